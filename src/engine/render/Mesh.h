@@ -1,0 +1,76 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Geometry.h"
+#include "engine/core/Math.h"
+#include "engine/render/Revision.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Engine {
+
+/// The bones that move one vertex, as indices into `Mesh::bindPoses`. The weights add up to 1.
+struct BoneWeights {
+    std::array<std::uint8_t, 4> bones{};
+    std::array<float, 4> weights{1, 0, 0, 0};
+};
+
+/// A deformation at full weight: one offset for every vertex. `normalOffsets` may be empty.
+struct BlendShape {
+    std::string name;
+    std::vector<Vector3> positionOffsets;
+    std::vector<Vector3> normalOffsets;
+};
+
+/// What a vertex adds to its material, each 0..1, so that one mesh can have shiny eyes and lit windows.
+struct Finish {
+    float gloss = 0;
+    float glow = 0; ///< 1 shows the vertex colour regardless of light
+};
+
+/// Triangles in main memory. Every vertex list but `positions` is either empty or as long as `positions`.
+/// A front face winds clockwise: its normal is cross(b - a, c - a).
+class Mesh {
+public:
+    std::string name;
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals; ///< empty: up
+    std::vector<Color> colors;    ///< empty: white
+    std::vector<Vector2> uvs;     ///< (0, 0) is the top left of a texture
+    std::vector<Finish> finishes;
+    std::vector<BoneWeights> boneWeights;
+    std::vector<std::uint32_t> indices;
+
+    std::vector<Matrix4> bindPoses; ///< for each bone: from mesh space to the bone's space at rest
+    std::vector<BlendShape> blendShapes;
+    Bounds bounds;
+
+    /// Drawn instead once the mesh looks small on screen; may have a coarser one of its own.
+    std::shared_ptr<const Mesh> coarser;
+
+    /// Call after editing: recomputes `bounds` and has the GPU copy refreshed.
+    void MarkChanged();
+    /// Empties the vertex and index lists but keeps their memory, for geometry that is rebuilt every frame.
+    void Clear();
+    /// Sets each normal to the area-weighted mean of the triangles that share the vertex.
+    void RecalculateNormals();
+    /// Two triangles over four vertices that run clockwise.
+    void AddQuadIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
+
+    std::size_t TriangleCount() const { return indices.size() / 3; }
+    /// -1 when there is none of that name.
+    int BlendShapeIndex(std::string_view shapeName) const;
+    const Revision& GetRevision() const { return _revision; }
+
+    /// A square in the x-y plane, centred on the origin and facing -z.
+    static Mesh Quad(float size = 1);
+
+private:
+    Revision _revision;
+};
+
+} // namespace Engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace Engine {
+
+class Mesh;
+class Reader;
+class Writer;
+
+/// A shared mesh as a field. In JSON it is the path of a model, or "quad".
+struct MeshAsset {
+    std::string path; ///< empty for a mesh made at run time
+    std::shared_ptr<const Mesh> mesh;
+
+    void Read(const Reader& reader);
+    void Write(Writer& writer) const;
+};
+
+} // namespace Engine

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "engine/render/Material.h"
+#include "engine/scene/Component.h"
+
+namespace Engine {
+
+class DrawList;
+
+/// A component that is drawn while it is enabled. Subclasses that override `OnEnable`, `OnDisable` or `Describe`
+/// call the ones here.
+class Renderer : public Component {
+public:
+    Material material;
+    bool castShadows = true; ///< translucent materials never do
+    bool receiveShadows = true;
+    /// Among translucent things, and among the canvases of the interface, a higher order is drawn later.
+    int sortingOrder = 0;
+    /// Not drawn from further away. 0 leaves it to the pipeline, which drops what looks only a few pixels large.
+    float drawDistance = 0;
+
+    /// In the node's space.
+    virtual Bounds LocalBounds() const = 0;
+    /// Override for geometry that is kept in world space.
+    virtual Bounds WorldBounds() const;
+    /// Called once for each view that `WorldBounds` touches, and only in frames that are really drawn: simulate
+    /// elsewhere, build geometry here.
+    virtual void Submit(DrawList& list) = 0;
+
+    void Describe(Fields& f) override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    friend class RenderSystem;
+    static constexpr std::size_t Unlisted = ~std::size_t{0};
+    std::size_t _listIndex = Unlisted;
+};
+
+/// The world box around the enabled mesh renderers on and under an active node.
+std::optional<Bounds> MeshBoundsOf(const Node& root);
+
+} // namespace Engine

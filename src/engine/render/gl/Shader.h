@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/Math.h"
+#include "engine/render/gl/Gl.h"
+
+#include <map>
+#include <string>
+
+namespace Engine::Gl {
+
+/// A program from `content/shaders/NAME.glsl`, which holds both stages: it is compiled once with VERTEX and once with
+/// FRAGMENT defined. The version line and high precision are supplied, and VARYING is `out` or `in` to suit the stage.
+class Shader {
+public:
+    /// `defines` is source put before the file's. Throws with the compiler's message.
+    explicit Shader(std::string_view name, std::string_view defines = {});
+    Shader(const Shader&) = delete;
+    Shader& operator=(const Shader&) = delete;
+    ~Shader();
+
+    void Use() const;
+
+    /// The program must be in use. A uniform that it lacks is ignored.
+    void Set(std::string_view uniform, int value);
+    void Set(std::string_view uniform, float value);
+    void Set(std::string_view uniform, Vector2 value);
+    void Set(std::string_view uniform, Vector3 value);
+    void Set(std::string_view uniform, Vector4 value);
+    void Set(std::string_view uniform, const Color& value);
+    void Set(std::string_view uniform, const Matrix4& value);
+
+private:
+    GLint Locate(std::string_view uniform);
+
+    GLuint _program = 0;
+    std::map<std::string, GLint, std::less<>> _locations;
+};
+
+} // namespace Engine::Gl
