@@ -13,7 +13,8 @@ TerrainData::TerrainData(Rect area, int columns, int rows, std::vector<TerrainLa
     _cellSize = area.Size() / Vector2(columns - 1, rows - 1);
     _heights.resize(Index(0, rows));
     _weights.resize(_heights.size() * _layers.size());
-    for (std::size_t first = 0; first < _weights.size(); first += _layers.size()) _weights[first] = 1;
+    for (std::size_t first = 0; first < _weights.size(); first += _layers.size())
+        _weights[first] = 1;
     _rowVersions.resize(static_cast<std::size_t>(rows));
 }
 
@@ -33,7 +34,8 @@ std::span<const float> TerrainData::Weights(int column, int row) const {
 Color TerrainData::VertexColor(int column, int row) const {
     const auto weights = Weights(column, row);
     Color mixed = Color::Clear;
-    for (std::size_t layer = 0; layer < weights.size(); ++layer) mixed = mixed + _layers[layer].color * weights[layer];
+    for (std::size_t layer = 0; layer < weights.size(); ++layer)
+        mixed = mixed + _layers[layer].color * weights[layer];
     return mixed;
 }
 
