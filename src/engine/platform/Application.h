@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/core/Event.h"
+#include "engine/core/Runtime.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Engine {
+
+/// The program as the operating system sees it: focus, pause, quitting, clipboard, links and device facts.
+class Application final : public System {
+public:
+    static Application& Current() { return GetSystem<Application>(); }
+
+    /// Raised with true when the window is minimised or closed, and with false when it comes back.
+    Event<bool> OnPause;
+    Event<bool> OnFocus;
+    /// Raised once before an orderly shutdown, after `OnPause`.
+    Event<> OnQuitting;
+
+    bool IsPaused() const { return _paused; }
+    bool HasFocus() const { return _focused; }
+    void SetPaused(bool paused);
+    void SetFocused(bool focused);
+
+    /// Asks the host to end the game after this frame.
+    void Quit() { _quitRequested = true; }
+    bool IsQuitRequested() const { return _quitRequested; }
+
+    /// Never above `Runtime::MaxFrameRate`; 0 or less means that cap.
+    int TargetFrameRate() const { return _targetFrameRate; }
+    void SetTargetFrameRate(int framesPerSecond);
+
+    std::string Clipboard() const;
+    void SetClipboard(std::string text);
+
+    /// Hands an http, https or mailto link to the desktop, without a shell. Others are refused with a warning.
+    void OpenUrl(const std::string& url);
+    /// The links opened so far.
+    const std::vector<std::string>& OpenedUrls() const { return _openedUrls; }
+
+    static std::string Version();
+    static int SystemMemoryMb();
+    /// The user's locale, such as "en_US".
+    static std::string Locale();
+
+private:
+    bool _paused = false;
+    bool _focused = true;
+    bool _quitRequested = false;
+    int _targetFrameRate = Runtime::MaxFrameRate;
+    std::string _clipboard;
+    std::vector<std::string> _openedUrls;
+};
+
+} // namespace Engine
