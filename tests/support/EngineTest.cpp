@@ -2,11 +2,14 @@
 
 namespace Engine {
 
-EngineTest::EngineTest(RuntimeOptions options) : runtime(std::move(options)) { log.Listen(runtime); }
+EngineTest::EngineTest(RuntimeOptions options) : runtime(std::move(options)) {
+    log.Listen(runtime);
+}
 
 EngineTest::~EngineTest() {
     runtime.Shutdown();
-    for (const std::string& error : log.UnclaimedErrors()) ADD_FAILURE() << "Unexpected error in the log: " << error;
+    for (const std::string& error : log.UnclaimedErrors())
+        ADD_FAILURE() << "Unexpected error in the log: " << error;
 }
 
 Ref<Node> EngineTest::Spawn(std::string_view json, Ref<Node> parent) {

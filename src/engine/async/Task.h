@@ -232,7 +232,9 @@ public:
     SettledAwaiter Settled() const { return SettledAwaiter(*this); }
 };
 
-inline Task<> Detail::Promise<void>::get_return_object() { return Task<>(_task); }
+inline Task<> Detail::Promise<void>::get_return_object() {
+    return Task<>(_task);
+}
 
 /// A task that is ended by hand. Copies share it. Each setter resumes the waiters inline, and returns false when
 /// the task had already ended.

@@ -2,8 +2,12 @@
 
 namespace Engine::Build {
 
-std::string_view Version() { return SNOUTLY_VERSION; }
+std::string_view Version() {
+    return SNOUTLY_VERSION;
+}
 
-std::filesystem::path SourceDir() { return SNOUTLY_SOURCE_DIR; }
+std::filesystem::path SourceDir() {
+    return SNOUTLY_SOURCE_DIR;
+}
 
 } // namespace Engine::Build

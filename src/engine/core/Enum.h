@@ -69,7 +69,8 @@ std::optional<E> ParseEnum(std::string_view name) {
 template <class E>
 std::vector<E> EnumValues() {
     std::vector<E> values;
-    for (const auto& entry : EnumTableOf<E>().entries) values.push_back(static_cast<E>(entry.value));
+    for (const auto& entry : EnumTableOf<E>().entries)
+        values.push_back(static_cast<E>(entry.value));
     return values;
 }
 

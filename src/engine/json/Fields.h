@@ -276,7 +276,8 @@ struct Codec {
             });
         } else if constexpr (Detail::SetLike<T>) {
             value.clear();
-            for (size_t i = 0; i < reader.Size(); ++i) value.insert(reader.Element(i).As<typename T::key_type>());
+            for (size_t i = 0; i < reader.Size(); ++i)
+                value.insert(reader.Element(i).As<typename T::key_type>());
         } else {
             static_assert(Detail::ListLike<T>, "give this type a Describe(Fields&), or Read and Write");
             value.clear();
@@ -314,7 +315,8 @@ struct Codec {
             }
         } else {
             writer.BeginArray();
-            for (const typename T::value_type& element : value) writer.AddElement().Write(element);
+            for (const typename T::value_type& element : value)
+                writer.AddElement().Write(element);
         }
     }
 };
@@ -353,11 +355,13 @@ template <class T, size_t Size>
 struct Codec<std::array<T, Size>> {
     static void Read(const Reader& reader, std::array<T, Size>& value) {
         if (reader.Size() != Size) reader.Fail("expected a list of " + std::to_string(Size));
-        for (size_t i = 0; i < Size; ++i) reader.Element(i).Read(value[i]);
+        for (size_t i = 0; i < Size; ++i)
+            reader.Element(i).Read(value[i]);
     }
     static void Write(Writer& writer, const std::array<T, Size>& value) {
         writer.BeginArray();
-        for (const T& element : value) writer.AddElement().Write(element);
+        for (const T& element : value)
+            writer.AddElement().Write(element);
     }
 };
 

@@ -8,7 +8,26 @@
 
 namespace Engine {
 
-enum class Key { Left, Right, Up, Down, A, D, W, S, Space, Enter, Escape, Backspace, Delete, Home, End, Tab, F1, Paste };
+enum class Key {
+    Left,
+    Right,
+    Up,
+    Down,
+    A,
+    D,
+    W,
+    S,
+    Space,
+    Enter,
+    Escape,
+    Backspace,
+    Delete,
+    Home,
+    End,
+    Tab,
+    F1,
+    Paste
+};
 
 /// A finger, or the mouse while its button is held, which is touch 0.
 struct Touch {

@@ -115,5 +115,5 @@ private:
 /// Lets templates name a component class, and clones copy it. Stands in the class's source file.
 #define REGISTER_COMPONENT(Class)                                                                                      \
     [[maybe_unused]] static const bool ENGINE_UNIQUE_NAME(registered, __COUNTER__) =                                   \
-        ::Engine::Detail::RegisterComponent(#Class, typeid(Class),                                                     \
-                                            []() -> std::shared_ptr<::Engine::Component> { return std::make_shared<Class>(); })
+        ::Engine::Detail::RegisterComponent(                                                                           \
+            #Class, typeid(Class), []() -> std::shared_ptr<::Engine::Component> { return std::make_shared<Class>(); })

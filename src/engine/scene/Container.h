@@ -97,9 +97,11 @@ public:
 
         template <class... Bases>
         void AsIfImplemented() {
-            ([&] {
-                if constexpr (std::is_base_of_v<Bases, T>) As<Bases>();
-            }(), ...);
+            (
+                [&] {
+                    if constexpr (std::is_base_of_v<Bases, T>) As<Bases>();
+                }(),
+                ...);
         }
 
         template <class Base>
@@ -161,7 +163,8 @@ public:
     template <class T>
     std::vector<T*> ResolveAll() {
         std::vector<T*> all;
-        for (void* service : FindAll(Type::Of<T>())) all.push_back(static_cast<T*>(service));
+        for (void* service : FindAll(Type::Of<T>()))
+            all.push_back(static_cast<T*>(service));
         return all;
     }
 

@@ -185,7 +185,8 @@ private:
         std::vector<void*> found;
         CollectComponents(&CastTo<T>, descend, found);
         std::vector<T*> typed(found.size());
-        for (size_t i = 0; i < found.size(); ++i) typed[i] = static_cast<T*>(found[i]);
+        for (size_t i = 0; i < found.size(); ++i)
+            typed[i] = static_cast<T*>(found[i]);
         return typed;
     }
 

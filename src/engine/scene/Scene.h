@@ -29,7 +29,8 @@ public:
     std::vector<T*> FindAll(Search search = Search::ActiveOnly) const {
         std::vector<T*> all;
         for (const auto& root : _roots)
-            for (T* found : root->GetAllInChildren<T>(search)) all.push_back(found);
+            for (T* found : root->GetAllInChildren<T>(search))
+                all.push_back(found);
         return all;
     }
 
