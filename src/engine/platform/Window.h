@@ -38,6 +38,7 @@ public:
     /// The largest centred area between 9:21 and 3:4 that fits a window of that many pixels.
     static FrameArea FitFrame(int width, int height);
     FrameArea Frame() const;
+    Vector2Int PixelSize() const;
     /// From the window's own coordinates, as in mouse events, to frame pixels from the bottom left.
     Vector2 ToFrame(Vector2 windowPoint) const;
     /// In the window's own coordinates, which on a dense display are fewer than its pixels.

@@ -22,7 +22,6 @@ public:
 
     /// How the things added next take part. The pipeline sets it from each renderer before calling `Submit`.
     struct Options {
-        bool visible = true; ///< false when only its shadow can be in view
         bool castShadows = false;
         bool receiveShadows = false;
         int sortingOrder = 0;
@@ -34,6 +33,7 @@ public:
         Matrix4 localToWorld{1};
         Bounds bounds;
         Options options;
+        bool visible = true; ///< false when only its shadow can be in view
         CustomDraw custom;
     };
 
@@ -50,14 +50,19 @@ public:
     /// Whether something within this world box can show, itself or by its shadow.
     bool Matters(const Bounds& box, bool castsShadows) const;
 
-    /// Starts over. `sun` is the view from which shadows are cast, if any are.
-    void Begin(const View& view, const View* sun);
+    /// The radius of a world box on screen, as a share of half the picture's height.
+    float ApparentSize(const Bounds& box) const;
+
+    /// Starts over. `sun` is the view from which shadows are cast, if any are. `detail` scales the distances at which
+    /// meshes turn coarser and small things are dropped.
+    void Begin(const View& view, const std::optional<View>& sun, float detail);
     std::vector<Item>& Items() { return _items; }
 
 private:
     View _view;
-    Frustum _frustum{_view};
-    std::optional<Frustum> _sunFrustum;
+    float _sizeScale = 1;
+    ViewVolume _volume{_view};
+    std::optional<ViewVolume> _sunVolume;
     std::vector<Item> _items;
 };
 

@@ -3,7 +3,6 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
 
-#include <array>
 
 namespace Engine {
 
@@ -31,16 +30,16 @@ struct View {
     Vector3 ViewportToWorld(Vector3 point) const;
 };
 
-/// The space that a view sees.
-class Frustum {
+/// The space that a view sees, kept relative to its position.
+class ViewVolume {
 public:
-    explicit Frustum(const View& view);
-    /// Never false for a visible box; may be true for one just beyond an edge.
-    bool Intersects(const Bounds& box) const;
+    explicit ViewVolume(const View& view) : _origin(view.position), _frustum(Frustum::FromMatrix(view.RelativeToClip())) {}
+
+    bool Intersects(const Bounds& box) const { return _frustum.Intersects(Bounds{box.center - _origin, box.extents}); }
 
 private:
     Vector3 _origin;
-    std::array<Vector4, 6> _planes;
+    Frustum _frustum;
 };
 
 } // namespace Engine

@@ -1,0 +1,13 @@
+// Depth alone, for the shadow map.
+
+#ifdef VERTEX
+layout(location = 0) in vec3 aPosition;
+layout(location = 5) in mat4x3 aModel;
+uniform mat4 uToClip;
+
+void main() {
+    gl_Position = uToClip * vec4(aModel * vec4(aPosition, 1.0), 1.0);
+}
+#else
+void main() {}
+#endif

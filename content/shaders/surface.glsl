@@ -1,0 +1,175 @@
+// Every mesh. Light is worked out per vertex and each feature is a define, because on a software rasteriser the
+// cost is in the fragments. Positions are relative to the camera; colours stay in sRGB throughout.
+
+VARYING vec4 vColor; // in shadow
+VARYING float vFog;  // not clamped, so that it interpolates truly across a large triangle
+#ifdef SHADOW
+VARYING vec3 vSunlight;
+VARYING vec4 vShadow; // place in the shadow map; w fades the shadow out with distance
+#endif
+#ifdef GLOSS
+VARYING vec4 vNormal; // w is the gloss
+#endif
+#if defined(GLOSS) || defined(MASKED)
+VARYING vec3 vPosition;
+#endif
+#if defined(TEXTURE) || PATTERN != 0
+VARYING vec2 vUv;
+#endif
+
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+uniform vec3 uForward;
+
+#ifdef VERTEX
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aUv;
+layout(location = 4) in vec2 aFinish;
+layout(location = 5) in mat4x3 aModel;
+
+uniform mat4 uToClip;
+uniform mat4 uToShadowMap;
+uniform vec3 uShadow; // normal offset, distance, strength
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform vec4 uLamp; // position, range
+uniform vec3 uLampColor;
+uniform vec4 uFog; // linear scale and offset, exponential density, squared density
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform vec3 uSurface; // gloss, desaturation, 1 when double-sided
+uniform vec4 uUv;
+
+void main() {
+    vec3 position = aModel * vec4(aPosition, 1.0);
+    gl_Position = uToClip * vec4(position, 1.0);
+    float depth = dot(position, uForward);
+    vFog = depth * uFog.x + uFog.y + 1.0 - exp(-max(depth, 0.0) * (uFog.z + depth * uFog.w));
+
+    vec4 albedo = aColor * uColor;
+    albedo.rgb = mix(albedo.rgb, vec3(dot(albedo.rgb, vec3(0.299, 0.587, 0.114))), uSurface.y);
+    vColor = vec4(albedo.rgb + uEmission, albedo.a);
+
+#ifdef LIT
+    vec3 scale = vec3(dot(aModel[0], aModel[0]), dot(aModel[1], aModel[1]), dot(aModel[2], aModel[2]));
+    vec3 normal = normalize(mat3(aModel) * (aNormal / max(scale, 1e-12)));
+    if (uSurface.z * dot(normal, position) > 0.0) normal = -normal;
+
+    vec3 toLamp = uLamp.xyz - position;
+    float lampDistance = length(toLamp) + 1e-4;
+    float lamp = max(1.0 - lampDistance / uLamp.w, 0.0) * max(0.3 + 0.7 * dot(normal, toLamp) / lampDistance, 0.0);
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * normal.y);
+    // Shade deepens a colour instead of greying it.
+    vec3 hue = albedo.rgb / max(max(albedo.r, albedo.g), max(albedo.b, 1e-3));
+    vec3 shade = ambient * mix(vec3(1.0), hue, 0.3) + uLampColor * lamp;
+    float facing = clamp(dot(normal, uToSun) * 0.92 + 0.08, 0.0, 1.0);
+    vec3 sunlight = albedo.rgb * (uSunColor + ambient - ambient * mix(vec3(1.0), hue, 0.3));
+    sunlight *= facing * (1.5 - 0.5 * facing) * (1.0 - aFinish.y);
+    vColor.rgb = albedo.rgb * mix(shade, vec3(1.1), aFinish.y) + uEmission;
+#ifdef SHADOW
+    vColor.rgb += sunlight * (1.0 - uShadow.z);
+    vSunlight = sunlight * uShadow.z;
+    vShadow = vec4((uToShadowMap * vec4(position + normal * uShadow.x, 1.0)).xyz, depth / uShadow.y * 4.0 - 3.0);
+#else
+    vColor.rgb += sunlight;
+#endif
+#ifdef GLOSS
+    vNormal = vec4(normal, max(uSurface.x, aFinish.x));
+#endif
+#endif
+
+#if defined(GLOSS) || defined(MASKED)
+    vPosition = position;
+#endif
+#if defined(TEXTURE) || PATTERN != 0
+    vUv = aUv * uUv.xy + uUv.zw;
+#endif
+}
+#endif
+
+#ifdef FRAGMENT
+uniform vec3 uFogColor;
+uniform float uCoverage; // 0 for additive
+uniform sampler2D uTexture;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowTexel;
+uniform vec4 uFocus; // position, 1 / radius
+uniform mat4 uToClipBox;
+uniform float uClipSoftness;
+out vec4 fragment;
+
+#if PATTERN != 0
+// In the order of Engine::Pattern.
+float Pattern(vec2 uv) {
+    vec2 p = uv * 2.0 - 1.0;
+    float r = length(p);
+#if PATTERN == 1
+    return clamp((1.0 - r) / max(fwidth(r), 0.02), 0.0, 1.0);
+#elif PATTERN == 2
+    return smoothstep(1.0, 0.0, r) * (1.0 - 0.5 * r);
+#elif PATTERN == 3
+    return smoothstep(0.16, 0.06, abs(r - 0.82));
+#elif PATTERN == 4
+    return smoothstep(1.0, 0.85, sqrt(abs(p.x)) + sqrt(abs(p.y)));
+#elif PATTERN == 5
+    return smoothstep(1.0, 0.15, r) * max(smoothstep(-0.2, 0.4, sin(atan(p.y, p.x) * 10.0)), smoothstep(0.4, 0.1, r));
+#elif PATTERN == 6
+    return smoothstep(1.0, 0.2, abs(p.y));
+#elif PATTERN == 7
+    return 0.25 + 0.75 * smoothstep(0.23, 0.27, abs(fract(uv.x + uv.y) - 0.5));
+#else
+    return clamp(uv.y, 0.0, 1.0);
+#endif
+}
+#endif
+
+#ifdef SHADOW
+float Sunlit() {
+#ifdef SOFT_SHADOW
+    vec3 a = vec3(0.9, 0.35, 0.0) * uShadowTexel;
+    vec3 b = vec3(-a.y, a.x, 0.0);
+    float lit = 0.25 * (texture(uShadowMap, vShadow.xyz + a) + texture(uShadowMap, vShadow.xyz - a) +
+                        texture(uShadowMap, vShadow.xyz + b) + texture(uShadowMap, vShadow.xyz - b));
+#else
+    float lit = texture(uShadowMap, vShadow.xyz);
+#endif
+    return min(max(lit, vShadow.w), 1.0);
+}
+#endif
+
+void main() {
+    vec4 color = vColor;
+    float lit = 1.0;
+#ifdef SHADOW
+    lit = Sunlit();
+    color.rgb += vSunlight * lit;
+#endif
+#ifdef TEXTURE
+    color *= texture(uTexture, vUv);
+#endif
+#ifdef GLOSS
+    vec3 normal = normalize(vNormal.xyz);
+    vec3 toEye = -normalize(mix(vPosition, uForward, float(gl_FragCoord.w == 1.0))); // w is 1 without perspective
+    float highlight = pow(max(dot(normal, normalize(toEye + uToSun)), 0.0), 14.0 + 70.0 * vNormal.w);
+    float rim = 1.0 - abs(dot(normal, toEye));
+    color.rgb += sqrt(max(vNormal.w, 0.0)) * (uSunColor * highlight * (0.2 + 0.7 * lit) + 0.22 * rim * rim * rim);
+#endif
+    float fog = clamp(vFog, 0.0, 1.0);
+#ifdef TRANSLUCENT
+#if PATTERN != 0
+    color.a *= Pattern(vUv);
+#endif
+#ifdef MASKED
+    color.a *= smoothstep(1.0, 0.4, distance(vPosition, uFocus.xyz) * uFocus.w);
+    vec3 inside = 0.5 - abs((uToClipBox * vec4(vPosition, 1.0)).xyz);
+    color.a *= smoothstep(0.0, uClipSoftness, min(inside.x, min(inside.y, inside.z)));
+#endif
+    color.a = clamp(color.a, 0.0, 1.0) * (1.0 - fog);
+    fragment = vec4(min(color.rgb, 1.0) * color.a, color.a * uCoverage);
+#else
+    fragment = vec4(mix(color.rgb, uFogColor, fog), 1.0);
+#endif
+}
+#endif

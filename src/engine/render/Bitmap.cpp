@@ -1,0 +1,28 @@
+#include "engine/render/Bitmap.h"
+
+#include <fmt/format.h>
+#include <stb/stb_image_write.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace Engine {
+
+Bitmap::Bitmap(int width, int height, int channels)
+    : width(width), height(height), channels(channels), bytes(static_cast<std::size_t>(width) * height * channels) {}
+
+void Bitmap::Paste(const Bitmap& source, int x, int y) {
+    const int left = std::max(x, 0);
+    const int right = std::min(x + source.width, width);
+    if (left >= right) return;
+    for (int row = std::max(y, 0); row < std::min(y + source.height, height); ++row)
+        std::copy_n(source.At(left - x, row - y), (right - left) * channels, At(left, row));
+}
+
+void Bitmap::SavePng(const std::filesystem::path& file) const {
+    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path());
+    if (!stbi_write_png(file.c_str(), width, height, channels, bytes.data(), width * channels))
+        throw std::runtime_error(fmt::format("Cannot write {}", file.string()));
+}
+
+} // namespace Engine

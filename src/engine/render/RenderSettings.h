@@ -1,0 +1,86 @@
+#pragma once
+
+#include "engine/render/Sky.h"
+
+#include <optional>
+
+namespace Engine {
+
+enum class FogMode { Linear, Exponential, ExponentialSquared };
+
+/// Distance fog, applied as surfaces are drawn, at no cost. Nothing is drawn beyond the end of a linear fog.
+struct Fog {
+    bool enabled = true;
+    Color color = Color::FromRgb(0xd3ecff);
+    FogMode mode = FogMode::Linear;
+    float density = 0.002f;
+    float start = 150;
+    float end = 1100;
+
+    void Describe(Fields& f);
+};
+
+/// Fog that thickens with distance and towards the ground: a full-screen pass before translucent things are drawn.
+struct CustomFogVolume {
+    bool enabled = false;
+    Color fogColor{0.7f, 0.8f, 0.9f, 1};
+    float fogDensity = 0.02f;
+    bool useDistanceFog = true;
+    float distanceStart = 10;
+    float distanceEnd = 300;
+    float distanceDensity = 1;
+    bool useHeightFog = true;
+    float heightMin = -5;
+    float heightMax = 30;
+    float heightDensity = 1;
+    bool useNoise = false;
+    float noiseScale = 0.01f;
+    float noiseIntensity = 0.3f;
+    Vector2 noiseSpeed{0.5f, 0.3f};
+    bool applySkyFog = true;
+
+    bool IsActive() const { return enabled && (useDistanceFog || useHeightFog); }
+    void Describe(Fields& f);
+};
+
+/// A sea of fog, solid below the lower height and gone above the upper: a full-screen pass of post-processing.
+struct AltitudeFogVolume {
+    Color fogColor = Color::White;
+    float fogHeightMin = 0;
+    float fogHeightMax = 0;
+
+    bool IsActive() const { return fogHeightMin < fogHeightMax; }
+    void Describe(Fields& f);
+};
+
+/// The light and air of a place.
+struct Atmosphere {
+    std::optional<Sky> sky = Sky{}; ///< without one, cameras show their background colour
+    Fog fog;
+    Color ambientColor{0.66f, 0.71f, 0.82f, 1}; ///< from above
+    Color groundColor{0.60f, 0.53f, 0.49f, 1};  ///< ambient light from below
+    CustomFogVolume customFog;
+    AltitudeFogVolume altitudeFog;
+
+    void Describe(Fields& f);
+};
+
+/// `Automatic` is multisampling on a graphics card and the cheaper filter on a software rasteriser.
+enum class AntiAliasing { Automatic, Off, Filter, Multisample };
+
+/// Everything that holds for all cameras. Change it at any time, through `Rendering::Settings()`.
+struct RenderSettings {
+    Atmosphere atmosphere;
+
+    float shadowDistance = 110; ///< 0 switches shadows off
+    float renderScale = 1;      ///< the world's resolution, 0.1..2; the interface always has the full one
+    float detail = 1;           ///< scales the distances at which meshes turn coarser and small things are dropped
+    AntiAliasing antiAliasing = AntiAliasing::Automatic;
+
+    float speedBlur = 0;  ///< 0..1
+    float saturation = 0; ///< from -100, grey, to 100
+    /// See `Material::focusRadius`.
+    Vector3 focusPoint{0, -100000, 0};
+};
+
+} // namespace Engine

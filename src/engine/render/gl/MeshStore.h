@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/render/gl/GpuCache.h"
+
+#include <span>
+#include <vector>
+
+namespace Engine {
+class Mesh;
+}
+
+namespace Engine::Gl {
+
+/// From a mesh's space to the world less the camera's position.
+using Placement = glm::mat4x3;
+
+/// The GPU copies of all meshes, and the one way they are drawn: instanced.
+class MeshStore {
+public:
+    void Draw(const Mesh& mesh, std::span<const Placement> placements);
+    /// Whether any vertex has a gloss of its own.
+    bool IsGlossy(const Mesh& mesh) { return CopyOf(mesh).glossy; }
+    void DropOrphans() { _copies.DropOrphans(); }
+
+private:
+    struct Vertex {
+        Vector3 position;
+        Vector3 normal;
+        std::uint32_t color;
+        Vector2 uv;
+        Vector2 finish;
+    };
+
+    struct Copy {
+        VertexArray layout;
+        Buffer vertices, indices;
+        bool glossy = false;
+    };
+
+    Copy& CopyOf(const Mesh& mesh);
+    void Refresh(Copy& copy, const Mesh& mesh);
+
+    GpuCache<Copy> _copies;
+    Buffer _placements;
+    std::vector<Vertex> _staging;
+};
+
+} // namespace Engine::Gl

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/render/gl/Gl.h"
+
+namespace Engine {
+struct Bitmap;
+}
+
+namespace Engine::Gl {
+
+/// Filtering and wrapping of the bound texture.
+void SetSampling(GLint filter, GLint wrap = GL_CLAMP_TO_EDGE);
+
+/// The colour of a framebuffer, top row first.
+Bitmap ReadPixels(GLuint framebuffer, Vector2Int size);
+
+/// An off-screen picture with a depth buffer, to draw into and then sample.
+class Surface {
+public:
+    Surface(Vector2Int size, bool multisampled);
+
+    Vector2Int Size() const { return _size; }
+    bool IsMultisampled() const { return _multisampled; }
+    /// The framebuffer to draw into.
+    GLuint Id() const { return _drawn; }
+
+    void Bind() const;
+    /// Bind what has been drawn so far to texture unit 0. They change the framebuffer binding.
+    void SampleColor();
+    void SampleDepth();
+
+private:
+    void CopyTo(const Framebuffer& destination, GLbitfield buffers) const;
+
+    Vector2Int _size;
+    bool _multisampled;
+    bool _hasDepthCopy = false;
+    Framebuffer _drawn, _resolved, _depthCopy;
+    Renderbuffer _colorSamples, _depthSamples;
+    Texture _color, _depth;
+};
+
+} // namespace Engine::Gl

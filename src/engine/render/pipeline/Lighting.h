@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/render/RenderSettings.h"
+#include "engine/render/View.h"
+
+namespace Engine {
+
+/// The light that one view is drawn in. The defaults are a sunny day without fog.
+struct Lighting {
+    Vector3 toSun = glm::normalize(Vector3(-0.45f, 0.76f, -0.47f));
+    Color sunColor{0.42f, 0.35f, 0.20f, 1}; ///< what the sun adds to the ambient light
+    float shadowStrength = 1;
+    Color skyAmbient = Atmosphere{}.ambientColor;
+    Color groundAmbient = Atmosphere{}.groundColor;
+
+    Vector3 lampPosition{0};
+    float lampRange = 1;
+    Color lampColor = Color::Black;
+
+    Fog fog{.enabled = false};
+    Vector3 focusPoint{0};
+
+    /// From over the viewer's left shoulder: for models in the interface and on icons.
+    static Lighting Studio(const View& view) {
+        return {.toSun = view.rotation * glm::normalize(Vector3(-0.45f, 0.6f, -0.66f))};
+    }
+};
+
+} // namespace Engine

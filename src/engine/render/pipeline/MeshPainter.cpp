@@ -1,0 +1,233 @@
+#include "engine/render/pipeline/MeshPainter.h"
+
+#include "engine/render/Gpu.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/pipeline/ShadowMap.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+/// The defines of the surface shader. The material's pattern is kept in the bits above them.
+enum Feature : std::uint32_t { Lit = 1, Shadow = 2, Gloss = 4, Textured = 8, Translucent = 16, Masked = 32 };
+constexpr std::array FeatureNames{"LIT", "SHADOW", "GLOSS", "TEXTURE", "TRANSLUCENT", "MASKED"};
+constexpr int PatternShift = FeatureNames.size();
+
+/// Highlights on anything that looks smaller are not worth their fragments.
+constexpr float GlossVisibleAbove = 0.02f;
+constexpr float NormalOffsetTexels = 1.3f;
+
+Vector3 Rgb(const Color& color) {
+    return {color.r, color.g, color.b};
+}
+
+bool IsTranslucent(const DrawList::Item& item) {
+    return item.custom || item.material->IsTranslucent();
+}
+
+Vector4 FogTerms(const Fog& fog) {
+    if (!fog.enabled) return Vector4(0);
+    const float span = std::max(fog.end - fog.start, 1e-3f);
+    switch (fog.mode) {
+    case FogMode::Exponential: return {0, 0, fog.density, 0};
+    case FogMode::ExponentialSquared: return {0, 0, 0, fog.density * fog.density};
+    default: return {1 / span, -fog.start / span, 0, 0};
+    }
+}
+
+void SetDepthAndBlending(bool translucent) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(!translucent);
+    Gl::SetEnabled(GL_BLEND, translucent);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+} // namespace
+
+MeshPainter::MeshPainter(Gpu& gpu, bool softShadows)
+    : _gpu(gpu), _meshes(gpu.Resource<Gl::MeshStore>()), _softShadows(softShadows) {}
+
+void MeshPainter::Begin(const View& view, const Lighting& lighting, const ShadowMap* shadows) {
+    ++_viewNumber;
+    _view = view;
+    _lighting = lighting;
+    _shadows = shadows;
+}
+
+template <class Predicate>
+void MeshPainter::Select(DrawList& list, Predicate wanted) {
+    _selected.clear();
+    for (const Item& item : list.Items()) {
+        if (!wanted(item)) continue;
+        const Vector3 offset = item.bounds.center - _view.position;
+        _selected.push_back(
+            {&item, _view.orthographic ? Dot(offset, _view.Forward()) : Length(offset), FeaturesOf(item, list)});
+    }
+}
+
+void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
+    Select(list, [](const Item& item) { return item.options.castShadows; });
+    for (Selected& caster : _selected) caster.features = 0;
+    SetDepthAndBlending(false);
+    _depthShader.Use();
+    _depthShader.Set("uToClip", sun.RelativeToClip());
+    for (const Batch& batch : MakeBatches(sun.position, true)) Draw(batch);
+}
+
+void MeshPainter::DrawOpaque(DrawList& list) {
+    Select(list, [](const Item& item) { return item.visible && !IsTranslucent(item); });
+    std::ranges::stable_sort(_selected, {}, [](const Selected& selected) {
+        return std::pair(selected.item->options.sortingOrder, selected.distance);
+    });
+    SetDepthAndBlending(false);
+    for (const Batch& batch : MakeBatches(_view.position, true)) DrawShaded(batch);
+}
+
+void MeshPainter::DrawTranslucent(DrawList& list) {
+    Select(list, [](const Item& item) { return item.visible && IsTranslucent(item); });
+    std::ranges::stable_sort(_selected, {}, [](const Selected& selected) {
+        return std::pair(selected.item->options.sortingOrder, -selected.distance);
+    });
+    for (const Batch& batch : MakeBatches(_view.position, false)) {
+        SetDepthAndBlending(true);
+        if (batch.first->custom) {
+            glDisable(GL_CULL_FACE);
+            batch.first->custom(_gpu, _view);
+            continue;
+        }
+        const Material& material = *batch.first->material;
+        if (material.depthWrite || material.blend == BlendMode::Opaque) {
+            glDepthMask(GL_TRUE);
+            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+            DrawShaded(batch);
+            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        }
+        DrawShaded(batch);
+    }
+}
+
+void MeshPainter::DrawBehind(DrawList& list) {
+    Select(list, [](const Item&) { return true; });
+    SetDepthAndBlending(false);
+    glDepthMask(GL_FALSE);
+    glDepthRangef(1, 1);
+    for (const Batch& batch : MakeBatches(_view.position, false)) DrawShaded(batch);
+    glDepthRangef(0, 1);
+}
+
+std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reorder) {
+    std::size_t count = 0;
+    _batchesByMesh.clear();
+    for (const auto& [item, distance, features] : _selected) {
+        const bool mirrored = glm::determinant(glm::mat3(item->localToWorld)) < 0;
+        const auto [begin, end] = _batchesByMesh.equal_range(item->mesh);
+        auto joined = std::find_if(begin, end, [&](const auto& entry) {
+            const Batch& batch = _batches[entry.second];
+            return item->mesh && (reorder || entry.second + 1 == count) && batch.features == features &&
+                   batch.mirrored == mirrored &&
+                   (batch.first->material == item->material || *batch.first->material == *item->material);
+        });
+        if (joined == end) {
+            if (count == _batches.size()) _batches.emplace_back();
+            Batch& batch = _batches[count];
+            batch.first = item;
+            batch.features = features;
+            batch.mirrored = mirrored;
+            batch.placements.clear();
+            joined = _batchesByMesh.emplace(item->mesh, count++);
+        }
+        _batches[joined->second].placements.emplace_back(item->localToWorld)[3] -= origin;
+    }
+    return {_batches.data(), count};
+}
+
+std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
+    if (item.custom) return 0;
+    const Material& material = *item.material;
+    std::uint32_t features = material.texture ? Textured : 0u;
+    if (material.IsTranslucent()) {
+        features |= Translucent | static_cast<std::uint32_t>(material.pattern) << PatternShift;
+        if (material.focusRadius > 0 || material.clipBox) features |= Masked;
+    }
+    if (material.unlit) return features;
+
+    if (_shadows && item.options.receiveShadows) {
+        const Vector3 forward = _view.Forward();
+        const float nearest = Dot(item.bounds.center - _view.position, forward) - Dot(item.bounds.extents, glm::abs(forward));
+        if (nearest < _shadows->Reach()) features |= Shadow;
+    }
+    if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
+        features |= Gloss;
+    return features | Lit;
+}
+
+Gl::Shader& MeshPainter::UseVariant(std::uint32_t features) {
+    Variant& variant = _variants[features];
+    if (!variant.shader) {
+        std::string defines = fmt::format("#define PATTERN {}\n", features >> PatternShift);
+        for (std::size_t bit = 0; bit < FeatureNames.size(); ++bit)
+            if (features >> bit & 1) defines += fmt::format("#define {}\n", FeatureNames[bit]);
+        if (_softShadows) defines += "#define SOFT_SHADOW\n";
+        variant.shader = std::make_unique<Gl::Shader>("surface", defines);
+    }
+    variant.shader->Use();
+    if (std::exchange(variant.viewNumber, _viewNumber) != _viewNumber) SetViewUniforms(*variant.shader);
+    return *variant.shader;
+}
+
+void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
+    shader.Set("uToClip", _view.RelativeToClip());
+    shader.Set("uForward", _view.Forward());
+    shader.Set("uToSun", _lighting.toSun);
+    shader.Set("uSunColor", Rgb(_lighting.sunColor));
+    shader.Set("uSkyAmbient", Rgb(_lighting.skyAmbient));
+    shader.Set("uGroundAmbient", Rgb(_lighting.groundAmbient));
+    shader.Set("uLamp", Vector4(_lighting.lampPosition - _view.position, _lighting.lampRange));
+    shader.Set("uLampColor", Rgb(_lighting.lampColor));
+    shader.Set("uFogColor", Rgb(_lighting.fog.color));
+    shader.Set("uShadowMap", ShadowMap::TextureUnit);
+    if (!_shadows) return;
+    shader.Set("uToShadowMap", _shadows->FromRelative(_view.position));
+    shader.Set("uShadowTexel", 1 / static_cast<float>(_shadows->Size()));
+    shader.Set("uShadow",
+               Vector3(_shadows->TexelWidth() * NormalOffsetTexels, _shadows->Reach(), _lighting.shadowStrength));
+}
+
+void MeshPainter::SetMaterial(Gl::Shader& shader, const Material& material) {
+    shader.Set("uColor", material.color.WithAlpha(material.color.a * material.opacity));
+    shader.Set("uEmission", Rgb(material.emission));
+    shader.Set("uSurface", Vector3(material.gloss, material.desaturation, material.doubleSided ? 1 : 0));
+    shader.Set("uFog", material.fog ? FogTerms(_lighting.fog) : Vector4(0));
+    shader.Set("uUv", Vector4(material.uvScale, material.uvOffset));
+    if (material.texture) _gpu.Bind(*material.texture);
+    if (!material.IsTranslucent()) return;
+
+    shader.Set("uCoverage", material.blend == BlendMode::Additive ? 0.0f : 1.0f);
+    shader.Set("uFocus", Vector4(_lighting.focusPoint - _view.position,
+                                 material.focusRadius > 0 ? 1 / material.focusRadius : 0));
+    const ClipBox box = material.clipBox.value_or(ClipBox{.worldToBox = Matrix4(0)});
+    shader.Set("uToClipBox", box.worldToBox * Trs(_view.position, NoRotation, VectorOne));
+    shader.Set("uClipSoftness", std::max(box.softness, 1e-4f));
+}
+
+void MeshPainter::DrawShaded(const Batch& batch) {
+    const Material& material = *batch.first->material;
+    SetMaterial(UseVariant(batch.features), material);
+    Gl::SetEnabled(GL_DEPTH_TEST, material.depthTest);
+    Draw(batch);
+}
+
+void MeshPainter::Draw(const Batch& batch) {
+    const Mesh& mesh = *batch.first->mesh;
+    Gl::SetEnabled(GL_CULL_FACE, !batch.first->material->doubleSided);
+    glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    _meshes.Draw(mesh, batch.placements);
+    _gpu.CountDraw(mesh.TriangleCount() * batch.placements.size());
+}
+
+} // namespace Engine

@@ -1,0 +1,78 @@
+#pragma once
+
+#include "engine/render/DrawList.h"
+#include "engine/render/gl/MeshStore.h"
+#include "engine/render/gl/Shader.h"
+#include "engine/render/pipeline/Lighting.h"
+
+#include <unordered_map>
+
+namespace Engine {
+
+class ShadowMap;
+
+/// Turns draw lists into GL calls: sorts them, joins equal things into instanced batches, and picks for each batch
+/// the cheapest shader that can draw it.
+class MeshPainter {
+public:
+    MeshPainter(Gpu& gpu, bool softShadows);
+
+    /// The view and light of the calls that follow. `shadows` may be null.
+    void Begin(const View& view, const Lighting& lighting, const ShadowMap* shadows);
+
+    void DrawCasters(DrawList& list, const View& sun);
+    /// From near to far, so that hidden fragments are not shaded.
+    void DrawOpaque(DrawList& list);
+    /// By sorting order, then from far to near.
+    void DrawTranslucent(DrawList& list);
+    /// In the list's own order, and only where nothing has been drawn yet.
+    void DrawBehind(DrawList& list);
+
+private:
+    using Item = DrawList::Item;
+
+    struct Batch {
+        const Item* first = nullptr;
+        std::uint32_t features = 0;
+        bool mirrored = false;
+        std::vector<Gl::Placement> placements;
+    };
+
+    struct Variant {
+        std::unique_ptr<Gl::Shader> shader;
+        int viewNumber = 0; ///< of the view whose uniforms it holds
+    };
+
+    template <class Predicate>
+    void Select(DrawList& list, Predicate wanted);
+    /// Fills `_batches` from `_selected`. Unless `reorder`, only neighbours are joined.
+    std::span<Batch> MakeBatches(Vector3 origin, bool reorder);
+    std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
+    Gl::Shader& UseVariant(std::uint32_t features);
+    void SetViewUniforms(Gl::Shader& shader) const;
+    void SetMaterial(Gl::Shader& shader, const Material& material);
+    void DrawShaded(const Batch& batch);
+    void Draw(const Batch& batch);
+
+    Gpu& _gpu;
+    Gl::MeshStore& _meshes;
+    bool _softShadows;
+    Gl::Shader _depthShader{"depth"};
+    std::unordered_map<std::uint32_t, Variant> _variants;
+
+    int _viewNumber = 0;
+    View _view;
+    Lighting _lighting;
+    const ShadowMap* _shadows = nullptr;
+
+    struct Selected {
+        const Item* item;
+        float distance;
+        std::uint32_t features;
+    };
+    std::vector<Selected> _selected;
+    std::vector<Batch> _batches; ///< never shrinks, to keep the placements' memory
+    std::unordered_multimap<const Mesh*, std::size_t> _batchesByMesh;
+};
+
+} // namespace Engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/render/RenderSettings.h"
+#include "engine/render/View.h"
+#include "engine/render/gl/Shader.h"
+
+namespace Engine {
+
+class Gpu;
+
+namespace Gl {
+class Surface;
+}
+
+/// The full-screen passes.
+class ScreenPasses {
+public:
+    struct Finish {
+        bool smoothEdges = false;
+        bool toTexture = false; ///< top row first and straight alpha
+        bool blend = false;     ///< over what the destination holds
+        float blur = 0;
+        float saturation = 1; ///< a factor
+    };
+
+    explicit ScreenPasses(Gpu& gpu) : _gpu(gpu) {}
+
+    /// Blend fog over the scene, which stays bound.
+    void DrawFog(Gl::Surface& scene, const View& view, const CustomFogVolume& fog, float seconds);
+    void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
+    /// Draws the scene on texture unit 0 into the bound framebuffer.
+    void DrawFinished(Vector2Int sceneSize, const Finish& finish);
+
+private:
+    Gl::Shader& Use(std::string_view name, const std::string& defines);
+    Gl::Shader& BeginFog(Gl::Surface& scene, const View& view, const std::string& defines);
+    void Cover(bool blend);
+
+    Gpu& _gpu;
+    Gl::VertexArray _noVertices;
+    std::map<std::string, Gl::Shader> _shaders;
+};
+
+} // namespace Engine

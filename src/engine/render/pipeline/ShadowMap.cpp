@@ -1,0 +1,69 @@
+#include "engine/render/pipeline/ShadowMap.h"
+
+#include "engine/render/gl/Surface.h"
+
+namespace Engine {
+namespace {
+
+/// How far towards the sun a caster may stand from the shadowed region: more than the tallest tower.
+constexpr float CasterReach = 160;
+/// The radius grows in steps of this factor, so that a changing lens does not make shadows shimmer.
+constexpr float RadiusStep = 1.1f;
+
+} // namespace
+
+ShadowMap::ShadowMap(int size) : _size(size) {
+    glActiveTexture(GL_TEXTURE0 + TextureUnit);
+    glBindTexture(GL_TEXTURE_2D, _depth);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT32F, size, size);
+    Gl::SetSampling(GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, _depth, 0);
+}
+
+const View& ShadowMap::Aim(const View& view, Vector3 toSun, float distance) {
+    _reach = distance;
+
+    // The smallest sphere around the near part of the view.
+    const float farRadius = Length(view.HalfSizeAt(distance));
+    const float nearRadius = Length(view.HalfSizeAt(0));
+    const float depth =
+        std::min(distance, (distance + (farRadius * farRadius - nearRadius * nearRadius) / distance) / 2);
+    const float exactRadius = std::hypot(distance - depth, farRadius);
+    const float radius = std::pow(RadiusStep, std::ceil(std::log(exactRadius) / std::log(RadiusStep)));
+
+    _sun = {.rotation = LookRotation(-toSun, std::abs(toSun.y) > 0.99f ? Axis::Forward : Axis::Up),
+            .orthographic = true,
+            .orthographicSize = radius,
+            .nearClip = 0,
+            .farClip = 2 * radius + CasterReach};
+
+    // Moving by whole texels keeps the edges of shadows still while the camera moves.
+    const Vector3 center = Inverse(_sun.rotation) * (view.position + view.Forward() * depth);
+    const Vector2 snapped = glm::round(Vector2(center) / TexelWidth()) * TexelWidth();
+    _sun.position = _sun.rotation * Vector3(snapped, center.z - radius - CasterReach);
+    return _sun;
+}
+
+void ShadowMap::BeginCasters() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, _size, _size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 16);
+}
+
+void ShadowMap::EndCasters() const {
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glActiveTexture(GL_TEXTURE0 + TextureUnit);
+    glBindTexture(GL_TEXTURE_2D, _depth);
+}
+
+Matrix4 ShadowMap::FromRelative(Vector3 origin) const {
+    return Trs(Vector3(0.5f), NoRotation, Vector3(0.5f)) * _sun.RelativeToClip() *
+           Trs(origin - _sun.position, NoRotation, VectorOne);
+}
+
+} // namespace Engine

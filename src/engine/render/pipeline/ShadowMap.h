@@ -1,0 +1,36 @@
+#pragma once
+
+#include "engine/render/View.h"
+#include "engine/render/gl/Gl.h"
+
+namespace Engine {
+
+/// The depth of the scene as the sun sees it, over the part of a view that is near the camera.
+class ShadowMap {
+public:
+    static constexpr int TextureUnit = 1;
+
+    explicit ShadowMap(int size);
+
+    /// Aims at what `view` sees up to `distance`, and returns the sun's view.
+    const View& Aim(const View& view, Vector3 toSun, float distance);
+    /// Draw the casters from `SunView` between these two.
+    void BeginCasters() const;
+    void EndCasters() const;
+
+    const View& SunView() const { return _sun; }
+    float Reach() const { return _reach; }
+    int Size() const { return _size; }
+    float TexelWidth() const { return 2 * _sun.orthographicSize / static_cast<float>(_size); }
+    /// To the map's texture coordinates and depth, from world space less `origin`.
+    Matrix4 FromRelative(Vector3 origin) const;
+
+private:
+    int _size;
+    float _reach = 0;
+    View _sun;
+    Gl::Texture _depth;
+    Gl::Framebuffer _framebuffer;
+};
+
+} // namespace Engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Sky.h"
+
+namespace Engine {
+
+class DrawList;
+
+/// A sky as flat-coloured meshes around the origin, each cloud and silhouette apart so that it can be culled.
+class SkyDome {
+public:
+    static constexpr float Radius = 100;
+
+    /// Adds them from back to front, building them first if the sky has changed. `seconds` moves the clouds.
+    void Submit(DrawList& list, const Sky& sky, const Color& haze, float seconds);
+
+private:
+    void Build();
+
+    std::optional<Sky> _sky;
+    Color _haze;
+    Material _material{.unlit = true, .doubleSided = true, .fog = false};
+    std::vector<Mesh> _backdrop, _clouds, _skylines;
+};
+
+} // namespace Engine
