@@ -154,7 +154,7 @@ void main() {
     vec3 toEye = -normalize(mix(vPosition, uForward, float(gl_FragCoord.w == 1.0))); // w is 1 without perspective
     float highlight = pow(max(dot(normal, normalize(toEye + uToSun)), 0.0), 14.0 + 70.0 * vNormal.w);
     float rim = 1.0 - abs(dot(normal, toEye));
-    color.rgb += sqrt(max(vNormal.w, 0.0)) * (uSunColor * highlight * (0.2 + 0.7 * lit) + 0.22 * rim * rim * rim);
+    color.rgb += sqrt(max(vNormal.w, 0.0)) * vec3(uSunColor.r * highlight * (0.3 + 1.0 * lit) + 0.22 * rim * rim * rim);
 #endif
     float fog = clamp(vFog, 0.0, 1.0);
 #ifdef TRANSLUCENT

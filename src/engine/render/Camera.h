@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Color.h"
+#include "engine/core/Event.h"
 #include "engine/render/View.h"
 #include "engine/scene/Component.h"
 
@@ -31,7 +32,7 @@ public:
     /// When set, the camera draws over the canvases up to this sorting order and under the rest.
     std::optional<int> overlayOrder;
     bool postProcessing = true;
-    /// Keeps the scene's depth readable by full-screen passes even while none asks for it.
+    /// Lets custom draws sample the depth of the opaque scene, on `DrawList::DepthTextureUnit`.
     bool requiresDepthTexture = false;
     std::shared_ptr<Texture> target; ///< a render target; none is the screen
 

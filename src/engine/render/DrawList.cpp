@@ -19,13 +19,6 @@ float Scatter(Vector3 position) {
     return glm::fract(position.x * 0.7548777f + position.z * 0.5698403f);
 }
 
-const Mesh& DetailFor(const Mesh& mesh, float apparentSize) {
-    const Mesh* chosen = &mesh;
-    for (float limit = CoarserBelow; chosen->coarser && apparentSize < limit; limit *= CoarserStep)
-        chosen = chosen->coarser.get();
-    return *chosen;
-}
-
 } // namespace
 
 void DrawList::Begin(const View& view, const std::optional<View>& sun, float detail) {
@@ -42,6 +35,13 @@ float DrawList::ApparentSize(const Bounds& box) const {
     return Length(box.extents) * _sizeScale / distance;
 }
 
+const Mesh& DrawList::DetailFor(const Mesh& mesh, const Bounds& box) const {
+    const Mesh* chosen = &mesh;
+    const float size = ApparentSize(box);
+    for (float limit = CoarserBelow; chosen->coarser && size < limit; limit *= CoarserStep) chosen = chosen->coarser.get();
+    return *chosen;
+}
+
 bool DrawList::Matters(const Bounds& box, bool castsShadows) const {
     return _volume.Intersects(box) || (castsShadows && _sunVolume && _sunVolume->Intersects(box));
 }
@@ -56,7 +56,7 @@ void DrawList::Add(const Mesh& mesh, const Matrix4& localToWorld, const Material
                          _sunVolume->Intersects(bounds);
     const bool visible = _volume.Intersects(bounds);
     if (visible || chosen.castShadows)
-        _items.push_back({&DetailFor(mesh, size), &material, localToWorld, bounds, chosen, visible, {}});
+        _items.push_back({&DetailFor(mesh, bounds), &material, localToWorld, bounds, chosen, visible, {}});
 }
 
 void DrawList::AddInstanced(const Mesh& mesh, std::span<const Matrix4> localToWorld, const Material& material) {

@@ -20,6 +20,8 @@ public:
     /// Draws with its own shader. Premultiplied blending and the depth test are on, depth writing and culling off.
     using CustomDraw = std::function<void(Gpu&, const View&)>;
 
+    static constexpr int DepthTextureUnit = 2;
+
     /// How the things added next take part. The pipeline sets it from each renderer before calling `Submit`.
     struct Options {
         bool castShadows = false;
@@ -52,6 +54,8 @@ public:
 
     /// The radius of a world box on screen, as a share of half the picture's height.
     float ApparentSize(const Bounds& box) const;
+    /// The mesh, or the coarser version of it that will do within that world box. `Add` applies it by itself.
+    const Mesh& DetailFor(const Mesh& mesh, const Bounds& box) const;
 
     /// Starts over. `sun` is the view from which shadows are cast, if any are. `detail` scales the distances at which
     /// meshes turn coarser and small things are dropped.

@@ -9,6 +9,7 @@
 namespace Engine {
 
 class Fields;
+class Reader;
 class Texture;
 
 enum class BlendMode { Opaque, Transparent, Additive };
@@ -50,6 +51,8 @@ struct Material {
     bool IsTranslucent() const { return blend != BlendMode::Opaque || opacity < 1; }
     bool operator==(const Material&) const = default;
     void Describe(Fields& f);
+    /// In JSON a material is its fields, or the path of a document that holds them.
+    void Read(const Reader& reader);
 };
 
 } // namespace Engine

@@ -12,11 +12,15 @@ public:
     void SetMesh(std::shared_ptr<const Mesh> mesh);
 
     Bounds LocalBounds() const override;
+    Bounds WorldBounds() const override;
     void Submit(DrawList& list) override;
     void Describe(Fields& f) override;
 
 private:
     MeshAsset _mesh;
+    // Most scenery never moves, so its world box is kept for as long as these two stay the same.
+    mutable Bounds _worldBounds;
+    mutable std::pair<std::uint32_t, Bounds> _worldBoundsSource{~0u, {}};
 };
 
 } // namespace Engine

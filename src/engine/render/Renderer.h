@@ -38,6 +38,7 @@ private:
     friend class RenderSystem;
     static constexpr std::size_t Unlisted = ~std::size_t{0};
     std::size_t _listIndex = Unlisted;
+    bool _claimedByOverlay = false;
 };
 
 /// The world box around the enabled mesh renderers on and under an active node.

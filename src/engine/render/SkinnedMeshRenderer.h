@@ -32,13 +32,16 @@ public:
 private:
     Matrix4 SkinMatrix(std::size_t bone) const;
     void AdoptMesh() const;
-    void ApplyBlendShapes();
-    void ApplyBones();
+    /// `rest` is the mesh or one of its coarser versions.
+    const Mesh& Pose(const Mesh& rest);
+    void ApplyBlendShapes(const Mesh& rest);
+    void ApplyBones(const Mesh& rest);
 
     std::vector<float> _blendShapeWeights;
     mutable std::shared_ptr<const Mesh> _adopted; ///< the mesh that the two below were made for
     mutable std::vector<std::optional<Bounds>> _boneBounds;
-    mutable Mesh _posed;
+    mutable const Mesh* _posedFrom = nullptr;
+    Mesh _posed;
 };
 
 } // namespace Engine

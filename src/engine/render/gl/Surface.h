@@ -26,9 +26,9 @@ public:
     GLuint Id() const { return _drawn; }
 
     void Bind() const;
-    /// Bind what has been drawn so far to texture unit 0. They change the framebuffer binding.
+    /// Bind what has been drawn so far to a texture unit, by default the first. They change the framebuffer binding.
     void SampleColor();
-    void SampleDepth();
+    void SampleDepth(int unit = 0);
 
 private:
     void CopyTo(const Framebuffer& destination, GLbitfield buffers) const;

@@ -1,6 +1,6 @@
 #include "engine/render/pipeline/SkyDome.h"
 
-#include "engine/core/Random.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/render/DrawList.h"
 
 namespace Engine {

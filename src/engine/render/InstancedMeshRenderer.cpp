@@ -1,0 +1,73 @@
+#include "engine/render/InstancedMeshRenderer.h"
+
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
+
+#include <map>
+
+namespace Engine {
+namespace {
+
+REGISTER_COMPONENT(InstancedMeshRenderer);
+
+constexpr float CellSize = 100;
+
+} // namespace
+
+void InstancedMeshRenderer::SetMesh(std::shared_ptr<const Mesh> mesh) {
+    _mesh = {.mesh = std::move(mesh)};
+    Measure();
+}
+
+void InstancedMeshRenderer::SetInstances(std::span<const Matrix4> localToWorld) {
+    std::map<std::pair<int, int>, std::vector<Matrix4>> byCell;
+    for (const Matrix4& copy : localToWorld)
+        byCell[{FloorToInt(copy[3].z / CellSize), FloorToInt(copy[3].x / CellSize)}].push_back(copy);
+    _cells.clear();
+    for (auto& [key, copies] : byCell) _cells.push_back({.copies = std::move(copies)});
+    Measure();
+}
+
+void InstancedMeshRenderer::Measure() {
+    const Bounds one = _mesh.mesh ? _mesh.mesh->bounds : Bounds{};
+    for (Cell& cell : _cells) {
+        cell.bounds = one.Transformed(cell.copies.front());
+        for (const Matrix4& copy : cell.copies) cell.bounds.Encapsulate(one.Transformed(copy));
+    }
+    _bounds = _cells.empty() ? Bounds{} : _cells.front().bounds;
+    for (const Cell& cell : _cells) _bounds.Encapsulate(cell.bounds);
+}
+
+Bounds InstancedMeshRenderer::LocalBounds() const {
+    return _bounds.Transformed(GetNode().WorldToLocal());
+}
+
+void InstancedMeshRenderer::Submit(DrawList& list) {
+    if (!_mesh.mesh) return;
+    for (const Cell& cell : _cells) {
+        const bool near = drawDistance <= 0 || cell.bounds.SqrDistance(list.GetView().position) <= drawDistance * drawDistance;
+        if (near && list.Matters(cell.bounds, castShadows)) list.AddInstanced(*_mesh.mesh, cell.copies, material);
+    }
+}
+
+void InstancedMeshRenderer::Describe(Fields& f) {
+    Renderer::Describe(f);
+    f("mesh", _mesh);
+    f("instances", _placements);
+}
+
+void InstancedMeshRenderer::Placement::Describe(Fields& f) {
+    f("position", position);
+    f("rotation", rotation);
+    f("scale", scale);
+}
+
+void InstancedMeshRenderer::OnCreate() {
+    if (_placements.empty()) return;
+    std::vector<Matrix4> copies;
+    for (const auto& [position, rotation, scale] : _placements)
+        copies.push_back(GetNode().LocalToWorld() * Trs(position, rotation, scale));
+    SetInstances(copies);
+}
+
+} // namespace Engine

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/View.h"
+
+namespace Engine {
+
+class Node;
+class Template;
+
+struct PortraitOptions {
+    int width = 256;
+    int height = 256;
+    /// The way the camera looks, in degrees. The default sees a model that faces +z from the front, above and aside.
+    Vector3 angles{15, 210, 0};
+    float margin = 0.06f; ///< left free on each side, as a share of the picture
+    float fieldOfView = 25;
+};
+
+/// A studio picture of the meshes under an active node as they are now, filling a transparent texture: an item's
+/// icon. The node may be destroyed at once; the picture is drawn with the next frame that is.
+std::shared_ptr<Texture> TakePortrait(const Node& subject, const PortraitOptions& options = {});
+/// The same of a template, none of whose behaviour runs.
+std::shared_ptr<Texture> TakePortrait(const Template& subject, const PortraitOptions& options = {});
+
+/// A portrait that waits to be drawn.
+struct PortraitJob {
+    struct Part {
+        std::shared_ptr<const Mesh> mesh;
+        Matrix4 localToWorld;
+        Material material;
+    };
+
+    std::weak_ptr<Texture> texture;
+    PortraitOptions options;
+    std::vector<Part> parts;
+
+    /// The view that the parts just fill.
+    View Frame() const;
+};
+
+} // namespace Engine

@@ -1,0 +1,61 @@
+#include "engine/render/RenderSettings.h"
+
+#include "engine/json/Fields.h"
+
+namespace Engine {
+
+void Fog::Describe(Fields& f) {
+    f("enabled", enabled);
+    f("color", color);
+    f("mode", mode);
+    f("density", density);
+    f("start", start);
+    f("end", end);
+}
+
+void CustomFogVolume::Describe(Fields& f) {
+    f("enabled", enabled);
+    f("fogColor", fogColor);
+    f("fogDensity", fogDensity);
+    f("useDistanceFog", useDistanceFog);
+    f("distanceStart", distanceStart);
+    f("distanceEnd", distanceEnd);
+    f("distanceDensity", distanceDensity);
+    f("useHeightFog", useHeightFog);
+    f("heightMin", heightMin);
+    f("heightMax", heightMax);
+    f("heightDensity", heightDensity);
+    f("useNoise", useNoise);
+    f("noiseScale", noiseScale);
+    f("noiseIntensity", noiseIntensity);
+    f("noiseSpeed", noiseSpeed);
+    f("applySkyFog", applySkyFog);
+    if (!f.IsReading()) return;
+    fogDensity = Clamp01(fogDensity);
+    distanceStart = std::max(distanceStart, 0.0f);
+    distanceEnd = std::max(distanceEnd, 0.0f);
+    distanceDensity = Clamp(distanceDensity, 0, 10);
+    heightDensity = Clamp(heightDensity, 0, 5);
+    noiseScale = Clamp(noiseScale, 0.001f, 0.5f);
+    noiseIntensity = Clamp01(noiseIntensity);
+}
+
+void AltitudeFogVolume::Describe(Fields& f) {
+    f("fogColor", fogColor);
+    f("fogHeightMin", fogHeightMin);
+    f("fogHeightMax", fogHeightMax);
+    if (!f.IsReading()) return;
+    fogHeightMin = Clamp(fogHeightMin, -200, 300);
+    fogHeightMax = Clamp(fogHeightMax, -200, 300);
+}
+
+void Atmosphere::Describe(Fields& f) {
+    f("sky", sky);
+    f("fog", fog);
+    f("ambientColor", ambientColor);
+    f("groundColor", groundColor);
+    f("customFog", customFog);
+    f("altitudeFog", altitudeFog);
+}
+
+} // namespace Engine

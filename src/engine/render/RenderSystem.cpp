@@ -1,0 +1,110 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/pipeline/Pipeline.h"
+
+namespace Engine {
+
+RenderSettings& Rendering::Settings() {
+    return GetSystem<RenderSystem>().settings;
+}
+
+RenderStats Rendering::Stats() {
+    return GetSystem<RenderSystem>().Stats();
+}
+
+Bitmap Rendering::Capture() {
+    return GetSystem<RenderSystem>().Capture();
+}
+
+RenderSystem::RenderSystem() = default;
+
+RenderSystem::~RenderSystem() {
+    if (_pipeline) (_window ? *_window : *_hiddenWindow).MakeCurrent();
+}
+
+void RenderSystem::AttachWindow(Window& window) {
+    if (_pipeline) throw std::logic_error("The window must be attached before anything is drawn");
+    _window = &window;
+}
+
+void RenderSystem::AddOverlay(Overlay& overlay) {
+    _overlays.push_back(&overlay);
+}
+
+void RenderSystem::RemoveOverlay(Overlay& overlay) {
+    std::erase(_overlays, &overlay);
+}
+
+void RenderSystem::Add(Renderer& renderer) {
+    renderer._listIndex = _renderers.size();
+    _renderers.push_back(&renderer);
+}
+
+void RenderSystem::Remove(Renderer& renderer) {
+    const std::size_t index = std::exchange(renderer._listIndex, Renderer::Unlisted);
+    if (index == Renderer::Unlisted) return;
+    if (_renderers.back() != &renderer) (_renderers[index] = _renderers.back())->_listIndex = index;
+    _renderers.pop_back();
+}
+
+void RenderSystem::Enqueue(PortraitJob job) {
+    std::erase_if(_portraits, [](const PortraitJob& waiting) { return waiting.texture.expired(); });
+    _portraits.push_back(std::move(job));
+}
+
+void RenderSystem::Run(Phase phase) {
+    if (phase != Phase::Draw || !_window) return;
+    BeginFrame();
+    Prepare().DrawToWindow(_window->PixelSize(), _window->Frame());
+    _window->Present();
+}
+
+Bitmap RenderSystem::Capture() {
+    BeginFrame();
+    return Prepare().DrawToBitmap({Screen::Width(), Screen::Height()});
+}
+
+Bitmap RenderSystem::ReadTexture(const Texture& target) {
+    return Prepare().Read(target);
+}
+
+RenderStats RenderSystem::Stats() const {
+    return _pipeline ? _pipeline->Stats() : RenderStats{};
+}
+
+Pipeline& RenderSystem::Prepare() {
+    if (!_window && !_hiddenWindow)
+        _hiddenWindow = std::make_unique<Window>(Window::Options{.width = 16, .height = 16, .hidden = true});
+    (_window ? *_window : *_hiddenWindow).MakeCurrent();
+    if (!_pipeline) _pipeline = std::make_unique<Pipeline>(*this);
+    for (const PortraitJob& job : std::exchange(_portraits, {})) _pipeline->DrawPortrait(job);
+    return *_pipeline;
+}
+
+void RenderSystem::BeginFrame() {
+    beforeRender.Raise();
+    std::vector<Renderer*> claimed;
+    for (Overlay* overlay : _overlays) overlay->Prepare(claimed);
+    for (Renderer* renderer : _renderers) renderer->_claimedByOverlay = false;
+    for (Renderer* renderer : claimed) renderer->_claimedByOverlay = true;
+}
+
+void RenderSystem::Collect(DrawList& list, std::uint32_t layers) const {
+    for (Renderer* renderer : _renderers) {
+        if (renderer->_claimedByOverlay || !(layers >> renderer->GetNode().Layer() & 1)) continue;
+        const Bounds bounds = renderer->WorldBounds();
+        const float limit = renderer->drawDistance;
+        if (limit > 0 && bounds.SqrDistance(list.GetView().position) > limit * limit) continue;
+        if (list.Matters(bounds, renderer->castShadows)) Submit(*renderer, list);
+    }
+}
+
+void RenderSystem::Submit(Renderer& renderer, DrawList& list) {
+    list.options = {renderer.castShadows, renderer.receiveShadows, renderer.sortingOrder};
+    renderer.Submit(list);
+}
+
+} // namespace Engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "engine/render/Portrait.h"
+#include "engine/render/Rendering.h"
+
+namespace Engine {
+
+class Camera;
+class DrawList;
+class Light;
+class Overlay;
+class Pipeline;
+class Renderer;
+class Window;
+
+/// Knows what there is to draw. It touches no graphics library until it is given a window or asked for a picture.
+class RenderSystem : public System {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    /// From now on every frame is drawn and shown there. The window must outlive the runtime.
+    void AttachWindow(Window& window);
+    /// Later overlays are drawn over earlier ones. Remove one before it is destroyed.
+    void AddOverlay(Overlay& overlay);
+    void RemoveOverlay(Overlay& overlay);
+
+    Bitmap Capture();
+    /// What a render target holds, with the portraits that are due drawn first.
+    Bitmap ReadTexture(const Texture& target);
+    RenderStats Stats() const;
+    bool HasDrawn() const { return _pipeline != nullptr; }
+
+    void Run(Phase phase) override;
+
+    RenderSettings settings;
+    /// Once in each frame that is really drawn, before any camera.
+    Event<> beforeRender;
+
+    // Components enter and leave these as they are enabled and disabled.
+    std::vector<Camera*> cameras;
+    std::vector<Light*> lights;
+    void Add(Renderer& renderer);
+    void Remove(Renderer& renderer);
+    void Enqueue(PortraitJob job);
+
+    // For the pipeline.
+    const std::vector<Overlay*>& Overlays() const { return _overlays; }
+    /// Has the renderers on those layers that matter to the list's view submit themselves.
+    void Collect(DrawList& list, std::uint32_t layers) const;
+    static void Submit(Renderer& renderer, DrawList& list);
+
+private:
+    /// Makes the context current, creating it if need be, and draws the portraits that are due.
+    Pipeline& Prepare();
+    void BeginFrame();
+
+    std::vector<Renderer*> _renderers;
+    std::vector<Overlay*> _overlays;
+    std::vector<PortraitJob> _portraits;
+    Window* _window = nullptr;
+    std::unique_ptr<Window> _hiddenWindow;
+    std::unique_ptr<Pipeline> _pipeline;
+};
+
+} // namespace Engine

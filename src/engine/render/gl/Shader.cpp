@@ -1,0 +1,94 @@
+#include "engine/render/gl/Shader.h"
+
+#include "engine/content/Content.h"
+
+#include <fmt/format.h>
+
+#include <stdexcept>
+
+namespace Engine::Gl {
+namespace {
+
+std::string InfoLog(GLuint object, auto getLog) {
+    std::array<char, 2048> text{};
+    getLog(object, static_cast<GLsizei>(text.size()), nullptr, text.data());
+    return text.data();
+}
+
+/// Returns the compiler's messages.
+std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, std::string_view source) {
+    const std::string text = fmt::format(
+        "#version 300 es\nprecision highp float;\n{}{}\n#line 1\n{}",
+        stage == GL_VERTEX_SHADER ? "#define VERTEX\n#define VARYING out\n" : "#define FRAGMENT\n#define VARYING in\n",
+        defines, source);
+    const char* characters = text.c_str();
+    const GLuint shader = glCreateShader(stage);
+    glShaderSource(shader, 1, &characters, nullptr);
+    glCompileShader(shader);
+    std::string messages = InfoLog(shader, glGetShaderInfoLog);
+    glAttachShader(program, shader);
+    glDeleteShader(shader);
+    return messages;
+}
+
+} // namespace
+
+Shader::Shader(std::string_view name, std::string_view defines) {
+    const std::string file = fmt::format("shaders/{}.glsl", name);
+    const std::string source = Content::ReadText(file);
+    _program = glCreateProgram();
+    std::string messages = AttachStage(_program, GL_VERTEX_SHADER, defines, source);
+    messages += AttachStage(_program, GL_FRAGMENT_SHADER, defines, source);
+    glLinkProgram(_program);
+
+    GLint linked = GL_FALSE;
+    glGetProgramiv(_program, GL_LINK_STATUS, &linked);
+    if (linked) return;
+    messages += InfoLog(_program, glGetProgramInfoLog);
+    glDeleteProgram(_program);
+    throw std::runtime_error(fmt::format("{} does not compile:\n{}{}", file, defines, messages));
+}
+
+Shader::~Shader() {
+    glDeleteProgram(_program);
+}
+
+void Shader::Use() const {
+    glUseProgram(_program);
+}
+
+void Shader::Set(std::string_view uniform, int value) {
+    glUniform1i(Locate(uniform), value);
+}
+
+void Shader::Set(std::string_view uniform, float value) {
+    glUniform1f(Locate(uniform), value);
+}
+
+void Shader::Set(std::string_view uniform, Vector2 value) {
+    glUniform2f(Locate(uniform), value.x, value.y);
+}
+
+void Shader::Set(std::string_view uniform, Vector3 value) {
+    glUniform3f(Locate(uniform), value.x, value.y, value.z);
+}
+
+void Shader::Set(std::string_view uniform, Vector4 value) {
+    glUniform4f(Locate(uniform), value.x, value.y, value.z, value.w);
+}
+
+void Shader::Set(std::string_view uniform, const Color& value) {
+    Set(uniform, value.ToVector());
+}
+
+void Shader::Set(std::string_view uniform, const Matrix4& value) {
+    glUniformMatrix4fv(Locate(uniform), 1, GL_FALSE, &value[0][0]);
+}
+
+GLint Shader::Locate(std::string_view uniform) {
+    if (const auto known = _locations.find(uniform); known != _locations.end()) return known->second;
+    const std::string name(uniform);
+    return _locations[name] = glGetUniformLocation(_program, name.c_str());
+}
+
+} // namespace Engine::Gl

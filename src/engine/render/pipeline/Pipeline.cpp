@@ -1,0 +1,319 @@
+#include "engine/render/pipeline/Pipeline.h"
+
+#include "engine/core/Time.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/render/gl/TextureStore.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace Engine {
+namespace {
+
+constexpr Color Letterbox = Color::FromRgb(0x2b2140);
+constexpr int SoftwareShadowSize = 1024;
+constexpr int HardwareShadowSize = 2048;
+constexpr int PortraitOversampling = 2;
+constexpr int FramesBetweenSweeps = 60;
+/// Detail for pictures in which nothing may be coarser or left out.
+constexpr float FullDetail = 1000;
+
+bool IsSoftwareRasteriser() {
+    const std::string_view name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return std::ranges::any_of(std::array{"llvmpipe", "softpipe", "SwiftShader"},
+                               [&](const char* known) { return name.find(known) != std::string_view::npos; });
+}
+
+void Clear(const Color& color) {
+    glDepthMask(GL_TRUE);
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+/// The pixels that the list's items can touch, as x, y, width and height.
+glm::ivec4 CoveredPixels(DrawList& list, Vector2 size) {
+    Vector2 min(1), max(0);
+    for (const DrawList::Item& item : list.Items())
+        for (const Vector3& corner : item.bounds.Corners()) {
+            const Vector3 point = list.GetView().WorldToViewport(corner);
+            if (item.custom || (point.z <= 0 && !list.GetView().orthographic)) return {0, 0, size};
+            min = glm::min(min, Vector2(point));
+            max = glm::max(max, Vector2(point));
+        }
+    const Vector2 corner = glm::clamp(min * size - 2.0f, Vector2(0), size);
+    return {corner, glm::max(glm::min(max * size + 3.0f, size) - corner, 0.0f)};
+}
+
+} // namespace
+
+Pipeline::Pipeline(RenderSystem& system)
+    : _system(system), _software(IsSoftwareRasteriser()), _painter(_gpu, !_software) {
+    glDisable(GL_DITHER);
+}
+
+void Pipeline::DrawToWindow(Vector2Int windowSize, FrameArea frame) {
+    const Vector2Int size{frame.width, frame.height};
+    if (size == windowSize) return DrawFrame({0, size});
+
+    DrawFrame({Canvas(size).Id(), size});
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    Clear(Letterbox);
+    glBlitFramebuffer(0, 0, size.x, size.y, frame.x, frame.y, frame.x + size.x, frame.y + size.y, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+}
+
+Bitmap Pipeline::DrawToBitmap(Vector2Int size) {
+    DrawFrame({Canvas(size).Id(), size});
+    Bitmap picture = Gl::ReadPixels(_frame.framebuffer, size);
+    for (std::size_t alpha = 3; alpha < picture.bytes.size(); alpha += 4) picture.bytes[alpha] = 255;
+    return picture;
+}
+
+void Pipeline::DrawPortrait(const PortraitJob& job) {
+    const std::shared_ptr<Texture> texture = job.texture.lock();
+    if (!texture) return;
+    _list.Begin(job.Frame(), std::nullopt, FullDetail);
+    for (const PortraitJob::Part& part : job.parts) _list.Add(*part.mesh, part.localToWorld, part.material);
+    Deliver(DrawInStudio(Vector2Int(texture->Width(), texture->Height()) * PortraitOversampling), texture.get(), {});
+}
+
+Bitmap Pipeline::Read(const Texture& target) {
+    Bitmap picture(target.Width(), target.Height());
+    _gpu.Resource<Gl::TextureStore>().DrawInto(target);
+    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.bytes.data());
+    return picture;
+}
+
+void Pipeline::DrawFrame(Frame frame) {
+    _frame = frame;
+    _gpu.stats = {};
+    if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
+    BindFrame();
+    Clear(Letterbox);
+
+    std::vector<Camera*> cameras = _system.cameras;
+    std::ranges::stable_sort(cameras, {}, [](const Camera* camera) {
+        return std::tuple(!camera->target, camera->overlayOrder, camera->depth);
+    });
+    int nextOrder = INT_MIN;
+    for (Camera* camera : cameras) {
+        if (!camera->target && camera->overlayOrder && *camera->overlayOrder >= nextOrder) {
+            const int order = std::min(*camera->overlayOrder, INT_MAX - 1);
+            DrawOverlays(std::exchange(nextOrder, order + 1), order);
+        }
+        DrawCamera(*camera);
+    }
+    DrawOverlays(nextOrder, INT_MAX);
+    BindFrame();
+}
+
+void Pipeline::DrawOverlays(int firstOrder, int lastOrder) {
+    for (Overlay* overlay : _system.Overlays()) {
+        BindFrame();
+        overlay->Draw(*this, firstOrder, lastOrder);
+        glDisable(GL_SCISSOR_TEST);
+    }
+}
+
+void Pipeline::DrawCamera(Camera& camera) {
+    camera.beforeRender.Raise();
+    const float scale = camera.target ? 1 : Clamp(_system.settings.renderScale, 0.1f, 2);
+    const Vector2 size = camera.target ? camera.PixelSize() : Vector2(_frame.size);
+    Deliver(DrawScene(camera, glm::max(glm::round(size * scale), 1.0f)), camera.target.get(), FinishFor(camera));
+    camera.afterRender.Raise();
+}
+
+Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
+    const RenderSettings& settings = _system.settings;
+    const Atmosphere& atmosphere = settings.atmosphere;
+    const Fog& fog = atmosphere.fog;
+    View view = camera.GetView();
+    const Lighting lighting = LightingFor(view);
+
+    std::optional<View> sun;
+    if (settings.shadowDistance > 0 && lighting.shadowStrength > 0 && camera.cullingMask != 0) {
+        if (!_shadows) _shadows.emplace(_software ? SoftwareShadowSize : HardwareShadowSize);
+        sun = _shadows->Aim(view, lighting.toSun, std::min(settings.shadowDistance, view.farClip));
+    }
+    View culling = view;
+    if (fog.enabled && fog.mode == FogMode::Linear) culling.farClip = Clamp(fog.end, view.nearClip + 1, view.farClip);
+    _list.Begin(culling, sun, settings.detail);
+    _system.Collect(_list, camera.cullingMask);
+
+    Gl::Surface& scene = SceneSurface(size);
+    _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
+    if (sun) {
+        _shadows->BeginCasters();
+        _painter.DrawCasters(_list, *sun);
+        _shadows->EndCasters();
+    }
+    scene.Bind();
+    Clear(camera.background == Background::Nothing ? Color::Clear : camera.backgroundColor);
+    _painter.DrawOpaque(_list);
+    if (camera.background == Background::Sky && atmosphere.sky) {
+        DrawSky(view, *atmosphere.sky, fog.enabled ? fog.color : atmosphere.sky->horizon);
+        _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
+    }
+
+    const bool foggy = camera.background != Background::Nothing;
+    if (foggy && atmosphere.customFog.IsActive()) _passes.DrawFog(scene, view, atmosphere.customFog, Time::Now());
+    if (camera.requiresDepthTexture) {
+        scene.SampleDepth(DrawList::DepthTextureUnit);
+        scene.Bind();
+    }
+    _painter.DrawTranslucent(_list);
+    if (foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive())
+        _passes.DrawFog(scene, view, atmosphere.altitudeFog);
+    return scene;
+}
+
+void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze) {
+    const View fromCenter{.rotation = view.rotation,
+                          .fieldOfView = view.fieldOfView,
+                          .aspect = view.aspect,
+                          .nearClip = 1,
+                          .farClip = 2 * SkyDome::Radius};
+    _skyList.Begin(fromCenter, std::nullopt, FullDetail);
+    _sky.Submit(_skyList, sky, haze, Time::Now());
+    _painter.Begin(fromCenter, {}, nullptr);
+    _painter.DrawBehind(_skyList);
+}
+
+void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& view) {
+    _list.Begin(view, std::nullopt, FullDetail);
+    for (Renderer* renderer : renderers) RenderSystem::Submit(*renderer, _list);
+
+    const bool needsDepth = std::ranges::any_of(_list.Items(), [](const DrawList::Item& item) {
+        return item.material && item.material->blend == BlendMode::Opaque;
+    });
+    if (!needsDepth) {
+        _painter.Begin(view, Lighting::Studio(view), nullptr);
+        _painter.DrawTranslucent(_list);
+        return BindFrame();
+    }
+
+    // Only the pixels that the meshes cover, within the caller's scissor, are cleared and smoothed.
+    const bool wasScissored = glIsEnabled(GL_SCISSOR_TEST);
+    glm::ivec4 outer{0, 0, _frame.size};
+    if (wasScissored) glGetIntegerv(GL_SCISSOR_BOX, &outer.x);
+    const glm::ivec4 covered = CoveredPixels(_list, _frame.size);
+    const Vector2Int min = glm::max(Vector2Int(outer), Vector2Int(covered));
+    const Vector2Int max = glm::min(Vector2Int(outer.x + outer.z, outer.y + outer.w),
+                                    Vector2Int(covered.x + covered.z, covered.y + covered.w));
+    if (min.x >= max.x || min.y >= max.y) return;
+
+    constexpr int FilterReach = 2;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(min.x - FilterReach, min.y - FilterReach, max.x - min.x + 2 * FilterReach, max.y - min.y + 2 * FilterReach);
+    Gl::Surface& scene = DrawInStudio(_frame.size);
+    scene.SampleColor();
+    glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
+    Deliver(scene, nullptr, {.smoothEdges = Smoothing() == AntiAliasing::Filter, .blend = true});
+    glScissor(outer.x, outer.y, outer.z, outer.w);
+    Gl::SetEnabled(GL_SCISSOR_TEST, wasScissored);
+    BindFrame();
+}
+
+Gl::Surface& Pipeline::DrawInStudio(Vector2Int size) {
+    Lighting lighting = Lighting::Studio(_list.GetView());
+    if (!_list.Items().empty()) AddNearestLamp(lighting, _list.Items().front().bounds.center);
+    Gl::Surface& scene = SceneSurface(size);
+    scene.Bind();
+    Clear(Color::Clear);
+    _painter.Begin(_list.GetView(), lighting, nullptr);
+    _painter.DrawOpaque(_list);
+    _painter.DrawTranslucent(_list);
+    return scene;
+}
+
+Lighting Pipeline::LightingFor(const View& view) const {
+    const RenderSettings& settings = _system.settings;
+    Lighting lighting{.skyAmbient = settings.atmosphere.ambientColor,
+                      .groundAmbient = settings.atmosphere.groundColor,
+                      .fog = settings.atmosphere.fog,
+                      .focusPoint = settings.focusPoint};
+    if (const Light* sun = Light::Sun()) {
+        lighting.toSun = -sun->GetNode().Forward();
+        lighting.sunColor = lighting.sunColor * sun->color * sun->intensity;
+        lighting.shadowStrength = sun->shadowStrength;
+    }
+    AddNearestLamp(lighting, view.position);
+    return lighting;
+}
+
+void Pipeline::AddNearestLamp(Lighting& lighting, Vector3 position) const {
+    float nearest = Infinity;
+    for (const Light* light : _system.lights) {
+        const float distance = Distance(light->GetNode().Position(), position);
+        if (light->kind != LightKind::Lamp || distance >= nearest) continue;
+        nearest = distance;
+        lighting.lampPosition = light->GetNode().Position();
+        lighting.lampRange = std::max(light->range, 1e-3f);
+        lighting.lampColor = light->color * light->intensity;
+    }
+}
+
+ScreenPasses::Finish Pipeline::FinishFor(const Camera& camera) const {
+    ScreenPasses::Finish finish{.smoothEdges = Smoothing() == AntiAliasing::Filter && camera.cullingMask != 0,
+                                .blend = camera.background == Background::Nothing && !camera.target};
+    if (camera.target || finish.blend) return finish;
+    finish.blur = Clamp01(_system.settings.speedBlur);
+    if (camera.postProcessing) finish.saturation = 1 + _system.settings.saturation / 100;
+    return finish;
+}
+
+void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish) {
+    scene.SampleColor();
+    if (target)
+        _gpu.Resource<Gl::TextureStore>().DrawInto(*target);
+    else
+        BindFrame();
+    finish.toTexture = target != nullptr;
+    _passes.DrawFinished(scene.Size(), finish);
+}
+
+Gl::Surface& Pipeline::Canvas(Vector2Int size) {
+    if (!_canvas || _canvas->Size() != size) _canvas.emplace(size, false);
+    return *_canvas;
+}
+
+Gl::Surface& Pipeline::SceneSurface(Vector2Int size) {
+    const bool multisampled = Smoothing() == AntiAliasing::Multisample;
+    auto found = std::ranges::find_if(_surfaces, [&](const PooledSurface& pooled) {
+        return pooled.surface.Size() == size && pooled.surface.IsMultisampled() == multisampled;
+    });
+    if (found == _surfaces.end()) {
+        // Dragging a window's edge asks for a new size every frame.
+        std::erase_if(_surfaces, [&](const PooledSurface& pooled) { return pooled.lastUsed < _frameNumber - 1; });
+        found = _surfaces.insert(_surfaces.end(), {Gl::Surface(size, multisampled)});
+    }
+    found->lastUsed = _frameNumber;
+    return found->surface;
+}
+
+AntiAliasing Pipeline::Smoothing() const {
+    const AntiAliasing asked = _system.settings.antiAliasing;
+    if (asked != AntiAliasing::Automatic) return asked;
+    return _software ? AntiAliasing::Filter : AntiAliasing::Multisample;
+}
+
+void Pipeline::BindFrame() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _frame.framebuffer);
+    glViewport(0, 0, _frame.size.x, _frame.size.y);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Pipeline::DropUnused() {
+    _gpu.Resource<Gl::MeshStore>().DropOrphans();
+    _gpu.Resource<Gl::TextureStore>().DropOrphans();
+    std::erase_if(_surfaces,
+                  [&](const PooledSurface& pooled) { return pooled.lastUsed < _frameNumber - FramesBetweenSweeps; });
+}
+
+} // namespace Engine

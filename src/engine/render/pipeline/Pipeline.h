@@ -1,0 +1,80 @@
+#pragma once
+
+#include "engine/platform/Window.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/gl/Surface.h"
+#include "engine/render/pipeline/MeshPainter.h"
+#include "engine/render/pipeline/ScreenPasses.h"
+#include "engine/render/pipeline/ShadowMap.h"
+#include "engine/render/pipeline/SkyDome.h"
+
+#include <list>
+
+namespace Engine {
+
+class Camera;
+class RenderSystem;
+struct PortraitJob;
+
+/// Draws a frame: cameras with a target, then cameras on the screen, then overlays. Each view goes to an off-screen
+/// surface (shadows, opaque things, sky, translucent things), and from there to its destination in one pass.
+class Pipeline final : private OverlayContext {
+public:
+    explicit Pipeline(RenderSystem& system);
+
+    void DrawToWindow(Vector2Int windowSize, FrameArea frame);
+    Bitmap DrawToBitmap(Vector2Int size);
+    void DrawPortrait(const PortraitJob& job);
+    Bitmap Read(const Texture& target);
+    RenderStats Stats() const { return _gpu.stats; }
+
+private:
+    /// Where a frame goes.
+    struct Frame {
+        GLuint framebuffer = 0;
+        Vector2Int size{1};
+    };
+
+    struct PooledSurface {
+        Gl::Surface surface;
+        int lastUsed = 0;
+    };
+
+    Gpu& GetGpu() override { return _gpu; }
+    Vector2 PixelSize() const override { return _frame.size; }
+    void DrawRenderers(std::span<Renderer* const> renderers, const View& view) override;
+
+    void DrawFrame(Frame frame);
+    void DrawOverlays(int firstOrder, int lastOrder);
+    void DrawCamera(Camera& camera);
+    Gl::Surface& DrawScene(const Camera& camera, Vector2Int size);
+    void DrawSky(const View& view, const Sky& sky, const Color& haze);
+    /// Draws `_list` in studio light over a transparent surface.
+    Gl::Surface& DrawInStudio(Vector2Int size);
+    Lighting LightingFor(const View& view) const;
+    void AddNearestLamp(Lighting& lighting, Vector3 position) const;
+    ScreenPasses::Finish FinishFor(const Camera& camera) const;
+    void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
+
+    Gl::Surface& Canvas(Vector2Int size);
+    Gl::Surface& SceneSurface(Vector2Int size);
+    AntiAliasing Smoothing() const;
+    void BindFrame() const;
+    void DropUnused();
+
+    RenderSystem& _system;
+    bool _software;
+    Gpu _gpu;
+    MeshPainter _painter;
+    ScreenPasses _passes{_gpu};
+    std::optional<ShadowMap> _shadows;
+    SkyDome _sky;
+    DrawList _list, _skyList;
+    std::list<PooledSurface> _surfaces;
+    std::optional<Gl::Surface> _canvas; ///< the frame, when it is not the whole window
+    Frame _frame;
+    int _frameNumber = 0;
+};
+
+} // namespace Engine
