@@ -24,7 +24,14 @@ float Camera::Aspect() const {
 }
 
 View Camera::GetView() const {
-    return {GetNode().Position(), GetNode().Rotation(), fieldOfView, orthographic, orthographicSize, Aspect(), nearClip, farClip};
+    return {GetNode().Position(),
+            GetNode().Rotation(),
+            fieldOfView,
+            orthographic,
+            orthographicSize,
+            Aspect(),
+            nearClip,
+            farClip};
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 point) const {

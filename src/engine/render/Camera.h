@@ -4,6 +4,7 @@
 #include "engine/core/Event.h"
 #include "engine/render/View.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Layers.h"
 
 namespace Engine {
 
@@ -15,8 +16,6 @@ enum class Background { Sky, Color, Nothing };
 /// Draws the scene from its node, to the screen or into a texture.
 class Camera : public Component {
 public:
-    static constexpr std::uint32_t AllLayers = ~std::uint32_t{0};
-
     /// The first enabled camera whose node is tagged "MainCamera", or null.
     static Camera* Main();
 
@@ -27,7 +26,7 @@ public:
     float farClip = 1500;
     Background background = Background::Sky;
     Color backgroundColor{0, 0, 0, 1};
-    std::uint32_t cullingMask = AllLayers;
+    LayerMask cullingMask = LayerMask::All();
     float depth = 0; ///< cameras draw from the lowest to the highest
     /// When set, the camera draws over the canvases up to this sorting order and under the rest.
     std::optional<int> overlayOrder;

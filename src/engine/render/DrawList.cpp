@@ -38,7 +38,8 @@ float DrawList::ApparentSize(const Bounds& box) const {
 const Mesh& DrawList::DetailFor(const Mesh& mesh, const Bounds& box) const {
     const Mesh* chosen = &mesh;
     const float size = ApparentSize(box);
-    for (float limit = CoarserBelow; chosen->coarser && size < limit; limit *= CoarserStep) chosen = chosen->coarser.get();
+    for (float limit = CoarserBelow; chosen->coarser && size < limit; limit *= CoarserStep)
+        chosen = chosen->coarser.get();
     return *chosen;
 }
 

@@ -24,7 +24,8 @@ void InstancedMeshRenderer::SetInstances(std::span<const Matrix4> localToWorld) 
     for (const Matrix4& copy : localToWorld)
         byCell[{FloorToInt(copy[3].z / CellSize), FloorToInt(copy[3].x / CellSize)}].push_back(copy);
     _cells.clear();
-    for (auto& [key, copies] : byCell) _cells.push_back({.copies = std::move(copies)});
+    for (auto& [key, copies] : byCell)
+        _cells.push_back({.copies = std::move(copies)});
     Measure();
 }
 
@@ -32,10 +33,12 @@ void InstancedMeshRenderer::Measure() {
     const Bounds one = _mesh.mesh ? _mesh.mesh->bounds : Bounds{};
     for (Cell& cell : _cells) {
         cell.bounds = one.Transformed(cell.copies.front());
-        for (const Matrix4& copy : cell.copies) cell.bounds.Encapsulate(one.Transformed(copy));
+        for (const Matrix4& copy : cell.copies)
+            cell.bounds.Encapsulate(one.Transformed(copy));
     }
     _bounds = _cells.empty() ? Bounds{} : _cells.front().bounds;
-    for (const Cell& cell : _cells) _bounds.Encapsulate(cell.bounds);
+    for (const Cell& cell : _cells)
+        _bounds.Encapsulate(cell.bounds);
 }
 
 Bounds InstancedMeshRenderer::LocalBounds() const {
@@ -45,7 +48,8 @@ Bounds InstancedMeshRenderer::LocalBounds() const {
 void InstancedMeshRenderer::Submit(DrawList& list) {
     if (!_mesh.mesh) return;
     for (const Cell& cell : _cells) {
-        const bool near = drawDistance <= 0 || cell.bounds.SqrDistance(list.GetView().position) <= drawDistance * drawDistance;
+        const bool near =
+            drawDistance <= 0 || cell.bounds.SqrDistance(list.GetView().position) <= drawDistance * drawDistance;
         if (near && list.Matters(cell.bounds, castShadows)) list.AddInstanced(*_mesh.mesh, cell.copies, material);
     }
 }

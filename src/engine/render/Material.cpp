@@ -15,7 +15,8 @@ struct SharedTexture {
         if (!texture) reader.Fail("a texture cannot be set in content; use a pattern");
     }
     void Write(Writer& writer) const {
-        if (texture && writer.Links()) writer.Value() = writer.Links()->Share(std::const_pointer_cast<Texture>(texture));
+        if (texture && writer.Links())
+            writer.Value() = writer.Links()->Share(std::const_pointer_cast<Texture>(texture));
     }
 };
 

@@ -30,9 +30,11 @@ void Mesh::RecalculateNormals() {
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
         const Vector3 origin = positions[indices[i]];
         const Vector3 normal = Cross(positions[indices[i + 1]] - origin, positions[indices[i + 2]] - origin);
-        for (std::size_t corner = 0; corner < 3; ++corner) normals[indices[i + corner]] += normal;
+        for (std::size_t corner = 0; corner < 3; ++corner)
+            normals[indices[i + corner]] += normal;
     }
-    for (Vector3& normal : normals) normal = SqrLength(normal) > 0 ? glm::normalize(normal) : Axis::Up;
+    for (Vector3& normal : normals)
+        normal = SqrLength(normal) > 0 ? glm::normalize(normal) : Axis::Up;
 }
 
 void Mesh::AddQuadIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {

@@ -37,6 +37,12 @@ std::shared_ptr<Texture> TakePortrait(const Template& subject, const PortraitOpt
     return TakePortrait(*instance, options);
 }
 
+std::optional<View> FramePortrait(const Node& subject, const PortraitOptions& options) {
+    PortraitJob job{.options = options};
+    Collect(subject, job.parts);
+    return job.parts.empty() ? std::nullopt : std::optional(job.Frame());
+}
+
 View PortraitJob::Frame() const {
     View view{.rotation = Euler(options.angles),
               .fieldOfView = options.fieldOfView,

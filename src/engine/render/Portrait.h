@@ -24,6 +24,9 @@ std::shared_ptr<Texture> TakePortrait(const Node& subject, const PortraitOptions
 /// The same of a template, none of whose behaviour runs.
 std::shared_ptr<Texture> TakePortrait(const Template& subject, const PortraitOptions& options = {});
 
+/// The view from which such a picture would be taken; none when the subject has no mesh.
+std::optional<View> FramePortrait(const Node& subject, const PortraitOptions& options);
+
 /// A portrait that waits to be drawn.
 struct PortraitJob {
     struct Part {

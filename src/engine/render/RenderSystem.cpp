@@ -80,21 +80,25 @@ Pipeline& RenderSystem::Prepare() {
         _hiddenWindow = std::make_unique<Window>(Window::Options{.width = 16, .height = 16, .hidden = true});
     (_window ? *_window : *_hiddenWindow).MakeCurrent();
     if (!_pipeline) _pipeline = std::make_unique<Pipeline>(*this);
-    for (const PortraitJob& job : std::exchange(_portraits, {})) _pipeline->DrawPortrait(job);
+    for (const PortraitJob& job : std::exchange(_portraits, {}))
+        _pipeline->DrawPortrait(job);
     return *_pipeline;
 }
 
 void RenderSystem::BeginFrame() {
     beforeRender.Raise();
     std::vector<Renderer*> claimed;
-    for (Overlay* overlay : _overlays) overlay->Prepare(claimed);
-    for (Renderer* renderer : _renderers) renderer->_claimedByOverlay = false;
-    for (Renderer* renderer : claimed) renderer->_claimedByOverlay = true;
+    for (Overlay* overlay : _overlays)
+        overlay->Prepare(claimed);
+    for (Renderer* renderer : _renderers)
+        renderer->_claimedByOverlay = false;
+    for (Renderer* renderer : claimed)
+        renderer->_claimedByOverlay = true;
 }
 
-void RenderSystem::Collect(DrawList& list, std::uint32_t layers) const {
+void RenderSystem::Collect(DrawList& list, LayerMask layers) const {
     for (Renderer* renderer : _renderers) {
-        if (renderer->_claimedByOverlay || !(layers >> renderer->GetNode().Layer() & 1)) continue;
+        if (renderer->_claimedByOverlay || !layers.Contains(renderer->GetNode().Layer())) continue;
         const Bounds bounds = renderer->WorldBounds();
         const float limit = renderer->drawDistance;
         if (limit > 0 && bounds.SqrDistance(list.GetView().position) > limit * limit) continue;

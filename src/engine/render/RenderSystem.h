@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/Portrait.h"
 #include "engine/render/Rendering.h"
+#include "engine/scene/Layers.h"
 
 namespace Engine {
 
@@ -48,7 +49,7 @@ public:
     // For the pipeline.
     const std::vector<Overlay*>& Overlays() const { return _overlays; }
     /// Has the renderers on those layers that matter to the list's view submit themselves.
-    void Collect(DrawList& list, std::uint32_t layers) const;
+    void Collect(DrawList& list, LayerMask layers) const;
     static void Submit(Renderer& renderer, DrawList& list);
 
 private:

@@ -88,7 +88,8 @@ void SkinnedMeshRenderer::Describe(Fields& f) {
 Matrix4 SkinnedMeshRenderer::SkinMatrix(std::size_t bone) const {
     if (bone >= bones.size() || !bones[bone]) return Matrix4(1);
     const Node* common = &GetNode();
-    while (common && !bones[bone]->IsChildOf(*common)) common = common->ParentPointer();
+    while (common && !bones[bone]->IsChildOf(*common))
+        common = common->ParentPointer();
     return Inverse(ToAncestor(GetNode(), common)) * ToAncestor(*bones[bone], common) * _adopted->bindPoses[bone];
 }
 
@@ -110,15 +111,18 @@ void SkinnedMeshRenderer::ApplyBlendShapes(const Mesh& rest) {
         const float weight = BlendShapeWeight(index) / FullWeight;
         if (weight == 0) continue;
         const BlendShape& shape = rest.blendShapes[index];
-        for (std::size_t i = 0; i < shape.positionOffsets.size(); ++i) _posed.positions[i] += shape.positionOffsets[i] * weight;
-        for (std::size_t i = 0; i < shape.normalOffsets.size(); ++i) _posed.normals[i] += shape.normalOffsets[i] * weight;
+        for (std::size_t i = 0; i < shape.positionOffsets.size(); ++i)
+            _posed.positions[i] += shape.positionOffsets[i] * weight;
+        for (std::size_t i = 0; i < shape.normalOffsets.size(); ++i)
+            _posed.normals[i] += shape.normalOffsets[i] * weight;
     }
 }
 
 void SkinnedMeshRenderer::ApplyBones(const Mesh& rest) {
     if (_adopted->bindPoses.empty()) return;
     std::vector<glm::mat4x3> matrices;
-    for (std::size_t bone = 0; bone < _adopted->bindPoses.size(); ++bone) matrices.emplace_back(SkinMatrix(bone));
+    for (std::size_t bone = 0; bone < _adopted->bindPoses.size(); ++bone)
+        matrices.emplace_back(SkinMatrix(bone));
 
     for (std::size_t vertex = 0; vertex < rest.boneWeights.size(); ++vertex) {
         const BoneWeights& skin = rest.boneWeights[vertex];

@@ -3,7 +3,6 @@
 #include "engine/core/Geometry.h"
 #include "engine/core/Math.h"
 
-
 namespace Engine {
 
 /// Where a picture is taken from, and through which lens.
@@ -33,7 +32,8 @@ struct View {
 /// The space that a view sees, kept relative to its position.
 class ViewVolume {
 public:
-    explicit ViewVolume(const View& view) : _origin(view.position), _frustum(Frustum::FromMatrix(view.RelativeToClip())) {}
+    explicit ViewVolume(const View& view)
+        : _origin(view.position), _frustum(Frustum::FromMatrix(view.RelativeToClip())) {}
 
     bool Intersects(const Bounds& box) const { return _frustum.Intersects(Bounds{box.center - _origin, box.extents}); }
 

@@ -32,8 +32,11 @@ void MeshStore::Refresh(Copy& copy, const Mesh& mesh) {
     _staging.resize(mesh.positions.size());
     for (std::size_t i = 0; i < _staging.size(); ++i) {
         const Finish finish = ValueOr(mesh.finishes, i, {});
-        _staging[i] = {mesh.positions[i], ValueOr(mesh.normals, i, Axis::Up), ValueOr(mesh.colors, i, {}).ToRgba8(),
-                       ValueOr(mesh.uvs, i, Vector2(0)), {finish.gloss, finish.glow}};
+        _staging[i] = {mesh.positions[i],
+                       ValueOr(mesh.normals, i, Axis::Up),
+                       ValueOr(mesh.colors, i, {}).ToRgba8(),
+                       ValueOr(mesh.uvs, i, Vector2(0)),
+                       {finish.gloss, finish.glow}};
     }
     copy.glossy = std::ranges::any_of(mesh.finishes, [](Finish finish) { return finish.gloss > 0; });
 

@@ -17,10 +17,10 @@ std::string InfoLog(GLuint object, auto getLog) {
 
 /// Returns the compiler's messages.
 std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, std::string_view source) {
-    const std::string text = fmt::format(
-        "#version 300 es\nprecision highp float;\n{}{}\n#line 1\n{}",
-        stage == GL_VERTEX_SHADER ? "#define VERTEX\n#define VARYING out\n" : "#define FRAGMENT\n#define VARYING in\n",
-        defines, source);
+    const std::string text = fmt::format("#version 300 es\nprecision highp float;\n{}{}\n#line 1\n{}",
+                                         stage == GL_VERTEX_SHADER ? "#define VERTEX\n#define VARYING out\n"
+                                                                   : "#define FRAGMENT\n#define VARYING in\n",
+                                         defines, source);
     const char* characters = text.c_str();
     const GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &characters, nullptr);

@@ -62,7 +62,8 @@ void Surface::SampleColor() {
 }
 
 void Surface::SampleDepth(int unit) {
-    if (!std::exchange(_hasDepthCopy, true)) Attach(_depthCopy, GL_DEPTH_ATTACHMENT, _depth, GL_DEPTH_COMPONENT24, _size);
+    if (!std::exchange(_hasDepthCopy, true))
+        Attach(_depthCopy, GL_DEPTH_ATTACHMENT, _depth, GL_DEPTH_COMPONENT24, _size);
     CopyTo(_depthCopy, GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, _depth);

@@ -72,11 +72,13 @@ void MeshPainter::Select(DrawList& list, Predicate wanted) {
 
 void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     Select(list, [](const Item& item) { return item.options.castShadows; });
-    for (Selected& caster : _selected) caster.features = 0;
+    for (Selected& caster : _selected)
+        caster.features = 0;
     SetDepthAndBlending(false);
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());
-    for (const Batch& batch : MakeBatches(sun.position, true)) Draw(batch);
+    for (const Batch& batch : MakeBatches(sun.position, true))
+        Draw(batch);
 }
 
 void MeshPainter::DrawOpaque(DrawList& list) {
@@ -85,7 +87,8 @@ void MeshPainter::DrawOpaque(DrawList& list) {
         return std::pair(selected.item->options.sortingOrder, selected.distance);
     });
     SetDepthAndBlending(false);
-    for (const Batch& batch : MakeBatches(_view.position, true)) DrawShaded(batch);
+    for (const Batch& batch : MakeBatches(_view.position, true))
+        DrawShaded(batch);
 }
 
 void MeshPainter::DrawTranslucent(DrawList& list) {
@@ -116,7 +119,8 @@ void MeshPainter::DrawBehind(DrawList& list) {
     SetDepthAndBlending(false);
     glDepthMask(GL_FALSE);
     glDepthRangef(1, 1);
-    for (const Batch& batch : MakeBatches(_view.position, false)) DrawShaded(batch);
+    for (const Batch& batch : MakeBatches(_view.position, false))
+        DrawShaded(batch);
     glDepthRangef(0, 1);
 }
 
@@ -158,7 +162,8 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
 
     if (_shadows && item.options.receiveShadows) {
         const Vector3 forward = _view.Forward();
-        const float nearest = Dot(item.bounds.center - _view.position, forward) - Dot(item.bounds.extents, glm::abs(forward));
+        const float nearest =
+            Dot(item.bounds.center - _view.position, forward) - Dot(item.bounds.extents, glm::abs(forward));
         if (nearest < _shadows->Reach()) features |= Shadow;
     }
     if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
@@ -208,8 +213,8 @@ void MeshPainter::SetMaterial(Gl::Shader& shader, const Material& material) {
     if (!material.IsTranslucent()) return;
 
     shader.Set("uCoverage", material.blend == BlendMode::Additive ? 0.0f : 1.0f);
-    shader.Set("uFocus", Vector4(_lighting.focusPoint - _view.position,
-                                 material.focusRadius > 0 ? 1 / material.focusRadius : 0));
+    shader.Set("uFocus",
+               Vector4(_lighting.focusPoint - _view.position, material.focusRadius > 0 ? 1 / material.focusRadius : 0));
     const ClipBox box = material.clipBox.value_or(ClipBox{.worldToBox = Matrix4(0)});
     shader.Set("uToClipBox", box.worldToBox * Trs(_view.position, NoRotation, VectorOne));
     shader.Set("uClipSoftness", std::max(box.softness, 1e-4f));

@@ -68,7 +68,8 @@ void Pipeline::DrawToWindow(Vector2Int windowSize, FrameArea frame) {
 Bitmap Pipeline::DrawToBitmap(Vector2Int size) {
     DrawFrame({Canvas(size).Id(), size});
     Bitmap picture = Gl::ReadPixels(_frame.framebuffer, size);
-    for (std::size_t alpha = 3; alpha < picture.bytes.size(); alpha += 4) picture.bytes[alpha] = 255;
+    for (std::size_t alpha = 3; alpha < picture.bytes.size(); alpha += 4)
+        picture.bytes[alpha] = 255;
     return picture;
 }
 
@@ -76,7 +77,8 @@ void Pipeline::DrawPortrait(const PortraitJob& job) {
     const std::shared_ptr<Texture> texture = job.texture.lock();
     if (!texture) return;
     _list.Begin(job.Frame(), std::nullopt, FullDetail);
-    for (const PortraitJob::Part& part : job.parts) _list.Add(*part.mesh, part.localToWorld, part.material);
+    for (const PortraitJob::Part& part : job.parts)
+        _list.Add(*part.mesh, part.localToWorld, part.material);
     Deliver(DrawInStudio(Vector2Int(texture->Width(), texture->Height()) * PortraitOversampling), texture.get(), {});
 }
 
@@ -134,7 +136,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     const Lighting lighting = LightingFor(view);
 
     std::optional<View> sun;
-    if (settings.shadowDistance > 0 && lighting.shadowStrength > 0 && camera.cullingMask != 0) {
+    if (settings.shadowDistance > 0 && lighting.shadowStrength > 0 && camera.cullingMask.bits != 0) {
         if (!_shadows) _shadows.emplace(_software ? SoftwareShadowSize : HardwareShadowSize);
         sun = _shadows->Aim(view, lighting.toSun, std::min(settings.shadowDistance, view.farClip));
     }
@@ -184,7 +186,8 @@ void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze) {
 
 void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& view) {
     _list.Begin(view, std::nullopt, FullDetail);
-    for (Renderer* renderer : renderers) RenderSystem::Submit(*renderer, _list);
+    for (Renderer* renderer : renderers)
+        RenderSystem::Submit(*renderer, _list);
 
     const bool needsDepth = std::ranges::any_of(_list.Items(), [](const DrawList::Item& item) {
         return item.material && item.material->blend == BlendMode::Opaque;
@@ -207,7 +210,8 @@ void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& v
 
     constexpr int FilterReach = 2;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(min.x - FilterReach, min.y - FilterReach, max.x - min.x + 2 * FilterReach, max.y - min.y + 2 * FilterReach);
+    glScissor(min.x - FilterReach, min.y - FilterReach, max.x - min.x + 2 * FilterReach,
+              max.y - min.y + 2 * FilterReach);
     Gl::Surface& scene = DrawInStudio(_frame.size);
     scene.SampleColor();
     glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
@@ -257,7 +261,7 @@ void Pipeline::AddNearestLamp(Lighting& lighting, Vector3 position) const {
 }
 
 ScreenPasses::Finish Pipeline::FinishFor(const Camera& camera) const {
-    ScreenPasses::Finish finish{.smoothEdges = Smoothing() == AntiAliasing::Filter && camera.cullingMask != 0,
+    ScreenPasses::Finish finish{.smoothEdges = Smoothing() == AntiAliasing::Filter && camera.cullingMask.bits != 0,
                                 .blend = camera.background == Background::Nothing && !camera.target};
     if (camera.target || finish.blend) return finish;
     finish.blur = Clamp01(_system.settings.speedBlur);

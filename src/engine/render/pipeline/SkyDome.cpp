@@ -21,7 +21,7 @@ std::uint32_t AddVertex(Mesh& mesh, Vector2 point, const Color& color) {
 template <class ColorAt>
 void AddPolygon(Mesh& mesh, const std::vector<Vector2>& outline, ColorAt colorAt) {
     const auto first = static_cast<std::uint32_t>(mesh.positions.size());
-    for (const Vector2 point : outline) {
+    for (const Vector2& point : outline) {
         const std::uint32_t index = AddVertex(mesh, point, colorAt(point));
         if (index >= first + 2) mesh.indices.insert(mesh.indices.end(), {first, index - 1, index});
     }
@@ -61,7 +61,8 @@ Mesh Stars(int count, RandomGenerator& random) {
     Mesh stars;
     for (int i = 0; i < count; ++i) {
         const Vector2 center{random.Range(0.0f, 360.0f), random.Range(8.0f, 65.0f)};
-        AddPolygon(stars, Arc(center, Vector2(random.Range(0.08f, 0.2f)), 270, 3), [](Vector2) { return Color::White; });
+        AddPolygon(stars, Arc(center, Vector2(random.Range(0.08f, 0.2f)), 270, 3),
+                   [](Vector2) { return Color::White; });
     }
     return stars;
 }
@@ -79,7 +80,8 @@ Mesh Cloud(const Sky& sky, const Color& haze, Vector2 base, RandomGenerator& ran
     for (int i = 0; i < puffs; ++i) {
         const float along = 2 * static_cast<float>(i) / static_cast<float>(puffs - 1) - 1;
         const float radius = size * (1 - 0.45f * along * along) * random.Range(0.75f, 1.05f);
-        const Vector2 center = base + Vector2(along * size * 0.38f * static_cast<float>(puffs) * widen, radius * 0.8f - size * 0.5f);
+        const Vector2 center =
+            base + Vector2(along * size * 0.38f * static_cast<float>(puffs) * widen, radius * 0.8f - size * 0.5f);
         AddPolygon(cloud, Arc(center, {radius * 1.25f * widen, radius * 0.8f}, 340, 17), colorAt);
     }
     return cloud;
@@ -126,7 +128,8 @@ Mesh Silhouette(const Skyline& skyline, const Color& haze, float bearing, Random
         const bool mesa = skyline.shape == SkylineShape::Mesas;
         const float foot = half * (mesa ? 0.9f : 0.55f), roof = half * 0.55f, edge = bearing + roof * 0.4f;
         paint({{bearing - foot, SkylineBase}, {bearing - roof, top}, {edge, top}, {edge, SkylineBase}}, skyline.color);
-        paint({{edge, SkylineBase}, {edge, top}, {bearing + roof, top}, {bearing + foot, SkylineBase}}, shaded(skyline.color));
+        paint({{edge, SkylineBase}, {edge, top}, {bearing + roof, top}, {bearing + foot, SkylineBase}},
+              shaded(skyline.color));
         const float crown = roof * (mesa ? 0.9f : random.Range(0.05f, 0.7f));
         const float tip = top * (mesa ? 1.04f : 1.12f);
         paint({{bearing - crown, top}, {bearing - crown, tip}, {bearing + crown, tip}, {bearing + crown, top}}, cap);
@@ -146,9 +149,12 @@ void SkyDome::Submit(DrawList& list, const Sky& sky, const Color& haze, float se
     }
     const Matrix4 still(1);
     const Matrix4 drift = glm::mat4_cast(Euler(0, seconds * CloudDegreesPerSecond, 0));
-    for (const Mesh& mesh : _backdrop) list.Add(mesh, still, _material);
-    for (const Mesh& mesh : _clouds) list.Add(mesh, drift, _material);
-    for (const Mesh& mesh : _skylines) list.Add(mesh, still, _material);
+    for (const Mesh& mesh : _backdrop)
+        list.Add(mesh, still, _material);
+    for (const Mesh& mesh : _clouds)
+        list.Add(mesh, drift, _material);
+    for (const Mesh& mesh : _skylines)
+        list.Add(mesh, still, _material);
 }
 
 void SkyDome::Build() {

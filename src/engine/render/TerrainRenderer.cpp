@@ -1,0 +1,124 @@
+#include "engine/render/TerrainRenderer.h"
+
+#include "engine/render/DrawList.h"
+#include "engine/scene/TerrainData.h"
+
+#include <bit>
+
+namespace Engine {
+namespace {
+
+REGISTER_COMPONENT(TerrainRenderer);
+
+constexpr int ChunkCells = 16;
+/// The largest face, as a share of its distance. Faces may be longer along z, the way the game looks.
+constexpr Vector2 FaceSizePerDistance{0.045f, 0.09f};
+constexpr int MaxStep = 8;
+
+/// -1..1, fixed for a face.
+float FaceNoise(Vector2Int cell, std::uint32_t variety) {
+    std::uint32_t hash = static_cast<std::uint32_t>(cell.x) * 73856093u ^
+                         static_cast<std::uint32_t>(cell.y) * 19349663u ^ variety * 83492791u;
+    hash = (hash ^ hash >> 13) * 0x5bd1e995u;
+    return static_cast<float>(hash >> 16) / 32767.5f - 1;
+}
+
+} // namespace
+
+void TerrainRenderer::SetData(std::shared_ptr<const TerrainData> data) {
+    _data = std::move(data);
+    _chunks.clear();
+}
+
+Bounds TerrainRenderer::LocalBounds() const {
+    return _data ? _data->LocalBounds() : Bounds{};
+}
+
+void TerrainRenderer::Describe(Fields& f) {
+    Renderer::Describe(f);
+    f("jitter", jitter);
+}
+
+void TerrainRenderer::Submit(DrawList& list) {
+    if (!_data) return;
+    if (_chunks.empty()) {
+        const Vector2Int end{_data->Columns() - 1, _data->Rows() - 1};
+        for (int row = 0; row < end.y; row += ChunkCells)
+            for (int column = 0; column < end.x; column += ChunkCells)
+                Measure(
+                    _chunks.emplace_back(Vector2Int(column, row), glm::min(Vector2Int(column, row) + ChunkCells, end)));
+        _seenVersion = _data->Version();
+    }
+
+    const bool edited = _seenVersion != _data->Version();
+    const Matrix4& toWorld = GetNode().LocalToWorld();
+    for (Chunk& chunk : _chunks) {
+        if (edited && _data->ChangedSince(_seenVersion, chunk.first.y, chunk.last.y)) Measure(chunk);
+        const Bounds bounds = chunk.bounds.Transformed(toWorld);
+        if (!list.Matters(bounds, castShadows)) continue;
+        const Vector2Int step = StepAt(std::sqrt(bounds.SqrDistance(list.GetView().position)));
+        if (std::exchange(chunk.step, step) != step) Build(chunk);
+        list.Add(chunk.mesh, toWorld, material);
+    }
+    _seenVersion = _data->Version();
+}
+
+void TerrainRenderer::Measure(Chunk& chunk) const {
+    chunk.step = Vector2Int(0);
+    Vector3 min(Infinity), max(-Infinity);
+    for (int row = chunk.first.y; row <= chunk.last.y; ++row)
+        for (int column = chunk.first.x; column <= chunk.last.x; ++column) {
+            const Vector3 vertex = _data->Vertex(column, row);
+            min = glm::min(min, vertex);
+            max = glm::max(max, vertex);
+        }
+    chunk.bounds = Bounds::FromMinMax(min, max);
+}
+
+Vector2Int TerrainRenderer::StepAt(float distance) const {
+    const glm::uvec2 cells = glm::clamp(distance * FaceSizePerDistance / _data->CellSize(), 1.0f, float{MaxStep});
+    return Vector2Int(std::bit_floor(cells.x), std::bit_floor(cells.y));
+}
+
+void TerrainRenderer::Build(Chunk& chunk) const {
+    Mesh& mesh = chunk.mesh;
+    mesh.Clear();
+    for (int row = chunk.first.y; row < chunk.last.y; row += chunk.step.y)
+        for (int column = chunk.first.x; column < chunk.last.x; column += chunk.step.x) {
+            const Vector2Int least{column, row};
+            const Vector2Int greatest = glm::min(least + chunk.step, chunk.last);
+            const Vector2Int ahead{least.x, greatest.y}, aside{greatest.x, least.y};
+            AddFace(mesh, {least, ahead, greatest}, 0);
+            AddFace(mesh, {least, greatest, aside}, 1);
+            if (least.y == chunk.first.y) AddSkirt(mesh, least, aside);
+            if (greatest.x == chunk.last.x) AddSkirt(mesh, aside, greatest);
+            if (greatest.y == chunk.last.y) AddSkirt(mesh, greatest, ahead);
+            if (least.x == chunk.first.x) AddSkirt(mesh, ahead, least);
+        }
+    mesh.MarkChanged();
+}
+
+void TerrainRenderer::AddFace(Mesh& mesh, const std::array<Vector2Int, 3>& corners, std::uint32_t variety) const {
+    const float brightness = 1 + jitter * FaceNoise(corners[0], variety);
+    for (const Vector2Int& corner : corners) {
+        mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
+        mesh.positions.push_back(_data->Vertex(corner.x, corner.y));
+        mesh.colors.push_back((_data->VertexColor(corner.x, corner.y) * brightness).WithAlpha(1));
+    }
+    const Vector3* face = &mesh.positions.back() - 2;
+    mesh.normals.insert(mesh.normals.end(), 3, glm::normalize(Cross(face[1] - face[0], face[2] - face[0])));
+}
+
+/// A wall that hangs from a chunk's edge and fills the crack to a neighbour with faces of another size.
+void TerrainRenderer::AddSkirt(Mesh& mesh, Vector2Int from, Vector2Int to) const {
+    const Vector3 start = _data->Vertex(from.x, from.y), end = _data->Vertex(to.x, to.y);
+    const Vector3 drop = Axis::Down * Distance(start, end);
+    const Color startColor = _data->VertexColor(from.x, from.y), endColor = _data->VertexColor(to.x, to.y);
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    mesh.positions.insert(mesh.positions.end(), {start, end, end + drop, start + drop});
+    mesh.colors.insert(mesh.colors.end(), {startColor, endColor, endColor, startColor});
+    mesh.normals.insert(mesh.normals.end(), 4, Vector3(mesh.normals.back()));
+    mesh.AddQuadIndices(first, first + 1, first + 2, first + 3);
+}
+
+} // namespace Engine
