@@ -5,8 +5,7 @@
 namespace Engine {
 
 std::unique_ptr<AudioDevice> AudioDevice::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
-        return nullptr;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
     std::unique_ptr<AudioDevice> device(new AudioDevice);
     SDL_AudioSpec format{};
     format.freq = SampleRate;
@@ -18,15 +17,13 @@ std::unique_ptr<AudioDevice> AudioDevice::Open() {
         static_cast<Mixer*>(mixer)->Mix({reinterpret_cast<float*>(buffer), size_t(bytes) / sizeof(float)});
     };
     device->_id = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
-    if (device->_id == 0)
-        return nullptr;
+    if (device->_id == 0) return nullptr;
     SDL_PauseAudioDevice(device->_id, 0);
     return device;
 }
 
 AudioDevice::~AudioDevice() {
-    if (_id != 0)
-        SDL_CloseAudioDevice(_id);
+    if (_id != 0) SDL_CloseAudioDevice(_id);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

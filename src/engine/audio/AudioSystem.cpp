@@ -52,7 +52,8 @@ const Score* AudioSystem::FindScore(std::string_view id) {
 uint64_t AudioSystem::Start(std::string_view id, const SoundOptions& options) {
     const Score* score = FindScore(id);
     if (!score) {
-        if (!id.empty() && _reportedIds.emplace(id).second) Log::Warning("There is no sound \"{}\" in content/sounds", id);
+        if (!id.empty() && _reportedIds.emplace(id).second)
+            Log::Warning("There is no sound \"{}\" in content/sounds", id);
         return 0;
     }
     if (ChannelOf(options.channel).EffectiveVolume() > 0) history.emplace_back(id);

@@ -22,14 +22,12 @@ void Mixer::Start(uint64_t id, std::shared_future<Samples> samples, bool loop, L
 
 void Mixer::Set(uint64_t id, Levels levels) {
     const std::scoped_lock lock(_mutex);
-    if (const auto voice = std::ranges::find(_voices, id, &Voice::id); voice != _voices.end())
-        voice->levels = levels;
+    if (const auto voice = std::ranges::find(_voices, id, &Voice::id); voice != _voices.end()) voice->levels = levels;
 }
 
 void Mixer::Stop(uint64_t id) {
     const std::scoped_lock lock(_mutex);
-    if (const auto voice = std::ranges::find(_voices, id, &Voice::id); voice != _voices.end())
-        voice->stopping = true;
+    if (const auto voice = std::ranges::find(_voices, id, &Voice::id); voice != _voices.end()) voice->stopping = true;
 }
 
 void Mixer::Mix(std::span<float> stereo) {
@@ -44,8 +42,7 @@ void Mixer::Mix(std::span<float> stereo) {
 
 bool Mixer::Add(Voice& voice, std::span<float> stereo) {
     const bool ready = voice.samples.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    if (!ready || (voice.levels.paused && voice.gain == 0))
-        return !voice.stopping;
+    if (!ready || (voice.levels.paused && voice.gain == 0)) return !voice.stopping;
 
     const Samples& samples = voice.samples.get();
     const auto length = double(samples.size());
@@ -54,13 +51,13 @@ bool Mixer::Add(Voice& voice, std::span<float> stereo) {
     const float left = std::min(1.f, 1 - voice.levels.pan), right = std::min(1.f, 1 + voice.levels.pan);
     for (size_t frame = 0; frame < frames; ++frame, voice.cursor += voice.levels.pitch) {
         if (voice.cursor >= length) {
-            if (!voice.loop)
-                return false;
+            if (!voice.loop) return false;
             voice.cursor = std::fmod(voice.cursor, length);
         }
         const auto at = size_t(voice.cursor);
-        const float value = std::lerp(samples[at], samples[(at + 1) % samples.size()], float(voice.cursor - double(at))) *
-                            std::lerp(voice.gain, target, float(frame) / float(frames));
+        const float value =
+            std::lerp(samples[at], samples[(at + 1) % samples.size()], float(voice.cursor - double(at))) *
+            std::lerp(voice.gain, target, float(frame) / float(frames));
         stereo[2 * frame] += value * left;
         stereo[2 * frame + 1] += value * right;
     }

@@ -4,8 +4,9 @@
 #include "engine/content/RecipeLine.h"
 #include "engine/json/Fields.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Engine {
 namespace {

@@ -43,10 +43,8 @@ private:
 /// A ramp whose jump is rounded off over one sample, which removes most aliasing.
 float Ramp(float phase, float step) {
     const float value = 2 * phase - 1;
-    if (phase < step)
-        return value + (1 - phase / step) * (1 - phase / step);
-    if (phase > 1 - step)
-        return value - (1 + (phase - 1) / step) * (1 + (phase - 1) / step);
+    if (phase < step) return value + (1 - phase / step) * (1 - phase / step);
+    if (phase > 1 - step) return value - (1 + (phase - 1) / step) * (1 + (phase - 1) / step);
     return value;
 }
 
@@ -79,10 +77,8 @@ void AddTone(Samples& samples, const Tone& tone, uint32_t noise) {
                 Glide(tone.pitch, progress) * (1 + tone.vibrato.depth * std::sin(Turn * tone.vibrato.rate * time));
             step = std::clamp(hertz / SampleRate, 1e-5f, 0.45f);
             gain = tone.gain * (1 - tone.tremolo.depth * (0.5f - 0.5f * std::cos(Turn * tone.tremolo.rate * time)));
-            if (tone.wave == Wave::Noise)
-                band.Tune(step * SampleRate, tone.resonance);
-            if (!tone.lowpass.empty())
-                lowpass.Tune(Glide(tone.lowpass, progress), tone.resonance);
+            if (tone.wave == Wave::Noise) band.Tune(step * SampleRate, tone.resonance);
+            if (!tone.lowpass.empty()) lowpass.Tune(Glide(tone.lowpass, progress), tone.resonance);
         }
         const float level = Envelope(tone, time);
         float value = 0;

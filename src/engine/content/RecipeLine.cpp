@@ -1,23 +1,24 @@
 #include "engine/content/RecipeLine.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <fmt/format.h>
 #include <stdexcept>
 
 namespace Engine {
 namespace {
 
-template <class T> T TakeAt(std::vector<T>& items, typename std::vector<T>::iterator at) {
+template <class T>
+T TakeAt(std::vector<T>& items, typename std::vector<T>::iterator at) {
     T item = std::move(*at);
     items.erase(at);
     return item;
 }
 
 float Single(const RecipeLine::Numbers& numbers, std::string_view what) {
-    if (numbers.size() != 1)
-        throw std::invalid_argument(fmt::format("{} must be one number", what));
+    if (numbers.size() != 1) throw std::invalid_argument(fmt::format("{} must be one number", what));
     return numbers[0];
 }
 
@@ -27,8 +28,7 @@ std::vector<std::string_view> SplitRecipe(std::string_view text, char separator)
     std::vector<std::string_view> pieces;
     for (size_t start = 0; start < text.size();) {
         const size_t end = std::min(text.find(separator, start), text.size());
-        if (end > start)
-            pieces.push_back(text.substr(start, end - start));
+        if (end > start) pieces.push_back(text.substr(start, end - start));
         start = end + 1;
     }
     return pieces;
@@ -53,27 +53,23 @@ RecipeLine::Numbers RecipeLine::ParseNumbers(std::string_view text) {
             throw std::invalid_argument(fmt::format("'{}' is not a number", piece));
         numbers.push_back(value);
     }
-    if (numbers.empty())
-        throw std::invalid_argument("a number is missing");
+    if (numbers.empty()) throw std::invalid_argument("a number is missing");
     return numbers;
 }
 
 std::optional<std::string> RecipeLine::OptionalWord() {
     const auto found = std::ranges::find_if(_words, [](const auto& word) { return word.find('=') == word.npos; });
-    if (found == _words.end())
-        return std::nullopt;
+    if (found == _words.end()) return std::nullopt;
     return TakeAt(_words, found);
 }
 
 std::string RecipeLine::Word(std::string_view what) {
-    if (auto word = OptionalWord())
-        return *word;
+    if (auto word = OptionalWord()) return *word;
     throw std::invalid_argument(fmt::format("{} is missing", what));
 }
 
 RecipeLine::Numbers RecipeLine::Group(std::string_view what) {
-    if (_groups.empty())
-        throw std::invalid_argument(fmt::format("{} is missing", what));
+    if (_groups.empty()) throw std::invalid_argument(fmt::format("{} is missing", what));
     return TakeAt(_groups, _groups.begin());
 }
 
@@ -91,14 +87,12 @@ std::optional<std::string> RecipeLine::Option(std::string_view key) {
 
 std::optional<std::string> RecipeLine::Prefixed(std::string_view prefix) {
     const auto found = std::ranges::find_if(_words, [&](const auto& word) { return word.starts_with(prefix); });
-    if (found == _words.end())
-        return std::nullopt;
+    if (found == _words.end()) return std::nullopt;
     return TakeAt(_words, found).substr(prefix.size());
 }
 
 std::optional<RecipeLine::Numbers> RecipeLine::NumbersOption(std::string_view key) {
-    if (const auto text = Option(key))
-        return ParseNumbers(*text);
+    if (const auto text = Option(key)) return ParseNumbers(*text);
     return std::nullopt;
 }
 
@@ -108,10 +102,8 @@ float RecipeLine::NumberOption(std::string_view key, float fallback) {
 }
 
 void RecipeLine::Finish() const {
-    if (!_words.empty())
-        throw std::invalid_argument(fmt::format("unexpected '{}'", _words.front()));
-    if (!_groups.empty())
-        throw std::invalid_argument("too many numbers");
+    if (!_words.empty()) throw std::invalid_argument(fmt::format("unexpected '{}'", _words.front()));
+    if (!_groups.empty()) throw std::invalid_argument("too many numbers");
 }
 
 } // namespace Engine

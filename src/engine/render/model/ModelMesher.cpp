@@ -80,7 +80,8 @@ void Rig(Mesh& mesh, const Model& model, const Shape& shape, size_t first) {
         for (const Deformation& deformation : model.blendShapes[i].second)
             if (deformation.bone == shape.bone)
                 for (size_t v = first; v < count; ++v)
-                    blend.positionOffsets[v] += MultiplyPoint(deformation.transform, mesh.positions[v]) - mesh.positions[v];
+                    blend.positionOffsets[v] +=
+                        MultiplyPoint(deformation.transform, mesh.positions[v]) - mesh.positions[v];
     }
 }
 
@@ -122,7 +123,8 @@ Mesh BuildMesh(const Model& model, const std::optional<std::string>& part) {
     if (model.skinned && !part) return mesh;
     auto coarse = std::make_shared<Mesh>(Build(model, part, &mesh));
     const auto triangles = float(coarse->TriangleCount());
-    if (triangles > 0 && triangles <= FarWorthwhileShare * float(mesh.TriangleCount())) mesh.coarser = std::move(coarse);
+    if (triangles > 0 && triangles <= FarWorthwhileShare * float(mesh.TriangleCount()))
+        mesh.coarser = std::move(coarse);
     return mesh;
 }
 

@@ -3,8 +3,9 @@
 #include "engine/content/Content.h"
 #include "engine/render/model/ShapeSyntax.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Engine {
 namespace {

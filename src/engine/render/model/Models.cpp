@@ -5,8 +5,9 @@
 #include "engine/render/model/ModelReader.h"
 #include "engine/scene/Template.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace Engine {
 namespace {

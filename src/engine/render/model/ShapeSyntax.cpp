@@ -1,7 +1,8 @@
 #include "engine/render/model/ShapeSyntax.h"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 #include <stdexcept>
 
 namespace Engine::ShapeSyntax {

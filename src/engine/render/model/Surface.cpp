@@ -30,10 +30,8 @@ void AddTriangle(Surface& surface, uint32_t a, uint32_t b, uint32_t c) {
     const auto& p = surface.points;
     const Vector3 ab = p[b].position - p[a].position, ac = p[c].position - p[a].position;
     const Vector3 face = glm::cross(ab, ac);
-    if (glm::length(face) <= 1e-5f * std::max(glm::dot(ab, ab), glm::dot(ac, ac)))
-        return;
-    if (glm::dot(face, p[a].normal + p[b].normal + p[c].normal) < 0)
-        std::swap(b, c);
+    if (glm::length(face) <= 1e-5f * std::max(glm::dot(ab, ab), glm::dot(ac, ac))) return;
+    if (glm::dot(face, p[a].normal + p[b].normal + p[c].normal) < 0) std::swap(b, c);
     surface.triangles.push_back({a, b, c});
 }
 
@@ -76,10 +74,10 @@ std::vector<Vector3> Curved(const std::vector<Vector3>& points, int steps, bool 
         for (int step = 0; step < steps; ++step) {
             const float t = float(step) / float(steps);
             const Vector3 a = at(i - 1), b = at(i), c = at(i + 1), d = at(i + 2);
-            curve.push_back(b + 0.5f * t * (c - a + t * (2.f * a - 5.f * b + 4.f * c - d + t * (3.f * (b - c) + d - a))));
+            curve.push_back(b +
+                            0.5f * t * (c - a + t * (2.f * a - 5.f * b + 4.f * c - d + t * (3.f * (b - c) + d - a))));
         }
-    if (!closed)
-        curve.push_back(points.back());
+    if (!closed) curve.push_back(points.back());
     return curve;
 }
 
@@ -112,8 +110,7 @@ Surface Gem(int sides) {
     for (size_t i = 0; i < corners.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             for (size_t k = 0; k < j; ++k) {
-                if (!adjacent(i, j) || !adjacent(j, k) || !adjacent(i, k))
-                    continue;
+                if (!adjacent(i, j) || !adjacent(j, k) || !adjacent(i, k)) continue;
                 const auto &a = corners[i], &b = corners[j], &c = corners[k];
                 if (sides <= 8) {
                     face({a, b, c});
@@ -202,12 +199,12 @@ void MakeAnticlockwise(std::vector<Vector3>& outline) {
     float area = 0;
     for (size_t i = 2; i < outline.size(); ++i)
         area += SignedArea(outline[0], outline[i - 1], outline[i]);
-    if (area < 0)
-        std::ranges::reverse(outline);
+    if (area < 0) std::ranges::reverse(outline);
 }
 
 /// Calls `edge(from, to)` for each edge of an anticlockwise outline, with outward normals smoothed at soft corners.
-template <class Edge> void ForEachEdge(const std::vector<Vector3>& outline, Edge edge) {
+template <class Edge>
+void ForEachEdge(const std::vector<Vector3>& outline, Edge edge) {
     const size_t count = outline.size();
     const auto normalOf = [&](size_t i) {
         const Vector3 along = outline[(i + 1) % count] - outline[i % count];
@@ -215,7 +212,9 @@ template <class Edge> void ForEachEdge(const std::vector<Vector3>& outline, Edge
     };
     for (size_t i = 0; i < count; ++i) {
         const Vector3 own = normalOf(i);
-        const auto blended = [&](Vector3 other) { return glm::dot(own, other) > CreaseCosine ? Unit(own + other) : own; };
+        const auto blended = [&](Vector3 other) {
+            return glm::dot(own, other) > CreaseCosine ? Unit(own + other) : own;
+        };
         edge(Surface::Point{outline[i], blended(normalOf(i + count - 1))},
              Surface::Point{outline[(i + 1) % count], blended(normalOf(i + 1))});
     }
@@ -225,10 +224,8 @@ Surface Lathe(std::vector<Vector3> profile, int sides) {
     if (profile.front() == profile.back()) {
         profile.pop_back();
     } else {
-        if (profile.front().x > 0)
-            profile.insert(profile.begin(), Vector3(0, profile.front().y, 0));
-        if (profile.back().x > 0)
-            profile.emplace_back(0, profile.back().y, 0);
+        if (profile.front().x > 0) profile.insert(profile.begin(), Vector3(0, profile.front().y, 0));
+        if (profile.back().x > 0) profile.emplace_back(0, profile.back().y, 0);
     }
     MakeAnticlockwise(profile);
     const auto revolve = [&](const Surface::Point& point) {
@@ -243,8 +240,7 @@ Surface Lathe(std::vector<Vector3> profile, int sides) {
     Surface surface;
     ForEachEdge(profile, [&](const Surface::Point& from, const Surface::Point& to) {
         const bool fromAxis = from.position.x <= 0, toAxis = to.position.x <= 0;
-        if (fromAxis && toAxis)
-            return;
+        if (fromAxis && toAxis) return;
         if ((fromAxis || toAxis) && from.position.y == to.position.y)
             Cap(surface, revolve(fromAxis ? to : from), {0, fromAxis ? -1 : 1, 0});
         else
@@ -370,8 +366,7 @@ Surface Plain(const Form& form, int sides, bool faceted) {
     switch (form.kind) {
     case FormKind::Ball: return Ball(form.extents, sides, faceted);
     case FormKind::Box:
-        if (form.rounding > 0 && sides > 4)
-            return RoundedBox(form.extents, form.rounding, std::clamp(sides / 5, 1, 3));
+        if (form.rounding > 0 && sides > 4) return RoundedBox(form.extents, form.rounding, std::clamp(sides / 5, 1, 3));
         return SharpBox(form.extents);
     case FormKind::Lathe: return Lathe(points, sides);
     case FormKind::Tube: return Tube(points, form, sides);
@@ -391,10 +386,8 @@ float ShapeNoise(uint32_t a, uint32_t b) {
 
 Surface Tessellate(const Form& form, int sides, bool faceted, uint32_t seed) {
     Surface surface = Plain(form, sides, faceted);
-    if (form.taper != Vector2(1))
-        Taper(surface, form.taper);
-    if (form.roughness > 0)
-        Roughen(surface, form.roughness, seed);
+    if (form.taper != Vector2(1)) Taper(surface, form.taper);
+    if (form.roughness > 0) Roughen(surface, form.roughness, seed);
     return surface;
 }
 
