@@ -156,7 +156,7 @@ Surface SharpBox(Vector3 extents) {
             normal[axis] = sign;
             u[(axis + 1) % 3] = v[(axis + 2) % 3] = 1;
             Ring face;
-            for (const Vector3 corner : {u + v, u - v, -u - v, v - u})
+            for (const Vector3& corner : {u + v, u - v, -u - v, v - u})
                 face.push_back({(normal + corner) * extents, normal});
             Cap(surface, face, normal);
         }
@@ -290,7 +290,7 @@ Surface Extrusion(std::vector<Vector3> outline, float halfDepth) {
     const auto triangles = Triangulate(outline);
     for (const float side : {-1.f, 1.f}) {
         Ring face;
-        for (const Vector3 corner : outline)
+        for (const Vector3& corner : outline)
             face.push_back({corner + depth * side, {0, 0, side}});
         const uint32_t first = Append(surface, face);
         for (const auto [a, b, c] : triangles)
