@@ -73,6 +73,7 @@ private:
 ///
 /// A service's constructor says what it needs, and is called with: `T&` for a service, `T*` for one that may be
 /// absent, `Lazy<T>` across a cycle, `std::vector<T*>` for all that are registered as `T`, and `Container&`.
+/// Freeing the container shuts the current runtime down first.
 class Container {
     struct Entry;
 
@@ -198,6 +199,7 @@ private:
     Entry& AddEntry(Type type, Factory make);
     void Expose(Entry& entry, Type as, Upcast upcast);
     void* Obtain(const Exposure& exposure);
+    std::string DescribeMaking() const;
     void* Require(Type type);
     std::vector<void*> FindAll(Type type);
 

@@ -1,0 +1,136 @@
+#include "engine/platform/Input.h"
+
+#include "engine/core/Time.h"
+#include "engine/platform/InputState.h"
+
+namespace Engine {
+namespace {
+
+constexpr float AxisUnitsPerSecond = 5;
+
+InputState& State() {
+    return GetSystem<InputState>();
+}
+
+size_t Bit(Key key) {
+    return static_cast<size_t>(key);
+}
+
+bool FirstTouchIs(Touch::Phase phase) {
+    return !State().touches.empty() && State().touches.front().phase == phase;
+}
+
+} // namespace
+
+void InputState::Run(Phase phase) {
+    if (phase != Phase::Input) return;
+
+    std::erase_if(touches, [](const Touch& touch) { return touch.phase == Touch::Phase::Ended; });
+    for (Touch& touch : touches)
+        touch = {touch.id, Touch::Phase::Stationary, touch.position};
+    while (!pointerEvents.empty() && Apply(pointerEvents.front()))
+        pointerEvents.pop_front();
+    if (!touches.empty()) pointer = touches.front().position;
+
+    pressed.reset();
+    released.reset();
+    while (!keyEvents.empty() && Apply(keyEvents.front()))
+        keyEvents.pop_front();
+    EaseAxes();
+
+    text = std::exchange(pendingText, {});
+    scroll = std::exchange(pendingScroll, 0);
+}
+
+bool InputState::Apply(const PointerEvent& event) {
+    const auto touch = std::ranges::find(touches, event.id, &Touch::id);
+    if (touch == touches.end()) {
+        if (event.phase == Touch::Phase::Began) touches.push_back({event.id, event.phase, event.position});
+        if (event.id == 0) pointer = event.position;
+        return true;
+    }
+    // A touch keeps its beginning and its end, and their places, for a whole frame.
+    if (touch->phase == Touch::Phase::Began || touch->phase == Touch::Phase::Ended) return false;
+    touch->delta += event.position - touch->position;
+    touch->position = event.position;
+    touch->phase = event.phase == Touch::Phase::Ended ? Touch::Phase::Ended : Touch::Phase::Moved;
+    return true;
+}
+
+bool InputState::Apply(const KeyEvent& event) {
+    const size_t bit = Bit(event.key);
+    if (pressed[bit] || released[bit]) return false;
+    held[bit] = event.down;
+    (event.down ? pressed : released)[bit] = true;
+    return true;
+}
+
+void InputState::EaseAxes() {
+    const auto either = [this](Key a, Key b) { return held[Bit(a)] || held[Bit(b)] ? 1.0f : 0.0f; };
+    const Vector2 target{either(Key::Right, Key::D) - either(Key::Left, Key::A),
+                         either(Key::Up, Key::W) - either(Key::Down, Key::S)};
+    for (int axis = 0; axis < 2; ++axis)
+        axes[axis] = MoveTowards(axes[axis], target[axis], AxisUnitsPerSecond * Time::UnscaledDeltaTime());
+}
+
+namespace Input {
+
+std::span<const Touch> Touches() {
+    return State().touches;
+}
+Vector2 PointerPosition() {
+    return State().pointer;
+}
+bool PointerPressed() {
+    return FirstTouchIs(Touch::Phase::Began);
+}
+bool PointerHeld() {
+    return !State().touches.empty() && !PointerReleased();
+}
+bool PointerReleased() {
+    return FirstTouchIs(Touch::Phase::Ended);
+}
+float Scroll() {
+    return State().scroll;
+}
+
+bool KeyPressed(Key key) {
+    return State().pressed[Bit(key)];
+}
+bool KeyHeld(Key key) {
+    return State().held[Bit(key)];
+}
+bool KeyReleased(Key key) {
+    return State().released[Bit(key)];
+}
+Vector2 Axes() {
+    return State().axes;
+}
+bool BackPressed() {
+    return KeyPressed(Key::Escape);
+}
+const std::string& TypedText() {
+    return State().text;
+}
+
+void SendPointerDown(int id, Vector2 position) {
+    State().pointerEvents.push_back({id, Touch::Phase::Began, position});
+}
+void SendPointerMove(int id, Vector2 position) {
+    State().pointerEvents.push_back({id, Touch::Phase::Moved, position});
+}
+void SendPointerUp(int id, Vector2 position) {
+    State().pointerEvents.push_back({id, Touch::Phase::Ended, position});
+}
+void SendScroll(float notches) {
+    State().pendingScroll += notches;
+}
+void SendKey(Key key, bool down) {
+    State().keyEvents.push_back({key, down});
+}
+void SendText(std::string_view text) {
+    State().pendingText += text;
+}
+
+} // namespace Input
+} // namespace Engine

@@ -1,0 +1,37 @@
+#include "engine/platform/Screen.h"
+
+#include "engine/core/Runtime.h"
+
+namespace Engine::Screen {
+namespace {
+
+struct Frame final : System {
+    Vector2Int size{540, 960};
+};
+
+} // namespace
+
+int Width() {
+    return GetSystem<Frame>().size.x;
+}
+int Height() {
+    return GetSystem<Frame>().size.y;
+}
+Vector2 Size() {
+    return GetSystem<Frame>().size;
+}
+Rect SafeArea() {
+    return Rect::FromMinMax({0, 0}, Size());
+}
+
+float Dpi() {
+    // The frame stands for a phone's screen, whatever its size on the desk.
+    constexpr float PhoneHeightInches = 5;
+    return Size().y / PhoneHeightInches;
+}
+
+void SetSize(int width, int height) {
+    GetSystem<Frame>().size = {std::max(width, 1), std::max(height, 1)};
+}
+
+} // namespace Engine::Screen

@@ -1,0 +1,135 @@
+#include "engine/scene/Scene.h"
+
+#include "engine/content/Content.h"
+#include "engine/scene/Container.h"
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+namespace Engine {
+namespace {
+
+using Scenes = EngineTest;
+
+struct Feeder {
+    int meals = 0;
+};
+
+struct Probe : Component {
+    void Describe(Fields& f) override {
+        f("size", size);
+        f("target", target);
+    }
+    void OnCreate() override { trace += "create "; }
+    void OnEnable() override { trace += feeder ? "enable+ " : "enable "; }
+    void Construct() override { trace += "construct "; }
+    void Start() override { trace += "start "; }
+    void Update() override { trace += "update "; }
+    void OnDisable() override { trace += "disable "; }
+
+    int size = 1;
+    Ref<Node> target;
+    Injected<Feeder> feeder{*this};
+    std::string trace;
+};
+REGISTER_COMPONENT(Probe);
+
+TEST_F(Scenes, HooksRunAtFirstActivationAndBeforeInjection) {
+    Container services;
+    services.Singleton<Feeder>();
+    const Template probe = Template::FromJson(ParseJson(R"({"Probe":{"target":"."}})"));
+    const Ref<Node> shelf = Spawn(R"({"active":false})");
+    const Ref<Probe> shown = services.Instantiate<Probe>(probe), hidden = services.Instantiate<Probe>(probe, shelf);
+    runtime.RunFrame();
+    shown->SetEnabled(false);
+    shelf->SetActive(true);
+    runtime.RunFrame();
+    EXPECT_EQ(shown->trace, "create enable construct start update disable ");
+    EXPECT_EQ(hidden->trace, "construct create enable+ start update ");
+}
+
+TEST_F(Scenes, UsedTemplatesKeepTheirReferencesAndClonesRemapThem) {
+    Content::Provide("kit/sign", ParseJson(R"({"Probe":{"size":2,"target":"Label"},"children":[{"name":"Label"}]})"));
+    const Ref<Node> root = Spawn(R"({"children":[
+        {"name":"A","use":"kit/sign"},
+        {"name":"B","use":"kit/sign","Probe":{"size":5},"set":{"Label":{"position":[0,3,0]}},
+         "children":[{"name":"Outward","Probe":{"target":"A/Label"}}]}]})");
+    EXPECT_EQ(root->Find("A")->Get<Probe>()->size, 2);
+
+    const Ref<Node> copy = Clone(*root->Find("B"));
+    EXPECT_EQ(copy->Get<Probe>()->size, 5);
+    EXPECT_EQ(copy->Get<Probe>()->target, copy->Find("Label"));
+    EXPECT_EQ(copy->Find("Label")->Position(), Vector3(0, 3, 0));
+    EXPECT_EQ(copy->Find("Outward")->Get<Probe>()->target, root->Find("A/Label"));
+}
+
+TEST_F(Scenes, AMalformedTemplateNamesFileAndPathAndLeavesNothing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"name":"R","children":[{"name":"C","Prob":{}}]})", "bad: R/C: Prob: unknown component"},
+        {R"({"name":"R","Probe":{"target":".","sise":1}})", "bad: R: Probe: unknown field \"sise\""},
+        {R"({"name":"R","Probe":{}})", "bad: R: Probe: \"target\" must be set"},
+        {R"({"name":"R","Probe":{"target":"Gone"}})", "bad: R: Probe: target: no Node found at \"Gone\""},
+        {R"({"name":"R","position":[1,2]})", "bad: R: position: expected 3 numbers"},
+        {R"({"children":[{"use":"../secret"}]})", "bad: children[0].use: there is no template"},
+        {R"({"set":{"X":{}}})", "bad: set.X: there is no such node"},
+        {R"({"children":[7]})", "bad: children[0]: expected an object"},
+        {R"({"children":[{"use":"bad"}]})", "bad: contains itself"},
+    };
+    for (const auto& [text, message] : cases) {
+        Content::Provide("bad", ParseJson(text));
+        EXPECT_THAT([] { Instantiate(Template("bad")); },
+                    testing::ThrowsMessage<JsonError>(testing::HasSubstr(message)));
+    }
+    EXPECT_TRUE(Scene::Current().Roots().empty());
+}
+
+TEST_F(Scenes, ReparentingKeepsTheWorldPose) {
+    const Ref<Node> arm = Spawn(R"({"position":[10,0,0],"rotation":[0,90,0],"scale":2})");
+    const Ref<Node> hand = Spawn(R"({"position":[14,0,0]})");
+    hand->SetParent(arm);
+    EXPECT_LT(Distance(hand->LocalPosition(), Vector3(0, 0, 2)), 1e-4f);
+    EXPECT_LT(Distance(hand->Forward(), Axis::Forward), 1e-4f);
+    arm->SetLocalPosition({0, 1, 0});
+    EXPECT_LT(Distance(hand->Position(), Vector3(4, 1, 0)), 1e-4f);
+    EXPECT_THROW(arm->SetParent(hand), std::logic_error);
+}
+
+struct Hen;
+struct IAnimal {
+    virtual ~IAnimal() = default;
+};
+struct Egg : IAnimal {
+    Egg(Feeder& feeder, Lazy<Hen> hen, Probe* absent) : feeder(feeder), hen(hen), absent(absent) {}
+    Feeder& feeder;
+    Lazy<Hen> hen;
+    Probe* absent;
+};
+struct Hen : IAnimal, ITickable {
+    explicit Hen(Egg& egg) : egg(egg) {}
+    void Tick() override { ++egg.feeder.meals; }
+    Egg& egg;
+};
+struct Barn {
+    explicit Barn(std::vector<IAnimal*> animals) : animals(std::move(animals)) {}
+    std::vector<IAnimal*> animals;
+};
+
+TEST_F(Scenes, TheContainerWiresConstructorsInRegistrationOrder) {
+    Container services;
+    services.Singleton<Barn>();
+    services.Singleton<Hen>().As<IAnimal>();
+    services.Singleton<Egg>().As<IAnimal>();
+    EXPECT_THAT([&] { services.Resolve<Barn>(); }, testing::ThrowsMessage<std::logic_error>(testing::HasSubstr(
+                                                       "No Feeder is registered for Barn -> Hen -> Egg")));
+
+    services.Singleton<Feeder>();
+    services.Start();
+    runtime.RunFrame();
+    Egg& egg = services.Resolve<Egg>();
+    EXPECT_EQ(services.Resolve<Barn>().animals, (std::vector<IAnimal*>{egg.hen.Get(), &egg}));
+    EXPECT_EQ(egg.absent, nullptr);
+    EXPECT_EQ(egg.feeder.meals, 1);
+}
+
+} // namespace
+} // namespace Engine
