@@ -1,0 +1,125 @@
+#include "engine/content/Content.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/model/Models.h"
+#include "tests/support/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+class ModelTest : public EngineTest {
+protected:
+    std::shared_ptr<const Mesh> MeshOf(const std::string& shape) {
+        const std::string path = "models/test" + std::to_string(++_count);
+        Content::Provide(path, Json{{"shapes", {shape}}});
+        return Models::Load(path);
+    }
+
+private:
+    int _count = 0;
+};
+
+/// Right only for closed surfaces that face outward.
+float Volume(const Mesh& mesh) {
+    float volume = 0;
+    const auto at = [&](size_t i) { return mesh.positions[mesh.indices[i]] + Vector3(3, 5, 7); };
+    for (size_t i = 0; i < mesh.indices.size(); i += 3)
+        volume += Dot(at(i), Cross(at(i + 1), at(i + 2))) / 6;
+    return volume;
+}
+
+TEST_F(ModelTest, ShapesAreClosedAndFaceOutward) {
+    const std::pair<std::string, float> cases[] = {
+        {"ball 0 1,2,3 smooth sides=48", 8 * Pi},
+        {"ball 0 1 sides=4", 4.f / 3},
+        {"ball 0 1", 2.536f},
+        {"box 0 1,2,3 rot=10,20,30", 6},
+        {"box 0 2 round=.1 sides=15", 7.94f},
+        {"roof 0 2,3,4", 12},
+        {"cylinder 0 1 2 sides=48", 2 * Pi},
+        {"cone 0 1 3 sides=48", Pi},
+        {"lathe 0 1,2 1,0 sides=48", 2 * Pi},
+        {"ring 0 2 1 sides=48", 2 * Pi * 2 * 2.828f},
+        {"tube 0 0,0,1 0,0,2 1 sides=48", 2 * Pi},
+        {"capsule 0 2,0,0 1 sides=48", 2 * Pi + 4 * Pi / 3},
+        {"extrude 0 2 0,0 0,2 1,2 1,1 2,1 2,0", 6},
+        {"box 2,0,2 1 mirror=xz", 4},
+        {"box 9,0,0 1 around=3 row=2:0,2,0 row=2:0,4,0", 12},
+    };
+    for (const auto& [shape, volume] : cases)
+        EXPECT_NEAR(Volume(*MeshOf(shape + " #fff")), volume, volume * 0.02f) << shape;
+}
+
+TEST_F(ModelTest, VariantsRecolourDropAndInclude) {
+    Content::Provide("models/tree", ParseJson(R"({"jitter": 0, "colors": {"leaf": "#0f0"}, "bones": ["Top 0,2,0"],
+        "shapes": ["box 0 1 leaf", "box 0,2,0 1 #fff @Top"]})"));
+    Content::Provide("models/stump",
+                     ParseJson(R"({"extends": "tree", "colors": {"leaf": "#f00"}, "without": ["Top"]})"));
+
+    EXPECT_EQ(Models::Load("tree"), Models::Load("models/tree"));
+    EXPECT_EQ(Models::Load("tree leaf=#00f")->colors[0], Color::Blue);
+    EXPECT_EQ(Models::Load("stump")->colors[0], Color::Red);
+    EXPECT_EQ(Models::Load("stump")->TriangleCount(), 12u);
+    const auto pair = MeshOf("model stump 5,0,0 scale=2 leaf=#00f mirror");
+    EXPECT_EQ(pair->colors.back(), Color::Blue);
+    EXPECT_EQ(pair->bounds.Size(), Vector3(12, 2, 2));
+}
+
+TEST_F(ModelTest, MistakesNameTheFileAndTheLine) {
+    for (const std::string shape :
+         {"blob 0 1 #fff", "ball 0,1 1 #fff", "ball 0 1 mauve", "ball 0 1 #fff miror", "ball 0 1 #fff @Nose",
+          "ball 0 1x #fff", "ball 0 1 #fff row=99999:1", "tube 0 1 #fff"}) {
+        try {
+            MeshOf(shape);
+            ADD_FAILURE() << shape;
+        } catch (const JsonError& error) {
+            const std::string message = error.what();
+            EXPECT_TRUE(message.starts_with("models/test") && message.find(shape) != message.npos) << message;
+        }
+    }
+    Content::Provide("models/loop", Json{{"shapes", {"model loop 0"}}});
+    EXPECT_THROW(Models::Load("loop"), JsonError);
+}
+
+TEST_F(ModelTest, RigidBonesCarryTheirOwnMeshes) {
+    const auto mill = Spawn(R"({"model": {"bones": ["Hub 0,4,0", "rightSail 2,4,0 Hub mirror"],
+        "shapes": ["block 0 1,4,1 #fff", "box 3,4,0 2,1,1 #fff mirror @rightSail"]}})");
+    EXPECT_EQ(mill->Require<MeshRenderer>().GetMesh()->TriangleCount(), 12u);
+    EXPECT_EQ(mill->Find("Hub")->Get<MeshRenderer>(), nullptr);
+    const auto sail = mill->Find("Hub/leftSail");
+    EXPECT_EQ(sail->Position(), Vector3(-2, 4, 0));
+    EXPECT_EQ(sail->Require<MeshRenderer>().LocalBounds().center, Vector3(-1, 0, 0));
+}
+
+TEST_F(ModelTest, ThePigBendsWithItsBonesAndBlendShapes) {
+    const auto pig = Spawn(R"({"model": "pig"})");
+    auto& body = pig->Require<SkinnedMeshRenderer>();
+    const auto reach = [&](int axis) {
+        return std::ranges::max(body.Posed().positions, {}, [&](Vector3 p) { return p[axis]; })[axis];
+    };
+    EXPECT_NEAR(reach(1), 1.5f, 0.05f);
+    EXPECT_LT(body.GetMesh()->TriangleCount(), 5000u);
+    ASSERT_EQ(body.BlendShapeIndex("pull"), 2);
+
+    const float width = reach(0);
+    body.SetBlendShapeWeight(2, 100);
+    pig->FindDescendant("head")->SetLocalPosition({0, 1, 0});
+    EXPECT_GT(reach(0), width * 1.2f);
+    EXPECT_GT(reach(1), 2.3f);
+}
+
+TEST_F(ModelTest, TheFarVersionIsCheaper) {
+    const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
+    ASSERT_TRUE(mesh->coarser);
+    EXPECT_LE(mesh->coarser->TriangleCount() * 2, mesh->TriangleCount());
+}
+
+TEST_F(ModelTest, EveryModelBuilds) {
+    for (const std::string& path : Content::List("models")) {
+        const auto mesh = Models::Load(path);
+        EXPECT_TRUE(std::ranges::all_of(mesh->positions, IsFinite) && std::ranges::all_of(mesh->normals, IsFinite))
+            << path;
+    }
+}
+
+} // namespace
+} // namespace Engine
