@@ -13,8 +13,10 @@
 
 namespace Engine {
 
-/// The parts of a frame, in order. The first three repeat once for each physics step that is due.
+/// The parts of a frame, in order. The first four repeat once for each physics step that is due.
 enum class Phase {
+    /// Interpolated bodies return to their simulated poses.
+    BeforeFixedUpdate,
     FixedUpdate,
     Physics,
     AfterPhysics,

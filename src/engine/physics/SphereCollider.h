@@ -1,0 +1,20 @@
+#pragma once
+
+#include "engine/physics/Collider.h"
+
+namespace Engine {
+
+/// A ball, which grows with the largest of its node's scales.
+class SphereCollider final : public Collider {
+public:
+    float Radius() const { return _radius; }
+    void SetRadius(float radius);
+    void Describe(Fields& f) override;
+
+private:
+    Simulation::Shape BuildShape(Vector3 scale) const override;
+
+    float _radius = 0.5f;
+};
+
+} // namespace Engine
