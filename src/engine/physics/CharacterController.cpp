@@ -33,7 +33,8 @@ struct Walker {
     void LeaveOverlaps() {
         world.ForEachAlong(fixture.bounds, Zero, [&](const Fixture& other) {
             if (!IsBlockedBy(other)) return;
-            if (const auto overlap = FindSeparation(Here(), other.Placed(), 0)) offset -= overlap->normal * overlap->distance;
+            if (const auto overlap = FindSeparation(Here(), other.Placed(), 0))
+                offset -= overlap->normal * overlap->distance;
         });
     }
 

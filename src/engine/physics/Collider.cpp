@@ -1,7 +1,7 @@
 #include "engine/physics/Collider.h"
 
-#include "engine/physics/world/PhysicsSystem.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/physics/world/PhysicsSystem.h"
 
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 

@@ -1,7 +1,7 @@
 #include "engine/physics/MeshCollider.h"
 
-#include "engine/physics/world/Shape.h"
 #include "engine/physics/world/PhysicsSystem.h"
+#include "engine/physics/world/Shape.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 

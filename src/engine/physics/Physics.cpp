@@ -47,7 +47,8 @@ struct Cast {
                                     : CastRay(solid.pose.getOrigin(), motion, fixture.Placed());
             if (!hit) return;
             if (hit->startedInside) return visit({fixture.owner, VectorZero, -heading, 0});
-            visit({fixture.owner, FromBullet(hit->point), FromBullet(hit->normal), static_cast<float>(hit->fraction * length)});
+            visit({fixture.owner, FromBullet(hit->point), FromBullet(hit->normal),
+                   static_cast<float>(hit->fraction * length)});
         });
     }
 
@@ -97,15 +98,18 @@ std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDi
     return Cast{origin, std::nullopt, direction, maxDistance, filter}.Nearest();
 }
 
-void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits, QueryFilter filter) {
+void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits,
+                QueryFilter filter) {
     Cast{origin, std::nullopt, direction, maxDistance, filter}.Collect(hits);
 }
 
-std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance, QueryFilter filter) {
+std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance,
+                                     QueryFilter filter) {
     return Cast{origin, radius, direction, maxDistance, filter}.Nearest();
 }
 
-void SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits, QueryFilter filter) {
+void SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits,
+                   QueryFilter filter) {
     Cast{origin, radius, direction, maxDistance, filter}.Collect(hits);
 }
 
@@ -118,7 +122,8 @@ void OverlapCapsule(Vector3 from, Vector3 to, float radius, std::vector<Collider
     CollectOverlaps({sphere, Translation(ToBullet(from))}, ToBullet(to - from), found, filter);
 }
 
-void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::vector<Collider*>& found, QueryFilter filter) {
+void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::vector<Collider*>& found,
+                QueryFilter filter) {
     btBoxShape box(ToBullet(glm::abs(halfExtents)));
     box.setMargin(0);
     CollectOverlaps({box, ToBullet(center, rotation)}, Zero, found, filter);
@@ -131,7 +136,8 @@ std::optional<Penetration> ComputePenetration(Collider& a, Collider& b) {
     if (!convex.shape.Convex()) return std::nullopt;
     const auto deepest = FindSeparation({*convex.shape.Convex(), convex.pose}, swapped ? first : second, 0);
     if (!deepest || deepest->distance >= 0) return std::nullopt;
-    return Penetration{FromBullet(swapped ? -deepest->normal : deepest->normal), static_cast<float>(-deepest->distance)};
+    return Penetration{FromBullet(swapped ? -deepest->normal : deepest->normal),
+                       static_cast<float>(-deepest->distance)};
 }
 
 } // namespace Engine::Physics

@@ -41,18 +41,24 @@ LayerMask CollisionMask(int layer);
 void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
 
 /// A ray ignores a collider that it starts in. Directions may have any length.
-std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity, QueryFilter filter = {});
+std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity,
+                                  QueryFilter filter = {});
 /// One hit for each collider, nearest first.
-void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits, QueryFilter filter = {});
+void RaycastAll(Vector3 origin, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits,
+                QueryFilter filter = {});
 
-/// A collider that the sphere starts in is hit at distance 0 and point (0, 0, 0), with the normal against the direction.
-std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance = Infinity, QueryFilter filter = {});
-void SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits, QueryFilter filter = {});
+/// A collider that the sphere starts in is hit at distance 0 and point (0, 0, 0), with the normal against the
+/// direction.
+std::optional<RaycastHit> SphereCast(Vector3 origin, float radius, Vector3 direction, float maxDistance = Infinity,
+                                     QueryFilter filter = {});
+void SphereCastAll(Vector3 origin, float radius, Vector3 direction, float maxDistance, std::vector<RaycastHit>& hits,
+                   QueryFilter filter = {});
 
 void OverlapSphere(Vector3 center, float radius, std::vector<Collider*>& found, QueryFilter filter = {});
 /// `from` and `to` are the centres of its ends.
 void OverlapCapsule(Vector3 from, Vector3 to, float radius, std::vector<Collider*>& found, QueryFilter filter = {});
-void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::vector<Collider*>& found, QueryFilter filter = {});
+void OverlapBox(Vector3 center, Vector3 halfExtents, Quaternion rotation, std::vector<Collider*>& found,
+                QueryFilter filter = {});
 
 /// Where the two are now, enabled or not. Nothing when they are apart, or neither is convex.
 std::optional<Penetration> ComputePenetration(Collider& a, Collider& b);

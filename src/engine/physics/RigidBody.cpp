@@ -233,7 +233,8 @@ void RigidBody::OnTransformChanged() {
 }
 
 void RigidBody::ReattachColliders() {
-    for (Collider* collider : GetNode().GetAllInChildren<Collider>()) collider->MarkDirty();
+    for (Collider* collider : GetNode().GetAllInChildren<Collider>())
+        collider->MarkDirty();
 }
 
 void RigidBody::RefreshInWorld() {

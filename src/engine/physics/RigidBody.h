@@ -104,7 +104,7 @@ private:
     AxisSet _frozenRotation;
     bool _interpolates = false;
     bool _isDirty = false;
-    int _depth = 0;   ///< In the tree, as of the latest step.
+    int _depth = 0; ///< In the tree, as of the latest step.
     Pose _stepStart;
     Pose _shown; ///< As the node gave it back; any difference is someone else's doing.
 };

@@ -44,7 +44,7 @@ struct Body {
     btVector3 angularVelocityChange = Zero;
     std::optional<btTransform> target; ///< Where a kinematic body is to go.
 
-    btVector3 motion = Zero; ///< Of the centre of mass, during a step.
+    btVector3 motion = Zero;  ///< Of the centre of mass, during a step.
     bool movedItself = false; ///< In the latest step, as opposed to following its node.
     bool isAwake = false;
     bool wantsSleep = false;

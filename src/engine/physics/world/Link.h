@@ -14,7 +14,7 @@ struct Link {
     Body* b = nullptr;
     btTransform frameInA = btTransform::getIdentity();
     btTransform frameInB = btTransform::getIdentity();
-    btVector3 limits = Zero; ///< Radians either way about x, y and z.
+    btVector3 limits = Zero;                                  ///< Radians either way about x, y and z.
     std::optional<btGeneric6DofSpring2Constraint> constraint; ///< Present while the link is in the world.
 };
 

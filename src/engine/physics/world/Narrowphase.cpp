@@ -162,10 +162,11 @@ std::optional<SweepHit> FirstAlong(const Box& bounds, const btVector3& motion, c
         const double start = enter + share * stretch;
         if (first && first->fraction <= start) break;
         const Box region = bounds.Shifted(motion * start).Swept(motion * share).Grown(TouchDistance * 10);
-        surface.shape.ForEachTriangle(surface.pose, region, [&](const btVector3& a, const btVector3& b, const btVector3& c) {
-            const std::optional<SweepHit> hit = test(a, b, c);
-            if (hit && (!first || hit->fraction < first->fraction)) first = hit;
-        });
+        surface.shape.ForEachTriangle(surface.pose, region,
+                                      [&](const btVector3& a, const btVector3& b, const btVector3& c) {
+                                          const std::optional<SweepHit> hit = test(a, b, c);
+                                          if (hit && (!first || hit->fraction < first->fraction)) first = hit;
+                                      });
     }
     return first;
 }
@@ -253,9 +254,10 @@ std::optional<SweepHit> SweepBlocking(const Solid& solid, const btVector3& motio
 std::optional<SweepHit> CastRay(const btVector3& from, const btVector3& motion, const PlacedShape& target) {
     if (!target.shape.Convex()) {
         const bool frontOnly = target.shape.Terrain() != nullptr;
-        return FirstAlong({from, from}, motion, target, [&](const btVector3& a, const btVector3& b, const btVector3& c) {
-            return CastRayAtTriangle(from, motion, a, b, c, frontOnly);
-        });
+        return FirstAlong({from, from}, motion, target,
+                          [&](const btVector3& a, const btVector3& b, const btVector3& c) {
+                              return CastRayAtTriangle(from, motion, a, b, c, frontOnly);
+                          });
     }
     const btSphereShape point(0);
     const auto hit = Sweep({point, Translation(from)}, motion, target);

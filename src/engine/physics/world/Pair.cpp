@@ -45,7 +45,9 @@ void Pair::UpdateOverlap() {
 
 void Pair::PrepareForSolver(double correctionRate) {
     const btVector3 place = manifold.getContactPoint(0).getPositionWorldOnB();
-    const auto velocity = [&](const Fixture* fixture) { return fixture->body ? fixture->body->VelocityAt(place) : Zero; };
+    const auto velocity = [&](const Fixture* fixture) {
+        return fixture->body ? fixture->body->VelocityAt(place) : Zero;
+    };
     relativeVelocity = velocity(b) - velocity(a);
 
     double maxSpeed = BT_LARGE_FLOAT;

@@ -84,7 +84,8 @@ void PhysicsSystem::BeginStep() {
 
 void PhysicsSystem::Step(float seconds) {
     Sync();
-    for (Joint* joint : _joints) joint->Sync();
+    for (Joint* joint : _joints)
+        joint->Sync();
     _world.Advance(seconds);
     ListMovedBodies();
     ShowMovedBodies(1);

@@ -43,7 +43,8 @@ private:
     std::vector<Joint*> _joints;
     /// In the latest step; parents first, since placing a parent drags its children along.
     std::vector<Ref<RigidBody>> _movedBodies;
-    std::map<std::weak_ptr<const Mesh>, std::weak_ptr<const Simulation::TriangleTree>, std::owner_less<>> _triangleTrees;
+    std::map<std::weak_ptr<const Mesh>, std::weak_ptr<const Simulation::TriangleTree>, std::owner_less<>>
+        _triangleTrees;
 };
 
 } // namespace Engine

@@ -59,7 +59,8 @@ Shape Shape::Capsule(float radius, float length, int axis) {
 Shape Shape::Hull(std::span<const Vector3> points, Vector3 scale) {
     if (points.empty()) return {};
     auto hull = std::make_unique<btConvexHullShape>();
-    for (const Vector3& point : points) hull->addPoint(ToBullet(point * scale), false);
+    for (const Vector3& point : points)
+        hull->addPoint(ToBullet(point * scale), false);
     hull->optimizeConvexHull();
     hull->setMargin(MaxRounding / 2);
     hull->recalcLocalAabb();
@@ -88,7 +89,9 @@ Box Shape::BoundsAt(const btTransform& pose) const {
     }
     if (_terrain) {
         const Bounds local = _terrain->LocalBounds();
-        return Box{ToBullet(local.Min()), ToBullet(local.Max())}.Grown({0, TerrainHeadroom, 0}).Shifted(pose.getOrigin());
+        return Box{ToBullet(local.Min()), ToBullet(local.Max())}
+            .Grown({0, TerrainHeadroom, 0})
+            .Shifted(pose.getOrigin());
     }
     return {pose.getOrigin(), pose.getOrigin()};
 }

@@ -19,7 +19,8 @@ void TouchQueue::Add(const Pair& pair, TouchPhase phase) {
 void TouchQueue::AddSide(const Pair& pair, TouchPhase phase, bool isSideA) {
     const Fixture& own = isSideA ? *pair.a : *pair.b;
     const Fixture& other = isSideA ? *pair.b : *pair.a;
-    _messages.push_back({phase, pair.isTrigger, own.body ? &own.body->owner->GetNode() : nullptr, {other.owner, own.owner}});
+    _messages.push_back(
+        {phase, pair.isTrigger, own.body ? &own.body->owner->GetNode() : nullptr, {other.owner, own.owner}});
     if (pair.isTrigger || phase == TouchPhase::Exit) return;
 
     const float sign = isSideA ? 1 : -1;
@@ -63,11 +64,12 @@ void TouchQueue::Notify(Component& component, const Message& message) {
     // In the order of TouchPhase.
     static constexpr std::array TriggerHooks{&TriggerListener::OnTriggerEnter, &TriggerListener::OnTriggerStay,
                                              &TriggerListener::OnTriggerExit};
-    static constexpr std::array CollisionHooks{&CollisionListener::OnCollisionEnter, &CollisionListener::OnCollisionStay,
-                                               &CollisionListener::OnCollisionExit};
+    static constexpr std::array CollisionHooks{
+        &CollisionListener::OnCollisionEnter, &CollisionListener::OnCollisionStay, &CollisionListener::OnCollisionExit};
     const auto hook = static_cast<std::size_t>(message.phase);
     if (message.isTrigger) {
-        if (auto* listener = dynamic_cast<TriggerListener*>(&component)) (listener->*TriggerHooks[hook])(*message.collision.collider);
+        if (auto* listener = dynamic_cast<TriggerListener*>(&component))
+            (listener->*TriggerHooks[hook])(*message.collision.collider);
     } else if (auto* listener = dynamic_cast<CollisionListener*>(&component)) {
         (listener->*CollisionHooks[hook])(message.collision);
     }

@@ -55,20 +55,24 @@ bool World::Allows(const Fixture& a, const Fixture& b) const {
 }
 
 void World::Remove(Body& body) {
-    while (!body.fixtures.empty()) Remove(*body.fixtures.back());
-    while (!body.links.empty()) Remove(*body.links.back());
+    while (!body.fixtures.empty())
+        Remove(*body.fixtures.back());
+    while (!body.links.empty())
+        Remove(*body.links.back());
     if (std::exchange(body.isAwake, false)) std::erase(_awake, &body);
 }
 
 void World::Refresh(Body& body) {
     body.massIsStale = true;
     Wake(body);
-    for (Fixture* fixture : body.fixtures) MarkMoved(*fixture);
+    for (Fixture* fixture : body.fixtures)
+        MarkMoved(*fixture);
 }
 
 void World::Place(Body& body, const btTransform& pose) {
     body.SetPose(pose);
-    for (Fixture* fixture : body.fixtures) Reposition(*fixture);
+    for (Fixture* fixture : body.fixtures)
+        Reposition(*fixture);
     if (body.IsDynamic() && !body.isAwake) Wake(body);
     for (const Link* link : body.links)
         if (Body& other = link->a == &body ? *link->b : *link->a; other.IsDynamic() && !other.isAwake) Wake(other);

@@ -34,9 +34,14 @@ void World::AddPair(Fixture& a, Fixture& b) {
     Pair& pair = *_freePairs.back();
     _freePairs.pop_back();
 
-    pair = {.a = a.shape.Convex() ? &a : &b, .b = a.shape.Convex() ? &b : &a, .key = KeyOf(a, b),
-            .isTrigger = IsTriggerPair(a, b), .manifold = {}};
-    const auto rigidOf = [this](const Fixture* fixture) { return fixture->body ? &fixture->body->rigid : &_staticBody; };
+    pair = {.a = a.shape.Convex() ? &a : &b,
+            .b = a.shape.Convex() ? &b : &a,
+            .key = KeyOf(a, b),
+            .isTrigger = IsTriggerPair(a, b),
+            .manifold = {}};
+    const auto rigidOf = [this](const Fixture* fixture) {
+        return fixture->body ? &fixture->body->rigid : &_staticBody;
+    };
     pair.manifold = btPersistentManifold(rigidOf(pair.a), rigidOf(pair.b), 0, ContactDistance, BT_LARGE_FLOAT);
     _pairs.insert(std::ranges::lower_bound(_pairs, pair.key, {}, &Pair::key), &pair);
 }
@@ -75,7 +80,8 @@ void World::DetectContacts() {
         if (pair->isTrigger) continue;
         WakeSleepers(*pair);
         // Remembered points are relative to bodies, so they cannot follow a fixture that has none.
-        if ((pair->a->hasMoved && !pair->a->body) || (pair->b->hasMoved && !pair->b->body)) pair->manifold.clearManifold();
+        if ((pair->a->hasMoved && !pair->a->body) || (pair->b->hasMoved && !pair->b->body))
+            pair->manifold.clearManifold();
         pair->UpdateContacts();
         WakeSleepers(*pair);
     }

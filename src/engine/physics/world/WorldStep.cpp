@@ -36,7 +36,8 @@ void World::SpreadThroughIslands(Rule spread) {
         };
         for (const Pair* pair : _pairs)
             if (pair->isTouching && !pair->isTrigger) join(pair->a->body, pair->b->body);
-        for (const Link* link : _links) join(link->a, link->b);
+        for (const Link* link : _links)
+            join(link->a, link->b);
     }
 }
 
@@ -66,7 +67,8 @@ void World::Advance(double seconds) {
     for (Body* body : _awake)
         if (body->IsDynamic()) body->motion = SweepAndSlide(*body, seconds);
     _isStepping = true;
-    for (std::size_t index = 0, count = _awake.size(); index < count; ++index) Move(*_awake[index], seconds);
+    for (std::size_t index = 0, count = _awake.size(); index < count; ++index)
+        Move(*_awake[index], seconds);
 }
 
 void World::Finish(double seconds) {
