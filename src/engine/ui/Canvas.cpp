@@ -1,0 +1,48 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/platform/Screen.h"
+#include "engine/ui/UiSystem.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(Canvas);
+
+void Canvas::Describe(Fields& f) {
+    f("order", sortingOrder);
+    f("overrideSorting", overrideSorting);
+    f("referenceSize", referenceSize);
+}
+
+bool Canvas::IsRoot() const {
+    const Node* parent = GetNode().ParentPointer();
+    return !parent || !parent->GetInParent<Canvas>();
+}
+
+float Canvas::ScaleFactor() const {
+    const Vector2 reference = GetRect().RootCanvas()->referenceSize;
+    if (reference.x <= 0 || reference.y <= 0) return 1;
+    const Vector2 scale = Screen::Size() / reference;
+    return std::min(scale.x, scale.y);
+}
+
+void Canvas::FitToScreen() {
+    Node& node = GetNode();
+    const float scale = ScaleFactor();
+    if (!IsRoot() || scale <= 0) return;
+    GetRect().SetAnchors(Vector2(0), Vector2(0));
+    GetRect().SetSizeDelta(Screen::Size() / scale);
+    if (node.LocalScale() != Vector3(scale)) node.SetLocalScale(Vector3(scale));
+    const Vector3 center(Screen::Size() * GetRect().Pivot(), 0);
+    if (node.Position() != center) node.SetPosition(center);
+}
+
+void Canvas::OnEnable() {
+    GetSystem<UiSystem>().Add(*this);
+    FitToScreen();
+}
+
+void Canvas::OnDisable() {
+    GetSystem<UiSystem>().Remove(*this);
+}
+
+} // namespace Engine

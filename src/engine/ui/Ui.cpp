@@ -1,0 +1,69 @@
+#include "engine/ui/Ui.h"
+
+#include "engine/core/Strings.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/controls/Selectable.h"
+
+namespace Engine::Ui {
+namespace {
+
+constexpr float FaintestReadable = 0.05f;
+
+bool IsOnScreen(const CanvasItem& item, Vector2 point) {
+    const Rect screen = Rect::FromMinMax(Vector2(0), Screen::Size());
+    return screen.Contains(point) && item.scope.clip.value_or(screen).Contains(point);
+}
+
+} // namespace
+
+Node* HitTest(Vector2 point) {
+    return PointerRouter::HitTest(GetSystem<UiSystem>().Items(), point);
+}
+
+Node* PressTargetAt(Vector2 point) {
+    return PointerRouter::PressTarget(HitTest(point));
+}
+
+bool IsPointerOverUi(int pointerId) {
+    const auto touches = Input::Touches();
+    const auto touch = std::ranges::find(touches, pointerId, &Touch::id);
+    return HitTest(touch == touches.end() ? Input::PointerPosition() : touch->position) != nullptr;
+}
+
+void SetInputEnabled(bool enabled) {
+    GetSystem<UiSystem>().Pointers().enabled = enabled;
+}
+
+bool IsInputEnabled() {
+    return GetSystem<UiSystem>().Pointers().enabled;
+}
+
+std::vector<VisibleText> VisibleTexts() {
+    std::vector<VisibleText> texts;
+    for (const CanvasItem& item : GetSystem<UiSystem>().Items()) {
+        const auto* label = dynamic_cast<const Text*>(item.graphic);
+        if (!label || item.scope.alpha * label->Alpha() < FaintestReadable || item.node->WorldScale().x == 0) continue;
+        VisibleText text{item.node, Strings::Trim(label->PlainText()), label->GetRect().ScreenCenter()};
+        if (!text.text.empty() && IsOnScreen(item, text.center)) texts.push_back(std::move(text));
+    }
+    return texts;
+}
+
+std::vector<Node*> TappableNodes() {
+    std::vector<Node*> nodes;
+    const std::vector<CanvasItem> items = GetSystem<UiSystem>().Items();
+    for (const CanvasItem& item : items) {
+        const auto* control = item.node->Get<Selectable>();
+        if (!item.node->Get<PointerHandler>() || (control && !control->IsInteractable())) continue;
+        const Vector2 center = UiRect::Of(*item.node).ScreenCenter();
+        if (IsOnScreen(item, center) && PointerRouter::PressTarget(PointerRouter::HitTest(items, center)) == item.node) {
+            nodes.push_back(item.node);
+        }
+    }
+    return nodes;
+}
+
+} // namespace Engine::Ui

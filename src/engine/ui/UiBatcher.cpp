@@ -1,0 +1,147 @@
+#include "engine/ui/UiBatcher.h"
+
+#include "engine/platform/Screen.h"
+#include "engine/render/Gpu.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/gl/Shader.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/text/Fonts.h"
+#include "engine/ui/text/GlyphAtlas.h"
+
+#include <ranges>
+
+namespace Engine {
+namespace {
+
+std::uint32_t Packed(const Color& color, float greyness, float alpha) {
+    const float grey = color.Grayscale();
+    return Lerp(color, {grey, grey, grey}, greyness).WithAlpha(color.a * alpha).ToRgba8();
+}
+
+void SetScissor(const std::optional<Rect>& clip) {
+    Gl::SetEnabled(GL_SCISSOR_TEST, clip.has_value());
+    if (!clip) return;
+    const Vector2Int corner = glm::round(clip->Min());
+    const Vector2Int size = glm::max(Vector2Int(glm::round(clip->Max())) - corner, 0);
+    glScissor(corner.x, corner.y, size.x, size.y);
+}
+
+} // namespace
+
+struct UiBatcher::Programs {
+    Programs() {
+        glBindVertexArray(layout);
+        glBindBuffer(GL_ARRAY_BUFFER, vertices);
+        Gl::Attribute(0, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+        Gl::Attribute(1, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, color));
+        Gl::Attribute(2, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
+        Gl::Attribute(3, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, shape));
+        Gl::Attribute(4, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, trim));
+        Gl::Attribute(5, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, outlineColor));
+        Gl::Attribute(6, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv1));
+        Gl::Shader& glyphs = For(UiPaint::Glyph);
+        glyphs.Use();
+        glyphs.Set("uFieldPerUv", 0.5f * GlyphAtlas::PageSize / GlyphField::Spread);
+    }
+
+    Gl::Shader& For(UiPaint paint) { return shaders.at(static_cast<std::size_t>(paint)); }
+
+    std::array<Gl::Shader, 4> shaders{Gl::Shader("ui", "#define FLAT\n"), Gl::Shader("ui", "#define SHAPE\n"),
+                                      Gl::Shader("ui", "#define PICTURE\n"), Gl::Shader("ui", "#define GLYPH\n")};
+    Gl::VertexArray layout;
+    Gl::Buffer vertices;
+    Gl::Buffer indices;
+};
+
+void UiBatcher::Add(const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible) {
+    if (!item.graphic || item.scope.alpha * item.graphic->Alpha() < CanvasItem::HiddenAlpha) return;
+    std::span<const UiQuad> quads = item.graphic->GetMesh().quads;
+    while (!quads.empty()) {
+        const auto differs = [&](const UiQuad& quad) { return quad.paint != quads[0].paint || quad.texture != quads[0].texture; };
+        const auto length = static_cast<std::size_t>(std::ranges::find_if(quads, differs) - quads.begin());
+        AddRun(quads.first(length), item, toSheet, visible);
+        quads = quads.subspan(length);
+    }
+}
+
+void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible) {
+    const CanvasScope& scope = item.scope;
+    const Vector2 right = Vector2(toSheet[0]) * scope.drawScale;
+    const Vector2 up = Vector2(toSheet[1]) * scope.drawScale;
+    const Vector2 origin = Vector2(toSheet[3]) * scope.drawScale + scope.drawShift;
+    const float alpha = scope.alpha * item.graphic->Alpha();
+    const float greyness = item.graphic->Greyscale();
+
+    const auto first = static_cast<std::uint32_t>(_vertices.size());
+    Vector2 low(Infinity);
+    Vector2 high(-Infinity);
+    for (const UiQuad& quad : quads) {
+        Vector4 shape = quad.shape;
+        if (quad.paint == UiPaint::Picture) shape.x = std::max(shape.x, greyness);
+        const std::uint32_t outline = Packed(quad.outlineColor, greyness, alpha);
+        for (const UiVertex& corner : quad.corners) {
+            const Vector2 position = origin + right * corner.position.x + up * corner.position.y;
+            const std::uint32_t color = Packed(corner.color, greyness, quad.isBacking ? alpha * alpha : alpha);
+            _vertices.push_back({position, color, corner.uv, shape, quad.trim, outline, corner.uv1});
+            low = glm::min(low, position);
+            high = glm::max(high, position);
+        }
+    }
+    const Rect area = Rect::FromMinMax(low, high);
+    if (visible && !(area.Overlaps(*visible) && area.Overlaps(scope.clip.value_or(*visible)))) {
+        _vertices.resize(first);
+        return;
+    }
+    Batch& batch = BatchFor(quads.front(), visible ? scope.clip : std::nullopt, area);
+    batch.areas.push_back(area);
+    for (std::uint32_t at = first; at < _vertices.size(); at += 4) {
+        batch.indices.insert(batch.indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+    }
+}
+
+UiBatcher::Batch& UiBatcher::BatchFor(const UiQuad& quad, const std::optional<Rect>& clip, const Rect& area) {
+    for (auto batch = _batches.rbegin(); batch != _batches.rend(); ++batch) {
+        if (batch->paint == quad.paint && batch->texture == quad.texture && batch->clip == clip) return *batch;
+        if (std::ranges::any_of(batch->areas, [&](const Rect& other) { return other.Overlaps(area); })) break;
+    }
+    return _batches.emplace_back(Batch{.paint = quad.paint, .texture = quad.texture, .clip = clip});
+}
+
+void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
+    if (_batches.empty()) return;
+    std::vector<std::uint32_t> indices;
+    for (const Batch& batch : _batches) indices.insert(indices.end(), batch.indices.begin(), batch.indices.end());
+    auto& programs = gpu.Resource<Programs>();
+    glBindVertexArray(programs.layout);
+    Gl::Upload(GL_ARRAY_BUFFER, programs.vertices, _vertices);
+    Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, programs.indices, indices);
+
+    std::size_t offset = 0;
+    for (const Batch& batch : _batches) {
+        Gl::Shader& shader = programs.For(batch.paint);
+        shader.Use();
+        shader.Set("uToClip", sheetToClip);
+        if (batch.texture) gpu.Bind(*batch.texture);
+        SetScissor(batch.clip);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        gpu.CountDraw(batch.indices.size() / 3);
+        offset += batch.indices.size() * sizeof(std::uint32_t);
+    }
+    SetScissor(std::nullopt);
+    glBindVertexArray(0);
+    _vertices.clear();
+    _batches.clear();
+}
+
+void UiBatcher::DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers, const std::optional<Rect>& clip) {
+    // Deep enough for a model as large as the screen.
+    const Vector2 size = Screen::Size();
+    const float depth = 2 * std::max(size.x, size.y);
+    const View view{.position = {size / 2.0f, -depth}, .orthographic = true, .orthographicSize = size.y / 2,
+                    .aspect = size.x / size.y, .nearClip = 1, .farClip = 2 * depth};
+    SetScissor(clip);
+    context.DrawRenderers(renderers, view);
+    SetScissor(std::nullopt);
+}
+
+} // namespace Engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "engine/ui/CanvasItems.h"
+#include "engine/ui/UiMesh.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Engine {
+
+class Gpu;
+class OverlayContext;
+
+/// Gathers graphics into few draw calls. Quads join an earlier batch of their kind when nothing drawn since overlaps them.
+class UiBatcher {
+public:
+    /// `toSheet` leads from the graphic's space to the plane that is drawn. What lies outside `visible` is dropped.
+    void Add(const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible);
+    /// Draws what was added, and forgets it. Clips count as pixels of the frame.
+    void Flush(Gpu& gpu, const Matrix4& sheetToClip);
+    /// Draws meshes and particles that stand under a screen canvas, looking straight at the screen.
+    static void DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers, const std::optional<Rect>& clip);
+
+private:
+    struct Vertex {
+        Vector2 position;
+        std::uint32_t color;
+        Vector2 uv;
+        Vector4 shape;
+        Vector3 trim;
+        std::uint32_t outlineColor;
+        Vector3 uv1;
+    };
+
+    struct Batch {
+        UiPaint paint = UiPaint::Flat;
+        const Texture* texture = nullptr;
+        std::optional<Rect> clip;
+        std::vector<Rect> areas;
+        std::vector<std::uint32_t> indices;
+    };
+
+    struct Programs;
+
+    void AddRun(std::span<const UiQuad> quads, const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible);
+    Batch& BatchFor(const UiQuad& quad, const std::optional<Rect>& clip, const Rect& area);
+
+    std::vector<Vertex> _vertices;
+    std::vector<Batch> _batches;
+};
+
+} // namespace Engine

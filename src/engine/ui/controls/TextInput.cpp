@@ -1,0 +1,136 @@
+#include "engine/ui/controls/TextInput.h"
+
+#include "engine/core/Strings.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(TextInput);
+
+void TextInput::Describe(Fields& f) {
+    Selectable::Describe(f);
+    f("text", _text);
+    f("characterLimit", characterLimit);
+    f("password", _password);
+    f("label", _label);
+    f.Optional("placeholder", _placeholder);
+    f.Optional("caret", _caret);
+}
+
+void TextInput::SetText(std::string text) {
+    if (text == _text) return;
+    SetTextWithoutNotify(std::move(text));
+    changed.Raise(std::string(_text));
+}
+
+void TextInput::SetTextWithoutNotify(std::string text) {
+    _text = std::move(text);
+    _caretIndex = std::min<std::size_t>(_caretIndex, Strings::Length(_text));
+    Show();
+}
+
+void TextInput::SetPassword(bool password) {
+    _password = password;
+    Show();
+}
+
+void TextInput::Focus() {
+    if (_focused || !IsInteractable()) return;
+    _focused = true;
+    MoveCaretToEnd();
+    focused.Raise();
+}
+
+void TextInput::Unfocus() {
+    if (!std::exchange(_focused, false)) return;
+    ShowCaret();
+    editingEnded.Raise(std::string(_text));
+}
+
+void TextInput::MoveCaretToEnd() {
+    _caretIndex = Strings::Length(_text);
+    _blinkSeconds = 0;
+}
+
+void TextInput::OnPointerDown(const PointerEvent& event) {
+    Selectable::OnPointerDown(event);
+    if (!_focused) return Focus();
+    const float x = _label->GetRect().ScreenToLocal(event.position).x;
+    _caretIndex = std::ranges::count_if(_label->GetLayout().characters, [x](const PlacedCharacter& character) {
+        return character.origin.x + character.advance / 2 < x;
+    });
+    _blinkSeconds = 0;
+}
+
+void TextInput::OnEnable() {
+    Selectable::OnEnable();
+    Show();
+}
+
+void TextInput::OnDisable() {
+    Selectable::OnDisable();
+    _focused = false;
+}
+
+void TextInput::Update() {
+    if (!_focused) return;
+    const bool pressedElsewhere = Input::PointerPressed() && Ui::PressTargetAt(Input::PointerPosition()) != &GetNode();
+    if (pressedElsewhere || !IsInteractable()) return Unfocus();
+    const std::size_t oldIndex = _caretIndex;
+    ReadKeyboard();
+    _blinkSeconds = _caretIndex == oldIndex ? _blinkSeconds + Time::UnscaledDeltaTime() : 0;
+    ShowCaret();
+}
+
+void TextInput::ReadKeyboard() {
+    Insert(Input::TypedText());
+    if (Input::KeyPressed(Key::Paste)) Insert(Application::Current().Clipboard());
+    if (Input::KeyPressed(Key::Backspace) && _caretIndex > 0) Erase(--_caretIndex);
+    if (Input::KeyPressed(Key::Delete)) Erase(_caretIndex);
+    if (Input::KeyPressed(Key::Left) && _caretIndex > 0) --_caretIndex;
+    if (Input::KeyPressed(Key::Right) && std::cmp_less(_caretIndex, Strings::Length(_text))) ++_caretIndex;
+    if (Input::KeyPressed(Key::Home)) _caretIndex = 0;
+    if (Input::KeyPressed(Key::End)) MoveCaretToEnd();
+    if (Input::KeyPressed(Key::Enter)) {
+        submitted.Raise(std::string(_text));
+        Unfocus();
+    }
+}
+
+void TextInput::Insert(std::string_view typed) {
+    std::u32string characters = Strings::Decode(_text);
+    for (const char32_t character : Strings::Decode(typed)) {
+        const bool full = characterLimit > 0 && std::ssize(characters) >= characterLimit;
+        if (full || Strings::IsControl(character) || (acceptsCharacter && !acceptsCharacter(character))) continue;
+        characters.insert(_caretIndex++, 1, character);
+    }
+    SetText(Strings::Encode(characters));
+}
+
+void TextInput::Erase(std::size_t index) {
+    SetText(Strings::Encode(Strings::Decode(_text).erase(index, 1)));
+}
+
+void TextInput::Show() {
+    _label->SetRichText(false);
+    _label->SetText(_password ? std::string(Strings::Length(_text), '*') : _text);
+    if (_placeholder) _placeholder->SetActive(_text.empty());
+    ShowCaret();
+}
+
+void TextInput::ShowCaret() {
+    if (!_caret) return;
+    _caret->GetNode().SetActive(_focused && Repeat(_blinkSeconds, 1) < 0.6f);
+    if (!_focused) return;
+    const std::vector<PlacedCharacter>& placed = _label->GetLayout().characters;
+    const Rect box = _label->Margin().Shrink(_label->GetRect().LocalRect());
+    float x = box.PointAt(FractionFromTopLeft(_label->GetAlignment())).x;
+    if (!placed.empty()) x = _caretIndex < placed.size() ? placed[_caretIndex].origin.x : placed.back().origin.x + placed.back().advance;
+    _caret->GetNode().SetPosition(_label->GetNode().TransformPoint({x, box.Center().y, 0}));
+}
+
+} // namespace Engine

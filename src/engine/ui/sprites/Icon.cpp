@@ -1,0 +1,181 @@
+#include "engine/ui/sprites/Icon.h"
+
+#include "engine/core/Geometry.h"
+#include "engine/json/Fields.h"
+#include "engine/ui/sprites/SpriteLibrary.h"
+
+#include <algorithm>
+
+namespace Engine {
+namespace {
+
+constexpr float Units = 100;
+constexpr float UnitsPerPixel = Units / Icon::Pixels;
+constexpr Vector2 Middle(Units / 2);
+
+Vector2 Turned(Vector2 v, float degrees) {
+    const float sine = std::sin(degrees * DegToRad);
+    const float cosine = std::cos(degrees * DegToRad);
+    return {v.x * cosine - v.y * sine, v.x * sine + v.y * cosine};
+}
+
+/// Every shape is drawn as a path of points: a polygon when closed, else a line.
+std::vector<Vector2> PathOf(const IconShape& shape) {
+    constexpr int Segments = 40;
+    std::vector<Vector2> path = shape.line.empty() ? shape.polygon : shape.line;
+    const auto around = [&](const std::vector<float>& numbers, Vector2 radii, float degrees) {
+        path.push_back(Vector2(numbers.at(0), numbers.at(1)) + Turned({0, -1}, degrees) * radii);
+    };
+    for (int i = 0; i < Segments && !shape.circle.empty(); ++i) {
+        around(shape.circle, {shape.circle.at(2), shape.circle.back()}, 360.0f * static_cast<float>(i) / Segments);
+    }
+    for (int i = 0; i <= Segments && !shape.arc.empty(); ++i) {
+        around(shape.arc, Vector2(shape.arc.at(2)), Lerp(shape.arc.at(3), shape.arc.at(4), static_cast<float>(i) / Segments));
+    }
+    for (int i = 0; i < 2 * shape.points && !shape.star.empty(); ++i) {
+        around(shape.star, Vector2(shape.star.at(2 + i % 2)), 180.0f * static_cast<float>(i) / static_cast<float>(shape.points));
+    }
+    if (!shape.rect.empty()) {
+        const Vector2 half = Vector2(shape.rect.at(2), shape.rect.at(3)) / 2.0f - shape.rect.at(4);
+        for (const Vector2& side : {Vector2(-1, -1), Vector2(1, -1), Vector2(1, 1), Vector2(-1, 1)}) {
+            path.push_back(Vector2(shape.rect[0], shape.rect[1]) + half * side);
+        }
+    }
+    return path;
+}
+
+/// Negative inside a closed path.
+float DistanceToPath(const std::vector<Vector2>& path, bool closed, float x, float y) {
+    float nearest = Infinity;
+    bool inside = false;
+    const Vector2* from = closed ? &path.back() : &path.front();
+    for (const Vector2& to : path) {
+        const float edgeX = to.x - from->x;
+        const float edgeY = to.y - from->y;
+        const float offsetX = x - from->x;
+        const float offsetY = y - from->y;
+        const float t = Clamp01((offsetX * edgeX + offsetY * edgeY) / (edgeX * edgeX + edgeY * edgeY + 1e-6f));
+        const float awayX = offsetX - edgeX * t;
+        const float awayY = offsetY - edgeY * t;
+        nearest = std::min(nearest, awayX * awayX + awayY * awayY);
+        inside ^= (from->y > y) != (to.y > y) && offsetX < edgeX * offsetY / edgeY;
+        from = &to;
+    }
+    return closed && inside ? -std::sqrt(nearest) : std::sqrt(nearest);
+}
+
+void Blend(Vector4& pixel, const Vector4& paint) {
+    pixel = paint + pixel * (1 - paint.w);
+}
+
+void PaintPath(Painting& painting, const IconShape& shape, const std::vector<Vector2>& path) {
+    const bool closed = shape.line.empty() && shape.arc.empty();
+    const float grow = shape.width / 2 + (shape.rect.empty() ? 0 : shape.rect[4]);
+    const float blur = std::max(shape.soft, UnitsPerPixel * 1.5f);
+    Vector2 low(Infinity);
+    Vector2 high(-Infinity);
+    for (const Vector2& point : path) {
+        low = glm::min(low, point - grow);
+        high = glm::max(high, point + grow);
+    }
+    const Vector2Int first = glm::max(Vector2Int((low - shape.stroke - blur) / UnitsPerPixel), 0);
+    const Vector2Int last = glm::min(Vector2Int((high + shape.stroke + blur) / UnitsPerPixel), Icon::Pixels - 1);
+    for (int row = first.y; row <= last.y; ++row) {
+        const float y = (static_cast<float>(row) + 0.5f) * UnitsPerPixel;
+        const Vector4 fill = Premultiplied(Lerp(shape.color, shape.bottom.value_or(shape.color), InverseLerp(low.y, high.y, y)));
+        for (int column = first.x; column <= last.x; ++column) {
+            const float distance = DistanceToPath(path, closed, (static_cast<float>(column) + 0.5f) * UnitsPerPixel, y) - grow;
+            const float coverage = SmoothStep(0, 1, 0.5f - distance / blur);
+            Vector4& pixel = painting.At(column, row);
+            if (shape.stroke > 0) {
+                Blend(pixel, Premultiplied(Palette::Ink) * Clamp01(0.5f - (distance - shape.stroke) / blur));
+            }
+            if (shape.cut) {
+                pixel *= 1 - coverage;
+            } else if (coverage > 0) {
+                Blend(pixel, fill * coverage);
+            }
+        }
+    }
+}
+
+void PaintInset(Painting& painting, const IconShape& shape, const Painting& inset, bool mirrored) {
+    const Vector2 at(mirrored ? Units - shape.at.x : shape.at.x, shape.at.y);
+    const Vector2 right = Turned({1, 0}, mirrored ? shape.turn : -shape.turn) / shape.scale;
+    const Vector4 tint = Premultiplied(shape.color);
+    for (int y = 0; y < Icon::Pixels; ++y) {
+        for (int x = 0; x < Icon::Pixels; ++x) {
+            const Vector2 offset = Vector2(x, y) + 0.5f - at / UnitsPerPixel;
+            const Vector2 source = right * offset.x + Vector2(-right.y, right.x) * offset.y + Middle / UnitsPerPixel;
+            Blend(painting.At(x, y), inset.Sample(source) * tint);
+        }
+    }
+}
+
+void PaintShape(Painting& painting, const IconShape& shape, bool mirrored) {
+    if (!shape.icon.empty()) {
+        PaintInset(painting, shape, GetSystem<SpriteLibrary>().Paint(shape.icon), mirrored);
+        return;
+    }
+    for (int copy = 0; copy < shape.repeat; ++copy) {
+        std::vector<Vector2> path = PathOf(shape);
+        for (Vector2& point : path) {
+            const float degrees = 360.0f * static_cast<float>(copy) / static_cast<float>(shape.repeat);
+            point = Middle + Turned(point - Middle, degrees) * Vector2(mirrored ? -1 : 1, 1);
+        }
+        if (!path.empty()) {
+            PaintPath(painting, shape, path);
+        }
+    }
+}
+
+} // namespace
+
+void IconShape::Describe(Fields& f) {
+    f("circle", circle);
+    f("rect", rect);
+    f("arc", arc);
+    f("star", star);
+    f("polygon", polygon);
+    f("line", line);
+    f("icon", icon);
+    f("points", points);
+    f("at", at);
+    f("scale", scale);
+    f("turn", turn);
+    f("width", width);
+    f("color", color);
+    f("bottom", bottom);
+    f("stroke", stroke);
+    f("soft", soft);
+    f("cut", cut);
+    f("mirror", mirror);
+    f("repeat", repeat);
+}
+
+void Icon::Describe(Fields& f) {
+    f("shapes", shapes);
+    f("outline", outline);
+    f("fade", fade);
+}
+
+Painting Icon::Paint() const {
+    Painting painting(Pixels, Pixels);
+    for (const IconShape& shape : shapes) {
+        PaintShape(painting, shape, false);
+        if (shape.mirror) {
+            PaintShape(painting, shape, true);
+        }
+    }
+    if (outline > 0) {
+        painting.AddOutline(outline / UnitsPerPixel, Palette::Ink);
+    }
+    for (int y = 0; fade && y < Pixels; ++y) {
+        for (int x = 0; x < Pixels; ++x) {
+            painting.At(x, y) *= SmoothStep(1, 0, Distance(Vector2(x, y) * UnitsPerPixel, Middle) / Middle.x);
+        }
+    }
+    return painting;
+}
+
+} // namespace Engine

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/sprites/Painting.h"
+
+#include <string>
+#include <unordered_map>
+
+namespace Engine {
+
+class Texture;
+
+/// Turns the names of sprites into textures, each once.
+class SpriteLibrary : public System {
+public:
+    bool Exists(const std::string& name) const;
+    /// Null, with one error in the log, for a name that stands for nothing.
+    std::shared_ptr<Texture> TextureOf(const std::string& name);
+    /// An icon or an emoji.
+    Painting Paint(const std::string& name) const;
+
+private:
+    std::shared_ptr<Texture> MakeTexture(const std::string& name) const;
+
+    std::unordered_map<std::string, std::shared_ptr<Texture>> _textures;
+};
+
+} // namespace Engine

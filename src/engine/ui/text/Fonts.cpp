@@ -1,0 +1,128 @@
+#include "engine/ui/text/Fonts.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_MODULE_H
+
+#include <array>
+#include <stdexcept>
+
+namespace Engine {
+namespace {
+
+constexpr std::array FontFiles{
+    "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
+    "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+};
+
+/// Arrows and other signs below this stay letters even where the emoji font has a picture for them.
+constexpr char32_t FirstEmoji = 0x2300;
+
+} // namespace
+
+struct Fonts::Library {
+    Library() {
+        if (FT_Init_FreeType(&handle) != 0) {
+            throw std::runtime_error("FreeType could not start");
+        }
+        const FT_Int spread = GlyphField::Spread;
+        FT_Property_Set(handle, "bsdf", "spread", &spread);
+    }
+    Library(const Library&) = delete;
+    Library& operator=(const Library&) = delete;
+    ~Library() { FT_Done_FreeType(handle); }
+
+    /// Opens the font on first use. A missing glyph is drawn as the fallback font's empty box.
+    FT_Face Face(FontFace which) {
+        const auto slot = static_cast<std::size_t>(which == FontFace::Missing ? FontFace::Fallback : which);
+        FT_Face& face = faces.at(slot);
+        if (face != nullptr) {
+            return face;
+        }
+        if (FT_New_Face(handle, FontFiles.at(slot), 0, &face) != 0) {
+            throw std::runtime_error(fmt::format("The font {} is missing; ./run installs it", FontFiles.at(slot)));
+        }
+        if (which == FontFace::Emoji) {
+            FT_Select_Size(face, 0);
+        } else {
+            FT_Set_Pixel_Sizes(face, 0, GlyphField::PixelsPerEm);
+        }
+        return face;
+    }
+
+    FT_Library handle = nullptr;
+    std::array<FT_Face, FontFiles.size()> faces{};
+};
+
+Fonts::Fonts() : _library(std::make_unique<Library>()) {}
+
+Fonts::~Fonts() = default;
+
+const Glyph& Fonts::Find(char32_t character) {
+    const auto known = _glyphs.find(character);
+    return known != _glyphs.end() ? known->second : _glyphs.emplace(character, Measure(character)).first->second;
+}
+
+bool Fonts::HasEmoji(char32_t character) {
+    return FT_Get_Char_Index(_library->Face(FontFace::Emoji), character) != 0;
+}
+
+Glyph Fonts::Measure(char32_t character) {
+    Glyph glyph;
+    for (const FontFace face : {FontFace::Main, FontFace::Emoji, FontFace::Fallback}) {
+        if (face == FontFace::Emoji && character < FirstEmoji) {
+            continue;
+        }
+        glyph.index = FT_Get_Char_Index(_library->Face(face), character);
+        if (glyph.index != 0) {
+            glyph.face = face;
+            break;
+        }
+    }
+    FT_Face face = _library->Face(glyph.face);
+    if (glyph.face == FontFace::Emoji || FT_Load_Glyph(face, glyph.index, FT_LOAD_NO_SCALE) != 0) {
+        return glyph;
+    }
+    const FT_Glyph_Metrics& metrics = face->glyph->metrics;
+    const float em = face->units_per_EM;
+    glyph.advance = static_cast<float>(metrics.horiAdvance) / em;
+    glyph.min = Vector2(metrics.horiBearingX, metrics.horiBearingY - metrics.height) / em;
+    glyph.max = Vector2(metrics.horiBearingX + metrics.width, metrics.horiBearingY) / em;
+    return glyph;
+}
+
+GlyphField Fonts::RenderField(const Glyph& glyph) {
+    // A field made from the rendered bitmap is several times quicker than one made from the outline.
+    FT_Face face = _library->Face(glyph.face);
+    if (FT_Load_Glyph(face, glyph.index, FT_LOAD_RENDER | FT_LOAD_NO_HINTING) != 0 ||
+        FT_Render_Glyph(face->glyph, FT_RENDER_MODE_SDF) != 0) {
+        return {};
+    }
+    const FT_Bitmap& bitmap = face->glyph->bitmap;
+    GlyphField field{.topLeft = Vector2(face->glyph->bitmap_left, face->glyph->bitmap_top),
+                     .pixels = Bitmap(static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), 1)};
+    for (int y = 0; y < field.pixels.height; ++y) {
+        std::copy_n(bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch, bitmap.width, field.pixels.At(0, y));
+    }
+    return field;
+}
+
+std::optional<Painting> Fonts::RenderEmoji(char32_t character) {
+    FT_Face face = _library->Face(FontFace::Emoji);
+    const FT_UInt index = FT_Get_Char_Index(face, character);
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_COLOR) != 0 || face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA) {
+        return std::nullopt;
+    }
+    const FT_Bitmap& source = face->glyph->bitmap;
+    Painting bitmap(static_cast<int>(source.width), static_cast<int>(source.rows));
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        const std::uint8_t* bgra = source.buffer + static_cast<std::ptrdiff_t>(y) * source.pitch;
+        for (int x = 0; x < bitmap.Width(); ++x, bgra += 4) {
+            bitmap.At(x, y) = Vector4(bgra[2], bgra[1], bgra[0], bgra[3]) / 255.0f;
+        }
+    }
+    return bitmap;
+}
+
+} // namespace Engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/core/Math.h"
+#include "engine/core/Runtime.h"
+#include "engine/ui/sprites/Painting.h"
+
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace Engine {
+
+/// Which of the three fonts a character comes from; they are tried in this order.
+enum class FontFace { Main, Emoji, Fallback, Missing };
+
+/// A character's measures in ems, from its origin on the baseline, y upward.
+struct Glyph {
+    FontFace face = FontFace::Missing;
+    unsigned index = 0;
+    float advance = 0;
+    Vector2 min{0};
+    Vector2 max{0};
+};
+
+/// A glyph's signed distance field: 128 on its edge, more inside.
+struct GlyphField {
+    static constexpr int PixelsPerEm = 72;
+    static constexpr int Spread = 16; ///< Pixels from the edge at which the field reaches 0.
+
+    Vector2 topLeft{0}; ///< In pixels from the glyph's origin.
+    Bitmap pixels;
+};
+
+/// The game's typeface with its fallback and emoji fonts. Measuring draws nothing and needs no graphics context.
+class Fonts : public System {
+public:
+    static constexpr float Ascent = 0.92f;
+    static constexpr float Descent = 0.24f;
+
+    Fonts();
+    ~Fonts() override;
+
+    const Glyph& Find(char32_t character);
+    bool Has(char32_t character) { return Find(character).face != FontFace::Missing; }
+    bool HasEmoji(char32_t character);
+
+    GlyphField RenderField(const Glyph& glyph);
+    std::optional<Painting> RenderEmoji(char32_t character);
+
+private:
+    struct Library;
+
+    Glyph Measure(char32_t character);
+
+    std::unique_ptr<Library> _library;
+    std::unordered_map<char32_t, Glyph> _glyphs;
+};
+
+} // namespace Engine
