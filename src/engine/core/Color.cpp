@@ -1,5 +1,7 @@
 #include "engine/core/Color.h"
 
+#include "engine/core/Palette.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -10,9 +12,10 @@ namespace Engine {
 namespace {
 
 constexpr std::pair<std::string_view, Color> NamedColors[] = {
-    {"white", Color::White}, {"black", Color::Black},     {"clear", Color::Clear}, {"gray", Color::Gray},
-    {"red", Color::Red},     {"green", Color::Green},     {"blue", Color::Blue},   {"yellow", Color::Yellow},
-    {"cyan", Color::Cyan},   {"magenta", Color::Magenta},
+    {"white", Color::White},   {"black", Color::Black},         {"clear", Color::Clear}, {"gray", Color::Gray},
+    {"red", Color::Red},       {"green", Color::Green},         {"blue", Color::Blue},   {"yellow", Color::Yellow},
+    {"cyan", Color::Cyan},     {"magenta", Color::Magenta},     {"ink", Palette::Ink},   {"paper", Palette::Paper},
+    {"inset", Palette::Inset}, {"disabled", Palette::Disabled}, {"gold", Palette::Gold},
 };
 
 std::uint32_t ToByte(float channel) {

@@ -27,7 +27,9 @@ struct Insets {
     float Horizontal() const { return left + right; }
     float Vertical() const { return top + bottom; }
     float Along(int axis) const { return axis == 0 ? Horizontal() : Vertical(); }
-    Rect Shrink(const Rect& box) const { return {box.x + left, box.y + bottom, box.width - Horizontal(), box.height - Vertical()}; }
+    Rect Shrink(const Rect& box) const {
+        return {box.x + left, box.y + bottom, box.width - Horizontal(), box.height - Vertical()};
+    }
     bool operator==(const Insets&) const = default;
 
     void Read(const Reader& reader);

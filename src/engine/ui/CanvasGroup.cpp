@@ -15,7 +15,8 @@ void CanvasGroup::Describe(Fields& f) {
 
 void CanvasGroup::SetInteractable(bool interactable) {
     if (std::exchange(_interactable, interactable) == interactable) return;
-    for (Selectable* control : GetNode().GetAllInChildren<Selectable>()) control->RefreshState();
+    for (Selectable* control : GetNode().GetAllInChildren<Selectable>())
+        control->RefreshState();
 }
 
 bool CanvasGroup::AllowInteraction(const Node& node) {

@@ -15,7 +15,8 @@ Rect PartOf(const Rect& whole, const Rect& share) {
 UiVertex VertexAt(const UiQuad& quad, Vector2 at) {
     const UiVertex& low = quad.corners[0];
     const UiVertex& high = quad.corners[2];
-    return {glm::mix(low.position, high.position, at), Lerp(low.color, high.color, at.y), glm::mix(low.uv, high.uv, at)};
+    return {glm::mix(low.position, high.position, at), Lerp(low.color, high.color, at.y),
+            glm::mix(low.uv, high.uv, at)};
 }
 
 /// Replaces the mesh by a fan that covers `amount` of a turn about its centre.
@@ -34,7 +35,8 @@ void CutRadially(UiMesh& mesh, float amount, bool counterClockwise) {
     for (int quarter = 0; static_cast<float>(quarter) < amount * 4; ++quarter) {
         const float from = static_cast<float>(quarter) / 4;
         mesh.quads.emplace_back(whole).corners = {VertexAt(whole, Vector2(0.5f)), onEdge(from),
-                                                  onEdge(std::min(from + 0.125f, amount)), onEdge(std::min(from + 0.25f, amount))};
+                                                  onEdge(std::min(from + 0.125f, amount)),
+                                                  onEdge(std::min(from + 0.25f, amount))};
     }
 }
 
@@ -150,7 +152,8 @@ void Image::BuildPicture(UiMesh& mesh, const Rect& box, const Color& tint) const
     }
     const Rect shown = Rect::FromMinMax(box.Center() - size / 2.0f, box.Center() + size / 2.0f);
     const Rect uv{_uv.x, _uv.y + _uv.w, _uv.z, -_uv.w};
-    UiQuad& quad = mesh.quads.emplace_back(UiQuad::Covering(PartOf(shown, FilledShare()), tint, PartOf(uv, FilledShare())));
+    UiQuad& quad =
+        mesh.quads.emplace_back(UiQuad::Covering(PartOf(shown, FilledShare()), tint, PartOf(uv, FilledShare())));
     quad.paint = UiPaint::Picture;
     quad.texture = texture;
     quad.shape.x = _looksDisabled ? 1 : 0;

@@ -17,7 +17,8 @@ bool Handles(const Node& node) {
 
 template <class Handler>
 Node* NearestWith(Node* node) {
-    while (node && !Handles<Handler>(*node)) node = node->ParentPointer();
+    while (node && !Handles<Handler>(*node))
+        node = node->ParentPointer();
     return node;
 }
 

@@ -71,23 +71,41 @@ void Text::Invalidate() {
     changed.Raise();
 }
 
-void Text::SetText(std::string text) { Change(_text, std::move(text)); }
+void Text::SetText(std::string text) {
+    Change(_text, std::move(text));
+}
 
-void Text::SetRichText(bool rich) { Change(_richText, rich); }
+void Text::SetRichText(bool rich) {
+    Change(_richText, rich);
+}
 
-void Text::SetFontSize(float size) { Change(_settings.size, size); }
+void Text::SetFontSize(float size) {
+    Change(_settings.size, size);
+}
 
-void Text::SetAutoSize(bool autoSize) { Change(_autoSize, autoSize); }
+void Text::SetAutoSize(bool autoSize) {
+    Change(_autoSize, autoSize);
+}
 
-void Text::SetMinFontSize(float size) { Change(_minSize, {size}); }
+void Text::SetMinFontSize(float size) {
+    Change(_minSize, {size});
+}
 
-void Text::SetWrap(bool wrap) { Change(_settings.wrap, wrap); }
+void Text::SetWrap(bool wrap) {
+    Change(_settings.wrap, wrap);
+}
 
-void Text::SetAlignment(Alignment alignment) { Change(_settings.alignment, alignment); }
+void Text::SetAlignment(Alignment alignment) {
+    Change(_settings.alignment, alignment);
+}
 
-void Text::SetMargin(const Insets& margin) { Change(_margin, margin); }
+void Text::SetMargin(const Insets& margin) {
+    Change(_margin, margin);
+}
 
-void Text::SetSprites(std::vector<Sprite> sprites) { Change(_sprites, std::move(sprites)); }
+void Text::SetSprites(std::vector<Sprite> sprites) {
+    Change(_sprites, std::move(sprites));
+}
 
 void Text::SetOutline(float width, Color color) {
     _outline = width;
@@ -124,7 +142,8 @@ const TextLayout& Text::GetLayout() const {
 
 Vector2 Text::SizeOf(const RichText& text, float wrapWidth) const {
     const Rect box{0, 0, std::isfinite(wrapWidth) ? wrapWidth - _margin.Horizontal() : 0, 0};
-    return TextLayout::Make(text, _settings, box, GetSystem<Fonts>()).size + Vector2(_margin.Horizontal(), _margin.Vertical());
+    return TextLayout::Make(text, _settings, box, GetSystem<Fonts>()).size +
+           Vector2(_margin.Horizontal(), _margin.Vertical());
 }
 
 Vector2 Text::PreferredSize(std::string_view text, float wrapWidth) const {
@@ -167,7 +186,8 @@ Sprite Text::SpriteOf(const RichCharacter& character) const {
 }
 
 void Text::BuildMesh(UiMesh& mesh, const Rect& /*box*/, const Color& tint) {
-    const float outline = std::min(_outline.value_or(tint.Grayscale() >= LightGrey ? DefaultOutline : 0), WidestOutline);
+    const float outline =
+        std::min(_outline.value_or(tint.Grayscale() >= LightGrey ? DefaultOutline : 0), WidestOutline);
     const std::vector<PlacedCharacter>& placed = GetLayout().characters;
     for (int i = 0; i < std::min<int>(static_cast<int>(placed.size()), _maxVisible); ++i) {
         const RichCharacter& source = Parsed().characters[i];
@@ -180,15 +200,19 @@ void Text::BuildMesh(UiMesh& mesh, const Rect& /*box*/, const Color& tint) {
         if (!placed[i].visible) continue;
         if (!placed[i].isSprite) {
             add(GlyphQuad(placed[i], source.bold ? BoldWeight : Weight, color));
-            if (outline > 0) add(GlyphQuad(placed[i], outline, _outlineColor.WithAlpha(_outlineColor.a * color.a))).isBacking = true;
+            if (outline > 0)
+                add(GlyphQuad(placed[i], outline, _outlineColor.WithAlpha(_outlineColor.a * color.a))).isBacking = true;
         } else if (const auto texture = SpriteOf(source).GetTexture()) {
-            UiQuad& quad = add(UiQuad::Covering(Rect::FromMinMax(placed[i].min, placed[i].max), Color::White.WithAlpha(source.alpha)));
+            UiQuad& quad = add(
+                UiQuad::Covering(Rect::FromMinMax(placed[i].min, placed[i].max), Color::White.WithAlpha(source.alpha)));
             quad.paint = UiPaint::Picture;
             quad.texture = texture.get();
         }
     }
     // All outlines go first, so that none covers its neighbour's letter; sprites last, for one batch of letters.
-    std::ranges::stable_sort(mesh.quads, {}, [](const UiQuad& quad) { return quad.isBacking ? 0 : quad.paint == UiPaint::Glyph ? 1 : 2; });
+    std::ranges::stable_sort(mesh.quads, {}, [](const UiQuad& quad) {
+        return quad.isBacking ? 0 : quad.paint == UiPaint::Glyph ? 1 : 2;
+    });
 }
 
 void Text::OnEnable() {

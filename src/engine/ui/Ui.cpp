@@ -59,7 +59,8 @@ std::vector<Node*> TappableNodes() {
         const auto* control = item.node->Get<Selectable>();
         if (!item.node->Get<PointerHandler>() || (control && !control->IsInteractable())) continue;
         const Vector2 center = UiRect::Of(*item.node).ScreenCenter();
-        if (IsOnScreen(item, center) && PointerRouter::PressTarget(PointerRouter::HitTest(items, center)) == item.node) {
+        if (IsOnScreen(item, center) &&
+            PointerRouter::PressTarget(PointerRouter::HitTest(items, center)) == item.node) {
             nodes.push_back(item.node);
         }
     }

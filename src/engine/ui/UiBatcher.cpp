@@ -57,14 +57,17 @@ void UiBatcher::Add(const CanvasItem& item, const Matrix4& toSheet, const std::o
     if (!item.graphic || item.scope.alpha * item.graphic->Alpha() < CanvasItem::HiddenAlpha) return;
     std::span<const UiQuad> quads = item.graphic->GetMesh().quads;
     while (!quads.empty()) {
-        const auto differs = [&](const UiQuad& quad) { return quad.paint != quads[0].paint || quad.texture != quads[0].texture; };
+        const auto differs = [&](const UiQuad& quad) {
+            return quad.paint != quads[0].paint || quad.texture != quads[0].texture;
+        };
         const auto length = static_cast<std::size_t>(std::ranges::find_if(quads, differs) - quads.begin());
         AddRun(quads.first(length), item, toSheet, visible);
         quads = quads.subspan(length);
     }
 }
 
-void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible) {
+void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, const Matrix4& toSheet,
+                       const std::optional<Rect>& visible) {
     const CanvasScope& scope = item.scope;
     const Vector2 right = Vector2(toSheet[0]) * scope.drawScale;
     const Vector2 up = Vector2(toSheet[1]) * scope.drawScale;
@@ -110,7 +113,8 @@ UiBatcher::Batch& UiBatcher::BatchFor(const UiQuad& quad, const std::optional<Re
 void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
     if (_batches.empty()) return;
     std::vector<std::uint32_t> indices;
-    for (const Batch& batch : _batches) indices.insert(indices.end(), batch.indices.begin(), batch.indices.end());
+    for (const Batch& batch : _batches)
+        indices.insert(indices.end(), batch.indices.begin(), batch.indices.end());
     auto& programs = gpu.Resource<Programs>();
     glBindVertexArray(programs.layout);
     Gl::Upload(GL_ARRAY_BUFFER, programs.vertices, _vertices);
@@ -123,7 +127,8 @@ void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
         shader.Set("uToClip", sheetToClip);
         if (batch.texture) gpu.Bind(*batch.texture);
         SetScissor(batch.clip);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT, reinterpret_cast<const void*>(offset));
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT,
+                       reinterpret_cast<const void*>(offset));
         gpu.CountDraw(batch.indices.size() / 3);
         offset += batch.indices.size() * sizeof(std::uint32_t);
     }
@@ -133,12 +138,17 @@ void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
     _batches.clear();
 }
 
-void UiBatcher::DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers, const std::optional<Rect>& clip) {
+void UiBatcher::DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers,
+                              const std::optional<Rect>& clip) {
     // Deep enough for a model as large as the screen.
     const Vector2 size = Screen::Size();
     const float depth = 2 * std::max(size.x, size.y);
-    const View view{.position = {size / 2.0f, -depth}, .orthographic = true, .orthographicSize = size.y / 2,
-                    .aspect = size.x / size.y, .nearClip = 1, .farClip = 2 * depth};
+    const View view{.position = {size / 2.0f, -depth},
+                    .orthographic = true,
+                    .orthographicSize = size.y / 2,
+                    .aspect = size.x / size.y,
+                    .nearClip = 1,
+                    .farClip = 2 * depth};
     SetScissor(clip);
     context.DrawRenderers(renderers, view);
     SetScissor(std::nullopt);

@@ -11,7 +11,8 @@ namespace Engine {
 class Gpu;
 class OverlayContext;
 
-/// Gathers graphics into few draw calls. Quads join an earlier batch of their kind when nothing drawn since overlaps them.
+/// Gathers graphics into few draw calls. Quads join an earlier batch of their kind when nothing drawn since overlaps
+/// them.
 class UiBatcher {
 public:
     /// `toSheet` leads from the graphic's space to the plane that is drawn. What lies outside `visible` is dropped.
@@ -19,7 +20,8 @@ public:
     /// Draws what was added, and forgets it. Clips count as pixels of the frame.
     void Flush(Gpu& gpu, const Matrix4& sheetToClip);
     /// Draws meshes and particles that stand under a screen canvas, looking straight at the screen.
-    static void DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers, const std::optional<Rect>& clip);
+    static void DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers,
+                              const std::optional<Rect>& clip);
 
 private:
     struct Vertex {
@@ -42,7 +44,8 @@ private:
 
     struct Programs;
 
-    void AddRun(std::span<const UiQuad> quads, const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible);
+    void AddRun(std::span<const UiQuad> quads, const CanvasItem& item, const Matrix4& toSheet,
+                const std::optional<Rect>& visible);
     Batch& BatchFor(const UiQuad& quad, const std::optional<Rect>& clip, const Rect& area);
 
     std::vector<Vertex> _vertices;

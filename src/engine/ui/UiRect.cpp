@@ -16,8 +16,13 @@ struct Anchors {
     Vector2 Max() const { return {corners.z, corners.w}; }
 
     void Read(const Reader& reader) {
-        constexpr std::array<Vector4, 7> Presets{
-            {{0, 0, 1, 1}, {0, 1, 1, 1}, {0, 0.5f, 1, 0.5f}, {0, 0, 1, 0}, {0, 0, 0, 1}, {0.5f, 0, 0.5f, 1}, {1, 0, 1, 1}}};
+        constexpr std::array<Vector4, 7> Presets{{{0, 0, 1, 1},
+                                                  {0, 1, 1, 1},
+                                                  {0, 0.5f, 1, 0.5f},
+                                                  {0, 0, 1, 0},
+                                                  {0, 0, 0, 1},
+                                                  {0.5f, 0, 0.5f, 1},
+                                                  {1, 0, 1, 1}}};
         if (!reader.IsString()) {
             corners = reader.Size() == 4 ? reader.As<Vector4>() : Vector4(reader.As<Vector2>(), reader.As<Vector2>());
         } else if (const auto preset = ParseEnum<AnchorPreset>(reader.AsString())) {
@@ -65,7 +70,11 @@ void UiRect::Describe(Fields& f) {
     f("margin", margin);
 
     const Anchors anchors = anchor.value_or(size ? Anchors{} : Anchors{{0, 0, 1, 1}});
-    _state = {.anchorMin = anchors.Min(), .anchorMax = anchors.Max(), .pivot = pivot.Min(), .position = position, .sizeDelta = size.value_or(Vector2(0))};
+    _state = {.anchorMin = anchors.Min(),
+              .anchorMax = anchors.Max(),
+              .pivot = pivot.Min(),
+              .position = position,
+              .sizeDelta = size.value_or(Vector2(0))};
     const Vector2 lowMargin(margin.left, margin.bottom);
     for (int axis = 0; axis < 2; ++axis) {
         const bool stretched = _state.anchorMin[axis] != _state.anchorMax[axis];
@@ -214,7 +223,8 @@ void UiRect::Place() {
 void UiRect::PlaceIn(const Rect& parentBox) {
     Node& node = GetNode();
     AdoptNodeMove();
-    const Vector2 local = parentBox.PointAt(glm::mix(_state.anchorMin, _state.anchorMax, _state.pivot)) + _state.position;
+    const Vector2 local =
+        parentBox.PointAt(glm::mix(_state.anchorMin, _state.anchorMax, _state.pivot)) + _state.position;
     if (std::exchange(_state.written, local) != local) node.SetLocalPosition({local, node.LocalPosition().z});
 
     const bool first = !std::exchange(_placed, true);

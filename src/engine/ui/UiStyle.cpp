@@ -1,8 +1,8 @@
 #include "engine/ui/UiStyle.h"
 
 #include "engine/content/Content.h"
-#include "engine/ui/Alignment.h"
 #include "engine/core/Palette.h"
+#include "engine/ui/Alignment.h"
 
 #include <map>
 

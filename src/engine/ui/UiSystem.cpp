@@ -34,13 +34,16 @@ void UiSystem::Run(Phase phase) {
         FitCanvases();
         _pointers.Route();
     } else if (phase == Phase::Layout) {
-        std::erase_if(_animated, [](const Ref<Selectable>& control) { return !control || !control->Animate(Time::UnscaledDeltaTime()); });
+        std::erase_if(_animated, [](const Ref<Selectable>& control) {
+            return !control || !control->Animate(Time::UnscaledDeltaTime());
+        });
     }
 }
 
 void UiSystem::FitCanvases() {
     // By index: a resize can enable or disable canvases.
-    for (std::size_t i = 0; i < _canvases.size(); ++i) _canvases[i]->FitToScreen();
+    for (std::size_t i = 0; i < _canvases.size(); ++i)
+        _canvases[i]->FitToScreen();
 }
 
 std::vector<CanvasItem> UiSystem::Items() {

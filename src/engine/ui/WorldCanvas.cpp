@@ -27,7 +27,8 @@ void WorldCanvas::Submit(DrawList& list) {
         CollectCanvasItems(node, items);
         UiBatcher batcher;
         const Matrix4 toSheet = node.WorldToLocal();
-        for (const CanvasItem& item : items) batcher.Add(item, toSheet * item.node->LocalToWorld(), std::nullopt);
+        for (const CanvasItem& item : items)
+            batcher.Add(item, toSheet * item.node->LocalToWorld(), std::nullopt);
         const Quaternion rotation = faceCamera ? view.rotation : node.Rotation();
         batcher.Flush(gpu, view.RelativeToClip() * Trs(node.Position() - view.position, rotation, node.WorldScale()));
     });

@@ -82,7 +82,8 @@ void ScrollView::OnBeginDrag(const PointerEvent& event) {
 
 void ScrollView::OnDrag(const PointerEvent& event) {
     if (!_dragging) return;
-    const Vector2 shift = (Viewport().ScreenToLocal(event.position) + _grabOffset - _content->AnchoredPosition()) * Axes();
+    const Vector2 shift =
+        (Viewport().ScreenToLocal(event.position) + _grabOffset - _content->AnchoredPosition()) * Axes();
     const Vector2 back = Overshoot(shift);
     const Vector2 view = movement == ScrollMovement::Elastic ? Viewport().Size() : Vector2(0);
     MoveContent(shift + back - Vector2(Resisted(back.x, view.x), Resisted(back.y, view.y)));

@@ -129,7 +129,8 @@ void TextInput::ShowCaret() {
     const std::vector<PlacedCharacter>& placed = _label->GetLayout().characters;
     const Rect box = _label->Margin().Shrink(_label->GetRect().LocalRect());
     float x = box.PointAt(FractionFromTopLeft(_label->GetAlignment())).x;
-    if (!placed.empty()) x = _caretIndex < placed.size() ? placed[_caretIndex].origin.x : placed.back().origin.x + placed.back().advance;
+    if (!placed.empty())
+        x = _caretIndex < placed.size() ? placed[_caretIndex].origin.x : placed.back().origin.x + placed.back().advance;
     _caret->GetNode().SetPosition(_label->GetNode().TransformPoint({x, box.Center().y, 0}));
 }
 

@@ -66,7 +66,8 @@ void GridLayoutGroup::Arrange(int axis) {
     for (int i = 0; i < childCount; ++i) {
         const int line = i / count[main];
         const int index = axis == main ? i % count[main] : line;
-        const int cells = axis == main && AlignsLastLine() ? std::min(count[main], childCount - line * count[main]) : count[axis];
+        const int cells =
+            axis == main && AlignsLastLine() ? std::min(count[main], childCount - line * count[main]) : count[axis];
         const auto place = static_cast<float>(mirrored ? cells - 1 - index : index);
         const float start = inset + StartOffset(axis, Span(axis, cells, cell));
         PlaceChild(*children[i], axis, start + place * (cell[axis] + _spacing[axis]), cell[axis]);

@@ -28,7 +28,8 @@ void LayoutGroup::PlaceChild(UiRect& child, int axis, float offset, float size, 
     Vector2 sizes = child.Size();
     Vector2 position = child.AnchoredPosition();
     sizes[axis] = size;
-    position[axis] = axis == 0 ? offset + size * scale * child.Pivot().x : -offset - size * scale * (1 - child.Pivot().y);
+    position[axis] =
+        axis == 0 ? offset + size * scale * child.Pivot().x : -offset - size * scale * (1 - child.Pivot().y);
     child.SetAnchors({0, 1}, {0, 1});
     child.SetSizeDelta(sizes);
     child.SetAnchoredPosition(position);

@@ -16,7 +16,8 @@ void ArrangeTree(Node& node, int axis) {
         for (std::size_t i = 0; i < node.Components().size(); ++i) {
             Component& component = *node.Components()[i];
             auto* controller = dynamic_cast<LayoutController*>(&component);
-            if (controller && component.IsEnabled() && controller->ArrangesChildren() == children) controller->Arrange(axis);
+            if (controller && component.IsEnabled() && controller->ArrangesChildren() == children)
+                controller->Arrange(axis);
         }
     }
     for (std::size_t i = 0; i < node.ChildList().size(); ++i) {
@@ -40,7 +41,8 @@ void LayoutQueue::Add(UiRect& rect) {
         if (!above) break;
         top = above;
     }
-    if (top->GetNode().Get<LayoutController>() && std::ranges::find(_stale, Ref(top)) == _stale.end()) _stale.emplace_back(top);
+    if (top->GetNode().Get<LayoutController>() && std::ranges::find(_stale, Ref(top)) == _stale.end())
+        _stale.emplace_back(top);
 }
 
 void LayoutQueue::AddIfItHasLayout(UiRect& rect) {
@@ -90,7 +92,8 @@ LayoutSize Layout::Measure(const UiRect& rect, int axis) {
     for (const auto& component : std::vector(rect.GetNode().Components())) {
         if (auto* source = dynamic_cast<LayoutSource*>(component.get()); source && component->IsEnabled()) {
             const LayoutSize wanted = source->Measure(axis);
-            size = {std::max(size.min, wanted.min), std::max(size.preferred, wanted.preferred), std::max(size.flexible, wanted.flexible)};
+            size = {std::max(size.min, wanted.min), std::max(size.preferred, wanted.preferred),
+                    std::max(size.flexible, wanted.flexible)};
         }
     }
     if (const auto* element = rect.GetNode().Get<LayoutElement>(); element && element->IsEnabled()) {

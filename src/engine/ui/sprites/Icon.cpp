@@ -30,10 +30,12 @@ std::vector<Vector2> PathOf(const IconShape& shape) {
         around(shape.circle, {shape.circle.at(2), shape.circle.back()}, 360.0f * static_cast<float>(i) / Segments);
     }
     for (int i = 0; i <= Segments && !shape.arc.empty(); ++i) {
-        around(shape.arc, Vector2(shape.arc.at(2)), Lerp(shape.arc.at(3), shape.arc.at(4), static_cast<float>(i) / Segments));
+        around(shape.arc, Vector2(shape.arc.at(2)),
+               Lerp(shape.arc.at(3), shape.arc.at(4), static_cast<float>(i) / Segments));
     }
     for (int i = 0; i < 2 * shape.points && !shape.star.empty(); ++i) {
-        around(shape.star, Vector2(shape.star.at(2 + i % 2)), 180.0f * static_cast<float>(i) / static_cast<float>(shape.points));
+        around(shape.star, Vector2(shape.star.at(2 + i % 2)),
+               180.0f * static_cast<float>(i) / static_cast<float>(shape.points));
     }
     if (!shape.rect.empty()) {
         const Vector2 half = Vector2(shape.rect.at(2), shape.rect.at(3)) / 2.0f - shape.rect.at(4);
@@ -82,9 +84,11 @@ void PaintPath(Painting& painting, const IconShape& shape, const std::vector<Vec
     const Vector2Int last = glm::min(Vector2Int((high + shape.stroke + blur) / UnitsPerPixel), Icon::Pixels - 1);
     for (int row = first.y; row <= last.y; ++row) {
         const float y = (static_cast<float>(row) + 0.5f) * UnitsPerPixel;
-        const Vector4 fill = Premultiplied(Lerp(shape.color, shape.bottom.value_or(shape.color), InverseLerp(low.y, high.y, y)));
+        const Vector4 fill =
+            Premultiplied(Lerp(shape.color, shape.bottom.value_or(shape.color), InverseLerp(low.y, high.y, y)));
         for (int column = first.x; column <= last.x; ++column) {
-            const float distance = DistanceToPath(path, closed, (static_cast<float>(column) + 0.5f) * UnitsPerPixel, y) - grow;
+            const float distance =
+                DistanceToPath(path, closed, (static_cast<float>(column) + 0.5f) * UnitsPerPixel, y) - grow;
             const float coverage = SmoothStep(0, 1, 0.5f - distance / blur);
             Vector4& pixel = painting.At(column, row);
             if (shape.stroke > 0) {

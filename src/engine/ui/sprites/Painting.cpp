@@ -21,7 +21,8 @@ Vector4 Painting::Sample(Vector2 point) const {
     const Vector2 t = point - 0.5f - corner;
     const int x = static_cast<int>(corner.x);
     const int y = static_cast<int>(corner.y);
-    return glm::mix(glm::mix(pixel(x, y), pixel(x + 1, y), t.x), glm::mix(pixel(x, y + 1), pixel(x + 1, y + 1), t.x), t.y);
+    return glm::mix(glm::mix(pixel(x, y), pixel(x + 1, y), t.x), glm::mix(pixel(x, y + 1), pixel(x + 1, y + 1), t.x),
+                    t.y);
 }
 
 Painting Painting::FittedTo(int size, float margin) const {
@@ -76,7 +77,8 @@ std::vector<float> Painting::DistancesToOpaque() const {
                     continue;
                 }
                 const Seed seed = seeds[ny * _width + nx];
-                const float distance = std::sqrt((seed.x - x) * (seed.x - x) + (seed.y - y) * (seed.y - y)) - seed.inset;
+                const float distance =
+                    std::sqrt((seed.x - x) * (seed.x - x) + (seed.y - y) * (seed.y - y)) - seed.inset;
                 if (distance < distances[i]) {
                     distances[i] = distance;
                     seeds[i] = seed;

@@ -111,7 +111,8 @@ GlyphField Fonts::RenderField(const Glyph& glyph) {
 std::optional<Painting> Fonts::RenderEmoji(char32_t character) {
     FT_Face face = _library->Face(FontFace::Emoji);
     const FT_UInt index = FT_Get_Char_Index(face, character);
-    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_COLOR) != 0 || face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA) {
+    if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_COLOR) != 0 ||
+        face->glyph->bitmap.pixel_mode != FT_PIXEL_MODE_BGRA) {
         return std::nullopt;
     }
     const FT_Bitmap& source = face->glyph->bitmap;

@@ -86,7 +86,8 @@ void PlaceLines(TextLayout& layout, const TextSettings& settings, const Rect& bo
 
 bool Fits(const TextLayout& layout, const Rect& box) {
     // One line may stand a little taller than its box: the room for accents and tails is mostly empty.
-    const float height = layout.lines.size() == 1 ? layout.size.y / (Fonts::Ascent + Fonts::Descent) * 0.9f : layout.size.y;
+    const float height =
+        layout.lines.size() == 1 ? layout.size.y / (Fonts::Ascent + Fonts::Descent) * 0.9f : layout.size.y;
     const auto within = [](float size, float room) { return room <= 0 || size <= room + Tolerance; };
     return !layout.brokeWord && within(layout.size.x, box.width) && within(height, box.height);
 }
@@ -113,7 +114,8 @@ TextLayout TextLayout::Make(const RichText& text, const TextSettings& settings, 
     return layout;
 }
 
-TextLayout TextLayout::MakeFitted(const RichText& text, TextSettings settings, float minSize, const Rect& box, Fonts& fonts) {
+TextLayout TextLayout::MakeFitted(const RichText& text, TextSettings settings, float minSize, const Rect& box,
+                                  Fonts& fonts) {
     constexpr float Precision = 0.5f;
     TextLayout layout = Make(text, settings, box, fonts);
     if (Fits(layout, box) || minSize >= settings.size) {

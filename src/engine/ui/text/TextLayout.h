@@ -50,7 +50,8 @@ struct TextLayout {
 
     static TextLayout Make(const RichText& text, const TextSettings& settings, const Rect& box, Fonts& fonts);
     /// As `Make`, at the largest size from `minSize` to `settings.size` at which the text fits the box.
-    static TextLayout MakeFitted(const RichText& text, TextSettings settings, float minSize, const Rect& box, Fonts& fonts);
+    static TextLayout MakeFitted(const RichText& text, TextSettings settings, float minSize, const Rect& box,
+                                 Fonts& fonts);
 };
 
 } // namespace Engine
