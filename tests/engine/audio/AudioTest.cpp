@@ -1,5 +1,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/ScoreReader.h"
 #include "engine/content/Content.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineTest.h"
@@ -27,13 +28,13 @@ TEST_F(AudioTest, EveryRecipeReadsAndEverySoundEndsSoftlyWithoutClipping) {
 }
 
 TEST_F(AudioTest, ANoteHasItsPitchAndLength) {
-    Content::Provide("sounds/test", ParseJson(R"({"Octave": ["sine 220 .5 notes=0,12 repeat=2,.5"]})"));
-    const Samples samples = Synthesise(*GetSystem<AudioSystem>().FindScore("Octave"));
+    const Json recipe = {"sine 220 .5 notes=0,12 repeat=2,.5"};
+    const Samples samples = Synthesise(ReadScore(Reader(recipe, JsonForm::Content, "octave")));
     int cycles = 0;
     for (size_t i = 1; i < samples.size(); ++i)
         cycles += samples[i - 1] <= 0 && samples[i] > 0;
     EXPECT_NEAR(cycles, 110 + 220, 2);
-    EXPECT_EQ(Audio::Length("Octave"), 1);
+    EXPECT_EQ(samples.size(), size_t{SampleRate});
 }
 
 TEST_F(AudioTest, SoundsRunOnRealTimeAndWaitWhilePaused) {
