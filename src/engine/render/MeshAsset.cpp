@@ -2,6 +2,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/model/Models.h"
 
 namespace Engine {
 
@@ -17,7 +18,7 @@ void MeshAsset::Read(const Reader& reader) {
         return;
     }
     path = reader.AsString();
-    mesh = path == "quad" ? Quad() : LoadModelMesh(path);
+    mesh = path == "quad" ? Quad() : Models::Load(path);
 }
 
 void MeshAsset::Write(Writer& writer) const {

@@ -21,7 +21,4 @@ struct MeshAsset {
     void Write(Writer& writer) const;
 };
 
-/// The mesh that a model path names, built once and shared. Defined with the model format, in `render/model`.
-std::shared_ptr<const Mesh> LoadModelMesh(std::string_view path);
-
 } // namespace Engine
