@@ -1,0 +1,209 @@
+#include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Overlay.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/TerrainRenderer.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/TerrainData.h"
+#include "tests/support/EngineTest.h"
+
+namespace Engine {
+namespace {
+
+/// A camera at the origin that looks along z at a black background, 64 pixels square.
+class RenderTest : public EngineTest {
+protected:
+    RenderTest() {
+        Screen::SetSize(64, 64);
+        Rendering::Settings().atmosphere.fog.enabled = false;
+    }
+
+    /// An unlit square that faces the camera.
+    static Ref<MeshRenderer> Square(Vector3 position, Color color, float size = 4) {
+        MeshRenderer& square = Spawn(R"({"MeshRenderer": {"mesh": "quad", "material": {"unlit": true}}})")->Require<MeshRenderer>();
+        square.material.color = color;
+        square.GetNode().SetPosition(position);
+        square.GetNode().SetLocalScale(Vector3(size));
+        return square;
+    }
+
+    /// x and y run from 0 to 1 from the top left.
+    static Color At(const Bitmap& picture, float x = 0.5f, float y = 0.5f) {
+        const std::uint8_t* pixel = picture.At(static_cast<int>(x * picture.width), static_cast<int>(y * picture.height));
+        return Color::FromBytes(pixel[0], pixel[1], pixel[2], pixel[3]);
+    }
+
+    static testing::AssertionResult Near(Color actual, Color expected) {
+        if (glm::length(actual.ToVector() - expected.ToVector()) < 0.04f) return testing::AssertionSuccess();
+        return testing::AssertionFailure() << actual.ToHex() << " is not " << expected.ToHex();
+    }
+
+    Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {"background": "Color"}})")->Require<Camera>();
+};
+
+TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {
+    const auto icon = TakePortrait(Square({0, 0, 10}, Color::Red)->GetNode());
+    runtime.RunFor(0.1);
+    EXPECT_FALSE(GetSystem<RenderSystem>().HasDrawn());
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Red));
+}
+
+TEST_F(RenderTest, PicturesAgreeWithScreenPointsAlsoFarFromTheOrigin) {
+    const Vector3 room{20000, 0, 20000};
+    camera->GetNode().SetPosition(room);
+    const Vector3 upperRight = room + Vector3(3, 3, 10);
+    Square(upperRight, Color::Green, 1);
+
+    const Vector3 point = camera->WorldToViewportPoint(upperRight);
+    EXPECT_GT(point.x, 0.7f);
+    EXPECT_GT(point.y, 0.7f);
+    EXPECT_TRUE(Near(At(Rendering::Capture(), point.x, 1 - point.y), Color::Green));
+    const Ray ray = camera->ScreenPointToRay(camera->WorldToScreenPoint(upperRight));
+    EXPECT_LT(Angle(ray.direction, upperRight - room), 0.1f);
+}
+
+TEST_F(RenderTest, EqualThingsShareADrawCallAndUnseenOnesCostNothing) {
+    Rendering::Capture();
+    const RenderStats empty = Rendering::Stats();
+    Rendering::Settings().shadowDistance = 0;
+    for (int i = 0; i < 20; ++i) Square({0, 0, 10 + i}, i % 2 ? Color::Red : Color::Blue);
+    Square({0, 0, -10}, Color::Green);
+    Square({0, 0, 12}, Color::Green)->drawDistance = 5;
+    Square({0, 0, 12}, Color::Green)->SetEnabled(false);
+    Square({0, 0, 12}, Color::Green)->GetNode().SetLayer(7);
+    camera->cullingMask = ~LayerMask::Of(7);
+
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
+    EXPECT_EQ(Rendering::Stats().drawCalls - empty.drawCalls, 2);
+    EXPECT_EQ(Rendering::Stats().triangles - empty.triangles, 40);
+}
+
+TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {
+    Square({0, 0, 5}, Color::Red.WithAlpha(0.5f))->material.blend = BlendMode::Transparent;
+    const Ref<MeshRenderer> far = Square({0, 0, 9}, Color::Blue);
+    far->material.blend = BlendMode::Transparent;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 0.5f}));
+    far->sortingOrder = 1;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
+    far->material.blend = BlendMode::Additive;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 1}));
+}
+
+TEST_F(RenderTest, SomethingOutOfViewCastsItsShadowIntoIt) {
+    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
+    Square({0, 0, 10}, Color::White, 30)->material.unlit = false;
+    const float sunlit = At(Rendering::Capture()).r;
+    Square({0, 15, -5}, Color::White, 3);
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_LT(At(picture).r, sunlit - 0.2f);
+    EXPECT_NEAR(At(picture, 0.1f, 0.5f).r, sunlit, 0.02f);
+}
+
+TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
+    Square({0, 0, 10}, Color::Red, 30);
+    const std::pair<std::function<void(RenderSettings&)>, Color> cases[] = {
+        {[](auto& s) { s.atmosphere.fog = {.color = Color::Blue, .start = 0, .end = 20}; }, {0.5f, 0, 0.5f}},
+        {[](auto& s) { s.atmosphere.altitudeFog = {Color::Green, 20, 30}; }, Color::Green},
+        {[](auto& s) { s.atmosphere.customFog = {true, Color::Blue, 1}; }, Color::Blue},
+        {[](auto& s) { s.saturation = -100; }, {0.3f, 0.3f, 0.3f}},
+        {[](auto& s) { s.renderScale = 0.5f, s.speedBlur = 1; }, Color::Red},
+    };
+    const RenderSettings plain = Rendering::Settings();
+    for (const AntiAliasing smoothing : {AntiAliasing::Filter, AntiAliasing::Multisample})
+        for (const auto& [change, expected] : cases) {
+            RenderSettings& settings = Rendering::Settings() = plain;
+            settings.antiAliasing = smoothing;
+            change(settings);
+            EXPECT_TRUE(Near(At(Rendering::Capture()), expected));
+        }
+}
+
+TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
+    Camera& arena = Spawn(R"({"position": [500, 0, 0], "Camera": {"background": "Color", "backgroundColor": "#00f"}})")->Require<Camera>();
+    arena.target = Texture::RenderTarget(32, 32);
+    Square({500, 10, 10}, Color::Red, 20);
+    Square({0, 0, 10}, Color::White, 12)->material.texture = arena.target;
+
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.25f), Color::Red));
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.75f), Color::Blue));
+}
+
+TEST_F(RenderTest, APortraitOutlivesItsSubjectAndHasAClearMargin) {
+    const Ref<MeshRenderer> subject = Square({7, 8, 9}, Color::Green);
+    const auto icon = TakePortrait(subject->GetNode(), {.width = 40, .height = 40, .angles = VectorZero, .margin = 0.1f});
+    subject->GetNode().DestroyImmediate();
+
+    const Bitmap picture = GetSystem<RenderSystem>().ReadTexture(*icon);
+    EXPECT_TRUE(Near(At(picture, 0.15f, 0.15f), Color::Green));
+    EXPECT_EQ(At(picture, 0.05f, 0.5f).a, 0);
+}
+
+TEST_F(RenderTest, OverlaysDrawClaimedRenderersAndAnOverlayCameraComesBetweenThem) {
+    struct Sheets : Overlay {
+        std::map<int, Renderer*> byOrder;
+        void Prepare(std::vector<Renderer*>& claimed) override {
+            for (const auto& [order, sheet] : byOrder) claimed.push_back(sheet);
+        }
+        void Draw(OverlayContext& context, int first, int last) override {
+            for (const auto& [order, sheet] : byOrder)
+                if (order >= first && order <= last) context.DrawRenderers({&sheet, 1}, {.orthographic = true});
+        }
+    } sheets;
+    sheets.byOrder = {{1, &*Square({0, 0, 1}, Color::Red, 8)}, {3, &*Square({0, 0, 2}, Color::Blue, 1)}};
+    Square({0, 0, 10}, Color::Green, 5);
+    Spawn(R"({"Camera": {"background": "Nothing", "overlayOrder": 2}})");
+
+    GetSystem<RenderSystem>().AddOverlay(sheets);
+    const Bitmap picture = Rendering::Capture();
+    GetSystem<RenderSystem>().RemoveOverlay(sheets);
+    EXPECT_TRUE(Near(At(picture, 0.03f), Color::Black));
+    EXPECT_TRUE(Near(At(picture, 0.18f), Color::Red));
+    EXPECT_TRUE(Near(At(picture, 0.36f), Color::Green));
+    EXPECT_TRUE(Near(At(picture, 0.5f), Color::Blue));
+}
+
+TEST_F(RenderTest, ASkinFollowsItsBonesAndBlendShapesAndItsCloneFollowsItsOwn) {
+    auto mesh = std::make_shared<Mesh>(Mesh::Quad(2));
+    mesh->boneWeights.resize(4);
+    mesh->bindPoses = {Matrix4(1)};
+    mesh->blendShapes = {{"tall", std::vector<Vector3>(4, {0, 2, 0})}};
+    const Ref<Node> rig = Spawn(R"({"position": [0, 0, -50], "SkinnedMeshRenderer": {"bones": ["Bone"]}, "children": [{"name": "Bone"}]})");
+    auto& skin = rig->Require<SkinnedMeshRenderer>();
+    skin.SetMesh(mesh);
+    skin.material = {.color = Color::Red, .unlit = true};
+    skin.SetBlendShapeWeight(skin.BlendShapeIndex("tall"), 25);
+
+    const Ref<Node> copy = Clone(*rig);
+    copy->Find("Bone")->SetPosition({0, 0, 5});
+    EXPECT_EQ(skin.Posed().bounds.center, Vector3(0, 0.5f, 0));
+    EXPECT_EQ(copy->Require<SkinnedMeshRenderer>().Posed().bounds.center, Vector3(0, 0.5f, 55));
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Red));
+}
+
+TEST_F(RenderTest, TerrainShowsEditsAndIsCoarserFarAway) {
+    auto data = std::make_shared<TerrainData>(Rect{-32, 0, 64, 64}, 33, 33, std::vector<TerrainLayer>{{"grass", Color::Green}});
+    auto& terrain = Spawn(R"({"position": [0, -5, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")->Require<TerrainRenderer>();
+    terrain.SetData(data);
+    EXPECT_TRUE(Near(At(Rendering::Capture(), 0.5f, 0.8f), Color::Green));
+    EXPECT_TRUE(Near(At(Rendering::Capture(), 0.5f, 0.4f), Color::Black));
+
+    for (int column = 0; column < 33; ++column) data->SetHeight(column, 20, 30);
+    EXPECT_TRUE(Near(At(Rendering::Capture(), 0.5f, 0.4f), Color::Green));
+
+    const int near = Rendering::Stats().triangles;
+    camera->GetNode().SetPosition({0, 0, -400});
+    Rendering::Capture();
+    EXPECT_LT(Rendering::Stats().triangles, near / 10);
+}
+
+TEST(Window, KeepsACentredPortraitFrame) {
+    EXPECT_EQ(Window::FitFrame(540, 960), (FrameArea{0, 0, 540, 960}));
+    EXPECT_EQ(Window::FitFrame(1920, 1080), (FrameArea{555, 0, 810, 1080}));
+    EXPECT_EQ(Window::FitFrame(270, 1000), (FrameArea{0, 185, 270, 630}));
+}
+
+} // namespace
+} // namespace Engine

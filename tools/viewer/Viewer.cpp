@@ -1,0 +1,196 @@
+#include "tools/viewer/Viewer.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Rendering.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Canvas.h"
+#include "tools/viewer/Landscape.h"
+#include "tools/viewer/Studio.h"
+
+#include <fmt/format.h>
+
+namespace Tools {
+
+using namespace Engine;
+
+namespace {
+
+constexpr Vector2Int PhoneSize{540, 960};
+constexpr Vector3 ThreeQuarters{16, 215, 0};
+constexpr int StripFrames = 8;
+
+enum class Kind { Folder, Object, Layout, Scene };
+
+bool IsModel(const std::string& path) {
+    return path.starts_with("models/");
+}
+
+Json Describe(const std::string& path) {
+    return {{IsModel(path) ? "model" : "use", path}};
+}
+
+Template TemplateOf(const std::string& path) {
+    return Template::FromJson(Describe(path), path);
+}
+
+Kind KindOf(const std::string& path) {
+    if (!Content::Exists(path)) return Kind::Folder;
+    if (path.starts_with("ui/")) return Kind::Layout;
+    const Template source = TemplateOf(path);
+    return source.Prototype().GetInChildren<Camera>(Search::IncludeInactive) ? Kind::Scene : Kind::Object;
+}
+
+std::string LastName(const std::string& path) {
+    return path.substr(path.rfind('/') + 1);
+}
+
+std::string Measurements(const Node& subject) {
+    std::size_t triangles = 0;
+    for (const MeshRenderer* renderer : subject.GetAllInChildren<MeshRenderer>())
+        if (renderer->GetMesh()) triangles += renderer->GetMesh()->TriangleCount();
+    const Vector3 size = MeshBoundsOf(subject).value_or(Bounds{}).Size();
+    return fmt::format("{} tris, {:.3g} x {:.3g} x {:.3g}", triangles, size.x, size.y, size.z);
+}
+
+/// An instance that has run for a while, and is destroyed with this.
+class Subject {
+public:
+    Subject(const Template& source, float seconds, Ref<Node> parent = {}) : _node(Instantiate(source, parent)) {
+        _node->SetActive(true);
+        Runtime::Current().RunFrame();
+        Runtime::Current().RunFor(seconds);
+    }
+    Subject(const Subject&) = delete;
+    Subject& operator=(const Subject&) = delete;
+    ~Subject() {
+        if (_node) _node->DestroyImmediate();
+    }
+
+    Node& operator*() const { return *_node; }
+
+private:
+    Ref<Node> _node;
+};
+
+Bitmap DrawSides(const ViewRequest& request) {
+    const Vector2Int size = request.size.value_or(Vector2Int(420));
+    Studio studio(size);
+    const Subject subject(TemplateOf(request.path), request.seconds);
+    std::vector<std::pair<Vector3, std::string>> sides{
+        {request.angles.value_or(ThreeQuarters), Measurements(*subject)}};
+    if (!request.angles)
+        sides.insert(sides.end(), {{{6, 180, 0}, "front"}, {{6, 270, 0}, "right"}, {{28, 15, 0}, "behind"}});
+
+    std::vector<Bitmap> tiles;
+    for (const auto& [angles, caption] : sides) {
+        studio.Frame(*subject, angles, 0.1f);
+        tiles.push_back(studio.Shoot(caption));
+    }
+    return Sheet(tiles, 4);
+}
+
+/// The clips that `--clip` names: a path or a folder, in full or below "clips/" or the model's own folder there.
+std::vector<std::string> FindClips(const ViewRequest& request) {
+    const std::string own = "clips/" + LastName(request.path);
+    if (request.clip == "all") return Content::List(own);
+    for (const std::string& path : {own + "/" + request.clip, "clips/" + request.clip, request.clip}) {
+        if (Content::Exists(path)) return {path};
+        if (std::filesystem::is_directory(Content::Root() / path)) return Content::List(path);
+    }
+    return {};
+}
+
+Bitmap DrawClips(const ViewRequest& request) {
+    Studio studio(request.size.value_or(Vector2Int(220)));
+    studio.Frame(*Subject(TemplateOf(request.path), 0), request.angles.value_or(ThreeQuarters), 0.2f);
+
+    std::vector<Bitmap> tiles;
+    for (const std::string& clip : FindClips(request)) {
+        if (!Content::Document(clip)->contains("tracks")) continue;
+        Json description = Describe(request.path);
+        description["ClipPlayer"] = {{"clip", clip}};
+        const Subject subject(Template::FromJson(description, clip), 0);
+        const float interval = Content::Document(clip)->value("length", 1.0f) / StripFrames;
+        for (int frame = 0; frame < StripFrames; ++frame) {
+            tiles.push_back(studio.Shoot(frame == 0 ? LastName(clip) : fmt::format("{:.2f}", frame * interval)));
+            Runtime::Current().RunFor(interval);
+        }
+    }
+    if (tiles.empty()) throw std::runtime_error(fmt::format("There is no clip \"{}\"", request.clip));
+    return Sheet(tiles, StripFrames);
+}
+
+/// A layout without a canvas of its own gets one. Behind it is the sky.
+Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
+    Screen::SetSize(size.x, size.y);
+    const Template source = TemplateOf(path);
+    const Subject backdrop(Template::FromJson({{"tag", "MainCamera"}, {"Camera", Json::object()}}), 0);
+    const Subject canvas(Template::FromJson({{"Canvas", Json::object()}}), 0);
+    const Subject layout(source, seconds, source.Prototype().Get<Canvas>() ? Ref<Node>() : Ref<Node>(*canvas));
+    return Rendering::Capture();
+}
+
+Bitmap DrawThroughMainCamera(const ViewRequest& request) {
+    if (Camera* camera = Camera::Main()) {
+        if (request.from) camera->GetNode().SetPosition(*request.from);
+        if (request.angles) camera->GetNode().SetEulerAngles(*request.angles);
+    }
+    Bitmap picture = Rendering::Capture();
+    fmt::print("{} triangles, {} draw calls\n", Rendering::Stats().triangles, Rendering::Stats().drawCalls);
+    return picture;
+}
+
+Bitmap DrawFolder(const ViewRequest& request) {
+    const std::vector<std::string> paths = Content::List(request.path);
+    if (paths.empty()) throw std::runtime_error(fmt::format("There is no content at \"{}\"", request.path));
+
+    std::vector<Bitmap> tiles;
+    for (const std::string& path : paths) {
+        try {
+            if (KindOf(path) == Kind::Layout) {
+                tiles.push_back(DrawLayout(path, request.size.value_or(PhoneSize * 2 / 3), request.seconds));
+                continue;
+            }
+            Studio studio(request.size.value_or(Vector2Int(260)));
+            const Subject subject(TemplateOf(path), request.seconds);
+            studio.Frame(*subject, request.angles.value_or(ThreeQuarters), 0.13f);
+            tiles.push_back(studio.Shoot(LastName(path)));
+            fmt::print("{}: {}\n", path, Measurements(*subject));
+        } catch (const JsonError& error) {
+            Log::Error("{}", error.what());
+        }
+    }
+    if (tiles.empty()) throw std::runtime_error(fmt::format("Nothing in \"{}\" can be drawn", request.path));
+    const double shape = static_cast<double>(tiles.front().height) / tiles.front().width;
+    return Sheet(tiles, CeilToInt(std::sqrt(1.5 * shape * static_cast<double>(tiles.size()))));
+}
+
+} // namespace
+
+Bitmap DrawContent(const ViewRequest& request) {
+    const Vector2Int phone = request.size.value_or(PhoneSize);
+    Screen::SetSize(phone.x, phone.y);
+    if (request.path == LandscapePath) {
+        BuildLandscape();
+        Runtime::Current().RunFor(request.seconds);
+        return DrawThroughMainCamera(request);
+    }
+
+    switch (KindOf(request.path)) {
+    case Kind::Folder: return DrawFolder(request);
+    case Kind::Object: return request.clip.empty() ? DrawSides(request) : DrawClips(request);
+    case Kind::Layout: return DrawLayout(request.path, phone, request.seconds);
+    case Kind::Scene: break;
+    }
+    // TODO(levels): draw a city as a sheet of shots along its course.
+    const Subject scene(TemplateOf(request.path), request.seconds);
+    return DrawThroughMainCamera(request);
+}
+
+} // namespace Tools
