@@ -38,15 +38,17 @@ float RoadAt(float z) {
 }
 
 std::shared_ptr<TerrainData> MakeValley() {
-    auto valley = std::make_shared<TerrainData>(
-        Area, RoundToInt(Area.width / CellSize) + 1, RoundToInt(Area.height / CellSize) + 1,
-        std::vector<TerrainLayer>{{"grass", Color::FromRgb(0x7fd648)}, {"meadow", Color::FromRgb(0x55b840)},
-                                  {"road", Color::FromRgb(0xf2c77c)}});
+    auto valley = std::make_shared<TerrainData>(Area, RoundToInt(Area.width / CellSize) + 1,
+                                                RoundToInt(Area.height / CellSize) + 1,
+                                                std::vector<TerrainLayer>{{"grass", Color::FromRgb(0x7fd648)},
+                                                                          {"meadow", Color::FromRgb(0x55b840)},
+                                                                          {"road", Color::FromRgb(0xf2c77c)}});
     for (int row = 0; row < valley->Rows(); ++row)
         for (int column = 0; column < valley->Columns(); ++column) {
             const Vector3 at = valley->Vertex(column, row);
             const float aside = std::abs(at.x - RoadAt(at.z));
-            const float hills = SmoothStep(0, 120, InverseLerp(30, 330, aside)) * (0.4f + PerlinNoise(at.x / 110, at.z / 110));
+            const float hills =
+                SmoothStep(0, 120, InverseLerp(30, 330, aside)) * (0.4f + PerlinNoise(at.x / 110, at.z / 110));
             valley->SetHeight(column, row, hills - std::max(at.z, 0.0f) * 0.06f);
             const float road = InverseLerp(21, 15, aside);
             const float meadow = InverseLerp(0.4f, 0.7f, PerlinNoise(at.x / 45, at.z / 60));
@@ -84,9 +86,11 @@ void BuildLandscape() {
     Node::Create("Valley")->Add<TerrainRenderer>().SetData(valley);
 
     RandomGenerator random(7);
-    for (const Planting& planting : Plantings) Plant(planting, *valley, random);
+    for (const Planting& planting : Plantings)
+        Plant(planting, *valley, random);
     for (int i = 0; i < 8; ++i)
-        Place("samples/windmill", OnGround(*valley, i % 2 ? -27 : 24, 105 + 120 * static_cast<float>(i)), i % 2 ? -20 : 25);
+        Place("samples/windmill", OnGround(*valley, i % 2 ? -27 : 24, 105 + 120 * static_cast<float>(i)),
+              i % 2 ? -20 : 25);
 
     Place("pig", {0, 17.6f, 7}, 10);
     Instantiate(Template::FromJson({{"tag", "MainCamera"}, {"Camera", Json::object()}}), {0, 20, 0}, Euler(9, 0, 0));

@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -32,6 +36,10 @@ Vector2Int FitToDesktop(Vector2Int size) {
 } // namespace
 
 Window::Window(const Options& options) {
+#if __has_feature(address_sanitizer)
+    // Drivers keep a few allocations in globals, which look leaked once the driver has been unloaded.
+    const __lsan::ScopedDisabler driverAllocations;
+#endif
     if (!StartVideo(options.hidden)) throw std::runtime_error(fmt::format("Cannot start video: {}", SDL_GetError()));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);

@@ -22,7 +22,8 @@ protected:
 
     /// An unlit square that faces the camera.
     static Ref<MeshRenderer> Square(Vector3 position, Color color, float size = 4) {
-        MeshRenderer& square = Spawn(R"({"MeshRenderer": {"mesh": "quad", "material": {"unlit": true}}})")->Require<MeshRenderer>();
+        MeshRenderer& square =
+            Spawn(R"({"MeshRenderer": {"mesh": "quad", "material": {"unlit": true}}})")->Require<MeshRenderer>();
         square.material.color = color;
         square.GetNode().SetPosition(position);
         square.GetNode().SetLocalScale(Vector3(size));
@@ -31,7 +32,8 @@ protected:
 
     /// x and y run from 0 to 1 from the top left.
     static Color At(const Bitmap& picture, float x = 0.5f, float y = 0.5f) {
-        const std::uint8_t* pixel = picture.At(static_cast<int>(x * picture.width), static_cast<int>(y * picture.height));
+        const std::uint8_t* pixel =
+            picture.At(static_cast<int>(x * picture.width), static_cast<int>(y * picture.height));
         return Color::FromBytes(pixel[0], pixel[1], pixel[2], pixel[3]);
     }
 
@@ -68,7 +70,8 @@ TEST_F(RenderTest, EqualThingsShareADrawCallAndUnseenOnesCostNothing) {
     Rendering::Capture();
     const RenderStats empty = Rendering::Stats();
     Rendering::Settings().shadowDistance = 0;
-    for (int i = 0; i < 20; ++i) Square({0, 0, 10 + i}, i % 2 ? Color::Red : Color::Blue);
+    for (int i = 0; i < 20; ++i)
+        Square({0, 0, 10 + i}, i % 2 ? Color::Red : Color::Blue);
     Square({0, 0, -10}, Color::Green);
     Square({0, 0, 12}, Color::Green)->drawDistance = 5;
     Square({0, 0, 12}, Color::Green)->SetEnabled(false);
@@ -121,7 +124,8 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
 }
 
 TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
-    Camera& arena = Spawn(R"({"position": [500, 0, 0], "Camera": {"background": "Color", "backgroundColor": "#00f"}})")->Require<Camera>();
+    Camera& arena = Spawn(R"({"position": [500, 0, 0], "Camera": {"background": "Color", "backgroundColor": "#00f"}})")
+                        ->Require<Camera>();
     arena.target = Texture::RenderTarget(32, 32);
     Square({500, 10, 10}, Color::Red, 20);
     Square({0, 0, 10}, Color::White, 12)->material.texture = arena.target;
@@ -133,7 +137,8 @@ TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
 
 TEST_F(RenderTest, APortraitOutlivesItsSubjectAndHasAClearMargin) {
     const Ref<MeshRenderer> subject = Square({7, 8, 9}, Color::Green);
-    const auto icon = TakePortrait(subject->GetNode(), {.width = 40, .height = 40, .angles = VectorZero, .margin = 0.1f});
+    const auto icon =
+        TakePortrait(subject->GetNode(), {.width = 40, .height = 40, .angles = VectorZero, .margin = 0.1f});
     subject->GetNode().DestroyImmediate();
 
     const Bitmap picture = GetSystem<RenderSystem>().ReadTexture(*icon);
@@ -145,7 +150,8 @@ TEST_F(RenderTest, OverlaysDrawClaimedRenderersAndAnOverlayCameraComesBetweenThe
     struct Sheets : Overlay {
         std::map<int, Renderer*> byOrder;
         void Prepare(std::vector<Renderer*>& claimed) override {
-            for (const auto& [order, sheet] : byOrder) claimed.push_back(sheet);
+            for (const auto& [order, sheet] : byOrder)
+                claimed.push_back(sheet);
         }
         void Draw(OverlayContext& context, int first, int last) override {
             for (const auto& [order, sheet] : byOrder)
@@ -170,7 +176,8 @@ TEST_F(RenderTest, ASkinFollowsItsBonesAndBlendShapesAndItsCloneFollowsItsOwn) {
     mesh->boneWeights.resize(4);
     mesh->bindPoses = {Matrix4(1)};
     mesh->blendShapes = {{"tall", std::vector<Vector3>(4, {0, 2, 0})}};
-    const Ref<Node> rig = Spawn(R"({"position": [0, 0, -50], "SkinnedMeshRenderer": {"bones": ["Bone"]}, "children": [{"name": "Bone"}]})");
+    const Ref<Node> rig = Spawn(
+        R"({"position": [0, 0, -50], "SkinnedMeshRenderer": {"bones": ["Bone"]}, "children": [{"name": "Bone"}]})");
     auto& skin = rig->Require<SkinnedMeshRenderer>();
     skin.SetMesh(mesh);
     skin.material = {.color = Color::Red, .unlit = true};
@@ -184,13 +191,16 @@ TEST_F(RenderTest, ASkinFollowsItsBonesAndBlendShapesAndItsCloneFollowsItsOwn) {
 }
 
 TEST_F(RenderTest, TerrainShowsEditsAndIsCoarserFarAway) {
-    auto data = std::make_shared<TerrainData>(Rect{-32, 0, 64, 64}, 33, 33, std::vector<TerrainLayer>{{"grass", Color::Green}});
-    auto& terrain = Spawn(R"({"position": [0, -5, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")->Require<TerrainRenderer>();
+    auto data =
+        std::make_shared<TerrainData>(Rect{-32, 0, 64, 64}, 33, 33, std::vector<TerrainLayer>{{"grass", Color::Green}});
+    auto& terrain = Spawn(R"({"position": [0, -5, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")
+                        ->Require<TerrainRenderer>();
     terrain.SetData(data);
     EXPECT_TRUE(Near(At(Rendering::Capture(), 0.5f, 0.8f), Color::Green));
     EXPECT_TRUE(Near(At(Rendering::Capture(), 0.5f, 0.4f), Color::Black));
 
-    for (int column = 0; column < 33; ++column) data->SetHeight(column, 20, 30);
+    for (int column = 0; column < 33; ++column)
+        data->SetHeight(column, 20, 30);
     EXPECT_TRUE(Near(At(Rendering::Capture(), 0.5f, 0.4f), Color::Green));
 
     const int near = Rendering::Stats().triangles;

@@ -34,8 +34,10 @@ TEST_F(SceneUtilities, FollowersGoWhereTheirRulesSay) {
     };
     Ref<Node> follower;
     for (const auto& [component, expected] : cases) {
-        follower = Spawn(fmt::format(R"({{"children": [{{"name": "Target", "position": [8, 4, 12], "scale": 2}}, {{{}}}]}})",
-                                     component))->Child(1);
+        follower =
+            Spawn(fmt::format(R"({{"children": [{{"name": "Target", "position": [8, 4, 12], "scale": 2}}, {{{}}}]}})",
+                              component))
+                ->Child(1);
         runtime.RunFrame();
         EXPECT_LT(Distance(follower->Position(), expected), 1e-3f) << component;
     }
