@@ -20,7 +20,7 @@ constexpr std::string_view Stage = R"({"name": "Studio", "Environment": {"fog": 
     {"name": "Floor", "rotation": [90, 0, 0],
      "MeshRenderer": {"mesh": "quad", "castShadows": false, "material": {"color": "#a5dc7c"}}},
     {"name": "Captions", "Canvas": {"referenceSize": [0, 0]}, "children": [
-        {"name": "Caption", "UiRect": {"anchor": "bottom", "pos": [0, 4], "size": [600, 28]}, "Text": {"size": 17}}]}]})";
+        {"name": "Caption", "UiRect": {"anchor": "bottom", "pos": [0, 18], "size": [600, 28]}, "Text": {"size": 17}}]}]})";
 
 /// What is framed when the subject has no mesh, as an effect has none.
 constexpr Bounds EffectRoom{{0, 1, 0}, {4, 4, 4}};

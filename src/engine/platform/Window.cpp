@@ -6,17 +6,15 @@
 #include <algorithm>
 #include <stdexcept>
 
-#if __has_feature(address_sanitizer)
-#include <sanitizer/lsan_interface.h>
-#endif
-
 namespace Engine {
 namespace {
 
 constexpr std::string_view OffscreenDriver = "offscreen";
 constexpr Vector2Int MinimumSize{180, 320};
 
+/// Video, once started, stays so for the life of the process: loading a driver is slow, and unloading one leaks.
 bool StartVideo(bool preferOffscreen) {
+    if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
     const bool hasDisplay = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, preferOffscreen || !hasDisplay ? OffscreenDriver.data() : "");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
@@ -36,10 +34,6 @@ Vector2Int FitToDesktop(Vector2Int size) {
 } // namespace
 
 Window::Window(const Options& options) {
-#if __has_feature(address_sanitizer)
-    // Drivers keep a few allocations in globals, which look leaked once the driver has been unloaded.
-    const __lsan::ScopedDisabler driverAllocations;
-#endif
     if (!StartVideo(options.hidden)) throw std::runtime_error(fmt::format("Cannot start video: {}", SDL_GetError()));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -47,6 +41,7 @@ Window::Window(const Options& options) {
     for (const SDL_GLattr channel : {SDL_GL_RED_SIZE, SDL_GL_GREEN_SIZE, SDL_GL_BLUE_SIZE})
         SDL_GL_SetAttribute(channel, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    SDL_GL_LoadLibrary(nullptr); // Or the driver would go with the last window.
 
     const Vector2Int asked{options.width, options.height};
     const Vector2Int size = IsOnScreen() ? FitToDesktop(asked) : asked;
@@ -71,7 +66,6 @@ Window::~Window() {
 void Window::Close() {
     if (_context) SDL_GL_DeleteContext(_context);
     if (_window) SDL_DestroyWindow(_window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 FrameArea Window::FitFrame(int width, int height) {
