@@ -102,7 +102,7 @@ void Runtime::RunPhysicsSteps() {
     _time.inPhysicsStep = true;
     while (_time.fixedNow + _time.fixedDelta <= _time.now) {
         _time.fixedNow += _time.fixedDelta;
-        for (Phase phase : {Phase::FixedUpdate, Phase::Physics, Phase::AfterPhysics})
+        for (Phase phase : {Phase::BeforeFixedUpdate, Phase::FixedUpdate, Phase::Physics, Phase::AfterPhysics})
             RunPhase(phase);
     }
     _time.inPhysicsStep = false;
