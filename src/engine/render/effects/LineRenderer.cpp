@@ -11,7 +11,8 @@ void LineRenderer::Describe(Fields& f) {
 }
 
 void LineRenderer::TracePath(std::vector<Vector3>& path) const {
-    for (const Vector3 point : points) path.push_back(worldSpace ? point : GetNode().TransformPoint(point));
+    for (const Vector3 point : points)
+        path.push_back(worldSpace ? point : GetNode().TransformPoint(point));
 }
 
 } // namespace Engine

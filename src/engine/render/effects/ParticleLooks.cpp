@@ -16,11 +16,16 @@ struct Sample {
 
 /// A cluster of balls, shaded from below.
 Sample PaintPuff(Vector2 p) {
-    constexpr std::array<Vector3, 6> Balls{{{0, 0, 0.62f}, {-0.5f, -0.12f, 0.44f}, {0.5f, -0.18f, 0.43f},
-                                           {-0.22f, 0.42f, 0.46f}, {0.33f, 0.36f, 0.42f}, {0.02f, -0.44f, 0.44f}}};
+    constexpr std::array<Vector3, 6> Balls{{{0, 0, 0.62f},
+                                            {-0.5f, -0.12f, 0.44f},
+                                            {0.5f, -0.18f, 0.43f},
+                                            {-0.22f, 0.42f, 0.46f},
+                                            {0.33f, 0.36f, 0.42f},
+                                            {0.02f, -0.44f, 0.44f}}};
     const auto distanceAt = [&](Vector2 place) {
         float nearest = Infinity;
-        for (const Vector3 ball : Balls) nearest = std::min(nearest, Distance(place, Vector2(ball)) - ball.z);
+        for (const Vector3 ball : Balls)
+            nearest = std::min(nearest, Distance(place, Vector2(ball)) - ball.z);
         return nearest;
     };
     return {distanceAt(p), SmoothStep(1, 0.84f, distanceAt(p + Vector2(0.1f, -0.24f)) * 6 + 0.6f)};

@@ -81,8 +81,8 @@ struct ParticleSettings {
     Curve attraction = Curve::FromEase(Ease::InCubic);
 
     ParticleLook look = ParticleLook::Glow;
-    Sprite sprite;  ///< Replaces the look.
-    MeshAsset mesh; ///< Replaces both, and is lit.
+    Sprite sprite;    ///< Replaces the look.
+    MeshAsset mesh;   ///< Replaces both, and is lit.
     float aspect = 1; ///< Width over height.
     /// Above zero, particles point the way they go and lengthen by this many seconds of travel.
     float stretch = 0;

@@ -68,12 +68,14 @@ void ParticleSystem::StopAndClear(Children children) {
 }
 
 void ParticleSystem::Emit(int count, std::optional<Vector3> position) {
-    for (count = std::min(count, settings.maxParticles); count > 0; --count) Spawn(position.value_or(GetNode().Position()), 0);
+    for (count = std::min(count, settings.maxParticles); count > 0; --count)
+        Spawn(position.value_or(GetNode().Position()), 0);
 }
 
 void ParticleSystem::Simulate(float seconds) {
     constexpr float StepSeconds = 1.0f / 30;
-    for (; seconds > 0; seconds -= StepSeconds) Advance(std::min(seconds, StepSeconds));
+    for (; seconds > 0; seconds -= StepSeconds)
+        Advance(std::min(seconds, StepSeconds));
 }
 
 bool ParticleSystem::IsAlive(Children children) const {
@@ -122,8 +124,10 @@ void ParticleSystem::LateUpdate() {
 
 void ParticleSystem::Advance(float seconds) {
     TrackAttractor();
-    for (Particle& particle : _particles) Integrate(particle, seconds);
-    const auto finished = std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
+    for (Particle& particle : _particles)
+        Integrate(particle, seconds);
+    const auto finished =
+        std::erase_if(_particles, [](const Particle& particle) { return particle.age >= particle.lifetime; });
     if (_isPlaying && seconds > 0) EmitDue(seconds);
 
     if (finished > 0 && std::exchange(_awaitsFirst, false)) OnFirstParticleFinished.Raise();
@@ -161,11 +165,18 @@ void ParticleSystem::Spawn(Vector3 origin, float age) {
     if (ParticleCount() >= settings.maxParticles) return;
     const Node& node = GetNode();
     const Ray start = PickStart();
-    Particle particle{.position = start.origin, .velocity = start.direction * Draw(settings.speed), .color = settings.color,
-                      .lifetime = std::max(Draw(settings.lifetime), MinDuration), .scale = 1, .size = Draw(settings.size),
-                      .rotation = Draw(settings.rotation), .spin = Draw(settings.spin), .tumble = Draw(settings.tumble),
+    Particle particle{.position = start.origin,
+                      .velocity = start.direction * Draw(settings.speed),
+                      .color = settings.color,
+                      .lifetime = std::max(Draw(settings.lifetime), MinDuration),
+                      .scale = 1,
+                      .size = Draw(settings.size),
+                      .rotation = Draw(settings.rotation),
+                      .spin = Draw(settings.spin),
+                      .tumble = Draw(settings.tumble),
                       .phase = _random.Range(0.0f, 2 * Pi)};
-    if (!settings.palette.empty()) particle.color = particle.color * settings.palette[_random.Index(settings.palette.size())];
+    if (!settings.palette.empty())
+        particle.color = particle.color * settings.palette[_random.Index(settings.palette.size())];
     if (!settings.localSpace) {
         particle.position = origin + node.TransformVector(particle.position);
         particle.velocity = node.TransformVector(particle.velocity);
@@ -177,7 +188,9 @@ void ParticleSystem::Spawn(Vector3 origin, float age) {
 
 Ray ParticleSystem::PickStart() {
     const Quaternion facing = FromToRotation(Axis::Forward, settings.direction);
-    const auto inDisc = [this](bool onRim) { return Vector3(onRim ? _random.OnUnitCircle() : _random.InsideUnitCircle(), 0); };
+    const auto inDisc = [this](bool onRim) {
+        return Vector3(onRim ? _random.OnUnitCircle() : _random.InsideUnitCircle(), 0);
+    };
     Vector3 position = VectorZero, heading = settings.direction;
     switch (settings.shape) {
     case EmitterShape::Sphere:
@@ -206,9 +219,11 @@ void ParticleSystem::Integrate(Particle& particle, float seconds) const {
     Vector3 acceleration = settings.force + Axis::Down * (settings.gravity * StandardGravity);
     if (settings.flutter != 0) {
         const float angle = particle.phase + particle.age * FlutterRadiansPerSecond;
-        acceleration += settings.flutter * Vector3(std::sin(angle), 0, settings.planar ? 0 : std::cos(angle + particle.phase));
+        acceleration +=
+            settings.flutter * Vector3(std::sin(angle), 0, settings.planar ? 0 : std::cos(angle + particle.phase));
     }
-    if (settings.localSpace && acceleration != VectorZero) acceleration = GetNode().InverseTransformDirection(acceleration);
+    if (settings.localSpace && acceleration != VectorZero)
+        acceleration = GetNode().InverseTransformDirection(acceleration);
     particle.velocity = (particle.velocity + acceleration * particle.scale * seconds) / (1 + settings.drag * seconds);
     particle.position += particle.velocity * seconds;
     particle.rotation += particle.spin * seconds;

@@ -21,7 +21,8 @@ public:
     ParticleSystem();
 
     /// Makes an instance of an effect that plays and then destroys itself.
-    static Ref<ParticleSystem> PlayOnce(const Template& effect, Vector3 position, float scale = 1, Ref<Node> parent = {});
+    static Ref<ParticleSystem> PlayOnce(const Template& effect, Vector3 position, float scale = 1,
+                                        Ref<Node> parent = {});
 
     ParticleSettings settings;
 

@@ -13,7 +13,8 @@ ParticleSystem::Appearance ParticleSystem::AppearanceOf(const Particle& particle
         look.velocity = GetNode().TransformVector(look.velocity);
         look.size *= Length(GetNode().TransformVector(Axis::Right));
     }
-    if (_attractorPosition) look.position = LerpUnclamped(look.position, *_attractorPosition, settings.attraction.Evaluate(life));
+    if (_attractorPosition)
+        look.position = LerpUnclamped(look.position, *_attractorPosition, settings.attraction.Evaluate(life));
     return look;
 }
 
@@ -22,7 +23,8 @@ Bounds ParticleSystem::LocalBounds() const {
 }
 
 Bounds ParticleSystem::WorldBounds() const {
-    const float reach = settings.mesh.mesh ? Length(settings.mesh.mesh->bounds.extents) : std::max(settings.aspect, 1.0f);
+    const float reach =
+        settings.mesh.mesh ? Length(settings.mesh.mesh->bounds.extents) : std::max(settings.aspect, 1.0f);
     std::optional<Bounds> bounds;
     for (const Particle& particle : _particles) {
         const Appearance look = AppearanceOf(particle);
@@ -65,7 +67,8 @@ void ParticleSystem::AppendQuad(const Particle& particle, const View& view, Vect
             height += Length(travel) * settings.stretch;
         }
     }
-    const float turnedOver = particle.tumble == 0 ? 1 : std::cos(particle.phase + particle.tumble * particle.age * DegToRad);
+    const float turnedOver =
+        particle.tumble == 0 ? 1 : std::cos(particle.phase + particle.tumble * particle.age * DegToRad);
     right *= look.size * settings.aspect * turnedOver;
     up *= height;
 
@@ -88,7 +91,8 @@ void ParticleSystem::AppendMesh(const Particle& particle, const Mesh& model, Vec
         _geometry.normals.push_back(rotation * (model.normals.empty() ? Axis::Up : model.normals[vertex]));
         _geometry.colors.push_back(model.colors.empty() ? look.color : look.color * model.colors[vertex]);
     }
-    for (const std::uint32_t index : model.indices) _geometry.indices.push_back(first + index);
+    for (const std::uint32_t index : model.indices)
+        _geometry.indices.push_back(first + index);
 }
 
 void ParticleSystem::ChooseMaterial() {

@@ -19,7 +19,8 @@ Bounds RibbonRenderer::WorldBounds() const {
     const auto& path = Path();
     if (path.empty()) return {GetNode().Position()};
     Bounds bounds{path.front()};
-    for (const Vector3 point : path) bounds.Encapsulate(point);
+    for (const Vector3 point : path)
+        bounds.Encapsulate(point);
     bounds.Expand(width * 2);
     return bounds;
 }
@@ -27,7 +28,8 @@ Bounds RibbonRenderer::WorldBounds() const {
 void RibbonRenderer::Submit(DrawList& list) {
     const auto& path = Path();
     float length = 0;
-    for (std::size_t index = 1; index < path.size(); ++index) length += Distance(path[index - 1], path[index]);
+    for (std::size_t index = 1; index < path.size(); ++index)
+        length += Distance(path[index - 1], path[index]);
     if (length <= 0 || width <= 0) return;
 
     const View& view = list.GetView();
@@ -44,7 +46,8 @@ void RibbonRenderer::Submit(DrawList& list) {
         covered += Distance(previous, point);
         const float share = covered / length;
         for (const float v : {0.0f, 1.0f}) {
-            _geometry.positions.push_back(point - path.front() + side * ((v - 0.5f) * width * widthCurve.Evaluate(share)));
+            _geometry.positions.push_back(point - path.front() +
+                                          side * ((v - 0.5f) * width * widthCurve.Evaluate(share)));
             _geometry.uvs.emplace_back(share, v);
             _geometry.colors.push_back(gradient.Evaluate(share));
         }

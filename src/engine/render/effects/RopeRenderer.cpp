@@ -29,7 +29,8 @@ Bounds RopeRenderer::LocalBounds() const {
 
 Bounds RopeRenderer::WorldBounds() const {
     Bounds bounds{_knots.empty() ? GetNode().Position() : _knots.front().position};
-    for (const Knot& knot : _knots) bounds.Encapsulate(knot.position);
+    for (const Knot& knot : _knots)
+        bounds.Encapsulate(knot.position);
     bounds.Expand(4 * radius * thicknessScale);
     return bounds;
 }
@@ -63,7 +64,8 @@ void RopeRenderer::OnEnable() {
 }
 
 void RopeRenderer::LateUpdate() {
-    const bool intact = _knots.size() == points.size() && std::ranges::all_of(points, [](const Ref<Node>& point) { return point != nullptr; });
+    const bool intact = _knots.size() == points.size() &&
+                        std::ranges::all_of(points, [](const Ref<Node>& point) { return point != nullptr; });
     if (_isHeld || !intact) return Settle();
 
     // A damped spring, solved exactly so that a long frame cannot upset it.
@@ -82,7 +84,8 @@ void RopeRenderer::LateUpdate() {
 
 float RopeRenderer::CurrentLength() const {
     float length = 0;
-    for (std::size_t index = 1; index < _knots.size(); ++index) length += Distance(_knots[index - 1].position, _knots[index].position);
+    for (std::size_t index = 1; index < _knots.size(); ++index)
+        length += Distance(_knots[index - 1].position, _knots[index].position);
     return length;
 }
 
@@ -98,9 +101,12 @@ void RopeRenderer::BuildTube(float thickness) {
     const auto addRing = [&](std::size_t span, int step, Color color) {
         const Vector3 from = _knots[span].position, to = _knots[span + 1].position;
         const Vector3 center = Lerp(from, to, static_cast<float>(step) / static_cast<float>(segments));
-        const Quaternion facing = LookRotation(step == 0 ? DirectionAt(span) : step == segments ? DirectionAt(span + 1) : to - from);
+        const Quaternion facing = LookRotation(step == 0          ? DirectionAt(span)
+                                               : step == segments ? DirectionAt(span + 1)
+                                                                  : to - from);
         for (std::uint32_t side = 0; side < TubeSides; ++side) {
-            const Vector3 normal = facing * AngleAxis(360.0f * static_cast<float>(side) / TubeSides, Axis::Forward) * Axis::Up;
+            const Vector3 normal =
+                facing * AngleAxis(360.0f * static_cast<float>(side) / TubeSides, Axis::Forward) * Axis::Up;
             _tube.positions.push_back(center - _knots.front().position + normal * thickness);
             _tube.normals.push_back(normal);
             _tube.colors.push_back(color);
@@ -129,7 +135,8 @@ void RopeRenderer::BuildChain(float thickness) {
         const Vector3 step = (_knots[span + 1].position - from) / static_cast<float>(segments);
         for (int index = 0; index < segments; ++index) {
             const Quaternion rotation = FromToRotation(Axis::Up, step) * AngleAxis(index % 2 == 0 ? 0 : 90, Axis::Up);
-            _links.push_back(Trs(from + step * (static_cast<float>(index) + 0.5f), rotation, {2 * thickness, Length(step), 2 * thickness}));
+            _links.push_back(Trs(from + step * (static_cast<float>(index) + 0.5f), rotation,
+                                 {2 * thickness, Length(step), 2 * thickness}));
         }
     }
 }

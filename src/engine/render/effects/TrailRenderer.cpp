@@ -36,8 +36,10 @@ void TrailRenderer::LateUpdate() {
 }
 
 void TrailRenderer::TracePath(std::vector<Vector3>& path) const {
-    if (emitting && !_marks.empty() && _marks.back().position != GetNode().Position()) path.push_back(GetNode().Position());
-    for (const Mark& mark : _marks | std::views::reverse) path.push_back(mark.position);
+    if (emitting && !_marks.empty() && _marks.back().position != GetNode().Position())
+        path.push_back(GetNode().Position());
+    for (const Mark& mark : _marks | std::views::reverse)
+        path.push_back(mark.position);
 }
 
 } // namespace Engine
