@@ -26,6 +26,7 @@ struct Color {
     }
     /// From 0xRRGGBB.
     static constexpr Color FromRgb(int rgb) { return FromBytes(rgb >> 16 & 0xff, rgb >> 8 & 0xff, rgb & 0xff); }
+    static Color FromVector(Vector4 rgba) { return {rgba.r, rgba.g, rgba.b, rgba.a}; }
     static Color FromHsv(Hsv hsv, float alpha = 1);
     /// Reads "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or the lower-case name of one of the constants above.
     static std::optional<Color> Parse(std::string_view text);

@@ -53,6 +53,8 @@ public:
     const Json& Value() const { return *_value; }
     JsonForm Form() const { return _form; }
     ObjectLinks* Links() const { return _links; }
+    /// The name of the document.
+    std::string_view Source() const { return _parent ? _parent->Source() : _name; }
 
     bool IsNull() const;
     bool IsString() const;
