@@ -1,0 +1,10 @@
+#pragma once
+
+#include "engine/ui/UiRect.h"
+#include "game/ui/animations/TweenAnimation.h"
+
+namespace Vostrelin {
+
+using RectAnimation = TweenAnimation<UiRect>;
+
+} // namespace Vostrelin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/ui/controls/Slider.h"
+#include "game/ui/animations/TweenAnimation.h"
+
+namespace Vostrelin {
+
+/// Fills a slider to a value at a steady rate. It has no way back and cannot be stopped.
+class SliderAnimation : public TweenAnimation<Slider> {
+public:
+    SliderAnimation() { _duration = 0.5f; }
+
+    void Setup(Ref<Slider> slider) { _reference = std::move(slider); }
+
+    /// Sets the value to fill to and, when `forward`, plays.
+    Task<> RunAnimation(bool forward, int to, CancellationToken token) {
+        _targetValue = static_cast<float>(to);
+        return forward ? Forward(token) : Task<>{};
+    }
+
+    void Initialize(Node&) override {}
+    Task<> Backward(CancellationToken) override { return {}; }
+    Task<> Stop() override { return {}; }
+    void Skip(AnimationState) override { TweenAnimation::Skip(AnimationState::Forward); }
+
+    void Describe(Fields& f) override {
+        TweenAnimation::Describe(f);
+        f("_targetValue", _targetValue);
+        f.Optional("_targetSlider", _reference);
+    }
+
+private:
+    Tween Build(bool) override { return Tweens::Slide(*_reference, _targetValue, _duration).SetEase(Ease::Linear); }
+
+    float _targetValue = 0;
+};
+
+} // namespace Vostrelin
