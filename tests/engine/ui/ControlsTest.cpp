@@ -1,0 +1,154 @@
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/controls/Slider.h"
+#include "engine/ui/controls/TextInput.h"
+#include "engine/ui/controls/Toggle.h"
+#include "tests/engine/ui/InterfaceTest.h"
+
+namespace Engine {
+namespace {
+
+class UiControlsTest : public InterfaceTest {
+protected:
+    Button& Watch(std::string_view name) {
+        auto& button = Find<Button>(name);
+        button.clicked.Subscribe(this, [this] { ++clicks; });
+        return button;
+    }
+
+    void Hit(Key key) {
+        Input::SendKey(key, true);
+        runtime.RunFrame();
+        Input::SendKey(key, false);
+        runtime.RunFrame();
+    }
+
+    void Type(std::string_view text) {
+        Input::SendText(text);
+        runtime.RunFrame();
+    }
+
+    int clicks = 0;
+};
+
+TEST_F(UiControlsTest, AButtonIsClickedOnlyWhenReleasedOverItWhileInteractable) {
+    Show(R"({"name": "Group", "CanvasGroup": {}, "children": [{"name": "Go", "use": "ui/kit/button"}]})");
+    Button& button = Watch("Go");
+    Press(Find("Go").ScreenCenter());
+    runtime.RunFor(0.3);
+    EXPECT_LT(Find("Go").drawScale.y, 0.95f);
+    MoveTo({5, 5});
+    EXPECT_EQ(button.CurrentState(), SelectionState::Normal);
+    Release();
+    runtime.RunFor(1);
+    EXPECT_EQ(Find("Go").drawScale, Vector2(1));
+    EXPECT_EQ(clicks, 0);
+
+    Tap("Go");
+    EXPECT_EQ(clicks, 1);
+    Find<CanvasGroup>("Group").SetInteractable(false);
+    Tap("Go");
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(UiControlsTest, ADimCoversAButtonUntilItIsLifted) {
+    Show(R"({"name": "Go", "use": "ui/kit/button", "set": {"Label": {"Text": {"text": "<b>GO</b>"}}}})");
+    const Ref<Node> dim = Spawn(R"({"Canvas": {"order": 100}, "CanvasGroup": {}, "Image": {"style": "dim"}})");
+    Node& go = Watch("Go").GetNode();
+    Tap("Go");
+    EXPECT_EQ(clicks, 0);
+    EXPECT_TRUE(Ui::TappableNodes().empty());
+    EXPECT_EQ(Ui::VisibleTexts().at(0).text, "GO");
+
+    auto& lift = go.Add<Canvas>();
+    lift.sortingOrder = 200;
+    Tap("Go");
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Ui::TappableNodes(), std::vector{&go});
+
+    lift.Destroy();
+    runtime.RunFrame();
+    EXPECT_EQ(Ui::HitTest(Find("Go").ScreenCenter()), dim.Get());
+    dim->Require<CanvasGroup>().SetBlocksRaycasts(false);
+    EXPECT_EQ(Ui::HitTest(Find("Go").ScreenCenter()), &go);
+}
+
+TEST_F(UiControlsTest, AButtonMayDestroyItselfInMidPress) {
+    const Ref<Node> node = Show(R"({"name": "Go", "use": "ui/kit/button"})");
+    Watch("Go");
+    Press(Find("Go").ScreenCenter());
+    node->DestroyImmediate();
+    Release();
+    EXPECT_EQ(clicks, 0);
+}
+
+TEST_F(UiControlsTest, DraggingAListScrollsItWithoutClickingAndItSpringsBack) {
+    auto& list = Show(R"({"use": "ui/kit/scroll", "UiRect": {"size": [600, 400]}, "set": {"Content": {"children": [
+        {"name": "First", "use": "ui/kit/button"}, {"UiRect": {"size": 300}}, {"name": "Last", "use": "ui/kit/button"}]}}})")->Require<ScrollView>();
+    Watch("First");
+    Watch("Last");
+    Tap("Last");
+    EXPECT_EQ(clicks, 0) << "it is masked";
+
+    const Vector2 start = Find("First").ScreenCenter();
+    Press(start);
+    for (int step = 1; step <= 20; ++step) MoveTo(start + Vector2(0, 12 * step));
+    EXPECT_LT(list.VerticalNormalizedPosition(), -0.1f);
+    Release();
+    runtime.RunFor(2);
+    EXPECT_NEAR(list.VerticalNormalizedPosition(), 0, 0.01f);
+    EXPECT_EQ(clicks, 0);
+    Tap("Last");
+    EXPECT_EQ(clicks, 1);
+
+    Input::SendScroll(50);
+    runtime.RunFrame();
+    EXPECT_NEAR(list.VerticalNormalizedPosition(), 1, 0.001f);
+    list.SetVerticalNormalizedPosition(0.5f);
+    EXPECT_NEAR(list.Content().AnchoredPosition().y, (list.Content().Height() - 400) / 2, 0.01f);
+}
+
+TEST_F(UiControlsTest, TogglesFlipAndSlidersFollowTheFinger) {
+    Show(R"({"VerticalLayoutGroup": {}, "children": [{"use": "ui/kit/toggle"}, {"use": "ui/kit/slider", "Slider": {"max": 10, "wholeNumbers": true}}]})");
+    Tap("Toggle");
+    EXPECT_TRUE(Find<Toggle>("Toggle").IsOn());
+    EXPECT_FALSE(canvas->FindDescendant("Off")->IsActive());
+
+    Press(Find("Slider").ScreenCenter());
+    EXPECT_EQ(Find<Slider>("Slider").Value(), 5);
+    MoveTo({539, 0});
+    EXPECT_EQ(Find<Slider>("Slider").Value(), 10);
+}
+
+TEST_F(UiControlsTest, AFieldEditsWholeCharactersWithinItsRules) {
+    auto& field = Show(R"({"use": "ui/kit/input", "TextInput": {"characterLimit": 5}})")->Require<TextInput>();
+    field.acceptsCharacter = [](char32_t character) { return character != U'!'; };
+    std::string submitted;
+    field.submitted.Subscribe(this, [&](const std::string& text) { submitted = text; });
+    Type("unheard");
+    Tap("Input");
+    Type("Hé!llo there");
+    EXPECT_EQ(field.GetText(), "Héllo");
+
+    for (const Key key : {Key::Home, Key::Right, Key::Right, Key::Backspace}) Hit(key);
+    Type("a");
+    Hit(Key::Enter);
+    EXPECT_EQ(submitted, "Hallo");
+    EXPECT_FALSE(field.IsFocused());
+
+    // A listener that rewrites the text must not leave the caret beyond it.
+    field.SetText("");
+    field.changed.Subscribe(this, [&] { field.SetTextWithoutNotify("x"); });
+    Tap("Input");
+    Type("abc");
+    Type("d");
+    EXPECT_EQ(field.GetText(), "x");
+    Tap(Vector2(5, 5));
+    EXPECT_FALSE(field.IsFocused());
+}
+
+} // namespace
+} // namespace Engine

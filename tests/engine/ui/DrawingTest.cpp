@@ -1,0 +1,60 @@
+#include "engine/render/RenderSystem.h"
+#include "tests/engine/ui/InterfaceTest.h"
+
+namespace Engine {
+namespace {
+
+class UiDrawingTest : public InterfaceTest {
+protected:
+    /// One letter for each point, given in canvas units from the middle: the channel that dominates there, or '.'.
+    static std::string ColorsAt(const std::vector<Vector2>& points) {
+        const Bitmap frame = GetSystem<RenderSystem>().Capture();
+        std::string colors;
+        for (const Vector2& point : points) {
+            const std::uint8_t* pixel = frame.At(270 + RoundToInt(point.x / 2), 480 - RoundToInt(point.y / 2));
+            const std::uint8_t* strongest = std::max_element(pixel, pixel + 3);
+            colors += *strongest * 2 > pixel[0] + pixel[1] + pixel[2] + 20 ? "RGB"[strongest - pixel] : '.';
+        }
+        return colors;
+    }
+};
+
+TEST_F(UiDrawingTest, AModelStandsBetweenTwoLayers) {
+    Show(R"({"Image": {"color": "#00f"}, "children": [
+        {"model": ["box 0,0,0 400 #0f0"]},
+        {"UiRect": {"size": 100}, "Image": {"color": "#f00"}}]})");
+    EXPECT_EQ(ColorsAt({{0, 0}, {150, 0}, {300, 0}}), "RGB");
+}
+
+TEST_F(UiDrawingTest, MasksFillsAndGroupsDecideWhatShows) {
+    Show(R"({"Image": {"color": "#00f"}, "children": [
+        {"UiRect": {"size": 200, "pos": [0, 600]}, "Mask": {}, "children": [{"UiRect": {"size": 500}, "Image": {"color": "#f00"}}]},
+        {"UiRect": {"size": 400}, "Image": {"style": "circle", "color": "#0f0", "fill": "radial", "fillAmount": 0.5}},
+        {"UiRect": {"size": 200, "pos": [0, -600]}, "CanvasGroup": {"alpha": 0}, "Image": {"color": "#f00"}},
+        {"UiRect": {"size": 200, "pos": [300, -600]}, "Image": {"sprite": "ruby"}},
+        {"UiRect": {"size": 200, "pos": [-300, -600]}, "Image": {"sprite": "ruby", "greyscale": 1}}]})");
+    EXPECT_EQ(ColorsAt({{0, 600}, {150, 600}, {100, -50}, {-100, -50}, {190, 190}, {0, -600}, {300, -600}, {-300, -600}}), "RBGBBBR.");
+}
+
+TEST_F(UiDrawingTest, AWorldCanvasIsDrawnByTheCamera) {
+    Spawn(R"({"position": [0, 0, 20000], "children": [
+        {"Camera": {"background": "Color", "backgroundColor": "#00f"}},
+        {"position": [0, 0, 10], "scale": 0.01, "WorldCanvas": {}, "UiRect": {"size": 300}, "Image": {"color": "#f00"},
+         "children": [{"Text": {"text": "■", "size": 150, "color": "#0f0"}}]}]})");
+    EXPECT_EQ(ColorsAt({{0, 0}, {220, 0}, {400, 0}}), "GRB");
+}
+
+TEST_F(UiDrawingTest, ALongListTakesFewDrawCalls) {
+    const Ref<Node> list = Show(R"({"VerticalLayoutGroup": {"spacing": 12}})");
+    for (int i = 0; i < 18; ++i) Spawn(R"({"use": "ui/kit/row", "set": {"Value": {"Text": {"text": "<sprite=0> 5"}}}})", list);
+    GetSystem<RenderSystem>().Capture();
+    EXPECT_LE(GetSystem<RenderSystem>().Stats().drawCalls, 5);
+}
+
+TEST_F(UiDrawingTest, UnknownSpritesAndStylesAreContentErrors) {
+    EXPECT_THROW(Spawn(R"({"Image": {"sprite": "no_such_icon"}})"), JsonError);
+    EXPECT_THROW(Spawn(R"({"Image": {"style": "tartan"}})"), JsonError);
+}
+
+} // namespace
+} // namespace Engine
