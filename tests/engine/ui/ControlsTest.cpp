@@ -87,7 +87,8 @@ TEST_F(UiControlsTest, AButtonMayDestroyItselfInMidPress) {
 
 TEST_F(UiControlsTest, DraggingAListScrollsItWithoutClickingAndItSpringsBack) {
     auto& list = Show(R"({"use": "ui/kit/scroll", "UiRect": {"size": [600, 400]}, "set": {"Content": {"children": [
-        {"name": "First", "use": "ui/kit/button"}, {"UiRect": {"size": 300}}, {"name": "Last", "use": "ui/kit/button"}]}}})")->Require<ScrollView>();
+        {"name": "First", "use": "ui/kit/button"}, {"UiRect": {"size": 300}}, {"name": "Last", "use": "ui/kit/button"}]}}})")
+                     ->Require<ScrollView>();
     Watch("First");
     Watch("Last");
     Tap("Last");
@@ -95,7 +96,8 @@ TEST_F(UiControlsTest, DraggingAListScrollsItWithoutClickingAndItSpringsBack) {
 
     const Vector2 start = Find("First").ScreenCenter();
     Press(start);
-    for (int step = 1; step <= 20; ++step) MoveTo(start + Vector2(0, 12 * step));
+    for (int step = 1; step <= 20; ++step)
+        MoveTo(start + Vector2(0, 12 * step));
     EXPECT_LT(list.VerticalNormalizedPosition(), -0.1f);
     Release();
     runtime.RunFor(2);
@@ -112,7 +114,8 @@ TEST_F(UiControlsTest, DraggingAListScrollsItWithoutClickingAndItSpringsBack) {
 }
 
 TEST_F(UiControlsTest, TogglesFlipAndSlidersFollowTheFinger) {
-    Show(R"({"VerticalLayoutGroup": {}, "children": [{"use": "ui/kit/toggle"}, {"use": "ui/kit/slider", "Slider": {"max": 10, "wholeNumbers": true}}]})");
+    Show(
+        R"({"VerticalLayoutGroup": {}, "children": [{"use": "ui/kit/toggle"}, {"use": "ui/kit/slider", "Slider": {"max": 10, "wholeNumbers": true}}]})");
     Tap("Toggle");
     EXPECT_TRUE(Find<Toggle>("Toggle").IsOn());
     EXPECT_FALSE(canvas->FindDescendant("Off")->IsActive());
@@ -133,7 +136,8 @@ TEST_F(UiControlsTest, AFieldEditsWholeCharactersWithinItsRules) {
     Type("Hé!llo there");
     EXPECT_EQ(field.GetText(), "Héllo");
 
-    for (const Key key : {Key::Home, Key::Right, Key::Right, Key::Backspace}) Hit(key);
+    for (const Key key : {Key::Home, Key::Right, Key::Right, Key::Backspace})
+        Hit(key);
     Type("a");
     Hit(Key::Enter);
     EXPECT_EQ(submitted, "Hallo");

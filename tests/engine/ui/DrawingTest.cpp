@@ -33,7 +33,9 @@ TEST_F(UiDrawingTest, MasksFillsAndGroupsDecideWhatShows) {
         {"UiRect": {"size": 200, "pos": [0, -600]}, "CanvasGroup": {"alpha": 0}, "Image": {"color": "#f00"}},
         {"UiRect": {"size": 200, "pos": [300, -600]}, "Image": {"sprite": "ruby"}},
         {"UiRect": {"size": 200, "pos": [-300, -600]}, "Image": {"sprite": "ruby", "greyscale": 1}}]})");
-    EXPECT_EQ(ColorsAt({{0, 600}, {150, 600}, {100, -50}, {-100, -50}, {190, 190}, {0, -600}, {300, -600}, {-300, -600}}), "RBGBBBR.");
+    EXPECT_EQ(
+        ColorsAt({{0, 600}, {150, 600}, {100, -50}, {-100, -50}, {190, 190}, {0, -600}, {300, -600}, {-300, -600}}),
+        "RBGBBBR.");
 }
 
 TEST_F(UiDrawingTest, AWorldCanvasIsDrawnByTheCamera) {
@@ -46,7 +48,8 @@ TEST_F(UiDrawingTest, AWorldCanvasIsDrawnByTheCamera) {
 
 TEST_F(UiDrawingTest, ALongListTakesFewDrawCalls) {
     const Ref<Node> list = Show(R"({"VerticalLayoutGroup": {"spacing": 12}})");
-    for (int i = 0; i < 18; ++i) Spawn(R"({"use": "ui/kit/row", "set": {"Value": {"Text": {"text": "<sprite=0> 5"}}}})", list);
+    for (int i = 0; i < 18; ++i)
+        Spawn(R"({"use": "ui/kit/row", "set": {"Value": {"Text": {"text": "<sprite=0> 5"}}}})", list);
     GetSystem<RenderSystem>().Capture();
     EXPECT_LE(GetSystem<RenderSystem>().Stats().drawCalls, 5);
 }

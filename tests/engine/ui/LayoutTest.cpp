@@ -77,7 +77,8 @@ TEST_F(UiLayoutTest, LayoutRestsWhileNothingChanges) {
         void Arrange(int /*axis*/) override { ++runs; }
         int runs = 0;
     };
-    const Ref<Node> list = Show(R"({"use": "ui/kit/scroll", "set": {"Content": {"children": [{"Text": {"text": "row"}}]}}})");
+    const Ref<Node> list =
+        Show(R"({"use": "ui/kit/scroll", "set": {"Content": {"children": [{"Text": {"text": "row"}}]}}})");
     const Counter& counter = list->Find("Content")->Add<Counter>();
     runtime.RunFor(0.5);
     EXPECT_EQ(counter.runs, 0);

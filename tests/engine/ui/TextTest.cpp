@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+
 #include "tests/engine/ui/InterfaceTest.h"
 
 namespace Engine {
@@ -20,16 +21,21 @@ TEST_F(UiTextTest, OnlyWellFormedTagsDisappear) {
 }
 
 TEST_F(UiTextTest, TagsNestAndMoveTheGlyphs) {
-    const Text& label = Show(R"({"Text": {"size": 40, "text": "a<size=150%>b<size=20>c</size>d</size><voffset=0.5em>e"}})")->Require<Text>();
+    const Text& label =
+        Show(R"({"Text": {"size": 40, "text": "a<size=150%>b<size=20>c</size>d</size><voffset=0.5em>e"}})")
+            ->Require<Text>();
     const auto& placed = label.GetLayout().characters;
     std::vector<float> sizes;
-    for (const PlacedCharacter& character : placed) sizes.push_back(character.size);
+    for (const PlacedCharacter& character : placed)
+        sizes.push_back(character.size);
     EXPECT_EQ(sizes, (std::vector<float>{40, 60, 20, 60, 40}));
     EXPECT_NEAR(placed[4].origin.y - placed[0].origin.y, 20, 0.01f);
 }
 
 TEST_F(UiTextTest, WrapsAtWordsAndShrinksToFit) {
-    Text& label = Show(R"({"UiRect": {"size": [300, 400]}, "Text": {"size": 60, "wrap": true, "text": "flying pigs forever"}})")->Require<Text>();
+    Text& label =
+        Show(R"({"UiRect": {"size": [300, 400]}, "Text": {"size": 60, "wrap": true, "text": "flying pigs forever"}})")
+            ->Require<Text>();
     ASSERT_EQ(label.GetLayout().lines.size(), 2U);
     EXPECT_EQ(label.GetLayout().characters[label.GetLayout().lines[1].first].code, U'f');
     EXPECT_EQ(label.GetLayout().fontSize, 60);
@@ -43,7 +49,8 @@ TEST_F(UiTextTest, WrapsAtWordsAndShrinksToFit) {
 }
 
 TEST_F(UiTextTest, FallsBackForOtherScriptsAndEmoji) {
-    for (const char32_t character : {U'Ж', U'→', U'🐷'}) EXPECT_TRUE(Text::HasCharacter(character));
+    for (const char32_t character : {U'Ж', U'→', U'🐷'})
+        EXPECT_TRUE(Text::HasCharacter(character));
     EXPECT_FALSE(Text::HasCharacter(U'豚'));
 }
 

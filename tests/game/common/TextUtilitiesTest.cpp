@@ -11,26 +11,31 @@ namespace {
 using TextUtilitiesTest = InterfaceTest;
 
 TEST_F(TextUtilitiesTest, NicknamesAreJudgedByTheWordLists) {
-    for (const char* name : {" Porky ", "Classic_Pig", "Scunthorpe", "Grape42", "Peacock", "Ms_Hitchcock", "Nigeria", "Хрюша"}) {
+    for (const char* name :
+         {" Porky ", "Classic_Pig", "Scunthorpe", "Grape42", "Peacock", "Ms_Hitchcock", "Nigeria", "Хрюша"}) {
         EXPECT_TRUE(NicknameValidator::IsAllowed(name)) << name;
     }
-    for (const char* name : {"", "   ", "xxSHITxx", "sh1t", "s_h_i_t", "shiiit", "BigAss", "nice ass", "Scunthorpe_shit"}) {
+    for (const char* name :
+         {"", "   ", "xxSHITxx", "sh1t", "s_h_i_t", "shiiit", "BigAss", "nice ass", "Scunthorpe_shit"}) {
         EXPECT_FALSE(NicknameValidator::IsAllowed(name)) << name;
     }
 }
 
 TEST_F(TextUtilitiesTest, ATappedLinkOpensWithAScheme) {
     const Text& label = Show(R"({"TextLinkOpener": {"textLabel": "."}, "Text": {
-        "text": "<link=\"pigs.example/Terms\">A</link> and <link=https://pigs.example>B</link>"}})")->Require<Text>();
+        "text": "<link=\"pigs.example/Terms\">A</link> and <link=https://pigs.example>B</link>"}})")
+                            ->Require<Text>();
     for (const int index : {0, 3, 6}) {
         const PlacedCharacter& character = label.GetLayout().characters.at(index);
         Tap(Vector2(label.GetNode().TransformPoint({(character.min + character.max) / 2.0f, 0})));
     }
-    EXPECT_EQ(Application::Current().OpenedUrls(), (std::vector<std::string>{"http://pigs.example/Terms", "https://pigs.example"}));
+    EXPECT_EQ(Application::Current().OpenedUrls(),
+              (std::vector<std::string>{"http://pigs.example/Terms", "https://pigs.example"}));
 }
 
 TEST_F(TextUtilitiesTest, TheLayoutFollowsANewTextAtOnce) {
-    Show(R"({"name": "Row", "HorizontalLayoutGroup": {}, "ContentSizeFitter": {"width": true}, "children": [{"name": "Price", "Text": {}}]})");
+    Show(
+        R"({"name": "Row", "HorizontalLayoutGroup": {}, "ContentSizeFitter": {"width": true}, "children": [{"name": "Price", "Text": {}}]})");
     TextLayoutUtility::SetTextAndRebuild(Find<Text>("Price"), "1 000 000");
     EXPECT_NEAR(Find("Row").Width(), Find<Text>("Price").PreferredWidth(), 0.01f);
 }
