@@ -46,7 +46,11 @@ void main() {
     vec3 position = aModel * vec4(aPosition, 1.0);
     gl_Position = uToClip * vec4(position, 1.0);
     float depth = dot(position, uForward);
-    vFog = depth * uFog.x + uFog.y + 1.0 - exp(-max(depth, 0.0) * (uFog.z + depth * uFog.w));
+#ifdef DENSE_FOG
+    vFog = 1.0 - exp(-max(depth, 0.0) * (uFog.z + depth * uFog.w));
+#else
+    vFog = depth * uFog.x + uFog.y;
+#endif
 
     vec4 albedo = aColor * uColor;
     albedo.rgb = mix(albedo.rgb, vec3(dot(albedo.rgb, vec3(0.299, 0.587, 0.114))), uSurface.y);
@@ -57,15 +61,16 @@ void main() {
     vec3 normal = normalize(mat3(aModel) * (aNormal / max(scale, 1e-12)));
     if (uSurface.z * dot(normal, position) > 0.0) normal = -normal;
 
-    vec3 toLamp = uLamp.xyz - position;
-    float lampDistance = length(toLamp) + 1e-4;
-    float lamp = max(1.0 - lampDistance / uLamp.w, 0.0) * max(0.3 + 0.7 * dot(normal, toLamp) / lampDistance, 0.0);
+    // Shade deepens a colour instead of greying it; the sun gives back what that took.
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * normal.y);
-    // Shade deepens a colour instead of greying it.
-    vec3 hue = albedo.rgb / max(max(albedo.r, albedo.g), max(albedo.b, 1e-3));
-    vec3 shade = ambient * mix(vec3(1.0), hue, 0.3) + uLampColor * lamp;
+    vec3 shade = ambient * (0.7 + albedo.rgb * (0.3 / max(max(albedo.r, albedo.g), max(albedo.b, 1e-3))));
+    vec3 sunlight = albedo.rgb * (uSunColor + ambient - shade);
+#ifdef LAMP
+    vec3 toLamp = uLamp.xyz - position;
+    float range = length(toLamp) + 1e-4;
+    shade += uLampColor * max(1.0 - range / uLamp.w, 0.0) * max(0.3 + 0.7 * dot(normal, toLamp) / range, 0.0);
+#endif
     float facing = clamp(dot(normal, uToSun) * 0.92 + 0.08, 0.0, 1.0);
-    vec3 sunlight = albedo.rgb * (uSunColor + ambient - ambient * mix(vec3(1.0), hue, 0.3));
     sunlight *= facing * (1.5 - 0.5 * facing) * (1.0 - aFinish.y);
     vColor.rgb = albedo.rgb * mix(shade, vec3(1.1), aFinish.y) + uEmission;
 #ifdef SHADOW
@@ -154,7 +159,7 @@ void main() {
     vec3 toEye = -normalize(mix(vPosition, uForward, float(gl_FragCoord.w == 1.0))); // w is 1 without perspective
     float highlight = pow(max(dot(normal, normalize(toEye + uToSun)), 0.0), 14.0 + 70.0 * vNormal.w);
     float rim = 1.0 - abs(dot(normal, toEye));
-    color.rgb += sqrt(max(vNormal.w, 0.0)) * vec3(uSunColor.r * highlight * (0.3 + 1.0 * lit) + 0.22 * rim * rim * rim);
+    color.rgb += sqrt(max(vNormal.w, 0.0)) * vec3(uSunColor.r * highlight * (0.25 + 0.75 * lit) + 0.22 * rim * rim * rim);
 #endif
     float fog = clamp(vFog, 0.0, 1.0);
 #ifdef TRANSLUCENT

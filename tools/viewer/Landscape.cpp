@@ -26,9 +26,9 @@ struct Planting {
 };
 
 constexpr Planting Plantings[] = {
-    {"samples/tree", 1100, {26, 260}, {0.8f, 1.4f}},
-    {"samples/tree leaf=#2f9e4f", 700, {30, 260}, {0.8f, 1.5f}},
-    {"samples/tree leaf=#f5a623", 220, {26, 200}, {0.7f, 1.2f}},
+    {"samples/tree", 480, {26, 260}, {0.8f, 1.4f}},
+    {"samples/tree leaf=#2f9e4f", 320, {30, 260}, {0.8f, 1.5f}},
+    {"samples/tree leaf=#f5a623", 120, {26, 200}, {0.7f, 1.2f}},
     {"samples/bale", 170, {3, 20}, {0.8f, 1.1f}},
     {"samples/barn", 16, {45, 90}, {0.9f, 1.2f}},
 };
@@ -41,7 +41,7 @@ std::shared_ptr<TerrainData> MakeValley() {
     auto valley = std::make_shared<TerrainData>(Area, RoundToInt(Area.width / CellSize) + 1,
                                                 RoundToInt(Area.height / CellSize) + 1,
                                                 std::vector<TerrainLayer>{{"grass", Color::FromRgb(0x7fd648)},
-                                                                          {"meadow", Color::FromRgb(0x55b840)},
+                                                                          {"meadow", Color::FromRgb(0x68c643)},
                                                                           {"road", Color::FromRgb(0xf2c77c)}});
     for (int row = 0; row < valley->Rows(); ++row)
         for (int column = 0; column < valley->Columns(); ++column) {
@@ -50,7 +50,7 @@ std::shared_ptr<TerrainData> MakeValley() {
             const float hills =
                 SmoothStep(0, 120, InverseLerp(30, 330, aside)) * (0.4f + PerlinNoise(at.x / 110, at.z / 110));
             valley->SetHeight(column, row, hills - std::max(at.z, 0.0f) * 0.06f);
-            const float road = InverseLerp(21, 15, aside);
+            const float road = InverseLerp(26, 8, aside);
             const float meadow = InverseLerp(0.4f, 0.7f, PerlinNoise(at.x / 45, at.z / 60));
             valley->SetWeights(column, row, std::array{(1 - road) * (1 - meadow), (1 - road) * meadow, road});
         }
@@ -92,6 +92,7 @@ void BuildLandscape() {
         Place("samples/windmill", OnGround(*valley, i % 2 ? -27 : 24, 105 + 120 * static_cast<float>(i)),
               i % 2 ? -20 : 25);
 
+    Place("pig", OnGround(*valley, 3, -40), 200);
     Place("pig", {0, 17.6f, 7}, 10);
     Instantiate(Template::FromJson({{"tag", "MainCamera"}, {"Camera", Json::object()}}), {0, 20, 0}, Euler(9, 0, 0));
 }

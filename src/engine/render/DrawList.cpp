@@ -7,7 +7,7 @@ namespace Engine {
 namespace {
 
 // Apparent sizes; 0.01 is a radius of five pixels in a picture 960 high.
-constexpr float CoarserBelow = 0.12f;
+constexpr float CoarserBelow = 0.1f;
 constexpr float CoarserStep = 0.35f;
 constexpr float ShadowlessBelow = 0.012f;
 constexpr float DroppedBelow = 0.002f;

@@ -14,8 +14,8 @@ struct Fog {
     Color color = Color::FromRgb(0xd3ecff);
     FogMode mode = FogMode::Linear;
     float density = 0.002f;
-    float start = 150;
-    float end = 1100;
+    float start = 200;
+    float end = 1200;
 
     void Describe(Fields& f);
 };

@@ -13,7 +13,7 @@ enum class SkylineShape { Peaks, Hills, Towers, Mesas };
 /// A ring of far silhouettes that rise out of the haze.
 struct Skyline {
     SkylineShape shape = SkylineShape::Peaks;
-    Color color = Color::FromRgb(0xa9c4e4);
+    Color color = Color::FromRgb(0x9bbdec);
     Color cap = Color::Clear; ///< snow on peaks, grass on mesas
     float height = 11;        ///< of the tallest, in degrees
     int count = 26;           ///< all the way round
@@ -28,7 +28,7 @@ struct Sky {
     Color middle = Color::FromRgb(0x6cbcff);
     Color horizon = Color::FromRgb(0xd3ecff);
     Color cloudColor = Color::White;
-    int clouds = 56;
+    int clouds = 70;
     int stars = 0;
     int seed = 1;
     /// From the farthest to the nearest.

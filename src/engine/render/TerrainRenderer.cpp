@@ -3,6 +3,7 @@
 #include "engine/render/DrawList.h"
 #include "engine/scene/TerrainData.h"
 
+#include <algorithm>
 #include <bit>
 
 namespace Engine {
@@ -37,6 +38,7 @@ Bounds TerrainRenderer::LocalBounds() const {
 void TerrainRenderer::Describe(Fields& f) {
     Renderer::Describe(f);
     f("jitter", jitter);
+    f("blendLayers", blendLayers);
 }
 
 void TerrainRenderer::Submit(DrawList& list) {
@@ -98,22 +100,59 @@ void TerrainRenderer::Build(Chunk& chunk) const {
     mesh.MarkChanged();
 }
 
-void TerrainRenderer::AddFace(Mesh& mesh, const std::array<Vector2Int, 3>& corners, std::uint32_t variety) const {
+int TerrainRenderer::LayerAt(Vector2Int vertex) const {
+    const std::span<const float> weights = _data->Weights(vertex.x, vertex.y);
+    return static_cast<int>(std::ranges::max_element(weights) - weights.begin());
+}
+
+Color TerrainRenderer::ColorAt(Vector2Int vertex) const {
+    return blendLayers ? _data->VertexColor(vertex.x, vertex.y) : _data->Layers()[LayerAt(vertex)].color;
+}
+
+Vector3 TerrainRenderer::BorderBetween(Vector2Int from, Vector2Int to) const {
+    const auto lead = [this, first = LayerAt(from), second = LayerAt(to)](Vector2Int vertex) {
+        const std::span<const float> weights = _data->Weights(vertex.x, vertex.y);
+        return weights[first] - weights[second];
+    };
+    return Lerp(_data->Vertex(from.x, from.y), _data->Vertex(to.x, to.y), InverseLerp(lead(from), lead(to), 0));
+}
+
+void TerrainRenderer::AddFace(Mesh& mesh, std::array<Vector2Int, 3> corners, std::uint32_t variety) const {
     const float brightness = 1 + jitter * FaceNoise(corners[0], variety);
-    for (const Vector2Int& corner : corners) {
-        mesh.indices.push_back(static_cast<std::uint32_t>(mesh.positions.size()));
-        mesh.positions.push_back(_data->Vertex(corner.x, corner.y));
-        mesh.colors.push_back((_data->VertexColor(corner.x, corner.y) * brightness).WithAlpha(1));
+    // Turn the face until its first corner is the one, if any, whose layer differs from both others'.
+    for (int turns = 0; turns < 2 && LayerAt(corners[1]) != LayerAt(corners[2]); ++turns)
+        std::ranges::rotate(corners, corners.begin() + 1);
+
+    std::array<Vector3, 3> at;
+    std::ranges::transform(corners, at.begin(),
+                           [this](Vector2Int corner) { return _data->Vertex(corner.x, corner.y); });
+    const Vector3 normal = glm::normalize(Cross(at[1] - at[0], at[2] - at[0]));
+    const auto add = [&](Vector3 position, int colorCorner) {
+        mesh.positions.push_back(position);
+        mesh.normals.push_back(normal);
+        mesh.colors.push_back((ColorAt(corners[colorCorner]) * brightness).WithAlpha(1));
+    };
+
+    const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2});
+    add(at[0], 0);
+    if (!blendLayers && LayerAt(corners[0]) != LayerAt(corners[1])) {
+        const Vector3 start = BorderBetween(corners[0], corners[1]), end = BorderBetween(corners[0], corners[2]);
+        add(start, 0);
+        add(end, 0);
+        add(end, 2);
+        add(start, 1);
+        mesh.AddQuadIndices(first + 3, first + 4, first + 5, first + 6);
     }
-    const Vector3* face = &mesh.positions.back() - 2;
-    mesh.normals.insert(mesh.normals.end(), 3, glm::normalize(Cross(face[1] - face[0], face[2] - face[0])));
+    add(at[1], 1);
+    add(at[2], 2);
 }
 
 /// A wall that hangs from a chunk's edge and fills the crack to a neighbour with faces of another size.
 void TerrainRenderer::AddSkirt(Mesh& mesh, Vector2Int from, Vector2Int to) const {
     const Vector3 start = _data->Vertex(from.x, from.y), end = _data->Vertex(to.x, to.y);
     const Vector3 drop = Axis::Down * Distance(start, end);
-    const Color startColor = _data->VertexColor(from.x, from.y), endColor = _data->VertexColor(to.x, to.y);
+    const Color startColor = ColorAt(from), endColor = ColorAt(to);
     const auto first = static_cast<std::uint32_t>(mesh.positions.size());
     mesh.positions.insert(mesh.positions.end(), {start, end, end + drop, start + drop});
     mesh.colors.insert(mesh.colors.end(), {startColor, endColor, endColor, startColor});

@@ -13,7 +13,9 @@ class TerrainRenderer : public Renderer {
 public:
     TerrainRenderer() { castShadows = false; }
 
-    float jitter = 0.03f; ///< how much brighter or darker each face may be
+    float jitter = 0.022f; ///< how much brighter or darker each face may be
+    /// Mixes the layers' colours. Otherwise the heaviest shows, with a crisp border where another takes over.
+    bool blendLayers = false;
 
     const std::shared_ptr<const TerrainData>& GetData() const { return _data; }
     void SetData(std::shared_ptr<const TerrainData> data);
@@ -33,7 +35,11 @@ private:
     void Measure(Chunk& chunk) const;
     Vector2Int StepAt(float distance) const;
     void Build(Chunk& chunk) const;
-    void AddFace(Mesh& mesh, const std::array<Vector2Int, 3>& corners, std::uint32_t variety) const;
+    void AddFace(Mesh& mesh, std::array<Vector2Int, 3> corners, std::uint32_t variety) const;
+    int LayerAt(Vector2Int vertex) const;
+    Color ColorAt(Vector2Int vertex) const;
+    /// Where the heaviest layer changes along an edge.
+    Vector3 BorderBetween(Vector2Int from, Vector2Int to) const;
     void AddSkirt(Mesh& mesh, Vector2Int from, Vector2Int to) const;
 
     std::shared_ptr<const TerrainData> _data;

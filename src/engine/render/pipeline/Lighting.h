@@ -14,7 +14,7 @@ struct Lighting {
     Color groundAmbient = Atmosphere{}.groundColor;
 
     Vector3 lampPosition{0};
-    float lampRange = 1;
+    float lampRange = 0;
     Color lampColor = Color::Black;
 
     Fog fog{.enabled = false};

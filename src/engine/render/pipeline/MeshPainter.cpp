@@ -13,8 +13,17 @@ namespace Engine {
 namespace {
 
 /// The defines of the surface shader. The material's pattern is kept in the bits above them.
-enum Feature : std::uint32_t { Lit = 1, Shadow = 2, Gloss = 4, Textured = 8, Translucent = 16, Masked = 32 };
-constexpr std::array FeatureNames{"LIT", "SHADOW", "GLOSS", "TEXTURE", "TRANSLUCENT", "MASKED"};
+enum Feature : std::uint32_t {
+    Lit = 1,
+    Shadow = 2,
+    Gloss = 4,
+    Textured = 8,
+    Translucent = 16,
+    Masked = 32,
+    Lamp = 64,
+    DenseFog = 128
+};
+constexpr std::array FeatureNames{"LIT", "SHADOW", "GLOSS", "TEXTURE", "TRANSLUCENT", "MASKED", "LAMP", "DENSE_FOG"};
 constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
@@ -158,8 +167,10 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
         features |= Translucent | static_cast<std::uint32_t>(material.pattern) << PatternShift;
         if (material.focusRadius > 0 || material.clipBox) features |= Masked;
     }
+    if (_lighting.fog.mode != FogMode::Linear) features |= DenseFog;
     if (material.unlit) return features;
 
+    if (item.bounds.SqrDistance(_lighting.lampPosition) < _lighting.lampRange * _lighting.lampRange) features |= Lamp;
     if (_shadows && item.options.receiveShadows) {
         const Vector3 forward = _view.Forward();
         const float nearest =

@@ -255,7 +255,7 @@ void Pipeline::AddNearestLamp(Lighting& lighting, Vector3 position) const {
         if (light->kind != LightKind::Lamp || distance >= nearest) continue;
         nearest = distance;
         lighting.lampPosition = light->GetNode().Position();
-        lighting.lampRange = std::max(light->range, 1e-3f);
+        lighting.lampRange = light->range;
         lighting.lampColor = light->color * light->intensity;
     }
 }

@@ -15,7 +15,7 @@ constexpr float RadiusStep = 1.1f;
 ShadowMap::ShadowMap(int size) : _size(size) {
     glActiveTexture(GL_TEXTURE0 + TextureUnit);
     glBindTexture(GL_TEXTURE_2D, _depth);
-    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT32F, size, size);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_DEPTH_COMPONENT16, size, size);
     Gl::SetSampling(GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
@@ -52,7 +52,7 @@ void ShadowMap::BeginCasters() const {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 16);
+    glPolygonOffset(1.5f, 2);
 }
 
 void ShadowMap::EndCasters() const {

@@ -100,7 +100,9 @@ Mesh Silhouette(const Skyline& skyline, const Color& haze, float bearing, Random
             return Lerp(haze, color, InverseLerp(SkylineBase, skyline.height * 0.6f, point.y));
         });
     };
-    const auto shaded = [&](const Color& color) { return Lerp(color, skyline.color * 0.8f, 0.4f); };
+    const auto shaded = [&](const Color& color) {
+        return Lerp(color, skyline.color * Color{0.72f, 0.8f, 0.93f}, 0.45f);
+    };
     const Color cap = Lerp(skyline.color, skyline.cap, skyline.cap.a);
 
     switch (skyline.shape) {
