@@ -1,8 +1,8 @@
 #include "tools/viewer/Viewer.h"
 
+#include "engine/animation/AnimationClip.h"
 #include "engine/content/Content.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/ScopeExit.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
@@ -116,7 +116,7 @@ Bitmap DrawClips(const ViewRequest& request) {
         Json description = Describe(request.path);
         description["ClipPlayer"] = {{"clip", clip}};
         const Subject subject(Template::FromJson(description, clip), 0);
-        const float interval = Content::Document(clip)->value("length", 1.0f) / StripFrames;
+        const float interval = Content::Load<AnimationClip>(clip)->length / StripFrames;
         for (int frame = 0; frame < StripFrames; ++frame) {
             tiles.push_back(studio.Shoot(frame == 0 ? LastName(clip) : fmt::format("{:.2f}", frame * interval)));
             Runtime::Current().RunFor(interval);

@@ -28,6 +28,12 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::AttachWindow(Window& window) {
     if (_pipeline) throw std::logic_error("The window must be attached before anything is drawn");
     _window = &window;
+    FitScreenToWindow();
+}
+
+void RenderSystem::FitScreenToWindow() const {
+    const FrameArea frame = _window->Frame();
+    Screen::SetSize(frame.width, frame.height);
 }
 
 void RenderSystem::AddOverlay(Overlay& overlay) {
@@ -56,7 +62,9 @@ void RenderSystem::Enqueue(PortraitJob job) {
 }
 
 void RenderSystem::Run(Phase phase) {
-    if (phase != Phase::Draw || !_window) return;
+    if (!_window) return;
+    if (phase == Phase::Input) FitScreenToWindow();
+    if (phase != Phase::Draw) return;
     BeginFrame();
     Prepare().DrawToWindow(_window->PixelSize(), _window->Frame());
     _window->Present();

@@ -21,7 +21,7 @@ public:
     RenderSystem();
     ~RenderSystem() override;
 
-    /// From now on every frame is drawn and shown there. The window must outlive the runtime.
+    /// From now on every frame is drawn and shown there, and `Screen` follows its size.  The window must outlive the runtime.
     void AttachWindow(Window& window);
     /// Later overlays are drawn over earlier ones. Remove one before it is destroyed.
     void AddOverlay(Overlay& overlay);
@@ -56,6 +56,7 @@ private:
     /// Makes the context current, creating it if need be, and draws the portraits that are due.
     Pipeline& Prepare();
     void BeginFrame();
+    void FitScreenToWindow() const;
 
     std::vector<Renderer*> _renderers;
     std::vector<Overlay*> _overlays;

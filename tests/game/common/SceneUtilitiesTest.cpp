@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
-#include "game/common/scene/XZFollowerWithScale.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Scene.h"
+#include "game/common/VfxShaderWarmup.h"
 #include "tests/support/EngineTest.h"
 
 #include <fmt/format.h>
@@ -60,6 +62,43 @@ TEST_F(SceneUtilities, TheDepthTextureStaysWhileAnyoneNeedsIt) {
     EXPECT_TRUE(camera.requiresDepthTexture);
     second->SetActive(false);
     EXPECT_FALSE(camera.requiresDepthTexture);
+}
+
+TEST_F(SceneUtilities, AParticleLineSpreadsItsSystemsAndClearsThemWhenDisabled) {
+    const Ref<Node> line = Spawn(R"({
+        "ParticleLine": {"_particles": ["A", "B", "C"], "_from": ".", "_to": "End", "_offset": [0, 2, 0]},
+        "children": [{"name": "A", "ParticleSystem": {}}, {"name": "B", "ParticleSystem": {}},
+                     {"name": "C", "ParticleSystem": {}}, {"name": "End", "position": [10, 0, 0]}]})");
+    runtime.RunFrame();
+    EXPECT_EQ(line->Find("B")->Position(), Vector3(5, 1, 0));
+    EXPECT_EQ(line->Find("C")->Position(), Vector3(9.5f, 2, 0));
+
+    auto& first = line->Find("A")->Require<ParticleSystem>();
+    first.Emit(3);
+    line->Require<Component>().SetEnabled(false);
+    EXPECT_FALSE(first.IsAlive());
+}
+
+TEST_F(SceneUtilities, TheWarmUpShowsInertEffectsOnceAndCleansUpWhenCancelled) {
+    const Template effect = Template::FromJson(ParseJson(R"({"name": "Effect", "position": [9, 9, 9], "ConstantRotator": {},
+        "children": [{"name": "Sparks", "active": false, "ParticleSystem": {"rate": 20, "lifetime": 5}}]})", "effect"));
+    EXPECT_TRUE(VfxShaderWarmup::RunOnceAsync({effect}).IsDone()) << "there is no camera yet";
+
+    Spawn(R"({"tag": "MainCamera", "Camera": {}})");
+    CancellationSource cancellation;
+    const Task<> warmUp = VfxShaderWarmup::RunOnceAsync({Template(), effect}, cancellation.Token());
+    EXPECT_TRUE(VfxShaderWarmup::RunOnceAsync({effect}).IsDone());
+    runtime.RunFrame();
+
+    const Ref<Node> sparks = GetSystem<Scene>().Find("Sparks");
+    EXPECT_EQ(sparks->Position(), Vector3(0, 0, 5));
+    EXPECT_EQ(sparks->Rotation(), NoRotation);
+    EXPECT_GE(sparks->Require<ParticleSystem>().ParticleCount(), 9);
+
+    cancellation.Cancel();
+    EXPECT_ANY_THROW(Await(warmUp));
+    runtime.RunFrame();
+    EXPECT_FALSE(sparks);
 }
 
 } // namespace
