@@ -21,7 +21,8 @@ public:
     RenderSystem();
     ~RenderSystem() override;
 
-    /// From now on every frame is drawn and shown there, and `Screen` follows its size.  The window must outlive the runtime.
+    /// From now on every frame is drawn and shown there, and `Screen` follows its size.  The window must outlive the
+    /// runtime.
     void AttachWindow(Window& window);
     /// Later overlays are drawn over earlier ones. Remove one before it is destroyed.
     void AddOverlay(Overlay& overlay);

@@ -80,8 +80,10 @@ TEST_F(SceneUtilities, AParticleLineSpreadsItsSystemsAndClearsThemWhenDisabled) 
 }
 
 TEST_F(SceneUtilities, TheWarmUpShowsInertEffectsOnceAndCleansUpWhenCancelled) {
-    const Template effect = Template::FromJson(ParseJson(R"({"name": "Effect", "position": [9, 9, 9], "ConstantRotator": {},
-        "children": [{"name": "Sparks", "active": false, "ParticleSystem": {"rate": 20, "lifetime": 5}}]})", "effect"));
+    const Template effect =
+        Template::FromJson(ParseJson(R"({"name": "Effect", "position": [9, 9, 9], "ConstantRotator": {},
+        "children": [{"name": "Sparks", "active": false, "ParticleSystem": {"rate": 20, "lifetime": 5}}]})",
+                                     "effect"));
     EXPECT_TRUE(VfxShaderWarmup::RunOnceAsync({effect}).IsDone()) << "there is no camera yet";
 
     Spawn(R"({"tag": "MainCamera", "Camera": {}})");

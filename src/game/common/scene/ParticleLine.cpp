@@ -35,7 +35,8 @@ void ParticleLine::Update() {
     for (std::size_t i = 0; i < count; ++i) {
         if (!_particles[i]) continue;
         const float along = count == 1 ? 0.5f : static_cast<float>(i) / static_cast<float>(count - 1);
-        _particles[i]->GetNode().SetPosition(Lerp(_from->Position(), _to->Position(), std::min(along, Reach)) + _offset * along);
+        _particles[i]->GetNode().SetPosition(Lerp(_from->Position(), _to->Position(), std::min(along, Reach)) +
+                                             _offset * along);
     }
 }
 
