@@ -11,7 +11,7 @@ void LineRenderer::Describe(Fields& f) {
 }
 
 void LineRenderer::TracePath(std::vector<Vector3>& path) const {
-    for (const Vector3 point : points)
+    for (const Vector3& point : points)
         path.push_back(worldSpace ? point : GetNode().TransformPoint(point));
 }
 

@@ -24,7 +24,7 @@ Sample PaintPuff(Vector2 p) {
                                             {0.02f, -0.44f, 0.44f}}};
     const auto distanceAt = [&](Vector2 place) {
         float nearest = Infinity;
-        for (const Vector3 ball : Balls)
+        for (const Vector3& ball : Balls)
             nearest = std::min(nearest, Distance(place, Vector2(ball)) - ball.z);
         return nearest;
     };

@@ -73,7 +73,7 @@ void ParticleSystem::AppendQuad(const Particle& particle, const View& view, Vect
     up *= height;
 
     const auto first = static_cast<std::uint32_t>(_geometry.positions.size());
-    for (const Vector2 uv : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
+    for (const Vector2& uv : {Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)}) {
         _geometry.positions.push_back(look.position - origin + right * (uv.x - 0.5f) + up * (0.5f - uv.y));
         _geometry.uvs.push_back(uv);
         _geometry.colors.push_back(look.color);

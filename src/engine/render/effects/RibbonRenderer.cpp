@@ -19,7 +19,7 @@ Bounds RibbonRenderer::WorldBounds() const {
     const auto& path = Path();
     if (path.empty()) return {GetNode().Position()};
     Bounds bounds{path.front()};
-    for (const Vector3 point : path)
+    for (const Vector3& point : path)
         bounds.Encapsulate(point);
     bounds.Expand(width * 2);
     return bounds;

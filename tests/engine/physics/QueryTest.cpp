@@ -1,0 +1,76 @@
+#include "tests/engine/physics/PhysicsFixture.h"
+
+namespace Engine {
+namespace {
+
+struct PhysicsQueries : PhysicsFixture {
+    Ref<Node> box = Spawn(R"({"name": "Box", "position": [0, 0, 10], "scale": [4, 4, 2], "BoxCollider": {}})");
+    Ref<Node> zone = Spawn(R"({"name": "Zone", "position": [0, 0, 5], "SphereCollider": {"radius": 1, "trigger": true}})");
+    Ref<Node> hidden = Spawn(R"({"name": "Hidden", "position": [0, 0, 2], "layer": "Ignore Raycast", "BoxCollider": {}})");
+    std::vector<RaycastHit> hits;
+    std::vector<Collider*> found;
+};
+
+TEST_F(PhysicsQueries, RaysAreFilteredSortedAndSeeMovesAtOnce) {
+    Physics::RaycastAll(VectorZero, {0, 0, 3}, 100, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_NEAR(hits[0].distance, 4, 1e-3);
+    EXPECT_TRUE(IsNear(hits[1].point, {0, 0, 9}));
+    EXPECT_TRUE(IsNear(hits[1].normal, Axis::Back));
+    EXPECT_FALSE(Physics::Raycast(VectorZero, Axis::Forward, 8.9f, {.triggers = Triggers::Ignore}));
+    EXPECT_NEAR(Physics::Raycast(VectorZero, Axis::Forward, Infinity, {LayerMask::All()}).value().distance, 1.5, 1e-3);
+
+    box->SetLocalScale({4, 4, 14});
+    EXPECT_NEAR(Physics::Raycast(VectorZero, Axis::Forward).value().distance, 3, 1e-3);
+}
+
+TEST_F(PhysicsQueries, ARayIgnoresWhatItStartsInAndASphereReportsIt) {
+    EXPECT_EQ(Physics::Raycast({0, 0, 5}, Axis::Forward).value().collider->GetNode().Name(), "Box");
+    Physics::SphereCastAll({0, 0, 5}, 0.5f, Axis::Forward, 50, hits);
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].distance, 0);
+    EXPECT_EQ(hits[0].point, VectorZero);
+    EXPECT_NEAR(hits[1].distance, 3.5, 1e-3);
+    EXPECT_TRUE(Physics::SphereCast({2.4f, 0, 0}, 0.5f, Axis::Forward));
+    EXPECT_FALSE(Physics::SphereCast({2.6f, 0, 0}, 0.5f, Axis::Forward));
+}
+
+TEST_F(PhysicsQueries, OverlapsClosestPointsAndPenetration) {
+    Physics::OverlapCapsule({0, 1.4f, 5}, {0, 1.4f, 20}, 0.5f, found);
+    EXPECT_EQ(found.size(), 2u);
+    Physics::OverlapBox({1.4f, 1.4f, 5}, Vector3(0.5f), NoRotation, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(IsNear(box->Require<Collider>().ClosestPoint({1, 50, 10}), {1, 2, 10}));
+    EXPECT_TRUE(IsNear(box->Require<Collider>().ClosestPoint({1, 1, 10}), {1, 1, 10}));
+
+    auto& ball = zone->Require<Collider>();
+    ball.SetEnabled(false);
+    EXPECT_FALSE(Physics::ComputePenetration(ball, box->Require<Collider>()));
+    for (float z : {8.25f, 9.5f}) {
+        zone->SetPosition({0, 0, z});
+        const Penetration overlap = Physics::ComputePenetration(ball, box->Require<Collider>()).value();
+        EXPECT_TRUE(IsNear(overlap.direction * overlap.depth, {0, 0, 8 - z}, 0.01f));
+    }
+}
+
+TEST_F(PhysicsQueries, RaysAgreeWithTheTerrainAndFollowItsEdits) {
+    Terrain& terrain = SpawnTerrain([](float x, float z) { return 9 * std::sin(x) * std::cos(z); });
+    terrain.GetNode().SetPosition({3, -100, 40});
+    for (const Vector3& from : {Vector3(3, 50, 140), Vector3(-71.3f, 50, 977.7f), Vector3(205, 50, 9003)}) {
+        for (const Vector3& direction : {Axis::Down, Vector3(0.01f, -0.2f, 1)}) {
+            const RaycastHit hit = Physics::Raycast(from, direction).value();
+            EXPECT_NEAR(hit.point.y, terrain.HeightAt(hit.point), 0.01);
+        }
+    }
+    EXPECT_FALSE(Physics::Raycast({400, 50, 500}, Axis::Down));
+
+    TerrainData& data = *terrain.Data();
+    const auto version = data.Version();
+    data.SetHeight(15, 10, -30);
+    EXPECT_NEAR(Physics::Raycast({3, 0, 140}, Axis::Down).value().distance, 130, 1e-3);
+    EXPECT_TRUE(data.ChangedSince(version, 0, 10));
+    EXPECT_FALSE(data.ChangedSince(version, 11, 2000));
+}
+
+} // namespace
+} // namespace Engine
