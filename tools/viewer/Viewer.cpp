@@ -8,6 +8,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
 #include "tools/viewer/Landscape.h"
@@ -126,6 +127,30 @@ Bitmap DrawClips(const ViewRequest& request) {
     return Sheet(tiles, StripFrames);
 }
 
+/// A row for each effect, playing. One without particles is a trail or the like, and is led round a circle.
+Bitmap DrawEffects(const ViewRequest& request) {
+    constexpr std::array Moments{0.05f, 0.12f, 0.25f, 0.45f, 0.7f, 1.0f, 1.6f};
+    Studio studio(request.size.value_or(Vector2Int(260)));
+    const Subject canvas(Template::FromJson({{"Canvas", {{"referenceSize", {1080, 1080}}}}}), 0);
+    std::vector<Bitmap> tiles;
+    for (const std::string& path : Content::Exists(request.path) ? std::vector{request.path} : Content::List(request.path)) {
+        const Subject subject(TemplateOf(path), 0, path.starts_with("effects/ui/") ? Ref<Node>(*canvas) : Ref<Node>());
+        studio.Frame(*subject, request.angles.value_or(Vector3(16, 245, 0)), 0.1f);
+        auto* particles = (*subject).Get<ParticleSystem>();
+        if (particles) particles->Play();
+        float time = 0;
+        for (const float moment : Moments) {
+            for (; time < moment; time += 1.0f / Runtime::MaxFrameRate) {
+                if (!particles) (*subject).SetPosition(Euler(time * 600, 0, 0) * Axis::Up * 2.5f);
+                Runtime::Current().RunFrame();
+            }
+            tiles.push_back(studio.Shoot(moment == Moments.front() ? LastName(path) : fmt::format("{}", moment)));
+        }
+    }
+    if (tiles.empty()) throw std::runtime_error(fmt::format("There is no content at \"{}\"", request.path));
+    return Sheet(tiles, Moments.size());
+}
+
 /// A layout without a canvas of its own gets one. Behind it is the sky.
 Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
     Screen::SetSize(size.x, size.y);
@@ -181,6 +206,8 @@ Bitmap DrawContent(const ViewRequest& request) {
         Runtime::Current().RunFor(request.seconds);
         return DrawThroughMainCamera(request);
     }
+
+    if (request.path.starts_with("effects")) return DrawEffects(request);
 
     switch (KindOf(request.path)) {
     case Kind::Folder: return DrawFolder(request);

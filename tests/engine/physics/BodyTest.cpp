@@ -166,10 +166,10 @@ TEST_F(PhysicsBodies, AFlightOverAFullCityAllocatesNothing) {
     static thread_local int allocations = 0;
     __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) { ++allocations; }, [](const volatile void*) {});
     const int before = allocations;
-    const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 500; ++frame) runtime.RunFrame();
     EXPECT_EQ(allocations, before);
-    std::printf("%f ms\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() / 500);
+    Node::Create("Proof that the counter counts");
+    EXPECT_GT(allocations, before);
 }
 
 } // namespace
