@@ -133,7 +133,8 @@ Bitmap DrawEffects(const ViewRequest& request) {
     Studio studio(request.size.value_or(Vector2Int(260)));
     const Subject canvas(Template::FromJson({{"Canvas", {{"referenceSize", {1080, 1080}}}}}), 0);
     std::vector<Bitmap> tiles;
-    for (const std::string& path : Content::Exists(request.path) ? std::vector{request.path} : Content::List(request.path)) {
+    for (const std::string& path :
+         Content::Exists(request.path) ? std::vector{request.path} : Content::List(request.path)) {
         const Subject subject(TemplateOf(path), 0, path.starts_with("effects/ui/") ? Ref<Node>(*canvas) : Ref<Node>());
         studio.Frame(*subject, request.angles.value_or(Vector3(16, 245, 0)), 0.1f);
         auto* particles = (*subject).Get<ParticleSystem>();

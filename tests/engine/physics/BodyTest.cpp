@@ -65,7 +65,8 @@ TEST_F(PhysicsBodies, AStackSleepsAndFallsWhenItsSupportGoes) {
 TEST_F(PhysicsBodies, MaterialsDecideBounce) {
     SpawnFloor();
     auto& ball = SpawnAt({0, 3, 0}, R"({"RigidBody": {"gravity": false},
-        "SphereCollider": {"material": {"bounciness": 0.5, "bounceCombine": "Maximum"}}})")->Require<RigidBody>();
+        "SphereCollider": {"material": {"bounciness": 0.5, "bounceCombine": "Maximum"}}})")
+                     ->Require<RigidBody>();
     ball.SetVelocity({0, -40, 0});
     Step(10);
     EXPECT_TRUE(IsNear(ball.Velocity(), {0, 20, 0}, 0.5f));
@@ -74,7 +75,8 @@ TEST_F(PhysicsBodies, MaterialsDecideBounce) {
 TEST_F(PhysicsBodies, ASledLosesNoWayOnTheSeamsOfTheTerrain) {
     Terrain& terrain = SpawnTerrain([](float, float z) { return -0.1f * z; });
     for (const char* shape : {"SphereCollider", "BoxCollider"}) {
-        const Vector3 downhill = Normalized(Vector3(0, -0.1f, 1)), start = Vector3(3, -800, 8000) + terrain.NormalAt({}) * 0.5f;
+        const Vector3 downhill = Normalized(Vector3(0, -0.1f, 1)),
+                      start = Vector3(3, -800, 8000) + terrain.NormalAt({}) * 0.5f;
         const Ref<Node> sled = SpawnAt(start, fmt::format(R"({{"RigidBody": {{}}, "{}": {{}}}})", shape));
         sled->SetRotation(LookRotation(downhill));
         sled->Require<Collider>().SetMaterial({.friction = 0, .frictionCombine = PhysicsCombine::Minimum});
@@ -89,23 +91,29 @@ TEST_F(PhysicsBodies, ACharacterClimbsStepsAndSlidesAlongWalls) {
     Spawn(R"({"position": [0, 0, 13], "BoxCollider": {"size": [100, 0.5, 20]}})");
     Spawn(R"({"position": [0, 0, 10], "BoxCollider": {"size": [100, 10, 1]}})");
     auto& walker = Spawn(R"({"CharacterController": {"center": [0, 1, 0]}})")->Require<CharacterController>();
-    for (int move = 0; move < 150; ++move) walker.Move({0.05f, -0.05f, 0.1f});
+    for (int move = 0; move < 150; ++move)
+        walker.Move({0.05f, -0.05f, 0.1f});
     EXPECT_TRUE(walker.IsGrounded());
     EXPECT_TRUE(IsNear(walker.GetNode().Position(), {7.5f, 0.33f, 8.93f}, 0.1f));
 }
 
 /// Eleven bodies with the masses and limits of a pig, nested as its bones are.
 Ref<Node> SpawnRagdoll(Vector3 position) {
-    const auto bone = [](const char* name, Vector3 at, float mass, float radius, float swing, float twist, Json children) {
-        Json json{{"name", name}, {"position", {at.x, at.y, at.z}}, {"children", children},
+    const auto bone = [](const char* name, Vector3 at, float mass, float radius, float swing, float twist,
+                         Json children) {
+        Json json{{"name", name},
+                  {"position", {at.x, at.y, at.z}},
+                  {"children", children},
                   {"RigidBody", {{"mass", mass}, {"linearDamping", 0.5}, {"angularDamping", 1}, {"interpolate", true}}},
                   {"CapsuleCollider", {{"radius", radius}, {"height", 3 * radius}}}};
-        if (swing > 0) json["Joint"] = {{"connectedBody", ".."}, {"axis", {0, -1, 0}}, {"swingAxis", {1, 0, 0}},
-                                        {"swing1", swing}, {"swing2", swing}, {"twist", twist}};
+        if (swing > 0)
+            json["Joint"] = {{"connectedBody", ".."}, {"axis", {0, -1, 0}}, {"swingAxis", {1, 0, 0}},
+                             {"swing1", swing},       {"swing2", swing},    {"twist", twist}};
         return json;
     };
     const auto leg = [&](float x) {
-        return bone("Leg", {x, -0.2f, 0}, 0.6f, 0.06f, 45, 10, Json::array({bone("Shin", {0, -0.2f, 0}, 0.4f, 0.05f, 10, 0, Json::array())}));
+        return bone("Leg", {x, -0.2f, 0}, 0.6f, 0.06f, 45, 10,
+                    Json::array({bone("Shin", {0, -0.2f, 0}, 0.4f, 0.05f, 10, 0, Json::array())}));
     };
     const Json head = bone("Head", {0, 0.2f, 0.3f}, 1, 0.12f, 30, 15, Json::array());
     const Json spine = bone("Spine", {0, 0, 0.5f}, 2, 0.14f, 20, 10, {head, leg(-0.25f), leg(0.25f)});
@@ -113,17 +121,20 @@ Ref<Node> SpawnRagdoll(Vector3 position) {
     const Ref<Node> root = Instantiate(Template::FromJson(hips));
     root->Rotate({20, 30, 70});
     for (Collider* a : root->GetAllInChildren<Collider>())
-        for (Collider* b : root->GetAllInChildren<Collider>()) Physics::IgnoreCollision(*a, *b);
+        for (Collider* b : root->GetAllInChildren<Collider>())
+            Physics::IgnoreCollision(*a, *b);
     return root;
 }
 
 struct PhysicsRagdolls : PhysicsFixture {
     /// The bodies' places after a fall onto rolling ground far along the course.
     static std::vector<Vector3> Drop(Runtime& game, Vector3 velocity) {
-        const Terrain& terrain = SpawnTerrain([](float x, float z) { return std::sin(x * 0.05f) + std::sin(z * 0.1f); });
+        const Terrain& terrain =
+            SpawnTerrain([](float x, float z) { return std::sin(x * 0.05f) + std::sin(z * 0.1f); });
         const auto bodies = SpawnRagdoll({7, 5, 9000})->GetAllInChildren<RigidBody>();
         EXPECT_EQ(bodies.size(), 11u);
-        for (RigidBody* body : bodies) body->SetVelocity(velocity);
+        for (RigidBody* body : bodies)
+            body->SetVelocity(velocity);
         EXPECT_TRUE(game.RunUntil([&] { return std::ranges::all_of(bodies, &RigidBody::IsSleeping); }, 10));
 
         std::vector<Vector3> places;
@@ -164,9 +175,11 @@ TEST_F(PhysicsBodies, AFlightOverAFullCityAllocatesNothing) {
 
     // The sanitizer's hooks cannot be taken out again, so they write to a counter that outlives the test.
     static thread_local int allocations = 0;
-    __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) { ++allocations; }, [](const volatile void*) {});
+    __sanitizer_install_malloc_and_free_hooks([](const volatile void*, size_t) { ++allocations; },
+                                              [](const volatile void*) {});
     const int before = allocations;
-    for (int frame = 0; frame < 500; ++frame) runtime.RunFrame();
+    for (int frame = 0; frame < 500; ++frame)
+        runtime.RunFrame();
     EXPECT_EQ(allocations, before);
     Node::Create("Proof that the counter counts");
     EXPECT_GT(allocations, before);

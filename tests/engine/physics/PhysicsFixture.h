@@ -64,11 +64,13 @@ protected:
 
     /// Like the pig: solid children, and a wing that is a trigger on a kinematic body of its own.
     static RigidBody& SpawnGlider(Vector3 position, Vector3 velocity) {
-        auto& body = SpawnAt(position, R"({"name": "Glider", "RigidBody": {"gravity": false, "interpolate": true}, "children": [
+        auto& body =
+            SpawnAt(position, R"({"name": "Glider", "RigidBody": {"gravity": false, "interpolate": true}, "children": [
             {"name": "Trunk", "CapsuleCollider": {"radius": 0.45, "height": 1.4, "direction": "Z"}},
             {"name": "Head", "position": [0, 0.3, 0.6], "scale": [2, 2, 2], "SphereCollider": {"radius": 0.2}},
             {"name": "Wing", "position": [2, 0, 0], "RigidBody": {"kinematic": true},
-             "BoxCollider": {"size": [2, 0.1, 0.6], "trigger": true}}]})")->Require<RigidBody>();
+             "BoxCollider": {"size": [2, 0.1, 0.6], "trigger": true}}]})")
+                ->Require<RigidBody>();
         body.SetVelocity(velocity);
         return body;
     }

@@ -5,8 +5,10 @@ namespace {
 
 struct PhysicsQueries : PhysicsFixture {
     Ref<Node> box = Spawn(R"({"name": "Box", "position": [0, 0, 10], "scale": [4, 4, 2], "BoxCollider": {}})");
-    Ref<Node> zone = Spawn(R"({"name": "Zone", "position": [0, 0, 5], "SphereCollider": {"radius": 1, "trigger": true}})");
-    Ref<Node> hidden = Spawn(R"({"name": "Hidden", "position": [0, 0, 2], "layer": "Ignore Raycast", "BoxCollider": {}})");
+    Ref<Node> zone =
+        Spawn(R"({"name": "Zone", "position": [0, 0, 5], "SphereCollider": {"radius": 1, "trigger": true}})");
+    Ref<Node> hidden =
+        Spawn(R"({"name": "Hidden", "position": [0, 0, 2], "layer": "Ignore Raycast", "BoxCollider": {}})");
     std::vector<RaycastHit> hits;
     std::vector<Collider*> found;
 };

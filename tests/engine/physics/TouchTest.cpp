@@ -13,8 +13,10 @@ constexpr float TopSpeed = 250;
 
 TEST_F(PhysicsTouches, TopSpeedHitsEveryThinWallAndTrigger) {
     Spawn(R"({"name": "Gate", "position": [0, 0, 8990], "BoxCollider": {"size": [200, 200, 0.5], "trigger": true}})");
-    const Ref<Node> box = Spawn(R"({"name": "Wall", "position": [0, 0, 9000.25], "BoxCollider": {"size": [200, 200, 0.5]}})");
-    const Ref<Node> sheet = Spawn(R"({"name": "Wall", "position": [0, 0, 9000], "scale": [200, 200, 1], "MeshCollider": {"mesh": "quad"}})");
+    const Ref<Node> box =
+        Spawn(R"({"name": "Wall", "position": [0, 0, 9000.25], "BoxCollider": {"size": [200, 200, 0.5]}})");
+    const Ref<Node> sheet = Spawn(
+        R"({"name": "Wall", "position": [0, 0, 9000], "scale": [200, 200, 1], "MeshCollider": {"mesh": "quad"}})");
     RandomGenerator random(1);
     for (int shot = 0; shot < 40; ++shot) {
         SCOPED_TRACE(shot);
@@ -39,7 +41,8 @@ TEST_F(PhysicsTouches, TopSpeedHitsEveryThinWallAndTrigger) {
 }
 
 TEST_F(PhysicsTouches, TopSpeedNeverPassesThroughTheTerrain) {
-    const Terrain& terrain = SpawnTerrain([](float x, float z) { return 20 * std::sin(x * 0.03f) * std::sin(z * 0.04f); });
+    const Terrain& terrain =
+        SpawnTerrain([](float x, float z) { return 20 * std::sin(x * 0.03f) * std::sin(z * 0.04f); });
     RandomGenerator random(2);
     for (int shot = 0; shot < 20; ++shot) {
         const Vector3 heading = Normalized(Vector3(random.Range(-0.3f, 0.3f), random.Range(-3.0f, -0.4f), 1));
@@ -64,7 +67,9 @@ TEST_F(PhysicsTouches, AListenerCanFreezeItsBodyAtThePointOfImpact) {
 
 TEST_F(PhysicsTouches, AFastKinematicBodyHitsWhatIsInItsWay) {
     RigidBody& glider = SpawnGlider(VectorZero, VectorZero);
-    auto& dart = SpawnAt({0, 0, -22.5f}, R"({"name": "Dart", "RigidBody": {"kinematic": true}, "SphereCollider": {"radius": 0.2}})")->Require<RigidBody>();
+    auto& dart = SpawnAt({0, 0, -22.5f},
+                         R"({"name": "Dart", "RigidBody": {"kinematic": true}, "SphereCollider": {"radius": 0.2}})")
+                     ->Require<RigidBody>();
     auto& heard = dart.GetNode().Add<TouchLog>();
     glider.SetVelocity({0, 0, 1});
     for (int step = 0; step < 6; ++step) {
@@ -85,7 +90,8 @@ TEST_F(PhysicsTouches, TriggersReportEnterStayExitButNotWhatAJumpPassesOver) {
     }
     ball->Require<Collider>().SetEnabled(false);
     Step();
-    EXPECT_THAT(heard.lines, ElementsAre("enter Ball", "stay Ball", "stay Ball", "exit Ball", "enter Ball", "exit Ball"));
+    EXPECT_THAT(heard.lines,
+                ElementsAre("enter Ball", "stay Ball", "stay Ball", "exit Ball", "enter Ball", "exit Ball"));
 }
 
 TEST_F(PhysicsTouches, AListenerMayDestroyWhatItTouches) {
@@ -109,12 +115,17 @@ TEST_F(PhysicsTouches, LayersIgnoredPairsAndDetectionLetBodiesThrough) {
         ball->DestroyImmediate();
         return fell;
     };
-    const auto ignore = [&](Node& ball, bool ignored) { Physics::IgnoreCollision(ball.Require<Collider>(), floor->Require<Collider>(), ignored); };
+    const auto ignore = [&](Node& ball, bool ignored) {
+        Physics::IgnoreCollision(ball.Require<Collider>(), floor->Require<Collider>(), ignored);
+    };
     EXPECT_TRUE(fallsThrough([](Node& ball) { ball.SetLayer(Layers::Index("Debris")); }));
     EXPECT_TRUE(fallsThrough([](Node& ball) { ball.Require<RigidBody>().SetDetectCollisions(false); }));
     EXPECT_TRUE(fallsThrough([](Node& ball) { ball.Require<Collider>().SetTrigger(true); }));
     EXPECT_TRUE(fallsThrough([&](Node& ball) { ignore(ball, true); }));
-    EXPECT_FALSE(fallsThrough([&](Node& ball) { ignore(ball, true); ignore(ball, false); }));
+    EXPECT_FALSE(fallsThrough([&](Node& ball) {
+        ignore(ball, true);
+        ignore(ball, false);
+    }));
 }
 
 TEST_F(PhysicsTouches, APartTornOffCarriesItsCollidersWithIt) {

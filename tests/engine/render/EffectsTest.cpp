@@ -13,7 +13,8 @@ using Effects = EngineTest;
 
 TEST_F(Effects, RatesAndBurstsRepeatWhileLoopingAndParticlesOutliveAStop) {
     auto& system = Spawn(R"({"ParticleSystem": {"playOnEnable": true, "looping": true, "duration": 0.5, "rate": 10,
-                                                "bursts": [3, [0.25, 2]], "lifetime": 5}})")->Require<ParticleSystem>();
+                                                "bursts": [3, [0.25, 2]], "lifetime": 5}})")
+                       ->Require<ParticleSystem>();
     RandomGenerator gameplay = Random::Shared();
     runtime.RunFor(1.95);
     EXPECT_EQ(system.ParticleCount(), 19 + 4 * 5);
@@ -27,7 +28,9 @@ TEST_F(Effects, RatesAndBurstsRepeatWhileLoopingAndParticlesOutliveAStop) {
 
 TEST_F(Effects, AttractedParticlesArriveWhileTheGameIsPaused) {
     Time::SetScale(0);
-    auto& system = Spawn(R"({"ParticleSystem": {"unscaledTime": true, "bursts": [1, [0.5, 1]], "speed": 30, "size": 0}})")->Require<ParticleSystem>();
+    auto& system =
+        Spawn(R"({"ParticleSystem": {"unscaledTime": true, "bursts": [1, [0.5, 1]], "speed": 30, "size": 0}})")
+            ->Require<ParticleSystem>();
     system.SetAttractor(Spawn(R"({"position": [500, 0, 0]})"));
     std::string heard;
     system.OnFirstParticleFinished.Subscribe(&system, [&] { heard += "first "; });
@@ -64,7 +67,8 @@ TEST_F(Effects, ATrailIsAsLongAsItsTime) {
 
 TEST_F(Effects, AReleasedRopeOvershootsAndSettles) {
     auto& rope = Spawn(R"({"RopeRenderer": {"points": ["A", "B", "C"], "radius": 0}, "children": [
-        {"name": "A", "position": [-3, 0, 0]}, {"name": "B", "position": [0, 0, -5]}, {"name": "C", "position": [3, 0, 0]}]})")->Require<RopeRenderer>();
+        {"name": "A", "position": [-3, 0, 0]}, {"name": "B", "position": [0, 0, -5]}, {"name": "C", "position": [3, 0, 0]}]})")
+                     ->Require<RopeRenderer>();
     runtime.RunFrame();
     rope.SetHeld(false);
     rope.points[1]->SetPosition(VectorZero);
