@@ -50,6 +50,9 @@ Binding Bind(Owner* owner, Getter get, Setter set) {
                            }};
 }
 
+/// A layout need not write out a rectangle that fills its parent; a bone of a model in a layout has none.
+UiRect* RectOf(Node& node) { return node.Get<UiComponent>() ? &UiRect::Of(node) : node.Get<UiRect>(); }
+
 Binding BindShape(Node& node, const std::string& shape) {
     std::vector<Ref<SkinnedMeshRenderer>> renderers;
     for (auto* renderer : node.GetAllInChildren<SkinnedMeshRenderer>(Search::IncludeInactive))
@@ -68,11 +71,11 @@ Binding BindShape(Node& node, const std::string& shape) {
 Binding BindProperty(Node& node, ClipProperty property, const std::string& shape) {
     switch (property) {
     case ClipProperty::Position:
-        if (auto* rect = node.Get<UiRect>()) return Bind(rect, &UiRect::AnchoredPosition, &UiRect::SetAnchoredPosition);
+        if (auto* rect = RectOf(node)) return Bind(rect, &UiRect::AnchoredPosition, &UiRect::SetAnchoredPosition);
         return Bind(&node, &Node::LocalPosition, &Node::SetLocalPosition);
     case ClipProperty::Rotation: return Bind(&node, &Node::LocalRotation, &Node::SetLocalRotation);
     case ClipProperty::Scale: return Bind(&node, &Node::LocalScale, &Node::SetLocalScale);
-    case ClipProperty::Size: return Bind(node.Get<UiRect>(), &UiRect::SizeDelta, &UiRect::SetSizeDelta);
+    case ClipProperty::Size: return Bind(RectOf(node), &UiRect::SizeDelta, &UiRect::SetSizeDelta);
     case ClipProperty::Shape: return BindShape(node, shape);
     case ClipProperty::Alpha:
         if (auto* group = node.Get<CanvasGroup>()) return Bind(group, &CanvasGroup::Alpha, &CanvasGroup::SetAlpha);

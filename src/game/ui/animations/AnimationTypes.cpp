@@ -1,6 +1,7 @@
 #include "game/ui/animations/authored/AnimationWrapper.h"
 #include "game/ui/animations/authored/AnimatorByStateNameTriggerWrapper.h"
 #include "game/ui/animations/authored/AnimatorWrapper.h"
+#include "game/ui/animations/authored/ParticleSystemAnimation.h"
 #include "game/ui/animations/composite/ActivateObject.h"
 #include "game/ui/animations/composite/ComplexAnimation.h"
 #include "game/ui/animations/composite/ComplexParallelAnimation.h"
@@ -69,6 +70,8 @@ REGISTER_TYPE(IAnimation, AnimatorByStateNameTriggerWrapper);
 REGISTER_TYPE(IAnimation, AnimatorOtherByStateNameTriggerWrapper);
 REGISTER_TYPE(IAnimation, AnimationWrapper);
 REGISTER_TYPE(IAnimation, AnimationOtherWrapper);
+REGISTER_TYPE(IAnimation, ParticleSystemAnimation);
+REGISTER_TYPE(IAnimation, ParticleSystemOtherAnimation);
 REGISTER_TYPE(IAnimation, ComplexAnimation);
 REGISTER_TYPE(IAnimation, ComplexParallelAnimation);
 REGISTER_TYPE(IAnimation, LoopComplexAnimation);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ui/UiRect.h"
 #include "game/ui/animations/IAnimation.h"
 
 namespace Vostrelin {
@@ -20,6 +21,8 @@ protected:
     virtual T* Find(Node& target) const {
         if constexpr (std::same_as<T, Node>)
             return &target;
+        else if constexpr (std::same_as<T, UiRect>) // A layout need not write out a rectangle that fills its parent.
+            return target.GetInParent<UiRect>() ? &UiRect::Of(target) : nullptr;
         else
             return target.Get<T>();
     }

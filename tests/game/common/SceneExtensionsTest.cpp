@@ -1,0 +1,73 @@
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/common/AnimatorExtensions.h"
+#include "game/common/SceneNodeExtensions.h"
+#include "game/common/TransformExtensions.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Near.h"
+
+namespace Vostrelin {
+
+struct AnimatorExtensionsTest : EngineTest {
+    Ref<Animator> animator = Spawn(R"({"name": "Door", "Animator": {"controller": {"fade": 0, "states": {
+        "Idle": {"clip": {"loop": true, "length": 3}}, "Open": {"trigger": "Open", "clip": {"length": 2}}}}}})")->Require<Animator>();
+
+    float SecondsOf(const Task<>& task) {
+        const float start = Time::Now();
+        Await(task);
+        return Time::Now() - start;
+    }
+};
+
+TEST_F(AnimatorExtensionsTest, WaitsAsLongAsTheStateNeeds) {
+    using namespace AnimatorExtensions;
+    EXPECT_NEAR(SecondsOf(PlayAsync(animator, "Open", -5)), 0, 0.06);
+    EXPECT_NEAR(SecondsOf(WaitForStateAsync(animator, "Open")), 2, 0.06);
+    EXPECT_NEAR(SecondsOf(PlayAsync(animator, "Idle", 0.5f)), 0.5, 0.06);
+    EXPECT_TRUE(HasAnimationStatePlaying(*animator, "Idle", 0.2f));
+    EXPECT_FALSE(HasAnimationStatePlaying(*animator, "Idle", 0.1f));
+    EXPECT_NEAR(SecondsOf(WaitForStateAsync(animator, "Open")), 2, 0.06);
+    EXPECT_EQ(log.Count("'Door' did not reach state 'Open' in 2 s"), 1);
+    EXPECT_NEAR(SecondsOf(SetTriggerAsync(animator, "Open", {}, animator)), 2, 0.06);
+}
+
+TEST_F(AnimatorExtensionsTest, CancellationAndDestructionEndTheWaits) {
+    using namespace AnimatorExtensions;
+    CancellationSource source;
+    const Task<> swallowing = SetTriggerAsync(animator, "Open", source.Token());
+    const Task<> passing = SetTriggerByStateNameAsync(animator, "Open", source.Token());
+    const Task<> neverReached = SetTriggerByStateNameAsync(animator, "Shut");
+    source.Cancel();
+    runtime.RunFor(0.2);
+    animator->GetNode().Destroy();
+    runtime.RunFor(0.1);
+    EXPECT_EQ(swallowing.Status(), TaskStatus::Succeeded);
+    EXPECT_EQ(passing.Status(), TaskStatus::Cancelled);
+    EXPECT_EQ(neverReached.Status(), TaskStatus::Succeeded);
+}
+
+using SceneExtensionsTest = EngineTest;
+
+TEST_F(SceneExtensionsTest, RendererBoundsAreLocalAndHoldTheUnitCube) {
+    const Ref<Node> root = Spawn(R"({"name": "Root", "position": [100, 0, 0], "scale": 3})");
+    const Ref<Node> child = TransformExtensions::CreateChild(*root);
+    const auto mesh = std::make_shared<Mesh>();
+    mesh->positions = {{-1, 0, 0}, {1, 0, 0}};
+    child->Add<MeshRenderer>().SetMesh(mesh);
+    child->SetLocalPosition({6, 0, 0});
+    const Bounds bounds = TransformExtensions::GetRendererBounds(*root);
+    EXPECT_TRUE(Near(bounds.Min(), Vector3(-0.5f)));
+    EXPECT_TRUE(Near(bounds.Max(), {7, 0.5f, 0.5f}));
+}
+
+TEST_F(SceneExtensionsTest, IteratesDepthFirstWhileTheTreeChanges) {
+    const Ref<Node> root = Spawn(R"({"name": "A", "children": [{"name": "B", "children": [{"name": "D"}]}, {"name": "C"}]})");
+    std::string order;
+    SceneNodeExtensions::IterateChildren(*root, [&](Node& node) {
+        order += node.Name();
+        if (node.Name() == "D") node.DestroyImmediate();
+    }, true);
+    EXPECT_EQ(order, "BDC");
+}
+
+} // namespace Vostrelin

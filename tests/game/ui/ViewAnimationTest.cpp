@@ -1,0 +1,144 @@
+#include "engine/platform/Screen.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRect.h"
+#include "game/ui/animations/AnimationHandler.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Near.h"
+
+namespace Vostrelin {
+namespace {
+
+struct AnimatedView : Component {
+    std::shared_ptr<IAnimation> animation;
+
+    void Describe(Fields& f) override { f("animation", animation); }
+    void OnCreate() override { animation->Initialize(GetNode()); }
+};
+REGISTER_COMPONENT(AnimatedView);
+
+const std::string Slide = R"({"type": "SlideAnimation", "_duration": 1, "_slideSide": [0, 1], "_startValue": 1000, "_snapOnInitialize": true})";
+const std::string Grow = R"({"type": "ScaleAnimation", "_duration": 2, "_forwardScale": 3})";
+const std::string HideStar = R"({"type": "ActivateOtherObject", "_target": "Star", "_inverted": true})";
+const std::string Controller = R"({"fade": 0, "states": {"Rest": {}, "Open": {"trigger": "Open", "clip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}}}})";
+
+} // namespace
+
+struct ViewAnimationTest : EngineTest {
+    Ref<Node> view;
+    CancellationSource source;
+
+    IAnimation& Make(std::string_view animation) {
+        view = Spawn(fmt::format(R"({{"name": "View", "UiRect": {{"size": 200}}, "CanvasGroup": {{}}, "Animator": {{}}, "ClipPlayer": {{}},
+            "AnimatedView": {{"animation": {}}}, "children": [{{"name": "Star", "UiRect": {{"size": 10, "pos": [30, 40]}}, "Image": {{}}, "ParticleSystem": {{"duration": 2}}}}]}})", animation));
+        return *view->Require<AnimatedView>().animation;
+    }
+    static std::string Group(std::string_view type, const std::string& members) { return fmt::format(R"({{"type": "{}", "_animations": [{}]}})", type, members); }
+    Vector2 Position() const { return view->Require<UiRect>().AnchoredPosition(); }
+    Node& Star() const { return *view->Find("Star"); }
+    float SecondsOf(const Task<>& task) {
+        const float start = Time::Now();
+        Await(task);
+        return Time::Now() - start;
+    }
+};
+
+TEST_F(ViewAnimationTest, EachModelReachesItsForwardEndInItsTime) {
+    struct Case {
+        std::string animation;
+        float seconds;
+        std::function<float()> value;
+        float end;
+    };
+    const auto scale = [&] { return view->LocalScale().x; };
+    const auto starScale = [&] { return Star().LocalScale().x; };
+    const auto y = [&] { return Position().y; };
+    const auto width = [&] { return view->Require<UiRect>().Width(); };
+    const Case cases[] = {
+        {Slide, 1, y, 0},
+        {R"({"type": "MoveToAttractor", "_duration": 0.5, "_attractor": "Star"})", 0.5f, y, 40},
+        {R"({"type": "AnchorPositionMoveCurved", "_duration": 0.5, "_forwardPosition": [0, 7], "_jumpPowerForward": 90})", 0.5f, y, 7},
+        {R"({"type": "RectOffsetAnimation", "_duration": 0.5, "_forwardOffsetMin": -5, "_forwardOffsetMax": 20})", 0.5f, width, 25},
+        {R"({"type": "PositionAnimation", "_positions": [{"_transform": "Star", "_duration": 0.5}]})", 0.5f, y, 40},
+        {R"({"type": "RotateAnimation", "_duration": 0.5, "_loopCount": 2, "_forwardRotate": [0, 0, 30]})", 1, [&] { return view->EulerAngles().z; }, 30},
+        {R"({"type": "FadeAnimationWrapper", "_duration": 0.5, "_delay": 1, "_endValue": 0.5})", 1.5f, [&] { return view->Require<CanvasGroup>().Alpha(); }, 0.5f},
+        {R"({"type": "ScaleOtherAnimation", "_transform": "Star", "_forwardScale": 2})", 0, starScale, 2},
+        {R"({"type": "ParticleSystemOtherAnimation", "_particleSystem": "Star", "_duration": 0.5})", 2.5f, scale, 1},
+        {R"({"type": "AnimationWrapper", "_forwardClip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}})", 1, starScale, 4},
+        {R"({"type": "AnimatorWrapper", "_delay": 0.5, "_duration": 0.25, "_forwardState": "Open", "_animatorController": )" + Controller + "}", 1.75f, starScale, 4},
+        {R"({"type": "AnimatorByStateNameTriggerWrapper", "_forward": "Open", "_animatorController": )" + Controller + "}", 1, starScale, 4},
+        {Group("ComplexAnimation", Slide + "," + Grow), 3, scale, 3},
+        {Group("ComplexParallelAnimation", Slide + "," + Grow), 2, scale, 3},
+        {R"({"type": "LoopComplexAnimation", "_loopCount": 2, "_animations": [)" + Slide + "]}", 2, y, 0},
+        {R"({"type": "TimedForgetWrapper", "_waitDelay": 0.2, "_animation": )" + Grow + "}", 0.2f, scale, 1.2f}};
+    for (const auto& [animation, seconds, value, end] : cases) {
+        EXPECT_NEAR(SecondsOf(Make(animation).Forward({})), seconds, 0.07f) << animation;
+        EXPECT_NEAR(value(), end, 0.04f) << animation;
+    }
+}
+
+TEST_F(ViewAnimationTest, GoingBackEndsTheForwardPlayAndTurnsWhereItIs) {
+    IAnimation& slide = Make(Slide);
+    EXPECT_EQ(Position().y, 1000);
+    const Task<> forward = slide.Forward({});
+    runtime.RunFor(0.5);
+    const Task<> backward = slide.Backward({});
+    EXPECT_EQ(forward.Status(), TaskStatus::Succeeded);
+    runtime.RunFor(0.5);
+    EXPECT_NEAR(Position().y, 750, 20);
+    slide.Skip(AnimationState::Forward); // Completes the running play, whatever its direction.
+    EXPECT_EQ(Position().y, 1000);
+    EXPECT_TRUE(backward.IsDone());
+    slide.Skip(AnimationState::Forward);
+    EXPECT_EQ(Position().y, 0);
+}
+
+TEST_F(ViewAnimationTest, ACancelledSequenceStillTakesTheStepsThatIgnoreTheToken) {
+    const Task<> play = Make(Group("ComplexAnimation", Slide + "," + HideStar + "," + Grow)).Forward(source.Token());
+    runtime.RunFor(0.5);
+    source.Cancel();
+    runtime.RunFor(1);
+    EXPECT_NEAR(Position().y, 500, 20);
+    EXPECT_FALSE(Star().IsActiveSelf());
+    EXPECT_EQ(view->LocalScale(), VectorOne);
+    EXPECT_EQ(play.Status(), TaskStatus::Cancelled);
+}
+
+TEST_F(ViewAnimationTest, APlayOutlivesItsViewQuietly) {
+    IAnimation& animation = Make(Group("ComplexAnimation", Slide + "," + HideStar + "," + Grow + "," + Slide));
+    const Task<> play = animation.Forward(view->DestroyToken());
+    runtime.RunFor(0.5);
+    view->Destroy();
+    runtime.RunFor(0.1);
+    EXPECT_EQ(play.Status(), TaskStatus::Cancelled);
+}
+
+TEST_F(ViewAnimationTest, HidesBehindTheScreenAtAnyWindowSize) {
+    Screen::SetSize(1080, 1920);
+    const char* behind = R"({"type": "ShowFromBehindScreen", "_slideSide": [1, 0], "_snapOnInitialize": true})";
+    Make(behind);
+    EXPECT_EQ(Position().x, 1280);
+    Screen::SetSize(270, 480);
+    view->SetParent(Spawn(R"({"name": "Canvas", "UiRect": {"size": [1080, 1920]}})"), Keep::LocalPose);
+    Await(view->Require<AnimatedView>().animation->Backward({}));
+    EXPECT_EQ(Position().x, 1280);
+}
+
+TEST_F(ViewAnimationTest, HandlersDecideWhatIsWaitedFor) {
+    const std::tuple<const char*, float, float> cases[] = {{R"({"type": "OnlyForward"})", 1, 0}, {R"({"type": "BothWays"})", 2, 1000}, {R"({"type": "DelayBothWays", "_delay": 1})", 3, 1000}, {R"({"type": "TimedBothWays"})", 0.3f, 700}};
+    for (const auto& [json, seconds, y] : cases) {
+        Make(Slide);
+        const auto handler = FromJsonText<std::unique_ptr<AnimationHandler>>(json);
+        EXPECT_TRUE(handler->Handle(nullptr, {}).IsDone());
+        EXPECT_NEAR(SecondsOf(handler->Handle(view->Require<AnimatedView>().animation, {})), seconds, 0.07f) << json;
+        EXPECT_NEAR(Position().y, y, 20) << json;
+    }
+}
+
+TEST_F(ViewAnimationTest, MistakesInATemplateAreReported) {
+    Make(R"({"type": "ColorAnimation"})");
+    EXPECT_TRUE(log.Has("[ColorAnimation] Initialize: Component of type Graphic not found"));
+    EXPECT_THROW(Make(R"({"type": "AnimatorByStateNameTriggerWrapper", "_forward": "Typo", "_animatorController": )" + Controller + "}"), JsonError);
+    EXPECT_THROW(Make(R"({"type": "DelayWrapper"})"), JsonError);
+}
+
+} // namespace Vostrelin
