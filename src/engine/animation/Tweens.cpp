@@ -27,7 +27,7 @@ int SwingCount(int vibrato, float duration) {
     return std::max(2, FloorToInt(static_cast<float>(vibrato) * duration));
 }
 
-/// Visits the offsets from the start value in turn, then returns to it. The swings slow down as they die away.
+/// Visits the offsets from the start value in turn, then returns to it. With `slowDown` the later swings take longer.
 Tween Swing(const Property& property, std::vector<Vector3> offsets, float duration, bool slowDown) {
     offsets.insert(offsets.begin(), VectorZero);
     offsets.push_back(VectorZero);
@@ -110,7 +110,7 @@ Tween Shake(Property property, float duration, Vector3 strength, int vibrato, fl
         const float stray = random.Range(-randomness, randomness);
         direction = AngleAxis(stray, random.OnUnitSphere()) * -direction;
     }
-    return Swing(property, std::move(offsets), duration, fadeOut);
+    return Swing(property, std::move(offsets), duration, false);
 }
 
 void Kill(const Object& target) {

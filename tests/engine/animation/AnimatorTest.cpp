@@ -1,4 +1,5 @@
 #include "engine/animation/Animator.h"
+
 #include "engine/animation/ClipPlayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiRect.h"
@@ -8,7 +9,8 @@
 namespace Engine {
 
 struct AnimatorTest : EngineTest {
-    Ref<Node> rig = Spawn(R"({"name": "Rig", "children": [{"name": "Body", "children": [{"name": "Head", "position": [0, 1, 0], "scale": 2}]}],
+    Ref<Node> rig = Spawn(
+        R"({"name": "Rig", "children": [{"name": "Body", "children": [{"name": "Head", "position": [0, 1, 0], "scale": 2}]}],
       "Animator": {"controller": {"fade": 0, "bools": ["Walk"], "floats": ["Speed"],
         "states": {
           "Idle": {},
@@ -23,7 +25,8 @@ struct AnimatorTest : EngineTest {
     std::string events;
 
     AnimatorTest() {
-        animator.ClipEventRaised.Subscribe(this, [this](const ClipEvent& event) { events += fmt::format("{}{} ", event.name, event.intParameter); });
+        animator.ClipEventRaised.Subscribe(
+            this, [this](const ClipEvent& event) { events += fmt::format("{}{} ", event.name, event.intParameter); });
     }
 };
 
@@ -86,7 +89,8 @@ TEST_F(AnimatorTest, TheCloneOfAPosedRigKeepsTheRestPose) {
 }
 
 TEST_F(AnimatorTest, AClipPlayerDrivesTheInterfaceAndThenLetsGo) {
-    const Ref<Node> view = Spawn(R"({"name": "View", "UiRect": {"size": 100, "pos": [10, 0]}, "CanvasGroup": {}, "children": [{"name": "Star"}],
+    const Ref<Node> view = Spawn(
+        R"({"name": "View", "UiRect": {"size": 100, "pos": [10, 0]}, "CanvasGroup": {}, "children": [{"name": "Star"}],
       "ClipPlayer": {"clip": {"tracks": {".": {"alpha": [[0, 1], [1, 0.25]], "position": [[0, 0], [1, [5, 50]]]}, "Star": {"active": [[0, true], [0.8, false]]}}}}})");
     runtime.RunFor(0.7);
     EXPECT_TRUE(view->Find("Star")->IsActiveSelf());
@@ -98,7 +102,8 @@ TEST_F(AnimatorTest, AClipPlayerDrivesTheInterfaceAndThenLetsGo) {
 }
 
 TEST_F(AnimatorTest, BadContentIsNamed) {
-    for (const char* controller : {R"({"states": {}})", R"({"states": {"A": {"next": "B"}}})", R"({"states": {"A": {"clip": {"tracks": {".": {"spin": 1}}}}}})",
+    for (const char* controller : {R"({"states": {}})", R"({"states": {"A": {"next": "B"}}})",
+                                   R"({"states": {"A": {"clip": {"tracks": {".": {"spin": 1}}}}}})",
                                    R"({"states": {"A": {}}, "transitions": [{"to": "A", "when": ["Speed > 1"]}]})"})
         EXPECT_THROW(FromJsonText<AnimatorController>(controller, JsonForm::Content), JsonError) << controller;
     Spawn(R"({"name": "Prop", "ClipPlayer": {"clip": {"tracks": {"Tail": {"scale": 2}}}}})");

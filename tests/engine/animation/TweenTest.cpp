@@ -11,14 +11,18 @@ struct TweenTest : EngineTest {
 
     Tween MoveX(float end, float seconds) const { return Tweens::MoveX(*node, end, seconds).SetEase(Ease::Linear); }
     float X() const { return node->Position().x; }
-    Tween::Callback Note(char mark) { return [this, mark] { trace += mark; }; }
+    Tween::Callback Note(char mark) {
+        return [this, mark] { trace += mark; };
+    }
     void Run(float seconds) {
-        for (int frame = RoundToInt(seconds * Runtime::MaxFrameRate); frame > 0; --frame) runtime.RunFrame();
+        for (int frame = RoundToInt(seconds * Runtime::MaxFrameRate); frame > 0; --frame)
+            runtime.RunFrame();
     }
 };
 
 TEST_F(TweenTest, ReadsItsStartAfterTheDelayAndEndsExactly) {
-    const Tween tween = Tweens::MoveX(*node, 0.7f, 1).SetDelay(0.5f).OnStart(Note('s')).OnComplete(Note('c')).OnKill(Note('k'));
+    const Tween tween =
+        Tweens::MoveX(*node, 0.7f, 1).SetDelay(0.5f).OnStart(Note('s')).OnComplete(Note('c')).OnKill(Note('k'));
     Run(0.25f);
     node->SetPosition({4.7f, 1, 0});
     Run(0.75f);
@@ -30,7 +34,8 @@ TEST_F(TweenTest, ReadsItsStartAfterTheDelayAndEndsExactly) {
 }
 
 TEST_F(TweenTest, Loops) {
-    for (const auto& [type, midway, end] : {std::tuple{LoopType::Restart, 1, 4}, {LoopType::Yoyo, 3, 0}, {LoopType::Incremental, 5, 8}}) {
+    for (const auto& [type, midway, end] :
+         {std::tuple{LoopType::Restart, 1, 4}, {LoopType::Yoyo, 3, 0}, {LoopType::Incremental, 5, 8}}) {
         MoveX(4, 1).From(0).SetLoops(2, type);
         Run(1.25f);
         EXPECT_NEAR(X(), midway, 1e-3);
@@ -40,8 +45,15 @@ TEST_F(TweenTest, Loops) {
 }
 
 TEST_F(TweenTest, ALoopingSequenceReplaysItsStepsAndCallbacks) {
-    Tweens::Sequence().SetLoops(2).AppendCallback(Note('a')).Append(MoveX(4, 1)).Join(Tweens::Scale(*node, 2, 0.5f)).Append(MoveX(10, 1))
-        .AppendCallback(Note('c')).InsertCallback(0.5f, Note('b')).OnComplete(Note('!'));
+    Tweens::Sequence()
+        .SetLoops(2)
+        .AppendCallback(Note('a'))
+        .Append(MoveX(4, 1))
+        .Join(Tweens::Scale(*node, 2, 0.5f))
+        .Append(MoveX(10, 1))
+        .AppendCallback(Note('c'))
+        .InsertCallback(0.5f, Note('b'))
+        .OnComplete(Note('!'));
     Run(1.5f);
     EXPECT_NEAR(X(), 7, 1e-3);
     Run(0.75f);
@@ -62,7 +74,10 @@ TEST_F(TweenTest, AYoyoSequenceRetracesItsSteps) {
 }
 
 TEST_F(TweenTest, CancellingAWait) {
-    const std::tuple<TweenCancel, TaskStatus, bool> cases[] = {{TweenCancel::Kill, TaskStatus::Succeeded, false}, {TweenCancel::KillAndThrow, TaskStatus::Cancelled, false}, {TweenCancel::LeaveAndThrow, TaskStatus::Cancelled, true}};
+    const std::tuple<TweenCancel, TaskStatus, bool> cases[] = {
+        {TweenCancel::Kill, TaskStatus::Succeeded, false},
+        {TweenCancel::KillAndThrow, TaskStatus::Cancelled, false},
+        {TweenCancel::LeaveAndThrow, TaskStatus::Cancelled, true}};
     for (const auto& [onCancel, status, playsOn] : cases) {
         CancellationSource source;
         const Task<> wait = MoveX(4, 1).From(0).Await(source.Token(), onCancel);
@@ -78,7 +93,8 @@ TEST_F(TweenTest, CancellingAWait) {
 
 TEST_F(TweenTest, DiesWithWhatItAnimates) {
     const Task<> single = MoveX(4, 1).OnComplete(Note('x')).Await();
-    const Task<> sequence = Tweens::Sequence().Append(MoveX(4, 1)).AppendCallback(Note('x')).SetLoops(Tween::Forever).Await();
+    const Task<> sequence =
+        Tweens::Sequence().Append(MoveX(4, 1)).AppendCallback(Note('x')).SetLoops(Tween::Forever).Await();
     Run(0.5f);
     node->Destroy();
     Run(1);
@@ -123,7 +139,8 @@ TEST_F(TweenTest, ShapedMotionsSwingOutAndArrive) {
 }
 
 TEST_F(TweenTest, RotationModes) {
-    for (const auto& [mode, yaw] : {std::pair{RotateMode::Shortest, 0}, {RotateMode::Beyond360, 180}, {RotateMode::LocalAxisAdd, 190}}) {
+    for (const auto& [mode, yaw] :
+         {std::pair{RotateMode::Shortest, 0}, {RotateMode::Beyond360, 180}, {RotateMode::LocalAxisAdd, 190}}) {
         node->SetEulerAngles({0, 20, 0});
         const Tween tween = Tweens::Rotate(*node, {0, 340, 0}, 1, mode).SetEase(Ease::Linear);
         Run(0.5f);

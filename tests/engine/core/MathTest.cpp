@@ -23,9 +23,10 @@ TEST(Math, TurnsFollowTheLeftHandedSpace) {
 }
 
 TEST(Math, RotationsSurviveTheirDegenerateCases) {
-    for (const Vector3 angles : {Vector3{90, 40, 10}, Vector3{-90, 300, 75}, Vector3{89.9f, 5, 170}, Vector3{135, 20, 0}})
+    for (const Vector3& angles :
+         {Vector3{90, 40, 10}, Vector3{-90, 300, 75}, Vector3{89.9f, 5, 170}, Vector3{135, 20, 0}})
         EXPECT_LT(Angle(Euler(EulerAngles(Euler(angles))), Euler(angles)), 0.05f);
-    for (const Vector3 to : {Axis::Up, Axis::Down, Axis::Back, Axis::Forward, Normalized(Vector3{1, 2, -3})}) {
+    for (const Vector3& to : {Axis::Up, Axis::Down, Axis::Back, Axis::Forward, Normalized(Vector3{1, 2, -3})}) {
         EXPECT_TRUE(Near(LookRotation(to) * Axis::Forward, to));
         EXPECT_TRUE(Near(FromToRotation(-to, to) * -to, to));
         EXPECT_NEAR(Angle(RotateTowards(-to, to, 30), to), 150, 0.01);
@@ -42,7 +43,8 @@ TEST(Math, RoundsHalvesToEvenAndSaturates) {
 TEST(Math, SmoothDampIsTheSameAtAnyFrameRateAndNeverOvershoots) {
     const auto after = [](int steps, float velocity) {
         float value = 0;
-        for (int i = 0; i < steps; ++i) value = SmoothDamp(value, 10, velocity, 0.3f, 0.5f / static_cast<float>(steps));
+        for (int i = 0; i < steps; ++i)
+            value = SmoothDamp(value, 10, velocity, 0.3f, 0.5f / static_cast<float>(steps));
         return value;
     };
     EXPECT_NEAR(after(5, 0), after(120, 0), 1e-3);
@@ -52,7 +54,8 @@ TEST(Math, SmoothDampIsTheSameAtAnyFrameRateAndNeverOvershoots) {
 TEST(Color, ReadsHexAndConvertsBothWays) {
     EXPECT_EQ(Color::Parse("#f80")->ToHex(), "#FF8800");
     EXPECT_EQ(Color::FromHsv(Color::Parse("#3366cc")->ToHsv(), 0.5f).ToHex(), "#3366CC80");
-    for (const char* bad : {"", "#", "#12345", "#12g456", "#-12345", "123456"}) EXPECT_FALSE(Color::Parse(bad)) << bad;
+    for (const char* bad : {"", "#", "#12345", "#12g456", "#-12345", "123456"})
+        EXPECT_FALSE(Color::Parse(bad)) << bad;
 }
 
 TEST(Geometry, RaysAndFrustumsMeetBoxes) {
@@ -61,17 +64,27 @@ TEST(Geometry, RaysAndFrustumsMeetBoxes) {
     EXPECT_FALSE(box.Raycast({VectorZero, Axis::Back}));
     EXPECT_FALSE(box.Raycast({{2, 0, 0}, Axis::Forward}));
     const Frustum frustum = Frustum::FromMatrix(glm::perspectiveLH_NO(Pi / 2, 1.0f, 1.0f, 100.0f));
-    for (const auto& [center, seen] : {std::pair{Vector3{11.5f, 0, 10}, true}, {{12.5f, 0, 10}, false}, {{0, 0, -5}, false}, {{0, 0, 102}, false}})
+    for (const auto& [center, seen] :
+         {std::pair{Vector3{11.5f, 0, 10}, true}, {{12.5f, 0, 10}, false}, {{0, 0, -5}, false}, {{0, 0, 102}, false}})
         EXPECT_EQ(frustum.Intersects(Bounds{center, VectorOne}), seen);
 }
 
 TEST(Ease, MatchesKnownValues) {
-    const std::pair<Ease, float> halfway[] = {{Ease::InQuad, 0.25f}, {Ease::OutCubic, 0.875f}, {Ease::OutBack, 1.0877f}, {Ease::OutBounce, 0.7656f}, {Ease::OutElastic, 1.0156f}, {Ease::InOutCirc, 0.5f}};
-    for (const auto& [ease, value] : halfway) EXPECT_NEAR(Eased(ease, 0.5f), value, 1e-3) << EnumName(ease);
+    const std::pair<Ease, float> halfway[] = {{Ease::InQuad, 0.25f},       {Ease::OutCubic, 0.875f},
+                                              {Ease::OutBack, 1.0877f},    {Ease::OutBounce, 0.7656f},
+                                              {Ease::OutElastic, 1.0156f}, {Ease::InOutCirc, 0.5f}};
+    for (const auto& [ease, value] : halfway)
+        EXPECT_NEAR(Eased(ease, 0.5f), value, 1e-3) << EnumName(ease);
 }
 
 TEST(Curve, ReadsEveryFormAndWritesItBack) {
-    const std::pair<const char*, float> quarter[] = {{"3", 3}, {R"("InQuad")", 0.0625f}, {"[[0,0],[1,8]]", 2}, {"[[0,0,0,0],[1,1,0,0]]", 0.15625f}, {"[[0,5,0,1e30],[1,9]]", 5}, {"[[0,1],[0.5,1],[0.6,9]]", 1}, {"[]", 0}};
+    const std::pair<const char*, float> quarter[] = {{"3", 3},
+                                                     {R"("InQuad")", 0.0625f},
+                                                     {"[[0,0],[1,8]]", 2},
+                                                     {"[[0,0,0,0],[1,1,0,0]]", 0.15625f},
+                                                     {"[[0,5,0,1e30],[1,9]]", 5},
+                                                     {"[[0,1],[0.5,1],[0.6,9]]", 1},
+                                                     {"[]", 0}};
     for (const auto& [json, value] : quarter) {
         const auto curve = FromJsonText<Curve>(json);
         EXPECT_FLOAT_EQ(curve.Evaluate(0.25f), value) << json;
@@ -94,7 +107,8 @@ TEST(Random, ASeedFixesTheStreamAndRangesHold) {
     RandomGenerator random(0);
     EXPECT_EQ(random.NextBits(), 0xE220A8397B1DCDAFu);
     std::set<int> seen;
-    for (int i = 0; i < 200; ++i) seen.insert(random.Range(-1, 3));
+    for (int i = 0; i < 200; ++i)
+        seen.insert(random.Range(-1, 3));
     EXPECT_EQ(seen, (std::set{-1, 0, 1, 2}));
     EXPECT_EQ(random.Range(4, 4), 4);
 }

@@ -10,7 +10,8 @@ namespace Vostrelin {
 
 struct AnimatorExtensionsTest : EngineTest {
     Ref<Animator> animator = Spawn(R"({"name": "Door", "Animator": {"controller": {"fade": 0, "states": {
-        "Idle": {"clip": {"loop": true, "length": 3}}, "Open": {"trigger": "Open", "clip": {"length": 2}}}}}})")->Require<Animator>();
+        "Idle": {"clip": {"loop": true, "length": 3}}, "Open": {"trigger": "Open", "clip": {"length": 2}}}}}})")
+                                 ->Require<Animator>();
 
     float SecondsOf(const Task<>& task) {
         const float start = Time::Now();
@@ -61,12 +62,16 @@ TEST_F(SceneExtensionsTest, RendererBoundsAreLocalAndHoldTheUnitCube) {
 }
 
 TEST_F(SceneExtensionsTest, IteratesDepthFirstWhileTheTreeChanges) {
-    const Ref<Node> root = Spawn(R"({"name": "A", "children": [{"name": "B", "children": [{"name": "D"}]}, {"name": "C"}]})");
+    const Ref<Node> root =
+        Spawn(R"({"name": "A", "children": [{"name": "B", "children": [{"name": "D"}]}, {"name": "C"}]})");
     std::string order;
-    SceneNodeExtensions::IterateChildren(*root, [&](Node& node) {
-        order += node.Name();
-        if (node.Name() == "D") node.DestroyImmediate();
-    }, true);
+    SceneNodeExtensions::IterateChildren(
+        *root,
+        [&](Node& node) {
+            order += node.Name();
+            if (node.Name() == "D") node.DestroyImmediate();
+        },
+        true);
     EXPECT_EQ(order, "BDC");
 }
 

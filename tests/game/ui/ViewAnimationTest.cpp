@@ -16,10 +16,12 @@ struct AnimatedView : Component {
 };
 REGISTER_COMPONENT(AnimatedView);
 
-const std::string Slide = R"({"type": "SlideAnimation", "_duration": 1, "_slideSide": [0, 1], "_startValue": 1000, "_snapOnInitialize": true})";
+const std::string Slide =
+    R"({"type": "SlideAnimation", "_duration": 1, "_slideSide": [0, 1], "_startValue": 1000, "_snapOnInitialize": true})";
 const std::string Grow = R"({"type": "ScaleAnimation", "_duration": 2, "_forwardScale": 3})";
 const std::string HideStar = R"({"type": "ActivateOtherObject", "_target": "Star", "_inverted": true})";
-const std::string Controller = R"({"fade": 0, "states": {"Rest": {}, "Open": {"trigger": "Open", "clip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}}}})";
+const std::string Controller =
+    R"({"fade": 0, "states": {"Rest": {}, "Open": {"trigger": "Open", "clip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}}}})";
 
 } // namespace
 
@@ -28,11 +30,15 @@ struct ViewAnimationTest : EngineTest {
     CancellationSource source;
 
     IAnimation& Make(std::string_view animation) {
-        view = Spawn(fmt::format(R"({{"name": "View", "UiRect": {{"size": 200}}, "CanvasGroup": {{}}, "Animator": {{}}, "ClipPlayer": {{}},
-            "AnimatedView": {{"animation": {}}}, "children": [{{"name": "Star", "UiRect": {{"size": 10, "pos": [30, 40]}}, "Image": {{}}, "ParticleSystem": {{"duration": 2}}}}]}})", animation));
+        view = Spawn(fmt::format(
+            R"({{"name": "View", "UiRect": {{"size": 200}}, "CanvasGroup": {{}}, "Animator": {{}}, "ClipPlayer": {{}},
+            "AnimatedView": {{"animation": {}}}, "children": [{{"name": "Star", "UiRect": {{"size": 10, "pos": [30, 40]}}, "Image": {{}}, "ParticleSystem": {{"duration": 2}}}}]}})",
+            animation));
         return *view->Require<AnimatedView>().animation;
     }
-    static std::string Group(std::string_view type, const std::string& members) { return fmt::format(R"({{"type": "{}", "_animations": [{}]}})", type, members); }
+    static std::string Group(std::string_view type, const std::string& members) {
+        return fmt::format(R"({{"type": "{}", "_animations": [{}]}})", type, members);
+    }
     Vector2 Position() const { return view->Require<UiRect>().AnchoredPosition(); }
     Node& Star() const { return *view->Find("Star"); }
     float SecondsOf(const Task<>& task) {
@@ -56,16 +62,25 @@ TEST_F(ViewAnimationTest, EachModelReachesItsForwardEndInItsTime) {
     const Case cases[] = {
         {Slide, 1, y, 0},
         {R"({"type": "MoveToAttractor", "_duration": 0.5, "_attractor": "Star"})", 0.5f, y, 40},
-        {R"({"type": "AnchorPositionMoveCurved", "_duration": 0.5, "_forwardPosition": [0, 7], "_jumpPowerForward": 90})", 0.5f, y, 7},
-        {R"({"type": "RectOffsetAnimation", "_duration": 0.5, "_forwardOffsetMin": -5, "_forwardOffsetMax": 20})", 0.5f, width, 25},
+        {R"({"type": "AnchorPositionMoveCurved", "_duration": 0.5, "_forwardPosition": [0, 7], "_jumpPowerForward": 90})",
+         0.5f, y, 7},
+        {R"({"type": "RectOffsetAnimation", "_duration": 0.5, "_forwardOffsetMin": -5, "_forwardOffsetMax": 20})", 0.5f,
+         width, 25},
         {R"({"type": "PositionAnimation", "_positions": [{"_transform": "Star", "_duration": 0.5}]})", 0.5f, y, 40},
-        {R"({"type": "RotateAnimation", "_duration": 0.5, "_loopCount": 2, "_forwardRotate": [0, 0, 30]})", 1, [&] { return view->EulerAngles().z; }, 30},
-        {R"({"type": "FadeAnimationWrapper", "_duration": 0.5, "_delay": 1, "_endValue": 0.5})", 1.5f, [&] { return view->Require<CanvasGroup>().Alpha(); }, 0.5f},
+        {R"({"type": "RotateAnimation", "_duration": 0.5, "_loopCount": 2, "_forwardRotate": [0, 0, 30]})", 1,
+         [&] { return view->EulerAngles().z; }, 30},
+        {R"({"type": "FadeAnimationWrapper", "_duration": 0.5, "_delay": 1, "_endValue": 0.5})", 1.5f,
+         [&] { return view->Require<CanvasGroup>().Alpha(); }, 0.5f},
         {R"({"type": "ScaleOtherAnimation", "_transform": "Star", "_forwardScale": 2})", 0, starScale, 2},
         {R"({"type": "ParticleSystemOtherAnimation", "_particleSystem": "Star", "_duration": 0.5})", 2.5f, scale, 1},
-        {R"({"type": "AnimationWrapper", "_forwardClip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}})", 1, starScale, 4},
-        {R"({"type": "AnimatorWrapper", "_delay": 0.5, "_duration": 0.25, "_forwardState": "Open", "_animatorController": )" + Controller + "}", 1.75f, starScale, 4},
-        {R"({"type": "AnimatorByStateNameTriggerWrapper", "_forward": "Open", "_animatorController": )" + Controller + "}", 1, starScale, 4},
+        {R"({"type": "AnimationWrapper", "_forwardClip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}})", 1,
+         starScale, 4},
+        {R"({"type": "AnimatorWrapper", "_delay": 0.5, "_duration": 0.25, "_forwardState": "Open", "_animatorController": )" +
+             Controller + "}",
+         1.75f, starScale, 4},
+        {R"({"type": "AnimatorByStateNameTriggerWrapper", "_forward": "Open", "_animatorController": )" + Controller +
+             "}",
+         1, starScale, 4},
         {Group("ComplexAnimation", Slide + "," + Grow), 3, scale, 3},
         {Group("ComplexParallelAnimation", Slide + "," + Grow), 2, scale, 3},
         {R"({"type": "LoopComplexAnimation", "_loopCount": 2, "_animations": [)" + Slide + "]}", 2, y, 0},
@@ -124,7 +139,10 @@ TEST_F(ViewAnimationTest, HidesBehindTheScreenAtAnyWindowSize) {
 }
 
 TEST_F(ViewAnimationTest, HandlersDecideWhatIsWaitedFor) {
-    const std::tuple<const char*, float, float> cases[] = {{R"({"type": "OnlyForward"})", 1, 0}, {R"({"type": "BothWays"})", 2, 1000}, {R"({"type": "DelayBothWays", "_delay": 1})", 3, 1000}, {R"({"type": "TimedBothWays"})", 0.3f, 700}};
+    const std::tuple<const char*, float, float> cases[] = {{R"({"type": "OnlyForward"})", 1, 0},
+                                                           {R"({"type": "BothWays"})", 2, 1000},
+                                                           {R"({"type": "DelayBothWays", "_delay": 1})", 3, 1000},
+                                                           {R"({"type": "TimedBothWays"})", 0.3f, 700}};
     for (const auto& [json, seconds, y] : cases) {
         Make(Slide);
         const auto handler = FromJsonText<std::unique_ptr<AnimationHandler>>(json);
@@ -137,7 +155,9 @@ TEST_F(ViewAnimationTest, HandlersDecideWhatIsWaitedFor) {
 TEST_F(ViewAnimationTest, MistakesInATemplateAreReported) {
     Make(R"({"type": "ColorAnimation"})");
     EXPECT_TRUE(log.Has("[ColorAnimation] Initialize: Component of type Graphic not found"));
-    EXPECT_THROW(Make(R"({"type": "AnimatorByStateNameTriggerWrapper", "_forward": "Typo", "_animatorController": )" + Controller + "}"), JsonError);
+    EXPECT_THROW(Make(R"({"type": "AnimatorByStateNameTriggerWrapper", "_forward": "Typo", "_animatorController": )" +
+                      Controller + "}"),
+                 JsonError);
     EXPECT_THROW(Make(R"({"type": "DelayWrapper"})"), JsonError);
 }
 

@@ -51,7 +51,9 @@ Binding Bind(Owner* owner, Getter get, Setter set) {
 }
 
 /// A layout need not write out a rectangle that fills its parent; a bone of a model in a layout has none.
-UiRect* RectOf(Node& node) { return node.Get<UiComponent>() ? &UiRect::Of(node) : node.Get<UiRect>(); }
+UiRect* RectOf(Node& node) {
+    return node.Get<UiComponent>() ? &UiRect::Of(node) : node.Get<UiRect>();
+}
 
 Binding BindShape(Node& node, const std::string& shape) {
     std::vector<Ref<SkinnedMeshRenderer>> renderers;
