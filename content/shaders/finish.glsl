@@ -46,8 +46,10 @@ void main() {
     vec2 outward = vUv - 0.5;
     float amount = smoothstep(0.2, 0.55, length(outward));
     vec2 stride = outward * (amount * uBlur * 0.03);
-    color = mix(color, 0.5 * (texture(uScene, vUv - stride) + texture(uScene, vUv - 2.0 * stride)),
-                min(amount * uBlur * 4.0, 0.67));
+    // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
+    vec2 start = vUv - stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
+    color = mix(color, 0.5 * (texture(uScene, start) + texture(uScene, start - stride)),
+                min(amount * uBlur * 4.0, 0.9));
 #endif
 #ifdef SATURATION
     color.rgb = mix(vec3(dot(color.rgb, Luma)), color.rgb, uSaturation);

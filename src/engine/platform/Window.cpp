@@ -6,6 +6,10 @@
 #include <algorithm>
 #include <stdexcept>
 
+#if __has_feature(address_sanitizer)
+#include <sanitizer/lsan_interface.h>
+#endif
+
 namespace Engine {
 namespace {
 
@@ -15,6 +19,9 @@ constexpr Vector2Int MinimumSize{180, 320};
 /// Video, once started, stays so for the life of the process: loading a driver is slow, and unloading one leaks.
 bool StartVideo(bool preferOffscreen) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+#if __has_feature(address_sanitizer)
+    const __lsan::ScopedDisabler desktopBusLeaks;
+#endif
     const bool hasDisplay = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
     SDL_SetHint(SDL_HINT_VIDEODRIVER, preferOffscreen || !hasDisplay ? OffscreenDriver.data() : "");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
