@@ -50,6 +50,10 @@ void Collect(Node& node, CanvasScope scope, bool isRoot, std::vector<CanvasItem>
 
 } // namespace
 
+bool CanvasItem::IsDrawn() const {
+    return graphic && scope.alpha * graphic->Alpha() >= HiddenAlpha;
+}
+
 void CollectCanvasItems(Node& root, std::vector<CanvasItem>& items) {
     Collect(root, {}, true, items);
 }

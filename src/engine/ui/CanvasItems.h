@@ -30,6 +30,9 @@ struct CanvasItem {
     Graphic* graphic = nullptr;   ///< Null when it has none that is enabled and not culled.
     Renderer* renderer = nullptr; ///< Likewise.
     CanvasScope scope;
+
+    /// Whether it has a graphic that is not faded out.
+    bool IsDrawn() const;
 };
 
 /// Appends the node and all that are active below it, parents first. A world canvas below keeps its own nodes.

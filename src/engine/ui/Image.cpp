@@ -68,6 +68,7 @@ void Image::Change(T& member, T value) {
 }
 
 void Image::SetSprite(Sprite sprite) {
+    Change(_showsSprites, true);
     Change(_sprite, std::move(sprite));
 }
 
@@ -118,7 +119,7 @@ void Image::BuildMesh(UiMesh& mesh, const Rect& box, const Color& tint) {
     const std::string styleName = _sprite ? _sprite.StyleName() : _style;
     if (_sprite && styleName.empty()) {
         BuildPicture(mesh, box, tint);
-    } else {
+    } else if (!styleName.empty() || !_showsSprites) {
         BuildShape(mesh, box, tint, styleName);
     }
     if (_fill == ImageFill::Radial && !mesh.quads.empty()) CutRadially(mesh, _fillAmount, _fillReversed);

@@ -45,6 +45,7 @@ private:
     void Change(T& member, T value);
 
     Sprite _sprite;
+    bool _showsSprites = false; ///< Once it has, no sprite means nothing to draw rather than a blank box.
     std::string _style;
     std::optional<float> _radius;
     std::optional<float> _outline;

@@ -42,13 +42,16 @@ bool PointerRouter::HasHandler(const Node& node) {
     return Handles<PointerHandler>(node) || Handles<DragHandler>(node);
 }
 
+bool PointerRouter::IsHit(const CanvasItem& item, Vector2 point) {
+    if (!item.scope.blocksRaycasts || (item.scope.clip && !item.scope.clip->Contains(point))) return false;
+    const bool isTarget = item.graphic ? item.graphic->IsRaycastTarget() : HasHandler(*item.node);
+    return isTarget && UiRect::Of(*item.node).ContainsScreenPoint(point);
+}
+
 Node* PointerRouter::HitTest(std::span<const CanvasItem> items, Vector2 point) {
-    for (auto item = items.rbegin(); item != items.rend(); ++item) {
-        if (!item->scope.blocksRaycasts || (item->scope.clip && !item->scope.clip->Contains(point))) continue;
-        const bool isTarget = item->graphic ? item->graphic->IsRaycastTarget() : HasHandler(*item->node);
-        if (isTarget && UiRect::Of(*item->node).ContainsScreenPoint(point)) return item->node;
-    }
-    return nullptr;
+    const auto hit =
+        std::find_if(items.rbegin(), items.rend(), [&](const CanvasItem& item) { return IsHit(item, point); });
+    return hit == items.rend() ? nullptr : hit->node;
 }
 
 Node* PointerRouter::PressTarget(Node* hit) {

@@ -17,6 +17,7 @@ public:
     static constexpr float DragThreshold = 10;
 
     static bool HasHandler(const Node& node);
+    static bool IsHit(const CanvasItem& item, Vector2 point);
     static Node* HitTest(std::span<const CanvasItem> items, Vector2 point);
     /// The nearest node at or above `hit` that takes presses.
     static Node* PressTarget(Node* hit);

@@ -12,7 +12,7 @@ class Writer;
 /// A picture, named by a string in content:
 ///   "🐷"                 a colour emoji with an ink outline
 ///   "coin"               content/ui/icons/coin.json
-///   "model:models/pig"   that template, photographed
+///   "model:pig"          that model, photographed and outlined; "template:PATH" does the same for a template
 ///   "style:green"        a rounded rectangle of content/ui/styles.json, for code that swaps backgrounds
 /// It is a cheap value: the pixels are made when it is first drawn. An empty sprite is no picture.
 class Sprite {

@@ -7,13 +7,13 @@
 namespace Engine {
 namespace {
 
-constexpr float DefaultOutline = 0.115f;
+constexpr float DefaultOutline = 0.12f;
 constexpr float WidestOutline = 0.2f;
 /// Text at least this bright gets the outline; darker text is taken to stand on paper.
 constexpr float LightGrey = 0.55f;
 /// In ems: every letter is a little fatter than the font draws it, and a bold one more so.
-constexpr float Weight = 0.008f;
-constexpr float BoldWeight = 0.025f;
+constexpr float Weight = 0.012f;
+constexpr float BoldWeight = 0.028f;
 
 /// The distance field's value this far, in ems, outside a glyph.
 float FieldAt(float ems) {

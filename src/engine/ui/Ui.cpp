@@ -23,6 +23,14 @@ Node* HitTest(Vector2 point) {
     return PointerRouter::HitTest(GetSystem<UiSystem>().Items(), point);
 }
 
+std::vector<Node*> HitTestAll(Vector2 point) {
+    std::vector<Node*> nodes;
+    for (const CanvasItem& item : GetSystem<UiSystem>().Items()) {
+        if (PointerRouter::IsHit(item, point)) nodes.insert(nodes.begin(), item.node);
+    }
+    return nodes;
+}
+
 Node* PressTargetAt(Vector2 point) {
     return PointerRouter::PressTarget(HitTest(point));
 }

@@ -14,6 +14,8 @@ namespace Ui {
 
 /// The frontmost node that stops pointers at this point, or null.
 Node* HitTest(Vector2 point);
+/// All such nodes, front to back.
+std::vector<Node*> HitTestAll(Vector2 point);
 /// The node whose handlers would get a press at this point, or null.
 Node* PressTargetAt(Vector2 point);
 bool IsPointerOverUi(int pointerId = 0);

@@ -54,7 +54,7 @@ struct UiBatcher::Programs {
 };
 
 void UiBatcher::Add(const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible) {
-    if (!item.graphic || item.scope.alpha * item.graphic->Alpha() < CanvasItem::HiddenAlpha) return;
+    if (!item.IsDrawn()) return;
     std::span<const UiQuad> quads = item.graphic->GetMesh().quads;
     while (!quads.empty()) {
         const auto differs = [&](const UiQuad& quad) {

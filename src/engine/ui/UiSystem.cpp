@@ -4,8 +4,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/layout/Layout.h"
+#include "engine/ui/sprites/SpriteLibrary.h"
 
 namespace Engine {
 
@@ -63,7 +65,10 @@ void UiSystem::Prepare(std::vector<Renderer*>& claimed) {
     _drawn = Items();
     for (const CanvasItem& item : _drawn) {
         if (item.renderer) claimed.push_back(item.renderer);
+        // Building a mesh is what asks for its sprites.
+        if (item.IsDrawn()) item.graphic->GetMesh();
     }
+    GetSystem<SpriteLibrary>().DevelopPortraits();
 }
 
 void UiSystem::Draw(OverlayContext& context, int firstOrder, int lastOrder) {

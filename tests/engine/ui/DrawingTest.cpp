@@ -1,3 +1,4 @@
+#include "engine/content/Content.h"
 #include "engine/render/RenderSystem.h"
 #include "tests/engine/ui/InterfaceTest.h"
 
@@ -24,6 +25,13 @@ TEST_F(UiDrawingTest, AModelStandsBetweenTwoLayers) {
         {"model": ["box 0,0,0 400 #0f0"]},
         {"UiRect": {"size": 100}, "Image": {"color": "#f00"}}]})");
     EXPECT_EQ(ColorsAt({{0, 0}, {150, 0}, {300, 0}}), "RGB");
+}
+
+TEST_F(UiDrawingTest, AModelSpriteIsThereInItsFirstFrame) {
+    Content::Provide("crate", ParseJson(R"({"model": ["box 0,0,0 1 #0f0"]})", "crate"));
+    Show(
+        R"({"Image": {"color": "#00f"}, "children": [{"UiRect": {"size": 200}, "Image": {"sprite": "template:crate"}}]})");
+    EXPECT_EQ(ColorsAt({{0, 0}, {98, 98}}), "GB");
 }
 
 TEST_F(UiDrawingTest, MasksFillsAndGroupsDecideWhatShows) {

@@ -89,16 +89,25 @@ void TextInput::Update() {
 void TextInput::ReadKeyboard() {
     Insert(Input::TypedText());
     if (Input::KeyPressed(Key::Paste)) Insert(Application::Current().Clipboard());
-    if (Input::KeyPressed(Key::Backspace) && _caretIndex > 0) Erase(--_caretIndex);
-    if (Input::KeyPressed(Key::Delete)) Erase(_caretIndex);
-    if (Input::KeyPressed(Key::Left) && _caretIndex > 0) --_caretIndex;
-    if (Input::KeyPressed(Key::Right) && std::cmp_less(_caretIndex, Strings::Length(_text))) ++_caretIndex;
+    if (Strikes(Key::Backspace) && _caretIndex > 0) Erase(--_caretIndex);
+    if (Strikes(Key::Delete)) Erase(_caretIndex);
+    if (Strikes(Key::Left) && _caretIndex > 0) --_caretIndex;
+    if (Strikes(Key::Right) && std::cmp_less(_caretIndex, Strings::Length(_text))) ++_caretIndex;
     if (Input::KeyPressed(Key::Home)) _caretIndex = 0;
     if (Input::KeyPressed(Key::End)) MoveCaretToEnd();
     if (Input::KeyPressed(Key::Enter)) {
         submitted.Raise(std::string(_text));
         Unfocus();
     }
+}
+
+bool TextInput::Strikes(Key key) {
+    constexpr float FirstRepeatSeconds = 0.45f;
+    constexpr float RepeatSeconds = 0.05f;
+    const bool pressed = Input::KeyPressed(key);
+    if (!pressed && !(Input::KeyHeld(key) && Time::UnscaledNow() >= _nextRepeatTime)) return false;
+    _nextRepeatTime = Time::UnscaledNow() + (pressed ? FirstRepeatSeconds : RepeatSeconds);
+    return true;
 }
 
 void TextInput::Insert(std::string_view typed) {

@@ -8,6 +8,7 @@
 namespace Engine {
 
 class Text;
+enum class Key;
 
 /// A one-line text field. A tap gives it the keyboard; Enter or a press elsewhere ends the editing.
 class TextInput : public Selectable {
@@ -43,6 +44,8 @@ protected:
 
 private:
     void ReadKeyboard();
+    /// True as the key goes down, and again and again once it has been held a moment.
+    bool Strikes(Key key);
     void Insert(std::string_view typed);
     void Erase(std::size_t index);
     void Show();
@@ -55,6 +58,7 @@ private:
     Ref<UiRect> _caret;
     bool _focused = false;
     std::size_t _caretIndex = 0;
+    float _nextRepeatTime = 0;
     float _blinkSeconds = 0;
 };
 

@@ -13,6 +13,14 @@ Vector4 Premultiplied(const Color& color) {
 Painting::Painting(int width, int height)
     : _width(width), _height(height), _pixels(static_cast<std::size_t>(width * height), Vector4(0)) {}
 
+Painting::Painting(const Bitmap& rgba) : Painting(rgba.width, rgba.height) {
+    const std::uint8_t* in = rgba.bytes.data();
+    for (Vector4& pixel : _pixels) {
+        pixel = Premultiplied(Color::FromBytes(in[0], in[1], in[2], in[3]));
+        in += 4;
+    }
+}
+
 Vector4 Painting::Sample(Vector2 point) const {
     const auto pixel = [this](int x, int y) {
         return x < 0 || y < 0 || x >= _width || y >= _height ? Vector4(0) : At(x, y);

@@ -14,6 +14,7 @@ Vector4 Premultiplied(const Color& color);
 class Painting {
 public:
     Painting(int width, int height);
+    explicit Painting(const Bitmap& rgba);
 
     int Width() const { return _width; }
     int Height() const { return _height; }

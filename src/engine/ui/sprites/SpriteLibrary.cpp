@@ -2,7 +2,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/core/Strings.h"
-#include "engine/render/Portrait.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Sprite.h"
@@ -14,13 +14,30 @@ namespace Engine {
 namespace {
 
 constexpr std::string_view ModelPrefix = "model:";
-constexpr float EmojiOutlinePixels = 9;
+constexpr std::string_view TemplatePrefix = "template:";
+/// Larger than the sprite, so that scaling it down smooths its edges.
+constexpr int PortraitPixels = 448;
+
+Painting Outlined(const Painting& picture) {
+    constexpr float OutlinePixels = 9;
+    Painting painting = picture.FittedTo(Icon::Pixels, OutlinePixels + 3);
+    painting.AddOutline(OutlinePixels, Palette::Ink);
+    return painting;
+}
 
 /// The one character of an emoji's name, or 0.
 char32_t EmojiOf(const std::string& name) {
     std::u32string characters = Strings::Decode(name);
     std::erase(characters, U'\uFE0F');
     return characters.size() == 1 && characters.front() > 0x7F ? characters.front() : 0;
+}
+
+/// The document that a photographed sprite shows; none for other sprites.
+std::optional<std::string> SubjectPath(const std::string& name) {
+    if (name.starts_with(TemplatePrefix)) return name.substr(TemplatePrefix.size());
+    if (!name.starts_with(ModelPrefix)) return std::nullopt;
+    const std::string model = name.substr(0, name.find(' ')).substr(ModelPrefix.size());
+    return model.starts_with("models/") ? model : "models/" + model;
 }
 
 std::string IconPath(const std::string& name) {
@@ -32,7 +49,7 @@ std::string IconPath(const std::string& name) {
 bool SpriteLibrary::Exists(const std::string& name) const {
     if (_textures.contains(name)) return _textures.at(name) != nullptr;
     if (const std::string style = Sprite(name).StyleName(); !style.empty()) return UiStyle::Find(style) != nullptr;
-    if (name.starts_with(ModelPrefix)) return Content::Exists(name.substr(ModelPrefix.size()));
+    if (const auto subject = SubjectPath(name)) return Content::Exists(*subject);
     if (const char32_t emoji = EmojiOf(name)) return GetSystem<Fonts>().HasEmoji(emoji);
     return Content::Exists(IconPath(name));
 }
@@ -42,12 +59,15 @@ std::shared_ptr<Texture> SpriteLibrary::TextureOf(const std::string& name) {
     return known != _textures.end() ? known->second : _textures.emplace(name, MakeTexture(name)).first->second;
 }
 
-std::shared_ptr<Texture> SpriteLibrary::MakeTexture(const std::string& name) const {
+std::shared_ptr<Texture> SpriteLibrary::MakeTexture(const std::string& name) {
     if (!Exists(name)) {
         Log::Error("There is no sprite \"{}\"", name);
         return nullptr;
     }
-    if (name.starts_with(ModelPrefix)) return TakePortrait(Template(name.substr(ModelPrefix.size())));
+    if (SubjectPath(name)) {
+        _undeveloped.push_back(name);
+        return std::make_shared<Texture>(Bitmap(Icon::Pixels, Icon::Pixels));
+    }
     auto texture = Texture::Deferred(Icon::Pixels, Icon::Pixels, [this, name] {
         const bool outlined = EmojiOf(name) != 0 || Content::Load<Icon>(IconPath(name))->outline > 0;
         return Paint(name).ToBitmap(outlined ? Palette::Ink : Color::White);
@@ -56,14 +76,24 @@ std::shared_ptr<Texture> SpriteLibrary::MakeTexture(const std::string& name) con
     return texture;
 }
 
+void SpriteLibrary::DevelopPortraits() {
+    for (const std::string& name : std::exchange(_undeveloped, {})) {
+        const Template subject = name.starts_with(ModelPrefix)
+                                     ? Template::FromJson({{"model", name.substr(ModelPrefix.size())}}, name)
+                                     : Template(*SubjectPath(name));
+        const auto portrait = TakePortrait(subject, {.width = PortraitPixels, .height = PortraitPixels});
+        Texture& texture = *_textures.at(name);
+        texture.EditPixels() =
+            Outlined(Painting(GetSystem<RenderSystem>().ReadTexture(*portrait))).ToBitmap(Palette::Ink);
+        texture.mipmaps = true;
+    }
+}
+
 Painting SpriteLibrary::Paint(const std::string& name) const {
     const char32_t emoji = EmojiOf(name);
     if (emoji == 0) return Content::Load<Icon>(IconPath(name))->Paint();
     const std::optional<Painting> picture = GetSystem<Fonts>().RenderEmoji(emoji);
-    if (!picture) return {Icon::Pixels, Icon::Pixels};
-    Painting painting = picture->FittedTo(Icon::Pixels, EmojiOutlinePixels + 3);
-    painting.AddOutline(EmojiOutlinePixels, Palette::Ink);
-    return painting;
+    return picture ? Outlined(*picture) : Painting(Icon::Pixels, Icon::Pixels);
 }
 
 } // namespace Engine

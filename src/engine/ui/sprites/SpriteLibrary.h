@@ -18,11 +18,14 @@ public:
     std::shared_ptr<Texture> TextureOf(const std::string& name);
     /// An icon or an emoji.
     Painting Paint(const std::string& name) const;
+    /// Photographs and outlines the models asked for since the last call. It draws: call it between frames' drawing.
+    void DevelopPortraits();
 
 private:
-    std::shared_ptr<Texture> MakeTexture(const std::string& name) const;
+    std::shared_ptr<Texture> MakeTexture(const std::string& name);
 
     std::unordered_map<std::string, std::shared_ptr<Texture>> _textures;
+    std::vector<std::string> _undeveloped;
 };
 
 } // namespace Engine

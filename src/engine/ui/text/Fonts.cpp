@@ -13,7 +13,7 @@ namespace {
 constexpr std::array FontFiles{
     "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf",
     "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
 
 /// Arrows and other signs below this stay letters even where the emoji font has a picture for them.
