@@ -1,6 +1,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
-#include "engine/physics/Joint.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/render/Mesh.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 #include <sanitizer/allocator_interface.h>
@@ -83,6 +84,23 @@ TEST_F(PhysicsBodies, ASledLosesNoWayOnTheSeamsOfTheTerrain) {
         sled->Require<RigidBody>().SetVelocity(downhill * 100.0f);
         Step(100);
         EXPECT_TRUE(IsNear(sled->Position(), start + downhill * 201.97f, 0.1f)) << shape;
+    }
+}
+
+TEST_F(PhysicsBodies, ASledDoesNotTripOnTheSeamsOfAMesh) {
+    auto road = std::make_shared<Mesh>();
+    for (std::uint32_t plank = 0; plank < 300; ++plank) {
+        road->positions.insert(road->positions.end(), {Vector3(-5, 0, plank), Vector3(5, 0, plank)});
+        if (plank > 0) road->AddQuadIndices(2 * plank - 2, 2 * plank, 2 * plank + 1, 2 * plank - 1);
+    }
+    Node::Create("Road")->Add<MeshCollider>().SetMesh(road);
+    for (const char* shape : {"SphereCollider", "BoxCollider"}) {
+        const Ref<Node> sled = SpawnAt({0, 0.5f, 2}, fmt::format(R"({{"RigidBody": {{}}, "{}": {{}}}})", shape));
+        sled->Require<Collider>().SetMaterial({.friction = 0, .frictionCombine = PhysicsCombine::Minimum});
+        sled->Require<RigidBody>().SetVelocity({0, 0, 137});
+        Step(100);
+        EXPECT_TRUE(IsNear(sled->Position(), {0, 0.5f, 276}, 0.1f)) << shape;
+        sled->DestroyImmediate();
     }
 }
 

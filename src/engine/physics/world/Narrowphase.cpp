@@ -21,6 +21,8 @@ constexpr int MaxAdvances = 32;
 constexpr double StretchLength = 16;
 /// The terrain pushes out whatever is at most this far below it.
 constexpr double TerrainDepth = 4;
+constexpr double FaceAlignment = 0.9999;
+constexpr double SeamHeight = 0.01;
 
 /// One triangle of a surface as a solid, relative to its first corner for precision.
 class Triangle {
@@ -141,11 +143,11 @@ std::optional<SweepHit> Advance(const Solid& solid, const btVector3& motion, con
     return hit;
 }
 
-/// Whether the solid stays on one side of the triangle's plane throughout.
-bool ClearsPlane(const Solid& solid, const btVector3& motion, const Triangle& triangle) {
+/// Whether the solid stays more than `gap` to one side of the triangle's plane throughout.
+bool ClearsPlane(const Solid& solid, const btVector3& motion, const Triangle& triangle, double gap) {
     const double rise = motion.dot(triangle.Normal());
-    return triangle.HeightOf(Support(solid, -triangle.Normal())) + std::min(rise, 0.0) > TouchDistance ||
-           triangle.HeightOf(Support(solid, triangle.Normal())) + std::max(rise, 0.0) < -TouchDistance;
+    return triangle.HeightOf(Support(solid, -triangle.Normal())) + std::min(rise, 0.0) > gap ||
+           triangle.HeightOf(Support(solid, triangle.Normal())) + std::max(rise, 0.0) < -gap;
 }
 
 /// The earliest hit that `test` finds among a surface's triangles along the path of `bounds`.
@@ -180,10 +182,11 @@ std::optional<SweepHit> SweepAny(const Solid& solid, const btVector3& motion, co
         const auto hit = Advance(solid, motion, {*convex, target.pose}, tolerance.has_value());
         return counts(hit) ? hit : std::nullopt;
     }
+    const double gap = tolerance ? -*tolerance : TouchDistance;
     const bool takesFaceNormal = tolerance && target.shape.Terrain();
     const auto test = [&](const btVector3& a, const btVector3& b, const btVector3& c) -> std::optional<SweepHit> {
         const Triangle triangle(a, b, c);
-        if (triangle.Normal().isZero() || ClearsPlane(solid, motion, triangle)) return std::nullopt;
+        if (triangle.Normal().isZero() || ClearsPlane(solid, motion, triangle, gap)) return std::nullopt;
         if (takesFaceNormal && -motion.dot(triangle.Normal()) <= *tolerance) return std::nullopt;
         auto hit = Advance(solid, motion, triangle.AsSolid(), tolerance && !takesFaceNormal);
         if (hit && takesFaceNormal) hit->normal = triangle.Normal();
@@ -220,14 +223,29 @@ void FindContacts(const Solid& solid, const PlacedShape& target, double maxDista
         if (!FindBoxContacts(solid, other, visit)) report(Separate(solid, other));
         return;
     }
-    const TerrainData* terrain = target.shape.Terrain();
     const Box region = BoundsOf(solid.convex, solid.pose).Grown(maxDistance);
-    target.shape.ForEachTriangle(target.pose, region, [&](const btVector3& a, const btVector3& b, const btVector3& c) {
-        const Triangle triangle(a, b, c);
-        if (triangle.Normal().isZero()) return;
-        report(terrain ? SeparateFromGround(solid, triangle, maxDistance) : Separate(solid, triangle.AsSolid()));
+    const auto forEachTriangle = [&](FunctionRef<void(const Triangle&)> test) {
+        target.shape.ForEachTriangle(target.pose, region,
+                                     [&](const btVector3& a, const btVector3& b, const btVector3& c) {
+                                         if (const Triangle triangle(a, b, c); !triangle.Normal().isZero())
+                                             test(triangle);
+                                     });
+    };
+    if (const TerrainData* terrain = target.shape.Terrain()) {
+        forEachTriangle([&](const Triangle& triangle) { report(SeparateFromGround(solid, triangle, maxDistance)); });
+        return report(SeparateBuried(solid, *terrain, target.pose.getOrigin()));
+    }
+
+    // An edge that does not rise above a face which the solid touches is only a seam.
+    std::optional<Separation> face, edge;
+    forEachTriangle([&](const Triangle& triangle) {
+        const Separation contact = Separate(solid, triangle.AsSolid());
+        if (contact.distance > maxDistance) return;
+        const bool onFace = std::abs(contact.normal.dot(triangle.Normal())) > FaceAlignment;
+        if (onFace) visit(contact);
+        if (auto& deepest = onFace ? face : edge; !deepest || contact.distance < deepest->distance) deepest = contact;
     });
-    if (terrain) report(SeparateBuried(solid, *terrain, target.pose.getOrigin()));
+    if (edge && (!face || (edge->point - face->point).dot(face->normal) > SeamHeight)) visit(*edge);
 }
 
 std::optional<Separation> FindSeparation(const Solid& solid, const PlacedShape& target, double maxDistance) {
