@@ -1,0 +1,48 @@
+#include "engine/core/Build.h"
+#include "server/Backend.h"
+
+#include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr int DefaultPort = 7350;
+
+/// Must come before any thread is started, so that all of them inherit the mask.
+sigset_t BlockStopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    return signals;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Server::BackendOptions options{.contentDir = Engine::Build::SourceDir() / "content", .dataDir = "server-data", .port = DefaultPort, .workerThreads = 16};
+
+    CLI::App app("The Snoutly backend, for several players.");
+    app.option_defaults()->always_capture_default();
+    app.add_option("--host", options.host, "Address to listen on");
+    app.add_option("--port", options.port, "Port for HTTP and for the time service; 0 takes a free one")->check(CLI::Range(0, 65535));
+    app.add_option("--data-dir", options.dataDir, "Folder for what players send");
+    app.add_option("--content", options.contentDir, "The game's content folder")->check(CLI::ExistingDirectory);
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        const sigset_t stopSignals = BlockStopSignals();
+        const Server::Backend backend(options);
+        fmt::print("Listening on {}. Ctrl+C stops the server.\n", backend.Url());
+        std::fflush(stdout);
+        int received = 0;
+        sigwait(&stopSignals, &received);
+        return 0;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Digests, byte encodings and secure random values. Bytes travel in `std::string`. Safe on any thread.
+namespace Engine::Crypto {
+
+std::string Md5(std::string_view bytes);
+std::string Sha256(std::string_view bytes);
+
+/// Lower case: `ToHex(Md5(text))`.
+std::string ToHex(std::string_view bytes);
+std::string ToBase64(std::string_view bytes);
+std::optional<std::string> FromBase64(std::string_view text);
+
+/// From the operating system, never from the game's seed.
+std::string RandomBytes(size_t count);
+/// A random GUID, 36 characters in lower case with hyphens.
+std::string NewGuid();
+
+} // namespace Engine::Crypto

@@ -1,0 +1,86 @@
+#include "engine/platform/Files.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/FileDescriptor.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <system_error>
+
+namespace Engine::Files {
+namespace {
+
+class DataFolder final : public System {
+public:
+    DataFolder() : _path(Runtime::Current().Options().dataDir) {
+        if (_path.empty()) _path = _temporary.emplace().Path();
+        std::filesystem::create_directories(_path);
+    }
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::optional<TemporaryFolder> _temporary;
+    std::filesystem::path _path;
+};
+
+FileDescriptor OpenForWriting(const std::filesystem::path& path, int mode) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    FileDescriptor file(open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC | mode, S_IRUSR | S_IWUSR));
+    if (!file) ThrowError("write", path);
+    return file;
+}
+
+} // namespace
+
+std::filesystem::path DataPath(std::string_view name) { return GetSystem<DataFolder>().Path() / name; }
+
+std::optional<std::string> Read(const std::filesystem::path& path) {
+    const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file && errno == ENOENT) return std::nullopt;
+    if (!file) ThrowError("read", path);
+
+    std::string bytes;
+    std::array<char, 64 * 1024> chunk;
+    while (const ssize_t count = read(file.Get(), chunk.data(), chunk.size())) {
+        if (count > 0) bytes.append(chunk.data(), static_cast<size_t>(count));
+        else if (errno != EINTR) ThrowError("read", path);
+    }
+    return bytes;
+}
+
+void Write(const std::filesystem::path& path, std::string_view bytes) {
+    const std::filesystem::path draft = path.string() + ".new";
+    const FileDescriptor file = OpenForWriting(draft, O_TRUNC);
+    if (file.WriteAll(bytes) && fdatasync(file.Get()) == 0 && rename(draft.c_str(), path.c_str()) == 0) return;
+
+    const int reason = errno;
+    unlink(draft.c_str());
+    errno = reason;
+    ThrowError("write", path);
+}
+
+void Append(const std::filesystem::path& path, std::string_view bytes) {
+    const FileDescriptor file = OpenForWriting(path, O_APPEND);
+    if (!file.WriteAll(bytes)) ThrowError("write", path);
+}
+
+void ThrowError(std::string_view action, const std::filesystem::path& path) {
+    const int reason = errno;
+    throw std::system_error(reason, std::generic_category(), fmt::format("Cannot {} {}", action, path.string()));
+}
+
+TemporaryFolder::TemporaryFolder() {
+    std::string pattern = std::filesystem::temp_directory_path() / "snoutly-XXXXXX";
+    if (!mkdtemp(pattern.data())) ThrowError("create", pattern);
+    _path = pattern;
+}
+
+TemporaryFolder::~TemporaryFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(_path, ignored);
+}
+
+} // namespace Engine::Files

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+/// Whole-file input and output. Failures are thrown as `std::system_error`, with the path in the message.
+namespace Engine::Files {
+
+/// A file in the running game's data folder. A game that was given no such folder gets a temporary one.
+std::filesystem::path DataPath(std::string_view name);
+
+/// Nothing when there is no such file.
+std::optional<std::string> Read(const std::filesystem::path& path);
+/// Replaces the file in one step, creating its folder: after a crash or a failure it holds the old bytes or the new.
+void Write(const std::filesystem::path& path, std::string_view bytes);
+/// Adds to the end of the file, creating it and its folder.
+void Append(const std::filesystem::path& path, std::string_view bytes);
+
+/// Throws what `errno` says: "Cannot <action> <path>: <reason>".
+[[noreturn]] void ThrowError(std::string_view action, const std::filesystem::path& path);
+
+/// A new, empty folder that is removed with everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    ~TemporaryFolder();
+
+    const std::filesystem::path& Path() const { return _path; }
+
+private:
+    std::filesystem::path _path;
+};
+
+} // namespace Engine::Files

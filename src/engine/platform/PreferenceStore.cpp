@@ -1,0 +1,163 @@
+#include "engine/platform/PreferenceStore.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Strings.h"
+#include "engine/platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+// The file is a header line with the snapshot's length (so that a file cut short is noticed), then lines of
+// "CHECKSUM<tab>key<tab>value", or "CHECKSUM<tab>key" for a removal.
+
+namespace Engine {
+namespace {
+
+constexpr std::string_view Header = "preferences 1 ";
+constexpr size_t GrowthBeforeCompaction = 2 * 1024 * 1024;
+
+/// 64-bit FNV-1a.
+std::string Checksum(std::string_view text) {
+    uint64_t hash = 0xCBF29CE484222325;
+    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+    return fmt::format("{:016x}", hash);
+}
+
+std::string Escape(std::string_view text) {
+    return Strings::Replace(Strings::Replace(Strings::Replace(text, "%", "%25"), "\t", "%09"), "\n", "%0A");
+}
+
+std::string Unescape(std::string_view text) {
+    return Strings::Replace(Strings::Replace(Strings::Replace(text, "%0A", "\n"), "%09", "\t"), "%25", "%");
+}
+
+std::string Line(std::string_view key, std::optional<std::string_view> value) {
+    const std::string change = value ? Escape(key) + '\t' + Escape(*value) : Escape(key);
+    return fmt::format("{}\t{}\n", Checksum(change), change);
+}
+
+} // namespace
+
+PreferenceStore::PreferenceStore(const std::filesystem::path& folder) {
+    if (folder.empty()) return;
+    _path = folder / FileName;
+    Lock(folder);
+    Load();
+}
+
+std::optional<std::string_view> PreferenceStore::Find(std::string_view key) const {
+    const auto found = _values.find(key);
+    if (found == _values.end()) return std::nullopt;
+    return found->second;
+}
+
+std::vector<std::string> PreferenceStore::Keys() const {
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : _values) keys.push_back(key);
+    return keys;
+}
+
+void PreferenceStore::Set(std::string_view key, std::string_view value) {
+    if (Find(key) == value) return;
+    Append(Line(key, value));
+    _values[std::string(key)] = value;
+    CompactWhenGrown();
+}
+
+void PreferenceStore::Remove(std::string_view key) {
+    const auto found = _values.find(key);
+    if (found == _values.end()) return;
+    Append(Line(key, std::nullopt));
+    _values.erase(found);
+}
+
+void PreferenceStore::Clear() {
+    if (!_path.empty()) WriteSnapshot({});
+    _values.clear();
+}
+
+void PreferenceStore::Lock(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    _lock = FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (_lock && flock(_lock.Get(), LOCK_EX | LOCK_NB) == 0) return;
+    if (errno != EWOULDBLOCK) Files::ThrowError("lock", folder);
+    throw std::runtime_error(fmt::format("Another game is already running on the data folder {}. Close it, or choose another folder with --data-dir.", folder.string()));
+}
+
+void PreferenceStore::Load() {
+    const auto journal = Files::Read(_path);
+    if (journal && Replay(*journal)) {
+        _intactBytes = journal->rfind('\n') + 1;
+        _compactAtBytes = GrowthBeforeCompaction;
+        return;
+    }
+    if (journal) SetAside(*journal);
+    WriteSnapshot(_values);
+}
+
+/// Applies every intact line. False when anything is wrong that a torn last append cannot explain.
+bool PreferenceStore::Replay(std::string_view journal) {
+    std::vector<std::string> lines = Strings::Split(journal, '\n');
+    lines.pop_back(); // what follows the last line feed: nothing, or a torn append
+    if (lines.empty()) return false;
+
+    const std::string_view header = lines.front();
+    const auto snapshotBytes = header.starts_with(Header) ? Strings::ParseLong(header.substr(Header.size())) : std::nullopt;
+    bool intact = snapshotBytes && *snapshotBytes < std::ssize(journal) - std::ssize(header);
+    for (size_t i = 1; i < lines.size(); ++i) intact &= ReplayLine(lines[i]);
+    return intact;
+}
+
+bool PreferenceStore::ReplayLine(std::string_view line) {
+    const std::vector<std::string> fields = Strings::Split(line, '\t');
+    if (fields.size() < 2 || fields[0] != Checksum(line.substr(fields[0].size() + 1))) return false;
+    if (fields.size() == 2) _values.erase(Unescape(fields[1]));
+    else _values[Unescape(fields[1])] = Unescape(fields[2]);
+    return true;
+}
+
+void PreferenceStore::SetAside(std::string_view journal) const {
+    int number = 0;
+    std::string copy;
+    do copy = fmt::format("{}.damaged-{}", _path.string(), ++number);
+    while (std::filesystem::exists(copy));
+    Files::Write(copy, journal);
+    Log::Warning("[Preferences] The store is damaged. It was set aside as {}; {} values were recovered.", copy, _values.size());
+}
+
+void PreferenceStore::WriteSnapshot(const Values& values) {
+    std::string lines;
+    for (const auto& [key, value] : values) lines += Line(key, value);
+    const std::string snapshot = fmt::format("{}{}\n{}", Header, lines.size(), lines);
+    Files::Write(_path, snapshot);
+    _journal = {};
+    _intactBytes = snapshot.size();
+    _compactAtBytes = _intactBytes + GrowthBeforeCompaction;
+}
+
+void PreferenceStore::Append(std::string_view line) {
+    if (_path.empty()) return;
+    // The journal is handed back only after a complete append: opening it again cuts off a torn one.
+    FileDescriptor journal = std::move(_journal);
+    if (!journal) {
+        journal = FileDescriptor(open(_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
+        if (!journal || ftruncate(journal.Get(), static_cast<off_t>(_intactBytes)) != 0) Files::ThrowError("write", _path);
+    }
+    if (!journal.WriteAll(line)) Files::ThrowError("write", _path);
+    _journal = std::move(journal);
+    _intactBytes += line.size();
+}
+
+void PreferenceStore::CompactWhenGrown() {
+    if (_intactBytes <= _compactAtBytes) return;
+    try {
+        WriteSnapshot(_values);
+    } catch (const std::system_error& error) {
+        // The change itself is in the journal, so nothing is lost.
+        Log::Warning("[Preferences] The store was not compacted: {}", error.what());
+        _compactAtBytes = _intactBytes + GrowthBeforeCompaction;
+    }
+}
+
+} // namespace Engine

@@ -1,0 +1,56 @@
+#include "engine/platform/Preferences.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/core/Strings.h"
+#include "engine/platform/PreferenceStore.h"
+
+namespace Engine::Preferences {
+namespace {
+
+/// A stored value starts with the letter of its type.
+enum class Type : char { String = 's', Int = 'i', Float = 'f' };
+
+struct PreferenceSystem final : System {
+    PreferenceStore store{Runtime::Current().Options().dataDir};
+};
+
+PreferenceStore& Store() { return GetSystem<PreferenceSystem>().store; }
+
+std::optional<std::string_view> Get(std::string_view key, Type type) {
+    const auto value = Store().Find(key);
+    if (!value || !value->starts_with(static_cast<char>(type))) return std::nullopt;
+    return value->substr(1);
+}
+
+template <class T>
+void Set(std::string_view key, Type type, T value) {
+    Store().Set(key, fmt::format("{}{}", static_cast<char>(type), value));
+}
+
+} // namespace
+
+void Open() { Store(); }
+
+bool HasKey(std::string_view key) { return Store().Find(key).has_value(); }
+std::vector<std::string> Keys() { return Store().Keys(); }
+
+std::string GetString(std::string_view key, std::string_view fallback) {
+    return std::string(Get(key, Type::String).value_or(fallback));
+}
+
+int GetInt(std::string_view key, int fallback) {
+    return Strings::ParseInt(Get(key, Type::Int).value_or("")).value_or(fallback);
+}
+
+float GetFloat(std::string_view key, float fallback) {
+    return Strings::ParseFloat(Get(key, Type::Float).value_or("")).value_or(fallback);
+}
+
+void SetString(std::string_view key, std::string_view value) { Set(key, Type::String, value); }
+void SetInt(std::string_view key, int value) { Set(key, Type::Int, value); }
+void SetFloat(std::string_view key, float value) { Set(key, Type::Float, value); }
+
+void DeleteKey(std::string_view key) { Store().Remove(key); }
+void DeleteAll() { Store().Clear(); }
+
+} // namespace Engine::Preferences

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The running game's key-value store. Every change is on disk when its call returns, so there is nothing to flush;
+/// a change that cannot be written throws `std::system_error` and leaves the old value.
+/// A game without a data folder keeps its preferences in memory.
+namespace Engine::Preferences {
+
+/// Opens the store now rather than at its first use. Throws when another game is running on the same data folder.
+void Open();
+
+bool HasKey(std::string_view key);
+std::vector<std::string> Keys();
+
+/// The fallback is returned for a key that is absent or holds another type.
+std::string GetString(std::string_view key, std::string_view fallback = {});
+int GetInt(std::string_view key, int fallback = 0);
+float GetFloat(std::string_view key, float fallback = 0);
+
+void SetString(std::string_view key, std::string_view value);
+void SetInt(std::string_view key, int value);
+void SetFloat(std::string_view key, float value);
+
+void DeleteKey(std::string_view key);
+void DeleteAll();
+
+} // namespace Engine::Preferences

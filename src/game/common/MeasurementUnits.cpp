@@ -1,0 +1,43 @@
+#include "game/common/MeasurementUnits.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
+
+namespace Vostrelin::MeasurementUnits {
+namespace {
+
+using namespace Engine;
+
+struct Units final : System {
+    std::optional<bool> isImperial;
+    Event<> changed;
+};
+
+} // namespace
+
+bool IsImperial() {
+    std::optional<bool>& cached = GetSystem<Units>().isImperial;
+    if (!cached) cached = ResolveImperial(Override(), Application::Locale());
+    return *cached;
+}
+
+std::string DistanceShort() { return IsImperial() ? "ft" : "m"; }
+std::string DistanceShortUpper() { return IsImperial() ? "FT" : "M"; }
+std::string DistanceLong() { return IsImperial() ? "Feet" : "Meters"; }
+std::string Speed() { return IsImperial() ? "mph" : "km/h"; }
+
+void SetOverride(Mode mode) {
+    if (mode == Mode::Auto) Preferences::DeleteKey(OverridePrefsKey);
+    else Preferences::SetInt(OverridePrefsKey, static_cast<int>(mode));
+    GetSystem<Units>().isImperial.reset();
+    Changed().Raise();
+}
+
+Event<>& Changed() { return GetSystem<Units>().changed; }
+
+bool ResolveImperial(Mode mode, std::string_view locale) {
+    const std::string_view language = locale.substr(0, locale.find_first_of("_-."));
+    return mode == Mode::Auto ? language == "en" : mode == Mode::Imperial;
+}
+
+} // namespace Vostrelin::MeasurementUnits

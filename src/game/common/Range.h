@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Random.h"
+#include "engine/json/Fields.h"
+#include "game/common/MathExtensions.h"
+
+namespace Vostrelin {
+
+/// The values from `Min` to `Max`, both included. In JSON, `[min, max]` or `{"_min": ..., "_max": ...}`.
+template <class T>
+class Range {
+public:
+    constexpr Range() = default;
+    constexpr Range(T min, T max) : _min(min), _max(max) {}
+
+    constexpr T Min() const { return _min; }
+    constexpr T Max() const { return _max; }
+    constexpr bool Contains(T value) const { return _min <= value && value <= _max; }
+    constexpr bool ContainsExclusiveMax(T value) const { return _min <= value && value < _max; }
+
+    T Random() const { return Engine::Random::Range(_min, std::is_integral_v<T> ? _max + 1 : _max); }
+
+    /// `t` is clamped to 0..1.
+    T Lerp(float t) const {
+        if constexpr (std::is_same_v<T, uint64_t>)
+            return MathExtensions::Lerp(_min, _max, t);
+        else if constexpr (std::is_integral_v<T>)
+            return Engine::RoundToInt(Engine::Lerp(static_cast<float>(_min), static_cast<float>(_max), t));
+        else
+            return Engine::Lerp(_min, _max, t);
+    }
+
+    float InverseLerp(T value) const
+        requires std::is_same_v<T, uint64_t>
+    {
+        return MathExtensions::InverseLerp(_min, _max, value);
+    }
+
+    void Describe(Engine::Fields& f) {
+        f("_min", _min);
+        f("_max", _max);
+    }
+
+    void Read(const Engine::Reader& reader) {
+        if (!reader.IsArray()) return reader.ReadRecord(this, Engine::Detail::DescribeRecord<Range>);
+        const auto [min, max] = reader.As<std::array<T, 2>>();
+        *this = {min, max};
+    }
+
+    bool operator==(const Range&) const = default;
+
+private:
+    T _min{};
+    T _max{};
+};
+
+/// Items that each cover a range of whole numbers, which they tell through `Range()`.
+template <class T>
+struct RangeList : std::vector<T> {
+    using std::vector<T>::vector;
+
+    /// The first item that covers `key`, or null.
+    const T* TryGetValue(uint64_t key) const {
+        for (const T& item : *this)
+            if (item.Range().Contains(key)) return &item;
+        return nullptr;
+    }
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "engine/json/Json.h"
+
+#include <optional>
+
+/// The settings that this launch runs with. They are frozen once, during boot, whatever the server says later.
+namespace Vostrelin::RemoteConfigSnapshot {
+
+bool IsFrozen();
+/// Nothing before the freeze, and for a key that the settings lack.
+std::optional<std::string> GetJson(std::string_view key);
+/// Only the first call counts.
+void Freeze(Engine::Json settings);
+
+} // namespace Vostrelin::RemoteConfigSnapshot

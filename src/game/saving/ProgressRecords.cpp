@@ -1,0 +1,83 @@
+#include "game/saving/ProgressRecords.h"
+
+namespace Vostrelin {
+
+using Engine::Fields;
+
+void LevelIncomeBase::Describe(Fields& f) {
+    f("levelIndex", levelIndex);
+    f("baseValue", baseValue);
+}
+
+void LevelProgress::Describe(Fields& f) {
+    f("isUnlocked", isUnlocked);
+    f("bestDistance", bestDistance);
+}
+
+void LevelProgressEntry::Describe(Fields& f) {
+    f("levelIndex", levelIndex);
+    f("progress", progress);
+}
+
+void LevelCollectedRubies::Describe(Fields& f) {
+    f("levelIndex", levelIndex);
+    f("rubyIds", rubyIds);
+}
+
+void LevelCollectedItems::Describe(Fields& f) {
+    f("levelIndex", levelIndex);
+    f("itemIds", itemIds);
+}
+
+void GlobalUpgradeData::Describe(Fields& f) {
+    f("trackId", trackId);
+    f("level", level);
+}
+
+void PigTrackLevel::Describe(Fields& f) {
+    f("trackId", trackId);
+    f("level", level);
+}
+
+void PigUpgradeData::Describe(Fields& f) {
+    f("pigId", pigId);
+    f("trackLevels", trackLevels);
+}
+
+void CitySave::Describe(Fields& f) {
+    f("levelIndex", levelIndex);
+    f("coins", coins);
+    f("economyLevelIndex", economyLevelIndex);
+    f("trackLevels", trackLevels);
+    f("incomeMultiplier", incomeMultiplier);
+}
+
+void LevelTimeRecord::Describe(Fields& f) {
+    f("levelIndex", levelIndex);
+    f("bestMs", bestMs);
+    f("submittedMs", submittedMs);
+    f("lastRank", lastRank);
+    f("rankCheckedAt", rankCheckedAt);
+    f("stale", stale);
+    f("layout", layout);
+}
+
+void PendingFoodEntry::Describe(Fields& f) {
+    f("foodType", foodType);
+    f("count", count);
+}
+
+void TamagotchiSaveData::Describe(Fields& f) {
+    f("currentLevel", currentLevel);
+    f("foodProgress", foodProgress);
+    f("growEndTimeTicks", growEndTimeTicks);
+    f("burgersRemaining", burgersRemaining);
+    f("burgersTotal", burgersTotal);
+    f("currentBurgerEndTimeTicks", currentBurgerEndTimeTicks);
+    f("hungerStartTimeTicks", hungerStartTimeTicks);
+    f("pendingGrowReveal", pendingGrowReveal);
+    f("pendingChestFoods", pendingChestFoods);
+    f("currentChestFoodType", currentChestFoodType);
+}
+
+} // namespace Vostrelin

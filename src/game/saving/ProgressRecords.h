@@ -1,0 +1,115 @@
+#pragma once
+
+#include "engine/json/Fields.h"
+
+#include <string>
+#include <vector>
+
+// The records nested in `RazUvorOziz`. Their field names and order are the stored form.
+namespace Vostrelin {
+
+struct LevelIncomeBase {
+    int levelIndex = 0; ///< an economy index
+    float baseValue = 0;
+
+    void Describe(Engine::Fields& f);
+};
+
+struct LevelProgress {
+    bool isUnlocked = false;
+    float bestDistance = 0; ///< metres
+
+    void Describe(Engine::Fields& f);
+};
+
+struct LevelProgressEntry {
+    int levelIndex = 0;
+    LevelProgress progress;
+
+    void Describe(Engine::Fields& f);
+};
+
+struct LevelCollectedRubies {
+    int levelIndex = 0;
+    std::vector<int> rubyIds;
+
+    void Describe(Engine::Fields& f);
+};
+
+struct LevelCollectedItems {
+    int levelIndex = 0;
+    std::vector<int> itemIds;
+
+    void Describe(Engine::Fields& f);
+};
+
+/// The level of an upgrade track that all pigs share.
+struct GlobalUpgradeData {
+    std::string trackId;
+    int level = 0;
+
+    void Describe(Engine::Fields& f);
+};
+
+struct PigTrackLevel {
+    std::string trackId;
+    int level = 0;
+
+    void Describe(Engine::Fields& f);
+};
+
+struct PigUpgradeData {
+    std::string pigId;
+    std::vector<PigTrackLevel> trackLevels;
+
+    void Describe(Engine::Fields& f);
+};
+
+/// The economy of a city as it was left, restored when the city is played again.
+struct CitySave {
+    int levelIndex = 0;
+    double coins = 0;
+    int economyLevelIndex = 0;
+    std::vector<PigTrackLevel> trackLevels;
+    float incomeMultiplier = 0;
+
+    void Describe(Engine::Fields& f);
+};
+
+/// A city's best flight time and its place on the leaderboard.
+struct LevelTimeRecord {
+    int levelIndex = 0;
+    int bestMs = 0; ///< 0: none
+    int submittedMs = 0; ///< the last time that the backend accepted
+    int lastRank = 0; ///< negative: beyond the board; 0: unknown
+    int64_t rankCheckedAt = 0; ///< Unix seconds
+    bool stale = false; ///< the backend refused the layout
+    std::string layout; ///< the course that `bestMs` was flown on
+
+    void Describe(Engine::Fields& f);
+};
+
+struct PendingFoodEntry {
+    int foodType = 0;
+    int count = 0;
+
+    void Describe(Engine::Fields& f);
+};
+
+/// The pet.
+struct TamagotchiSaveData {
+    int currentLevel = 0;
+    uint64_t foodProgress = 0; ///< food points since the last level-up
+    int64_t growEndTimeTicks = 0;
+    int burgersRemaining = 0; ///< including the one being digested
+    int burgersTotal = 0;
+    int64_t currentBurgerEndTimeTicks = 0;
+    int64_t hungerStartTimeTicks = 0;
+    bool pendingGrowReveal = false;
+    std::vector<PendingFoodEntry> pendingChestFoods;
+    int currentChestFoodType = 0;
+
+    void Describe(Engine::Fields& f);
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,49 @@
+#include "game/saving/SaveController.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Log.h"
+#include "game/saving/ISaveService.h"
+
+namespace Vostrelin {
+
+using namespace Engine;
+
+RazUvorOziz& SaveController::GameData() {
+    if (!_gameData) _gameData = std::make_unique<RazUvorOziz>(LoadGame());
+    return *_gameData;
+}
+
+void SaveController::SaveGame() {
+    if (_gameData) _saveService.Save(GameDataKey, *_gameData);
+}
+
+void SaveController::ReloadFromPrefs() {
+    if (_gameData) _replaced.push_back(std::move(_gameData));
+}
+
+void SaveController::DeleteGameSave() { _saveService.DeleteSave(GameDataKey); }
+bool SaveController::HasSaveData() const { return _saveService.HasSave(GameDataKey); }
+
+RazUvorOziz SaveController::LoadGame() {
+    std::optional<RazUvorOziz> data = LoadStored();
+    if (!data) return CreateNewRazUvorOziz();
+    if (data->installDateTicks == 0) {
+        data->installDateTicks = DateTime::UtcNow().Ticks();
+        _saveService.Save(GameDataKey, *data);
+    }
+    return std::move(*data);
+}
+
+std::optional<RazUvorOziz> SaveController::LoadStored() {
+    try {
+        return _saveService.Load<RazUvorOziz>(GameDataKey);
+    } catch (const JsonError& error) {
+        Log::Warning("[SaveController] The saved progress is unreadable and was copied to '{}'. Starting anew. Error: {}", UnreadableDataKey, error.what());
+        _saveService.SaveText(UnreadableDataKey, _saveService.LoadText(GameDataKey).value_or(""));
+        return std::nullopt;
+    }
+}
+
+RazUvorOziz SaveController::CreateNewRazUvorOziz() { return {.installDateTicks = DateTime::UtcNow().Ticks()}; }
+
+} // namespace Vostrelin

@@ -1,0 +1,40 @@
+#include "server/RemoteConfigApi.h"
+
+#include "engine/platform/Files.h"
+
+#include <httplib.h>
+
+#include <set>
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+
+std::set<std::filesystem::path> DocumentsIn(const std::filesystem::path& folder) {
+    std::set<std::filesystem::path> files;
+    std::error_code noFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, noFolder))
+        if (entry.path().extension() == ".json") files.insert(entry.path());
+    return files;
+}
+
+/// A broken document fails the whole answer: the games then keep their last good set rather than lose one key.
+Json ReadSettings(const std::filesystem::path& folder) {
+    Json settings = Json::object();
+    for (const auto& file : DocumentsIn(folder))
+        settings[file.stem().string()] = ParseJson(Files::Read(file).value_or(""), file.string());
+    return settings;
+}
+
+} // namespace
+
+void AddRemoteConfigApi(httplib::Server& http, std::filesystem::path folder) {
+    http.Post("/remote-config", [folder = std::move(folder)](const httplib::Request&, httplib::Response& response) {
+        Json body;
+        body["configs"]["settings"] = ReadSettings(folder);
+        ReplyJson(response, body);
+    });
+}
+
+} // namespace Server
