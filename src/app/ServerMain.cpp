@@ -23,12 +23,16 @@ sigset_t BlockStopSignals() {
 } // namespace
 
 int main(int argc, char** argv) {
-    Server::BackendOptions options{.contentDir = Engine::Build::SourceDir() / "content", .dataDir = "server-data", .port = DefaultPort, .workerThreads = 16};
+    Server::BackendOptions options{.contentDir = Engine::Build::SourceDir() / "content",
+                                   .dataDir = "server-data",
+                                   .port = DefaultPort,
+                                   .workerThreads = 16};
 
     CLI::App app("The Snoutly backend, for several players.");
     app.option_defaults()->always_capture_default();
     app.add_option("--host", options.host, "Address to listen on");
-    app.add_option("--port", options.port, "Port for HTTP and for the time service; 0 takes a free one")->check(CLI::Range(0, 65535));
+    app.add_option("--port", options.port, "Port for HTTP and for the time service; 0 takes a free one")
+        ->check(CLI::Range(0, 65535));
     app.add_option("--data-dir", options.dataDir, "Folder for what players send");
     app.add_option("--content", options.contentDir, "The game's content folder")->check(CLI::ExistingDirectory);
     CLI11_PARSE(app, argc, argv);

@@ -26,10 +26,11 @@ void Spoil(httplib::Response& response, const Fault& fault) {
         response.set_content(std::string(Garbage), "application/json");
         break;
     case Fault::Kind::CutOff:
-        response.set_content_provider(2 * Garbage.size(), "application/json", [](size_t, size_t, httplib::DataSink& sink) {
-            sink.write(Garbage.data(), Garbage.size());
-            return false;
-        });
+        response.set_content_provider(2 * Garbage.size(), "application/json",
+                                      [](size_t, size_t, httplib::DataSink& sink) {
+                                          sink.write(Garbage.data(), Garbage.size());
+                                          return false;
+                                      });
         break;
     }
 }
@@ -54,7 +55,8 @@ public:
         AddRoutes();
         _listener = std::jthread([this] { _http->listen_after_bind(); });
         // A stop that came before the listener is running would be missed.
-        while (!_http->is_running()) std::this_thread::yield();
+        while (!_http->is_running())
+            std::this_thread::yield();
     }
 
     ~Implementation() {
@@ -92,7 +94,8 @@ private:
         _http->set_payload_max_length(MaxRequestBytes);
         _http->set_exception_handler(ReportFailure);
         _http->set_pre_routing_handler([this](const auto& request, auto& response) {
-            return Intercept(request, response) ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
+            return Intercept(request, response) ? httplib::Server::HandlerResponse::Handled
+                                                : httplib::Server::HandlerResponse::Unhandled;
         });
         _http->set_post_routing_handler([this](const auto&, httplib::Response& response) {
             if (!response.has_header("Date")) response.set_header("Date", options.clock().ToString("r"));
@@ -103,7 +106,8 @@ private:
     bool Intercept(const httplib::Request& request, httplib::Response& response) {
         // The library bounds a body only by its declared length, and inflates a compressed one without limit.
         const bool hasBody = request.method != "GET" && request.method != "HEAD";
-        if (request.has_header("Transfer-Encoding") || request.has_header("Content-Encoding") || (hasBody && !request.has_header("Content-Length"))) {
+        if (request.has_header("Transfer-Encoding") || request.has_header("Content-Encoding") ||
+            (hasBody && !request.has_header("Content-Length"))) {
             ReplyError(response, Status::BadRequest, "A body must be plain and declare its length");
             return true;
         }
@@ -113,7 +117,8 @@ private:
     }
 
     void AddRoutes() {
-        _http->Get("/generate_204", [](const auto&, auto& response) { response.status = static_cast<int>(Status::NoContent); });
+        _http->Get("/generate_204",
+                   [](const auto&, auto& response) { response.status = static_cast<int>(Status::NoContent); });
         AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote");
         _supportLogs.emplace(*_http, options.dataDir / "support-logs", options.clock);
     }
@@ -128,13 +133,17 @@ private:
 Backend::Backend(BackendOptions options) : _implementation(std::make_unique<Implementation>(std::move(options))) {}
 Backend::~Backend() = default;
 
-int Backend::Port() const { return _implementation->options.port; }
+int Backend::Port() const {
+    return _implementation->options.port;
+}
 
 std::string Backend::Url() const {
     const std::string& host = _implementation->options.host;
     return fmt::format("http://{}:{}", host.find(':') == std::string::npos ? host : "[" + host + "]", Port());
 }
 
-void Backend::SetFault(Fault fault) { _implementation->faults.Set(std::move(fault)); }
+void Backend::SetFault(Fault fault) {
+    _implementation->faults.Set(std::move(fault));
+}
 
 } // namespace Server

@@ -12,7 +12,15 @@ struct Response;
 
 namespace Server {
 
-enum class Status { Ok = 200, NoContent = 204, BadRequest = 400, NotFound = 404, TooLarge = 413, InternalError = 500, StorageFull = 507 };
+enum class Status {
+    Ok = 200,
+    NoContent = 204,
+    BadRequest = 400,
+    NotFound = 404,
+    TooLarge = 413,
+    InternalError = 500,
+    StorageFull = 507
+};
 
 void ReplyJson(httplib::Response& response, const Engine::Json& body, Status status = Status::Ok);
 void ReplyError(httplib::Response& response, Status status, std::string_view message);

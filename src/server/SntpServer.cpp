@@ -22,7 +22,8 @@ void PutTimestamp(Packet& packet, size_t at, DateTime time) {
     const auto ticks = static_cast<uint64_t>((time - DateTime(1900, 1, 1)).Ticks());
     constexpr uint64_t Second = TimeSpan::TicksPerSecond;
     const uint64_t timestamp = (ticks / Second << 32) | ((ticks % Second << 32) / Second);
-    for (size_t i = 0; i < TimestampBytes; ++i) packet[at + i] = static_cast<uint8_t>(timestamp >> (56 - 8 * i));
+    for (size_t i = 0; i < TimestampBytes; ++i)
+        packet[at + i] = static_cast<uint8_t>(timestamp >> (56 - 8 * i));
 }
 
 Packet ReplyTo(const Packet& request, DateTime now) {
@@ -30,7 +31,8 @@ Packet ReplyTo(const Packet& request, DateTime now) {
     reply[0] = (request[0] & VersionMask) | ServerMode;
     reply[StratumAt] = SecondaryStratum;
     std::copy_n(&request[TransmitAt], TimestampBytes, &reply[OriginateAt]);
-    for (const size_t at : {ReferenceAt, ReceiveAt, TransmitAt}) PutTimestamp(reply, at, now);
+    for (const size_t at : {ReferenceAt, ReceiveAt, TransmitAt})
+        PutTimestamp(reply, at, now);
     return reply;
 }
 
@@ -45,7 +47,9 @@ SntpServer::~SntpServer() {
     shutdown(_socket.Get(), SHUT_RDWR); // wakes the thread in recvfrom
 }
 
-int SntpServer::Port() const { return UdpSocket::LocalPort(_socket); }
+int SntpServer::Port() const {
+    return UdpSocket::LocalPort(_socket);
+}
 
 void SntpServer::Serve(const std::stop_token& stop) {
     while (!stop.stop_requested()) {

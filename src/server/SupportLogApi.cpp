@@ -35,11 +35,13 @@ void SupportLogApi::GrantUpload(const httplib::Request& request, httplib::Respon
         return ReplyError(response, Status::BadRequest, "fileName and userId are required");
 
     Grant grant{.token = Crypto::ToHex(Crypto::RandomBytes(16)),
-                .fileName = fmt::format("{}_{}_{}.txt", NamePart(body["userId"]), NamePart(body["fileName"]), Crypto::ToHex(Crypto::RandomBytes(4))),
+                .fileName = fmt::format("{}_{}_{}.txt", NamePart(body["userId"]), NamePart(body["fileName"]),
+                                        Crypto::ToHex(Crypto::RandomBytes(4))),
                 .expires = _clock() + GrantLifetime};
     // Behind a proxy that ends TLS, the client must come back the way it came.
     const char* scheme = request.get_header_value("X-Forwarded-Proto") == "https" ? "https" : "http";
-    ReplyJson(response, {{"uploadUrl", fmt::format("{}://{}/support-logs/{}", scheme, request.get_header_value("Host"), grant.token)}});
+    ReplyJson(response, {{"uploadUrl", fmt::format("{}://{}/support-logs/{}", scheme, request.get_header_value("Host"),
+                                                   grant.token)}});
 
     const std::lock_guard lock(_mutex);
     _grants.push_back(std::move(grant));

@@ -11,7 +11,8 @@
 namespace Server {
 
 /// Takes players' logs in two steps: "POST /get-upload-url" hands out an address that is good for one PUT.
-/// A log is stored as "USER_LOGID_RANDOM.txt"; of what the client says, only letters, digits and hyphens reach the name.
+/// A log is stored as "USER_LOGID_RANDOM.txt"; of what the client says, only letters, digits and hyphens reach the
+/// name.
 class SupportLogApi {
 public:
     static constexpr size_t MaxLogBytes = 4 * 1024 * 1024;

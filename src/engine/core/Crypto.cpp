@@ -9,8 +9,12 @@
 namespace Engine::Crypto {
 namespace {
 
-unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*>(text.data()); }
-const unsigned char* Bytes(std::string_view text) { return reinterpret_cast<const unsigned char*>(text.data()); }
+unsigned char* Bytes(std::string& text) {
+    return reinterpret_cast<unsigned char*>(text.data());
+}
+const unsigned char* Bytes(std::string_view text) {
+    return reinterpret_cast<const unsigned char*>(text.data());
+}
 
 std::string Digest(std::string_view bytes, const EVP_MD* algorithm) {
     std::string digest(static_cast<size_t>(EVP_MD_get_size(algorithm)), '\0');
@@ -21,8 +25,12 @@ std::string Digest(std::string_view bytes, const EVP_MD* algorithm) {
 
 } // namespace
 
-std::string Md5(std::string_view bytes) { return Digest(bytes, EVP_md5()); }
-std::string Sha256(std::string_view bytes) { return Digest(bytes, EVP_sha256()); }
+std::string Md5(std::string_view bytes) {
+    return Digest(bytes, EVP_md5());
+}
+std::string Sha256(std::string_view bytes) {
+    return Digest(bytes, EVP_sha256());
+}
 
 std::string ToHex(std::string_view bytes) {
     return fmt::format("{:02x}", fmt::join(Bytes(bytes), Bytes(bytes) + bytes.size(), ""));
@@ -38,14 +46,16 @@ std::optional<std::string> FromBase64(std::string_view text) {
     const size_t padding = text.ends_with("==") ? 2 : text.ends_with('=') ? 1 : 0;
     if (text.size() % 4 != 0 || text.find('=') < text.size() - padding) return std::nullopt;
     std::string bytes(text.size() / 4 * 3, '\0');
-    if (EVP_DecodeBlock(Bytes(bytes), Bytes(text), static_cast<int>(text.size())) != std::ssize(bytes)) return std::nullopt;
+    if (EVP_DecodeBlock(Bytes(bytes), Bytes(text), static_cast<int>(text.size())) != std::ssize(bytes))
+        return std::nullopt;
     bytes.resize(bytes.size() - padding);
     return bytes;
 }
 
 std::string RandomBytes(size_t count) {
     std::string bytes(count, '\0');
-    if (RAND_bytes(Bytes(bytes), static_cast<int>(count)) != 1) throw std::runtime_error("The system has no secure random source");
+    if (RAND_bytes(Bytes(bytes), static_cast<int>(count)) != 1)
+        throw std::runtime_error("The system has no secure random source");
     return bytes;
 }
 
@@ -54,7 +64,8 @@ std::string NewGuid() {
     bytes[6] = static_cast<char>((bytes[6] & 0x0F) | 0x40); // version 4
     bytes[8] = static_cast<char>((bytes[8] & 0x3F) | 0x80); // the RFC 4122 variant
     std::string text = ToHex(bytes);
-    for (const size_t at : {8u, 13u, 18u, 23u}) text.insert(at, "-");
+    for (const size_t at : {8u, 13u, 18u, 23u})
+        text.insert(at, "-");
     return text;
 }
 

@@ -21,7 +21,8 @@ constexpr std::string_view Digits = "0123456789";
 constexpr int NameWidth = 3;
 constexpr int MaxYear = 9999;
 constexpr std::array<std::string_view, 7> DayNames{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-constexpr std::array<std::string_view, 12> MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr std::array<std::string_view, 12> MonthNames{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 /// A calendar date and a time of day that may or may not exist.
 struct Civil {
@@ -90,13 +91,17 @@ public:
             case 'y': civil.year = TakeNumber(width) + (width <= 2 ? 2000 : 0); break;
             case 'M': civil.month = width >= NameWidth ? TakeName(MonthNames) + 1 : TakeNumber(width); break;
             case 'd':
-                if (width >= NameWidth) TakeName(DayNames);
-                else civil.day = TakeNumber(width);
+                if (width >= NameWidth)
+                    TakeName(DayNames);
+                else
+                    civil.day = TakeNumber(width);
                 break;
             case 'H': civil.hour = TakeNumber(width); break;
             case 'm': civil.minute = TakeNumber(width); break;
             case 's': civil.second = TakeNumber(width); break;
-            case 'f': civil.fractionTicks = TimePicture::FractionTicks(TakeDigits(1, static_cast<size_t>(width))); break;
+            case 'f':
+                civil.fractionTicks = TimePicture::FractionTicks(TakeDigits(1, static_cast<size_t>(width)));
+                break;
             default: Expect({&letter, 1});
             }
         }
@@ -123,11 +128,15 @@ private:
 
 DateTime::DateTime(int year, int month, int day, int hour, int minute, int second) {
     const auto instant = Civil{year, month, day, hour, minute, second}.ToInstant();
-    if (!instant) throw std::out_of_range(fmt::format("There is no time {}-{}-{} {}:{}:{}", year, month, day, hour, minute, second));
+    if (!instant)
+        throw std::out_of_range(
+            fmt::format("There is no time {}-{}-{} {}:{}:{}", year, month, day, hour, minute, second));
     *this = *instant;
 }
 
-DateTime DateTime::UtcNow() { return DateTime(Runtime::Current().Clock().UtcTicks()); }
+DateTime DateTime::UtcNow() {
+    return DateTime(Runtime::Current().Clock().UtcTicks());
+}
 
 DateTime DateTime::SystemUtcNow() {
     using Tick = chrono::duration<int64_t, std::ratio<1, TimeSpan::TicksPerSecond>>;
@@ -153,7 +162,8 @@ std::optional<DateTime> DateTime::TryParse(std::string_view text) {
     if (scanner.Accept("T") || scanner.Accept(" ")) {
         scanner.TakePicture("HH:mm", civil);
         if (scanner.Accept(":")) scanner.TakePicture("ss", civil);
-        if (scanner.Accept(".")) civil.fractionTicks = TimePicture::FractionTicks(scanner.TakeDigits(1, trimmed.size()));
+        if (scanner.Accept("."))
+            civil.fractionTicks = TimePicture::FractionTicks(scanner.TakeDigits(1, trimmed.size()));
     }
     const TimeSpan zone = scanner.TakeZone();
     const auto local = civil.ToInstant();
@@ -168,10 +178,18 @@ std::optional<DateTime> DateTime::TryParseExact(std::string_view text, std::stri
     return scanner.IsComplete() ? civil.ToInstant() : std::nullopt;
 }
 
-int DateTime::Year() const { return static_cast<int>(CalendarDate(*this).year()); }
-int DateTime::Month() const { return static_cast<int>(static_cast<unsigned>(CalendarDate(*this).month())); }
-int DateTime::Day() const { return static_cast<int>(static_cast<unsigned>(CalendarDate(*this).day())); }
-int DateTime::DayOfYear() const { return (*this - DateTime(Year(), 1, 1)).Days() + 1; }
+int DateTime::Year() const {
+    return static_cast<int>(CalendarDate(*this).year());
+}
+int DateTime::Month() const {
+    return static_cast<int>(static_cast<unsigned>(CalendarDate(*this).month()));
+}
+int DateTime::Day() const {
+    return static_cast<int>(static_cast<unsigned>(CalendarDate(*this).day()));
+}
+int DateTime::DayOfYear() const {
+    return (*this - DateTime(Year(), 1, 1)).Days() + 1;
+}
 
 DateTime DateTime::AddMonths(int count) const {
     const int64_t months = int64_t{Year()} * 12 + Month() - 1 + count;

@@ -21,7 +21,9 @@ public:
     static constexpr DateTime MaxValue() { return DateTime(MaxTicks); }
     static constexpr DateTime UnixEpoch() { return DateTime(719'162 * TimeSpan::TicksPerDay); }
     static DateTime FromUnixSeconds(int64_t seconds) { return UnixEpoch().AddSeconds(static_cast<double>(seconds)); }
-    static DateTime FromUnixMilliseconds(int64_t milliseconds) { return UnixEpoch().AddMilliseconds(static_cast<double>(milliseconds)); }
+    static DateTime FromUnixMilliseconds(int64_t milliseconds) {
+        return UnixEpoch().AddMilliseconds(static_cast<double>(milliseconds));
+    }
 
     /// The device's clock as the running game sees it: the player can set it, and a test can make it virtual.
     static DateTime UtcNow();
@@ -37,14 +39,20 @@ public:
     static std::optional<DateTime> TryParseExact(std::string_view text, std::string_view format);
 
     constexpr int64_t Ticks() const { return _ticks; }
-    constexpr int64_t ToUnixSeconds() const { return _ticks / TimeSpan::TicksPerSecond - UnixEpoch()._ticks / TimeSpan::TicksPerSecond; }
-    constexpr int64_t ToUnixMilliseconds() const { return _ticks / TimeSpan::TicksPerMillisecond - UnixEpoch()._ticks / TimeSpan::TicksPerMillisecond; }
+    constexpr int64_t ToUnixSeconds() const {
+        return _ticks / TimeSpan::TicksPerSecond - UnixEpoch()._ticks / TimeSpan::TicksPerSecond;
+    }
+    constexpr int64_t ToUnixMilliseconds() const {
+        return _ticks / TimeSpan::TicksPerMillisecond - UnixEpoch()._ticks / TimeSpan::TicksPerMillisecond;
+    }
 
     int Year() const;
     int Month() const;
     int Day() const;
     int DayOfYear() const;
-    constexpr Engine::DayOfWeek DayOfWeek() const { return static_cast<Engine::DayOfWeek>((_ticks / TimeSpan::TicksPerDay + 1) % 7); }
+    constexpr Engine::DayOfWeek DayOfWeek() const {
+        return static_cast<Engine::DayOfWeek>((_ticks / TimeSpan::TicksPerDay + 1) % 7);
+    }
     constexpr int Hour() const { return TimeOfDay().Hours(); }
     constexpr int Minute() const { return TimeOfDay().Minutes(); }
     constexpr int Second() const { return TimeOfDay().Seconds(); }

@@ -28,7 +28,8 @@ std::string FormatArguments(std::string_view pattern, std::initializer_list<Form
         if (pattern.starts_with("{{") || pattern.starts_with("}}")) {
             text += pattern[0];
             pattern.remove_prefix(2);
-        } else if (const auto filled = close == std::string_view::npos ? std::nullopt : Fill(pattern.substr(1, close - 1), arguments)) {
+        } else if (const auto filled =
+                       close == std::string_view::npos ? std::nullopt : Fill(pattern.substr(1, close - 1), arguments)) {
             text += *filled;
             pattern.remove_prefix(close + 1);
         } else {

@@ -21,7 +21,9 @@ struct Decimal {
     int point = 0;
 
     bool IsZero() const { return digits.empty(); }
-    char DigitAt(int index) const { return index >= 0 && index < std::ssize(digits) ? digits[static_cast<size_t>(index)] : '0'; }
+    char DigitAt(int index) const {
+        return index >= 0 && index < std::ssize(digits) ? digits[static_cast<size_t>(index)] : '0';
+    }
 
     void Normalise() {
         digits.erase(digits.find_last_not_of('0') + 1);
@@ -75,7 +77,9 @@ Decimal ToDecimal(bool negative, uint64_t magnitude) {
     return number;
 }
 
-int Count(std::string_view text, char c) { return static_cast<int>(std::ranges::count(text, c)); }
+int Count(std::string_view text, char c) {
+    return static_cast<int>(std::ranges::count(text, c));
+}
 
 Layout GeneralLayout(const Decimal& number, int significant) {
     constexpr int SmallestPlainPoint = -3; // 0.0001 is written out, 0.00001 is 1E-05
@@ -149,7 +153,8 @@ std::string Write(Decimal number, const Layout& layout) {
     }
     const int decimals = std::max(layout.minDecimals, static_cast<int>(number.digits.size()) - number.point);
     if (decimals > 0) text += '.';
-    for (int i = 0; i < decimals; ++i) text += number.DigitAt(number.point + i);
+    for (int i = 0; i < decimals; ++i)
+        text += number.DigitAt(number.point + i);
     return text.append(exponent).append(layout.suffix);
 }
 
@@ -173,8 +178,12 @@ std::string FormatReal(double value, std::string_view format, int significant) {
 
 } // namespace
 
-std::string FormatNumber(double value, std::string_view format) { return FormatReal(value, format, DoubleDigits); }
-std::string FormatNumber(float value, std::string_view format) { return FormatReal(value, format, FloatDigits); }
+std::string FormatNumber(double value, std::string_view format) {
+    return FormatReal(value, format, DoubleDigits);
+}
+std::string FormatNumber(float value, std::string_view format) {
+    return FormatReal(value, format, FloatDigits);
+}
 
 std::string FormatNumber(int64_t value, std::string_view format) {
     const auto bits = static_cast<uint64_t>(value);

@@ -8,7 +8,8 @@
 namespace Engine {
 
 /// Writes a number for people to read. The value is first cut to 15 significant digits (7 for a float) and then
-/// rounded half away from zero, so 1.15 shows as "1.2" where printf gives "1.1". A value that rounds to zero has no sign.
+/// rounded half away from zero, so 1.15 shows as "1.2" where printf gives "1.1". A value that rounds to zero has no
+/// sign.
 ///
 ///     ""        as many digits as the value has       1.5  0.3333333  1E+20
 ///     "F2"      fixed decimals                        1234.50

@@ -4,7 +4,6 @@
 #include "engine/core/TimePicture.h"
 #include "engine/json/Fields.h"
 
-
 namespace Engine {
 
 std::optional<TimeSpan> TimeSpan::TryParse(std::string_view text) {
@@ -55,6 +54,8 @@ void TimeSpan::Read(const Reader& reader) {
     *this = *span;
 }
 
-void TimeSpan::Write(Writer& writer) const { writer.SetString(ToString()); }
+void TimeSpan::Write(Writer& writer) const {
+    writer.SetString(ToString());
+}
 
 } // namespace Engine

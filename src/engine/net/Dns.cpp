@@ -23,9 +23,11 @@ Addresses LookUp(const std::string& host) {
     Addresses addresses;
     for (const addrinfo* entry = first; entry; entry = entry->ai_next) {
         char text[NI_MAXHOST];
-        if (getnameinfo(entry->ai_addr, entry->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0) addresses.emplace_back(text);
+        if (getnameinfo(entry->ai_addr, entry->ai_addrlen, text, sizeof text, nullptr, 0, NI_NUMERICHOST) == 0)
+            addresses.emplace_back(text);
     }
-    std::ranges::stable_partition(addresses, [](const std::string& address) { return address.find(':') == std::string::npos; });
+    std::ranges::stable_partition(addresses,
+                                  [](const std::string& address) { return address.find(':') == std::string::npos; });
     return addresses;
 }
 

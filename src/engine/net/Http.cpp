@@ -31,7 +31,8 @@ std::string ErrorText(CURLcode code) {
 /// Why the request may not go out, if it may not.
 std::optional<std::string> Refusal(const HttpRequest& request, const std::optional<Url>& url) {
     if (!url) return "Malformed URL";
-    if (url->scheme != "https" && !(url->scheme == "http" && url->IsLoopback())) return "Insecure connection not allowed";
+    if (url->scheme != "https" && !(url->scheme == "http" && url->IsLoopback()))
+        return "Insecure connection not allowed";
     for (const auto& [name, value] : request.headers)
         if ((name + value).find_first_of("\r\n") != std::string::npos) return "Malformed header";
     return std::nullopt;
@@ -58,7 +59,8 @@ public:
             Set(CURLOPT_POSTFIELDS, request.body.data());
         }
         AddHeader("Expect:"); // no waiting for "100 Continue"
-        for (const auto& [name, value] : request.headers) AddHeader(name + ": " + value);
+        for (const auto& [name, value] : request.headers)
+            AddHeader(name + ": " + value);
         Set(CURLOPT_HTTPHEADER, _headers.get());
         Set(CURLOPT_WRITEFUNCTION, &Transfer::Receive);
         Set(CURLOPT_WRITEDATA, this);
@@ -69,7 +71,9 @@ public:
     /// Once the exchange is over.
     HttpResponse TakeResponse() {
         if (_result != CURLE_OK) return {.url = _request.url, .error = ErrorText(*_result)};
-        HttpResponse response{.url = _request.url, .status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE)), .body = std::move(_body)};
+        HttpResponse response{.url = _request.url,
+                              .status = static_cast<int>(Info<long>(CURLINFO_RESPONSE_CODE)),
+                              .body = std::move(_body)};
         for (curl_header* header = nullptr; (header = curl_easy_nextheader(_easy.get(), CURLH_HEADER, -1, header));)
             response.headers[Strings::ToLower(header->name)] = header->value;
         if (response.status >= FirstErrorStatus) response.error = fmt::format("HTTP/1.1 {}", response.status);
@@ -81,7 +85,8 @@ private:
         if (!std::exchange(_started, true)) curl_multi_add_handle(_multi.get(), _easy.get());
         Perform();
         ReportProgress();
-        if (!_result && wait.count() > 0) curl_multi_poll(_multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
+        if (!_result && wait.count() > 0)
+            curl_multi_poll(_multi.get(), nullptr, 0, static_cast<int>(wait.count()), nullptr);
         return _result.has_value();
     }
 
@@ -98,7 +103,8 @@ private:
 
     void ReportProgress() {
         if (!_request.onProgress || std::exchange(_reportedBytes, _body.size()) == _body.size()) return;
-        _request.onProgress(std::ssize(_body), std::max<curl_off_t>(Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T), 0));
+        _request.onProgress(std::ssize(_body),
+                            std::max<curl_off_t>(Info<curl_off_t>(CURLINFO_CONTENT_LENGTH_DOWNLOAD_T), 0));
     }
 
     static size_t Receive(char* bytes, size_t, size_t count, void* self) {
@@ -146,7 +152,9 @@ Task<HttpResponse> Http::Send(HttpRequest request, CancellationToken ct) {
     Transfer transfer(request, url->IsLoopback());
     const Exchange::End end = co_await transfer.Run(url->IsLoopback(), request.timeoutSeconds, ct);
     if (end == Exchange::End::Answered) co_return transfer.TakeResponse();
-    co_return {.url = request.url, .error = std::string(end == Exchange::End::Offline ? HttpResponse::DnsError : HttpResponse::TimeoutError)};
+    co_return {.url = request.url,
+               .error =
+                   std::string(end == Exchange::End::Offline ? HttpResponse::DnsError : HttpResponse::TimeoutError)};
 }
 
 Task<HttpResponse> Http::Get(std::string url, double timeoutSeconds, CancellationToken ct) {
@@ -154,7 +162,12 @@ Task<HttpResponse> Http::Get(std::string url, double timeoutSeconds, Cancellatio
 }
 
 Task<HttpResponse> Http::PostJson(std::string url, std::string json, double timeoutSeconds, CancellationToken ct) {
-    return Send({.method = "POST", .url = std::move(url), .headers = {{"Content-Type", "application/json"}}, .body = std::move(json), .timeoutSeconds = timeoutSeconds}, std::move(ct));
+    return Send({.method = "POST",
+                 .url = std::move(url),
+                 .headers = {{"Content-Type", "application/json"}},
+                 .body = std::move(json),
+                 .timeoutSeconds = timeoutSeconds},
+                std::move(ct));
 }
 
 } // namespace Engine

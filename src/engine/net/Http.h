@@ -46,7 +46,8 @@ struct HttpResponse {
 
 /// A failed request as an exception. Copies share `response`, whose address so tells one failure from another.
 struct HttpError : std::runtime_error {
-    explicit HttpError(const HttpResponse& failed) : std::runtime_error(failed.error), response(std::make_shared<HttpResponse>(failed)) {}
+    explicit HttpError(const HttpResponse& failed)
+        : std::runtime_error(failed.error), response(std::make_shared<HttpResponse>(failed)) {}
 
     std::shared_ptr<const HttpResponse> response;
 };

@@ -29,16 +29,21 @@ bool HasLiveInterface() {
 
 } // namespace
 
-const std::string& ServerUrl() { return GetSystem<Connection>().serverUrl; }
+const std::string& ServerUrl() {
+    return GetSystem<Connection>().serverUrl;
+}
 
 void SetServerUrl(std::string url) {
-    while (url.ends_with('/')) url.pop_back();
+    while (url.ends_with('/'))
+        url.pop_back();
     Connection& connection = GetSystem<Connection>();
     connection.serverIsRemote = !url.empty() && !IsLoopbackUrl(url);
     connection.serverUrl = std::move(url);
 }
 
-NetworkConditions& Conditions() { return GetSystem<Connection>().conditions; }
+NetworkConditions& Conditions() {
+    return GetSystem<Connection>().conditions;
+}
 
 NetworkReachability Reachability() {
     const Connection& connection = GetSystem<Connection>();

@@ -28,7 +28,9 @@ NetworkConditions& Conditions();
 
 /// With its server on loopback the game needs no network, so it is reachable whatever the machine's interfaces say.
 NetworkReachability Reachability();
-inline bool IsReachable() { return Reachability() != NetworkReachability::NotReachable; }
+inline bool IsReachable() {
+    return Reachability() != NetworkReachability::NotReachable;
+}
 
 } // namespace Network
 } // namespace Engine

@@ -16,7 +16,9 @@ using Datagram = std::vector<uint8_t>;
 
 constexpr size_t MaxDatagramBytes = 65'536;
 
-[[noreturn]] void Fail(int reason) { throw std::system_error(reason, std::generic_category()); }
+[[noreturn]] void Fail(int reason) {
+    throw std::system_error(reason, std::generic_category());
+}
 
 class Question final : public Exchange {
 public:
@@ -26,7 +28,8 @@ public:
 
 private:
     bool Poll(std::chrono::milliseconds wait) override {
-        if (!std::exchange(_sent, true) && send(_socket.Get(), _request.data(), _request.size(), MSG_DONTWAIT) < 0) Fail(errno);
+        if (!std::exchange(_sent, true) && send(_socket.Get(), _request.data(), _request.size(), MSG_DONTWAIT) < 0)
+            Fail(errno);
 
         pollfd readable{_socket.Get(), POLLIN, 0};
         if (poll(&readable, 1, static_cast<int>(wait.count())) <= 0) return false;
@@ -45,7 +48,8 @@ private:
 
 } // namespace
 
-Task<std::optional<Datagram>> Ask(std::string address, int port, Datagram request, double timeoutSeconds, CancellationToken ct) {
+Task<std::optional<Datagram>> Ask(std::string address, int port, Datagram request, double timeoutSeconds,
+                                  CancellationToken ct) {
     Question question(UdpSocket::Connect(address, port), std::move(request));
     const Exchange::End end = co_await question.Run(IsLoopbackHost(address), timeoutSeconds, ct);
     if (end == Exchange::End::Offline) Fail(ENETUNREACH);

@@ -27,9 +27,13 @@ FileDescriptor Open(const std::string& host, int port, int flags, decltype(&conn
 
 } // namespace
 
-FileDescriptor Bind(const std::string& host, int port) { return Open(host, port, AI_PASSIVE, bind, "listen on"); }
+FileDescriptor Bind(const std::string& host, int port) {
+    return Open(host, port, AI_PASSIVE, bind, "listen on");
+}
 
-FileDescriptor Connect(const std::string& address, int port) { return Open(address, port, AI_NUMERICHOST, connect, "reach"); }
+FileDescriptor Connect(const std::string& address, int port) {
+    return Open(address, port, AI_NUMERICHOST, connect, "reach");
+}
 
 int LocalPort(const FileDescriptor& socket) {
     sockaddr_in6 address{}; // the port lies at the same offset in both families

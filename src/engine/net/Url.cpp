@@ -28,10 +28,13 @@ std::optional<Url> Url::Parse(const std::string& text) {
     return url;
 }
 
-bool Url::IsLoopback() const { return IsLoopbackHost(host); }
+bool Url::IsLoopback() const {
+    return IsLoopbackHost(host);
+}
 
 bool IsLoopbackHost(const std::string& host) {
-    if (in_addr v4{}; inet_pton(AF_INET, host.c_str(), &v4) == 1) return ntohl(v4.s_addr) >> IN_CLASSA_NSHIFT == IN_LOOPBACKNET;
+    if (in_addr v4{}; inet_pton(AF_INET, host.c_str(), &v4) == 1)
+        return ntohl(v4.s_addr) >> IN_CLASSA_NSHIFT == IN_LOOPBACKNET;
     if (in6_addr v6{}; inet_pton(AF_INET6, host.c_str(), &v6) == 1) return IN6_IS_ADDR_LOOPBACK(&v6);
     return Strings::EqualsIgnoreCase(host, "localhost");
 }

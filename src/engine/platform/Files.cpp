@@ -35,7 +35,9 @@ FileDescriptor OpenForWriting(const std::filesystem::path& path, int mode) {
 
 } // namespace
 
-std::filesystem::path DataPath(std::string_view name) { return GetSystem<DataFolder>().Path() / name; }
+std::filesystem::path DataPath(std::string_view name) {
+    return GetSystem<DataFolder>().Path() / name;
+}
 
 std::optional<std::string> Read(const std::filesystem::path& path) {
     const FileDescriptor file(open(path.c_str(), O_RDONLY | O_CLOEXEC));
@@ -45,8 +47,10 @@ std::optional<std::string> Read(const std::filesystem::path& path) {
     std::string bytes;
     std::array<char, 64 * 1024> chunk;
     while (const ssize_t count = read(file.Get(), chunk.data(), chunk.size())) {
-        if (count > 0) bytes.append(chunk.data(), static_cast<size_t>(count));
-        else if (errno != EINTR) ThrowError("read", path);
+        if (count > 0)
+            bytes.append(chunk.data(), static_cast<size_t>(count));
+        else if (errno != EINTR)
+            ThrowError("read", path);
     }
     return bytes;
 }

@@ -20,7 +20,8 @@ constexpr size_t GrowthBeforeCompaction = 2 * 1024 * 1024;
 /// 64-bit FNV-1a.
 std::string Checksum(std::string_view text) {
     uint64_t hash = 0xCBF29CE484222325;
-    for (const char c : text) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3;
+    for (const char c : text)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3;
     return fmt::format("{:016x}", hash);
 }
 
@@ -54,7 +55,8 @@ std::optional<std::string_view> PreferenceStore::Find(std::string_view key) cons
 
 std::vector<std::string> PreferenceStore::Keys() const {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : _values) keys.push_back(key);
+    for (const auto& [key, value] : _values)
+        keys.push_back(key);
     return keys;
 }
 
@@ -82,7 +84,9 @@ void PreferenceStore::Lock(const std::filesystem::path& folder) {
     _lock = FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (_lock && flock(_lock.Get(), LOCK_EX | LOCK_NB) == 0) return;
     if (errno != EWOULDBLOCK) Files::ThrowError("lock", folder);
-    throw std::runtime_error(fmt::format("Another game is already running on the data folder {}. Close it, or choose another folder with --data-dir.", folder.string()));
+    throw std::runtime_error(fmt::format(
+        "Another game is already running on the data folder {}. Close it, or choose another folder with --data-dir.",
+        folder.string()));
 }
 
 void PreferenceStore::Load() {
@@ -103,32 +107,39 @@ bool PreferenceStore::Replay(std::string_view journal) {
     if (lines.empty()) return false;
 
     const std::string_view header = lines.front();
-    const auto snapshotBytes = header.starts_with(Header) ? Strings::ParseLong(header.substr(Header.size())) : std::nullopt;
+    const auto snapshotBytes =
+        header.starts_with(Header) ? Strings::ParseLong(header.substr(Header.size())) : std::nullopt;
     bool intact = snapshotBytes && *snapshotBytes < std::ssize(journal) - std::ssize(header);
-    for (size_t i = 1; i < lines.size(); ++i) intact &= ReplayLine(lines[i]);
+    for (size_t i = 1; i < lines.size(); ++i)
+        intact &= ReplayLine(lines[i]);
     return intact;
 }
 
 bool PreferenceStore::ReplayLine(std::string_view line) {
     const std::vector<std::string> fields = Strings::Split(line, '\t');
     if (fields.size() < 2 || fields[0] != Checksum(line.substr(fields[0].size() + 1))) return false;
-    if (fields.size() == 2) _values.erase(Unescape(fields[1]));
-    else _values[Unescape(fields[1])] = Unescape(fields[2]);
+    if (fields.size() == 2)
+        _values.erase(Unescape(fields[1]));
+    else
+        _values[Unescape(fields[1])] = Unescape(fields[2]);
     return true;
 }
 
 void PreferenceStore::SetAside(std::string_view journal) const {
     int number = 0;
     std::string copy;
-    do copy = fmt::format("{}.damaged-{}", _path.string(), ++number);
+    do
+        copy = fmt::format("{}.damaged-{}", _path.string(), ++number);
     while (std::filesystem::exists(copy));
     Files::Write(copy, journal);
-    Log::Warning("[Preferences] The store is damaged. It was set aside as {}; {} values were recovered.", copy, _values.size());
+    Log::Warning("[Preferences] The store is damaged. It was set aside as {}; {} values were recovered.", copy,
+                 _values.size());
 }
 
 void PreferenceStore::WriteSnapshot(const Values& values) {
     std::string lines;
-    for (const auto& [key, value] : values) lines += Line(key, value);
+    for (const auto& [key, value] : values)
+        lines += Line(key, value);
     const std::string snapshot = fmt::format("{}{}\n{}", Header, lines.size(), lines);
     Files::Write(_path, snapshot);
     _journal = {};
@@ -142,7 +153,8 @@ void PreferenceStore::Append(std::string_view line) {
     FileDescriptor journal = std::move(_journal);
     if (!journal) {
         journal = FileDescriptor(open(_path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC));
-        if (!journal || ftruncate(journal.Get(), static_cast<off_t>(_intactBytes)) != 0) Files::ThrowError("write", _path);
+        if (!journal || ftruncate(journal.Get(), static_cast<off_t>(_intactBytes)) != 0)
+            Files::ThrowError("write", _path);
     }
     if (!journal.WriteAll(line)) Files::ThrowError("write", _path);
     _journal = std::move(journal);

@@ -14,7 +14,9 @@ struct PreferenceSystem final : System {
     PreferenceStore store{Runtime::Current().Options().dataDir};
 };
 
-PreferenceStore& Store() { return GetSystem<PreferenceSystem>().store; }
+PreferenceStore& Store() {
+    return GetSystem<PreferenceSystem>().store;
+}
 
 std::optional<std::string_view> Get(std::string_view key, Type type) {
     const auto value = Store().Find(key);
@@ -29,10 +31,16 @@ void Set(std::string_view key, Type type, T value) {
 
 } // namespace
 
-void Open() { Store(); }
+void Open() {
+    Store();
+}
 
-bool HasKey(std::string_view key) { return Store().Find(key).has_value(); }
-std::vector<std::string> Keys() { return Store().Keys(); }
+bool HasKey(std::string_view key) {
+    return Store().Find(key).has_value();
+}
+std::vector<std::string> Keys() {
+    return Store().Keys();
+}
 
 std::string GetString(std::string_view key, std::string_view fallback) {
     return std::string(Get(key, Type::String).value_or(fallback));
@@ -46,11 +54,21 @@ float GetFloat(std::string_view key, float fallback) {
     return Strings::ParseFloat(Get(key, Type::Float).value_or("")).value_or(fallback);
 }
 
-void SetString(std::string_view key, std::string_view value) { Set(key, Type::String, value); }
-void SetInt(std::string_view key, int value) { Set(key, Type::Int, value); }
-void SetFloat(std::string_view key, float value) { Set(key, Type::Float, value); }
+void SetString(std::string_view key, std::string_view value) {
+    Set(key, Type::String, value);
+}
+void SetInt(std::string_view key, int value) {
+    Set(key, Type::Int, value);
+}
+void SetFloat(std::string_view key, float value) {
+    Set(key, Type::Float, value);
+}
 
-void DeleteKey(std::string_view key) { Store().Remove(key); }
-void DeleteAll() { Store().Clear(); }
+void DeleteKey(std::string_view key) {
+    Store().Remove(key);
+}
+void DeleteAll() {
+    Store().Clear();
+}
 
 } // namespace Engine::Preferences

@@ -22,7 +22,8 @@ std::vector<int> GenerateSteps(int min, int max, int numSteps) {
     const auto count = static_cast<int>(std::min<double>(numSteps, range + 1));
     const double width = range / (count - 1);
     std::vector<int> steps;
-    for (int i = 0; i < count; ++i) steps.push_back(Engine::RoundToInt(min + i * width));
+    for (int i = 0; i < count; ++i)
+        steps.push_back(Engine::RoundToInt(min + i * width));
     return steps;
 }
 

@@ -12,7 +12,9 @@
 // What the game asks of lists and maps beyond `std::ranges`.
 namespace Vostrelin {
 
-bool Contains(const std::ranges::range auto& values, const auto& value) { return std::ranges::find(values, value) != std::ranges::end(values); }
+bool Contains(const std::ranges::range auto& values, const auto& value) {
+    return std::ranges::find(values, value) != std::ranges::end(values);
+}
 
 /// The first entry whose `member` equals `key`, or null.
 template <std::ranges::range Entries>
@@ -37,7 +39,8 @@ bool AddDistinct(auto& list, const auto& value) {
 }
 
 void AddRangeDistinct(auto& list, const std::ranges::range auto& range) {
-    for (const auto& value : range) AddDistinct(list, value);
+    for (const auto& value : range)
+        AddDistinct(list, value);
 }
 
 /// False when the list does not hold the value.
@@ -50,7 +53,8 @@ bool RemoveFirst(auto& list, const auto& value) {
 
 /// Removes one equal element for each of `range`.
 void RemoveRange(auto& list, const std::ranges::range auto& range) {
-    for (const auto& value : range) RemoveFirst(list, value);
+    for (const auto& value : range)
+        RemoveFirst(list, value);
 }
 
 /// True when the list was longer.
@@ -82,7 +86,9 @@ int GetMirrorIndex(const std::ranges::sized_range auto& list, int index) {
 template <std::integral T>
 int FindClosestIndex(const std::vector<T>& steps, std::type_identity_t<T> target) {
     if (steps.empty()) throw std::out_of_range("List of steps cannot be empty.");
-    const auto distance = [target](T step) { return static_cast<uint64_t>(std::max(step, target)) - static_cast<uint64_t>(std::min(step, target)); };
+    const auto distance = [target](T step) {
+        return static_cast<uint64_t>(std::max(step, target)) - static_cast<uint64_t>(std::min(step, target));
+    };
     return static_cast<int>(std::ranges::min_element(steps, {}, distance) - steps.begin());
 }
 
@@ -94,7 +100,8 @@ std::vector<int> GenerateSteps(int min, int max, int numSteps);
 /// Writes the entries of `second` into `first`.
 template <class Map>
 Map& MergeChained(Map& first, const Map& second) {
-    for (const auto& [key, value] : second) first[key] = value;
+    for (const auto& [key, value] : second)
+        first[key] = value;
     return first;
 }
 

@@ -21,19 +21,31 @@ bool IsImperial() {
     return *cached;
 }
 
-std::string DistanceShort() { return IsImperial() ? "ft" : "m"; }
-std::string DistanceShortUpper() { return IsImperial() ? "FT" : "M"; }
-std::string DistanceLong() { return IsImperial() ? "Feet" : "Meters"; }
-std::string Speed() { return IsImperial() ? "mph" : "km/h"; }
+std::string DistanceShort() {
+    return IsImperial() ? "ft" : "m";
+}
+std::string DistanceShortUpper() {
+    return IsImperial() ? "FT" : "M";
+}
+std::string DistanceLong() {
+    return IsImperial() ? "Feet" : "Meters";
+}
+std::string Speed() {
+    return IsImperial() ? "mph" : "km/h";
+}
 
 void SetOverride(Mode mode) {
-    if (mode == Mode::Auto) Preferences::DeleteKey(OverridePrefsKey);
-    else Preferences::SetInt(OverridePrefsKey, static_cast<int>(mode));
+    if (mode == Mode::Auto)
+        Preferences::DeleteKey(OverridePrefsKey);
+    else
+        Preferences::SetInt(OverridePrefsKey, static_cast<int>(mode));
     GetSystem<Units>().isImperial.reset();
     Changed().Raise();
 }
 
-Event<>& Changed() { return GetSystem<Units>().changed; }
+Event<>& Changed() {
+    return GetSystem<Units>().changed;
+}
 
 bool ResolveImperial(Mode mode, std::string_view locale) {
     const std::string_view language = locale.substr(0, locale.find_first_of("_-."));

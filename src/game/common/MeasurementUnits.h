@@ -19,7 +19,9 @@ std::string DistanceLong();
 std::string Speed();
 
 /// The mode in effect is always the automatic one: a chosen mode is stored, but not read back.
-constexpr Mode Override() { return Mode::Auto; }
+constexpr Mode Override() {
+    return Mode::Auto;
+}
 void SetOverride(Mode mode);
 /// Raised by `SetOverride`.
 Engine::Event<>& Changed();

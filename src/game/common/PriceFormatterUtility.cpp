@@ -14,7 +14,9 @@ namespace {
 using Engine::FormatNumber;
 
 /// By power of a thousand.
-constexpr std::array Suffixes{"", "k", "M", "B", "T", "Qa", "Qi", "Sx", "Sp", "Oc", "No", "De", "UDe", "DDe", "TDe", "QaDe", "QiDe", "SxDe", "SpDe", "OcDe", "NoDe", "Vi", "UVi", "DVi", "TVi", "QaV", "QiV", "SxV", "SpV", "OcV", "NoV"};
+constexpr std::array Suffixes{"",    "k",   "M",   "B",   "T",    "Qa",   "Qi",   "Sx",   "Sp",   "Oc",   "No",
+                              "De",  "UDe", "DDe", "TDe", "QaDe", "QiDe", "SxDe", "SpDe", "OcDe", "NoDe", "Vi",
+                              "UVi", "DVi", "TVi", "QaV", "QiV",  "SxV",  "SpV",  "OcV",  "NoV"};
 
 /// Removes the error that binary arithmetic adds to a decimal amount.
 double Exact(double amount) {
@@ -23,7 +25,9 @@ double Exact(double amount) {
 }
 
 /// The decimal that a float was written as: 0.3f is 0.3, not 0.300000012.
-double AsWritten(float value) { return Engine::Strings::ParseDouble(FormatNumber(value)).value_or(value); }
+double AsWritten(float value) {
+    return Engine::Strings::ParseDouble(FormatNumber(value)).value_or(value);
+}
 
 } // namespace
 
@@ -38,17 +42,27 @@ std::string Format(double num, double plainThreshold, int decimals, std::string_
     return FormatNumber(scaled, "0." + std::string(static_cast<size_t>(decimals), '#')) + Suffixes[thousands];
 }
 
-std::string FormatPrice(double price, std::string_view separator) { return Format(price, 10'000, 1, separator); }
-std::string ToKiloFormat(double num) { return Format(num, 10'000, 2); }
-std::string ToShortKiloFormat(double num) { return Format(num, 1000, 1); }
-std::string FormatMultiplier(float value) { return value < 1000 ? FormatNumber(value, "0.##") : Format(value, 0, 1); }
+std::string FormatPrice(double price, std::string_view separator) {
+    return Format(price, 10'000, 1, separator);
+}
+std::string ToKiloFormat(double num) {
+    return Format(num, 10'000, 2);
+}
+std::string ToShortKiloFormat(double num) {
+    return Format(num, 1000, 1);
+}
+std::string FormatMultiplier(float value) {
+    return value < 1000 ? FormatNumber(value, "0.##") : Format(value, 0, 1);
+}
 
 int GetDiscountPercent(double regularPrice, double discountPrice) {
     const bool discounted = discountPrice >= 0 && discountPrice < regularPrice;
     return discounted ? static_cast<int>(std::round(Exact((1 - discountPrice / regularPrice) * 100))) : 0;
 }
 
-bool IsValidDiscount(double regularPrice, double discountPrice) { return GetDiscountPercent(regularPrice, discountPrice) > 0; }
+bool IsValidDiscount(double regularPrice, double discountPrice) {
+    return GetDiscountPercent(regularPrice, discountPrice) > 0;
+}
 
 double CalculateDiscountedPrice(double price, float discount) {
     const double paid = 1 - AsWritten(discount);
@@ -56,7 +70,9 @@ double CalculateDiscountedPrice(double price, float discount) {
     return Exact(price / paid);
 }
 
-double ConvertToEndingWith99(double num) { return Exact(std::ceil(Exact(num - 1)) + 0.99); }
+double ConvertToEndingWith99(double num) {
+    return Exact(std::ceil(Exact(num - 1)) + 0.99);
+}
 
 double GetPriceWithoutDiscount(double localizedPrice, float discountPercent) {
     try {

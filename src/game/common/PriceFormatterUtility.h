@@ -12,7 +12,9 @@ std::string Format(double num, double plainThreshold, int decimals, std::string_
 std::string FormatPrice(double price, std::string_view separator = " ");
 std::string ToKiloFormat(double num);
 std::string ToShortKiloFormat(double num);
-inline std::string ToKiloFormatOther(double num) { return ToShortKiloFormat(num); }
+inline std::string ToKiloFormatOther(double num) {
+    return ToShortKiloFormat(num);
+}
 std::string FormatMultiplier(float value);
 
 // Prices are decimal amounts: results are exact to nine decimals, so 9.95 is half a per cent off 10, not just under.
@@ -25,6 +27,8 @@ double CalculateDiscountedPrice(double price, float discount);
 double ConvertToEndingWith99(double num);
 /// The price before the discount, ending in .99; 0 (and a log entry) when there is none.
 double GetPriceWithoutDiscount(double localizedPrice, float discountPercent);
-constexpr uint64_t RoundUpToTen(uint64_t number) { return (number + 9) / 10 * 10; }
+constexpr uint64_t RoundUpToTen(uint64_t number) {
+    return (number + 9) / 10 * 10;
+}
 
 } // namespace Vostrelin::PriceFormatterUtility

@@ -9,7 +9,8 @@ namespace Vostrelin {
 /// Throws for an empty list.
 template <class T>
 T GetRandom(const std::vector<T>& values, Engine::RandomGenerator& random = Engine::Random::Shared()) {
-    if (values.empty()) throw std::invalid_argument("[$EnumerableExtensions] GetRandom: values cannot be Empty or Null");
+    if (values.empty())
+        throw std::invalid_argument("[$EnumerableExtensions] GetRandom: values cannot be Empty or Null");
     return values[random.Index(values.size())];
 }
 
@@ -31,7 +32,8 @@ T GetRandom(const std::vector<T>& values, const std::vector<T>& excludes) {
 template <class T>
 T GetRandomFromIndex(const std::vector<T>& values, int indexFrom) {
     const auto count = static_cast<int>(values.size());
-    if (indexFrom < 0 || indexFrom >= count) throw std::out_of_range("[$EnumerableExtensions] GetRandomFromIndex:index out of range in values ");
+    if (indexFrom < 0 || indexFrom >= count)
+        throw std::out_of_range("[$EnumerableExtensions] GetRandomFromIndex:index out of range in values ");
     return values[static_cast<size_t>(Engine::Random::Range(indexFrom, count))];
 }
 
@@ -41,7 +43,8 @@ size_t GetRandomWeightedIndex(const std::vector<float>& weights);
 template <class T>
 T GetRandomWithWeights(const std::vector<T>& values, auto weightOf) {
     std::vector<float> weights;
-    for (const T& value : values) weights.push_back(static_cast<float>(std::invoke(weightOf, value)));
+    for (const T& value : values)
+        weights.push_back(static_cast<float>(std::invoke(weightOf, value)));
     return values[GetRandomWeightedIndex(weights)];
 }
 
@@ -56,7 +59,8 @@ std::vector<T> TakeRandom(std::vector<T> values, int count) {
 template <class T>
 std::vector<T> TakeRandomWithRepeat(const std::vector<T>& values, int count) {
     std::vector<T> picks;
-    while (!values.empty() && std::ssize(picks) < count) picks.push_back(GetRandom(values));
+    while (!values.empty() && std::ssize(picks) < count)
+        picks.push_back(GetRandom(values));
     return picks;
 }
 

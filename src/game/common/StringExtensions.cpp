@@ -17,13 +17,16 @@ std::string ToReadableDataSize(int64_t sizeInBytes, std::optional<MeasureUnit> u
     const uint64_t magnitude = sizeInBytes < 0 ? 0 - bits : bits;
 
     size_t index = unit ? static_cast<size_t>(*unit) : 0;
-    while (!unit && index + 1 < Labels.size() && magnitude >> (BitsPerUnit * (index + 1)) > 0) ++index;
+    while (!unit && index + 1 < Labels.size() && magnitude >> (BitsPerUnit * (index + 1)) > 0)
+        ++index;
     if (index == 0) return Format("{0} B", sizeInBytes);
     const float size = static_cast<float>(sizeInBytes) / static_cast<float>(1 << (BitsPerUnit * index));
     return Format("{0:0.00} {1}", size, Labels.at(index));
 }
 
-std::string ToStringWithSpaces(uint64_t number) { return Strings::Replace(FormatNumber(number, "N0"), ",", " "); }
+std::string ToStringWithSpaces(uint64_t number) {
+    return Strings::Replace(FormatNumber(number, "N0"), ",", " ");
+}
 
 std::string ReplaceFirstSpaceWithNewLine(std::string title) {
     const size_t space = title.find(' ');

@@ -6,6 +6,8 @@
 namespace Vostrelin::StringFormatHelper {
 
 /// "1.234.567"
-std::string FormatBalance(std::integral auto balance) { return Engine::Strings::Replace(Engine::FormatNumber(balance, "N0"), ",", "."); }
+std::string FormatBalance(std::integral auto balance) {
+    return Engine::Strings::Replace(Engine::FormatNumber(balance, "N0"), ",", ".");
+}
 
 } // namespace Vostrelin::StringFormatHelper

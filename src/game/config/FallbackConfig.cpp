@@ -51,7 +51,8 @@ std::string GetJson(std::string_view key, std::string_view defaultValue) {
 
 std::vector<std::string> GetKeys() {
     std::vector<std::string> keys;
-    for (const auto& entry : GetSystem<Fallback>().settings.items()) keys.push_back(entry.key());
+    for (const auto& entry : GetSystem<Fallback>().settings.items())
+        keys.push_back(entry.key());
     return keys;
 }
 

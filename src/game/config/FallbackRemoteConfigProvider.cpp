@@ -8,7 +8,8 @@
 namespace Vostrelin::FallbackRemoteConfigProvider {
 
 std::string GetJson(std::string_view key) {
-    const auto text = RemoteConfigSnapshot::IsFrozen() ? RemoteConfigSnapshot::GetJson(key) : SettingsMap::TextOf(Sdk::RemoteConfig().Settings(), key);
+    const auto text = RemoteConfigSnapshot::IsFrozen() ? RemoteConfigSnapshot::GetJson(key)
+                                                       : SettingsMap::TextOf(Sdk::RemoteConfig().Settings(), key);
     return text ? *text : FallbackConfig::GetJson(key, "{}");
 }
 

@@ -38,8 +38,10 @@ struct Sieve {
 
         for (const auto& part : value.items()) {
             if (value.is_array()) {
-                if (!KeepOrReport(place.emplace_back(), part.value(), fmt::format("{}[{}]", path, part.key()))) place.erase(place.size() - 1);
-            } else if (!KeepOrReport(place[part.key()], part.value(), path.empty() ? part.key() : path + '.' + part.key())) {
+                if (!KeepOrReport(place.emplace_back(), part.value(), fmt::format("{}[{}]", path, part.key())))
+                    place.erase(place.size() - 1);
+            } else if (!KeepOrReport(place[part.key()], part.value(),
+                                     path.empty() ? part.key() : path + '.' + part.key())) {
                 place.erase(part.key());
             }
         }
@@ -57,9 +59,11 @@ struct Sieve {
 
 void ReadWhatFits(const Json& token, const std::function<void(const Json&)>& read, std::vector<std::string>& problems) {
     if (token.is_null()) return problems.push_back("no value, defaults used");
-    if (!token.is_object()) return problems.push_back(fmt::format("not a JSON object ({}), defaults used", KindName(token)));
+    if (!token.is_object())
+        return problems.push_back(fmt::format("not a JSON object ({}), defaults used", KindName(token)));
     Sieve sieve{read, problems};
-    if (const auto error = sieve.Keep(sieve.kept, token, "")) problems.push_back("unreadable, defaults used: " + *error);
+    if (const auto error = sieve.Keep(sieve.kept, token, ""))
+        problems.push_back("unreadable, defaults used: " + *error);
 }
 
 } // namespace Vostrelin::LenientConfigReader

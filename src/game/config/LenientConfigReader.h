@@ -7,13 +7,16 @@ namespace Vostrelin::LenientConfigReader {
 
 /// Offers `read` ever more of `token`; the last call that does not throw has had all that fits. Each part left out
 /// adds a line to `problems`.
-void ReadWhatFits(const Engine::Json& token, const std::function<void(const Engine::Json&)>& read, std::vector<std::string>& problems);
+void ReadWhatFits(const Engine::Json& token, const std::function<void(const Engine::Json&)>& read,
+                  std::vector<std::string>& problems);
 
 template <class T>
 T Read(const Engine::Json& token, std::vector<std::string>* problems = nullptr) {
     T record{};
     std::vector<std::string> unheard;
-    ReadWhatFits(token, [&record](const Engine::Json& json) { record = Engine::FromJson<T>(json); }, problems ? *problems : unheard);
+    ReadWhatFits(
+        token, [&record](const Engine::Json& json) { record = Engine::FromJson<T>(json); },
+        problems ? *problems : unheard);
     return record;
 }
 

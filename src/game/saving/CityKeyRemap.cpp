@@ -22,7 +22,8 @@ int FurthestUnlocked(const RazUvorOziz& data) {
 
 void MoveEntries(RazUvorOziz& data, const std::vector<int>& keys) {
     const auto move = [&](auto& entries) {
-        for (auto& entry : entries) entry.levelIndex = NewPosition(entry.levelIndex, data.cityKeys, keys);
+        for (auto& entry : entries)
+            entry.levelIndex = NewPosition(entry.levelIndex, data.cityKeys, keys);
     };
     move(data.levels);
     move(data.citySaves);
@@ -33,7 +34,8 @@ void MoveEntries(RazUvorOziz& data, const std::vector<int>& keys) {
 
 /// The player keeps the number of unlocked cities, counted from the start of the new order.
 void UnlockUpTo(RazUvorOziz& data, int furthest, int cityCount) {
-    for (int city = 0; city <= std::min(furthest, cityCount - 1); ++city) data.GetLevelProgress(city).isUnlocked = true;
+    for (int city = 0; city <= std::min(furthest, cityCount - 1); ++city)
+        data.GetLevelProgress(city).isUnlocked = true;
     for (auto& [city, progress] : data.levels)
         if (city > furthest && city < cityCount) progress.isUnlocked = false;
 }

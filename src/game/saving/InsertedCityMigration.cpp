@@ -7,14 +7,18 @@ namespace Vostrelin::InsertedCityMigration {
 namespace {
 
 void ShiftEconomy(RazUvorOziz& data) {
-    for (int* index : {&data.economyLevelIndex, &data.cityStartGrantIndex, &data.rubyOldPriceCity}) *index = ShiftEconomyIndex(*index);
-    for (LevelIncomeBase& base : data.incomeBases) base.levelIndex = ShiftEconomyIndex(base.levelIndex);
+    for (int* index : {&data.economyLevelIndex, &data.cityStartGrantIndex, &data.rubyOldPriceCity})
+        *index = ShiftEconomyIndex(*index);
+    for (LevelIncomeBase& base : data.incomeBases)
+        base.levelIndex = ShiftEconomyIndex(base.levelIndex);
 }
 
 void ShiftCities(RazUvorOziz& data) {
-    for (int* city : {&data.currentLevel, &data.legacyCity, &data.upgradeCoinsRvLastShownLevel}) *city = ShiftCity(*city);
+    for (int* city : {&data.currentLevel, &data.legacyCity, &data.upgradeCoinsRvLastShownLevel})
+        *city = ShiftCity(*city);
     const auto shift = [](auto& entries) {
-        for (auto& entry : entries) entry.levelIndex = ShiftCity(entry.levelIndex);
+        for (auto& entry : entries)
+            entry.levelIndex = ShiftCity(entry.levelIndex);
     };
     shift(data.levels);
     shift(data.collectedRubies);
@@ -26,11 +30,14 @@ void ShiftCities(RazUvorOziz& data) {
 bool Run(RazUvorOziz& data) {
     if (!AddDistinct(data.appliedPigMigrations, std::string(MigrationId))) return false;
 
-    const bool economyFollowsOldList = data.economyLevelIndex >= 0 && data.economyLevelIndex % OldCityCount == data.currentLevel;
+    const bool economyFollowsOldList =
+        data.economyLevelIndex >= 0 && data.economyLevelIndex % OldCityCount == data.currentLevel;
     if (economyFollowsOldList) ShiftEconomy(data);
     ShiftCities(data);
 
-    const auto unlockedBeyond = [](const LevelProgressEntry& entry) { return entry.levelIndex > InsertedCity && entry.progress.isUnlocked; };
+    const auto unlockedBeyond = [](const LevelProgressEntry& entry) {
+        return entry.levelIndex > InsertedCity && entry.progress.isUnlocked;
+    };
     if (std::ranges::any_of(data.levels, unlockedBeyond)) data.GetLevelProgress(InsertedCity).isUnlocked = true;
     return true;
 }

@@ -35,7 +35,8 @@ void PigProgressMigrationService::Run() {
     RazUvorOziz& data = _saveController.GameData();
     bool changed = false;
     if (InsertedCityMigration::Run(data)) {
-        Log::Info("[PigProgressMigration] '{}': city {}, economy index {}.", InsertedCityMigration::MigrationId, data.currentLevel, data.economyLevelIndex);
+        Log::Info("[PigProgressMigration] '{}': city {}, economy index {}.", InsertedCityMigration::MigrationId,
+                  data.currentLevel, data.economyLevelIndex);
         changed = true;
     }
     if (_levels && CityKeyRemap::Run(data, _levels->Keys())) {
@@ -43,7 +44,8 @@ void PigProgressMigrationService::Run() {
         changed = true;
     }
     if (_config)
-        for (const PigProgressMigrationEntry& entry : _config->Migrations()) changed |= RunEntry(data, entry);
+        for (const PigProgressMigrationEntry& entry : _config->Migrations())
+            changed |= RunEntry(data, entry);
     if (changed) _saveController.SaveGame();
 }
 
@@ -55,11 +57,15 @@ bool PigProgressMigrationService::RunEntry(RazUvorOziz& data, const PigProgressM
     }
     if (Contains(data.appliedPigMigrations, entry.migrationId)) return false;
     if (!entry.fromPig || !entry.toPig) {
-        Log::Warning("[PigProgressMigration] '{}' has a missing fromPig/toPig; skipping (will retry next launch).", entry.migrationId);
+        Log::Warning("[PigProgressMigration] '{}' has a missing fromPig/toPig; skipping (will retry next launch).",
+                     entry.migrationId);
         return false;
     }
-    if (AppliesTo(entry, data)) ApplyMigration(data, entry);
-    else Log::Info("[PigProgressMigration] '{}': the save is not in city {}, no cards to carry over.", entry.migrationId, entry.onlyInCity);
+    if (AppliesTo(entry, data))
+        ApplyMigration(data, entry);
+    else
+        Log::Info("[PigProgressMigration] '{}': the save is not in city {}, no cards to carry over.", entry.migrationId,
+                  entry.onlyInCity);
     data.appliedPigMigrations.push_back(entry.migrationId);
     return true;
 }
@@ -73,7 +79,8 @@ void PigProgressMigrationService::ApplyMigration(RazUvorOziz& data, const PigPro
     const PigFlightConfig& to = *entry.toPig;
     const PigUpgradeData* source = FindBy(data.pigUpgradeProgress, from.pigName, &PigUpgradeData::pigId);
     if (!source) {
-        Log::Info("[PigProgressMigration] '{}': no saved progress for '{}', nothing to copy.", entry.migrationId, from.pigName);
+        Log::Info("[PigProgressMigration] '{}': no saved progress for '{}', nothing to copy.", entry.migrationId,
+                  from.pigName);
         return;
     }
     const auto levels = BestLevelsByCategory(from, *source);
@@ -86,7 +93,8 @@ void PigProgressMigrationService::ApplyMigration(RazUvorOziz& data, const PigPro
         FindOrAddBy(target.trackLevels, track->trackName, &PigTrackLevel::trackId).level = *level;
         ++copied;
     }
-    Log::Info("[PigProgressMigration] '{}': copied {} track(s) from '{}' to '{}'.", entry.migrationId, copied, from.pigName, to.pigName);
+    Log::Info("[PigProgressMigration] '{}': copied {} track(s) from '{}' to '{}'.", entry.migrationId, copied,
+              from.pigName, to.pigName);
 }
 
 } // namespace Vostrelin

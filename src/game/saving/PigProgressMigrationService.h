@@ -12,7 +12,8 @@ struct RazUvorOziz;
 class PigProgressMigrationService {
 public:
     /// The step that needs an absent argument is skipped.
-    PigProgressMigrationService(SaveController& saveController, PigProgressMigrationConfig* config, LevelsDatabase* levels)
+    PigProgressMigrationService(SaveController& saveController, PigProgressMigrationConfig* config,
+                                LevelsDatabase* levels)
         : _saveController(saveController), _config(config), _levels(levels) {}
 
     void Run();

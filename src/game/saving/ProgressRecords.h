@@ -79,12 +79,12 @@ struct CitySave {
 /// A city's best flight time and its place on the leaderboard.
 struct LevelTimeRecord {
     int levelIndex = 0;
-    int bestMs = 0; ///< 0: none
-    int submittedMs = 0; ///< the last time that the backend accepted
-    int lastRank = 0; ///< negative: beyond the board; 0: unknown
+    int bestMs = 0;            ///< 0: none
+    int submittedMs = 0;       ///< the last time that the backend accepted
+    int lastRank = 0;          ///< negative: beyond the board; 0: unknown
     int64_t rankCheckedAt = 0; ///< Unix seconds
-    bool stale = false; ///< the backend refused the layout
-    std::string layout; ///< the course that `bestMs` was flown on
+    bool stale = false;        ///< the backend refused the layout
+    std::string layout;        ///< the course that `bestMs` was flown on
 
     void Describe(Engine::Fields& f);
 };

@@ -8,10 +8,14 @@ namespace {
 using Engine::Fields;
 
 template <class Entries>
-auto* Find(Entries& entries, int levelIndex) { return FindBy(entries, levelIndex, &Entries::value_type::levelIndex); }
+auto* Find(Entries& entries, int levelIndex) {
+    return FindBy(entries, levelIndex, &Entries::value_type::levelIndex);
+}
 
 template <class Entries>
-auto& FindOrAdd(Entries& entries, int levelIndex) { return FindOrAddBy(entries, levelIndex, &Entries::value_type::levelIndex); }
+auto& FindOrAdd(Entries& entries, int levelIndex) {
+    return FindOrAddBy(entries, levelIndex, &Entries::value_type::levelIndex);
+}
 
 } // namespace
 
@@ -79,40 +83,56 @@ float RazUvorOziz::GetIncomeBase(int levelIndex, float fallback) const {
     return entry && entry->baseValue > 0 ? entry->baseValue : fallback;
 }
 
-void RazUvorOziz::SetIncomeBase(int levelIndex, float value) { FindOrAdd(incomeBases, levelIndex).baseValue = value; }
+void RazUvorOziz::SetIncomeBase(int levelIndex, float value) {
+    FindOrAdd(incomeBases, levelIndex).baseValue = value;
+}
 
 LevelProgress& RazUvorOziz::GetLevelProgress(int levelIndex) {
     if (LevelProgressEntry* entry = Find(levels, levelIndex)) return entry->progress;
     return levels.emplace_back(LevelProgressEntry{levelIndex, {.isUnlocked = levelIndex == 0}}).progress;
 }
 
-void RazUvorOziz::SetLevelProgress(int levelIndex, LevelProgress progress) { GetLevelProgress(levelIndex) = progress; }
+void RazUvorOziz::SetLevelProgress(int levelIndex, LevelProgress progress) {
+    GetLevelProgress(levelIndex) = progress;
+}
 
-bool RazUvorOziz::IsLevelIntroShown(const std::string& levelKey) const { return !levelKey.empty() && Contains(shownLevelIntros, levelKey); }
+bool RazUvorOziz::IsLevelIntroShown(const std::string& levelKey) const {
+    return !levelKey.empty() && Contains(shownLevelIntros, levelKey);
+}
 
 void RazUvorOziz::MarkLevelIntroShown(const std::string& levelKey) {
     if (!levelKey.empty()) AddDistinct(shownLevelIntros, levelKey);
 }
 
-void RazUvorOziz::ResetLevelIntro(const std::string& levelKey) { RemoveFirst(shownLevelIntros, levelKey); }
+void RazUvorOziz::ResetLevelIntro(const std::string& levelKey) {
+    RemoveFirst(shownLevelIntros, levelKey);
+}
 
-bool RazUvorOziz::IsChapterRewardGranted(int chapterIndex) const { return Contains(grantedChapterRewards, chapterIndex); }
+bool RazUvorOziz::IsChapterRewardGranted(int chapterIndex) const {
+    return Contains(grantedChapterRewards, chapterIndex);
+}
 
-void RazUvorOziz::MarkChapterRewardGranted(int chapterIndex) { AddDistinct(grantedChapterRewards, chapterIndex); }
+void RazUvorOziz::MarkChapterRewardGranted(int chapterIndex) {
+    AddDistinct(grantedChapterRewards, chapterIndex);
+}
 
 bool RazUvorOziz::IsRubyCollected(int levelIndex, int rubyId) const {
     const LevelCollectedRubies* entry = Find(collectedRubies, levelIndex);
     return entry && Contains(entry->rubyIds, rubyId);
 }
 
-void RazUvorOziz::MarkRubyCollected(int levelIndex, int rubyId) { AddDistinct(FindOrAdd(collectedRubies, levelIndex).rubyIds, rubyId); }
+void RazUvorOziz::MarkRubyCollected(int levelIndex, int rubyId) {
+    AddDistinct(FindOrAdd(collectedRubies, levelIndex).rubyIds, rubyId);
+}
 
 bool RazUvorOziz::IsBurgerCollected(int levelIndex, int burgerId) const {
     const LevelCollectedItems* entry = Find(collectedBurgers, levelIndex);
     return entry && Contains(entry->itemIds, burgerId);
 }
 
-void RazUvorOziz::MarkBurgerCollected(int levelIndex, int burgerId) { AddDistinct(FindOrAdd(collectedBurgers, levelIndex).itemIds, burgerId); }
+void RazUvorOziz::MarkBurgerCollected(int levelIndex, int burgerId) {
+    AddDistinct(FindOrAdd(collectedBurgers, levelIndex).itemIds, burgerId);
+}
 
 void RazUvorOziz::ResetCollectedItems(int levelIndex) {
     const auto inCity = [levelIndex](const auto& entry) { return entry.levelIndex == levelIndex; };
@@ -120,21 +140,37 @@ void RazUvorOziz::ResetCollectedItems(int levelIndex) {
     std::erase_if(collectedBurgers, inCity);
 }
 
-CitySave* RazUvorOziz::FindCitySave(int levelIndex) { return Find(citySaves, levelIndex); }
-const CitySave* RazUvorOziz::FindCitySave(int levelIndex) const { return Find(citySaves, levelIndex); }
-CitySave& RazUvorOziz::GetOrAddCitySave(int levelIndex) { return FindOrAdd(citySaves, levelIndex); }
+CitySave* RazUvorOziz::FindCitySave(int levelIndex) {
+    return Find(citySaves, levelIndex);
+}
+const CitySave* RazUvorOziz::FindCitySave(int levelIndex) const {
+    return Find(citySaves, levelIndex);
+}
+CitySave& RazUvorOziz::GetOrAddCitySave(int levelIndex) {
+    return FindOrAdd(citySaves, levelIndex);
+}
 
-LevelTimeRecord* RazUvorOziz::FindLevelTime(int levelIndex) { return Find(levelTimes, levelIndex); }
-const LevelTimeRecord* RazUvorOziz::FindLevelTime(int levelIndex) const { return Find(levelTimes, levelIndex); }
-LevelTimeRecord& RazUvorOziz::GetOrAddLevelTime(int levelIndex) { return FindOrAdd(levelTimes, levelIndex); }
+LevelTimeRecord* RazUvorOziz::FindLevelTime(int levelIndex) {
+    return Find(levelTimes, levelIndex);
+}
+const LevelTimeRecord* RazUvorOziz::FindLevelTime(int levelIndex) const {
+    return Find(levelTimes, levelIndex);
+}
+LevelTimeRecord& RazUvorOziz::GetOrAddLevelTime(int levelIndex) {
+    return FindOrAdd(levelTimes, levelIndex);
+}
 
 void RazUvorOziz::ClearPendingCityChoice() {
     pendingCityChoice = false;
     pendingCityChoiceLevel = -1;
 }
 
-int RazUvorOziz::RubyPriceCity() const { return rubyOldPriceCity < 0 || rubyOldPriceCity == economyLevelIndex ? -1 : economyLevelIndex; }
+int RazUvorOziz::RubyPriceCity() const {
+    return rubyOldPriceCity < 0 || rubyOldPriceCity == economyLevelIndex ? -1 : economyLevelIndex;
+}
 
-bool RazUvorOziz::IsAdvanceHeld() const { return advanceHeldCity >= 0 && advanceHeldCity == currentLevel && !IsVisitingCity(); }
+bool RazUvorOziz::IsAdvanceHeld() const {
+    return advanceHeldCity >= 0 && advanceHeldCity == currentLevel && !IsVisitingCity();
+}
 
 } // namespace Vostrelin

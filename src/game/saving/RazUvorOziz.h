@@ -16,9 +16,9 @@ struct RazUvorOziz {
     int currentLevel = 0;
     int economyLevelIndex = 0; ///< prices, income and grants are looked up by it
     bool resetCardsOnNextEntry = false;
-    int cityStartGrantIndex = -1; ///< economy index of the last start grant
+    int cityStartGrantIndex = -1;     ///< economy index of the last start grant
     double pendingCityStartGrant = 0; ///< coins not yet claimed
-    int rubyOldPriceCity = -1; ///< see `RubyPriceCity`
+    int rubyOldPriceCity = -1;        ///< see `RubyPriceCity`
 
     // What was reached and collected
     std::vector<LevelIncomeBase> incomeBases;
@@ -45,7 +45,7 @@ struct RazUvorOziz {
     // Migrations
     std::vector<std::string> appliedPigMigrations;
     std::vector<int> cityKeys; ///< the order of cities that this record's positions refer to
-    int legacyCity = -1; ///< is finished on the old physics and economy
+    int legacyCity = -1;       ///< is finished on the old physics and economy
 
     // Pet and skins
     TamagotchiSaveData tamagotchi;

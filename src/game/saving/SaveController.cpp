@@ -21,8 +21,12 @@ void SaveController::ReloadFromPrefs() {
     if (_gameData) _replaced.push_back(std::move(_gameData));
 }
 
-void SaveController::DeleteGameSave() { _saveService.DeleteSave(GameDataKey); }
-bool SaveController::HasSaveData() const { return _saveService.HasSave(GameDataKey); }
+void SaveController::DeleteGameSave() {
+    _saveService.DeleteSave(GameDataKey);
+}
+bool SaveController::HasSaveData() const {
+    return _saveService.HasSave(GameDataKey);
+}
 
 RazUvorOziz SaveController::LoadGame() {
     std::optional<RazUvorOziz> data = LoadStored();
@@ -38,12 +42,16 @@ std::optional<RazUvorOziz> SaveController::LoadStored() {
     try {
         return _saveService.Load<RazUvorOziz>(GameDataKey);
     } catch (const JsonError& error) {
-        Log::Warning("[SaveController] The saved progress is unreadable and was copied to '{}'. Starting anew. Error: {}", UnreadableDataKey, error.what());
+        Log::Warning(
+            "[SaveController] The saved progress is unreadable and was copied to '{}'. Starting anew. Error: {}",
+            UnreadableDataKey, error.what());
         _saveService.SaveText(UnreadableDataKey, _saveService.LoadText(GameDataKey).value_or(""));
         return std::nullopt;
     }
 }
 
-RazUvorOziz SaveController::CreateNewRazUvorOziz() { return {.installDateTicks = DateTime::UtcNow().Ticks()}; }
+RazUvorOziz SaveController::CreateNewRazUvorOziz() {
+    return {.installDateTicks = DateTime::UtcNow().Ticks()};
+}
 
 } // namespace Vostrelin

@@ -7,7 +7,9 @@ namespace Vostrelin {
 
 using namespace Engine;
 
-void SaveService::SaveText(std::string_view key, std::string_view text) { Preferences::SetString(key, text); }
+void SaveService::SaveText(std::string_view key, std::string_view text) {
+    Preferences::SetString(key, text);
+}
 
 std::optional<std::string> SaveService::LoadText(std::string_view key) {
     PrefsHooks::NotifyRead(key);
@@ -15,8 +17,14 @@ std::optional<std::string> SaveService::LoadText(std::string_view key) {
     return Preferences::GetString(key);
 }
 
-bool SaveService::HasSave(std::string_view key) const { return Preferences::HasKey(key); }
-void SaveService::DeleteSave(std::string_view key) { Preferences::DeleteKey(key); }
-void SaveService::DeleteAllSaves() { Preferences::DeleteAll(); }
+bool SaveService::HasSave(std::string_view key) const {
+    return Preferences::HasKey(key);
+}
+void SaveService::DeleteSave(std::string_view key) {
+    Preferences::DeleteKey(key);
+}
+void SaveService::DeleteAllSaves() {
+    Preferences::DeleteAll();
+}
 
 } // namespace Vostrelin

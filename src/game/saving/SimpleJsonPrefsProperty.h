@@ -12,7 +12,8 @@ namespace Vostrelin {
 template <class T>
 class SimpleJsonPrefsProperty {
 public:
-    explicit SimpleJsonPrefsProperty(std::string_view key, T defaultValue = T()) : _prefsKey(key), _value(Load(std::move(defaultValue))) {
+    explicit SimpleJsonPrefsProperty(std::string_view key, T defaultValue = T())
+        : _prefsKey(key), _value(Load(std::move(defaultValue))) {
         Save();
     }
 
@@ -35,7 +36,9 @@ private:
             const Engine::Json json = text.empty() ? Engine::Json() : Engine::ParseJson(text, _prefsKey);
             if (!json.is_null()) return Engine::FromJson<T>(json, Engine::JsonForm::General, _prefsKey);
         } catch (const std::exception& error) {
-            Engine::Log::Warning("[SimpleJsonPrefsProperty] Failed to deserialize prefs for key '{}'. Falling back to default and overwriting stored value. Error: {}", _prefsKey, error.what());
+            Engine::Log::Warning("[SimpleJsonPrefsProperty] Failed to deserialize prefs for key '{}'. Falling back to "
+                                 "default and overwriting stored value. Error: {}",
+                                 _prefsKey, error.what());
         }
         return defaultValue;
     }

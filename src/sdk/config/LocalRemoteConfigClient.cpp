@@ -11,7 +11,9 @@ using namespace Engine;
 /// Well beyond the time that boot waits, so that a late answer still serves the next launch.
 constexpr double FetchTimeoutSeconds = 30;
 
-IRemoteConfigClient& RemoteConfig() { return GetSystem<LocalRemoteConfigClient>(); }
+IRemoteConfigClient& RemoteConfig() {
+    return GetSystem<LocalRemoteConfigClient>();
+}
 
 Task<> LocalRemoteConfigClient::InitializeAsync() {
     if (Network::ServerUrl().empty()) throw std::runtime_error("No server is configured for remote config.");
@@ -19,8 +21,10 @@ Task<> LocalRemoteConfigClient::InitializeAsync() {
 }
 
 Task<> LocalRemoteConfigClient::FetchConfigsAsync(Json userAttributes, Json appAttributes) {
-    const Json body{{"environmentId", _environmentId}, {"userId", _userId}, {"user", userAttributes}, {"app", appAttributes}};
-    const HttpResponse response = co_await Http::PostJson(Network::ServerUrl() + "/remote-config", DumpJson(body), FetchTimeoutSeconds);
+    const Json body{
+        {"environmentId", _environmentId}, {"userId", _userId}, {"user", userAttributes}, {"app", appAttributes}};
+    const HttpResponse response =
+        co_await Http::PostJson(Network::ServerUrl() + "/remote-config", DumpJson(body), FetchTimeoutSeconds);
 
     ConfigResponse result{ConfigOrigin::Remote, ConfigRequestStatus::Success};
     try {
