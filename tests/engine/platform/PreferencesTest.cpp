@@ -1,0 +1,114 @@
+#include "engine/platform/Preferences.h"
+
+#include "engine/core/ScopeExit.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PreferenceStore.h"
+#include "tests/support/EngineTest.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <csignal>
+#include <thread>
+
+namespace Engine {
+namespace {
+
+class PreferencesTest : public EngineTest {
+protected:
+    Files::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.Path();
+    const std::filesystem::path journal = folder / PreferenceStore::FileName;
+};
+
+TEST_F(PreferencesTest, TypedValuesSurviveARestart) {
+    const std::string awkward = "a\tb\nc%0A\xFF";
+    {
+        Runtime first({.dataDir = folder});
+        Preferences::SetString(awkward, awkward);
+        Preferences::SetInt("int", -7);
+        Preferences::SetFloat("float", 0.1f);
+        Preferences::SetString("gone", "x");
+        Preferences::DeleteKey("gone");
+        EXPECT_THROW(PreferenceStore{folder}, std::runtime_error) << "a second game must be refused";
+    }
+    Runtime second({.dataDir = folder});
+    EXPECT_EQ(Preferences::GetString(awkward), awkward);
+    EXPECT_EQ(Preferences::GetInt("int"), -7);
+    EXPECT_EQ(Preferences::GetFloat("float"), 0.1f);
+    EXPECT_EQ(Preferences::GetString("int", "other type"), "other type");
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+}
+
+TEST_F(PreferencesTest, AKillLeavesTheOldValueOrTheNew) {
+    const auto valueOf = [](int count) { return std::to_string(count) + std::string(100'000, '.'); };
+    const auto countOf = [](const PreferenceStore& store, const char* key) {
+        return std::stoi(std::string(store.Find(key).value_or("0")));
+    };
+    int written = 0;
+    for (int round = 0; round < 25 || written < 50; ++round) { // fifty values see the journal compacted twice
+        const pid_t writer = fork();
+        if (writer == 0) {
+            PreferenceStore store(folder);
+            for (int count = countOf(store, "done") + 1;; ++count) {
+                store.Set("value", valueOf(count));
+                store.Set("done", std::to_string(count));
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(5000 + 1700 * round));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+
+        const PreferenceStore store(folder);
+        written = countOf(store, "done");
+        ASSERT_TRUE(written == 0 || store.Find("value") == valueOf(written) ||
+                    store.Find("value") == valueOf(written + 1));
+    }
+    EXPECT_FALSE(log.Has("damaged"));
+    EXPECT_LT(std::filesystem::file_size(journal), 3'000'000u);
+}
+
+TEST_F(PreferencesTest, AFullDiskIsReportedAndKeepsTheOldValue) {
+    {
+        PreferenceStore store(folder);
+        store.Set("coins", "old");
+        {
+            rlimit original{};
+            getrlimit(RLIMIT_FSIZE, &original);
+            const rlimit nearlyFull{std::filesystem::file_size(journal) + 10, original.rlim_max};
+            std::signal(SIGXFSZ, SIG_IGN);
+            setrlimit(RLIMIT_FSIZE, &nearlyFull);
+            const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &original); });
+            EXPECT_THROW(store.Set("coins", "new"), std::system_error);
+        }
+        EXPECT_EQ(store.Find("coins"), "old");
+        store.Set("later", "fits");
+    }
+    const PreferenceStore store(folder);
+    EXPECT_EQ(store.Find("coins"), "old");
+    EXPECT_EQ(store.Find("later"), "fits");
+    EXPECT_FALSE(log.Has("damaged"));
+}
+
+TEST_F(PreferencesTest, ADamagedStoreIsSetAsideAndWhatIsIntactIsKept) {
+    for (const char* key : {"a", "b", "c"})
+        PreferenceStore(folder).Set(key, std::string("value of ") + key);
+    std::string flipped = *Files::Read(journal);
+    flipped[flipped.find("value of b")] = 'V';
+    Files::Write(journal, flipped);
+
+    EXPECT_EQ(PreferenceStore(folder).Keys(), (std::vector<std::string>{"a", "c"}));
+    EXPECT_EQ(Files::Read(journal.string() + ".damaged-1"), flipped);
+
+    const std::string snapshot = *Files::Read(journal);
+    for (const std::string& damaged :
+         {snapshot.substr(0, snapshot.size() - 1), std::string("garbage"), std::string()}) {
+        Files::Write(journal, damaged);
+        EXPECT_FALSE(PreferenceStore(folder).Find("c"));
+    }
+    EXPECT_EQ(log.Count("set aside"), 4);
+    EXPECT_EQ(Files::Read(journal.string() + ".damaged-3"), "garbage");
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,121 @@
+#include "engine/core/DateTime.h"
+#include "game/common/Game.h"
+#include "game/saving/CityKeyRemap.h"
+#include "game/saving/PigProgressMigrationConfig.h"
+#include "game/saving/PigProgressMigrationService.h"
+#include "game/saving/SaveController.h"
+#include "game/saving/SaveService.h"
+#include "game/saving/SimpleJsonPrefsProperty.h"
+#include "tests/support/EngineTest.h"
+
+namespace Vostrelin {
+namespace {
+
+class SavingTest : public EngineTest {
+protected:
+    RazUvorOziz& Store(std::string_view json) {
+        Preferences::SetString(SaveController::GameDataKey, json);
+        saves.ReloadFromPrefs();
+        return saves.GameData();
+    }
+    static Json Stored() { return ParseJson(Preferences::GetString(SaveController::GameDataKey)); }
+
+    SaveService storage;
+    SaveController saves{storage};
+};
+
+TEST_F(SavingTest, APropertyRewritesWhateverItFinds) {
+    const char* fallback = R"({"trackId":"default","level":1})";
+    const std::pair<const char*, const char*> cases[] = {{"", fallback},
+                                                         {"null", fallback},
+                                                         {R"({"level":)", fallback},
+                                                         {"7", fallback},
+                                                         {R"({"level":3,"old":0})", R"({"trackId":"","level":3})"}};
+    for (const auto& [found, rewritten] : cases) {
+        Preferences::SetString("Key", found);
+        const SimpleJsonPrefsProperty<PigTrackLevel> property("Key", {"default", 1});
+        EXPECT_EQ(Preferences::GetString("Key"), rewritten) << found;
+    }
+    EXPECT_EQ(log.Count("Failed to deserialize prefs for key 'Key'"), 2);
+    EXPECT_EQ(PrefsHooks::ReadKeysSnapshot(), std::set<std::string>{"Key"});
+}
+
+TEST_F(SavingTest, ANewRecordIsStoredByItsFirstSaveAndAnOldOneGainsItsDate) {
+    EXPECT_EQ(saves.GameData().installDateTicks, DateTime::UtcNow().Ticks());
+    EXPECT_FALSE(saves.HasSaveData());
+    saves.GameData().MarkRubyCollected(3, 7);
+    saves.GameData().MarkRubyCollected(3, 7);
+    saves.SaveGame();
+    EXPECT_EQ(DumpJson(Stored()["collectedRubies"]), R"([{"levelIndex":3,"rubyIds":[7]}])");
+
+    EXPECT_EQ(Store(R"({"currentLevel":4})").frontierLevel, -1);
+    EXPECT_EQ(Stored()["installDateTicks"], DateTime::UtcNow().Ticks());
+
+    saves.ReloadFromPrefs();
+    saves.SaveGame();
+    EXPECT_EQ(Stored()["currentLevel"], 4);
+}
+
+TEST_F(SavingTest, UnreadableProgressIsKeptAside) {
+    for (const char* text : {R"({"currentLevel":4,"lev)", R"({"currentLevel":4,"levels":1})", "[]"}) {
+        EXPECT_EQ(Store(text).currentLevel, 0);
+        EXPECT_EQ(Preferences::GetString(SaveController::UnreadableDataKey), text);
+    }
+}
+
+TEST_F(SavingTest, TheInsertedCityShiftsLaterOnesOnce) {
+    PigProgressMigrationService service(saves, nullptr, nullptr);
+    RazUvorOziz& data = Store(
+        R"({"currentLevel":40,"economyLevelIndex":139,"levels":[{"levelIndex":39,"progress":{"isUnlocked":true}}]})");
+    service.Run();
+    service.Run();
+    EXPECT_EQ(Stored()["currentLevel"], 41);
+    EXPECT_EQ(data.economyLevelIndex, 141);
+    EXPECT_TRUE(data.GetLevelProgress(38).isUnlocked && data.GetLevelProgress(40).isUnlocked);
+
+    Store(R"({"currentLevel":12,"economyLevelIndex":139})");
+    service.Run();
+    EXPECT_EQ(Stored()["economyLevelIndex"], 139);
+}
+
+TEST_F(SavingTest, ProgressFollowsItsCityEvenOutOfTheListAndBack) {
+    RazUvorOziz data;
+    EXPECT_TRUE(CityKeyRemap::Run(data, {10, 11, 12}));
+    EXPECT_FALSE(CityKeyRemap::Run(data, {10, 11, 12}));
+    data.SetLevelProgress(1, {true, 250});
+    data.MarkBurgerCollected(1, 5);
+
+    CityKeyRemap::Run(data, {10, 12});
+    EXPECT_TRUE(data.IsBurgerCollected(-1'000'011, 5));
+    CityKeyRemap::Run(data, {10, 12, 11});
+    EXPECT_TRUE(data.IsBurgerCollected(2, 5));
+    EXPECT_EQ(data.GetLevelProgress(2).bestDistance, 250);
+    EXPECT_TRUE(data.GetLevelProgress(1).isUnlocked);
+    EXPECT_FALSE(data.GetLevelProgress(2).isUnlocked);
+}
+
+TEST_F(SavingTest, CardsAreCarriedToTheNewPigByCategory) {
+    Content::Provide(
+        "old",
+        ParseJson(
+            R"({"pigName":"Old","tracks":[{"trackName":"a","category":"Pig"},{"trackName":"b","category":"Pig"}]})"));
+    Content::Provide(
+        "new",
+        ParseJson(
+            R"({"pigName":"New","tracks":[{"trackName":"c","category":"Pig"},{"trackName":"d","category":"Income"}]})"));
+    auto config = FromJsonText<PigProgressMigrationConfig>(R"({"_migrations":[
+        {"migrationId":"carry","fromPig":"old","toPig":"new"},
+        {"migrationId":"elsewhere","fromPig":"new","toPig":"old","onlyInCity":3},
+        {"migrationId":"incomplete","fromPig":"old"}]})");
+    RazUvorOziz& data = Store(
+        R"({"pigUpgradeProgress":[{"pigId":"Old","trackLevels":[{"trackId":"a","level":7},{"trackId":"b","level":4}]}]})");
+    PigProgressMigrationService(saves, &config, nullptr).Run();
+
+    EXPECT_EQ(DumpJson(Stored()["pigUpgradeProgress"][1]),
+              R"({"pigId":"New","trackLevels":[{"trackId":"c","level":7}]})");
+    EXPECT_EQ(data.pigUpgradeProgress[0].trackLevels[1].level, 4);
+    EXPECT_EQ(data.appliedPigMigrations.back(), "elsewhere");
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,72 @@
+#include "engine/net/Http.h"
+#include "engine/net/Udp.h"
+#include "server/SupportLogApi.h"
+#include "tests/support/ServerTest.h"
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+
+class BackendTest : public ServerTest {
+protected:
+    HttpResponse Post(const std::string& path, std::string body) {
+        return Await(Http::PostJson(server.Url() + path, body, 3));
+    }
+    int Put(std::string url, std::string body) {
+        return Await(
+                   Http::Send({.method = "PUT", .url = url, .headers = {{"Content-Type", "text/plain"}}, .body = body}))
+            .status;
+    }
+    std::string UploadUrl() {
+        return ParseJson(Post("/get-upload-url", R"({"fileName":"../../x","userId":"/etc/u-1"})").body)["uploadUrl"];
+    }
+};
+
+TEST_F(BackendTest, TellsTheInjectedTimeOverSntp) {
+    runtime.Clock().Advance(86'400.5);
+    std::vector<uint8_t> request(48);
+    request[0] = 0x23;
+    const auto reply = Await(Udp::Ask("127.0.0.1", server.Port(), request, 3)).value();
+    ASSERT_EQ(reply.size(), 48u);
+    EXPECT_EQ(reply[0], 0x24);
+    EXPECT_EQ(reply[1], 2);
+    double seconds = 0;
+    for (size_t i = 40; i < 48; ++i)
+        seconds += std::ldexp(reply[i], 8 * (43 - static_cast<int>(i)));
+    EXPECT_NEAR(seconds, (DateTime::UtcNow() - DateTime(1900, 1, 1)).TotalSeconds(), 0.001);
+}
+
+TEST_F(BackendTest, ServesEachDocumentAndRefusesToServeABrokenSet) {
+    Publish("nitro", R"({"Boost": 2})");
+    Publish("dice", "[1]");
+    EXPECT_EQ(Post("/remote-config", "{}").body, R"({"configs":{"settings":{"dice":[1],"nitro":{"Boost":2}}}})");
+    Publish("dice", "[1");
+    EXPECT_EQ(Post("/remote-config", "{}").status, 500);
+}
+
+TEST_F(BackendTest, StoresALogOnceUnderANameOfItsOwn) {
+    const std::string url = UploadUrl();
+    EXPECT_EQ(Put(url, std::string(SupportLogApi::MaxLogBytes + 1, 'x')), 413);
+    EXPECT_EQ(Put(url, "the log"), 200);
+    EXPECT_EQ(Put(url, "again"), 404);
+
+    const std::string stale = UploadUrl();
+    runtime.Clock().Advance(3600);
+    EXPECT_EQ(Put(stale, "late"), 404);
+    for (const char* body : {"", "[]", R"({"fileName":1,"userId":"u"})"})
+        EXPECT_EQ(Post("/get-upload-url", body).status, 400);
+
+    const std::vector<std::filesystem::path> files(
+        std::filesystem::directory_iterator(serverFolder.Path() / "support-logs"), {});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_TRUE(files[0].filename().string().starts_with("etcu-1_x_"));
+    EXPECT_EQ(Files::Read(files[0]), "the log");
+}
+
+TEST_F(BackendTest, RefusesAPortThatIsTaken) {
+    EXPECT_THROW(Backend({.port = server.Port()}), std::runtime_error);
+}
+
+} // namespace
+} // namespace Server
