@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "game/common/Collections.h"
-#include "game/economy/UpgradeTrackConfig.h"
+#include "game/economy/upgrades/UpgradeTrackConfig.h"
 #include "game/levels/LevelsDatabase.h"
 #include "game/saving/CityKeyRemap.h"
 #include "game/saving/InsertedCityMigration.h"

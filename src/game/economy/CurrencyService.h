@@ -1,0 +1,55 @@
+#pragma once
+
+#include "game/boot/AbstractService.h"
+#include "game/economy/Currency.h"
+#include "game/economy/CurrencySource.h"
+
+namespace Vostrelin {
+
+struct CurrencyData {
+    OrderedMap<Currency, double> Balances;
+    float CoinsMultiplier = 1;
+
+    void Describe(Fields& f);
+};
+
+/// One earned or spent amount.
+struct CurrencyTransaction {
+    Vostrelin::Currency Currency;
+    double Amount; ///< after the coin multiplier
+    double NewBalance;
+    bool IsEarned;
+    std::string Source; ///< a `CurrencySource`
+};
+
+/// The only owner of the player's balances. Every change is announced and then saved.
+class CurrencyService : public AbstractService<CurrencyData> {
+public:
+    CurrencyService() : AbstractService("Currency") {}
+
+    /// Every run starts with the coin multiplier at 1.
+    Task<> Initialize(CancellationToken ct) override;
+
+    double GetBalance(Currency currency) const;
+    /// False, with nothing changed, when the balance is short.
+    bool TrySpend(Currency currency, double amount, std::string_view source = CurrencySource::Unknown);
+    /// The multiplier applies to coins only. Tickets are refused.
+    void Add(Currency currency, double amount, bool applyMultiplier = false,
+             std::string_view source = CurrencySource::Unknown);
+    /// A source in the flag's place would silently turn into `true`.
+    void Add(Currency, double, const char*) = delete;
+    /// For swapping wallets: this is no transaction.
+    void SetBalance(Currency currency, double amount);
+
+    float Multiplier() const { return Data().CoinsMultiplier; }
+    void MultiplyBaseMultiplier(float factor);
+
+    /// The currency, its old balance and its new one.
+    Event<Currency, double, double> OnCurrencyChanged;
+    Event<const CurrencyTransaction&> OnCurrencyTransaction;
+
+private:
+    void Write(Currency currency, double balance);
+};
+
+} // namespace Vostrelin

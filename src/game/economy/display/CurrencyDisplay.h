@@ -1,0 +1,42 @@
+#pragma once
+
+#include "game/economy/Currency.h"
+#include "game/economy/display/CurrencyDisplayView.h"
+
+namespace Vostrelin {
+
+class CurrencyDisplayService;
+class CurrencyService;
+class IconService;
+
+/// The counter of one currency (`ui/economy/currency_counter`). It follows the balance, except while the display
+/// service is flying an amount into it.
+class CurrencyDisplay : public Component {
+public:
+    Currency GetCurrency() const { return _currency; }
+    void SetCurrency(Currency currency);
+    bool UseParticle() const { return _useParticles; }
+    CurrencyDisplayView& View() const { return *_view; }
+
+    void Refresh();
+    /// Shows a number other than the balance, until the next change or refresh.
+    void SetFakeBalance(double balance) { _view->SetBalance(balance); }
+
+    void Describe(Fields& f) override;
+
+private:
+    void Construct() override;
+    void OnDestroy() override;
+    void OnCurrencyChanged(Currency currency, double oldBalance, double newBalance);
+    void Show(double balance);
+
+    Injected<CurrencyService> _currencyService{*this};
+    Injected<IconService> _iconService{*this};
+    Injected<CurrencyDisplayService> _displayService{*this};
+    Ref<CurrencyDisplayView> _view;
+    Currency _currency = Currency::Coins;
+    bool _useParticles = true;
+    bool _hideIfZero = false;
+};
+
+} // namespace Vostrelin

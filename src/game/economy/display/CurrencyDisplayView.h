@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Engine {
+class Image;
+class Sprite;
+class Text;
+} // namespace Engine
+
+namespace Vostrelin {
+
+/// The number and the icon of a currency counter.
+class CurrencyDisplayView : public Component {
+public:
+    void SetBalance(double balance);
+    void SetIcon(const Sprite& sprite);
+    /// Where flying currency lands.
+    Node& IconTransform() const;
+
+    void Describe(Fields& f) override;
+
+private:
+    Ref<Text> _balanceText;
+    Ref<Image> _icon;
+};
+
+} // namespace Vostrelin

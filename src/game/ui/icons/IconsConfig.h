@@ -1,0 +1,47 @@
+#pragma once
+
+#include "engine/json/Fields.h"
+#include "engine/ui/Sprite.h"
+#include "game/economy/Currency.h"
+#include "game/ui/icons/IconData.h"
+
+namespace Vostrelin {
+
+struct TierIcon {
+    IconTier Tier = IconTier::Single;
+    Engine::Sprite Icon;
+    Engine::Sprite BwIcon; ///< for locked looks; optional
+
+    void Describe(Engine::Fields& f);
+};
+
+struct IconEntry {
+    std::string Id;
+    std::vector<TierIcon> TierIcons;
+
+    void Describe(Engine::Fields& f);
+};
+
+struct CurrencyIconEntry {
+    Vostrelin::Currency Currency = Vostrelin::Currency::Coins;
+    std::vector<TierIcon> TierIcons;
+
+    void Describe(Engine::Fields& f);
+};
+
+/// The artwork of currencies and of reward kinds. Of two entries for one thing, the first counts.
+class IconsConfig {
+public:
+    const IconEntry* GetIconEntry(std::string_view id) const;
+    const CurrencyIconEntry* GetCurrencyEntry(Currency currency) const;
+
+    void Describe(Engine::Fields& f);
+
+private:
+    void WarnOfDuplicates() const;
+
+    std::vector<CurrencyIconEntry> _currencyIcons;
+    std::vector<IconEntry> _icons;
+};
+
+} // namespace Vostrelin
