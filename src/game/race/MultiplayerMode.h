@@ -1,0 +1,49 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// The wings that every pig of a race wears.
+struct RaceWingsEntry {
+    Template wings;
+    /// Negative: the variant that the pig's level gives.
+    int variant = -1;
+};
+
+/// The switchboard of a running race. The single-player code reads its flags and reports the local flight through
+/// it, and so knows nothing of the race services.
+class MultiplayerMode {
+public:
+    /// A race is loaded or running.
+    bool IsActive() const { return _isActive; }
+    bool IsLaunchAllowed() const { return _isLaunchAllowed; }
+    int MapLevelIndex() const { return _mapLevelIndex; }
+    /// The level of every upgrade track during the race.
+    int CardsLevel() const { return _cardsLevel; }
+    int PlacementSeed() const { return _placementSeed; }
+    /// Absent: the city's own.
+    const std::optional<RaceWingsEntry>& Wings() const { return _wings; }
+
+    void Enter(int mapLevelIndex, int cardsLevel, int placementSeed, std::optional<RaceWingsEntry> wings);
+    void Exit();
+    void AllowLaunch();
+    void BlockLaunch();
+    void ReportLocalFlightFinished(float metres) const { OnLocalFlightFinished.Raise(metres); }
+    void ReportLocalFinishLineCrossed() const { OnLocalFinishLineCrossed.Raise(); }
+
+    Event<float> OnLocalFlightFinished;
+    Event<> OnLocalFinishLineCrossed;
+    Event<> OnLaunchAllowed;
+    Event<> OnLaunchBlocked;
+
+private:
+    bool _isActive = false;
+    bool _isLaunchAllowed = false;
+    int _mapLevelIndex = 0;
+    int _cardsLevel = 20;
+    int _placementSeed = 0;
+    std::optional<RaceWingsEntry> _wings;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/boot/RemoteConfigService.h"
+#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
+
+namespace Vostrelin {
+
+class LevelController;
+
+struct FeatureServiceData {
+    /// As of the last rebuild: what the next one is compared with.
+    std::vector<Feature> unlockedFeatures;
+
+    void Describe(Fields& f) { f("unlockedFeatures", unlockedFeatures); }
+};
+
+/// Decides which features are open: at boot, after every change of city and after every flight.
+class FeatureUnlockService final : public RemoteConfigService<FeaturesUnlockRemoteConfig, FeatureServiceData> {
+public:
+    FeatureUnlockService(LevelController& levels, IRemoteConfigProvider& remoteConfig);
+
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    bool IsFeatureUnlocked(Feature feature) const;
+    /// Both are -1 for a feature that is not listed.
+    int GetUnlockLevel(Feature feature) const;
+    int GetPreviewFromLevel(Feature feature) const;
+    /// The frontier.
+    int LevelIndex() const;
+    int TotalFlights() const;
+
+    void Revalidate();
+    /// Holds until the next rebuild.
+    void ForceUnlock(Feature feature);
+
+    Event<Feature> OnFeatureUnlocked;
+    Event<Feature> OnFeatureRelocked;
+    Event<> OnRevalidated;
+
+private:
+    void GatherUnlocked();
+    void AnnounceChanges();
+
+    LevelController& _levels;
+    std::vector<Feature> _unlocked;
+};
+
+} // namespace Vostrelin
