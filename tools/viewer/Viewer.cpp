@@ -11,6 +11,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "tools/viewer/CityShots.h"
 #include "tools/viewer/Landscape.h"
 #include "tools/viewer/Studio.h"
 
@@ -209,6 +210,7 @@ Bitmap DrawContent(const ViewRequest& request) {
     }
 
     if (request.path.starts_with("effects")) return DrawEffects(request);
+    if (request.path.starts_with("cities/")) return DrawCity(request);
 
     switch (KindOf(request.path)) {
     case Kind::Folder: return DrawFolder(request);
@@ -216,7 +218,6 @@ Bitmap DrawContent(const ViewRequest& request) {
     case Kind::Layout: return DrawLayout(request.path, phone, request.seconds);
     case Kind::Scene: break;
     }
-    // TODO(levels): draw a city as a sheet of shots along its course.
     const Subject scene(TemplateOf(request.path), request.seconds);
     return DrawThroughMainCamera(request);
 }

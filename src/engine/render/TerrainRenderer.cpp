@@ -1,7 +1,7 @@
 #include "engine/render/TerrainRenderer.h"
 
 #include "engine/render/DrawList.h"
-#include "engine/scene/TerrainData.h"
+#include "engine/scene/Terrain.h"
 
 #include <algorithm>
 #include <bit>
@@ -29,6 +29,17 @@ float FaceNoise(Vector2Int cell, std::uint32_t variety) {
 void TerrainRenderer::SetData(std::shared_ptr<const TerrainData> data) {
     _data = std::move(data);
     _chunks.clear();
+}
+
+void TerrainRenderer::OnCreate() {
+    auto* terrain = GetNode().Get<Terrain>();
+    if (!terrain) return;
+    terrain->OnDataReplaced.Subscribe(this, &TerrainRenderer::ShowOwnTerrain);
+    ShowOwnTerrain();
+}
+
+void TerrainRenderer::ShowOwnTerrain() {
+    SetData(GetNode().Require<Terrain>().Data());
 }
 
 Bounds TerrainRenderer::LocalBounds() const {

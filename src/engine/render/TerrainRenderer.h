@@ -32,6 +32,8 @@ private:
         Mesh mesh;
     };
 
+    void OnCreate() override;
+    void ShowOwnTerrain();
     void Measure(Chunk& chunk) const;
     Vector2Int StepAt(float distance) const;
     void Build(Chunk& chunk) const;

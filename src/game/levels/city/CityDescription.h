@@ -17,9 +17,9 @@ struct CityDescription {
     };
 
     int seed = 1;
-    float metres = 0;    ///< from the slingshot to the finish
-    float reach = 150;   ///< how far the pig may fly to either side of x = 0
-    float ceiling = 400; ///< and how high above the start
+    float metres = 0;             ///< from the slingshot to the finish
+    float reach = 150;            ///< how far the pig may fly to either side of x = 0
+    float ceiling = 400;          ///< and how high above the start
     Json config = Json::object(); ///< fields of the `LevelConfig`
     std::string sled;             ///< the template that a wingless pig rides
     Json air = Json::object();    ///< fields of the `Environment`

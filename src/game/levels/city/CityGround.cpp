@@ -63,10 +63,10 @@ float InPlots(const GroundLayer::Pattern& plots, Vector2 place, int seed) {
 float Coverage(const GroundLayer& layer, const Spot& spot, int seed) {
     // A range that starts on the centre line has no border there.
     const auto aside = layer.aside && layer.aside->x <= 0 ? Vector2(-Infinity, layer.aside->y) : layer.aside;
-    float coverage = std::min({Within(aside, std::abs(spot.course.x), DistanceFade),
-                               Within(layer.z, spot.course.y, DistanceFade),
-                               Within(layer.height, spot.height, HeightFade), Within(layer.shore, spot.shore, HeightFade),
-                               Within(layer.slope, spot.slope, SlopeFade)});
+    float coverage =
+        std::min({Within(aside, std::abs(spot.course.x), DistanceFade), Within(layer.z, spot.course.y, DistanceFade),
+                  Within(layer.height, spot.height, HeightFade), Within(layer.shore, spot.shore, HeightFade),
+                  Within(layer.slope, spot.slope, SlopeFade)});
     if (coverage > 0 && layer.patches) coverage = std::min(coverage, InPatches(*layer.patches, spot.course, seed));
     if (coverage > 0 && layer.plots) coverage = std::min(coverage, InPlots(*layer.plots, spot.course, seed));
     return coverage;

@@ -22,13 +22,13 @@ struct GroundLayer {
     float steering = 8;
 
     // Each rule is a least and a greatest value.
-    std::optional<Vector2> aside;     ///< distance from the centre line
+    std::optional<Vector2> aside; ///< distance from the centre line
     std::optional<Vector2> z;
-    std::optional<Vector2> height;    ///< above the centre line's profile
-    std::optional<Vector2> shore;     ///< height above the water; below zero, the water's depth
-    std::optional<Vector2> slope;     ///< degrees
-    std::optional<Pattern> patches;   ///< rounded blots
-    std::optional<Pattern> plots;     ///< rectangles
+    std::optional<Vector2> height;  ///< above the centre line's profile
+    std::optional<Vector2> shore;   ///< height above the water; below zero, the water's depth
+    std::optional<Vector2> slope;   ///< degrees
+    std::optional<Pattern> patches; ///< rounded blots
+    std::optional<Pattern> plots;   ///< rectangles
 
     void Describe(Fields& f);
 };
@@ -46,12 +46,12 @@ public:
     };
 
     int seed = 1;
-    float length = 1000; ///< the z of the finish
-    Curve profile;       ///< the centre line's height, by z
-    Curve bend;          ///< the centre line's x, by z
-    Curve section;       ///< height above the profile, by distance from the centre line
+    float length = 1000;              ///< the z of the finish
+    Curve profile;                    ///< the centre line's height, by z
+    Curve bend;                       ///< the centre line's x, by z
+    Curve section;                    ///< height above the profile, by distance from the centre line
     Curve width = Curve::Constant(1); ///< stretches the section, by z
-    Curve roughness;     ///< the height of bumps, by distance from the centre line
+    Curve roughness;                  ///< the height of bumps, by distance from the centre line
     float bumpSize = 130;
     std::vector<Hill> hills;
     std::optional<Curve> water; ///< the water's level, by z; lower ground is raised to it

@@ -188,8 +188,9 @@ Quaternion CityPlanner::AlongGround(Vector3 course) const {
 
 float CityPlanner::RadiusOf(const std::string& prop) const {
     for (const auto* models : {&_city.solid, &_city.soft}) {
-        if (!models->contains(prop)) continue;
-        const Vector3 extents = Models::Load(models->at(prop))->bounds.extents;
+        const std::string* model = models->Find(prop);
+        if (!model) continue;
+        const Vector3 extents = Models::Load(*model)->bounds.extents;
         return std::max(extents.x, extents.z) * FootprintShare;
     }
     Expect(_city.nodes.contains(prop) || Content::Exists(prop), fmt::format("there is no prop '{}'", prop));

@@ -1,0 +1,137 @@
+// The `city` key of a template: expands a `CityDescription` into a level.
+
+#include "engine/scene/Template.h"
+#include "game/levels/city/CityPlanner.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr float RoomBehindStart = 80;
+constexpr float RoomBeyondFinish = 400;
+constexpr float RoomBelowGround = 50;
+constexpr float FinishThickness = 4;
+
+constexpr float WaterStretch = 96; ///< the length of each of the water's colliders
+constexpr float WaterThickness = 4;
+/// The water's colliders stand this far out of the terrain that shows it, so that they are hit first.
+constexpr float WaterFreeboard = 0.1f;
+
+void PlaceAll(CityPlanner& planner, const CityDescription& city, const Reader& reader) {
+    for (size_t i = 0; i < city.place.size(); ++i) {
+        try {
+            planner.Place(city.place[i]);
+        } catch (const std::invalid_argument& error) {
+            reader.Member("place")->Element(i).Fail(fmt::format("\"{}\": {}", city.place[i], error.what()));
+        }
+    }
+}
+
+Bounds PlayBounds(const CityDescription& city) {
+    const float floor = city.ground.Pristine()->LocalBounds().Min().y - RoomBelowGround;
+    return Bounds::FromMinMax({-city.reach, floor, -RoomBehindStart},
+                              {city.reach, city.ceiling, city.FinishZ() + RoomBeyondFinish});
+}
+
+Json GroundNode(const CityDescription& city) {
+    Json source = ToJson(city.ground);
+    source["type"] = "CityGround";
+    return {{"name", "Ground"},
+            {"tag", "Ground"},
+            {"layer", "Ground"},
+            {"Terrain", {{"source", std::move(source)}}},
+            {"TerrainRenderer", Json::object()},
+            {"TerrainCollider", Json::object()}};
+}
+
+bool HasWaterInReach(const CityDescription& city, const TerrainData& terrain, float fromZ, float toZ) {
+    const Vector2Int first = terrain.CellAt(-city.reach, fromZ), last = terrain.CellAt(city.reach, toZ);
+    for (int row = first.y; row <= last.y; ++row)
+        for (int column = first.x; column <= last.x; ++column)
+            if (city.ground.IsWet(terrain.Vertex(column, row))) return true;
+    return false;
+}
+
+/// Slabs that follow the water's level.
+Json WaterNodes(const CityDescription& city) {
+    Json slabs = Json::array();
+    const auto terrain = city.ground.Pristine();
+    for (float z = 0; city.ground.water && z < city.FinishZ() + RoomBeyondFinish; z += WaterStretch) {
+        if (!HasWaterInReach(city, *terrain, z, z + WaterStretch)) continue;
+        const Vector3 from{0, city.ground.water->Evaluate(z), z};
+        const Vector3 to{0, city.ground.water->Evaluate(z + WaterStretch), z + WaterStretch};
+        slabs.push_back({{"name", "Water"},
+                         {"tag", "Ground"},
+                         {"layer", "Ground"},
+                         {"position", ToJson((from + to) / 2.0f)},
+                         {"rotation", ToJson(LookRotation(to - from))},
+                         {"BoxCollider",
+                          {{"size", {2 * city.reach, WaterThickness, Distance(from, to)}},
+                           {"center", {0, WaterFreeboard - WaterThickness / 2, 0}}}}});
+    }
+    return slabs;
+}
+
+Json SceneryNode(const std::string& name, const std::string& model, const std::vector<PropPose>& copies) {
+    return {{"name", name}, {"Scenery", {{"_mesh", model}, {"_copies", ToJson(copies)}}}};
+}
+
+Json PosedNode(Json node, const PropPose& pose) {
+    node["position"] = ToJson(pose.position);
+    node["rotation"] = ToJson(pose.rotation * FromJson<Quaternion>(node.value("rotation", Json{0, 0, 0})));
+    node["scale"] = ToJson(pose.scale * FromJson<Vector3>(node.value("scale", Json(1))));
+    return node;
+}
+
+Json PropNodes(const CityDescription& city, const CityPlanner& planner) {
+    Json nodes = Json::array();
+    for (const auto& [name, copies] : planner.Props()) {
+        if (const std::string* model = city.solid.Find(name)) {
+            Json& node = nodes.emplace_back(SceneryNode(name, *model, copies));
+            node["Scenery"].update({{"_solid", true}, {"_reach", city.reach}});
+            node.update({{"tag", "Obstacle"}, {"layer", "Obstacle"}});
+        } else if (const std::string* softModel = city.soft.Find(name)) {
+            nodes.push_back(SceneryNode(name, *softModel, copies));
+        } else {
+            const Json* own = city.nodes.Find(name);
+            Json description = own ? *own : Json{{"use", name}};
+            if (own) description.emplace("name", name);
+            for (const PropPose& pose : copies)
+                nodes.push_back(PosedNode(description, pose));
+        }
+    }
+    return nodes;
+}
+
+Json FinishNode(const CityDescription& city, const CityPlanner& planner) {
+    const Bounds bounds = PlayBounds(city);
+    const Vector3 foot = planner.ToWorld({0, city.FinishZ(), 0});
+    return {{"name", "Finish"},
+            {"tag", "Finish"},
+            {"layer", "Trigger"},
+            {"position", ToJson(foot)},
+            {"BoxCollider",
+             {{"trigger", true},
+              {"size", ToJson(WithZ(bounds.Size(), FinishThickness))},
+              {"center", ToJson(WithZ(bounds.center - foot, 0))}}}};
+}
+
+Json ExpandCity(const Reader& reader) {
+    const auto city = reader.As<CityDescription>();
+    CityPlanner planner(city);
+    PlaceAll(planner, city, reader);
+
+    Json level{{"Environment", city.air}};
+    Json& children = level["children"];
+    children.push_back(GroundNode(city));
+    children.push_back({{"name", "Waters"}, {"children", WaterNodes(city)}});
+    children.push_back(FinishNode(city, planner));
+    children.push_back({{"name", "Props"}});
+    children.back()["children"] = PropNodes(city, planner);
+    return level;
+}
+
+} // namespace
+
+REGISTER_TEMPLATE_EXPANDER("city", ExpandCity);
+
+} // namespace Vostrelin

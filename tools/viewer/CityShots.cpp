@@ -1,0 +1,103 @@
+#include "tools/viewer/CityShots.h"
+
+#include "engine/core/Runtime.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Light.h"
+#include "engine/render/Rendering.h"
+#include "engine/scene/Template.h"
+#include "engine/ui/Text.h"
+#include "game/levels/city/CityPlanner.h"
+#include "tools/viewer/Studio.h"
+
+#include <chrono>
+
+namespace Tools {
+
+using namespace Engine;
+using Vostrelin::CityDescription;
+using Vostrelin::CityPlanner;
+
+namespace {
+
+constexpr Vector2Int TileSize{324, 576};
+constexpr int Columns = 6;
+constexpr int CourseShots = 9;
+/// The flight shots take turns through these heights above the ground.
+constexpr std::array FlightHeights{22.0f, 45.0f, 8.0f, 30.0f, 90.0f};
+constexpr Vector3 BehindPig{0, 3, -10};
+
+constexpr std::string_view Crew = R"({"children": [
+    {"name": "Camera", "tag": "MainCamera", "Camera": {}},
+    {"name": "Sun", "Light": {}},
+    {"name": "Pig", "model": "pig", "set": {"wings": {"children": [{"model": "wings/feather"}]}}},
+    {"name": "Slingshot", "model": "slingshots/oak"},
+    {"Canvas": {"referenceSize": [0, 0]}, "children": [
+        {"UiRect": {"anchor": "bottom", "pos": [0, 18], "size": [600, 28]}, "Text": {"size": 17}}]}]})";
+
+/// A camera, the city's sun and a pig for scale.
+class Photographer {
+public:
+    explicit Photographer(const CityDescription::Sun& sun)
+        : _crew(Instantiate(Template::FromJson(ParseJson(Crew, "crew"), "crew"))) {
+        Light& light = _crew->Find("Sun")->Require<Light>();
+        light.GetNode().SetEulerAngles(sun.rotation);
+        light.color = sun.color;
+        light.intensity = sun.intensity;
+    }
+
+    void PutPig(Vector3 position, Quaternion rotation) {
+        _crew->Find("Pig")->SetPositionAndRotation(position, rotation);
+    }
+
+    Bitmap Shoot(const std::string& caption, Vector3 from, Quaternion rotation) {
+        _crew->Find("Camera")->SetPositionAndRotation(from, rotation);
+        Rendering::Capture();
+        const std::string text = fmt::format("{}: {} triangles", caption, Rendering::Stats().triangles);
+        fmt::print("{}, {} draw calls\n", text, Rendering::Stats().drawCalls);
+        _crew->GetInChildren<Text>()->SetText(text);
+        return Rendering::Capture();
+    }
+
+private:
+    Ref<Node> _crew;
+};
+
+void Load(const std::string& path) {
+    const auto started = std::chrono::steady_clock::now();
+    int nodes = 0;
+    Instantiate(Template(path))->Walk([&](Node&) { ++nodes; });
+    Runtime::Current().RunFrame();
+    const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;
+    fmt::print("{} nodes, loaded in {:.2f} s\n", nodes, taken.count());
+}
+
+} // namespace
+
+Bitmap DrawCity(const ViewRequest& request) {
+    Load(request.path);
+    Runtime::Current().RunFor(request.seconds);
+    const auto city = FromJson<CityDescription>(Content::Document(request.path)->at("city"));
+    const CityPlanner planner(city);
+    Photographer photographer(city.sun);
+    photographer.PutPig({0, 0, -5}, Euler(0, 205, 0));
+    if (request.from) {
+        const Vector3 from = planner.ToWorld({request.from->x, request.from->z, request.from->y});
+        return photographer.Shoot("view", from, Euler(request.angles.value_or(Vector3(12, 0, 0))));
+    }
+
+    const Vector2Int size = request.size.value_or(TileSize);
+    Screen::SetSize(size.x, size.y);
+    std::vector tiles{photographer.Shoot("lobby", {-1, 2.6f, -12.5f}, Euler(9, 9, 0)),
+                      photographer.Shoot("looking back", {4, 3, 9}, Euler(6, 200, 0))};
+    photographer.PutPig({0, 0, -5}, NoRotation);
+    tiles.push_back(photographer.Shoot("launch", {0, 8, -22}, Euler(12, 0, 0)));
+    for (int i = 0; i < CourseShots; ++i) {
+        const float z = Lerp(100, city.FinishZ() - 150, static_cast<float>(i) / (CourseShots - 1));
+        const Vector3 pig = planner.ToWorld({0, z, FlightHeights[i % FlightHeights.size()]});
+        photographer.PutPig(pig, Euler(5, 0, 0));
+        tiles.push_back(photographer.Shoot(fmt::format("z {:.0f}", z), pig + BehindPig, Euler(13, 0, 0)));
+    }
+    return Sheet(tiles, Columns);
+}
+
+} // namespace Tools
