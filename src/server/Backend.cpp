@@ -119,7 +119,7 @@ private:
     void AddRoutes() {
         _http->Get("/generate_204",
                    [](const auto&, auto& response) { response.status = static_cast<int>(Status::NoContent); });
-        AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote");
+        AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote", options.remoteConfigOverrides);
         _supportLogs.emplace(*_http, options.dataDir / "support-logs", options.clock);
     }
 

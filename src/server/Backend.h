@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "engine/json/Json.h"
 #include "server/Fault.h"
 
 #include <filesystem>
@@ -13,6 +14,8 @@ namespace Server {
 struct BackendOptions {
     /// Remote-config documents are served from its "config/remote" folder.
     std::filesystem::path contentDir{};
+    /// By key, what is merged over those documents.
+    Engine::Json remoteConfigOverrides = Engine::Json::object();
     /// Where the server keeps what it is sent. Empty: a temporary folder that goes with the server.
     std::filesystem::path dataDir{};
     std::string host = "127.0.0.1";

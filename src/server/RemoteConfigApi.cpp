@@ -29,10 +29,11 @@ Json ReadSettings(const std::filesystem::path& folder) {
 
 } // namespace
 
-void AddRemoteConfigApi(httplib::Server& http, std::filesystem::path folder) {
-    http.Post("/remote-config", [folder = std::move(folder)](const httplib::Request&, httplib::Response& response) {
+void AddRemoteConfigApi(httplib::Server& http, std::filesystem::path folder, Json overrides) {
+    http.Post("/remote-config", [folder, overrides](const httplib::Request&, httplib::Response& response) {
         Json body;
         body["configs"]["settings"] = ReadSettings(folder);
+        body["configs"]["settings"].merge_patch(overrides);
         ReplyJson(response, body);
     });
 }

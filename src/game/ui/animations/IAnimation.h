@@ -25,3 +25,12 @@ public:
 };
 
 } // namespace Vostrelin
+
+/// A field may also name a document that describes the animation, such as "animations/popup".
+template <>
+struct Engine::Codec<std::shared_ptr<Vostrelin::IAnimation>>
+    : Detail::PointerCodec<std::shared_ptr<Vostrelin::IAnimation>> {
+    static void Read(const Reader& reader, std::shared_ptr<Vostrelin::IAnimation>& animation) {
+        PointerCodec::Read(reader.IsString() ? reader.With(*Content::Document(reader.AsString())) : reader, animation);
+    }
+};

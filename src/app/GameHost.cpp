@@ -1,0 +1,45 @@
+#include "app/GameHost.h"
+
+#include "engine/core/Build.h"
+#include "server/Backend.h"
+
+namespace App {
+
+using namespace Engine;
+
+GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
+    RuntimeOptions& runtime = _options.runtime;
+    if (!runtime.clock) runtime.clock = std::make_shared<Clock>(Clock::Kind::Virtual);
+    if (runtime.contentDir.empty()) runtime.contentDir = Build::SourceDir() / "content";
+    if (!_options.serverUrl.empty()) return;
+
+    Server::BackendOptions server;
+    server.contentDir = runtime.contentDir;
+    if (!runtime.dataDir.empty()) server.dataDir = runtime.dataDir / "server";
+    server.clock = [clock = runtime.clock] { return DateTime(clock->UtcTicks()); };
+    server.remoteConfigOverrides = _options.remoteConfig;
+    _server = std::make_unique<Server::Backend>(std::move(server));
+    _options.serverUrl = _server->Url();
+}
+
+GameHost::~GameHost() = default;
+
+Vostrelin::GameInstance& GameHost::Start() {
+    _game.reset();
+    _game = std::make_unique<Vostrelin::GameInstance>(_options.runtime, _options.serverUrl);
+    // A restarted game must not roll the same dice again.
+    ++_options.runtime.seed;
+    return *_game;
+}
+
+void GameHost::Quit() {
+    if (_game) _game->AnnounceQuit();
+    _game.reset();
+}
+
+Vostrelin::GameInstance& GameHost::Game() const {
+    if (!_game) throw std::logic_error("No game is running.");
+    return *_game;
+}
+
+} // namespace App

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/boot/IService.h"
+#include "game/saving/SimpleJsonPrefsProperty.h"
+
+namespace Vostrelin {
+
+/// A service that owns one saved record. Callers change `Data()` in place and then call `Save()`.
+template <class TData>
+class AbstractService : public IService {
+public:
+    const std::string& PrefsKey() const { return _prefsKey; }
+
+    /// Loaded at first use; created with its defaults, and saved, when nothing usable is stored.
+    TData& Data() const { return Property().Value(); }
+    void Save() const { Property().Save(); }
+
+protected:
+    explicit AbstractService(std::string prefsKey) : _prefsKey(std::move(prefsKey)) {}
+
+private:
+    SimpleJsonPrefsProperty<TData>& Property() const {
+        if (!_data) _data = std::make_unique<SimpleJsonPrefsProperty<TData>>(_prefsKey);
+        return *_data;
+    }
+
+    std::string _prefsKey;
+    mutable std::unique_ptr<SimpleJsonPrefsProperty<TData>> _data;
+};
+
+} // namespace Vostrelin

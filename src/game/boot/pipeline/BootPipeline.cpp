@@ -1,0 +1,24 @@
+#include "game/boot/pipeline/BootPipeline.h"
+
+#include "game/boot/pipeline/BootGate.h"
+
+namespace Vostrelin {
+
+Task<> BootPipeline::Run(CancellationToken ct) {
+    for (IBootStep* step : _steps) {
+        try {
+            co_await step->Execute(ct);
+        } catch (const std::exception& error) {
+            Log::Exception(error);
+            Log::Error("[BootPipeline] Step {} FAILED", TypeName(typeid(*step)));
+            throw;
+        }
+    }
+}
+
+Task<> BootEntryPoint::StartAsync(CancellationToken ct) {
+    co_await _bootPipeline.Run(ct);
+    _bootGate.Complete();
+}
+
+} // namespace Vostrelin

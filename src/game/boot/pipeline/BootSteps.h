@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/boot/pipeline/IBootStep.h"
+#include "game/boot/pipeline/ServiceRegistry.h"
+#include "game/boot/preloader/PreloaderService.h"
+
+namespace Vostrelin {
+
+/// Initialises the services that implement `TMarker`.
+template <class TMarker>
+class ServicesInitializationStep : public IBootStep {
+public:
+    ServicesInitializationStep(Lazy<ServiceRegistry> serviceRegistry, Lazy<PreloaderService> preloaderService)
+        : _serviceRegistry(serviceRegistry), _preloaderService(preloaderService) {}
+
+    Task<> Execute(CancellationToken ct) override {
+        co_await _serviceRegistry->template InitializeServices<TMarker>(ct);
+        _preloaderService->ProceedToStep(AppLaunch::EssentialServicesReady);
+    }
+
+private:
+    Lazy<ServiceRegistry> _serviceRegistry;
+    Lazy<PreloaderService> _preloaderService;
+};
+
+/// Leaves frame pacing to the target frame rate, and warms the interface's font.
+class ConfigureEnvironmentStep : public IBootStep {
+public:
+    Task<> Execute(CancellationToken ct) override;
+};
+
+/// Initialises every service that no earlier stage took.
+class RemainingServicesStep : public IBootStep {
+public:
+    RemainingServicesStep(Lazy<ServiceRegistry> serviceRegistry, Lazy<PreloaderService> preloaderService)
+        : _serviceRegistry(serviceRegistry), _preloaderService(preloaderService) {}
+
+    Task<> Execute(CancellationToken ct) override;
+
+private:
+    Lazy<ServiceRegistry> _serviceRegistry;
+    Lazy<PreloaderService> _preloaderService;
+};
+
+} // namespace Vostrelin

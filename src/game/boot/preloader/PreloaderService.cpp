@@ -1,0 +1,63 @@
+#include "game/boot/preloader/PreloaderService.h"
+
+#include "engine/platform/Application.h"
+#include "game/boot/preloader/PreloaderController.h"
+#include "game/boot/preloader/PreloaderView.h"
+#include "game/device/user/UserService.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(PreloaderCanvas);
+
+const std::vector<float>& PreloaderConfig::GetSequence(const std::string& name) const {
+    if (const auto* sequence = sequences.Find(name)) return *sequence;
+    throw std::out_of_range("[PreloaderConfig] Sequence '" + name + "' not found.");
+}
+
+void PreloaderConfig::Describe(Fields& f) {
+    f("_preloaderPrefab", preloaderPrefab);
+    f("_tweenDuration", tweenDuration);
+    f("_sequences", sequences);
+}
+
+PreloaderService::PreloaderService(const PreloaderConfig& config, PreloaderCanvas& canvas, UserService& userService)
+    : _config(config), _userService(userService),
+      _controller(InstantiateInactive(config.preloaderPrefab, canvas.GetNode())->Require<PreloaderController>()) {}
+
+void PreloaderService::StartPreloadSequence(const std::string& sequenceName) {
+    _activeSequence = &_config.GetSequence(sequenceName);
+    _highestStepReached = -1;
+    _controller->Show();
+    RefreshUserInfo();
+    Log::Info("[PreloaderService] Started sequence '{}' ({} steps)", sequenceName, _activeSequence->size());
+}
+
+void PreloaderService::RefreshUserInfo() {
+    _controller->View().SetUserInfo(_userService.UserId(), Application::Version());
+}
+
+void PreloaderService::ProceedToStep(int stepIndex) {
+    if (!_activeSequence) return Log::Warning("[PreloaderService] ProceedToStep called with no active sequence.");
+    const int lastStep = static_cast<int>(_activeSequence->size()) - 1;
+    if (stepIndex < 0 || stepIndex > lastStep)
+        return Log::Warning("[PreloaderService] Step index {} out of range (0–{}).", stepIndex, lastStep);
+
+    RefreshUserInfo();
+    _highestStepReached = std::max(_highestStepReached, stepIndex);
+    const float targetPercent = (*_activeSequence)[_highestStepReached];
+    _controller->View().TweenProgress(targetPercent / 100, _config.tweenDuration);
+    Log::Info("[PreloaderService] ProceedToStep({}) → target {}%", stepIndex, targetPercent);
+}
+
+void PreloaderService::FinishPreloadSequence() {
+    if (!_activeSequence)
+        return Log::Warning("[PreloaderService] FinishPreloadSequence called with no active sequence.");
+    Log::Info("[PreloaderService] Finishing sequence → 100%");
+    _controller->TweenToFullAndHide(_config.tweenDuration, [this] {
+        _activeSequence = nullptr;
+        _highestStepReached = -1;
+        SequenceFinished.Raise();
+    });
+}
+
+} // namespace Vostrelin

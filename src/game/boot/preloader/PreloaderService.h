@@ -1,0 +1,53 @@
+#pragma once
+
+#include "game/boot/IService.h"
+
+namespace Vostrelin {
+
+class PreloaderController;
+class UserService;
+
+/// The loading sequence of start-up, and its steps.
+namespace AppLaunch {
+inline constexpr char Sequence[] = "AppLaunch";
+constexpr int EssentialServicesReady = 0;
+constexpr int AllServicesReady = 1;
+constexpr int CityLoaded = 2;
+} // namespace AppLaunch
+
+struct PreloaderConfig {
+    Template preloaderPrefab;
+    float tweenDuration = 0.4f;
+    /// By name, the percentage that the bar shows at each step.
+    OrderedMap<std::string, std::vector<float>> sequences;
+
+    const std::vector<float>& GetSequence(const std::string& name) const;
+    void Describe(Fields& f);
+};
+
+/// Marks the canvas that hosts the loading screen.
+class PreloaderCanvas : public Component {};
+
+/// The loading screen. Progress is not measured: the code announces the steps of a named sequence.
+class PreloaderService : public IService, public IEssentialService {
+public:
+    PreloaderService(const PreloaderConfig& config, PreloaderCanvas& canvas, UserService& userService);
+
+    void StartPreloadSequence(const std::string& sequenceName);
+    void ProceedToStep(int stepIndex);
+    /// Fills the bar and fades the screen out; the sequence stays active until it is gone.
+    void FinishPreloadSequence();
+    bool IsSequenceActive() const { return _activeSequence != nullptr; }
+    void RefreshUserInfo();
+
+    Event<> SequenceFinished;
+
+private:
+    const PreloaderConfig& _config;
+    UserService& _userService;
+    Ref<PreloaderController> _controller;
+    const std::vector<float>* _activeSequence = nullptr;
+    int _highestStepReached = -1;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,12 @@
+#include "game/boot/scope/GameLifetimeScope.h"
+
+namespace Vostrelin {
+
+/// The backend's client, the cloud save, promo codes and the update prompt.
+void GameLifetimeScope::InstallBackend() {
+    // Backend and cloud save
+
+    // Promo codes and updates
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,21 @@
+#include "game/boot/pipeline/BootGate.h"
+#include "game/boot/pipeline/BootPipeline.h"
+#include "game/boot/pipeline/BootSteps.h"
+#include "game/boot/scope/GameLifetimeScope.h"
+
+namespace Vostrelin {
+
+/// The boot pipeline, and picture quality.
+void GameLifetimeScope::InstallBoot() {
+    Singleton<ServiceRegistry>();
+    Singleton<ServicesInitializationStep<IEssentialService>>().As<IBootStep>();
+    Singleton<ConfigureEnvironmentStep>().As<IBootStep>();
+    Singleton<RemainingServicesStep>().As<IBootStep>();
+    Singleton<BootPipeline>();
+    Singleton<BootGate>();
+    Singleton<BootEntryPoint>();
+
+    // Quality
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,36 @@
+#include "game/analytics/AnalyticsService.h"
+#include "game/analytics/LoadingTimeTracker.h"
+#include "game/boot/preloader/PreloaderService.h"
+#include "game/boot/scope/GameLifetimeScope.h"
+#include "game/tutorial/TutorialGate.h"
+#include "game/ui/UiInteractionLock.h"
+#include "game/ui/popups/PopupService.h"
+#include "game/ui/screens/ScreenInputLockerService.h"
+#include "game/ui/screens/ScreenService.h"
+
+namespace Vostrelin {
+
+/// Cameras, screens, popups, sound, light, tutorials and analytics.
+void GameLifetimeScope::InstallPresentation() {
+    // Cameras, screens and popups
+    Service<ScreenService>();
+    Service<ScreenInputLockerService>();
+    Service<PopupService>();
+    Singleton<UiInteractionLock>();
+
+    // The loading screen
+    Config<PreloaderConfig>("config/preloader");
+    FromScene<PreloaderCanvas>();
+    Service<PreloaderService>();
+
+    // Sound and light
+
+    // Tutorials
+    Singleton<TutorialGate>();
+
+    // Analytics and connectivity
+    Singleton<LoadingTimeTracker>();
+    Service<AnalyticsService>();
+}
+
+} // namespace Vostrelin

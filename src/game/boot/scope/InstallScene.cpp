@@ -1,0 +1,22 @@
+#include "game/boot/scope/GameLifetimeScope.h"
+#include "game/ui/UILayerProvider.h"
+#include "game/ui/fragments/FragmentsConfig.h"
+#include "game/ui/popups/PopupRegistry.h"
+#include "game/ui/screens/ScreenRegistry.h"
+#include "game/ui/widgets/MobileJoystick.h"
+
+namespace Vostrelin {
+
+/// The main scene's components and the configuration assets.
+void GameLifetimeScope::InstallScene() {
+    // Components
+    FromScene<UILayerProvider>();
+    FromScene<MobileJoystick>();
+
+    // Assets
+    Singleton<ScreenRegistry>();
+    Singleton<PopupRegistry>();
+    Config<FragmentsConfig>("config/fragments");
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,17 @@
+#include "game/ui/UILayerProvider.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(UILayerProvider);
+
+void UILayerProvider::Describe(Fields& f) {
+    f("_layers", _layers);
+}
+
+Ref<Node> UILayerProvider::GetLayer(UILayerType layer) const {
+    if (const Ref<Node>* node = _layers.Find(layer)) return *node;
+    Log::Error("[UILayerProvider] Layer '{}' not found.", EnumName(layer));
+    return {};
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// From back to front.
+enum class UILayerType { Screen, Popup, Modal, Tutorial, Preloader };
+
+/// Names the stacked layers of the main canvas.
+class UILayerProvider : public Component {
+public:
+    /// Logs an error and gives nothing when the scene lacks that layer.
+    Ref<Node> GetLayer(UILayerType layer) const;
+
+    void Describe(Fields& f) override;
+
+private:
+    OrderedMap<UILayerType, Ref<Node>> _layers;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/ui/popups/PopupHandle.h"
+#include "game/ui/popups/PopupView.h"
+
+namespace Engine {
+class CanvasGroup;
+}
+
+namespace Vostrelin {
+
+/// The logic of a popup, on its template's root. `PopupService` makes it and runs its open and close flows; a
+/// subclass plugs into them through the four hooks.
+class PopupController : public Component {
+public:
+    using Handle = PopupHandle;
+
+    /// Starts the close flow. The view's close buttons end here.
+    void Close();
+    bool IsClosing() const { return _closing; }
+
+    void Describe(Fields& f) override;
+
+protected:
+    /// Throws when the view is of another class.
+    template <class TView>
+    TView& GetView() const {
+        return *_view.As<TView>();
+    }
+
+    /// Fills the popup while it is still invisible.
+    virtual Task<> OnShow(CancellationToken) { return {}; }
+    /// After the show animation, before the popup takes input.
+    virtual Task<> OnPostShow(CancellationToken) { return {}; }
+    virtual Task<> OnPreHide(CancellationToken) { return {}; }
+    /// After the hide animation, before the popup is deactivated.
+    virtual Task<> OnHide(CancellationToken) { return {}; }
+
+    void CompleteWith(std::any result);
+
+private:
+    friend class PopupService;
+
+    Task<> OpenAsync(CancellationToken ct);
+    Task<> RevealAsync(CancellationToken ct);
+    Task<> CloseAsync(CancellationToken ct);
+    void SetRootAlpha(float alpha);
+
+    Ref<CanvasGroup> _animationGate;
+    Ref<PopupView> _view;
+
+    PopupHandle _handle;
+    bool _revealing = false;
+    bool _openFailed = false;
+    bool _closing = false;
+};
+
+/// A popup that produces a value for its handle's `Result`.
+template <class TResult>
+class ResultPopupController : public PopupController {
+public:
+    using Handle = ResultPopupHandle<TResult>;
+
+    /// Hands the result over, then closes.
+    void Complete(TResult result) { CompleteWith(std::move(result)); }
+};
+
+} // namespace Vostrelin

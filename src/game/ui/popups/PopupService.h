@@ -1,0 +1,159 @@
+#pragma once
+
+#include "game/boot/IService.h"
+#include "game/ui/UiInteractionLock.h"
+#include "game/ui/popups/PopupController.h"
+#include "game/ui/popups/PopupShowData.h"
+
+#include <deque>
+
+namespace Vostrelin {
+
+class PopupRegistry;
+class UILayerProvider;
+struct TutorialGate;
+
+/// Something that scheduled popups must not open over, such as a city's intro or a toast. Register it as this.
+class IPopupBlocker {
+public:
+    virtual ~IPopupBlocker() = default;
+    virtual bool BlocksPopup(Type controller) const = 0;
+};
+
+/// A popup that exists, invisible, so that it can be set up before `OpenPreparedModal`.
+template <class TController>
+struct PreparedPopup {
+    typename TController::Handle handle;
+    Ref<TController> controller;
+};
+
+/// Creates, opens, closes and counts every popup. A modal opens now and stacks; a scheduled popup waits in a queue
+/// for its turn and for a state in which it is allowed.
+class PopupService : public IService {
+public:
+    PopupService(UILayerProvider& uiLayerProvider, PopupRegistry& registry, Container& resolver,
+                 TutorialGate& tutorialGate, UiInteractionLock& uiLock, Lazy<IStateTransitionContext> stateContext);
+
+    /// Returns at once; the popup opens in the background.
+    template <class TController>
+    typename TController::Handle ShowModal(PopupShowData showData = {}, CancellationToken ct = {}) {
+        const PopupHandle handle = PopupHandle::Create(*this);
+        OpenModalAsync({Type::Of<TController>(), handle, showData, ct}).Forget();
+        return typename TController::Handle(handle);
+    }
+
+    /// Ends when the popup has finished opening.
+    template <class TController>
+    Task<PopupHandle> ShowModalAsync(PopupShowData showData = {}, CancellationToken ct = {}) {
+        return ShowModalAsync({Type::Of<TController>(), PopupHandle::Create(*this), showData, ct});
+    }
+
+    /// `auto [handle, popup] = popups.PrepareModal<T>(); popup->Setup(...); co_await popups.OpenPreparedModal(popup);`
+    template <class TController>
+    PreparedPopup<TController> PrepareModal(PopupShowData showData = {}) {
+        const Ref<PopupController> controller =
+            Prepare({Type::Of<TController>(), PopupHandle::Create(*this), showData});
+        return {typename TController::Handle(controller->_handle), controller.As<TController>()};
+    }
+
+    Task<> OpenPreparedModal(Ref<PopupController> controller, CancellationToken ct = {}, bool waitForTutorial = true);
+
+    /// When the request is refused, the handle is closed already.
+    template <class TController>
+    typename TController::Handle ShowScheduled(PopupShowData showData = {}, CancellationToken ct = {}) {
+        const PopupHandle handle = PopupHandle::Create(*this);
+        Schedule({Type::Of<TController>(), handle, showData, ct});
+        return typename TController::Handle(handle);
+    }
+
+    /// Closes the newest open modal of that class; false when there is none.
+    template <class TController>
+    Task<bool> TryCloseModal(CancellationToken ct = {}) {
+        return TryClose(NewestModal(Is<TController>), std::nullopt, ct);
+    }
+
+    /// Like `TryCloseModal`, or else closes the scheduled popup on screen if it is exactly that class.
+    template <class TController>
+    Task<bool> TryClose(CancellationToken ct = {}) {
+        return TryClose(NewestModal(Is<TController>), Type::Of<TController>(), ct);
+    }
+
+    /// Waits for the popup that `TryClose` would close.
+    template <class TController>
+    Task<> WaitUntilClosed(CancellationToken ct = {}) {
+        return HandleOf(NewestModal(Is<TController>), Type::Of<TController>()).Closed().WithCancellation(ct);
+    }
+
+    template <class TController>
+    bool IsScheduled() const {
+        return AnyScheduled([](Type type) { return type == Type::Of<TController>(); });
+    }
+
+    /// Whether a popup is open or waiting, or the interface is locked.
+    bool IsBusy() const;
+    /// Here the lock does not count either.
+    bool IsBusyIgnoringLoadingPopup() const;
+
+    template <class TController>
+    bool IsBusyIgnoring() const {
+        return HasPopupsBut(Is<TController>, Type::Of<TController>()) || _uiLock.IsLocked();
+    }
+
+    std::string DescribeBusy() const;
+
+    /// Drops the queued requests that do not belong to the target state, and closes the shown one if it does not.
+    Task<> ReconcileForTransitionAsync(Type targetState);
+
+    Task<> ClosePopup(Ref<PopupController> controller, CancellationToken ct = {});
+
+    /// Raised just before the popup's node is destroyed.
+    Event<PopupController&> OnPopupClosed;
+
+private:
+    struct Request {
+        Type controllerType;
+        PopupHandle handle;
+        PopupShowData showData;
+        CancellationToken ct;
+    };
+    using Matches = bool (*)(const PopupController&);
+
+    template <class TController>
+    static bool Is(const PopupController& controller) {
+        return dynamic_cast<const TController*>(&controller) != nullptr;
+    }
+
+    Ref<PopupController> Spawn(const Request& request, bool scheduled);
+    Ref<PopupController> Prepare(const Request& request);
+    Task<PopupHandle> ShowModalAsync(Request request);
+    Task<> OpenModalAsync(Request request);
+    Task<> OpenOrDiscardAsync(Ref<PopupController> controller, CancellationToken ct);
+    Task<> WaitForTutorialIdleAsync(std::string controllerName, CancellationToken ct);
+    Task<bool> TryClose(Ref<PopupController> modal, std::optional<Type> scheduledType, CancellationToken ct);
+    Ref<PopupController> NewestModal(Matches matches) const;
+    PopupHandle HandleOf(Ref<PopupController> modal, Type scheduledType) const;
+    bool HasPopupsBut(Matches ignored, std::optional<Type> ignoredScheduled) const;
+
+    void Schedule(Request request);
+    Task<> TryRunNextScheduled();
+    std::optional<Request> DequeueNextRunnable();
+    Task<> ShowScheduledAsync(Request request);
+    Task<> CloseCurrentScheduledAsync();
+    std::optional<Type> ResolveGateState() const;
+    bool AnyScheduled(const std::function<bool(Type)>& matches) const;
+
+    UILayerProvider& _uiLayerProvider;
+    PopupRegistry& _registry;
+    Container& _resolver;
+    TutorialGate& _tutorialGate;
+    UiInteractionLock& _uiLock;
+    Lazy<IStateTransitionContext> _stateContext;
+
+    /// In the order in which they finished opening. Entries may be destroyed from outside.
+    std::vector<Ref<PopupController>> _modals;
+    std::deque<Request> _queue;
+    std::optional<Request> _currentScheduled;
+    bool _scheduledRunning = false;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "game/states/IGameState.h"
+
+namespace Vostrelin {
+
+/// The options of one popup request. The default allows every state.
+class PopupShowData {
+public:
+    template <class TState>
+    PopupShowData& AddAllowedState() {
+        _allowedStates.push_back(Type::Of<TState>());
+        return *this;
+    }
+
+    /// Once this turns false, the request is dropped at its turn, or the popup closed at the next transition.
+    PopupShowData& OnlyWhile(std::function<bool()> wanted) {
+        _wanted = std::move(wanted);
+        return *this;
+    }
+
+    /// Shows the popup over the loading screen.
+    PopupShowData& OnPreloaderCanvas() {
+        _usePreloaderCanvas = true;
+        return *this;
+    }
+
+    bool IsAllowedIn(std::optional<Type> state) const {
+        return _allowedStates.empty() || !state || std::ranges::find(_allowedStates, *state) != _allowedStates.end();
+    }
+    bool StillWanted() const { return !_wanted || _wanted(); }
+    bool UsePreloaderCanvas() const { return _usePreloaderCanvas; }
+
+private:
+    std::vector<Type> _allowedStates;
+    std::function<bool()> _wanted;
+    bool _usePreloaderCanvas = false;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Engine {
+class Button;
+}
+
+namespace Vostrelin {
+
+class IAnimation;
+
+/// The presentation of a popup: its labels, buttons and animations.
+class PopupView : public Component {
+public:
+    ~PopupView() override;
+
+    /// Plays the show animation, if the template gives one.
+    virtual Task<> ShowAsync(CancellationToken ct);
+    /// Plays it backward.
+    virtual Task<> HideAsync(CancellationToken ct);
+
+    void RequestClose();
+    /// While false, the close buttons stay as they look but do nothing.
+    void SetCloseEnabled(bool closeEnabled) { _closeEnabled = closeEnabled; }
+    void SetCloseInteractable(bool interactable);
+    Ref<Button> CloseButton() const { return _closeButton; }
+
+    void Describe(Fields& f) override;
+
+    Event<> CloseRequested;
+
+protected:
+    void OnCreate() override;
+    virtual void InitializeAnimation();
+
+    std::shared_ptr<IAnimation> _showAnimation;
+
+private:
+    Ref<Button> _closeButton;
+    Ref<Button> _outsideCloseButton;
+    bool _closeEnabled = true;
+};
+
+} // namespace Vostrelin

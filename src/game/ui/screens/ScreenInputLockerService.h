@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/boot/IService.h"
+
+namespace Vostrelin {
+
+class ScreenView;
+
+/// Keeps a screen from taking taps for as long as anyone holds its locker.
+class ScreenInputLocker {
+public:
+    explicit ScreenInputLocker(ScreenView& screen);
+    ScreenInputLocker(const ScreenInputLocker&) = delete;
+    ScreenInputLocker& operator=(const ScreenInputLocker&) = delete;
+    ~ScreenInputLocker();
+
+private:
+    Ref<ScreenView> _screen;
+};
+
+/// Hands every holder of one screen the same locker.
+class ScreenInputLockerService : public IService {
+public:
+    [[nodiscard]] std::shared_ptr<ScreenInputLocker> AddScreenToLock(ScreenView& screen);
+    bool IsScreenLocked(const ScreenView& screen) const;
+
+private:
+    std::map<const ScreenView*, std::weak_ptr<ScreenInputLocker>> _screensDict;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "game/boot/IService.h"
+#include "game/ui/screens/ScreenView.h"
+
+namespace Vostrelin {
+
+class ScreenInputLockerService;
+class ScreenRegistry;
+class TournamentService;
+class UILayerProvider;
+
+/// Shows the one screen of the current state. Shows and hides must not overlap.
+class ScreenService : public IService {
+public:
+    /// Graphics on a node with this tag are left alone by `SetUIVisible`.
+    static constexpr std::string_view AlwaysVisibleTag = "UI_AlwaysVisible";
+
+    ScreenService(UILayerProvider& uiLayerProvider, ScreenRegistry& registry, Container& resolver,
+                  ScreenInputLockerService& inputLocker, Lazy<TournamentService> tournamentService);
+
+    /// Hides the current screen and shows that state's; ends with its enter animation.
+    template <class TState>
+    Task<> ShowForStateAsync(CancellationToken ct) {
+        return ShowAsync(Type::Of<TState>(), ct);
+    }
+
+    /// The same for the state that `TScreen` belongs to: `co_await screens.ShowAndGetAsync<LobbyScreen>(ct)`.
+    template <class TScreen>
+    Task<Ref<TScreen>> ShowAndGetAsync(CancellationToken ct) {
+        co_return (co_await ShowAsync(Type::Of<typename TScreen::State>(), ct)).template As<TScreen>();
+    }
+
+    Task<> HideCurrentAsync(CancellationToken ct);
+
+    /// Makes that state's screen ahead of its use.
+    template <class TState>
+    Task<> PrewarmAsync() {
+        return PrewarmAsync(Type::Of<TState>());
+    }
+
+    /// Empty unless the current screen is a `TScreen`.
+    template <class TScreen>
+    Ref<TScreen> TryGetCurrentScreen() const {
+        return _current.As<TScreen>();
+    }
+
+    /// Empty when no such screen became current in time.
+    template <class TScreen>
+    Task<Ref<TScreen>> WaitForScreenAsync(CancellationToken ct, int timeoutFrames = 300) {
+        for (int frame = 0; frame < timeoutFrames; ++frame) {
+            if (const Ref<TScreen> screen = TryGetCurrentScreen<TScreen>()) co_return screen;
+            co_await NextFrame(ct);
+        }
+        co_return nullptr;
+    }
+
+    /// Switches every graphic of the current screen, and of those shown later.
+    void SetUIVisible(bool visible);
+    bool IsUIEnabled() const { return !_uiHidden; }
+    /// For something that has just been placed under the current screen.
+    void ApplyUIVisibility(Node& spawned) const;
+
+    Event<ScreenView&> OnScreenLoaded;
+
+private:
+    Task<Ref<ScreenView>> ShowAsync(Type state, CancellationToken ct);
+    Task<> PrewarmAsync(Type state);
+    Template ResolvePrefab(Type state) const;
+    Ref<ScreenView> Acquire(const Template& prefab);
+    Ref<Node> ScreenLayer() const;
+
+    UILayerProvider& _uiLayerProvider;
+    ScreenRegistry& _registry;
+    Container& _resolver;
+    ScreenInputLockerService& _inputLocker;
+    Lazy<TournamentService> _tournamentService;
+
+    Ref<ScreenView> _current;
+    // By template path. An empty prewarmed entry reserves its place while the instance is made.
+    std::map<std::string, Ref<ScreenView>> _reusable;
+    std::map<std::string, Ref<ScreenView>> _prewarmed;
+    Ref<Node> _prewarmParent;
+    bool _uiHidden = false;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "tools/driver/Driver.h"
+
+#include <gtest/gtest.h>
+
+namespace Vostrelin {
+
+/// The real game, headless, on the virtual clock, with its embedded server and a fresh data folder. An error in the
+/// log that the test did not ask about fails it.
+class GameTest : public testing::Test {
+protected:
+    ~GameTest() override;
+
+    /// Starts the game and runs it until its services are ready. Set `options` first.
+    void Boot();
+    /// Starts the game and runs no frame.
+    Tools::Driver& Launch();
+
+    Tools::Driver& Game() { return _driver.value(); }
+    Tools::LogRecorder& GameLog() { return Game().Log(); }
+
+    template <class T>
+    T& Get() {
+        return Game().Get<T>();
+    }
+
+    /// Runs frames until the task ends, and returns its result.
+    template <class T>
+    T Await(const Task<T>& task, double timeout = Tools::Driver::DefaultTimeout) {
+        Game().WaitUntil([&] { return task.IsDone(); }, "a task", timeout);
+        return task.Result();
+    }
+
+    Tools::DriverOptions options;
+
+private:
+    std::optional<Tools::Driver> _driver;
+};
+
+} // namespace Vostrelin

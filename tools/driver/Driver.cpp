@@ -1,0 +1,269 @@
+#include "tools/driver/Driver.h"
+
+#include "engine/net/Network.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Rendering.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Selectable.h"
+#include "game/boot/pipeline/BootGate.h"
+#include "game/states/IGameState.h"
+#include "game/ui/widgets/MobileJoystick.h"
+
+namespace Tools {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int MainFinger = 0;
+constexpr int StickFinger = 1;
+
+DriverOptions WithDataDir(DriverOptions options, const std::filesystem::path& fallback) {
+    if (options.dataDir.empty()) options.dataDir = fallback;
+    return options;
+}
+
+App::HostOptions HostOptionsFor(const DriverOptions& options) {
+    App::HostOptions host;
+    host.runtime = {.contentDir = options.contentDir,
+                    .dataDir = options.dataDir,
+                    .seed = options.seed,
+                    .printLevel = options.printLevel};
+    host.serverUrl = options.serverUrl;
+    // On the virtual clock there is no frame rate to tune the picture by.
+    host.remoteConfig = {{"quality_tuner", {{"IsEnabled", false}}}};
+    host.remoteConfig.merge_patch(options.remoteConfig);
+    return host;
+}
+
+Vector2 PixelAt(Vector2 place) {
+    return Vector2(place.x, 1 - place.y) * Screen::Size();
+}
+
+bool PathEndsWith(const Node& node, std::string_view ending) {
+    // Nodes between the named ones do not matter: "PigCard/Button" fits "PigCard/Face/Button".
+    const size_t slash = ending.rfind('/');
+    if (node.Name() != ending.substr(slash + 1)) return false;
+    if (slash == std::string_view::npos) return true;
+    for (const Node* above = node.ParentPointer(); above; above = above->ParentPointer())
+        if (PathEndsWith(*above, ending.substr(0, slash))) return true;
+    return false;
+}
+
+std::string NameWithParent(const Node& node) {
+    return node.Parent() ? node.Parent()->Name() + '/' + node.Name() : node.Name();
+}
+
+} // namespace
+
+Driver::Driver(DriverOptions options)
+    : _options(WithDataDir(std::move(options), _temporaryData.Path())), _host(HostOptionsFor(_options)) {
+    Start();
+}
+
+Driver::~Driver() = default;
+
+void Driver::Start() {
+    _log.Listen(_host.Start().GetRuntime());
+    Screen::SetSize(_options.screenSize.x, _options.screenSize.y);
+    SetNetwork(_connected);
+    _stickCenter.reset();
+}
+
+Server::Backend& Driver::EmbeddedServer() const {
+    if (!_host.EmbeddedServer()) throw DriverError("The game uses a server elsewhere.");
+    return *_host.EmbeddedServer();
+}
+
+// Time
+
+void Driver::Wait(double seconds) {
+    GetRuntime().RunFor(seconds);
+}
+
+void Driver::WaitUntil(const std::function<bool()>& condition, std::string_view what, double timeout) {
+    if (!GetRuntime().RunUntil(condition, timeout))
+        throw DriverError(fmt::format("Timed out waiting for {}. On screen: {}", what, DumpJson(Dump())));
+}
+
+void Driver::WaitForBoot() {
+    WaitUntil(
+        [this] {
+            const auto* gate = Services().TryResolve<Vostrelin::BootGate>();
+            return gate && gate->IsOpen();
+        },
+        "the boot", 2 * DefaultTimeout);
+}
+
+void Driver::WaitForState(std::string_view state, double timeout) {
+    WaitUntil([&] { return State() == state; }, state, timeout);
+}
+
+void Driver::WaitFor(std::string_view target, double timeout) {
+    const auto isControl = [](const Node* node) { return node->GetInParent<Selectable>() != nullptr; };
+    WaitUntil(
+        [&] {
+            const std::vector<Node*> found = Find(target);
+            return !found.empty() && (!std::ranges::all_of(found, isControl) || CanTap(target));
+        },
+        target, timeout);
+}
+
+void Driver::SkipTime(double seconds) {
+    GetRuntime().MakeCurrent();
+    Application::Current().SetFocused(false);
+    Application::Current().SetPaused(true);
+    GetRuntime().Clock().Advance(seconds);
+    Application::Current().SetPaused(false);
+    Application::Current().SetFocused(true);
+    GetRuntime().RunFrame();
+}
+
+// Looking
+
+std::string Driver::State() const {
+    const auto* context = Services().TryResolve<Vostrelin::IStateTransitionContext>();
+    return context && context->CurrentStateType() ? context->CurrentStateType()->Name() : "";
+}
+
+std::vector<Node*> Driver::Find(std::string_view target) const {
+    GetRuntime().MakeCurrent();
+    std::vector<Node*> found;
+    if (target.size() >= 2 && target.front() == '"') {
+        for (const Ui::VisibleText& text : Ui::VisibleTexts())
+            if (text.text.find(target.substr(1, target.size() - 2)) != std::string::npos) found.push_back(text.node);
+        return found;
+    }
+    for (const auto& root : Scene::Current().Roots()) {
+        root->Walk(
+            [&](Node& node) {
+                if (node.IsActive() && PathEndsWith(node, target)) found.push_back(&node);
+            },
+            Search::ActiveOnly);
+    }
+    return found;
+}
+
+bool Driver::IsVisible(std::string_view target) const {
+    return !Find(target).empty();
+}
+
+std::optional<Vector2> Driver::TapPoint(std::string_view target) const {
+    for (const Node* node : Find(target)) {
+        const auto* rect = node->Get<UiRect>();
+        const Node* pressed = rect && Ui::IsInputEnabled() ? Ui::PressTargetAt(rect->ScreenCenter()) : nullptr;
+        if (!pressed || !(node->IsChildOf(*pressed) || pressed->IsChildOf(*node))) continue;
+        const auto* control = pressed->Get<Selectable>();
+        if (!control || control->IsInteractable()) return rect->ScreenCenter();
+    }
+    return std::nullopt;
+}
+
+bool Driver::CanTap(std::string_view target) const {
+    return TapPoint(target).has_value();
+}
+
+Json Driver::Dump() const {
+    GetRuntime().MakeCurrent();
+    Json dump = {{"state", State()}, {"texts", Json::array()}, {"tappable", Json::array()}};
+    for (const Ui::VisibleText& text : Ui::VisibleTexts())
+        dump["texts"].push_back(text.text);
+    for (const Node* node : Ui::TappableNodes())
+        dump["tappable"].push_back(NameWithParent(*node));
+    return dump;
+}
+
+std::filesystem::path Driver::Shot(std::string_view name) {
+    GetRuntime().MakeCurrent();
+    const std::filesystem::path path = _options.outDir / fmt::format("{}.png", name);
+    create_directories(path.parent_path());
+    Rendering::Capture().SavePng(path);
+    return path;
+}
+
+// Acting
+
+void Driver::Tap(std::string_view target) {
+    if (const auto point = TapPoint(target)) return TapPixel(*point);
+    throw DriverError(fmt::format("{} {}. On screen: {}", target,
+                                  IsVisible(target) ? "is covered or disabled" : "is not there", DumpJson(Dump())));
+}
+
+void Driver::TapAt(Vector2 place) {
+    GetRuntime().MakeCurrent();
+    TapPixel(PixelAt(place));
+}
+
+void Driver::TapPixel(Vector2 pixel) {
+    _pointer = pixel;
+    Input::SendPointerDown(MainFinger, pixel);
+    GetRuntime().RunFrame();
+    Release();
+}
+
+void Driver::Drag(Vector2 from, Vector2 to, double seconds) {
+    Press(from);
+    MoveTo(to, seconds);
+    Release();
+}
+
+void Driver::Press(Vector2 place) {
+    GetRuntime().MakeCurrent();
+    _pointer = PixelAt(place);
+    Input::SendPointerDown(MainFinger, _pointer);
+    GetRuntime().RunFrame();
+}
+
+void Driver::MoveTo(Vector2 place, double seconds) {
+    GetRuntime().MakeCurrent();
+    const Vector2 from = _pointer;
+    const int frames = std::max(1, RoundToInt(seconds * Runtime::MaxFrameRate));
+    for (int frame = 1; frame <= frames; ++frame) {
+        _pointer = Lerp(from, PixelAt(place), static_cast<float>(frame) / static_cast<float>(frames));
+        Input::SendPointerMove(MainFinger, _pointer);
+        GetRuntime().RunFrame();
+    }
+}
+
+void Driver::Release() {
+    GetRuntime().MakeCurrent();
+    Input::SendPointerUp(MainFinger, _pointer);
+    GetRuntime().RunFrame();
+}
+
+void Driver::Stick(Vector2 deflection) {
+    GetRuntime().MakeCurrent();
+    if (deflection == Vector2(0)) {
+        if (_stickCenter) Input::SendPointerUp(StickFinger, *std::exchange(_stickCenter, std::nullopt));
+        return;
+    }
+    const auto& joystick = Get<Vostrelin::MobileJoystick>();
+    if (!_stickCenter) Input::SendPointerDown(StickFinger, _stickCenter.emplace(joystick.RestingPoint()));
+    Input::SendPointerMove(StickFinger, *_stickCenter + deflection * joystick.ReachInPixels());
+}
+
+void Driver::Type(std::string_view text) {
+    GetRuntime().MakeCurrent();
+    Input::SendText(text);
+    GetRuntime().RunFrame();
+}
+
+void Driver::SetNetwork(bool connected) {
+    GetRuntime().MakeCurrent();
+    Network::Conditions().connected = _connected = connected;
+}
+
+void Driver::Restart() {
+    _host.Quit();
+    Start();
+}
+
+void Driver::KillAndRestart() {
+    Start();
+}
+
+} // namespace Tools

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "app/GameHost.h"
+#include "engine/platform/Files.h"
+#include "tools/driver/LogRecorder.h"
+
+namespace Tools {
+
+/// A step that could not be carried out, or an expectation that did not hold.
+struct DriverError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+struct DriverOptions {
+    uint64_t seed = 1;
+    /// Empty: a temporary folder.
+    std::filesystem::path dataDir;
+    std::filesystem::path contentDir;
+    /// Where screenshots go.
+    std::filesystem::path outDir = "out";
+    std::string serverUrl;
+    /// By key, merged over the content's remote documents.
+    Engine::Json remoteConfig = Engine::Json::object();
+    Engine::Vector2Int screenSize{540, 960};
+    Engine::LogLevel printLevel = Engine::LogLevel::Warning;
+};
+
+/// Plays the real game without a window, on the virtual clock, through a player's inputs.
+///
+/// A target is a node's name, a path ending such as "PigCard/Button", or a visible text in double quotes. Places run
+/// from (0, 0) at the top left to (1, 1). A step that fails throws a `DriverError`.
+class Driver {
+public:
+    static constexpr double DefaultTimeout = 30;
+
+    /// The game stands at its boot scene; no frame has run.
+    explicit Driver(DriverOptions options = {});
+    ~Driver();
+
+    Engine::Runtime& GetRuntime() const { return _host.Game().GetRuntime(); }
+    Engine::Container& Services() const { return _host.Game().Services(); }
+    Server::Backend& EmbeddedServer() const;
+    const std::filesystem::path& DataDir() const { return _options.dataDir; }
+    LogRecorder& Log() { return _log; }
+
+    template <class T>
+    T& Get() const {
+        return Services().Resolve<T>();
+    }
+
+    // Time
+
+    void Wait(double seconds);
+    /// `what` completes "Timed out waiting for ...".
+    void WaitUntil(const std::function<bool()>& condition, std::string_view what, double timeout = DefaultTimeout);
+    /// Until every service has been initialised.
+    void WaitForBoot();
+    void WaitForState(std::string_view state, double timeout = DefaultTimeout);
+    /// Until the target shows and, if it is a control, takes a tap.
+    void WaitFor(std::string_view target, double timeout = DefaultTimeout);
+    /// Moves the clock on, as if the game had been in the background.
+    void SkipTime(double seconds);
+
+    // Looking
+
+    /// Empty before the first state.
+    std::string State() const;
+    bool IsVisible(std::string_view target) const;
+    bool CanTap(std::string_view target) const;
+    /// The state, the visible texts and the tappable nodes.
+    Engine::Json Dump() const;
+    std::filesystem::path Shot(std::string_view name);
+
+    // Acting
+
+    /// Presses and releases at the target's place, which must not be covered.
+    void Tap(std::string_view target);
+    void TapAt(Engine::Vector2 place);
+    void Drag(Engine::Vector2 from, Engine::Vector2 to, double seconds);
+    void Press(Engine::Vector2 place);
+    void MoveTo(Engine::Vector2 place, double seconds);
+    void Release();
+    /// Holds the joystick at that deflection, from -1 to 1 with y upward; at (0, 0) lets go of it.
+    void Stick(Engine::Vector2 deflection);
+    void Type(std::string_view text);
+
+    void SetNetwork(bool connected);
+    /// Closes the game in order and starts it again.
+    void Restart();
+    /// Ends the game without warning and starts it again.
+    void KillAndRestart();
+
+private:
+    void Start();
+    std::vector<Engine::Node*> Find(std::string_view target) const;
+    std::optional<Engine::Vector2> TapPoint(std::string_view target) const;
+    void TapPixel(Engine::Vector2 pixel);
+
+    Engine::Files::TemporaryFolder _temporaryData;
+    DriverOptions _options;
+    LogRecorder _log;
+    App::GameHost _host;
+    Engine::Vector2 _pointer{0};
+    std::optional<Engine::Vector2> _stickCenter;
+    bool _connected = true;
+};
+
+} // namespace Tools

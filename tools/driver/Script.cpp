@@ -1,0 +1,183 @@
+#include "tools/driver/Script.h"
+
+#include "engine/platform/Input.h"
+
+#include <iomanip>
+#include <map>
+#include <sstream>
+
+namespace Tools {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int MaxIncludeDepth = 8;
+
+/// The rest of a line, taken word by word.
+class Arguments {
+public:
+    explicit Arguments(const std::string& text) : _stream(text) {}
+
+    bool AtEnd() { return (_stream >> std::ws).peek() == EOF || _stream.peek() == '#'; }
+
+    /// A word, or a text in double quotes without them.
+    std::string Word() {
+        std::string word;
+        if (AtEnd() || !(_stream >> std::quoted(word))) throw DriverError("An argument is missing.");
+        return word;
+    }
+
+    /// Keeps the quotes, by which the driver tells a text from a name.
+    std::string Target() { return !AtEnd() && _stream.peek() == '"' ? '"' + Word() + '"' : Word(); }
+
+    double Number() {
+        const std::string word = Word();
+        char* end = nullptr;
+        const double number = std::strtod(word.c_str(), &end);
+        if (word.empty() || *end != '\0' || !std::isfinite(number))
+            throw DriverError("'" + word + "' is not a number.");
+        return number;
+    }
+
+    double Timeout() { return AtEnd() ? Driver::DefaultTimeout : Number(); }
+    Vector2 Point() { return {Number(), Number()}; }
+
+    template <class E>
+    E Choice() {
+        const std::string word = Word();
+        if (const auto choice = ParseEnum<E>(word)) return *choice;
+        throw DriverError("'" + word + "' is not one of the choices here.");
+    }
+
+    std::string Rest() {
+        std::string rest;
+        std::getline(_stream >> std::ws, rest);
+        return rest;
+    }
+
+private:
+    std::istringstream _stream;
+};
+
+enum class Switch { Off, On };
+enum class KeyMove { Up, Down };
+
+void Expect(Driver& driver, const std::string& target, bool visible) {
+    if (driver.IsVisible(target) != visible)
+        throw DriverError(
+            fmt::format("{} is {}there. On screen: {}", target, visible ? "not " : "", DumpJson(driver.Dump())));
+}
+
+using Verb = void (*)(Driver&, Arguments&);
+
+const std::map<std::string_view, Verb>& Verbs() {
+    static const std::map<std::string_view, Verb> verbs = {
+        {"config", [](Driver&, Arguments& args) { args.Rest(); }},
+        {"wait", [](Driver& driver, Arguments& args) { driver.Wait(args.Number()); }},
+        {"wait-boot", [](Driver& driver, Arguments&) { driver.WaitForBoot(); }},
+        {"wait-state",
+         [](Driver& driver, Arguments& args) {
+             const std::string state = args.Word();
+             driver.WaitForState(state, args.Timeout());
+         }},
+        {"wait-for",
+         [](Driver& driver, Arguments& args) {
+             const std::string target = args.Target();
+             driver.WaitFor(target, args.Timeout());
+         }},
+        {"wait-gone",
+         [](Driver& driver, Arguments& args) {
+             const std::string target = args.Target();
+             driver.WaitUntil([&] { return !driver.IsVisible(target); }, target + " to go", args.Timeout());
+         }},
+        {"tap", [](Driver& driver, Arguments& args) { driver.Tap(args.Target()); }},
+        {"tap-at", [](Driver& driver, Arguments& args) { driver.TapAt(args.Point()); }},
+        {"drag",
+         [](Driver& driver, Arguments& args) {
+             const Vector2 from = args.Point(), to = args.Point();
+             driver.Drag(from, to, args.Number());
+         }},
+        {"press", [](Driver& driver, Arguments& args) { driver.Press(args.Point()); }},
+        {"move",
+         [](Driver& driver, Arguments& args) {
+             const Vector2 to = args.Point();
+             driver.MoveTo(to, args.Number());
+         }},
+        {"release", [](Driver& driver, Arguments&) { driver.Release(); }},
+        {"stick", [](Driver& driver, Arguments& args) { driver.Stick(args.Point()); }},
+        {"key",
+         [](Driver&, Arguments& args) {
+             const Key key = args.Choice<Key>();
+             Input::SendKey(key, args.Choice<KeyMove>() == KeyMove::Down);
+         }},
+        {"type", [](Driver& driver, Arguments& args) { driver.Type(args.Rest()); }},
+        {"expect", [](Driver& driver, Arguments& args) { Expect(driver, args.Target(), true); }},
+        {"expect-no", [](Driver& driver, Arguments& args) { Expect(driver, args.Target(), false); }},
+        {"expect-log",
+         [](Driver& driver, Arguments& args) {
+             if (!driver.Log().Has(args.Word())) throw DriverError("The log has no such line.");
+         }},
+        {"shot", [](Driver& driver, Arguments& args) { driver.Shot(args.Word()); }},
+        {"dump", [](Driver& driver, Arguments&) { fmt::print("{}\n", DumpJson(driver.Dump())); }},
+        {"restart", [](Driver& driver, Arguments&) { driver.Restart(); }},
+        {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},
+        {"skip-time", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }},
+        {"network", [](Driver& driver, Arguments& args) { driver.SetNetwork(args.Choice<Switch>() == Switch::On); }},
+    };
+    return verbs;
+}
+
+} // namespace
+
+Script::Script(std::filesystem::path file) {
+    Load(file, 0);
+}
+
+void Script::Load(const std::filesystem::path& file, int depth) {
+    const auto text = depth <= MaxIncludeDepth ? Files::Read(file) : std::nullopt;
+    if (!text) throw DriverError(file.string() + ": cannot be read, or includes itself.");
+
+    std::istringstream lines(*text);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+        const std::string place = fmt::format("{}:{}: {}", file.string(), ++number, line);
+        Arguments words(line);
+        if (words.AtEnd()) continue;
+        const std::string verb = words.Word();
+        if (verb == "include")
+            Load(file.parent_path() / words.Word(), depth + 1);
+        else if (Verbs().contains(verb))
+            _lines.push_back({place, verb, words.Rest()});
+        else
+            throw DriverError(place + "\nThere is no such verb.");
+    }
+}
+
+DriverOptions Script::Configure(DriverOptions options) const {
+    for (const Line& line : _lines) {
+        if (line.verb != "config") continue;
+        Arguments args(line.rest);
+        const std::string key = args.Word();
+        options.remoteConfig[key].merge_patch(ParseJson(args.Rest(), line.place));
+    }
+    return options;
+}
+
+void Script::Play(Driver& driver) const {
+    for (auto line = _lines.begin(); line != _lines.end(); ++line) {
+        try {
+            Arguments args(line->rest);
+            Verbs().at(line->verb)(driver, args);
+            if (!args.AtEnd()) throw DriverError("There are too many arguments.");
+
+            const bool claimFollows = line + 1 != _lines.end() && line[1].verb == "expect-log";
+            if (const auto errors = driver.Log().UnclaimedErrors(); !errors.empty() && !claimFollows)
+                throw DriverError("The game logged an error: " + errors.front());
+        } catch (const std::exception& error) {
+            throw DriverError(fmt::format("{}\n{}", line->place, error.what()));
+        }
+    }
+}
+
+} // namespace Tools

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tools/driver/Driver.h"
+
+#include <filesystem>
+
+namespace Tools {
+
+/// A play script: one step to a line, `#` for comments. `docs/content.md` lists the verbs.
+class Script {
+public:
+    /// Throws when the file cannot be read.
+    explicit Script(std::filesystem::path file);
+
+    /// Applies the script's `config` lines, which take effect before the game starts.
+    DriverOptions Configure(DriverOptions options) const;
+
+    /// Throws a `DriverError` that names file and line at the first step that fails, or after which the log holds an
+    /// error that no `expect-log` claims.
+    void Play(Driver& driver) const;
+
+private:
+    struct Line {
+        std::string place;
+        std::string verb;
+        std::string rest;
+    };
+
+    void Load(const std::filesystem::path& file, int depth);
+
+    std::vector<Line> _lines;
+};
+
+} // namespace Tools
