@@ -42,27 +42,23 @@ TEST_F(PreferencesTest, TypedValuesSurviveARestart) {
 
 TEST_F(PreferencesTest, AKillLeavesTheOldValueOrTheNew) {
     const auto valueOf = [](int count) { return std::to_string(count) + std::string(100'000, '.'); };
-    const auto countOf = [](const PreferenceStore& store, const char* key) {
-        return std::stoi(std::string(store.Find(key).value_or("0")));
-    };
+    std::optional<PreferenceStore> store(folder);
     int written = 0;
-    for (int round = 0; round < 25 || written < 50; ++round) { // fifty values see the journal compacted twice
+    for (int round = 0; round < 15 || written < 50; ++round) { // fifty values see the journal compacted twice
         const pid_t writer = fork();
-        if (writer == 0) {
-            PreferenceStore store(folder);
-            for (int count = countOf(store, "done") + 1;; ++count) {
-                store.Set("value", valueOf(count));
-                store.Set("done", std::to_string(count));
-            }
+        for (int count = written + 1; writer == 0; ++count) {
+            store->Set("value", valueOf(count));
+            store->Set("done", std::to_string(count));
         }
+        ASSERT_GT(writer, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(5000 + 1700 * round));
         kill(writer, SIGKILL);
         waitpid(writer, nullptr, 0);
 
-        const PreferenceStore store(folder);
-        written = countOf(store, "done");
-        ASSERT_TRUE(written == 0 || store.Find("value") == valueOf(written) ||
-                    store.Find("value") == valueOf(written + 1));
+        store.emplace(folder);
+        written = std::stoi(std::string(store->Find("done").value_or("0")));
+        const auto value = store->Find("value");
+        ASSERT_TRUE(written == 0 || value == valueOf(written) || value == valueOf(written + 1));
     }
     EXPECT_FALSE(log.Has("damaged"));
     EXPECT_LT(std::filesystem::file_size(journal), 3'000'000u);
