@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/boot/IService.h"
+#include "game/config/FallbackRemoteConfigProvider.h"
+#include "game/config/IRemoteConfigProvider.h"
+
+namespace Vostrelin {
+
+/// Gives services the documents of this launch.
+class RemoteConfigProvider final : public IRemoteConfigProvider, public IService, public IEssentialService {
+public:
+    std::string GetJson(std::string_view key) const override { return FallbackRemoteConfigProvider::GetJson(key); }
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,133 @@
+#include "game/config/LenientConfigReader.h"
+#include "game/config/RemoteConfigHolderBase.h"
+#include "game/config/RemoteConfigLoader.h"
+#include "game/config/RemoteConfigProvider.h"
+#include "game/device/user/UserService.h"
+#include "game/saving/ProgressRecords.h"
+#include "tests/support/ServerTest.h"
+
+namespace Vostrelin {
+namespace {
+
+using Kind = Server::Fault::Kind;
+
+struct Tuning {
+    int speed = 1;
+    void Describe(Fields& f) { f("speed", speed); }
+};
+
+struct TuningHolder : RemoteConfigHolderBase<Tuning> {
+    TuningHolder() { _config.speed = 2; }
+    std::string_view RemoteKey() const override { return "tuning"; }
+};
+
+class RemoteConfigTest : public ServerTest {
+protected:
+    struct Launch {
+        std::string origin;
+        int speed;
+        int waitedSeconds;
+        bool operator==(const Launch&) const = default;
+        friend void PrintTo(const Launch& launch, std::ostream* out) {
+            *out << launch.origin << ", speed " << launch.speed << ", " << launch.waitedSeconds << " s";
+        }
+    };
+
+    /// Boots a game on the test's data folder, lets any late answer arrive, and reports what the game plays with.
+    Launch Boot(double latencySeconds = 0) {
+        UserService user;
+        RemoteConfigLoader loader(user);
+        Runtime game({.dataDir = dataFolder.Path()});
+        log.Listen(game);
+        Network::SetServerUrl(server.Url());
+        Network::Conditions().latencySeconds = latencySeconds;
+        int freezes = 0;
+        RemoteConfigLoader::ConfigsFetched().Subscribe(this, [&] { ++freezes; });
+
+        const Task<> boot = loader.Initialize({});
+        game.RunUntil([&] { return boot.IsDone(); }, 20);
+        const int waited = RoundToInt(game.SecondsSinceStart());
+        game.RunFor(latencySeconds);
+        EXPECT_EQ(freezes, 1);
+        return {loader.BootOrigin(), provider.GetRemoteConfig<Tuning>("tuning").speed, waited};
+    }
+
+    Files::TemporaryFolder dataFolder;
+    RemoteConfigProvider provider;
+};
+
+TEST_F(RemoteConfigTest, ALateAnswerServesTheNextLaunchNeverThisOne) {
+    Publish("tuning", R"({"speed": 5})");
+    EXPECT_EQ(Boot(12), (Launch{"fallback_timeout", 1, 10}));
+    Publish("tuning", R"({"speed": 6})");
+    Publish("remote_config_boot", R"("{\"CacheWaitSec\": 0}")");
+    EXPECT_EQ(Boot(4), (Launch{"cached_timeout", 5, 3}));
+    Publish("tuning", R"({"speed": 7})");
+    Publish("remote_config_boot", R"({"CacheWaitSec": 25})");
+    EXPECT_EQ(Boot(1), (Launch{"cached_timeout", 6, 0}));
+    EXPECT_EQ(Boot(12), (Launch{"cached_timeout", 7, 10}));
+    Publish("tuning", R"({"speed": 8})");
+    EXPECT_EQ(Boot(2), (Launch{"remote", 8, 2}));
+}
+
+TEST_F(RemoteConfigTest, ABadAnswerNeverCostsTheCache) {
+    Files::Write(dataFolder.Path() / "RemoteConfigCache.json", R"({"settings": {"body": [)");
+    EXPECT_EQ(Boot(), (Launch{"fallback_failed", 1, 0}));
+    Publish("tuning", R"({"speed": 5})");
+    EXPECT_EQ(Boot(), (Launch{"remote", 5, 0}));
+
+    std::filesystem::remove_all(serverFolder.Path() / "config");
+    for (const Kind fault : {Kind::None, Kind::Down, Kind::Garbage, Kind::CutOff}) {
+        server.SetFault({.kind = fault});
+        EXPECT_EQ(Boot(), (Launch{"cached_failed", 5, 0})) << EnumName(fault);
+    }
+}
+
+TEST_F(RemoteConfigTest, BootGoesOnWithoutAServer) {
+    Network::SetServerUrl("");
+    UserService user;
+    RemoteConfigLoader loader(user);
+    EXPECT_TRUE(loader.Initialize({}).IsDone());
+    EXPECT_EQ(loader.BootOrigin(), "fallback_init_failed");
+    EXPECT_TRUE(log.Has("No server is configured"));
+}
+
+TEST_F(RemoteConfigTest, TheFallbackStandsBehindTheFrozenSettings) {
+    RemoteConfigSnapshot::Freeze(ParseJson(R"({"bad": "text", "nothing": null})"));
+    RemoteConfigSnapshot::Freeze(ParseJson(R"({"late": 1})"));
+    EXPECT_EQ(provider.GetJson("remote_config_boot"), DumpJson(*Content::Document("config/remote/remote_config_boot")));
+    EXPECT_EQ(provider.GetJson("late"), "{}");
+    EXPECT_TRUE(provider.TryGetRemoteConfig<Tuning>("unknown"));
+    EXPECT_FALSE(provider.TryGetRemoteConfig<Tuning>("nothing"));
+    EXPECT_FALSE(provider.TryGetRemoteConfig<Tuning>("bad"));
+    EXPECT_THROW(provider.GetRemoteConfig<Tuning>("bad"), JsonError);
+    EXPECT_EQ(log.Count("Failed to parse config for key"), 1);
+}
+
+TEST_F(RemoteConfigTest, AHolderReadsOnceBeforeTheFreezeAndOnceAfter) {
+    const TuningHolder holder;
+    EXPECT_EQ(holder.GetRemoteConfig().speed, 2);
+    EXPECT_EQ(holder.GetRemoteConfig().speed, 2);
+    EXPECT_EQ(log.Count("Config not found for key: tuning"), 1);
+    RemoteConfigSnapshot::Freeze(ParseJson(R"({"tuning": {"speed": "fast"}})"));
+    EXPECT_EQ(holder.GetRemoteConfig().speed, 1);
+    EXPECT_TRUE(log.Has("Cannot parse Tuning"));
+}
+
+TEST_F(RemoteConfigTest, ALenientReadKeepsEverythingThatFits) {
+    std::vector<std::string> problems;
+    const auto city = LenientConfigReader::Read<CitySave>(
+        ParseJson(
+            R"({"levelIndex": "x", "coins": 5, "trackLevels": [{"trackId": "a", "level": []}, 3, {"level": 2}], "incomeMultiplier": {}})"),
+        &problems);
+    EXPECT_EQ(city.coins, 5);
+    EXPECT_EQ(ToJsonText(city.trackLevels), R"([{"trackId":"a","level":0},{"trackId":"","level":2}])");
+    ASSERT_EQ(problems.size(), 4u);
+    EXPECT_TRUE(problems[1].starts_with("'trackLevels[0].level' unreadable, default kept: ")) << problems[1];
+
+    LenientConfigReader::Read<CitySave>(Json::array(), &problems);
+    EXPECT_EQ(problems.back(), "not a JSON object (Array), defaults used");
+}
+
+} // namespace
+} // namespace Vostrelin
