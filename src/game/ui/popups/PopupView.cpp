@@ -1,7 +1,6 @@
 #include "game/ui/popups/PopupView.h"
 
 #include "engine/ui/controls/Button.h"
-#include "game/ui/animations/IAnimation.h"
 
 namespace Vostrelin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/ui/animations/IAnimation.h"
 
 namespace Engine {
 class Button;
@@ -8,13 +8,9 @@ class Button;
 
 namespace Vostrelin {
 
-class IAnimation;
-
 /// The presentation of a popup: its labels, buttons and animations.
 class PopupView : public Component {
 public:
-    ~PopupView() override;
-
     /// Plays the show animation, if the template gives one.
     virtual Task<> ShowAsync(CancellationToken ct);
     /// Plays it backward.
