@@ -46,9 +46,11 @@ TEST_F(PreferencesTest, AKillLeavesTheOldValueOrTheNew) {
     int written = 0;
     for (int round = 0; round < 15 || written < 50; ++round) { // fifty values see the journal compacted twice
         const pid_t writer = fork();
-        for (int count = written + 1; writer == 0; ++count) {
-            store->Set("value", valueOf(count));
-            store->Set("done", std::to_string(count));
+        if (writer == 0) {
+            for (int count = written + 1;; ++count) {
+                store->Set("value", valueOf(count));
+                store->Set("done", std::to_string(count));
+            }
         }
         ASSERT_GT(writer, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(5000 + 1700 * round));
