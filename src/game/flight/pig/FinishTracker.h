@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/arena/FlightTimer.h"
 #include "game/common/Game.h"
-#include "game/flight/FlightTimer.h"
 
 namespace Vostrelin {
 
