@@ -130,6 +130,7 @@ std::string Container::DescribeMaking() const {
 }
 
 void* Container::Find(Type type) {
+    if (type == Type::Of<Container>()) return this;
     const auto found = _exposures.find(type);
     return found == _exposures.end() || found->second.empty() ? nullptr : Obtain(found->second.back());
 }
