@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
@@ -22,6 +23,7 @@ namespace {
 constexpr Vector2Int TileSize{324, 576};
 constexpr int Columns = 6;
 constexpr int CourseShots = 9;
+constexpr int NotableTriangles = 300;
 /// The flight shots take turns through these heights above the ground.
 constexpr std::array FlightHeights{22.0f, 45.0f, 8.0f, 30.0f, 90.0f};
 constexpr Vector3 BehindPig{0, 3, -10};
@@ -62,19 +64,37 @@ private:
     Ref<Node> _crew;
 };
 
-void Load(const std::string& path) {
+/// What each prop, and the ground, adds to the current picture.
+void PrintCosts(Node& level) {
+    const auto whole = Rendering::Stats().triangles;
+    std::vector<Ref<Node>> parts{level.Find("Ground")};
+    for (Vostrelin::Scenery* scenery : level.GetAllInChildren<Vostrelin::Scenery>())
+        parts.emplace_back(scenery->GetNode());
+    for (const Ref<Node>& part : parts) {
+        Renderer& renderer = part->Require<Renderer>();
+        renderer.SetEnabled(false);
+        Rendering::Capture();
+        const auto cost = whole - Rendering::Stats().triangles;
+        if (cost >= NotableTriangles) fmt::print("{:>8} {}\n", cost, part->Name());
+        renderer.SetEnabled(true);
+    }
+}
+
+Ref<Node> Load(const std::string& path) {
     const auto started = std::chrono::steady_clock::now();
     int nodes = 0;
-    Instantiate(Template(path))->Walk([&](Node&) { ++nodes; });
+    const Ref<Node> level = Instantiate(Template(path));
+    level->Walk([&](Node&) { ++nodes; });
     Runtime::Current().RunFrame();
     const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - started;
     fmt::print("{} nodes, loaded in {:.2f} s\n", nodes, taken.count());
+    return level;
 }
 
 } // namespace
 
 Bitmap DrawCity(const ViewRequest& request) {
-    Load(request.path);
+    const Ref<Node> level = Load(request.path);
     Runtime::Current().RunFor(request.seconds);
     const auto city = FromJson<CityDescription>(Content::Document(request.path)->at("city"));
     const CityPlanner planner(city);
@@ -82,7 +102,9 @@ Bitmap DrawCity(const ViewRequest& request) {
     photographer.PutPig({0, 0, -5}, Euler(0, 205, 0));
     if (request.from) {
         const Vector3 from = planner.ToWorld({request.from->x, request.from->z, request.from->y});
-        return photographer.Shoot("view", from, Euler(request.angles.value_or(Vector3(12, 0, 0))));
+        Bitmap picture = photographer.Shoot("view", from, Euler(request.angles.value_or(Vector3(12, 0, 0))));
+        PrintCosts(*level);
+        return picture;
     }
 
     const Vector2Int size = request.size.value_or(TileSize);

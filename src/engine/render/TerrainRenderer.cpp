@@ -13,7 +13,7 @@ REGISTER_COMPONENT(TerrainRenderer);
 
 constexpr int ChunkCells = 16;
 /// The largest face, as a share of its distance. Faces may be longer along z, the way the game looks.
-constexpr Vector2 FaceSizePerDistance{0.045f, 0.09f};
+constexpr Vector2 FaceSizePerDistance{0.045f, 0.13f};
 constexpr int MaxStep = 8;
 
 /// -1..1, fixed for a face.
@@ -103,6 +103,8 @@ void TerrainRenderer::Build(Chunk& chunk) const {
             const Vector2Int ahead{least.x, greatest.y}, aside{greatest.x, least.y};
             AddFace(mesh, {least, ahead, greatest}, 0);
             AddFace(mesh, {least, greatest, aside}, 1);
+            // A crack shows only as the side of the farther chunk, which is the coarser.
+            if (chunk.step == Vector2Int(1)) continue;
             if (least.y == chunk.first.y) AddSkirt(mesh, least, aside);
             if (greatest.x == chunk.last.x) AddSkirt(mesh, aside, greatest);
             if (greatest.y == chunk.last.y) AddSkirt(mesh, greatest, ahead);
@@ -145,6 +147,20 @@ void TerrainRenderer::AddFace(Mesh& mesh, std::array<Vector2Int, 3> corners, std
     };
 
     const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+    if (!blendLayers && LayerAt(corners[1]) != LayerAt(corners[2])) {
+        // Three layers meet: each corner gets a piece.
+        std::array<Vector3, 3> borders;
+        for (int i = 0; i < 3; ++i)
+            borders[i] = BorderBetween(corners[i], corners[(i + 1) % 3]);
+        const Vector3 middle = (borders[0] + borders[1] + borders[2]) / 3.0f;
+        for (int i = 0; i < 3; ++i) {
+            for (const Vector3& position : {at[i], borders[i], middle, borders[(i + 2) % 3]})
+                add(position, i);
+            const std::uint32_t piece = first + 4 * i;
+            mesh.AddQuadIndices(piece, piece + 1, piece + 2, piece + 3);
+        }
+        return;
+    }
     mesh.indices.insert(mesh.indices.end(), {first, first + 1, first + 2});
     add(at[0], 0);
     if (!blendLayers && LayerAt(corners[0]) != LayerAt(corners[1])) {

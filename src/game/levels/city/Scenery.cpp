@@ -12,7 +12,7 @@ namespace {
 
 /// Beyond this many of its radii a copy has been thinned out, so its cell need not be looked at.
 constexpr float DrawDistanceInRadii = 200;
-constexpr float ShadowlessBelowHeight = 1.5f;
+constexpr float ShadowlessBelowHeight = 3.5f;
 
 } // namespace
 

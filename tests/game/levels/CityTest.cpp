@@ -1,0 +1,118 @@
+#include "engine/physics/Physics.h"
+#include "engine/scene/Template.h"
+#include "game/levels/city/CityPlanner.h"
+#include "tests/support/EngineTest.h"
+
+namespace Vostrelin {
+namespace {
+
+/// A slope that falls 1 in 10 and drifts 1 in 20 to the right, with a lake to its left.
+Json Hillside(const std::vector<std::string>& lines) {
+    Json city = ParseJson(R"({"metres": 1800, "reach": 100,
+        "ground": {"profile": [[0, 0], [1000, -100]], "bend": [[0, 0], [1000, 50]], "water": [[0, -5], [1000, -105]],
+                   "hills": [{"at": [-60, 400], "radius": 50, "height": -40}],
+                   "layers": [{"name": "grass"}, {"name": "road", "aside": [0, 15]}, {"name": "lake", "shore": [-99, 0]}]},
+        "solid": {"rock": "nature/rock", "barn": "farm/barn"}, "soft": {"bush": "nature/bush"}})");
+    city["place"] = lines;
+    return city;
+}
+
+class City : public EngineTest {
+protected:
+    static std::vector<PropPose> Planned(const std::vector<std::string>& lines, const std::string& prop) {
+        const auto city = FromJson<CityDescription>(Hillside(lines));
+        CityPlanner planner(city);
+        for (const std::string& line : lines)
+            planner.Place(line);
+        return *planner.Props().Find(prop);
+    }
+
+    static std::optional<RaycastHit> Below(float x, float z) { return Physics::Raycast({x, 500, z}, Axis::Down); }
+    static QueryFilter Only(std::string_view layer) { return {LayerMask::Of(Layers::Get(layer)), Triggers::Ignore}; }
+};
+
+TEST_F(City, RowsFollowTheCourseAndBow) {
+    const auto row = Planned({"bush 10,600,5 metres row=3:0,300 arc=0,20"}, "bush");
+    const std::vector<Vector3> expected{{20, -15, 200}, {25, -5, 300}, {30, -35, 400}};
+    ASSERT_EQ(row.size(), expected.size());
+    for (size_t i = 0; i < row.size(); ++i)
+        EXPECT_LT(Distance(row[i].position, expected[i]), 0.01f) << i;
+}
+
+TEST_F(City, ScattersKeepToTheirLayersAndOffWaterAndBuildings) {
+    const std::string scatter = "bush scatter=400 z=300,500";
+    const Vector2 barn{70, 400}, lake{-40, 400};
+    const auto anywhere = Planned({"barn 50,400", scatter}, "bush");
+    EXPECT_GT(anywhere.size(), 400u);
+    for (const PropPose& bush : anywhere) {
+        EXPECT_GT(Distance({bush.position.x, bush.position.z}, barn), 15);
+        EXPECT_GT(Distance({bush.position.x, bush.position.z}, lake), 30);
+    }
+    for (const PropPose& bush : Planned({scatter + " on=road"}, "bush"))
+        EXPECT_LT(std::abs(bush.position.x - bush.position.z / 20), 21);
+    EXPECT_EQ(ToJson(Planned({"rock scatter=9 z=0,100", scatter}, "bush")), ToJson(Planned({scatter}, "bush")));
+}
+
+TEST_F(City, OnlySolidPropsWithinReachAreObstacles) {
+    Instantiate(Template::FromJson({{"city", Hillside({"rock 0,200", "rock 200,200", "bush 0,300"})}}));
+    EXPECT_TRUE(Below(10, 200)->collider->HasTag("Obstacle"));
+    EXPECT_TRUE(Below(210, 200)->collider->HasTag("Ground"));
+    EXPECT_TRUE(Below(15, 300)->collider->HasTag("Ground"));
+    EXPECT_EQ(Below(-40, 400)->collider->GetNode().Name(), "Water");
+    EXPECT_NEAR(Below(-40, 400)->point.y, -45, 0.2f);
+}
+
+TEST_F(City, AMistakenLineIsQuotedInItsError) {
+    for (const std::string line : {"yak 0,0", "rock", "rock 1", "rock 0,0 row=3", "rock 0,0 row=1e9:0,1", "rock 0,0 spin=2",
+                                   "rock scatter=1 on=moon", "rock scatter=1 z=9,0", "rock 0,0 scale=0"}) {
+        try {
+            Template::FromJson({{"city", Hillside({line})}});
+            ADD_FAILURE() << line;
+        } catch (const JsonError& error) {
+            EXPECT_NE(std::string(error.what()).find(line), std::string::npos) << error.what();
+        }
+    }
+}
+
+TEST_F(City, EachHasALevelStartAndAnOpenLaneToItsFinish) {
+    for (const std::string& path : Content::List("cities")) {
+        SCOPED_TRACE(path);
+        const Ref<Node> level = Instantiate(Template(path));
+        const auto city = FromJson<CityDescription>(Content::Document(path)->at("city"));
+        const CityPlanner planner(city);
+        for (float x = -54; x <= 54; x += 12)
+            EXPECT_NEAR(Below(x, 0)->point.y, 0, 0.01f) << x;
+
+        std::vector<Collider*> found;
+        for (float z = 0; z < city.FinishZ(); z += 10) {
+            Physics::OverlapBox(planner.ToWorld({0, z, 15}), {10, 15, 5}, NoRotation, found, Only("Obstacle"));
+            for (const Collider* collider : found)
+                EXPECT_FALSE(collider->GetNode().GetInParent<Scenery>()) << collider->GetNode().Name() << " at " << z;
+        }
+        for (const float height : {2.0f, city.ceiling}) {
+            Physics::OverlapSphere(planner.ToWorld({100, city.FinishZ(), height}), 1, found);
+            EXPECT_TRUE(std::ranges::any_of(found, [](const Collider* collider) { return collider->HasTag("Finish"); }));
+        }
+        level->DestroyImmediate();
+    }
+}
+
+TEST_F(City, TheFarmLeavesRoomForTheFirstFlightAndItsGiant) {
+    Instantiate(Template("cities/farm"));
+    const QueryFilter solids{.triggers = Triggers::Ignore};
+    const std::vector<Vector3> rail{{0, 28, 120}, {2, 30, 300}, {4, -40, 520}, {6, -62, 850}, {8, -64, 1150}};
+    for (size_t i = 1; i < rail.size(); ++i)
+        for (const Vector3 steered : {Vector3(-24, -14, 0), Vector3(24, -14, 0), Vector3(-24, 14, 0), Vector3(24, 14, 0)}) {
+            const Vector3 leg = rail[i] - rail[i - 1];
+            const auto hit = Physics::SphereCast(rail[i - 1] + steered, 2, leg, Length(leg), solids);
+            EXPECT_FALSE(hit) << hit->collider->GetNode().Name() << " at " << hit->point.z;
+        }
+
+    std::vector<Collider*> found;
+    Physics::OverlapSphere(Below(8, 820)->point, 35, found, Only("Obstacle"));
+    for (const Collider* collider : found)
+        EXPECT_FALSE(collider->GetNode().GetInParent<Scenery>()) << collider->GetNode().Name();
+}
+
+} // namespace
+} // namespace Vostrelin
