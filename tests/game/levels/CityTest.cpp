@@ -28,7 +28,7 @@ protected:
     }
 
     static std::optional<RaycastHit> Below(float x, float z) { return Physics::Raycast({x, 500, z}, Axis::Down); }
-    static QueryFilter Only(std::string_view layer) { return {LayerMask::Of(Layers::Get(layer)), Triggers::Ignore}; }
+    static QueryFilter Only(std::string_view layer) { return {LayerMask::Of(Layers::Index(layer)), Triggers::Ignore}; }
 };
 
 TEST_F(City, RowsFollowTheCourseAndBow) {
@@ -63,8 +63,9 @@ TEST_F(City, OnlySolidPropsWithinReachAreObstacles) {
 }
 
 TEST_F(City, AMistakenLineIsQuotedInItsError) {
-    for (const std::string line : {"yak 0,0", "rock", "rock 1", "rock 0,0 row=3", "rock 0,0 row=1e9:0,1", "rock 0,0 spin=2",
-                                   "rock scatter=1 on=moon", "rock scatter=1 z=9,0", "rock 0,0 scale=0"}) {
+    for (const std::string line :
+         {"yak 0,0", "rock", "rock 1", "rock 0,0 row=3", "rock 0,0 row=1e9:0,1", "rock 0,0 spin=2",
+          "rock scatter=1 on=moon", "rock scatter=1 z=9,0", "rock 0,0 scale=0"}) {
         try {
             Template::FromJson({{"city", Hillside({line})}});
             ADD_FAILURE() << line;
@@ -91,7 +92,8 @@ TEST_F(City, EachHasALevelStartAndAnOpenLaneToItsFinish) {
         }
         for (const float height : {2.0f, city.ceiling}) {
             Physics::OverlapSphere(planner.ToWorld({100, city.FinishZ(), height}), 1, found);
-            EXPECT_TRUE(std::ranges::any_of(found, [](const Collider* collider) { return collider->HasTag("Finish"); }));
+            EXPECT_TRUE(
+                std::ranges::any_of(found, [](const Collider* collider) { return collider->HasTag("Finish"); }));
         }
         level->DestroyImmediate();
     }
@@ -102,7 +104,8 @@ TEST_F(City, TheFarmLeavesRoomForTheFirstFlightAndItsGiant) {
     const QueryFilter solids{.triggers = Triggers::Ignore};
     const std::vector<Vector3> rail{{0, 28, 120}, {2, 30, 300}, {4, -40, 520}, {6, -62, 850}, {8, -64, 1150}};
     for (size_t i = 1; i < rail.size(); ++i)
-        for (const Vector3 steered : {Vector3(-24, -14, 0), Vector3(24, -14, 0), Vector3(-24, 14, 0), Vector3(24, 14, 0)}) {
+        for (const Vector3 steered :
+             {Vector3(-24, -14, 0), Vector3(24, -14, 0), Vector3(-24, 14, 0), Vector3(24, 14, 0)}) {
             const Vector3 leg = rail[i] - rail[i - 1];
             const auto hit = Physics::SphereCast(rail[i - 1] + steered, 2, leg, Length(leg), solids);
             EXPECT_FALSE(hit) << hit->collider->GetNode().Name() << " at " << hit->point.z;

@@ -1,6 +1,7 @@
 // The `city` key of a template: expands a `CityDescription` into a level.
 
 #include "engine/scene/Template.h"
+#include "game/levels/PlayBoundsVolume.h"
 #include "game/levels/city/CityPlanner.h"
 
 namespace Vostrelin {
@@ -30,6 +31,11 @@ Bounds PlayBounds(const CityDescription& city) {
     const float floor = city.ground.Pristine()->LocalBounds().Min().y - RoomBelowGround;
     return Bounds::FromMinMax({-city.reach, floor, -RoomBehindStart},
                               {city.reach, city.ceiling, city.FinishZ() + RoomBeyondFinish});
+}
+
+Json BoundsFields(const Bounds& bounds) {
+    const Vector3 min = bounds.Min(), max = bounds.Max();
+    return ToJson(PlayBoundsConfig{min.x, max.x, min.y, max.y, min.z, max.z});
 }
 
 Json GroundNode(const CityDescription& city) {
@@ -120,7 +126,7 @@ Json ExpandCity(const Reader& reader) {
     CityPlanner planner(city);
     PlaceAll(planner, city, reader);
 
-    Json level{{"Environment", city.air}};
+    Json level{{"Environment", city.air}, {"PlayBoundsVolume", {{"_bounds", BoundsFields(PlayBounds(city))}}}};
     Json& children = level["children"];
     children.push_back(GroundNode(city));
     children.push_back({{"name", "Waters"}, {"children", WaterNodes(city)}});

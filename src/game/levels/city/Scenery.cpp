@@ -13,6 +13,8 @@ namespace {
 /// Beyond this many of its radii a copy has been thinned out, so its cell need not be looked at.
 constexpr float DrawDistanceInRadii = 200;
 constexpr float ShadowlessBelowHeight = 3.5f;
+/// Nothing is solid up to this z, where a pig from any of a race's slingshots has had no time to steer.
+constexpr float LaunchClearance = 70;
 
 } // namespace
 
@@ -38,7 +40,8 @@ void Scenery::OnCreate() {
     if (!_solid) return;
     const float radius = Length(WithY(_mesh.mesh->bounds.extents, 0));
     for (const PropPose& copy : _copies)
-        if (std::abs(copy.position.x) - radius * copy.scale < _reach) AddObstacle(copy);
+        if (copy.position.z > LaunchClearance && std::abs(copy.position.x) - radius * copy.scale < _reach)
+            AddObstacle(copy);
 }
 
 void Scenery::Show() {
