@@ -9,11 +9,12 @@ REGISTER_TYPE(TerrainSource, CityGround);
 
 namespace {
 
-constexpr Vector2 CellSize{10, 12};
-// The land reaches this far round the course, so that fog or a ridge always hides its edge.
-constexpr float HalfWidth = 640;
-constexpr float BehindStart = 720;
-constexpr float BeyondFinish = 1200;
+constexpr Vector2 CourseCell{10, 12};
+constexpr Vector2 OutskirtsCell{40, 48};
+constexpr float HalfWidth = 480;
+constexpr float BehindStart = 384;
+/// The land reaches this far from the centre line, the start and the finish, so that fog always hides its edge.
+constexpr float Horizon = 1400;
 
 /// The start is level as far as this, to hold a race's row of slingshots, and blends into the land over `ApronBlend`.
 constexpr Vector2 ApronHalfSize{70, 24};
@@ -77,7 +78,7 @@ float SlopeAt(const TerrainData& terrain, int column, int row) {
     const int back = std::max(row - 1, 0), ahead = std::min(row + 1, terrain.Rows() - 1);
     const Vector2 rise{terrain.Height(right, row) - terrain.Height(left, row),
                        terrain.Height(column, ahead) - terrain.Height(column, back)};
-    return std::atan(Length(rise / (CellSize * 2.0f))) * RadToDeg;
+    return std::atan(Length(rise / (terrain.CellSize() * 2.0f))) * RadToDeg;
 }
 
 } // namespace
@@ -110,6 +111,7 @@ void CityGround::Hill::Describe(Fields& f) {
 }
 
 void CityGround::Describe(Fields& f) {
+    f("region", region);
     f("seed", seed);
     f("length", length);
     f("profile", profile);
@@ -136,14 +138,29 @@ bool CityGround::IsWet(Vector3 groundPoint) const {
     return water && groundPoint.y < water->Evaluate(groundPoint.z) + WetTolerance;
 }
 
+Rect CityGround::Area() const {
+    // The outskirts start a cell inside the course's edge, which leaves no gap between the two.
+    const Vector2 inner = Vector2(HalfWidth, BehindStart) - OutskirtsCell;
+    const float end = length + Horizon;
+    switch (region) {
+    case Region::Course: break;
+    case Region::LeftOutskirts: return Rect::FromMinMax({-Horizon, -Horizon}, {-inner.x, end});
+    case Region::RightOutskirts: return Rect::FromMinMax({inner.x, -Horizon}, {Horizon, end});
+    case Region::RearOutskirts: return Rect::FromMinMax({-inner.x, -Horizon}, {inner.x, -inner.y});
+    }
+    return Rect::FromMinMax({-HalfWidth, -BehindStart}, {HalfWidth, end});
+}
+
 TerrainData CityGround::Generate() const {
-    const Vector2Int cells = glm::ceil(Vector2(2 * HalfWidth, BehindStart + length + BeyondFinish) / CellSize);
-    const Vector2 size = Vector2(cells) * CellSize;
+    const Rect area = Area();
+    const Vector2 cell = region == Region::Course ? CourseCell : OutskirtsCell;
+    const Vector2Int cells = glm::ceil(area.Size() / cell);
+    const Vector2 size = Vector2(cells) * cell;
     std::vector<TerrainLayer> paints;
     for (const GroundLayer& layer : layers)
         paints.push_back({layer.name, layer.color});
 
-    TerrainData terrain({-HalfWidth, -BehindStart, size.x, size.y}, cells.x + 1, cells.y + 1, std::move(paints));
+    TerrainData terrain({area.x, area.y, size.x, size.y}, cells.x + 1, cells.y + 1, std::move(paints));
     Raise(terrain);
     for (const Hill& hill : hills)
         Raise(terrain, hill);

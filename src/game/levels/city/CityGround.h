@@ -45,6 +45,10 @@ public:
         void Describe(Fields& f);
     };
 
+    /// The outskirts are coarse, and only there to be seen: they carry the land on into the fog.
+    enum class Region { Course, LeftOutskirts, RightOutskirts, RearOutskirts };
+
+    Region region = Region::Course;
     int seed = 1;
     float length = 1000;              ///< the z of the finish
     Curve profile;                    ///< the centre line's height, by z
@@ -66,6 +70,7 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    Rect Area() const;
     TerrainData Generate() const;
     void Raise(TerrainData& terrain) const;
     void Raise(TerrainData& terrain, const Hill& hill) const;

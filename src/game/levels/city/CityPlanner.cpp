@@ -15,7 +15,7 @@ constexpr float FootprintShare = 0.7f;
 /// A scatter's density counts its tries on this much of the course.
 constexpr float DensityLength = 100;
 /// Without a range of its own, a scatter reaches this far before the start and past the finish.
-constexpr Vector2 ScatterMargins{400, 700};
+constexpr Vector2 ScatterMargins{380, 700};
 constexpr float MaxCopies = 100'000;
 constexpr float SteepestScatter = 38; ///< degrees
 
@@ -173,6 +173,7 @@ std::vector<Vector3> CityPlanner::Scatter(RecipeLine& line, float density, Rando
 }
 
 bool CityPlanner::Allows(const Rules& rules, Vector3 groundPoint) const {
+    if (rules.density && !_terrain->Area().Contains({groundPoint.x, groundPoint.z})) return false;
     if (rules.layers.empty())
         return !rules.density || (!_city.ground.IsWet(groundPoint) &&
                                   Angle(_terrain->NormalAt(groundPoint.x, groundPoint.z), Axis::Up) < SteepestScatter);

@@ -11,6 +11,8 @@ constexpr float RoomBehindStart = 80;
 constexpr float RoomBeyondFinish = 400;
 constexpr float RoomBelowGround = 50;
 constexpr float FinishThickness = 4;
+/// Keeps the outskirts under the course's ground where they overlap.
+constexpr float OutskirtsDrop = 1;
 
 constexpr float WaterStretch = 96; ///< the length of each of the water's colliders
 constexpr float WaterThickness = 4;
@@ -38,13 +40,25 @@ Json BoundsFields(const Bounds& bounds) {
     return ToJson(PlayBoundsConfig{min.x, max.x, min.y, max.y, min.z, max.z});
 }
 
-Json GroundNode(const CityDescription& city) {
-    Json source = ToJson(city.ground);
+Json TerrainFields(CityGround ground, CityGround::Region region) {
+    ground.region = region;
+    Json source = ToJson(ground);
     source["type"] = "CityGround";
+    return {{"source", std::move(source)}};
+}
+
+Json OutskirtsNode(const CityDescription& city, CityGround::Region region) {
+    return {{"name", EnumName(region)},
+            {"position", {0, -OutskirtsDrop, 0}},
+            {"Terrain", TerrainFields(city.ground, region)},
+            {"TerrainRenderer", {{"receiveShadows", false}}}};
+}
+
+Json GroundNode(const CityDescription& city) {
     return {{"name", "Ground"},
             {"tag", "Ground"},
             {"layer", "Ground"},
-            {"Terrain", {{"source", std::move(source)}}},
+            {"Terrain", TerrainFields(city.ground, CityGround::Region::Course)},
             {"TerrainRenderer", Json::object()},
             {"TerrainCollider", Json::object()}};
 }
@@ -129,6 +143,8 @@ Json ExpandCity(const Reader& reader) {
     Json level{{"Environment", city.air}, {"PlayBoundsVolume", {{"_bounds", BoundsFields(PlayBounds(city))}}}};
     Json& children = level["children"];
     children.push_back(GroundNode(city));
+    for (const auto region : EnumValues<CityGround::Region>())
+        if (region != CityGround::Region::Course) children.push_back(OutskirtsNode(city, region));
     children.push_back({{"name", "Waters"}, {"children", WaterNodes(city)}});
     children.push_back(FinishNode(city, planner));
     children.push_back({{"name", "Props"}});
