@@ -51,7 +51,7 @@ void Collect(Node& node, CanvasScope scope, bool isRoot, std::vector<CanvasItem>
 } // namespace
 
 bool CanvasItem::IsDrawn() const {
-    return graphic && scope.alpha * graphic->Alpha() >= HiddenAlpha;
+    return graphic && !graphic->hidden && scope.alpha * graphic->Alpha() >= HiddenAlpha;
 }
 
 void CollectCanvasItems(Node& root, std::vector<CanvasItem>& items) {

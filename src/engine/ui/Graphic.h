@@ -26,6 +26,8 @@ public:
 
     /// A culled graphic is neither drawn nor hit.
     bool culled = false;
+    /// A hidden graphic is hit but not drawn.
+    bool hidden = false;
 
     void MarkMeshDirty() { _meshDirty = true; }
     /// Rebuilt when stale, then passed through the node's mesh effects. Alpha and greyscale are applied in drawing.

@@ -13,6 +13,12 @@ public:
         f("_forwardAnimationCurve", _forwardAnimationCurve);
         f("_backwardScale", _backwardScale);
         f("_backwardAnimationCurve", _backwardAnimationCurve);
+        f("_initializeAtBackwardScale", _initializeAtBackwardScale);
+    }
+
+protected:
+    void ApplyInitialValue() override {
+        if (_initializeAtBackwardScale) _reference->SetLocalScale(_backwardScale);
     }
 
 private:
@@ -27,8 +33,9 @@ private:
     Vector3 _backwardScale{0};
     Curve _forwardAnimationCurve = Curve::Linear();
     Curve _backwardAnimationCurve = Curve::Linear();
+    bool _initializeAtBackwardScale = false;
 };
 
-using ScaleOtherAnimation = OtherTarget<ScaleAnimation, "_transform">;
+using ScaleOtherAnimation = OtherTarget<ScaleAnimation, "_transform", InitialValue::Applied>;
 
 } // namespace Vostrelin

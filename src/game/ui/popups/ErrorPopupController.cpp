@@ -1,0 +1,36 @@
+#include "game/ui/popups/ErrorPopupController.h"
+
+#include "game/ui/popups/ErrorPopupView.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(ErrorPopupController);
+
+void ErrorPopupController::Configure(std::string header, std::string message, std::string buttonText) {
+    _header = std::move(header);
+    _message = std::move(message);
+    _buttonText = std::move(buttonText);
+}
+
+void ErrorPopupController::ConfigureBlocking(std::string header, std::string message, std::string buttonText, Action onButtonClicked) {
+    ConfigureUpdate(std::move(header), std::move(message), std::move(buttonText), true, false, std::move(onButtonClicked));
+}
+
+void ErrorPopupController::ConfigureUpdate(std::string header, std::string message, std::string buttonText,
+                                           bool buttonVisible, bool closable, Action onButtonClicked) {
+    Configure(std::move(header), std::move(message), std::move(buttonText));
+    _onButtonClicked = std::move(onButtonClicked);
+    _blocking = !closable;
+    _buttonVisible = buttonVisible;
+}
+
+Task<> ErrorPopupController::OnShow(CancellationToken) {
+    auto& view = GetView<ErrorPopupView>();
+    view.SetContent(_header, _message, _buttonText);
+    view.SetOkAction(_onButtonClicked);
+    view.SetOkButtonVisible(_buttonVisible);
+    if (_blocking) view.SetBlocking();
+    return {};
+}
+
+} // namespace Vostrelin

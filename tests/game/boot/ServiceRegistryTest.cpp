@@ -1,0 +1,55 @@
+#include "game/boot/pipeline/ServiceRegistry.h"
+
+#include "game/analytics/LoadingTimeTracker.h"
+#include "tests/support/EngineTest.h"
+
+namespace Vostrelin {
+namespace {
+
+using Boot = EngineTest;
+
+struct StoveService : IService {
+    StoveService(std::string& trace, char name) : trace(trace), name(name) {}
+    Task<> Initialize(CancellationToken) override {
+        co_await Delay(0.5);
+        if (name == 'x') throw std::runtime_error("no gas");
+        trace += name;
+    }
+    Task<> PostInitialize(CancellationToken) override {
+        trace += static_cast<char>(std::toupper(name));
+        return {};
+    }
+    std::string& trace;
+    char name;
+};
+struct LampService : StoveService, IEssentialService {
+    using StoveService::StoveService;
+};
+
+TEST_F(Boot, StagesRunInTwoPassesAndStopAtAFailure) {
+    std::string trace;
+    StoveService a(trace, 'a'), broken(trace, 'x'), never(trace, 'n');
+    LampService b(trace, 'b'), c(trace, 'c');
+    LoadingTimeTracker marks;
+    ServiceRegistry registry({&a, &b, &broken, &c, &never}, marks);
+
+    Await(registry.InitializeServices<IEssentialService>({}));
+    EXPECT_THROW(Await(registry.InitializeRemainingServices({})), std::runtime_error);
+
+    EXPECT_EQ(trace, "bcBCa");
+    EXPECT_TRUE(log.Has("no gas") && log.Has("[ServiceRegistry] Init FAILED → StoveService (Game)"));
+    EXPECT_EQ(marks.BuildJson(), R"({"Lamp":1,"Stove":1.5})");
+}
+
+TEST_F(Boot, TheLoadingReportKeepsTheLongestWaitsThatFit) {
+    LoadingTimeTracker marks;
+    marks.MarkAt("never", -1);
+    marks.MarkAt("short", 0.25);
+    marks.MarkAt(std::string(200, 'a'), 3);
+    marks.MarkAt(std::string(100, 'b'), 4);
+    marks.MarkAt("instant", 4.005);
+    EXPECT_EQ(marks.BuildJson(), R"({"short":0.25,")" + std::string(200, 'a') + R"(":3})");
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,114 @@
+#include "engine/platform/Input.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
+#include "tests/game/ui/UiFixture.h"
+
+namespace Vostrelin {
+namespace {
+
+struct NewsPopupController : PopupController {};
+struct QuizPopupController : ResultPopupController<int> {};
+struct SulkyPopupController : PopupController {
+    Task<> OnPreHide(CancellationToken) override { throw std::runtime_error("will not go"); }
+};
+REGISTER_COMPONENT(NewsPopupController);
+REGISTER_COMPONENT(QuizPopupController);
+REGISTER_COMPONENT(SulkyPopupController);
+
+struct Idle : IGameState {
+    Task<> EnterAsync(CancellationToken) override { return {}; }
+    Task<> ExitAsync(CancellationToken) override { return {}; }
+};
+struct Home : Idle {};
+struct Away : Idle {};
+
+class Popups : public UiFixture {
+protected:
+    Popups() {
+        for (const std::string name : {"NewsPopup", "QuizPopup", "SulkyPopup"}) {
+            Json popup = ParseJson(R"({"use":"ui/popup_base",
+                "PopupView":{"_closeButton":"CloseButton","_showAnimation":"animations/popup"}})");
+            popup[name + "Controller"] = Json::object();
+            Content::Provide("ui/popups/" + name, popup);
+        }
+        services.Singleton<Home>().As<IGameState>();
+        services.Singleton<Away>().As<IGameState>();
+        Await(Machine().ChangeStateAsync<Home>());
+    }
+
+    static Ref<Node> Shown(std::string_view name) { return Scene::Current().Find(name); }
+
+    void TapClose(std::string_view popup) {
+        const Vector2 point = UiRect::Of(*Shown(popup)->FindDescendant("CloseButton")).ScreenCenter();
+        Input::SendPointerDown(0, point);
+        Input::SendPointerUp(0, point);
+        runtime.RunFor(1);
+    }
+};
+
+TEST_F(Popups, ScheduledOnesComeOneAtATimeAndLeaveWithTheirState) {
+    const auto atHome = PopupShowData().AddAllowedState<Home>();
+    const PopupHandle first = Service().ShowScheduled<NewsPopupController>(atHome);
+    const auto second = Service().ShowScheduled<QuizPopupController>(atHome);
+    const PopupHandle third = Service().ShowScheduled<NewsPopupController>(atHome);
+    runtime.RunFor(1);
+    EXPECT_EQ(Service().DescribeBusy(),
+              "modals=[] current=NewsPopupController queue=[QuizPopupController,NewsPopupController] uiLock=False");
+
+    TapClose("NewsPopup");
+    EXPECT_TRUE(first.IsClosed() && Shown("QuizPopup"));
+
+    Await(Machine().ChangeStateAsync<Away>());
+    EXPECT_EQ(second.Result().Result(), 0);
+    EXPECT_TRUE(third.IsClosed() && !Service().IsBusy());
+    EXPECT_TRUE(Service().ShowScheduled<NewsPopupController>(atHome).IsClosed());
+}
+
+TEST_F(Popups, ATutorialPullsItsPopupPastTheQueue) {
+    auto& gate = services.Resolve<TutorialGate>();
+    gate = {true, Type::Of<QuizPopupController>()};
+    Service().ShowScheduled<NewsPopupController>();
+    const auto quiz = Service().ShowScheduled<QuizPopupController>();
+    runtime.RunFor(1);
+    Shown("QuizPopup")->Require<QuizPopupController>().Complete(42);
+    runtime.RunFor(1);
+    EXPECT_EQ(quiz.Result().Result(), 42);
+    EXPECT_FALSE(Shown("NewsPopup"));
+
+    gate = {};
+    runtime.RunFor(1);
+    EXPECT_TRUE(Shown("NewsPopup"));
+}
+
+TEST_F(Popups, ModalsStackOverOneDimmerAndOnlyTheTopTakesTaps) {
+    const PopupHandle below = Await(Service().ShowModalAsync<NewsPopupController>());
+    const PopupHandle above = Await(Service().ShowModalAsync<QuizPopupController>());
+    runtime.RunFrame();
+    const Ref<Node> dimmer = Shown("SharedPopupDimmer");
+    EXPECT_EQ(dimmer->SiblingIndex(), Shown("QuizPopup")->SiblingIndex() - 1);
+    EXPECT_NEAR(dimmer->Require<Image>().Alpha(), 0.69f, 0.01f);
+
+    TapClose("NewsPopup");
+    EXPECT_TRUE(above.IsClosed() && !below.IsClosed());
+    EXPECT_EQ(dimmer->SiblingIndex(), Shown("NewsPopup")->SiblingIndex() - 1);
+}
+
+TEST_F(Popups, OneThatFailsToCloseGoesAllTheSame) {
+    const PopupHandle handle = Service().ShowScheduled<SulkyPopupController>(PopupShowData().AddAllowedState<Home>());
+    runtime.RunFor(1);
+    Await(Machine().ChangeStateAsync<Away>());
+    runtime.RunFrame();
+    EXPECT_TRUE(handle.IsClosed() && log.Has("will not go"));
+    EXPECT_FALSE(Shown("SulkyPopup") || Service().IsBusy());
+}
+
+TEST_F(Popups, AMissingTemplateClosesTheHandleAndFreesTheLock) {
+    struct UnknownPopupController : PopupController {};
+    EXPECT_TRUE(Service().ShowModal<UnknownPopupController>().IsClosed());
+    EXPECT_FALSE(IsLocked());
+    EXPECT_TRUE(log.Has("No prefab for") && log.Has("No popup registered for"));
+}
+
+} // namespace
+} // namespace Vostrelin
