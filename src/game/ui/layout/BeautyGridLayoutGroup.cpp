@@ -18,7 +18,8 @@ Vector2 BeautyGridLayoutGroup::CellSizeFor(int childCount) const {
     constexpr float Slack = 0.001f;
     const Vector2 cell = CellSize();
     const float gap = Spacing().x;
-    if (childCount <= 0 || !_stretchPartialRow || Constraint() != GridConstraint::Flexible || cell.x + gap <= 0) return cell;
+    if (childCount <= 0 || !_stretchPartialRow || Constraint() != GridConstraint::Flexible || cell.x + gap <= 0)
+        return cell;
 
     const float width = GetRect().Width() - Padding().left - Padding().right;
     const int perRow = std::max(1, FloorToInt((gap + width + Slack) / (cell.x + gap)));

@@ -6,9 +6,13 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(ColumnOverflowShift);
 
-void ColumnOverflowShift::Describe(Fields& f) { f("_rows", _rows); }
+void ColumnOverflowShift::Describe(Fields& f) {
+    f("_rows", _rows);
+}
 
-void ColumnOverflowShift::OnCreate() { _bottom = GetNode().Require<VerticalLayoutGroup>().Padding().bottom; }
+void ColumnOverflowShift::OnCreate() {
+    _bottom = GetNode().Require<VerticalLayoutGroup>().Padding().bottom;
+}
 
 void ColumnOverflowShift::Apply() {
     auto& layout = GetNode().Require<VerticalLayoutGroup>();

@@ -22,7 +22,8 @@ void EvenRowLayoutGroup::Arrange(int axis) {
 
 void EvenRowLayoutGroup::ArrangeAlongRow(const std::vector<UiRect*>& children) {
     Vector2 content{0};
-    for (const UiRect* child : children) content = {content.x + child->SizeDelta().x, std::max(content.y, child->SizeDelta().y)};
+    for (const UiRect* child : children)
+        content = {content.x + child->SizeDelta().x, std::max(content.y, child->SizeDelta().y)};
     if (content.x <= 0 || content.y <= 0) return;
 
     const Insets& padding = Padding();

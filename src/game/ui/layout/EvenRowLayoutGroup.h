@@ -8,15 +8,15 @@ namespace Vostrelin {
 /// A row with equal gaps, at both ends too. Its children shrink together when they do not fit.
 class EvenRowLayoutGroup : public LayoutGroup {
 public:
-LayoutSize Measure(int) override { return {}; }
-void Arrange(int axis) override;
+    LayoutSize Measure(int) override { return {}; }
+    void Arrange(int axis) override;
     void Describe(Fields& f) override;
 
 private:
-void ArrangeAlongRow(const std::vector<UiRect*>& children);
+    void ArrangeAlongRow(const std::vector<UiRect*>& children);
 
-float _minSpacing = 10;
-float _scale = 1;
+    float _minSpacing = 10;
+    float _scale = 1;
 };
 
 } // namespace Vostrelin

@@ -6,13 +6,16 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(FillScreenPicture);
 
-void FillScreenPicture::Describe(Fields& f) { f("_followers", _followers); }
+void FillScreenPicture::Describe(Fields& f) {
+    f("_followers", _followers);
+}
 
 void FillScreenPicture::OnCreate() {
     const UiRect& rect = GetRect();
     _authoredSize = rect.SizeDelta();
     const Vector2 centre = rect.AnchoredPosition() - _authoredSize * (rect.Pivot() - 0.5f);
-    for (const Ref<UiRect>& follower : _followers) _followerOffsets.push_back(follower->AnchoredPosition() - centre);
+    for (const Ref<UiRect>& follower : _followers)
+        _followerOffsets.push_back(follower->AnchoredPosition() - centre);
 }
 
 void FillScreenPicture::Fit() {

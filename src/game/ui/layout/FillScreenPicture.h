@@ -11,14 +11,14 @@ public:
     void Describe(Fields& f) override;
 
 private:
-void OnCreate() override;
-void OnEnable() override { Fit(); }
-void LateUpdate() override { Fit(); }
-void Fit();
+    void OnCreate() override;
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit();
 
-std::vector<Ref<UiRect>> _followers;
-std::vector<Vector2> _followerOffsets;
-Vector2 _authoredSize{0};
+    std::vector<Ref<UiRect>> _followers;
+    std::vector<Vector2> _followerOffsets;
+    Vector2 _authoredSize{0};
 };
 
 } // namespace Vostrelin

@@ -6,7 +6,9 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(FullScreenRect);
 
-void FullScreenRect::Describe(Fields& f) { f("_margin", _margin); }
+void FullScreenRect::Describe(Fields& f) {
+    f("_margin", _margin);
+}
 
 void FullScreenRect::Cover() {
     constexpr float LeastSquaredChange = 0.01f;

@@ -8,14 +8,14 @@ namespace Vostrelin {
 /// Covers the whole screen and a margin, whatever the size of its parent.
 class FullScreenRect : public UiComponent {
 public:
-void Cover();
+    void Cover();
     void Describe(Fields& f) override;
 
 private:
-void OnEnable() override { Cover(); }
-void LateUpdate() override { Cover(); }
+    void OnEnable() override { Cover(); }
+    void LateUpdate() override { Cover(); }
 
-float _margin = 4;
+    float _margin = 4;
 };
 
 } // namespace Vostrelin

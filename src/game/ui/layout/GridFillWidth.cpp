@@ -13,7 +13,9 @@ void GridFillWidth::Describe(Fields& f) {
     f("_visibleRows", _visibleRows);
 }
 
-void GridFillWidth::OnCreate() { GetRect().sizeChanged.Subscribe(this, &GridFillWidth::Fit); }
+void GridFillWidth::OnCreate() {
+    GetRect().sizeChanged.Subscribe(this, &GridFillWidth::Fit);
+}
 
 int GridFillWidth::Fit() {
     auto& grid = GetNode().Require<GridLayoutGroup>();

@@ -6,7 +6,9 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(ReferenceHeightFitter);
 
-void ReferenceHeightFitter::Describe(Fields& f) { f("_referenceHeight", _referenceHeight); }
+void ReferenceHeightFitter::Describe(Fields& f) {
+    f("_referenceHeight", _referenceHeight);
+}
 
 void ReferenceHeightFitter::Fit() {
     constexpr Vector2 Centre{0.5f, 0.5f};

@@ -11,11 +11,11 @@ public:
     void Describe(Fields& f) override;
 
 private:
-void OnEnable() override { Fit(); }
-void LateUpdate() override { Fit(); }
-void Fit();
+    void OnEnable() override { Fit(); }
+    void LateUpdate() override { Fit(); }
+    void Fit();
 
-float _referenceHeight = 1920;
+    float _referenceHeight = 1920;
 };
 
 } // namespace Vostrelin

@@ -24,7 +24,8 @@ void ScaleToFitRoom::Arrange(int axis) {
         if (other && other->IsActiveAndEnabled()) together.push_back(other.Get());
 
     const float scale = std::ranges::min(together, {}, &ScaleToFitRoom::OwnFit)->OwnFit();
-    for (ScaleToFitRoom* member : together) member->GetNode().SetLocalScale({scale, scale, 1});
+    for (ScaleToFitRoom* member : together)
+        member->GetNode().SetLocalScale({scale, scale, 1});
 }
 
 } // namespace Vostrelin

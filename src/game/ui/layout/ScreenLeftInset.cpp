@@ -1,13 +1,15 @@
 #include "game/ui/layout/ScreenLeftInset.h"
 
-#include "engine/ui/UiRect.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 
 namespace Vostrelin {
 
 REGISTER_COMPONENT(ScreenLeftInset);
 
-void ScreenLeftInset::Describe(Fields& f) { f("_inset", _inset); }
+void ScreenLeftInset::Describe(Fields& f) {
+    f("_inset", _inset);
+}
 
 void ScreenLeftInset::OnEnable() {
     _lastCanvasWidth.reset();

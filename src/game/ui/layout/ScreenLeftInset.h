@@ -11,12 +11,12 @@ public:
     void Describe(Fields& f) override;
 
 private:
-void OnEnable() override;
-void LateUpdate() override { Apply(); }
-void Apply();
+    void OnEnable() override;
+    void LateUpdate() override { Apply(); }
+    void Apply();
 
-float _inset = 38.3f;
-std::optional<float> _lastCanvasWidth;
+    float _inset = 38.3f;
+    std::optional<float> _lastCanvasWidth;
 };
 
 } // namespace Vostrelin

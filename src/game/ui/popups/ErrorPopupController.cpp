@@ -12,8 +12,10 @@ void ErrorPopupController::Configure(std::string header, std::string message, st
     _buttonText = std::move(buttonText);
 }
 
-void ErrorPopupController::ConfigureBlocking(std::string header, std::string message, std::string buttonText, Action onButtonClicked) {
-    ConfigureUpdate(std::move(header), std::move(message), std::move(buttonText), true, false, std::move(onButtonClicked));
+void ErrorPopupController::ConfigureBlocking(std::string header, std::string message, std::string buttonText,
+                                             Action onButtonClicked) {
+    ConfigureUpdate(std::move(header), std::move(message), std::move(buttonText), true, false,
+                    std::move(onButtonClicked));
 }
 
 void ErrorPopupController::ConfigureUpdate(std::string header, std::string message, std::string buttonText,

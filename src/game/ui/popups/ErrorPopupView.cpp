@@ -22,7 +22,9 @@ void ErrorPopupView::OnCreate() {
     _okButton->clicked.Subscribe(this, &ErrorPopupView::OnOkClicked);
 }
 
-void ErrorPopupView::Construct() { _userIdText->SetText(_user->UserId().empty() ? "" : "User ID: " + _user->UserId()); }
+void ErrorPopupView::Construct() {
+    _userIdText->SetText(_user->UserId().empty() ? "" : "User ID: " + _user->UserId());
+}
 
 void ErrorPopupView::SetContent(const std::string& header, const std::string& message, const std::string& buttonText) {
     _headerText->SetText(header);
@@ -30,7 +32,9 @@ void ErrorPopupView::SetContent(const std::string& header, const std::string& me
     _okButtonText->SetText(buttonText);
 }
 
-void ErrorPopupView::SetOkButtonVisible(bool visible) { _okButton->GetNode().SetActive(visible); }
+void ErrorPopupView::SetOkButtonVisible(bool visible) {
+    _okButton->GetNode().SetActive(visible);
+}
 
 void ErrorPopupView::SetBlocking() {
     SetCloseEnabled(false);

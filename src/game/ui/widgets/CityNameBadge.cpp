@@ -1,6 +1,5 @@
 #include "game/ui/widgets/CityNameBadge.h"
 
-
 namespace Vostrelin {
 
 REGISTER_COMPONENT(CityNameBadge);
@@ -22,7 +21,8 @@ void CityNameBadge::SetText(const std::string& cityName) {
     _text->SetText(cityName);
     const float width = _text->PreferredWidth();
     const float margins = _text->Margin().left + _text->Margin().right;
-    if (width > _maxWidth) _text->SetFontSize(_fontSize * std::max(0.0f, _maxWidth - margins) / std::max(1.0f, width - margins));
+    if (width > _maxWidth)
+        _text->SetFontSize(_fontSize * std::max(0.0f, _maxWidth - margins) / std::max(1.0f, width - margins));
     _plate->SetSizeAlong(0, Clamp(width, _minWidth, _maxWidth));
 }
 

@@ -7,7 +7,9 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(MeasurementUnitText);
 
-void MeasurementUnitText::Describe(Fields& f) { f("_unit", _unit); }
+void MeasurementUnitText::Describe(Fields& f) {
+    f("_unit", _unit);
+}
 
 void MeasurementUnitText::OnCreate() {
     MeasurementUnits::Changed().Subscribe(this, &MeasurementUnitText::Refresh);
@@ -15,7 +17,8 @@ void MeasurementUnitText::OnCreate() {
 }
 
 void MeasurementUnitText::Refresh() {
-    GetNode().Require<Text>().SetText(_unit == Unit::Speed ? MeasurementUnits::Speed() : MeasurementUnits::DistanceShort());
+    GetNode().Require<Text>().SetText(_unit == Unit::Speed ? MeasurementUnits::Speed()
+                                                           : MeasurementUnits::DistanceShort());
 }
 
 } // namespace Vostrelin

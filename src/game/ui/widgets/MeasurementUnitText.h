@@ -7,15 +7,15 @@ namespace Vostrelin {
 /// Writes the unit of distance or speed into its node's text.
 class MeasurementUnitText : public Component {
 public:
-enum class Unit { Distance, Speed };
+    enum class Unit { Distance, Speed };
 
-void Refresh();
+    void Refresh();
     void Describe(Fields& f) override;
 
 private:
-void OnCreate() override;
+    void OnCreate() override;
 
-Unit _unit = Unit::Distance;
+    Unit _unit = Unit::Distance;
 };
 
 } // namespace Vostrelin

@@ -52,7 +52,9 @@ void NearCrashText::UpdateCoins(uint64_t coins) {
     Tweens::PunchScale(_coinsText->GetNode(), Vector3(0.25f), 1, 5, 0.5f);
 }
 
-void NearCrashText::HideAnimated() { AppendExit(Restart()); }
+void NearCrashText::HideAnimated() {
+    AppendExit(Restart());
+}
 
 TweenSequence NearCrashText::Restart() {
     _sequence.Kill();
@@ -79,6 +81,8 @@ void NearCrashText::AppendExit(const TweenSequence& sequence) {
         .Join(Tweens::Fade(*_coinsText, 0, _outDuration));
 }
 
-void NearCrashText::WriteCoins(uint64_t coins) { _coinsText->SetText(fmt::format("+{} <sprite=0>!", coins)); }
+void NearCrashText::WriteCoins(uint64_t coins) {
+    _coinsText->SetText(fmt::format("+{} <sprite=0>!", coins));
+}
 
 } // namespace Vostrelin

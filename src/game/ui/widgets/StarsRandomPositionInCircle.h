@@ -8,14 +8,14 @@ namespace Vostrelin {
 /// Scatters stars evenly over a disc each time it is shown.
 class StarsRandomPositionInCircle : public Component {
 public:
-void PlaceRandomStars();
+    void PlaceRandomStars();
     void Describe(Fields& f) override;
 
 private:
-void OnEnable() override { PlaceRandomStars(); }
+    void OnEnable() override { PlaceRandomStars(); }
 
-std::vector<Ref<UiRect>> _stars;
-float _radius = 100;
+    std::vector<Ref<UiRect>> _stars;
+    float _radius = 100;
 };
 
 } // namespace Vostrelin

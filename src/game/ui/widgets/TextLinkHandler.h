@@ -8,10 +8,10 @@ namespace Vostrelin {
 /// Reports taps on the links of its node's text.
 class TextLinkHandler : public Component, public PointerHandler {
 public:
-Event<const std::string&> OnClickedOnLinkEvent;
+    Event<const std::string&> OnClickedOnLinkEvent;
 
 private:
-void OnPointerClick(const PointerEvent& event) override;
+    void OnPointerClick(const PointerEvent& event) override;
 };
 
 } // namespace Vostrelin

@@ -11,16 +11,16 @@ public:
     void Describe(Fields& f) override;
 
 private:
-void OnCreate() override;
-void OnEnable() override { _dirty = true; }
-void LateUpdate() override;
-void Fit();
+    void OnCreate() override;
+    void OnEnable() override { _dirty = true; }
+    void LateUpdate() override;
+    void Fit();
 
-Ref<Text> _text;
-float _overhang = 4;
-float _heightRatio = 0.5f;
-float _thickness = 4;
-bool _dirty = true;
+    Ref<Text> _text;
+    float _overhang = 4;
+    float _heightRatio = 0.5f;
+    float _thickness = 4;
+    bool _dirty = true;
 };
 
 } // namespace Vostrelin

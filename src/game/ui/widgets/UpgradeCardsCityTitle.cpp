@@ -1,6 +1,5 @@
 #include "game/ui/widgets/UpgradeCardsCityTitle.h"
 
-
 namespace Vostrelin {
 
 REGISTER_COMPONENT(UpgradeCardsCityTitle);

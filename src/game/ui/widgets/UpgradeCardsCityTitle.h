@@ -9,13 +9,13 @@ namespace Vostrelin {
 /// The city's name above the upgrade cards, whose backing grows to take it in.
 class UpgradeCardsCityTitle : public Component {
 public:
-void SetText(const std::string& cityName);
+    void SetText(const std::string& cityName);
     void Describe(Fields& f) override;
 
 private:
-Ref<Text> _text;
-Ref<UiRect> _backing;
-float _extraHeight = 70;
+    Ref<Text> _text;
+    Ref<UiRect> _backing;
+    float _extraHeight = 70;
 };
 
 } // namespace Vostrelin
