@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+class CameraController;
+class GameStateMachine;
+class LevelController;
+class LevelIntroCinematic;
+class ScreenService;
+class TutorialService;
+class UiInteractionLock;
+
+/// Plays a city's intro the first time that the city is seen, with the interface hidden and locked.
+class LevelIntroPlayer final : public IPopupBlocker, public IInitializable {
+public:
+    LevelIntroPlayer(Lazy<LevelController> levels, Lazy<TutorialService> tutorial, Lazy<ScreenService> screens,
+                     Lazy<GameStateMachine> states, UiInteractionLock& uiLock, CameraController& camera)
+        : _levels(levels), _tutorial(tutorial), _screens(screens), _states(states), _uiLock(uiLock), _camera(camera) {}
+
+    bool IsEnabled() const;
+    bool WillPlay() const;
+    bool IsPlaying() const { return _isPlaying; }
+
+    /// Takes the screen at once, and starts the action when `preloaderGone` ends. Ends with the game's camera back.
+    Task<> TryPlayAsync(Task<> preloaderGone, CancellationToken ct);
+    /// Draws the path once behind the loading screen, and leaves the intro's first shot showing.
+    Task<> TryWarmupAsync(CancellationToken ct);
+
+    bool BlocksPopup(Type) const override { return _isPlaying; }
+    void OnInitialize() override;
+
+private:
+    LevelIntroCinematic* FindIntroToPlay() const;
+
+    Lazy<LevelController> _levels;
+    Lazy<TutorialService> _tutorial;
+    Lazy<ScreenService> _screens;
+    Lazy<GameStateMachine> _states;
+    UiInteractionLock& _uiLock;
+    CameraController& _camera;
+    bool _isPlaying = false;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,42 @@
+#include "game/device/audio/AudioService.h"
+
+#include "engine/audio/Audio.h"
+#include "engine/platform/Haptics.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr std::string_view PrefsKey = "audio_sound_enabled";
+constexpr std::string_view MusicPrefsKey = "audio_music_enabled";
+constexpr std::string_view VibroPrefsKey = "vibro_enabled";
+
+constexpr float MinPitch = 0.1f;
+constexpr float MaxPitch = 3;
+
+} // namespace
+
+Task<> AudioService::Initialize(CancellationToken) {
+    _soundEnabled.emplace(PrefsKey, true);
+    _vibroEnabled.emplace(VibroPrefsKey, true);
+    _musicEnabled.emplace(MusicPrefsKey, true);
+    ApplySwitches();
+    return {};
+}
+
+void AudioService::PlaySfx(std::string_view clip, float volume, float pitch) const {
+    if (IsSoundEnabled()) Audio::Play(clip, Clamp01(volume), std::clamp(pitch, MinPitch, MaxPitch));
+}
+
+void AudioService::Set(Switch& value, bool enabled) {
+    value.value().SetValue(enabled);
+    ApplySwitches();
+}
+
+void AudioService::ApplySwitches() const {
+    Audio::SetMuted(AudioChannel::Sound, !IsSoundEnabled());
+    Audio::SetMuted(AudioChannel::Voice, !IsSoundEnabled());
+    Audio::SetMuted(AudioChannel::Music, !IsMusicEnabled());
+    Haptics::SetEnabled(IsVibroEnabled());
+}
+
+} // namespace Vostrelin

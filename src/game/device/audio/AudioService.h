@@ -1,0 +1,33 @@
+#pragma once
+
+#include "game/boot/IService.h"
+#include "game/saving/SimpleJsonPrefsProperty.h"
+
+namespace Vostrelin {
+
+/// The player's switches for sound, music and vibration. All are on until the service is initialised.
+class AudioService final : public IService {
+public:
+    Task<> Initialize(CancellationToken) override;
+
+    bool IsSoundEnabled() const { return IsOn(_soundEnabled); }
+    bool IsMusicEnabled() const { return IsOn(_musicEnabled); }
+    bool IsVibroEnabled() const { return IsOn(_vibroEnabled); }
+    void SetSoundEnabled(bool enabled) { Set(_soundEnabled, enabled); }
+    void SetMusicEnabled(bool enabled) { Set(_musicEnabled, enabled); }
+    void SetVibroEnabled(bool enabled) { Set(_vibroEnabled, enabled); }
+
+    /// An interface sound, heard everywhere alike.
+    void PlaySfx(std::string_view clip, float volume = 1, float pitch = 1) const;
+
+private:
+    using Switch = std::optional<SimpleJsonPrefsProperty<bool>>;
+
+    static bool IsOn(const Switch& value) { return !value || value->Value(); }
+    void Set(Switch& value, bool enabled);
+    void ApplySwitches() const;
+
+    Switch _soundEnabled, _musicEnabled, _vibroEnabled;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "engine/render/Sky.h"
+#include "game/common/Game.h"
+
+#include <variant>
+
+namespace Engine {
+class Light;
+}
+
+namespace Vostrelin {
+
+/// One change to the scene's sun, ambient light or sky. In content: `{"type": "ColorLightOverride", "_color": ...}`.
+class LightOverride {
+public:
+    using Value = std::variant<Color, float, Vector3, std::optional<Sky>>;
+
+    virtual ~LightOverride() = default;
+    /// The present value of whatever this changes.
+    virtual Value ReadCurrent(const Light& light) const = 0;
+    virtual void Apply(Light& light) const = 0;
+    /// Takes what `ReadCurrent` of the same class returned.
+    virtual void WriteValue(Light& light, const Value& value) const = 0;
+    virtual void Describe(Fields& f) = 0;
+};
+
+/// Overrides that are applied, and undone, together.
+class LightOverridesSet {
+public:
+    LightOverridesSet() = default;
+    explicit LightOverridesSet(std::vector<std::shared_ptr<LightOverride>> overrides)
+        : _overrides(std::move(overrides)) {}
+
+    const std::vector<std::shared_ptr<LightOverride>>& Overrides() const { return _overrides; }
+
+    LightOverridesSet& WithColor(Color color);
+    LightOverridesSet& WithIntensity(float intensity);
+    LightOverridesSet& WithPosition(Vector3 position);
+    LightOverridesSet& WithShadowStrength(float strength);
+    LightOverridesSet& WithRotation(Vector3 eulerAngles);
+    LightOverridesSet& WithSkybox(std::optional<Sky> skybox);
+    LightOverridesSet& WithAmbientColor(Color color);
+
+private:
+    template <class TOverride, class T>
+    LightOverridesSet& With(T value);
+
+    std::vector<std::shared_ptr<LightOverride>> _overrides;
+};
+
+/// A set of overrides as an asset.
+class LightOverridesHolder {
+public:
+    /// Leaves out null entries.
+    LightOverridesSet ToOverridesSet() const;
+
+    void Describe(Fields& f) { f("_overrides", _overrides); }
+
+private:
+    std::vector<std::shared_ptr<LightOverride>> _overrides;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,54 @@
+#include "game/device/quality/QualityService.h"
+
+#include "engine/platform/Application.h"
+#include "engine/render/Rendering.h"
+#include "game/device/fog/FogService.h"
+
+namespace Vostrelin {
+namespace {
+constexpr int TargetFps = 60;
+}
+
+Task<> QualityService::Initialize(CancellationToken) {
+    SetTargetFrameRate(TargetFps);
+    ResetShadowDistance();
+    return {};
+}
+
+int QualityService::TargetFrameRate() const {
+    return Application::Current().TargetFrameRate();
+}
+
+void QualityService::SetTargetFrameRate(int fps) {
+    Application::Current().SetTargetFrameRate(fps);
+}
+
+float QualityService::GetCurrentDistance() const {
+    return Rendering::Settings().shadowDistance;
+}
+
+void QualityService::ChangeShadowDistance(float value) {
+    if (_isShadowsOn) Rendering::Settings().shadowDistance = value;
+}
+
+Task<> QualityService::ChangeShadowDistanceAsync(float cameraDistance, float duration, CancellationToken ct) {
+    if (!_isShadowsOn) co_return;
+    const float start = GetCurrentDistance();
+    for (float time = 0; time < duration && !ct.IsCancelled();) {
+        time += Time::DeltaTime();
+        ChangeShadowDistance(Lerp(start, cameraDistance, time / duration));
+        co_await NextFrame();
+    }
+    ChangeShadowDistance(cameraDistance);
+}
+
+void QualityService::DisableShadows() {
+    ChangeShadowDistance(0);
+    _isShadowsOn = false;
+}
+
+void QualityService::DisableFog() {
+    _fogService.DisableGlobal();
+}
+
+} // namespace Vostrelin
