@@ -70,13 +70,13 @@ struct SkyboxLightOverride final : OverrideOf<std::optional<Sky>> {
 
 } // namespace
 
-REGISTER_SUBCLASS(LightOverride, ColorLightOverride);
-REGISTER_SUBCLASS(LightOverride, IntensityLightOverride);
-REGISTER_SUBCLASS(LightOverride, PositionLightOverride);
-REGISTER_SUBCLASS(LightOverride, ShadowStrengthLightOverride);
-REGISTER_SUBCLASS(LightOverride, RotationLightOverride);
-REGISTER_SUBCLASS(LightOverride, AmbientColorLightOverride);
-REGISTER_SUBCLASS(LightOverride, SkyboxLightOverride);
+REGISTER_TYPE(LightOverride, ColorLightOverride);
+REGISTER_TYPE(LightOverride, IntensityLightOverride);
+REGISTER_TYPE(LightOverride, PositionLightOverride);
+REGISTER_TYPE(LightOverride, ShadowStrengthLightOverride);
+REGISTER_TYPE(LightOverride, RotationLightOverride);
+REGISTER_TYPE(LightOverride, AmbientColorLightOverride);
+REGISTER_TYPE(LightOverride, SkyboxLightOverride);
 
 template <class TOverride, class T>
 LightOverridesSet& LightOverridesSet::With(T value) {

@@ -1,0 +1,105 @@
+#pragma once
+
+#include "engine/animation/cameras/CameraBrain.h"
+#include "game/cameras/intro/IntroBubble.h"
+
+namespace Engine {
+class AnimationClip;
+class Animator;
+class AudioSource;
+class SplinePath;
+} // namespace Engine
+
+namespace Vostrelin {
+
+class Giant;
+
+/// A city's opening: holds on the shouting boss, flies along a path, and blends back to the game's camera.
+/// `LevelIntroPlayer` decides when.
+class LevelIntroCinematic final : public Component {
+public:
+    /// True once after an intro that left its music playing: the flight then starts no track of its own.
+    static bool TryClaimMusicForLaunch();
+    /// Fades out an intro's music that no flight has claimed.
+    static void StopLingeringMusic();
+
+    float FieldOfView() const { return _virtualCamera->lens.fieldOfView; }
+    /// The tracks to choose from; the common flight tracks when empty.
+    void SetMusicPool(std::vector<std::string> tracks) { _musicPool = std::move(tracks); }
+
+    /// Ends when the camera has begun to blend back.
+    Task<> PlayAsync(Task<> preloaderGone, CancellationToken ct);
+    /// Shows a frame from several places on the path, and stays live at its start.
+    Task<> WarmupAsync(CancellationToken ct);
+
+    void Describe(Fields& f) override;
+
+private:
+    void OnCreate() override;
+    void OnDestroy() override;
+
+    void TakeScreen();
+    void ApplyPose(float travelled, bool lookAtBoss);
+    bool LooksAtBossOnHold() const { return !_useCameraRotationOnHold && _lookAtBossOnHold; }
+    Task<> HoldAsync(CancellationToken ct);
+    Task<> TravelAsync(CancellationToken ct);
+    void BeginComposerBlend();
+    void BeginOutro();
+    Task<> FinishOutroAsync(float seconds);
+    void CleanUp();
+
+    void HoldBoss();
+    void PlayBossShout();
+    void PlayBossShoutSfx();
+    void StopBossShout();
+    void ReleaseBossPatrol();
+
+    void StartIntroMusic();
+    Task<> RestoreMusicAfterShoutAsync(CancellationToken ct);
+    void HandOnMusic();
+
+    Ref<VirtualCamera> _virtualCamera;
+    Ref<SplinePath> _spline;
+    Ref<Node> _bossLookTarget;
+    Ref<Animator> _bossAnimator;
+    std::string _bossTrigger = "Shout";
+    Asset<AnimationClip> _bossShoutClip; ///< For a boss whose controller lacks the trigger.
+    std::string _bossShoutSfx;
+    float _bossShoutVolume = 1;
+    Ref<AudioSource> _bossAudioSource;
+    float _bossHoldDuration = 1.5f;
+    float _startDelay = 0;
+    bool _playIntroMusic = true;
+    float _musicDuckVolume = 0.2f;
+    float _musicRestoreDelay = 1;
+    float _musicRestoreDuration = 1.5f;
+    bool _keepMusicAfterIntro = true;
+    float _musicFadeOutDuration = 0.5f;
+    bool _useCameraRotationOnHold = true; ///< Otherwise the camera turns with the path.
+    IntroBubble _bubble;
+    float _bubbleLeadTime = 0;
+    float _accelDuration = 3;
+    float _accelDistance = 0.8f; ///< A share of the path's length.
+    float _brakeDuration = 1;
+    float _lookYawOffset = 180;
+    float _composerDelay = 1;
+    float _composerBlendDuration = 1;
+    float _outroBlendDuration = 2;
+    Curve _outroCurve{{0, 0}, {0.4f, 0.75f, 1.2f, 1.2f}, {1, 1}};
+    float _outroOverlap = 1;
+    bool _lookAtBossOnHold = true;
+    int _livePriority = 30;
+    Ref<Node> _introHud;
+    bool _keepHudAfterIntro = true;
+
+    Quaternion _authoredRotation{1, 0, 0, 0};
+    std::vector<std::string> _musicPool;
+    bool _introMusicStarted = false;
+    Ref<Giant> _bossGiant;
+    Ref<VirtualCamera> _composerCamera; ///< Rides the path too, aiming at the boss.
+    Ref<CameraBrain> _brain;
+    CameraBlend _savedBlend; ///< The brain's own, while the intro borrows it.
+    bool _outroStarted = false;
+};
+
+} // namespace Vostrelin
