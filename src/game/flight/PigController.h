@@ -74,7 +74,7 @@ public:
     void SetBuffService(BuffService* buffs);
     void SetNitroService(NitroService* nitro);
     void SetupSledSurface(Ref<TerrainSurfaceDetector> detector, std::vector<Asset<SurfaceProfile>> profiles);
-    void SetFinishGates(std::vector<Ref<FinishGate>> gates) { _finish.SetGates(std::move(gates)); }
+    void SetFinishGates(std::vector<FinishGate> gates) { _finish.SetGates(std::move(gates)); }
     void SetSledReferences(Ref<SledReferences> sled);
     void SetTextRecord(Ref<TextRecord> label, float distanceMultiplier);
     /// Replaces the joystick and the keys.
@@ -209,6 +209,8 @@ public:
     void SetForceWings(bool force) { _forceWings = force; }
 
 private:
+    static constexpr float MaxChaosPhase = 1000;
+
     // PigController.cpp
     void OnCreate() override;
     void Update() override;
@@ -266,6 +268,7 @@ private:
     bool CanCrash() const;
     bool CanBeHit() const;
     void DelayRB(bool obstacle, const Collision* collision, bool boss);
+    void HitGround(const Collision& collision, Vector3 velocity, float speed);
     AfterHit HitObstacle(const Collision* collision, bool boss, float forwardSpeed);
     Task<> LegacyCrash(bool obstacle, Collision collision);
     void StartSledRide(Vector3 velocity, Vector3 groundNormal);

@@ -7,8 +7,9 @@
 #include "game/flight/slingshot/SlingshotConfig.h"
 
 namespace Engine {
+class MeshRenderer;
 class RopeRenderer;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -59,6 +60,7 @@ public:
 
     // The band: SlingshotControllerBand.cpp
 
+    /// A band that is not enabled swings freely.
     void SetRopeEnabled(bool enabled);
     void SetRopeAboveUi(bool above);
     void SetActivateFire(bool active);
@@ -85,6 +87,7 @@ private:
     float Travel(float pull01) const { return Clamp01(_pullCurve.Evaluate(pull01)); }
     Vector3 BandPoint(float travel, float aim) const;
     void UpdatePoints();
+    void PlaceBand();
     void SquashPig(float weight, float seconds);
     void StopFollowing();
     void PlaceMaxPullPoint(float back);
@@ -99,6 +102,7 @@ private:
     Ref<Node> _pigHolder;
     Ref<Node> _lineLeft;
     Ref<Node> _lineRight;
+    Ref<MeshRenderer> _frame;
     Ref<RopeRenderer> _rope;
     std::vector<RubberEntry> _rubberEntries; ///< One for every five levels.
     Curve _pullCurve;                        ///< From the pull to the band's travel.
@@ -120,7 +124,8 @@ private:
 
     bool _isInputLocked = true;
     bool _isDragging = false;
-    std::optional<Vector3> _followOffset; ///< The band's middle in the pig's space, while it follows the launch.
+    /// The band's middle in the pig's space, while it follows the launch.
+    std::optional<Vector3> _followOffset;
     float _pull01 = 0;
     float _horizontalPull = 0;
     float _lastHapticPull = 0;

@@ -2,15 +2,14 @@
 
 #include "game/arena/FlightTimer.h"
 #include "game/common/Game.h"
+#include "game/levels/markers/FinishGate.h"
 
 namespace Vostrelin {
-
-class FinishGate;
 
 /// Tests the flight's path against the finish gates, and times the flight to the very crossing.
 class FinishTracker {
 public:
-    void SetGates(std::vector<Ref<FinishGate>> gates) { _gates = std::move(gates); }
+    void SetGates(std::vector<FinishGate> gates) { _gates = std::move(gates); }
     FlightTimer& Timer() { return _timer; }
     const FlightTimer& Timer() const { return _timer; }
 
@@ -22,10 +21,10 @@ public:
     void StopTimerAt(Vector3 position);
 
 private:
-    FinishGate* CrossedGate(Vector3 from, Vector3 to) const;
+    const FinishGate* CrossedGate(Vector3 from, Vector3 to) const;
     void StopTimer(Vector3 from, Vector3 to, std::optional<float> finishZ);
 
-    std::vector<Ref<FinishGate>> _gates;
+    std::vector<FinishGate> _gates;
     std::optional<Vector3> _lastPosition; ///< Empty while nothing is tracked.
     FlightTimer _timer;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/Audio.h"
 #include "game/common/Game.h"
 
 #include <span>
@@ -39,9 +40,12 @@ public:
 
 private:
     void OnCreate() override { StopAll(); }
+    void OnDisable() override { StopAll(); }
 
     std::vector<TrailEntry> _trails; ///< One for each surface profile.
     std::string _noWingsTriggerOverride;
+    std::string _slideSound;
+    SoundHandle _slide;
 };
 
 } // namespace Vostrelin

@@ -8,8 +8,9 @@ namespace Vostrelin {
 
 enum class RubberType { Material, Mesh };
 
-/// One look of the slingshot's band: a striped tube, or a chain of meshes.
+/// One look of the slingshot: its frame, and a band that is a striped tube or a chain of meshes.
 struct RubberEntry {
+    Engine::MeshAsset frame;
     RubberType type = RubberType::Material;
     std::vector<Engine::Color> stripes;
     Engine::Color emission = Engine::Color::Black;
@@ -19,6 +20,7 @@ struct RubberEntry {
     bool hiddenInRace = false;
 
     void Describe(Engine::Fields& f) {
+        f("frame", frame);
         f("type", type);
         f("stripes", stripes);
         f("emission", emission);

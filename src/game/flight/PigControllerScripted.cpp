@@ -1,0 +1,105 @@
+#include "engine/animation/Animator.h"
+#include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
+#include "game/flight/body/PigAnimator.h"
+#include "game/flight/body/PigPartsHolder.h"
+#include "game/flight/body/wings/PigWing.h"
+#include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
+
+namespace Vostrelin {
+
+void PigController::ConfigureAsRaceBot(std::shared_ptr<PigFlightRuntimeConfig> config,
+                                       std::set<UpgradeEffectType> effects, Asset<PigFlightConfig> baseConfig,
+                                       std::shared_ptr<IPigInputSource> input) {
+    if (_upgradeController) _upgradeController->OnPigRuntimeConfigUpdated.Unsubscribe(this);
+    _upgradeController = nullptr;
+    _cameraController = nullptr;
+    _textRecord = {};
+    SetJoystick({});
+    SetBuffService(nullptr);
+
+    _botEffects = std::move(effects);
+    _config = std::move(config);
+    if (baseConfig) _baseConfig = std::move(baseConfig);
+    SetInputSource(input ? std::move(input) : std::make_shared<NoInput>());
+}
+
+void PigController::PlaceForBotLaunch(Vector3 position, Quaternion rotation) {
+    ClearFlight();
+    _wasBossHit = false;
+    GetNode().SetPositionAndRotation(position, rotation);
+    _pigPartsHolder->ToggleRagdoll(*_rb, false);
+    _pigPartsHolder->ResetWings();
+    RestartAnimator();
+}
+
+void PigController::LaunchBot(Vector3 direction, float pull01, int seed) {
+    if (!_config || Length(direction) < 0.01f) return;
+    RandomGenerator random(static_cast<uint64_t>(seed));
+    const Vector3 chaos{random.Value(), random.Value(), random.Value()};
+    Launch(Normalized(direction), Clamp01(pull01), 1, chaos * MaxChaosPhase);
+}
+
+void PigController::ResumeBotFlight(Vector3 position, Quaternion rotation, Vector3 velocity, float secondsSinceLaunch) {
+    constexpr float PastLaunchGraceSeconds = 0.5f;
+    if (!_config) return;
+    PlaceForBotLaunch(position, rotation);
+    _flight.idle = false;
+    _flight.launchTime = Time::Now() - std::max({secondsSinceLaunch, _config->liftDelay, PastLaunchGraceSeconds});
+    _launchPull01 = 1;
+    _steering.BeginFlight();
+
+    _rb->SetKinematic(false);
+    _rb->SetInterpolation(true);
+    _rb->SetVelocity(velocity);
+    TriggerFlightAnimation();
+    _pigPartsHolder->ActivateTrails();
+    OnLaunch.Raise();
+}
+
+void PigController::FlyScripted(Vector3 target, float rollDeg) {
+    constexpr float TurnRate = 10;
+    const float dt = Time::FixedDeltaTime();
+    const Vector3 velocity = (target - _rb->Position()) / dt;
+    _rb->SetVelocity(velocity);
+    _rb->SetAngularVelocity(VectorZero);
+    if (Length(velocity) > 1) _rb->MoveRotation(Slerp(_rb->Rotation(), LookRotation(velocity), DampFactor(TurnRate, dt)));
+    ShowRollAndSpeed(rollDeg, Length(velocity), dt);
+}
+
+void PigController::KnockOffWingsScripted() {
+    constexpr float KeptShare = 0.3f, UpwardSpeed = 6, OutwardSpeed = 12, Spin = 15;
+    const Vector3 velocity = _rb->Velocity();
+    _pigAnimator->TriggerFall(Velocity());
+    _rb->SetKinematic(true);
+    _rb->SetInterpolation(false);
+    _visualRoot->SetLocalRotation(NoRotation);
+    StopFlying();
+    _pigPartsHolder->HitWings();
+
+    for (PigWing* wing : {_currentWingLeft.Get(), _currentWingRight.Get()}) {
+        auto* part = wing ? dynamic_cast<SimpleRigidbodyPigHitPart*>(&wing->HitPart()) : nullptr;
+        if (!part) continue;
+        const Vector3 outward = Normalized(part->GetNode().Position() - GetNode().Position());
+        part->Rigidbody().SetVelocity(velocity * KeptShare + Axis::Up * UpwardSpeed + outward * OutwardSpeed);
+        part->Rigidbody().SetAngularVelocity(Random::InsideUnitSphere() * Spin);
+    }
+
+    ClearWindZones();
+    ShakeCamera(2);
+    PlayHitSounds();
+}
+
+void PigController::PlayScriptedClip(Asset<AnimationClip> clip) {
+    StopScriptedClip();
+    if (clip && _pigAnimator) _pigAnimator->Animator().PlayClip(std::move(clip));
+}
+
+void PigController::StopScriptedClip() {
+    if (_pigAnimator) _pigAnimator->Animator().StopClip();
+}
+
+} // namespace Vostrelin
