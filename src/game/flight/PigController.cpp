@@ -120,7 +120,7 @@ void PigController::OnRuntimeConfigUpdated(const std::shared_ptr<PigFlightRuntim
         _buffService->ApplyToConfig(*config);
     }
     if (_pigParticlesBoost)
-        _pigParticlesBoost->SetNitroPowerBuff(_buffService && _buffService->IsBuffActive(BuffType::NitroPower));
+        _pigParticlesBoost->SetNitroPowerBuff(_buffService && _buffService->IsBuffTypeActive(BuffType::NitroPower));
     CheckParts(true);
 }
 

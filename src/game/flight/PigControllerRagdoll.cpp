@@ -46,7 +46,7 @@ void PigController::ActivateRagdoll() {
 }
 
 void PigController::ResetAnimatorHandoffState() const {
-    _pigAnimator->Animator().SetSpeed(1);
+    _pigAnimator->Animator().speed = 1;
     _pigAnimator->SetAnimatorEnable(true);
 }
 

@@ -7,7 +7,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/effects/RopeRenderer.h"
-#include "game/cameras/intro/LevelIntroCinematic.h"
+#include "game/cameras/intro/IntroMusic.h"
 #include "game/flight/PigController.h"
 #include "game/swag/skins/SkinReferences.h"
 
@@ -123,7 +123,7 @@ void SlingshotController::Release() {
 
 void SlingshotController::PlayLaunchMusic() const {
     constexpr float FadeSeconds = 0.5f;
-    if (LevelIntroCinematic::TryClaimMusicForLaunch()) return;
+    if (GetSystem<IntroMusic>().TryClaimMusicForLaunch()) return;
     const std::vector<std::string> tracks = _pigController->SkinRefs()->FlightMusicOrDefault();
     Audio::PlayMusic(tracks[Random::Index(tracks.size())], FadeSeconds);
 }

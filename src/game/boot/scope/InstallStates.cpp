@@ -1,4 +1,6 @@
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/flight/bonus/NearCrashService.h"
+#include "game/flight/bonus/WindBoostService.h"
 #include "game/states/GameEvents.h"
 #include "game/states/GameStateMachine.h"
 
@@ -13,6 +15,10 @@ void GameLifetimeScope::InstallStates() {
     Singleton<GameEvents>();
 
     // Flight bonuses
+    Config<NearCrashConfig>("config/near_crash");
+    Singleton<NearCrashService>();
+    Config<WindBoostConfig>("config/wind_boost");
+    Singleton<WindBoostService>();
 }
 
 } // namespace Vostrelin

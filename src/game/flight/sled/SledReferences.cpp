@@ -20,10 +20,16 @@ void SledReferences::Describe(Fields& f) {
 }
 
 void SledReferences::UpdateWeights(std::span<const float> weights) {
-    for (size_t i = 0; i < std::min(_trails.size(), weights.size()); ++i)
+    const size_t count = std::min(_trails.size(), weights.size());
+    for (const TrailEntry& trail : std::span(_trails).first(count))
+        for (const TrailParticle& spray : trail.particles)
+            spray.particles->settings.rate = 0;
+    // Surfaces may share a spray, which then follows the strongest of them.
+    for (size_t i = 0; i < count; ++i)
         for (const TrailParticle& spray : _trails[i].particles) {
             const float boost = weights[i] >= spray.activationThreshold ? spray.activationBoost : 0;
-            spray.particles->settings.rate = spray.maxEmissionRate * Clamp01(weights[i] + boost);
+            float& rate = spray.particles->settings.rate;
+            rate = std::max(rate, spray.maxEmissionRate * Clamp01(weights[i] + boost));
         }
 }
 

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+struct PigFlightRuntimeConfig;
+
+enum class BuffType { BetterFly, StrongerSlingshot, MoreMoney, NitroPower, NitroCapacity };
+
+struct BuffConfig {
+    struct {
+        float WingScaleMultiplier = 1.3f;
+    } BetterFly;
+};
+
+/// The timed boosters.
+// TODO(chests): none can be won yet.
+class BuffService {
+public:
+    Event<BuffType> OnBuffActivated;
+
+    const BuffConfig& Config() const { return _config; }
+    bool IsBuffTypeActive(BuffType) const { return false; }
+    /// Multiplies the active boosters into the config.
+    void ApplyToConfig(PigFlightRuntimeConfig&) const {}
+
+private:
+    BuffConfig _config;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// The player's nitro charges.
+// TODO(nitro): none can be earned or bought yet.
+class NitroService {
+public:
+    Event<int> OnChargesChanged;
+
+    int Charges() const { return 0; }
+};
+
+} // namespace Vostrelin
