@@ -3,6 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/MeshRenderer.h"
