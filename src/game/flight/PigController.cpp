@@ -84,7 +84,8 @@ void PigController::SetNitroService(NitroService* nitro) {
     RefreshNitroVisual();
 }
 
-void PigController::SetupSledSurface(Ref<TerrainSurfaceDetector> detector, std::vector<Asset<SurfaceProfile>> profiles) {
+void PigController::SetupSledSurface(Ref<TerrainSurfaceDetector> detector,
+                                     std::vector<Asset<SurfaceProfile>> profiles) {
     _sledRide.SetSurfaces(std::move(detector), std::move(profiles));
 }
 

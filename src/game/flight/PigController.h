@@ -43,6 +43,7 @@ class TextRecord;
 class UpgradeController;
 class WindBoost;
 enum class BuffType;
+enum class PigAnimationTriggerType;
 enum class UpgradeCategory;
 enum class UpgradeEffectType;
 struct PigFlightRuntimeConfig;
@@ -199,6 +200,7 @@ public:
 
     void CheckParts(bool triggerAnimation);
     void RefreshPartFlags();
+    std::string GetAnimationOverride(PigAnimationTriggerType triggerType) const;
     void RestoreLostWings();
     void RefreshNitroVisual();
     void ApplyBetterFlyWingScale();

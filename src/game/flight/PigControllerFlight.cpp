@@ -243,7 +243,8 @@ void PigController::ApplySpeedCaps() const {
     if (_tuning.cheatSpeed)
         _rb->SetVelocity(Normalized(velocity) * std::max(_tuning.cheatSpeedTarget, 0.1f));
     else if (_config->legacySpeedCap)
-        _rb->SetVelocity(LegacyCityPhysics::CapVelocity(velocity, _config->maxFlightSpeed, _config->legacyMaxFallSpeed));
+        _rb->SetVelocity(
+            LegacyCityPhysics::CapVelocity(velocity, _config->maxFlightSpeed, _config->legacyMaxFallSpeed));
 }
 
 void PigController::LogDebugOnce(float dt) {

@@ -132,7 +132,8 @@ void PigController::TryStandUp() {
 void PigController::StandUp(const RaycastHit& ground) {
     const Vector3 up = RotateTowards(Axis::Up, ground.normal, StandUpMaxTilt);
     const Vector3 lying = _headTransform->Position() - _pigPartsHolder->RagdollRoot()->Position();
-    const Vector3 forward = Flattened(lying, up).value_or(Flattened(Nose(), up).value_or(*Flattened(Axis::Forward, up)));
+    const Vector3 forward =
+        Flattened(lying, up).value_or(Flattened(Nose(), up).value_or(*Flattened(Axis::Forward, up)));
     _pigPartsHolder->CaptureBodyPose();
     if (!_pigAnimator->PlayGetUp()) return;
 

@@ -66,7 +66,8 @@ void PigController::FlyScripted(Vector3 target, float rollDeg) {
     const Vector3 velocity = (target - _rb->Position()) / dt;
     _rb->SetVelocity(velocity);
     _rb->SetAngularVelocity(VectorZero);
-    if (Length(velocity) > 1) _rb->MoveRotation(Slerp(_rb->Rotation(), LookRotation(velocity), DampFactor(TurnRate, dt)));
+    if (Length(velocity) > 1)
+        _rb->MoveRotation(Slerp(_rb->Rotation(), LookRotation(velocity), DampFactor(TurnRate, dt)));
     ShowRollAndSpeed(rollDeg, Length(velocity), dt);
 }
 

@@ -36,14 +36,17 @@ void SlingshotController::StopFollowing() {
 }
 
 Vector3 SlingshotController::BandPoint(float travel, float aim) const {
-    return Lerp(_startPoint->Position(), _maxPullPoint->Position(), travel) + Axis::Right * (aim * _maxHorizontalOffset);
+    return Lerp(_startPoint->Position(), _maxPullPoint->Position(), travel) +
+           Axis::Right * (aim * _maxHorizontalOffset);
 }
 
 void SlingshotController::UpdatePoints() {
     PlaceBand();
     if (!_pigController) return;
-    if (const Vector3 facing = _startPoint->Position() - _holderPoint->Position(); _isDragging && SqrLength(facing) > 0.001f)
-        _pigController->GetNode().SetRotation(LookRotation(facing) * AngleAxis(-_horizontalPull * _pigYawMaxDeg, Axis::Up));
+    if (const Vector3 facing = _startPoint->Position() - _holderPoint->Position();
+        _isDragging && SqrLength(facing) > 0.001f)
+        _pigController->GetNode().SetRotation(LookRotation(facing) *
+                                              AngleAxis(-_horizontalPull * _pigYawMaxDeg, Axis::Up));
     if (_pigController->HasAtLeastOneWing()) SquashPig(Clamp01(_pull01) * SkinnedMeshRenderer::FullWeight, 0);
     OnPullQualityChanged.Raise(PerfectShotQuality());
 }

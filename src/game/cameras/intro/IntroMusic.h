@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Runtime.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {

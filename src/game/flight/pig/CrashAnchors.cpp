@@ -49,8 +49,9 @@ void CrashAnchors::UpdateBodyAnchor(const Node& pig, const Node* body) {
     if (!_bodyAnchor) return;
     Vector3 position = (body ? *body : pig).Position();
     if (_labelPigTopY)
-        position = SmoothDamp(_bodyAnchor->Position(), WithY(position, *_labelPigTopY + LabelOverPigTop - LabelOverAnchor),
-                              _labelVelocity, LabelSmoothTime, Time::DeltaTime());
+        position =
+            SmoothDamp(_bodyAnchor->Position(), WithY(position, *_labelPigTopY + LabelOverPigTop - LabelOverAnchor),
+                       _labelVelocity, LabelSmoothTime, Time::DeltaTime());
     _bodyAnchor->SetPositionAndRotation(position, pig.Rotation());
     _bodyAnchor->SetLocalScale(pig.LocalScale());
 }

@@ -36,7 +36,8 @@ float LaunchAssist::StepArc(const PigFlightRuntimeConfig& config, const FlightSt
     const float ramp = config.launchArcRampSec > 0 ? Clamp01(elapsed / config.launchArcRampSec) : 1;
     const float ease = config.launchArcEaseDeg > 0 ? Clamp01(excess / config.launchArcEaseDeg) : 1;
     const float speed = std::max(Length(state.velocity), 1.0f);
-    const float pathTurnRate = Length(WithY(state.velocity, 0)) * FlightModel(config).Gravity() / (speed * speed) * RadToDeg;
+    const float pathTurnRate =
+        Length(WithY(state.velocity, 0)) * FlightModel(config).Gravity() / (speed * speed) * RadToDeg;
     return std::min(excess, dt * ease * ramp * pathTurnRate * config.launchArcK);
 }
 
