@@ -22,6 +22,7 @@ public:
 
     const BuffConfig& Config() const { return _config; }
     bool IsBuffTypeActive(BuffType) const { return false; }
+    float MoneyMultiplier() const { return 1; }
     /// Multiplies the active boosters into the config.
     void ApplyToConfig(PigFlightRuntimeConfig&) const {}
 

@@ -10,6 +10,7 @@ namespace Vostrelin {
 class AnalyticsService;
 class CityAdvance;
 class CityWallets;
+class FlightDice;
 class FlightRewarder;
 class GameEvents;
 class GameStateMachine;
@@ -23,10 +24,10 @@ class MultiplayerMode;
 class PigController;
 class PigOutfitter;
 class SaveController;
-class SkinConfig;
 class SlingshotController;
 class TournamentService;
 struct RazUvorOziz;
+struct SkinConfig;
 
 /// Where the player is: the loaded level, the indices that every feature keys its rules on, the last flight's
 /// result, and the moves between cities.
@@ -180,12 +181,11 @@ private:
     int SettleCity();
     Task<> MoveOnAfterLoadAsync();
     Task<> AdvanceAndLoadAsync();
-    void PrepareEconomyFor(int levelIndex);
     Task<> BuildLevelAsync(LevelIdentity level);
-    void EnterLoadedCity(const LevelIdentity& level);
     void AnnounceLoadedLevel();
 
     bool AcceptsFlight() const;
+    bool CanCompleteCity() const;
     void CountFlight(bool isAttempt, bool nitroUsed);
     void RewardFlight(float distance, int diceMultiplier);
     void UpdateLevelProgress(int levelIndex, float distance, bool withLine);
@@ -193,6 +193,7 @@ private:
     void ReportLevelFinished();
     void CompleteCity(float distance);
 
+    void SaveActiveCity();
     void AdvanceToNextCity();
     void AnnounceCityChange();
     void ApplyPendingCityChoice();
@@ -212,6 +213,7 @@ private:
     Lazy<FlightRewarder> _rewarder;
     Lazy<CityWallets> _wallets;
     Lazy<CityAdvance> _advance;
+    Lazy<FlightDice> _dice;
 
     /// Names the previous level until a new one is fully set up.
     LevelIdentity _loaded;

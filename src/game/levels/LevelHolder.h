@@ -9,7 +9,6 @@ namespace Vostrelin {
 
 class BirdsController;
 class CurrencyService;
-class FinishLine;
 class FoodController;
 class Giant;
 class LevelIntroCinematic;

@@ -35,8 +35,6 @@ struct FeatureEntry {
 
 /// The remote document "feature_unlock". What it does not list is locked.
 struct FeaturesUnlockRemoteConfig {
-    static constexpr char Key[] = "feature_unlock";
-
     std::vector<FeatureEntry> Features;
 
     /// An entry whose level lies below this never opens its feature by level.

@@ -1,4 +1,8 @@
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/pet/FoodController.h"
+#include "game/pet/TamagochiController.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
 
 namespace Vostrelin {
 
@@ -7,6 +11,10 @@ void GameLifetimeScope::InstallCollections() {
     // Flying currency
 
     // The pet, skins, props and swag
+    Singleton<TamagochiController>();
+    Singleton<FoodController>();
+    Singleton<PropsService>();
+    Singleton<SwagBoxService>();
 }
 
 } // namespace Vostrelin

@@ -1,5 +1,10 @@
+#include "game/arena/LevelLeaderboardService.h"
 #include "game/arena/TournamentService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/chests/BuffService.h"
+#include "game/flight/nitro/NitroService.h"
+#include "game/levels/ui/CityVisitLockedMessage.h"
+#include "game/race/MultiplayerMode.h"
 
 namespace Vostrelin {
 
@@ -8,10 +13,15 @@ void GameLifetimeScope::InstallFeatures() {
     // Rewards
 
     // Messages and activity
+    Singleton<CityVisitLockedMessage>();
 
     // Nitro, boosters and reward popups
+    Singleton<NitroService>();
+    Singleton<BuffService>();
 
     // Competitions
+    Singleton<LevelLeaderboardService>();
+    Singleton<MultiplayerMode>();
     Singleton<TournamentService>();
 }
 

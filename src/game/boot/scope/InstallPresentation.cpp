@@ -2,6 +2,7 @@
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/device/connectivity/OfflineBlocker.h"
 #include "game/tutorial/TutorialGate.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"
@@ -29,6 +30,7 @@ void GameLifetimeScope::InstallPresentation() {
     Singleton<TutorialGate>();
 
     // Analytics and connectivity
+    Singleton<OfflineBlocker>();
     Singleton<LoadingTimeTracker>();
     Service<AnalyticsService>();
 }

@@ -2,6 +2,18 @@
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
 #include "game/device/user/UserService.h"
+#include "game/levels/FlightDice.h"
+#include "game/levels/FlightRewarder.h"
+#include "game/levels/loading/DownloadProgressTracker.h"
+#include "game/levels/loading/LevelBundleCache.h"
+#include "game/levels/loading/LevelDownloadCheck.h"
+#include "game/levels/loading/LevelDownloader.h"
+#include "game/levels/loading/LevelStage.h"
+#include "game/levels/loading/PigOutfitter.h"
+#include "game/levels/loading/RemoteLoadRetry.h"
+#include "game/levels/progress/CityAdvance.h"
+#include "game/levels/progress/CityWallets.h"
+#include "game/levels/progress/OldCircleTeleportService.h"
 #include "game/saving/PigProgressMigrationConfig.h"
 #include "game/saving/PigProgressMigrationService.h"
 #include "game/saving/SaveController.h"
@@ -27,6 +39,18 @@ void GameLifetimeScope::InstallProgress() {
 
     // Currencies, upgrades and levels
     Singleton<FragmentService>();
+    Singleton<OldCircleTeleportService>();
+    Singleton<CityWallets>();
+    Singleton<CityAdvance>();
+    Singleton<DownloadProgressTracker>();
+    Singleton<RemoteLoadRetry>();
+    Singleton<LevelBundleCache>();
+    Singleton<LevelDownloadCheck>();
+    Singleton<LevelDownloader>();
+    Singleton<LevelStage>();
+    Singleton<PigOutfitter>();
+    Singleton<FlightRewarder>();
+    Singleton<FlightDice>();
 }
 
 } // namespace Vostrelin

@@ -1,4 +1,6 @@
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/common/VfxShaderWarmup.h"
+#include "game/levels/database/LevelsDatabase.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/fragments/FragmentsConfig.h"
 #include "game/ui/popups/PopupRegistry.h"
@@ -14,6 +16,8 @@ void GameLifetimeScope::InstallScene() {
     FromScene<MobileJoystick>();
 
     // Assets
+    Config<LevelsDatabase>("config/levels");
+    Config<VfxWarmupConfig>("config/vfx_warmup");
     Singleton<ScreenRegistry>();
     Singleton<PopupRegistry>();
     Config<FragmentsConfig>("config/fragments");

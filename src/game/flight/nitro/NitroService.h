@@ -11,6 +11,9 @@ public:
     Event<int> OnChargesChanged;
 
     int Charges() const { return 0; }
+    /// Metres flown, which earn free charges.
+    void AddDistance(float) {}
+    void SetLevelMultiplier(float) {}
 };
 
 } // namespace Vostrelin

@@ -38,6 +38,7 @@ public:
     const std::vector<std::string>& Levels() const { return _flatLevels; }
     int LevelCount() const { return static_cast<int>(_flatLevels.size()); }
     bool HasLevel(int levelIndex) const { return levelIndex >= 0 && levelIndex < LevelCount(); }
+    const ChapterLevel* FindLevel(int levelIndex) const;
     std::string DisplayNameOf(int levelIndex) const;
 
     /// One missing or repeated key makes every key its position.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// Tells a player who plays offline what needs the network.
+// TODO(connectivity): the messages.
+class OfflinePlay {
+public:
+    void ShowDownloadNeeded() {}
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,43 @@
+#include "game/levels/FlightRewarder.h"
+
+#include "game/chests/BuffService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/bonus/NearCrashService.h"
+#include "game/flight/bonus/WindBoostService.h"
+#include "game/flight/nitro/NitroService.h"
+#include "game/pet/TamagochiController.h"
+
+namespace Vostrelin {
+
+FlightResult FlightRewarder::Calculate(float metres, int diceFace, float income, uint64_t bonusCoins, float booster) {
+    FlightResult result;
+    result.diceMultiplier = std::max(diceFace, 1);
+    const double rolledMetres = static_cast<double>(metres) * result.diceMultiplier;
+    result.distance = static_cast<uint64_t>(rolledMetres);
+    result.plainDistance = static_cast<uint64_t>(metres);
+    result.bonuses = RoundHalfEven(income * static_cast<double>(bonusCoins));
+    result.reward =
+        RoundHalfEven((EconomyService::CalculateDistanceReward(income, rolledMetres) + result.bonuses) * booster);
+    return result;
+}
+
+void FlightRewarder::NoteLaunch() {
+    _rubiesAtLaunch = _currency.GetBalance(Currency::Rubies);
+}
+
+double FlightRewarder::RubiesSinceLaunch() const {
+    return std::max(0.0, _currency.GetBalance(Currency::Rubies) - _rubiesAtLaunch);
+}
+
+FlightResult FlightRewarder::Settle(float metres, int diceFace) {
+    const float income = _economy.GetIncomeMultiplier(_upgrades.GetIncomeLevel());
+    const uint64_t bonusCoins =
+        _nearCrash.TakeCoins() + _wind.TakeCoins() + static_cast<uint64_t>(_pet.GetAdditionalMoney());
+    const FlightResult result = Calculate(metres, diceFace, income, bonusCoins, _buffs.MoneyMultiplier());
+    _nitro.AddDistance(metres);
+    return result;
+}
+
+} // namespace Vostrelin

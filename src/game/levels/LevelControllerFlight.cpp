@@ -1,0 +1,167 @@
+#include "game/analytics/AnalyticsService.h"
+#include "game/arena/LevelLeaderboardService.h"
+#include "game/flight/PigController.h"
+#include "game/levels/FlightDice.h"
+#include "game/levels/FlightRewarder.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/levels/loading/LevelStage.h"
+#include "game/levels/markers/TextRecord.h"
+#include "game/levels/progress/CityEntry.h"
+#include "game/states/GameEvents.h"
+
+namespace Vostrelin {
+namespace {
+
+/// A flight this long completes the city, whether or not it met a finish gate.
+constexpr float CompletingDistance = 100000;
+constexpr float LabelFadeSeconds = 1;
+constexpr int SecondCity = 1;
+
+} // namespace
+
+void LevelController::SnapshotRubiesBalance() {
+    _rewarder->NoteLaunch();
+}
+
+bool LevelController::AcceptsFlight() const {
+    return CurrentLevel() && !_isCurrentLevelFinished;
+}
+
+void LevelController::CompleteLevel(float distanceTraveled, int diceMultiplier, bool nitroUsed) {
+    if (!AcceptsFlight()) return;
+    const float distance = std::max(0.0f, distanceTraveled);
+    StopAllSpeedLines();
+    CountFlight(CityEntry::CountsAsFrontierAttempt(GameData(), SinglePlayerMapLoaded()), nitroUsed);
+    RewardFlight(distance, diceMultiplier);
+
+    if (distance >= CompletingDistance && CanCompleteCity()) {
+        _crossing.wasReplay = false;
+        _crossing.finish = {};
+        CompleteCity(distance);
+    } else {
+        UpdateLevelProgress(ProgressIndex(), distance, true);
+        _gameEvents.RequestLevelFailState();
+    }
+}
+
+void LevelController::CompleteLevelForce(int diceMultiplier, bool nitroUsed, bool finishLineCrossed) {
+    if (!AcceptsFlight()) return;
+    _crossing.keepsCity = OnPassedLastCity();
+    _crossing.wasReplay = SinglePlayerMapLoaded() && !CanCompleteCity();
+    _crossing.finish = finishLineCrossed ? RecordFinishTime(!_crossing.wasReplay) : LevelFinishResult{};
+
+    const float distance = CurrentLevel()->Config().TargetDistance();
+    if (!CanCompleteCity()) {
+        if (_crossing.wasReplay) SaveActiveCity();
+        CompleteLevel(distance, diceMultiplier, nitroUsed);
+        return;
+    }
+
+    _actors.GetTextRecord()->FreezeFollow();
+    _actors.GetTextRecord()->FadeOut(LabelFadeSeconds);
+    StopAllSpeedLines();
+    CountFlight(true, nitroUsed);
+    RewardFlight(distance, diceMultiplier);
+    _last.rubies = _rewarder->RubiesSinceLaunch();
+    ReportLevelFinished();
+    CompleteCity(distance);
+}
+
+bool LevelController::CanCompleteCity() const {
+    return !_loaded.tournament && !GameData().IsVisitingCity() && !OnPassedLastCity();
+}
+
+void LevelController::CountFlight(bool isAttempt, bool nitroUsed) {
+    RazUvorOziz& data = GameData();
+    ++data.totalFlights;
+    if (LoadedLevelIndex() == SecondCity) ++data.level2Flights;
+    if (isAttempt) ++data.attemptsOnLevel;
+    if (isAttempt && nitroUsed) ++data.attemptsWithNitroUse;
+    OnFlightCompleted.Raise();
+}
+
+void LevelController::RewardFlight(float distance, int diceMultiplier) {
+    CurrentLevel()->SetDistanceTraveled(distance);
+    _last = _rewarder->Settle(distance, diceMultiplier);
+    OnPlainDistanceCommitted.Raise(_last.plainDistance);
+}
+
+void LevelController::UpdateLevelProgress(int levelIndex, float distance, bool withLine) {
+    float& best = GameData().GetLevelProgress(levelIndex).bestDistance;
+    _lastWasNewRecord = distance > best;
+    best = std::max(best, distance);
+    if (_lastWasNewRecord && withLine) CurrentLevel()->ShowRecordLine(distance);
+    Save();
+}
+
+LevelFinishResult LevelController::RecordFinishTime(bool firstCompletion) {
+    if (!SinglePlayerMapLoaded() || LoadedLevelIndex() < 0) return {};
+    try {
+        const LevelFinishResult result =
+            _leaderboards->RecordFinish(LoadedLevelIndex(), CurrentPig()->FlightTimeMs(),
+                                        CurrentLevel()->Config().LeaderboardLayout(), firstCompletion);
+        if (result.FlightMs > 0) _leaderboards->PrefetchFinishBoard(LoadedLevelIndex());
+        return result;
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+        return {};
+    }
+}
+
+void LevelController::ReportLevelFinished() {
+    namespace Params = AnalyticsConstants::Properties::Gameplay;
+    const RazUvorOziz& data = GameData();
+    _analytics.TrySendEvent(AnalyticsConstants::Events::Gameplay::LevelFinished,
+                            {{Params::LevelName, CurrentLevel()->Config().Name()},
+                             {Params::LevelIndex, LoadedLevelIndex()},
+                             {Params::Attempts, data.attemptsOnLevel},
+                             {Params::AttemptsWithNitroUse, data.attemptsWithNitroUse},
+                             {Params::AttemptsWithDoubleRv, data.attemptsWithDoubleRv}});
+}
+
+void LevelController::CompleteCity(float distance) {
+    UpdateLevelProgress(LoadedLevelIndex(), distance, false);
+    RazUvorOziz& data = GameData();
+    data.attemptsOnLevel = data.attemptsWithNitroUse = data.attemptsWithDoubleRv = 0;
+    _gameEvents.RequestFinishLevel();
+    _isCurrentLevelFinished = true;
+    AdvanceToNextCity();
+    Log::Info("Level completed! Distance: {}m, Coins: {}", distance, _last.reward);
+}
+
+double LevelController::GrantMultipliedReward(double multiplier) {
+    if (CityEntry::CountsAsFrontierAttempt(GameData(), SinglePlayerMapLoaded())) ++GameData().attemptsWithDoubleRv;
+    return _last.reward * (multiplier > 0 ? multiplier : 1);
+}
+
+void LevelController::StopAllSpeedLines() {
+    _stage->StopSpeedLines();
+}
+
+void LevelController::SetRecordPosition() {
+    if (CurrentLevel()) CurrentLevel()->SetRecordPosition();
+}
+
+void LevelController::ResetFail() {
+    _crossing = {};
+    _stage->ResetAttempt();
+}
+
+bool LevelController::DiceEnabled() const {
+    return _dice->IsEnabled();
+}
+
+int LevelController::PickDiceFace() {
+    return _dice->PickFace();
+}
+
+void LevelController::PlaceDice() {
+    _dice->Place();
+}
+
+Task<> LevelController::PlayDiceVisualAsync(CancellationToken ct) {
+    return _dice->PlayAsync(_last, ct);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,112 @@
+#include "game/analytics/AnalyticsService.h"
+#include "game/arena/TournamentService.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/loading/LevelStage.h"
+#include "game/levels/loading/PigOutfitter.h"
+#include "game/levels/progress/CityAdvance.h"
+#include "game/levels/progress/CityWallets.h"
+#include "game/race/MultiplayerMode.h"
+
+namespace Vostrelin {
+
+Task<> LevelController::LoadLevel() {
+    const bool singlePlayer = !IsSpecialModeActive();
+    const int city = SettleCity();
+    co_await LoadLevel(city, _tournament->IsActive(), _multiplayer.IsActive());
+    if (singlePlayer) co_await MoveOnAfterLoadAsync();
+}
+
+/// Applies a waiting pick and repairs what a changed list or configuration has left behind.
+int LevelController::SettleCity() {
+    ApplyPendingCityChoice();
+    RazUvorOziz& data = GameData();
+    data.returnToFrontierPending = false;
+
+    if (!IsSpecialModeActive()) {
+        _advance->RepairLastCity();
+        if (CityEntry::Decide(data, data.currentLevel, CityRevisitEnabled()) == CityEntryAction::ReturnToFrontier) {
+            Log::Info("[CitySwitch] CityRevisit is off: leaving city {} for the frontier {}.", data.currentLevel,
+                      data.frontierLevel);
+            _wallets->SnapshotVisitedCityAtStart(LoadedLevelIndex());
+            PrepareCitySwitch(data.frontierLevel);
+        }
+    }
+
+    if (!_database.HasLevel(data.currentLevel))
+        Log::Warning("Invalid level index {}, loading level 0", data.currentLevel);
+    else if (!IsLevelUnlocked(data.currentLevel))
+        Log::Warning("Level {} is locked, loading level 0", data.currentLevel);
+    else
+        return data.currentLevel;
+    return 0;
+}
+
+/// A player who had to stay on a completed city leaves it as soon as there is somewhere to go.
+Task<> LevelController::MoveOnAfterLoadAsync() {
+    if (OnPassedLastCity() && CityEntry::HasCityAfterPassedLast(GameData(), _database.LevelCount())) {
+        Log::Info("[LastCity] Cities after the passed city {} arrived: on to city {}.", CurrentLevelIndex(),
+                  CurrentLevelIndex() + 1);
+        co_await AdvanceAndLoadAsync();
+    }
+    if (!OnPassedLastCity() || !GameData().IsAdvanceHeld()) co_return;
+
+    if (_advance->IsHeldAfter(LoadedLevelIndex())) {
+        _advance->ShowPendingHoldMessage();
+    } else {
+        Log::Info("[OfflineHold] The city after {} can be loaded now: moving on.", CurrentLevelIndex());
+        co_await AdvanceAndLoadAsync();
+    }
+}
+
+Task<> LevelController::AdvanceAndLoadAsync() {
+    AdvanceToNextCity();
+    return LoadLevel(CurrentLevelIndex(), false, false);
+}
+
+Task<> LevelController::LoadLevel(int levelIndex, bool tournament, bool multiplayer) {
+    _wallets->PrepareForLoad(levelIndex);
+    const int raceMap = multiplayer ? std::clamp(_multiplayer.MapLevelIndex(), 0, _database.LevelCount() - 1) : -1;
+    const LevelIdentity level{levelIndex, tournament, multiplayer, raceMap};
+    if (level == _loaded && !_reloadCurrentCity) co_return;
+
+    _isLoadingLevel = true;
+    ScopeExit loaded([this] { _isLoadingLevel = false; });
+    // A failure leaves nothing loaded under the old identity, which must then not pass for loaded.
+    _reloadCurrentCity = true;
+    co_await BuildLevelAsync(level);
+    _reloadCurrentCity = false;
+    _loaded = level;
+
+    CurrentLevel()->ShowRecordLine(multiplayer ? 0 : GetLevelBestDistance(ProgressIndex()));
+    GameData().currentLevel = levelIndex;
+    Save();
+    AnnounceLoadedLevel();
+    _stage->TrimBundleCache();
+    co_await _stage->WarmUpEffectsAsync();
+}
+
+Task<> LevelController::BuildLevelAsync(LevelIdentity level) {
+    _outfitter->Detach();
+    _stage->Release();
+    const bool afterCompletion = std::exchange(_isCurrentLevelFinished, false);
+    co_await _stage->LoadAsync(level);
+
+    _outfitter->Attach(*CurrentLevel(), level);
+    if (!level.multiplayer) _wallets->Enter(level);
+    _outfitter->ApplyUpgrades();
+    if (afterCompletion) _outfitter->SpawnLevelGear();
+    _stage->ApplyLightAndFog();
+}
+
+void LevelController::AnnounceLoadedLevel() {
+    namespace Names = AnalyticsConstants;
+    if (!_loaded.multiplayer)
+        _analytics.TrySendEvent(Names::Events::Gameplay::LevelStarted,
+                                {{Names::Properties::Gameplay::LevelName, CurrentLevel()->Config().Name()},
+                                 {Names::Properties::Gameplay::LevelIndex, _loaded.index}});
+    Log::Info("Loaded level {}", _loaded.index);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,200 @@
+#include "game/levels/LevelHolder.h"
+
+#include "engine/physics/Physics.h"
+#include "game/cameras/intro/LevelIntroCinematic.h"
+#include "game/chests/RecordChest.h"
+#include "game/chests/SimpleChest.h"
+#include "game/flight/PigController.h"
+#include "game/flight/body/CrashBreakup.h"
+#include "game/flight/bonus/WindBoost.h"
+#include "game/flight/sled/SledReferences.h"
+#include "game/flight/sled/SurfaceProfile.h"
+#include "game/flight/sled/TerrainSurfaceDetector.h"
+#include "game/hazards/birds/BirdsController.h"
+#include "game/hazards/giant/Giant.h"
+#include "game/hazards/items/ItemFlyLevelVisual.h"
+#include "game/levels/PlayBoundsVolume.h"
+#include "game/levels/RandomPrefabPlacer.h"
+#include "game/levels/WaterGroundObstacle.h"
+#include "game/levels/markers/FlagRecord.h"
+#include "game/levels/markers/LineRecord.h"
+#include "game/levels/markers/TextRecord.h"
+#include "game/saving/SaveController.h"
+#include "game/swag/skins/SkinReferences.h"
+
+namespace Vostrelin {
+namespace {
+
+REGISTER_COMPONENT(LevelHolder);
+
+/// The ribbon starts far out to the right, and runs left across the course.
+constexpr float RibbonStartX = 500;
+constexpr float FlagProbeHeight = 1000;
+constexpr float FlagLeadZ = 4;
+
+template <class T>
+std::vector<Ref<T>> AllBelow(const Node& root) {
+    const std::vector<T*> found = root.GetAllInChildren<T>(Search::IncludeInactive);
+    return {found.begin(), found.end()};
+}
+
+} // namespace
+
+void LevelHolder::Describe(Fields& f) {
+    f("_config", _config);
+    f.Optional("_terrainSurfaceDetector", _terrainSurfaceDetector);
+    f("_sledSurfaceProfiles", _sledSurfaceProfiles);
+    f.Optional("_sledReferencesPrefab", _sledReferencesPrefab);
+    f.Optional("_environmentParent", _environmentParent);
+    f.Optional("_intro", _intro);
+    f.Optional("_playBoundsVolume", _playBoundsVolume);
+    f("_flagLayers", _flagLayers);
+}
+
+void LevelHolder::Init(LevelActors& actors, FoodController& foodController) {
+    _actors = actors;
+    _holdsActors = true;
+    PigController& pig = *Pig();
+    SetupSledSurface(pig);
+    if (GetRecordChest()) GetRecordChest()->SetFoodController(foodController);
+    pig.OnLaunch.Subscribe(this, &LevelHolder::OnLaunch);
+    pig.OnGround.Subscribe(this, &LevelHolder::OnGround);
+
+    _finishGates = FinishGate::Collect(GetNode());
+    pig.SetFinishGates(_finishGates);
+
+    _windBoosts = AllBelow<WindBoost>(GetNode());
+    _waterGroundObstacles = AllBelow<WaterGroundObstacle>(GetNode());
+    _giants = AllBelow<Giant>(GetNode());
+    _birdsControllers = AllBelow<BirdsController>(GetNode());
+    for (const auto& wind : _windBoosts)
+        wind->Init(pig);
+    for (const auto& water : _waterGroundObstacles)
+        water->Init(pig);
+    for (const auto& giant : _giants)
+        giant->SetPig(pig);
+    for (const auto& flock : _birdsControllers)
+        flock->StartBirds();
+}
+
+void LevelHolder::Cleanup() {
+    // Only once: by the time of a later call, the actors may serve another level.
+    if (!std::exchange(_holdsActors, false)) return;
+    for (const auto& flock : _birdsControllers)
+        if (flock) flock->StopBirds();
+    if (!_actors || !Pig()) return;
+
+    PigController& pig = *Pig();
+    pig.OnLaunch.Unsubscribe(this);
+    pig.OnGround.Unsubscribe(this);
+    pig.SetFinishGates({});
+    pig.ClearWindZones();
+    for (const auto& water : _waterGroundObstacles)
+        if (water) water->Cleanup();
+}
+
+void LevelHolder::ResetFail() {
+    for (const auto& flock : _birdsControllers)
+        if (flock) flock->ShuffleCenters();
+    Pig()->ResetPigAfterFly();
+    GetFlagRecord()->Reset();
+    GetTextRecord()->Hide();
+    GetTextRecord()->SetFollower(Pig()->GetNode(), false);
+    if (_actors->GetSimpleChest()) _actors->GetSimpleChest()->Hide();
+    if (GetRecordChest()) GetRecordChest()->Hide();
+    for (const auto& giant : _giants)
+        if (giant) giant->ResetAi();
+}
+
+void LevelHolder::OnLaunch() {
+    GetTextRecord()->Appear();
+    GetTextRecord()->SetFollower(Pig()->GetNode(), false);
+}
+
+void LevelHolder::OnGround() {
+    if (CrashBreakup::Enabled()) GetTextRecord()->SetFollower(Pig()->BodyAnchor(), false);
+}
+
+void LevelHolder::SetupSled() {
+    PigController& pig = *Pig();
+    const Ref<Node> mount = pig.SkinRefs() ? pig.SkinRefs()->SledRoot() : nullptr;
+    if (!_sledReferencesPrefab || !mount || !pig.NoWings()) return;
+    for (const Ref<Node>& oldSled : mount->Children())
+        oldSled->Destroy();
+    pig.SetSledReferences(Instantiate<SledReferences>(_sledReferencesPrefab, mount));
+}
+
+void LevelHolder::SetupSledSurface(PigController& pig) {
+    pig.SetupSledSurface(_terrainSurfaceDetector, _sledSurfaceProfiles);
+}
+
+void LevelHolder::SetTextRecord() {
+    Pig()->SetTextRecord(GetTextRecord(), Config().DistanceMultiplier());
+}
+
+void LevelHolder::SetupWindBoostService(WindBoostService& service) {
+    for (const auto& wind : _windBoosts)
+        wind->SetService(&service);
+}
+
+void LevelHolder::SetScale(float scale) {
+    Pig()->GetNode().SetLocalScale(Vector3(scale));
+}
+
+void LevelHolder::SetupCollectibles(SaveController& save, CurrencyService& currency, int progressIndex,
+                                    std::function<void()> onBurgerCollected) {
+    for (int id = 0; const auto& ruby : AllBelow<RubyLevelVisual>(GetNode())) {
+        ruby->Init(Pig(), &currency, save.GameData().IsRubyCollected(progressIndex, id), [=, &save] {
+            save.GameData().MarkRubyCollected(progressIndex, id);
+            save.SaveGame();
+        });
+        ++id;
+    }
+    for (int id = 0; const auto& burger : AllBelow<BurgerLevelVisual>(GetNode())) {
+        burger->Init(Pig(), &currency, save.GameData().IsBurgerCollected(progressIndex, id), [=, &save] {
+            save.GameData().MarkBurgerCollected(progressIndex, id);
+            onBurgerCollected();
+            save.SaveGame();
+        });
+        ++id;
+    }
+}
+
+void LevelHolder::HideCollectibles() {
+    for (const auto& item : AllBelow<ItemFlyLevelVisual>(GetNode()))
+        item->Init(Pig(), nullptr, true, {});
+}
+
+void LevelHolder::PlaceRandomObjects(int seed) {
+    for (int index = 0; const auto& placer : AllBelow<RandomPrefabPlacer>(GetNode()))
+        placer->Place(seed, index++);
+}
+
+std::vector<Ref<Node>> LevelHolder::RandomPlacedObjects() const {
+    std::vector<Ref<Node>> objects;
+    for (const auto& placer : AllBelow<RandomPrefabPlacer>(GetNode()))
+        for (const Ref<Node>& target : placer->Targets())
+            if (std::ranges::count(objects, target) == 0) objects.push_back(target);
+    return objects;
+}
+
+void LevelHolder::ShowRecordLine(float distance) {
+    _actors->GetLineRecord()->Appear({RibbonStartX, 0, distance / Config().DistanceMultiplier()});
+}
+
+void LevelHolder::SetRecordPosition() {
+    const float z = _distanceTraveled / Config().DistanceMultiplier() + FlagLeadZ;
+    const Vector3 above(Pig()->GetNode().Position().x, FlagProbeHeight, z);
+    const LayerMask layers = _flagLayers.value_or(LayerMask::Named("Ground"));
+    if (const auto hit = Physics::Raycast(above, Axis::Down, Infinity, {layers})) {
+        GetFlagRecord()->GetNode().SetPosition(hit->point);
+        Log::Info("Ground");
+    }
+}
+
+float LevelHolder::FinishDistanceAt(const Vector3& position) const {
+    return FinishGate::FinishDistanceAt(_finishGates, position, Config().DistanceMultiplier(),
+                                        Config().TargetDistance());
+}
+
+} // namespace Vostrelin

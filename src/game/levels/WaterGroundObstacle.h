@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Engine {
+class Collider;
+}
+
+namespace Vostrelin {
+
+class PigController;
+
+/// Water that a sled skims over and a winged pig crashes into. It decides which at every launch.
+class WaterGroundObstacle final : public Component {
+public:
+    void Init(Ref<PigController> pig);
+    void Cleanup();
+
+    void Describe(Fields& f) override;
+
+private:
+    void OnLaunch();
+
+    std::string _groundTag = "Ground";
+    std::string _obstacleTag = "Obstacle";
+    std::string _groundLayerName = "Ground";
+    std::string _obstacleLayerName = "Obstacle";
+    Ref<Collider> _groundCollider;
+    Ref<PigController> _pig;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "game/common/Game.h"
+#include "game/levels/LevelIdentity.h"
+
+namespace Vostrelin {
+
+class BuffService;
+class CameraController;
+class LevelHolder;
+class MobileJoystick;
+class MultiplayerMode;
+class NearCrashService;
+class NitroService;
+class PigController;
+class PropsService;
+class SkinsService;
+class SwagBoxService;
+class TamagochiController;
+class TournamentService;
+class UpgradeController;
+struct RaceWingsEntry;
+struct SkinConfig;
+
+/// Readies the shared pig and slingshot for the loaded level: their services, skin, gear and upgrades.
+class PigOutfitter {
+public:
+    PigOutfitter(UpgradeController& upgrades, SkinsService& skins, PropsService& props, SwagBoxService& swag,
+                 TamagochiController& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
+                 CameraController& cameras, MobileJoystick& joystick, TournamentService& tournament,
+                 MultiplayerMode& multiplayer);
+
+    /// Wires and dresses the pig, and makes its cards the current ones.
+    void Attach(LevelHolder& level, const LevelIdentity& identity);
+    /// After `Attach`, once the cards are the city's.
+    void ApplyUpgrades();
+    void Detach();
+
+    // Without a level these do nothing.
+    void Dress(const SkinConfig& skin);
+    void DressInSelectedSkin();
+    void SpawnLevelWings(PigController& pig) const;
+
+    /// Wings, helmet and shoes.
+    void SpawnLevelGear();
+    void ApplySkinToPig(PigController& pig, const SkinConfig& skin) const;
+
+private:
+    PigController& Pig() const;
+    void ArmBoundsChecker() const;
+    void ApplySlingshotLevel(int level);
+    void ShowGrowth(PigController& pig, const SkinConfig& skin) const;
+    const RaceWingsEntry* RaceWings() const;
+    const Template& LevelWingsPrefab() const;
+    void ApplyWingsCameraDistance();
+
+    UpgradeController& _upgrades;
+    SkinsService& _skins;
+    PropsService& _props;
+    SwagBoxService& _swag;
+    TamagochiController& _pet;
+    NitroService& _nitro;
+    BuffService& _buffs;
+    NearCrashService& _nearCrash;
+    CameraController& _cameras;
+    MobileJoystick& _joystick;
+    TournamentService& _tournament;
+    MultiplayerMode& _multiplayer;
+
+    Ref<LevelHolder> _level;
+    LevelIdentity _identity;
+    std::optional<std::string> _appliedSkin;
+};
+
+} // namespace Vostrelin
