@@ -14,6 +14,12 @@ Camera* Camera::Main() {
     return nullptr;
 }
 
+void Camera::CopyLens(const Camera& other) {
+    fieldOfView = other.fieldOfView;
+    nearClip = other.nearClip;
+    farClip = other.farClip;
+}
+
 Vector2 Camera::PixelSize() const {
     return target ? Vector2(target->Width(), target->Height()) : Screen::Size();
 }

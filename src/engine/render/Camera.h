@@ -39,6 +39,9 @@ public:
     Event<> beforeRender;
     Event<> afterRender;
 
+    /// Takes over the field of view and the clip planes.
+    void CopyLens(const Camera& other);
+
     Vector2 PixelSize() const;
     float Aspect() const;
     View GetView() const;

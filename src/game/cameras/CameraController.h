@@ -99,7 +99,8 @@ private:
     std::shared_ptr<const CameraRig::BlendOverride> _cutBlend;
     std::shared_ptr<const CameraRig::BlendOverride> _blendBeforeCut;
 
-    std::optional<Vector3> _posBeforeUpgrade;
+    /// Where each camera stood before its first heroic move.
+    std::unordered_map<const VirtualCamera*, Vector3> _posBeforeUpgrade;
     Task<> _heroicMove;
 };
 

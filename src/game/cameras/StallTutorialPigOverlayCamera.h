@@ -19,7 +19,6 @@ public:
 
 private:
     void OnCreate() override;
-    void LateUpdate() override { CopyLens(); }
     void CopyLens();
 
     Ref<Camera> _camera;

@@ -2,6 +2,7 @@
 #include "game/boot/pipeline/BootPipeline.h"
 #include "game/boot/pipeline/BootSteps.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/device/quality/QualityService.h"
 
 namespace Vostrelin {
 
@@ -16,6 +17,8 @@ void GameLifetimeScope::InstallBoot() {
     Singleton<BootEntryPoint>();
 
     // Quality
+    Config<QualityServiceSettings>("config/quality");
+    Service<QualityService>();
 }
 
 } // namespace Vostrelin

@@ -2,7 +2,11 @@
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/cameras/CameraController.h"
+#include "game/device/audio/AudioService.h"
 #include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/fog/FogService.h"
+#include "game/device/light/LightService.h"
 #include "game/tutorial/TutorialGate.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"
@@ -14,6 +18,7 @@ namespace Vostrelin {
 /// Cameras, screens, popups, sound, light, tutorials and analytics.
 void GameLifetimeScope::InstallPresentation() {
     // Cameras, screens and popups
+    Singleton<CameraController>();
     Service<ScreenService>();
     Service<ScreenInputLockerService>();
     Service<PopupService>();
@@ -25,6 +30,9 @@ void GameLifetimeScope::InstallPresentation() {
     Service<PreloaderService>();
 
     // Sound and light
+    Service<AudioService>();
+    Service<LightService>();
+    Service<FogService>();
 
     // Tutorials
     Singleton<TutorialGate>();

@@ -1,4 +1,7 @@
+#include "engine/animation/cameras/ImpulseSource.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/cameras/CameraController.h"
+#include "game/cameras/PostProcessingOnDemand.h"
 #include "game/common/VfxShaderWarmup.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/ui/UILayerProvider.h"
@@ -14,6 +17,9 @@ void GameLifetimeScope::InstallScene() {
     // Components
     FromScene<UILayerProvider>();
     FromScene<MobileJoystick>();
+    FromScene<ImpulseSource>();
+    Config<CameraControllerConfig>("config/camera");
+    Singleton<PostProcessingOnDemand>();
 
     // Assets
     Config<LevelsDatabase>("config/levels");
