@@ -1,6 +1,9 @@
 // The `city` key of a template: expands a `CityDescription` into a level.
 
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Template.h"
+#include "game/flight/sled/SurfaceProfile.h"
+#include "game/levels/LevelConfig.h"
 #include "game/levels/PlayBoundsVolume.h"
 #include "game/levels/city/CityPlanner.h"
 
@@ -60,7 +63,7 @@ Json GroundNode(const CityDescription& city) {
             {"layer", "Ground"},
             {"Terrain", TerrainFields(city.ground, CityGround::Region::Course)},
             {"TerrainRenderer", Json::object()},
-            {"TerrainCollider", Json::object()}};
+            {"TerrainCollider", Json::object()}, {"TerrainSurfaceDetector", {{"_terrain", "."}}}};
 }
 
 bool HasWaterInReach(const CityDescription& city, const TerrainData& terrain, float fromZ, float toZ) {
@@ -79,7 +82,7 @@ Json WaterNodes(const CityDescription& city) {
         if (!HasWaterInReach(city, *terrain, z, z + WaterStretch)) continue;
         const Vector3 from{0, city.ground.water->Evaluate(z), z};
         const Vector3 to{0, city.ground.water->Evaluate(z + WaterStretch), z + WaterStretch};
-        slabs.push_back({{"name", "Water"},
+        slabs.push_back({{"name", "Water"}, {"WaterGroundObstacle", {{"_groundCollider", "."}}},
                          {"tag", "Ground"},
                          {"layer", "Ground"},
                          {"position", ToJson((from + to) / 2.0f)},
@@ -129,10 +132,41 @@ Json FinishNode(const CityDescription& city, const CityPlanner& planner) {
             {"tag", "Finish"},
             {"layer", "Trigger"},
             {"position", ToJson(foot)},
+            {"children", Json::array({{{"use", "levels/finish_gate"}, {"layer", "Default"}}})},
             {"BoxCollider",
              {{"trigger", true},
               {"size", ToJson(WithZ(bounds.Size(), FinishThickness))},
               {"center", ToJson(WithZ(bounds.center - foot, 0))}}}};
+}
+
+Json LightOverrides(const CityDescription::Sun& sun) {
+    return {{"_overrides",
+             {{{"type", "RotationLightOverride"}, {"_eulerAngles", ToJson(sun.rotation)}},
+              {{"type", "ColorLightOverride"}, {"_color", ToJson(sun.color)}},
+              {{"type", "IntensityLightOverride"}, {"_intensity", sun.intensity}}}}};
+}
+
+/// The city's fog also goes through the fog service, which keeps it off on a device that cannot afford it.
+LevelFogConfig FogConfig(const CityDescription& city) {
+    const Fog fog = FromJson<Atmosphere>(city.air).fog;
+    return {true, fog.enabled, fog.color, fog.density, fog.start, fog.end};
+}
+
+Json HolderFields(const CityDescription& city) {
+    Json config{{"targetDistance", city.metres},
+                {"distanceMulitplier", CityDescription::MetresPerUnit},
+                {"_lightOverridesHolder", LightOverrides(city.sun)},
+                {"_fogConfig", ToJson(FogConfig(city))}};
+    config.update(city.config);
+    std::vector<SurfaceProfile> surfaces;
+    for (const GroundLayer& layer : city.ground.layers)
+        surfaces.push_back({layer.name, layer.friction, layer.steering});
+    return {{"_config", std::move(config)},
+            {"_terrainSurfaceDetector", "Ground"},
+            {"_sledSurfaceProfiles", ToJson(surfaces)},
+            {"_sledReferencesPrefab", city.sled},
+            {"_environmentParent", "Props"},
+            {"_playBoundsVolume", "."}};
 }
 
 Json ExpandCity(const Reader& reader) {
@@ -140,7 +174,7 @@ Json ExpandCity(const Reader& reader) {
     CityPlanner planner(city);
     PlaceAll(planner, city, reader);
 
-    Json level{{"Environment", city.air}, {"PlayBoundsVolume", {{"_bounds", BoundsFields(PlayBounds(city))}}}};
+    Json level{{"LevelHolder", HolderFields(city)}, {"Environment", city.air}, {"PlayBoundsVolume", {{"_bounds", BoundsFields(PlayBounds(city))}}}};
     Json& children = level["children"];
     children.push_back(GroundNode(city));
     for (const auto region : EnumValues<CityGround::Region>())
