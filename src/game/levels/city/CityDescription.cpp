@@ -14,7 +14,7 @@ void CityDescription::Describe(Fields& f) {
     f("reach", reach);
     f("ceiling", ceiling);
     f("config", config);
-    f("sled", sled);
+    f.Optional("sled", sled);
     f("air", air);
     f("sun", sun);
     f("ground", ground);

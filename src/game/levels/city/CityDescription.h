@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Template.h"
 #include "game/levels/city/CityGround.h"
 
 namespace Vostrelin {
@@ -21,7 +22,7 @@ struct CityDescription {
     float reach = 150;            ///< how far the pig may fly to either side of x = 0
     float ceiling = 400;          ///< and how high above the start
     Json config = Json::object(); ///< fields of the `LevelConfig`
-    std::string sled = "sleds/trough";             ///< the template that a wingless pig rides
+    Template sled;                ///< what a wingless pig rides
     Json air = Json::object();    ///< fields of the `Environment`
     Sun sun;
     CityGround ground;

@@ -63,7 +63,8 @@ Json GroundNode(const CityDescription& city) {
             {"layer", "Ground"},
             {"Terrain", TerrainFields(city.ground, CityGround::Region::Course)},
             {"TerrainRenderer", Json::object()},
-            {"TerrainCollider", Json::object()}, {"TerrainSurfaceDetector", {{"_terrain", "."}}}};
+            {"TerrainCollider", Json::object()},
+            {"TerrainSurfaceDetector", {{"_terrain", "."}}}};
 }
 
 bool HasWaterInReach(const CityDescription& city, const TerrainData& terrain, float fromZ, float toZ) {
@@ -82,7 +83,8 @@ Json WaterNodes(const CityDescription& city) {
         if (!HasWaterInReach(city, *terrain, z, z + WaterStretch)) continue;
         const Vector3 from{0, city.ground.water->Evaluate(z), z};
         const Vector3 to{0, city.ground.water->Evaluate(z + WaterStretch), z + WaterStretch};
-        slabs.push_back({{"name", "Water"}, {"WaterGroundObstacle", {{"_groundCollider", "."}}},
+        slabs.push_back({{"name", "Water"},
+                         {"WaterGroundObstacle", {{"_groundCollider", "."}}},
                          {"tag", "Ground"},
                          {"layer", "Ground"},
                          {"position", ToJson((from + to) / 2.0f)},
@@ -164,7 +166,7 @@ Json HolderFields(const CityDescription& city) {
     return {{"_config", std::move(config)},
             {"_terrainSurfaceDetector", "Ground"},
             {"_sledSurfaceProfiles", ToJson(surfaces)},
-            {"_sledReferencesPrefab", city.sled},
+            {"_sledReferencesPrefab", ToJson(city.sled)},
             {"_environmentParent", "Props"},
             {"_playBoundsVolume", "."}};
 }
@@ -174,7 +176,9 @@ Json ExpandCity(const Reader& reader) {
     CityPlanner planner(city);
     PlaceAll(planner, city, reader);
 
-    Json level{{"LevelHolder", HolderFields(city)}, {"Environment", city.air}, {"PlayBoundsVolume", {{"_bounds", BoundsFields(PlayBounds(city))}}}};
+    Json level{{"LevelHolder", HolderFields(city)},
+               {"Environment", city.air},
+               {"PlayBoundsVolume", {{"_bounds", BoundsFields(PlayBounds(city))}}}};
     Json& children = level["children"];
     children.push_back(GroundNode(city));
     for (const auto region : EnumValues<CityGround::Region>())
