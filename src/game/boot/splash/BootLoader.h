@@ -11,7 +11,6 @@ struct BootTimeline {
     double BootSceneSec = -1;
     double MainSceneLoadedSec = -1;
 
-    bool HasBootScene() const { return BootSceneSec >= 0; }
 };
 
 /// The boot scene's one job: let the splash be drawn, then load the main scene and build its services.

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// Rewarded videos, interstitials and the banner.
+// TODO(ads): advertising; until then nothing is shown.
+class IAdService  {
+public:
+Task<bool> ShowInterstitialAsync(std::string /*placement*/) { return TaskFromResult(false); }
+};
+
+} // namespace Vostrelin

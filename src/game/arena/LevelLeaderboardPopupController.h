@@ -1,0 +1,15 @@
+#pragma once
+
+#include "game/arena/LevelFinishResult.h"
+#include "game/ui/popups/PopupController.h"
+
+namespace Vostrelin {
+
+/// A city's board of best times.
+// TODO(arena): the popup; without a template it is never asked for.
+class LevelLeaderboardPopupController : public PopupController {
+public:
+static Task<> ShowFinishAsync(PopupService&, LevelFinishResult, CancellationToken) { return {}; }
+};
+
+} // namespace Vostrelin

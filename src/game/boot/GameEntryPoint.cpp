@@ -1,0 +1,103 @@
+#include "game/boot/GameEntryPoint.h"
+
+#include "game/analytics/LoadingTimeTracker.h"
+#include "game/boot/LoadingReport.h"
+#include "game/boot/pipeline/BootGate.h"
+#include "game/boot/preloader/PreloaderService.h"
+#include "game/cameras/intro/LevelIntroPlayer.h"
+#include "game/device/update/SoftUpdateService.h"
+#include "game/economy/upgrades/legacy/LegacyCityService.h"
+#include "game/flight/SlingshotController.h"
+#include "game/levels/LevelController.h"
+#include "game/pet/TamagochiController.h"
+#include "game/saving/PigProgressMigrationService.h"
+#include "game/states/GameEvents.h"
+#include "game/states/GameStateMachine.h"
+#include "game/tutorial/FirstFlightTutorial.h"
+#include "game/tutorial/FirstMapOnboardingController.h"
+#include "game/tutorial/TutorialService.h"
+
+namespace Vostrelin {
+
+template <class TState>
+void GameEntryPoint::Bind(Event<>& request) {
+    request.Subscribe(this, [this] { _gameStateMachine.ChangeStateAsync<TState>().Forget(); });
+}
+
+GameEntryPoint::GameEntryPoint(GameStateMachine& gameStateMachine, GameEvents& events, PreloaderService& preloader,
+                               BootGate& bootGate, LoadingReport& report, LevelController& levels, LevelIntroPlayer& intro, Container& resolver)
+    : _gameStateMachine(gameStateMachine), _events(events), _preloader(preloader), _bootGate(bootGate), _report(report),
+      _levels(levels), _intro(intro), _resolver(resolver) {
+    Bind<LaunchState>(events.OnLaunchStateRequested);
+    Bind<PlayState>(events.OnPlayStateRequested);
+    Bind<LevelFailState>(events.OnLevelFailStateRequested);
+    Bind<LobbyState>(events.OnReturnToLobbyRequested);
+    Bind<CompleteLevelState>(events.OnCompleteLevelRequested);
+    Bind<TamagochiState>(events.OnTamagochiStateRequested);
+    Bind<BuffChestState>(events.OnBuffChestStateRequested);
+    Bind<BuyState>(events.OnBuyStateRequested);
+}
+
+Task<> GameEntryPoint::StartAsync(CancellationToken ct) {
+    _report.Begin();
+    _preloader.StartPreloadSequence(AppLaunch::Sequence);
+    co_await _bootGate.WaitAsync(ct);
+    co_await _resolver.Resolve<SoftUpdateService>().ShowIfEnabledAsync(ct);
+    ApplyStartupDecisions();
+    _report.SendLoadingStarted();
+
+    if (_levels.TotalFlights() == 0) co_return co_await GoToFirstLaunch();
+    co_await GoToLobby();
+    if (_intro.IsEnabled()) co_await _intro.TryPlayAsync({}, {});
+}
+
+void GameEntryPoint::ApplyStartupDecisions() {
+    _resolver.Resolve<PigProgressMigrationService>().Run();
+    _resolver.Resolve<LegacyCityService>().DecideOnce();
+    _resolver.Resolve<FirstMapOnboardingController>().TryGrantStarterCoins();
+}
+
+Task<> GameEntryPoint::GoToLobby() {
+    auto& pet = _resolver.Resolve<TamagochiController>();
+    pet.CheckGrowTimer();
+    if (pet.PendingGrowReveal()) _events.PendingTamagochiHandoff = _events.SkipLobbyDelay = true;
+
+    co_await AfterLateUpdate();
+    co_await _gameStateMachine.ChangeStateAsync<LobbyState>();
+    if (std::exchange(_events.PendingTamagochiHandoff, false)) _events.RequestTamagochi();
+}
+
+Task<> GameEntryPoint::GoToFirstLaunch() {
+    co_await AfterLateUpdate();
+    co_await _levels.LoadLevel();
+    _levels.ResetFail();
+    co_await NextFrame();
+
+    const std::shared_ptr<FirstFlightTutorial> firstFlight = FirstFlightTutorial::TryCreate(_resolver);
+    if (firstFlight) firstFlight->Prepare();
+    const bool skipIntro = firstFlight || _resolver.Resolve<TutorialService>().IsCompleted("first_flight_tutor");
+    const bool playIntro = !skipIntro && _intro.IsEnabled();
+
+    _resolver.Resolve<LoadingTimeTracker>().Mark("firstLaunchLevel");
+    _preloader.ProceedToStep(AppLaunch::CityLoaded);
+    _levels.CurrentSlingshot()->SetRopeEnabled(true);
+    co_await _gameStateMachine.ChangeStateAsync<LaunchState>();
+    if (playIntro) co_await _intro.TryWarmupAsync({});
+
+    const Task<> preloaderGone = FinishLoadingScreen();
+    if (firstFlight) co_await firstFlight->RunAsync();
+    if (skipIntro) _levels.MarkLevelIntroShown();
+    if (playIntro) co_await _intro.TryPlayAsync(preloaderGone, {});
+}
+
+Task<> GameEntryPoint::FinishLoadingScreen() {
+    const CompletionSource<> gone;
+    _preloader.SequenceFinished.Subscribe(this, [this, gone] {
+        _preloader.SequenceFinished.Unsubscribe(this);
+        gone.TrySetResult();
+    });
+    _preloader.FinishPreloadSequence();
+    return gone.GetTask();
+}
+
+} // namespace Vostrelin

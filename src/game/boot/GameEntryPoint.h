@@ -1,0 +1,45 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+class BootGate;
+class GameEvents;
+class GameStateMachine;
+class LevelController;
+class LevelIntroPlayer;
+class LoadingReport;
+class PreloaderService;
+
+/// Joins start-up to the game flow: turns requests into transitions, waits for the boot, makes the one-time
+/// decisions, and enters the first state.
+class GameEntryPoint final : public IAsyncStartable {
+public:
+    GameEntryPoint(GameStateMachine& gameStateMachine, GameEvents& events, PreloaderService& preloader, BootGate& bootGate,
+                   LoadingReport& report, LevelController& levels, LevelIntroPlayer& intro, Container& resolver);
+
+    Task<> StartAsync(CancellationToken ct) override;
+
+private:
+    template <class TState>
+    void Bind(Event<>& request);
+
+    void ApplyStartupDecisions();
+    Task<> GoToLobby();
+    Task<> GoToFirstLaunch();
+    /// Ends when the loading screen has gone.
+    Task<> FinishLoadingScreen();
+
+    GameStateMachine& _gameStateMachine;
+    GameEvents& _events;
+    PreloaderService& _preloader;
+    BootGate& _bootGate;
+    LoadingReport& _report;
+    LevelController& _levels;
+    LevelIntroPlayer& _intro;
+    /// For the services that are needed once, for one call.
+    Container& _resolver;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,69 @@
+#include "game/states/CompleteLevelState.h"
+
+#include "game/cameras/points/PlayCameraPoint.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/screens/results/CompleteScreen.h"
+#include "game/states/FinishFlowRules.h"
+#include "game/states/GameEvents.h"
+#include "game/swag/SwagBoxPopupController.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/ui/popups/PopupRegistry.h"
+#include "game/ui/screens/ScreenService.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr float BehindCloudsSeconds = 0.5f;
+
+} // namespace
+
+CompleteLevelState::CompleteLevelState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                                       FlightEndServices& services, SwagBoxService& swagBoxes, LevelsDatabase& database)
+    : FlightEndState(screens, camera, gameEvents, services), _swagBoxes(swagBoxes), _database(database) {}
+
+Task<> CompleteLevelState::OnEnterAsync(CancellationToken ct) {
+    co_await Tolerate(CelebrateAsync(ct));
+    const LevelFinishResult finish = _levels.LastFinish();
+    if (FinishFlowRules::CompleteShowsLeaderboard(LeaderboardEnabled(), finish)) co_await ShowFinishLeaderboardAsync(finish, ct);
+    co_await Tolerate(TryGiveSwagBoxAsync(ct));
+    co_await Tolerate(TryShowChapterMapAsync(ct));
+    co_await Tolerate(ShowCloudsAsync(ct)); // The lobby parts them.
+
+    co_await Tolerate(ResetLevelAsync());
+    co_await Delay(BehindCloudsSeconds, ct);
+    _gameEvents.RaiseReturnToMainFromFlight();
+    _gameEvents.HoldLobbyCloudsUntilCameraStill = true;
+    _gameEvents.RequestReturnToLobby();
+}
+
+Task<> CompleteLevelState::CelebrateAsync(CancellationToken ct) {
+    FadeMusicOut();
+    _gameEvents.RaiseLevelCompleted(_levels.CurrentLevelIndex());
+    if (PlayCameraPoint* point = FlightCamera()) {
+        point->StopMove();
+        co_await point->MoveForwardAsync(ct);
+    }
+    const Ref<CompleteScreen> screen = co_await _screens.ShowAndGetAsync<CompleteScreen>(ct);
+    co_await screen->WaitForContinueAsync().WithCancellation(ct);
+    screen->DoFadeOut();
+}
+
+Task<> CompleteLevelState::TryGiveSwagBoxAsync(CancellationToken ct) {
+    if (!_swagBoxes.CanOpenBox()) co_return;
+    const auto [handle, box] = _popups.PrepareModal<SwagBoxPopupController>();
+    box->Setup(SwagBoxType::Swag, {"level_reward"});
+    co_await _popups.OpenPreparedModal(box, ct);
+    co_await handle.Closed().WithCancellation(ct);
+}
+
+Task<> CompleteLevelState::TryShowChapterMapAsync(CancellationToken ct) {
+    if (_database.ChapterCount() == 0 || !_popupRegistry.Has<ChapterMapPopupController>()) co_return;
+    const auto [handle, map] = co_await OpenMapAsync([](auto& map) { map.Setup(true); }, ct);
+    // However the sequence ends, the map must not stay over the lobby.
+    co_await Tolerate(map->PlaySequenceAsync(ct));
+    co_await Tolerate(ShowCloudsAsync(ct));
+    map->CloseSelf();
+    co_await handle.Closed().WithCancellation(ct);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "game/states/GameStateBase.h"
+#include "game/ui/popups/PopupHandle.h"
+
+namespace Vostrelin {
+
+class BundleService;
+class LevelController;
+class LevelIntroPlayer;
+class LevelLeaderboardService;
+class LobbyScreen;
+class OfflinePlay;
+class PreloaderService;
+class SkinsService;
+class TutorialService;
+class UiInteractionLock;
+
+/// The hub between flights: loads the current city, plays its intro when one is due, and parts the clouds.
+class LobbyState final : public GameStateBase {
+public:
+    LobbyState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, LevelController& levels,
+               PopupService& popups, UiInteractionLock& uiLock, PreloaderService& preloader, LevelIntroPlayer& intro,
+               BundleService& bundles, TutorialService& tutorial, SkinsService& skins,
+               LevelLeaderboardService& leaderboards, OfflinePlay& offlinePlay);
+
+    /// Unlike other states, the lobby waits for its camera.
+    Task<> EnterAsync(CancellationToken ct) override;
+
+private:
+    Task<> SwitchCameraAsync(CancellationToken ct) override;
+    void SwitchCamera() override;
+    Task<> OnEnterAsync(CancellationToken ct) override;
+    Task<> OnExitAsync(CancellationToken ct) override;
+
+    Task<> TryPlayLevelIntroAsync(CancellationToken ct);
+    Task<> CloseLoadingCloudsAsync(CancellationToken ct);
+    Task<> FlushLeaderboardAsync();
+    void TryShowWelcomeNewCityPopup();
+    Task<> GuaranteeCityStartGrantAsync(PopupHandle welcome);
+    Task<> ForceShowcaseWhenPopupsIdleAsync(CancellationToken ct);
+    void TryForceShowcase();
+
+    void GoToLaunch();
+    void GoToTamagochi();
+    Task<> GoToTamagochiAsync();
+    void PlayPurchaseConfetti();
+
+    LevelController& _levels;
+    PopupService& _popups;
+    UiInteractionLock& _uiLock;
+    PreloaderService& _preloader;
+    LevelIntroPlayer& _intro;
+    BundleService& _bundles;
+    TutorialService& _tutorial;
+    SkinsService& _skins;
+    LevelLeaderboardService& _leaderboards;
+    OfflinePlay& _offlinePlay;
+
+    Ref<LobbyScreen> _lobbyScreen;
+    /// The screen's show, which ends only after the city has loaded.
+    Task<> _lobbyIntro;
+    bool _leaderboardFlushScheduled = false;
+};
+
+} // namespace Vostrelin
