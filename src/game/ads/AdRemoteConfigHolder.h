@@ -6,10 +6,10 @@ namespace Vostrelin {
 
 /// The remote advertising settings.
 // TODO(ads): the settings; until then there are no breaks.
-class AdRemoteConfigHolder  {
+class AdRemoteConfigHolder {
 public:
-bool IsFsBeforeFailScreenEnabled() const { return false; }
-bool IsCoffeeBreakEnabled() const { return false; }
+    bool IsFsBeforeFailScreenEnabled() const { return false; }
+    bool IsCoffeeBreakEnabled() const { return false; }
 };
 
 } // namespace Vostrelin

@@ -6,7 +6,6 @@ namespace Vostrelin {
 
 /// Announces an ad break, runs it and pays for it.
 // TODO(ads): the popup.
-class CoffeeBreakPopupController : public PopupController {
-};
+class CoffeeBreakPopupController : public PopupController {};
 
 } // namespace Vostrelin

@@ -6,10 +6,10 @@ namespace Vostrelin {
 
 /// Spaces interstitials by the number of flights.
 // TODO(ads): the pacing.
-class FsAttemptGate  {
+class FsAttemptGate {
 public:
-void RegisterAttempt() {}
-bool TryPass(std::string_view /*placement*/) { return false; }
+    void RegisterAttempt() {}
+    bool TryPass(std::string_view /*placement*/) { return false; }
 };
 
 } // namespace Vostrelin

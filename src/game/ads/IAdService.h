@@ -6,9 +6,9 @@ namespace Vostrelin {
 
 /// Rewarded videos, interstitials and the banner.
 // TODO(ads): advertising; until then nothing is shown.
-class IAdService  {
+class IAdService {
 public:
-Task<bool> ShowInterstitialAsync(std::string /*placement*/) { return TaskFromResult(false); }
+    Task<bool> ShowInterstitialAsync(std::string /*placement*/) { return TaskFromResult(false); }
 };
 
 } // namespace Vostrelin

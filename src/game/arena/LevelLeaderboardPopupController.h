@@ -9,7 +9,7 @@ namespace Vostrelin {
 // TODO(arena): the popup; without a template it is never asked for.
 class LevelLeaderboardPopupController : public PopupController {
 public:
-static Task<> ShowFinishAsync(PopupService&, LevelFinishResult, CancellationToken) { return {}; }
+    static Task<> ShowFinishAsync(PopupService&, LevelFinishResult, CancellationToken) { return {}; }
 };
 
 } // namespace Vostrelin

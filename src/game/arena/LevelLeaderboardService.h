@@ -9,6 +9,8 @@ namespace Vostrelin {
 // TODO(arena): the records and the boards. Until then no time is kept.
 class LevelLeaderboardService {
 public:
+    bool Visible() const { return false; }
+    Task<> FlushPendingAsync(CancellationToken) { return {}; }
     LevelFinishResult RecordFinish(int /*level*/, int /*flightMs*/, const std::string& /*layout*/,
                                    bool /*firstCompletion*/) {
         return {};

@@ -25,7 +25,8 @@ void GameEntryPoint::Bind(Event<>& request) {
 }
 
 GameEntryPoint::GameEntryPoint(GameStateMachine& gameStateMachine, GameEvents& events, PreloaderService& preloader,
-                               BootGate& bootGate, LoadingReport& report, LevelController& levels, LevelIntroPlayer& intro, Container& resolver)
+                               BootGate& bootGate, LoadingReport& report, LevelController& levels,
+                               LevelIntroPlayer& intro, Container& resolver)
     : _gameStateMachine(gameStateMachine), _events(events), _preloader(preloader), _bootGate(bootGate), _report(report),
       _levels(levels), _intro(intro), _resolver(resolver) {
     Bind<LaunchState>(events.OnLaunchStateRequested);

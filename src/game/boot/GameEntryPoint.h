@@ -16,8 +16,9 @@ class PreloaderService;
 /// decisions, and enters the first state.
 class GameEntryPoint final : public IAsyncStartable {
 public:
-    GameEntryPoint(GameStateMachine& gameStateMachine, GameEvents& events, PreloaderService& preloader, BootGate& bootGate,
-                   LoadingReport& report, LevelController& levels, LevelIntroPlayer& intro, Container& resolver);
+    GameEntryPoint(GameStateMachine& gameStateMachine, GameEvents& events, PreloaderService& preloader,
+                   BootGate& bootGate, LoadingReport& report, LevelController& levels, LevelIntroPlayer& intro,
+                   Container& resolver);
 
     Task<> StartAsync(CancellationToken ct) override;
 

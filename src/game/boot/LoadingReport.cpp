@@ -5,6 +5,7 @@
 #include "game/backend/content/ContentHostRouter.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/splash/BootLoader.h"
+#include "game/common/MathExtensions.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/device/time/TimeService.h"
 
@@ -14,12 +15,15 @@ namespace {
 namespace EventName = AnalyticsConstants::Events::Gameplay;
 namespace Property = AnalyticsConstants::Properties::Gameplay;
 
-double Rounded(double seconds) { return RoundToDecimals(seconds, 2); }
+double Rounded(double seconds) {
+    return MathExtensions::RoundToDecimals(seconds, 2);
+}
 
 } // namespace
 
 LoadingReport::LoadingReport(AnalyticsService& analytics, LoadingTimeTracker& loadingTime, const BootTimeline& timeline,
-                             PreloaderService& preloader, RemoteConfigLoader& remoteConfig, TimeService& time, ContentHostRouter& contentHosts)
+                             PreloaderService& preloader, RemoteConfigLoader& remoteConfig, TimeService& time,
+                             ContentHostRouter& contentHosts)
     : _analytics(analytics), _loadingTime(loadingTime), _timeline(timeline), _preloader(preloader),
       _remoteConfig(remoteConfig), _time(time), _contentHosts(contentHosts) {}
 
@@ -30,26 +34,30 @@ void LoadingReport::Begin() {
     _preloader.SequenceFinished.Subscribe(this, &LoadingReport::OnAppLoadingCompleted);
 }
 
-void LoadingReport::SendLoadingStarted() { _analytics.TrySendEvent(EventName::AppLoadingStarted); }
+void LoadingReport::SendLoadingStarted() {
+    _analytics.TrySendEvent(EventName::AppLoadingStarted);
+}
 
 void LoadingReport::OnAppLoadingCompleted() {
     _preloader.SequenceFinished.Unsubscribe(this);
-    _analytics.TrySendEvent(EventName::AppLoadingCompleted, {{Property::LoadingTimeSec, Rounded(_loadingTime.TotalSec())}});
+    _analytics.TrySendEvent(EventName::AppLoadingCompleted,
+                            {{Property::LoadingTimeSec, Rounded(_loadingTime.TotalSec())}});
     SendDetailedLoadingTime();
 }
 
 void LoadingReport::SendDetailedLoadingTime() {
     const double total = _loadingTime.TotalSec();
-    _analytics.TrySendEvent(EventName::LoadingTimeDetailed,
-                            {{Property::BootSceneSec, Rounded(_timeline.BootSceneSec)},
-                             {Property::MainSceneLoadSec, Rounded(_timeline.MainSceneLoadedSec - _timeline.BootSceneSec)},
-                             {Property::LoadingSteps, _loadingTime.BuildJson()},
-                             {Property::TotalSec, Rounded(total)},
-                             {Property::IsSlow, total >= SlowLoadingThresholdSec},
-                             {Property::RcOrigin, _remoteConfig.BootOrigin()},
-                             {Property::RcFetchSec, _remoteConfig.FetchDurationSec()},
-                             {Property::TimeSource, _time.Source()},
-                             {Property::ContentHost, ContentHostRouter::Label(_contentHosts.ActiveHost())}});
+    _analytics.TrySendEvent(
+        EventName::LoadingTimeDetailed,
+        {{Property::BootSceneSec, Rounded(_timeline.BootSceneSec)},
+         {Property::MainSceneLoadSec, Rounded(_timeline.MainSceneLoadedSec - _timeline.BootSceneSec)},
+         {Property::LoadingSteps, _loadingTime.BuildJson()},
+         {Property::TotalSec, Rounded(total)},
+         {Property::IsSlow, total >= SlowLoadingThresholdSec},
+         {Property::RcOrigin, _remoteConfig.BootOrigin()},
+         {Property::RcFetchSec, _remoteConfig.FetchDurationSec()},
+         {Property::TimeSource, _time.Source()},
+         {Property::ContentHost, ContentHostRouter::Label(_contentHosts.ActiveHost())}});
 }
 
 } // namespace Vostrelin

@@ -18,7 +18,8 @@ public:
     static constexpr double SlowLoadingThresholdSec = 10;
 
     LoadingReport(AnalyticsService& analytics, LoadingTimeTracker& loadingTime, const BootTimeline& timeline,
-                  PreloaderService& preloader, RemoteConfigLoader& remoteConfig, TimeService& time, ContentHostRouter& contentHosts);
+                  PreloaderService& preloader, RemoteConfigLoader& remoteConfig, TimeService& time,
+                  ContentHostRouter& contentHosts);
 
     /// Sets the first marks. The report follows by itself when the loading screen has gone.
     void Begin();

@@ -12,6 +12,9 @@ struct BuffConfig {
     struct {
         float WingScaleMultiplier = 1.3f;
     } BetterFly;
+    struct {
+        float StretchVisualMultiplier = 0;
+    } StrongerSlingshotConfig;
 };
 
 /// The timed boosters.
@@ -19,6 +22,7 @@ struct BuffConfig {
 class BuffService {
 public:
     Event<BuffType> OnBuffActivated;
+    Event<BuffType> OnBuffDeactivated;
 
     const BuffConfig& Config() const { return _config; }
     bool IsBuffTypeActive(BuffType) const { return false; }

@@ -1,5 +1,6 @@
 #include "game/common/MathExtensions.h"
 
+#include "engine/core/Math.h"
 #include "engine/core/NumberFormat.h"
 
 namespace Vostrelin::MathExtensions {
@@ -24,6 +25,11 @@ uint64_t Lerp(uint64_t start, uint64_t end, float t) {
 float InverseLerp(uint64_t a, uint64_t b, uint64_t value) {
     const auto from = [a](uint64_t to) { return static_cast<double>(__int128_t{to} - a); };
     return a == b ? 0 : static_cast<float>(from(value) / from(b));
+}
+
+double RoundToDecimals(double value, int decimals) {
+    const double scale = std::pow(10.0, decimals);
+    return Engine::RoundHalfEven(value * scale) / scale;
 }
 
 } // namespace Vostrelin::MathExtensions

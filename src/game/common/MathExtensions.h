@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-/// Interpolation between whole numbers too large for a double, such as coin amounts.
+/// Rounding, and interpolation between whole numbers too large for a double, such as coin amounts.
 namespace Vostrelin::MathExtensions {
 
 /// Exact, with `t` taken as the decimal that it was written as and clamped to 0..1. The step is rounded towards
@@ -10,5 +10,8 @@ namespace Vostrelin::MathExtensions {
 uint64_t Lerp(uint64_t start, uint64_t end, float t);
 /// Not clamped; 0 when the ends are equal.
 float InverseLerp(uint64_t a, uint64_t b, uint64_t value);
+
+/// Halves go to the even neighbour.
+double RoundToDecimals(double value, int decimals);
 
 } // namespace Vostrelin::MathExtensions

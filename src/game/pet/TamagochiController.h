@@ -15,6 +15,10 @@ public:
     float GetAdditionalMoney() const { return 0; }
     void ApplyToRuntimeConfig(PigFlightRuntimeConfig&) const {}
 
+    void CheckGrowTimer() {}
+    bool PendingGrowReveal() const { return false; }
+    bool IsGrowing() const { return false; }
+
     Event<int> OnLevelUp;
     Event<> OnEatingStarted;
     Event<> OnHungerStarted;

@@ -24,7 +24,8 @@ CompleteLevelState::CompleteLevelState(ScreenService& screens, CameraController&
 Task<> CompleteLevelState::OnEnterAsync(CancellationToken ct) {
     co_await Tolerate(CelebrateAsync(ct));
     const LevelFinishResult finish = _levels.LastFinish();
-    if (FinishFlowRules::CompleteShowsLeaderboard(LeaderboardEnabled(), finish)) co_await ShowFinishLeaderboardAsync(finish, ct);
+    if (FinishFlowRules::CompleteShowsLeaderboard(LeaderboardEnabled(), finish))
+        co_await ShowFinishLeaderboardAsync(finish, ct);
     co_await Tolerate(TryGiveSwagBoxAsync(ct));
     co_await Tolerate(TryShowChapterMapAsync(ct));
     co_await Tolerate(ShowCloudsAsync(ct)); // The lobby parts them.

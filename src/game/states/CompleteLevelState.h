@@ -10,8 +10,8 @@ class SwagBoxService;
 /// A flight has completed its city: the celebration, the best times, a swag box, and the map's way to the next one.
 class CompleteLevelState final : public FlightEndState {
 public:
-    CompleteLevelState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, FlightEndServices& services,
-                       SwagBoxService& swagBoxes, LevelsDatabase& database);
+    CompleteLevelState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                       FlightEndServices& services, SwagBoxService& swagBoxes, LevelsDatabase& database);
 
 private:
     /// The flight camera stays.

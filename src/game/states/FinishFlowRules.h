@@ -13,6 +13,8 @@ inline bool FailShowsLeaderboard(bool replay, bool leaderboardEnabled, const Lev
     return replay && CompleteShowsLeaderboard(leaderboardEnabled, finish);
 }
 
-inline bool FailShowsCityChoice(bool replay, bool allCitiesPassed) { return replay && allCitiesPassed; }
+inline bool FailShowsCityChoice(bool replay, bool allCitiesPassed) {
+    return replay && allCitiesPassed;
+}
 
 } // namespace Vostrelin::FinishFlowRules

@@ -13,9 +13,11 @@
 
 namespace Vostrelin {
 
-FlightEndState::FlightEndState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, FlightEndServices& services)
+FlightEndState::FlightEndState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                               FlightEndServices& services)
     : GameStateBase(screens, camera, gameEvents), _levels(services.levels), _popups(services.popups),
-      _popupRegistry(services.popupRegistry), _leaderboards(services.leaderboards), _offlinePlay(services.offlinePlay) {}
+      _popupRegistry(services.popupRegistry), _leaderboards(services.leaderboards), _offlinePlay(services.offlinePlay) {
+}
 
 Task<> FlightEndState::OnExitAsync(CancellationToken) {
     EnableRope();
@@ -35,7 +37,9 @@ void FlightEndState::FadeMusicOut() {
     Audio::Music().SetVolume(0, FadeSeconds);
 }
 
-PlayCameraPoint* FlightEndState::FlightCamera() const { return dynamic_cast<PlayCameraPoint*>(_camera.CurrentPoint()); }
+PlayCameraPoint* FlightEndState::FlightCamera() const {
+    return dynamic_cast<PlayCameraPoint*>(_camera.CurrentPoint());
+}
 
 void FlightEndState::EnableRope() const {
     if (const Ref<SlingshotController> slingshot = _levels.CurrentSlingshot()) slingshot->SetRopeEnabled(true);
@@ -55,9 +59,12 @@ Task<> FlightEndState::ShowFinishLeaderboardAsync(LevelFinishResult finish, Canc
     return Tolerate(LevelLeaderboardPopupController::ShowFinishAsync(_popups, finish, ct));
 }
 
-Task<> FlightEndState::ShowCloudsAsync(CancellationToken ct) { return _popups.ShowModalAsync<LoadingPopupController>({}, ct); }
+Task<> FlightEndState::ShowCloudsAsync(CancellationToken ct) {
+    return _popups.ShowModalAsync<LoadingPopupController>({}, ct);
+}
 
-Task<PreparedPopup<ChapterMapPopupController>> FlightEndState::OpenMapAsync(void (*setup)(ChapterMapPopupController&), CancellationToken ct) {
+Task<PreparedPopup<ChapterMapPopupController>> FlightEndState::OpenMapAsync(void (*setup)(ChapterMapPopupController&),
+                                                                            CancellationToken ct) {
     co_await ShowCloudsAsync(ct);
     const auto map = _popups.PrepareModal<ChapterMapPopupController>();
     setup(*map.controller);

@@ -6,7 +6,6 @@
 
 namespace Vostrelin {
 
-
 class LevelController;
 class LevelLeaderboardService;
 class OfflinePlay;
@@ -17,7 +16,8 @@ struct LevelFinishResult;
 struct FlightEndServices {
     FlightEndServices(LevelController& levels, PopupService& popups, PopupRegistry& popupRegistry,
                       LevelLeaderboardService& leaderboards, OfflinePlay& offlinePlay)
-        : levels(levels), popups(popups), popupRegistry(popupRegistry), leaderboards(leaderboards), offlinePlay(offlinePlay) {}
+        : levels(levels), popups(popups), popupRegistry(popupRegistry), leaderboards(leaderboards),
+          offlinePlay(offlinePlay) {}
 
     LevelController& levels;
     PopupService& popups;
@@ -30,7 +30,8 @@ struct FlightEndServices {
 /// state; so a step that fails is logged and passed over, or the game would be stuck. Cancellation ends the visit.
 class FlightEndState : public GameStateBase {
 protected:
-    FlightEndState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, FlightEndServices& services);
+    FlightEndState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                   FlightEndServices& services);
 
     Task<> OnExitAsync(CancellationToken ct) override;
 
@@ -44,7 +45,8 @@ protected:
     bool LeaderboardEnabled() const;
     Task<> ShowFinishLeaderboardAsync(LevelFinishResult finish, CancellationToken ct);
     /// Opens the world map behind the loading clouds, and parts them.
-    Task<PreparedPopup<ChapterMapPopupController>> OpenMapAsync(void (*setup)(ChapterMapPopupController&), CancellationToken ct);
+    Task<PreparedPopup<ChapterMapPopupController>> OpenMapAsync(void (*setup)(ChapterMapPopupController&),
+                                                                CancellationToken ct);
     Task<> ShowCloudsAsync(CancellationToken ct);
 
     LevelController& _levels;

@@ -22,14 +22,19 @@ constexpr float CameraDistancePerStretch = 2;
 
 } // namespace
 
-LaunchState::LaunchState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, LevelController& levels,
-                         BuffService& buffs, NearCrashService& nearCrash, AnalyticsService& analytics, MultiplayerMode& multiplayer)
+LaunchState::LaunchState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                         LevelController& levels, BuffService& buffs, NearCrashService& nearCrash,
+                         AnalyticsService& analytics, MultiplayerMode& multiplayer)
     : GameStateBase(screens, camera, gameEvents), _levels(levels), _buffs(buffs), _nearCrash(nearCrash),
       _analytics(analytics), _multiplayer(multiplayer) {}
 
-SlingshotController& LaunchState::Slingshot() const { return *_levels.CurrentSlingshot(); }
+SlingshotController& LaunchState::Slingshot() const {
+    return *_levels.CurrentSlingshot();
+}
 
-bool LaunchState::IsRaceRespawn() const { return _multiplayer.IsActive() && _multiplayer.IsLaunchAllowed(); }
+bool LaunchState::IsRaceRespawn() const {
+    return _multiplayer.IsActive() && _multiplayer.IsLaunchAllowed();
+}
 
 void LaunchState::SwitchCamera() {
     if (IsRaceRespawn())
@@ -70,7 +75,8 @@ void LaunchState::Subscribe() {
 }
 
 Task<> LaunchState::OnExitAsync(CancellationToken) {
-    if (!_launched && _attemptTracked) _analytics.TrySendEvent(AnalyticsConstants::Events::Gameplay::PlayAttemptCancelled);
+    if (!_launched && _attemptTracked)
+        _analytics.TrySendEvent(AnalyticsConstants::Events::Gameplay::PlayAttemptCancelled);
     _buffs.OnBuffActivated.Unsubscribe(this);
     _buffs.OnBuffDeactivated.Unsubscribe(this);
     _multiplayer.OnLaunchAllowed.Unsubscribe(this);
@@ -97,9 +103,13 @@ void LaunchState::OnSlingshotBuffChanged(BuffType type) {
     if (type == BuffType::StrongerSlingshot) ApplySlingshotBuffVisuals();
 }
 
-void LaunchState::OnPullChanged(float pull01) { _camera.SetLaunchDistanceOffset(_maxCameraDistance * pull01); }
+void LaunchState::OnPullChanged(float pull01) {
+    _camera.SetLaunchDistanceOffset(_maxCameraDistance * pull01);
+}
 
-void LaunchState::HandlePerfectShot(uint64_t coins) { _nearCrash.NotifyPerfectShot(coins); }
+void LaunchState::HandlePerfectShot(uint64_t coins) {
+    _nearCrash.NotifyPerfectShot(coins);
+}
 
 void LaunchState::UnlockForRound() {
     _multiplayer.OnLaunchAllowed.Unsubscribe(this);

@@ -16,7 +16,8 @@ enum class BuffType;
 class LaunchState final : public GameStateBase {
 public:
     LaunchState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, LevelController& levels,
-                BuffService& buffs, NearCrashService& nearCrash, AnalyticsService& analytics, MultiplayerMode& multiplayer);
+                BuffService& buffs, NearCrashService& nearCrash, AnalyticsService& analytics,
+                MultiplayerMode& multiplayer);
 
 private:
     void SwitchCamera() override;

@@ -31,9 +31,10 @@ constexpr int FrontierCity = -1;
 
 } // namespace
 
-LevelFailState::LevelFailState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, FlightEndServices& services,
-                               TamagochiController& pet, TournamentService& tournament, AnalyticsService& analytics,
-                               AdRemoteConfigHolder& adConfig, IAdService& ads, FsAttemptGate& attemptGate, LevelsDatabase& database)
+LevelFailState::LevelFailState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                               FlightEndServices& services, TamagochiController& pet, TournamentService& tournament,
+                               AnalyticsService& analytics, AdRemoteConfigHolder& adConfig, IAdService& ads,
+                               FsAttemptGate& attemptGate, LevelsDatabase& database)
     : FlightEndState(screens, camera, gameEvents, services), _pet(pet), _tournament(tournament), _analytics(analytics),
       _adConfig(adConfig), _ads(ads), _attemptGate(attemptGate), _database(database) {}
 
@@ -141,7 +142,8 @@ Task<> LevelFailState::ShowResultsAsync(CancellationToken ct) {
 
 Task<> LevelFailState::ChooseCityAsync(CancellationToken ct) {
     int city = FrontierCity;
-    if (FinishFlowRules::FailShowsCityChoice(true, _levels.AllCitiesPassed())) city = co_await PickCityAfterReplayAsync(ct);
+    if (FinishFlowRules::FailShowsCityChoice(true, _levels.AllCitiesPassed()))
+        city = co_await PickCityAfterReplayAsync(ct);
     _levels.SelectCityAfterReplay(city);
 }
 

@@ -16,9 +16,10 @@ class TournamentService;
 /// finish of a city that was passed before, also ends here: with its time in place of the dice.
 class LevelFailState final : public FlightEndState {
 public:
-    LevelFailState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, FlightEndServices& services,
-                   TamagochiController& pet, TournamentService& tournament, AnalyticsService& analytics,
-                   AdRemoteConfigHolder& adConfig, IAdService& ads, FsAttemptGate& attemptGate, LevelsDatabase& database);
+    LevelFailState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                   FlightEndServices& services, TamagochiController& pet, TournamentService& tournament,
+                   AnalyticsService& analytics, AdRemoteConfigHolder& adConfig, IAdService& ads,
+                   FsAttemptGate& attemptGate, LevelsDatabase& database);
 
 private:
     void SwitchCamera() override;

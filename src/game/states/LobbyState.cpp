@@ -6,7 +6,7 @@
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/levels/LevelController.h"
-#include "game/levels/WELCOME.h"
+#include "game/levels/ui/WelcomeNewCityPopupController.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/shop/BundleService.h"
 #include "game/states/GameEvents.h"
@@ -26,12 +26,14 @@ constexpr float LeaderboardFlushDelaySeconds = 5;
 
 } // namespace
 
-LobbyState::LobbyState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, LevelController& levels,
-                       PopupService& popups, UiInteractionLock& uiLock, PreloaderService& preloader, LevelIntroPlayer& intro,
-                       BundleService& bundles, TutorialService& tutorial, SkinsService& skins,
-                       LevelLeaderboardService& leaderboards, OfflinePlay& offlinePlay)
-    : GameStateBase(screens, camera, gameEvents), _levels(levels), _popups(popups), _uiLock(uiLock), _preloader(preloader),
-      _intro(intro), _bundles(bundles), _tutorial(tutorial), _skins(skins), _leaderboards(leaderboards), _offlinePlay(offlinePlay) {}
+LobbyState::LobbyState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                       LevelController& levels, PopupService& popups, UiInteractionLock& uiLock,
+                       PreloaderService& preloader, LevelIntroPlayer& intro, BundleService& bundles,
+                       TutorialService& tutorial, SkinsService& skins, LevelLeaderboardService& leaderboards,
+                       OfflinePlay& offlinePlay)
+    : GameStateBase(screens, camera, gameEvents), _levels(levels), _popups(popups), _uiLock(uiLock),
+      _preloader(preloader), _intro(intro), _bundles(bundles), _tutorial(tutorial), _skins(skins),
+      _leaderboards(leaderboards), _offlinePlay(offlinePlay) {}
 
 Task<> LobbyState::EnterAsync(CancellationToken ct) {
     const bool holdClouds = std::exchange(_gameEvents.HoldLobbyCloudsUntilCameraStill, false);
@@ -59,7 +61,9 @@ Task<> LobbyState::SwitchCameraAsync(CancellationToken ct) {
     _gameEvents.SkipLobbyDelay = false;
 }
 
-void LobbyState::SwitchCamera() { _camera.SwitchToState<LobbyState>(); }
+void LobbyState::SwitchCamera() {
+    _camera.SwitchToState<LobbyState>();
+}
 
 Task<> LobbyState::OnEnterAsync(CancellationToken ct) {
     _skins.OnSkinChanged.Subscribe(this, [this] { _levels.ApplySelectedSkin(); });
@@ -113,7 +117,8 @@ Task<> LobbyState::FlushLeaderboardAsync() {
 
 void LobbyState::TryShowWelcomeNewCityPopup() {
     if (_levels.PendingCityStartGrant() <= 0) return;
-    const PopupHandle welcome = _popups.ShowScheduled<WelcomeNewCityPopupController>(PopupShowData().AddAllowedState<LobbyState>());
+    const PopupHandle welcome =
+        _popups.ShowScheduled<WelcomeNewCityPopupController>(PopupShowData().AddAllowedState<LobbyState>());
     GuaranteeCityStartGrantAsync(welcome).Forget();
 }
 
@@ -153,7 +158,7 @@ Task<> LobbyState::GoToTamagochiAsync() {
 
 void LobbyState::PlayPurchaseConfetti() {
     if (!_lobbyScreen) return;
-    const auto* skin = _skins.GetSelectedSkin().prefab.Prototype().Get<SkinReferences>();
+    const auto* skin = _skins.GetSelectedSkin().skinPrefab.Prototype().Get<SkinReferences>();
     _lobbyScreen->PlayPurchaseConfetti(skin ? skin->BurpSound() : "");
 }
 

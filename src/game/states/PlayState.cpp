@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/common/MathExtensions.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/CrashBreakup.h"
 #include "game/levels/LevelController.h"
@@ -23,7 +24,8 @@ constexpr float FinishHudFadeSeconds = 0.5f;
 
 PlayState::PlayState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, LevelController& levels,
                      AnalyticsService& analytics, MessageBus& bus, MultiplayerMode& multiplayer)
-    : GameStateBase(screens, camera, gameEvents), _levels(levels), _analytics(analytics), _bus(bus), _multiplayer(multiplayer) {}
+    : GameStateBase(screens, camera, gameEvents), _levels(levels), _analytics(analytics), _bus(bus),
+      _multiplayer(multiplayer) {}
 
 void PlayState::SwitchCamera() {
     PigController& pig = *_levels.CurrentPig();
@@ -92,11 +94,12 @@ void PlayState::FinishPigLevel() {
 void PlayState::ReportAttemptFinished(float hudFadeSeconds) {
     namespace Property = AnalyticsConstants::Properties::Gameplay;
     const PigController& pig = *_levels.CurrentPig();
-    _analytics.TrySendEvent(AnalyticsConstants::Events::Gameplay::PlayAttemptFinished,
-                            {{Property::FlyDistance, _playScreen ? _playScreen->FlyDistanceFill() : 0.0f},
-                             {Property::JoystickUsageSeconds, RoundToDecimals(pig.JoystickUsageSeconds(), 2)},
-                             {Property::IsNitroUsed, WasNitroUsed()},
-                             {Property::BossHit, pig.WasBossHitThisFlight()}});
+    _analytics.TrySendEvent(
+        AnalyticsConstants::Events::Gameplay::PlayAttemptFinished,
+        {{Property::FlyDistance, _playScreen ? _playScreen->FlyDistanceFill() : 0.0f},
+         {Property::JoystickUsageSeconds, MathExtensions::RoundToDecimals(pig.JoystickUsageSeconds(), 2)},
+         {Property::IsNitroUsed, WasNitroUsed()},
+         {Property::BossHit, pig.WasBossHitThisFlight()}});
     if (_playScreen) _playScreen->DoFadeMainCanvas(0, hudFadeSeconds, hudFadeSeconds);
 }
 
@@ -111,6 +114,8 @@ float PlayState::MetresFlown() const {
     return _levels.CurrentPig()->GetNode().Position().z * _levels.CurrentLevel()->Config().DistanceMultiplier();
 }
 
-bool PlayState::WasNitroUsed() const { return _playScreen && _playScreen->WasNitroUsed(); }
+bool PlayState::WasNitroUsed() const {
+    return _playScreen && _playScreen->WasNitroUsed();
+}
 
 } // namespace Vostrelin

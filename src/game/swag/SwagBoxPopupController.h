@@ -14,7 +14,7 @@ struct SwagBoxOrigin {
 // TODO(swag): the popup.
 class SwagBoxPopupController : public PopupController {
 public:
-void Setup(SwagBoxType, SwagBoxOrigin) {}
+    void Setup(SwagBoxType, SwagBoxOrigin) {}
 };
 
 } // namespace Vostrelin

@@ -11,6 +11,7 @@ struct PigFlightRuntimeConfig;
 // TODO(swag): none can be won yet.
 class SwagBoxService {
 public:
+    bool CanOpenBox() const { return false; }
     void ApplyToPig(PigController&) const {}
     void ApplyToRuntimeConfig(PigFlightRuntimeConfig&) const {}
 

@@ -6,9 +6,9 @@ namespace Vostrelin {
 
 /// The first city's starter coins and first hints.
 // TODO(tutorial): the onboarding.
-class FirstMapOnboardingController  {
+class FirstMapOnboardingController {
 public:
-void TryGrantStarterCoins() {}
+    void TryGrantStarterCoins() {}
 };
 
 } // namespace Vostrelin

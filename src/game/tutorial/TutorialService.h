@@ -6,11 +6,11 @@ namespace Vostrelin {
 
 /// Walks the player through features on the real buttons.
 // TODO(tutorial): the tutorials; until then none runs.
-class TutorialService  {
+class TutorialService {
 public:
-bool IsBusy() const { return false; }
-bool IsCompleted(std::string_view /*id*/) const { return false; }
-bool IsCatSceneEnabled() const { return true; }
+    bool IsBusy() const { return false; }
+    bool IsCompleted(std::string_view /*id*/) const { return false; }
+    bool IsCatSceneEnabled() const { return true; }
 };
 
 } // namespace Vostrelin

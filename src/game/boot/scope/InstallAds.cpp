@@ -1,14 +1,22 @@
+#include "game/ads/AdRemoteConfigHolder.h"
+#include "game/ads/FsAttemptGate.h"
+#include "game/ads/IAdService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/device/time/TimeService.h"
 
 namespace Vostrelin {
 
 /// Advertising, consent, attribution, the review prompt and trusted time.
 void GameLifetimeScope::InstallAds() {
     // Advertising
+    Singleton<AdRemoteConfigHolder>();
+    Singleton<IAdService>();
+    Singleton<FsAttemptGate>();
 
     // Consent and attribution
 
     // Review prompt and time
+    Singleton<TimeService>();
 }
 
 } // namespace Vostrelin

@@ -1,4 +1,5 @@
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/device/update/SoftUpdateService.h"
 
 namespace Vostrelin {
 
@@ -7,6 +8,7 @@ void GameLifetimeScope::InstallBackend() {
     // Backend and cloud save
 
     // Promo codes and updates
+    Singleton<SoftUpdateService>();
 }
 
 } // namespace Vostrelin

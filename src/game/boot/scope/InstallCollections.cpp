@@ -1,6 +1,7 @@
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 
@@ -14,6 +15,7 @@ void GameLifetimeScope::InstallCollections() {
     Singleton<TamagochiController>();
     Singleton<FoodController>();
     Singleton<PropsService>();
+    Singleton<BundleService>();
     Singleton<SwagBoxService>();
 }
 

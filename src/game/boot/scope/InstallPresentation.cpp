@@ -7,7 +7,9 @@
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/fog/FogService.h"
 #include "game/device/light/LightService.h"
+#include "game/tutorial/FirstMapOnboardingController.h"
 #include "game/tutorial/TutorialGate.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenInputLockerService.h"
@@ -36,6 +38,8 @@ void GameLifetimeScope::InstallPresentation() {
 
     // Tutorials
     Singleton<TutorialGate>();
+    Singleton<TutorialService>();
+    Singleton<FirstMapOnboardingController>();
 
     // Analytics and connectivity
     Singleton<OfflineBlocker>();

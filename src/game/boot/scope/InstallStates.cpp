@@ -1,6 +1,8 @@
+#include "game/boot/LoadingReport.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/flight/bonus/WindBoostService.h"
+#include "game/states/FlightEndState.h"
 #include "game/states/GameEvents.h"
 #include "game/states/GameStateMachine.h"
 
@@ -11,6 +13,8 @@ void GameLifetimeScope::InstallStates() {
     Singleton<GameStateMachine>().As<IStateTransitionContext>();
 
     // States
+    Singleton<FlightEndServices>();
+    Singleton<LoadingReport>();
 
     Singleton<GameEvents>();
 

@@ -10,7 +10,6 @@ class BootSplash;
 struct BootTimeline {
     double BootSceneSec = -1;
     double MainSceneLoadedSec = -1;
-
 };
 
 /// The boot scene's one job: let the splash be drawn, then load the main scene and build its services.

@@ -8,6 +8,7 @@ namespace Vostrelin {
 // TODO(connectivity): the messages.
 class OfflinePlay {
 public:
+    bool IsActive() const { return false; }
     void ShowDownloadNeeded() {}
 };
 

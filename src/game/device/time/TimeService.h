@@ -6,9 +6,9 @@ namespace Vostrelin {
 
 /// The trusted clock.
 // TODO(device): the clock.
-class TimeService  {
+class TimeService {
 public:
-std::string Source() const { return {}; }
+    std::string Source() const { return {}; }
 };
 
 } // namespace Vostrelin

@@ -6,9 +6,9 @@ namespace Vostrelin {
 
 /// Asks the player to update the app.
 // TODO(device): the prompt.
-class SoftUpdateService  {
+class SoftUpdateService {
 public:
-Task<> ShowIfEnabledAsync(CancellationToken) { return {}; }
+    Task<> ShowIfEnabledAsync(CancellationToken) { return {}; }
 };
 
 } // namespace Vostrelin

@@ -8,13 +8,13 @@ namespace Vostrelin {
 // TODO(screens): the screen.
 class LobbyScreen : public StateScreen<LobbyState> {
 public:
-void NotifyLevelLoaded();
-void SetStartButtonInteractable();
-/// An empty sound is the screen's own.
-void PlayPurchaseConfetti(const std::string& sound);
+    void NotifyLevelLoaded();
+    void SetStartButtonInteractable();
+    /// An empty sound is the screen's own.
+    void PlayPurchaseConfetti(const std::string& sound);
 
-Event<> GoToLaunch;
-Event<> GoToTamagochi;
+    Event<> GoToLaunch;
+    Event<> GoToTamagochi;
 };
 
 } // namespace Vostrelin

@@ -8,10 +8,10 @@ namespace Vostrelin {
 // TODO(screens): the screen.
 class PlayScreen : public StateScreen<PlayState> {
 public:
-void DoFadeMainCanvas(float alpha, float duration, float delay);
-void ResetGiant();
-bool WasNitroUsed() const;
-float FlyDistanceFill() const;
+    void DoFadeMainCanvas(float alpha, float duration, float delay);
+    void ResetGiant();
+    bool WasNitroUsed() const;
+    float FlyDistanceFill() const;
 };
 
 } // namespace Vostrelin

@@ -8,8 +8,8 @@ namespace Vostrelin {
 // TODO(screens): the screen.
 class CompleteScreen : public StateScreen<CompleteLevelState> {
 public:
-Task<> WaitForContinueAsync() const;
-void DoFadeOut();
+    Task<> WaitForContinueAsync() const;
+    void DoFadeOut();
 };
 
 } // namespace Vostrelin
