@@ -8,6 +8,7 @@ namespace Vostrelin {
 // TODO(ads): advertising; until then nothing is shown.
 class IAdService {
 public:
+    bool CanShowRv() const { return false; }
     Task<bool> ShowInterstitialAsync(std::string /*placement*/) { return TaskFromResult(false); }
 };
 

@@ -7,13 +7,12 @@
 namespace Vostrelin {
 
 class LegacyCityService;
-class RemoteConfigLoader;
 
 /// The economy's arithmetic: prices, income and limits. Nothing here is saved; the upgrade and level controllers set
 /// its state again with every city. A `gameLevel` is an economy index.
 class EconomyService {
 public:
-    EconomyService(EconomyRemoteConfigHolder& holder, LegacyCityService* legacyCity, RemoteConfigLoader* loader);
+    EconomyService(EconomyRemoteConfigHolder& holder, LegacyCityService* legacyCity);
 
     /// The legacy city's record while that is active. Valid until the next fetch or switch.
     const EconomyRemoteConfig& Config() const;

@@ -198,6 +198,8 @@ public:
 
     // Dressing: PigControllerDressing.cpp
 
+    /// Celebrates an upgrade.
+    void PlayHeroicEffect(UpgradeCategory category);
     void CheckParts(bool triggerAnimation);
     void RefreshPartFlags();
     std::string GetAnimationOverride(PigAnimationTriggerType triggerType) const;

@@ -8,6 +8,7 @@ namespace Vostrelin {
 // TODO(tutorial): the tutorials; until then none runs.
 class TutorialService {
 public:
+    bool IsEnabled(std::string_view /*id*/) const { return false; }
     bool IsBusy() const { return false; }
     bool IsCompleted(std::string_view /*id*/) const { return false; }
     bool IsCatSceneEnabled() const { return true; }

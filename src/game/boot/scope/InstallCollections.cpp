@@ -4,12 +4,16 @@
 #include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/economy/display/CurrencyAnimationService.h"
+#include "game/economy/display/CurrencyDisplayService.h"
 
 namespace Vostrelin {
 
 /// What the player gathers: flying currency, the pet, skins, props and swag.
 void GameLifetimeScope::InstallCollections() {
     // Flying currency
+    Singleton<CurrencyAnimationService>();
+    Singleton<CurrencyDisplayService>();
 
     // The pet, skins, props and swag
     Singleton<TamagochiController>();

@@ -5,12 +5,15 @@
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/race/MultiplayerMode.h"
+#include "game/race/MultiplayerMode.h"
+#include "game/liveops/PiggyBankService.h"
 
 namespace Vostrelin {
 
 /// Rewards, and the features around the flight.
 void GameLifetimeScope::InstallFeatures() {
     // Rewards
+    Singleton<PiggyBankService>();
 
     // Messages and activity
     Singleton<CityVisitLockedMessage>();

@@ -19,18 +19,26 @@
 #include "game/saving/SaveController.h"
 #include "game/saving/SaveService.h"
 #include "game/ui/fragments/FragmentService.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/legacy/LegacyCityService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/ui/icons/IconService.h"
+#include "game/economy/upgrades/UpgradeController.h"
 
 namespace Vostrelin {
 
 /// Economy, saved progress, remote configuration, upgrades and levels.
 void GameLifetimeScope::InstallProgress() {
     // Economy
+    Singleton<EconomyRemoteConfigHolder>();
+    Singleton<EconomyService>();
 
     // Saved progress
     Singleton<SaveService>().As<ISaveService>();
     Singleton<SaveController>();
     Config<PigProgressMigrationConfig>("config/pig_migrations");
     Singleton<PigProgressMigrationService>();
+    Singleton<LegacyCityService>();
 
     // The first boot stage
     Service<UserService>();
@@ -38,6 +46,9 @@ void GameLifetimeScope::InstallProgress() {
     Service<RemoteConfigProvider>().As<IRemoteConfigProvider>();
 
     // Currencies, upgrades and levels
+    Service<CurrencyService>();
+    Singleton<IconService>();
+    Singleton<UpgradeController>();
     Singleton<FragmentService>();
     Singleton<OldCircleTeleportService>();
     Singleton<CityWallets>();

@@ -9,6 +9,9 @@
 #include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/screens/ScreenRegistry.h"
 #include "game/ui/widgets/MobileJoystick.h"
+#include "game/ui/icons/IconsConfig.h"
+#include "game/economy/display/CurrencyDisplayConfig.h"
+#include "game/flight/presets/FlightPresetsDatabase.h"
 
 namespace Vostrelin {
 
@@ -24,6 +27,9 @@ void GameLifetimeScope::InstallScene() {
     // Assets
     Config<LevelsDatabase>("config/levels");
     Config<VfxWarmupConfig>("config/vfx_warmup");
+    Config<IconsConfig>("config/icons");
+    Config<CurrencyDisplayConfig>("config/currency_display");
+    Config<FlightPresetsDatabase>("config/flight_presets");
     Singleton<ScreenRegistry>();
     Singleton<PopupRegistry>();
     Config<FragmentsConfig>("config/fragments");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/DateTime.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {
@@ -9,6 +10,11 @@ namespace Vostrelin {
 class TimeService {
 public:
     std::string Source() const { return {}; }
+    DateTime GetCurrentTimeUtc() const { return DateTime::UtcNow(); }
+    DateTime GetWallClockTimeUtc() const { return DateTime::UtcNow(); }
+
+    Event<int> OnSecondsPassed;
+    Event<> OnSecondPassedOnce;
 };
 
 } // namespace Vostrelin

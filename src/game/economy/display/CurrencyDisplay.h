@@ -11,16 +11,15 @@ class IconService;
 
 /// The counter of one currency (`ui/economy/currency_counter`). It follows the balance, except while the display
 /// service is flying an amount into it.
-class CurrencyDisplay : public Component {
+class CurrencyDisplay : public ElementController<CurrencyDisplayView> {
 public:
     Currency GetCurrency() const { return _currency; }
     void SetCurrency(Currency currency);
     bool UseParticle() const { return _useParticles; }
-    CurrencyDisplayView& View() const { return *_view; }
 
     void Refresh();
     /// Shows a number other than the balance, until the next change or refresh.
-    void SetFakeBalance(double balance) { _view->SetBalance(balance); }
+    void SetFakeBalance(double balance) { View().SetBalance(balance); }
 
     void Describe(Fields& f) override;
 
@@ -33,7 +32,6 @@ private:
     Injected<CurrencyService> _currencyService{*this};
     Injected<IconService> _iconService{*this};
     Injected<CurrencyDisplayService> _displayService{*this};
-    Ref<CurrencyDisplayView> _view;
     Currency _currency = Currency::Coins;
     bool _useParticles = true;
     bool _hideIfZero = false;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/ui/widgets/ElementController.h"
 
 namespace Engine {
 class Image;
@@ -11,7 +11,7 @@ class Text;
 namespace Vostrelin {
 
 /// The number and the icon of a currency counter.
-class CurrencyDisplayView : public Component {
+class CurrencyDisplayView : public ElementView {
 public:
     void SetBalance(double balance);
     void SetIcon(const Sprite& sprite);

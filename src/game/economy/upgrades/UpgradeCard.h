@@ -51,6 +51,7 @@ private:
     void ShowPremiumOffer(bool unlocked);
     Task<> PlayUpgradeAnimation(bool heroic, CompletionSource<> animation);
 
+    void Refuse();
     void OnClick();
     void OnRubyClick();
     void OnRvRewarded(bool rewarded);

@@ -13,6 +13,14 @@ struct NamedFloat {
     float Record::* member;
 };
 
+/// Interpolates every float of a record that lists them in `Floats()`.
+template <class Record>
+Record LerpFloats(Record a, const Record& b, float t) {
+    for (const auto& [name, member] : Record::Floats())
+        a.*member = Engine::Lerp(a.*member, b.*member, t);
+    return a;
+}
+
 /// One full set of flight parameters.
 struct FlightPhysics {
     float minLaunchForce = 55; ///< launch speed at the weakest pull
@@ -42,7 +50,6 @@ struct FlightPhysics {
     float nitroDrainPerSec = 1; ///< share of the bar
 
     static std::span<const NamedFloat<FlightPhysics>> Floats();
-    static FlightPhysics Lerp(const FlightPhysics& a, const FlightPhysics& b, float t);
     void Describe(Engine::Fields& f);
     bool operator==(const FlightPhysics&) const = default;
 };

@@ -26,7 +26,6 @@ struct SlingshotBonus {
     float launchForceMultiplierBonus = 0;
 
     static std::span<const NamedFloat<SlingshotBonus>> Floats();
-    static SlingshotBonus Lerp(const SlingshotBonus& a, const SlingshotBonus& b, float t);
     void ApplyTo(PigFlightRuntimeConfig& runtime) const;
 };
 

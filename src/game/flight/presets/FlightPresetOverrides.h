@@ -57,7 +57,7 @@ private:
     template <class Record>
     void PatchFloats(const std::string& path, Record& record, const Engine::Json& values) const;
     void KeepDrag(const std::string& path, FlightPhysics& physics) const;
-    void AddIssue(std::string issue) const;
+    void AddIssue(const std::string& issue) const;
 
     FlightPresetsRemoteConfig _config;
     mutable std::vector<std::string> _issues;

@@ -8,7 +8,6 @@ namespace Vostrelin {
 
 class IRemoteConfigProvider;
 class MultiplayerMode;
-class RemoteConfigLoader;
 class SaveController;
 class TournamentService;
 
@@ -27,7 +26,7 @@ public:
     static constexpr std::string_view PhysicsResource = "config/LegacyCityPhysics";
 
     LegacyCityService(SaveController& save, IRemoteConfigProvider& provider, MultiplayerMode& multiplayer,
-                      Lazy<TournamentService> tournament, RemoteConfigLoader* loader);
+                      Lazy<TournamentService> tournament);
 
     /// Called at every start, after the migrations; decides only once for each save.
     void DecideOnce();

@@ -1,0 +1,28 @@
+#include "game/economy/display/CurrencyDisplayView.h"
+
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/common/PriceFormatterUtility.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(CurrencyDisplayView);
+
+void CurrencyDisplayView::Describe(Fields& f) {
+    f("_balanceText", _balanceText);
+    f("_icon", _icon);
+}
+
+void CurrencyDisplayView::SetBalance(double balance) {
+    _balanceText->SetText(PriceFormatterUtility::ToKiloFormat(balance));
+}
+
+void CurrencyDisplayView::SetIcon(const Sprite& sprite) {
+    _icon->SetSprite(sprite);
+}
+
+Node& CurrencyDisplayView::IconTransform() const {
+    return _icon->GetNode();
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,7 @@
+#include "game/ui/widgets/RvButton.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(RvButton);
+
+} // namespace Vostrelin

@@ -1,0 +1,121 @@
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/display/CurrencyDisplay.h"
+#include "game/economy/display/CurrencyDisplayService.h"
+#include "game/ui/UILayerProvider.h"
+#include "game/ui/icons/IconService.h"
+#include "support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+class EconomyTest : public GameTest {
+protected:
+    Ref<Text> ShowCounter(const char* path) {
+        return Game().Services().Instantiate(Template(path), Get<UILayerProvider>().GetNode())->GetInChildren<Text>();
+    }
+    double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
+};
+
+TEST_F(EconomyTest, BalancesAreAnnouncedAndSurviveAKill) {
+    Boot();
+    auto& currency = Get<CurrencyService>();
+    currency.SetBalance(Currency::Coins, 0);
+    std::string heard;
+    currency.OnCurrencyChanged.Subscribe(this, [&](Currency, double from, double to) { heard += fmt::format("{}>{} ", from, to); });
+    currency.OnCurrencyTransaction.Subscribe(this, [&](const CurrencyTransaction& t) { heard += fmt::format("{}{} ", t.IsEarned ? '+' : '-', t.Amount); });
+
+    currency.Add(Currency::Coins, 2.5, true);
+    currency.Add(Currency::Rubies, 2.5, true);
+    currency.Add(Currency::Tickets, 1);
+    EXPECT_FALSE(currency.TrySpend(Currency::Coins, 2.01));
+    EXPECT_TRUE(currency.TrySpend(Currency::Coins, 2));
+    currency.SetBalance(Currency::Food, 7);
+    currency.SetBalance(Currency::Food, 7);
+    EXPECT_EQ(heard, "0>2 +2 0>2.5 +2.5 2>0 -2 0>7 ");
+
+    currency.MultiplyBaseMultiplier(3);
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 2.5);
+    EXPECT_EQ(Get<CurrencyService>().Multiplier(), 1);
+}
+
+TEST_F(EconomyTest, BuiltInPricesMatchThoseWorkedOutByHand) {
+    Boot();
+    const auto& economy = Get<EconomyService>();
+    const struct { int city, step; float base; double price; } cases[] = {
+        {0, 0, 1, 59}, {0, 39, 1, 109064}, {0, 0, 2.5f, 150}, {11, 1, 1, 99}, {-3, -1, 1, 59},
+        {1, 0, 1, 130}, {1, 10, 1, 2895},
+        {0, 40, 1, 47895}, // 6.667 attempts over a weight of 6.25, 14 967 m, income 9, three cards: 47 893
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(economy.GetUpgradeCost(c.city, c.step, c.base), c.price) << c.city << ", " << c.step;
+    EXPECT_EQ(economy.GetSequentialUpgradesCost(0, 4), 3 * 59 + 99);
+    EXPECT_FLOAT_EQ(economy.IncomeMultiplierWithBase(2, 7), 4.4f);
+}
+
+TEST_F(EconomyTest, RemoteListsReplaceTheBuiltInOnes) {
+    options.remoteConfig["economy"] = ParseJson(R"({"levels": [{"hardparams": [7]}, {"hardparams": [8]}], "upgrade_ruby_cost_step": 2,
+        "upgrade_ruby_prices_by_city": [{"from_city": 3, "prices": [20]}, {"from_city": 0, "prices": [5, 10]}]})");
+    Boot();
+    const auto& economy = Get<EconomyService>();
+    EXPECT_EQ(economy.GetUpgradeCost(3, 0), 8);
+    EXPECT_EQ(economy.GetRubyUpgradeCost(2, 0), 5u);
+    EXPECT_EQ(economy.GetRubyUpgradeCost(2, 4), 16u);
+    EXPECT_EQ(economy.GetRubyUpgradeCost(3, 0), 20u);
+    EXPECT_EQ(economy.GetRubyUpgradeCost(-1, 4), 9u);
+}
+
+TEST_F(EconomyTest, CoinsAreCreditedAtOnceAndCountedUpWhenTheyLand) {
+    Boot();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1000);
+    const auto label = ShowCounter("ui/economy/coin_counter");
+    const Task<> flight = Get<CurrencyDisplayService>().AddCurrencyVisualized(Currency::Coins, 250, {.ScreenCenterOffset = Vector3(0)});
+    EXPECT_EQ(Coins(), 1250);
+    Game().Wait(0.6);
+    EXPECT_EQ(label->GetText(), "1 000");
+    EXPECT_EQ(Get<UILayerProvider>().GetNode().ChildList().back()->Require<ParticleSystem>().ParticleCount(), 16);
+    Game().Wait(0.35);
+    EXPECT_NE(label->GetText(), "1 000");
+    EXPECT_NE(label->GetText(), "1 250");
+    Await(flight);
+    Game().Wait(0.6);
+    EXPECT_EQ(label->GetText(), "1 250");
+}
+
+TEST_F(EconomyTest, AnInterruptedFlightLeavesNoCounterFrozen) {
+    Boot();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 0);
+    const auto label = ShowCounter("ui/economy/coin_counter");
+    const Ref<Node> popup = Node::Create("Popup", Get<UILayerProvider>().GetNode());
+    auto& displays = Get<CurrencyDisplayService>();
+    const Task<> flight = displays.AddCurrencyVisualized(Currency::Coins, 40, {.CustomParent = popup});
+    popup->Destroy();
+    Await(flight);
+    EXPECT_EQ(label->GetText(), "40");
+
+    Await(displays.AddCurrencyVisualized(Currency::Coins, 5, {.FakeBalance = 35}));
+    EXPECT_EQ(Coins(), 40);
+}
+
+TEST_F(EconomyTest, IconsFallBackToTheNearestTier) {
+    Boot();
+    for (const Currency currency : EnumValues<Currency>())
+        for (const IconTier tier : EnumValues<IconTier>())
+            EXPECT_TRUE(Get<IconService>().Get(EnumName(currency), tier));
+    EXPECT_FALSE(GameLog().Has("[IconService]"));
+
+    auto config = FromJsonText<IconsConfig>(R"({"_icons": [
+        {"_id": "gap", "_tierIcons": [{"_tier": "Bundle", "_icon": "coins"}, {"_tier": "Pile"}, {"_icon": "coin"}]},
+        {"_id": "default", "_tierIcons": [{"_tier": "Bundle", "_icon": "rubies"}, {"_tier": "Pile", "_icon": "ruby"}]}]})");
+    const IconService icons(config, nullptr);
+    EXPECT_EQ(icons.Get("gap", IconTier::Pile).Name(), "coin");
+    EXPECT_EQ(icons.GetBw(IconData::None()).Name(), "ruby");
+    EXPECT_FALSE(icons.Get("Coins"));
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,163 @@
+#include "engine/ui/controls/Button.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/LevelEffect.h"
+#include "game/economy/upgrades/UpgradeCard.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/economy/upgrades/legacy/LegacyCityService.h"
+#include "game/race/MultiplayerMode.h"
+#include "game/saving/SaveController.h"
+#include "game/ui/UiInteractionLock.h"
+#include "game/ui/popups/PopupService.h"
+#include "support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+using enum UpgradeCategory;
+
+class UpgradesTest : public GameTest {
+protected:
+    void Start(double coins) {
+        Boot();
+        Get<CurrencyService>().SetBalance(Currency::Coins, coins);
+        SetPig();
+    }
+    void SetPig() { Upgrades().SetCurrentPig(Asset<PigFlightConfig>::Load("pigs/farm")); }
+
+    /// On a canvas of its own, in front of whatever the game shows.
+    Ref<UpgradeCard> ShowPigCard() {
+        const auto row = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 900}, "children": [
+            {"name": "Card", "use": "ui/economy/upgrade_card", "UpgradeCard": {"_upgradeCategory": "Pig"}}]})"));
+        const Ref<UpgradeCard> card = Game().Services().Instantiate(row)->GetInChildren<UpgradeCard>();
+        card->Init(Upgrades(), Get<CurrencyService>(), Get<PopupService>());
+        Game().Wait(0.1);
+        return card;
+    }
+
+    UpgradeController& Upgrades() { return Get<UpgradeController>(); }
+    const UpgradeTrackConfig& Track(UpgradeCategory category) { return *Upgrades().GetTrackByCategory(category); }
+};
+
+TEST_F(UpgradesTest, ATappedCardChargesChangesTheFlightAndIsSaved) {
+    Start(100);
+    const auto card = ShowPigCard();
+    const float launch = Upgrades().CurrentPigRuntime()->maxLaunchForce;
+    Game().Tap("Card/Face/BuyButton");
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), 41);
+    EXPECT_FALSE(card->ClickButton().Interactable());
+    Game().Wait(1.1);
+    EXPECT_GT(Upgrades().CurrentPigRuntime()->maxLaunchForce, launch);
+    Get<CurrencyService>().Add(Currency::Coins, 58);
+    EXPECT_TRUE(card->ClickButton().Interactable());
+
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    SetPig();
+    EXPECT_EQ(Upgrades().GetCardLevel(Pig), 1);
+    EXPECT_EQ(Upgrades().GetGlobalLevel(Track(Pig)), 1);
+}
+
+TEST_F(UpgradesTest, AHeroicLevelLocksTheInterfaceButNotForEver) {
+    Start(1000);
+    Upgrades().SetUpgradeLevel(Pig, 4);
+    const auto card = ShowPigCard();
+    std::string announced;
+    card->CardUpgradedHeroic.Subscribe(this, [&](const std::string& text) { announced = text; });
+    Game().Tap("Card/Face/BuyButton");
+    EXPECT_EQ(announced, "Got one of two wings!");
+    EXPECT_TRUE(Upgrades().HasEffect(UpgradeEffectType::WingLeft));
+    EXPECT_FALSE(Upgrades().HasEffect(UpgradeEffectType::WingRight));
+    EXPECT_TRUE(Get<UiInteractionLock>().IsLocked());
+    card->GetNode().Destroy();
+    Game().WaitUntil([&] { return !Get<UiInteractionLock>().IsLocked(); }, "the lock's release");
+}
+
+TEST_F(UpgradesTest, ACardTenLevelsAheadLocks) {
+    Start(1e6);
+    Upgrades().SetPigLevels({{"Slingshot", 2}, {"Pig", 14}, {"Income", 5}});
+    ShowPigCard();
+    EXPECT_TRUE(Upgrades().TryUpgrade(Track(Pig)));
+    EXPECT_FALSE(Upgrades().TryUpgrade(Track(Pig)));
+    EXPECT_FALSE(Upgrades().ApplyRvUpgrade(Track(Pig)));
+    EXPECT_TRUE(Game().IsVisible("Card/Face/Lock"));
+    EXPECT_TRUE(Upgrades().TryUpgrade(Track(Income)));
+    EXPECT_FALSE(Game().IsVisible("Card/Face/Lock"));
+}
+
+TEST_F(UpgradesTest, RubyPricesRiseUntilThePigIsSetAgain) {
+    Start(0);
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 4);
+    ShowPigCard();
+    for (int i = 0; i < 3; ++i)
+        Game().Tap("Card/Face/RubyButton");
+    EXPECT_EQ(Upgrades().GetCardLevel(Pig), 2);
+    EXPECT_EQ(Upgrades().GetRubyUpgradeCost(), 3u);
+    SetPig();
+    EXPECT_EQ(Upgrades().GetRubyUpgradeCost(), 1u);
+}
+
+TEST_F(UpgradesTest, VideoSlotsComeBackOnePeriodAtATime) {
+    Start(0);
+    EXPECT_TRUE(Upgrades().ApplyRvUpgrade(Track(Pig)));
+    EXPECT_FALSE(Upgrades().ApplyRvUpgrade(Track(Pig)));
+    Upgrades().GameData().rvUpgradesUsed = 5;
+    Game().SkipTime(1900);
+    Game().Wait(1.5);
+    Upgrades().TryRestoreRvSlots();
+    EXPECT_EQ(Upgrades().RvUpgradesRemaining(), 7);
+    EXPECT_NEAR(Upgrades().RvRestoreRemaining().TotalSeconds(), 800, 5);
+}
+
+TEST_F(UpgradesTest, ARaceNeitherUsesNorSavesThePlayersLevels) {
+    Start(1e6);
+    Upgrades().SetAllUpgradeLevels(3);
+    Get<MultiplayerMode>().Enter(0, 20, 1, {});
+    SetPig();
+    EXPECT_EQ(Upgrades().TotalPigLevels(), 60);
+    Upgrades().TryUpgrade(Track(Income));
+    Get<MultiplayerMode>().Exit();
+    SetPig();
+    EXPECT_EQ(Upgrades().TotalPigLevels(), 9);
+}
+
+TEST_F(UpgradesTest, ALegacyCityKeepsItsCardsAndPricesUntilItIsLeft) {
+    options.remoteConfig["legacy_city"] = ParseJson(R"({"enabled": true, "cities": [0], "economy": {"levels": [{"hardparams": [7, 8]}]}})");
+    Start(0);
+    Content::Provide(LegacyCityService::PhysicsResource, ParseJson(R"({"cities": [{"city": 0, "physics": {"liftK": 1, "propThrust": 9},
+        "tracks": [{"category": 1, "blocks": [{"blocks": [{"effectType": 3, "effectValue": 0.25}]}]}]}]})"));
+    RazUvorOziz& data = Upgrades().GameData();
+    data.totalFlights = 1;
+    data.appliedPigMigrations.clear();
+    auto& legacy = Get<LegacyCityService>();
+    legacy.DecideOnce();
+    Upgrades().SetAllUpgradeLevels(2);
+    EXPECT_EQ(Upgrades().CurrentPigRuntime()->liftK, 1.5f);
+    EXPECT_EQ(Upgrades().CurrentPigRuntime()->propThrust, 0);
+    EXPECT_EQ(Upgrades().GetUpgradeCostAtLevel(0), 7);
+
+    data.currentLevel = 1;
+    EXPECT_EQ(Get<EconomyService>().GetUpgradeCost(0, 0), 59);
+    data.currentLevel = 0;
+    legacy.DecideOnce();
+    EXPECT_FALSE(legacy.IsActive());
+}
+
+TEST(UpgradeTrack, BlockPairsServeFiveLevelsAndTheLastPairRepeats) {
+    const struct { int groups, level, index; } cases[] = {{6, 4, 0}, {6, 5, 1}, {6, 11, 4}, {6, 16, 4}, {6, 20, 5}, {5, 11, 2}, {3, 10, 1}, {1, 5, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(UpgradeTrackConfig::BlockIndexForLevelInc(c.groups, c.level), c.index) << c.groups << ", " << c.level;
+}
+
+TEST(UpgradeTrack, BonusesLowerDragAndGravityDownToTheirFloors) {
+    auto config = PigFlightRuntimeConfig::FromPhysics({});
+    LevelEffect{UpgradeEffectType::GravityScale, EffectValueType::Additional, 99}.ApplyBonusTo(config);
+    const LevelEffect drag{UpgradeEffectType::FlightDragMax, EffectValueType::Percent, 12.5f};
+    drag.ApplyBonusTo(config);
+    EXPECT_EQ(config.gravityScale, 0.1f);
+    EXPECT_FLOAT_EQ(config.dragMaxK, 1.1f * 0.875f);
+    EXPECT_EQ(drag.FormatShort(), "Drag <color=#42FB38>+12.5%</color>");
+}
+
+} // namespace
+} // namespace Vostrelin
