@@ -95,7 +95,8 @@ const EconomyRemoteConfig& EconomyService::Config() const {
     if (!_config || _configIsLegacy != legacy) {
         _config = legacy ? *_legacyCity->Economy() : _holder.GetRemoteConfig();
         _configIsLegacy = legacy;
-        SnoutlyLogger::Log(fmt::format("[Economy] Loaded {}config:\n{}", legacy ? "700303.9 (legacy city) " : "", ToJson(*_config).dump(2)));
+        SnoutlyLogger::Log(fmt::format("[Economy] Loaded {}config:\n{}", legacy ? "700303.9 (legacy city) " : "",
+                                       ToJson(*_config).dump(2)));
     }
     return *_config;
 }

@@ -85,7 +85,8 @@ struct PigDocument {
         for (const int level : flight->Milestones()) {
             const int wings = std::min(level / LevelsPerMilestone, 2);
             presets.push_back({fmt::format("{}_Pig_{}", pig.pigName, level), static_cast<FlightPresetKind>(wings),
-                               scale.Applied(flight->At(level)), scale.Applied(flight->At(level + LevelsPerMilestone - 1))});
+                               scale.Applied(flight->At(level)),
+                               scale.Applied(flight->At(level + LevelsPerMilestone - 1))});
         }
         return presets;
     }

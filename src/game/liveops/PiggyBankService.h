@@ -8,7 +8,9 @@ namespace Vostrelin {
 // TODO(liveops): the piggy bank; until then it is locked.
 class PiggyBankService {
 public:
-    Task<> AddBalanceFromUserWinning(double /*amount*/, Ref<Node> /*spawnIcon*/, Task<> /*popupShowGate*/ = {}) { return {}; }
+    Task<> AddBalanceFromUserWinning(double /*amount*/, Ref<Node> /*spawnIcon*/, Task<> /*popupShowGate*/ = {}) {
+        return {};
+    }
     void RefreshThresholdIfNeeded() {}
 };
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/common/Game.h"
 #include "engine/ui/Sprite.h"
+#include "game/common/Game.h"
 
 namespace Vostrelin {
 

@@ -6,7 +6,7 @@
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/icons/IconService.h"
-#include "support/GameTest.h"
+#include "tests/support/GameTest.h"
 
 namespace Vostrelin {
 namespace {
@@ -24,8 +24,10 @@ TEST_F(EconomyTest, BalancesAreAnnouncedAndSurviveAKill) {
     auto& currency = Get<CurrencyService>();
     currency.SetBalance(Currency::Coins, 0);
     std::string heard;
-    currency.OnCurrencyChanged.Subscribe(this, [&](Currency, double from, double to) { heard += fmt::format("{}>{} ", from, to); });
-    currency.OnCurrencyTransaction.Subscribe(this, [&](const CurrencyTransaction& t) { heard += fmt::format("{}{} ", t.IsEarned ? '+' : '-', t.Amount); });
+    currency.OnCurrencyChanged.Subscribe(
+        this, [&](Currency, double from, double to) { heard += fmt::format("{}>{} ", from, to); });
+    currency.OnCurrencyTransaction.Subscribe(
+        this, [&](const CurrencyTransaction& t) { heard += fmt::format("{}{} ", t.IsEarned ? '+' : '-', t.Amount); });
 
     currency.Add(Currency::Coins, 2.5, true);
     currency.Add(Currency::Rubies, 2.5, true);
@@ -46,10 +48,14 @@ TEST_F(EconomyTest, BalancesAreAnnouncedAndSurviveAKill) {
 TEST_F(EconomyTest, BuiltInPricesMatchThoseWorkedOutByHand) {
     Boot();
     const auto& economy = Get<EconomyService>();
-    const struct { int city, step; float base; double price; } cases[] = {
-        {0, 0, 1, 59}, {0, 39, 1, 109064}, {0, 0, 2.5f, 150}, {11, 1, 1, 99}, {-3, -1, 1, 59},
-        {1, 0, 1, 130}, {1, 10, 1, 2895},
-        {0, 40, 1, 47895}, // 6.667 attempts over a weight of 6.25, 14 967 m, income 9, three cards: 47 893
+    const struct {
+        int city, step;
+        float base;
+        double price;
+    } cases[] = {
+        {0, 0, 1, 59},  {0, 39, 1, 109064}, {0, 0, 2.5f, 150}, {11, 1, 1, 99}, {-3, -1, 1, 59},
+        {1, 0, 1, 130}, {1, 10, 1, 2895},   {0, 40, 1, 47895}, // 6.667 attempts over a weight of 6.25, 14 967 m, income
+                                                               // 9, three cards: 47 893
     };
     for (const auto& c : cases)
         EXPECT_EQ(economy.GetUpgradeCost(c.city, c.step, c.base), c.price) << c.city << ", " << c.step;
@@ -58,7 +64,8 @@ TEST_F(EconomyTest, BuiltInPricesMatchThoseWorkedOutByHand) {
 }
 
 TEST_F(EconomyTest, RemoteListsReplaceTheBuiltInOnes) {
-    options.remoteConfig["economy"] = ParseJson(R"({"levels": [{"hardparams": [7]}, {"hardparams": [8]}], "upgrade_ruby_cost_step": 2,
+    options.remoteConfig["economy"] =
+        ParseJson(R"({"levels": [{"hardparams": [7]}, {"hardparams": [8]}], "upgrade_ruby_cost_step": 2,
         "upgrade_ruby_prices_by_city": [{"from_city": 3, "prices": [20]}, {"from_city": 0, "prices": [5, 10]}]})");
     Boot();
     const auto& economy = Get<EconomyService>();
@@ -73,7 +80,8 @@ TEST_F(EconomyTest, CoinsAreCreditedAtOnceAndCountedUpWhenTheyLand) {
     Boot();
     Get<CurrencyService>().SetBalance(Currency::Coins, 1000);
     const auto label = ShowCounter("ui/economy/coin_counter");
-    const Task<> flight = Get<CurrencyDisplayService>().AddCurrencyVisualized(Currency::Coins, 250, {.ScreenCenterOffset = Vector3(0)});
+    const Task<> flight =
+        Get<CurrencyDisplayService>().AddCurrencyVisualized(Currency::Coins, 250, {.ScreenCenterOffset = Vector3(0)});
     EXPECT_EQ(Coins(), 1250);
     Game().Wait(0.6);
     EXPECT_EQ(label->GetText(), "1 000");

@@ -9,7 +9,7 @@
 #include "game/saving/SaveController.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"
-#include "support/GameTest.h"
+#include "tests/support/GameTest.h"
 
 namespace Vostrelin {
 namespace {
@@ -122,9 +122,11 @@ TEST_F(UpgradesTest, ARaceNeitherUsesNorSavesThePlayersLevels) {
 }
 
 TEST_F(UpgradesTest, ALegacyCityKeepsItsCardsAndPricesUntilItIsLeft) {
-    options.remoteConfig["legacy_city"] = ParseJson(R"({"enabled": true, "cities": [0], "economy": {"levels": [{"hardparams": [7, 8]}]}})");
+    options.remoteConfig["legacy_city"] =
+        ParseJson(R"({"enabled": true, "cities": [0], "economy": {"levels": [{"hardparams": [7, 8]}]}})");
     Start(0);
-    Content::Provide(LegacyCityService::PhysicsResource, ParseJson(R"({"cities": [{"city": 0, "physics": {"liftK": 1, "propThrust": 9},
+    Content::Provide(LegacyCityService::PhysicsResource,
+                     ParseJson(R"({"cities": [{"city": 0, "physics": {"liftK": 1, "propThrust": 9},
         "tracks": [{"category": 1, "blocks": [{"blocks": [{"effectType": 3, "effectValue": 0.25}]}]}]}]})"));
     RazUvorOziz& data = Upgrades().GameData();
     data.totalFlights = 1;
@@ -144,7 +146,9 @@ TEST_F(UpgradesTest, ALegacyCityKeepsItsCardsAndPricesUntilItIsLeft) {
 }
 
 TEST(UpgradeTrack, BlockPairsServeFiveLevelsAndTheLastPairRepeats) {
-    const struct { int groups, level, index; } cases[] = {{6, 4, 0}, {6, 5, 1}, {6, 11, 4}, {6, 16, 4}, {6, 20, 5}, {5, 11, 2}, {3, 10, 1}, {1, 5, 0}};
+    const struct {
+        int groups, level, index;
+    } cases[] = {{6, 4, 0}, {6, 5, 1}, {6, 11, 4}, {6, 16, 4}, {6, 20, 5}, {5, 11, 2}, {3, 10, 1}, {1, 5, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(UpgradeTrackConfig::BlockIndexForLevelInc(c.groups, c.level), c.index) << c.groups << ", " << c.level;
 }

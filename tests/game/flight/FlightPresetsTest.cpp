@@ -1,7 +1,7 @@
 #include "game/flight/PigFlightConfig.h"
 #include "game/flight/presets/FlightPresetEvaluator.h"
 #include "game/flight/presets/FlightPresetOverrides.h"
-#include "support/GameTest.h"
+#include "tests/support/GameTest.h"
 
 #include <set>
 
@@ -13,10 +13,14 @@ using FlightPresetsTest = GameTest;
 TEST_F(FlightPresetsTest, APigsCurvesBecomePresetsThatJumpAtMilestones) {
     Launch();
     const auto pig = FromJsonText<PigFlightConfig>(R"({"extends": "pigs/base", "scale": {"liftK": 2},
-        "flight": {"liftK": [[0, 1], [4, 3], [5, 10], [9, 14], [10, 20], [15, 30]]}})", JsonForm::Content);
+        "flight": {"liftK": [[0, 1], [4, 3], [5, 10], [9, 14], [10, 20], [15, 30]]}})",
+                                                   JsonForm::Content);
     const auto picks = std::span(pig.FindTrack(UpgradeCategory::Pig)->physicsByMilestone).first(4);
-    const struct { int level; float jump, lift; } cases[] = {
-        {-3, 0.2f, 2}, {2, 0.2f, 4}, {9, 0.2f, 28}, {11, 0.2f, 44}, {14, 0.5f, 50}, {14, -1, 60}, {19, 0.2f, 60}, {99, 0.2f, 60}};
+    const struct {
+        int level;
+        float jump, lift;
+    } cases[] = {{-3, 0.2f, 2},  {2, 0.2f, 4}, {9, 0.2f, 28},  {11, 0.2f, 44},
+                 {14, 0.5f, 50}, {14, -1, 60}, {19, 0.2f, 60}, {99, 0.2f, 60}};
     for (const auto& c : cases)
         EXPECT_FLOAT_EQ(FlightPresetEvaluator::Evaluate(picks, c.level, c.jump)->liftK, c.lift) << c.level;
     EXPECT_EQ(FlightPresetEvaluator::Evaluate(picks.first(2), 12, 0.2f)->liftK, 28);
@@ -39,7 +43,8 @@ TEST_F(FlightPresetsTest, EveryPigHasItsOwnSaveIdAndThreeCardsThatDoSomething) {
 TEST(FlightPresetPatches, MistakesAreSkippedAndTheRestApplies) {
     const FlightPresetOverrides overrides(FromJsonText<FlightPresetsRemoteConfig>(R"({"enabled": true, "presets": {
         "A": {"physics": {"dragMinK": 0, "liftK": "high", "wings": 3, "aeroK": 2}}, "B": {}}})"));
-    const auto patched = overrides.Apply(overrides.Apply(std::vector<FlightPreset>{{"A", FlightPresetKind::TwoWings, {}, {}}}));
+    const auto patched =
+        overrides.Apply(overrides.Apply(std::vector<FlightPreset>{{"A", FlightPresetKind::TwoWings, {}, {}}}));
     EXPECT_EQ(patched[0].physics, (FlightPhysics{.dragMinK = 0.001f, .aeroK = 2}));
     EXPECT_EQ(overrides.Issues().size(), 3u);
     EXPECT_EQ(overrides.UnknownPresetNames(patched), std::vector<std::string>{"B"});

@@ -1,11 +1,11 @@
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/economy/display/CurrencyAnimationService.h"
+#include "game/economy/display/CurrencyDisplayService.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
-#include "game/economy/display/CurrencyAnimationService.h"
-#include "game/economy/display/CurrencyDisplayService.h"
 
 namespace Vostrelin {
 

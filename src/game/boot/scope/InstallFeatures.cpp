@@ -4,9 +4,8 @@
 #include "game/chests/BuffService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
-#include "game/race/MultiplayerMode.h"
-#include "game/race/MultiplayerMode.h"
 #include "game/liveops/PiggyBankService.h"
+#include "game/race/MultiplayerMode.h"
 
 namespace Vostrelin {
 

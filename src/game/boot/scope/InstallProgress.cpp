@@ -2,6 +2,10 @@
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
 #include "game/device/user/UserService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/economy/upgrades/legacy/LegacyCityService.h"
 #include "game/levels/FlightDice.h"
 #include "game/levels/FlightRewarder.h"
 #include "game/levels/loading/DownloadProgressTracker.h"
@@ -19,11 +23,7 @@
 #include "game/saving/SaveController.h"
 #include "game/saving/SaveService.h"
 #include "game/ui/fragments/FragmentService.h"
-#include "game/economy/EconomyService.h"
-#include "game/economy/upgrades/legacy/LegacyCityService.h"
-#include "game/economy/CurrencyService.h"
 #include "game/ui/icons/IconService.h"
-#include "game/economy/upgrades/UpgradeController.h"
 
 namespace Vostrelin {
 

@@ -3,15 +3,15 @@
 #include "game/cameras/CameraController.h"
 #include "game/cameras/PostProcessingOnDemand.h"
 #include "game/common/VfxShaderWarmup.h"
+#include "game/economy/display/CurrencyDisplayConfig.h"
+#include "game/flight/presets/FlightPresetsDatabase.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/fragments/FragmentsConfig.h"
+#include "game/ui/icons/IconsConfig.h"
 #include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/screens/ScreenRegistry.h"
 #include "game/ui/widgets/MobileJoystick.h"
-#include "game/ui/icons/IconsConfig.h"
-#include "game/economy/display/CurrencyDisplayConfig.h"
-#include "game/flight/presets/FlightPresetsDatabase.h"
 
 namespace Vostrelin {
 

@@ -24,7 +24,8 @@ void SetExactCount(ParticleSettings& settings, int requested) {
 
 } // namespace
 
-CurrencyAnimationService::CurrencyAnimationService(IconService& icons, Lazy<UILayerProvider> layers, CurrencyDisplayConfig& config)
+CurrencyAnimationService::CurrencyAnimationService(IconService& icons, Lazy<UILayerProvider> layers,
+                                                   CurrencyDisplayConfig& config)
     : _icons(icons), _layers(layers), _particles(config.particles) {}
 
 Task<> CurrencyAnimationService::AnimateCurrencyFlight(Currency currency, Ref<Node> attractor, AnimationPayload payload,
@@ -50,7 +51,8 @@ Task<> CurrencyAnimationService::AnimateCurrencyFlight(Currency currency, Ref<No
 
 Ref<ParticleSystem> CurrencyAnimationService::CreateEmitter(Currency currency, const AnimationPayload& payload) {
     const Ref<Node> parent = payload.CustomParent ? payload.CustomParent : Ref<Node>(_layers->GetNode());
-    const auto emitter = Instantiate<ParticleSystem>(payload.CustomParticlesPrefab ? payload.CustomParticlesPrefab : _particles, parent);
+    const auto emitter =
+        Instantiate<ParticleSystem>(payload.CustomParticlesPrefab ? payload.CustomParticlesPrefab : _particles, parent);
     Node& node = emitter->GetNode();
     node.SetLocalScale(VectorOne);
     node.SetPositionAndRotation(payload.SpawnWorldPosition, Euler(0, 0, 0));

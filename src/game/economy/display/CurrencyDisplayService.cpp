@@ -36,7 +36,8 @@ CurrencyDisplayService::CurrencyDisplayService(CurrencyService& currency, Curren
                                                CurrencyDisplayConfig& config, AudioService* audio)
     : _currency(currency), _animation(animation), _config(config), _audio(audio) {}
 
-Task<> CurrencyDisplayService::AddCurrencyVisualized(Currency currency, double amount, VisualizationPayload payload, std::string source) {
+Task<> CurrencyDisplayService::AddCurrencyVisualized(Currency currency, double amount, VisualizationPayload payload,
+                                                     std::string source) {
     // Before the credit, so that no counter jumps to the new balance.
     BeginAnimation(currency);
     const ScopeExit end([this, currency] { EndAnimation(currency); });
@@ -66,19 +67,22 @@ void CurrencyDisplayService::Register(CurrencyDisplay& display) {
     // A counter that was never active is destroyed without a word.
     std::erase_if(stack, [](const auto& entry) { return !entry; });
     if (AddDistinct(stack, Ref(display)))
-        Log::Info("[CurrencyDisplayService] Registered display for {} (stack size: {})", EnumName(display.GetCurrency()), stack.size());
+        Log::Info("[CurrencyDisplayService] Registered display for {} (stack size: {})",
+                  EnumName(display.GetCurrency()), stack.size());
 }
 
 void CurrencyDisplayService::Unregister(CurrencyDisplay& display) {
     const Currency currency = display.GetCurrency();
     Stack* stack = _stacks.Find(currency);
     if (!stack || !RemoveFirst(*stack, Ref(display))) return;
-    Log::Info("[CurrencyDisplayService] Unregistered display for {} (stack size: {})", EnumName(currency), stack->size());
+    Log::Info("[CurrencyDisplayService] Unregistered display for {} (stack size: {})", EnumName(currency),
+              stack->size());
     if (stack->empty()) _stacks.erase(currency);
 }
 
 bool CurrencyDisplayService::IsRegistered(const CurrencyDisplay& display) const {
-    return std::ranges::any_of(DisplaysOf(display.GetCurrency()), [&](const auto& entry) { return &*entry == &display; });
+    return std::ranges::any_of(DisplaysOf(display.GetCurrency()),
+                               [&](const auto& entry) { return &*entry == &display; });
 }
 
 CurrencyDisplay* CurrencyDisplayService::TryGetDisplay(Currency currency) const {
@@ -102,7 +106,8 @@ void CurrencyDisplayService::PlayCollectSfx(Currency currency) const {
 CurrencyDisplayService::Stack CurrencyDisplayService::DisplaysOf(Currency currency) const {
     Stack displays;
     if (const Stack* stack = _stacks.Find(currency))
-        std::ranges::copy_if(*stack, std::back_inserter(displays), [](const auto& entry) { return static_cast<bool>(entry); });
+        std::ranges::copy_if(*stack, std::back_inserter(displays),
+                             [](const auto& entry) { return static_cast<bool>(entry); });
     return displays;
 }
 
@@ -110,7 +115,9 @@ CurrencyDisplay* CurrencyDisplayService::TryGetFlightTarget(Currency currency) c
     if (CurrencyDisplay* own = TryGetDisplay(currency)) return own;
     for (const auto& [other, stack] : _stacks)
         if (CurrencyDisplay* fallback = TryGetDisplay(other)) return fallback;
-    Log::Warning("[CurrencyDisplayService] No display registered for {} and no fallback found. Currency added without visualization.", EnumName(currency));
+    Log::Warning("[CurrencyDisplayService] No display registered for {} and no fallback found. Currency added without "
+                 "visualization.",
+                 EnumName(currency));
     return nullptr;
 }
 

@@ -60,7 +60,8 @@ Button& UpgradeCard::ClickButton() const {
     return *_clickButton;
 }
 
-void UpgradeCard::Init(UpgradeController& upgradeController, CurrencyService& currencyService, PopupService& popupService) {
+void UpgradeCard::Init(UpgradeController& upgradeController, CurrencyService& currencyService,
+                       PopupService& popupService) {
     Unbind();
     _upgradeController = &upgradeController;
     _currencyService = &currencyService;

@@ -33,7 +33,9 @@ UpgradeController::UpgradeController(SaveController& save, CurrencyService& curr
     });
     _time.OnSecondsPassed.Subscribe(this, [this] { TryRestoreRvSlots(); });
 
-    const auto rebuildOn = [this](auto&... events) { (events.Subscribe(this, [this] { ApplyAllUpgradesToRuntime(); }), ...); };
+    const auto rebuildOn = [this](auto&... events) {
+        (events.Subscribe(this, [this] { ApplyAllUpgradesToRuntime(); }), ...);
+    };
     if (_pet) rebuildOn(_pet->OnLevelUp, _pet->OnEatingStarted, _pet->OnHungerStarted);
     if (_swag) rebuildOn(_swag->OnEquippedChanged, _swag->OnUnlockStateChanged);
     if (_props) rebuildOn(_props->OnPropsChanged);
@@ -54,7 +56,8 @@ void UpgradeController::SetCurrentPig(Asset<PigFlightConfig> pigConfig) {
             level = _multiplayer->CardsLevel();
 
     const int gameLevel = EconomyGameLevel();
-    _economy.SetIncomeBase(GameData().GetIncomeBase(gameLevel, EconomyService::GetBaselineIncomeBaseForLevel(gameLevel)));
+    _economy.SetIncomeBase(
+        GameData().GetIncomeBase(gameLevel, EconomyService::GetBaselineIncomeBaseForLevel(gameLevel)));
     ApplyAllUpgradesToRuntime();
     if (!racing) _piggyBank->RefreshThresholdIfNeeded();
     EvaluateCardLockStates(false);
@@ -113,8 +116,10 @@ RazUvorOziz& UpgradeController::GameData() const {
 }
 
 void UpgradeController::ResetTournamentProgress() {
-    std::erase_if(GameData().pigUpgradeProgress, [](const auto& pig) { return pig.pigId.ends_with(TournamentPigSuffix); });
-    std::erase_if(GameData().globalUpgradeProgress, [](const auto& count) { return count.trackId.ends_with(TournamentPigSuffix); });
+    std::erase_if(GameData().pigUpgradeProgress,
+                  [](const auto& pig) { return pig.pigId.ends_with(TournamentPigSuffix); });
+    std::erase_if(GameData().globalUpgradeProgress,
+                  [](const auto& count) { return count.trackId.ends_with(TournamentPigSuffix); });
     _save.SaveGame();
 }
 
@@ -185,7 +190,8 @@ void UpgradeController::LoadUpgrades() {
     const auto* pig = FindBy(data.pigUpgradeProgress, SaveId(_currentPigConfig->pigName), &PigUpgradeData::pigId);
     FillLevelTable(pig ? pig->trackLevels : std::vector<PigTrackLevel>{});
     for (const auto& track : Tracks()) {
-        const auto* count = FindBy(data.globalUpgradeProgress, SaveId(EnumName(track->category)), &GlobalUpgradeData::trackId);
+        const auto* count =
+            FindBy(data.globalUpgradeProgress, SaveId(EnumName(track->category)), &GlobalUpgradeData::trackId);
         _economy.SetGlobalLevel(track->category, count ? count->level : 0);
     }
 }
@@ -193,7 +199,8 @@ void UpgradeController::LoadUpgrades() {
 void UpgradeController::SaveUpgrades() {
     if (!_currentPigConfig || _multiplayer->IsActive()) return;
     RazUvorOziz& data = GameData();
-    FindOrAddBy(data.pigUpgradeProgress, SaveId(_currentPigConfig->pigName), &PigUpgradeData::pigId).trackLevels = GetPigLevels();
+    FindOrAddBy(data.pigUpgradeProgress, SaveId(_currentPigConfig->pigName), &PigUpgradeData::pigId).trackLevels =
+        GetPigLevels();
     for (const auto& track : Tracks()) {
         const std::string id = SaveId(EnumName(track->category));
         std::erase_if(data.globalUpgradeProgress, [&](const auto& count) { return count.trackId == id; });

@@ -1,6 +1,4 @@
 // Prices and purchases: for coins, for rubies and for rewarded videos.
-#include "game/economy/upgrades/UpgradeController.h"
-
 #include "engine/animation/Tweens.h"
 #include "engine/ui/Image.h"
 #include "game/analytics/AnalyticsConstants.h"
@@ -11,6 +9,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeCard.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/liveops/PiggyBankService.h"
 #include "game/saving/SaveController.h"
@@ -82,7 +81,8 @@ bool UpgradeController::CanStartUpgrade(const Track& track) const {
         return false;
     }
     if (track.category == UpgradeCategory::Pig && track.assignedPig != _currentPigConfig.Get()) {
-        Log::Warning("This track is for {}, but current pig is {}", track.assignedPig ? track.assignedPig->pigName : "", _currentPigConfig->pigName);
+        Log::Warning("This track is for {}, but current pig is {}", track.assignedPig ? track.assignedPig->pigName : "",
+                     _currentPigConfig->pigName);
         return false;
     }
     return CanUpgradeByDelta(track);
@@ -90,7 +90,8 @@ bool UpgradeController::CanStartUpgrade(const Track& track) const {
 
 bool UpgradeController::TryUpgrade(const Track& track, UpgradeCard* card) {
     const double cost = GetUpgradeCost(track);
-    if (!CanStartUpgrade(track) || !_currency.TrySpend(Currency::Coins, cost, SpendSourceOf(track.category))) return false;
+    if (!CanStartUpgrade(track) || !_currency.TrySpend(Currency::Coins, cost, SpendSourceOf(track.category)))
+        return false;
 
     const CompletionSource<> animation;
     const Ref<Node> coinsOrigin = card ? Ref<Node>(card->MainImage().GetNode()) : Ref<Node>();
@@ -101,7 +102,8 @@ bool UpgradeController::TryUpgrade(const Track& track, UpgradeCard* card) {
 
 bool UpgradeController::TryUpgradeWithRubies(const Track& track, UpgradeCard* card) {
     const auto cost = static_cast<double>(GetRubyUpgradeCost());
-    if (!CanStartUpgrade(track) || !_currency.TrySpend(Currency::Rubies, cost, SpendSourceOf(track.category))) return false;
+    if (!CanStartUpgrade(track) || !_currency.TrySpend(Currency::Rubies, cost, SpendSourceOf(track.category)))
+        return false;
     ++_rubyUpgradeCount;
     CommitUpgrade(track, card, cost, "rubies", {});
     return true;
@@ -115,12 +117,13 @@ void UpgradeController::CommitUpgrade(const Track& track, UpgradeCard* card, dou
     SaveUpgrades();
     Tweens::DelayedCall(RebuildDelaySeconds, [this] { ApplyAllUpgradesToRuntime(); });
 
-    _analytics.TrySendEvent(Events::Gameplay::UpgradeCard, {{Properties::Gameplay::CityLevel, GameData().currentLevel},
-                                                  {Properties::Gameplay::CardLevel, level},
-                                                  {Properties::Gameplay::CardType, track.category},
-                                                  {Properties::Gameplay::UpgradeCost, executedCost},
-                                                  {Properties::Gameplay::NextUpgradeCost, GetUpgradeCostAtLevel(level)},
-                                                  {"currency_type", currencyType}});
+    _analytics.TrySendEvent(Events::Gameplay::UpgradeCard,
+                            {{Properties::Gameplay::CityLevel, GameData().currentLevel},
+                             {Properties::Gameplay::CardLevel, level},
+                             {Properties::Gameplay::CardType, track.category},
+                             {Properties::Gameplay::UpgradeCost, executedCost},
+                             {Properties::Gameplay::NextUpgradeCost, GetUpgradeCostAtLevel(level)},
+                             {"currency_type", currencyType}});
     OnUpgradeApplied.Raise(track, GetGlobalLevel(track), level);
     EvaluateCardLockStates(true);
     if (track.category == UpgradeCategory::Income) _analytics.SetAccumulatedIncomeLevel(level);
@@ -143,7 +146,8 @@ void UpgradeController::EvaluateCardLockStates(bool fireEvents) {
         const Track* track = GetTrackByCategory(category);
         const bool locked = track && !CanUpgradeByDelta(*track);
         if (std::exchange(_cardLockStates[category], locked) != locked && fireEvents)
-            _analytics.TrySendEvent(locked ? Events::Gameplay::CardLocked : Events::Gameplay::CardUnlocked, {{Properties::Gameplay::CardType, category}});
+            _analytics.TrySendEvent(locked ? Events::Gameplay::CardLocked : Events::Gameplay::CardUnlocked,
+                                    {{Properties::Gameplay::CardType, category}});
     }
 }
 
@@ -200,7 +204,8 @@ void UpgradeController::TryRestoreRvSlots() {
     const double periods = std::min<double>(data.rvUpgradesUsed, std::floor(overdue / period) + 1);
     const double restored = periods * std::max(1, _economy.RvRestoreAmount());
     data.rvUpgradesUsed = static_cast<int>(std::max(0.0, data.rvUpgradesUsed - restored));
-    data.rvNextRestoreTicks = data.rvUpgradesUsed > 0 ? DateTime(data.rvNextRestoreTicks).AddSeconds(periods * period).Ticks() : 0;
+    data.rvNextRestoreTicks =
+        data.rvUpgradesUsed > 0 ? DateTime(data.rvNextRestoreTicks).AddSeconds(periods * period).Ticks() : 0;
     _save.SaveGame();
     OnPremiumChanged.Raise();
 }

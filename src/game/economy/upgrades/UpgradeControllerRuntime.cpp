@@ -1,11 +1,10 @@
 // From card levels to the numbers that the pig flies on.
-#include "game/economy/upgrades/UpgradeController.h"
-
 #include "engine/core/Strings.h"
 #include "game/common/Collections.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/economy/upgrades/legacy/LegacyCityService.h"
 #include "game/flight/body/CrashBreakup.h"
 #include "game/flight/presets/FlightPresetEvaluator.h"
@@ -33,14 +32,17 @@ LegacyCityPhysics::LevelOf ByCategory(const PigFlightConfig& pig, const UpgradeC
 }
 
 /// The look follows the pig's own tracks, whichever cards gave the physics.
-void SetVisualLevels(PigFlightRuntimeConfig& config, const PigFlightConfig& pig, const UpgradeController::LevelOf& levelOf) {
+void SetVisualLevels(PigFlightRuntimeConfig& config, const PigFlightConfig& pig,
+                     const UpgradeController::LevelOf& levelOf) {
     config.wingVisualLevel = config.helmetVisualLevel = config.shoeVisualLevel = config.propellerVisualLevel = 0;
     for (const auto& track : pig.tracks)
         track->ApplyVisualLevels(config, levelOf(*track));
 }
 
-void ApplyPropellerRule(PigFlightRuntimeConfig& config, const LegacyCityPhysics::Pig& cards, const LegacyCityPhysics::LevelOf& levelOf) {
-    LegacyCityPhysics::ApplyPropeller(config, LegacyCityPhysics::HasEffect(cards, UpgradeEffectType::Propeller, levelOf));
+void ApplyPropellerRule(PigFlightRuntimeConfig& config, const LegacyCityPhysics::Pig& cards,
+                        const LegacyCityPhysics::LevelOf& levelOf) {
+    LegacyCityPhysics::ApplyPropeller(config,
+                                      LegacyCityPhysics::HasEffect(cards, UpgradeEffectType::Propeller, levelOf));
 }
 
 std::string DescribeOverrides(const FlightPresetOverrides& overrides, const FlightPresetsRemoteConfig& config) {
@@ -91,7 +93,8 @@ PigFlightRuntimeConfig UpgradeController::CardsRuntime(const PigFlightConfig& pi
     return BuildPresetRuntime(pig, levelOf).value_or(BuildDefaultRuntime());
 }
 
-std::optional<PigFlightRuntimeConfig> UpgradeController::BuildPresetRuntime(const PigFlightConfig& pig, const LevelOf& levelOf) {
+std::optional<PigFlightRuntimeConfig> UpgradeController::BuildPresetRuntime(const PigFlightConfig& pig,
+                                                                            const LevelOf& levelOf) {
     if (pig.HasNoFlightPresets()) {
         Log::Error("[FlightPresets] {}: the Pig track has no flight presets — flying on default physics.", pig.pigName);
         return std::nullopt;
@@ -99,10 +102,13 @@ std::optional<PigFlightRuntimeConfig> UpgradeController::BuildPresetRuntime(cons
     const Track& pigTrack = *pig.FindTrack(UpgradeCategory::Pig);
     const Track* slingshot = pig.FindTrack(UpgradeCategory::Slingshot);
     if (!slingshot || !slingshot->UsesSlingshotPresets())
-        Log::Error("[FlightPresets] {}: the Slingshot track has no slingshot presets — the slingshot card adds nothing.", pig.pigName);
+        Log::Error(
+            "[FlightPresets] {}: the Slingshot track has no slingshot presets — the slingshot card adds nothing.",
+            pig.pigName);
 
     const FlightPresetOverrides& overrides = ActivePresetOverrides();
-    const auto slingshotPicks = slingshot ? overrides.Apply(slingshot->slingshotByMilestone) : std::vector<SlingshotPreset>{};
+    const auto slingshotPicks =
+        slingshot ? overrides.Apply(slingshot->slingshotByMilestone) : std::vector<SlingshotPreset>{};
     auto config = FlightPresetEvaluator::BuildRuntime(overrides.Apply(pigTrack.physicsByMilestone), levelOf(pigTrack),
                                                       slingshotPicks, slingshot ? levelOf(*slingshot) : 0,
                                                       overrides.MilestoneJump(_presets.milestoneJump));
@@ -119,9 +125,11 @@ const LegacyCityPhysicsData::Pig* UpgradeController::CityPhysicsPig() {
     return ActivePresetOverrides().HasCityPhysics(city) ? _legacyCity.FindPhysics(city) : nullptr;
 }
 
-std::optional<PigFlightRuntimeConfig> UpgradeController::BuildCityRuntime(const LegacyPig& cityPig, const PigFlightConfig& pig, const LevelOf& levelOf) {
+std::optional<PigFlightRuntimeConfig>
+UpgradeController::BuildCityRuntime(const LegacyPig& cityPig, const PigFlightConfig& pig, const LevelOf& levelOf) {
     const FlightPresetOverrides& overrides = ActivePresetOverrides();
-    auto config = LegacyCityPhysics::BuildCityRuntime(cityPig, ByCategory(pig, levelOf), overrides.CitySpeedCap(), overrides.CityMaxFallSpeed());
+    auto config = LegacyCityPhysics::BuildCityRuntime(cityPig, ByCategory(pig, levelOf), overrides.CitySpeedCap(),
+                                                      overrides.CityMaxFallSpeed());
     if (config) SetVisualLevels(*config, pig, levelOf);
     return config;
 }
@@ -198,7 +206,8 @@ void UpgradeController::ReportOverrideMistakes(const FlightPresetOverrides& over
         report("no slingshot preset named '" + name + "' in the database, nothing patched.");
     for (const std::string& city : overrides.CityPhysics())
         if (!_legacyCity.FindPhysics(city))
-            report("physics_by_cities has '" + city + "', but there are no 700303.9 cards for that level config — it flies its presets.");
+            report("physics_by_cities has '" + city +
+                   "', but there are no 700303.9 cards for that level config — it flies its presets.");
     std::ranges::for_each(overrides.Issues(), report);
 }
 

@@ -10,7 +10,8 @@ using enum UpgradeEffectType;
 
 namespace {
 
-constexpr UpgradeEffectType VisualLevelEffects[] = {WingVisualLevel, HelmetVisualLevel, ShoeVisualLevel, PropellerVisualLevel};
+constexpr UpgradeEffectType VisualLevelEffects[] = {WingVisualLevel, HelmetVisualLevel, ShoeVisualLevel,
+                                                    PropellerVisualLevel};
 constexpr UpgradeEffectType CountedOnce[] = {WingLeft, WingRight, Hat, Flaps, Shoe, UnlockBoost};
 
 void AddEffect(PigFlightRuntimeConfig& config, UpgradeEffectType effect, float value) {
@@ -101,7 +102,8 @@ float UpgradeTrackConfig::GetTotalEffect(UpgradeEffectType effect, int currentLe
 
 bool UpgradeTrackConfig::HasEffect(UpgradeEffectType effect, int currentLevel) const {
     for (const UpgradeMilestone& milestone : milestones)
-        if (milestone.effectType == effect && milestone.level >= 0 && milestone.level <= std::max(currentLevel, 0)) return true;
+        if (milestone.effectType == effect && milestone.level >= 0 && milestone.level <= std::max(currentLevel, 0))
+            return true;
     for (int level = 1; level <= currentLevel; ++level)
         for (const UpgradeBlock& block : GetBlockForLevel(level))
             if (block.effectType == effect) return true;

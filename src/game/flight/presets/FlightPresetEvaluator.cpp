@@ -33,7 +33,8 @@ std::optional<FlightPhysics> Evaluate(std::span<const FlightPreset> picks, int l
     return LerpFloats(pick.physics, picks[index + 1].physics, GradualShare(milestoneJump) * along);
 }
 
-std::optional<SlingshotBonus> EvaluateSlingshot(std::span<const SlingshotPreset> picks, int level, float milestoneJump) {
+std::optional<SlingshotBonus> EvaluateSlingshot(std::span<const SlingshotPreset> picks, int level,
+                                                float milestoneJump) {
     if (picks.empty()) return std::nullopt;
     const auto [index, along] = PlaceOf(level);
     if (index + 1 >= picks.size()) return picks.back().bonus;

@@ -82,7 +82,8 @@ std::vector<std::string> FlightPresetOverrides::UnknownPresetNames(std::span<con
     return NamesMissingFrom(known, _config.Presets);
 }
 
-std::vector<std::string> FlightPresetOverrides::UnknownSlingshotPresetNames(std::span<const SlingshotPreset> known) const {
+std::vector<std::string>
+FlightPresetOverrides::UnknownSlingshotPresetNames(std::span<const SlingshotPreset> known) const {
     if (!IsActive()) return {};
     return NamesMissingFrom(known, _config.SlingshotPresets);
 }
@@ -105,7 +106,8 @@ void FlightPresetOverrides::PatchFloats(const std::string& path, Record& record,
         if (!field)
             AddIssue(fmt::format("{}: unknown field '{}', skipped.", path, name));
         else if (!value.is_number())
-            AddIssue(fmt::format("{}.{}: '{}' is not a number, skipped.", path, name, value.is_string() ? value.template get<std::string>() : DumpJson(value)));
+            AddIssue(fmt::format("{}.{}: '{}' is not a number, skipped.", path, name,
+                                 value.is_string() ? value.template get<std::string>() : DumpJson(value)));
         else
             record.*field->member = value.template get<float>();
     }
@@ -113,8 +115,8 @@ void FlightPresetOverrides::PatchFloats(const std::string& path, Record& record,
 
 void FlightPresetOverrides::KeepDrag(const std::string& path, FlightPhysics& physics) const {
     if (physics.dragMinK >= MinDragMinK) return;
-    AddIssue(fmt::format("{}.dragMinK {} raised to {}: no speed cap, zero drag lets dives speed up without limit.", path,
-                         physics.dragMinK, MinDragMinK));
+    AddIssue(fmt::format("{}.dragMinK {} raised to {}: no speed cap, zero drag lets dives speed up without limit.",
+                         path, physics.dragMinK, MinDragMinK));
     physics.dragMinK = MinDragMinK;
 }
 

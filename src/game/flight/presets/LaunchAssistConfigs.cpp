@@ -18,7 +18,8 @@ void LaunchTrimRemoteConfig::Settings::Describe(Engine::Fields& f) {
     f("pitch_above_glide_deg", PitchAboveGlideDeg);
 }
 
-std::optional<LaunchTrimRemoteConfig::Settings> LaunchTrimRemoteConfig::For(std::string_view city, bool legacyPhysics) const {
+std::optional<LaunchTrimRemoteConfig::Settings> LaunchTrimRemoteConfig::For(std::string_view city,
+                                                                            bool legacyPhysics) const {
     if (const Settings* own = Cities.Find(city)) return *own;
     return legacyPhysics ? Legacy : Presets;
 }

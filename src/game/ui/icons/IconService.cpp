@@ -17,9 +17,11 @@ const TierIcon* FindClosestTierIcon(const std::vector<TierIcon>& rows, IconTier 
         if (row.Tier > tier && (!higher || row.Tier < higher->Tier)) higher = &row;
     }
     if (lower)
-        Log::Warning("[IconService] No '{}' icon for '{}'. Falling back to '{}'.", EnumName(tier), label, EnumName(lower->Tier));
+        Log::Warning("[IconService] No '{}' icon for '{}'. Falling back to '{}'.", EnumName(tier), label,
+                     EnumName(lower->Tier));
     else if (higher)
-        Log::Warning("[IconService] No '{}' or lower icon for '{}'. Falling back up to '{}'.", EnumName(tier), label, EnumName(higher->Tier));
+        Log::Warning("[IconService] No '{}' or lower icon for '{}'. Falling back up to '{}'.", EnumName(tier), label,
+                     EnumName(higher->Tier));
     else
         Log::Warning("[IconService] No valid icons found for '{}'.", label);
     return lower ? lower : higher;
@@ -76,7 +78,8 @@ Sprite IconService::GetSwagItem(const std::string& itemId) const {
 }
 
 const TierIcon* IconService::FindTierIcon(std::string_view id, IconTier tier) const {
-    if (const auto* entry = _config.GetIconEntry(id); HasRows(entry)) return FindClosestTierIcon(entry->TierIcons, tier, id);
+    if (const auto* entry = _config.GetIconEntry(id); HasRows(entry))
+        return FindClosestTierIcon(entry->TierIcons, tier, id);
     if (const auto currency = ParseCurrency(id))
         if (const auto* entry = _config.GetCurrencyEntry(*currency); HasRows(entry))
             return FindClosestTierIcon(entry->TierIcons, tier, EnumName(*currency));

@@ -39,7 +39,8 @@ void IconsConfig::Describe(Fields& f) {
 
 void IconsConfig::WarnOfDuplicates() const {
     for (const IconEntry& entry : _icons)
-        if (GetIconEntry(entry.Id) != &entry) Log::Warning("[IconsConfig] Duplicate icon entry for {}, skipping.", entry.Id);
+        if (GetIconEntry(entry.Id) != &entry)
+            Log::Warning("[IconsConfig] Duplicate icon entry for {}, skipping.", entry.Id);
     for (const CurrencyIconEntry& entry : _currencyIcons)
         if (GetCurrencyEntry(entry.Currency) != &entry)
             Log::Warning("[IconsConfig] Duplicate currency entry for {}, skipping.", EnumName(entry.Currency));

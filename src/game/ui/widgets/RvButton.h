@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/common/Game.h"
 #include "game/ads/RVPlacement.h"
 #include "game/ads/RvRestoreInfo.h"
+#include "game/common/Game.h"
 
 namespace Vostrelin {
 

@@ -65,7 +65,8 @@ std::optional<PigFlightRuntimeConfig> BuildCityRuntime(const Pig& entry, const L
 }
 
 bool HasEffect(const Pig& entry, UpgradeEffectType effect, const LevelOf& levelOf) {
-    return std::ranges::any_of(entry.tracks, [&](const auto& track) { return track.HasEffect(effect, levelOf(track.category)); });
+    return std::ranges::any_of(entry.tracks,
+                               [&](const auto& track) { return track.HasEffect(effect, levelOf(track.category)); });
 }
 
 void ApplyPropeller(PigFlightRuntimeConfig& runtime, bool hasPropeller) {
@@ -76,7 +77,8 @@ void ApplyPropeller(PigFlightRuntimeConfig& runtime, bool hasPropeller) {
 }
 
 Engine::Vector3 CapVelocity(Engine::Vector3 velocity, float maxFlightSpeed, float maxFallSpeed) {
-    const auto level = Engine::ClampMagnitude(Engine::Vector2{velocity.x, velocity.z}, std::max(MinSpeedCap, maxFlightSpeed));
+    const auto level =
+        Engine::ClampMagnitude(Engine::Vector2{velocity.x, velocity.z}, std::max(MinSpeedCap, maxFlightSpeed));
     return {level.x, std::max(velocity.y, -std::max(MinSpeedCap, maxFallSpeed)), level.y};
 }
 

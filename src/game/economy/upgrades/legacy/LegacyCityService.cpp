@@ -15,7 +15,8 @@ namespace {
 LegacyCityPhysicsData LoadPhysics() {
     constexpr std::string_view Path = LegacyCityService::PhysicsResource;
     try {
-        if (Content::Exists(Path)) return FromJson<LegacyCityPhysicsData>(*Content::Document(Path), JsonForm::FieldBased, Path);
+        if (Content::Exists(Path))
+            return FromJson<LegacyCityPhysicsData>(*Content::Document(Path), JsonForm::FieldBased, Path);
     } catch (const JsonError& error) {
         Log::Error("[LegacyCity] Cannot parse Resources/LegacyCityPhysics: {}", error.what());
     }
@@ -31,8 +32,8 @@ void LegacyCityRemoteConfig::Describe(Fields& f) {
     f("economy", Economy);
 }
 
-LegacyCityService::LegacyCityService(SaveController& save, IRemoteConfigProvider& provider, MultiplayerMode& multiplayer,
-                                     Lazy<TournamentService> tournament)
+LegacyCityService::LegacyCityService(SaveController& save, IRemoteConfigProvider& provider,
+                                     MultiplayerMode& multiplayer, Lazy<TournamentService> tournament)
     : _save(save), _provider(provider), _multiplayer(multiplayer), _tournament(tournament) {
     RemoteConfigLoader::ConfigsFetched().Subscribe(this, [this] { _config.reset(); });
 }
@@ -44,9 +45,11 @@ void LegacyCityService::DecideOnce() {
     const int city = data.currentLevel;
     if (const auto* entry = data.totalFlights > 0 ? FindEnabled(city) : nullptr) {
         data.legacyCity = city;
-        Log::Info("[LegacyCity] Updated mid-city: city {} ({}) is finished on the 700303.9 physics and economy.", city, entry->levelConfig);
+        Log::Info("[LegacyCity] Updated mid-city: city {} ({}) is finished on the 700303.9 physics and economy.", city,
+                  entry->levelConfig);
     } else {
-        Log::Info("[LegacyCity] Nothing to finish the old way (flights {}, city {}, enabled {}).", data.totalFlights, city, Config().Enabled);
+        Log::Info("[LegacyCity] Nothing to finish the old way (flights {}, city {}, enabled {}).", data.totalFlights,
+                  city, Config().Enabled);
     }
     _save.SaveGame();
 }
@@ -60,7 +63,8 @@ const LegacyCityPhysicsData::Pig* LegacyCityService::ActivePig() {
     }
     // During a visit to an earlier city, it waits for the player's return.
     if (data.legacyCity != data.frontierLevel) {
-        Log::Info("[LegacyCity] Left city {} for {}: the new physics and economy from here on.", data.legacyCity, data.currentLevel);
+        Log::Info("[LegacyCity] Left city {} for {}: the new physics and economy from here on.", data.legacyCity,
+                  data.currentLevel);
         data.legacyCity = -1;
     }
     return nullptr;
@@ -69,7 +73,8 @@ const LegacyCityPhysicsData::Pig* LegacyCityService::ActivePig() {
 const LegacyCityRemoteConfig& LegacyCityService::Config() {
     if (!_config || _configFrozen != RemoteConfigSnapshot::IsFrozen()) {
         _configFrozen = RemoteConfigSnapshot::IsFrozen();
-        _config = _provider.TryGetRemoteConfig<LegacyCityRemoteConfig>(RemoteConfigKeys::LegacyCity).value_or(LegacyCityRemoteConfig{});
+        _config = _provider.TryGetRemoteConfig<LegacyCityRemoteConfig>(RemoteConfigKeys::LegacyCity)
+                      .value_or(LegacyCityRemoteConfig{});
     }
     return *_config;
 }
@@ -80,7 +85,8 @@ const LegacyCityPhysicsData& LegacyCityService::Physics() {
 }
 
 const LegacyCityPhysicsData::Pig* LegacyCityService::FindPhysics(std::string_view levelConfig) {
-    return levelConfig.empty() ? nullptr : FindBy(Physics().cities, levelConfig, &LegacyCityPhysicsData::Pig::levelConfig);
+    return levelConfig.empty() ? nullptr
+                               : FindBy(Physics().cities, levelConfig, &LegacyCityPhysicsData::Pig::levelConfig);
 }
 
 const LegacyCityPhysicsData::Pig* LegacyCityService::FindEnabled(int city) {
