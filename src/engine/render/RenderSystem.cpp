@@ -115,6 +115,7 @@ void RenderSystem::Collect(DrawList& list, LayerMask layers) const {
 }
 
 void RenderSystem::Submit(Renderer& renderer, DrawList& list) {
+    if (renderer.forcedOff) return;
     list.options = {renderer.castShadows, renderer.receiveShadows, renderer.sortingOrder};
     renderer.Submit(list);
 }

@@ -15,6 +15,8 @@ public:
     Material material;
     bool castShadows = true; ///< translucent materials never do
     bool receiveShadows = true;
+    /// Hides it without disabling it, so that it goes on running and still has bounds.
+    bool forcedOff = false;
     /// Among translucent things, and among the canvases of the interface, a higher order is drawn later.
     int sortingOrder = 0;
     /// Not drawn from further away. 0 leaves it to the pipeline, which drops what looks only a few pixels large.

@@ -63,10 +63,14 @@ private:
         Ref<Node> bone;
         Vector3 position;
         Quaternion rotation;
+
+        /// As the bone's local pose.
+        void Restore() const;
     };
 
     void OnCreate() override;
     void FixedUpdate() override;
+    void Update() override { UndoBlend(); }
 
     void PushOutOfEnvironment(const RigidBody& mainBody);
     std::optional<Vector3> DeepestPush(const RigidBody& mainBody);
@@ -74,10 +78,11 @@ private:
     float RagdollSpeed() const;
     void ApplyExtraGravity();
     bool IsHeldByRestSurface();
+    void UndoBlend() const;
     void StartRoll(Vector3 direction);
 
-    std::array<PigWing*, 2> Wings() const;
-    void DropWing(PigWing* wing, Vector3 velocity);
+    std::vector<PigWing*> Wings() const;
+    void DropWing(PigWing& wing, Vector3 velocity);
     void CollectFallingParts();
     void HoldPartsOffPig();
 
@@ -112,6 +117,7 @@ private:
     Vector3 _restNormal = VectorZero; ///< Zero without a rest surface.
 
     std::vector<BonePose> _blendFrom; ///< The first in world space, the others local.
+    std::vector<BonePose> _blendTo;
     std::optional<float> _blendStartTime;
     float _blendSeconds = 0;
 

@@ -24,6 +24,7 @@ private:
     Quaternion _startLocalRot = NoRotation;
     float _shakeIntensity = 0;
     float _time = 0;
+    bool _wasShaking = false;
 };
 
 } // namespace Vostrelin
