@@ -4,6 +4,8 @@
 #include "engine/scene/Layers.h"
 #include "game/common/Game.h"
 #include "game/flight/PigFlightConfig.h"
+#include "game/flight/body/PigAnimationTriggerType.h"
+#include "game/flight/body/outfit/PigOutfit.h"
 #include "game/flight/pig/CrashAnchors.h"
 #include "game/flight/pig/FinishTracker.h"
 #include "game/flight/pig/LaunchAssist.h"
@@ -27,6 +29,7 @@ namespace Vostrelin {
 class BuffService;
 class CameraController;
 class FlapsRotation;
+class LevelHolder;
 class NitroService;
 class PigAnimator;
 class PigHitPart;
@@ -47,6 +50,7 @@ enum class PigAnimationTriggerType;
 enum class UpgradeCategory;
 enum class UpgradeEffectType;
 struct PigFlightRuntimeConfig;
+struct SkinConfig;
 
 /// The flying pig: idle, seated on the slingshot, in flight, crashed or finished, and reset for the next attempt.
 /// Each section below has a source file of its own.
@@ -198,11 +202,29 @@ public:
 
     // Dressing: PigControllerDressing.cpp
 
+    /// Takes over an instance of the skin's template, in place of the skin worn so far and all that was on it.
+    void ApplySkin(SkinReferences& refs, const SkinConfig& skinConfig);
+    /// These do nothing without a template or a skin.
+    void SpawnLevelWings(const Template& wings);
+    void SpawnHelmet(const Template& helmet);
+    void SpawnShoes(const Template& shoe);
+    void SpawnSled(const Template& sled);
+    void ClearLevelWings();
+    void ClearSled();
+    /// Holds, whatever the upgrade level, until other wings are spawned.
+    void ApplyWingVariant(int index);
+    void RefreshWingVariants() const;
+    const Ref<WingsReferences>& CurrentWings() const { return _outfit.wings; }
+    bool HasPartEffect(UpgradeEffectType effect) const;
+    /// Empty when neither wings nor sled replace that trigger.
+    std::string GetAnimationOverride(PigAnimationTriggerType triggerType) const;
+    void SetLevelHolderToCraters(LevelHolder& levelHolder) const;
+    void SetBodyVisible(bool visible) const;
     /// Celebrates an upgrade.
     void PlayHeroicEffect(UpgradeCategory category);
+    /// Shows the parts that the upgrades have earned, and with `triggerAnimation` the idle pose that suits them.
     void CheckParts(bool triggerAnimation);
     void RefreshPartFlags();
-    std::string GetAnimationOverride(PigAnimationTriggerType triggerType) const;
     void RestoreLostWings();
     void RefreshNitroVisual();
     void ApplyBetterFlyWingScale();
@@ -304,6 +326,10 @@ private:
     float SkinScale() const;
     float VisualTopY() const;
 
+    // PigControllerDressing.cpp
+    void BindWings(Ref<WingsReferences> wings);
+    void TriggerIdlePoseIfChanged();
+
     // The template's.
     Ref<RigidBody> _rb;
     Ref<Node> _visualRoot; ///< Carries the roll, which is for show only.
@@ -342,6 +368,7 @@ private:
     std::vector<Ref<FlapsRotation>> _flaps;
     Ref<SledReferences> _sledReferences;
     Ref<Node> _sledRoot;
+    PigOutfit _outfit;
     PigPartFlags _parts;
     bool _forceWings = false;
     std::vector<Ref<WindBoost>> _activeWindZones;

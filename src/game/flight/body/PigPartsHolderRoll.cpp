@@ -1,9 +1,8 @@
-#include "game/flight/body/PigPartsHolder.h"
-
 #include "engine/core/Random.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "game/flight/body/PigPartsHolder.h"
 
 namespace Vostrelin {
 namespace {

@@ -1,9 +1,8 @@
-#include "game/flight/body/PigPartsHolder.h"
-
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/CrashBreakup.h"
+#include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
 #include "game/flight/body/wings/WingsReferences.h"

@@ -9,7 +9,7 @@ class CurrencyService;
 class SaveController;
 
 /// The skins that the player owns and the one being worn, kept in the main progress record.
-class SkinsService {
+class SkinsService : public Object {
 public:
     SkinsService(SkinsDatabase& database, CurrencyService& currencyService, SaveController& saveController,
                  AnalyticsService& analytics);
@@ -37,7 +37,7 @@ public:
     /// Does not check that the skin is owned.
     void Select(const std::string& skinId, const std::string& source = {});
     void ForceUnlock(const std::string& skinId);
-    void Lock(const std::string& skinId);
+    void Lock(std::string skinId);
 
     void Load();
     void Save();

@@ -32,7 +32,8 @@ float SpeedRotation::FollowBody() {
 }
 
 void SpeedRotation::UpdateParticleSystems(float speed) {
-    _particlesActive = _particlesActive ? speed >= _particleSpeedThresholdDisable : speed > _particleSpeedThresholdEnable;
+    _particlesActive =
+        _particlesActive ? speed >= _particleSpeedThresholdDisable : speed > _particleSpeedThresholdEnable;
     for (const auto& particles : _particleSystems) {
         if (particles->IsPlaying() == _particlesActive) continue;
         if (_particlesActive)

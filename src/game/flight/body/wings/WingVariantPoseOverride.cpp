@@ -79,7 +79,7 @@ std::optional<float> WingVariantPoseOverride::GetMinY() const {
     const Node& pig = _pigController->GetNode();
     std::optional<float> lowest;
     for (const MeshRenderer* mesh : GetNode().GetAllInChildren<MeshRenderer>(Search::IncludeInactive))
-        for (const Vector3 corner : mesh->LocalBounds().Corners()) {
+        for (const Vector3& corner : mesh->LocalBounds().Corners()) {
             const float height = Dot(mesh->GetNode().TransformPoint(corner) - pig.Position(), pig.Up()) / WingsScale();
             lowest = std::min(height, lowest.value_or(height));
         }

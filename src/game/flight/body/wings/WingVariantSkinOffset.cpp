@@ -34,7 +34,8 @@ void WingVariantSkinOffset::Refresh() {
 const WingVariantSkinOffset::SkinOffset* WingVariantSkinOffset::FindMatch() const {
     for (const Node* ancestor = GetNode().ParentPointer(); ancestor; ancestor = ancestor->ParentPointer())
         for (const SkinOffset& entry : _offsets)
-            if (!entry.skinNameContains.empty() && Strings::ContainsIgnoreCase(ancestor->Name(), entry.skinNameContains))
+            if (!entry.skinNameContains.empty() &&
+                Strings::ContainsIgnoreCase(ancestor->Name(), entry.skinNameContains))
                 return &entry;
     return nullptr;
 }

@@ -1,11 +1,10 @@
-#include "game/flight/body/wings/WingsReferences.h"
-
 #include "engine/render/Renderer.h"
 #include "engine/scene/Layers.h"
 #include "game/flight/body/wings/FlapsRotation.h"
 #include "game/flight/body/wings/ManyRigidbodiesPigHitPart.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/SpeedRotation.h"
+#include "game/flight/body/wings/WingsReferences.h"
 
 namespace Vostrelin {
 namespace {
