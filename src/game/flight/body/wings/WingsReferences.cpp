@@ -15,9 +15,28 @@ std::string FindOverride(const std::vector<AnimationOverride>& overrides, PigAni
     return {};
 }
 
+/// `"wings": [MODEL, ...]` makes a node the whole rig, with those models as its looks from level 1 up.
+Json ExpandWings(const Reader& models) {
+    Json rig{{"use", "actors/parts/wing_rig"}};
+    rig["WingsReferences"]["_useDifferentWingsUpgrade"] = true;
+    for (size_t level = 1; level <= models.Size(); ++level) {
+        Json pair{{"index", level}};
+        for (const auto& [side, bone] : {std::pair{"Left", "leftWing"}, std::pair{"Right", "rightWing"}}) {
+            const std::string name = fmt::format("{}Look{}", side, level);
+            const std::string model = fmt::format("{} part={}", models.Element(level - 1).AsString(), bone);
+            rig["set"][fmt::format("{}Part", side)]["children"].push_back(
+                {{"name", name}, {"active", level == 1}, {"model", model}});
+            pair[fmt::format("wing{}", side)] = name;
+        }
+        rig["WingsReferences"]["_wingVariants"].push_back(std::move(pair));
+    }
+    return rig;
+}
+
 } // namespace
 
 REGISTER_COMPONENT(WingsReferences);
+REGISTER_TEMPLATE_EXPANDER("wings", ExpandWings);
 
 void AnimationOverride::Describe(Fields& f) {
     f("triggerType", triggerType);
