@@ -97,7 +97,7 @@ void PigController::SpawnLevelWings(const Template& wings) {
     ClearMount(_wingsRoot);
     BindWings(PigAttachmentSpawner::Spawn(_wingsRoot, wings)->Require<WingsReferences>());
     CheckParts(false);
-    if (_buffService && _buffService->IsActive(BuffType::BetterFly)) ApplyBetterFlyWingScale();
+    if (_buffService && _buffService->IsBuffTypeActive(BuffType::BetterFly)) ApplyBetterFlyWingScale();
 }
 
 void PigController::ClearLevelWings() {

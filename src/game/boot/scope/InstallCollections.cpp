@@ -6,6 +6,7 @@
 #include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinsService.h"
 
 namespace Vostrelin {
 
@@ -21,6 +22,7 @@ void GameLifetimeScope::InstallCollections() {
     Singleton<PropsService>();
     Singleton<BundleService>();
     Singleton<SwagBoxService>();
+    Singleton<SkinsService>();
 }
 
 } // namespace Vostrelin

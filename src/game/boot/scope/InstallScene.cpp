@@ -6,6 +6,7 @@
 #include "game/economy/display/CurrencyDisplayConfig.h"
 #include "game/flight/presets/FlightPresetsDatabase.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/swag/skins/SkinsDatabase.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/fragments/FragmentsConfig.h"
 #include "game/ui/icons/IconsConfig.h"
@@ -32,6 +33,7 @@ void GameLifetimeScope::InstallScene() {
     Config<FlightPresetsDatabase>("config/flight_presets");
     Singleton<ScreenRegistry>();
     Singleton<PopupRegistry>();
+    Config<SkinsDatabase>("config/skins");
     Config<FragmentsConfig>("config/fragments");
 }
 
