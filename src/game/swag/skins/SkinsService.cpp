@@ -76,7 +76,7 @@ void SkinsService::Select(const std::string& skinId, const std::string& source) 
     Save();
     const SkinConfig& skin = GetSelectedSkin();
     Log::Info("[Skins] Selected: {}", skin.displayName);
-    _analytics.TrySendEvent(AnalyticsConstants::Skins::Changed,
+    _analytics.TrySendEvent(AnalyticsConstants::Events::Skins::Changed,
                             {{"skinId", _selectedSkinId},
                              {"previousSkinId", previous},
                              {"character", skin.character},
