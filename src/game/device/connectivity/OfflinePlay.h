@@ -10,6 +10,7 @@ class OfflinePlay {
 public:
     bool IsActive() const { return false; }
     void ShowDownloadNeeded() {}
+    void ShowFeatureLocked() {}
 };
 
 } // namespace Vostrelin

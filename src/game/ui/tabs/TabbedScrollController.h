@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/ui/controls/ScrollView.h"
+#include "game/common/Game.h"
+#include "game/ui/tabs/TabButtonController.h"
+#include "game/ui/tabs/TabController.h"
+
+namespace Vostrelin {
+
+/// A vertical scroll cut into sections, with buttons that jump to one and light up the one at the top.
+class TabbedScrollController : public Component {
+public:
+    /// Call once the sections are filled. Later calls do nothing.
+    Task<> InitializeAsync(CancellationToken ct);
+    /// After the content has changed. Does not scroll.
+    Task<> RefreshTabPositions();
+    Ref<TabController> GetTabById(std::string_view id) const;
+    void SetInertia(bool enabled) { _scrollView->inertia = enabled; }
+
+    void Describe(Fields& f) override;
+
+private:
+    void BindButtons();
+    void ComputeTabPositions();
+    void OnTabClicked(size_t index);
+    void SyncToScroll();
+    void SetActiveTab(size_t index);
+
+    Ref<ScrollView> _scrollView;
+    /// From top to bottom.
+    std::vector<Ref<TabController>> _tabs;
+    std::vector<Ref<TabButtonController>> _tabButtons;
+
+    // Both run parallel to the tabs. A position is the scroll's, with that tab at the top: 1 is the top of the content.
+    std::vector<Ref<TabButtonController>> _orderedButtons;
+    std::vector<float> _tabNormalizedPositions;
+    /// Where the latest click left the scroll; the clicked tab stays lit until it moves from there.
+    std::optional<float> _clickedPosition;
+    bool _initialized = false;
+};
+
+} // namespace Vostrelin

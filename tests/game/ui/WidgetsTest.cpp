@@ -1,0 +1,99 @@
+#include "engine/platform/Input.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/ui/layout/GridFillWidth.h"
+#include "game/ui/locator/WidgetLocator.h"
+#include "game/ui/tabs/TabbedScrollController.h"
+#include "game/ui/widgets/GreyedOutLook.h"
+#include "tests/support/EngineTest.h"
+
+namespace Vostrelin {
+namespace {
+
+class Widgets : public EngineTest {
+protected:
+    Ref<Node> OnCanvas(std::string_view json) {
+        const Ref<Node> node = Spawn(json, _canvas);
+        runtime.RunFor(0.05);
+        return node;
+    }
+
+private:
+    Ref<Node> _canvas = Spawn(R"({"Canvas":{}})");
+};
+
+TEST_F(Widgets, TabsJumpToTheirSectionAndFollowTheScroll) {
+    const Ref<Node> shop = OnCanvas(R"({"UiRect":{"size":[1000,1000]},
+        "TabbedScrollController":{"_scrollView":"Scroll","_tabs":["Hats","Shoes"],"_tabButtons":["ShoesTab","HatsTab"]},
+        "children":[
+          {"name":"Scroll","use":"ui/kit/scroll","set":{"Content":{"children":[
+            {"name":"Hats","UiRect":{"size":[900,1200]},"TabController":{"Id":"hats"}},
+            {"name":"Shoes","UiRect":{"size":[900,1500]},"TabController":{"Id":"shoes"}}]}}},
+          {"name":"HatsTab","use":"ui/kit/tab","UiRect":{"pos":[-200,600]},
+           "TabButtonController":{"Id":"hats","_button":".","_activeIndicator":"Selected"}},
+          {"name":"ShoesTab","use":"ui/kit/tab","UiRect":{"pos":[200,600]},
+           "TabButtonController":{"Id":"shoes","_button":".","_activeIndicator":"Selected"}}]})");
+    const auto lit = [&](std::string tab) { return shop->Find(tab + "/Selected")->IsActive(); };
+    const auto topOf = [&](const char* name) { return UiRect::Of(*shop->FindDescendant(name)).WorldCorners()[1].y; };
+    Await(shop->Require<TabbedScrollController>().InitializeAsync({}));
+    EXPECT_TRUE(lit("HatsTab") && !lit("ShoesTab"));
+
+    const Vector2 point = UiRect::Of(*shop->Find("ShoesTab")).ScreenCenter();
+    Input::SendPointerDown(0, point);
+    Input::SendPointerUp(0, point);
+    runtime.RunFor(0.1);
+    EXPECT_TRUE(lit("ShoesTab") && !lit("HatsTab"));
+    EXPECT_NEAR(topOf("Shoes"), topOf("Scroll"), 0.5f);
+
+    shop->GetInChildren<ScrollView>()->SetVerticalNormalizedPosition(0.9f);
+    runtime.RunFor(0.1);
+    EXPECT_TRUE(lit("HatsTab"));
+}
+
+TEST_F(Widgets, GreyingSparesTheLockAndIsUndoneExactly) {
+    const Ref<Node> button = OnCanvas(R"({"Image":{"greyscale":0.25},"GreyedOutLook":{"_lock":"Lock"},"children":[
+        {"name":"Label","Text":{"color":[1,0,0,0.5]}}, {"name":"Lock","active":false,"Image":{}}]})");
+    const Text& label = *button->GetInChildren<Text>();
+    button->Require<GreyedOutLook>().SetGreyed(true);
+    EXPECT_NEAR(label.GetColor().g, 0.254f, 0.001f);
+    EXPECT_TRUE(button->Find("Lock")->IsActive());
+    EXPECT_EQ(button->Find("Lock")->Require<Image>().Greyscale(), 0);
+
+    button->Require<GreyedOutLook>().SetGreyed(false);
+    EXPECT_EQ(label.GetColor(), (Color{1, 0, 0, 0.5f}));
+    EXPECT_EQ(button->Require<Image>().Greyscale(), 0.25f);
+}
+
+TEST_F(Widgets, TheLocatorFillsByExactClassAndStopsAtOtherOwners) {
+    const Ref<Node> card = OnCanvas(R"({"WidgetLocator":{"_onlyCached":false},"children":[
+        {"WidgetLocator":{},"children":[{"name":"Foreign","Text":{},"LevelWidget":{}}]},
+        {"children":[{"name":"Level","Text":{},"LevelWidget":{"_format":"{0} of {1}"}}]},
+        {"name":"Avatar","Image":{},"AvatarWidget":{}}]})");
+    WidgetsModelsContainer models;
+    models.Add<LevelWidget>(std::vector<std::string>{"3", "9"});
+    models.Add<AvatarWidget>(true);
+    card->Require<WidgetLocator>().SetWidgetsModels(models);
+    runtime.RunFrame();
+    EXPECT_EQ(card->FindDescendant("Level")->Require<Text>().GetText(), "3 of 9");
+    EXPECT_FALSE(card->Find("Avatar")->IsActive());
+}
+
+TEST_F(Widgets, RowsAndGridsShareOutTheirWidth) {
+    const std::pair<const char*, float> cases[] = {
+        {R"("EvenRowLayoutGroup":{})", 485},
+        {R"("BeautyGridLayoutGroup":{"cell":[300,100],"spacing":20,"_stretchPartialRow":true})", 460},
+        {R"("GridLayoutGroup":{"spacing":10,"constraint":"fixedColumnCount"},"GridFillWidth":{})", 158},
+    };
+    for (const auto& [layout, expectedWidth] : cases) {
+        const Ref<Node> row = OnCanvas(fmt::format(
+            R"({{"UiRect":{{"size":[1000,400]}},{},"children":[{{"UiRect":{{"size":[600,100]}}}},{{"UiRect":{{"size":[600,100]}}}}]}})",
+            layout));
+        if (auto* grid = row->Get<GridFillWidth>()) grid->Fit();
+        runtime.RunFrame();
+        EXPECT_NEAR(UiRect::Of(*row->Child(0)).Width() * row->Child(0)->LocalScale().x, expectedWidth, 0.01f) << layout;
+    }
+}
+
+} // namespace
+} // namespace Vostrelin
