@@ -18,7 +18,7 @@ struct GroundLayer {
 
     std::string name;
     Color color;
-    float friction = 0.3f; ///< along a sled's slide
+    float friction = 0.65f; ///< along a sled's slide
     float steering = 8;
 
     // Each rule is a least and a greatest value.
