@@ -49,7 +49,7 @@ void PigController::OnCreate() {
 void PigController::Update() {
     UpdateRecovery();
     _anchors.UpdateCameraAnchor(GetNode(), CrashedBody().Get());
-    if (!IsRaceBot()) UpdateMotionBlur();
+    if (!IsRaceBot()) UpdateSpeedEffects();
     if (!_flight.active) return;
     for (const Ref<FlapsRotation>& flap : _flaps)
         if (flap) flap->SetInput(_steering.Stick().y);
@@ -63,6 +63,7 @@ void PigController::LateUpdate() {
 void PigController::OnDestroy() {
     _finishFlowCts.Cancel();
     _dustCts.Cancel();
+    _flightSound.Stop();
     _anchors.Destroy();
 }
 
@@ -141,9 +142,17 @@ float PigController::PitchElevationDeg() const {
     return FlightModel::Elevation(_rb->Rotation());
 }
 
-void PigController::UpdateMotionBlur() const {
+/// The blur, and the rush of the air.
+void PigController::UpdateSpeedEffects() {
     constexpr float MaxFlightSpeed = 250;
-    Rendering::Settings().speedBlur = Clamp01(Velocity() / MaxFlightSpeed);
+    constexpr float FadeSeconds = 0.3f;
+    const float speed01 = Clamp01(Velocity() / MaxFlightSpeed);
+    Rendering::Settings().speedBlur = speed01;
+
+    if (!CanCrash() || !_baseConfig) return std::exchange(_flightSound, {}).Stop(FadeSeconds);
+    if (!_flightSound.IsPlaying()) _flightSound = Audio::Loop(_baseConfig->flightSound, 0);
+    _flightSound.SetVolume(Clamp01(2 * speed01));
+    _flightSound.SetPitch(Lerp(0.8f, 1.6f, speed01));
 }
 
 void PigController::TriggerIdleAnimation() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/audio/Audio.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Layers.h"
 #include "game/common/Game.h"
@@ -243,7 +244,7 @@ private:
     void LateUpdate() override;
     void OnDestroy() override;
     void OnBuffTypeActivated(BuffType type);
-    void UpdateMotionBlur() const;
+    void UpdateSpeedEffects();
     void TriggerFlightAnimation();
     void PlayLandSound() const;
     void PlayHaptic() const;
@@ -392,6 +393,7 @@ private:
     bool _boostHolding = false;
     bool _wasBossHit = false;
     bool _isScripted = false;
+    SoundHandle _flightSound;
     CancellationSource _dustCts;
     CancellationSource _finishFlowCts;
 };

@@ -1,0 +1,210 @@
+#include "engine/core/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Terrain.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/flight/PigBoundsChecker.h"
+#include "game/flight/body/CrashBreakup.h"
+#include "game/flight/bonus/NearCrashService.h"
+#include "game/flight/bonus/WindBoost.h"
+#include "game/flight/bonus/WindBoostService.h"
+#include "game/flight/model/FlightModel.h"
+#include "game/flight/sled/TerrainSurfaceDetector.h"
+#include "game/levels/PlayBoundsVolume.h"
+#include "tests/game/flight/FlightRig.h"
+
+namespace Vostrelin {
+namespace {
+
+using Events = std::vector<std::string>;
+
+class PigFlightTest : public FlightRig {
+protected:
+    /// Two wings, well into a level glide.
+    void GlideFrom(Vector3 position, float speed = 100) {
+        Seat(10);
+        pig->ResumeBotFlight(Origin + position, Euler(-3, 0, 0), Axis::Forward * speed, 5);
+    }
+};
+
+TEST_F(PigFlightTest, IsPulledGlidesCrashesStandsUpAndResetsTheSameTwice) {
+    std::vector<Vector3> ends;
+    for (int run = 0; run < 2; ++run) {
+        if (run > 0) SetUp();
+        const Vector3 home = pig->GetNode().Position();
+        Seat(10);
+        Pull(0.9f, 0.2f);
+        Game().Wait(4);
+        EXPECT_GT(HeightOverGround(), 10);
+        EXPECT_GT(pig->Glide01(), 0.7f);
+        EXPECT_LT(PigPosition().x, -5) << "a pull to the right aims left";
+
+        FlyToTheEnd();
+        EXPECT_TRUE(pig->CrashedBody());
+        Game().WaitUntil([&] { return pig->HasStoodUp(); }, "the pig to get up", 3);
+        ends.push_back(PigPosition());
+        EXPECT_NEAR(HeightOverGround(), 0.242, 0.05);
+        EXPECT_GT(pig->GetNode().Up().y, 0.98f);
+        Game().Wait(3);
+        EXPECT_EQ(events, (Events{"launch", "ground"}));
+
+        pig->ResetPigAfterFly();
+        Game().Wait(0.5);
+        EXPECT_EQ(pig->GetNode().Position(), home);
+        EXPECT_TRUE(pig->HasBothWings());
+        EXPECT_FALSE(pig->CrashedBody());
+    }
+    EXPECT_EQ(ends[0], ends[1]);
+}
+
+TEST_F(PigFlightTest, TheBodyFollowsTheFlightModelStepForStep) {
+    GlideFrom({0, 50, 100});
+    const FlightModel model(*pig->Config());
+    FlightState state{
+        .position = pig->Body().Position(), .velocity = {0, 0, 100}, .rotation = Euler(-3, 0, 0), .time = 5};
+    const float start = Time::FixedNow();
+    Game().Wait(3);
+    for (int step = RoundToInt((Time::FixedNow() - start) / 0.02f); step > 0; --step)
+        model.Step(state, {0, 0}, false, {}, 0.02f);
+    EXPECT_LT(Distance(pig->Body().Position(), state.position), 0.05f);
+}
+
+TEST_F(PigFlightTest, ThePullIsAShareOfTheWindowAndAShortOneEasesBack) {
+    uint64_t perfectCoins = 0;
+    slingshot->OnPerfectShot.Subscribe(this, [&](uint64_t coins) { perfectCoins += coins; });
+    Seat(0);
+    Pull(0.38f);
+    Game().Wait(0.5);
+    EXPECT_EQ(events, Events{});
+    EXPECT_FLOAT_EQ(slingshot->Pull01(), 0.25f);
+
+    Screen::SetSize(1080, 1920);
+    Pull(0.6f);
+    EXPECT_NEAR(pig->LaunchPull01(), 0.6, 0.01);
+    Seat(0);
+    Pull(1.2f, 0.1f);
+    EXPECT_EQ(perfectCoins, 0u);
+    Seat(0);
+    Pull(1.2f, 0.02f);
+    EXPECT_EQ(perfectCoins, 100u);
+}
+
+TEST_F(PigFlightTest, UpgradesCarryThePigFromASledRideToTheFinish) {
+    const struct {
+        int level;
+        float least, most;
+    } cases[] = {{0, 200, 700},    {4, 500, 1100},   {5, 700, 1300},  {9, 1100, 1900},
+                 {10, 1700, 3000}, {20, 3500, 5800}, {30, 5800, 8000}};
+    pig->SetupSledSurface(terrain->GetNode().Add<TerrainSurfaceDetector>(),
+                          {std::make_shared<SurfaceProfile>(SurfaceProfile{.forwardFriction = 0.5f})});
+    float previous = 0;
+    for (const auto& c : cases) {
+        Seat(c.level, c.level);
+        Random::Shared() = RandomGenerator(7);
+        Pull(1.1f);
+        const float metres = FlyToTheEnd();
+        EXPECT_GT(metres, std::max(c.least, previous)) << "level " << c.level;
+        EXPECT_LT(metres, c.most) << "level " << c.level;
+        previous = metres;
+    }
+}
+
+TEST_F(PigFlightTest, KeysSteerAndPullingUpTooLongStalls) {
+    GlideFrom({0, 100, 100});
+    Input::SendKey(Key::D, true);
+    Game().Wait(0.6);
+    Input::SendKey(Key::D, false);
+    Game().Wait(0.5);
+    EXPECT_GT(pig->VelocityVector().x, 20);
+    EXPECT_GT(pig->JoystickUsageSeconds(), 0.5f);
+
+    Input::SendKey(Key::Down, true);
+    Game().Wait(0.4);
+    EXPECT_LT(pig->StressLevel01(), 2.5f * pig->Config()->stallAngleRad) << "a tap does not stall";
+    Game().Wait(1.8);
+    EXPECT_NEAR(pig->PitchElevationDeg(), 69, 1.5);
+    EXPECT_EQ(pig->Stall01(), 1);
+}
+
+TEST_F(PigFlightTest, AClippedWingTearsOffAndPaysNothingWhileANearMissPays) {
+    auto& bonus = Get<NearCrashService>();
+    bonus.RegisterDetector(pig->NearCrashDetector());
+    AddBox("Obstacle", {-3.9f, 50, 130}, {1, 60, 6});
+    AddBox("Obstacle", {2.1f, 50, 170}, {2, 60, 8});
+    GlideFrom({0, 50, 100});
+    Game().Wait(1.2);
+    EXPECT_EQ(pig->WingCount(), 1);
+    EXPECT_FALSE(pig->CanUseNitro());
+    EXPECT_EQ(events, Events{"launch"});
+    bonus.NotifyPerfectShot(100);
+    EXPECT_EQ(bonus.TakeCoins(), 150u);
+    EXPECT_EQ(bonus.TakeCoins(), 0u);
+}
+
+TEST_F(PigFlightTest, APigThatHitsAWallDropsToItsFoot) {
+    AddBox("Obstacle", {0, 0, 150}, {50, 200, 1});
+    GlideFrom({0, 20, 100}, 200);
+    FlyToTheEnd();
+    EXPECT_GT(HeightOverGround(), 20);
+    Await(pig->WaitForBodyToLandAsync());
+    EXPECT_LT(HeightOverGround(), 2);
+    EXPECT_NEAR(PigPosition().z, 148, 2);
+    Game().Wait(3);
+    EXPECT_EQ(events, (Events{"launch", "ground"}));
+}
+
+TEST_F(PigFlightTest, EveryHitEndsTheFlightOnceAndPutsTheNitroOut) {
+    for (const bool breakup : {true, false})
+        for (const bool boss : {true, false}) {
+            GlideFrom({0, 10, 100});
+            CrashBreakup::Set(breakup);
+            pig->SetBoostHolding(true);
+            Game().Wait(0.2);
+            ASSERT_TRUE(pig->IsBoostActive());
+            EXPECT_NEAR(pig->BoostEnergy01(), 0.8, 0.03);
+
+            pig->OnProjectileHit(boss, false);
+            pig->OnProjectileHit(boss, false);
+            EXPECT_FALSE(pig->IsBoostActive());
+            EXPECT_EQ(pig->WasBossHitThisFlight(), boss);
+            Game().Wait(2);
+            EXPECT_EQ(events, (Events{"launch", "hit", "ground"}));
+        }
+}
+
+TEST_F(PigFlightTest, TheBoundsEndAFlightAndAFinishGateWinsIt) {
+    auto& bounds = pig->GetNode().Require<PigBoundsChecker>();
+    bounds.Init({.MinX = 0, .MaxX = 9000, .MaxZ = 150});
+    GlideFrom({0, 50, 100});
+    EXPECT_NEAR(FlyToTheEnd(), 450, 10);
+    EXPECT_EQ(events, (Events{"launch", "hit", "ground"}));
+
+    bounds.Clear();
+    pig->SetFinishGates({FinishGate(AddBox("Finish", {0, 0, 200}, {200, 400, 0.2f}, true)->Require<BoxCollider>())});
+    Seat(10);
+    Pull();
+    FlyToTheEnd();
+    EXPECT_GT(pig->FlightTimeMs(), 1500);
+    EXPECT_NE(pig->FlightTimeMs() % 20, 0) << "the timer stops within a step";
+    Game().Wait(3);
+    EXPECT_TRUE(pig->CrashedBody());
+    EXPECT_EQ(events, (Events{"launch", "finish"}));
+}
+
+TEST_F(PigFlightTest, AWindZonePushesAndPaysByTheSecond) {
+    auto& wind = Get<WindBoostService>();
+    const Ref<Node> zone = Instantiate(Template("actors/wind_zone"), Origin + Vector3{0, 50, 210}, NoRotation);
+    zone->SetLocalScale({4, 4, 2});
+    zone->Require<WindBoost>().Init(pig);
+    zone->Require<WindBoost>().SetService(&wind);
+    GlideFrom({0, 50, 100}, 80);
+    Game().WaitUntil([&] { return PigPosition().z > 290; }, "the zone's end");
+    EXPECT_GT(pig->Velocity(), 120);
+    Game().Wait(2);
+    EXPECT_EQ(wind.TakeCoins(), 20u);
+}
+
+} // namespace
+} // namespace Vostrelin
