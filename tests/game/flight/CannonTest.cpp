@@ -1,0 +1,49 @@
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/Input.h"
+#include "engine/render/effects/LineRenderer.h"
+#include "game/flight/cannon/CannonController.h"
+#include "game/flight/cannon/CannonProjectile.h"
+#include "game/flight/cannon/SimplifiedPigController.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Near.h"
+
+namespace Vostrelin {
+namespace {
+
+using CannonTest = EngineTest;
+
+TEST_F(CannonTest, ADragAimsAndLettingGoFiresOnePigThatSticksWhereItLands) {
+    const auto ground = Spawn(R"({"tag": "Ground", "position": [0, -1, 0], "BoxCollider": {"size": [400, 2, 400]}})");
+    const auto cannon = Instantiate<CannonController>(Template("actors/cannon"));
+    std::vector<Ref<CannonProjectile>> shots;
+    cannon->OnProjectileFired.Subscribe(this, [&](CannonProjectile& shot) { shots.emplace_back(shot); });
+    const auto dragUp = [&](float pixels) {
+        Input::SendPointerDown(0, {100, 100});
+        runtime.RunFrame();
+        Input::SendPointerMove(0, {100, 100 + pixels});
+        runtime.RunFrame();
+        Input::SendPointerUp(0, {100, 100 + pixels});
+        runtime.RunFrame();
+    };
+
+    dragUp(100);
+    EXPECT_FLOAT_EQ(cannon->CurrentAngle(), 75);
+    EXPECT_EQ(cannon->GetNode().GetInChildren<LineRenderer>()->points.size(), 40u);
+    dragUp(100); // The barrel is still empty.
+    EXPECT_FLOAT_EQ(cannon->CurrentAngle(), 85);
+    ASSERT_EQ(shots.size(), 1u);
+    EXPECT_TRUE(runtime.RunUntil([&] { return shots[0]->GetNode().Parent() == ground; }));
+    EXPECT_NEAR(shots[0]->GetNode().Position().z, 33, 3);
+}
+
+TEST_F(CannonTest, TheSimplifiedPigIsBrakedByHalfItsWeightInADive) {
+    const auto pig = Spawn(R"({"RigidBody": {"mass": 1, "linearDamping": 0}, "SphereCollider": {},
+                               "SimplifiedPigController": {"_rb": ".", "_liftPower": 0}})");
+    const Vector3 dive = Normalized(Vector3{0, -1, 1});
+    pig->Require<SimplifiedPigController>().Launch(dive, 10);
+    Await(NextPhysicsStep());
+    EXPECT_TRUE(Near(pig->Require<RigidBody>().Velocity(), dive * 10.0f + (Axis::Down - dive * 0.5f) * 9.81f * 0.02f));
+}
+
+} // namespace
+} // namespace Vostrelin

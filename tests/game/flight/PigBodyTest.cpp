@@ -1,0 +1,239 @@
+#include "engine/animation/Animator.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/effects/TrailRenderer.h"
+#include "engine/scene/Scene.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/economy/upgrades/UpgradeEffectType.h"
+#include "game/flight/PigController.h"
+#include "game/flight/body/CrashBreakup.h"
+#include "game/flight/body/CrashInertia.h"
+#include "game/flight/body/PigPartsHolder.h"
+#include "game/flight/body/wings/PigWing.h"
+#include "game/flight/body/wings/WingsReferences.h"
+#include "game/hazards/craters/TerrainCrater.h"
+#include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinReferences.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Near.h"
+
+namespace Vostrelin {
+namespace {
+
+using Effect = UpgradeEffectType;
+
+/// A dressed pig with every part, above flat ground.
+class PigBodyTest : public EngineTest {
+protected:
+    PigBodyTest() {
+        CrashBreakup::Set(true);
+        config->wingVisualLevel = 2;
+        pig->ConfigureAsRaceBot(config, {Effect::WingLeft, Effect::WingRight, Effect::Tail, Effect::Propeller,
+                                         Effect::Flaps, Effect::SideWings, Effect::Hat, Effect::Shoe});
+        Wear(*pig, "config/skins/pig");
+    }
+
+    static void Wear(PigController& wearer, std::string_view skinPath) {
+        const auto skin = Content::Load<SkinConfig>(skinPath);
+        wearer.ApplySkin(*Instantiate<SkinReferences>(skin->skinPrefab), *skin);
+        wearer.SpawnLevelWings(Template("actors/wings/farm"));
+        wearer.SpawnHelmet(Template("actors/helmets/classic"));
+        wearer.SpawnShoes(Template("actors/shoes/classic"));
+        wearer.CheckParts(true);
+    }
+
+    /// The player's pig, which unlike a bot goes limp and makes craters.
+    PigController& SpawnPlayer(Vector3 position) {
+        pig->GetNode().DestroyImmediate();
+        pig = Instantiate(Template("actors/pig"), position, NoRotation)->Require<PigController>();
+        pig->OnRuntimeConfigUpdated(config);
+        Wear(*pig, "config/skins/pig");
+        return *pig;
+    }
+
+    PigPartsHolder& Parts() const { return *pig->SkinRefs()->PigPartsHolder(); }
+    Ref<Node> Find(std::string_view name) const { return pig->GetNode().FindDescendant(name); }
+    bool Shows(std::string_view name) const { return Find(name) && Find(name)->IsActive(); }
+
+    /// Every node of the wing rig, in order, with its scale.
+    std::string DescribeRig() const {
+        std::string text;
+        pig->CurrentWings()->GetNode().Walk(
+            [&](Node& node) { text += fmt::format("{} {:.2f}\n", node.Path(), node.LocalScale().x); });
+        return text;
+    }
+
+    Ref<Node> ground =
+        Spawn(R"({"tag": "Ground", "layer": "Ground", "position": [0, -5, 0], "BoxCollider": {"size": [900, 10, 900]}})");
+    std::shared_ptr<PigFlightRuntimeConfig> config = std::make_shared<PigFlightRuntimeConfig>();
+    Ref<PigController> pig = Instantiate(Template("actors/pig"), {0, 40, 0}, NoRotation)->Require<PigController>();
+};
+
+TEST_F(PigBodyTest, TheLookFollowsEffectsAndLevelsUnlessAVariantIsForced) {
+    EXPECT_TRUE(Shows("LeftLook2") && Shows("Tail") && Shows("pot") && Shows("socks"));
+    EXPECT_FALSE(Shows("LeftLook1") || Shows("LeftBreaker"));
+
+    config->wingVisualLevel = 4;
+    config->helmetVisualLevel = 70;
+    config->shoeVisualLevel = -3;
+    pig->ApplyWingVariant(3);
+    pig->CheckParts(false);
+    EXPECT_TRUE(Shows("RightLook3") && Shows("socks"));
+    EXPECT_TRUE(Find("hat")->FindDescendant("golden")->IsActive());
+    EXPECT_FALSE(Shows("RightLook4") || Shows("pot"));
+
+    Wear(*pig, "config/skins/goat");
+    runtime.RunFrame();
+    EXPECT_TRUE(Shows("RightLook4"));
+    EXPECT_EQ(pig->GetNode().GetAllInChildren<SkinReferences>(Search::IncludeInactive).size(), 1u);
+}
+
+TEST_F(PigBodyTest, OnlyAWinglessPigKeepsItsSled) {
+    pig->SpawnSled(Template("actors/sleds/trough"));
+    pig->CheckParts(true);
+    runtime.RunFrame();
+    EXPECT_FALSE(Find("trough"));
+
+    pig->ConfigureAsRaceBot(config, {});
+    pig->SpawnSled(Template("actors/sleds/trough"));
+    pig->CheckParts(true);
+    runtime.RunFor(0.5);
+    EXPECT_TRUE(Shows("trough"));
+    EXPECT_FALSE(Shows("leftWing"));
+    EXPECT_TRUE(pig->SkinRefs()->Animator()->IsInState("SitHold"));
+}
+
+TEST_F(PigBodyTest, AClippedWingTearsOffAndComesBackOnReset) {
+    const std::string whole = DescribeRig();
+    const Ref<Node> wingPart = Find("RightPart");
+    Spawn(R"({"tag": "Obstacle", "layer": "Obstacle", "position": [3.6, 40, 20], "BoxCollider": {"size": [4, 40, 8]}})");
+    pig->ResumeBotFlight({0, 40, 0}, NoRotation, {0, 0, 80}, 5);
+
+    ASSERT_TRUE(runtime.RunUntil([&] { return pig->LostWingInFlight(); }, 1));
+    EXPECT_EQ(pig->WingCount(), 1);
+    EXPECT_FALSE(wingPart->Parent());
+    EXPECT_FALSE(Find("RightSideWing") || Find("RightPropeller"));
+    EXPECT_TRUE(Shows("LeftSideWing") && Shows("LeftPropeller") && Shows("Tail"));
+    runtime.RunFor(0.5);
+    EXPECT_GT(pig->GetNode().Position().z, 30) << "the pig flies on";
+
+    const auto debris = pig->CurrentWings()->TornOffBodies();
+    pig->ResetPigAfterFly();
+    runtime.RunFor(0.5);
+    EXPECT_TRUE(pig->HasBothWings());
+    EXPECT_EQ(DescribeRig(), whole);
+    EXPECT_TRUE(Near(wingPart->LocalPosition(), VectorZero));
+    EXPECT_EQ(std::ranges::count(debris, Ref<RigidBody>()), 3);
+}
+
+TEST_F(PigBodyTest, WreckageGoesWithItsRig) {
+    const Ref<Node> wingPart = Find("LeftPart"), tail = Find("Tail");
+    Parts().BreakApart({0, 0, 10});
+    runtime.RunFor(0.2);
+    EXPECT_GT(Distance(tail->Position(), pig->GetNode().Position()), 0.5f);
+    pig->SpawnLevelWings(Template("actors/wings/island"));
+    runtime.RunFor(0.1);
+    EXPECT_FALSE(wingPart || tail);
+}
+
+TEST_F(PigBodyTest, TheRagdollFallsRestsAndBlendsBack) {
+    SpawnPlayer({0, 4, 0}).GetNode().SetEulerAngles({20, 0, 70});
+    const Vector3 hipsAtRest = Find("hips")->LocalPosition();
+    Parts().SetFallGravityScale(3);
+    pig->ActivateRagdoll();
+    ASSERT_EQ(Parts().RagdollBodies().size(), 11u);
+    ASSERT_TRUE(runtime.RunUntil([&] { return Parts().RagdollBodies()[0]->IsKinematic(); }, 5));
+    const Vector3 lying = Find("head")->Position();
+    EXPECT_NEAR(lying.y, 0.5f, 0.35f);
+    EXPECT_LT(Distance(lying, Find("hips")->Position()), 0.9f);
+
+    pig->RagdollThenStandUp();
+    Vector3 head = lying;
+    for (int frame = 0; frame < 150; ++frame) {
+        runtime.RunFrame();
+        ASSERT_LT(Distance(std::exchange(head, Find("head")->Position()), Find("head")->Position()), 0.25f) << frame;
+    }
+    EXPECT_TRUE(pig->HasStoodUp());
+    EXPECT_NEAR(head.y, 0.8f, 0.1f);
+    EXPECT_TRUE(Near(Find("hips")->LocalPosition(), hipsAtRest, 0.1f));
+}
+
+TEST_F(PigBodyTest, ARagdollIsPushedOutOfTheGroundAndARollEndsTidily) {
+    SpawnPlayer({0, -0.2f, 0});
+    const Ref<Node> sphere = Find("RollSphere");
+    const Task<> roll = Parts().RollRagdollAsync(pig->Body(), {});
+    EXPECT_GT(Find("leftFrontShin")->Position().y, 0.15f);
+    Await(roll);
+    EXPECT_GT(Parts().RagdollRoot()->Position().z, 2);
+    EXPECT_TRUE(Find("RollSphere") == sphere && !sphere->IsActive());
+}
+
+TEST_F(PigBodyTest, ANoseDiveCracksTheGroundAndSticksWhileABellyLandingGoesLimp) {
+    Collision touch;
+    touch.contactCount = 1;
+    for (const auto& [pitch, speed, scale, sticks] :
+         {std::tuple{50.0f, 30.0f, 1.375f, true}, std::tuple{0.0f, 200.0f, 1.9f, false}}) {
+        Node& node = SpawnPlayer({pitch, 0.7f, 0}).GetNode();
+        node.SetEulerAngles({pitch, 0, 0});
+        node.Require<TerrainCrater>().CreatePigCrater(*pig, node.Forward() * speed, touch, speed);
+        runtime.RunFor(0.15);
+
+        EXPECT_EQ(Parts().IsRagdollActive(), !sticks);
+        EXPECT_EQ(Approximately(node.Forward().y, -1.0f), sticks);
+        const Ref<Node> crack = GetSystem<Scene>().Roots().back().get();
+        EXPECT_NEAR(crack->LocalScale().x, scale, 1e-4f);
+        EXPECT_TRUE(Near(WithZ(crack->Position(), 0), {pitch, 0.15f, 0}));
+    }
+}
+
+TEST_F(PigBodyTest, WindTrailsKeepTheirLengthAcrossAShortGap) {
+    SkinReferences& skin = *pig->SkinRefs();
+    const float& length = Find("WindLeft")->Require<TrailRenderer>().time;
+    skin.EnableWindTrails();
+    runtime.RunFor(0.4);
+    skin.DisableWindTrails();
+    runtime.RunFor(0.4);
+    skin.EnableWindTrails();
+    runtime.RunFor(1.5);
+    EXPECT_FLOAT_EQ(length, 0.1f);
+    skin.DisableWindTrails();
+    runtime.RunFor(1.5);
+    EXPECT_FLOAT_EQ(length, 0);
+}
+
+TEST_F(PigBodyTest, PoseOverridesHoldWhileAnyIsShown) {
+    const auto rig = Spawn(R"({"WingsReferences": {"_animationOverrides": [{"triggerType": "Idle", "overrideTrigger": "Sit"}]},
+        "children": [{"WingVariantPoseOverride": {}}, {"WingVariantPoseOverride": {"_useOwnOverrides": true,
+                      "_ownOverrides": [{"triggerType": "Idle", "overrideTrigger": "Lie"}]}}]})");
+    const auto idle = [&] { return rig->Require<WingsReferences>().GetAnimationOverride(PigAnimationTriggerType::Idle); };
+    EXPECT_EQ(idle(), "Lie");
+    rig->Child(1)->SetActive(false);
+    EXPECT_EQ(idle(), "Sit");
+    rig->Child(0)->SetActive(false);
+    EXPECT_EQ(idle(), "");
+}
+
+TEST_F(PigBodyTest, GrowthNeverCompounds) {
+    const auto skin = Spawn(R"({"skin": "goat", "SkinReferences": {"_growBoneSteps": [
+        {"bones": ["hat"], "gain": 0.1}, {}, {"shape": "horns", "bones": ["hat"], "gain": 0.3}]}})");
+    auto& rig = skin->Require<SkinReferences>();
+    for (const auto& [level, legs, scale] :
+         {std::tuple{1, 50.0f, 1.1f}, std::tuple{3, 100.0f, 1.3f}, std::tuple{0, 0.0f, 1.0f}}) {
+        rig.ApplyUpgradeLevel(level);
+        EXPECT_FLOAT_EQ(rig.BodyRenderer()->BlendShapeWeight(0), legs);
+        EXPECT_FLOAT_EQ(rig.Hat()->LocalScale().x, scale);
+    }
+    EXPECT_EQ(rig.GetUpgradedShape(2), "legs");
+    EXPECT_EQ(rig.GetUpgradedShape(3), "horns");
+    EXPECT_FALSE(rig.GetUpgradedShape(5));
+}
+
+TEST(CrashInertiaTest, TellsWallsFromFloorsAndKeepsWhatSlidesAlong) {
+    EXPECT_FALSE(CrashInertia::IsWall({0, 1, 1}) || CrashInertia::IsWall(VectorZero));
+    EXPECT_TRUE(CrashInertia::IsWall({0, 1, 1.1f}) && !CrashInertia::IsSheer({0, 1, 1.1f}));
+    EXPECT_TRUE(Near(CrashInertia::AfterImpact({3, -4, 0}, {0, 9, 0}, 2), {3, 0, 0}));
+    EXPECT_TRUE(Near(CrashInertia::AfterImpact({3, 4, 0}, {0, 9, 0}, 0.5f), {1.5f, 2, 0}));
+}
+
+} // namespace
+} // namespace Vostrelin
