@@ -63,8 +63,8 @@ protected:
         return text;
     }
 
-    Ref<Node> ground =
-        Spawn(R"({"tag": "Ground", "layer": "Ground", "position": [0, -5, 0], "BoxCollider": {"size": [900, 10, 900]}})");
+    Ref<Node> ground = Spawn(
+        R"({"tag": "Ground", "layer": "Ground", "position": [0, -5, 0], "BoxCollider": {"size": [900, 10, 900]}})");
     std::shared_ptr<PigFlightRuntimeConfig> config = std::make_shared<PigFlightRuntimeConfig>();
     Ref<PigController> pig = Instantiate(Template("actors/pig"), {0, 40, 0}, NoRotation)->Require<PigController>();
 };
@@ -106,7 +106,8 @@ TEST_F(PigBodyTest, OnlyAWinglessPigKeepsItsSled) {
 TEST_F(PigBodyTest, AClippedWingTearsOffAndComesBackOnReset) {
     const std::string whole = DescribeRig();
     const Ref<Node> wingPart = Find("RightPart");
-    Spawn(R"({"tag": "Obstacle", "layer": "Obstacle", "position": [3.6, 40, 20], "BoxCollider": {"size": [4, 40, 8]}})");
+    Spawn(
+        R"({"tag": "Obstacle", "layer": "Obstacle", "position": [3.6, 40, 20], "BoxCollider": {"size": [4, 40, 8]}})");
     pig->ResumeBotFlight({0, 40, 0}, NoRotation, {0, 0, 80}, 5);
 
     ASSERT_TRUE(runtime.RunUntil([&] { return pig->LostWingInFlight(); }, 1));
@@ -202,10 +203,13 @@ TEST_F(PigBodyTest, WindTrailsKeepTheirLengthAcrossAShortGap) {
 }
 
 TEST_F(PigBodyTest, PoseOverridesHoldWhileAnyIsShown) {
-    const auto rig = Spawn(R"({"WingsReferences": {"_animationOverrides": [{"triggerType": "Idle", "overrideTrigger": "Sit"}]},
+    const auto rig =
+        Spawn(R"({"WingsReferences": {"_animationOverrides": [{"triggerType": "Idle", "overrideTrigger": "Sit"}]},
         "children": [{"WingVariantPoseOverride": {}}, {"WingVariantPoseOverride": {"_useOwnOverrides": true,
                       "_ownOverrides": [{"triggerType": "Idle", "overrideTrigger": "Lie"}]}}]})");
-    const auto idle = [&] { return rig->Require<WingsReferences>().GetAnimationOverride(PigAnimationTriggerType::Idle); };
+    const auto idle = [&] {
+        return rig->Require<WingsReferences>().GetAnimationOverride(PigAnimationTriggerType::Idle);
+    };
     EXPECT_EQ(idle(), "Lie");
     rig->Child(1)->SetActive(false);
     EXPECT_EQ(idle(), "Sit");

@@ -23,8 +23,8 @@ Task<> PigPartsHolder::RollRagdollAsync(Ref<RigidBody> mainBody, CancellationTok
     const Ref<Node> sphere = _rollSphereRb->GetNode();
     const Ref<Node> parent = sphere->Parent();
     const Vector3 localPosition = sphere->LocalPosition();
-    sphere->SetParent({});
     ToggleRagdoll(*mainBody, true);
+    sphere->SetParent({}); // Only now, so that it has been pushed out of the scenery with the body.
 
     const Vector3 direction = RollDirection(mainBody->GetNode());
     StartRoll(direction);

@@ -52,8 +52,8 @@ void SimplifiedPigController::FixedUpdate() {
     _rb->SetVelocity(ClampMagnitude(_rb->Velocity(), _maxSpeed));
     Quaternion rotation = Steered(_rb->Rotation(), Input::Axes());
     if (_autoStabilize)
-        rotation = Slerp(rotation, LookRotation(WithY(rotation * Axis::Forward, 0)),
-                         Time::DeltaTime() * _stabilizationSpeed);
+        rotation =
+            Slerp(rotation, LookRotation(WithY(rotation * Axis::Forward, 0)), Time::DeltaTime() * _stabilizationSpeed);
     _rb->SetRotation(rotation);
 }
 
