@@ -174,6 +174,10 @@ void PigController::PlaySound(std::string_view sound) const {
     if (!IsRaceBot()) Audio::Play(sound);
 }
 
+void PigController::PlayPlusOneAnimation(const Sprite& icon) const {
+    _pigAnimationRuby->Play(icon);
+}
+
 void PigController::PlayLandSound() const {
     if (_baseConfig) PlaySound(_baseConfig->landSound);
 }

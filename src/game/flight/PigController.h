@@ -91,6 +91,7 @@ public:
     void OnRuntimeConfigUpdated(const std::shared_ptr<PigFlightRuntimeConfig>& config);
     void TriggerIdleAnimation();
     void PlaySound(std::string_view sound) const;
+    void PlayPlusOneAnimation(const Sprite& icon) const;
 
     const std::shared_ptr<PigFlightRuntimeConfig>& Config() const { return _config; }
     const Asset<PigFlightConfig>& BaseConfig() const { return _baseConfig; }
