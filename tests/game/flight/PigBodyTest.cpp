@@ -162,6 +162,7 @@ TEST_F(PigBodyTest, TheRagdollFallsRestsAndBlendsBack) {
 TEST_F(PigBodyTest, ARagdollIsPushedOutOfTheGroundAndARollEndsTidily) {
     SpawnPlayer({0, -0.2f, 0});
     const Ref<Node> sphere = Find("RollSphere");
+    pig->SkinRefs()->Animator()->SetEnabled(false);
     const Task<> roll = Parts().RollRagdollAsync(pig->Body(), {});
     EXPECT_GT(Find("leftFrontShin")->Position().y, 0.15f);
     Await(roll);

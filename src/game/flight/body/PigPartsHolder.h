@@ -34,7 +34,7 @@ public:
     void RestBodyOn(Vector3 point, Vector3 normal);
     /// Moves the model out of what it struck. Call it before the ragdoll is switched on.
     void ResolveRagdollPenetration(Ref<Collider> impactCollider, Vector3 contactNormal);
-    /// Rolls the limp body forward on the roll sphere until that settles.
+    /// Rolls the limp body forward on the roll sphere until that settles. As for any ragdoll, stop the animator first.
     Task<> RollRagdollAsync(Ref<RigidBody> mainBody, CancellationToken ct);
 
     // Standing up
