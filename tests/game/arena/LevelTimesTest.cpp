@@ -1,0 +1,41 @@
+#include "game/arena/FlightTimer.h"
+#include "game/arena/LevelTimeRecords.h"
+
+#include <gtest/gtest.h>
+
+namespace Vostrelin {
+namespace {
+
+TEST(LevelTimes, TheTimerStopsWithinTheLastStep) {
+    for (const auto& [fraction, ms] : {std::pair{0.25f, 985}, {-3.0f, 980}, {9.0f, 1080}, {NAN, 1000}}) {
+        FlightTimer timer;
+        timer.Start();
+        for (int step = 0; step < 50; ++step)
+            timer.Tick(0.02f);
+        timer.StopAt(fraction, 0.02f);
+        timer.StopAt(0, 0.02f);
+        EXPECT_EQ(timer.ElapsedMs(), ms);
+    }
+    EXPECT_EQ(FlightTimer::CrossingFraction(10, 12, 11), 0.5f);
+    EXPECT_EQ(FlightTimer::CrossingFraction(12, 10, 11), 1);
+}
+
+TEST(LevelTimes, ARecordIsSentOnceAndStartsOverOnANewCourse) {
+    using namespace LevelTimeRecords;
+    LevelTimeRecord record;
+    EXPECT_TRUE(ApplyFlight(record, 9000, "A"));
+    ApplyAnswer(record, 9000, true, "", 4, false, 100);
+    EXPECT_FALSE(ApplyFlight(record, 9500, "A"));
+    EXPECT_FALSE(NeedsSubmit(record));
+
+    ApplyAnswer(record, 9000, false, ErrorStaleLayout, {}, false, 100);
+    EXPECT_FALSE(ApplyFlight(record, 9500, "A"));
+    EXPECT_TRUE(NeedsSubmit(record)) << "the old best is queued again";
+
+    EXPECT_TRUE(ApplyFlight(record, 12007, "B"));
+    EXPECT_EQ(record.lastRank, 0);
+    EXPECT_EQ(LevelTimeFormat::Table(record.bestMs), "12.007s");
+}
+
+} // namespace
+} // namespace Vostrelin

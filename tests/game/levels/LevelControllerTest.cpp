@@ -1,0 +1,247 @@
+#include "game/levels/LevelController.h"
+
+#include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/bonus/NearCrashService.h"
+#include "game/levels/LevelHolder.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/loading/RemoteLoadRetry.h"
+#include "game/levels/markers/LineRecord.h"
+#include "game/levels/ui/CityVisitLockedMessage.h"
+#include "game/levels/ui/WelcomeNewCityPopupController.h"
+#include "game/race/MultiplayerMode.h"
+#include "game/saving/SaveController.h"
+#include "game/states/GameEvents.h"
+#include "game/tutorial/FeatureUnlockService.h"
+#include "game/ui/popups/PopupService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+/// The real services and cities. The test stands in for the states: it hears the requests and loads the levels.
+class Levels : public GameTest {
+protected:
+    void Start() {
+        Boot();
+        TakeOver();
+    }
+
+    void Restart() {
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+        TakeOver();
+    }
+
+    LevelController& Controller() { return Get<LevelController>(); }
+    RazUvorOziz& Data() { return Controller().GameData(); }
+    double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
+    int IncomeCard() { return Get<UpgradeController>().GetIncomeLevel(); }
+    float Income() { return Get<EconomyService>().GetIncomeMultiplier(IncomeCard()); }
+    void Load() { Await(Controller().LoadLevel()); }
+
+    void SetWallet(double coins, int incomeCard) {
+        Get<UpgradeController>().SetUpgradeLevel(UpgradeCategory::Income, incomeCard);
+        Get<CurrencyService>().SetBalance(Currency::Coins, coins);
+    }
+
+    void CrossFinishAndLoad() {
+        Controller().CompleteLevelForce(1, false);
+        Controller().ResetFail();
+        Load();
+    }
+
+    void SwitchTo(int city) {
+        ASSERT_TRUE(Controller().CanSwitchToCity(city));
+        Controller().PrepareCitySwitch(city);
+        Load();
+    }
+
+    int results = 0;
+    int completions = 0;
+
+private:
+    void TakeOver() {
+        Game().Wait(0.5);
+        Game().WaitUntil([&] { return !Controller().IsLoadingLevel(); }, "the first load");
+        Load();
+        for (const auto& [request, count] : {std::pair{&Get<GameEvents>().OnLevelFailStateRequested, &results},
+                                             {&Get<GameEvents>().OnCompleteLevelRequested, &completions}}) {
+            request->Clear();
+            request->Subscribe(this, [count] { ++*count; });
+        }
+    }
+};
+
+TEST_F(Levels, AFreshGameLoadsTheFarmOnce) {
+    Start();
+    const Ref<LevelHolder> farm = Controller().CurrentLevel();
+    EXPECT_EQ(Controller().CurrentLevelDisplayName(), "FARM");
+    EXPECT_NEAR(farm->FinishDistanceAt(VectorZero), 5800, 1);
+    EXPECT_EQ(Controller().PendingCityStartGrant(), 0);
+
+    Load();
+    EXPECT_TRUE(farm) << "the loaded city is not built again";
+
+    Data().currentLevel = 1;
+    Load();
+    EXPECT_TRUE(GameLog().Has("Level 1 is locked, loading level 0"));
+    EXPECT_EQ(Controller().LoadedLevelIndex(), 0);
+}
+
+TEST_F(Levels, AFlightIsCountedAndValuedButNotPaid) {
+    Start();
+    SetWallet(10, 0);
+    Get<NearCrashService>().NotifyPerfectShot(50);
+    Controller().CompleteLevel(600, 3, true);
+
+    EXPECT_EQ(Controller().LastReward(), RoundHalfEven(Income() * 1800.0) + RoundHalfEven(Income() * 50.0));
+    EXPECT_EQ(Controller().GrantMultipliedReward(2), 2 * Controller().LastReward());
+    EXPECT_EQ(Coins(), 10);
+    EXPECT_TRUE(Controller().LastWasNewRecord());
+    EXPECT_EQ(Controller().Actors().GetLineRecord()->GetNode().Position().z, 205);
+
+    Controller().CompleteLevel(400, 1, false);
+    EXPECT_EQ(Controller().LastBonuses(), 0);
+    EXPECT_FALSE(Controller().LastWasNewRecord());
+    EXPECT_EQ(results, 2);
+
+    Restart();
+    EXPECT_EQ(Controller().GetLevelBestDistance(0), 600);
+    EXPECT_EQ(std::tuple(Data().totalFlights, Data().attemptsWithNitroUse, Data().attemptsWithDoubleRv),
+              std::tuple(2, 1, 1));
+}
+
+TEST_F(Levels, TheFinishOpensTheNextCityWithItsGrant) {
+    Start();
+    SetWallet(777, 4);
+    const float income = Income();
+    Controller().CompleteLevelForce(1, false);
+    Controller().CompleteLevel(100, 1, false);
+    EXPECT_EQ(std::tuple(completions, results, Controller().TotalFlights()), std::tuple(1, 0, 1));
+    EXPECT_EQ(Controller().LastPlainDistance(), 5800u);
+    EXPECT_TRUE(Get<FeatureUnlockService>().IsFeatureUnlocked(Feature::CityRevisit));
+
+    Load();
+    EXPECT_EQ(Controller().CurrentLevelDisplayName(), "BONES ISLAND");
+    EXPECT_EQ(std::tuple(Coins(), IncomeCard()), std::tuple(0, 0));
+    EXPECT_FLOAT_EQ(Income(), income);
+
+    const double grant = Controller().PendingCityStartGrant();
+    ASSERT_GT(grant, 0);
+    const auto popup = Get<PopupService>().ShowModal<WelcomeNewCityPopupController>();
+    Game().WaitFor("ClaimButton");
+    Game().Tap("ClaimButton");
+    EXPECT_FALSE(Game().CanTap("ClaimButton"));
+    Await(popup.Closed());
+    Controller().ClaimCityStartGrantDirect();
+    EXPECT_EQ(Coins(), grant);
+}
+
+TEST_F(Levels, ARevisitKeepsBothWalletsAcrossARestart) {
+    Start();
+    EXPECT_FALSE(Controller().CanSwitchToCity(1));
+    SetWallet(500, 4);
+    CrossFinishAndLoad();
+    Controller().ClaimCityStartGrantDirect();
+    SetWallet(9000, 2);
+    const float frontierIncome = Income();
+
+    SwitchTo(0);
+    EXPECT_EQ(std::tuple(Coins(), IncomeCard(), Controller().EconomyLevelIndex()), std::tuple(500, 4, 0));
+    EXPECT_FLOAT_EQ(Income(), frontierIncome);
+    Get<CityVisitLockedMessage>().Show(CityVisitFeature::ChestRoom);
+    Game().WaitFor("\"Unlocks from latest city: BONES ISLAND\"");
+
+    Controller().CompleteLevelForce(1, false);
+    EXPECT_TRUE(Controller().LastFinishWasReplay());
+    EXPECT_EQ(std::tuple(completions, results, Data().attemptsOnLevel), std::tuple(1, 1, 0));
+    Get<CurrencyService>().Add(Currency::Coins, 250);
+    Controller().SelectCityAfterReplay(-1);
+
+    Restart();
+    EXPECT_FALSE(Controller().IsVisitingPassedCity());
+    EXPECT_EQ(std::tuple(Coins(), IncomeCard(), Controller().LoadedLevelIndex()), std::tuple(9000, 2, 1));
+    SwitchTo(0);
+    EXPECT_EQ(std::tuple(Coins(), IncomeCard()), std::tuple(750, 4));
+}
+
+TEST_F(Levels, ThePlayerStaysOnTheLastCityUntilMoreArrive) {
+    Start();
+    const int last = Get<LevelsDatabase>().LevelCount() - 1;
+    Data().GetLevelProgress(last).isUnlocked = true;
+    Data().currentLevel = last;
+    Load();
+    CrossFinishAndLoad();
+    EXPECT_TRUE(Controller().OnPassedLastCity());
+
+    Controller().CompleteLevelForce(1, false);
+    EXPECT_TRUE(Controller().LastFinishKeepsCity());
+    EXPECT_EQ(std::tuple(completions, results, Controller().CurrentLevelIndex()), std::tuple(1, 1, last));
+
+    Data().currentLevel = 0; // as if the list had once ended there
+    Load();
+    EXPECT_EQ(Controller().LoadedLevelIndex(), 1);
+    EXPECT_FALSE(Controller().AllCitiesPassed());
+}
+
+TEST_F(Levels, ARaceLeavesThePlayersCityAlone) {
+    Start();
+    SetWallet(123, 3);
+    Get<MultiplayerMode>().Enter(1, 20, 5, {});
+    Load();
+    EXPECT_EQ(Controller().CurrentLevelDisplayName(), "BONES ISLAND");
+    EXPECT_EQ(Controller().ProgressIndex(), LevelController::MultiplayerProgressIndex);
+
+    Get<MultiplayerMode>().Exit();
+    Load();
+    EXPECT_EQ(Controller().CurrentLevelDisplayName(), "FARM");
+    EXPECT_EQ(std::tuple(Coins(), IncomeCard()), std::tuple(123, 3));
+}
+
+TEST_F(Levels, AFailedLoadDoesNotPassForLoaded) {
+    Start();
+    Content::Provide(Get<LevelsDatabase>().Levels()[1], {{"NoSuchComponent", Json::object()}});
+    EXPECT_THROW(Await(Controller().LoadLevel(1, false, false)), JsonError);
+    EXPECT_FALSE(Controller().IsLevelReady());
+
+    Await(Controller().LoadLevel(0, false, false));
+    EXPECT_TRUE(Controller().IsLevelReady());
+}
+
+TEST_F(Levels, DownloadsAreRetriedInSeriesOfThree) {
+    Boot();
+    auto& retry = Get<RemoteLoadRetry>();
+    EXPECT_ANY_THROW(Await(retry.RunAsync("ghost", "cities/ghost", {})));
+
+    int reports = 0;
+    const auto report = [&reports] {
+        if (++reports == 2) Content::Provide("cities/ghost", Json::object());
+        return Task<>{};
+    };
+    EXPECT_EQ(Await(retry.RunAsync("ghost", "cities/ghost", report)).Key(), "cities/ghost");
+    EXPECT_EQ(GameLog().Count("[RemoteLoad] 'ghost' attempt 1/3 failed"), 3);
+    EXPECT_EQ(GameLog().Count("[RemoteLoad] 'ghost' attempt"), 9);
+}
+
+TEST_F(Levels, FeaturesOpenByFlightsAndAreAnnouncedOnce) {
+    options.remoteConfig["feature_unlock"]["features"] = ParseJson(R"([
+        {"feature": "buffchest", "unlock_level": 0, "unlock_after_flights": 2},
+        {"feature": "Tickets", "unlock_after_flights": 0}, {"feature": "Jetpacks"}, {"feature": 7}])");
+    Start();
+    auto& features = Get<FeatureUnlockService>();
+    EXPECT_EQ(features.Data().unlockedFeatures, std::vector{Feature::DailyTasks});
+    EXPECT_TRUE(GameLog().Has("Unknown feature string 'Jetpacks'"));
+
+    std::vector<Feature> opened;
+    features.OnFeatureUnlocked.Subscribe(this, [&](Feature feature) { opened.push_back(feature); });
+    for (const size_t announced : {0, 1, 1}) {
+        Controller().CompleteLevel(10, 1, false);
+        EXPECT_EQ(opened, std::vector(announced, Feature::BuffChest));
+    }
+    features.OnFeatureUnlocked.Unsubscribe(this);
+}
+
+} // namespace
+} // namespace Vostrelin
