@@ -12,12 +12,8 @@ namespace {
 
 using Markers = EngineTest;
 
-Ref<Node> Build(std::string_view json) {
-    return Instantiate(Template::FromJson(ParseJson(json)));
-}
-
 TEST_F(Markers, GatesCatchFastPigsAndOnlyFacingOnesGiveTheDistance) {
-    const auto gates = FinishGate::Collect(*Build(R"({"children": [
+    const auto gates = FinishGate::Collect(*Spawn(R"({"children": [
         {"tag": "Finish", "position": [0, 0, 100], "BoxCollider": {"trigger": true, "size": [40, 40, 1], "center": [0, 0, 2]}},
         {"tag": "Finish", "position": [50, 0, 60], "rotation": [0, 90, 0], "BoxCollider": {"trigger": true, "size": [40, 40, 1]}},
         {"tag": "Finish", "BoxCollider": {}}]})"));
@@ -39,14 +35,14 @@ TEST_F(Markers, TheLabelShowsMetresThenCoinsAndStartsAfresh) {
 
     label->LockCoinReward(360);
     label->UpdateDistance(50);
-    Run(1);
+    runtime.RunFor(1);
     EXPECT_EQ(text.GetText(), "360  <sprite=0>");
     EXPECT_EQ(text.Alpha(), 1);
 
     label->CountDownAndClear();
     label->Hide();
     label->UpdateDistance(-3);
-    Run(1);
+    runtime.RunFor(1);
     EXPECT_EQ(text.GetText(), "0" + unit) << "the countdown ended with its flight";
 }
 
@@ -54,7 +50,7 @@ TEST_F(Markers, TheGlideIconNeedsALastingChange) {
     const auto label = Instantiate<TextRecord>(Template("levels/distance_label"));
     const auto alphaAfter = [&](float glide, float seconds) {
         label->UpdateGlide(glide);
-        Run(seconds);
+        runtime.RunFor(seconds);
         return label->GetNode().GetInChildren<SpriteRenderer>()->material.color.a;
     };
     label->StartGlide();
@@ -83,7 +79,7 @@ TEST_F(Markers, ARecordedFlightInterpolatesAndTrails) {
 }
 
 TEST_F(Markers, APlacersChoiceDependsOnTheSeedAlone) {
-    const Ref<Node> placer = Build(R"({"position": [100, 0, 0], "children": [{"name": "Rock"}], "RandomPrefabPlacer": {
+    const Ref<Node> placer = Spawn(R"({"position": [100, 0, 0], "children": [{"name": "Rock"}], "RandomPrefabPlacer": {
         "_objects": [{"target": "Rock", "points": [{"position": [0, 0, 0]}, {"position": [1, 0, 0]}, {"position": [2, 0, 0]}]}]}})");
     std::string picks;
     for (int seed = 0; seed < 8; ++seed) {
