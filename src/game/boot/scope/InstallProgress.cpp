@@ -1,3 +1,5 @@
+#include "game/levels/LevelController.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
@@ -62,6 +64,8 @@ void GameLifetimeScope::InstallProgress() {
     Singleton<PigOutfitter>();
     Singleton<FlightRewarder>();
     Singleton<FlightDice>();
+    Singleton<LevelController>();
+    Service<FeatureUnlockService>();
 }
 
 } // namespace Vostrelin

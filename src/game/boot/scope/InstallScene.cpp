@@ -1,3 +1,4 @@
+#include "game/levels/LevelActors.h"
 #include "engine/animation/cameras/ImpulseSource.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
@@ -19,6 +20,8 @@ namespace Vostrelin {
 /// The main scene's components and the configuration assets.
 void GameLifetimeScope::InstallScene() {
     // Components
+    FromScene<LevelsParent>();
+    FromScene<LevelActors>();
     FromScene<UILayerProvider>();
     FromScene<MobileJoystick>();
     FromScene<ImpulseSource>();
