@@ -87,10 +87,14 @@ TEST_F(LevelRules, StartBalance) {
         std::optional<CityEntryAction> entry;
         CityStartBalance expected;
     } cases[] = {
-        {3, -1, false, FirstEntry, MarkGranted}, {3, 2, true, RestoreSave, Untouched},
-        {0, 0, false, {}, FirstCity},            {3, 3, false, {}, Untouched},
-        {3, 2, false, FirstEntry, Grant},        {3, 3, true, FirstEntry, Grant},
-        {3, 3, true, {}, Untouched},             {0, 3, true, FirstEntryStarter, StarterCoins},
+        {3, -1, false, FirstEntry, MarkGranted},
+        {3, 2, true, RestoreSave, Untouched},
+        {0, 0, false, {}, FirstCity},
+        {3, 3, false, {}, Untouched},
+        {3, 2, false, FirstEntry, Grant},
+        {3, 3, true, FirstEntry, Grant},
+        {3, 3, true, {}, Untouched},
+        {0, 3, true, FirstEntryStarter, StarterCoins},
     };
     for (const auto& c : cases) {
         RazUvorOziz data;

@@ -1,5 +1,3 @@
-#include "game/levels/LevelController.h"
-#include "game/tutorial/FeatureUnlockService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
@@ -10,6 +8,7 @@
 #include "game/economy/upgrades/legacy/LegacyCityService.h"
 #include "game/levels/FlightDice.h"
 #include "game/levels/FlightRewarder.h"
+#include "game/levels/LevelController.h"
 #include "game/levels/loading/DownloadProgressTracker.h"
 #include "game/levels/loading/LevelBundleCache.h"
 #include "game/levels/loading/LevelDownloadCheck.h"
@@ -24,6 +23,7 @@
 #include "game/saving/PigProgressMigrationService.h"
 #include "game/saving/SaveController.h"
 #include "game/saving/SaveService.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/icons/IconService.h"
 

@@ -1,4 +1,3 @@
-#include "game/levels/LevelActors.h"
 #include "engine/animation/cameras/ImpulseSource.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
@@ -6,6 +5,7 @@
 #include "game/common/VfxShaderWarmup.h"
 #include "game/economy/display/CurrencyDisplayConfig.h"
 #include "game/flight/presets/FlightPresetsDatabase.h"
+#include "game/levels/LevelActors.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/swag/skins/SkinsDatabase.h"
 #include "game/ui/UILayerProvider.h"

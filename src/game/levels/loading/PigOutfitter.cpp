@@ -62,7 +62,8 @@ void PigOutfitter::ApplyUpgrades() {
     pig.ApplyCFG();
     if (const UpgradeTrackConfig* track = _upgrades.GetTrackByCategory(UpgradeCategory::Slingshot))
         ApplySlingshotLevel(_upgrades.GetPigLevel(*track));
-    pig.OnHeroicEffectTriggered.Subscribe(this, [this](UpgradeCategory category) { _cameras.PlayHeroicMove(category); });
+    pig.OnHeroicEffectTriggered.Subscribe(this,
+                                          [this](UpgradeCategory category) { _cameras.PlayHeroicMove(category); });
     _nearCrash.RegisterDetector(pig.NearCrashDetector());
 
     _level->SetupSled();
@@ -147,8 +148,7 @@ void PigOutfitter::SpawnLevelWings(PigController& pig) const {
 void PigOutfitter::ApplyWingsCameraDistance() {
     const Template& wings = LevelWingsPrefab();
     const float distance = wings ? wings.Prototype().Require<WingsReferences>().WingCameraDistance() : 0;
-    if (auto* point = _cameras.TryGetPoint<PlayCameraPoint>(); point && distance > 0)
-        point->SetBaseDistance(distance);
+    if (auto* point = _cameras.TryGetPoint<PlayCameraPoint>(); point && distance > 0) point->SetBaseDistance(distance);
 }
 
 } // namespace Vostrelin
