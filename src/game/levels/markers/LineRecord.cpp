@@ -37,6 +37,8 @@ MeshRenderer& LineRecord::GetRenderer() const {
 void LineRecord::Appear(const Vector3& position) {
     GetNode().SetPosition({position.x, position.y, position.z > 0 ? position.z + LeadZ : ParkedZ});
     Generate();
+    // The lobby looks backward, and would show a parked ribbon.
+    GetRenderer().SetEnabled(position.z > 0);
     FadeIn(AppearSeconds, AppearDelaySeconds);
 }
 
