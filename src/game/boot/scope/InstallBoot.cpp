@@ -3,6 +3,7 @@
 #include "game/boot/pipeline/BootSteps.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/device/quality/QualityService.h"
+#include "game/device/quality/QualityTunerService.h"
 
 namespace Vostrelin {
 
@@ -18,6 +19,7 @@ void GameLifetimeScope::InstallBoot() {
 
     // Quality
     Config<QualityServiceSettings>("config/quality");
+    Service<QualityTunerService>();
     Service<QualityService>();
 }
 

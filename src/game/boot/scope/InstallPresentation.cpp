@@ -3,6 +3,7 @@
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
+#include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/fog/FogService.h"
@@ -21,6 +22,7 @@ namespace Vostrelin {
 void GameLifetimeScope::InstallPresentation() {
     // Cameras, screens and popups
     Singleton<CameraController>();
+    Singleton<LevelIntroPlayer>().As<IPopupBlocker>();
     Service<ScreenService>();
     Service<ScreenInputLockerService>();
     Service<PopupService>();

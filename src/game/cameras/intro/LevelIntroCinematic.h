@@ -24,11 +24,11 @@ public:
     static void StopLingeringMusic();
 
     float FieldOfView() const { return _virtualCamera->lens.fieldOfView; }
-    /// The tracks to choose from; the common flight tracks when empty.
+    /// The tracks to choose from.
     void SetMusicPool(std::vector<std::string> tracks) { _musicPool = std::move(tracks); }
 
     /// Ends when the camera has begun to blend back.
-    Task<> PlayAsync(Task<> preloaderGone, CancellationToken ct);
+    Task<> PlayAsync(Task<> preloaderGone, CancellationToken callerToken);
     /// Shows a frame from several places on the path, and stays live at its start.
     Task<> WarmupAsync(CancellationToken ct);
 
@@ -39,6 +39,10 @@ private:
     void OnDestroy() override;
 
     void TakeScreen();
+    /// Replaces the brain's default blend until `ReturnBlend`.
+    void BorrowBlend(CameraBlend blend);
+    void ReturnBlend();
+    /// `travelled` is a share of the path's length.
     void ApplyPose(float travelled, bool lookAtBoss);
     bool LooksAtBossOnHold() const { return !_useCameraRotationOnHold && _lookAtBossOnHold; }
     Task<> HoldAsync(CancellationToken ct);
@@ -55,7 +59,7 @@ private:
     void ReleaseBossPatrol();
 
     void StartIntroMusic();
-    Task<> RestoreMusicAfterShoutAsync(CancellationToken ct);
+    Task<> SoundTheShoutAsync(CancellationToken ct);
     void HandOnMusic();
 
     Ref<VirtualCamera> _virtualCamera;

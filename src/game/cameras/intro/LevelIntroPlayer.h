@@ -7,7 +7,6 @@ namespace Vostrelin {
 class CameraController;
 class GameStateMachine;
 class LevelController;
-class LevelIntroCinematic;
 class ScreenService;
 class TutorialService;
 class UiInteractionLock;
@@ -32,7 +31,11 @@ public:
     void OnInitialize() override;
 
 private:
-    LevelIntroCinematic* FindIntroToPlay() const;
+    void LogWhySkipped() const;
+    /// A slow frame then slows the intro down, and skips none of it.
+    void ClampPhysicsCatchUp();
+    void RestorePhysicsCatchUp();
+    Task<> RestorePhysicsCatchUpDelayedAsync();
 
     Lazy<LevelController> _levels;
     Lazy<TutorialService> _tutorial;
@@ -41,6 +44,7 @@ private:
     UiInteractionLock& _uiLock;
     CameraController& _camera;
     bool _isPlaying = false;
+    std::optional<float> _savedCatchUp;
 };
 
 } // namespace Vostrelin

@@ -12,6 +12,9 @@ class Giant final : public Component {
 public:
     void SetPig(Ref<PigController>) {}
     void ResetAi() {}
+    void PausePatrol() {}
+    void ResumePatrol() {}
+    void SnapToStartPose() {}
 };
 
 } // namespace Vostrelin

@@ -2,6 +2,7 @@
 
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Template.h"
+#include "game/common/MeasurementUnits.h"
 #include "game/flight/sled/SurfaceProfile.h"
 #include "game/levels/LevelConfig.h"
 #include "game/levels/PlayBoundsVolume.h"
@@ -14,6 +15,7 @@ constexpr float RoomBehindStart = 80;
 constexpr float RoomBeyondFinish = 400;
 constexpr float RoomBelowGround = 50;
 constexpr float FinishThickness = 4;
+constexpr float IntroLookAhead = 120;
 /// Keeps the outskirts under the course's ground where they overlap.
 constexpr float OutskirtsDrop = 1;
 
@@ -171,6 +173,21 @@ Json HolderFields(const CityDescription& city) {
             {"_playBoundsVolume", "."}};
 }
 
+/// The camera flies the path backward, looking at what lies just beyond its far end.
+Json IntroNode(const CityDescription& city, const CityPlanner& planner) {
+    std::vector<Vector3> path;
+    for (const Vector3& point : city.intro)
+        path.push_back(planner.ToWorld(point));
+    const Vector3 lookTarget = planner.ToWorld(city.intro.front() + Vector3{0, IntroLookAhead, 0});
+    const std::string length = fmt::format("{:.0f} {}", city.metres, MeasurementUnits::DistanceShort());
+    return {{"use", "levels/intro"},
+            {"SplinePath", {{"points", ToJson(path)}}},
+            {"set",
+             {{"LookTarget", {{"position", ToJson(lookTarget)}}},
+              {"IntroCanvas/Hud/City", {{"Text", {{"text", city.config.value("_displayName", "")}}}}},
+              {"IntroCanvas/Hud/Length", {{"Text", {{"text", length}}}}}}}};
+}
+
 Json ExpandCity(const Reader& reader) {
     const auto city = reader.As<CityDescription>();
     CityPlanner planner(city);
@@ -187,6 +204,10 @@ Json ExpandCity(const Reader& reader) {
     children.push_back(FinishNode(city, planner));
     children.push_back({{"name", "Props"}});
     children.back()["children"] = PropNodes(city, planner);
+    if (!city.intro.empty()) {
+        children.push_back(IntroNode(city, planner));
+        level["LevelHolder"]["_intro"] = "Intro";
+    }
     return level;
 }
 
