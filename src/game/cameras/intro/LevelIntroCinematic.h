@@ -4,7 +4,7 @@
 #include "game/cameras/intro/IntroBubble.h"
 
 namespace Engine {
-class AnimationClip;
+struct AnimationClip;
 class Animator;
 class AudioSource;
 class SplinePath;

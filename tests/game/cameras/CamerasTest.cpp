@@ -1,0 +1,134 @@
+#include "engine/animation/cameras/ImpulseSource.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Camera.h"
+#include "game/cameras/CameraController.h"
+#include "game/cameras/intro/LevelIntroCinematic.h"
+#include "game/cameras/points/LaunchCameraPoint.h"
+#include "game/cameras/points/PlayCameraPoint.h"
+#include "tests/support/EngineTest.h"
+
+namespace Vostrelin {
+namespace {
+
+/// The main scene's cameras, and nothing else of the game.
+class Cameras : public EngineTest {
+protected:
+    Cameras() {
+        for (CameraPoint* point : rig->GetAllInChildren<CameraPoint>())
+            controller.RegisterCameraPoint(*point);
+        controller.SwitchToState<LobbyState>();
+        runtime.RunFrame();
+    }
+
+    Ref<LevelIntroCinematic> SpawnIntro() {
+        const Ref<LevelIntroCinematic> intro = Instantiate<LevelIntroCinematic>(Template("levels/intro"));
+        intro->SetMusicPool({"PigFlyMusic2"});
+        return intro;
+    }
+
+    std::string LiveName() const { return brain.LiveCamera()->GetNode().Name(); }
+    Vector3 Eye() const { return brain.GetNode().Position(); }
+
+    Ref<Node> rig = Instantiate(Template("scenes/main/cameras"));
+    CameraBrain& brain = *rig->GetInChildren<CameraBrain>();
+    std::shared_ptr<CameraControllerConfig> config = Content::Load<CameraControllerConfig>("config/camera");
+    CameraController controller{*rig->GetInChildren<ImpulseSource>(), *config};
+};
+
+TEST_F(Cameras, ACutHoldsForOneSwitchAndGivesTheHookBack) {
+    controller.CutToState<LaunchState>();
+    controller.CutToState<LaunchState>();
+    runtime.RunFrame();
+    EXPECT_EQ(LiveName(), "LaunchCamera");
+    EXPECT_FALSE(brain.IsBlending());
+    EXPECT_FALSE(CameraRig::Current().blendOverride);
+
+    controller.SwitchToState<LobbyState>();
+    runtime.RunFrame();
+    EXPECT_TRUE(brain.IsBlending());
+    Await(controller.WaitForBlendAsync());
+    EXPECT_FALSE(brain.IsBlending());
+
+    controller.SwitchToState<BuyState>();
+    EXPECT_TRUE(log.Has("No camera point registered for BuyState"));
+    EXPECT_EQ(controller.CurrentPoint(), controller.TryGetPoint<LobbyCameraPoint>());
+}
+
+TEST_F(Cameras, AHeroicMoveComesHomeAndIgnoresASecondRequest) {
+    const Vector3 home = Eye();
+    const float fov = Camera::Main()->fieldOfView;
+    controller.PlayHeroicMove(UpgradeCategory::Income);
+    EXPECT_TRUE(controller.WaitForHeroicMoveAsync().IsDone());
+
+    const float start = Time::Now();
+    controller.PlayHeroicMove(UpgradeCategory::Pig);
+    runtime.RunFor(1);
+    EXPECT_GT(Distance(Eye(), home), 1);
+    controller.PlayHeroicMove(UpgradeCategory::Slingshot);
+    Await(controller.WaitForHeroicMoveAsync());
+    EXPECT_NEAR(Time::Now() - start, 2.6f, 0.05f);
+    EXPECT_LT(Distance(Eye(), home), 1e-3f);
+    EXPECT_FLOAT_EQ(Camera::Main()->fieldOfView, fov);
+}
+
+TEST_F(Cameras, TheLaunchCameraBacksAwayByUpgradeAlwaysAndByPullOnlyWhenLive) {
+    auto& launch = *controller.TryGetPoint<LaunchCameraPoint>();
+    const Node& node = launch.GetNode();
+    const Vector3 upgraded = node.Position() - Vector3{0, 0, 3};
+    controller.SetLaunchUpgradeZOffset(3);
+    controller.SetLaunchDistanceOffset(5);
+    EXPECT_LT(Distance(node.Position(), upgraded), 1e-4f);
+
+    controller.SwitchToState<LaunchState>();
+    controller.SetLaunchDistanceOffset(5);
+    EXPECT_LT(Distance(node.Position(), upgraded - 5.0f * node.Forward()), 1e-4f);
+    launch.SetPullRise(0);
+    controller.SetLaunchDistanceOffset(5);
+    EXPECT_FLOAT_EQ(node.Position().y, upgraded.y);
+}
+
+TEST_F(Cameras, TheFlightCameraFollowsAHeadingLessAndLess) {
+    const auto& flight = *controller.TryGetPoint<PlayCameraPoint>();
+    for (const auto& [heading, yaw] : {std::pair{1.5f, 0.0f}, {-30, -28}, {100, 55.6f}, {-180, -70}})
+        EXPECT_NEAR(flight.ComputeTargetYaw(heading), yaw, 1e-3f) << heading;
+}
+
+TEST_F(Cameras, AnIntroFliesItsPathGivesEverythingBackAndLeavesItsMusicToOneLaunch) {
+    const float blend = brain.defaultBlend.seconds;
+    const Vector3 home = Eye();
+    const auto intro = SpawnIntro();
+    Await(intro->WarmupAsync({}));
+    const Task<> play = intro->PlayAsync({}, {});
+    runtime.RunFor(1);
+    EXPECT_LT(Distance(Eye(), {0, 60, 400}), 1e-2f);
+    const float ducked = Audio::Music().Volume();
+    runtime.RunFor(3);
+    EXPECT_EQ(LiveName(), "IntroCamera (Composer)");
+
+    Await(play);
+    runtime.RunFor(2);
+    EXPECT_LT(Distance(Eye(), home), 1e-3f);
+    EXPECT_EQ(brain.defaultBlend.seconds, blend);
+    EXPECT_FALSE(intro->GetNode().Find("IntroCamera (Composer)"));
+    EXPECT_NEAR(Audio::Music().Volume(), 5 * ducked, 1e-3f);
+    EXPECT_TRUE(LevelIntroCinematic::TryClaimMusicForLaunch());
+    EXPECT_FALSE(LevelIntroCinematic::TryClaimMusicForLaunch());
+}
+
+TEST_F(Cameras, DestroyingTheLevelAtAnyMomentCancelsItsIntro) {
+    const float blend = brain.defaultBlend.seconds;
+    for (const double seconds : {0.0, 0.8, 3.0, 5.0}) {
+        const auto intro = SpawnIntro();
+        const Task<> play = intro->PlayAsync({}, {});
+        runtime.RunFor(seconds);
+        intro->GetNode().Destroy();
+        runtime.RunFor(3);
+        EXPECT_EQ(play.Status(), TaskStatus::Cancelled) << seconds;
+        EXPECT_EQ(LiveName(), "LobbyCamera");
+        EXPECT_EQ(brain.defaultBlend.seconds, blend);
+        EXPECT_EQ(Audio::MusicId(), "");
+    }
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,95 @@
+#include "engine/audio/Audio.h"
+#include "engine/platform/Haptics.h"
+#include "engine/render/Light.h"
+#include "engine/render/Rendering.h"
+#include "game/device/audio/AudioService.h"
+#include "game/device/fog/FogService.h"
+#include "game/device/light/LightService.h"
+#include "game/device/quality/QualityService.h"
+#include "game/device/quality/QualityTunerService.h"
+#include "game/levels/LevelConfig.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+using Staging = EngineTest;
+using DeviceSettings = GameTest;
+
+TEST_F(Staging, LightOverridesNestAndAreUndoneInReverse) {
+    const Light& sun = Spawn(R"({"Light": {}})")->Require<Light>();
+    LightService light;
+    Await(light.Initialize({}));
+    light.ApplyOverrides(LightOverridesSet().WithIntensity(2).WithIntensity(3).WithSkybox(std::nullopt));
+    light.ApplyOverrides(LightOverridesSet().WithIntensity(4));
+    light.ApplyOverrides(Asset<LightOverridesHolder>());
+    light.RevertLastOverrides();
+    EXPECT_EQ(sun.intensity, 3);
+    EXPECT_FALSE(Rendering::Settings().atmosphere.sky);
+    light.RevertLastOverrides();
+    light.RevertLastOverrides();
+    EXPECT_EQ(sun.intensity, 1);
+    EXPECT_TRUE(Rendering::Settings().atmosphere.sky);
+}
+
+TEST_F(Staging, FogThatWasDisabledStaysOffThroughEveryLevel) {
+    const Fog& fog = Rendering::Settings().atmosphere.fog;
+    const float end = fog.end;
+    const LevelFogConfig level{.overrideFog = true, .fogEndDistance = 77};
+    FogService service;
+    service.ApplyConfig(level);
+    service.DisableGlobal();
+    service.RevertConfig();
+    EXPECT_FALSE(fog.enabled);
+    EXPECT_EQ(fog.end, end);
+    service.ApplyConfig(level);
+    EXPECT_FALSE(fog.enabled);
+    EXPECT_EQ(fog.end, 77);
+}
+
+TEST_F(DeviceSettings, TheSwitchesSurviveARestart) {
+    Boot();
+    Get<AudioService>().SetSoundEnabled(false);
+    Get<AudioService>().SetVibroEnabled(false);
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_TRUE(Audio::IsMuted(AudioChannel::Sound));
+    EXPECT_TRUE(Audio::IsMuted(AudioChannel::Voice));
+    EXPECT_FALSE(Audio::IsMuted(AudioChannel::Music));
+    EXPECT_FALSE(Haptics::IsEnabled());
+}
+
+TEST_F(DeviceSettings, TheTunerLowersQualityStepByStepButNotUnderAnAdvert) {
+    Boot();
+    const float& scale = Rendering::Settings().renderScale;
+    auto& quality = Get<QualityService>();
+    const auto play = [&](int fps, int seconds) {
+        for (int frame = 0; frame < fps * seconds; ++frame) {
+            Game().GetRuntime().Clock().Advance(1.0 / fps - 1.0 / Runtime::MaxFrameRate);
+            Game().GetRuntime().RunFrame();
+        }
+    };
+    Get<QualityTunerService>().OnFullscreenAdDisplayed();
+    play(25, 20);
+    EXPECT_TRUE(quality.IsShadowsOn());
+
+    Get<QualityTunerService>().MarkFullscreenAdClosed();
+    play(25, 35);
+    EXPECT_FLOAT_EQ(scale, 0.9f) << "25 frames a second are good enough after the first step";
+    quality.ResetShadowDistance();
+    EXPECT_EQ(Rendering::Settings().shadowDistance, 0);
+
+    play(15, 45);
+    EXPECT_FLOAT_EQ(scale, 0.7f);
+}
+
+TEST_F(DeviceSettings, AnUnreadableTunerDocumentDoesNotStopTheBoot) {
+    options.remoteConfig["quality_tuner"] = {{"IsShadowsEnabled", false}, {"RenderScaleMin", "low"}};
+    Boot();
+    EXPECT_TRUE(GameLog().Has("[QualityTuner] Using the defaults"));
+    EXPECT_TRUE(Get<QualityService>().IsShadowsOn());
+}
+
+} // namespace
+} // namespace Vostrelin
