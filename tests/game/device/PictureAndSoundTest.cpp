@@ -61,6 +61,7 @@ TEST_F(DeviceSettings, TheSwitchesSurviveARestart) {
 }
 
 TEST_F(DeviceSettings, TheTunerLowersQualityStepByStepButNotUnderAnAdvert) {
+    options.remoteConfig["quality_tuner"] = {{"IsEnabled", true}};
     Boot();
     const float& scale = Rendering::Settings().renderScale;
     auto& quality = Get<QualityService>();
