@@ -9,7 +9,8 @@ using AllContent = EngineTest;
 
 /// Documents in these folders have formats of their own.
 bool IsTemplate(const std::string& path, const Json& document) {
-    for (std::string_view folder : {"config/", "models/", "clips/", "sounds/", "animations/", "ui/icons/", "ui/styles"})
+    for (std::string_view folder :
+         {"config/", "pigs/", "models/", "clips/", "sounds/", "animations/", "ui/icons/", "ui/styles"})
         if (path.starts_with(folder)) return false;
     return document.is_object();
 }

@@ -27,7 +27,7 @@ protected:
 
     /// On a canvas of its own, in front of whatever the game shows.
     Ref<UpgradeCard> ShowPigCard() {
-        const auto row = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 900}, "children": [
+        const auto row = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 2000}, "children": [
             {"name": "Card", "use": "ui/economy/upgrade_card", "UpgradeCard": {"_upgradeCategory": "Pig"}}]})"));
         const Ref<UpgradeCard> card = Game().Services().Instantiate(row)->GetInChildren<UpgradeCard>();
         card->Init(Upgrades(), Get<CurrencyService>(), Get<PopupService>());
