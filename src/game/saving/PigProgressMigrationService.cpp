@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "game/common/Collections.h"
 #include "game/economy/upgrades/UpgradeTrackConfig.h"
-#include "game/levels/LevelsDatabase.h"
+#include "game/levels/database/LevelsDatabase.h"
 #include "game/saving/CityKeyRemap.h"
 #include "game/saving/InsertedCityMigration.h"
 #include "game/saving/PigProgressMigrationConfig.h"

@@ -104,7 +104,7 @@ TEST_F(City, TheFarmLeavesRoomForTheFirstFlightAndItsGiant) {
     const QueryFilter solids{.triggers = Triggers::Ignore};
     const std::vector<Vector3> rail{{0, 28, 120}, {2, 30, 300}, {4, -40, 520}, {6, -62, 850}, {8, -64, 1150}};
     for (size_t i = 1; i < rail.size(); ++i)
-        for (const Vector3 steered :
+        for (const Vector3& steered :
              {Vector3(-24, -14, 0), Vector3(24, -14, 0), Vector3(-24, 14, 0), Vector3(24, 14, 0)}) {
             const Vector3 leg = rail[i] - rail[i - 1];
             const auto hit = Physics::SphereCast(rail[i - 1] + steered, 2, leg, Length(leg), solids);

@@ -95,14 +95,9 @@ TEST_F(SavingTest, ProgressFollowsItsCityEvenOutOfTheListAndBack) {
 }
 
 TEST_F(SavingTest, CardsAreCarriedToTheNewPigByCategory) {
-    Content::Provide(
-        "old",
-        ParseJson(
-            R"({"pigName":"Old","tracks":[{"trackName":"a","category":"Pig"},{"trackName":"b","category":"Pig"}]})"));
-    Content::Provide(
-        "new",
-        ParseJson(
-            R"({"pigName":"New","tracks":[{"trackName":"c","category":"Pig"},{"trackName":"d","category":"Income"}]})"));
+    Content::Provide("old", ParseJson(R"({"pigName":"Old","tracks":{"a":{"category":"Pig"},"b":{"category":"Pig"}}})"));
+    Content::Provide("new",
+                     ParseJson(R"({"pigName":"New","tracks":{"c":{"category":"Pig"},"d":{"category":"Income"}}})"));
     auto config = FromJsonText<PigProgressMigrationConfig>(R"({"_migrations":[
         {"migrationId":"carry","fromPig":"old","toPig":"new"},
         {"migrationId":"elsewhere","fromPig":"new","toPig":"old","onlyInCity":3},
