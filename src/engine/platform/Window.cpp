@@ -1,5 +1,6 @@
 #include "engine/platform/Window.h"
 
+#include <GLES3/gl3.h>
 #include <SDL.h>
 #include <fmt/format.h>
 
@@ -114,6 +115,7 @@ void Window::MakeCurrent() {
 
 void Window::Present() {
     SDL_GL_SwapWindow(_window);
+    if (!IsOnScreen()) glFinish(); // No display takes the frame, so nothing else would wait for it.
 }
 
 } // namespace Engine

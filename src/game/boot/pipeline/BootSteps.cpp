@@ -1,10 +1,30 @@
 #include "game/boot/pipeline/BootSteps.h"
 
 #include "engine/platform/Application.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/text/Fonts.h"
+#include "engine/ui/text/GlyphAtlas.h"
 
 namespace Vostrelin {
+namespace {
+
+/// Renders the printable ASCII characters now, so that no screen stalls on one that it shows for the first time.
+void WarmFontAtlas() {
+    auto& atlas = GetSystem<GlyphAtlas>();
+    std::string missing;
+    for (char character = ' '; character <= '~'; ++character) {
+        if (GetSystem<Fonts>().Has(character))
+            atlas.Find(character);
+        else
+            missing += character;
+    }
+    Log::Info("[Boot] Font atlas warmed: Comic Neue Bold, pages={}, missing='{}'", atlas.PageCount(), missing);
+}
+
+} // namespace
 
 Task<> ConfigureEnvironmentStep::Execute(CancellationToken) {
+    if (GetSystem<RenderSystem>().HasDrawn()) WarmFontAtlas();
     Log::Info("[Boot] Environment configured — quality={}, RAM={}MB", "Default", Application::SystemMemoryMb());
     return {};
 }

@@ -23,7 +23,7 @@ private:
     Lazy<PreloaderService> _preloaderService;
 };
 
-/// Leaves frame pacing to the target frame rate, and warms the interface's font.
+/// Warms the interface's font, in a game that draws.
 class ConfigureEnvironmentStep : public IBootStep {
 public:
     Task<> Execute(CancellationToken ct) override;
