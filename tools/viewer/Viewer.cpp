@@ -11,6 +11,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "game/ui/popups/PopupView.h"
 #include "tools/viewer/CityShots.h"
 #include "tools/viewer/Landscape.h"
 #include "tools/viewer/Studio.h"
@@ -153,13 +154,17 @@ Bitmap DrawEffects(const ViewRequest& request) {
     return Sheet(tiles, Moments.size());
 }
 
-/// A layout without a canvas of its own gets one. Behind it is the sky.
+/// A layout without a canvas of its own gets one. Behind it is the sky. A popup is shown opened.
 Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
     Screen::SetSize(size.x, size.y);
     const Template source = TemplateOf(path);
     const Subject backdrop(Template::FromJson({{"tag", "MainCamera"}, {"Camera", Json::object()}}), 0);
     const Subject canvas(Template::FromJson({{"Canvas", Json::object()}}), 0);
     const Subject layout(source, seconds, source.Prototype().Get<Canvas>() ? Ref<Node>() : Ref<Node>(*canvas));
+    if (auto* popup = (*layout).GetInChildren<Vostrelin::PopupView>()) {
+        const Task<> shown = popup->ShowAsync({});
+        Runtime::Current().RunUntil([&] { return shown.IsDone(); });
+    }
     return Rendering::Capture();
 }
 
