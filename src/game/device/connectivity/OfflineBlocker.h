@@ -4,15 +4,48 @@
 
 namespace Vostrelin {
 
-/// Watches the connection, and decides whether the game waits for it or plays on without.
-// TODO(connectivity): the probe. Until then the device counts as online.
-class OfflineBlocker {
+class AdRemoteConfigHolder;
+class AnalyticsService;
+class PopupService;
+class TimeService;
+class UserService;
+
+/// Watches the connection, and decides whether the game waits for it behind a popup or plays on without.
+class OfflineBlocker final : public IAsyncStartable {
 public:
+    OfflineBlocker(PopupService& popupService, TimeService& timeService, AnalyticsService& analytics,
+                   UserService& userService, AdRemoteConfigHolder& adConfig)
+        : _popupService(popupService), _timeService(timeService), _analytics(analytics), _userService(userService),
+          _adConfig(adConfig) {}
+
+    Task<> StartAsync(CancellationToken ct) override;
+
+    /// From the loss of the connection until the popup has closed again.
+    bool IsBlocking() const { return _isBlocking; }
     /// Offline, and the game is blocked.
-    bool IsOffline() const { return false; }
+    bool IsOffline() const { return _isBlocking || MustBlock(); }
     /// Offline, and the game goes on.
-    bool PlaysOffline() const { return false; }
-    Task<> WaitUntilOnlineAsync(CancellationToken = {}) const { return {}; }
+    bool PlaysOffline() const { return PlayOffline() && ConnectionLost(); }
+    Task<> WaitUntilOnlineAsync(CancellationToken ct = {}) const;
+
+private:
+    bool MustBlock() const { return !PlayOffline() && ConnectionLost(); }
+    bool ConnectionLost() const;
+    /// Whether the user may play offline. A right that has become due is granted and saved here.
+    bool PlayOffline() const;
+
+    void MigrateOfflineRight();
+    Task<> PingLoopAsync(CancellationToken ct);
+    Task<> WatchAsync(CancellationToken ct);
+    Task<> BlockUntilOnlineAsync(CancellationToken ct);
+
+    PopupService& _popupService;
+    TimeService& _timeService;
+    AnalyticsService& _analytics;
+    UserService& _userService;
+    AdRemoteConfigHolder& _adConfig;
+    int _failedPings = 0;
+    bool _isBlocking = false;
 };
 
 } // namespace Vostrelin

@@ -4,13 +4,25 @@
 
 namespace Vostrelin {
 
+class FeatureLockedMessageView;
+class OfflineBlocker;
+class UILayerProvider;
+
 /// Tells a player who plays offline what needs the network.
-// TODO(connectivity): the messages.
 class OfflinePlay {
 public:
-    bool IsActive() const { return false; }
-    void ShowDownloadNeeded() {}
-    void ShowFeatureLocked() {}
+    OfflinePlay(OfflineBlocker& blocker, UILayerProvider& layers) : _blocker(blocker), _layers(layers) {}
+
+    bool IsActive() const;
+    void ShowFeatureLocked() { Show("Requires an internet connection"); }
+    void ShowDownloadNeeded() { Show("Internet connection is needed to download resources"); }
+
+private:
+    void Show(std::string text);
+
+    OfflineBlocker& _blocker;
+    UILayerProvider& _layers;
+    Ref<FeatureLockedMessageView> _message;
 };
 
 } // namespace Vostrelin

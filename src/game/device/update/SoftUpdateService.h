@@ -4,11 +4,46 @@
 
 namespace Vostrelin {
 
-/// Asks the player to update the app.
-// TODO(device): the prompt.
+class IRemoteConfigProvider;
+class PopupService;
+
+/// The record of "soft_update". A blank text stands for its default.
+struct SoftUpdateConfig {
+    bool Enable = false;
+    std::string PopupHeader = "Oops";
+    std::string ContentHeader = "You need to update the application";
+    std::string OkButtonText = "Update";
+    bool IsOkButtonEnabled = true;
+    /// Without the cross the update is forced: the game never gets past the popup.
+    bool IsCloseButtonEnabled = true;
+    /// What the button opens in place of the store page.
+    std::string Action;
+
+    void Describe(Fields& f);
+};
+
+/// The asset "config/store".
+struct StoreConfig {
+    std::string storeUrl;
+
+    void Describe(Fields& f) { f("storeUrl", storeUrl); }
+};
+
+/// Asks the player to update the app, when remote config says so.
 class SoftUpdateService {
 public:
-    Task<> ShowIfEnabledAsync(CancellationToken) { return {}; }
+    SoftUpdateService(IRemoteConfigProvider& remoteConfig, PopupService& popupService, const StoreConfig& store)
+        : _remoteConfig(remoteConfig), _popupService(popupService), _store(store) {}
+
+    /// Ends when the prompt, which stands over the loading screen, has closed.
+    Task<> ShowIfEnabledAsync(CancellationToken ct);
+
+private:
+    Task<> ShowAsync(SoftUpdateConfig config, CancellationToken ct);
+
+    IRemoteConfigProvider& _remoteConfig;
+    PopupService& _popupService;
+    const StoreConfig& _store;
 };
 
 } // namespace Vostrelin

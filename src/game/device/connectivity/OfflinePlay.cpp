@@ -1,0 +1,24 @@
+#include "game/device/connectivity/OfflinePlay.h"
+
+#include "game/device/connectivity/OfflineBlocker.h"
+#include "game/tutorial/FeatureLockedMessageView.h"
+#include "game/ui/UILayerProvider.h"
+
+namespace Vostrelin {
+
+bool OfflinePlay::IsActive() const {
+    return _blocker.PlaysOffline();
+}
+
+void OfflinePlay::Show(std::string text) {
+    if (!_message) {
+        const Ref<Node> layer = _layers.GetLayer(UILayerType::Modal);
+        if (!layer) return;
+        _message =
+            Instantiate(Template(FeatureLockedMessageView::TemplatePath), layer)->Require<FeatureLockedMessageView>();
+    }
+    _message->GetNode().SetAsLastSibling();
+    _message->Show(std::move(text));
+}
+
+} // namespace Vostrelin

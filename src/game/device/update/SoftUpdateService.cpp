@@ -1,0 +1,56 @@
+#include "game/device/update/SoftUpdateService.h"
+
+#include "engine/core/Strings.h"
+#include "engine/platform/Application.h"
+#include "game/config/IRemoteConfigProvider.h"
+#include "game/config/RemoteConfigKeys.h"
+#include "game/ui/popups/ErrorPopupController.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+namespace {
+
+std::string OrDefault(const std::string& value, const std::string& fallback) {
+    return Strings::IsBlank(value) ? fallback : value;
+}
+
+void OpenUrl(const std::string& url) {
+    Log::Info("[SoftUpdate] Opening {}", url);
+    Application::Current().OpenUrl(url);
+}
+
+} // namespace
+
+void SoftUpdateConfig::Describe(Fields& f) {
+    f("Enable", Enable);
+    f("PopupHeader", PopupHeader);
+    f("ContentHeader", ContentHeader);
+    f("OkButtonText", OkButtonText);
+    f("IsOkButtonEnabled", IsOkButtonEnabled);
+    f("IsCloseButtonEnabled", IsCloseButtonEnabled);
+    f("Action", Action);
+}
+
+Task<> SoftUpdateService::ShowIfEnabledAsync(CancellationToken ct) {
+    const auto config = _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate);
+    if (!config || !config->Enable) return {};
+    Log::Info("[SoftUpdate] Update popup (closable: {}).", config->IsCloseButtonEnabled ? "True" : "False");
+    return ShowAsync(*config, ct);
+}
+
+Task<> SoftUpdateService::ShowAsync(SoftUpdateConfig config, CancellationToken ct) {
+    if (!config.IsOkButtonEnabled && !config.IsCloseButtonEnabled)
+        Log::Warning("[SoftUpdate] Both the button and the cross are off — the popup has no way out.");
+
+    const SoftUpdateConfig defaults;
+    const auto [handle, popup] = _popupService.PrepareModal<ErrorPopupController>(PopupShowData().OnPreloaderCanvas());
+    popup->ConfigureUpdate(OrDefault(config.PopupHeader, defaults.PopupHeader),
+                           OrDefault(config.ContentHeader, defaults.ContentHeader),
+                           OrDefault(config.OkButtonText, defaults.OkButtonText), config.IsOkButtonEnabled,
+                           config.IsCloseButtonEnabled,
+                           [url = OrDefault(config.Action, _store.storeUrl)] { OpenUrl(url); });
+    co_await _popupService.OpenPreparedModal(popup, {}, /*waitForTutorial=*/false);
+    co_await handle.Closed().WithCancellation(ct);
+}
+
+} // namespace Vostrelin
