@@ -10,6 +10,7 @@ class AdRemoteConfigHolder {
 public:
     bool IsFsBeforeFailScreenEnabled() const { return false; }
     bool IsCoffeeBreakEnabled() const { return false; }
+    bool NoAdsPlayOffline() const { return false; }
 };
 
 } // namespace Vostrelin

@@ -2,6 +2,8 @@
 #include "game/ads/FsAttemptGate.h"
 #include "game/ads/IAdService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/device/time/GoogleTimeProvider.h"
+#include "game/device/time/NtpTimeProvider.h"
 #include "game/device/time/TimeService.h"
 
 namespace Vostrelin {
@@ -16,7 +18,10 @@ void GameLifetimeScope::InstallAds() {
     // Consent and attribution
 
     // Review prompt and time
-    Singleton<TimeService>();
+    Config<TimeSourcesConfig>("config/time_sources");
+    Singleton<NtpTimeProvider>();
+    Singleton<GoogleTimeProvider>();
+    Service<TimeService>();
 }
 
 } // namespace Vostrelin

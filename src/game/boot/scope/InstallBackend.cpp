@@ -8,6 +8,7 @@ void GameLifetimeScope::InstallBackend() {
     // Backend and cloud save
 
     // Promo codes and updates
+    Config<StoreConfig>("config/store");
     Singleton<SoftUpdateService>();
 }
 

@@ -6,6 +6,7 @@
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/fog/FogService.h"
 #include "game/device/light/LightService.h"
 #include "game/tutorial/FirstMapOnboardingController.h"
@@ -45,6 +46,7 @@ void GameLifetimeScope::InstallPresentation() {
 
     // Analytics and connectivity
     Singleton<OfflineBlocker>();
+    Singleton<OfflinePlay>();
     Singleton<LoadingTimeTracker>();
     Service<AnalyticsService>();
 }

@@ -44,11 +44,10 @@ Task<> SoftUpdateService::ShowAsync(SoftUpdateConfig config, CancellationToken c
 
     const SoftUpdateConfig defaults;
     const auto [handle, popup] = _popupService.PrepareModal<ErrorPopupController>(PopupShowData().OnPreloaderCanvas());
-    popup->ConfigureUpdate(OrDefault(config.PopupHeader, defaults.PopupHeader),
-                           OrDefault(config.ContentHeader, defaults.ContentHeader),
-                           OrDefault(config.OkButtonText, defaults.OkButtonText), config.IsOkButtonEnabled,
-                           config.IsCloseButtonEnabled,
-                           [url = OrDefault(config.Action, _store.storeUrl)] { OpenUrl(url); });
+    popup->ConfigureUpdate(
+        OrDefault(config.PopupHeader, defaults.PopupHeader), OrDefault(config.ContentHeader, defaults.ContentHeader),
+        OrDefault(config.OkButtonText, defaults.OkButtonText), config.IsOkButtonEnabled, config.IsCloseButtonEnabled,
+        [url = OrDefault(config.Action, _store.storeUrl)] { OpenUrl(url); });
     co_await _popupService.OpenPreparedModal(popup, {}, /*waitForTutorial=*/false);
     co_await handle.Closed().WithCancellation(ct);
 }
