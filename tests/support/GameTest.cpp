@@ -1,5 +1,10 @@
 #include "tests/support/GameTest.h"
 
+#include "engine/core/Build.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/saving/SaveController.h"
+#include "tools/driver/Script.h"
+
 namespace Vostrelin {
 
 GameTest::~GameTest() {
@@ -14,7 +19,20 @@ Tools::Driver& GameTest::Launch() {
 }
 
 void GameTest::Boot() {
+    options.servicesOnly = true;
     Launch().WaitForBoot();
+}
+
+void GameTest::BootToLobby() {
+    Launch().WaitUntil([this] { return Game().Services().TryResolve<SaveController>() != nullptr; }, "the services");
+    RazUvorOziz& data = Get<SaveController>().GameData();
+    data.totalFlights = std::max(data.totalFlights, 1);
+    Get<SaveController>().SaveGame();
+    PlaySteps("lobby");
+}
+
+void GameTest::PlaySteps(const std::string& name) {
+    Tools::Script(Build::SourceDir() / "tests/scenarios/steps" / (name + ".txt")).Play(Game());
 }
 
 } // namespace Vostrelin

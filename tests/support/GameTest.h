@@ -12,8 +12,12 @@ class GameTest : public testing::Test {
 protected:
     ~GameTest() override;
 
-    /// Starts the game and runs it until its services are ready. Set `options` first.
+    /// Starts the game and runs it until its services are ready; it enters no state. Set `options` first.
     void Boot();
+    /// Starts the game as one who has flown once, and runs it until the lobby takes taps.
+    void BootToLobby();
+    /// Plays a file of tests/scenarios/steps, such as "fly".
+    void PlaySteps(const std::string& name);
     /// Starts the game and runs no frame.
     Tools::Driver& Launch();
 

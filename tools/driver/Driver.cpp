@@ -9,6 +9,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Selectable.h"
+#include "game/boot/GameEntryPoint.h"
 #include "game/boot/pipeline/BootGate.h"
 #include "game/states/IGameState.h"
 #include "game/ui/widgets/MobileJoystick.h"
@@ -94,6 +95,7 @@ void Driver::WaitForBoot() {
     WaitUntil(
         [this] {
             const auto* gate = Services().TryResolve<Vostrelin::BootGate>();
+            if (gate && _options.servicesOnly) Get<Vostrelin::GameEntryPoint>().StandAside();
             return gate && gate->IsOpen();
         },
         "the boot", 2 * DefaultTimeout);

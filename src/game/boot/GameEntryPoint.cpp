@@ -21,7 +21,9 @@ namespace Vostrelin {
 
 template <class TState>
 void GameEntryPoint::Bind(Event<>& request) {
-    request.Subscribe(this, [this] { _gameStateMachine.ChangeStateAsync<TState>().Forget(); });
+    request.Subscribe(this, [this] {
+        if (!_standsAside) _gameStateMachine.ChangeStateAsync<TState>().Forget();
+    });
 }
 
 GameEntryPoint::GameEntryPoint(GameStateMachine& gameStateMachine, GameEvents& events, PreloaderService& preloader,
@@ -43,6 +45,7 @@ Task<> GameEntryPoint::StartAsync(CancellationToken ct) {
     _report.Begin();
     _preloader.StartPreloadSequence(AppLaunch::Sequence);
     co_await _bootGate.WaitAsync(ct);
+    if (_standsAside) co_return _preloader.FinishPreloadSequence();
     co_await _resolver.Resolve<SoftUpdateService>().ShowIfEnabledAsync(ct);
     ApplyStartupDecisions();
     _report.SendLoadingStarted();

@@ -22,6 +22,9 @@ public:
 
     Task<> StartAsync(CancellationToken ct) override;
 
+    /// For tools that drive the services themselves: the loading screen ends with the boot, and no state is entered.
+    void StandAside() { _standsAside = true; }
+
 private:
     template <class TState>
     void Bind(Event<>& request);
@@ -41,6 +44,7 @@ private:
     LevelIntroPlayer& _intro;
     /// For the services that are needed once, for one call.
     Container& _resolver;
+    bool _standsAside = false;
 };
 
 } // namespace Vostrelin

@@ -70,7 +70,8 @@ Task<> LevelFailState::StageDiceAsync(CancellationToken ct) {
 }
 
 void LevelFailState::UpdateCameraViewToCube() {
-    Node& dice = _levels.Actors().GetDiceRoll()->GetNode();
+    const Ref<DiceRoll> roll = _levels.Actors().GetDiceRoll();
+    Node& dice = roll ? roll->GetNode() : _levels.CurrentPig()->CameraAnchor();
     _camera.SetLookAtTarget(dice);
     _camera.SetFollowTarget(dice);
     if (auto* point = dynamic_cast<LevelFailCameraPoint*>(_camera.CurrentPoint())) point->ApplyCubeFraming();

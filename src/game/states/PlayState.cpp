@@ -100,7 +100,7 @@ void PlayState::ReportAttemptFinished(float hudFadeSeconds) {
          {Property::JoystickUsageSeconds, MathExtensions::RoundToDecimals(pig.JoystickUsageSeconds(), 2)},
          {Property::IsNitroUsed, WasNitroUsed()},
          {Property::BossHit, pig.WasBossHitThisFlight()}});
-    if (_playScreen) _playScreen->DoFadeMainCanvas(0, hudFadeSeconds, hudFadeSeconds);
+    if (_playScreen) _playScreen->DoFadeMainCanvas(0, hudFadeSeconds);
 }
 
 void PlayState::FollowBody() {

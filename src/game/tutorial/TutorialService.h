@@ -11,6 +11,8 @@ public:
     bool IsEnabled(std::string_view /*id*/) const { return false; }
     bool IsBusy() const { return false; }
     bool IsCompleted(std::string_view /*id*/) const { return false; }
+    bool IsPending(std::string_view id) const { return IsEnabled(id) && !IsCompleted(id); }
+    bool IsRunning() const { return false; }
     bool IsCatSceneEnabled() const { return true; }
 };
 

@@ -1,3 +1,4 @@
+#include "game/backend/content/ContentHostRouter.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/device/update/SoftUpdateService.h"
 
@@ -6,6 +7,7 @@ namespace Vostrelin {
 /// The backend's client, the cloud save, promo codes and the update prompt.
 void GameLifetimeScope::InstallBackend() {
     // Backend and cloud save
+    Singleton<ContentHostRouter>();
 
     // Promo codes and updates
     Config<StoreConfig>("config/store");

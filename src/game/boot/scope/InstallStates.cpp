@@ -1,10 +1,16 @@
+#include "game/boot/GameEntryPoint.h"
 #include "game/boot/LoadingReport.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/flight/bonus/WindBoostService.h"
+#include "game/states/CompleteLevelState.h"
 #include "game/states/FlightEndState.h"
 #include "game/states/GameEvents.h"
 #include "game/states/GameStateMachine.h"
+#include "game/states/LaunchState.h"
+#include "game/states/LevelFailState.h"
+#include "game/states/LobbyState.h"
+#include "game/states/PlayState.h"
 
 namespace Vostrelin {
 
@@ -15,6 +21,12 @@ void GameLifetimeScope::InstallStates() {
     // States
     Singleton<FlightEndServices>();
     Singleton<LoadingReport>();
+    Singleton<GameEntryPoint>();
+    Singleton<LobbyState>().As<IGameState>();
+    Singleton<LaunchState>().As<IGameState>();
+    Singleton<PlayState>().As<IGameState>();
+    Singleton<LevelFailState>().As<IGameState>();
+    Singleton<CompleteLevelState>().As<IGameState>();
 
     Singleton<GameEvents>();
 

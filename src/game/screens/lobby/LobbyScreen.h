@@ -1,20 +1,97 @@
 #pragma once
 
+#include "game/states/IGameState.h"
 #include "game/ui/screens/ScreenView.h"
+
+namespace Engine {
+class Button;
+class ClipPlayer;
+class Text;
+} // namespace Engine
 
 namespace Vostrelin {
 
-/// The lobby's interface.
-// TODO(screens): the screen.
-class LobbyScreen : public StateScreen<LobbyState> {
+class CityNameBadge;
+class CurrencyDisplayService;
+class CurrencyService;
+class EconomyService;
+class LevelController;
+class PopupService;
+class TournamentService;
+class UiInteractionLock;
+class UpgradeCard;
+class UpgradeCardsCityTitle;
+class UpgradeController;
+
+/// The lobby's interface: counters, upgrade cards, offers and the start button. One instance serves the whole run, so
+/// entering and leaving are repeatable.
+class LobbyScreen final : public StateScreen<LobbyState> {
 public:
+    /// The lobby is ready, and its start chain runs, once both of these have been called, in either order.
     void NotifyLevelLoaded();
+    void OnLobbyFullyPrepared();
+
     void SetStartButtonInteractable();
+    void OnTamagochiClicked();
     /// An empty sound is the screen's own.
     void PlayPurchaseConfetti(const std::string& sound);
 
+    bool Reusable() const override { return true; }
+    void Describe(Fields& f) override;
+
     Event<> GoToLaunch;
     Event<> GoToTamagochi;
+
+private:
+    void Construct() override;
+    Task<> PlayEnterAsync(CancellationToken ct) override;
+    Task<> PlayExitAsync(CancellationToken ct) override;
+    void OnShown() override;
+
+    void SetServiceRegistrations(bool registered);
+    void InitCards();
+    void HideNonTournamentCurrencies();
+    void RefreshCityVisitLabels();
+    void SetMultiplier(float multiplier);
+    void ApplyInteractionLockState(bool locked);
+    void UpdatedCard(const std::string& heroicText);
+
+    void OnStartClicked();
+    void OnShopClicked();
+    void OnSettingsClicked();
+
+    // LobbyScreenStartChain.cpp
+    void TryFinishPreloader();
+
+    Ref<CanvasGroup> _canvasGroup;
+    Ref<CanvasGroup> _mainCanvasGroup;
+    Ref<ClipPlayer> _enterAnimation;
+    Ref<Button> _startButton;
+    std::vector<Ref<Button>> _shopButtons;
+    Ref<Button> _settingsButton;
+    std::vector<Ref<UpgradeCard>> _upgradeCards;
+    Ref<Text> _multiplierText;
+    Ref<CityNameBadge> _cityNameBadge;
+    Ref<UpgradeCardsCityTitle> _cardsCityTitle;
+    Ref<CanvasGroup> _updateNewGroup;
+    Ref<Text> _updateNewText;
+    Template _purchaseConfetti;
+    float _purchaseConfettiLifetime = 6;
+    std::string _purchaseConfettiPigSound;
+
+    Injected<LevelController> _levels{*this};
+    Injected<CurrencyService> _currency{*this};
+    Injected<UpgradeController> _upgrades{*this};
+    Injected<PopupService> _popups{*this};
+    Injected<CurrencyDisplayService> _currencyDisplay{*this};
+    Injected<UiInteractionLock> _uiLock{*this};
+    Injected<EconomyService> _economy{*this};
+    Injected<TournamentService> _tournament{*this};
+
+    CompletionSource<> _enterTcs;
+    bool _levelLoaded = false;
+    bool _animationReady = false;
+    bool _wasHidden = false;
 };
 
 } // namespace Vostrelin

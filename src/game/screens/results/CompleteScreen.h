@@ -1,15 +1,31 @@
 #pragma once
 
+#include "game/states/IGameState.h"
+#include "game/ui/animations/IAnimation.h"
 #include "game/ui/screens/ScreenView.h"
 
 namespace Vostrelin {
 
-/// Celebrates a completed city.
-// TODO(screens): the screen.
-class CompleteScreen : public StateScreen<CompleteLevelState> {
+class ExtendedButton;
+
+/// Celebrates a completed city, and waits for the player to go on.
+class CompleteScreen final : public StateScreen<CompleteLevelState> {
 public:
-    Task<> WaitForContinueAsync() const;
+    Task<> WaitForContinueAsync() const { return _completionSourceContinue.GetTask(); }
     void DoFadeOut();
+    void Describe(Fields& f) override;
+
+private:
+    void Construct() override;
+    Task<> PlayEnterAsync(CancellationToken ct) override;
+    Task<> PlayExitAsync(CancellationToken ct) override;
+    void HandleContinueClicked();
+
+    Ref<ExtendedButton> _continueButton;
+    std::shared_ptr<IAnimation> _showAnim;
+    std::shared_ptr<IAnimation> _levelClearedTextAnimation;
+    std::shared_ptr<IAnimation> _continueButtonAnimation;
+    CompletionSource<> _completionSourceContinue;
 };
 
 } // namespace Vostrelin

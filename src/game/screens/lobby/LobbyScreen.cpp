@@ -1,0 +1,202 @@
+#include "game/screens/lobby/LobbyScreen.h"
+
+#include "engine/animation/ClipPlayer.h"
+#include "engine/animation/Tweens.h"
+#include "engine/animation/UiTweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "game/arena/TournamentService.h"
+#include "game/common/PriceFormatterUtility.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/display/CurrencyDisplay.h"
+#include "game/economy/display/CurrencyDisplayService.h"
+#include "game/economy/upgrades/UpgradeCard.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/progress/CityVisit.h"
+#include "game/shop/NewShopPopup.h"
+#include "game/ui/UiInteractionLock.h"
+#include "game/ui/popups/PopupRegistry.h"
+#include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/CityNameBadge.h"
+#include "game/ui/widgets/UpgradeCardsCityTitle.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr float FadeSeconds = 0.5f;
+constexpr float BannerDropSeconds = 1;
+constexpr float BannerHoldSeconds = 2;
+
+} // namespace
+
+REGISTER_COMPONENT(LobbyScreen);
+
+void LobbyScreen::Describe(Fields& f) {
+    ScreenView::Describe(f);
+    f("_canvasGroup", _canvasGroup);
+    f("_mainCanvasGroup", _mainCanvasGroup);
+    f("_enterAnimation", _enterAnimation);
+    f("_startButton", _startButton);
+    f("_shopButtons", _shopButtons);
+    f("_settingsButton", _settingsButton);
+    f("_upgradeCards", _upgradeCards);
+    f("_multiplierText", _multiplierText);
+    f.Optional("_cityNameBadge", _cityNameBadge);
+    f.Optional("_cardsCityTitle", _cardsCityTitle);
+    f("_updateNewGroup", _updateNewGroup);
+    f("_updateNewText", _updateNewText);
+    f("_purchaseConfetti", _purchaseConfetti);
+    f("_purchaseConfettiLifetime", _purchaseConfettiLifetime);
+    f("_purchaseConfettiPigSound", _purchaseConfettiPigSound);
+}
+
+void LobbyScreen::Construct() {
+    _enterAnimation->ClipEventRaised.Subscribe(this, [this](const ClipEvent& event) {
+        if (event.name == "OnLobbyFullyPrepared") OnLobbyFullyPrepared();
+    });
+    _startButton->clicked.Subscribe(this, &LobbyScreen::OnStartClicked);
+    _settingsButton->clicked.Subscribe(this, &LobbyScreen::OnSettingsClicked);
+    const bool hasShop = Services()->Resolve<PopupRegistry>().Has<NewShopPopup>();
+    for (const Ref<Button>& button : _shopButtons) {
+        button->clicked.Subscribe(this, &LobbyScreen::OnShopClicked);
+        button->GetNode().SetActive(hasShop);
+    }
+    for (const Ref<UpgradeCard>& card : _upgradeCards)
+        card->CardUpgradedHeroic.Subscribe(this, &LobbyScreen::UpdatedCard);
+    // TODO(arena): the button that leaves a tournament.
+    // TODO(liveops): the bonus promo's badge.
+}
+
+Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
+    _levelLoaded = _animationReady = false;
+    _canvasGroup->SetAlpha(1);
+    SetStartButtonInteractable();
+    if (_wasHidden) SetServiceRegistrations(true);
+
+    SetMultiplier(_economy->CurrentIncomeMultiplier());
+    _economy->OnIncomeMultiplierChanged.Subscribe(this, &LobbyScreen::SetMultiplier);
+    if (_tournament->IsActive()) HideNonTournamentCurrencies();
+    InitCards();
+    RefreshCityVisitLabels();
+    _levels->OnLevelChanged.Subscribe(this, [this] { RefreshCityVisitLabels(); });
+    ApplyInteractionLockState(_uiLock->IsLocked());
+    _uiLock->OnLockChanged.Subscribe(this, &LobbyScreen::ApplyInteractionLockState);
+
+    _enterTcs = {};
+    const Task<> entered = _enterTcs.GetTask().WithCancellation(ct);
+    if (!_enterAnimation->IsEnabled()) OnLobbyFullyPrepared();
+    return entered;
+}
+
+Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
+    _uiLock->OnLockChanged.Unsubscribe(this);
+    _levels->OnLevelChanged.Unsubscribe(this);
+    _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
+
+    const ScopeExit hidden([this] {
+        if (!Ref<LobbyScreen>(*this)) return;
+        SetServiceRegistrations(false);
+        _wasHidden = true;
+    });
+    co_await Tweens::Fade(*_canvasGroup, 0, FadeSeconds).Await(ct);
+}
+
+void LobbyScreen::OnShown() {
+    ApplyInteractionLockState(_uiLock->IsLocked());
+}
+
+/// Flying coins and tutorial hands must never aim at the hidden lobby.
+void LobbyScreen::SetServiceRegistrations(bool registered) {
+    for (CurrencyDisplay* display : GetNode().GetAllInChildren<CurrencyDisplay>(Search::IncludeInactive)) {
+        if (registered) {
+            _currencyDisplay->Register(*display);
+            display->Refresh();
+        } else {
+            _currencyDisplay->Unregister(*display);
+        }
+    }
+}
+
+void LobbyScreen::InitCards() {
+    for (const Ref<UpgradeCard>& card : _upgradeCards) {
+        const bool offered = !_tournament->IsActive() || card->Category() != UpgradeCategory::Income;
+        card->GetNode().SetActive(offered); // The row closes the gap.
+        if (offered) card->Init(*_upgrades, *_currency, *_popups);
+    }
+}
+
+void LobbyScreen::HideNonTournamentCurrencies() {
+    for (CurrencyDisplay* display : GetNode().GetAllInChildren<CurrencyDisplay>(Search::IncludeInactive))
+        if (display->GetCurrency() != Currency::Coins && display->GetCurrency() != Currency::Rubies)
+            display->GetNode().SetActive(false);
+}
+
+void LobbyScreen::RefreshCityVisitLabels() {
+    const std::string label =
+        CityVisit::CityLabel(_levels->IsVisitingPassedCity(), _levels->CurrentCityName()).value_or("");
+    if (_cityNameBadge) _cityNameBadge->SetText(label);
+    if (_cardsCityTitle) _cardsCityTitle->SetText(label);
+}
+
+void LobbyScreen::SetMultiplier(float multiplier) {
+    _multiplierText->SetText(PriceFormatterUtility::FormatMultiplier(multiplier));
+}
+
+void LobbyScreen::ApplyInteractionLockState(bool locked) {
+    _canvasGroup->SetInteractable(!locked);
+    _canvasGroup->SetBlocksRaycasts(!locked);
+}
+
+void LobbyScreen::SetStartButtonInteractable() {
+    _startButton->SetInteractable(true);
+}
+
+void LobbyScreen::OnStartClicked() {
+    ApplyInteractionLockState(true);
+    _startButton->SetInteractable(false);
+    GoToLaunch.Raise();
+}
+
+void LobbyScreen::OnTamagochiClicked() {
+    GoToTamagochi.Raise();
+    _startButton->SetInteractable(false);
+}
+
+void LobbyScreen::OnShopClicked() {
+    _popups->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<LobbyState>());
+}
+
+void LobbyScreen::OnSettingsClicked() {}
+
+void LobbyScreen::UpdatedCard(const std::string& heroicText) {
+    Tweens::Kill(*_updateNewGroup);
+    _updateNewText->SetText(heroicText);
+    _updateNewText->SetAlpha(0);
+    _updateNewText->GetNode().SetLocalScale(Vector3(2));
+    _updateNewGroup->SetAlpha(0);
+    _updateNewGroup->GetNode().SetActive(true);
+    Tweens::Sequence()
+        .SetTarget(*_updateNewGroup)
+        .SetUnscaled()
+        .Append(Tweens::Fade(*_mainCanvasGroup, 0, FadeSeconds))
+        .Join(Tweens::Fade(*_updateNewGroup, 1, FadeSeconds))
+        .Append(Tweens::Fade(*_updateNewText, 1, FadeSeconds))
+        .Join(Tweens::Scale(_updateNewText->GetNode(), 1, BannerDropSeconds).SetEase(Ease::OutBounce))
+        .AppendInterval(BannerHoldSeconds)
+        .Append(Tweens::Fade(*_mainCanvasGroup, 1, FadeSeconds))
+        .Join(Tweens::Fade(*_updateNewGroup, 0, FadeSeconds))
+        .AppendCallback([this] { _updateNewGroup->GetNode().SetActive(false); });
+}
+
+void LobbyScreen::PlayPurchaseConfetti(const std::string& sound) {
+    const Ref<Node> confetti = Instantiate(_purchaseConfetti, GetNode());
+    confetti->GetOrAdd<CanvasGroup>().SetBlocksRaycasts(false);
+    confetti->Require<ParticleSystem>().Play();
+    confetti->Destroy(_purchaseConfettiLifetime);
+    Audio::Play(sound.empty() ? _purchaseConfettiPigSound : sound);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,149 @@
+#include "game/screens/results/FinishScreen.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/animation/Tweens.h"
+#include "engine/animation/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "game/chests/BuffService.h"
+#include "game/common/AnimatorExtensions.h"
+#include "game/common/PriceFormatterUtility.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/display/CurrencyDisplayService.h"
+#include "game/levels/LevelController.h"
+#include "game/screens/results/CountUp.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr float BeatSeconds = 0.125f;
+constexpr float CountSeconds = 0.1875f;
+constexpr float ContinueDelaySeconds = 0.5f;
+constexpr float ContinueFadeSeconds = 0.25f;
+// At normal collecting speed.
+constexpr float LabelFadeSeconds = 0.3f;
+constexpr float CollectSeconds = 0.6f;
+constexpr float FastParticleSeconds = 1;
+constexpr float AfterCollectSeconds = 0.5f;
+constexpr float LongestCreditSeconds = 5;
+
+} // namespace
+
+REGISTER_COMPONENT(FinishScreen);
+
+void FinishScreen::Describe(Fields& f) {
+    ScreenView::Describe(f);
+    f("_distanceText", _distanceText);
+    f("_multiplierText", _multiplierText);
+    f("_bonusesText", _bonusesText);
+    f("_coinsText", _coinsText);
+    f("_animator", _animator);
+    f("_canvasGroup", _canvasGroup);
+    f("_increasedMultiplier", _increasedMultiplier);
+    f("_newRecord", _newRecord);
+    f("_tapToContinueButton", _tapToContinueButton);
+    f("_tapToContinueCanvasGroup", _tapToContinueCanvasGroup);
+    f("_tapScalePulse", _tapScalePulse);
+    f("_tapScaleDuration", _tapScaleDuration);
+    f("_fastCollectAfterFlights", _fastCollectAfterFlights);
+    f("_fastCollectSpeed", _fastCollectSpeed);
+}
+
+Task<> FinishScreen::PlayEnterAsync(CancellationToken ct) {
+    ShowFlight();
+    _tapToContinueButton->GetNode().SetActive(false);
+    _animator->SetTrigger("Show");
+    co_await NextFrame(ct);
+    _canvasGroup->SetAlpha(1);
+    co_await AnimatorExtensions::WaitForStateAsync(_animator, "Open", ct);
+    SetGateInteractive(true);
+
+    co_await Delay(BeatSeconds, ct);
+    co_await CountEarningsAsync(ct);
+    co_await Delay(BeatSeconds, ct);
+    co_await OfferContinueAsync(ct);
+    co_await _continueSignal.GetTask().WithCancellation(ct);
+
+    _animator->SetTrigger("Hide");
+    co_await AnimatorExtensions::WaitForStateAsync(_animator, "Closed", ct);
+}
+
+void FinishScreen::ShowFlight() {
+    using PriceFormatterUtility::FormatMultiplier;
+    const auto& buffs = Services()->Resolve<BuffService>();
+    const float income = Services()->Resolve<EconomyService>().CurrentIncomeMultiplier() * buffs.MoneyMultiplier();
+    _distanceText->SetText(FormatMultiplier(static_cast<float>(_levels->LastDistance())));
+    _multiplierText->SetText("<color=#EEB129><size=70>x</size></color>" + FormatMultiplier(income));
+    _coinsText->SetText("0");
+    _increasedMultiplier->SetActive(buffs.IsBuffTypeActive(BuffType::MoreMoney));
+    _newRecord->SetActive(_levels->LastWasNewRecord());
+    _bonusesText->GetNode().SetActive(_levels->LastBonuses() > 0);
+    _bonusesText->SetText("");
+}
+
+Task<> FinishScreen::CountEarningsAsync(CancellationToken ct) {
+    const auto showBonuses = [this](double value) {
+        _bonusesText->SetText("+ bonuses: <color=#EEB129> " + FormatWhole(value) + "</color>");
+    };
+    if (_levels->LastBonuses() > 0)
+        CountAsync(0, _levels->LastBonuses(), CountSeconds, showBonuses, DestroyToken()).Forget();
+    return CountCoinsAsync(0, _levels->LastReward(), CountSeconds, ct);
+}
+
+Task<> FinishScreen::CountCoinsAsync(double from, double to, float seconds, CancellationToken ct) {
+    return CountAsync(from, to, seconds, [this](double value) { _coinsText->SetText(FormatWhole(value)); }, ct);
+}
+
+/// A claim may begin at any moment of this, and then there is no continuing by tap.
+Task<> FinishScreen::OfferContinueAsync(CancellationToken ct) {
+    if (_collecting) co_return;
+    _tapToContinueButton->GetNode().SetActive(true);
+    _tapToContinueButton->SetInteractable(false);
+    _tapToContinueButton->clicked.Subscribe(this, [this] { HandleTapToContinue().Forget(); });
+    _tapScaleTween = Tweens::Scale(_tapToContinueCanvasGroup->GetNode(), _tapScalePulse, _tapScaleDuration)
+                         .SetEase(Ease::InOutSine)
+                         .SetLoops(Tween::Forever, LoopType::Yoyo);
+    co_await Tweens::Fade(*_tapToContinueCanvasGroup, 1, ContinueFadeSeconds)
+        .From(0.0f)
+        .SetEase(Ease::OutSine)
+        .SetDelay(ContinueDelaySeconds)
+        .Await(ct, TweenCancel::KillAndThrow);
+    _tapToContinueButton->SetInteractable(!_collecting);
+}
+
+Task<> FinishScreen::HandleTapToContinue() {
+    if (_collecting) co_return;
+    const ScopeExit goOn([this] { _continueSignal.TrySetResult(); });
+    co_await BeginCollectingAsync();
+    co_await PlayCurrencyCollectAsync(_levels->LastReward());
+}
+
+Task<> FinishScreen::BeginCollectingAsync() {
+    _collecting = true;
+    _tapToContinueButton->SetInteractable(false);
+    _tapScaleTween.Kill();
+    _tapToContinueCanvasGroup->GetNode().SetLocalScale(VectorOne);
+    Tweens::Kill(*_tapToContinueCanvasGroup);
+    return Tweens::Fade(*_tapToContinueCanvasGroup, 0, LabelFadeSeconds / CollectSpeed())
+        .SetEase(Ease::InSine)
+        .Await(DestroyToken(), TweenCancel::KillAndThrow);
+}
+
+Task<> FinishScreen::PlayCurrencyCollectAsync(double amount) {
+    const float speed = CollectSpeed();
+    VisualizationPayload payload{.SpawnWorldPosition = _coinsText->GetNode().Position(),
+                                 .CountDuration = CollectSeconds / speed};
+    if (speed > 1) payload.ParticleLifetime = FastParticleSeconds / speed;
+    const Task<> credit = Services()->Resolve<CurrencyDisplayService>().AddCurrencyVisualized(
+        Currency::Coins, amount, payload, CurrencySource::LevelReward);
+    CountCoinsAsync(amount, 0, CollectSeconds / speed, DestroyToken()).Forget();
+    co_await WithTimeout(credit, LongestCreditSeconds, DestroyToken());
+    co_await Delay(AfterCollectSeconds / speed);
+}
+
+float FinishScreen::CollectSpeed() const {
+    return _levels->TotalFlights() <= _fastCollectAfterFlights ? 1 : std::max(1.0f, _fastCollectSpeed);
+}
+
+} // namespace Vostrelin

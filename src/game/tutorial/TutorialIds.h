@@ -1,0 +1,16 @@
+#pragma once
+
+/// The names under which tutorials are saved, configured and reported.
+namespace Vostrelin::TutorialIds {
+
+inline constexpr char FirstFlight[] = "first_flight_tutor";
+inline constexpr char StallRecovery[] = "stall_recovery_tutor";
+inline constexpr char NitroClaim[] = "nitro_claim";
+inline constexpr char NitroUse[] = "nitro_use_tutorial";
+inline constexpr char Tamagochi[] = "tamagochi_tutor";
+inline constexpr char PiggyBank[] = "piggy_bank_tutor";
+inline constexpr char BuffChest[] = "buff_chest_tutor";
+inline constexpr char Shop[] = "shop_tutor";
+inline constexpr char ShopCoins[] = "shop_coins_tutor";
+
+} // namespace Vostrelin::TutorialIds
