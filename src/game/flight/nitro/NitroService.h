@@ -1,19 +1,64 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/boot/AbstractService.h"
 
 namespace Vostrelin {
 
-/// The player's nitro charges.
-// TODO(nitro): none can be earned or bought yet.
-class NitroService {
-public:
-    Event<int> OnChargesChanged;
+class CurrencyService;
+class FragmentService;
+class NitroConfig;
 
-    int Charges() const { return 0; }
-    /// Metres flown, which earn free charges.
-    void AddDistance(float) {}
-    void SetLevelMultiplier(float) {}
+struct NitroData {
+    int charges = 0;
+    float accumulatedDistance = 0; ///< metres towards the next free charge
+    int freeNitroClaims = 0;
+    float nextThreshold = 0; ///< fixed at the last claim; 0 before the first
+    bool hasUsedNitro = false;
+
+    void Describe(Fields& f);
+};
+
+/// The player's nitro charges, and the metres flown towards a free one. Every change is saved and then announced.
+class NitroService : public AbstractService<NitroData> {
+public:
+    NitroService(NitroConfig& config, CurrencyService& currency, FragmentService& fragments)
+        : AbstractService("NitroService"), _config(config), _currencyService(currency), _fragmentService(fragments) {}
+
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    int Charges() const { return Data().charges; }
+    bool HasCharges() const { return Charges() > 0; }
+    bool HasUsedNitro() const { return Data().hasUsedNitro; }
+    bool TryUseCharge();
+    void AddCharges(int amount);
+    bool TryBuyCharges();
+
+    float AccumulatedDistance() const { return Data().accumulatedDistance; }
+    int FreeNitroClaims() const { return Data().freeNitroClaims; }
+    float FreeNitroThreshold() const;
+    bool CanClaimFreeNitro() const { return AccumulatedDistance() >= FreeNitroThreshold(); }
+    /// The city's factor for the thresholds fixed from now on; at least 1.
+    void SetLevelMultiplier(float multiplier) { _levelMultiplier = std::max(multiplier, 1.0f); }
+    /// Ignored while a free charge waits to be claimed.
+    void AddDistance(float metres);
+    void ForceCanClaimFreeNitro();
+    // These give the number of charges granted.
+    int ClaimAllFreeNitro() { return ClaimAll(1); }
+    int ClaimAllFreeNitroDouble() { return ClaimAll(2); }
+
+    Event<int> OnChargesChanged;
+    Event<> OnChargeUsed;
+    Event<float> OnAccumulatedDistanceChanged;
+
+private:
+    int ClaimAll(int chargesPerClaim);
+    void ChangeCharges(int amount);
+    void SetDistance(float metres);
+
+    NitroConfig& _config;
+    CurrencyService& _currencyService;
+    FragmentService& _fragmentService;
+    float _levelMultiplier = 1;
 };
 
 } // namespace Vostrelin

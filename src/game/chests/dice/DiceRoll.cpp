@@ -1,0 +1,143 @@
+#include "game/chests/dice/DiceRoll.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Format.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/Text.h"
+#include "game/chests/dice/DiceRollService.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(DiceRoll);
+
+namespace {
+
+constexpr float MinHapticInterval = 0.02f;
+constexpr Vector3 LabelStartOffset{0, 0, 0.5f};
+
+Tween PopIn(Node& node, Vector3 scale, float seconds) {
+    Tweens::Kill(node);
+    node.SetActive(true);
+    return Tweens::Scale(node, scale, seconds).From(0.0f).SetEase(Ease::OutBack);
+}
+
+Tween ShrinkOut(Node& node, float seconds) {
+    return Tweens::Scale(node, 0.0f, seconds).SetEase(Ease::InBack);
+}
+
+} // namespace
+
+void DiceRoll::Describe(Fields& f) {
+FIELDS
+}
+
+void DiceRoll::OnCreate() {
+    _labelBaseScale = _multiplierText->GetNode().LocalScale();
+    _luckyBaseScale = _luckyText->LocalScale();
+    _multiplierText->GetNode().SetActive(false);
+    _burstMesh->GetNode().SetActive(false);
+    _luckyText->SetActive(false);
+    _cube->SetLocalScale(Vector3(0));
+}
+
+void DiceRoll::PlaceAbove(Ref<Node> anchor) {
+    if (anchor) GetNode().SetPosition(anchor->Position() + _heightOffset);
+}
+
+Task<> DiceRoll::RollAsync(int face, Ref<Node> aboveAnchor, Ref<Node> flyToAnchor, std::function<void()> onLabelArrived,
+                           CancellationToken ct) {
+    co_await Delay(_startDelay, ct);
+    face = Clamp(face, 1, DiceFaces);
+    PlaceAbove(aboveAnchor);
+    GetNode().SetActive(true);
+    _multiplierText->GetNode().SetActive(false);
+    PopIn(*_cube, Vector3(_cubeScale), _appearDuration);
+    ShowLucky();
+    if (_haptics) PlaySpinHapticsAsync(ct).Forget();
+
+    co_await SpinAsync(face, ct);
+    co_await FlyMultiplierAsync(face, flyToAnchor, std::move(onLabelArrived), ct);
+
+    HideLucky();
+    co_await ShrinkOut(*_cube, _appearDuration).Await(ct, TweenCancel::KillAndThrow);
+    GetNode().SetActive(false);
+}
+
+Task<> DiceRoll::SpinAsync(int face, CancellationToken ct) {
+    const Vector3 axis = SqrLength(_spinAxis) > 0.0001f ? Normalized(_spinAxis) : Axis::Up;
+    const Quaternion start = _cube->LocalRotation();
+    const Quaternion end = _faceLocalEuler[face - 1];
+    const auto turn = [this, axis, start, end](float t) {
+        _cube->SetLocalRotation(AngleAxis((1 - t) * 360 * _fullSpins, axis) * Slerp(start, end, t));
+    };
+    Audio::Play("DiceRoll");
+    co_await Tweens::Value(0.0f, 1, _spinSeconds, turn).SetEase(_spinEase).SetLink(*this).Await(ct, TweenCancel::KillAndThrow);
+    _cube->SetLocalRotation(end);
+}
+
+Task<> DiceRoll::PlaySpinHapticsAsync(CancellationToken ct) {
+    const float interval = std::max(_spinHapticInterval, MinHapticInterval);
+    for (float elapsed = 0; elapsed < _spinSeconds; elapsed += interval) {
+        Haptics::Play(_spinHapticPreset);
+        co_await Delay(interval, ct);
+    }
+}
+
+Task<> DiceRoll::FlyMultiplierAsync(int face, Ref<Node> flyToAnchor, std::function<void()> onArrived,
+                                    CancellationToken ct) {
+    Node& label = _multiplierText->GetNode();
+    _multiplierText->SetText(Format(_labelFormat, face));
+    label.SetPosition(_cube->Position());
+    Audio::Play("Pop");
+    co_await PopIn(label, _labelBaseScale, _labelAppearDuration).Await(ct, TweenCancel::KillAndThrow);
+
+    if (_haptics) Haptics::Play(_flyHapticPreset);
+    PlayBurstAsync(ct).Forget();
+    if (flyToAnchor) co_await FlyLabelAsync(flyToAnchor, ct);
+    Audio::Play("CoinCollect");
+    onArrived();
+
+    co_await ShrinkOut(label, _labelAppearDuration).Await(ct, TweenCancel::KillAndThrow);
+    label.SetActive(false);
+}
+
+Task<> DiceRoll::FlyLabelAsync(Ref<Node> anchor, CancellationToken ct) {
+    Node& label = _multiplierText->GetNode();
+    const auto fly = [this, &label, anchor, start = label.Position() + LabelStartOffset](float t) {
+        const Vector3 end = anchor->Position();
+        const Vector3 control = (start + end) / 2.0f + Axis::Right * _arcHeight;
+        label.SetPosition(LerpUnclamped(LerpUnclamped(start, control, t), LerpUnclamped(control, end, t), t));
+        label.SetLocalScale(_labelBaseScale * Lerp(_labelLiftScale, 1, t));
+    };
+    return Tweens::Value(0.0f, 1, _labelFlyDuration, fly).SetEase(_flyEase).SetLink(*this).Await(ct, TweenCancel::KillAndThrow);
+}
+
+Task<> DiceRoll::PlayBurstAsync(CancellationToken ct) {
+    Node& burst = _burstMesh->GetNode();
+    const auto setOpacity = [this](float opacity) { _burstMesh->material.opacity = opacity; };
+    Tweens::Kill(burst);
+    burst.SetLocalScale(Vector3(_burstStartScale));
+    setOpacity(1);
+    burst.SetActive(true);
+    co_await Delay(_burstPreShakeDelay, ct);
+    co_await Tweens::Scale(burst, _burstEndScale, _burstScaleDuration).Await(ct, TweenCancel::KillAndThrow);
+    co_await Tweens::Value(1.0f, 0, _burstFadeDuration, setOpacity).SetTarget(burst).Await(ct, TweenCancel::KillAndThrow);
+    burst.SetActive(false);
+    Tweens::ShakePosition(*_cube, _flyShakeDuration, Vector3(_flyShakeStrength), _flyShakeVibrato);
+}
+
+void DiceRoll::ShowLucky() {
+    PopIn(*_luckyText, _luckyBaseScale, _luckyAppearDuration).OnComplete([this] {
+        Tweens::Scale(*_luckyText, _luckyBaseScale * _luckyPulseScale, _luckyPulseDuration)
+            .SetEase(Ease::InOutSine)
+            .SetLoops(Tween::Forever, LoopType::Yoyo);
+    });
+}
+
+void DiceRoll::HideLucky() {
+    Tweens::Kill(*_luckyText);
+    ShrinkOut(*_luckyText, _luckyHideDuration).OnComplete([this] { _luckyText->SetActive(false); });
+}
+
+} // namespace Vostrelin

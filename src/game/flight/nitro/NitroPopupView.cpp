@@ -1,0 +1,48 @@
+#include "game/flight/nitro/NitroPopupView.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "game/ui/widgets/AffordableButtonImages.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(NitroPopupView);
+
+constexpr Color AffordableColor{1, 1, 1, 1};
+constexpr Color UnaffordableColor{253 / 255.0f, 163 / 255.0f, 138 / 255.0f, 1};
+
+void NitroPopupView::Describe(Fields& f) {
+    PopupView::Describe(f);
+    f("_chargesAmountText", _chargesAmountText);
+    f("_buyButton", _buyButton);
+    f("_buyButtonImages", _buyButtonImages);
+    f("_currencyIcon", _currencyIcon);
+    f("_priceText", _priceText);
+}
+
+void NitroPopupView::OnCreate() {
+    PopupView::OnCreate();
+    _buyButton->clicked.Subscribe(this, [this] { BuyClicked.Raise(); });
+}
+
+void NitroPopupView::Setup(const Sprite& currencyIcon, int charges, uint64_t price) {
+    _chargesAmountText->SetText(std::to_string(charges));
+    _priceText->SetText(std::to_string(price));
+    _currencyIcon->SetSprite(currencyIcon);
+}
+
+void NitroPopupView::SetAffordability(bool canAfford) {
+    _priceText->SetColor(canAfford ? AffordableColor : UnaffordableColor);
+    _buyButtonImages->SetAffordable(canAfford);
+}
+
+void NitroPopupView::Refuse() {
+    Tweens::Complete(_buyButton->GetNode());
+    Tweens::PunchRotation(_buyButton->GetNode(), {0, 0, 6}, 0.4f);
+    Audio::Play("Denied");
+}
+
+} // namespace Vostrelin

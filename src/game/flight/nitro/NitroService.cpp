@@ -1,0 +1,78 @@
+#include "game/flight/nitro/NitroService.h"
+
+#include "game/economy/CurrencyService.h"
+#include "game/flight/nitro/NitroConfig.h"
+#include "game/ui/fragments/FragmentService.h"
+
+namespace Vostrelin {
+
+void NitroData::Describe(Fields& f) {
+    f("charges", charges);
+    f("accumulatedDistance", accumulatedDistance);
+    f("freeNitroClaims", freeNitroClaims);
+    f("nextThreshold", nextThreshold);
+    f("hasUsedNitro", hasUsedNitro);
+}
+
+Task<> NitroService::PostInitialize(CancellationToken) {
+    _fragmentService.RegisterFragment(FragmentId::Nitro);
+    return {};
+}
+
+bool NitroService::TryUseCharge() {
+    if (!HasCharges()) return false;
+    Data().hasUsedNitro = true;
+    ChangeCharges(-1);
+    OnChargeUsed.Raise();
+    return true;
+}
+
+void NitroService::AddCharges(int amount) {
+    if (amount > 0) ChangeCharges(amount);
+}
+
+bool NitroService::TryBuyCharges() {
+    const auto cost = static_cast<double>(_config.PurchaseCost());
+    if (!_currencyService.TrySpend(_config.PurchaseCurrency(), cost, CurrencySource::NitroPurchase)) return false;
+    ChangeCharges(_config.ChargesPerPurchase());
+    return true;
+}
+
+void NitroService::ChangeCharges(int amount) {
+    Data().charges += amount;
+    Save();
+    OnChargesChanged.Raise(Charges());
+}
+
+float NitroService::FreeNitroThreshold() const {
+    return Data().nextThreshold > 0 ? Data().nextThreshold : _config.GetThreshold(FreeNitroClaims());
+}
+
+void NitroService::AddDistance(float metres) {
+    if (!CanClaimFreeNitro()) SetDistance(AccumulatedDistance() + metres);
+}
+
+void NitroService::ForceCanClaimFreeNitro() {
+    if (!CanClaimFreeNitro()) SetDistance(FreeNitroThreshold());
+}
+
+void NitroService::SetDistance(float metres) {
+    Data().accumulatedDistance = metres;
+    Save();
+    OnAccumulatedDistanceChanged.Raise(metres);
+}
+
+int NitroService::ClaimAll(int chargesPerClaim) {
+    if (!CanClaimFreeNitro()) return 0;
+    NitroData& data = Data();
+    int granted = 0;
+    for (; CanClaimFreeNitro(); granted += chargesPerClaim) {
+        data.accumulatedDistance -= FreeNitroThreshold();
+        data.nextThreshold = _config.GetThreshold(++data.freeNitroClaims) * _levelMultiplier;
+    }
+    ChangeCharges(granted);
+    OnAccumulatedDistanceChanged.Raise(AccumulatedDistance());
+    return granted;
+}
+
+} // namespace Vostrelin
