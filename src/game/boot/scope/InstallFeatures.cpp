@@ -2,6 +2,8 @@
 #include "game/arena/TournamentService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
+#include "game/chests/dice/DiceRollService.h"
+#include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/PiggyBankService.h"
@@ -18,7 +20,10 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<CityVisitLockedMessage>();
 
     // Nitro, boosters and reward popups
-    Singleton<NitroService>();
+    Singleton<NitroConfig>();
+    Service<NitroService>();
+    Singleton<DiceRemoteConfigHolder>();
+    Singleton<DiceRollService>();
     Singleton<BuffService>();
 
     // Competitions

@@ -29,7 +29,41 @@ Tween ShrinkOut(Node& node, float seconds) {
 } // namespace
 
 void DiceRoll::Describe(Fields& f) {
-FIELDS
+    f("_cube", _cube);
+    f("_cubeScale", _cubeScale);
+    f("_heightOffset", _heightOffset);
+    f("_faceLocalEuler", _faceLocalEuler);
+    f("_startDelay", _startDelay);
+    f("_appearDuration", _appearDuration);
+    f("_spinSeconds", _spinSeconds);
+    f("_fullSpins", _fullSpins);
+    f("_spinAxis", _spinAxis);
+    f("_spinEase", _spinEase);
+    f("_multiplierText", _multiplierText);
+    f("_labelFormat", _labelFormat);
+    f("_labelAppearDuration", _labelAppearDuration);
+    f("_labelLiftScale", _labelLiftScale);
+    f("_labelFlyDuration", _labelFlyDuration);
+    f("_arcHeight", _arcHeight);
+    f("_flyEase", _flyEase);
+    f("_flyShakeDuration", _flyShakeDuration);
+    f("_flyShakeStrength", _flyShakeStrength);
+    f("_flyShakeVibrato", _flyShakeVibrato);
+    f("_burstMesh", _burstMesh);
+    f("_burstPreShakeDelay", _burstPreShakeDelay);
+    f("_burstStartScale", _burstStartScale);
+    f("_burstEndScale", _burstEndScale);
+    f("_burstScaleDuration", _burstScaleDuration);
+    f("_burstFadeDuration", _burstFadeDuration);
+    f("_haptics", _haptics);
+    f("_spinHapticPreset", _spinHapticPreset);
+    f("_spinHapticInterval", _spinHapticInterval);
+    f("_flyHapticPreset", _flyHapticPreset);
+    f("_luckyText", _luckyText);
+    f("_luckyAppearDuration", _luckyAppearDuration);
+    f("_luckyHideDuration", _luckyHideDuration);
+    f("_luckyPulseScale", _luckyPulseScale);
+    f("_luckyPulseDuration", _luckyPulseDuration);
 }
 
 void DiceRoll::OnCreate() {
@@ -72,7 +106,10 @@ Task<> DiceRoll::SpinAsync(int face, CancellationToken ct) {
         _cube->SetLocalRotation(AngleAxis((1 - t) * 360 * _fullSpins, axis) * Slerp(start, end, t));
     };
     Audio::Play("DiceRoll");
-    co_await Tweens::Value(0.0f, 1, _spinSeconds, turn).SetEase(_spinEase).SetLink(*this).Await(ct, TweenCancel::KillAndThrow);
+    co_await Tweens::Value(0.0f, 1, _spinSeconds, turn)
+        .SetEase(_spinEase)
+        .SetLink(*this)
+        .Await(ct, TweenCancel::KillAndThrow);
     _cube->SetLocalRotation(end);
 }
 
@@ -110,7 +147,10 @@ Task<> DiceRoll::FlyLabelAsync(Ref<Node> anchor, CancellationToken ct) {
         label.SetPosition(LerpUnclamped(LerpUnclamped(start, control, t), LerpUnclamped(control, end, t), t));
         label.SetLocalScale(_labelBaseScale * Lerp(_labelLiftScale, 1, t));
     };
-    return Tweens::Value(0.0f, 1, _labelFlyDuration, fly).SetEase(_flyEase).SetLink(*this).Await(ct, TweenCancel::KillAndThrow);
+    return Tweens::Value(0.0f, 1, _labelFlyDuration, fly)
+        .SetEase(_flyEase)
+        .SetLink(*this)
+        .Await(ct, TweenCancel::KillAndThrow);
 }
 
 Task<> DiceRoll::PlayBurstAsync(CancellationToken ct) {
@@ -122,7 +162,9 @@ Task<> DiceRoll::PlayBurstAsync(CancellationToken ct) {
     burst.SetActive(true);
     co_await Delay(_burstPreShakeDelay, ct);
     co_await Tweens::Scale(burst, _burstEndScale, _burstScaleDuration).Await(ct, TweenCancel::KillAndThrow);
-    co_await Tweens::Value(1.0f, 0, _burstFadeDuration, setOpacity).SetTarget(burst).Await(ct, TweenCancel::KillAndThrow);
+    co_await Tweens::Value(1.0f, 0, _burstFadeDuration, setOpacity)
+        .SetTarget(burst)
+        .Await(ct, TweenCancel::KillAndThrow);
     burst.SetActive(false);
     Tweens::ShakePosition(*_cube, _flyShakeDuration, Vector3(_flyShakeStrength), _flyShakeVibrato);
 }

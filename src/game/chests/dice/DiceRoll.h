@@ -7,7 +7,7 @@
 namespace Engine {
 class Renderer;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -23,14 +23,16 @@ void NitroPopupController::Describe(Fields& f) {
 
 Task<> NitroPopupController::OnShow(CancellationToken) {
     auto& view = GetView<NitroPopupView>();
-    view.Setup(_iconService->Get(_nitroConfig->PurchaseCurrency()), _nitroConfig->ChargesPerPurchase(), _nitroConfig->PurchaseCost());
+    view.Setup(_iconService->Get(_nitroConfig->PurchaseCurrency()), _nitroConfig->ChargesPerPurchase(),
+               _nitroConfig->PurchaseCost());
     view.SetAffordability(CanAfford());
     view.BuyClicked.Subscribe(this, [this] { HandleBuyAsync().Forget(); });
     return {};
 }
 
 bool NitroPopupController::CanAfford() const {
-    return _currencyService->GetBalance(_nitroConfig->PurchaseCurrency()) >= static_cast<double>(_nitroConfig->PurchaseCost());
+    return _currencyService->GetBalance(_nitroConfig->PurchaseCurrency()) >=
+           static_cast<double>(_nitroConfig->PurchaseCost());
 }
 
 void NitroPopupController::OfferShop() {
@@ -55,9 +57,11 @@ Task<> NitroPopupController::HandleBuyAsync() {
     });
     co_await _animationService->AnimateCurrencyFlight(
         Currency::Nitro, widget ? &widget->AttractorTransform() : nullptr,
-        {.SpawnWorldPosition = _spawnPoint->Position(), .ExactParticleCount = after - before}, [widget, before, after] {
+        {.SpawnWorldPosition = _spawnPoint->Position(), .ExactParticleCount = after - before},
+        [widget, before, after] {
             if (widget) widget->AnimateChargesAsync(before, after).Forget();
-        }, [] {});
+        },
+        [] {});
 }
 
 } // namespace Vostrelin
