@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/economy/rewards/RewardAcquisitionHandler.h"
+#include "game/economy/rewards/Rewards.h"
+
+namespace Vostrelin {
+
+class CurrencyAnimationService;
+class CurrencyDisplayService;
+class FragmentService;
+class NitroService;
+class RewardResolver;
+
+/// Credits a whole amount, which flies from the middle of the screen to its counter.
+class CurrencyRewardHandler final : public RewardAcquisitionHandler<CurrencyReward> {
+public:
+    CurrencyRewardHandler(RewardResolver& resolver, CurrencyDisplayService& display, CurrencyAnimationService& animation,
+                          NitroService& nitro, FragmentService& fragments)
+        : _resolver(resolver), _display(display), _animation(animation), _nitro(nitro), _fragments(fragments) {}
+
+private:
+    Task<> HandleInternal(CurrencyReward reward, std::string source, CancellationToken ct) override;
+    Task<> GrantNitroAsync(int charges);
+
+    RewardResolver& _resolver;
+    CurrencyDisplayService& _display;
+    CurrencyAnimationService& _animation;
+    NitroService& _nitro;
+    FragmentService& _fragments;
+};
+
+} // namespace Vostrelin

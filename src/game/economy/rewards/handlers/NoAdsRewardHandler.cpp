@@ -1,0 +1,15 @@
+#include "game/economy/rewards/handlers/NoAdsRewardHandler.h"
+
+#include "game/device/user/UserService.h"
+#include "game/states/GameEvents.h"
+
+namespace Vostrelin {
+
+Task<> NoAdsRewardHandler::HandleInternal(NoAdsReward, std::string, CancellationToken) {
+    _user.Data().NoAdsPurchased = true;
+    _user.Save();
+    _events.RaiseNoAdsPurchased();
+    co_return;
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,22 @@
+#include "game/economy/rewards/handlers/SkinRewardHandler.h"
+
+#include "game/shop/BundlesConfig.h"
+#include "game/states/GameEvents.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/skins/SkinsService.h"
+
+namespace Vostrelin {
+
+Task<> SkinRewardHandler::HandleInternal(SkinReward reward, std::string source, CancellationToken) {
+    if (!_skins.FindSkin(reward.SkinId)) {
+        Log::Warning("[SkinReward] Unknown or disabled skin '{}' from '{}' - skipped.", reward.SkinId, source);
+        co_return;
+    }
+    _skins.ForceUnlock(reward.SkinId);
+    _skins.Select(reward.SkinId);
+    for (const std::string& propId : BundlesConfig::Current().PropsSoldWith(reward.SkinId))
+        _props->UnlockProp(propId);
+    _events.RequestPurchaseCelebration();
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Engine {
+class Animator;
+class Image;
+class Sprite;
+class Text;
+}
+
+namespace Vostrelin {
+
+/// One reward in a popup (`ui/rewards/cell`): it pops in, and hops when it is claimed.
+class RewardsPopupItemView final : public Component {
+public:
+    void Setup(const Sprite& icon, std::string amount, float iconScale = 1);
+    void SetAmount(std::string amount);
+    Task<> PlayShowAsync();
+    Task<> PlayAcquireAsync();
+
+    void Describe(Fields& f) override;
+
+    /// Raised by the acquire clip, at the moment when the currency should fly.
+    Event<> ParticlesRequested;
+
+private:
+    void OnCreate() override;
+
+    Ref<Image> _icon;
+    Ref<Text> _amount;
+    Ref<Animator> _animator;
+};
+
+} // namespace Vostrelin

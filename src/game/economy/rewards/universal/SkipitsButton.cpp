@@ -1,0 +1,57 @@
+#include "game/economy/rewards/universal/SkipitsButton.h"
+
+#include "engine/core/NumberFormat.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "game/ads/IAdService.h"
+#include "game/economy/CurrencyService.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(SkipitsButton);
+
+void SkipitsButton::Describe(Fields& f) {
+    f("_button", _button);
+    f("_buttonsImage", _buttonsImage);
+    f("_skipitsSprite", _skipitsSprite);
+    f("_rvSprite", _rvSprite);
+    f("_skipits", _skipits);
+    f("_rv", _rv);
+    f("_skipitsAmount", _skipitsAmount);
+}
+
+void SkipitsButton::Construct() {
+    _button->clicked.Subscribe(this, [this] { ShowRvAsync().Forget(); });
+    RefreshVisuals();
+}
+
+void SkipitsButton::OnEnable() {
+    if (_adService) RefreshVisuals();
+}
+
+void SkipitsButton::RefreshVisuals() {
+    const bool skips = _adService->HasSkipits();
+    _skipits->SetActive(skips);
+    _rv->SetActive(!skips);
+    _skipitsAmount->SetText(FormatNumber(std::trunc(_currencyService->GetBalance(Currency::Skipits)), "F0"));
+    _buttonsImage->SetSprite(skips ? _skipitsSprite : _rvSprite);
+    _button->SetInteractable(!_isShowing && _adService->CanShowRv());
+}
+
+Task<> SkipitsButton::ShowRvAsync() {
+    if (std::exchange(_isShowing, true)) co_return;
+    RefreshVisuals();
+    const bool withSkipit = _adService->HasSkipits();
+    bool rewarded = false;
+    try {
+        rewarded = co_await _adService->ShowRvAsync(Placement);
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+    _isShowing = false;
+    if (!IsDestroyed()) RefreshVisuals();
+    GetRewardAction.Raise(rewarded, withSkipit);
+}
+
+} // namespace Vostrelin

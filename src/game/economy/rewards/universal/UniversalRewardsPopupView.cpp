@@ -1,0 +1,112 @@
+#include "game/economy/rewards/universal/UniversalRewardsPopupView.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/ui/Text.h"
+#include "game/common/PriceFormatterUtility.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/display/CurrencyDisplay.h"
+#include "game/economy/display/CurrencyDisplayService.h"
+#include "game/economy/rewards/Rewards.h"
+#include "game/economy/rewards/popup/RewardStage.h"
+#include "game/economy/rewards/popup/RewardsPopupItemView.h"
+#include "game/economy/rewards/universal/SkipitsButton.h"
+#include "game/economy/rewards/universal/UniversalRewardsService.h"
+#include "game/ui/icons/IconService.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(UniversalRewardsPopupView);
+
+namespace {
+
+constexpr double MaxParticlesCount = 10;
+constexpr float CountUpSeconds = 0.5f;
+constexpr float AfterCountUpSeconds = 0.3f;
+constexpr float OfferDelaySeconds = 1;
+constexpr float OfferPopSeconds = 0.5f;
+constexpr float OfferOvershoot = 1.25f;
+
+/// In the order of the currencies: coins, rubies, tickets and the rest.
+std::map<Currency, double> TotalsOf(const RewardList& rewards) {
+    std::map<Currency, double> totals;
+    for (const RewardPtr& reward : rewards)
+        if (const auto* money = reward ? reward->As<CurrencyReward>() : nullptr) totals[money->Currency] += money->Amount;
+    return totals;
+}
+
+std::string AmountText(double amount) {
+    return PriceFormatterUtility::FormatPrice(RoundHalfEven(amount));
+}
+
+} // namespace
+
+void UniversalRewardsPopupView::Describe(Fields& f) {
+    RewardsPopupView::Describe(f);
+    f("_skipitsButton", _skipitsButton);
+    f("_rvLoc", _rvLoc);
+}
+
+void UniversalRewardsPopupView::Setup(const UniversalRewardsPopupModel& model) {
+    SetupViews(model.Rewards);
+    Stage().SetLines(model.MainLine, model.AdditionalLine);
+    Stage().SetBox(model.ShowBox);
+    _skipitsButton->Placement = model.Placement;
+    _skipitsButton->GetNode().SetActive(model.ShowRV);
+    if (model.ShowRV) SetupRVReward(model.VideoOffer());
+}
+
+void UniversalRewardsPopupView::SetupViews(const RewardList& rewards) {
+    for (const auto& [currency, amount] : TotalsOf(rewards)) {
+        const Ref<RewardsPopupItemView> view = Stage().AddItem();
+        view->Setup(_iconService->Get(currency, IconTier::Pile), AmountText(amount));
+        view->ParticlesRequested.Subscribe(this, [this, currency] { PlayCurrencyParticles(currency); });
+        _cells[currency] = {view, amount};
+    }
+    for (const Ref<CurrencyDisplay>& counter : CurrencyDisplays()) {
+        const Currency currency = counter->GetCurrency();
+        const bool inLobby = currency == Currency::Coins || currency == Currency::Rubies || currency == Currency::Skipits;
+        counter->GetNode().SetActive(_cells.contains(currency) || (inLobby && !_cells.empty()));
+    }
+}
+
+void UniversalRewardsPopupView::SetupRVReward(const RewardList& offer) {
+    std::string text = "Get";
+    for (const auto& [currency, amount] : TotalsOf(offer)) {
+        const std::string number = PriceFormatterUtility::ToKiloFormat(amount);
+        text += currency == Currency::Coins ? " <sprite=2>" + number : fmt::format(" {} {}", number, EnumName(currency));
+    }
+    _rvLoc->SetText(text);
+    Tweens::Scale(_skipitsButton->GetNode(), 1.0f, OfferPopSeconds).From(0.0f).SetEase(Ease::OutBack, OfferOvershoot).SetDelay(OfferDelaySeconds);
+}
+
+Task<> UniversalRewardsPopupView::CountUpToAsync(RewardList rewards) {
+    for (const auto& [currency, amount] : TotalsOf(rewards)) {
+        const auto cell = _cells.find(currency);
+        if (cell == _cells.end()) continue;
+        const Ref<RewardsPopupItemView> view = cell->second.view;
+        Tweens::Value(std::exchange(cell->second.amount, amount), amount, CountUpSeconds, [view](double shown) { view->SetAmount(AmountText(shown)); }).SetLink(*view);
+    }
+    return Delay(CountUpSeconds + AfterCountUpSeconds, DestroyToken());
+}
+
+void UniversalRewardsPopupView::HoldCounter(Currency currency) {
+    if (IsDestroyed() || !_cells.contains(currency)) return;
+    if (_heldBalances.emplace(currency, _currencyService->GetBalance(currency)).second) _displayService->BeginAnimation(currency);
+}
+
+void UniversalRewardsPopupView::PlayCurrencyParticles(Currency currency) {
+    const auto held = _heldBalances.extract(currency);
+    if (!held) return;
+    const Cell& cell = _cells.at(currency);
+    _displayService->AddCurrencyVisualized(currency, cell.amount,
+        {.SpawnWorldPosition = cell.view->GetNode().Position(), .CustomParent = GetNode(), .FakeBalance = held.mapped(),
+         .ExactParticleCount = FloorToInt(std::min(cell.amount, MaxParticlesCount))}).Forget();
+    _displayService->EndAnimation(currency);
+}
+
+void UniversalRewardsPopupView::OnDestroy() {
+    for (const auto& [currency, balance] : std::exchange(_heldBalances, {}))
+        _displayService->EndAnimation(currency);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/economy/Currency.h"
+#include "game/economy/rewards/IReward.h"
+#include "game/economy/rewards/popup/RewardsPopupView.h"
+
+namespace Engine {
+class Text;
+}
+
+namespace Vostrelin {
+
+class CurrencyDisplayService;
+class CurrencyService;
+class IconService;
+class RewardsPopupItemView;
+class SkipitsButton;
+struct UniversalRewardsPopupModel;
+
+/// The rewards view with one cell for each currency and a video offer. Its flights only show what has been credited.
+class UniversalRewardsPopupView final : public RewardsPopupView {
+public:
+    void Setup(const UniversalRewardsPopupModel& model);
+    SkipitsButton& VideoButton() const { return *_skipitsButton; }
+    Task<> CountUpToAsync(RewardList rewards);
+    /// Before a credit: the currency's counters keep the old balance until its icons land.
+    void HoldCounter(Currency currency);
+
+    void Describe(Fields& f) override;
+
+private:
+    struct Cell {
+        Ref<RewardsPopupItemView> view;
+        double amount = 0;
+    };
+
+    void OnDestroy() override;
+    void SetupViews(const RewardList& rewards);
+    void SetupRVReward(const RewardList& offer);
+    void PlayCurrencyParticles(Currency currency);
+
+    Ref<SkipitsButton> _skipitsButton;
+    Ref<Text> _rvLoc;
+    Injected<IconService> _iconService{*this};
+    Injected<CurrencyService> _currencyService{*this};
+    Injected<CurrencyDisplayService> _displayService{*this};
+
+    std::map<Currency, Cell> _cells;
+    std::map<Currency, double> _heldBalances;
+};
+
+} // namespace Vostrelin
