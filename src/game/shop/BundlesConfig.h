@@ -7,6 +7,8 @@ namespace Vostrelin {
 
 // TODO(shop): the bundles. Until there are any, none is switched off.
 struct BundlesRemoteConfig {
+    /// The props of the bundle that sells this skin.
+    std::vector<std::string> PropsSoldWith(std::string_view /*skinId*/) const { return {}; }
     bool IsSkinDisabled(std::string_view /*skinId*/) const { return false; }
 };
 

@@ -1,19 +1,17 @@
 #pragma once
 
+#include "game/swag/SwagBoxType.h"
 #include "game/ui/popups/PopupController.h"
 
 namespace Vostrelin {
 
-enum class SwagBoxType { Swag };
-
-struct SwagBoxOrigin {
-    std::string Source;
-};
+struct SwagBoxRollResult;
 
 /// Opens a swag box.
 // TODO(swag): the popup.
 class SwagBoxPopupController : public PopupController {
 public:
+    void Setup(const SwagBoxRollResult&, SwagBoxOrigin) {}
     void Setup(SwagBoxType, SwagBoxOrigin) {}
 };
 

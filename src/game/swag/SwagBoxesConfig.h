@@ -2,10 +2,15 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/common/Game.h"
+#include "game/swag/SwagItemType.h"
 
 namespace Vostrelin {
 
+enum class SwagRarity { Common };
+
 struct SwagBoxItemConfig {
+    SwagItemType type{};
+    SwagRarity rarity{};
     Sprite icon;
 };
 

@@ -3,6 +3,15 @@
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/dice/DiceRollService.h"
+#include "game/economy/rewards/RewardResolver.h"
+#include "game/economy/rewards/RewardService.h"
+#include "game/economy/rewards/handlers/CurrencyRewardHandler.h"
+#include "game/economy/rewards/handlers/NoAdsRewardHandler.h"
+#include "game/economy/rewards/handlers/PropRewardHandler.h"
+#include "game/economy/rewards/handlers/SkinRewardHandler.h"
+#include "game/economy/rewards/handlers/SwagBoxRewardHandler.h"
+#include "game/economy/rewards/handlers/SwagItemRewardHandler.h"
+#include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
@@ -14,6 +23,15 @@ namespace Vostrelin {
 /// Rewards, and the features around the flight.
 void GameLifetimeScope::InstallFeatures() {
     // Rewards
+    Singleton<RewardResolver>();
+    Singleton<RewardService>();
+    Singleton<CurrencyRewardHandler>().As<IRewardAcquisitionHandler>();
+    Singleton<NoAdsRewardHandler>().As<IRewardAcquisitionHandler>();
+    Singleton<SwagBoxRewardHandler>().As<IRewardAcquisitionHandler>();
+    Singleton<SkinRewardHandler>().As<IRewardAcquisitionHandler>();
+    Singleton<PropRewardHandler>().As<IRewardAcquisitionHandler>();
+    Singleton<SwagItemRewardHandler>().As<IRewardAcquisitionHandler>();
+    Singleton<UniversalRewardsService>();
     Singleton<PiggyBankService>();
 
     // Messages and activity

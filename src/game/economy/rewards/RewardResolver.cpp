@@ -1,6 +1,6 @@
 #include "game/economy/rewards/RewardResolver.h"
 
-#include "RvCardsRewardCalculator"
+#include "game/ads/RvCardsRewardCalculator.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/icons/IconService.h"

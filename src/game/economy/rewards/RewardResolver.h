@@ -19,7 +19,8 @@ Sprite Get(const IReward& reward, IconTier tier, const IconService& icons);
 /// What a reward comes to now, and what it looks like.
 class RewardResolver {
 public:
-    RewardResolver(Lazy<RvCardsRewardCalculator> calculator, IconService& icons, Lazy<PropsService> props, Lazy<SkinsService> skins)
+    RewardResolver(Lazy<RvCardsRewardCalculator> calculator, IconService& icons, Lazy<PropsService> props,
+                   Lazy<SkinsService> skins)
         : _calculator(calculator), _icons(icons), _props(props), _skins(skins) {}
 
     /// With its formula worked out at today's prices.

@@ -86,8 +86,10 @@ void RewardVisualizer::Spawn(const RewardPtr& reward, const RewardsVisualization
     Sprite icon = look.Icon.value_or(Sprite());
     if (!icon) icon = RewardIcons::Get(*reward, look.Tier.value_or(settings.Tier), *_iconService);
     const double amount = reward->GetAmount();
-    const auto visual = Instantiate<VisualizedReward>(EntryOr(_rewardVisualsOverrides, identifier, _rewardPrefab), _root);
-    visual->OverrideText(settings.AmountFormatter ? settings.AmountFormatter(*reward, amount) : PriceFormatterUtility::FormatPrice(amount));
+    const auto visual =
+        Instantiate<VisualizedReward>(EntryOr(_rewardVisualsOverrides, identifier, _rewardPrefab), _root);
+    visual->OverrideText(settings.AmountFormatter ? settings.AmountFormatter(*reward, amount)
+                                                  : PriceFormatterUtility::FormatPrice(amount));
     visual->Configure(reward, icon, look);
     _rewards.push_back(visual);
 }

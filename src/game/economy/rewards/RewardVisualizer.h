@@ -7,7 +7,7 @@
 namespace Engine {
 class Image;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -15,9 +15,9 @@ class IconService;
 
 /// Changes to a reward's look. What is absent is left to the layer below.
 struct RewardVisualizationOverrides {
-    std::optional<float> Scale{};    ///< of the icon
+    std::optional<float> Scale{}; ///< of the icon
     std::optional<Color> TextColor{};
-    std::optional<int> Order{};      ///< higher stands first
+    std::optional<int> Order{}; ///< higher stands first
     std::optional<float> MaxWidth{};
     std::optional<Sprite> Icon{};
     std::optional<IconTier> Tier{};

@@ -36,7 +36,8 @@ RewardPtr CreateRewardFor(const Json& description) {
         return nullptr;
     }
     if (const auto number = ParseSku(*sku)) return CreateReward(*number);
-    Log::Warning("[IRewardJsonConverter] Invalid 'SkuId': {}", sku->is_string() ? sku->get<std::string>() : DumpJson(*sku));
+    Log::Warning("[IRewardJsonConverter] Invalid 'SkuId': {}",
+                 sku->is_string() ? sku->get<std::string>() : DumpJson(*sku));
     return nullptr;
 }
 

@@ -10,7 +10,8 @@ struct CurrencyReward final : IReward {
     /// Given a formula, and whether its prices are those after spending the coin balance on upgrades.
     using Evaluator = std::function<std::optional<double>(const std::string& formula, bool useBalance)>;
 
-    explicit CurrencyReward(Vostrelin::Currency currency = {}, double amount = 0) : Currency(currency), Amount(amount) {}
+    explicit CurrencyReward(Vostrelin::Currency currency = {}, double amount = 0)
+        : Currency(currency), Amount(amount) {}
 
     Vostrelin::Currency Currency;
     double Amount;

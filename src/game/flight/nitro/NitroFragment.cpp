@@ -2,6 +2,7 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "game/economy/display/CurrencyAnimationService.h"
 #include "game/flight/nitro/NitroPopupController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/ui/popups/PopupService.h"
@@ -38,7 +39,16 @@ void NitroFragment::UpdateView(int charges) {
     _buyLabel->SetActive(charges == 0);
 }
 
-Task<> NitroFragment::AnimateChargesAsync(int from, int to, float duration) {
+Task<> NitroFragment::FlyChargesAsync(Vector3 spawnPoint, int from, int to) {
+    return _animationService->AnimateCurrencyFlight(Currency::Nitro, _attractorTarget,
+                                                    {.SpawnWorldPosition = spawnPoint, .ExactParticleCount = to - from},
+                                                    [widget = Ref(*this), from, to] {
+                                                        if (widget) widget->AnimateChargesAsync(from, to).Forget();
+                                                    });
+}
+
+Task<> NitroFragment::AnimateChargesAsync(int from, int to) {
+    constexpr float duration = 0.5f;
     _suppressUpdate = true;
     for (float elapsed = 0; elapsed < duration;) {
         elapsed += Time::DeltaTime();

@@ -9,6 +9,7 @@ class Text;
 
 namespace Vostrelin {
 
+class CurrencyAnimationService;
 class NitroService;
 class PopupService;
 
@@ -17,20 +18,21 @@ class NitroFragment final : public Fragment {
 public:
     void UpdateView(int charges);
     void RefreshCharges();
-    /// Where flying bottles land.
-    Node& AttractorTransform() const { return *_attractorTarget; }
-    Task<> AnimateChargesAsync(int from, int to, float duration = 0.5f);
+    /// Flies a bottle for each new charge to the widget, which counts up as the first one lands.
+    Task<> FlyChargesAsync(Vector3 spawnPoint, int from, int to);
 
     void Describe(Fields& f) override;
 
 private:
     void Start() override;
     void HandleBuy();
+    Task<> AnimateChargesAsync(int from, int to);
 
     Ref<Text> _chargesText;
     Ref<Button> _buyButton;
     Ref<Node> _buyLabel;
     Ref<Node> _attractorTarget;
+    Injected<CurrencyAnimationService> _animationService{*this};
     Injected<NitroService> _nitroService{*this};
     Injected<PopupService> _popupService{*this};
     bool _suppressUpdate = false;

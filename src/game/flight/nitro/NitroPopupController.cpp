@@ -1,7 +1,6 @@
 #include "game/flight/nitro/NitroPopupController.h"
 
 #include "game/economy/CurrencyService.h"
-#include "game/economy/display/CurrencyAnimationService.h"
 #include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroFragment.h"
 #include "game/flight/nitro/NitroPopupView.h"
@@ -49,19 +48,12 @@ Task<> NitroPopupController::HandleBuyAsync() {
     view->SetAffordability(CanAfford());
     if (!bought) co_return OfferShop();
 
-    const int after = _nitroService->Charges();
     const auto widget = _fragmentService->TryGetFragment<NitroFragment>(FragmentId::Nitro);
     view->SetCloseInteractable(false);
     const ScopeExit unlock([view] {
         if (view) view->SetCloseInteractable(true);
     });
-    co_await _animationService->AnimateCurrencyFlight(
-        Currency::Nitro, widget ? &widget->AttractorTransform() : nullptr,
-        {.SpawnWorldPosition = _spawnPoint->Position(), .ExactParticleCount = after - before},
-        [widget, before, after] {
-            if (widget) widget->AnimateChargesAsync(before, after).Forget();
-        },
-        [] {});
+    if (widget) co_await widget->FlyChargesAsync(_spawnPoint->Position(), before, _nitroService->Charges());
 }
 
 } // namespace Vostrelin

@@ -4,7 +4,6 @@
 
 namespace Vostrelin {
 
-class CurrencyAnimationService;
 class CurrencyService;
 class FragmentService;
 class IconService;
@@ -26,7 +25,6 @@ private:
     Injected<NitroService> _nitroService{*this};
     Injected<NitroConfig> _nitroConfig{*this};
     Injected<IconService> _iconService{*this};
-    Injected<CurrencyAnimationService> _animationService{*this};
     Injected<FragmentService> _fragmentService{*this};
     Injected<CurrencyService> _currencyService{*this};
     Injected<PopupService> _popupService{*this};

@@ -14,8 +14,8 @@ class RewardResolver;
 /// Credits a whole amount, which flies from the middle of the screen to its counter.
 class CurrencyRewardHandler final : public RewardAcquisitionHandler<CurrencyReward> {
 public:
-    CurrencyRewardHandler(RewardResolver& resolver, CurrencyDisplayService& display, CurrencyAnimationService& animation,
-                          NitroService& nitro, FragmentService& fragments)
+    CurrencyRewardHandler(RewardResolver& resolver, CurrencyDisplayService& display,
+                          CurrencyAnimationService& animation, NitroService& nitro, FragmentService& fragments)
         : _resolver(resolver), _display(display), _animation(animation), _nitro(nitro), _fragments(fragments) {}
 
 private:

@@ -31,11 +31,14 @@ Task<> SwagBoxRewardHandler::HandleInternal(SwagBoxReward reward, std::string so
     }
 }
 
-void SwagBoxRewardHandler::ReportLost(SwagBoxType type, const SwagBoxOrigin& origin, const std::string& source, int lost) {
+void SwagBoxRewardHandler::ReportLost(SwagBoxType type, const SwagBoxOrigin& origin, const std::string& source,
+                                      int lost) {
     using namespace AnalyticsConstants::Properties::Swag;
-    Log::Warning("[SwagBoxReward] {} box could not open for source '{}', {} box(es) lost — no swag items configured.", EnumName(type), source, lost);
-    _analytics.TrySendEvent(AnalyticsConstants::Events::Swag::BoxRewardLost,
-                            {{Source, source}, {Campaign, origin.Campaign}, {Kind, origin.Kind}, {BoxType, type}, {Lost, lost}});
+    Log::Warning("[SwagBoxReward] {} box could not open for source '{}', {} box(es) lost — no swag items configured.",
+                 EnumName(type), source, lost);
+    _analytics.TrySendEvent(
+        AnalyticsConstants::Events::Swag::BoxRewardLost,
+        {{Source, source}, {Campaign, origin.Campaign}, {Kind, origin.Kind}, {BoxType, type}, {Lost, lost}});
 }
 
 } // namespace Vostrelin

@@ -12,7 +12,8 @@ class SwagBoxService;
 /// Rolls all of a reward's boxes first, so that none is lost, and then reveals them one by one.
 class SwagBoxRewardHandler final : public RewardAcquisitionHandler<SwagBoxReward> {
 public:
-    SwagBoxRewardHandler(Lazy<SwagBoxService> swag, PopupService& popups, AnalyticsService& analytics) : _swag(swag), _popups(popups), _analytics(analytics) {}
+    SwagBoxRewardHandler(Lazy<SwagBoxService> swag, PopupService& popups, AnalyticsService& analytics)
+        : _swag(swag), _popups(popups), _analytics(analytics) {}
 
     bool CanAcquire() const override;
 

@@ -10,15 +10,19 @@ namespace Vostrelin {
 
 Task<> SwagItemRewardHandler::HandleInternal(SwagItemReward reward, std::string source, CancellationToken ct) {
     using namespace AnalyticsConstants::Properties::Swag;
-    const auto [item, isNew] = _swag->GrantItem(reward.ItemId, source);
+    const SwagBoxDrop drop = _swag->GrantItem(reward.ItemId, source);
+    const SwagBoxItemConfig* item = drop.Item;
     if (!item) {
         Log::Warning("[SwagItemReward] Unknown swag item '{}' from '{}' - skipped.", reward.ItemId, source);
         co_return;
     }
-    _analytics.TrySendEvent(AnalyticsConstants::Events::Swag::ItemGranted,
-        {{Source, source}, {ItemName, reward.ItemId}, {ItemRarity, item->rarity}, {ItemType, item->type}, {IsNew, isNew}});
+    _analytics.TrySendEvent(AnalyticsConstants::Events::Swag::ItemGranted, {{Source, source},
+                                                                            {ItemName, reward.ItemId},
+                                                                            {ItemRarity, item->rarity},
+                                                                            {ItemType, item->type},
+                                                                            {IsNew, drop.IsNew}});
     const auto [handle, popup] = _popups.PrepareModal<SwagItemRevealPopupController>();
-    popup->Setup(*item, isNew);
+    popup->Setup(*item, drop.IsNew);
     co_await _popups.OpenPreparedModal(popup);
     co_await handle.Closed().WithCancellation(ct);
 }

@@ -12,7 +12,8 @@ class SwagBoxService;
 /// Gives one named swag item and reveals it.
 class SwagItemRewardHandler final : public RewardAcquisitionHandler<SwagItemReward> {
 public:
-    SwagItemRewardHandler(Lazy<SwagBoxService> swag, PopupService& popups, AnalyticsService& analytics) : _swag(swag), _popups(popups), _analytics(analytics) {}
+    SwagItemRewardHandler(Lazy<SwagBoxService> swag, PopupService& popups, AnalyticsService& analytics)
+        : _swag(swag), _popups(popups), _analytics(analytics) {}
 
 private:
     Task<> HandleInternal(SwagItemReward reward, std::string source, CancellationToken ct) override;

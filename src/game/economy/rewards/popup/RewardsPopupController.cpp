@@ -54,7 +54,8 @@ void RewardsPopupController::AddCell(Entry& entry) {
     if (!cell) return;
 
     const auto* money = reward.As<CurrencyReward>();
-    cell->Setup(icon, reward.GetAmount() > 0 ? PriceFormatterUtility::ToKiloFormat(reward.GetAmount()) : "", money ? IconScaleOf(money->Currency) : 1);
+    cell->Setup(icon, reward.GetAmount() > 0 ? PriceFormatterUtility::ToKiloFormat(reward.GetAmount()) : "",
+                money ? IconScaleOf(money->Currency) : 1);
     if (!money || !Flies(money->Currency)) return;
     entry.fliesFrom = cell;
     cell->ParticlesRequested.Subscribe(this, [this, &entry] { Fly(entry); });
@@ -67,7 +68,8 @@ float RewardsPopupController::IconScaleOf(Currency currency) const {
 
 bool RewardsPopupController::Flies(Currency currency) const {
     if (!_setup.useOwnCurrencyCounters) return currency != Currency::Nitro;
-    return std::ranges::any_of(View().CurrencyDisplays(), [&](const auto& counter) { return counter->GetCurrency() == currency; });
+    return std::ranges::any_of(View().CurrencyDisplays(),
+                               [&](const auto& counter) { return counter->GetCurrency() == currency; });
 }
 
 void RewardsPopupController::DropIdleCounters() {
@@ -116,7 +118,8 @@ Task<> RewardsPopupController::OnHide(CancellationToken) {
     for (Entry& entry : _entries) {
         if (std::exchange(entry.granted, true)) continue;
         try {
-            co_await _rewardService->AcquireReward(entry.resolved, {}, _setup.source, [this, &entry] { Granted.Raise(entry.original); });
+            co_await _rewardService->AcquireReward(entry.resolved, {}, _setup.source,
+                                                   [this, &entry] { Granted.Raise(entry.original); });
         } catch (const std::exception& error) {
             Log::Exception(error);
         }

@@ -7,7 +7,7 @@ class Animator;
 class Image;
 class Sprite;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -8,7 +8,7 @@ namespace Engine {
 class Button;
 class Image;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -65,8 +65,11 @@ Task<> UniversalRewardsPopup::RunAcquisitionAsync() {
     try {
         View().LockClaim();
         co_await _countUp.WithCancellation(ct);
-        _analyticsService->TrySendEvent("reward_popup_claimed", {{"rewardSource", _model.Source}, {"withRv", _updatedWithRv}, {"rvPlacement", _model.Placement}});
-        std::ranges::stable_partition(_ungranted, [](const RewardPtr& reward) { return reward && reward->As<CurrencyReward>(); });
+        _analyticsService->TrySendEvent(
+            "reward_popup_claimed",
+            {{"rewardSource", _model.Source}, {"withRv", _updatedWithRv}, {"rvPlacement", _model.Placement}});
+        std::ranges::stable_partition(_ungranted,
+                                      [](const RewardPtr& reward) { return reward && reward->As<CurrencyReward>(); });
         for (RewardPtr& reward : _ungranted)
             co_await GrantAsync(std::exchange(reward, nullptr), ct);
         ct.ThrowIfCancelled();
@@ -100,7 +103,8 @@ void UniversalRewardsPopup::Credit(const CurrencyReward& reward) {
 
 void UniversalRewardsPopup::Report(const std::exception& error) {
     Log::Exception(error);
-    _analyticsService->TrySendEvent("universal_rewards_acquire_error", {{"exceptionMessage", error.what()}, {"rewardSource", _model.Source}});
+    _analyticsService->TrySendEvent("universal_rewards_acquire_error",
+                                    {{"exceptionMessage", error.what()}, {"rewardSource", _model.Source}});
 }
 
 Task<> UniversalRewardsPopup::OnPreHide(CancellationToken) {

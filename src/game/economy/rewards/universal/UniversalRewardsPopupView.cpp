@@ -30,7 +30,8 @@ constexpr float OfferOvershoot = 1.25f;
 std::map<Currency, double> TotalsOf(const RewardList& rewards) {
     std::map<Currency, double> totals;
     for (const RewardPtr& reward : rewards)
-        if (const auto* money = reward ? reward->As<CurrencyReward>() : nullptr) totals[money->Currency] += money->Amount;
+        if (const auto* money = reward ? reward->As<CurrencyReward>() : nullptr)
+            totals[money->Currency] += money->Amount;
     return totals;
 }
 
@@ -64,7 +65,8 @@ void UniversalRewardsPopupView::SetupViews(const RewardList& rewards) {
     }
     for (const Ref<CurrencyDisplay>& counter : CurrencyDisplays()) {
         const Currency currency = counter->GetCurrency();
-        const bool inLobby = currency == Currency::Coins || currency == Currency::Rubies || currency == Currency::Skipits;
+        const bool inLobby =
+            currency == Currency::Coins || currency == Currency::Rubies || currency == Currency::Skipits;
         counter->GetNode().SetActive(_cells.contains(currency) || (inLobby && !_cells.empty()));
     }
 }
@@ -73,10 +75,14 @@ void UniversalRewardsPopupView::SetupRVReward(const RewardList& offer) {
     std::string text = "Get";
     for (const auto& [currency, amount] : TotalsOf(offer)) {
         const std::string number = PriceFormatterUtility::ToKiloFormat(amount);
-        text += currency == Currency::Coins ? " <sprite=2>" + number : fmt::format(" {} {}", number, EnumName(currency));
+        text +=
+            currency == Currency::Coins ? " <sprite=2>" + number : fmt::format(" {} {}", number, EnumName(currency));
     }
     _rvLoc->SetText(text);
-    Tweens::Scale(_skipitsButton->GetNode(), 1.0f, OfferPopSeconds).From(0.0f).SetEase(Ease::OutBack, OfferOvershoot).SetDelay(OfferDelaySeconds);
+    Tweens::Scale(_skipitsButton->GetNode(), 1.0f, OfferPopSeconds)
+        .From(0.0f)
+        .SetEase(Ease::OutBack, OfferOvershoot)
+        .SetDelay(OfferDelaySeconds);
 }
 
 Task<> UniversalRewardsPopupView::CountUpToAsync(RewardList rewards) {
@@ -84,23 +90,30 @@ Task<> UniversalRewardsPopupView::CountUpToAsync(RewardList rewards) {
         const auto cell = _cells.find(currency);
         if (cell == _cells.end()) continue;
         const Ref<RewardsPopupItemView> view = cell->second.view;
-        Tweens::Value(std::exchange(cell->second.amount, amount), amount, CountUpSeconds, [view](double shown) { view->SetAmount(AmountText(shown)); }).SetLink(*view);
+        Tweens::Value(std::exchange(cell->second.amount, amount), amount, CountUpSeconds, [view](double shown) {
+            view->SetAmount(AmountText(shown));
+        }).SetLink(*view);
     }
     return Delay(CountUpSeconds + AfterCountUpSeconds, DestroyToken());
 }
 
 void UniversalRewardsPopupView::HoldCounter(Currency currency) {
     if (IsDestroyed() || !_cells.contains(currency)) return;
-    if (_heldBalances.emplace(currency, _currencyService->GetBalance(currency)).second) _displayService->BeginAnimation(currency);
+    if (_heldBalances.emplace(currency, _currencyService->GetBalance(currency)).second)
+        _displayService->BeginAnimation(currency);
 }
 
 void UniversalRewardsPopupView::PlayCurrencyParticles(Currency currency) {
     const auto held = _heldBalances.extract(currency);
     if (!held) return;
     const Cell& cell = _cells.at(currency);
-    _displayService->AddCurrencyVisualized(currency, cell.amount,
-        {.SpawnWorldPosition = cell.view->GetNode().Position(), .CustomParent = GetNode(), .FakeBalance = held.mapped(),
-         .ExactParticleCount = FloorToInt(std::min(cell.amount, MaxParticlesCount))}).Forget();
+    _displayService
+        ->AddCurrencyVisualized(currency, cell.amount,
+                                {.SpawnWorldPosition = cell.view->GetNode().Position(),
+                                 .CustomParent = GetNode(),
+                                 .FakeBalance = held.mapped(),
+                                 .ExactParticleCount = FloorToInt(std::min(cell.amount, MaxParticlesCount))})
+        .Forget();
     _displayService->EndAnimation(currency);
 }
 

@@ -23,7 +23,8 @@ RewardList UniversalRewardsPopupModel::VideoOffer() const {
     return offer;
 }
 
-PopupHandle UniversalRewardsService::ShowRewardsPopupSchedule(UniversalRewardsPopupModel model, PopupShowData showData) {
+PopupHandle UniversalRewardsService::ShowRewardsPopupSchedule(UniversalRewardsPopupModel model,
+                                                              PopupShowData showData) {
     if (model.Rewards.empty()) return {};
     // Queued first: the popup may show, and take its model, before its handle comes back.
     const auto request = _scheduledModels.emplace_back(std::make_shared<Request>(Request{std::move(model)}));
