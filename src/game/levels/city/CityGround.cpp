@@ -30,6 +30,7 @@ constexpr float WetTolerance = 0.2f;
 
 /// What the layers' rules ask about a vertex.
 struct Spot {
+    Vector2 place;  ///< x and z
     Vector2 course; ///< x from the centre line, and z
     float height, shore, slope;
 };
@@ -61,7 +62,14 @@ float InPlots(const GroundLayer::Pattern& plots, Vector2 place, int seed) {
     return Fade(std::min(inside.x, inside.y) - HeadlandWidth, DistanceFade);
 }
 
+/// Follows the ground's grid and not the bend, which keeps the squares' edges straight.
+bool InChecks(Vector2 size, Vector2 place) {
+    const Vector2Int square = glm::floor((place + CourseCell / 2.0f) / size);
+    return (square.x + square.y) % 2 == 0;
+}
+
 float Coverage(const GroundLayer& layer, const Spot& spot, int seed) {
+    if (layer.checks && !InChecks(*layer.checks, spot.place)) return 0;
     // A range that starts on the centre line has no border there.
     const auto aside = layer.aside && layer.aside->x <= 0 ? Vector2(-Infinity, layer.aside->y) : layer.aside;
     float coverage =
@@ -101,6 +109,8 @@ void GroundLayer::Describe(Fields& f) {
     f("slope", slope);
     f("patches", patches);
     f("plots", plots);
+    f("checks", checks);
+    f.Require(!checks || (checks->x > 0 && checks->y > 0), "the checks' size must be above zero");
 }
 
 void CityGround::Hill::Describe(Fields& f) {
@@ -205,7 +215,7 @@ void CityGround::Paint(TerrainData& terrain) const {
         const float level = water ? water->Evaluate(z) : terrain.LocalBounds().Min().y - HeightFade;
         for (int column = 0; column < terrain.Columns(); ++column) {
             const Vector3 vertex = terrain.Vertex(column, row);
-            const Spot spot{{vertex.x - centre, z}, vertex.y - base, vertex.y - level, SlopeAt(terrain, column, row)};
+            const Spot spot{{vertex.x, z}, {vertex.x - centre, z}, vertex.y - base, vertex.y - level, SlopeAt(terrain, column, row)};
             // From the top layer down: each takes its share of what those above have left.
             float left = 1;
             for (size_t i = layers.size() - 1; i > 0; --i) {

@@ -29,6 +29,7 @@ struct GroundLayer {
     std::optional<Vector2> slope;   ///< degrees
     std::optional<Pattern> patches; ///< rounded blots
     std::optional<Pattern> plots;   ///< rectangles
+    std::optional<Vector2> checks;  ///< the size of a chequerboard's squares
 
     void Describe(Fields& f);
 };
