@@ -215,7 +215,11 @@ void CityGround::Paint(TerrainData& terrain) const {
         const float level = water ? water->Evaluate(z) : terrain.LocalBounds().Min().y - HeightFade;
         for (int column = 0; column < terrain.Columns(); ++column) {
             const Vector3 vertex = terrain.Vertex(column, row);
-            const Spot spot{{vertex.x, z}, {vertex.x - centre, z}, vertex.y - base, vertex.y - level, SlopeAt(terrain, column, row)};
+            const Spot spot{{vertex.x, z},
+                            {vertex.x - centre, z},
+                            vertex.y - base,
+                            vertex.y - level,
+                            SlopeAt(terrain, column, row)};
             // From the top layer down: each takes its share of what those above have left.
             float left = 1;
             for (size_t i = layers.size() - 1; i > 0; --i) {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "tools/driver/Autopilot.h"
+
+namespace Tools {
+
+/// How the autopilot fared in one city.
+struct CityCareer {
+    std::string city;
+    int flights = 0;
+    double gameMinutes = 0;
+    bool finished = false;
+    /// The number of flights that the economy means the city to take.
+    int attempts = 0;
+    /// Of the pig card, on the last flight.
+    int cardLevel = 0;
+    /// The most flights in a row with nothing to buy between them.
+    int longestWait = 0;
+
+    Engine::Json ToJson() const;
+};
+
+using FlightListener = std::function<void(const CityCareer&, const Autopilot::Flight&)>;
+
+/// Buys and flies in the current city until its finish is crossed, or gives up far beyond the economy's attempts.
+CityCareer PlayCity(Driver& driver, const FlightListener& onFlight = {});
+
+} // namespace Tools

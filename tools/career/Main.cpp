@@ -1,0 +1,53 @@
+#include "game/levels/LevelController.h"
+#include "tools/career/Career.h"
+#include "tools/driver/Saves.h"
+
+#include <CLI/CLI.hpp>
+
+namespace {
+
+struct Plan {
+    int cities = 10;
+    int from = 0;
+    bool verbose = false;
+};
+
+void PrintFlight(const Tools::CityCareer& career, const Tools::Autopilot::Flight& flight) {
+    fmt::print(stderr, "flight {}: card level {}, {} m\n", career.flights, career.cardLevel, flight.metres);
+}
+
+/// Whether every city was finished.
+bool Play(Tools::Driver& driver, const Plan& plan) {
+    if (plan.from > 0) Tools::JumpToCity(driver, plan.from, 0);
+    for (int played = 0; played < plan.cities; ++played) {
+        const Tools::CityCareer career = Tools::PlayCity(driver, plan.verbose ? PrintFlight : nullptr);
+        fmt::print("{}\n", Engine::DumpJson(career.ToJson()));
+        std::fflush(stdout);
+        if (!career.finished) return false;
+        if (driver.Get<Vostrelin::LevelController>().AllCitiesPassed()) break;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Tools::DriverOptions options{.printLevel = Engine::LogLevel::Error};
+    Plan plan;
+
+    CLI::App app("Lets an autopilot play a fresh save through the real screens, and prints one JSON line a city.");
+    app.add_option("--cities", plan.cities, "How many to play")->check(CLI::PositiveNumber)->capture_default_str();
+    app.add_option("--from", plan.from, "The city to start in, from 0")->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", options.seed, "Of all that is random");
+    app.add_option("--content", options.contentDir, "Another content folder");
+    app.add_flag("--verbose", plan.verbose, "Print every flight");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        Tools::Driver driver(options);
+        return Play(driver, plan) ? 0 : 1;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,159 @@
+#include "tools/driver/Autopilot.h"
+
+#include "engine/content/Content.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/ui/Ui.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/ui/popups/PopupService.h"
+#include "tools/driver/GlidePilot.h"
+
+namespace Tools {
+
+using namespace Vostrelin;
+
+namespace {
+
+constexpr double GlanceSeconds = 0.25;
+constexpr double ReactionSeconds = 0.1;
+/// After so many glances without a known button, anything is worth a tap.
+constexpr int PatientGlances = 16;
+constexpr int MaxGlances = 720;
+constexpr double MaxFlightSeconds = 300;
+
+constexpr std::string_view WaysOn[] = {"AcceptButton", "ClaimButton", "ContinueButton", "ContinueArea",
+                                       "OkButton",     "SkipButton",  "CloseButton"};
+/// Parts of the names of controls that cost something or lead astray.
+constexpr std::string_view Shunned[] = {"Video", "Rv", "Ruby", "Shop", "Settings"};
+
+bool IsShunned(const Node& node) {
+    return std::ranges::any_of(Shunned, [&](auto word) { return node.Name().find(word) != std::string::npos; });
+}
+
+Curve CentreLineOf(const std::string& level) {
+    const Json bend = Content::Document(level)->value(Json::json_pointer("/city/ground/bend"), Json());
+    return bend.is_null() ? Curve::Constant(0) : FromJson<Curve>(bend);
+}
+
+} // namespace
+
+// Screens
+
+void Autopilot::PassScreens() {
+    PassUntil([this] { return IsLobbyIdle() || _driver.State() == "LaunchState"; }, "the lobby");
+}
+
+bool Autopilot::IsLobbyIdle() const {
+    return _driver.State() == "LobbyState" && !_driver.Get<PopupService>().IsBusy() && _driver.CanTap("StartButton");
+}
+
+void Autopilot::PassUntil(const std::function<bool()>& condition, std::string_view what) {
+    for (int glance = 0, idle = 0; !condition(); ++glance) {
+        if (glance == MaxGlances)
+            throw DriverError(fmt::format("Found no way to {}. On screen: {}", what, DumpJson(_driver.Dump())));
+        idle = TapWayOn() ? 0 : idle + 1;
+        if (idle > PatientGlances) TapAnythingHarmless(idle);
+        _driver.Wait(GlanceSeconds);
+    }
+}
+
+bool Autopilot::TapWayOn() {
+    _driver.GetRuntime().MakeCurrent();
+    const std::vector<Node*> tappable = Ui::TappableNodes();
+    const auto way = std::ranges::find_first_of(WaysOn, tappable, {}, {}, &Node::Name);
+    if (way == std::end(WaysOn) || !_driver.CanTap(*way)) return false;
+    _driver.Tap(*way);
+    return true;
+}
+
+void Autopilot::TapAnythingHarmless(int attempt) {
+    std::vector<Node*> tappable = Ui::TappableNodes();
+    std::erase_if(tappable, [](const Node* node) { return IsShunned(*node) || !node->Parent(); });
+    if (tappable.empty()) return _driver.TapAt({0.5f, 0.5f});
+    const Node& node = *tappable[static_cast<size_t>(attempt) % tappable.size()];
+    if (const std::string target = node.Parent()->Name() + '/' + node.Name(); _driver.CanTap(target))
+        _driver.Tap(target);
+}
+
+// Cards
+
+int Autopilot::BuyCheapestCards() {
+    PassScreens();
+    const auto& upgrades = _driver.Get<UpgradeController>();
+    const int before = upgrades.TotalPigLevels();
+    while (const auto button = CheapestCard()) {
+        const int levels = upgrades.TotalPigLevels();
+        _driver.Tap(*button);
+        _driver.Wait(GlanceSeconds);
+        PassScreens();
+        if (upgrades.TotalPigLevels() == levels) break;
+    }
+    return upgrades.TotalPigLevels() - before;
+}
+
+std::optional<std::string> Autopilot::CheapestCard() const {
+    constexpr std::pair<UpgradeCategory, const char*> Cards[] = {
+        {UpgradeCategory::Pig, "PigCard/BuyButton"},
+        {UpgradeCategory::Slingshot, "SlingshotCard/BuyButton"},
+        {UpgradeCategory::Income, "IncomeCard/BuyButton"}};
+    const auto& upgrades = _driver.Get<UpgradeController>();
+    std::optional<std::string> cheapest;
+    double lowest = Infinity;
+    for (const auto& [category, button] : Cards) {
+        const auto* track = upgrades.GetTrackByCategory(category);
+        if (!track || upgrades.GetUpgradeCost(*track) >= lowest) continue;
+        if (!upgrades.CanAfford(*track) || !upgrades.CanStartUpgrade(*track) || !_driver.CanTap(button)) continue;
+        lowest = upgrades.GetUpgradeCost(*track);
+        cheapest = button;
+    }
+    return cheapest;
+}
+
+// Flying
+
+void Autopilot::Launch() {
+    PassUntil(
+        [this] {
+            if (IsLobbyIdle()) _driver.Tap("StartButton");
+            if (_driver.State() == "LaunchState") _driver.Drag({0.5f, 0.55f}, {0.5f, 0.8f}, 0.5);
+            return _driver.State() == "PlayState";
+        },
+        "a launch");
+}
+
+void Autopilot::Steer() {
+    _driver.GetRuntime().MakeCurrent();
+    const auto& levels = _driver.Get<LevelController>();
+    const PigController& pig = *levels.CurrentPig();
+    if (_driver.State() != "PlayState" || !pig.HasBothWings()) return _driver.Stick({0, 0});
+
+    const auto& level = _driver.Get<LevelsDatabase>().Levels().at(static_cast<size_t>(levels.LoadedLevelIndex()));
+    const FlightState state{.position = pig.GetNode().Position(),
+                            .velocity = pig.VelocityVector(),
+                            .rotation = pig.GetNode().Rotation(),
+                            .time = static_cast<float>(pig.FlightTimeMs()) / 1000};
+    _driver.Stick(GlidePilot(*pig.Config(), CentreLineOf(level)).Steer(state));
+}
+
+Autopilot::Flight Autopilot::Fly() {
+    for (double seconds = 0; _driver.State() == "PlayState"; seconds += ReactionSeconds) {
+        if (seconds > MaxFlightSeconds)
+            throw DriverError(fmt::format("The flight does not end. On screen: {}", DumpJson(_driver.Dump())));
+        Steer();
+        _driver.Wait(ReactionSeconds);
+    }
+    _driver.Stick({0, 0});
+    return {.finished = _driver.State() == "CompleteLevelState"};
+}
+
+Autopilot::Flight Autopilot::PlayFlight() {
+    Launch();
+    Flight flight = Fly();
+    PassScreens();
+    flight.metres = _driver.Get<LevelController>().LastPlainDistance();
+    return flight;
+}
+
+} // namespace Tools

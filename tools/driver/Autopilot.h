@@ -1,0 +1,46 @@
+#pragma once
+
+#include "tools/driver/Driver.h"
+
+namespace Tools {
+
+/// Plays the game through its real screens with a player's inputs alone. It gets past tutorials, popups and ad
+/// breaks by tapping, and never asks for a video or spends rubies. A game with no way on throws a `DriverError`.
+///
+///     pilot.BuyCheapestCards();
+///     pilot.PlayFlight();
+class Autopilot {
+public:
+    struct Flight {
+        uint64_t metres = 0;
+        bool finished = false;
+    };
+
+    explicit Autopilot(Driver& driver) : _driver(driver) {}
+
+    /// From the boot, the results or a popup, until the lobby or the slingshot waits for the player.
+    void PassScreens();
+    /// Does nothing outside the lobby. Returns how many were bought.
+    int BuyCheapestCards();
+    /// From anywhere outside a flight into the air, with a full pull.
+    void Launch();
+    /// Moves the stick for this moment of a flight; a few times a second is enough. Runs no frame.
+    void Steer();
+    /// Steers until the flight ends.
+    Flight Fly();
+    /// Launches, flies and passes the results.
+    Flight PlayFlight();
+
+private:
+    /// Taps whatever leads on until the condition holds.
+    void PassUntil(const std::function<bool()>& condition, std::string_view what);
+    bool TapWayOn();
+    void TapAnythingHarmless(int attempt);
+    bool IsLobbyIdle() const;
+    /// The buy button of the cheapest card that can be bought now.
+    std::optional<std::string> CheapestCard() const;
+
+    Driver& _driver;
+};
+
+} // namespace Tools
