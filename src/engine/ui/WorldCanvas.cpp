@@ -1,6 +1,7 @@
 #include "engine/ui/WorldCanvas.h"
 
 #include "engine/render/DrawList.h"
+#include "engine/render/gl/Gl.h"
 #include "engine/ui/UiBatcher.h"
 #include "engine/ui/UiRect.h"
 
@@ -30,6 +31,7 @@ void WorldCanvas::Submit(DrawList& list) {
         for (const CanvasItem& item : items)
             batcher.Add(item, toSheet * item.node->LocalToWorld(), std::nullopt);
         const Quaternion rotation = faceCamera ? view.rotation : node.Rotation();
+        Gl::SetEnabled(GL_DEPTH_TEST, material.depthTest);
         batcher.Flush(gpu, view.RelativeToClip() * Trs(node.Position() - view.position, rotation, node.WorldScale()));
     });
 }

@@ -9,6 +9,7 @@ namespace Vostrelin {
 // TODO(arena): the popup; without a template it is never asked for.
 class LevelLeaderboardPopupController : public PopupController {
 public:
+    static Task<> BrowseAsync(PopupService&, int /*level*/, CancellationToken) { return {}; }
     static Task<> ShowFinishAsync(PopupService&, LevelFinishResult, CancellationToken) { return {}; }
 };
 

@@ -1,4 +1,5 @@
 #include "game/arena/LevelLeaderboardService.h"
+#include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/arena/TournamentService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
@@ -32,6 +33,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<PropRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<SwagItemRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<UniversalRewardsService>();
+    Singleton<ChaptersRemoteConfigHolder>();
     Singleton<PiggyBankService>();
 
     // Messages and activity

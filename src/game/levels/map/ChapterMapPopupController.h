@@ -1,18 +1,99 @@
 #pragma once
 
+#include "game/economy/rewards/IReward.h"
+#include "game/levels/map/ChapterMapRules.h"
 #include "game/ui/popups/PopupController.h"
 
 namespace Vostrelin {
 
-/// The world map.
-// TODO(map): the popup; without a template it is never asked for.
-class ChapterMapPopupController : public PopupController {
+class AnalyticsService;
+class ChapterMapPopupView;
+class ChaptersRemoteConfigHolder;
+class LevelController;
+class LevelLeaderboardService;
+class LevelsDatabase;
+class OfflinePlay;
+class PopupService;
+class RewardService;
+class SaveController;
+
+/// The world map: for browsing and revisiting cities, for celebrating a finished one and paying its chapter's
+/// reward, or for choosing where to go after a replay.
+class ChapterMapPopupController final : public PopupController {
 public:
-    void Setup(bool /*levelCompleted*/) {}
-    void SetupReplayChoice() {}
-    Task<> PlaySequenceAsync(CancellationToken) { return {}; }
+    // Between `PrepareModal` and `OpenPreparedModal`. Without either, the map is for browsing.
+    void Setup(bool animateProgress) { _mode = animateProgress ? ChapterMapMode::LevelComplete : ChapterMapMode::Settings; }
+    void SetupReplayChoice() { _mode = ChapterMapMode::ReplayChoice; }
+
+    /// What follows a finished city. The map then stays until its opener closes it.
+    Task<> PlaySequenceAsync(CancellationToken ct);
     void CloseSelf() { Close(); }
-    int ChosenLevelIndex() const { return -1; }
+    /// -1 unless a city was chosen after a replay.
+    int ChosenLevelIndex() const { return _chosenLevelIndex; }
+
+    void Describe(Fields& f) override;
+
+private:
+    Task<> OnShow(CancellationToken ct) override;
+    Task<> OnPostShow(CancellationToken ct) override;
+    Task<> OnPreHide(CancellationToken ct) override;
+    Task<> OnHide(CancellationToken ct) override;
+
+    ChapterMapPopupView& View() const;
+    bool IsFinishSequence() const { return _mode == ChapterMapMode::LevelComplete; }
+    std::string_view Source() const { return ChapterMapRules::AnalyticsSource(_mode); }
+    int CityCountOf(int chapterIndex) const;
+    int LevelShownFirst() const;
+    void ShowChapter(int chapterIndex, int currentLevel, bool rewardGranted);
+    void ShowFinishedCity();
+    Task<> PlayNextChapterAsync(CancellationToken ct);
+
+    // Browsing
+    void StartBrowsing();
+    void ShowBrowseChapter(int chapterIndex);
+    bool TakesTaps() const { return !_switching && !_leaderboardOpen && !IsClosing(); }
+    bool PlaysOffline() const;
+    void OnCardClicked(int cardIndex);
+    Task<> SwitchCityAsync(int level, bool switchCity);
+
+    // The chapter's reward
+    RewardList RewardsOf(int chapterIndex) const;
+    void ReadRewardState();
+    Task<> GrantPendingRewardAsync(CancellationToken ct);
+    void SendRewardGranted(const IReward& reward);
+
+    // Rank badges
+    Task<> ShowRanksAsync();
+    void ApplyRanks(const RankTable& byLevel);
+    Task<> OpenLeaderboardAsync(int cardIndex);
+
+    Injected<LevelsDatabase> _levelsDatabase{*this};
+    Injected<SaveController> _saveController{*this};
+    Injected<RewardService> _rewardService{*this};
+    Injected<PopupService> _popupService{*this};
+    Injected<AnalyticsService> _analytics{*this};
+    Injected<LevelController> _levelController{*this};
+    Injected<LevelLeaderboardService> _leaderboard{*this};
+    Injected<ChaptersRemoteConfigHolder> _configHolder{*this};
+    Injected<OfflinePlay> _offlinePlay{*this};
+    float _holdDelay = 2;
+
+    ChapterMapMode _mode = ChapterMapMode::Settings;
+    ChapterMapRules::Progress _progress;
+    int _chapterIndex = -1;      ///< the one chosen at opening
+    int _browseChapter = 0;      ///< the one on screen
+    int _shownChapterNumber = 0; ///< as analytics knows it
+    int _markedLevel = 0;        ///< the city just finished, or else the player's
+    int _rewardKey = -1;
+    int _chosenLevelIndex = -1;
+    bool _chapterCompleted = false;
+    bool _lastCityJustPassed = false;
+    bool _grantPending = false;
+    bool _switching = false;
+    bool _leaderboardOpen = false;
+    double _openedAt = 0;
+    Task<> _pendingTimesFlushed;
+    CancellationSource _ranksLoad;
 };
 
 } // namespace Vostrelin

@@ -1,0 +1,171 @@
+#include "game/levels/map/ChapterMapPopupController.h"
+
+#include "game/screens/settings/SettingsPopupController.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/arena/LevelLeaderboardService.h"
+#include "game/device/connectivity/OfflinePlay.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/loading/LevelDownloadCheck.h"
+#include "game/levels/map/ChapterMapPopupView.h"
+#include "game/levels/progress/CityEntry.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/saving/SaveController.h"
+#include "game/states/GameStateMachine.h"
+#include "game/ui/popups/LoadingPopupController.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(ChapterMapPopupController);
+
+namespace MapEvents = AnalyticsConstants::Events::WorldMap;
+namespace Params = AnalyticsConstants::Properties::WorldMap;
+using AnalyticsConstants::Properties::Gameplay::LevelIndex;
+
+void ChapterMapPopupController::Describe(Fields& f) {
+    PopupController::Describe(f);
+    f("_holdDelay", _holdDelay);
+}
+
+ChapterMapPopupView& ChapterMapPopupController::View() const {
+    return GetView<ChapterMapPopupView>();
+}
+
+int ChapterMapPopupController::CityCountOf(int chapterIndex) const {
+    return static_cast<int>(_levelsDatabase->GetChapter(chapterIndex)->levels.size());
+}
+
+Task<> ChapterMapPopupController::OnShow(CancellationToken) {
+    const RazUvorOziz& data = _saveController->GameData();
+    // After a finish the save is on the following city already, unless there is none.
+    _lastCityJustPassed = IsFinishSequence() && CityEntry::IsOnPassedLastCity(data);
+    const int next = data.currentLevel + (_lastCityJustPassed ? 1 : 0);
+    _markedLevel = IsFinishSequence() ? std::max(next - 1, 0) : next;
+    _progress.currentLevel = data.currentLevel;
+    _chapterIndex = _levelsDatabase->ChapterOfLevel(std::min(LevelShownFirst(), _levelsDatabase->LevelCount() - 1));
+    _shownChapterNumber = _chapterIndex + 1;
+    _openedAt = Time::RealtimeSinceStartup();
+    _analytics->TrySendEvent(MapEvents::Opened, {{Params::Source, Source()}, {Params::Chapter, _shownChapterNumber}, {LevelIndex, data.currentLevel}});
+    if (!_levelsDatabase->GetChapter(_chapterIndex)) return {};
+
+    _chapterCompleted = next >= _levelsDatabase->FirstLevelOfChapter(_chapterIndex) + CityCountOf(_chapterIndex);
+    ReadRewardState();
+    View().SetCloseVisible(!IsFinishSequence());
+    View().SetRanksClickable(!IsFinishSequence());
+    _pendingTimesFlushed = _leaderboard->FlushPendingAsync({});
+    IsFinishSequence() ? ShowFinishedCity() : StartBrowsing();
+    return {};
+}
+
+int ChapterMapPopupController::LevelShownFirst() const {
+    const RazUvorOziz& data = _saveController->GameData();
+    return _mode == ChapterMapMode::ReplayChoice && !data.lastCityPassed ? data.ProgressLevel() : _markedLevel;
+}
+
+void ChapterMapPopupController::ShowChapter(int chapterIndex, int currentLevel, bool rewardGranted) {
+    const Chapter& chapter = *_levelsDatabase->GetChapter(chapterIndex);
+    const int first = _levelsDatabase->FirstLevelOfChapter(chapterIndex);
+    const int number = chapterIndex + 1;
+    _browseChapter = chapterIndex;
+    View().SetChapter(chapter, number, number < _levelsDatabase->ChapterCount() ? number + 1 : 0);
+    View().SetLevels(chapter, first, currentLevel, _progress.looped);
+    View().PlaceMarker(_markedLevel - first);
+    View().SetReward(!RewardsOf(chapterIndex).empty(), rewardGranted);
+}
+
+void ChapterMapPopupController::ShowFinishedCity() {
+    _progress.progressLevel = _markedLevel + 1;
+    ShowChapter(_chapterIndex, _markedLevel, _saveController->GameData().IsChapterRewardGranted(_rewardKey));
+    View().SetWorldNavigation(false, false);
+    ShowRanksAsync().Forget();
+}
+
+Task<> ChapterMapPopupController::OnPostShow(CancellationToken ct) {
+    return IsFinishSequence() ? Task<>() : GrantPendingRewardAsync(ct);
+}
+
+Task<> ChapterMapPopupController::PlaySequenceAsync(CancellationToken ct) {
+    if (!IsFinishSequence()) co_return;
+    const int card = _markedLevel - _levelsDatabase->FirstLevelOfChapter(_chapterIndex);
+    if (_chapterCompleted) {
+        co_await View().PlayChapterCompletedAsync(card, ct);
+        co_await GrantPendingRewardAsync(ct);
+        if (!_lastCityJustPassed) co_await PlayNextChapterAsync(ct);
+    } else {
+        co_await View().PlayProgressAsync(card, ct);
+    }
+    co_await Delay(_holdDelay, ct);
+}
+
+Task<> ChapterMapPopupController::PlayNextChapterAsync(CancellationToken ct) {
+    const int next = (_chapterIndex + 1) % _levelsDatabase->ChapterCount();
+    co_await View().MoveMarkerToNextWorldAsync(ct);
+    co_await _popupService->ShowModalAsync<LoadingPopupController>({}, ct);
+    _ranksLoad.Cancel();
+    _markedLevel = -1;
+    ShowChapter(next, _markedLevel, false);
+    _analytics->TrySendEvent(MapEvents::ChapterChanged, {{Params::FromChapter, _shownChapterNumber}, {Params::ToChapter, next + 1}, {LevelIndex, _progress.currentLevel}});
+    _shownChapterNumber = next + 1;
+    co_await _popupService->TryCloseModal<LoadingPopupController>(ct);
+    co_await View().PlayNextChapterEntryAsync(ct);
+}
+
+void ChapterMapPopupController::StartBrowsing() {
+    const RazUvorOziz& data = _saveController->GameData();
+    const int economyIndex = data.IsVisitingCity() ? data.frontierEconomyLevelIndex : data.economyLevelIndex;
+    _progress.progressLevel = data.ProgressLevel();
+    _progress.looped = economyIndex >= _levelsDatabase->LevelCount() || data.lastCityPassed;
+    ShowBrowseChapter(_chapterIndex);
+    View().CardClicked.Subscribe(this, &ChapterMapPopupController::OnCardClicked);
+    View().WorldStepClicked.Subscribe(this, [this](int step) { ShowBrowseChapter(_browseChapter + step); });
+    View().RankClicked.Subscribe(this, [this](int card) { OpenLeaderboardAsync(card).Forget(); });
+}
+
+void ChapterMapPopupController::ShowBrowseChapter(int chapterIndex) {
+    const int last = _progress.looped ? _levelsDatabase->ChapterCount() - 1 : _levelsDatabase->ChapterOfLevel(_progress.progressLevel);
+    const int end = _levelsDatabase->FirstLevelOfChapter(chapterIndex) + CityCountOf(chapterIndex);
+    ShowChapter(chapterIndex, _progress.progressLevel, _progress.looped || _progress.progressLevel >= end);
+    View().SetWorldNavigation(chapterIndex > 0, chapterIndex < last);
+    ShowRanksAsync().Forget();
+}
+
+bool ChapterMapPopupController::PlaysOffline() const {
+    return _offlinePlay && _offlinePlay->IsActive();
+}
+
+void ChapterMapPopupController::OnCardClicked(int cardIndex) {
+    if (!TakesTaps() || _levelController->IsSwitchingCity()) return;
+    const int level = _levelsDatabase->FirstLevelOfChapter(_browseChapter) + cardIndex;
+    const ChapterMapTap tap = ChapterMapRules::CardTap(_mode, _levelController->CityRevisitEnabled(), level, _progress, _levelController->CanSwitchToCity(level));
+    if (tap == ChapterMapTap::Ignore) return;
+    if (PlaysOffline() && level != _progress.currentLevel && !Services()->Resolve<LevelDownloadCheck>().IsDownloaded(_levelsDatabase->Levels()[level]))
+        return _offlinePlay->ShowDownloadNeeded();
+
+    _switching = true;
+    _analytics->TrySendEvent(MapEvents::CitySelected, {{Params::Source, Source()}, {Params::FromLevel, _progress.currentLevel}, {Params::ToLevel, level}, {Params::IsFrontier, level == _progress.progressLevel}});
+    if (tap != ChapterMapTap::Choose) return SwitchCityAsync(level, tap == ChapterMapTap::SwitchCity).Forget();
+    _chosenLevelIndex = level;
+    Close();
+}
+
+Task<> ChapterMapPopupController::SwitchCityAsync(int level, bool switchCity) {
+    if (switchCity) co_await _popupService->ShowModalAsync<LoadingPopupController>();
+    Close();
+    co_await _popupService->TryClose<SettingsPopupController>();
+    if (switchCity) co_await _levelController->SwitchToCityAsync(level, Services()->Resolve<GameStateMachine>(), {});
+}
+
+Task<> ChapterMapPopupController::OnPreHide(CancellationToken ct) {
+    if (_mode != ChapterMapMode::ReplayChoice) co_return;
+    const auto clouds = co_await _popupService->ShowModalAsync<LoadingPopupController>({}, ct).Settled();
+    if (clouds.Failed()) Log::Warning("[ChapterMap] Clouds over the replay map failed: {}", ExceptionMessage(clouds.Error()));
+}
+
+Task<> ChapterMapPopupController::OnHide(CancellationToken) {
+    _ranksLoad.Cancel();
+    _analytics->TrySendEvent(MapEvents::Closed, {{Params::Source, Source()}, {Params::Chapter, _shownChapterNumber}, {Params::DurationSec, RoundToInt(Time::RealtimeSinceStartup() - _openedAt)}});
+    return {};
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,139 @@
+#include "engine/ui/Text.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/RewardService.h"
+#include "game/economy/rewards/RewardVisualizer.h"
+#include "game/economy/rewards/Rewards.h"
+#include "game/economy/rewards/popup/RewardsPopupController.h"
+#include "game/economy/rewards/universal/UniversalRewardsService.h"
+#include "game/flight/nitro/NitroService.h"
+#include "game/swag/skins/SkinsService.h"
+#include "game/ui/popups/PopupService.h"
+#include "game/ui/UILayerProvider.h"
+#include "engine/ui/Image.h"
+#include "game/economy/rewards/universal/UniversalRewardsPopup.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+
+namespace {
+
+using enum Currency;
+
+RewardList Parse(std::string_view json) {
+    return FromJsonText<RewardList>(json);
+}
+
+class RewardsTest : public GameTest {
+protected:
+    void SetUp() override {
+        BootToLobby();
+        for (Currency currency : {Coins, Rubies})
+            Get<CurrencyService>().SetBalance(currency, 0);
+    }
+
+    double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
+
+    /// The next credit of coins throws, after it has changed the balance.
+    void BreakCoins() {
+        Get<CurrencyService>().OnCurrencyChanged.Subscribe(this, [](Currency currency, double, double) {
+            if (currency == Coins) throw std::runtime_error("broken till");
+        });
+    }
+
+    PopupHandle OpenPopup(RewardList rewards) {
+        const auto [handle, popup] = Get<PopupService>().PrepareModal<RewardsPopupController>();
+        popup->Setup({.rewards = std::move(rewards), .mainLine = "Reward restored!", .showBox = true});
+        popup->Granted.Subscribe(this, [this](const RewardPtr& reward) { granted.push_back(reward); });
+        Await(Get<PopupService>().OpenPreparedModal(popup));
+        return handle;
+    }
+
+    RewardList granted;
+};
+
+TEST_F(RewardsTest, RejectedEntriesAreEmptyAndCostNoOtherReward) {
+    const RewardList rewards = Parse(R"([{"skuId": 1}, {"SkuId": "Coins"}, {"SkuId": 9},
+        {"SkuId": "1", "Currency": "Rubies", "Amount": 12.9}, {"SkuId": "skin", "SkinId": "nobody"},
+        {"SkuId": "currency", "Amount": 500}])");
+    EXPECT_EQ(std::ranges::count(rewards, nullptr), 3);
+    EXPECT_TRUE(GameLog().Has("No type registered for SkuId '9'"));
+    EXPECT_EQ(ToJsonText(rewards[4]), R"({"SkuId":"Skin","SkinId":"nobody"})");
+    EXPECT_EQ(ToJson(rewards[5]).size(), 3u);
+
+    const Task<> grant = Get<RewardService>().AcquireRewards(rewards);
+    EXPECT_EQ(Balance(Rubies), 12);
+    EXPECT_EQ(Balance(Coins), 0);
+    Await(grant);
+    EXPECT_EQ(Balance(Coins), 500);
+}
+
+TEST(CurrencyReward, AFormulaMustGiveAWholePositiveAmountOfCoins) {
+    CurrencyReward reward(Coins, 7);
+    reward.Formula = "x";
+    const auto resolve = [&](double value) { return reward.Resolve([=](const std::string&, bool) { return value; }); };
+    EXPECT_EQ(resolve(99.7), 99);
+    for (double useless : {0.4, -3.0, double{Infinity}, std::nan("")})
+        EXPECT_EQ(resolve(useless), std::nullopt);
+    reward.Currency = Rubies;
+    EXPECT_EQ(resolve(99.7), 7);
+}
+
+TEST_F(RewardsTest, ThePopupGrantsOnceWhenClaimedOrClosedOrBoth) {
+    const RewardList rewards{MakeReward(Coins, 1500), MakeReward(Tickets, 2), MakeReward(Nitro, 3), MakeReward(Rubies, 20)};
+    const int nitro = Get<NitroService>().Charges();
+    for (int round = 1; const auto [claims, closes] : {std::pair(true, false), {false, true}, {true, true}}) {
+        granted.clear();
+        const PopupHandle popup = OpenPopup(rewards);
+        Game().WaitFor("ClaimButton");
+        if (claims) Game().Tap("ClaimButton");
+        Game().Wait(0.3);
+        if (closes) popup.Close();
+        Await(popup.Closed());
+        EXPECT_EQ(Balance(Coins), 1500 * round);
+        EXPECT_EQ(Balance(Rubies), 20 * round);
+        EXPECT_EQ(Get<NitroService>().Charges(), nitro + 3 * round);
+        EXPECT_EQ(granted.size(), 3u);
+        ++round;
+    }
+}
+
+TEST_F(RewardsTest, AFailedGrantCostsNoOtherRewardInEitherPopup) {
+    BreakCoins();
+    const RewardList rewards{MakeReward(Coins, 100), MakeReward(Rubies, 20)};
+    const PopupHandle plain = OpenPopup(rewards);
+    plain.Close();
+    Await(plain.Closed());
+    const PopupHandle universal = Get<UniversalRewardsService>().ShowRewardsPopupSchedule({.Rewards = rewards});
+    Game().WaitFor("ClaimButton");
+    Game().Tap("ClaimButton");
+    Await(universal.Closed());
+    EXPECT_EQ(Balance(Rubies), 40);
+    EXPECT_EQ(GameLog().Count("broken till"), 2);
+}
+
+TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
+    UniversalRewardsPopupModel model{.Rewards = {MakeReward(Rubies, 10), MakeReward(Coins, 7)}, .MainLine = "Gold league", .AdditionalLine = "Finished at 2 position", .ShowRV = true,
+        .MultiplierRewards = 2, .AdditionalRewards = {{Rubies, 30}}};
+    Get<UniversalRewardsService>().ShowRewardsPopupModal(model);
+    Game().WaitFor("ClaimButton");
+    Game().Wait(1.5);
+    EXPECT_TRUE(Game().IsVisible("\"15 50 Rubies\""));
+    Get<UILayerProvider>().GetLayer(UILayerType::Modal)->GetInChildren<UniversalRewardsPopup>()->GetNode().Destroy();
+    Game().Wait(0.1);
+    EXPECT_EQ(Balance(Coins), 7);
+    EXPECT_EQ(Balance(Rubies), 10);
+}
+
+TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {
+    const auto row = Game().Services().Instantiate<RewardVisualizer>(Template("ui/rewards/row"));
+    row->Setup({MakeReward(Coins, 12500), MakeReward(Food, 0), MakeReward(Rubies, 3)},
+               {.GlobalOverrides = {.Scale = 1.2f}, .Overrides = {{"Coins", {.Scale = 0.8f}}, {"Rubies", {.Order = 5}}}});
+    ASSERT_EQ(row->Rewards().size(), 2u);
+    EXPECT_EQ(row->Rewards()[0]->Icon().GetNode().LocalScale().x, 1.2f);
+    EXPECT_EQ(row->Rewards()[1]->Icon().GetNode().LocalScale().x, 0.8f);
+    EXPECT_EQ(row->Rewards()[1]->AmountText().GetText(), "12.5k");
+}
+
+} // namespace
+
+} // namespace Vostrelin

@@ -1,0 +1,79 @@
+#include "game/economy/CurrencyService.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/map/ChapterMapPopupController.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/ui/popups/PopupService.h"
+#include "tests/support/GameTest.h"
+#include "tools/driver/Saves.h"
+
+namespace Vostrelin {
+
+namespace {
+
+class WorldMapTest : public GameTest {
+protected:
+    /// Plays the map as after a finish, taking a reward if one is offered.
+    void PlayFinish() {
+        const auto [handle, map] = Get<PopupService>().PrepareModal<ChapterMapPopupController>();
+        map->Setup(true);
+        Await(Get<PopupService>().OpenPreparedModal(map));
+        const Task<> sequence = map->PlaySequenceAsync({});
+        Game().WaitUntil([&] { return sequence.IsDone() || Game().CanTap("ClaimButton"); }, "the reward or the end");
+        if (!sequence.IsDone()) Game().Tap("ClaimButton");
+        Await(sequence);
+        map->CloseSelf();
+        Await(handle.Closed());
+    }
+};
+
+TEST(ChapterMapRules, ATapDependsOnTheModeAndOnHowFarThePlayerHasCome) {
+    using enum ChapterMapMode;
+    using enum ChapterMapTap;
+    const struct {
+        ChapterMapMode mode;
+        bool revisits;
+        int level;
+        bool canSwitch;
+        ChapterMapTap tap;
+    } cases[] = {{Settings, true, 4, true, Ignore}, {Settings, true, 1, false, StayInCity}, {Settings, true, 0, true, SwitchCity},
+                 {Settings, true, 0, false, Ignore}, {Settings, false, 1, false, Ignore}, {LevelComplete, true, 0, true, Ignore},
+                 {ReplayChoice, false, 3, false, Choose}, {ReplayChoice, true, 2, false, Ignore}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ChapterMapRules::CardTap(c.mode, c.revisits, c.level, {.currentLevel = 1, .progressLevel = 3}, c.canSwitch), c.tap) << &c - cases;
+    EXPECT_EQ(ChapterMapRules::RankBadgeText(-100), "RANK 100+");
+}
+
+TEST_F(WorldMapTest, APassedCityIsRevisitedFromItsCard) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 1, 3);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("City1");
+    Game().Tap("City1");
+    Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 0; }, "the first city");
+    Game().WaitFor("StartButton");
+    EXPECT_TRUE(Get<LevelController>().IsVisitingPassedCity());
+}
+
+TEST_F(WorldMapTest, TheLastChapterPaysOnceThoughTheMapIsBrowsedInBetween) {
+    options.remoteConfig["chapter_rewards"] = ParseJson(R"({"Chapters": [
+        {"ChapterNumber": 1, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}]},
+        {"ChapterNumber": 2, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}]}]})");
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), Get<LevelsDatabase>().LevelCount() - 1, 3);
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
+    Get<LevelController>().GameData().lastCityPassed = true;
+    PlayFinish();
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 30);
+
+    const PopupHandle browsing = Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/CloseButton");
+    Game().Tap("Page/CloseButton");
+    Await(browsing.Closed());
+    PlayFinish();
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 30);
+}
+
+} // namespace
+
+} // namespace Vostrelin
