@@ -10,8 +10,14 @@ namespace Vostrelin {
 class LevelLeaderboardService {
 public:
     bool Visible() const { return false; }
-    std::map<int, std::optional<int>> CachedRanksForChapter(int /*chapter*/, int /*progressLevel*/, bool /*looped*/) const { return {}; }
-    Task<std::map<int, std::optional<int>>> RanksForChapterAsync(int chapter, int progressLevel, bool looped, CancellationToken) { return TaskFromResult(CachedRanksForChapter(chapter, progressLevel, looped)); }
+    std::map<int, std::optional<int>> CachedRanksForChapter(int /*chapter*/, int /*progressLevel*/,
+                                                            bool /*looped*/) const {
+        return {};
+    }
+    Task<std::map<int, std::optional<int>>> RanksForChapterAsync(int chapter, int progressLevel, bool looped,
+                                                                 CancellationToken) {
+        return TaskFromResult(CachedRanksForChapter(chapter, progressLevel, looped));
+    }
     Task<> FlushPendingAsync(CancellationToken) { return {}; }
     LevelFinishResult RecordFinish(int /*level*/, int /*flightMs*/, const std::string& /*layout*/,
                                    bool /*firstCompletion*/) {

@@ -1,16 +1,17 @@
+#include "game/economy/rewards/Rewards.h"
+
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/RewardVisualizer.h"
-#include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/popup/RewardsPopupController.h"
+#include "game/economy/rewards/universal/UniversalRewardsPopup.h"
 #include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/swag/skins/SkinsService.h"
-#include "game/ui/popups/PopupService.h"
 #include "game/ui/UILayerProvider.h"
-#include "engine/ui/Image.h"
-#include "game/economy/rewards/universal/UniversalRewardsPopup.h"
+#include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -79,7 +80,8 @@ TEST(CurrencyReward, AFormulaMustGiveAWholePositiveAmountOfCoins) {
 }
 
 TEST_F(RewardsTest, ThePopupGrantsOnceWhenClaimedOrClosedOrBoth) {
-    const RewardList rewards{MakeReward(Coins, 1500), MakeReward(Tickets, 2), MakeReward(Nitro, 3), MakeReward(Rubies, 20)};
+    const RewardList rewards{MakeReward(Coins, 1500), MakeReward(Tickets, 2), MakeReward(Nitro, 3),
+                             MakeReward(Rubies, 20)};
     const int nitro = Get<NitroService>().Charges();
     for (int round = 1; const auto [claims, closes] : {std::pair(true, false), {false, true}, {true, true}}) {
         granted.clear();
@@ -112,8 +114,12 @@ TEST_F(RewardsTest, AFailedGrantCostsNoOtherRewardInEitherPopup) {
 }
 
 TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
-    UniversalRewardsPopupModel model{.Rewards = {MakeReward(Rubies, 10), MakeReward(Coins, 7)}, .MainLine = "Gold league", .AdditionalLine = "Finished at 2 position", .ShowRV = true,
-        .MultiplierRewards = 2, .AdditionalRewards = {{Rubies, 30}}};
+    UniversalRewardsPopupModel model{.Rewards = {MakeReward(Rubies, 10), MakeReward(Coins, 7)},
+                                     .MainLine = "Gold league",
+                                     .AdditionalLine = "Finished at 2 position",
+                                     .ShowRV = true,
+                                     .MultiplierRewards = 2,
+                                     .AdditionalRewards = {{Rubies, 30}}};
     Get<UniversalRewardsService>().ShowRewardsPopupModal(model);
     Game().WaitFor("ClaimButton");
     Game().Wait(1.5);
@@ -126,8 +132,9 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
 
 TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {
     const auto row = Game().Services().Instantiate<RewardVisualizer>(Template("ui/rewards/row"));
-    row->Setup({MakeReward(Coins, 12500), MakeReward(Food, 0), MakeReward(Rubies, 3)},
-               {.GlobalOverrides = {.Scale = 1.2f}, .Overrides = {{"Coins", {.Scale = 0.8f}}, {"Rubies", {.Order = 5}}}});
+    row->Setup(
+        {MakeReward(Coins, 12500), MakeReward(Food, 0), MakeReward(Rubies, 3)},
+        {.GlobalOverrides = {.Scale = 1.2f}, .Overrides = {{"Coins", {.Scale = 0.8f}}, {"Rubies", {.Order = 5}}}});
     ASSERT_EQ(row->Rewards().size(), 2u);
     EXPECT_EQ(row->Rewards()[0]->Icon().GetNode().LocalScale().x, 1.2f);
     EXPECT_EQ(row->Rewards()[1]->Icon().GetNode().LocalScale().x, 0.8f);

@@ -36,11 +36,15 @@ TEST(ChapterMapRules, ATapDependsOnTheModeAndOnHowFarThePlayerHasCome) {
         int level;
         bool canSwitch;
         ChapterMapTap tap;
-    } cases[] = {{Settings, true, 4, true, Ignore}, {Settings, true, 1, false, StayInCity}, {Settings, true, 0, true, SwitchCity},
-                 {Settings, true, 0, false, Ignore}, {Settings, false, 1, false, Ignore}, {LevelComplete, true, 0, true, Ignore},
+    } cases[] = {{Settings, true, 4, true, Ignore},       {Settings, true, 1, false, StayInCity},
+                 {Settings, true, 0, true, SwitchCity},   {Settings, true, 0, false, Ignore},
+                 {Settings, false, 1, false, Ignore},     {LevelComplete, true, 0, true, Ignore},
                  {ReplayChoice, false, 3, false, Choose}, {ReplayChoice, true, 2, false, Ignore}};
     for (const auto& c : cases)
-        EXPECT_EQ(ChapterMapRules::CardTap(c.mode, c.revisits, c.level, {.currentLevel = 1, .progressLevel = 3}, c.canSwitch), c.tap) << &c - cases;
+        EXPECT_EQ(
+            ChapterMapRules::CardTap(c.mode, c.revisits, c.level, {.currentLevel = 1, .progressLevel = 3}, c.canSwitch),
+            c.tap)
+            << &c - cases;
     EXPECT_EQ(ChapterMapRules::RankBadgeText(-100), "RANK 100+");
 }
 

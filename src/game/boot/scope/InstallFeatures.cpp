@@ -1,5 +1,4 @@
 #include "game/arena/LevelLeaderboardService.h"
-#include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/arena/TournamentService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
@@ -15,6 +14,7 @@
 #include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroService.h"
+#include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"

@@ -34,7 +34,8 @@ void ChapterMapLevelCard::Setup(int number, const ChapterLevel& level, ChapterLe
     _state = state;
     SetRank(std::nullopt, false);
     _image->SetSprite(Sprite(level.image));
-    _title->SetText(level.displayName.empty() ? std::to_string(number) : fmt::format("{}. {}", number, level.displayName));
+    _title->SetText(level.displayName.empty() ? std::to_string(number)
+                                              : fmt::format("{}. {}", number, level.displayName));
     SetLocked(state == ChapterLevelState::Locked);
     SetCompleted(state == ChapterLevelState::Completed);
 }
@@ -58,7 +59,8 @@ Task<> ChapterMapLevelCard::PlayUnlockAsync(CancellationToken ct) {
         if (!IsDestroyed()) SetLocked(false);
     });
     Audio::Play("Unlock");
-    co_await Tweens::Sequence().SetTarget(*this)
+    co_await Tweens::Sequence()
+        .SetTarget(*this)
         .Append(Tweens::Tint(*_image, Untinted, _unlockDuration))
         .Join(Tweens::Fade(*_lockedRoot, 0, _unlockDuration).SetEase(Ease::InQuad))
         .Join(Tweens::Scale(_lockedRoot->GetNode(), _lockShrinkScale, _unlockDuration).SetEase(Ease::InBack))

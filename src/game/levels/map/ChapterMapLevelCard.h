@@ -8,7 +8,7 @@ class Button;
 class Image;
 class Text;
 class UiRect;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -1,6 +1,5 @@
 #include "game/levels/map/ChapterMapPopupController.h"
 
-#include "game/screens/settings/SettingsPopupController.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/arena/LevelLeaderboardService.h"
 #include "game/device/connectivity/OfflinePlay.h"
@@ -11,6 +10,7 @@
 #include "game/levels/progress/CityEntry.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/screens/settings/SettingsPopupController.h"
 #include "game/states/GameStateMachine.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
@@ -46,7 +46,9 @@ Task<> ChapterMapPopupController::OnShow(CancellationToken) {
     _chapterIndex = _levelsDatabase->ChapterOfLevel(std::min(LevelShownFirst(), _levelsDatabase->LevelCount() - 1));
     _shownChapterNumber = _chapterIndex + 1;
     _openedAt = Time::RealtimeSinceStartup();
-    _analytics->TrySendEvent(MapEvents::Opened, {{Params::Source, Source()}, {Params::Chapter, _shownChapterNumber}, {LevelIndex, data.currentLevel}});
+    _analytics->TrySendEvent(
+        MapEvents::Opened,
+        {{Params::Source, Source()}, {Params::Chapter, _shownChapterNumber}, {LevelIndex, data.currentLevel}});
     if (!_levelsDatabase->GetChapter(_chapterIndex)) return {};
 
     _chapterCompleted = next >= _levelsDatabase->FirstLevelOfChapter(_chapterIndex) + CityCountOf(_chapterIndex);
@@ -105,7 +107,9 @@ Task<> ChapterMapPopupController::PlayNextChapterAsync(CancellationToken ct) {
     _ranksLoad.Cancel();
     _markedLevel = -1;
     ShowChapter(next, _markedLevel, false);
-    _analytics->TrySendEvent(MapEvents::ChapterChanged, {{Params::FromChapter, _shownChapterNumber}, {Params::ToChapter, next + 1}, {LevelIndex, _progress.currentLevel}});
+    _analytics->TrySendEvent(MapEvents::ChapterChanged, {{Params::FromChapter, _shownChapterNumber},
+                                                         {Params::ToChapter, next + 1},
+                                                         {LevelIndex, _progress.currentLevel}});
     _shownChapterNumber = next + 1;
     co_await _popupService->TryCloseModal<LoadingPopupController>(ct);
     co_await View().PlayNextChapterEntryAsync(ct);
@@ -123,7 +127,8 @@ void ChapterMapPopupController::StartBrowsing() {
 }
 
 void ChapterMapPopupController::ShowBrowseChapter(int chapterIndex) {
-    const int last = _progress.looped ? _levelsDatabase->ChapterCount() - 1 : _levelsDatabase->ChapterOfLevel(_progress.progressLevel);
+    const int last = _progress.looped ? _levelsDatabase->ChapterCount() - 1
+                                      : _levelsDatabase->ChapterOfLevel(_progress.progressLevel);
     const int end = _levelsDatabase->FirstLevelOfChapter(chapterIndex) + CityCountOf(chapterIndex);
     ShowChapter(chapterIndex, _progress.progressLevel, _progress.looped || _progress.progressLevel >= end);
     View().SetWorldNavigation(chapterIndex > 0, chapterIndex < last);
@@ -137,13 +142,18 @@ bool ChapterMapPopupController::PlaysOffline() const {
 void ChapterMapPopupController::OnCardClicked(int cardIndex) {
     if (!TakesTaps() || _levelController->IsSwitchingCity()) return;
     const int level = _levelsDatabase->FirstLevelOfChapter(_browseChapter) + cardIndex;
-    const ChapterMapTap tap = ChapterMapRules::CardTap(_mode, _levelController->CityRevisitEnabled(), level, _progress, _levelController->CanSwitchToCity(level));
+    const ChapterMapTap tap = ChapterMapRules::CardTap(_mode, _levelController->CityRevisitEnabled(), level, _progress,
+                                                       _levelController->CanSwitchToCity(level));
     if (tap == ChapterMapTap::Ignore) return;
-    if (PlaysOffline() && level != _progress.currentLevel && !Services()->Resolve<LevelDownloadCheck>().IsDownloaded(_levelsDatabase->Levels()[level]))
+    if (PlaysOffline() && level != _progress.currentLevel &&
+        !Services()->Resolve<LevelDownloadCheck>().IsDownloaded(_levelsDatabase->Levels()[level]))
         return _offlinePlay->ShowDownloadNeeded();
 
     _switching = true;
-    _analytics->TrySendEvent(MapEvents::CitySelected, {{Params::Source, Source()}, {Params::FromLevel, _progress.currentLevel}, {Params::ToLevel, level}, {Params::IsFrontier, level == _progress.progressLevel}});
+    _analytics->TrySendEvent(MapEvents::CitySelected, {{Params::Source, Source()},
+                                                       {Params::FromLevel, _progress.currentLevel},
+                                                       {Params::ToLevel, level},
+                                                       {Params::IsFrontier, level == _progress.progressLevel}});
     if (tap != ChapterMapTap::Choose) return SwitchCityAsync(level, tap == ChapterMapTap::SwitchCity).Forget();
     _chosenLevelIndex = level;
     Close();
@@ -159,12 +169,16 @@ Task<> ChapterMapPopupController::SwitchCityAsync(int level, bool switchCity) {
 Task<> ChapterMapPopupController::OnPreHide(CancellationToken ct) {
     if (_mode != ChapterMapMode::ReplayChoice) co_return;
     const auto clouds = co_await _popupService->ShowModalAsync<LoadingPopupController>({}, ct).Settled();
-    if (clouds.Failed()) Log::Warning("[ChapterMap] Clouds over the replay map failed: {}", ExceptionMessage(clouds.Error()));
+    if (clouds.Failed())
+        Log::Warning("[ChapterMap] Clouds over the replay map failed: {}", ExceptionMessage(clouds.Error()));
 }
 
 Task<> ChapterMapPopupController::OnHide(CancellationToken) {
     _ranksLoad.Cancel();
-    _analytics->TrySendEvent(MapEvents::Closed, {{Params::Source, Source()}, {Params::Chapter, _shownChapterNumber}, {Params::DurationSec, RoundToInt(Time::RealtimeSinceStartup() - _openedAt)}});
+    _analytics->TrySendEvent(MapEvents::Closed,
+                             {{Params::Source, Source()},
+                              {Params::Chapter, _shownChapterNumber},
+                              {Params::DurationSec, RoundToInt(Time::RealtimeSinceStartup() - _openedAt)}});
     return {};
 }
 

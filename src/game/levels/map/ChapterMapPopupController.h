@@ -22,7 +22,9 @@ class SaveController;
 class ChapterMapPopupController final : public PopupController {
 public:
     // Between `PrepareModal` and `OpenPreparedModal`. Without either, the map is for browsing.
-    void Setup(bool animateProgress) { _mode = animateProgress ? ChapterMapMode::LevelComplete : ChapterMapMode::Settings; }
+    void Setup(bool animateProgress) {
+        _mode = animateProgress ? ChapterMapMode::LevelComplete : ChapterMapMode::Settings;
+    }
     void SetupReplayChoice() { _mode = ChapterMapMode::ReplayChoice; }
 
     /// What follows a finished city. The map then stays until its opener closes it.

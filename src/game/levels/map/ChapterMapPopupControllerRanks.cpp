@@ -19,8 +19,10 @@ Task<> ChapterMapPopupController::ShowRanksAsync() {
         co_await DelayRealtime(RanksRequestDelaySeconds, ct);
         View().SetRanksLoading(true);
         const Outcome<> flush = co_await _pendingTimesFlushed.WithCancellation(ct).Settled();
-        if (flush.Failed()) Log::Warning("[ChapterMap] Flush of pending times failed: {}", ExceptionMessage(flush.Error()));
-        const RankTable ranks = co_await _leaderboard->RanksForChapterAsync(chapter, _progress.progressLevel, _progress.looped, ct);
+        if (flush.Failed())
+            Log::Warning("[ChapterMap] Flush of pending times failed: {}", ExceptionMessage(flush.Error()));
+        const RankTable ranks =
+            co_await _leaderboard->RanksForChapterAsync(chapter, _progress.progressLevel, _progress.looped, ct);
         if (!ct.IsCancelled()) ApplyRanks(ranks);
     } catch (const std::exception& error) {
         Log::Warning("[ChapterMap] Ranks of world {} not loaded: {}", chapter, error.what());
@@ -29,7 +31,8 @@ Task<> ChapterMapPopupController::ShowRanksAsync() {
 }
 
 void ChapterMapPopupController::ApplyRanks(const RankTable& byLevel) {
-    View().SetRanks(ChapterMapRules::RanksByCard(byLevel, _levelsDatabase->FirstLevelOfChapter(_browseChapter), CityCountOf(_browseChapter)));
+    View().SetRanks(ChapterMapRules::RanksByCard(byLevel, _levelsDatabase->FirstLevelOfChapter(_browseChapter),
+                                                 CityCountOf(_browseChapter)));
 }
 
 Task<> ChapterMapPopupController::OpenLeaderboardAsync(int cardIndex) {
@@ -37,9 +40,11 @@ Task<> ChapterMapPopupController::OpenLeaderboardAsync(int cardIndex) {
     if (PlaysOffline()) co_return _offlinePlay->ShowFeatureLocked();
     const int level = _levelsDatabase->FirstLevelOfChapter(_browseChapter) + cardIndex;
     _leaderboardOpen = true;
-    const Outcome<> board = co_await LevelLeaderboardPopupController::BrowseAsync(*_popupService, level, DestroyToken()).Settled();
+    const Outcome<> board =
+        co_await LevelLeaderboardPopupController::BrowseAsync(*_popupService, level, DestroyToken()).Settled();
     _leaderboardOpen = false;
-    if (board.Failed()) Log::Warning("[ChapterMap] Leaderboard of city {} failed: {}", level, ExceptionMessage(board.Error()));
+    if (board.Failed())
+        Log::Warning("[ChapterMap] Leaderboard of city {} failed: {}", level, ExceptionMessage(board.Error()));
     if (!IsDestroyed() && !IsClosing()) ShowRanksAsync().Forget();
 }
 

@@ -5,8 +5,8 @@
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/levels/map/ChapterMapPopupView.h"
-#include "game/levels/progress/CityEntry.h"
 #include "game/levels/map/ChaptersRemoteConfig.h"
+#include "game/levels/progress/CityEntry.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/popups/PopupService.h"
@@ -51,11 +51,15 @@ void ChapterMapPopupController::ReadRewardState() {
 Task<> ChapterMapPopupController::GrantPendingRewardAsync(CancellationToken ct) {
     if (!std::exchange(_grantPending, false)) co_return;
     RewardList kept = RewardsOf(_chapterIndex);
-    std::erase_if(kept, [this](const RewardPtr& reward) { return CurrencyReward::AnyGrantsTickets({reward}) || !_rewardService->CanAcquire(reward); });
+    std::erase_if(kept, [this](const RewardPtr& reward) {
+        return CurrencyReward::AnyGrantsTickets({reward}) || !_rewardService->CanAcquire(reward);
+    });
     co_await View().ShowTopBarAsync(CountersFor(kept), ct);
 
     const auto [handle, popup] = _popupService->PrepareModal<RewardsPopupController>();
-    popup->Setup({.rewards = RewardsOf(_chapterIndex), .source = CurrencySource::ChapterReward, .useOwnCurrencyCounters = false});
+    popup->Setup({.rewards = RewardsOf(_chapterIndex),
+                  .source = CurrencySource::ChapterReward,
+                  .useOwnCurrencyCounters = false});
     co_await _popupService->OpenPreparedModal(popup, ct);
     co_await handle.Closed().WithCancellation(ct);
 
@@ -70,7 +74,12 @@ Task<> ChapterMapPopupController::GrantPendingRewardAsync(CancellationToken ct) 
 void ChapterMapPopupController::SendRewardGranted(const IReward& reward) {
     namespace Params = AnalyticsConstants::Properties::WorldMap;
     _analytics->TrySendEvent(AnalyticsConstants::Events::WorldMap::RewardGranted,
-        {{Params::Source, Source()}, {Params::Chapter, _chapterIndex + 1}, {Params::RewardKey, _rewardKey}, {Params::RewardType, reward.Sku()}, {Params::RewardItem, ItemNameOf(reward)}, {Params::Amount, reward.GetAmount()}});
+                             {{Params::Source, Source()},
+                              {Params::Chapter, _chapterIndex + 1},
+                              {Params::RewardKey, _rewardKey},
+                              {Params::RewardType, reward.Sku()},
+                              {Params::RewardItem, ItemNameOf(reward)},
+                              {Params::Amount, reward.GetAmount()}});
 }
 
 } // namespace Vostrelin

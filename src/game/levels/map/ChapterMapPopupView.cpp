@@ -45,7 +45,8 @@ void ChapterMapPopupView::Describe(Fields& f) {
     f("_topBarShownY", _topBarShownY);
     f("_topBarSlideDuration", _topBarSlideDuration);
     f("_topBarHideDelay", _topBarHideDelay);
-    f.Require(std::ssize(_cards) >= LevelsDatabase::LevelsPerChapter, "the map needs a card for each city of a chapter");
+    f.Require(std::ssize(_cards) >= LevelsDatabase::LevelsPerChapter,
+              "the map needs a card for each city of a chapter");
 }
 
 void ChapterMapPopupView::OnCreate() {
@@ -71,14 +72,17 @@ void ChapterMapPopupView::SetChapter(const Chapter& chapter, int number, int nex
     _background->SetSprite(Sprite(chapter.background));
 }
 
-void ChapterMapPopupView::SetLevels(const Chapter& chapter, int firstLevelIndex, int currentLevelIndex, bool allCompleted) {
+void ChapterMapPopupView::SetLevels(const Chapter& chapter, int firstLevelIndex, int currentLevelIndex,
+                                    bool allCompleted) {
     _allCompleted = allCompleted;
     _passedCard = -1;
     _cardCount = static_cast<int>(std::min(chapter.levels.size(), _cards.size()));
     for (int i = 0; i < std::ssize(_cards); ++i) {
         const int level = firstLevelIndex + i;
         _cards[i]->GetNode().SetActive(HasCard(i));
-        if (HasCard(i)) _cards[i]->Setup(level + 1, chapter.levels[i], ChapterMapRules::StateOf(level, currentLevelIndex, allCompleted));
+        if (HasCard(i))
+            _cards[i]->Setup(level + 1, chapter.levels[i],
+                             ChapterMapRules::StateOf(level, currentLevelIndex, allCompleted));
     }
 }
 
@@ -103,7 +107,8 @@ void ChapterMapPopupView::SetWorldNavigation(bool canPrev, bool canNext) {
 void ChapterMapPopupView::SetRanks(std::optional<RankTable> byCardIndex) {
     _ranks = std::move(byCardIndex);
     for (int i = 0; i < _cardCount; ++i) {
-        const bool visible = ChapterMapRules::ShowsRankBadge(_cards[i]->State(), _ranks.has_value(), _allCompleted || i == _passedCard);
+        const bool visible =
+            ChapterMapRules::ShowsRankBadge(_cards[i]->State(), _ranks.has_value(), _allCompleted || i == _passedCard);
         _cards[i]->SetRank(_ranks ? (*_ranks)[i] : std::nullopt, visible);
     }
 }
@@ -134,7 +139,8 @@ Task<> ChapterMapPopupView::PlayProgressAsync(int completedCardIndex, Cancellati
     co_await Delay(_beatDelay, ct);
     MarkPassed(completedCardIndex);
     co_await Delay(_beatDelay, ct);
-    if (HasCard(next)) co_await _currentLevelMarker->MoveAsync(MarkerPlaceOn(next), _markerMoveDuration, Ease::InOutQuad, ct);
+    if (HasCard(next))
+        co_await _currentLevelMarker->MoveAsync(MarkerPlaceOn(next), _markerMoveDuration, Ease::InOutQuad, ct);
     PlaceMarker(next);
 }
 
@@ -169,12 +175,17 @@ Task<> ChapterMapPopupView::ShowTopBarAsync(std::set<Currency> currencies, Cance
     for (CurrencyDisplay* counter : _topBar->GetNode().GetAllInChildren<CurrencyDisplay>(Search::IncludeInactive))
         counter->GetNode().SetActive(currencies.contains(counter->GetCurrency()));
     if (!_topBarHiddenY) _topBarHiddenY = _topBar->AnchoredPosition().y;
-    return Tweens::AnchoredMoveY(*_topBar, _topBarShownY, _topBarSlideDuration).SetEase(Ease::OutBack).Await(ct, TweenCancel::KillAndThrow);
+    return Tweens::AnchoredMoveY(*_topBar, _topBarShownY, _topBarSlideDuration)
+        .SetEase(Ease::OutBack)
+        .Await(ct, TweenCancel::KillAndThrow);
 }
 
 Task<> ChapterMapPopupView::HideTopBarAsync(CancellationToken ct) {
     if (!_topBarHiddenY) return {};
-    return Tweens::AnchoredMoveY(*_topBar, *_topBarHiddenY, _topBarSlideDuration).SetDelay(_topBarHideDelay).SetEase(Ease::InBack).Await(ct, TweenCancel::KillAndThrow);
+    return Tweens::AnchoredMoveY(*_topBar, *_topBarHiddenY, _topBarSlideDuration)
+        .SetDelay(_topBarHideDelay)
+        .SetEase(Ease::InBack)
+        .Await(ct, TweenCancel::KillAndThrow);
 }
 
 } // namespace Vostrelin

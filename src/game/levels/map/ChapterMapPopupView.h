@@ -8,7 +8,7 @@ namespace Engine {
 class Image;
 class Text;
 class UiRect;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -2,7 +2,8 @@
 
 namespace Vostrelin {
 
-ChapterMapTap ChapterMapRules::CardTap(ChapterMapMode mode, bool cityRevisitEnabled, int levelIndex, Progress progress, bool canSwitch) {
+ChapterMapTap ChapterMapRules::CardTap(ChapterMapMode mode, bool cityRevisitEnabled, int levelIndex, Progress progress,
+                                       bool canSwitch) {
     using enum ChapterMapTap;
     const bool locked = levelIndex > progress.progressLevel && !progress.looped;
     if (levelIndex < 0 || locked || mode == ChapterMapMode::LevelComplete) return Ignore;
@@ -28,7 +29,8 @@ std::string_view ChapterMapRules::AnalyticsSource(ChapterMapMode mode) {
 }
 
 bool ChapterMapRules::ShowsRankBadge(ChapterLevelState state, bool leaderboardEnabled, bool currentPassed) {
-    return leaderboardEnabled && (state == ChapterLevelState::Completed || (state == ChapterLevelState::Current && currentPassed));
+    return leaderboardEnabled &&
+           (state == ChapterLevelState::Completed || (state == ChapterLevelState::Current && currentPassed));
 }
 
 std::string ChapterMapRules::RankBadgeText(std::optional<int> rank) {
