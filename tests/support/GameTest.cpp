@@ -23,11 +23,15 @@ void GameTest::Boot() {
     Launch().WaitForBoot();
 }
 
-void GameTest::BootToLobby() {
+void GameTest::LaunchAsReturningPlayer() {
     Launch().WaitUntil([this] { return Game().Services().TryResolve<SaveController>() != nullptr; }, "the services");
     RazUvorOziz& data = Get<SaveController>().GameData();
     data.totalFlights = std::max(data.totalFlights, 1);
     Get<SaveController>().SaveGame();
+}
+
+void GameTest::BootToLobby() {
+    LaunchAsReturningPlayer();
     PlaySteps("lobby");
 }
 

@@ -7,14 +7,17 @@
 namespace Vostrelin {
 
 /// The real game, headless, on the virtual clock, with its embedded server and a fresh data folder. An error in the
-/// log that the test did not ask about fails it.
+/// log that the test did not ask about fails it. The tutorials are off unless `options` switches them on.
 class GameTest : public testing::Test {
 protected:
+    GameTest() { options.tutorials = false; }
     ~GameTest() override;
 
     /// Starts the game and runs it until its services are ready; it enters no state. Set `options` first.
     void Boot();
-    /// Starts the game as one who has flown once, and runs it until the lobby takes taps.
+    /// Starts the game as one who has flown once, so that it is bound for the lobby.
+    void LaunchAsReturningPlayer();
+    /// The same, run until the lobby takes taps.
     void BootToLobby();
     /// Plays a file of tests/scenarios/steps, such as "fly".
     void PlaySteps(const std::string& name);

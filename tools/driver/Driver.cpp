@@ -12,6 +12,7 @@
 #include "game/boot/GameEntryPoint.h"
 #include "game/boot/pipeline/BootGate.h"
 #include "game/states/IGameState.h"
+#include "game/tutorial/TutorialIds.h"
 #include "game/ui/widgets/MobileJoystick.h"
 
 namespace Tools {
@@ -37,6 +38,9 @@ App::HostOptions HostOptionsFor(const DriverOptions& options) {
     host.serverUrl = options.serverUrl;
     // On the virtual clock there is no frame rate to tune the picture by.
     host.remoteConfig = {{"quality_tuner", {{"IsEnabled", false}}}};
+    if (!options.tutorials)
+        for (const char* id : Vostrelin::TutorialIds::All)
+            host.remoteConfig["tutorial_settings"]["Tutorials"].push_back({{"Id", id}, {"Enabled", false}});
     host.remoteConfig.merge_patch(options.remoteConfig);
     return host;
 }

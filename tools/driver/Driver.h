@@ -21,6 +21,8 @@ struct DriverOptions {
     std::string serverUrl;
     /// By key, merged over the content's remote documents.
     Engine::Json remoteConfig = Engine::Json::object();
+    /// False switches every tutorial off in the remote settings.
+    bool tutorials = true;
     /// `WaitForBoot` leaves the game in no state, with only its services running.
     bool servicesOnly = false;
     Engine::Vector2Int screenSize{540, 960};

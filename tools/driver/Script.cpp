@@ -73,6 +73,7 @@ using Verb = void (*)(Driver&, Arguments&);
 
 const std::map<std::string_view, Verb>& Verbs() {
     static const std::map<std::string_view, Verb> verbs = {
+        {"tutorials", [](Driver&, Arguments& args) { args.Word(); }},
         {"config", [](Driver&, Arguments& args) { args.Rest(); }},
         {"wait", [](Driver& driver, Arguments& args) { driver.Wait(args.Number()); }},
         {"wait-boot", [](Driver& driver, Arguments&) { driver.WaitForBoot(); }},
@@ -155,6 +156,9 @@ void Script::Load(const std::filesystem::path& file, int depth) {
 }
 
 DriverOptions Script::Configure(DriverOptions options) const {
+    // The first line decides, so that a script overrules the steps that it includes.
+    if (const auto line = std::ranges::find(_lines, "tutorials", &Line::verb); line != _lines.end())
+        options.tutorials = Arguments(line->rest).Word() == "on";
     for (const Line& line : _lines) {
         if (line.verb != "config") continue;
         Arguments args(line.rest);

@@ -12,7 +12,7 @@ public:
     /// Throws when the file cannot be read.
     explicit Script(std::filesystem::path file);
 
-    /// Applies the script's `config` lines, which take effect before the game starts.
+    /// Applies the script's `config` and `tutorials` lines, which take effect before the game starts.
     DriverOptions Configure(DriverOptions options) const;
 
     /// Throws a `DriverError` that names file and line at the first step that fails, or after which the log holds an

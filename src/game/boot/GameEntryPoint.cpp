@@ -13,9 +13,10 @@
 #include "game/saving/PigProgressMigrationService.h"
 #include "game/states/GameEvents.h"
 #include "game/states/GameStateMachine.h"
-#include "game/tutorial/FirstFlightTutorial.h"
-#include "game/tutorial/FirstMapOnboardingController.h"
+#include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/lessons/FirstFlightTutorial.h"
+#include "game/tutorial/lessons/FirstMapOnboardingController.h"
 
 namespace Vostrelin {
 
@@ -79,7 +80,7 @@ Task<> GameEntryPoint::GoToFirstLaunch() {
 
     const std::shared_ptr<FirstFlightTutorial> firstFlight = FirstFlightTutorial::TryCreate(_resolver);
     if (firstFlight) firstFlight->Prepare();
-    const bool skipIntro = firstFlight || _resolver.Resolve<TutorialService>().IsCompleted("first_flight_tutor");
+    const bool skipIntro = firstFlight || _resolver.Resolve<TutorialService>().IsCompleted(TutorialIds::FirstFlight);
     const bool playIntro = !skipIntro && _intro.IsEnabled();
 
     _resolver.Resolve<LoadingTimeTracker>().Mark("firstLaunchLevel");

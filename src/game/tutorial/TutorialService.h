@@ -1,19 +1,108 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/boot/RemoteConfigService.h"
+#include "game/tutorial/TutorialRemoteConfig.h"
+#include "game/ui/popups/PopupHandle.h"
+
+#include <deque>
 
 namespace Vostrelin {
 
-/// Walks the player through features on the real buttons.
-// TODO(tutorial): the tutorials; until then none runs.
-class TutorialService {
+class FeatureUnlockService;
+class LevelController;
+class LevelIntroPlayer;
+class SaveController;
+class ScreenService;
+class TutorialButton;
+class TutorialSetup;
+struct TutorialConfig;
+struct TutorialGate;
+struct TutorialStepConfig;
+
+/// Empty: the progress is in the main record.
+struct TutorialData {
+    void Describe(Fields&) {}
+};
+
+/// Walks the player through features on the real buttons: one tutorial at a time, in the order of asking, each as soon
+/// as the screen is quiet. The scripted lessons use only its flags and settings.
+class TutorialService final : public RemoteConfigService<TutorialRemoteConfig, TutorialData>, public IDisposable {
 public:
-    bool IsEnabled(std::string_view /*id*/) const { return false; }
-    bool IsBusy() const { return false; }
-    bool IsCompleted(std::string_view /*id*/) const { return false; }
-    bool IsPending(std::string_view id) const { return IsEnabled(id) && !IsCompleted(id); }
-    bool IsRunning() const { return false; }
-    bool IsCatSceneEnabled() const { return true; }
+    TutorialService(TutorialSetup& setup, SaveController& save, TutorialGate& gate, IRemoteConfigProvider& remoteConfig,
+                    Container& services);
+
+    /// Queues the tutorial if it is due. One that is not yet due has to be asked for again.
+    void TryStart(std::string_view tutorialId);
+    /// No tutorial starts before that popup has closed.
+    void WaitForPopup(PopupHandle handle) { _blockingPopups.push_back(std::move(handle)); }
+    bool IsRunning() const;
+    bool IsBusy() const { return IsRunning() || !_queue.empty(); }
+
+    bool IsEnabled(std::string_view tutorialId) const { return SettingsOf(tutorialId).Enabled; }
+    bool IsCompleted(std::string_view tutorialId) const;
+    bool IsPending(std::string_view tutorialId) const { return !IsCompleted(tutorialId) && IsEnabled(tutorialId); }
+    void MarkCompleted(std::string_view tutorialId);
+    /// Also forgets that its buttons were used.
+    void ResetTutorial(std::string_view tutorialId);
+
+    TutorialSettings SettingsOf(std::string_view tutorialId) const { return Configuration().SettingsOf(tutorialId); }
+    bool IsCatSceneEnabled() const { return Configuration().CatSceneEnabled; }
+    int ShopTutorialStartupFlights() const { return Configuration().ShopTutorialStartupFlights; }
+    bool AreAlternativeButtonsEnabled(std::string_view tutorialId) const;
+    bool IsNitroUseOnCooldown() const { return Time::UnscaledNow() < _nitroUseCooldownUntil; }
+    void StartNitroUseCooldown();
+
+    // TutorialServiceSteps.cpp
+    /// A destroyed button drops out by itself.
+    void Register(TutorialButton& button);
+    void Unregister(TutorialButton& button);
+    Ref<TutorialButton> FindButton(std::string_view buttonId, bool usableOnly = false) const;
+    void MarkButtonUsed(std::string_view buttonId);
+    /// Gives up with a warning.
+    Task<> WaitForButtonRegistrationAsync(std::string buttonId, int timeoutFrames, CancellationToken ct);
+
+    void Dispose() override { _cts.Cancel(); }
+
+    /// For the developer panel.
+    bool ForceAlternativeButtons = false;
+
+private:
+    using Buttons = std::vector<Ref<TutorialButton>>;
+
+    bool IsDue(const TutorialConfig& config) const;
+    bool IsAnyButtonAlreadyUsed(const TutorialConfig& config) const;
+    void AddAndSave(std::vector<std::string>& list, std::string_view id);
+    Task<> RunQueueAsync(CancellationToken ct);
+    Task<> WaitForQuietScreenAsync(CancellationToken ct);
+    /// Empty when the screen is quiet.
+    std::string DescribeObstacle() const;
+    Task<> RunTutorialAsync(const TutorialConfig* config, CancellationToken ct);
+
+    // TutorialServiceSteps.cpp. False aborts the tutorial.
+    Task<bool> RunStepsAsync(const TutorialConfig* config, CancellationToken ct);
+    Task<bool> ExecuteStepAsync(std::string tutorialId, TutorialStepConfig step, int index, CancellationToken ct);
+    Task<bool> PresentStepAsync(TutorialStepConfig step, Ref<TutorialButton> button, Buttons lit, CancellationToken ct);
+    Task<Ref<TutorialButton>> WaitForButtonAsync(std::string buttonId, int maxFrames, bool usableOnly,
+                                                 CancellationToken ct);
+    Buttons CollectAlternativeButtons(std::string_view tutorialId, const TutorialStepConfig& step) const;
+
+    TutorialSetup& _setup;
+    SaveController& _save;
+    TutorialGate& _gate;
+    Lazy<LevelController> _levels;
+    Lazy<FeatureUnlockService> _features;
+    Lazy<PopupService> _popups;
+    Lazy<ScreenService> _screens;
+    Lazy<LevelIntroPlayer> _intro;
+
+    /// Without the running one.
+    std::deque<const TutorialConfig*> _queue;
+    /// Unlike the gate, this stays set while a step lets popups through.
+    bool _runnerActive = false;
+    Buttons _buttons;
+    std::deque<PopupHandle> _blockingPopups;
+    CancellationSource _cts;
+    float _nitroUseCooldownUntil = 0;
 };
 
 } // namespace Vostrelin

@@ -9,9 +9,10 @@
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/fog/FogService.h"
 #include "game/device/light/LightService.h"
-#include "game/tutorial/FirstMapOnboardingController.h"
 #include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/TutorialSetup.h"
+#include "game/tutorial/lessons/FirstMapOnboardingController.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenInputLockerService.h"
@@ -41,7 +42,8 @@ void GameLifetimeScope::InstallPresentation() {
 
     // Tutorials
     Singleton<TutorialGate>();
-    Singleton<TutorialService>();
+    FromScene<TutorialSetup>();
+    Service<TutorialService>();
     Singleton<FirstMapOnboardingController>();
 
     // Analytics and connectivity

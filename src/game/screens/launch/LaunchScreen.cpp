@@ -7,7 +7,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "game/cameras/StallTutorialPigOverlayCamera.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/flight/slingshot/SlingshotInputArea.h"
 #include "game/levels/LevelController.h"
@@ -16,6 +18,7 @@
 #include "game/saving/SaveController.h"
 #include "game/states/GameEvents.h"
 #include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialService.h"
 
 namespace Vostrelin {
@@ -58,6 +61,8 @@ void LaunchScreen::Describe(Fields& f) {
     f("_finger", _finger);
     f("_fingerAnimationLocalStartPos", _fingerAnimationLocalStartPos);
     f("_fingerAnimationLocalEndPos", _fingerAnimationLocalEndPos);
+    f("_lineBubblePlace", _lineBubblePlace);
+    f("_lineDim", _lineDim);
 }
 
 bool LaunchScreen::WaitsForGo() const {
@@ -106,6 +111,8 @@ Task<> LaunchScreen::PlayExitAsync(CancellationToken ct) {
     }
     _launchInputArea->SetSlingshot(nullptr);
     StopFingerHint();
+    ReturnBubble();
+    HideDim();
     co_await Tweens::Fade(*_mainCanvasGroup, 0, FadeSeconds).Await(ct);
 }
 
@@ -145,6 +152,8 @@ void LaunchScreen::HandleDragStarted() {
     SetBackEnabled(false);
     Refade(*_backButtonCanvasGroup, 0, FadeSeconds);
     Refade(*_dragToLaunchText, 0, FadeSeconds);
+    if (_bubbleOwner) Refade(*_lineBubblePlace, 0, FadeSeconds).OnComplete([this] { ReturnBubble(); });
+    if (_aboveDim) Refade(*_lineDim, 0, FadeSeconds).OnComplete([this] { HideDim(); });
 }
 
 void LaunchScreen::HandleReturnedToStart() {
@@ -198,6 +207,34 @@ void LaunchScreen::StopFingerHint() {
         Tweens::Kill(*group);
         group->SetAlpha(0);
     }
+}
+
+void LaunchScreen::ShowLine(std::string text, TutorialScreen& bubbleOwner, float dim) {
+    ReturnBubble();
+    _lineBubblePlace->SetAlpha(1);
+    _bubbleOwner = bubbleOwner;
+    bubbleOwner.ShowBubbleAsync(std::move(text), _lineBubblePlace->GetNode(), DestroyToken()).Forget();
+    if (dim <= 0) return;
+    _lineDim->GetNode().SetActive(true);
+    Refade(*_lineDim, dim, ReturnFadeSeconds).From(0.0f);
+    SetAboveDim(true);
+}
+
+void LaunchScreen::ReturnBubble() {
+    Tweens::Kill(*_lineBubblePlace);
+    if (const Ref<TutorialScreen> owner = std::exchange(_bubbleOwner, nullptr)) owner->ReturnBubble();
+}
+
+void LaunchScreen::HideDim() {
+    Tweens::Kill(*_lineDim);
+    _lineDim->GetNode().SetActive(false);
+    SetAboveDim(false);
+}
+
+void LaunchScreen::SetAboveDim(bool above) {
+    if (std::exchange(_aboveDim, above) == above) return;
+    StallTutorialPigOverlayCamera::SetPigAboveUi(_levels->CurrentPig().Get(), above);
+    _levels->CurrentSlingshot()->SetRopeAboveUi(above);
 }
 
 } // namespace Vostrelin

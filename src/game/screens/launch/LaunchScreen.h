@@ -16,12 +16,16 @@ class LevelController;
 class MultiplayerMode;
 class SaveController;
 class SlingshotInputArea;
+class TutorialScreen;
 class TutorialService;
 class UpgradeController;
 
 /// A thin layer over the slingshot: the pull's quality, a finger that shows the gesture, and the way back.
 class LaunchScreen final : public StateScreen<LaunchState> {
 public:
+    /// Says a line in the tutorial's bubble until the next drag. A `dim` above 0 darkens all but the pig and the band.
+    void ShowLine(std::string text, TutorialScreen& bubbleOwner, float dim = 0);
+
     void Describe(Fields& f) override;
 
 private:
@@ -44,6 +48,10 @@ private:
     void HideHintAtRaceEnd();
     void StopFingerHint();
 
+    void ReturnBubble();
+    void HideDim();
+    void SetAboveDim(bool above);
+
     Ref<SlingshotInputArea> _launchInputArea;
     Ref<Image> _perfectShotSlider;
     Ref<Image> _perfectShotSliderAdd;
@@ -58,6 +66,8 @@ private:
     Ref<CanvasGroup> _finger;
     Vector3 _fingerAnimationLocalStartPos{0};
     Vector3 _fingerAnimationLocalEndPos{0};
+    Ref<CanvasGroup> _lineBubblePlace;
+    Ref<Image> _lineDim;
 
     Injected<LevelController> _levels{*this};
     Injected<GameEvents> _gameEvents{*this};
@@ -70,6 +80,8 @@ private:
     bool _launchBarVisible = false;
     bool _fingerHolderVisible = false;
     bool _backAllowed = true;
+    Ref<TutorialScreen> _bubbleOwner;
+    bool _aboveDim = false;
 };
 
 } // namespace Vostrelin

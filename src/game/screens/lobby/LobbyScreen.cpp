@@ -17,6 +17,8 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/progress/CityVisit.h"
 #include "game/shop/NewShopPopup.h"
+#include "game/tutorial/TutorialButton.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
@@ -118,6 +120,8 @@ void LobbyScreen::SetServiceRegistrations(bool registered) {
             _currencyDisplay->Unregister(*display);
         }
     }
+    for (TutorialButton* button : GetNode().GetAllInChildren<TutorialButton>(Search::IncludeInactive))
+        registered ? _tutorial->Register(*button) : _tutorial->Unregister(*button);
 }
 
 void LobbyScreen::InitCards() {

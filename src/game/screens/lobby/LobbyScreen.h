@@ -18,6 +18,7 @@ class EconomyService;
 class LevelController;
 class PopupService;
 class TournamentService;
+class TutorialService;
 class UiInteractionLock;
 class UpgradeCard;
 class UpgradeCardsCityTitle;
@@ -62,6 +63,7 @@ private:
 
     // LobbyScreenStartChain.cpp
     void TryFinishPreloader();
+    void RequestTutorials();
 
     Ref<CanvasGroup> _canvasGroup;
     Ref<CanvasGroup> _mainCanvasGroup;
@@ -86,6 +88,7 @@ private:
     Injected<CurrencyDisplayService> _currencyDisplay{*this};
     Injected<UiInteractionLock> _uiLock{*this};
     Injected<EconomyService> _economy{*this};
+    Injected<TutorialService> _tutorial{*this};
     Injected<TournamentService> _tournament{*this};
 
     CompletionSource<> _enterTcs;

@@ -1,6 +1,12 @@
 #include "game/analytics/LoadingTimeTracker.h"
+#include "game/arena/TournamentService.h"
 #include "game/boot/preloader/PreloaderService.h"
+#include "game/levels/LevelController.h"
 #include "game/screens/lobby/LobbyScreen.h"
+#include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/lessons/FirstMapOnboardingController.h"
+#include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {
 
@@ -29,6 +35,21 @@ void LobbyScreen::TryFinishPreloader() {
     Container& services = *Services();
     if (auto& preloader = services.Resolve<PreloaderService>(); preloader.IsSequenceActive())
         preloader.FinishPreloadSequence();
+    // TODO(liveops): tutorials wait for the bonus promo's popup.
+    RequestTutorials();
+    services.Resolve<FirstMapOnboardingController>().OnLobbyReady();
+    // TODO(leagues): the arena's, the weekly league's and the race season's flows, then the new mode's promo.
+}
+
+void LobbyScreen::RequestTutorials() {
+    const auto& fragments = Services()->Resolve<FragmentService>();
+    if (!_tournament->IsActive()) {
+        if (fragments.IsFragmentRegistered(FragmentId::Tamagochi)) _tutorial->TryStart(TutorialIds::Tamagochi);
+        if (fragments.IsFragmentRegistered(FragmentId::PiggyBank)) _tutorial->TryStart(TutorialIds::PiggyBank);
+    }
+    if (fragments.IsFragmentRegistered(FragmentId::BuffChest) && !_levels->IsVisitingPassedCity())
+        _tutorial->TryStart(TutorialIds::BuffChest);
+    // TODO(shop): in the second city, from `ShopTutorialStartupFlights` on, the shop's and the free coins' tutorials.
 }
 
 } // namespace Vostrelin

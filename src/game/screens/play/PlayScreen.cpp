@@ -18,6 +18,8 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/screens/play/BoostButton.h"
+#include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/ui/widgets/MobileJoystick.h"
 #include "game/ui/widgets/NearCrashText.h"
 
@@ -89,6 +91,7 @@ Task<> PlayScreen::PlayEnterAsync(CancellationToken ct) {
 
 Task<> PlayScreen::PlayExitAsync(CancellationToken ct) {
     _enteredAt.reset();
+    SetNitroUseTutorialVisible(false);
     _joystick->SetTargetAlpha(0);
     if (_levels->IsMultiplayerLevel())
         _mainCanvasGroup->SetAlpha(0);
@@ -105,6 +108,8 @@ void PlayScreen::DoFadeMainCanvas(float alpha, float duration) {
 void PlayScreen::Update() {
     const Ref<PigController> pig = _levels->CurrentPig();
     if (!pig || !_levels->CurrentLevel()) return;
+    RefreshNitroUseTutorial();
+    UpdateSpeedometerPreview();
     ChangeSpeed(*pig);
     ChangeDistance(*pig);
     UpdateGiantIcon();
@@ -177,12 +182,16 @@ void PlayScreen::HandleBoostTap() {
     using namespace AnalyticsConstants;
     const Ref<PigController> pig = _levels->CurrentPig();
     if (!pig || _levels->IsMultiplayerLevel() || (CrashBreakup::Enabled() && !pig->CanUseNitro())) return;
+    const bool hinted = _nitroHintShownAt.has_value();
+    if (!_nitro->TryUseCharge()) return;
     _wasNitroUsed = true;
 
     const double metres = pig->GetNode().Position().z * _levels->CurrentLevel()->Config().DistanceMultiplier();
     _analytics->TrySendEvent(Events::Gameplay::NitroUsed,
                              {{Properties::Gameplay::Distance, MathExtensions::RoundToDecimals(metres, 2)},
                               {Properties::Gameplay::Level, _levels->CurrentLevelIndex()}});
+    if (hinted) _analytics->TrySendEvent(Events::Tutorial::NitroUseCompleted);
+    _tutorial->MarkCompleted(TutorialIds::NitroUse);
     UpdateBoostButton(0); // One charge a flight.
     pig->SetBoostHolding(true);
 }

@@ -19,6 +19,8 @@ class NearCrashService;
 class NearCrashText;
 class NitroService;
 class PigController;
+class StallRecoveryTutorial;
+class TutorialHand;
 class TutorialService;
 class WindBoostService;
 
@@ -55,6 +57,10 @@ private:
 
     // PlayScreenHints.cpp
     void DescribeHints(Fields& f);
+    void UpdateSpeedometerPreview();
+    bool CanShowNitroUseTutorial() const;
+    void RefreshNitroUseTutorial();
+    void SetNitroUseTutorialVisible(bool visible, bool hideImmediately = false);
     void UpdateLowSpeedWarning(const PigController& pig);
 
     Ref<Text> _textSpeed;
@@ -78,6 +84,16 @@ private:
     float _lowSpeedBlinkMinHz = 1.5f;
     float _lowSpeedBlinkMaxHz = 4;
     float _lowSpeedBlinkDepth = 0.6f;
+    Ref<StallRecoveryTutorial> _stallTutorial;
+    Ref<CanvasGroup> _speedometerGroup;
+    Ref<CanvasGroup> _speedUpGroup;
+    Ref<Text> _speedUpLabel;
+    Ref<Node> _speedUpLabelImage;
+    Ref<TutorialHand> _nitroUseTutorialHand;
+    float _speedometerFadeSpeed = 4;
+    float _pulseHz = 2.6f;
+    float _pulseScaleAmp = 0.06f;
+    float _exitLockScaleBoost = 0.12f;
     Ref<CanvasGroup> _wastedGroup;
     Ref<Text> _wastedText;
 
@@ -97,6 +113,10 @@ private:
     bool _wasNitroUsed = false;
     /// In unscaled seconds; empty before the entry and after the exit.
     std::optional<float> _enteredAt;
+    /// Likewise; empty while the hint is hidden.
+    std::optional<float> _nitroHintShownAt;
+    float _exitLock01 = 0;
+    float _pulsePhase = 0;
     float _lowSpeedEnvelope = 0;
     float _lowSpeedBlinkPhase = 0;
 };

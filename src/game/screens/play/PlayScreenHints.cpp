@@ -3,14 +3,22 @@
 #include "engine/render/Rendering.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/analytics/AnalyticsConstants.h"
+#include "game/analytics/AnalyticsService.h"
 #include "game/flight/PigController.h"
+#include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/play/PlayScreen.h"
+#include "game/tutorial/TutorialHand.h"
+#include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/lessons/StallRecoveryTutorial.h"
 
 namespace Vostrelin {
 namespace {
 
+constexpr char DefaultSpeedUpText[] = "SPEED ";
+constexpr char NitroUseTutorialText[] = "USE NITRO!";
 constexpr float WastedFadeSeconds = 0.25f;
 constexpr float WastedDropSeconds = 1;
 constexpr float Grey = -100;
@@ -35,8 +43,68 @@ void PlayScreen::DescribeHints(Fields& f) {
     f("_lowSpeedBlinkMinHz", _lowSpeedBlinkMinHz);
     f("_lowSpeedBlinkMaxHz", _lowSpeedBlinkMaxHz);
     f("_lowSpeedBlinkDepth", _lowSpeedBlinkDepth);
+    f("_stallTutorial", _stallTutorial);
+    f("_speedometerGroup", _speedometerGroup);
+    f("_speedUpGroup", _speedUpGroup);
+    f("_speedUpLabel", _speedUpLabel);
+    f("_speedUpLabelImage", _speedUpLabelImage);
+    f("_nitroUseTutorialHand", _nitroUseTutorialHand);
+    f("_speedometerFadeSpeed", _speedometerFadeSpeed);
+    f("_pulseHz", _pulseHz);
+    f("_pulseScaleAmp", _pulseScaleAmp);
+    f("_exitLockScaleBoost", _exitLockScaleBoost);
     f("_wastedGroup", _wastedGroup);
     f("_wastedText", _wastedText);
+}
+
+void PlayScreen::UpdateSpeedometerPreview() {
+    const float dt = Time::UnscaledDeltaTime();
+    const float step = _speedometerFadeSpeed * dt;
+    _exitLock01 = MoveTowards(_exitLock01, _stallTutorial->IsExitLockRunning() ? 1 : 0, step);
+    _speedUpGroup->SetAlpha(MoveTowards(_speedUpGroup->Alpha(), _nitroHintShownAt ? 1 : _exitLock01, step));
+
+    _pulsePhase += dt * _pulseHz * 2 * Pi;
+    const float pulse = _pulseScaleAmp * Wave01(_pulsePhase);
+    _speedometerGroup->GetNode().SetLocalScale(
+        Vector3((1 + _exitLockScaleBoost * _exitLock01) * (1 + pulse * _exitLock01)));
+    _speedUpLabel->GetNode().SetLocalScale(Vector3(_nitroHintShownAt ? 1 + pulse : 1));
+}
+
+bool PlayScreen::CanShowNitroUseTutorial() const {
+    return _enteredAt && _nitro->HasCharges() && !_nitro->HasUsedNitro() && !_levels->IsMultiplayerLevel() &&
+           _tutorial->IsPending(TutorialIds::NitroUse) && !_tutorial->IsRunning();
+}
+
+void PlayScreen::RefreshNitroUseTutorial() {
+    if (!_nitroHintShownAt && !CanShowNitroUseTutorial()) return;
+    const TutorialSettings settings = _tutorial->SettingsOf(TutorialIds::NitroUse);
+    const float now = Time::UnscaledNow();
+    if (_nitroHintShownAt) {
+        const bool lesson = _stallTutorial->IsRunning();
+        const bool over = now - *_nitroHintShownAt >= settings.NitroUseVisibleSeconds;
+        if (lesson || over || _nitro->HasUsedNitro() || !_nitro->HasCharges())
+            SetNitroUseTutorialVisible(false, lesson);
+    } else if (now - *_enteredAt >= settings.NitroUseStartDelaySeconds && !_tutorial->IsNitroUseOnCooldown() &&
+               _levels->CurrentPig()->Velocity() <= std::max(0.0f, settings.NitroUseSpeedThreshold)) {
+        SetNitroUseTutorialVisible(true);
+    }
+}
+
+void PlayScreen::SetNitroUseTutorialVisible(bool visible, bool hideImmediately) {
+    if (visible == _nitroHintShownAt.has_value()) return;
+    _speedUpLabel->SetText(visible ? NitroUseTutorialText : DefaultSpeedUpText);
+    _speedUpLabelImage->SetActive(!visible);
+    if (visible) {
+        _nitroHintShownAt = Time::UnscaledNow();
+        _tutorial->StartNitroUseCooldown();
+        _analytics->TrySendEvent(AnalyticsConstants::Events::Tutorial::NitroUseShown);
+        return _nitroUseTutorialHand->Show();
+    }
+    _nitroHintShownAt.reset();
+    _nitroUseTutorialHand->Hide();
+    if (!hideImmediately) return;
+    _speedUpGroup->SetAlpha(0);
+    _nitroUseTutorialHand->GetNode().SetActive(false);
 }
 
 void PlayScreen::UpdateLowSpeedWarning(const PigController& pig) {

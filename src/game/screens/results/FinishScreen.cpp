@@ -13,6 +13,7 @@
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/results/CountUp.h"
+#include "game/screens/results/FreeNitroPanel.h"
 
 namespace Vostrelin {
 namespace {
@@ -42,6 +43,7 @@ void FinishScreen::Describe(Fields& f) {
     f("_canvasGroup", _canvasGroup);
     f("_increasedMultiplier", _increasedMultiplier);
     f("_newRecord", _newRecord);
+    f("_freeNitro", _freeNitro);
     f("_tapToContinueButton", _tapToContinueButton);
     f("_tapToContinueCanvasGroup", _tapToContinueCanvasGroup);
     f("_tapScalePulse", _tapScalePulse);
@@ -52,14 +54,18 @@ void FinishScreen::Describe(Fields& f) {
 
 Task<> FinishScreen::PlayEnterAsync(CancellationToken ct) {
     ShowFlight();
+    _freeNitro->Enter(static_cast<float>(_levels->LastPlainDistance()));
     _tapToContinueButton->GetNode().SetActive(false);
     _animator->SetTrigger("Show");
     co_await NextFrame(ct);
     _canvasGroup->SetAlpha(1);
+    _freeNitro->OfferEarly();
     co_await AnimatorExtensions::WaitForStateAsync(_animator, "Open", ct);
     SetGateInteractive(true);
 
+    co_await _freeNitro->RevealProgressAsync(ct);
     co_await Delay(BeatSeconds, ct);
+    _freeNitro->Offer();
     co_await CountEarningsAsync(ct);
     co_await Delay(BeatSeconds, ct);
     co_await OfferContinueAsync(ct);
@@ -121,6 +127,7 @@ Task<> FinishScreen::HandleTapToContinue() {
 
 Task<> FinishScreen::BeginCollectingAsync() {
     _collecting = true;
+    _freeNitro->Withdraw();
     _tapToContinueButton->SetInteractable(false);
     _tapScaleTween.Kill();
     _tapToContinueCanvasGroup->GetNode().SetLocalScale(VectorOne);

@@ -12,6 +12,7 @@ class Text;
 
 namespace Vostrelin {
 
+class FreeNitroPanel;
 class LevelController;
 
 /// The results of a flight that did not complete its city. Showing it lasts until the player has gone on, and pays the
@@ -42,6 +43,7 @@ private:
     Ref<CanvasGroup> _canvasGroup;
     Ref<Node> _increasedMultiplier;
     Ref<Node> _newRecord;
+    Ref<FreeNitroPanel> _freeNitro;
     Ref<Button> _tapToContinueButton;
     Ref<CanvasGroup> _tapToContinueCanvasGroup;
     float _tapScalePulse = 1.06f;

@@ -1,0 +1,56 @@
+#include "game/tutorial/TutorialButton.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/controls/Button.h"
+#include "game/tutorial/TutorialService.h"
+
+namespace Vostrelin {
+
+void LiftAboveTutorial(Node& node, bool lifted) {
+    constexpr int OverlayOrder = 310; // Between the tutorial's dim and its hand.
+    Canvas* const canvas = lifted ? &node.GetOrAdd<Canvas>() : node.Get<Canvas>();
+    if (!canvas) return;
+    canvas->overrideSorting = lifted;
+    canvas->sortingOrder = OverlayOrder;
+}
+
+REGISTER_COMPONENT(TutorialButton);
+
+TutorialButton& TutorialButton::Bind(Button& button, std::string buttonId, Container& services) {
+    auto& bound = button.GetNode().GetOrAdd<TutorialButton>();
+    bound._buttonId = std::move(buttonId);
+    services.Inject(bound);
+    return bound;
+}
+
+void TutorialButton::Describe(Fields& f) {
+    f("_buttonId", _buttonId);
+    f.Optional("_button", _button);
+    f.Optional("_rectTransform", _rectTransform);
+    f.Optional("_overlayRoot", _overlayRoot);
+}
+
+void TutorialButton::OnCreate() {
+    if (!_button) _button = GetNode().Require<Button>();
+    _button->clicked.Subscribe(this, &TutorialButton::OnPressed);
+}
+
+void TutorialButton::Start() {
+    if (_tutorialService) _tutorialService->Register(*this);
+}
+
+bool TutorialButton::IsUsable() const {
+    return IsActiveAndEnabled() && _button->IsInteractable();
+}
+
+void TutorialButton::SetOverlay(bool active) {
+    _isInTutorial = active;
+    LiftAboveTutorial(_overlayRoot ? *_overlayRoot : GetNode(), active);
+}
+
+void TutorialButton::OnPressed() {
+    if (!_isInTutorial && !_buttonId.empty() && _tutorialService) _tutorialService->MarkButtonUsed(_buttonId);
+    Pressed.Raise();
+}
+
+} // namespace Vostrelin

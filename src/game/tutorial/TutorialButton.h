@@ -1,0 +1,46 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Engine {
+class Button;
+}
+
+namespace Vostrelin {
+
+class TutorialService;
+
+/// Puts a part of the interface in front of the tutorial's dim, for the eye and for input, or back.
+void LiftAboveTutorial(Node& node, bool lifted);
+
+/// Names a real button for the tutorials, which can then point at it, lift it above their dim and hear it pressed.
+/// A template sets `_buttonId`, and may set `_button`, `_rectTransform` (the hand's target) and `_overlayRoot`.
+class TutorialButton final : public Component {
+public:
+    /// For a button whose template gives it no id.
+    static TutorialButton& Bind(Button& button, std::string buttonId, Container& services);
+
+    const std::string& ButtonId() const { return _buttonId; }
+    Node& HandTarget() const { return _rectTransform ? *_rectTransform : GetNode(); }
+    bool IsUsable() const;
+    void SetOverlayRoot(Ref<Node> root) { _overlayRoot = std::move(root); }
+    void SetOverlay(bool active);
+
+    Event<> Pressed;
+
+    void Describe(Fields& f) override;
+
+private:
+    void OnCreate() override;
+    void Start() override;
+    void OnPressed();
+
+    std::string _buttonId;
+    Ref<Button> _button;
+    Ref<Node> _rectTransform;
+    Ref<Node> _overlayRoot;
+    Injected<TutorialService> _tutorialService{*this};
+    bool _isInTutorial = false;
+};
+
+} // namespace Vostrelin

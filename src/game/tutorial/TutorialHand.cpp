@@ -1,0 +1,96 @@
+#include "game/tutorial/TutorialHand.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/animation/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRect.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(TutorialHand);
+
+void TutorialHand::Describe(Fields& f) {
+    f("_canvasGroup", _canvasGroup);
+    f("_cursor", _cursor);
+    f("_minLocalPos", _minLocalPos);
+    f("_maxLocalPos", _maxLocalPos);
+    f("_minRotation", _minRotation);
+    f("_maxRotation", _maxRotation);
+    f("_cycleDuration", _cycleDuration);
+    f("_fadeDuration", _fadeDuration);
+    f("_swipeFromLocalPos", _swipeFromLocalPos);
+    f("_swipeToLocalPos", _swipeToLocalPos);
+    f("_swipeMoveDuration", _swipeMoveDuration);
+    f("_swipeFadeDuration", _swipeFadeDuration);
+    f("_swipeAlphaRampPart", _swipeAlphaRampPart);
+    f("_swipeRestartDelay", _swipeRestartDelay);
+    f("_swipeAnchoredPos", _swipeAnchoredPos);
+    f("_swipeArrow", _swipeArrow);
+}
+
+void TutorialHand::PlaceTo(const Node& target, bool flipX) {
+    GetNode().SetPosition(target.Position());
+    _cursor->SetLocalScale({flipX ? -1 : 1, 1, 1});
+}
+
+void TutorialHand::PlaceAt(Vector2 anchoredPosition) {
+    UiRect::Of(GetNode()).SetAnchoredPosition(anchoredPosition);
+}
+
+void TutorialHand::Stop() {
+    _animation.Kill();
+    Tweens::Kill(*_canvasGroup);
+    if (const auto scale = std::exchange(_scaleBeforeSwipe, std::nullopt)) GetNode().SetLocalScale(*scale);
+}
+
+void TutorialHand::SetSwipeArrowActive(bool active) {
+    Tweens::Kill(*_swipeArrow);
+    Tweens::Fade(*_swipeArrow, active ? 1 : 0, _fadeDuration).SetUnscaled();
+}
+
+void TutorialHand::Show() {
+    GetNode().SetActive(true);
+    Stop();
+    SetSwipeArrowActive(false);
+    Tweens::Fade(*_canvasGroup, 1, _fadeDuration);
+    _cursor->SetLocalPosition(_minLocalPos);
+    _cursor->SetLocalEulerAngles(_minRotation);
+    _animation = Tweens::Sequence()
+                     .Append(Tweens::LocalMove(*_cursor, _maxLocalPos, _cycleDuration).SetEase(Ease::InOutSine))
+                     .Join(Tweens::LocalRotate(*_cursor, _maxRotation, _cycleDuration).SetEase(Ease::InOutSine))
+                     .SetLoops(Tween::Forever, LoopType::Yoyo);
+}
+
+void TutorialHand::ShowSwipe(float scale) {
+    constexpr float Faint = 0.5f;
+    GetNode().SetActive(true);
+    Stop();
+    _scaleBeforeSwipe = GetNode().LocalScale();
+    GetNode().SetLocalScale(*_scaleBeforeSwipe * scale);
+    PlaceAt(_swipeAnchoredPos);
+    SetSwipeArrowActive(true);
+    _cursor->SetLocalPosition(_swipeFromLocalPos);
+    _cursor->SetLocalEulerAngles(_minRotation);
+    _canvasGroup->SetAlpha(0);
+
+    const float ramp = _swipeMoveDuration * _swipeAlphaRampPart;
+    _animation = Tweens::Sequence()
+                     .Append(Tweens::Fade(*_canvasGroup, Faint, _swipeFadeDuration))
+                     .Append(Tweens::LocalMove(*_cursor, _swipeToLocalPos, _swipeMoveDuration).SetEase(Ease::InOutSine))
+                     .Insert(_swipeFadeDuration, Tweens::Fade(*_canvasGroup, 1, ramp))
+                     .Insert(_swipeFadeDuration + _swipeMoveDuration - ramp, Tweens::Fade(*_canvasGroup, Faint, ramp))
+                     .Append(Tweens::Fade(*_canvasGroup, 0, _swipeFadeDuration))
+                     .AppendCallback([this] { _cursor->SetLocalPosition(_swipeFromLocalPos); })
+                     .AppendInterval(_swipeRestartDelay)
+                     .SetLoops(Tween::Forever)
+                     .SetUnscaled()
+                     .SetLink(*this);
+}
+
+void TutorialHand::Hide() {
+    Stop();
+    SetSwipeArrowActive(false);
+    Tweens::Fade(*_canvasGroup, 0, _fadeDuration).SetUnscaled().OnComplete([this] { GetNode().SetActive(false); });
+}
+
+} // namespace Vostrelin

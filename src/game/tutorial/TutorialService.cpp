@@ -1,0 +1,140 @@
+#include "game/tutorial/TutorialService.h"
+
+#include "game/cameras/intro/LevelIntroCinematic.h"
+#include "game/cameras/intro/LevelIntroPlayer.h"
+#include "game/common/SnoutlyLogger.h"
+#include "game/config/RemoteConfigKeys.h"
+#include "game/levels/LevelController.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/saving/SaveController.h"
+#include "game/tutorial/FeatureUnlockService.h"
+#include "game/tutorial/TutorialGate.h"
+#include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialScreen.h"
+#include "game/tutorial/TutorialSetup.h"
+#include "game/ui/popups/LoadingPopupController.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+TutorialService::TutorialService(TutorialSetup& setup, SaveController& save, TutorialGate& gate,
+                                 IRemoteConfigProvider& remoteConfig, Container& services)
+    : RemoteConfigService("TutorialService", RemoteConfigKeys::TutorialSettings, remoteConfig), _setup(setup),
+      _save(save), _gate(gate), _levels(services), _features(services), _popups(services), _screens(services),
+      _intro(services) {}
+
+bool TutorialService::IsRunning() const {
+    return _gate.IsRunning;
+}
+
+bool TutorialService::IsCompleted(std::string_view tutorialId) const {
+    return std::ranges::count(_save.GameData().completedTutorials, tutorialId) > 0;
+}
+
+void TutorialService::AddAndSave(std::vector<std::string>& list, std::string_view id) {
+    if (std::ranges::count(list, id) > 0) return;
+    list.emplace_back(id);
+    _save.SaveGame();
+}
+
+void TutorialService::MarkCompleted(std::string_view tutorialId) {
+    AddAndSave(_save.GameData().completedTutorials, tutorialId);
+}
+
+void TutorialService::MarkButtonUsed(std::string_view buttonId) {
+    AddAndSave(_save.GameData().usedTutorialButtons, buttonId);
+}
+
+void TutorialService::ResetTutorial(std::string_view tutorialId) {
+    std::erase(_save.GameData().completedTutorials, tutorialId);
+    if (const TutorialConfig* config = _setup.FindConfig(tutorialId))
+        for (const std::string& buttonId : config->ButtonIds(true))
+            std::erase(_save.GameData().usedTutorialButtons, buttonId);
+    _save.SaveGame();
+}
+
+bool TutorialService::AreAlternativeButtonsEnabled(std::string_view tutorialId) const {
+    return ForceAlternativeButtons || SettingsOf(tutorialId).HighlightAlternativeButtons;
+}
+
+void TutorialService::StartNitroUseCooldown() {
+    _nitroUseCooldownUntil = Time::UnscaledNow() + SettingsOf(TutorialIds::NitroUse).NitroUseCooldownSeconds;
+}
+
+void TutorialService::TryStart(std::string_view tutorialId) {
+    if (IsCompleted(tutorialId)) return;
+    if (!IsEnabled(tutorialId))
+        return SnoutlyLogger::Log(fmt::format("Skipped (disabled in remote config): '{}'", tutorialId));
+    const TutorialConfig* config = _setup.FindConfig(tutorialId);
+    if (!config) return Log::Warning("[Tutorial] Config not found for id: '{}'", tutorialId);
+    if (config->skipIfButtonsUsed && IsAnyButtonAlreadyUsed(*config)) return MarkCompleted(tutorialId);
+    if (!IsDue(*config) || std::ranges::count(_queue, config) > 0) return;
+
+    _queue.push_back(config);
+    if (!_runnerActive) RunQueueAsync(_cts.Token()).Forget();
+}
+
+bool TutorialService::IsDue(const TutorialConfig& config) const {
+    if (config.requiredFlights == TutorialConfig::WhenFeatureUnlocks)
+        return _features->IsFeatureUnlocked(config.TargetFeature);
+    return _levels->TotalFlights() >= config.requiredFlights;
+}
+
+bool TutorialService::IsAnyButtonAlreadyUsed(const TutorialConfig& config) const {
+    const std::vector<std::string> ids = config.ButtonIds(AreAlternativeButtonsEnabled(config.tutorialId));
+    return std::ranges::find_first_of(ids, _save.GameData().usedTutorialButtons) != ids.end();
+}
+
+Task<> TutorialService::RunQueueAsync(CancellationToken ct) {
+    _runnerActive = true;
+    const ScopeExit idle([this] { _runnerActive = false; });
+    while (!_queue.empty()) {
+        co_await WaitForQuietScreenAsync(ct);
+        const TutorialConfig* config = _queue.front();
+        _queue.pop_front();
+        if (!IsCompleted(config->tutorialId)) co_await RunTutorialAsync(config, ct);
+    }
+}
+
+Task<> TutorialService::WaitForQuietScreenAsync(CancellationToken ct) {
+    std::string noted;
+    while (true) {
+        std::erase_if(_blockingPopups, [](const PopupHandle& handle) { return handle.IsClosed(); });
+        const std::string obstacle = DescribeObstacle();
+        if (obstacle.empty()) co_return;
+        if (std::exchange(noted, obstacle) != obstacle) SnoutlyLogger::Log("Runner blocked: " + obstacle);
+        co_await NextFrame(ct);
+    }
+}
+
+std::string TutorialService::DescribeObstacle() const {
+    if (_gate.IsRunning) return "a lesson is running";
+    if (!_blockingPopups.empty() || _popups->IsBusyIgnoringLoadingPopup())
+        return "popup service busy — " + _popups->DescribeBusy();
+    if (_intro->IsPlaying() || _intro->WillPlay()) return "level intro cutscene is playing";
+    if (!_popups->WaitUntilClosed<LoadingPopupController>().IsDone())
+        return "waiting for loading popup (clouds) to close";
+    return {};
+}
+
+/// However the steps end, the player gets the game back.
+Task<> TutorialService::RunTutorialAsync(const TutorialConfig* config, CancellationToken ct) {
+    SnoutlyLogger::Log(fmt::format("Started: '{}'", config->tutorialId));
+    LevelIntroCinematic::StopLingeringMusic();
+    _gate.IsRunning = true;
+    _setup.SetBlocker(true);
+    const ScopeExit release([this] {
+        _setup.SetBlocker(false);
+        _gate.IsRunning = false;
+    });
+
+    const Outcome<bool> steps = co_await RunStepsAsync(config, ct).Settled();
+    if (steps.Failed()) Log::Exception(steps.Error());
+    const bool completed = steps.Succeeded() && steps.Value();
+    SnoutlyLogger::Log(fmt::format("{}: '{}'", completed ? "Completed" : "Aborted", config->tutorialId));
+    if (completed) MarkCompleted(config->tutorialId);
+    ct.ThrowIfCancelled();
+    co_await _setup.Screen().HideAsync();
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,138 @@
+#include "game/tutorial/TutorialButton.h"
+#include "game/tutorial/TutorialScreen.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/TutorialSetup.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr int DefaultWaitFrames = 120;
+
+} // namespace
+
+void TutorialService::Register(TutorialButton& button) {
+    Unregister(button);
+    _buttons.emplace_back(button);
+}
+
+void TutorialService::Unregister(TutorialButton& button) {
+    std::erase_if(_buttons, [&](const Ref<TutorialButton>& each) { return !each || each.Get() == &button; });
+}
+
+Ref<TutorialButton> TutorialService::FindButton(std::string_view buttonId, bool usableOnly) const {
+    const auto found = std::ranges::find_if(_buttons, [&](const Ref<TutorialButton>& button) {
+        return button && button->ButtonId() == buttonId && (!usableOnly || button->IsUsable());
+    });
+    return found == _buttons.end() ? nullptr : *found;
+}
+
+Task<> TutorialService::WaitForButtonRegistrationAsync(std::string buttonId, int timeoutFrames, CancellationToken ct) {
+    for (int frame = 0; frame < timeoutFrames; ++frame) {
+        if (FindButton(buttonId)) co_return;
+        co_await NextFrame(ct);
+    }
+    Log::Warning("[TutorialService] Button '{}' did not register within {} frames.", buttonId, timeoutFrames);
+}
+
+Task<Ref<TutorialButton>> TutorialService::WaitForButtonAsync(std::string buttonId, int maxFrames, bool usableOnly,
+                                                              CancellationToken ct) {
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        co_await NextFrame(ct);
+        if (const Ref<TutorialButton> button = FindButton(buttonId, usableOnly)) co_return button;
+    }
+    if (usableOnly) co_return nullptr;
+
+    std::vector<std::string> ids;
+    for (const Ref<TutorialButton>& button : _buttons)
+        ids.push_back(button ? button->ButtonId() : "<destroyed>");
+    Log::Warning("[TutorialService] Button '{}' not found after {} frames — tutorial aborted. Registered: [{}]",
+                 buttonId, maxFrames, fmt::join(ids, ","));
+    co_return nullptr;
+}
+
+TutorialService::Buttons TutorialService::CollectAlternativeButtons(std::string_view tutorialId,
+                                                                    const TutorialStepConfig& step) const {
+    if (step.alternativeButtonIds.empty()) return {};
+    if (!AreAlternativeButtonsEnabled(tutorialId)) {
+        Log::Info("[TutorialService] Alternative buttons are off in remote config for '{}' — step keeps its single "
+                  "target.",
+                  tutorialId);
+        return {};
+    }
+    Buttons usable;
+    for (const std::string& id : step.alternativeButtonIds) {
+        if (const Ref<TutorialButton> button = FindButton(id, true))
+            usable.push_back(button);
+        else
+            Log::Info("[TutorialService] Alternative button '{}' is {} — step runs without it.", id,
+                      FindButton(id) ? "hidden or non-interactable" : "not registered");
+    }
+    return usable;
+}
+
+Task<bool> TutorialService::RunStepsAsync(const TutorialConfig* config, CancellationToken ct) {
+    co_await _setup.Screen().ShowAsync(ct);
+    int index = 0;
+    for (const TutorialStepConfig& step : config->steps)
+        if (!co_await ExecuteStepAsync(config->tutorialId, step, index++, ct)) co_return false;
+    co_return true;
+}
+
+Task<bool> TutorialService::ExecuteStepAsync(std::string tutorialId, TutorialStepConfig step, int index,
+                                             CancellationToken ct) {
+    const std::string label = fmt::format("#{}", index) + (step.buttonId.empty() ? "" : " '" + step.buttonId + "'");
+    Log::Info("[TutorialService] Step started: {}", label);
+
+    Ref<TutorialButton> button;
+    if (!step.buttonId.empty()) {
+        const int maxFrames = step.waitFramesOverride > 0 ? step.waitFramesOverride : DefaultWaitFrames;
+        button = co_await WaitForButtonAsync(step.buttonId, maxFrames, step.skipIfMissing, ct);
+        if (!button && step.skipIfMissing)
+            Log::Info("[TutorialService] Step skipped, its button is not shown: {}", label);
+        if (!button) co_return step.skipIfMissing;
+    }
+
+    const bool answered = co_await PresentStepAsync(step, button, CollectAlternativeButtons(tutorialId, step), ct);
+    // A press may already have asked for a popup, which waits at the gate for the behaviour below.
+    co_await _setup.Screen().HideStepAsync(ct);
+    if (!answered) {
+        Log::Warning("[TutorialService] Button '{}' became inactive mid-step — tutorial aborted.", step.buttonId);
+        co_return false;
+    }
+    if (step.afterStep) co_await step.afterStep->ExecuteAsync({*_popups, *_screens, *this, _setup.Screen(), _gate}, ct);
+    Log::Info("[TutorialService] Step finished: {}", label);
+    co_return true;
+}
+
+/// True after a press or a skip, false when the main button has gone. `lit` holds the alternatives.
+Task<bool> TutorialService::PresentStepAsync(TutorialStepConfig step, Ref<TutorialButton> button, Buttons lit,
+                                             CancellationToken ct) {
+    std::optional<Vector2> handPosition;
+    if (!lit.empty() && step.overrideHandPositionWithAlternatives) handPosition = step.handPositionWithAlternatives;
+    if (button) lit.push_back(button);
+
+    TutorialScreen& screen = _setup.Screen();
+    const CompletionSource<> answer;
+    const auto answerNow = [answer] { answer.TrySetResult(); };
+    screen.StepSkipped.Subscribe(this, answerNow);
+    for (const Ref<TutorialButton>& each : lit) {
+        each->Pressed.Subscribe(this, answerNow);
+        each->SetOverlay(true);
+    }
+    const ScopeExit restore([&] {
+        screen.StepSkipped.Unsubscribe(this);
+        for (const Ref<TutorialButton>& each : lit) {
+            if (!each) continue;
+            each->Pressed.Unsubscribe(this);
+            each->SetOverlay(false);
+        }
+    });
+
+    co_await screen.ApplyStepAsync(step, button ? Ref<Node>(button->HandTarget()) : nullptr, ct, handPosition);
+    const auto buttonLost = [&] { return !step.buttonId.empty() && !(button && button->IsActiveAndEnabled()); };
+    while (!answer.IsDone() && !buttonLost())
+        co_await NextFrame(ct);
+    co_return answer.IsDone();
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+class PopupService;
+class ScreenService;
+class TutorialScreen;
+class TutorialService;
+struct TutorialGate;
+
+struct TutorialStepContext {
+    PopupService& popups;
+    ScreenService& screens;
+    TutorialService& tutorial;
+    TutorialScreen& screen;
+    TutorialGate& gate;
+};
+
+/// Bridges the time in which a step's button takes effect: lets a popup through, or waits for a screen.
+/// AfterStepBehaviours.cpp has the kinds that a step can name by `"type"`.
+class IAfterStepBehaviour {
+public:
+    virtual ~IAfterStepBehaviour() = default;
+    virtual Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const = 0;
+    virtual void Describe(Fields&) {}
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,166 @@
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
+#include "game/flight/nitro/NitroService.h"
+#include "game/levels/LevelController.h"
+#include "game/tutorial/FeaturePreview.h"
+#include "game/tutorial/FeaturePreviewLock.h"
+#include "game/tutorial/TutorialGate.h"
+#include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/tutorial/TutorialSetup.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+using namespace TutorialIds;
+
+class Tutorials : public GameTest {
+protected:
+    Tutorials() { options.tutorials = true; }
+
+    TutorialService& Service() { return Get<TutorialService>(); }
+
+    void BootToPigCardHint() {
+        LaunchAsReturningPlayer();
+        Game().WaitFor("\"my wings will grow\"", 60);
+    }
+
+    void BootPastPigCardHint() {
+        BootToPigCardHint();
+        Game().WaitFor("SkipButton");
+        Game().Tap("SkipButton");
+        PlaySteps("lobby");
+    }
+
+    /// The authored tutorial's steps, for a test to change.
+    std::vector<TutorialStepConfig>& StepsOf(std::string_view id) {
+        return const_cast<TutorialConfig*>(Get<TutorialSetup>().FindConfig(id))->steps;
+    }
+};
+
+TEST_F(Tutorials, ThePigCardHintTakesOnlyItsButtonAndSurvivesAKill) {
+    BootToPigCardHint();
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), 150);
+    Game().KillAndRestart();
+    Game().WaitFor("SkipButton", 60);
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), 150);
+    for (const char* covered : {"StartButton", "SettingsButton", "IncomeCard/Face/BuyButton"})
+        EXPECT_FALSE(Game().CanTap(covered)) << covered;
+
+    Game().Tap("PigCard/Face/BuyButton");
+    PlaySteps("lobby");
+    EXPECT_EQ(Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig), 1);
+    EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
+    EXPECT_FALSE(Service().IsBusy());
+}
+
+TEST_F(Tutorials, AFailingStepGivesTheGameBackAndTheNextTutorialStillRuns) {
+    struct Failing : IAfterStepBehaviour {
+        Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
+            context.gate.IsRunning = false; // As while a screen loads: a request must not start a second runner.
+            context.tutorial.TryStart(NitroClaim);
+            co_await Delay(1, ct);
+            throw std::runtime_error("broken step");
+        }
+    };
+    BootPastPigCardHint();
+    StepsOf(FirstMapPigCard).front().afterStep = std::make_shared<Failing>();
+    Service().ResetTutorial(FirstMapPigCard);
+    Service().TryStart(FirstMapPigCard);
+    Game().WaitFor("SkipButton");
+    Game().Tap("SkipButton");
+    Game().Wait(0.9);
+    EXPECT_EQ(GameLog().Count("Started: 'nitro_claim'"), 0);
+
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the queue to empty");
+    EXPECT_EQ(GameLog().Count("broken step"), 1);
+    EXPECT_EQ(GameLog().Count("Button 'nitro_claim_button' not found after 120 frames"), 1);
+    EXPECT_FALSE(Service().IsCompleted(FirstMapPigCard));
+    EXPECT_FALSE(Service().IsCompleted(NitroClaim));
+    EXPECT_TRUE(Game().CanTap("StartButton"));
+}
+
+TEST_F(Tutorials, FreeNitroIsClaimedAndThenUsedUnderTheHand) {
+    BootPastPigCardHint();
+    Get<NitroService>().ForceCanClaimFreeNitro();
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitFor("SkipButton", 90);
+    EXPECT_FALSE(Game().CanTap("ContinueArea"));
+    Game().Tap("ClaimNitro");
+    PlaySteps("collect");
+    EXPECT_EQ(Get<NitroService>().Charges(), 1);
+    EXPECT_TRUE(Service().IsCompleted(NitroClaim));
+
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitFor("\"USE NITRO!\"");
+    Game().Tap("BoostButton");
+    Game().Wait(0.5);
+    EXPECT_TRUE(Get<LevelController>().CurrentPig()->IsBoostActive());
+    EXPECT_EQ(Get<NitroService>().Charges(), 0);
+    EXPECT_TRUE(Service().IsCompleted(NitroUse));
+    EXPECT_FALSE(Game().IsVisible("\"USE NITRO!\""));
+}
+
+TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
+    BootPastPigCardHint();
+    Get<UpgradeController>().SetAllUpgradeLevels(9);
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
+    Game().Tap("PigCard/Face/BuyButton");
+    Game().WaitFor("\"Let's try these wings!\"");
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+
+    Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    Game().Wait(3);
+    EXPECT_EQ(Time::Scale(), 0);
+    Game().Stick({0, 1});
+    Game().WaitUntil([] { return Time::Scale() == 1; }, "the rescue");
+    EXPECT_LE(pig->PitchElevationDeg(), -14);
+    Game().Stick({0, 0});
+    Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
+    EXPECT_TRUE(Service().IsCompleted(StallRecovery));
+    EXPECT_EQ(Game().State(), "PlayState");
+}
+
+static_assert(FeaturePreview::Resolve(false, true, 0, 5) == FeatureWidgetState::Hidden);
+static_assert(FeaturePreview::Resolve(true, true, -1, 0) == FeatureWidgetState::Unlocked);
+static_assert(FeaturePreview::Resolve(true, false, 3, 3) == FeatureWidgetState::Preview);
+static_assert(FeaturePreview::Resolve(true, false, 3, 2) == FeatureWidgetState::Hidden);
+static_assert(FeaturePreview::Resolve(true, false, -1, 99) == FeatureWidgetState::Hidden);
+
+TEST_F(Tutorials, ALockedWidgetIsGreyShakesAndNamesItsLevel) {
+    Boot();
+    const Ref<Node> canvas = Instantiate(Template::FromJson(ParseJson(R"({"Canvas": {"order": 2000}, "children": [
+        {"name": "Widget", "use": "ui/kit/button_purple", "set": {"Label": {"Text": {"text": "RACE"}}},
+         "FeaturePreviewLock": {"_messagePrefab": "ui/features/locked_message", "_lockedOnly": ["Lock"], "_levelText": "Lock"},
+         "children": [{"name": "Lock", "active": false, "Text": {}}]}]})")));
+    Node& widget = *canvas->Find("Widget");
+    auto& lock = widget.Require<FeaturePreviewLock>();
+    const Text& label = widget.Find("Label")->Require<Text>();
+    for (int twice = 0; twice < 2; ++twice)
+        lock.SetLocked(true, FeaturePreview::DisplayLevel(4), true);
+    EXPECT_EQ(widget.Require<Image>().Greyscale(), 1);
+    EXPECT_FLOAT_EQ(label.GetColor().r, 0.7f);
+
+    lock.Shake();
+    lock.ShowUnlockLevel();
+    Game().Wait(0.12);
+    EXPECT_NE(widget.LocalPosition().x, 0);
+    Game().Wait(0.5);
+    EXPECT_TRUE(Game().IsVisible("\"LEVEL 5\""));
+    EXPECT_TRUE(Game().IsVisible("\"Unlocks from level 5\""));
+
+    lock.SetLocked(false, 5, false);
+    EXPECT_EQ(widget.Require<Image>().Greyscale(), 0);
+    EXPECT_EQ(label.GetColor().r, 1);
+}
+
+} // namespace
+} // namespace Vostrelin
