@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/swag/SwagBoxType.h"
+#include "game/swag/SwagTypes.h"
 #include "game/ui/popups/PopupController.h"
 
 namespace Vostrelin {

@@ -1,38 +1,195 @@
 #pragma once
 
-#include "game/swag/SwagBoxType.h"
+#include "game/analytics/AnalyticsParams.h"
+#include "game/boot/RemoteConfigService.h"
+#include "game/swag/SwagBoxRemoteConfig.h"
+#include "game/swag/SwagBoxesConfig.h"
 
 namespace Vostrelin {
 
+class AnalyticsService;
+class LevelController;
 class PigController;
+class PropsService;
+class SkinReferences;
+class SkinsService;
 struct PigFlightRuntimeConfig;
-struct SwagBoxItemConfig;
+
+struct SwagBoxData {
+    using Ids = std::vector<std::string>;
+
+    /// An id that stands twice is a spare copy.
+    Ids ownedIds;
+    /// The pig's and the goat's, at most one for each wearer and slot.
+    Ids equippedIds;
+    bool hasNewItems = false;
+    int boxesOpened = 0;
+    bool unlockedByReward = false;
+    Ids propItemsGiven;
+
+    void Describe(Fields& f);
+};
 
 struct SwagBoxDrop {
     const SwagBoxItemConfig* Item = nullptr;
     bool IsNew = false;
+    /// The set that it came with, if any.
+    const SwagSetConfig* Set = nullptr;
 };
 
 struct SwagBoxRollResult {
     SwagBoxType BoxType = SwagBoxType::Swag;
     std::vector<SwagBoxDrop> Drops;
+
+    bool Success() const { return !Drops.empty(); }
 };
 
-/// The items that the player has won from swag boxes.
-// TODO(swag): none can be won yet.
-class SwagBoxService {
+/// The player's swag: what is owned and worn, the boxes that it comes from, and what it does for the pig.
+/// Questions about a slot look only at the items of the selected character.
+class SwagBoxService : public RemoteConfigService<SwagBoxRemoteConfig, SwagBoxData> {
 public:
-    bool CanGrantRewardBox() const { return false; }
-    void UnlockByReward(const std::string& /*source*/) {}
-    SwagBoxRollResult OpenBox(SwagBoxType, const SwagBoxOrigin&) { return {}; }
-    /// Without an item for an unknown id.
-    SwagBoxDrop GrantItem(const std::string& /*itemId*/, const std::string& /*source*/) { return {}; }
-    bool CanOpenBox() const { return false; }
-    void ApplyToPig(PigController&) const {}
-    void ApplyToRuntimeConfig(PigFlightRuntimeConfig&) const {}
+    using Item = SwagBoxItemConfig;
+    using Ids = SwagBoxData::Ids;
+
+    SwagBoxService(const SwagBoxesConfig& config, IRemoteConfigProvider& remoteConfig, AnalyticsService& analytics,
+                   Lazy<LevelController> levels, Lazy<SkinsService> skins, Lazy<PropsService> props);
+
+    Task<> PostInitialize(CancellationToken ct) override;
+    const SwagBoxesConfig& Catalogue() const { return _config; }
+
+    // Ownership: SwagBoxService.cpp
+
+    bool IsUnlocked() const;
+    void UnlockByReward(const std::string& source);
+    void RevalidateUnlock();
+
+    const Ids& OwnedIds() const { return Data().ownedIds; }
+    bool IsOwned(std::string_view id) const { return CopiesOf(id) > 0; }
+    int CopiesOf(std::string_view id) const;
+    bool HasNewItems() const { return IsUnlocked() && Data().hasNewItems; }
+    void MarkSeen();
+
+    /// Unlocks the feature too. The drop has no item when the id is unknown.
+    SwagBoxDrop GrantItem(std::string_view id, const std::string& source);
+    /// Returns how many were new.
+    int Grant(const SwagItems& items);
+    /// The caller has taken the price already.
+    bool GrantPurchased(const Item& item);
+
+    int GetSellRubies(SwagRarity rarity) const { return Configuration().GetSellRubies(rarity); }
+    bool CanSell(std::string_view id) const;
+    /// Sells one spare copy, and returns the rubies, which the caller pays.
+    int Sell(std::string id);
+
+    // Equipment: SwagBoxServiceEquipment.cpp
+
+    const Ids& EquippedIds() const { return Data().equippedIds; }
+    bool IsEquipped(std::string_view id) const;
+    SkinCharacter SelectedCharacter() const;
+    bool FitsSelectedCharacter(const Item& item) const { return item.Character() == SelectedCharacter(); }
+    /// Null when the slot is free.
+    const Item* GetEquipped(EquipSlot slot) const { return WornBy(SelectedCharacter(), slot); }
+    int EquippedSlotCount() const;
+    bool HasFreeSlot(SwagItemType itemType) const;
+    std::optional<std::string> WornSkinIdOf(SkinCharacter character) const;
+
+    bool IsBaseSkinItem(const Item& item) const;
+    bool SkinResolves(const Item& item) const;
+    const Item* SkinItemFor(const SkinConfig& skin) const;
+    bool CanUnequip(std::string_view id) const;
+
+    /// An automatic equip replaces nothing, and never changes the skin.
+    bool TryEquip(std::string_view id, bool autoEquip = false);
+    bool Unequip(EquipSlot slot);
+    bool Unequip(std::string id, const char* reason = ReasonManual);
+    /// Takes off all of that character's items but its skin and those in `keep`.
+    void WearOnly(SkinCharacter character, const Ids& keep);
+
+    // Boxes: SwagBoxServiceRolls.cpp
+
+    /// All is owned, worn and saved when this returns; the result only says what happened.
+    SwagBoxRollResult OpenBox(SwagBoxType boxType = SwagBoxType::Swag, const SwagBoxOrigin& origin = {});
+    bool CanOpenBox() const { return IsUnlocked() && HasDroppableItems(); }
+    bool CanGrantRewardBox() const { return HasDroppableItems(); }
+    bool HasDroppableItems() const;
+
+    static SwagRarity RollRarity(const SwagDropSlot& chances);
+    bool IsSigmaModifier(const Item& item) const;
+    /// The skins that boxes give, owned or not.
+    SwagItems BoxSkins(SwagRarity rarity) const;
+    SwagItems GetUnownedDroppable(SwagRarity rarity) const;
+    static AnalyticsParams ItemReceivedParams(const std::string& itemName, const std::string& itemRarity, bool isNew,
+                                              const std::string& boxType, const SwagBoxOrigin& origin);
+
+    // Bonuses and models: SwagBoxServiceDressing.cpp
+
+    void ApplyToRuntimeConfig(PigFlightRuntimeConfig& config) const;
+    /// The share of an effect's value that counts in flight.
+    static float FlightValue(const Item& item, const LevelEffect& effect);
+
+    /// These two keep the rig dressed as the equipment changes.
+    void ApplyToPig(PigController& pig);
+    void ApplyToTamagochi(SkinReferences& rig);
+    /// Dresses a rig once, in what the player wears.
+    void DressPreview(SkinReferences& rig, SkinCharacter character) const;
+    /// Dresses a rig once, in any items.
+    void DressLook(SkinReferences& rig, SkinCharacter character, const Ids& ids) const;
 
     Event<> OnEquippedChanged;
-    Event<> OnUnlockStateChanged;
+    Event<> OnOwnedChanged;
+    /// For each item of a box, and whether it is new.
+    Event<const Item&, bool> OnBoxOpened;
+    Event<bool> OnUnlockStateChanged;
+
+private:
+    static constexpr char ReasonManual[] = "manual";
+    static constexpr char ReasonSwap[] = "swap";
+    static constexpr char ReasonBoxDrop[] = "box_drop";
+    static constexpr char ReasonSkinSync[] = "skin_sync";
+    static constexpr char ReasonPropItem[] = "prop_item";
+    static constexpr char ReasonBundle[] = "bundle";
+
+    struct DressedView {
+        Ref<SkinReferences> rig;
+        std::vector<Ref<Node>> visuals;
+    };
+
+    /// False when it was owned already.
+    bool Own(const Item& item);
+    void UnlockSkinOf(const Item& item);
+    void OwnItemsOfUnlockedSkins();
+    void HandOverPropItems();
+    static AnalyticsParams ItemParams(const Item& item);
+
+    const Item* WornBy(SkinCharacter character, EquipSlot slot) const;
+    void DropExtraEquips();
+    void OnSkinChanged(const SkinConfig& skin);
+    void SyncSkinSlot(const SkinConfig& selected);
+    void SendEquipChange(const Item& item, bool putIn, std::string_view reason);
+
+    bool IsBoxSkinKind(const Item& item) const;
+    bool IsDroppable(const Item& item) const;
+    const Item* Roll(const SwagDropSlot& chances, const std::vector<SwagBoxDrop>& taken) const;
+    std::vector<SwagBoxDrop> TakeSigmaReward();
+    SwagBoxDrop Take(const Item& item, const SwagSetConfig* set = nullptr);
+    void AnnounceDrop(const SwagBoxDrop& drop, SwagBoxType boxType, const SwagBoxOrigin& origin);
+
+    void RespawnEquippedVisuals();
+    void Redress(DressedView& view) const;
+    Ids WornIds() const { return IsUnlocked() ? EquippedIds() : Ids{}; }
+    std::vector<Ref<Node>> SpawnVisuals(SkinReferences& rig, SkinCharacter character, const Ids& ids) const;
+    std::vector<Ref<Node>> HoldersFor(const SkinReferences& rig, const Item& item, size_t& nextHolder) const;
+
+    const SwagBoxesConfig& _config;
+    AnalyticsService& _analytics;
+    Lazy<LevelController> _levels;
+    Lazy<SkinsService> _skins;
+    Lazy<PropsService> _props;
+
+    DressedView _pigView;
+    DressedView _tamagochiView;
+    bool _wasUnlocked = false;
+    SkinCharacter _wornCharacter = SkinCharacter::Pig;
 };
 
 } // namespace Vostrelin

@@ -1,18 +1,43 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/swag/NodePose.h"
 
 namespace Vostrelin {
 
-/// A mount for a swag item, which moves with one of the body's blend shapes.
-// TODO(swag): the poses, the blend between them and the items on the mount.
+/// A skin's mount for one type of swag item. It fits single items to this skin, and follows one of the body's blend
+/// shapes from its narrow pose to its wide one.
 class SwagPigSkinItemHolder final : public Component {
 public:
+    Node& ItemHolder() const { return GetNode(); }
     const std::string& Shape() const { return _shape; }
-    void ApplyBlend(float) {}
+    /// For items that must not follow the mount's tilt.
+    const NodePose& UprightPose() const { return _upright; }
+
+    /// False when this skin has no pose for that item.
+    bool PoseItem(Node& item, std::string_view itemId);
+    void ApplyBlend(float t);
+
+    void Describe(Fields& f) override;
 
 private:
-    std::string _shape = "Key 1";
+    struct ItemPose {
+        NodePose narrow;
+        std::optional<NodePose> wide;
+
+        void Place(Node& item, float t) const { narrow.Towards(wide.value_or(narrow), t).ApplyTo(item); }
+        void Describe(Fields& f);
+    };
+
+    std::string _shape = "legs";
+    /// Without it, the pose that the mount starts in.
+    std::optional<NodePose> _narrow;
+    /// Without it, the mount stays where it is.
+    std::optional<NodePose> _wide;
+    NodePose _upright;
+    OrderedMap<std::string, ItemPose> _itemPoses;
+
+    std::vector<std::pair<Ref<Node>, const ItemPose*>> _posed;
+    float _blend = 0;
 };
 
 } // namespace Vostrelin

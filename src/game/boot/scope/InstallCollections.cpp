@@ -19,9 +19,9 @@ void GameLifetimeScope::InstallCollections() {
     // The pet, skins, props and swag
     Singleton<TamagochiController>();
     Singleton<FoodController>();
-    Singleton<PropsService>();
+    Service<PropsService>();
     Singleton<BundleService>();
-    Singleton<SwagBoxService>();
+    Service<SwagBoxService>();
     Singleton<SkinsService>();
 }
 

@@ -1,3 +1,5 @@
+#include "game/swag/PropsDatabase.h"
+#include "game/swag/SwagBoxesConfig.h"
 #include "engine/animation/cameras/ImpulseSource.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
@@ -37,6 +39,8 @@ void GameLifetimeScope::InstallScene() {
     Singleton<ScreenRegistry>();
     Singleton<PopupRegistry>();
     Config<SkinsDatabase>("config/skins");
+    Config<PropsDatabase>("config/props");
+    Config<SwagBoxesConfig>("config/swag");
     Config<FragmentsConfig>("config/fragments");
 }
 

@@ -1,0 +1,37 @@
+#include "game/swag/SwagPigSkinItemHolder.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(SwagPigSkinItemHolder);
+
+void SwagPigSkinItemHolder::ItemPose::Describe(Fields& f) {
+    narrow.Describe(f);
+    f("wide", wide);
+}
+
+void SwagPigSkinItemHolder::Describe(Fields& f) {
+    f("_shape", _shape);
+    f("_narrow", _narrow);
+    f("_wide", _wide);
+    f("_upright", _upright);
+    f("_itemPoses", _itemPoses);
+}
+
+bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
+    const ItemPose* pose = _itemPoses.Find(itemId);
+    if (!pose) return false;
+    _posed.emplace_back(item, pose);
+    ApplyBlend(_blend);
+    return true;
+}
+
+void SwagPigSkinItemHolder::ApplyBlend(float t) {
+    _blend = Clamp01(t);
+    std::erase_if(_posed, [](const auto& posed) { return !posed.first; });
+    for (const auto& [item, pose] : _posed) pose->Place(*item, _blend);
+
+    if (!_narrow) _narrow = NodePose::Of(GetNode());
+    if (_wide) _narrow->Towards(*_wide, _blend).ApplyTo(GetNode());
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,97 @@
+#include "engine/platform/Preferences.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinsService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+class Swag : public GameTest {
+protected:
+    SwagBoxService& Boxes() { return Get<SwagBoxService>(); }
+
+    void LoadCity() {
+        Game().WaitForBoot();
+        Game().Wait(0.5);
+        Await(Get<LevelController>().LoadLevel());
+    }
+
+    int ModelsOn(std::string_view holder) {
+        Game().GetRuntime().RunFrame();
+        return Get<LevelController>().CurrentPig()->GetNode().FindDescendant(holder)->ChildCount();
+    }
+
+    const PigFlightRuntimeConfig& Flight() { return *Get<UpgradeController>().CurrentPigRuntime(); }
+};
+
+TEST_F(Swag, RollsFollowTheWeightsAndABoxNeverRepeatsAnItem) {
+    using enum SwagRarity;
+    options.remoteConfig["swag_box"] = ParseJson(R"({"sell_rubies":{"Common":2},"sigma_set_chance":1})");
+    Boot();
+    EXPECT_FALSE(Boxes().OpenBox().Success()) << "locked in the first city";
+    EXPECT_EQ(Boxes().GetSellRubies(Common), 2);
+    EXPECT_EQ(Boxes().GetSellRubies(Rare), 3);
+
+    std::map<SwagRarity, int> rolled;
+    for (int i = 0; i < 10'000; ++i) ++rolled[SwagBoxService::RollRarity({{Legendary, 5}, {Promo, -9}, {Rare, 25}, {Common, 70}})];
+    EXPECT_NEAR(rolled[Common], 7000, 150);
+    EXPECT_NEAR(rolled[Legendary], 500, 70);
+    EXPECT_EQ(rolled[Promo], 0);
+
+    Boxes().UnlockByReward("test");
+    for (int i = 0; i < 40; ++i) {
+        const std::vector<SwagBoxDrop> drops = Boxes().OpenBox(SwagBoxType::GigaMog).Drops;
+        ASSERT_EQ(drops.size(), 3u);
+        EXPECT_NE(drops[0].Item, drops[1].Item);
+        EXPECT_EQ(drops[2].Item->rarity, Legendary);
+        for (const SwagBoxDrop& drop : drops) {
+            EXPECT_EQ(Boxes().CopiesOf(drop.Item->id), 1);
+            EXPECT_TRUE(drop.IsNew || !drop.Item->IsSkinItem()) << "a skin drops once";
+        }
+    }
+    const std::vector<SwagBoxDrop> sigma = Boxes().OpenBox(SwagBoxType::Sigma).Drops;
+    EXPECT_TRUE(!sigma.front().Set && sigma.back().Set);
+}
+
+TEST_F(Swag, WornItemsAndPropsShowChangeTheFlightAndSurviveARestart) {
+    Boot();
+    LoadCity();
+    const float lift = Flight().liftK, gravity = Flight().gravityScale;
+
+    Boxes().GrantItem("life_vest", "test");
+    Boxes().GrantItem("hero_cape", "test");
+    EXPECT_EQ(Boxes().GetEquipped(EquipSlot::Jacket)->id, "life_vest") << "a gift replaces nothing";
+    EXPECT_TRUE(Boxes().TryEquip("hero_cape"));
+    Get<PropsService>().UnlockProp("balloon");
+
+    Game().KillAndRestart();
+    LoadCity();
+    EXPECT_EQ(ModelsOn("JacketHolder"), 1);
+    EXPECT_EQ(ModelsOn("back"), 1);
+    EXPECT_FLOAT_EQ(Flight().liftK, lift * 1.05f) << "half of the 10% shown";
+    EXPECT_LT(Flight().gravityScale, gravity);
+
+    Get<SkinsService>().Select("goat");
+    Get<LevelController>().ApplySelectedSkin();
+    EXPECT_EQ(ModelsOn("JacketHolder"), 0);
+    EXPECT_FLOAT_EQ(Flight().liftK, lift);
+}
+
+TEST_F(Swag, AnUntidyRecordKeepsTheBestItemOfEachSlotAndSellsOnlySpares) {
+    Launch();
+    Preferences::SetString("SwagBoxes", R"({"ownedIds":["ball_cap","cowboy_hat","cowboy_hat"],
+        "equippedIds":["ball_cap","lost_hat","cowboy_hat","goat_alpine_hat"]})");
+    Game().WaitForBoot();
+    EXPECT_TRUE(Boxes().IsEquipped("cowboy_hat") && Boxes().IsEquipped("goat_alpine_hat"));
+    EXPECT_TRUE(GameLog().Has("Dropped 2 equipped item(s)"));
+    EXPECT_EQ(Boxes().Sell("cowboy_hat"), 3);
+    EXPECT_EQ(Boxes().Sell("cowboy_hat"), 0);
+    EXPECT_FALSE(Boxes().Unequip(EquipSlot::Skin));
+}
+
+} // namespace
+} // namespace Vostrelin
