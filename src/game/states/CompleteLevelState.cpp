@@ -50,7 +50,7 @@ Task<> CompleteLevelState::CelebrateAsync(CancellationToken ct) {
 }
 
 Task<> CompleteLevelState::TryGiveSwagBoxAsync(CancellationToken ct) {
-    if (!_swagBoxes.CanOpenBox()) co_return;
+    if (!_swagBoxes.CanOpenBox() || !_popupRegistry.Has<SwagBoxPopupController>()) co_return;
     const auto [handle, box] = _popups.PrepareModal<SwagBoxPopupController>();
     box->Setup(SwagBoxType::Swag, {"level_reward"});
     co_await _popups.OpenPreparedModal(box, ct);

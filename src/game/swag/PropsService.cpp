@@ -5,7 +5,9 @@
 
 namespace Vostrelin {
 
-bool PropsService::IsUnlocked(std::string_view prop) const { return std::ranges::count(UnlockedProps(), prop) > 0; }
+bool PropsService::IsUnlocked(std::string_view prop) const {
+    return std::ranges::count(UnlockedProps(), prop) > 0;
+}
 
 void PropsService::UnlockProp(const std::string& prop) {
     if (prop.empty() || IsUnlocked(prop)) return;
@@ -30,7 +32,8 @@ void PropsService::LockProp(std::string prop) {
 std::vector<const PropConfig*> PropsService::MountedOn(const SkinReferences& rig) const {
     std::vector<const PropConfig*> mounted;
     for (const std::string& id : UnlockedProps())
-        if (const PropConfig* prop = GetPropConfig(id); prop && rig.GetPropHolderById(prop->Holder)) mounted.push_back(prop);
+        if (const PropConfig* prop = GetPropConfig(id); prop && rig.GetPropHolderById(prop->Holder))
+            mounted.push_back(prop);
     return mounted;
 }
 
@@ -44,7 +47,8 @@ void PropsService::ApplyToRuntimeConfig(PigFlightRuntimeConfig& config) const {
     if (!_pigSkinRefs) return;
     for (const PropConfig* prop : MountedOn(*_pigSkinRefs))
         if (!prop->WornAsSwagItem)
-            for (const LevelEffect& effect : prop->Effects) effect.ApplyBonusTo(config);
+            for (const LevelEffect& effect : prop->Effects)
+                effect.ApplyBonusTo(config);
 }
 
 void PropsService::ApplyPropsToPig(PigController& pig) {
@@ -59,7 +63,8 @@ void PropsService::ApplyToTamagochi(SkinReferences& rig) {
 }
 
 void PropsService::ApplyProps(const SkinReferences& rig, const std::vector<std::string>& propIds) const {
-    for (const std::string& prop : propIds) SpawnProp(rig, prop);
+    for (const std::string& prop : propIds)
+        SpawnProp(rig, prop);
 }
 
 void PropsService::SpawnProp(const SkinReferences& rig, const std::string& prop) const {

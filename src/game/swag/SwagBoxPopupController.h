@@ -1,6 +1,5 @@
 #pragma once
 
-#include "game/swag/SwagBoxType.h"
 #include "game/swag/SwagTypes.h"
 #include "game/ui/popups/PopupController.h"
 

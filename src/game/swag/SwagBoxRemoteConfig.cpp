@@ -13,7 +13,8 @@ void SwagBoxRemoteConfig::Describe(Fields& f) {
     // Unlike the lists, the prices are merged into the built-in ones.
     OrderedMap<SwagRarity, int> prices = SellRubies;
     f("sell_rubies", prices);
-    for (const auto& [rarity, price] : prices) SellRubies[rarity] = price;
+    for (const auto& [rarity, price] : prices)
+        SellRubies[rarity] = price;
 }
 
 const std::vector<SwagDropSlot>& SwagBoxRemoteConfig::GetDropSlots(SwagBoxType boxType) const {
@@ -28,7 +29,8 @@ int SwagBoxRemoteConfig::GetSellRubies(SwagRarity rarity) const {
 
 float SwagBoxRemoteConfig::TotalWeight(const SwagDropSlot& slot) {
     float total = 0;
-    for (const auto& [rarity, weight] : slot) total += std::max(weight, 0.0f);
+    for (const auto& [rarity, weight] : slot)
+        total += std::max(weight, 0.0f);
     return total;
 }
 

@@ -20,8 +20,9 @@ void SwagBoxData::Describe(Fields& f) {
     f("propItemsGiven", propItemsGiven);
 }
 
-SwagBoxService::SwagBoxService(const SwagBoxesConfig& config, IRemoteConfigProvider& remoteConfig, AnalyticsService& analytics,
-                               Lazy<LevelController> levels, Lazy<SkinsService> skins, Lazy<PropsService> props)
+SwagBoxService::SwagBoxService(const SwagBoxesConfig& config, IRemoteConfigProvider& remoteConfig,
+                               AnalyticsService& analytics, Lazy<LevelController> levels, Lazy<SkinsService> skins,
+                               Lazy<PropsService> props)
     : RemoteConfigService("SwagBoxes", RemoteConfigKeys::SwagBox, remoteConfig), _config(config), _analytics(analytics),
       _levels(levels), _skins(skins), _props(props) {}
 
@@ -40,8 +41,9 @@ Task<> SwagBoxService::PostInitialize(CancellationToken) {
     OwnItemsOfUnlockedSkins();
     HandOverPropItems();
     SyncSkinSlot(_skins->GetSelectedSkin());
-    Log::Info("[SwagBoxService] {}", Format("Initialized. Unlocked={0} Enabled={1} UnlockLevel={2} Owned={3}", IsUnlocked(),
-                                            Configuration().Enabled, Configuration().UnlockLevel, OwnedIds().size()));
+    Log::Info("[SwagBoxService] {}",
+              Format("Initialized. Unlocked={0} Enabled={1} UnlockLevel={2} Owned={3}", IsUnlocked(),
+                     Configuration().Enabled, Configuration().UnlockLevel, OwnedIds().size()));
     return {};
 }
 
@@ -56,7 +58,8 @@ void SwagBoxService::UnlockByReward(const std::string& source) {
     Data().unlockedByReward = true;
     Save();
     Log::Info("[SwagBoxService] Unlocked by a reward box from '{}'.", source);
-    _analytics.TrySendEvent("swag_unlocked_by_reward", {{Property::Source, source}, {"level", _levels->CurrentLevelIndex()}});
+    _analytics.TrySendEvent("swag_unlocked_by_reward",
+                            {{Property::Source, source}, {"level", _levels->CurrentLevelIndex()}});
     RevalidateUnlock();
 }
 
@@ -64,7 +67,9 @@ void SwagBoxService::RevalidateUnlock() {
     if (std::exchange(_wasUnlocked, IsUnlocked()) != IsUnlocked()) OnUnlockStateChanged.Raise(_wasUnlocked);
 }
 
-int SwagBoxService::CopiesOf(std::string_view id) const { return static_cast<int>(std::ranges::count(OwnedIds(), id)); }
+int SwagBoxService::CopiesOf(std::string_view id) const {
+    return static_cast<int>(std::ranges::count(OwnedIds(), id));
+}
 
 void SwagBoxService::MarkSeen() {
     if (std::exchange(Data().hasNewItems, false)) Save();
@@ -153,7 +158,8 @@ void SwagBoxService::OwnItemsOfUnlockedSkins() {
 void SwagBoxService::HandOverPropItems() {
     for (const Item& item : _config.Items()) {
         const PropConfig* prop = _props->GetPropConfig(item.prop);
-        if (!prop || !_props->IsUnlocked(prop->Prop) || std::ranges::count(Data().propItemsGiven, item.id) > 0) continue;
+        if (!prop || !_props->IsUnlocked(prop->Prop) || std::ranges::count(Data().propItemsGiven, item.id) > 0)
+            continue;
 
         UnlockByReward("prop:" + item.prop);
         Data().propItemsGiven.push_back(item.id);
@@ -161,7 +167,8 @@ void SwagBoxService::HandOverPropItems() {
         const bool worn = item.Slot() && !WornBy(item.Character(), *item.Slot());
         if (worn) Data().equippedIds.push_back(item.id);
         Save();
-        Log::Info("[SwagBoxService] {}", Format("Gave {0} for the owned prop '{1}' (worn: {2}).", item.id, item.prop, worn));
+        Log::Info("[SwagBoxService] {}",
+                  Format("Gave {0} for the owned prop '{1}' (worn: {2}).", item.id, item.prop, worn));
         OnOwnedChanged.Raise();
         if (!worn) continue;
 

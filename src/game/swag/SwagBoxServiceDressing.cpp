@@ -10,7 +10,9 @@ namespace {
 constexpr float FlightShare = 0.5f;
 constexpr float ModifierFlightShare = 7.0f / 17;
 
-bool OnHindPaw(const Node* holder) { return holder && (holder->Name().starts_with("feet_b") || OnHindPaw(holder->ParentPointer())); }
+bool OnHindPaw(const Node* holder) {
+    return holder && (holder->Name().starts_with("feet_b") || OnHindPaw(holder->ParentPointer()));
+}
 
 Ref<Node> SpawnAt(Node& holder, const SwagBoxItemConfig& item) {
     auto* mount = holder.GetInParent<SwagPigSkinItemHolder>();
@@ -30,7 +32,8 @@ float SwagBoxService::FlightValue(const Item& item, const LevelEffect& effect) {
 void SwagBoxService::ApplyToRuntimeConfig(PigFlightRuntimeConfig& config) const {
     for (const std::string& id : WornIds())
         if (const Item* item = _config.GetById(id); item && FitsSelectedCharacter(*item))
-            for (const LevelEffect& effect : item->effects) effect.ApplyBonusTo(config, FlightValue(*item, effect));
+            for (const LevelEffect& effect : item->effects)
+                effect.ApplyBonusTo(config, FlightValue(*item, effect));
 }
 
 void SwagBoxService::ApplyToPig(PigController& pig) {
@@ -54,11 +57,16 @@ void SwagBoxService::Redress(DressedView& view) const {
     if (view.rig) view.visuals = SpawnVisuals(*view.rig, SelectedCharacter(), WornIds());
 }
 
-void SwagBoxService::DressPreview(SkinReferences& rig, SkinCharacter character) const { SpawnVisuals(rig, character, WornIds()); }
+void SwagBoxService::DressPreview(SkinReferences& rig, SkinCharacter character) const {
+    SpawnVisuals(rig, character, WornIds());
+}
 
-void SwagBoxService::DressLook(SkinReferences& rig, SkinCharacter character, const Ids& ids) const { SpawnVisuals(rig, character, ids); }
+void SwagBoxService::DressLook(SkinReferences& rig, SkinCharacter character, const Ids& ids) const {
+    SpawnVisuals(rig, character, ids);
+}
 
-std::vector<Ref<Node>> SwagBoxService::SpawnVisuals(SkinReferences& rig, SkinCharacter character, const Ids& ids) const {
+std::vector<Ref<Node>> SwagBoxService::SpawnVisuals(SkinReferences& rig, SkinCharacter character,
+                                                    const Ids& ids) const {
     SwagItems items;
     for (const std::string& id : ids)
         if (const Item* item = _config.GetById(id); item && item->Character() == character) items.push_back(item);
@@ -72,19 +80,23 @@ std::vector<Ref<Node>> SwagBoxService::SpawnVisuals(SkinReferences& rig, SkinCha
         if (!item->pigPrefab) continue;
         std::vector<Ref<Node>> holders = HoldersFor(rig, *item, nextHolder[item->itemType]);
         std::erase(holders, nullptr);
-        if (holders.empty()) Log::Warning("[SwagBoxService] Skin has no {} holders for '{}'.", EnumName(item->itemType), item->id);
-        for (const Ref<Node>& holder : holders) spawned.push_back(SpawnAt(*holder, *item));
+        if (holders.empty())
+            Log::Warning("[SwagBoxService] Skin has no {} holders for '{}'.", EnumName(item->itemType), item->id);
+        for (const Ref<Node>& holder : holders)
+            spawned.push_back(SpawnAt(*holder, *item));
     }
     return spawned;
 }
 
-std::vector<Ref<Node>> SwagBoxService::HoldersFor(const SkinReferences& rig, const Item& item, size_t& nextHolder) const {
+std::vector<Ref<Node>> SwagBoxService::HoldersFor(const SkinReferences& rig, const Item& item,
+                                                  size_t& nextHolder) const {
     if (!item.prop.empty()) {
         const PropConfig* prop = _props->GetPropConfig(item.prop);
         return {rig.GetPropHolderById(prop ? prop->Holder : item.prop)};
     }
     std::vector<Ref<Node>> holders;
-    for (const Ref<SwagPigSkinItemHolder>& mount : rig.GetSwagHolders(item.itemType)) holders.emplace_back(mount->ItemHolder());
+    for (const Ref<SwagPigSkinItemHolder>& mount : rig.GetSwagHolders(item.itemType))
+        holders.emplace_back(mount->ItemHolder());
     if (item.itemType == SwagItemType::Shoes || holders.empty()) return holders;
     return {holders[nextHolder++ % holders.size()]};
 }

@@ -11,24 +11,31 @@ constexpr char InventorySource[] = "inventory";
 /// Of two items in one slot, the greater stays.
 std::pair<SwagRarity, float> Worth(const SwagBoxItemConfig* item) {
     float total = 0;
-    for (const LevelEffect& effect : item->effects) total += effect.value;
+    for (const LevelEffect& effect : item->effects)
+        total += effect.value;
     return {item->rarity, total};
 }
 
 } // namespace
 
-bool SwagBoxService::IsEquipped(std::string_view id) const { return std::ranges::count(EquippedIds(), id) > 0; }
+bool SwagBoxService::IsEquipped(std::string_view id) const {
+    return std::ranges::count(EquippedIds(), id) > 0;
+}
 
-SkinCharacter SwagBoxService::SelectedCharacter() const { return _skins->SelectedCharacter(); }
+SkinCharacter SwagBoxService::SelectedCharacter() const {
+    return _skins->SelectedCharacter();
+}
 
 const SwagBoxItemConfig* SwagBoxService::WornBy(SkinCharacter character, EquipSlot slot) const {
     for (const std::string& id : EquippedIds())
-        if (const Item* item = _config.GetById(id); item && item->Slot() == slot && item->Character() == character) return item;
+        if (const Item* item = _config.GetById(id); item && item->Slot() == slot && item->Character() == character)
+            return item;
     return nullptr;
 }
 
 int SwagBoxService::EquippedSlotCount() const {
-    return static_cast<int>(std::ranges::count_if(EquipSlots::All, [this](EquipSlot slot) { return GetEquipped(slot); }));
+    return static_cast<int>(
+        std::ranges::count_if(EquipSlots::All, [this](EquipSlot slot) { return GetEquipped(slot); }));
 }
 
 bool SwagBoxService::HasFreeSlot(SwagItemType itemType) const {
@@ -67,7 +74,9 @@ bool SwagBoxService::TryEquip(std::string_view id, bool autoEquip) {
     if (IsEquipped(id)) return true;
     if (!item->Slot()) return false;
     if (item->IsSkinItem() && !SkinResolves(*item)) {
-        Log::Warning("[SwagBoxService] Skin item '{}' points at skin '{}' unknown to the SkinsDatabase — cannot be worn.", id, item->skin->skinId);
+        Log::Warning(
+            "[SwagBoxService] Skin item '{}' points at skin '{}' unknown to the SkinsDatabase — cannot be worn.", id,
+            item->skin->skinId);
         return false;
     }
     const Item* worn = GetEquipped(*item->Slot());

@@ -20,10 +20,13 @@ T PickUncollectedFirst(const std::vector<T>& pool, Predicate uncollected) {
 
 } // namespace
 
-bool SwagBoxService::IsSigmaModifier(const Item& item) const { return std::ranges::count(_config.SigmaModifiers(), &item) > 0; }
+bool SwagBoxService::IsSigmaModifier(const Item& item) const {
+    return std::ranges::count(_config.SigmaModifiers(), &item) > 0;
+}
 
 bool SwagBoxService::IsBoxSkinKind(const Item& item) const {
-    return item.IsSkinItem() && !item.leagueExclusive && item.skin->UnlockTamagochiLevel() <= 0 && !IsBaseSkinItem(item) && SkinResolves(item);
+    return item.IsSkinItem() && !item.leagueExclusive && item.skin->UnlockTamagochiLevel() <= 0 &&
+           !IsBaseSkinItem(item) && SkinResolves(item);
 }
 
 bool SwagBoxService::IsDroppable(const Item& item) const {
@@ -37,7 +40,8 @@ bool SwagBoxService::HasDroppableItems() const {
 }
 
 SwagItems SwagBoxService::BoxSkins(SwagRarity rarity) const {
-    return _config.ItemsWhere([&](const Item& item) { return item.rarity == rarity && IsBoxSkinKind(item) && !IsSigmaModifier(item); });
+    return _config.ItemsWhere(
+        [&](const Item& item) { return item.rarity == rarity && IsBoxSkinKind(item) && !IsSigmaModifier(item); });
 }
 
 SwagItems SwagBoxService::GetUnownedDroppable(SwagRarity rarity) const {
@@ -61,8 +65,11 @@ SwagRarity SwagBoxService::RollRarity(const SwagDropSlot& chances) {
     return rolled;
 }
 
-const SwagBoxItemConfig* SwagBoxService::Roll(const SwagDropSlot& chances, const std::vector<SwagBoxDrop>& taken) const {
-    const auto available = [&](const Item& item) { return IsDroppable(item) && std::ranges::count(taken, &item, &SwagBoxDrop::Item) == 0; };
+const SwagBoxItemConfig* SwagBoxService::Roll(const SwagDropSlot& chances,
+                                              const std::vector<SwagBoxDrop>& taken) const {
+    const auto available = [&](const Item& item) {
+        return IsDroppable(item) && std::ranges::count(taken, &item, &SwagBoxDrop::Item) == 0;
+    };
     const SwagRarity rarity = RollRarity(chances);
     SwagItems pool = _config.ItemsWhere([&](const Item& item) { return item.rarity == rarity && available(item); });
     if (pool.empty()) pool = _config.ItemsWhere(available);
@@ -78,8 +85,10 @@ std::vector<SwagBoxDrop> SwagBoxService::TakeSigmaReward() {
 
     std::vector<SwagBoxDrop> drops;
     if (!sets.empty() && (modifiers.empty() || Random::Value() < Configuration().SigmaSetChance)) {
-        const SwagSetConfig* set = PickUncollectedFirst(sets, [&](const auto* candidate) { return std::ranges::any_of(candidate->items, unowned); });
-        for (const Item* item : set->items) drops.push_back(Take(*item, set));
+        const SwagSetConfig* set = PickUncollectedFirst(
+            sets, [&](const auto* candidate) { return std::ranges::any_of(candidate->items, unowned); });
+        for (const Item* item : set->items)
+            drops.push_back(Take(*item, set));
     } else if (!modifiers.empty()) {
         drops.push_back(Take(*PickUncollectedFirst(modifiers, unowned)));
     }
@@ -108,7 +117,8 @@ SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrig
     }
     ++Data().boxesOpened;
     Save();
-    for (const SwagBoxDrop& drop : drops) AnnounceDrop(drop, boxType, origin);
+    for (const SwagBoxDrop& drop : drops)
+        AnnounceDrop(drop, boxType, origin);
     if (std::ranges::any_of(drops, &SwagBoxDrop::IsNew)) OnOwnedChanged.Raise();
     for (const SwagBoxDrop& drop : drops)
         if (drop.IsNew) TryEquip(drop.Item->id, true);
@@ -118,7 +128,8 @@ SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrig
 void SwagBoxService::AnnounceDrop(const SwagBoxDrop& drop, SwagBoxType boxType, const SwagBoxOrigin& origin) {
     const Item& item = *drop.Item;
     UnlockSkinOf(item);
-    Log::Info("[SwagBoxService] {}", Format("Opened {0} box: {1} ({2}), isNew={3}", EnumName(boxType), item.id, EnumName(item.rarity), drop.IsNew));
+    Log::Info("[SwagBoxService] {}", Format("Opened {0} box: {1} ({2}), isNew={3}", EnumName(boxType), item.id,
+                                            EnumName(item.rarity), drop.IsNew));
     AnalyticsParams params = ItemReceivedParams(item.id, EnumName(item.rarity), drop.IsNew, EnumName(boxType), origin);
     params[Property::ItemType] = item.itemType;
     params[Property::BoxIndex] = static_cast<int64_t>(Data().boxesOpened);
@@ -126,10 +137,13 @@ void SwagBoxService::AnnounceDrop(const SwagBoxDrop& drop, SwagBoxType boxType, 
     OnBoxOpened.Raise(item, drop.IsNew);
 }
 
-AnalyticsParams SwagBoxService::ItemReceivedParams(const std::string& itemName, const std::string& itemRarity, bool isNew,
-                                                   const std::string& boxType, const SwagBoxOrigin& origin) {
-    return {{Property::BoxType, boxType}, {Property::IsNew, isNew}, {Property::ItemName, itemName}, {Property::ItemRarity, itemRarity},
-            {Property::Source, origin.Source}, {Property::Campaign, origin.Campaign}, {Property::Kind, origin.Kind}};
+AnalyticsParams SwagBoxService::ItemReceivedParams(const std::string& itemName, const std::string& itemRarity,
+                                                   bool isNew, const std::string& boxType,
+                                                   const SwagBoxOrigin& origin) {
+    return {{Property::BoxType, boxType},      {Property::IsNew, isNew},
+            {Property::ItemName, itemName},    {Property::ItemRarity, itemRarity},
+            {Property::Source, origin.Source}, {Property::Campaign, origin.Campaign},
+            {Property::Kind, origin.Kind}};
 }
 
 } // namespace Vostrelin

@@ -6,11 +6,14 @@
 
 namespace Vostrelin {
 
-SkinCharacter SwagBoxItemConfig::Character() const { return IsSkinItem() ? skin->character : character; }
+SkinCharacter SwagBoxItemConfig::Character() const {
+    return IsSkinItem() ? skin->character : character;
+}
 
 Template SwagBoxItemConfig::PopupPrefab() const {
     if (uiPrefab) return uiPrefab;
-    return pigPrefab && pigPrefab.Prototype().GetInChildren<MeshRenderer>(Search::IncludeInactive) ? pigPrefab : Template();
+    return pigPrefab && pigPrefab.Prototype().GetInChildren<MeshRenderer>(Search::IncludeInactive) ? pigPrefab
+                                                                                                   : Template();
 }
 
 void SwagBoxItemConfig::Describe(Fields& f) {
@@ -57,13 +60,15 @@ void SwagBoxesConfig::Describe(Fields& f) {
     f("_raritySettings", _raritySettings);
     if (!f.IsReading()) return;
 
-    for (const auto& [name, ids] : sets) _sigmaSets.push_back({name, Resolve(f, ids)});
+    for (const auto& [name, ids] : sets)
+        _sigmaSets.push_back({name, Resolve(f, ids)});
     _sigmaModifiers = Resolve(f, modifiers);
 }
 
 SwagItems SwagBoxesConfig::Resolve(Fields& f, const std::vector<std::string>& ids) const {
     SwagItems items;
-    for (const std::string& id : ids) f.Require(items.emplace_back(GetById(id)) != nullptr, "there is no item \"" + id + '"');
+    for (const std::string& id : ids)
+        f.Require(items.emplace_back(GetById(id)) != nullptr, "there is no item \"" + id + '"');
     return items;
 }
 

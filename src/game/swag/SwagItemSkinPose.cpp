@@ -43,7 +43,9 @@ void SwagItemSkinPose::FindShapeBody() {
     _shapeIndex = _shapeBody ? SkinReferences::FindBlendShapeIndex(*_shapeBody, _followShape) : -1;
 }
 
-float SwagItemSkinPose::FollowedWeight() const { return _shapeBody && _shapeIndex >= 0 ? _shapeBody->BlendShapeWeight(_shapeIndex) : 0; }
+float SwagItemSkinPose::FollowedWeight() const {
+    return _shapeBody && _shapeIndex >= 0 ? _shapeBody->BlendShapeWeight(_shapeIndex) : 0;
+}
 
 void SwagItemSkinPose::Refresh() {
     FindShapeBody();

@@ -28,7 +28,8 @@ bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
 void SwagPigSkinItemHolder::ApplyBlend(float t) {
     _blend = Clamp01(t);
     std::erase_if(_posed, [](const auto& posed) { return !posed.first; });
-    for (const auto& [item, pose] : _posed) pose->Place(*item, _blend);
+    for (const auto& [item, pose] : _posed)
+        pose->Place(*item, _blend);
 
     if (!_narrow) _narrow = NodePose::Of(GetNode());
     if (_wide) _narrow->Towards(*_wide, _blend).ApplyTo(GetNode());

@@ -30,7 +30,8 @@ struct SwagBoxOrigin {
     static constexpr char UnknownSource[] = "unknown";
 
     SwagBoxOrigin(std::string source = {}, std::string campaign = {}, std::string kind = {})
-        : Source(source.empty() ? UnknownSource : std::move(source)), Campaign(std::move(campaign)), Kind(std::move(kind)) {}
+        : Source(source.empty() ? UnknownSource : std::move(source)), Campaign(std::move(campaign)),
+          Kind(std::move(kind)) {}
 
     std::string Source;
     std::string Campaign;

@@ -37,9 +37,10 @@ TEST_F(Swag, RollsFollowTheWeightsAndABoxNeverRepeatsAnItem) {
     EXPECT_EQ(Boxes().GetSellRubies(Rare), 3);
 
     std::map<SwagRarity, int> rolled;
-    for (int i = 0; i < 10'000; ++i) ++rolled[SwagBoxService::RollRarity({{Legendary, 5}, {Promo, -9}, {Rare, 25}, {Common, 70}})];
-    EXPECT_NEAR(rolled[Common], 7000, 150);
-    EXPECT_NEAR(rolled[Legendary], 500, 70);
+    for (int i = 0; i < 100'000; ++i)
+        ++rolled[SwagBoxService::RollRarity({{Legendary, 5}, {Promo, -9}, {Rare, 25}, {Common, 70}})];
+    EXPECT_NEAR(rolled[Common], 70'000, 600);
+    EXPECT_NEAR(rolled[Legendary], 5'000, 300);
     EXPECT_EQ(rolled[Promo], 0);
 
     Boxes().UnlockByReward("test");

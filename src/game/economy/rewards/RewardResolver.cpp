@@ -35,7 +35,7 @@ std::optional<double> RewardResolver::AmountOf(const CurrencyReward& reward) con
 Sprite RewardResolver::IconOf(const IReward& reward, IconTier tier) const {
     if (const auto* prop = reward.As<PropReward>()) {
         const PropConfig* config = _props->GetPropConfig(prop->PropId);
-        return config ? config->icon : Sprite();
+        return config ? config->Icon : Sprite();
     }
     if (const auto* skin = reward.As<SkinReward>()) {
         const SkinConfig* config = _skins->FindSkin(skin->SkinId);

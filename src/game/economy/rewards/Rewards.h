@@ -2,7 +2,7 @@
 
 #include "game/economy/Currency.h"
 #include "game/economy/rewards/IReward.h"
-#include "game/swag/SwagBoxType.h"
+#include "game/swag/SwagTypes.h"
 
 namespace Vostrelin {
 

@@ -14,9 +14,9 @@ Task<> PropRewardHandler::HandleInternal(PropReward reward, std::string source, 
         co_return;
     }
     _props->UnlockProp(reward.PropId);
-    if (!prop->icon) co_return;
+    if (!prop->Icon) co_return;
     const auto [handle, preview] = _popups.PrepareModal<ItemPreviewPopupController>();
-    preview->Setup(prop->icon, prop->propName);
+    preview->Setup(prop->Icon, prop->Name);
     co_await _popups.OpenPreparedModal(preview);
     co_await handle.Closed().WithCancellation(ct);
 }

@@ -19,7 +19,7 @@ Task<> SwagItemRewardHandler::HandleInternal(SwagItemReward reward, std::string 
     _analytics.TrySendEvent(AnalyticsConstants::Events::Swag::ItemGranted, {{Source, source},
                                                                             {ItemName, reward.ItemId},
                                                                             {ItemRarity, item->rarity},
-                                                                            {ItemType, item->type},
+                                                                            {ItemType, item->itemType},
                                                                             {IsNew, drop.IsNew}});
     const auto [handle, popup] = _popups.PrepareModal<SwagItemRevealPopupController>();
     popup->Setup(*item, drop.IsNew);
