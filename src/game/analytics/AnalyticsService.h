@@ -1,25 +1,68 @@
 #pragma once
 
-#include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsParams.h"
 #include "game/boot/IService.h"
+#include "game/common/Game.h"
+
+#include <deque>
+
+namespace Sdk {
+class IAnalyticsSdk;
+class ICrashReporter;
+} // namespace Sdk
 
 namespace Vostrelin {
 
+class ConsentService;
+class CurrencyService;
+class DefaultAnalyticsDataGatherer;
+class UserService;
+struct CurrencyTransaction;
+struct SdkKeys;
+
 /// The one gateway to the analytics SDK: adds the default parameters to every event, and holds events back until
 /// tracking is allowed.
-// TODO(analytics): the queue, the default parameters and the SDK.
 class AnalyticsService : public IService, public IEssentialService {
 public:
+    AnalyticsService(DefaultAnalyticsDataGatherer& dataGatherer, Lazy<CurrencyService> currencyService,
+                     UserService& userService, Lazy<ConsentService> consentService, Sdk::IAnalyticsSdk& sdk,
+                     Sdk::ICrashReporter& crashReporter, const SdkKeys& keys);
+
+    Task<> Initialize(CancellationToken ct) override;
+    Task<> PostInitialize(CancellationToken ct) override;
+
     /// Never throws.
-    void TrySendEvent(std::string, AnalyticsParams = {}) {}
+    void TrySendEvent(std::string eventName, AnalyticsParams eventParams = {});
+    /// These also write an error to the log.
+    void SendErrorEvent(const std::string& error);
+    void SendErrorEvent(const std::string& type, const std::string& message, std::exception_ptr exception);
 
-    void SendErrorEvent(const std::string&) {}
-    void SendErrorEvent(const std::string& /*type*/, const std::string& /*message*/, std::exception_ptr) {}
+    void SetCurrentLevel(int level);
+    void SetUserCardValue(const std::string& key, const std::string& value);
+    void SetAccumulatedIncomeLevel(int incomeLevel);
 
-    void SetCurrentLevel(int) {}
-    void SetUserCardValue(const std::string& /*key*/, const std::string& /*value*/) {}
-    void SetAccumulatedIncomeLevel(int) {}
+private:
+    struct AnalyticsEventData {
+        std::string eventName;
+        AnalyticsParams eventParams;
+        /// Of the moment when it was queued; absent when they could not be gathered then.
+        std::optional<AnalyticsParams> defaultParams;
+    };
+
+    Task<> ApplyConsentAsync(CancellationToken ct);
+    Task<> DrainIfAvailableAsync();
+    void Send(const AnalyticsEventData& event);
+    void SetUserProperty(const std::string& key, const Json& value);
+    void OnCurrencyTransaction(const CurrencyTransaction& transaction);
+
+    DefaultAnalyticsDataGatherer& _dataGatherer;
+    Lazy<CurrencyService> _currencyService;
+    UserService& _userService;
+    Lazy<ConsentService> _consentService;
+    Sdk::IAnalyticsSdk& _sdk;
+    Sdk::ICrashReporter& _crashReporter;
+    const SdkKeys& _keys;
+    std::deque<AnalyticsEventData> _eventsQueue;
 };
 
 } // namespace Vostrelin

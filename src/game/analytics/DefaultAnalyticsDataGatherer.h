@@ -1,0 +1,32 @@
+#pragma once
+
+#include "game/analytics/AnalyticsParams.h"
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+class SaveController;
+class SkinsService;
+class UpgradeController;
+enum class UpgradeCategory;
+
+/// Reads the player's standing, which every analytics event carries.
+class DefaultAnalyticsDataGatherer {
+public:
+    DefaultAnalyticsDataGatherer(SaveController& saveController, Lazy<UpgradeController> upgrades,
+                                 Lazy<SkinsService> skins)
+        : _saveController(saveController), _upgrades(upgrades), _skins(skins) {}
+
+    AnalyticsParams GatherDefaultAnalyticsData() const;
+    int CurrentLevel() const;
+
+private:
+    int CardLevel(UpgradeCategory category) const;
+    AnalyticsValue Character() const;
+
+    SaveController& _saveController;
+    Lazy<UpgradeController> _upgrades;
+    Lazy<SkinsService> _skins;
+};
+
+} // namespace Vostrelin

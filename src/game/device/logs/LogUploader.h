@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/core/DateTime.h"
+#include "game/common/Game.h"
+#include "game/device/logs/SessionLog.h"
+
+namespace Vostrelin {
+
+class UserService;
+struct SessionLogsConfig;
+
+/// Sends the session's log to support, under a header that says whose it is.
+class LogUploader {
+public:
+    LogUploader(SessionLog& log, UserService& userService);
+
+    void Apply(const SessionLogsConfig& config);
+    std::string BuildPayloadBytes() const;
+    /// Gives the log's id, or fails.
+    Task<std::string> UploadAsync(std::string report, CancellationToken ct) const;
+    std::string UserIdOr(std::string_view fallback) const;
+
+private:
+    Task<std::string> GetPresignedUrlAsync(std::string fileName, CancellationToken ct) const;
+
+    SessionLog& _log;
+    UserService& _userService;
+    DateTime _sessionStart = DateTime::UtcNow();
+    size_t _maxPayloadBytes = 5 * SessionLog::Mebibyte;
+    std::string _endpoint;
+};
+
+} // namespace Vostrelin

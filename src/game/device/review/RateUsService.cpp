@@ -1,0 +1,132 @@
+#include "game/device/review/RateUsService.h"
+
+#include "engine/core/ScopeExit.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/config/RemoteConfigKeys.h"
+#include "game/device/review/NativeStoreReview.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/states/GameStateMachine.h"
+#include "game/states/LobbyState.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr double PigUpdateTimeoutSeconds = 3;
+constexpr double LobbyFreeSettleSeconds = 0.5;
+
+} // namespace
+
+void RateUsConfig::Describe(Fields& f) {
+    f("Enabled", Enabled);
+    f("OnPigCardLevelAchieved", OnPigCardLevelAchieved);
+    f("Moment", Moment);
+}
+
+void RateUsData::Describe(Fields& f) {
+    f("Requested", Requested);
+    f("LobbyPromptPending", LobbyPromptPending);
+    f("LobbyPromptCardLevel", LobbyPromptCardLevel);
+}
+
+RateUsService::RateUsService(IRemoteConfigProvider& remoteConfig, UpgradeController& upgradeController,
+                             PopupService& popupService, AnalyticsService& analytics, NativeStoreReview& storeReview,
+                             Lazy<GameStateMachine> stateMachine, Lazy<TutorialService> tutorials)
+    : RemoteConfigService("RateUs", RemoteConfigKeys::RateUs, remoteConfig), _upgradeController(upgradeController),
+      _popupService(popupService), _analytics(analytics), _storeReview(storeReview), _stateMachine(stateMachine),
+      _tutorials(tutorials) {}
+
+void RateUsService::LoadRemoteConfig() {
+    _configuration = _remoteConfigProvider.TryGetRemoteConfig<RateUsConfig>(ConfigKey()).value_or(RateUsConfig{});
+    const auto moment = static_cast<RateUsMoment>(_configuration.Moment);
+    if (moment < RateUsMoment::AfterCardUpgrade || moment > RateUsMoment::LobbyAfterFlight)
+        Log::Error("[RateUs] Unknown rateUsMoment {} — the prompt is off.", _configuration.Moment);
+}
+
+Task<> RateUsService::PostInitialize(CancellationToken) {
+    _upgradeController.OnUpgradeApplied.Subscribe(this, [this](const UpgradeTrackConfig& track, int, int pigLevel) {
+        if (&track == _upgradeController.GetTrackByCategory(UpgradeCategory::Pig) &&
+            CanRequestAt(RateUsMoment::AfterCardUpgrade) && pigLevel >= _configuration.OnPigCardLevelAchieved)
+            RequestAfterUpgradeFeedbackAsync(pigLevel).Forget();
+    });
+    _upgradeController.OnPigRuntimeConfigUpdated.Subscribe(this, [this] { _pigUpdatedSinceUpgrade = true; });
+    return {};
+}
+
+void RateUsService::OnFlightResultShown() {
+    const int level = CurrentPigCardLevel();
+    if (level < _configuration.OnPigCardLevelAchieved) return;
+    if (CanRequestAt(RateUsMoment::FlightResult)) {
+        RequestAsync(RateUsMoment::FlightResult, level).Forget();
+    } else if (CanRequestAt(RateUsMoment::LobbyAfterFlight)) {
+        Data().LobbyPromptPending = true;
+        Data().LobbyPromptCardLevel = level;
+        Save();
+    }
+}
+
+void RateUsService::OnLobbyReady() {
+    if (CanRequestAt(RateUsMoment::LobbyAfterFlight) && Data().LobbyPromptPending)
+        RequestWhenLobbyFreeAsync(Data().LobbyPromptCardLevel).Forget();
+}
+
+bool RateUsService::CanRequestAt(RateUsMoment moment) const {
+    return _configuration.Enabled && _configuration.Moment == static_cast<int>(moment) && !Data().Requested &&
+           !_requestInProgress;
+}
+
+bool RateUsService::IsInLobby() const {
+    return _stateMachine->CurrentStateType() == Type::Of<LobbyState>();
+}
+
+bool RateUsService::IsLobbyFree() const {
+    return !(_tutorials && _tutorials->IsBusy()) && !_popupService.IsBusy();
+}
+
+int RateUsService::CurrentPigCardLevel() const {
+    const auto* track = _upgradeController.GetTrackByCategory(UpgradeCategory::Pig);
+    return track ? _upgradeController.GetPigLevel(*track) : 0;
+}
+
+Task<> RateUsService::RequestAfterUpgradeFeedbackAsync(int cardLevel) {
+    _requestInProgress = true;
+    const ScopeExit done([this] { _requestInProgress = false; });
+    _pigUpdatedSinceUpgrade = false;
+    co_await WaitUntilOrTimeout([this] { return _pigUpdatedSinceUpgrade; }, PigUpdateTimeoutSeconds);
+    co_await WaitWhile([this] { return _popupService.IsBusy() && IsInLobby(); });
+    if (IsInLobby())
+        co_await RequestAsync(RateUsMoment::AfterCardUpgrade, cardLevel);
+    else
+        Log::Info("[RateUs] Left the lobby before the upgrade feedback ended — the next pig upgrade retries.");
+}
+
+Task<> RateUsService::RequestWhenLobbyFreeAsync(int cardLevel) {
+    _requestInProgress = true;
+    const ScopeExit done([this] { _requestInProgress = false; });
+    do {
+        co_await WaitUntil([this] { return IsLobbyFree() || !IsInLobby(); });
+        if (IsInLobby()) co_await DelayRealtime(LobbyFreeSettleSeconds);
+        if (!IsInLobby()) co_return;
+    } while (!IsLobbyFree());
+    co_await RequestAsync(RateUsMoment::LobbyAfterFlight, cardLevel);
+}
+
+Task<> RateUsService::RequestAsync(RateUsMoment moment, int cardLevel) {
+    // Saved first: a game that is killed under the prompt must not ask again.
+    Data().Requested = true;
+    Data().LobbyPromptPending = false;
+    Save();
+
+    Log::Info("[RateUs] Requesting the store rating prompt (moment {}, pig card level {}).", EnumName(moment),
+              cardLevel);
+    AnalyticsParams params{{"rateUsMoment", static_cast<int>(moment)}, {"cardLevel", cardLevel}};
+    _analytics.TrySendEvent("rate_us_requested", params);
+
+    const StoreReviewResult result = co_await _storeReview.RequestAsync();
+    params["result"] = result.IsSuccess ? "completed" : "error";
+    params["errorCode"] = result.ErrorCode;
+    _analytics.TrySendEvent("rate_us_closed", params);
+}
+
+} // namespace Vostrelin
