@@ -1,4 +1,11 @@
 #include "game/ads/AdRemoteConfigHolder.h"
+#include "game/device/review/RateUsService.h"
+#include "game/device/review/NativeStoreReview.h"
+#include "sdk/device/LocalStoreReview.h"
+#include "game/device/consent/ConsentService.h"
+#include "game/device/consent/GDPRAgent.h"
+#include "game/device/consent/AttAgent.h"
+#include "game/device/consent/AcceptTermsConsentAgent.h"
 #include "game/ads/FsAttemptGate.h"
 #include "game/ads/IAdService.h"
 #include "game/ads/RvCardsRewardCalculator.h"
@@ -18,8 +25,15 @@ void GameLifetimeScope::InstallAds() {
     Singleton<FsAttemptGate>();
 
     // Consent and attribution
+    Singleton<AcceptTermsConsentAgent>();
+    Singleton<AttAgent>().As<IConsentAgent>();
+    Singleton<GDPRAgent>().As<IConsentAgent>();
+    Service<ConsentService>();
 
     // Review prompt and time
+    Singleton<Sdk::LocalStoreReview>().As<Sdk::IStoreReview>();
+    Singleton<NativeStoreReview>();
+    Service<RateUsService>();
     Config<TimeSourcesConfig>("config/time_sources");
     Singleton<NtpTimeProvider>();
     Singleton<GoogleTimeProvider>();

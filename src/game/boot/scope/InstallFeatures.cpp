@@ -1,4 +1,6 @@
 #include "game/arena/LevelLeaderboardService.h"
+#include "game/device/user/UserActivityTrackService.h"
+#include "game/shop/PurchaseService.h"
 #include "game/arena/TournamentService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
@@ -37,6 +39,8 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<PiggyBankService>();
 
     // Messages and activity
+    Singleton<PurchaseService>();
+    Service<UserActivityTrackService>();
     Singleton<CityVisitLockedMessage>();
 
     // Nitro, boosters and reward popups

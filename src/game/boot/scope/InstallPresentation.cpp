@@ -1,4 +1,8 @@
 #include "game/analytics/AnalyticsService.h"
+#include "sdk/analytics/LocalCrashReporter.h"
+#include "sdk/analytics/LocalAnalyticsSdk.h"
+#include "game/analytics/DefaultAnalyticsDataGatherer.h"
+#include "game/analytics/SdkKeys.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
@@ -49,6 +53,10 @@ void GameLifetimeScope::InstallPresentation() {
     // Analytics and connectivity
     Singleton<OfflineBlocker>();
     Singleton<OfflinePlay>();
+    Config<SdkKeys>("config/sdk_keys");
+    Singleton<Sdk::LocalAnalyticsSdk>().As<Sdk::IAnalyticsSdk>();
+    Singleton<Sdk::LocalCrashReporter>().As<Sdk::ICrashReporter>();
+    Singleton<DefaultAnalyticsDataGatherer>();
     Singleton<LoadingTimeTracker>();
     Service<AnalyticsService>();
 }

@@ -1,4 +1,6 @@
 #include "engine/animation/cameras/ImpulseSource.h"
+#include "game/device/logs/LogUploadCanvas.h"
+#include "game/device/logs/LogUploader.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/PostProcessingOnDemand.h"
@@ -30,6 +32,10 @@ void GameLifetimeScope::InstallScene() {
     Config<CameraControllerConfig>("config/camera");
     Singleton<PostProcessingOnDemand>();
 
+    // The support log
+    Singleton<SessionLog>();
+    Singleton<LogUploader>();
+    FromScene<LogUploadCanvas>();
     // Assets
     Config<LevelsDatabase>("config/levels");
     Config<VfxWarmupConfig>("config/vfx_warmup");

@@ -3,7 +3,7 @@
 #include "engine/animation/UiTweens.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/platform/Application.h"
-#include "engine/ui/Button.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/config/FallbackRemoteConfigProvider.h"
@@ -41,9 +41,9 @@ void LogUploadCanvas::Describe(Fields& f) {
 
 void LogUploadCanvas::Construct() {
     RemoteConfigLoader::ConfigsFetched().Subscribe(this, &LogUploadCanvas::OnRemoteConfigsFetched);
-    _tapSquare->OnClick.Subscribe(this, &LogUploadCanvas::HandleTap);
-    _copyButton->OnClick.Subscribe(this, &LogUploadCanvas::CopyLogInfoToClipboard);
-    _closeButton->OnClick.Subscribe(this, [this] { _overlay->SetActive(false); });
+    _tapSquare->clicked.Subscribe(this, &LogUploadCanvas::HandleTap);
+    _copyButton->clicked.Subscribe(this, &LogUploadCanvas::CopyLogInfoToClipboard);
+    _closeButton->clicked.Subscribe(this, [this] { _overlay->SetActive(false); });
 }
 
 void LogUploadCanvas::Update() {
@@ -136,7 +136,7 @@ Task<> LogUploadCanvas::ShowTransientAsync(std::string message) {
     const CancellationToken ct = _transient.Restart(DestroyToken());
     _transientText->SetText(std::move(message));
     _transientPanel->GetNode().SetActive(true);
-    _transientPanel->alpha = 1;
+    _transientPanel->SetAlpha(1);
     co_await DelayRealtime(TransientNotificationDuration, ct);
     co_await Tweens::Fade(*_transientPanel, 0, TransientFadeSeconds).SetUnscaled().Await(ct);
     ct.ThrowIfCancelled();

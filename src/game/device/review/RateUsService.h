@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/boot/RemoteConfigService.h"
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+class AnalyticsService;
+class GameStateMachine;
+class NativeStoreReview;
+class PopupService;
+class TutorialService;
+class UpgradeController;
+
+enum class RateUsMoment { AfterCardUpgrade = 1, FlightResult = 2, LobbyAfterFlight = 3 };
+
+/// The record of "rate_us".
+struct RateUsConfig {
+    bool Enabled = false;
+    int OnPigCardLevelAchieved = 10;
+    int Moment = static_cast<int>(RateUsMoment::AfterCardUpgrade);
+
+    void Describe(Fields& f);
+};
+
+struct RateUsData {
+    bool Requested = false;
+    bool LobbyPromptPending = false;
+    int LobbyPromptCardLevel = 0;
+
+    void Describe(Fields& f);
+};
+
+/// Asks for a store rating once, ever, at a quiet moment of the kind that remote config names.
+class RateUsService final : public RemoteConfigService<RateUsConfig, RateUsData> {
+public:
+    RateUsService(IRemoteConfigProvider& remoteConfig, UpgradeController& upgradeController, PopupService& popupService,
+                  AnalyticsService& analytics, NativeStoreReview& storeReview, Lazy<GameStateMachine> stateMachine,
+                  Lazy<TutorialService> tutorials);
+
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    void OnFlightResultShown();
+    void OnLobbyReady();
+
+private:
+    void LoadRemoteConfig() override;
+    bool CanRequestAt(RateUsMoment moment) const;
+    bool IsInLobby() const;
+    bool IsLobbyFree() const;
+    int CurrentPigCardLevel() const;
+
+    Task<> RequestAfterUpgradeFeedbackAsync(int cardLevel);
+    Task<> RequestWhenLobbyFreeAsync(int cardLevel);
+    Task<> RequestAsync(RateUsMoment moment, int cardLevel);
+
+    UpgradeController& _upgradeController;
+    PopupService& _popupService;
+    AnalyticsService& _analytics;
+    NativeStoreReview& _storeReview;
+    Lazy<GameStateMachine> _stateMachine;
+    Lazy<TutorialService> _tutorials;
+    bool _requestInProgress = false;
+    bool _pigUpdatedSinceUpgrade = false;
+};
+
+} // namespace Vostrelin
