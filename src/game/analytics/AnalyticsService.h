@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsParams.h"
 #include "game/boot/IService.h"
 #include "game/common/Game.h"

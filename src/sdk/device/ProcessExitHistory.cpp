@@ -6,10 +6,11 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
+
+#include <csignal>
 
 namespace Sdk {
 namespace {

@@ -1,10 +1,9 @@
 #include "game/arena/LevelLeaderboardService.h"
-#include "game/device/user/UserActivityTrackService.h"
-#include "game/shop/PurchaseService.h"
 #include "game/arena/TournamentService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/dice/DiceRollService.h"
+#include "game/device/user/UserActivityTrackService.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/handlers/CurrencyRewardHandler.h"
@@ -20,6 +19,7 @@
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
+#include "game/shop/PurchaseService.h"
 
 namespace Vostrelin {
 

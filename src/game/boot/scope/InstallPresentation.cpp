@@ -1,9 +1,7 @@
 #include "game/analytics/AnalyticsService.h"
-#include "sdk/analytics/LocalCrashReporter.h"
-#include "sdk/analytics/LocalAnalyticsSdk.h"
 #include "game/analytics/DefaultAnalyticsDataGatherer.h"
-#include "game/analytics/SdkKeys.h"
 #include "game/analytics/LoadingTimeTracker.h"
+#include "game/analytics/SdkKeys.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
@@ -21,6 +19,8 @@
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenInputLockerService.h"
 #include "game/ui/screens/ScreenService.h"
+#include "sdk/analytics/LocalAnalyticsSdk.h"
+#include "sdk/analytics/LocalCrashReporter.h"
 
 namespace Vostrelin {
 
