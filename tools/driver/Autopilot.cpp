@@ -137,14 +137,18 @@ void Autopilot::Steer() {
     _driver.Stick(GlidePilot(*pig.Config(), CentreLineOf(level)).Steer(state));
 }
 
-Autopilot::Flight Autopilot::Fly() {
-    for (double seconds = 0; _driver.State() == "PlayState"; seconds += ReactionSeconds) {
-        if (seconds > MaxFlightSeconds)
-            throw DriverError(fmt::format("The flight does not end. On screen: {}", DumpJson(_driver.Dump())));
+void Autopilot::Glide(double seconds) {
+    for (; seconds > 0 && _driver.State() == "PlayState"; seconds -= ReactionSeconds) {
         Steer();
         _driver.Wait(ReactionSeconds);
     }
     _driver.Stick({0, 0});
+}
+
+Autopilot::Flight Autopilot::Fly() {
+    Glide(MaxFlightSeconds);
+    if (_driver.State() == "PlayState")
+        throw DriverError(fmt::format("The flight does not end. On screen: {}", DumpJson(_driver.Dump())));
     return {.finished = _driver.State() == "CompleteLevelState"};
 }
 

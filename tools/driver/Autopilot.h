@@ -26,6 +26,8 @@ public:
     void Launch();
     /// Moves the stick for this moment of a flight; a few times a second is enough. Runs no frame.
     void Steer();
+    /// Steers for so long, or until the flight ends.
+    void Glide(double seconds);
     /// Steers until the flight ends.
     Flight Fly();
     /// Launches, flies and passes the results.

@@ -15,6 +15,10 @@ constexpr float FullStickDeg = 14;
 constexpr float AimAhead = 70;
 constexpr float WingClearance = 3.5f;
 
+// The launch's speed is first turned into height.
+constexpr float LaunchClimbDeg = 20;
+constexpr float LevelOffSeconds = 1.4f;
+
 // The look ahead is a row of straight legs.
 constexpr int Legs = 8;
 constexpr int StepsPerLeg = 5;
@@ -50,7 +54,8 @@ Vector2 GlidePilot::StickFor(const FlightState& state, Swerve swerve) const {
     const float aimX = _centreLine.Evaluate(state.position.z + AimAhead) + swerve.aside;
     const float turn = SignedAngle(WithY(state.Forward(), 0), Vector3(aimX - state.position.x, 0, AimAhead), Axis::Up);
     const float pathDeg = 90 - Angle(state.velocity, Axis::Up);
-    const float elevation = Clamp(_glideElevationDeg + swerve.climbDeg, pathDeg - _safeAoaDeg, pathDeg + _safeAoaDeg);
+    const float plainDeg = SmoothStep(LaunchClimbDeg, _glideElevationDeg, state.time / LevelOffSeconds);
+    const float elevation = Clamp(plainDeg + swerve.climbDeg, pathDeg - _safeAoaDeg, pathDeg + _safeAoaDeg);
     return ClampMagnitude(Vector2(turn, FlightModel::Elevation(state.rotation) - elevation) / FullStickDeg, 1);
 }
 

@@ -1,6 +1,8 @@
 #include "tools/driver/Script.h"
 
 #include "engine/platform/Input.h"
+#include "tools/driver/Autopilot.h"
+#include "tools/driver/Saves.h"
 
 #include <iomanip>
 #include <map>
@@ -121,6 +123,14 @@ const std::map<std::string_view, Verb>& Verbs() {
          }},
         {"shot", [](Driver& driver, Arguments& args) { driver.Shot(args.Word()); }},
         {"dump", [](Driver& driver, Arguments&) { fmt::print("{}\n", DumpJson(driver.Dump())); }},
+        {"jump-to-city",
+         [](Driver& driver, Arguments& args) {
+             const int city = static_cast<int>(args.Number());
+             JumpToCity(driver, city, static_cast<int>(args.Number()));
+         }},
+        {"pass-screens", [](Driver& driver, Arguments&) { Autopilot(driver).PassScreens(); }},
+        {"launch", [](Driver& driver, Arguments&) { Autopilot(driver).Launch(); }},
+        {"glide", [](Driver& driver, Arguments& args) { Autopilot(driver).Glide(args.Number()); }},
         {"restart", [](Driver& driver, Arguments&) { driver.Restart(); }},
         {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},
         {"skip-time", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }},
