@@ -189,7 +189,8 @@ void CityGround::Raise(TerrainData& terrain) const {
             const float aside = std::abs(place.x - centre) / stretch;
             const Vector2 bump = place / bumpSize;
             const float bumps = (Noise(bump, seed) - 0.5f) * 2 + (Noise(bump * 2.7f, seed + 1) - 0.5f) * 0.6f;
-            const float height = base + section.Evaluate(aside) + crossfall.Evaluate(place.x - centre) + roughness.Evaluate(aside) * bumps;
+            const float height = base + section.Evaluate(aside) + crossfall.Evaluate(place.x - centre) +
+                                 roughness.Evaluate(aside) * bumps;
             const float fromApron = Length(glm::max(glm::abs(place) - ApronHalfSize, 0.0f));
             terrain.SetHeight(column, row, SmoothStep(0, height, fromApron / ApronBlend));
         }

@@ -55,7 +55,7 @@ public:
     Curve profile;                    ///< the centre line's height, by z
     Curve bend;                       ///< the centre line's x, by z
     Curve section;                    ///< height above the profile, by distance from the centre line
-    Curve crossfall; ///< more height, by x from the centre line: for a coast or a hillside
+    Curve crossfall;                  ///< more height, by x from the centre line: for a coast or a hillside
     Curve width = Curve::Constant(1); ///< stretches the section, by z
     Curve roughness;                  ///< the height of bumps, by distance from the centre line
     float bumpSize = 130;
