@@ -38,6 +38,8 @@ App::HostOptions HostOptionsFor(const DriverOptions& options) {
     host.serverUrl = options.serverUrl;
     // On the virtual clock there is no frame rate to tune the picture by.
     host.remoteConfig = {{"quality_tuner", {{"IsEnabled", false}}}};
+    // A script that wants ad breaks asks for them.
+    host.remoteConfig["ad_settings"]["interstitial_enabled"] = false;
     if (!options.tutorials)
         for (const char* id : Vostrelin::TutorialIds::All)
             host.remoteConfig["tutorial_settings"]["Tutorials"].push_back({{"Id", id}, {"Enabled", false}});

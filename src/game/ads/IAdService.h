@@ -5,14 +5,39 @@
 
 namespace Vostrelin {
 
-/// Rewarded videos, interstitials and the banner.
-// TODO(ads): advertising; until then nothing is shown.
+/// Where an interstitial is shown.
+namespace AdPlacement {
+inline constexpr char InterstitialPlacementCoffeeBreak[] = "coffee_break";
+inline constexpr char InterstitialPlacementTapToContinue[] = "tap_to_continue";
+inline constexpr char InterstitialPlacementRaceResults[] = "race_results";
+inline constexpr char InterstitialPlacementFriendsRoomExit[] = "friends_room_exit";
+inline constexpr char InterstitialPlacementMogBattle[] = "mog_battle";
+inline constexpr char InterstitialPlacementTamagochiExit[] = "tamagochi_exit";
+inline constexpr char InterstitialPlacementDebug[] = "debug";
+} // namespace AdPlacement
+
+/// Rewarded videos and interstitials, as features see them.
 class IAdService {
 public:
-    bool HasSkipits() const { return false; }
-    Task<bool> ShowRvAsync(RVPlacement) { return TaskFromResult(false); }
-    bool CanShowRv() const { return false; }
-    Task<bool> ShowInterstitialAsync(std::string /*placement*/) { return TaskFromResult(false); }
+    virtual ~IAdService() = default;
+
+    virtual bool IsRVAvailable() const = 0;
+    /// Spends a Skipit, or else shows a video. True when the reward was earned; granting it is up to the caller.
+    virtual Task<bool> ShowRvAsync(RVPlacement placement) = 0;
+    virtual uint64_t SkipitBalance() const = 0;
+    bool HasSkipits() const { return SkipitBalance() > 0; }
+    bool CanShowRv() const { return HasSkipits() || IsRVAvailable(); }
+
+    virtual bool IsInterstitialEnabled() const = 0;
+    virtual bool HasEverShownInterstitial() const = 0;
+    /// One is loaded, and the pacing allows it.
+    virtual bool IsInterstitialAvailable() const = 0;
+    /// For developers: no pacing.
+    virtual void ShowInterstitial() = 0;
+    /// True when it was displayed; false at once when none is available.
+    virtual Task<bool> ShowInterstitialAsync(std::string placement) = 0;
+    /// For a caller that wanted one and got none.
+    virtual void ReportInterstitialNotReady(const std::string& placement) = 0;
 };
 
 } // namespace Vostrelin

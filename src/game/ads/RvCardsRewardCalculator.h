@@ -1,17 +1,32 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/economy/rewards/IReward.h"
 
 namespace Vostrelin {
 
-/// Works out price formulas over the upgrade cards.
-// TODO(ads): the formulas; until then none has a value.
+class CurrencyService;
+class UpgradeController;
+
+/// Works out coin rewards from the next prices of the pig (`a`), slingshot (`b`) and income (`c`) cards, so that
+/// they keep pace with the economy. `a0` to `c0` are their first prices.
 class RvCardsRewardCalculator {
 public:
-    std::optional<double> TryCalculate(const std::string& /*formula*/, const std::string& /*fallbackFormula*/,
-                                       bool /*projectBalance*/) const {
-        return std::nullopt;
-    }
+    using Levels = std::array<int, 3>;
+    using PriceAt = std::function<double(int level)>;
+
+    RvCardsRewardCalculator(Lazy<UpgradeController> upgrades, CurrencyService& currency) : _upgrades(upgrades), _currency(currency) {}
+
+    /// A whole amount above 0, or nothing. The fallback serves only when the formula cannot be evaluated.
+    /// With `projectBalance` the prices are those left after spending the coins in hand.
+    std::optional<double> TryCalculate(const std::string& formula, const std::string& fallbackFormula, bool projectBalance) const;
+    static std::optional<double> TryCalculate(const std::string& formula, const std::string& fallbackFormula,
+                                              const PriceAt& priceAt, Levels levels, double balanceToSpend);
+    /// Takes the amount of each coin reward as a factor of `coinsBase`.
+    static RewardList ResolveCoins(const RewardList& rewards, double coinsBase);
+
+private:
+    Lazy<UpgradeController> _upgrades;
+    CurrencyService& _currency;
 };
 
 } // namespace Vostrelin

@@ -16,6 +16,7 @@ public:
     void ApplyToRuntimeConfig(PigFlightRuntimeConfig&) const {}
 
     void CheckGrowTimer() {}
+    void SkipGrow() {}
     bool PendingGrowReveal() const { return false; }
     bool IsGrowing() const { return false; }
 

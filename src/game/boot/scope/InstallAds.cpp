@@ -1,6 +1,18 @@
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/FsAttemptGate.h"
-#include "game/ads/IAdService.h"
+#include "game/ads/AdService.h"
+#include "game/ads/AdServiceSettings.h"
+#include "game/ads/NoAdsOffer.h"
+#include "game/ads/RvConfigHolder.h"
+#include "game/ads/RvRewardRestoreService.h"
+#include "game/ads/banner/BannerAd.h"
+#include "game/ads/banner/BannerSafeAreaController.h"
+#include "game/ads/interstitials/InterstitialAds.h"
+#include "game/ads/interstitials/TamagochiExitInterstitial.h"
+#include "game/ads/pressure/AdPersonalizationService.h"
+#include "game/ads/rv/MaxDirectAdProvider.h"
+#include "game/shop/FreeResourcesService.h"
+#include "sdk/ads/LocalAdSdk.h"
 #include "game/ads/RvCardsRewardCalculator.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/device/consent/AcceptTermsConsentAgent.h"
@@ -21,7 +33,22 @@ void GameLifetimeScope::InstallAds() {
     // Advertising
     Singleton<RvCardsRewardCalculator>();
     Singleton<AdRemoteConfigHolder>();
-    Singleton<IAdService>();
+    Singleton<RvConfigHolder>();
+    Config<AdServiceSettings>("config/ads");
+    Config<Sdk::LocalAdSdkSettings>("config/ad_sdk");
+    Singleton<Sdk::LocalAdSdk>().As<Sdk::IAdSdk>();
+    Singleton<MaxDirectAdProvider>();
+    Singleton<InterstitialAds>();
+    Singleton<BannerAd>();
+    Singleton<NoAdsOffer>();
+    Singleton<AdRevenueJournal>();
+    Singleton<AdInProgressMarker>();
+    Singleton<FreeResourcesService>();
+    Singleton<RvRewardRestoreService>();
+    Service<AdService>().As<IAdService>();
+    Service<AdPersonalizationService>();
+    Service<BannerSafeAreaController>();
+    Singleton<TamagochiExitInterstitial>();
     Singleton<FsAttemptGate>();
 
     // Consent and attribution

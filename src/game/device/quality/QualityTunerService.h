@@ -24,7 +24,6 @@ public:
     Task<> PostInitialize(CancellationToken ct) override;
 
     // Frames under an advert, and just after one, say nothing about the game.
-    // TODO(ads): call these when an interstitial or a rewarded video is displayed, and is hidden or fails to display.
     void OnFullscreenAdDisplayed();
     void MarkFullscreenAdClosed();
 

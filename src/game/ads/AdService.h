@@ -1,0 +1,91 @@
+#pragma once
+
+#include "game/ads/IAdService.h"
+#include "game/ads/RvRestoreInfo.h"
+#include "game/ads/revenue/AdRevenueJournal.h"
+#include "game/boot/IService.h"
+#include "game/ui/popups/PopupHandle.h"
+#include "sdk/ads/IAdSdk.h"
+
+namespace Vostrelin {
+
+class AcceptTermsConsentAgent;
+class AdInProgressMarker;
+class AdPersonalizationService;
+class AdRemoteConfigHolder;
+class AnalyticsService;
+class BannerAd;
+class CurrencyService;
+class InterstitialAds;
+class MaxDirectAdProvider;
+class NoAdsOffer;
+class PreloaderService;
+class QualityTunerService;
+struct AdServiceSettings;
+
+/// The game's one door to advertising. It starts the SDK and runs rewarded videos; interstitials, the banner and
+/// the no-ads offer each have a class of their own behind it.
+class AdService final : public IAdService, public IService {
+public:
+    AdService(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConfigHolder& config,
+              MaxDirectAdProvider& provider, InterstitialAds& interstitials, BannerAd& banner, NoAdsOffer& noAdsOffer,
+              AdRevenueJournal& journal, AdInProgressMarker& marker, AnalyticsService& analytics,
+              CurrencyService& currency, PreloaderService& preloader, Container& services);
+
+    /// Waits for the terms to be accepted before it starts the SDK.
+    Task<> Initialize(CancellationToken ct) override;
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    bool IsFullyInitialized() const { return _fullyInitialized; }
+    Sdk::ConsentGeography ConsentGeography() const { return _geography; }
+    bool IsGdprUser() const { return _geography == Sdk::ConsentGeography::Gdpr; }
+
+    bool IsRVAvailable() const override;
+    Task<bool> ShowRvAsync(RVPlacement placement) override { return ShowRvAsync(placement, std::nullopt); }
+    /// With `restore`, a reward that was earned is granted at the next launch if this one dies first.
+    Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore);
+    uint64_t SkipitBalance() const override;
+
+    bool IsInterstitialEnabled() const override;
+    bool HasEverShownInterstitial() const override;
+    bool IsInterstitialAvailable() const override;
+    void ShowInterstitial() override;
+    Task<bool> ShowInterstitialAsync(std::string placement) override;
+    void ReportInterstitialNotReady(const std::string& placement) override;
+
+    std::optional<PopupHandle> TryShowPendingNoAdsPopup();
+    void MarkNoAdsPopupShown();
+
+    /// Whether the reward was earned, and where.
+    Event<bool, RVPlacement> RVShown;
+    /// For developers.
+    bool ForceRvUnavailable = false;
+
+private:
+    void InitializeMediationSdk();
+    std::vector<std::string> CollectAdUnitIds() const;
+    void OnMediationSdkInitialized(const Sdk::AdSdkConfiguration& configuration);
+    void LogMediatedNetworks() const;
+    void OnAdRevenuePaid(const AdRevenueJournal::Entry& entry);
+    void OnPreloaderSequenceFinished();
+
+    Sdk::IAdSdk& _sdk;
+    AdServiceSettings& _settings;
+    AdRemoteConfigHolder& _config;
+    MaxDirectAdProvider& _provider;
+    InterstitialAds& _interstitials;
+    BannerAd& _banner;
+    NoAdsOffer& _noAdsOffer;
+    AdRevenueJournal& _journal;
+    AdInProgressMarker& _marker;
+    AnalyticsService& _analytics;
+    CurrencyService& _currency;
+    PreloaderService& _preloader;
+    Lazy<AcceptTermsConsentAgent> _terms;
+    Lazy<AdPersonalizationService> _personalization;
+    Lazy<QualityTunerService> _qualityTuner;
+    Sdk::ConsentGeography _geography = Sdk::ConsentGeography::Unknown;
+    bool _fullyInitialized = false;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,46 @@
+#include "game/ads/CoffeeBreakPopupController.h"
+
+#include "game/ads/AdRemoteConfigHolder.h"
+#include "game/ads/CoffeeBreakPopupView.h"
+#include "game/ads/IAdService.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/economy/EconomyService.h"
+#include "game/economy/display/CurrencyDisplayService.h"
+#include "game/economy/rewards/RewardService.h"
+#include "game/economy/rewards/Rewards.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(CoffeeBreakPopupController);
+
+namespace {
+constexpr char Source[] = "coffee_break";
+}
+
+Task<> CoffeeBreakPopupController::OnShow(CancellationToken) {
+    _reward = _config->GetRemoteConfig().CoffeeBreakReward;
+    if (const auto* coins = _reward ? _reward->As<CurrencyReward>() : nullptr; coins && coins->Currency == Currency::Coins)
+        _reward = MakeReward(Currency::Coins, RoundHalfEven(coins->Amount * _economy->CurrentIncomeMultiplier()));
+    GetView<CoffeeBreakPopupView>().Setup(_reward);
+    _analytics->TrySendEvent("coffee_break_shown");
+    return {};
+}
+
+Task<> CoffeeBreakPopupController::OnPostShow(CancellationToken ct) {
+    if (const float delay = _config->GetRemoteConfig().CoffeeBreakInterstitialDelaySec; delay > 0) co_await Delay(delay, ct);
+    co_await _ads->ShowInterstitialAsync(AdPlacement::InterstitialPlacementCoffeeBreak);
+    if (_reward) {
+        co_await AcquireEffectiveReward(ct);
+        _analytics->TrySendEvent("coffee_break_claimed_reward");
+    }
+    Close();
+}
+
+Task<> CoffeeBreakPopupController::AcquireEffectiveReward(CancellationToken ct) {
+    const auto* currency = _reward->As<CurrencyReward>();
+    if (!currency) return _rewards->AcquireReward(_reward, ct, Source);
+    const VisualizationPayload flight{.SpawnWorldPosition = GetView<CoffeeBreakPopupView>().RewardSpawnPoint(), .ParticleLifetime = 1};
+    return _currencyDisplay->AddCurrencyVisualized(currency->Currency, currency->Amount, flight, Source);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,64 @@
+#include "game/ads/NoAdsOffer.h"
+
+#include "game/ads/AdRemoteConfigHolder.h"
+#include "game/ads/interstitials/InterstitialAds.h"
+#include "game/config/RemoteConfigLoader.h"
+#include "game/device/user/UserService.h"
+#include "game/levels/LevelController.h"
+#include "game/shop/NoAdsPopupController.h"
+#include "game/states/GameEvents.h"
+#include "game/states/LobbyState.h"
+#include "game/ui/fragments/FragmentService.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+NoAdsOffer::NoAdsOffer(AdRemoteConfigHolder& config, InterstitialAds& interstitials, UserService& user, GameEvents& events, Container& services)
+    : _config(config), _interstitials(interstitials), _user(user), _events(events), _popups(services),
+      _fragments(services), _levels(services), _stateContext(services) {}
+
+void NoAdsOffer::Start() {
+    _interstitials.Closed.Subscribe(this, &NoAdsOffer::OnInterstitialClosed);
+    RemoteConfigLoader::ConfigsFetched().Subscribe(this, &NoAdsOffer::RefreshNoAdsFragment);
+    // An owner who could open the offer again would collect its bonuses twice.
+    _events.OnNoAdsPurchased.Subscribe(this, [this] {
+        _pending = false;
+        RefreshNoAdsFragment();
+    });
+    RefreshNoAdsFragment();
+}
+
+bool NoAdsOffer::IsOffered() const { return _config.IsNoAdsPopupEnabled() && !_user.Data().NoAdsPurchased; }
+
+void NoAdsOffer::OnInterstitialClosed() {
+    if (!IsOffered()) return;
+    const AdRemoteConfig& settings = _config.GetRemoteConfig();
+    const bool firstTime = !_popupShown.Value() && _interstitials.Pacing().ShownCount() >= settings.NoAdsPopupAfterInterstitialsCount;
+    const auto newlyPassed = [this](int flights) { return _lastForcedFlights.Value() < flights && flights <= _levels->TotalFlights(); };
+    if (firstTime || std::ranges::any_of(settings.NoAdsPopupShowAfterFlights, newlyPassed)) Request();
+}
+
+void NoAdsOffer::Request() {
+    if (_user.Data().NoAdsPurchased) return;
+    _pending = true;
+    TryShowPending();
+}
+
+std::optional<PopupHandle> NoAdsOffer::TryShowPending() {
+    if (!_pending || _stateContext->CurrentStateType() != Type::Of<LobbyState>()) return std::nullopt;
+    _pending = false;
+    return _popups->ShowScheduled<NoAdsPopupController>(PopupShowData().AddAllowedState<LobbyState>());
+}
+
+void NoAdsOffer::MarkShown() {
+    _popupShown.SetValue(true);
+    _lastForcedFlights.SetValue(_levels->TotalFlights());
+    RefreshNoAdsFragment();
+}
+
+void NoAdsOffer::RefreshNoAdsFragment() {
+    if (IsOffered() && _popupShown.Value()) _fragments->RegisterFragment(FragmentId::NoAds);
+    else _fragments->UnregisterFragment(FragmentId::NoAds);
+}
+
+} // namespace Vostrelin

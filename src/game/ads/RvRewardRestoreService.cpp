@@ -1,0 +1,93 @@
+#include "game/ads/RvRewardRestoreService.h"
+
+#include "engine/core/DateTime.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/economy/rewards/Rewards.h"
+#include "game/economy/rewards/popup/RewardsPopupController.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/pet/TamagochiController.h"
+#include "game/shop/FreeResourcesService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+namespace {
+
+constexpr double IdleWaitSeconds = 5;
+constexpr char MainLine[] = "Reward restored!";
+constexpr char RewardLine[] = "The game closed during the ad. Here is the reward you earned.";
+constexpr char SkipSleepLine[] = "The game closed during the ad. The sleep has been skipped.";
+constexpr char UpgradeLine[] = "The game closed during the ad. The card has been upgraded.";
+
+std::string DescribeRewards(const RewardList& rewards) {
+    std::string text;
+    for (const RewardPtr& reward : rewards) {
+        if (!text.empty()) text += '|';
+        if (const auto* currency = reward->As<CurrencyReward>())
+            text += fmt::format("{}:{:.0f}", EnumName(currency->Currency), RoundHalfEven(currency->Amount));
+        else
+            text += EnumName(reward->Sku()) + (reward->Sku() == SkuId::SwagBox ? ":1" : "Reward:1");
+    }
+    return text;
+}
+
+int64_t SecondsBetween(int64_t fromMs, int64_t toMs) { return fromMs < 1 || toMs < 1 ? -1 : (toMs - fromMs) / 1000; }
+
+} // namespace
+
+RvRewardRestoreService::RvRewardRestoreService(AdInProgressMarker& marker, FreeResourcesService& freeResources, SwagBoxService& swag,
+    TamagochiController& pet, UpgradeController& upgrades, PopupService& popups, AnalyticsService& analytics)
+    : _marker(marker), _freeResources(freeResources), _swag(swag), _pet(pet), _upgrades(upgrades), _popups(popups), _analytics(analytics) {}
+
+Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
+    if (!_marker.HasRestorable()) co_return;
+    if (!co_await WaitUntilOrTimeout([this] { return !_popups.IsBusy(); }, IdleWaitSeconds)) co_return;
+    const std::optional<AdInProgressMarker::Record> record = _marker.TakeRestorable();
+    if (!record) co_return;
+    const RvRestoreInfo& info = record->Restore;
+    Log::Info("[RvRewardRestore] Restoring the {} reward: {} '{}' x{}.", record->Placement, info.Kind, info.Key, info.Amount);
+    const std::optional<Restored> restored = Restore(info);
+    SendRestored(*record, restored);
+    if (!restored) co_return;
+    const auto popup = _popups.PrepareModal<RewardsPopupController>();
+    popup.controller->Setup({.rewards = restored->rewards, .source = CurrencySource::RvRestored, .mainLine = MainLine, .additionalLine = restored->line});
+    co_await _popups.OpenPreparedModal(popup.controller);
+    co_await popup.handle.Closed();
+}
+
+std::optional<RvRewardRestoreService::Restored> RvRewardRestoreService::Restore(const RvRestoreInfo& info) {
+    RewardList rewards;
+    if (info.Kind == RvRestoreInfo::KindFreeResource) {
+        rewards = _freeResources.TakeRestoredRvPurchase(info.Key);
+    } else if (info.Kind == RvRestoreInfo::KindSwagBox) {
+        _freeResources.TakeRestoredRvPurchase(info.Key);
+        const auto box = std::make_shared<SwagBoxReward>();
+        box->BoxType = static_cast<SwagBoxType>(info.Amount);
+        box->Origin = SwagBoxOrigin{"shop", "", CurrencySource::RvRestored};
+        if (_swag.CanOpenBox()) rewards = {box};
+    } else if (info.Kind == RvRestoreInfo::KindNitro) {
+        rewards = {MakeReward(Currency::Nitro, std::max(1, info.Amount))};
+    } else if (info.Kind == RvRestoreInfo::KindSkipSleep) {
+        if (!_pet.IsGrowing()) return std::nullopt;
+        _pet.SkipGrow();
+        return Restored{{}, "TamagochiSkipSleep:1", SkipSleepLine};
+    } else if (info.Kind == RvRestoreInfo::KindUpgradeRv) {
+        const auto category = ParseEnum<UpgradeCategory>(info.Key);
+        const UpgradeTrackConfig* track = category && EnumName(*category) == info.Key ? _upgrades.GetTrackByCategory(*category) : nullptr;
+        if (track && _upgrades.ApplyRvUpgrade(*track)) return Restored{{}, "UpgradeRv" + info.Key + ":1", UpgradeLine};
+    } else {
+        Log::Warning("[RvRewardRestore] Unknown reward kind '{}'.", info.Kind);
+    }
+    if (rewards.empty()) return std::nullopt;
+    return Restored{rewards, DescribeRewards(rewards), RewardLine};
+}
+
+void RvRewardRestoreService::SendRestored(const AdInProgressMarker::Record& record, const std::optional<Restored>& restored) {
+    _analytics.TrySendEvent("rv_reward_restored", {{"placement", record.Placement}, {"reward", record.Restore.Kind}, {"rewardKey", record.Restore.Key},
+        {"rewardItems", restored ? restored->items : ""}, {"amount", int64_t{record.Restore.Amount}}, {"granted", restored.has_value()},
+        {"secondsSinceShow", SecondsBetween(record.StartedUtcMs, DateTime::UtcNow().ToUnixMilliseconds())},
+        {"secondsShowToReward", SecondsBetween(record.StartedUtcMs, record.RewardedUtcMs)}, {"shownInVersion", record.AppVersion}});
+}
+
+} // namespace Vostrelin

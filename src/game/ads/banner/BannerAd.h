@@ -1,0 +1,60 @@
+#pragma once
+
+#include "game/common/Game.h"
+#include "sdk/ads/IAdSdk.h"
+
+namespace Vostrelin {
+
+class AdRemoteConfigHolder;
+class AnalyticsService;
+class GameEvents;
+class LevelController;
+class UserService;
+
+/// The banner. Its gate opens, for the rest of the run, once the city's rule is met; it then shows as soon as it has
+/// loaded and the loading screen has gone.
+class BannerAd {
+public:
+    BannerAd(Sdk::IAdSdk& sdk, AdRemoteConfigHolder& config, AnalyticsService& analytics, UserService& user,
+             GameEvents& events, Lazy<LevelController> levels);
+
+    void StartSession();
+    void StartGate();
+    void OnSdkInitialized();
+    void OnPreloaderFinished();
+
+    bool IsBannerVisible() const { return _visible; }
+    float GetBannerHeightPx() const;
+    /// The height and a margin.
+    float GetBannerInsetPx() const;
+    void HideBanner();
+
+    Event<bool> OnBannerVisibilityChanged;
+
+private:
+    bool IsWanted() const;
+    int CityNumber() const;
+    Task<> WatchGateAsync();
+    void UpdateGate();
+    void Create();
+    void OnLoaded(const Sdk::AdInfo& ad);
+    void TryShow();
+    void SendShown();
+
+    Sdk::IAdSdk& _sdk;
+    AdRemoteConfigHolder& _config;
+    AnalyticsService& _analytics;
+    UserService& _user;
+    GameEvents& _events;
+    Lazy<LevelController> _levels;
+    std::optional<Sdk::AdInfo> _loadedAd;
+    double _sessionStartTime = 0;
+    int _flightsInSession = 0;
+    bool _gateOpen = false;
+    bool _created = false;
+    bool _preloaderFinished = false;
+    bool _visible = false;
+    bool _shownEventSent = false;
+};
+
+} // namespace Vostrelin

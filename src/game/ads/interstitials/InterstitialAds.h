@@ -1,0 +1,61 @@
+#pragma once
+
+#include "game/ads/interstitials/InterstitialPacing.h"
+#include "sdk/ads/IAdSdk.h"
+
+namespace Vostrelin {
+
+class AdInProgressMarker;
+class AnalyticsService;
+class UserService;
+struct AdServiceSettings;
+
+/// Keeps one interstitial loaded, and shows it when the pacing allows. Features go through `IAdService`.
+class InterstitialAds {
+public:
+    InterstitialAds(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConfigHolder& config,
+                    AdInProgressMarker& marker, AnalyticsService& analytics, UserService& user);
+
+    void StartSession();
+    void OnSdkInitialized();
+
+    const InterstitialPacing& Pacing() const { return _pacing; }
+    bool IsEnabled() const;
+    bool IsAvailable() const { return IsWanted() && IsOffCooldown() && _ads.IsReady(_adUnitId); }
+    /// Ends when the ad is displayed, fails, or has not answered for some time in focus.
+    Task<bool> ShowAsync(std::string placement);
+    void ReportNotReady(const std::string& placement);
+
+    // For developers
+    void ShowUnpaced();
+    void SetForceAlways(bool force);
+    bool ForceUnavailable = false;
+
+    Event<> Closed;
+
+private:
+    bool IsWanted() const;
+    bool IsOffCooldown() const { return _forceAlways || _pacing.IsOffCooldown(); }
+    void Load();
+    void ShowNow(const std::string& placement);
+    void OnLoadFailed(const Sdk::AdError& error);
+    Task<> RetryAsync();
+    void OnDisplayFailed(const Sdk::AdError& error);
+    void OnHidden(const Sdk::AdInfo& ad);
+
+    Sdk::IAdSdk& _sdk;
+    Sdk::IFullScreenAds& _ads;
+    AdServiceSettings& _settings;
+    AdRemoteConfigHolder& _config;
+    AdInProgressMarker& _marker;
+    AnalyticsService& _analytics;
+    UserService& _user;
+    InterstitialPacing _pacing;
+    std::string _adUnitId;
+    int _retryAttempt = 0;
+    bool _retryScheduled = false;
+    bool _forceAlways = false;
+    double _lastNotReadyEventTime = -Infinity;
+};
+
+} // namespace Vostrelin

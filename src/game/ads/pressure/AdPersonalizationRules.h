@@ -1,0 +1,73 @@
+#pragma once
+
+#include "game/ads/pressure/AdPressure.h"
+
+namespace Vostrelin {
+
+/// How the player has taken ads so far. Times are Unix seconds.
+struct AdPersonalizationData {
+    std::vector<int> FsOutcomes; ///< oldest first: 1 quit, 0 stayed
+    int StayStreak = 0;
+    bool PendingFsOutcome = false;
+    int64_t PendingFsClosedUtc = 0;
+    int QuitPenaltySessionsLeft = 0;
+    bool QuitPenaltyThisSession = false;
+    std::vector<int64_t> RvTimesUtc;
+    int SessionsWithoutRv = 0;
+    int SessionFlights = 0;
+    int SessionRv = 0;
+    std::string FsDay; ///< the local date that `FsToday` counts
+    int FsToday = 0;
+    int64_t LastPurchaseUtc = 0;
+    bool NoAdsOfferRequested = false;
+    std::vector<double> FirstImpressionsEcpm;
+    std::string CpmTier; ///< "low", "mid", "high", or empty until known
+
+    void Describe(Fields& f);
+};
+
+struct AdPressureDecision {
+    std::string Arm = "none";
+    std::string Mode = "none";
+    int Bucket = -1;
+    int Level = -1; ///< negative: no pressure
+    int StartLevel = -1;
+    bool RulesActive = false;
+    bool RvTaker = false;
+    bool Explore = false;
+    std::vector<std::string> Reasons;
+
+    std::string ReasonsText() const;
+};
+
+/// The arithmetic of ad pressure, over a record and the settings alone.
+namespace AdPersonalizationRules {
+
+using Record = AdPersonalizationData;
+using Config = AdPersonalizationRemoteConfig;
+using Rules = AdPersonalizationRulesConfig;
+
+/// From 0 to 99, the same for as long as both ids are.
+int Bucket(const std::string& userId, const std::string& testId);
+const AdPersonalizationArm* PickArm(const Config& config, int bucket);
+
+/// True when a quit penalty begins with this session.
+bool StartSession(Record& record, const Rules& rules, int64_t now);
+void OnFsClosed(Record& record, const Rules& rules, int64_t now, const std::string& today);
+void OnFlight(Record& record, const Rules& rules, int64_t now);
+void OnRvClosed(Record& record, const Rules& rules, int64_t now);
+void OnImpressionRevenue(Record& record, const Config& config, double revenue);
+
+int CountQuits(const Record& record);
+int RvInWindow(const Record& record, const Rules& rules, int64_t now);
+int FsToday(const Record& record, const std::string& today);
+int TierSegmentValue(const std::string& tier);
+bool PaidWithin(const Record& record, int64_t seconds, int64_t now);
+
+AdPressureDecision Evaluate(const Config& config, const Record& record, const AdPersonalizationArm* arm, int bucket,
+                            int64_t now, double exploreRoll, int randomLevel);
+std::optional<AdPressure> BuildPressure(const Config& config, const AdPressureDecision& decision);
+
+} // namespace AdPersonalizationRules
+
+} // namespace Vostrelin

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "game/ads/pressure/AdPersonalizationRules.h"
+#include "game/boot/AbstractService.h"
+
+namespace Sdk {
+class IAdSdk;
+}
+
+namespace Vostrelin {
+
+class AdRemoteConfigHolder;
+class AdRevenueJournal;
+class AnalyticsService;
+class GameEvents;
+class UserService;
+
+/// Decides once in each launch how hard this player is pressed with interstitials, and keeps the history for it.
+class AdPersonalizationService final : public AbstractService<AdPersonalizationData>, public IAdPressureLive {
+public:
+    AdPersonalizationService(AdRemoteConfigHolder& adSettings, AnalyticsService& analytics, AdRevenueJournal& journal,
+                             GameEvents& events, UserService& user, Sdk::IAdSdk& sdk);
+
+    Task<> Initialize(CancellationToken ct) override;
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    const AdPressureDecision& Decision() const { return _decision; }
+    const std::optional<AdPressure>& Pressure() const { return _pressure; }
+    std::optional<std::string> FsHeldReason() const override;
+    float CooldownMultiplier() const override;
+    /// Tells the SDK the player's revenue tier.
+    void ApplyAudienceSegment();
+    // TODO(shop): call this when a real-money purchase completes.
+    void OnPurchase();
+
+    /// At most once for a player.
+    Event<> NoAdsOfferRequested;
+
+private:
+    void EnsureSessionStarted();
+    void Decide();
+    void SendSessionAnalytics();
+    void TryRequestNoAdsOffer();
+    bool AppliesRules() const { return _pressure && _decision.RulesActive; }
+
+    AdRemoteConfigHolder& _adSettings;
+    AnalyticsService& _analytics;
+    AdRevenueJournal& _journal;
+    GameEvents& _events;
+    UserService& _user;
+    Sdk::IAdSdk& _sdk;
+    AdPersonalizationRemoteConfig _config;
+    AdPressureDecision _decision;
+    std::optional<AdPressure> _pressure;
+    bool _sessionStarted = false;
+    bool _penaltyStarted = false;
+};
+
+} // namespace Vostrelin

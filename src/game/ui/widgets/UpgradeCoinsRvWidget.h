@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/core/DateTime.h"
+#include "game/common/Game.h"
+
+namespace Engine {
+class Image;
+class Text;
+}
+
+namespace Vostrelin {
+
+class RvButton;
+class TimeService;
+
+/// The lobby's short-lived offer of coins for a video. It leaves by itself when its bar has drained.
+class UpgradeCoinsRvWidget : public Component {
+public:
+    void Show(double rewardAmount, float remainingLiveTimeSec, float totalLiveTimeSec);
+    /// Time spent paused does not count.
+    void SetPaused(bool paused);
+    void PlayDisappear();
+    void Hide();
+    Ref<Node> CoinIconTransform() const { return _coinIcon; }
+
+    Event<bool> OnRvFinished;
+
+    void Describe(Fields& f) override;
+
+private:
+    void Update() override;
+    void KillAnimations();
+    float SecondsLeft() const;
+    void DrawRemaining(float seconds);
+
+    Ref<RvButton> _rvButton;
+    Ref<Image> _progressBar;
+    Ref<Node> _coinIcon;
+    Ref<Node> _scaleRoot;
+    Ref<Node> _disabledCoinIcon;
+    Ref<Node> _progressBarBg;
+    Ref<Text> _rewardText;
+
+    Injected<TimeService> _timeService{*this};
+    DateTime _progressExpirationUtc;
+    float _totalLiveTimeSec = 0;
+    std::optional<float> _pausedRemainingSec;
+    bool _isDraining = false;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,45 @@
+#include "sdk/ads/LocalAdSdk.h"
+
+#include "engine/async/Waits.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
+
+namespace Sdk {
+
+using namespace Engine;
+
+namespace {
+constexpr char ConsentKey[] = "AdSdk_HasUserConsent";
+}
+
+void LocalAdSdkSettings::Describe(Fields& f) {
+    f("geography", geography);
+    f("countryCode", countryCode);
+    f("consent", consent);
+}
+
+void LocalAdSdk::Initialize(std::vector<std::string> adUnitIds) {
+    if (failsToInitialize) throw std::runtime_error("the ad service could not start");
+    _adUnitIds = std::move(adUnitIds);
+    InitializeAsync().Forget();
+}
+
+Task<> LocalAdSdk::InitializeAsync() {
+    co_await NextFrame();
+    _initialized = true;
+    Initialized.Raise(Configuration());
+}
+
+AdSdkConfiguration LocalAdSdk::Configuration() const {
+    return {_initialized ? _settings.geography : ConsentGeography::Unknown, _settings.countryCode, _initialized, true};
+}
+
+std::vector<MediatedNetwork> LocalAdSdk::Networks() const {
+    return {{HouseNetwork, Application::Version(), _initialized}};
+}
+
+bool LocalAdSdk::IsUserConsentSet() const { return _settings.consent || Preferences::HasKey(ConsentKey); }
+bool LocalAdSdk::HasUserConsent() const { return Preferences::GetInt(ConsentKey, _settings.consent == true) != 0; }
+void LocalAdSdk::SetHasUserConsent(bool consent) { Preferences::SetInt(ConsentKey, consent); }
+
+} // namespace Sdk

@@ -1,0 +1,67 @@
+#include "game/ads/RvCardsRewardCalculator.h"
+#include "game/ads/pressure/AdPersonalizationRules.h"
+#include "game/ads/rv/RewardFormulaEvaluator.h"
+#include "game/ads/rv/RvMinigameBonus.h"
+
+#include <gtest/gtest.h>
+
+namespace Vostrelin {
+
+TEST(AdRules, FormulasFollowPrecedenceAndRefuseMistakes) {
+    const RewardFormulaEvaluator::Variables variables{{"a", 6}, {"b", 2}};
+    const std::map<std::string, double> good{{"-a*2", -12}, {"a--b", 8}, {" 2 * (3+4) ", 14}, {"a/b/3", 1}, {"a-b-.5", 3.5}, {"1/(a/0)", 0}};
+    for (const auto& [formula, value] : good) EXPECT_EQ(RewardFormulaEvaluator::TryEvaluate(formula, variables), value) << formula;
+    for (const char* formula : {"", "2a", "()", "a+", "(a", "a)", "1.2.3", ".", "A", "a/0", "1e5", "0*x"})
+        EXPECT_FALSE(RewardFormulaEvaluator::TryEvaluate(formula, variables)) << formula;
+}
+
+TEST(AdRules, CardRewardsLookPastWhatThePlayerCanAlreadyBuy) {
+    const auto reward = [](const char* formula, double balance) {
+        return RvCardsRewardCalculator::TryCalculate(formula, "7.9", [](int level) { return 30.0 * (level + 1); }, {0, 1, 2}, balance);
+    };
+    EXPECT_EQ(reward("(a+b+c)/3*2", 0), 120);
+    EXPECT_EQ(reward("a+b+c", 100), 60 + 90 + 90);
+    EXPECT_EQ(reward("a/0", 0), 7);
+    EXPECT_FALSE(reward("a-a0", 0)) << "zero is an answer, so there is no fallback";
+}
+
+TEST(AdRules, TheBarMirrorsItsZonesAndBoostsAfterMisses) {
+    LevelFinishRvConfig config;
+    config.MultiplierZones = {{25, 1.5f}, {10, 3}};
+    const MultiplierBarModel bar(config.MultiplierZones);
+    for (const auto& [position, value] : std::map<float, float>{{-1, 1.5f}, {25.0f / 60, 1.5f}, {0.42f, 3}, {0.59f, 1.5f}, {2, 1.5f}})
+        EXPECT_EQ(bar.Resolve(position), value) << position;
+    EXPECT_EQ(MultiplierBarModel().Resolve(0.5f), 1);
+
+    config.BonusMultiplierAfterMisses = 2;
+    config.BonusMultiplierValues = {1.2f};
+    EXPECT_FALSE(RvMinigameBonus::IsBonusRound(config, 2, 0)) << "no value is bigger";
+    config.BonusMultiplierValues = {1.2f, 6};
+    config.AppropriateBoostDiceValues = {1};
+    EXPECT_TRUE(RvMinigameBonus::IsBonusRound(config, 2, RvMinigameBonus::NoDice));
+    EXPECT_FALSE(RvMinigameBonus::IsBonusRound(config, 1, 1));
+    EXPECT_FALSE(RvMinigameBonus::IsBonusRound(config, 2, 6));
+    EXPECT_EQ(RvMinigameBonus::BoostFactor(config.MultiplierZones, RvMinigameBonus::BuildBonusZones(config)), 2);
+}
+
+TEST(AdRules, QuittingAfterInterstitialsLowersThePressureForThreeLaunches) {
+    using namespace AdPersonalizationRules;
+    const Config config;
+    Record record;
+    int64_t now = 1'000'000;
+    const auto launch = [&] {
+        StartSession(record, config.Rules, now += 31 * 60);
+        return Evaluate(config, record, PickArm(config, 75), 75, now, 1, 4);
+    };
+    OnFsClosed(record, config.Rules, now, "today");
+    EXPECT_EQ(launch().Level, 2);
+    OnFsClosed(record, config.Rules, now, "today");
+    record.LastPurchaseUtc = now;
+    EXPECT_EQ(launch().ReasonsText(), "fs_quit|payer");
+    record.LastPurchaseUtc = 0;
+    EXPECT_EQ(BuildPressure(config, launch())->Overrides.DailyFsCap, 10);
+    EXPECT_EQ(launch().Level, 1);
+    EXPECT_EQ(launch().Level, 2);
+}
+
+} // namespace Vostrelin

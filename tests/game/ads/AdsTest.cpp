@@ -1,0 +1,123 @@
+#include "engine/ui/UiRect.h"
+#include "game/ads/AdService.h"
+#include "game/ads/CoffeeBreakPopupController.h"
+#include "game/ads/FsAttemptGate.h"
+#include "game/ads/RvRewardRestoreService.h"
+#include "game/device/user/UserService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/states/GameEvents.h"
+#include "game/ui/UILayerProvider.h"
+#include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/RvButton.h"
+#include "sdk/ads/LocalAdSdk.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+
+class AdsTest : public GameTest {
+protected:
+    void Start(const char* adSettings = "{}") {
+        options.remoteConfig["ad_settings"] = Json::parse(adSettings);
+        BootToLobby();
+        Game().Wait(1);
+    }
+
+    void AddVideoButton() {
+        const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+        const auto button = Get<Container>().Instantiate<RvButton>(Template("ui/ads/rv_button"), layer);
+        button->GetNode().SetName("TestVideo");
+        button->Setup(RVPlacement::Test, [this](bool rewarded) { outcomes.push_back(rewarded); }, RvRestoreInfo::Nitro(2));
+    }
+
+    double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
+
+    std::vector<bool> outcomes;
+};
+
+TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndASkipitSkipsIt) {
+    Start();
+    int impressions = 0;
+    Get<AdRevenueJournal>().RevenuePaid.Subscribe(this, [&] { ++impressions; });
+    AddVideoButton();
+    Game().Tap("TestVideo");
+    Game().WaitFor("CloseAd");
+    EXPECT_EQ(Time::Scale(), 0);
+    Game().Wait(7);
+    EXPECT_EQ(Time::Scale(), 1);
+
+    Game().Tap("TestVideo");
+    Game().WaitFor("CloseAd");
+    Game().Tap("CloseAd");
+    Game().Wait(3);
+
+    Get<CurrencyService>().Add(Currency::Skipits, 1);
+    Game().Tap("TestVideo");
+    Game().Wait(0.2);
+    EXPECT_EQ(outcomes, (std::vector{true, false, true}));
+    EXPECT_EQ(Balance(Currency::Skipits), 0);
+    EXPECT_EQ(impressions, 2);
+}
+
+TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
+    Start();
+    Sdk::HouseFullScreenAds& videos = Get<Sdk::LocalAdSdk>().Rewarded();
+    videos.fault = Sdk::AdFault::NoFill;
+    EXPECT_TRUE(Await(Get<AdService>().ShowRvAsync(RVPlacement::Test)));
+    Game().Wait(4);
+    EXPECT_FALSE(Await(Get<AdService>().ShowRvAsync(RVPlacement::Test)));
+    videos.fault = Sdk::AdFault::None;
+    Game().Wait(5);
+    EXPECT_TRUE(Get<AdService>().CanShowRv());
+}
+
+TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {
+    Start();
+    const double before = Balance(Currency::Nitro);
+    AddVideoButton();
+    Game().Tap("TestVideo");
+    Game().WaitFor("\"Reward earned!\"");
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitFor("\"TAP TO START\"");
+    Game().Wait(2);
+    Get<RvRewardRestoreService>().RestoreWhenIdleAsync().Forget();
+    Game().WaitFor("\"Reward restored!\"");
+    Game().Wait(3);
+    Game().Tap("ClaimButton");
+    Game().Wait(4);
+    EXPECT_EQ(Balance(Currency::Nitro), before + 2);
+    EXPECT_TRUE(Get<RvRewardRestoreService>().RestoreWhenIdleAsync().IsDone());
+}
+
+TEST_F(AdsTest, BreaksFollowTheirPacingAndPay) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "fs_first_ever_from_attempt": 2,
+              "fs_cooldown_attempt": 2, "interstitial_cooldown_seconds": 12})");
+    const auto flightEnds = [&] {
+        Get<FsAttemptGate>().RegisterAttempt();
+        return Get<FsAttemptGate>().TryPass(AdPlacement::InterstitialPlacementCoffeeBreak);
+    };
+    EXPECT_FALSE(flightEnds());
+    ASSERT_TRUE(flightEnds());
+    const double before = Balance(Currency::Coins);
+    const auto popup = Get<PopupService>().ShowModal<CoffeeBreakPopupController>();
+    Game().WaitFor("CloseAd");
+    EXPECT_EQ(Balance(Currency::Coins), before);
+    Await(popup.Closed());
+    EXPECT_EQ(Balance(Currency::Coins), before + 300);
+
+    EXPECT_FALSE(Get<AdService>().IsInterstitialAvailable());
+    Game().Wait(9);
+    EXPECT_FALSE(flightEnds());
+    EXPECT_TRUE(flightEnds());
+}
+
+TEST_F(AdsTest, TheInterfaceStaysAboveTheBannerUntilAdsAreRemoved) {
+    Start(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}, {"fromLevel": 2, "show_banner_after_sec_in_session": 900}]}})");
+    const UiRect& screens = UiRect::Of(*Get<UILayerProvider>().GetLayer(UILayerType::Screen));
+    EXPECT_NEAR(screens.OffsetMin().y, 3 * (50 + 8), 0.5);
+    Get<UserService>().Data().NoAdsPurchased = true;
+    Get<GameEvents>().RaiseNoAdsPurchased();
+    EXPECT_EQ(screens.OffsetMin().y, 0);
+}
+
+} // namespace Vostrelin
