@@ -32,8 +32,9 @@ void AdInProgressMarker::Initialize() {
         if (!text) return;
         std::filesystem::remove(Files::DataPath(FileName));
         _previous = FromJsonText<Record>(*text);
-        Log::Info("[AdInProgress] An earlier launch ended during the {} '{}' (rewarded={}, restore='{}').", _previous->Format,
-                  _previous->Placement, _previous->Rewarded ? "True" : "False", _previous->Restore.Kind);
+        Log::Info("[AdInProgress] An earlier launch ended during the {} '{}' (rewarded={}, restore='{}').",
+                  _previous->Format, _previous->Placement, _previous->Rewarded ? "True" : "False",
+                  _previous->Restore.Kind);
     } catch (const std::exception& error) {
         Log::Warning("[AdInProgress] Could not read the previous marker: {}", error.what());
     }
@@ -52,8 +53,13 @@ std::optional<AdInProgressMarker::Record> AdInProgressMarker::TakeRestorable() {
 
 void AdInProgressMarker::Begin(std::string format, std::string placement, std::optional<RvRestoreInfo> restore) {
     Initialize();
-    _current = Record{_launchId, getpid(), std::move(format), std::move(placement), DateTime::UtcNow().ToUnixMilliseconds(),
-                      Application::Version(), restore.value_or(RvRestoreInfo{})};
+    _current = Record{_launchId,
+                      getpid(),
+                      std::move(format),
+                      std::move(placement),
+                      DateTime::UtcNow().ToUnixMilliseconds(),
+                      Application::Version(),
+                      restore.value_or(RvRestoreInfo{})};
     Write();
 }
 

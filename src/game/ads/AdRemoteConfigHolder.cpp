@@ -1,6 +1,5 @@
 #include "game/ads/AdRemoteConfigHolder.h"
 
-
 namespace Vostrelin {
 
 void BannerFrequency::Describe(Fields& f) {
@@ -74,24 +73,45 @@ bool AdRemoteConfigHolder::NoAdsPlayOffline() const {
     return std::ranges::any_of(GetRemoteConfig().NoAdsRewards, &NoAdsRewardEntry::PlayOffline);
 }
 
-float AdRemoteConfigHolder::FsFirstDelaySeconds() const { return _pressure.Overrides.FsFirstDelaySeconds.value_or(GetRemoteConfig().FsFirstDelaySeconds); }
+float AdRemoteConfigHolder::FsFirstDelaySeconds() const {
+    return _pressure.Overrides.FsFirstDelaySeconds.value_or(GetRemoteConfig().FsFirstDelaySeconds);
+}
 
-int AdRemoteConfigHolder::FsRaceResultsMatchesBetween() const { return _pressure.Overrides.FsRaceResultsMatchesBetween.value_or(GetRemoteConfig().FsRaceResultsMatchesBetween); }
+int AdRemoteConfigHolder::FsRaceResultsMatchesBetween() const {
+    return _pressure.Overrides.FsRaceResultsMatchesBetween.value_or(GetRemoteConfig().FsRaceResultsMatchesBetween);
+}
 
-int AdRemoteConfigHolder::FsCooldownAttempt() const { return _pressure.Overrides.FsCooldownAttempt.value_or(GetRemoteConfig().FsCooldownAttempt); }
+int AdRemoteConfigHolder::FsCooldownAttempt() const {
+    return _pressure.Overrides.FsCooldownAttempt.value_or(GetRemoteConfig().FsCooldownAttempt);
+}
 
-int AdRemoteConfigHolder::FsFromAttemptInSession() const { return _pressure.Overrides.FsFromAttemptInSession.value_or(GetRemoteConfig().FsFromAttemptInSession); }
+int AdRemoteConfigHolder::FsFromAttemptInSession() const {
+    return _pressure.Overrides.FsFromAttemptInSession.value_or(GetRemoteConfig().FsFromAttemptInSession);
+}
 
-float AdRemoteConfigHolder::FsFirstEverDelaySeconds() const { return std::max(_pressure.Overrides.FsFirstEverDelaySeconds.value_or(GetRemoteConfig().FsFirstEverDelaySeconds), _pressure.MinFirstEverDelaySeconds); }
+float AdRemoteConfigHolder::FsFirstEverDelaySeconds() const {
+    return std::max(_pressure.Overrides.FsFirstEverDelaySeconds.value_or(GetRemoteConfig().FsFirstEverDelaySeconds),
+                    _pressure.MinFirstEverDelaySeconds);
+}
 
-float AdRemoteConfigHolder::FsCooldownAfterLastRvSec() const { return std::max(_pressure.Overrides.FsCooldownAfterLastRvSec.value_or(GetRemoteConfig().FsCooldownAfterLastRvSec), _pressure.MinFsCooldownAfterLastRvSec); }
+float AdRemoteConfigHolder::FsCooldownAfterLastRvSec() const {
+    return std::max(_pressure.Overrides.FsCooldownAfterLastRvSec.value_or(GetRemoteConfig().FsCooldownAfterLastRvSec),
+                    _pressure.MinFsCooldownAfterLastRvSec);
+}
 
-int AdRemoteConfigHolder::FsFirstEverFromAttempt() const { return std::max(_pressure.Overrides.FsFirstEverFromAttempt.value_or(GetRemoteConfig().FsFirstEverFromAttempt), _pressure.MinFirstEverFromAttempt); }
+int AdRemoteConfigHolder::FsFirstEverFromAttempt() const {
+    return std::max(_pressure.Overrides.FsFirstEverFromAttempt.value_or(GetRemoteConfig().FsFirstEverFromAttempt),
+                    _pressure.MinFirstEverFromAttempt);
+}
 
-bool AdRemoteConfigHolder::IsFsTamagochiExitEnabled() const { return _pressure.Overrides.FsTamagochiExitEnabled.value_or(GetRemoteConfig().FsTamagochiExitEnabled); }
+bool AdRemoteConfigHolder::IsFsTamagochiExitEnabled() const {
+    return _pressure.Overrides.FsTamagochiExitEnabled.value_or(GetRemoteConfig().FsTamagochiExitEnabled);
+}
 
 float AdRemoteConfigHolder::InterstitialCooldownSeconds() const {
-const float seconds = _pressure.Overrides.InterstitialCooldownSeconds.value_or(GetRemoteConfig().InterstitialCooldownSeconds);
-return _pressure.CooldownMultiplier() * std::max(seconds, _pressure.MinInterstitialCooldownSeconds); }
+    const float seconds =
+        _pressure.Overrides.InterstitialCooldownSeconds.value_or(GetRemoteConfig().InterstitialCooldownSeconds);
+    return _pressure.CooldownMultiplier() * std::max(seconds, _pressure.MinInterstitialCooldownSeconds);
+}
 
 } // namespace Vostrelin

@@ -13,7 +13,9 @@ struct BannerFrequency {
     float AfterSecInSession = 0;
     int AfterAttemptsInSession = 0;
 
-    bool Passes(float seconds, int flights) const { return seconds >= AfterSecInSession && flights >= AfterAttemptsInSession; }
+    bool Passes(float seconds, int flights) const {
+        return seconds >= AfterSecInSession && flights >= AfterAttemptsInSession;
+    }
     void Describe(Fields& f);
 };
 

@@ -1,7 +1,7 @@
 #include "game/ads/AdService.h"
 
-#include "engine/core/Runtime.h"
 #include "engine/core/Crypto.h"
+#include "engine/core/Runtime.h"
 #include "game/ads/AdEvents.h"
 #include "game/ads/AdInProgressMarker.h"
 #include "game/ads/AdRemoteConfigHolder.h"
@@ -31,12 +31,14 @@ std::string GetOrCreateUserId() {
 } // namespace
 
 AdService::AdService(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConfigHolder& config,
-              MaxDirectAdProvider& provider, InterstitialAds& interstitials, BannerAd& banner, NoAdsOffer& noAdsOffer,
-              AdRevenueJournal& journal, AdInProgressMarker& marker, AnalyticsService& analytics,
-              CurrencyService& currency, PreloaderService& preloader, Container& services)
-    : _sdk(sdk), _settings(settings), _config(config), _provider(provider), _interstitials(interstitials), _banner(banner),
-      _noAdsOffer(noAdsOffer), _journal(journal), _marker(marker), _analytics(analytics), _currency(currency),
-      _preloader(preloader), _terms(services), _personalization(services), _qualityTuner(services) {}
+                     MaxDirectAdProvider& provider, InterstitialAds& interstitials, BannerAd& banner,
+                     NoAdsOffer& noAdsOffer, AdRevenueJournal& journal, AdInProgressMarker& marker,
+                     AnalyticsService& analytics, CurrencyService& currency, PreloaderService& preloader,
+                     Container& services)
+    : _sdk(sdk), _settings(settings), _config(config), _provider(provider), _interstitials(interstitials),
+      _banner(banner), _noAdsOffer(noAdsOffer), _journal(journal), _marker(marker), _analytics(analytics),
+      _currency(currency), _preloader(preloader), _terms(services), _personalization(services),
+      _qualityTuner(services) {}
 
 Task<> AdService::Initialize(CancellationToken) {
     _interstitials.StartSession();
@@ -74,7 +76,8 @@ void AdService::InitializeMediationSdk() {
 }
 
 std::vector<std::string> AdService::CollectAdUnitIds() const {
-    std::vector ids{_settings.GetAdUnitId(AdType::Rewarded), _settings.GetAdUnitId(AdType::Interstitial), _config.BannerConfig().AndroidAdUnitId};
+    std::vector ids{_settings.GetAdUnitId(AdType::Rewarded), _settings.GetAdUnitId(AdType::Interstitial),
+                    _config.BannerConfig().AndroidAdUnitId};
     std::erase_if(ids, std::not_fn(AdServiceSettings::IsUsable));
     return ids;
 }
@@ -88,8 +91,11 @@ void AdService::OnMediationSdkInitialized(const Sdk::AdSdkConfiguration& configu
         _interstitials.OnSdkInitialized();
         _banner.OnSdkInitialized();
         LogMediatedNetworks();
-        _analytics.TrySendEvent("max_init_completed", {{"countryCode", configuration.countryCode}, {"isGdprUser", IsGdprUser()},
-            {"geography", _geography}, {"isSuccessInit", configuration.isSuccessfullyInitialized}, {"isTestMode", configuration.isTestMode}});
+        _analytics.TrySendEvent("max_init_completed", {{"countryCode", configuration.countryCode},
+                                                       {"isGdprUser", IsGdprUser()},
+                                                       {"geography", _geography},
+                                                       {"isSuccessInit", configuration.isSuccessfullyInitialized},
+                                                       {"isTestMode", configuration.isTestMode}});
     } catch (const std::exception& error) {
         SnoutlyLogger::LogError(error.what());
         _analytics.TrySendEvent("max_init_callback_failed", {{"message", error.what()}});
@@ -99,9 +105,11 @@ void AdService::OnMediationSdkInitialized(const Sdk::AdSdkConfiguration& configu
 void AdService::LogMediatedNetworks() const {
     const std::vector<Sdk::MediatedNetwork> networks = _sdk.Networks();
     if (networks.empty()) return SnoutlyLogger::LogError("No mediated networks found. Ads will return NoFill.");
-    std::string text = fmt::format("Mediated networks ({}, {} initialized):", networks.size(), std::ranges::count_if(networks, &Sdk::MediatedNetwork::initialized));
+    std::string text = fmt::format("Mediated networks ({}, {} initialized):", networks.size(),
+                                   std::ranges::count_if(networks, &Sdk::MediatedNetwork::initialized));
     for (const Sdk::MediatedNetwork& network : networks)
-        text += fmt::format("\n  • {} (adapter={}, status={})", network.name, network.adapterVersion, network.initialized ? "InitializedSuccess" : "NotInitialized");
+        text += fmt::format("\n  • {} (adapter={}, status={})", network.name, network.adapterVersion,
+                            network.initialized ? "InitializedSuccess" : "NotInitialized");
     SnoutlyLogger::Log(text);
 }
 
@@ -119,9 +127,13 @@ void AdService::OnAdRevenuePaid(const AdRevenueJournal::Entry& entry) {
     _analytics.TrySendEvent(EventByFormat.at(static_cast<size_t>(entry.Format)), std::move(params));
 }
 
-bool AdService::IsRVAvailable() const { return !ForceRvUnavailable && _provider.IsRVAvailable(); }
+bool AdService::IsRVAvailable() const {
+    return !ForceRvUnavailable && _provider.IsRVAvailable();
+}
 
-uint64_t AdService::SkipitBalance() const { return static_cast<uint64_t>(std::max(0.0, _currency.GetBalance(Currency::Skipits))); }
+uint64_t AdService::SkipitBalance() const {
+    return static_cast<uint64_t>(std::max(0.0, _currency.GetBalance(Currency::Skipits)));
+}
 
 Task<bool> AdService::ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore) {
     if (HasSkipits() && _currency.TrySpend(Currency::Skipits, 1, "rv_skipit")) {
@@ -142,13 +154,29 @@ Task<bool> AdService::ShowRvAsync(RVPlacement placement, std::optional<RvRestore
     co_return rewarded;
 }
 
-bool AdService::IsInterstitialEnabled() const { return _interstitials.IsEnabled(); }
-bool AdService::HasEverShownInterstitial() const { return _interstitials.Pacing().HasEverShown(); }
-bool AdService::IsInterstitialAvailable() const { return _interstitials.IsAvailable(); }
-void AdService::ShowInterstitial() { _interstitials.ShowUnpaced(); }
-Task<bool> AdService::ShowInterstitialAsync(std::string placement) { return _interstitials.ShowAsync(std::move(placement)); }
-void AdService::ReportInterstitialNotReady(const std::string& placement) { _interstitials.ReportNotReady(placement); }
-std::optional<PopupHandle> AdService::TryShowPendingNoAdsPopup() { return _noAdsOffer.TryShowPending(); }
-void AdService::MarkNoAdsPopupShown() { _noAdsOffer.MarkShown(); }
+bool AdService::IsInterstitialEnabled() const {
+    return _interstitials.IsEnabled();
+}
+bool AdService::HasEverShownInterstitial() const {
+    return _interstitials.Pacing().HasEverShown();
+}
+bool AdService::IsInterstitialAvailable() const {
+    return _interstitials.IsAvailable();
+}
+void AdService::ShowInterstitial() {
+    _interstitials.ShowUnpaced();
+}
+Task<bool> AdService::ShowInterstitialAsync(std::string placement) {
+    return _interstitials.ShowAsync(std::move(placement));
+}
+void AdService::ReportInterstitialNotReady(const std::string& placement) {
+    _interstitials.ReportNotReady(placement);
+}
+std::optional<PopupHandle> AdService::TryShowPendingNoAdsPopup() {
+    return _noAdsOffer.TryShowPending();
+}
+void AdService::MarkNoAdsPopupShown() {
+    _noAdsOffer.MarkShown();
+}
 
 } // namespace Vostrelin

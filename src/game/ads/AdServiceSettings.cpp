@@ -1,6 +1,5 @@
 #include "game/ads/AdServiceSettings.h"
 
-
 namespace Vostrelin {
 
 void AdUnitEntry::Describe(Fields& f) {

@@ -19,7 +19,8 @@ constexpr char Source[] = "coffee_break";
 
 Task<> CoffeeBreakPopupController::OnShow(CancellationToken) {
     _reward = _config->GetRemoteConfig().CoffeeBreakReward;
-    if (const auto* coins = _reward ? _reward->As<CurrencyReward>() : nullptr; coins && coins->Currency == Currency::Coins)
+    if (const auto* coins = _reward ? _reward->As<CurrencyReward>() : nullptr;
+        coins && coins->Currency == Currency::Coins)
         _reward = MakeReward(Currency::Coins, RoundHalfEven(coins->Amount * _economy->CurrentIncomeMultiplier()));
     GetView<CoffeeBreakPopupView>().Setup(_reward);
     _analytics->TrySendEvent("coffee_break_shown");
@@ -27,7 +28,8 @@ Task<> CoffeeBreakPopupController::OnShow(CancellationToken) {
 }
 
 Task<> CoffeeBreakPopupController::OnPostShow(CancellationToken ct) {
-    if (const float delay = _config->GetRemoteConfig().CoffeeBreakInterstitialDelaySec; delay > 0) co_await Delay(delay, ct);
+    if (const float delay = _config->GetRemoteConfig().CoffeeBreakInterstitialDelaySec; delay > 0)
+        co_await Delay(delay, ct);
     co_await _ads->ShowInterstitialAsync(AdPlacement::InterstitialPlacementCoffeeBreak);
     if (_reward) {
         co_await AcquireEffectiveReward(ct);
@@ -39,7 +41,8 @@ Task<> CoffeeBreakPopupController::OnPostShow(CancellationToken ct) {
 Task<> CoffeeBreakPopupController::AcquireEffectiveReward(CancellationToken ct) {
     const auto* currency = _reward->As<CurrencyReward>();
     if (!currency) return _rewards->AcquireReward(_reward, ct, Source);
-    const VisualizationPayload flight{.SpawnWorldPosition = GetView<CoffeeBreakPopupView>().RewardSpawnPoint(), .ParticleLifetime = 1};
+    const VisualizationPayload flight{.SpawnWorldPosition = GetView<CoffeeBreakPopupView>().RewardSpawnPoint(),
+                                      .ParticleLifetime = 1};
     return _currencyDisplay->AddCurrencyVisualized(currency->Currency, currency->Amount, flight, Source);
 }
 

@@ -11,12 +11,16 @@ void FsAttemptGate::RegisterAttempt() {
         _attemptsBeforeFirstInterstitial.SetValue(_attemptsBeforeFirstInterstitial.Value() + 1);
 }
 
-bool FsAttemptGate::FirstEverAttemptsReached() const { return _attemptsBeforeFirstInterstitial.Value() >= _config.FsFirstEverFromAttempt(); }
+bool FsAttemptGate::FirstEverAttemptsReached() const {
+    return _attemptsBeforeFirstInterstitial.Value() >= _config.FsFirstEverFromAttempt();
+}
 
 bool FsAttemptGate::IsOpen() const {
     Log::Info("[FsAttemptGate] AttemptCount={}, LastFireAttempt={}, FromAttemptInSession={}, CooldownAttempt={}, "
-              "EverShown={}, AttemptsBeforeFirst={}/{}", _attemptCount, _lastFireAttempt, _config.FsFromAttemptInSession(), _config.FsCooldownAttempt(),
-              _ads.HasEverShownInterstitial(), _attemptsBeforeFirstInterstitial.Value(), _config.FsFirstEverFromAttempt());
+              "EverShown={}, AttemptsBeforeFirst={}/{}",
+              _attemptCount, _lastFireAttempt, _config.FsFromAttemptInSession(), _config.FsCooldownAttempt(),
+              _ads.HasEverShownInterstitial(), _attemptsBeforeFirstInterstitial.Value(),
+              _config.FsFirstEverFromAttempt());
     if (!_ads.HasEverShownInterstitial()) return FirstEverAttemptsReached();
     if (_lastFireAttempt < 0) return _attemptCount >= _config.FsFromAttemptInSession();
     return _attemptCount - _lastFireAttempt >= _config.FsCooldownAttempt();

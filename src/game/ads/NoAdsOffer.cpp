@@ -13,7 +13,8 @@
 
 namespace Vostrelin {
 
-NoAdsOffer::NoAdsOffer(AdRemoteConfigHolder& config, InterstitialAds& interstitials, UserService& user, GameEvents& events, Container& services)
+NoAdsOffer::NoAdsOffer(AdRemoteConfigHolder& config, InterstitialAds& interstitials, UserService& user,
+                       GameEvents& events, Container& services)
     : _config(config), _interstitials(interstitials), _user(user), _events(events), _popups(services),
       _fragments(services), _levels(services), _stateContext(services) {}
 
@@ -28,13 +29,18 @@ void NoAdsOffer::Start() {
     RefreshNoAdsFragment();
 }
 
-bool NoAdsOffer::IsOffered() const { return _config.IsNoAdsPopupEnabled() && !_user.Data().NoAdsPurchased; }
+bool NoAdsOffer::IsOffered() const {
+    return _config.IsNoAdsPopupEnabled() && !_user.Data().NoAdsPurchased;
+}
 
 void NoAdsOffer::OnInterstitialClosed() {
     if (!IsOffered()) return;
     const AdRemoteConfig& settings = _config.GetRemoteConfig();
-    const bool firstTime = !_popupShown.Value() && _interstitials.Pacing().ShownCount() >= settings.NoAdsPopupAfterInterstitialsCount;
-    const auto newlyPassed = [this](int flights) { return _lastForcedFlights.Value() < flights && flights <= _levels->TotalFlights(); };
+    const bool firstTime =
+        !_popupShown.Value() && _interstitials.Pacing().ShownCount() >= settings.NoAdsPopupAfterInterstitialsCount;
+    const auto newlyPassed = [this](int flights) {
+        return _lastForcedFlights.Value() < flights && flights <= _levels->TotalFlights();
+    };
     if (firstTime || std::ranges::any_of(settings.NoAdsPopupShowAfterFlights, newlyPassed)) Request();
 }
 
@@ -57,8 +63,10 @@ void NoAdsOffer::MarkShown() {
 }
 
 void NoAdsOffer::RefreshNoAdsFragment() {
-    if (IsOffered() && _popupShown.Value()) _fragments->RegisterFragment(FragmentId::NoAds);
-    else _fragments->UnregisterFragment(FragmentId::NoAds);
+    if (IsOffered() && _popupShown.Value())
+        _fragments->RegisterFragment(FragmentId::NoAds);
+    else
+        _fragments->UnregisterFragment(FragmentId::NoAds);
 }
 
 } // namespace Vostrelin

@@ -17,7 +17,8 @@ class UserService;
 /// Decides when the no-ads offer is due, keeps it for the lobby, and keeps the widget that opens it again.
 class NoAdsOffer {
 public:
-    NoAdsOffer(AdRemoteConfigHolder& config, InterstitialAds& interstitials, UserService& user, GameEvents& events, Container& services);
+    NoAdsOffer(AdRemoteConfigHolder& config, InterstitialAds& interstitials, UserService& user, GameEvents& events,
+               Container& services);
 
     void Start();
     /// Makes it due, unless the player has the perk.

@@ -12,7 +12,8 @@ namespace {
 constexpr std::array Cards{UpgradeCategory::Pig, UpgradeCategory::Slingshot, UpgradeCategory::Income};
 constexpr int MaxProjectionRounds = 10000;
 
-void ProjectLevelsAfterSpendingBalance(const RvCardsRewardCalculator::PriceAt& priceAt, RvCardsRewardCalculator::Levels& levels, double balance) {
+void ProjectLevelsAfterSpendingBalance(const RvCardsRewardCalculator::PriceAt& priceAt,
+                                       RvCardsRewardCalculator::Levels& levels, double balance) {
     bool bought = true;
     for (int round = 0; round < MaxProjectionRounds && std::exchange(bought, false); ++round) {
         for (int& level : levels) {
@@ -27,7 +28,9 @@ void ProjectLevelsAfterSpendingBalance(const RvCardsRewardCalculator::PriceAt& p
 
 } // namespace
 
-std::optional<double> RvCardsRewardCalculator::TryCalculate(const std::string& formula, const std::string& fallbackFormula, bool projectBalance) const {
+std::optional<double> RvCardsRewardCalculator::TryCalculate(const std::string& formula,
+                                                            const std::string& fallbackFormula,
+                                                            bool projectBalance) const {
     Levels levels{};
     for (size_t i = 0; i < Cards.size(); ++i) {
         const UpgradeTrackConfig* track = _upgrades->GetTrackByCategory(Cards[i]);
@@ -35,15 +38,23 @@ std::optional<double> RvCardsRewardCalculator::TryCalculate(const std::string& f
         levels[i] = _upgrades->GetPigLevel(*track);
     }
     const auto priceAt = [this](int level) { return _upgrades->GetUpgradeCostAtLevel(level); };
-    return TryCalculate(formula, fallbackFormula, priceAt, levels, projectBalance ? _currency.GetBalance(Currency::Coins) : 0);
+    return TryCalculate(formula, fallbackFormula, priceAt, levels,
+                        projectBalance ? _currency.GetBalance(Currency::Coins) : 0);
 }
 
-std::optional<double> RvCardsRewardCalculator::TryCalculate(const std::string& formula, const std::string& fallbackFormula,
-                                                            const PriceAt& priceAt, Levels levels, double balanceToSpend) {
+std::optional<double> RvCardsRewardCalculator::TryCalculate(const std::string& formula,
+                                                            const std::string& fallbackFormula, const PriceAt& priceAt,
+                                                            Levels levels, double balanceToSpend) {
     ProjectLevelsAfterSpendingBalance(priceAt, levels, balanceToSpend);
     const double a = priceAt(levels[0]), b = priceAt(levels[1]), c = priceAt(levels[2]), first = priceAt(0);
-    const RewardFormulaEvaluator::Variables variables{{"a", a}, {"b", b}, {"c", c}, {"a0", first}, {"b0", first}, {"c0", first},
-        {"minTrackPrice", std::min({a, b, c})}, {"maxTrackPrice", std::max({a, b, c})}};
+    const RewardFormulaEvaluator::Variables variables{{"a", a},
+                                                      {"b", b},
+                                                      {"c", c},
+                                                      {"a0", first},
+                                                      {"b0", first},
+                                                      {"c0", first},
+                                                      {"minTrackPrice", std::min({a, b, c})},
+                                                      {"maxTrackPrice", std::max({a, b, c})}};
     std::optional<double> value = RewardFormulaEvaluator::TryEvaluate(formula, variables);
     if (!value) value = RewardFormulaEvaluator::TryEvaluate(fallbackFormula, variables);
     return value >= 1 ? std::optional(std::floor(*value)) : std::nullopt;
@@ -54,7 +65,8 @@ RewardList RvCardsRewardCalculator::ResolveCoins(const RewardList& rewards, doub
     for (const RewardPtr& reward : rewards) {
         if (!reward) continue;
         const auto* coins = reward->As<CurrencyReward>();
-        if (!coins || coins->Currency != Currency::Coins) resolved.push_back(reward);
+        if (!coins || coins->Currency != Currency::Coins)
+            resolved.push_back(reward);
         else if (coinsBase > 0 && coins->Amount > 0)
             resolved.push_back(MakeReward(Currency::Coins, std::max(1.0, std::floor(coins->Amount * coinsBase))));
     }

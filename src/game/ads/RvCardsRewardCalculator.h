@@ -14,11 +14,13 @@ public:
     using Levels = std::array<int, 3>;
     using PriceAt = std::function<double(int level)>;
 
-    RvCardsRewardCalculator(Lazy<UpgradeController> upgrades, CurrencyService& currency) : _upgrades(upgrades), _currency(currency) {}
+    RvCardsRewardCalculator(Lazy<UpgradeController> upgrades, CurrencyService& currency)
+        : _upgrades(upgrades), _currency(currency) {}
 
     /// A whole amount above 0, or nothing. The fallback serves only when the formula cannot be evaluated.
     /// With `projectBalance` the prices are those left after spending the coins in hand.
-    std::optional<double> TryCalculate(const std::string& formula, const std::string& fallbackFormula, bool projectBalance) const;
+    std::optional<double> TryCalculate(const std::string& formula, const std::string& fallbackFormula,
+                                       bool projectBalance) const;
     static std::optional<double> TryCalculate(const std::string& formula, const std::string& fallbackFormula,
                                               const PriceAt& priceAt, Levels levels, double balanceToSpend);
     /// Takes the amount of each coin reward as a factor of `coinsBase`.

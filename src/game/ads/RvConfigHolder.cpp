@@ -1,6 +1,5 @@
 #include "game/ads/RvConfigHolder.h"
 
-
 namespace Vostrelin {
 
 void LevelFinishRvConfig::Describe(Fields& f) {
@@ -51,6 +50,5 @@ void RvConfig::Describe(Fields& f) {
     f("tamagochi", Tamagochi);
     f("buff_chest", BuffChest);
 }
-
 
 } // namespace Vostrelin

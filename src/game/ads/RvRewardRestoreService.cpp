@@ -32,13 +32,18 @@ std::string DescribeRewards(const RewardList& rewards) {
     return text;
 }
 
-int64_t SecondsBetween(int64_t fromMs, int64_t toMs) { return fromMs < 1 || toMs < 1 ? -1 : (toMs - fromMs) / 1000; }
+int64_t SecondsBetween(int64_t fromMs, int64_t toMs) {
+    return fromMs < 1 || toMs < 1 ? -1 : (toMs - fromMs) / 1000;
+}
 
 } // namespace
 
-RvRewardRestoreService::RvRewardRestoreService(AdInProgressMarker& marker, FreeResourcesService& freeResources, SwagBoxService& swag,
-    TamagochiController& pet, UpgradeController& upgrades, PopupService& popups, AnalyticsService& analytics)
-    : _marker(marker), _freeResources(freeResources), _swag(swag), _pet(pet), _upgrades(upgrades), _popups(popups), _analytics(analytics) {}
+RvRewardRestoreService::RvRewardRestoreService(AdInProgressMarker& marker, FreeResourcesService& freeResources,
+                                               SwagBoxService& swag, TamagochiController& pet,
+                                               UpgradeController& upgrades, PopupService& popups,
+                                               AnalyticsService& analytics)
+    : _marker(marker), _freeResources(freeResources), _swag(swag), _pet(pet), _upgrades(upgrades), _popups(popups),
+      _analytics(analytics) {}
 
 Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
     if (!_marker.HasRestorable()) co_return;
@@ -46,12 +51,16 @@ Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
     const std::optional<AdInProgressMarker::Record> record = _marker.TakeRestorable();
     if (!record) co_return;
     const RvRestoreInfo& info = record->Restore;
-    Log::Info("[RvRewardRestore] Restoring the {} reward: {} '{}' x{}.", record->Placement, info.Kind, info.Key, info.Amount);
+    Log::Info("[RvRewardRestore] Restoring the {} reward: {} '{}' x{}.", record->Placement, info.Kind, info.Key,
+              info.Amount);
     const std::optional<Restored> restored = Restore(info);
     SendRestored(*record, restored);
     if (!restored) co_return;
     const auto popup = _popups.PrepareModal<RewardsPopupController>();
-    popup.controller->Setup({.rewards = restored->rewards, .source = CurrencySource::RvRestored, .mainLine = MainLine, .additionalLine = restored->line});
+    popup.controller->Setup({.rewards = restored->rewards,
+                             .source = CurrencySource::RvRestored,
+                             .mainLine = MainLine,
+                             .additionalLine = restored->line});
     co_await _popups.OpenPreparedModal(popup.controller);
     co_await popup.handle.Closed();
 }
@@ -74,7 +83,8 @@ std::optional<RvRewardRestoreService::Restored> RvRewardRestoreService::Restore(
         return Restored{{}, "TamagochiSkipSleep:1", SkipSleepLine};
     } else if (info.Kind == RvRestoreInfo::KindUpgradeRv) {
         const auto category = ParseEnum<UpgradeCategory>(info.Key);
-        const UpgradeTrackConfig* track = category && EnumName(*category) == info.Key ? _upgrades.GetTrackByCategory(*category) : nullptr;
+        const UpgradeTrackConfig* track =
+            category && EnumName(*category) == info.Key ? _upgrades.GetTrackByCategory(*category) : nullptr;
         if (track && _upgrades.ApplyRvUpgrade(*track)) return Restored{{}, "UpgradeRv" + info.Key + ":1", UpgradeLine};
     } else {
         Log::Warning("[RvRewardRestore] Unknown reward kind '{}'.", info.Kind);
@@ -83,11 +93,19 @@ std::optional<RvRewardRestoreService::Restored> RvRewardRestoreService::Restore(
     return Restored{rewards, DescribeRewards(rewards), RewardLine};
 }
 
-void RvRewardRestoreService::SendRestored(const AdInProgressMarker::Record& record, const std::optional<Restored>& restored) {
-    _analytics.TrySendEvent("rv_reward_restored", {{"placement", record.Placement}, {"reward", record.Restore.Kind}, {"rewardKey", record.Restore.Key},
-        {"rewardItems", restored ? restored->items : ""}, {"amount", int64_t{record.Restore.Amount}}, {"granted", restored.has_value()},
-        {"secondsSinceShow", SecondsBetween(record.StartedUtcMs, DateTime::UtcNow().ToUnixMilliseconds())},
-        {"secondsShowToReward", SecondsBetween(record.StartedUtcMs, record.RewardedUtcMs)}, {"shownInVersion", record.AppVersion}});
+void RvRewardRestoreService::SendRestored(const AdInProgressMarker::Record& record,
+                                          const std::optional<Restored>& restored) {
+    _analytics.TrySendEvent(
+        "rv_reward_restored",
+        {{"placement", record.Placement},
+         {"reward", record.Restore.Kind},
+         {"rewardKey", record.Restore.Key},
+         {"rewardItems", restored ? restored->items : ""},
+         {"amount", int64_t{record.Restore.Amount}},
+         {"granted", restored.has_value()},
+         {"secondsSinceShow", SecondsBetween(record.StartedUtcMs, DateTime::UtcNow().ToUnixMilliseconds())},
+         {"secondsShowToReward", SecondsBetween(record.StartedUtcMs, record.RewardedUtcMs)},
+         {"shownInVersion", record.AppVersion}});
 }
 
 } // namespace Vostrelin

@@ -15,8 +15,9 @@ class UpgradeController;
 /// Grants the reward of a video that the previous launch earned but did not live to grant.
 class RvRewardRestoreService {
 public:
-    RvRewardRestoreService(AdInProgressMarker& marker, FreeResourcesService& freeResources, SwagBoxService& swag, TamagochiController& pet,
-                           UpgradeController& upgrades, PopupService& popups, AnalyticsService& analytics);
+    RvRewardRestoreService(AdInProgressMarker& marker, FreeResourcesService& freeResources, SwagBoxService& swag,
+                           TamagochiController& pet, UpgradeController& upgrades, PopupService& popups,
+                           AnalyticsService& analytics);
 
     /// For the lobby. If popups stay busy, the next call tries again.
     Task<> RestoreWhenIdleAsync();

@@ -26,7 +26,9 @@ void HouseAdCard::Begin(int creative, float seconds, bool rewarded) {
     _closeButton->clicked.Subscribe(this, [this] { _closed = true; });
 }
 
-void HouseAdCard::ShowEarned() { _note->SetText("<color=#ffd84a>Reward earned!</color>"); }
+void HouseAdCard::ShowEarned() {
+    _note->SetText("<color=#ffd84a>Reward earned!</color>");
+}
 
 void HouseAdCard::Update() {
     const float elapsed = Time::UnscaledNow() - _startTime;

@@ -22,9 +22,14 @@ constexpr Vector2 PhoneSize{360, 640};
 constexpr float BannerHeight = 50;
 
 AdInfo HouseAd(std::string adUnitId, std::string format, double revenue) {
-    return {.adUnitId = std::move(adUnitId), .adFormat = std::move(format), .networkName = HouseNetwork,
-            .networkPlacement = "house", .creativeId = "house_card", .revenue = revenue,
-            .revenuePrecision = "publisher_defined", .latencyMillis = LoadMillis};
+    return {.adUnitId = std::move(adUnitId),
+            .adFormat = std::move(format),
+            .networkName = HouseNetwork,
+            .networkPlacement = "house",
+            .creativeId = "house_card",
+            .revenue = revenue,
+            .revenuePrecision = "publisher_defined",
+            .latencyMillis = LoadMillis};
 }
 
 AdError NoFill(std::string adUnitId) {

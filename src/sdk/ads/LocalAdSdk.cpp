@@ -38,8 +38,14 @@ std::vector<MediatedNetwork> LocalAdSdk::Networks() const {
     return {{HouseNetwork, Application::Version(), _initialized}};
 }
 
-bool LocalAdSdk::IsUserConsentSet() const { return _settings.consent || Preferences::HasKey(ConsentKey); }
-bool LocalAdSdk::HasUserConsent() const { return Preferences::GetInt(ConsentKey, _settings.consent == true) != 0; }
-void LocalAdSdk::SetHasUserConsent(bool consent) { Preferences::SetInt(ConsentKey, consent); }
+bool LocalAdSdk::IsUserConsentSet() const {
+    return _settings.consent || Preferences::HasKey(ConsentKey);
+}
+bool LocalAdSdk::HasUserConsent() const {
+    return Preferences::GetInt(ConsentKey, _settings.consent == true) != 0;
+}
+void LocalAdSdk::SetHasUserConsent(bool consent) {
+    Preferences::SetInt(ConsentKey, consent);
+}
 
 } // namespace Sdk

@@ -9,15 +9,18 @@ namespace Vostrelin {
 
 TEST(AdRules, FormulasFollowPrecedenceAndRefuseMistakes) {
     const RewardFormulaEvaluator::Variables variables{{"a", 6}, {"b", 2}};
-    const std::map<std::string, double> good{{"-a*2", -12}, {"a--b", 8}, {" 2 * (3+4) ", 14}, {"a/b/3", 1}, {"a-b-.5", 3.5}, {"1/(a/0)", 0}};
-    for (const auto& [formula, value] : good) EXPECT_EQ(RewardFormulaEvaluator::TryEvaluate(formula, variables), value) << formula;
+    const std::map<std::string, double> good{{"-a*2", -12}, {"a--b", 8},     {" 2 * (3+4) ", 14},
+                                             {"a/b/3", 1},  {"a-b-.5", 3.5}, {"1/(a/0)", 0}};
+    for (const auto& [formula, value] : good)
+        EXPECT_EQ(RewardFormulaEvaluator::TryEvaluate(formula, variables), value) << formula;
     for (const char* formula : {"", "2a", "()", "a+", "(a", "a)", "1.2.3", ".", "A", "a/0", "1e5", "0*x"})
         EXPECT_FALSE(RewardFormulaEvaluator::TryEvaluate(formula, variables)) << formula;
 }
 
 TEST(AdRules, CardRewardsLookPastWhatThePlayerCanAlreadyBuy) {
     const auto reward = [](const char* formula, double balance) {
-        return RvCardsRewardCalculator::TryCalculate(formula, "7.9", [](int level) { return 30.0 * (level + 1); }, {0, 1, 2}, balance);
+        return RvCardsRewardCalculator::TryCalculate(
+            formula, "7.9", [](int level) { return 30.0 * (level + 1); }, {0, 1, 2}, balance);
     };
     EXPECT_EQ(reward("(a+b+c)/3*2", 0), 120);
     EXPECT_EQ(reward("a+b+c", 100), 60 + 90 + 90);
@@ -29,7 +32,8 @@ TEST(AdRules, TheBarMirrorsItsZonesAndBoostsAfterMisses) {
     LevelFinishRvConfig config;
     config.MultiplierZones = {{25, 1.5f}, {10, 3}};
     const MultiplierBarModel bar(config.MultiplierZones);
-    for (const auto& [position, value] : std::map<float, float>{{-1, 1.5f}, {25.0f / 60, 1.5f}, {0.42f, 3}, {0.59f, 1.5f}, {2, 1.5f}})
+    for (const auto& [position, value] :
+         std::map<float, float>{{-1, 1.5f}, {25.0f / 60, 1.5f}, {0.42f, 3}, {0.59f, 1.5f}, {2, 1.5f}})
         EXPECT_EQ(bar.Resolve(position), value) << position;
     EXPECT_EQ(MultiplierBarModel().Resolve(0.5f), 1);
 

@@ -26,7 +26,8 @@ protected:
         const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
         const auto button = Get<Container>().Instantiate<RvButton>(Template("ui/ads/rv_button"), layer);
         button->GetNode().SetName("TestVideo");
-        button->Setup(RVPlacement::Test, [this](bool rewarded) { outcomes.push_back(rewarded); }, RvRestoreInfo::Nitro(2));
+        button->Setup(
+            RVPlacement::Test, [this](bool rewarded) { outcomes.push_back(rewarded); }, RvRestoreInfo::Nitro(2));
     }
 
     double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
@@ -112,7 +113,8 @@ TEST_F(AdsTest, BreaksFollowTheirPacingAndPay) {
 }
 
 TEST_F(AdsTest, TheInterfaceStaysAboveTheBannerUntilAdsAreRemoved) {
-    Start(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}, {"fromLevel": 2, "show_banner_after_sec_in_session": 900}]}})");
+    Start(
+        R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}, {"fromLevel": 2, "show_banner_after_sec_in_session": 900}]}})");
     const UiRect& screens = UiRect::Of(*Get<UILayerProvider>().GetLayer(UILayerType::Screen));
     EXPECT_NEAR(screens.OffsetMin().y, 3 * (50 + 8), 0.5);
     Get<UserService>().Data().NoAdsPurchased = true;

@@ -17,7 +17,9 @@ constexpr double BannerGateCheckIntervalSec = 1;
 constexpr float UsualHeightDp = 50;
 constexpr float BannerInsetPadDp = 8;
 
-float DensityOf(const Sdk::IBannerAds& banner) { return banner.ScreenDensity() > 0 ? banner.ScreenDensity() : 1; }
+float DensityOf(const Sdk::IBannerAds& banner) {
+    return banner.ScreenDensity() > 0 ? banner.ScreenDensity() : 1;
+}
 
 } // namespace
 
@@ -35,19 +37,26 @@ void BannerAd::StartGate() {
         ++_flightsInSession;
         UpdateGate();
     });
-    Log::Info("[Banner] config: enabled={}, rules={}, city {}", _config.BannerConfig().IsEnabled, _config.BannerConfig().Frequency.size(), CityNumber());
+    Log::Info("[Banner] config: enabled={}, rules={}, city {}", _config.BannerConfig().IsEnabled,
+              _config.BannerConfig().Frequency.size(), CityNumber());
     WatchGateAsync().Forget();
 }
 
-void BannerAd::OnSdkInitialized() { Create(); }
+void BannerAd::OnSdkInitialized() {
+    Create();
+}
 
 void BannerAd::OnPreloaderFinished() {
     _preloaderFinished = true;
     TryShow();
 }
 
-bool BannerAd::IsWanted() const { return _config.BannerConfig().IsEnabled && !_user.Data().NoAdsPurchased; }
-int BannerAd::CityNumber() const { return _levels->ProgressLevelIndex() + 1; }
+bool BannerAd::IsWanted() const {
+    return _config.BannerConfig().IsEnabled && !_user.Data().NoAdsPurchased;
+}
+int BannerAd::CityNumber() const {
+    return _levels->ProgressLevelIndex() + 1;
+}
 
 Task<> BannerAd::WatchGateAsync() {
     while (!_gateOpen && IsWanted()) {
@@ -58,7 +67,8 @@ Task<> BannerAd::WatchGateAsync() {
 
 void BannerAd::UpdateGate() {
     const auto seconds = static_cast<float>(Time::RealtimeSinceStartup() - _sessionStartTime);
-    if (_gateOpen || !IsWanted() || !_config.BannerConfig().AllowsShow(CityNumber(), seconds, _flightsInSession)) return;
+    if (_gateOpen || !IsWanted() || !_config.BannerConfig().AllowsShow(CityNumber(), seconds, _flightsInSession))
+        return;
     _gateOpen = true;
     Log::Info("[Banner] gate open: city {}, session {:.0f} s, {} flights", CityNumber(), seconds, _flightsInSession);
     Create();
@@ -80,8 +90,10 @@ void BannerAd::Create() {
 void BannerAd::OnLoaded(const Sdk::AdInfo& ad) {
     SnoutlyLogger::Log("Banner loaded. Network=" + ad.networkName);
     _loadedAd = ad;
-    if (_visible) SendShown();
-    else TryShow();
+    if (_visible)
+        SendShown();
+    else
+        TryShow();
 }
 
 void BannerAd::TryShow() {
@@ -95,7 +107,8 @@ void BannerAd::TryShow() {
 
 void BannerAd::SendShown() {
     AnalyticsParams params{{"firstInSession", !std::exchange(_shownEventSent, true)},
-        {"networkName", _loadedAd->networkName.empty() ? "unknown" : _loadedAd->networkName}, {"adUnitId", _loadedAd->adUnitId}};
+                           {"networkName", _loadedAd->networkName.empty() ? "unknown" : _loadedAd->networkName},
+                           {"adUnitId", _loadedAd->adUnitId}};
     if (_loadedAd->revenue >= 0) params["eventRevenue"] = _loadedAd->revenue;
     _analytics.TrySendEvent("ad_banner_shown", std::move(params));
 }
@@ -113,6 +126,8 @@ float BannerAd::GetBannerHeightPx() const {
     return layout.height * Screen::Size().y / layout.YMax();
 }
 
-float BannerAd::GetBannerInsetPx() const { return GetBannerHeightPx() + BannerInsetPadDp * DensityOf(_sdk.Banner()); }
+float BannerAd::GetBannerInsetPx() const {
+    return GetBannerHeightPx() + BannerInsetPadDp * DensityOf(_sdk.Banner());
+}
 
 } // namespace Vostrelin

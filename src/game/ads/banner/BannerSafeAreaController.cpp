@@ -10,7 +10,7 @@ namespace Vostrelin {
 namespace {
 constexpr double RemeasureIntervalSec = 0.5;
 constexpr std::array InsetLayers{UILayerType::Screen, UILayerType::Popup, UILayerType::Modal, UILayerType::Tutorial};
-}
+} // namespace
 
 Task<> BannerSafeAreaController::Initialize(CancellationToken) {
     _banner.OnBannerVisibilityChanged.Subscribe(this, &BannerSafeAreaController::OnVisibilityChanged);
@@ -20,8 +20,10 @@ Task<> BannerSafeAreaController::Initialize(CancellationToken) {
 
 void BannerSafeAreaController::OnVisibilityChanged(bool visible) {
     const CancellationToken ct = _following.Restart();
-    if (visible) FollowBannerAsync(ct).Forget();
-    else ApplyInsets(0);
+    if (visible)
+        FollowBannerAsync(ct).Forget();
+    else
+        ApplyInsets(0);
 }
 
 Task<> BannerSafeAreaController::FollowBannerAsync(CancellationToken ct) {

@@ -19,7 +19,9 @@ constexpr int MaxRetryBackoffExponent = 5;
 constexpr int LoadFailedEventEvery = 6;
 constexpr float ShowTimeoutSec = 15;
 
-bool HasFocus() { return Application::Current().HasFocus(); }
+bool HasFocus() {
+    return Application::Current().HasFocus();
+}
 
 Task<> ForegroundTimeoutAsync(Task<bool> outcome) {
     for (float focused = 0; focused < ShowTimeoutSec && !outcome.IsDone();) {
@@ -43,23 +45,29 @@ void InterstitialAds::StartSession() {
 void InterstitialAds::OnSdkInitialized() {
     if (!IsEnabled() || !_adUnitId.empty()) return;
     const std::string unit = _settings.GetAdUnitId(AdType::Interstitial);
-    if (!AdServiceSettings::IsUsable(unit)) return SnoutlyLogger::LogError("Interstitial ad unit ID is empty or placeholder.");
+    if (!AdServiceSettings::IsUsable(unit))
+        return SnoutlyLogger::LogError("Interstitial ad unit ID is empty or placeholder.");
     _adUnitId = unit;
     _ads.Loaded.Subscribe(this, [this](const Sdk::AdInfo& ad) {
         _retryAttempt = 0;
         SnoutlyLogger::Log("Interstitial loaded. Network=" + ad.networkName);
     });
     _ads.LoadFailed.Subscribe(this, &InterstitialAds::OnLoadFailed);
-    _ads.Displayed.Subscribe(this, [this](const Sdk::AdInfo& ad) { _analytics.TrySendEvent("fs_displayed", AdEvents::Of(ad)); });
+    _ads.Displayed.Subscribe(
+        this, [this](const Sdk::AdInfo& ad) { _analytics.TrySendEvent("fs_displayed", AdEvents::Of(ad)); });
     _ads.DisplayFailed.Subscribe(this, &InterstitialAds::OnDisplayFailed);
     _ads.ExpiredAdReloaded.Subscribe(this, [this] { _marker.End(); });
     _ads.Hidden.Subscribe(this, &InterstitialAds::OnHidden);
     Load();
 }
 
-bool InterstitialAds::IsEnabled() const { return _forceAlways || _config.IsInterstitialEnabled(); }
+bool InterstitialAds::IsEnabled() const {
+    return _forceAlways || _config.IsInterstitialEnabled();
+}
 
-bool InterstitialAds::IsWanted() const { return !ForceUnavailable && !_user.Data().NoAdsPurchased && IsEnabled() && !_adUnitId.empty(); }
+bool InterstitialAds::IsWanted() const {
+    return !ForceUnavailable && !_user.Data().NoAdsPurchased && IsEnabled() && !_adUnitId.empty();
+}
 
 void InterstitialAds::Load() {
     if (!_adUnitId.empty()) _ads.Load(_adUnitId);
@@ -85,7 +93,8 @@ Task<bool> InterstitialAds::ShowAsync(std::string placement) {
     if (displayed.IsDone()) co_return displayed.GetTask().Result();
 
     _marker.End();
-    SnoutlyLogger::LogError(fmt::format("Interstitial show timed out after {}s of focused time. Placement={}", ShowTimeoutSec, placement));
+    SnoutlyLogger::LogError(
+        fmt::format("Interstitial show timed out after {}s of focused time. Placement={}", ShowTimeoutSec, placement));
     _analytics.TrySendEvent("fs_show_timeout", {{"adUnitId", _adUnitId}, {"placement", placement}});
     Load();
     co_return false;
@@ -99,13 +108,15 @@ void InterstitialAds::ShowNow(const std::string& placement) {
 
 void InterstitialAds::OnLoadFailed(const Sdk::AdError& error) {
     ++_retryAttempt;
-    SnoutlyLogger::LogError(fmt::format("Interstitial load failed (attempt {}). {}", _retryAttempt, AdEvents::Describe(error)));
+    SnoutlyLogger::LogError(
+        fmt::format("Interstitial load failed (attempt {}). {}", _retryAttempt, AdEvents::Describe(error)));
     if (_retryAttempt == 1 || _retryAttempt % LoadFailedEventEvery == 0) {
         AnalyticsParams params = AdEvents::Of(error);
         params["attempt"] = _retryAttempt;
         _analytics.TrySendEvent("fs_load_failed", std::move(params));
     }
-    if (error.code != Sdk::AdError::InvalidAdUnit && !_user.Data().NoAdsPurchased && !_retryScheduled) RetryAsync().Forget();
+    if (error.code != Sdk::AdError::InvalidAdUnit && !_user.Data().NoAdsPurchased && !_retryScheduled)
+        RetryAsync().Forget();
 }
 
 Task<> InterstitialAds::RetryAsync() {
@@ -136,14 +147,20 @@ void InterstitialAds::ReportNotReady(const std::string& placement) {
     if (ForceUnavailable || _user.Data().NoAdsPurchased || !IsOffCooldown()) return;
     if (now - _lastNotReadyEventTime < _config.InterstitialCooldownSeconds()) return;
     _lastNotReadyEventTime = now;
-    const char* reason = !IsEnabled() ? "disabled" : !_sdk.IsInitialized() ? "sdk_not_initialized" : _adUnitId.empty() ? "no_ad_unit" : "not_loaded";
-    _analytics.TrySendEvent("fs_not_ready", {{"placement", placement}, {"reason", reason}, {"loadFailStreak", _retryAttempt}});
+    const char* reason = !IsEnabled()            ? "disabled"
+                         : !_sdk.IsInitialized() ? "sdk_not_initialized"
+                         : _adUnitId.empty()     ? "no_ad_unit"
+                                                 : "not_loaded";
+    _analytics.TrySendEvent("fs_not_ready",
+                            {{"placement", placement}, {"reason", reason}, {"loadFailStreak", _retryAttempt}});
 }
 
 void InterstitialAds::ShowUnpaced() {
     if (!IsWanted()) return;
-    if (_ads.IsReady(_adUnitId)) ShowNow(AdPlacement::InterstitialPlacementDebug);
-    else Load();
+    if (_ads.IsReady(_adUnitId))
+        ShowNow(AdPlacement::InterstitialPlacementDebug);
+    else
+        Load();
 }
 
 void InterstitialAds::SetForceAlways(bool force) {

@@ -31,7 +31,8 @@ void InterstitialPacing::OnInterstitialStarted() {
 }
 
 void InterstitialPacing::OnInterstitialClosed() {
-    if (_lastInterstitialTime && _config.IsInterstitialCooldownFromClose()) _lastInterstitialTime = Time::RealtimeSinceStartup();
+    if (_lastInterstitialTime && _config.IsInterstitialCooldownFromClose())
+        _lastInterstitialTime = Time::RealtimeSinceStartup();
     _interstitialsShownCount.SetValue(ShownCount() + 1);
 }
 

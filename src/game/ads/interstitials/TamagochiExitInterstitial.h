@@ -11,7 +11,8 @@ class IAdService;
 /// The interstitial on leaving the pet room. Of the attempt rules it honours only the wait for the first ever.
 class TamagochiExitInterstitial {
 public:
-    TamagochiExitInterstitial(IAdService& ads, AdRemoteConfigHolder& config, FsAttemptGate& gate) : _ads(ads), _config(config), _gate(gate) {}
+    TamagochiExitInterstitial(IAdService& ads, AdRemoteConfigHolder& config, FsAttemptGate& gate)
+        : _ads(ads), _config(config), _gate(gate) {}
 
     // TODO(pet): await this on the way back to the lobby.
     Task<bool> ShowIfDueAsync();

@@ -1,6 +1,5 @@
 #include "game/ads/pressure/AdPersonalizationRemoteConfig.h"
 
-
 namespace Vostrelin {
 
 void AdPersonalizationArm::Describe(Fields& f) {

@@ -1,6 +1,7 @@
 #include "game/ads/pressure/AdPersonalizationRules.h"
 
 #include <fmt/ranges.h>
+
 #include <numeric>
 
 namespace Vostrelin {
@@ -24,15 +25,21 @@ void AdPersonalizationData::Describe(Fields& f) {
     f("CpmTier", CpmTier);
 }
 
-std::string AdPressureDecision::ReasonsText() const { return fmt::format("{}", fmt::join(Reasons, "|")); }
+std::string AdPressureDecision::ReasonsText() const {
+    return fmt::format("{}", fmt::join(Reasons, "|"));
+}
 
 namespace AdPersonalizationRules {
 namespace {
 
 constexpr int64_t Minute = 60, Hour = 3600;
 
-int ClampLevel(int level) { return std::clamp(level, 0, Config::MaxLevel); }
-int64_t RvWindowStart(const Rules& rules, int64_t now) { return now - std::max(1, rules.RvTakerHours) * Hour; }
+int ClampLevel(int level) {
+    return std::clamp(level, 0, Config::MaxLevel);
+}
+int64_t RvWindowStart(const Rules& rules, int64_t now) {
+    return now - std::max(1, rules.RvTakerHours) * Hour;
+}
 
 bool QuitWindowPassed(const Record& record, const Rules& rules, int64_t now) {
     return now - record.PendingFsClosedUtc > std::max(1, rules.QuitAfterFsMinutes) * Minute;
@@ -41,7 +48,8 @@ bool QuitWindowPassed(const Record& record, const Rules& rules, int64_t now) {
 void ResolveFsOutcome(Record& record, const Rules& rules, bool quit) {
     record.PendingFsOutcome = false;
     record.FsOutcomes.push_back(quit);
-    while (std::ssize(record.FsOutcomes) > std::max(1, rules.QuitWindow)) record.FsOutcomes.erase(record.FsOutcomes.begin());
+    while (std::ssize(record.FsOutcomes) > std::max(1, rules.QuitWindow))
+        record.FsOutcomes.erase(record.FsOutcomes.begin());
     record.StayStreak = quit ? 0 : record.StayStreak + 1;
 }
 
@@ -61,7 +69,8 @@ int RulesLevel(const Rules& rules, const Record& record, AdPressureDecision& dec
     step(rules.NoRvSessions > 0 && record.SessionsWithoutRv >= rules.NoRvSessions, +1, "no_rv");
     step(PaidWithin(record, rules.PurchaseMinusLevelHours * Hour, now), -1, "payer");
     level = ClampLevel(level);
-    step(rules.TolerantStreak > 0 && record.StayStreak >= rules.TolerantStreak && level < rules.TolerantMaxLevel, +1, "fs_tolerant");
+    step(rules.TolerantStreak > 0 && record.StayStreak >= rules.TolerantStreak && level < rules.TolerantMaxLevel, +1,
+         "fs_tolerant");
     return ClampLevel(level);
 }
 
@@ -70,7 +79,8 @@ int RulesLevel(const Rules& rules, const Record& record, AdPressureDecision& dec
 int Bucket(const std::string& userId, const std::string& testId) {
     // FNV-1a. Both ids are ASCII, so a byte is a character.
     uint32_t hash = 2166136261;
-    for (const unsigned char unit : userId + ":" + testId) hash = (hash ^ unit) * 16777619;
+    for (const unsigned char unit : userId + ":" + testId)
+        hash = (hash ^ unit) * 16777619;
     return static_cast<int>(hash % 100);
 }
 
@@ -82,13 +92,16 @@ const AdPersonalizationArm* PickArm(const Config& config, int bucket) {
 }
 
 bool StartSession(Record& record, const Rules& rules, int64_t now) {
-    if (record.SessionRv > 0) record.SessionsWithoutRv = 0;
-    else if (record.SessionFlights >= std::max(1, rules.NoRvMinFlights)) ++record.SessionsWithoutRv;
+    if (record.SessionRv > 0)
+        record.SessionsWithoutRv = 0;
+    else if (record.SessionFlights >= std::max(1, rules.NoRvMinFlights))
+        ++record.SessionsWithoutRv;
     record.SessionFlights = record.SessionRv = 0;
     if (record.PendingFsOutcome && QuitWindowPassed(record, rules, now)) ResolveFsOutcome(record, rules, true);
     TrimRv(record, rules, now);
 
-    const bool starts = record.QuitPenaltySessionsLeft <= 0 && rules.QuitThreshold > 0 && CountQuits(record) >= rules.QuitThreshold;
+    const bool starts =
+        record.QuitPenaltySessionsLeft <= 0 && rules.QuitThreshold > 0 && CountQuits(record) >= rules.QuitThreshold;
     if (starts) {
         record.QuitPenaltySessionsLeft = std::max(1, rules.QuitPenaltySessions);
         record.FsOutcomes.clear();
@@ -127,14 +140,21 @@ void OnImpressionRevenue(Record& record, const Config& config, double revenue) {
     Log::Info("[AdPersonalization] CPM tier: {}", record.CpmTier);
 }
 
-int CountQuits(const Record& record) { return static_cast<int>(std::ranges::count(record.FsOutcomes, 1)); }
-
-int RvInWindow(const Record& record, const Rules& rules, int64_t now) {
-    return static_cast<int>(std::ranges::count_if(record.RvTimesUtc, [&](int64_t time) { return time > RvWindowStart(rules, now); }));
+int CountQuits(const Record& record) {
+    return static_cast<int>(std::ranges::count(record.FsOutcomes, 1));
 }
 
-int FsToday(const Record& record, const std::string& today) { return record.FsDay == today ? record.FsToday : 0; }
-int TierSegmentValue(const std::string& tier) { return tier == "low" ? 1 : tier == "mid" ? 2 : tier == "high" ? 3 : 0; }
+int RvInWindow(const Record& record, const Rules& rules, int64_t now) {
+    return static_cast<int>(
+        std::ranges::count_if(record.RvTimesUtc, [&](int64_t time) { return time > RvWindowStart(rules, now); }));
+}
+
+int FsToday(const Record& record, const std::string& today) {
+    return record.FsDay == today ? record.FsToday : 0;
+}
+int TierSegmentValue(const std::string& tier) {
+    return tier == "low" ? 1 : tier == "mid" ? 2 : tier == "high" ? 3 : 0;
+}
 
 bool PaidWithin(const Record& record, int64_t seconds, int64_t now) {
     return seconds > 0 && record.LastPurchaseUtc > 0 && now - record.LastPurchaseUtc < seconds;

@@ -23,15 +23,29 @@ struct Record {
 };
 
 OrderedMap<std::string, std::string> ToDictionary(const Sdk::AdInfo& ad) {
-    return {{"adUnitId", ad.adUnitId}, {"adFormat", ad.adFormat}, {"networkName", ad.networkName},
-            {"networkPlacement", ad.networkPlacement}, {"creativeId", ad.creativeId}, {"placement", ad.placement},
-            {"revenue", fmt::to_string(ad.revenue)}, {"revenuePrecision", ad.revenuePrecision},
-            {"latencyMillis", fmt::to_string(ad.latencyMillis)}, {"dspName", ad.dspName}};
+    return {{"adUnitId", ad.adUnitId},
+            {"adFormat", ad.adFormat},
+            {"networkName", ad.networkName},
+            {"networkPlacement", ad.networkPlacement},
+            {"creativeId", ad.creativeId},
+            {"placement", ad.placement},
+            {"revenue", fmt::to_string(ad.revenue)},
+            {"revenuePrecision", ad.revenuePrecision},
+            {"latencyMillis", fmt::to_string(ad.latencyMillis)},
+            {"dspName", ad.dspName}};
 }
 
 Sdk::AdInfo FromDictionary(OrderedMap<std::string, std::string> ad) {
-    return {ad["adUnitId"], ad["adFormat"], ad["networkName"], ad["networkPlacement"], ad["creativeId"], ad["placement"],
-            FromJsonText<double>(ad["revenue"]), ad["revenuePrecision"], FromJsonText<int64_t>(ad["latencyMillis"]), ad["dspName"]};
+    return {ad["adUnitId"],
+            ad["adFormat"],
+            ad["networkName"],
+            ad["networkPlacement"],
+            ad["creativeId"],
+            ad["placement"],
+            FromJsonText<double>(ad["revenue"]),
+            ad["revenuePrecision"],
+            FromJsonText<int64_t>(ad["latencyMillis"]),
+            ad["dspName"]};
 }
 
 } // namespace
@@ -49,7 +63,8 @@ void AdRevenueJournal::Consumers::Raise(const Entry& entry) const {
 AdRevenueJournal::AdRevenueJournal() : _launchId(NewLaunchId()) {}
 
 void AdRevenueJournal::SubscribeToSdk(Sdk::IAdSdk& sdk) {
-    sdk.Interstitials().RevenuePaid.Subscribe(this, [this](const Sdk::AdInfo& ad) { Append(Format::Interstitial, ad); });
+    sdk.Interstitials().RevenuePaid.Subscribe(this,
+                                              [this](const Sdk::AdInfo& ad) { Append(Format::Interstitial, ad); });
     sdk.Rewarded().RevenuePaid.Subscribe(this, [this](const Sdk::AdInfo& ad) { Append(Format::Rewarded, ad); });
     sdk.Banner().RevenuePaid.Subscribe(this, [this](const Sdk::AdInfo& ad) { Append(Format::Banner, ad); });
 }
@@ -58,12 +73,15 @@ void AdRevenueJournal::Append(Format format, const Sdk::AdInfo& adInfo) {
     try {
         const std::filesystem::path path = Files::DataPath(FileName);
         if (std::filesystem::exists(path) && std::filesystem::file_size(path) > MaxFileBytes)
-            return SnoutlyLogger::LogError(fmt::format("Revenue journal is full, dropping a {} impression", EnumName(format)));
+            return SnoutlyLogger::LogError(
+                fmt::format("Revenue journal is full, dropping a {} impression", EnumName(format)));
         Files::Append(path, ToJsonText(Record{_launchId, format, ToDictionary(adInfo)}) + "\n");
     } catch (const std::exception& error) {
-        return SnoutlyLogger::LogError(fmt::format("Failed to journal a {} impression: {}", EnumName(format), error.what()));
+        return SnoutlyLogger::LogError(
+            fmt::format("Failed to journal a {} impression: {}", EnumName(format), error.what()));
     }
-    SnoutlyLogger::Log(fmt::format("Journaled {}: network={} revenue={}", EnumName(format), adInfo.networkName, adInfo.revenue));
+    SnoutlyLogger::Log(
+        fmt::format("Journaled {}: network={} revenue={}", EnumName(format), adInfo.networkName, adInfo.revenue));
     if (_deliveryEnabled && !std::exchange(_drainPosted, true)) DrainSoonAsync().Forget();
 }
 
@@ -90,8 +108,9 @@ void AdRevenueJournal::Drain() {
     for (std::string line; std::getline(lines >> std::ws, line);) {
         const std::optional<Entry> entry = Parse(line);
         if (!entry) continue;
-        SnoutlyLogger::Log(fmt::format("Delivering {}: network={} revenue={} fromPreviousLaunch={}", EnumName(entry->Format),
-                                       entry->AdInfo.networkName, entry->AdInfo.revenue, entry->FromPreviousLaunch));
+        SnoutlyLogger::Log(fmt::format("Delivering {}: network={} revenue={} fromPreviousLaunch={}",
+                                       EnumName(entry->Format), entry->AdInfo.networkName, entry->AdInfo.revenue,
+                                       entry->FromPreviousLaunch));
         RevenuePaid.Raise(*entry);
     }
 }

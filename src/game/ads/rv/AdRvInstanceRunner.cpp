@@ -31,15 +31,17 @@ void AdRvInstanceRunner::Listen() {
     _ads.Displayed.Subscribe(&_listener, [&analytics = _analytics](const Sdk::AdInfo& ad) {
         analytics.TrySendEvent("ad_displayed", AdEvents::Of(ad));
     });
-    _ads.ReceivedReward.Subscribe(&_listener, [&analytics = _analytics, completion = _completion](const Sdk::AdInfo& ad) {
-        analytics.TrySendEvent("ad_reward_received", AdEvents::Of(ad));
-        completion.TrySetResult(true);
-    });
-    _ads.DisplayFailed.Subscribe(&_listener, [&analytics = _analytics, completion = _completion](const Sdk::AdError& error) {
-        Log::Error("[AdRvInstanceRunner] Ad display failed. {}", AdEvents::Describe(error));
-        completion.TrySetResult(false);
-        analytics.TrySendEvent("ad_display_failed", AdEvents::Of(error));
-    });
+    _ads.ReceivedReward.Subscribe(&_listener,
+                                  [&analytics = _analytics, completion = _completion](const Sdk::AdInfo& ad) {
+                                      analytics.TrySendEvent("ad_reward_received", AdEvents::Of(ad));
+                                      completion.TrySetResult(true);
+                                  });
+    _ads.DisplayFailed.Subscribe(
+        &_listener, [&analytics = _analytics, completion = _completion](const Sdk::AdError& error) {
+            Log::Error("[AdRvInstanceRunner] Ad display failed. {}", AdEvents::Describe(error));
+            completion.TrySetResult(false);
+            analytics.TrySendEvent("ad_display_failed", AdEvents::Of(error));
+        });
     _ads.Hidden.Subscribe(&_listener, [&analytics = _analytics, completion = _completion](const Sdk::AdInfo& ad) {
         analytics.TrySendEvent("ad_hidden", AdEvents::Of(ad));
         GiveUpAsync(completion).Forget();

@@ -15,7 +15,9 @@ constexpr double BaseRetryDelaySec = 2, SteadyRetryDelaySec = 60;
 constexpr double LoadStuckTimeoutSec = 90, ShowStuckTimeoutSec = 300;
 constexpr double WatchdogIntervalSec = 10, LoadAfterCloseDelaySec = 1;
 
-bool BeganWithin(std::optional<double> start, double seconds) { return start && Time::RealtimeSinceStartup() - *start < seconds; }
+bool BeganWithin(std::optional<double> start, double seconds) {
+    return start && Time::RealtimeSinceStartup() - *start < seconds;
+}
 
 } // namespace
 
@@ -59,9 +61,13 @@ Task<> MaxDirectAdProvider::RequestLoadAfter(Task<> wait) {
 void MaxDirectAdProvider::OnLoadFailed(const Sdk::AdError& error) {
     _loadStartedAt.reset();
     ++_rvRetryAttempt;
-    Log::Warning("[MaxDirectAdProvider] RV load failed (attempt {}). {}, LatencyMs={}", _rvRetryAttempt, AdEvents::Describe(error), error.latencyMillis);
-    _analytics.TrySendEvent("max_rv_load_failed", {{"error_code", error.code}, {"error_message", error.message}, {"retry_attempt", _rvRetryAttempt}});
-    if (error.code != Sdk::AdError::InvalidAdUnit && !_retry) RetryAsync(_retry.emplace(CancellationSource()).Token()).Forget();
+    Log::Warning("[MaxDirectAdProvider] RV load failed (attempt {}). {}, LatencyMs={}", _rvRetryAttempt,
+                 AdEvents::Describe(error), error.latencyMillis);
+    _analytics.TrySendEvent(
+        "max_rv_load_failed",
+        {{"error_code", error.code}, {"error_message", error.message}, {"retry_attempt", _rvRetryAttempt}});
+    if (error.code != Sdk::AdError::InvalidAdUnit && !_retry)
+        RetryAsync(_retry.emplace(CancellationSource()).Token()).Forget();
 }
 
 Task<> MaxDirectAdProvider::RetryAsync(CancellationToken ct) {

@@ -1,6 +1,5 @@
 #include "game/ads/rv/MultiplierBarModel.h"
 
-
 namespace Vostrelin {
 
 MultiplierBarModel::MultiplierBarModel(const std::vector<MultiplierZone>& halfZones) {

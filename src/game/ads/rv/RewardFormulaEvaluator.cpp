@@ -23,17 +23,23 @@ private:
 
     double Sum(int depth) {
         for (double value = Product(depth);;) {
-            if (Take('+')) value += Product(depth);
-            else if (Take('-')) value -= Product(depth);
-            else return value;
+            if (Take('+'))
+                value += Product(depth);
+            else if (Take('-'))
+                value -= Product(depth);
+            else
+                return value;
         }
     }
 
     double Product(int depth) {
         for (double value = Operand(depth);;) {
-            if (Take('*')) value *= Operand(depth);
-            else if (Take('/')) value /= Operand(depth);
-            else return value;
+            if (Take('*'))
+                value *= Operand(depth);
+            else if (Take('/'))
+                value /= Operand(depth);
+            else
+                return value;
         }
     }
 
@@ -45,7 +51,8 @@ private:
             const double value = Sum(depth + 1);
             return Take(')') ? value : Mistake;
         }
-        if (const auto digits = TakeWhile([](unsigned char c) { return std::isdigit(c) || c == '.'; }); !digits.empty()) {
+        if (const auto digits = TakeWhile([](unsigned char c) { return std::isdigit(c) || c == '.'; });
+            !digits.empty()) {
             double value = Mistake;
             const char* end = digits.data() + digits.size();
             return std::from_chars(digits.data(), end, value).ptr == end ? value : Mistake;
@@ -61,7 +68,9 @@ private:
         return true;
     }
 
-    void SkipSpace() { TakeWhile([](unsigned char c) { return std::isspace(c) != 0; }); }
+    void SkipSpace() {
+        TakeWhile([](unsigned char c) { return std::isspace(c) != 0; });
+    }
 
     std::string_view TakeWhile(bool (*belongs)(unsigned char)) {
         const std::string_view run(_rest.begin(), std::ranges::find_if_not(_rest, belongs));

@@ -1,6 +1,5 @@
 #include "game/ads/rv/RvMinigameBonus.h"
 
-
 namespace Vostrelin::RvMinigameBonus {
 
 float BonusValueAt(const LevelFinishRvConfig& config, size_t index, float normal) {
@@ -14,7 +13,9 @@ bool HasBiggerValue(const LevelFinishRvConfig& config) {
                                &MultiplierZone::Value);
 }
 
-bool IsEnabled(const LevelFinishRvConfig& config) { return config.BonusMultiplierAfterMisses > 0 && HasBiggerValue(config); }
+bool IsEnabled(const LevelFinishRvConfig& config) {
+    return config.BonusMultiplierAfterMisses > 0 && HasBiggerValue(config);
+}
 
 bool DiceAllows(const LevelFinishRvConfig& config, int diceFace) {
     const std::vector<int>& faces = config.AppropriateBoostDiceValues;
@@ -25,7 +26,9 @@ bool IsBonusRound(const LevelFinishRvConfig& config, int missesInRow, int diceFa
     return IsEnabled(config) && missesInRow >= config.BonusMultiplierAfterMisses && DiceAllows(config, diceFace);
 }
 
-int MissesAfterShown(int missesInRow, bool bonusRound) { return bonusRound ? 0 : std::max(0, missesInRow) + 1; }
+int MissesAfterShown(int missesInRow, bool bonusRound) {
+    return bonusRound ? 0 : std::max(0, missesInRow) + 1;
+}
 
 std::vector<MultiplierZone> BuildBonusZones(const LevelFinishRvConfig& config, float fallbackFactor) {
     std::vector<MultiplierZone> zones = config.MultiplierZones;

@@ -21,9 +21,15 @@ constexpr float BonusLabelWidth = 200;
 constexpr float BadgeShowAt = 0.35f, BadgePopDuration = 0.45f, BadgePunchDegrees = 4, BadgePunchDuration = 0.5f;
 constexpr float BadgePulseScale = 1.07f, BadgePulseDuration = 0.55f;
 
-std::string ValueText(float value) { return Format("x{0:0.##}", value); }
-std::string CountingText(float value) { return value < 3 ? Format("x{0:0.#}", value) : Format("x{0}", RoundToInt(value)); }
-std::string BoostNumber(float boost) { return PriceFormatterUtility::FormatMultiplier(RoundHalfEven(boost * 10) / 10); }
+std::string ValueText(float value) {
+    return Format("x{0:0.##}", value);
+}
+std::string CountingText(float value) {
+    return value < 3 ? Format("x{0:0.#}", value) : Format("x{0}", RoundToInt(value));
+}
+std::string BoostNumber(float boost) {
+    return PriceFormatterUtility::FormatMultiplier(RoundHalfEven(boost * 10) / 10);
+}
 
 template <class T>
 T& CopyBeside(T& original) {
@@ -57,11 +63,14 @@ void MultiplierBarWidget::Describe(Fields& f) {
     f("_bonusTopLabelSize", _bonusTopLabelSize);
 }
 
-std::string MultiplierBarWidget::FormatBoost(float boost) { return "x" + BoostNumber(boost); }
+std::string MultiplierBarWidget::FormatBoost(float boost) {
+    return "x" + BoostNumber(boost);
+}
 
 void MultiplierBarWidget::Build(const Zones& zones, std::optional<float> pointerSpeed, const Zones& bonusZones) {
     _pointerSpeed = pointerSpeed.value_or(_pointerSpeed);
-    for (const Ref<Node>& node : std::exchange(_spawned, {})) node->Destroy();
+    for (const Ref<Node>& node : std::exchange(_spawned, {}))
+        node->Destroy();
     _bonusSequence.Kill();
     _bonusLabels.clear();
     RestoreBasePose();
@@ -77,7 +86,8 @@ void MultiplierBarWidget::Build(const Zones& zones, std::optional<float> pointer
     const int count = static_cast<int>(normal.Segments().size());
     for (int i = 0; i < count; ++i) {
         const Segment& segment = normal.Segments()[i];
-        const float rank = Approximately(least.Value, most.Value) ? 1 : InverseLerp(least.Value, most.Value, segment.Value);
+        const float rank =
+            Approximately(least.Value, most.Value) ? 1 : InverseLerp(least.Value, most.Value, segment.Value);
         SpawnSegment(segment);
         Text& label = SpawnLabel(segment, i - count / 2, Lerp(_minLabelSize, _maxLabelSize, rank));
         if (!bonus) continue;
@@ -119,7 +129,8 @@ Text& MultiplierBarWidget::SpawnLabel(const Segment& segment, int sideOfMiddle, 
 
 float MultiplierBarWidget::BonusSizeOf(float value) const {
     std::set<float> ladder;
-    for (const Segment& segment : _model.Segments()) ladder.insert(segment.Value);
+    for (const Segment& segment : _model.Segments())
+        ladder.insert(segment.Value);
     if (value == *ladder.rbegin()) return _bonusTopLabelSize;
     if (ladder.size() == 2) return _bonusMaxLabelSize;
     const auto place = static_cast<float>(std::distance(ladder.begin(), ladder.find(value)));
@@ -137,7 +148,9 @@ void MultiplierBarWidget::Update() {
     OnCurrentMultiplierChanged.Raise(multiplier);
 }
 
-void MultiplierBarWidget::DrawPointer() { AnchorAtX(*_pointer, _t); }
+void MultiplierBarWidget::DrawPointer() {
+    AnchorAtX(*_pointer, _t);
+}
 
 float MultiplierBarWidget::Freeze() {
     _running = false;
@@ -151,7 +164,9 @@ void MultiplierBarWidget::ShowFlyingText() {
     UiRect& rect = UiRect::Of(text.GetNode());
     AnchorAtX(rect, _t);
     Tweens::AnchoredMoveY(rect, rect.AnchoredPosition().y + FlyRise, FlyDuration).SetEase(Ease::OutCubic).SetUnscaled();
-    Tweens::Fade(text, 0, FlyDuration).SetEase(Ease::InQuad).SetUnscaled().OnComplete([&text] { text.GetNode().Destroy(); });
+    Tweens::Fade(text, 0, FlyDuration).SetEase(Ease::InQuad).SetUnscaled().OnComplete([&text] {
+        text.GetNode().Destroy();
+    });
 }
 
 Task<> MultiplierBarWidget::PlayBonusRevealAsync(CancellationToken ct) {
@@ -159,14 +174,17 @@ Task<> MultiplierBarWidget::PlayBonusRevealAsync(CancellationToken ct) {
     _bonusSequence.Kill();
     _bonusSequence = Tweens::Sequence().SetUnscaled().SetLink(*this);
     float end = InsertBadge();
-    for (const BonusLabel& label : _bonusLabels) end = std::max(end, InsertCount(label));
+    for (const BonusLabel& label : _bonusLabels)
+        end = std::max(end, InsertCount(label));
     _bonusSequence.Insert(end - 0.1f, Tweens::PunchScale(GetNode(), Vector3(0.05f), 0.3f, 6, 0.8f));
     co_await _bonusSequence.Await(ct, TweenCancel::KillAndThrow);
 
     if (!_bonusBadge || !_bonusBadge->IsActive()) co_return;
     _badgePulse.Kill();
     _badgePulse = Tweens::Scale(*_bonusBadge, _badgeScale * BadgePulseScale, BadgePulseDuration)
-                      .SetEase(Ease::InOutSine).SetLoops(Tween::Forever, LoopType::Yoyo).SetUnscaled();
+                      .SetEase(Ease::InOutSine)
+                      .SetLoops(Tween::Forever, LoopType::Yoyo)
+                      .SetUnscaled();
 }
 
 float MultiplierBarWidget::InsertCount(const BonusLabel& label) {
@@ -187,7 +205,11 @@ float MultiplierBarWidget::InsertCount(const BonusLabel& label) {
 float MultiplierBarWidget::InsertBadge() {
     constexpr float Show = CountDelay + BadgeShowAt;
     _bonusBadge->SetLocalScale(Vector3(0));
-    _bonusSequence.InsertCallback(Show, [badge = _bonusBadge] { if (badge) badge->SetActive(true); })
+    _bonusSequence
+        .InsertCallback(Show,
+                        [badge = _bonusBadge] {
+                            if (badge) badge->SetActive(true);
+                        })
         .Insert(Show, Tweens::Scale(*_bonusBadge, _badgeScale, BadgePopDuration).SetEase(Ease::OutBack, 2.2f))
         .Insert(Show + 0.6f * BadgePopDuration,
                 Tweens::PunchRotation(*_bonusBadge, {0, 0, BadgePunchDegrees}, BadgePunchDuration, 8, 0.6f));

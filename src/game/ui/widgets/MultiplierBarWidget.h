@@ -7,7 +7,7 @@ namespace Engine {
 class Image;
 class Text;
 class UiRect;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -61,7 +61,8 @@ private:
     Ref<Text> _flyingTextTemplate;
     Ref<Node> _bonusBadge;
     Ref<Text> _bonusBadgeText;
-    std::vector<Color> _zoneColors{{0.94f, 0.24f, 0.45f, 1}, {0.98f, 0.79f, 0.19f, 1}, {0.44f, 0.83f, 0.30f, 1}, {0.23f, 0.56f, 0.98f, 1}};
+    std::vector<Color> _zoneColors{
+        {0.94f, 0.24f, 0.45f, 1}, {0.98f, 0.79f, 0.19f, 1}, {0.44f, 0.83f, 0.30f, 1}, {0.23f, 0.56f, 0.98f, 1}};
     std::string _bonusBadgeFormat = "x{0} boost";
     float _pointerSpeed = 1.2f; ///< bar lengths a second
     float _minLabelSize = 20, _maxLabelSize = 40;

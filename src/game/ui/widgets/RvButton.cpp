@@ -37,7 +37,8 @@ void RvButton::Construct() {
     RefreshVisuals();
 }
 
-void RvButton::Setup(RVPlacement placement, std::function<void(bool)> onFinished, std::optional<RvRestoreInfo> restore) {
+void RvButton::Setup(RVPlacement placement, std::function<void(bool)> onFinished,
+                     std::optional<RvRestoreInfo> restore) {
     Log::Info("[RvButton] Setup");
     _placement = placement;
     _onFinished = std::move(onFinished);
@@ -46,7 +47,8 @@ void RvButton::Setup(RVPlacement placement, std::function<void(bool)> onFinished
 }
 
 void RvButton::SetLabel(const std::string& text) {
-    for (const Ref<Text>& label : _stateLabels) TextLayoutUtility::SetTextAndRebuild(label, text);
+    for (const Ref<Text>& label : _stateLabels)
+        TextLayoutUtility::SetTextAndRebuild(label, text);
 }
 
 void RvButton::SetForcedDisabled(bool disabled) {
@@ -54,9 +56,15 @@ void RvButton::SetForcedDisabled(bool disabled) {
     RefreshVisuals();
 }
 
-Engine::Button& RvButton::Button() const { return _button ? *_button : GetNode().Require<Engine::Button>(); }
-bool RvButton::IsInSkipitState() const { return _adService && _adService->HasSkipits(); }
-bool RvButton::IsInDisabledState() const { return _adService && !_adService->CanShowRv(); }
+Engine::Button& RvButton::Button() const {
+    return _button ? *_button : GetNode().Require<Engine::Button>();
+}
+bool RvButton::IsInSkipitState() const {
+    return _adService && _adService->HasSkipits();
+}
+bool RvButton::IsInDisabledState() const {
+    return _adService && !_adService->CanShowRv();
+}
 
 void RvButton::RefreshVisuals() {
     const bool disabled = _forcedDisabled || !_adService || IsInDisabledState();

@@ -7,7 +7,7 @@
 namespace Engine {
 class Button;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -18,7 +18,8 @@ class TimeService;
 /// Offers a reward for a video, or for a Skipit. It only reports the outcome: the reward is its host's business.
 class RvButton : public Component {
 public:
-    void Setup(RVPlacement placement, std::function<void(bool)> onFinished = {}, std::optional<RvRestoreInfo> restore = {});
+    void Setup(RVPlacement placement, std::function<void(bool)> onFinished = {},
+               std::optional<RvRestoreInfo> restore = {});
     /// The same text in all three looks.
     void SetLabel(const std::string& text);
     /// A tap awaits this in place of the video.

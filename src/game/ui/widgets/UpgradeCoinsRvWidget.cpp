@@ -48,7 +48,8 @@ void UpgradeCoinsRvWidget::SetPaused(bool paused) {
 }
 
 float UpgradeCoinsRvWidget::SecondsLeft() const {
-    return std::max(0.0f, static_cast<float>((_progressExpirationUtc - _timeService->GetCurrentTimeUtc()).TotalSeconds()));
+    return std::max(0.0f,
+                    static_cast<float>((_progressExpirationUtc - _timeService->GetCurrentTimeUtc()).TotalSeconds()));
 }
 
 void UpgradeCoinsRvWidget::Update() {
