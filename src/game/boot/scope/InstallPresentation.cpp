@@ -14,6 +14,7 @@
 #include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
+#include "game/tutorial/lessons/FirstFlightConfig.h"
 #include "game/tutorial/lessons/FirstMapOnboardingController.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"
@@ -48,6 +49,7 @@ void GameLifetimeScope::InstallPresentation() {
     Singleton<TutorialGate>();
     FromScene<TutorialSetup>();
     Service<TutorialService>();
+    Config<FirstFlightConfig>("config/first_flight");
     Singleton<FirstMapOnboardingController>();
 
     // Analytics and connectivity

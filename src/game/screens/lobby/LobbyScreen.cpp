@@ -16,6 +16,7 @@
 #include "game/economy/upgrades/UpgradeCard.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/progress/CityVisit.h"
+#include "game/screens/settings/SettingsPopupController.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/tutorial/TutorialButton.h"
 #include "game/tutorial/TutorialService.h"
@@ -173,7 +174,10 @@ void LobbyScreen::OnShopClicked() {
     _popups->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<LobbyState>());
 }
 
-void LobbyScreen::OnSettingsClicked() {}
+void LobbyScreen::OnSettingsClicked() {
+    if (_popups->IsScheduled<SettingsPopupController>()) return;
+    _popups->ShowScheduled<SettingsPopupController>(PopupShowData().AddAllowedState<LobbyState>());
+}
 
 void LobbyScreen::UpdatedCard(const std::string& heroicText) {
     Tweens::Kill(*_updateNewGroup);

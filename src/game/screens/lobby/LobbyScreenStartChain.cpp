@@ -1,6 +1,7 @@
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/arena/TournamentService.h"
 #include "game/boot/preloader/PreloaderService.h"
+#include "game/device/review/RateUsService.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/tutorial/TutorialIds.h"
@@ -38,6 +39,7 @@ void LobbyScreen::TryFinishPreloader() {
     // TODO(liveops): tutorials wait for the bonus promo's popup.
     RequestTutorials();
     services.Resolve<FirstMapOnboardingController>().OnLobbyReady();
+    services.Resolve<RateUsService>().OnLobbyReady();
     // TODO(leagues): the arena's, the weekly league's and the race season's flows, then the new mode's promo.
 }
 

@@ -1,6 +1,7 @@
 #include "game/screens/results/CompleteScreen.h"
 
 #include "engine/audio/Audio.h"
+#include "game/device/review/RateUsService.h"
 #include "game/ui/widgets/ExtendedButton.h"
 
 namespace Vostrelin {
@@ -35,6 +36,7 @@ Task<> CompleteScreen::PlayEnterAsync(CancellationToken ct) {
     // TODO(leagues): a pending league toast takes the text's place, and the screen then continues by itself.
     co_await _continueButtonAnimation->Forward(ct);
     _continueButton->SetInteractable(true);
+    Services()->Resolve<RateUsService>().OnFlightResultShown();
 }
 
 Task<> CompleteScreen::PlayExitAsync(CancellationToken ct) {

@@ -9,6 +9,7 @@
 #include "game/chests/BuffService.h"
 #include "game/common/AnimatorExtensions.h"
 #include "game/common/PriceFormatterUtility.h"
+#include "game/device/review/RateUsService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/levels/LevelController.h"
@@ -69,6 +70,7 @@ Task<> FinishScreen::PlayEnterAsync(CancellationToken ct) {
     co_await CountEarningsAsync(ct);
     co_await Delay(BeatSeconds, ct);
     co_await OfferContinueAsync(ct);
+    Services()->Resolve<RateUsService>().OnFlightResultShown();
     co_await _continueSignal.GetTask().WithCancellation(ct);
 
     _animator->SetTrigger("Hide");

@@ -4,8 +4,18 @@
 
 namespace Vostrelin {
 
-/// The settings.
-// TODO(settings): the popup.
-class SettingsPopupController : public PopupController {};
+class AudioService;
+class SettingsPopupView;
+
+/// The device's switches, the way to the world map, the legal links and the account.
+class SettingsPopupController final : public PopupController {
+    Task<> OnShow(CancellationToken ct) override;
+    void BindSwitches(SettingsPopupView& view);
+    void BindLinks(SettingsPopupView& view);
+    void BindAccount(SettingsPopupView& view);
+
+    Injected<AudioService> _audio{*this};
+    Injected<PopupService> _popups{*this};
+};
 
 } // namespace Vostrelin

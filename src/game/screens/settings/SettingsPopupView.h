@@ -1,0 +1,48 @@
+#pragma once
+
+#include "game/ui/popups/PopupView.h"
+
+namespace Engine {
+class Text;
+class Toggle;
+} // namespace Engine
+
+namespace Vostrelin {
+
+/// The settings' switches and buttons, each with its event.
+class SettingsPopupView final : public PopupView {
+public:
+    /// Raises no event.
+    void SetToggles(bool sound, bool vibro, bool music);
+    void SetUserInfo(const std::string& userId, const std::string& version);
+    /// A link that leads nowhere has no button.
+    void SetLinksVisible(bool privacyPolicy, bool termsOfService, bool support);
+
+    Event<bool> SoundToggled;
+    Event<bool> VibroToggled;
+    Event<bool> MusicToggled;
+    Event<> WorldMapClicked;
+    Event<> PrivacyPolicyClicked;
+    Event<> TermsOfServiceClicked;
+    Event<> DiscordClicked;
+    Event<> CopyUserIdClicked;
+
+    void Describe(Fields& f) override;
+
+private:
+    void Construct() override;
+    void Forward(Button& button, Event<>& event);
+
+    Ref<Text> _userIdText;
+    Ref<Text> _versionText;
+    Ref<Toggle> _soundToggle;
+    Ref<Toggle> _vibroToggle;
+    Ref<Toggle> _musicToggle;
+    Ref<Button> _worldMapButton;
+    Ref<Button> _privacyPolicyButton;
+    Ref<Button> _termsOfServiceButton;
+    Ref<Button> _discordButton;
+    Ref<Button> _copyUserIdButton;
+};
+
+} // namespace Vostrelin
