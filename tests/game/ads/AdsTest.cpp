@@ -5,6 +5,7 @@
 #include "game/ads/RvRewardRestoreService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/flight/nitro/NitroService.h"
 #include "game/states/GameEvents.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
@@ -73,20 +74,18 @@ TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
 
 TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {
     Start();
-    const double before = Balance(Currency::Nitro);
+    const int before = Get<NitroService>().Charges();
     AddVideoButton();
     Game().Tap("TestVideo");
     Game().WaitFor("\"Reward earned!\"");
     Game().KillAndRestart();
     Game().WaitForBoot();
-    Game().WaitFor("\"TAP TO START\"");
     Game().Wait(2);
-    Get<RvRewardRestoreService>().RestoreWhenIdleAsync().Forget();
     Game().WaitFor("\"Reward restored!\"");
     Game().Wait(3);
     Game().Tap("ClaimButton");
     Game().Wait(4);
-    EXPECT_EQ(Balance(Currency::Nitro), before + 2);
+    EXPECT_EQ(Get<NitroService>().Charges(), before + 2);
     EXPECT_TRUE(Get<RvRewardRestoreService>().RestoreWhenIdleAsync().IsDone());
 }
 

@@ -1,10 +1,16 @@
 #include "engine/platform/Application.h"
+#include "game/ads/RvConfigHolder.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
+#include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/screens/lobby/UpgradeCoinsWindow.h"
+#include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -20,6 +26,11 @@ protected:
     void TakeOff() {
         Game().Tap("StartButton");
         PlaySteps("launch");
+    }
+
+    void WatchVideo() {
+        Game().WaitFor("\"Reward earned!\"");
+        Game().Tap("CloseAd");
     }
 
     /// Gives the coins that the player had before.
@@ -38,6 +49,81 @@ TEST_F(Screens, AFlightIsPaidOnceHoweverOftenThePlayerTaps) {
     PlaySteps("lobby");
     EXPECT_GT(Levels().LastReward(), 0);
     EXPECT_EQ(Coins(), before + Levels().LastReward());
+}
+
+TEST_F(Screens, TapsDuringTheBarsCaptureDoNotPayBesideItsVideo) {
+    options.remoteConfig["rv"]["level_finish"] = {{"multiplier_after_attempts", 0},
+                                                  {"multiplier_zones", {{{"width", 1}, {"value", 3}}}}};
+    const double before = FlyToResults();
+    EXPECT_EQ(Levels().GameData().rvMinigameMissesInRow, 1);
+    Game().Tap("MultiplyButton");
+    Game().TapAt({0.5f, 0.95f});
+    WatchVideo();
+    Game().Wait(0.2);
+    Game().TapAt({0.5f, 0.95f});
+    PlaySteps("lobby");
+    EXPECT_EQ(Coins(), before + 3 * Levels().LastReward());
+    EXPECT_EQ(Levels().GameData().rvMinigameMissesInRow, 0);
+}
+
+TEST_F(Screens, AVideoClosedEarlyLeavesThePlainRewardAndADoubledNitroClaim) {
+    options.remoteConfig["rv"]["level_finish"] = {{"multiplier_after_attempts", 0}, {"multiplier_bar_enabled", false}};
+    BootToLobby();
+    Get<NitroService>().ForceCanClaimFreeNitro();
+    const double before = Coins();
+    TakeOff();
+    Game().WaitFor("ContinueArea", 120);
+    EXPECT_TRUE(Game().IsVisible("\"get X2\""));
+    Game().Tap("MultiplyButton");
+    Game().WaitFor("CloseAd");
+    Game().Tap("CloseAd");
+    Game().Wait(3); // The next video loads.
+    Game().Tap("DoubleNitro");
+    WatchVideo();
+    PlaySteps("collect");
+    EXPECT_EQ(Coins(), before + Levels().LastReward());
+    EXPECT_EQ(Get<NitroService>().Charges(), 2);
+}
+
+TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
+    options.remoteConfig["rv"] = {
+        {"upgrade_coins", {{"from_level", 0}}},
+        {"start_with_nitro", {{"from_level", 0}}},
+        {"level_finish", {{"multiplier_after_attempts", 0}, {"bonus_multiplier_after_misses", 1}}}};
+    BootToLobby();
+    Levels().GameData().rvMinigameMissesInRow = 3;
+    Get<TutorialService>().MarkCompleted(TutorialIds::NitroClaim);
+    const double before = Coins();
+    Game().WaitFor("UpgradeCoinsRv/Root/Offer");
+    Game().Tap("UpgradeCoinsRv/Root/Offer");
+    WatchVideo();
+    Game().WaitFor("StartWithNitro");
+    EXPECT_GT(Coins(), before);
+    Game().Tap("StartWithNitro");
+    WatchVideo();
+    Game().WaitForState("LaunchState");
+    EXPECT_EQ(Get<NitroService>().Charges(), 1);
+}
+
+TEST(UpgradeCoinsWindow, PausesWhileAwayAndCoolsDownByTimeAndFlights) {
+    RazUvorOziz data;
+    const UpgradeCoinsRvConfig config{.CooldownSec = 20, .CooldownAttempts = 2, .WidgetLiveTimeSec = 15};
+    const auto at = [&](double seconds) {
+        return UpgradeCoinsWindow(data, config, DateTime::UnixEpoch().AddSeconds(seconds));
+    };
+
+    at(0).Stamp(1);
+    EXPECT_TRUE(at(5).BeginFreeze());
+    EXPECT_EQ(at(500).TryGetShowing(1).value().liveTimeSec, 10);
+    EXPECT_TRUE(at(500).TryGetShowing(2).value().isFresh) << "another city";
+    EXPECT_TRUE(at(500).EndFreeze());
+    EXPECT_EQ(at(504).TryGetShowing(1).value().liveTimeSec, 6);
+
+    at(504).End();
+    EXPECT_FALSE(at(600).TryGetShowing(1)) << "too few flights";
+    data.totalFlights = 2;
+    EXPECT_FALSE(at(523).TryGetShowing(1));
+    EXPECT_TRUE(at(524).TryGetShowing(1).value().isFresh);
 }
 
 TEST_F(Screens, TheFinishLeadsThroughTheMapToTheNextCityAndItsGrant) {

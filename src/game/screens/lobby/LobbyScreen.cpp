@@ -16,6 +16,8 @@
 #include "game/economy/upgrades/UpgradeCard.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/progress/CityVisit.h"
+#include "game/screens/lobby/StartWithNitroOffer.h"
+#include "game/screens/lobby/UpgradeCoinsOffer.h"
 #include "game/screens/settings/SettingsPopupController.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/tutorial/TutorialButton.h"
@@ -51,6 +53,8 @@ void LobbyScreen::Describe(Fields& f) {
     f.Optional("_cardsCityTitle", _cardsCityTitle);
     f("_updateNewGroup", _updateNewGroup);
     f("_updateNewText", _updateNewText);
+    f("_startWithNitro", _startWithNitro);
+    f("_upgradeCoins", _upgradeCoins);
     f("_purchaseConfetti", _purchaseConfetti);
     f("_purchaseConfettiLifetime", _purchaseConfettiLifetime);
     f("_purchaseConfettiPigSound", _purchaseConfettiPigSound);
@@ -61,6 +65,7 @@ void LobbyScreen::Construct() {
         if (event.name == "OnLobbyFullyPrepared") OnLobbyFullyPrepared();
     });
     _startButton->clicked.Subscribe(this, &LobbyScreen::OnStartClicked);
+    _startWithNitro->Claimed.Subscribe(this, &LobbyScreen::OnStartClicked);
     _settingsButton->clicked.Subscribe(this, &LobbyScreen::OnSettingsClicked);
     const bool hasShop = Services()->Resolve<PopupRegistry>().Has<NewShopPopup>();
     for (const Ref<Button>& button : _shopButtons) {
@@ -85,6 +90,7 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
     InitCards();
     RefreshCityVisitLabels();
     _levels->OnLevelChanged.Subscribe(this, [this] { RefreshCityVisitLabels(); });
+    _startWithNitro->Setup();
     ApplyInteractionLockState(_uiLock->IsLocked());
     _uiLock->OnLockChanged.Subscribe(this, &LobbyScreen::ApplyInteractionLockState);
 
@@ -98,6 +104,8 @@ Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
     _uiLock->OnLockChanged.Unsubscribe(this);
     _levels->OnLevelChanged.Unsubscribe(this);
     _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
+    _startWithNitro->Teardown();
+    _upgradeCoins->Teardown();
 
     const ScopeExit hidden([this] {
         if (!Ref<LobbyScreen>(*this)) return;

@@ -17,11 +17,13 @@ class CurrencyService;
 class EconomyService;
 class LevelController;
 class PopupService;
+class StartWithNitroOffer;
 class TournamentService;
 class TutorialService;
 class UiInteractionLock;
 class UpgradeCard;
 class UpgradeCardsCityTitle;
+class UpgradeCoinsOffer;
 class UpgradeController;
 
 /// The lobby's interface: counters, upgrade cards, offers and the start button. One instance serves the whole run, so
@@ -77,6 +79,8 @@ private:
     Ref<UpgradeCardsCityTitle> _cardsCityTitle;
     Ref<CanvasGroup> _updateNewGroup;
     Ref<Text> _updateNewText;
+    Ref<StartWithNitroOffer> _startWithNitro;
+    Ref<UpgradeCoinsOffer> _upgradeCoins;
     Template _purchaseConfetti;
     float _purchaseConfettiLifetime = 6;
     std::string _purchaseConfettiPigSound;

@@ -1,9 +1,12 @@
+#include "game/ads/AdService.h"
+#include "game/ads/RvRewardRestoreService.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/arena/TournamentService.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/device/review/RateUsService.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/lobby/LobbyScreen.h"
+#include "game/screens/lobby/UpgradeCoinsOffer.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/lessons/FirstMapOnboardingController.h"
@@ -37,9 +40,12 @@ void LobbyScreen::TryFinishPreloader() {
     if (auto& preloader = services.Resolve<PreloaderService>(); preloader.IsSequenceActive())
         preloader.FinishPreloadSequence();
     // TODO(liveops): tutorials wait for the bonus promo's popup.
+    if (const auto popup = services.Resolve<AdService>().TryShowPendingNoAdsPopup()) _tutorial->WaitForPopup(*popup);
+    services.Resolve<RvRewardRestoreService>().RestoreWhenIdleAsync().Forget();
     RequestTutorials();
     services.Resolve<FirstMapOnboardingController>().OnLobbyReady();
     services.Resolve<RateUsService>().OnLobbyReady();
+    _upgradeCoins->Setup();
     // TODO(leagues): the arena's, the weekly league's and the race season's flows, then the new mode's promo.
 }
 

@@ -189,7 +189,7 @@ void PlayScreen::HandleBoostTap() {
     const double metres = pig->GetNode().Position().z * _levels->CurrentLevel()->Config().DistanceMultiplier();
     _analytics->TrySendEvent(Events::Gameplay::NitroUsed,
                              {{Properties::Gameplay::Distance, MathExtensions::RoundToDecimals(metres, 2)},
-                              {Properties::Gameplay::Level, _levels->CurrentLevelIndex()}});
+                              {Properties::Gameplay::Level, int64_t{_levels->CurrentLevelIndex()}}});
     if (hinted) _analytics->TrySendEvent(Events::Tutorial::NitroUseCompleted);
     _tutorial->MarkCompleted(TutorialIds::NitroUse);
     UpdateBoostButton(0); // One charge a flight.

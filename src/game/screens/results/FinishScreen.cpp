@@ -6,6 +6,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "game/ads/AdRemoteConfigHolder.h"
+#include "game/ads/FsAttemptGate.h"
+#include "game/ads/IAdService.h"
 #include "game/chests/BuffService.h"
 #include "game/common/AnimatorExtensions.h"
 #include "game/common/PriceFormatterUtility.h"
@@ -15,6 +18,7 @@
 #include "game/levels/LevelController.h"
 #include "game/screens/results/CountUp.h"
 #include "game/screens/results/FreeNitroPanel.h"
+#include "game/screens/results/MultipliedRewardOffer.h"
 
 namespace Vostrelin {
 namespace {
@@ -25,6 +29,8 @@ constexpr float ContinueDelaySeconds = 0.5f;
 constexpr float ContinueFadeSeconds = 0.25f;
 // At normal collecting speed.
 constexpr float LabelFadeSeconds = 0.3f;
+constexpr float MultiplySeconds = 0.75f;
+constexpr float AdmireSeconds = 1;
 constexpr float CollectSeconds = 0.6f;
 constexpr float FastParticleSeconds = 1;
 constexpr float AfterCollectSeconds = 0.5f;
@@ -45,6 +51,7 @@ void FinishScreen::Describe(Fields& f) {
     f("_increasedMultiplier", _increasedMultiplier);
     f("_newRecord", _newRecord);
     f("_freeNitro", _freeNitro);
+    f("_multipliedReward", _multipliedReward);
     f("_tapToContinueButton", _tapToContinueButton);
     f("_tapToContinueCanvasGroup", _tapToContinueCanvasGroup);
     f("_tapScalePulse", _tapScalePulse);
@@ -61,13 +68,18 @@ Task<> FinishScreen::PlayEnterAsync(CancellationToken ct) {
     co_await NextFrame(ct);
     _canvasGroup->SetAlpha(1);
     _freeNitro->OfferEarly();
+    _multipliedReward->Prepare();
+    _multipliedReward->Rewarded.Subscribe(this, [this] { HandleClaimX2().Forget(); });
     co_await AnimatorExtensions::WaitForStateAsync(_animator, "Open", ct);
     SetGateInteractive(true);
 
+    const Task<> bonusReveal = _multipliedReward->PlayBonusRevealAsync(ct);
     co_await _freeNitro->RevealProgressAsync(ct);
     co_await Delay(BeatSeconds, ct);
     _freeNitro->Offer();
     co_await CountEarningsAsync(ct);
+    co_await bonusReveal;
+    co_await _multipliedReward->ShowButtonAsync(ct);
     co_await Delay(BeatSeconds, ct);
     co_await OfferContinueAsync(ct);
     Services()->Resolve<RateUsService>().OnFlightResultShown();
@@ -121,15 +133,36 @@ Task<> FinishScreen::OfferContinueAsync(CancellationToken ct) {
 }
 
 Task<> FinishScreen::HandleTapToContinue() {
+    if (_collecting || _multipliedReward->IsVideoRunning()) co_return;
+    const ScopeExit goOn([this] { _continueSignal.TrySetResult(); });
+    const bool videoWasOffered = _multipliedReward->IsShown();
+    co_await BeginCollectingAsync();
+    co_await PlayCurrencyCollectAsync(_levels->LastReward());
+    co_await TryShowInterstitialAsync(videoWasOffered);
+}
+
+Task<> FinishScreen::TryShowInterstitialAsync(bool videoWasOffered) {
+    const char* const placement = AdPlacement::InterstitialPlacementTapToContinue;
+    const auto& config = Services()->Resolve<AdRemoteConfigHolder>();
+    if (!config.IsFsTapToContinueEnabled() || (videoWasOffered && config.SkipFsOnDoubleRewardScreen())) return {};
+    if (!Services()->Resolve<FsAttemptGate>().TryPass(placement)) return {};
+    return Services()->Resolve<IAdService>().ShowInterstitialAsync(placement);
+}
+
+Task<> FinishScreen::HandleClaimX2() {
     if (_collecting) co_return;
     const ScopeExit goOn([this] { _continueSignal.TrySetResult(); });
     co_await BeginCollectingAsync();
-    co_await PlayCurrencyCollectAsync(_levels->LastReward());
+    const double total = _multipliedReward->Claim();
+    co_await CountCoinsAsync(_levels->LastReward(), total, MultiplySeconds / CollectSpeed(), DestroyToken());
+    co_await Delay(AdmireSeconds / CollectSpeed(), DestroyToken());
+    co_await PlayCurrencyCollectAsync(total);
 }
 
 Task<> FinishScreen::BeginCollectingAsync() {
     _collecting = true;
     _freeNitro->Withdraw();
+    _multipliedReward->Withdraw();
     _tapToContinueButton->SetInteractable(false);
     _tapScaleTween.Kill();
     _tapToContinueCanvasGroup->GetNode().SetLocalScale(VectorOne);

@@ -14,6 +14,7 @@ namespace Vostrelin {
 
 class FreeNitroPanel;
 class LevelController;
+class MultipliedRewardOffer;
 
 /// The results of a flight that did not complete its city. Showing it lasts until the player has gone on, and pays the
 /// flight exactly once: plainly at a tap, or multiplied after a video.
@@ -29,6 +30,8 @@ private:
     Task<> CountEarningsAsync(CancellationToken ct);
     Task<> OfferContinueAsync(CancellationToken ct);
     Task<> HandleTapToContinue();
+    Task<> TryShowInterstitialAsync(bool videoWasOffered);
+    Task<> HandleClaimX2();
     Task<> BeginCollectingAsync();
     Task<> PlayCurrencyCollectAsync(double amount);
     Task<> CountCoinsAsync(double from, double to, float seconds, CancellationToken ct);
@@ -44,6 +47,7 @@ private:
     Ref<Node> _increasedMultiplier;
     Ref<Node> _newRecord;
     Ref<FreeNitroPanel> _freeNitro;
+    Ref<MultipliedRewardOffer> _multipliedReward;
     Ref<Button> _tapToContinueButton;
     Ref<CanvasGroup> _tapToContinueCanvasGroup;
     float _tapScalePulse = 1.06f;

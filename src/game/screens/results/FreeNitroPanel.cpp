@@ -6,7 +6,6 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/ads/IAdService.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/flight/nitro/FreeNitroClaimAnalytics.h"
 #include "game/flight/nitro/NitroService.h"
@@ -35,7 +34,7 @@ void FreeNitroPanel::Describe(Fields& f) {
     f("_freeNitroClaimBackground", _freeNitroClaimBackground);
     f("_freeNitroProgressText", _freeNitroProgressText);
     f("_claimFreeNitroButton", _claimFreeNitroButton);
-    f.Optional("_claimDoubleNitroButton", _claimDoubleNitroButton);
+    f("_claimDoubleNitroButton", _claimDoubleNitroButton);
     f("_plusOneCanvasGroup", _plusOneCanvasGroup);
     f("_plusOneText", _plusOneText);
     f("_plusOneTargetY", _plusOneTargetY);
@@ -76,7 +75,6 @@ void FreeNitroPanel::ShowClaim(bool shown) {
     _freeNitroPanel->SetActive(!shown);
     _freeNitroClaimBackground->SetActive(shown);
     _claimFreeNitroButton->GetNode().SetActive(shown);
-    if (!_claimDoubleNitroButton) return;
     _claimDoubleNitroButton->SetVisible(shown);
     if (!shown) return;
     _claimDoubleNitroButton->Setup(RVPlacement::NitroBoost, [this](bool rewarded) {
@@ -87,7 +85,7 @@ void FreeNitroPanel::ShowClaim(bool shown) {
 void FreeNitroPanel::SendFreeNitroClaimShown() {
     if (std::exchange(_freeNitroClaimShownSent, true)) return;
     _freeNitroClaimIsTutorial = _tutorial->IsPending(TutorialIds::NitroClaim);
-    const bool x2Available = _claimDoubleNitroButton && Services()->Resolve<IAdService>().CanShowRv();
+    const bool x2Available = !_claimDoubleNitroButton->IsInDisabledState();
     _analytics->TrySendEvent(Reports::NitroFreeClaimShown,
                              FreeNitroClaimAnalytics::Shown(_nitro->Charges(), _nitro->FreeNitroClaims() + 1,
                                                             x2Available, _freeNitroClaimIsTutorial));
@@ -107,7 +105,7 @@ void FreeNitroPanel::HandleClaim(bool doubled) {
 Task<> FreeNitroPanel::ShowClaimAnimationAsync(int granted) {
     const CancellationToken ct = DestroyToken();
     _claimFreeNitroButton->GetNode().SetActive(false);
-    if (_claimDoubleNitroButton) _claimDoubleNitroButton->SetVisible(false);
+    _claimDoubleNitroButton->SetVisible(false);
     AnimatePlusOne(granted);
     co_await Delay(AfterClaimSeconds, ct);
 
