@@ -28,7 +28,7 @@ void FlightRig::SetUp() {
         ->SetSlingshot(slingshot);
 
     auto& upgrades = Get<UpgradeController>();
-    upgrades.SetCurrentPig(Asset<PigFlightConfig>::Load("pigs/farm"));
+    upgrades.SetCurrentPig(Asset<PigFlightConfig>::Load("pigs/base"));
     upgrades.ReloadFlightPresetOverrides();
     pig->SetUpgradeController(&upgrades);
     pig->SetBaseConfig(upgrades.CurrentPigConfig());
