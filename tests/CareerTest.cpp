@@ -1,6 +1,7 @@
 #include "tools/career/Career.h"
 
 #include "game/levels/LevelController.h"
+#include "game/saving/RazUvorOziz.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -9,7 +10,10 @@ namespace {
 using Career = GameTest;
 
 TEST_F(Career, ANewPlayerFinishesTheFirstCityAtTheEconomysPace) {
-    const Tools::CityCareer career = Tools::PlayCity(Launch());
+    options = Tools::CareerOptions();
+    const Tools::CityCareer career = Tools::PlayCity(Launch(), [this](const auto&, const auto&) {
+        EXPECT_EQ(Get<LevelController>().GameData().attemptsWithDoubleRv, 0) << "The autopilot watched a video.";
+    });
 
     ASSERT_TRUE(career.finished) << DumpJson(career.ToJson());
     EXPECT_GE(career.flights, career.attempts / 2);

@@ -29,6 +29,14 @@ Json CityCareer::ToJson() const {
             {"longest_wait", longestWait}};
 }
 
+DriverOptions CareerOptions() {
+    DriverOptions options;
+    options.tutorials = true;
+    options.remoteConfig["ad_settings"]["interstitial_enabled"] = true;
+    options.printLevel = LogLevel::Error;
+    return options;
+}
+
 CityCareer PlayCity(Driver& driver, const FlightListener& onFlight) {
     Autopilot pilot(driver);
     pilot.PassScreens();

@@ -20,6 +20,9 @@ struct CityCareer {
     Engine::Json ToJson() const;
 };
 
+/// The game as a new player meets it: with its tutorials and its ad breaks.
+DriverOptions CareerOptions();
+
 using FlightListener = std::function<void(const CityCareer&, const Autopilot::Flight&)>;
 
 /// Buys and flies in the current city until its finish is crossed, or gives up far beyond the economy's attempts.

@@ -32,7 +32,7 @@ bool Play(Tools::Driver& driver, const Plan& plan) {
 } // namespace
 
 int main(int argc, char** argv) {
-    Tools::DriverOptions options{.printLevel = Engine::LogLevel::Error};
+    Tools::DriverOptions options = Tools::CareerOptions();
     Plan plan;
 
     CLI::App app("Lets an autopilot play a fresh save through the real screens, and prints one JSON line a city.");

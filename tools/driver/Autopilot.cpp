@@ -8,6 +8,8 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/RvButton.h"
+#include "game/ui/widgets/UpgradeCoinsRvWidget.h"
 #include "tools/driver/GlidePilot.h"
 
 namespace Tools {
@@ -23,12 +25,12 @@ constexpr int PatientGlances = 16;
 constexpr int MaxGlances = 720;
 constexpr double MaxFlightSeconds = 300;
 
-constexpr std::string_view WaysOn[] = {"AcceptButton", "ClaimButton", "ContinueButton", "ContinueArea",
-                                       "OkButton",     "SkipButton",  "CloseButton"};
+constexpr std::string_view WaysOn[] = {"CloseAd", "AcceptButton", "ClaimButton", "ClaimNitro", "ContinueButton", "ContinueLabel", "OkButton", "SkipButton", "CloseButton"};
 /// Parts of the names of controls that cost something or lead astray.
-constexpr std::string_view Shunned[] = {"Video", "Rv", "Ruby", "Shop", "Settings"};
+constexpr std::string_view Shunned[] = {"Video", "Ruby", "Shop", "Settings"};
 
 bool IsShunned(const Node& node) {
+    if (node.GetInParent<RvButton>() || node.GetInParent<UpgradeCoinsRvWidget>()) return true;
     return std::ranges::any_of(Shunned, [&](auto word) { return node.Name().find(word) != std::string::npos; });
 }
 
@@ -60,10 +62,8 @@ void Autopilot::PassUntil(const std::function<bool()>& condition, std::string_vi
 }
 
 bool Autopilot::TapWayOn() {
-    _driver.GetRuntime().MakeCurrent();
-    const std::vector<Node*> tappable = Ui::TappableNodes();
-    const auto way = std::ranges::find_first_of(WaysOn, tappable, {}, {}, &Node::Name);
-    if (way == std::end(WaysOn) || !_driver.CanTap(*way)) return false;
+    const auto way = std::ranges::find_if(WaysOn, [this](std::string_view name) { return _driver.CanTap(name); });
+    if (way == std::end(WaysOn)) return false;
     _driver.Tap(*way);
     return true;
 }
