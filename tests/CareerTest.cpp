@@ -1,5 +1,6 @@
 #include "tools/career/Career.h"
 
+#include "game/ads/IAdService.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "tests/support/GameTest.h"
@@ -19,6 +20,7 @@ TEST_F(Career, ANewPlayerFinishesTheFirstCityAtTheEconomysPace) {
     EXPECT_GE(career.flights, career.attempts / 2);
     EXPECT_LE(career.flights, career.attempts * 2);
     EXPECT_LT(career.longestWait, 5);
+    EXPECT_TRUE(Get<IAdService>().HasEverShownInterstitial());
     EXPECT_EQ(Get<LevelController>().CurrentLevelDisplayName(), "BONES ISLAND");
 }
 

@@ -31,7 +31,6 @@ Json CityCareer::ToJson() const {
 
 DriverOptions CareerOptions() {
     DriverOptions options;
-    options.tutorials = true;
     options.remoteConfig["ad_settings"]["interstitial_enabled"] = true;
     options.printLevel = LogLevel::Error;
     return options;
