@@ -1,20 +1,66 @@
 #pragma once
 
+#include "engine/core/Ease.h"
+#include "engine/physics/Collision.h"
+#include "engine/ui/Sprite.h"
 #include "game/common/Game.h"
+#include "game/economy/Currency.h"
 
 namespace Vostrelin {
 
 class CurrencyService;
 class PigController;
 
-/// Something that the pig collects by flying through it, once.
-// TODO(hazards): the items. No city has any yet.
-class ItemFlyLevelVisual : public Component {
+/// Something that the pig collects by flying through it, once. It pays at the touch, then flies into the pig.
+class ItemFlyLevelVisual : public Component, public TriggerListener {
 public:
-    void Init(Ref<PigController>, CurrencyService*, bool /*alreadyCollected*/, std::function<void()> /*onCollected*/) {}
+    /// An item that was collected before removes itself.
+    void Init(Ref<PigController> pig, CurrencyService* currencyService, bool alreadyCollected,
+              std::function<void()> onCollected);
+    bool Collected() const { return _collected; }
+    void Describe(Fields& f) override;
+
+private:
+    virtual void Credit(CurrencyService& currency) const = 0;
+
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    void Collect();
+    Task<> FlyToPigAsync(CancellationToken ct);
+    void OnReachedPig() const;
+
+    Ref<Node> _visual;
+    float _bouncePunch = 0.35f;
+    float _bounceDuration = 0.18f;
+    float _flyDuration = 0.45f;
+    Ease _flyEase = Ease::InQuad;
+    float _flySpinSpeed = 720;
+    float _idleSpinSpeed = 90;
+    float _bobAmplitude = 0.25f;
+    float _bobSpeed = 2; ///< Radians a second.
+    Sprite _plusOneSprite;
+    std::string _collectSound;
+
+    Ref<PigController> _pig;
+    CurrencyService* _currencyService = nullptr;
+    std::function<void()> _onCollected;
+    Vector3 _idleBasePosition = VectorZero;
+    float _bobPhase = 0;
+    bool _collected = false;
 };
 
-class RubyLevelVisual final : public ItemFlyLevelVisual {};
-class BurgerLevelVisual final : public ItemFlyLevelVisual {};
+class RubyLevelVisual final : public ItemFlyLevelVisual {
+    void Credit(CurrencyService& currency) const override;
+};
+
+class BurgerLevelVisual final : public ItemFlyLevelVisual {
+public:
+    void Describe(Fields& f) override;
+
+private:
+    void Credit(CurrencyService& currency) const override;
+
+    int _foodAmount = 1;
+};
 
 } // namespace Vostrelin
