@@ -109,8 +109,8 @@ Bitmap DrawCity(const ViewRequest& request) {
 
     const Vector2Int size = request.size.value_or(TileSize);
     Screen::SetSize(size.x, size.y);
-    std::vector tiles{photographer.Shoot("lobby", {-1, 2.6f, -12.5f}, Euler(9, 9, 0)),
-                      photographer.Shoot("looking back", {4, 3, 9}, Euler(6, 200, 0))};
+    std::vector tiles{photographer.Shoot("looking ahead", {-1, 2.6f, -12.5f}, Euler(9, 9, 0)),
+                      photographer.Shoot("lobby", {4.1f, 1.8f, 8.2f}, Euler(5.5f, 207, 0))};
     photographer.PutPig({0, 0, -5}, NoRotation);
     tiles.push_back(photographer.Shoot("launch", {0, 8, -22}, Euler(12, 0, 0)));
     for (int i = 0; i < CourseShots; ++i) {
