@@ -152,6 +152,7 @@ void PlayScreen::FetchGiant() {
     if (giant == level->Giants().end()) return;
     _giant = *giant;
     _isGiantFetched = true;
+    if (_giant->IconOverride()) _giantIconImage->SetSprite(_giant->IconOverride());
     _giantIcon->SetActive(true);
 }
 

@@ -6,6 +6,7 @@ namespace Vostrelin {
 
 void FirstFlightConfig::Describe(Fields& f) {
     f("wings", wings);
+    f("wingVariant", wingVariant);
     f("waypoints", waypoints);
     f("speed", speed);
     f("pullScale", pullScale);

@@ -12,6 +12,8 @@ namespace Vostrelin {
 /// The staging of the scripted first flight. Places are in world space, times in game seconds.
 struct FirstFlightConfig {
     Template wings;
+    /// Which of their looks; the pig's own level would show none.
+    int wingVariant = 1;
     std::vector<Vector3> waypoints{{0, 28, 120},   {2, 30, 300},     {4, -40, 520},    {6, -62, 850},
                                    {8, -64, 1150}, {10, -170, 1340}, {11, -220, 1520}, {11.7f, -225, 1650}};
     float speed = 110;

@@ -56,6 +56,7 @@ FirstFlightTutorial::FirstFlightTutorial(Container& services, const FirstFlightC
 
 void FirstFlightTutorial::Prepare() {
     _pig->SpawnLevelWings(_config.wings);
+    _pig->ApplyWingVariant(_config.wingVariant);
     _pig->SetScripted(true);
     _pig->SetForceWings(true);
     _pig->CheckParts(true);
