@@ -1,18 +1,22 @@
 #pragma once
 
-#include "game/swag/SwagTypes.h"
-#include "game/ui/popups/PopupController.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/popups/SwagLitPopupController.h"
 
 namespace Vostrelin {
 
-struct SwagBoxRollResult;
-
-/// Opens a swag box.
-// TODO(swag): the popup.
-class SwagBoxPopupController : public PopupController {
+/// Opens a swag box. Its items are the player's before the first tap; only the rubies for duplicates wait for a claim.
+class SwagBoxPopupController : public SwagLitPopupController {
 public:
-    void Setup(const SwagBoxRollResult&, SwagBoxOrigin) {}
-    void Setup(SwagBoxType, SwagBoxOrigin) {}
+    /// The box is rolled when the popup shows.
+    void Setup(SwagBoxType boxType, SwagBoxOrigin origin) { Setup({boxType, {}}, std::move(origin)); }
+    void Setup(const SwagBoxRollResult& rolled, SwagBoxOrigin origin);
+
+private:
+    Task<> OnShow(CancellationToken ct) override;
+
+    SwagBoxRollResult _rolled;
+    SwagBoxOrigin _origin;
 };
 
 } // namespace Vostrelin

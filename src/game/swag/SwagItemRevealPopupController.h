@@ -1,16 +1,21 @@
 #pragma once
 
-#include "game/ui/popups/PopupController.h"
+#include "game/swag/popups/SwagLitPopupController.h"
 
 namespace Vostrelin {
 
 struct SwagBoxItemConfig;
 
-/// Shows one granted item.
-// TODO(swag): the popup.
-class SwagItemRevealPopupController : public PopupController {
+/// Shows one item that was given outside a box, and pays rubies for a duplicate.
+class SwagItemRevealPopupController : public SwagLitPopupController {
 public:
-    void Setup(const SwagBoxItemConfig&, bool /*isNew*/) {}
+    void Setup(const SwagBoxItemConfig& item, bool isNew = true);
+
+private:
+    Task<> OnShow(CancellationToken ct) override;
+
+    const SwagBoxItemConfig* _item = nullptr;
+    bool _isNew = true;
 };
 
 } // namespace Vostrelin

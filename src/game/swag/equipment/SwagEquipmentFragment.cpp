@@ -1,0 +1,141 @@
+#include "game/swag/equipment/SwagEquipmentFragment.h"
+
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "game/economy/display/CurrencyDisplayService.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/equipment/SwagInventoryItemView.h"
+#include "game/swag/skins/SkinReferences.h"
+#include "game/swag/skins/SkinsService.h"
+#include "game/ui/layout/GridFillWidth.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(SwagEquipmentFragment);
+
+void SwagEquipmentFragment::Describe(Fields& f) {
+    f("_slotViews", _slotViews);
+    f("_counterText", _counterText);
+    f("_inventoryPanel", _inventoryPanel);
+    f("_inventoryContent", _inventoryContent);
+    f("_itemViewPrefab", _itemViewPrefab);
+    f("_scrollRect", _scrollRect);
+    f("_sortButton", _sortButton);
+    f("_sortLabel", _sortLabel);
+    f("_detailView", _detailView);
+    f("_detailCloseButton", _detailCloseButton);
+}
+
+void SwagEquipmentFragment::Start() {
+    _swag->OnEquippedChanged.Subscribe(this, &SwagEquipmentFragment::Rebuild);
+    _swag->OnOwnedChanged.Subscribe(this, &SwagEquipmentFragment::Rebuild);
+    _props->OnPropsChanged.Subscribe(this, &SwagEquipmentFragment::RebuildSlots);
+    for (const Ref<SwagEquipSlotView>& view : _slotViews)
+        view->GetNode().Require<Button>().clicked.Subscribe(this, [this, slot = view->Slot()] { OnSlotClicked(slot); });
+    _sortButton->clicked.Subscribe(this, &SwagEquipmentFragment::OnSortClicked);
+    _detailCloseButton->clicked.Subscribe(this, [this] { ShowDetail(nullptr); });
+    Rebuild();
+    _swag->MarkSeen();
+}
+
+void SwagEquipmentFragment::Rebuild() {
+    RebuildSlots();
+    RebuildInventory();
+}
+
+void SwagEquipmentFragment::RebuildSlots() {
+    int filled = 0;
+    for (const Ref<SwagEquipSlotView>& view : _slotViews) {
+        const EquipSlot slot = EquipSlots::ForCharacter(view->Slot(), _skins->SelectedCharacter());
+        const auto worn = WornIn(slot);
+        view->Show(slot, worn);
+        filled += worn.has_value();
+    }
+    _counterText->SetText(fmt::format("{} / {}", filled, _slotViews.size()));
+}
+
+std::optional<SwagEquipSlotView::Worn> SwagEquipmentFragment::WornIn(EquipSlot slot) const {
+    const SwagBoxesConfig& catalogue = _swag->Catalogue();
+    if (const SwagBoxItemConfig* item = _swag->GetEquipped(slot); item && !_swag->IsBaseSkinItem(*item))
+        return {{item->icon, item->iconScale, catalogue.GetBackgroundColor(item->rarity),
+                 item->effects.empty() ? item->displayName : item->effects.front().FormatShort()}};
+    const auto& rig = _skins->GetSelectedSkin().skinPrefab.Prototype().Require<SkinReferences>();
+    if (const PropConfig* prop = _props->GetShownInSlot(rig, slot))
+        return {{prop->Icon, prop->IconScale, catalogue.GetBackgroundColor(SwagRarity::Legendary),
+                 prop->Effects.empty() ? "" : prop->Shown(prop->Effects.front()).FormatShort()}};
+    return std::nullopt;
+}
+
+SwagItems SwagEquipmentFragment::SortedForGrid(const SwagItems& owned, bool byRarity) {
+    SwagItems items;
+    for (const SwagBoxItemConfig* item : owned)
+        if (item->itemType != SwagItemType::Skin && item->Slot() && std::ranges::find(items, item) == items.end()) items.push_back(item);
+    std::ranges::stable_sort(items, {}, [byRarity](const SwagBoxItemConfig* item) {
+        const auto slot = static_cast<int>(std::ranges::find(EquipSlots::All, *item->Slot()) - EquipSlots::All.begin());
+        const int rarestFirst = -static_cast<int>(item->rarity);
+        return byRarity ? std::pair(rarestFirst, slot) : std::pair(slot, rarestFirst);
+    });
+    return items;
+}
+
+void SwagEquipmentFragment::RebuildInventory() {
+    SwagItems owned;
+    for (const std::string& id : _swag->OwnedIds())
+        if (const SwagBoxItemConfig* item = _swag->Catalogue().GetById(id); item && _swag->FitsSelectedCharacter(*item)) owned.push_back(item);
+    const SwagItems items = SortedForGrid(owned, _sortByRarity);
+
+    Node& grid = _inventoryContent->GetNode();
+    for (const Ref<Node>& cell : grid.Children()) {
+        cell->SetActive(false);
+        cell->Destroy();
+    }
+    const int columns = std::max(1, _inventoryContent->Fit());
+    const int count = static_cast<int>(items.size());
+    const int rows = std::max(_inventoryContent->VisibleRows(), (count + columns - 1) / columns);
+    for (int i = 0; i < rows * columns; ++i) {
+        const auto cell = Instantiate<SwagInventoryItemView>(_itemViewPrefab, grid);
+        if (i >= count) {
+            cell->SetupEmpty();
+            continue;
+        }
+        cell->GetNode().SetName(items[i]->id);
+        cell->Setup(SwagInventoryItemInfo::Of(*items[i], *_swag), {.preview = [this, item = items[i]] { ShowDetail(item); }});
+    }
+    _sortLabel->SetText(_sortByRarity ? "BY RARITY" : "BY TYPE");
+    ShowDetail(_detailItem);
+}
+
+void SwagEquipmentFragment::OnSortClicked() {
+    _sortByRarity = !_sortByRarity;
+    RebuildInventory();
+    _scrollRect->SetVerticalNormalizedPosition(1);
+}
+
+void SwagEquipmentFragment::OnSlotClicked(EquipSlot slot) {
+    if (const SwagBoxItemConfig* item = _swag->GetEquipped(EquipSlots::ForCharacter(slot, _skins->SelectedCharacter()))) ShowDetail(item);
+}
+
+void SwagEquipmentFragment::ShowDetail(const SwagBoxItemConfig* item) {
+    _detailItem = item && _swag->IsOwned(item->id) && _swag->FitsSelectedCharacter(*item) ? item : nullptr;
+    _detailView->GetNode().SetActive(_detailItem != nullptr);
+    _inventoryPanel->SetActive(!_detailItem);
+    if (!_detailItem) return;
+    const auto equip = [this, item] {
+        ShowDetail(nullptr);
+        _swag->TryEquip(item->id);
+    };
+    const auto unequip = [this, item] {
+        ShowDetail(nullptr);
+        _swag->Unequip(item->id);
+    };
+    _detailView->Setup(SwagInventoryItemInfo::Of(*item, *_swag), {.equip = equip, .unequip = unequip, .sell = [this, item] { SellSpareCopy(*item); }});
+}
+
+void SwagEquipmentFragment::SellSpareCopy(const SwagBoxItemConfig& item) {
+    const VisualizationPayload flight{.SpawnWorldPosition = _detailView->GetNode().Position()};
+    if (const int rubies = _swag->Sell(item.id); rubies > 0)
+        _displayService->AddCurrencyVisualized(Currency::Rubies, rubies, flight, CurrencySource::SwagSell).Forget();
+}
+
+} // namespace Vostrelin

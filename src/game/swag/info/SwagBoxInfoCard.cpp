@@ -1,0 +1,58 @@
+#include "game/swag/info/SwagBoxInfoCard.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/core/Format.h"
+#include "engine/core/Strings.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(SwagBoxInfoCard);
+
+namespace {
+Tween PopIn(Node& node, float duration, float overshoot) { return Tweens::Scale(node, 1.0f, duration).From(0.0f).SetEase(Ease::OutBack, overshoot); }
+}
+
+void SwagBoxInfoCard::Describe(Fields& f) {
+    f("_body", _body);
+    f("_icon", _icon);
+    f("_rarity", _rarity);
+    f("_chance", _chance);
+    f("_or", _or);
+    f("_guaranteed", _guaranteed);
+    f("_skins", _skins);
+    f("_skinTemplate", _skinTemplate);
+}
+
+std::string SwagBoxInfoCard::FormatPercent(float percent) { return Format("{0:0.#}%", percent); }
+
+void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const SwagBoxesConfig& config) {
+    _percent = chance.percent;
+    if (const SwagBoxesConfig::RaritySettings* look = config.GetRaritySettings(chance.rarity)) {
+        _body->SetSprite(look->mysteryBackground);
+        _icon->SetSprite(look->mysteryIcon);
+        _rarity->SetColor(look->mysteryLabelColor);
+    }
+    _rarity->SetText(Strings::ToUpper(EnumName(chance.rarity)));
+    _chance->SetText(FormatPercent(0));
+    _or->SetActive(afterAnother);
+    _guaranteed->GetNode().SetActive(_percent >= 100);
+    if (chance.rarity == SwagRarity::Modifier && !chance.examples.empty()) _guaranteed->SetText("GUARANTEED\nMODIFIER");
+    for (const SwagBoxItemConfig* item : chance.examples) Instantiate<Image>(_skinTemplate, _skins)->SetSprite(item->icon);
+    _icon->GetNode().SetActive(chance.examples.empty());
+}
+
+Tween SwagBoxInfoCard::Reveal() {
+    const auto count = [text = _chance, percent = _percent](float value) {
+        if (text) text->SetText(FormatPercent(value < percent ? RoundHalfEven(value) : percent));
+    };
+    const TweenSequence sequence = Tweens::Sequence()
+        .Insert(0, PopIn(_body->GetNode(), 0.35f, 1.2f))
+        .Insert(0, PopIn(*_or, 0.25f, DefaultOvershoot))
+        .Insert(0.1f, Tweens::Value(0.0f, _percent, 0.55f, count).SetEase(Ease::OutCubic))
+        .Insert(0.2f, Tweens::PunchRotation(_icon->GetNode(), {0, 0, 14}, 0.45f, 7))
+        .Insert(0.4f, PopIn(_guaranteed->GetNode(), 0.3f, 2.5f));
+    for (int i = 0; i < _skins->ChildCount(); ++i) sequence.Insert(0.3f + 0.08f * static_cast<float>(i), PopIn(*_skins->Child(i), 0.35f, 2));
+    return sequence;
+}
+
+} // namespace Vostrelin

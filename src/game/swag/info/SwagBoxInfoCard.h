@@ -1,0 +1,39 @@
+#pragma once
+
+#include "engine/animation/Tween.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/swag/SwagBoxesConfig.h"
+
+namespace Vostrelin {
+
+/// One rarity that an item of a box may have.
+struct SwagBoxChance {
+    SwagRarity rarity;
+    float percent;
+    /// What it can turn out to be, where that is worth showing.
+    SwagItems examples{};
+};
+
+/// The card of one chance.
+class SwagBoxInfoCard : public Component {
+public:
+    void Bind(const SwagBoxChance& chance, bool afterAnother, const SwagBoxesConfig& config);
+    Tween Reveal();
+    static std::string FormatPercent(float percent);
+
+    void Describe(Fields& f) override;
+
+private:
+    Ref<Image> _body;
+    Ref<Image> _icon;
+    Ref<Text> _rarity;
+    Ref<Text> _chance;
+    Ref<Node> _or;
+    Ref<Text> _guaranteed;
+    Ref<Node> _skins;
+    Template _skinTemplate;
+    float _percent = 0;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/ui/CanvasGroup.h"
+#include "game/swag/info/SwagBoxInfoCard.h"
+
+namespace Vostrelin {
+
+/// One item of a box: its number, and a card for each rarity that it may have.
+class SwagBoxInfoRow : public Component {
+public:
+    void Bind(int index, const std::vector<SwagBoxChance>& chances, const SwagBoxesConfig& config);
+    Tween Reveal();
+
+    void Describe(Fields& f) override;
+
+private:
+    Ref<CanvasGroup> _group;
+    Ref<Node> _separator;
+    Ref<Node> _number;
+    Ref<Text> _numberLabel;
+    Ref<Node> _cards;
+    Template _cardTemplate;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/ui/CanvasGroup.h"
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// The light of a reveal: a glow while the box rattles, a burst as it opens, and a halo that follows the item.
+class SwagBoxRevealVfx : public Component {
+public:
+    void Configure(Ref<Node> itemAnchor, Color chestColor, Color rarityColor, float rewardScale);
+    void PlayAnticipation();
+    void PlayReveal();
+    void FadeOut(float duration);
+
+    void Describe(Fields& f) override;
+
+private:
+    enum class Stage { Idle, Anticipation, Revealed };
+
+    void OnEnable() override { Enter(Stage::Idle); }
+    void LateUpdate() override;
+    void Enter(Stage stage);
+
+    Ref<CanvasGroup> _interiorRoot;
+    Ref<CanvasGroup> _chestRoot;
+    Ref<CanvasGroup> _rewardRoot;
+    float _chestSustain = 0.65f;
+    float _chestFade = 0.6f;
+
+    Ref<Node> _itemAnchor;
+    Stage _stage = Stage::Idle;
+    float _elapsed = 0;
+    float _fade = 1;
+    float _fadePerSecond = 0;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+namespace SwagItemBounds {
+
+/// The box around the item's visible meshes, in its parent's space. The parent may be hidden, or scaled to nothing.
+std::optional<Bounds> TryMeasure(const Node& item);
+
+} // namespace SwagItemBounds
+
+} // namespace Vostrelin

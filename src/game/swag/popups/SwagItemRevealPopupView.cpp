@@ -1,0 +1,61 @@
+#include "game/swag/popups/SwagItemRevealPopupView.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
+#include "game/swag/SwagBoxesConfig.h"
+#include "game/swag/popups/SwagBoxRevealVfx.h"
+#include "game/swag/popups/SwagItemStage.h"
+#include "game/swag/popups/SwagLegendaryDrummer.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(SwagItemRevealPopupView);
+
+namespace {
+constexpr float ShowFadeDuration = 0.4f, RevealDelayAfterPop = 0.4f, PauseAfterRubies = 1;
+}
+
+void SwagItemRevealPopupView::RarityReveal::Describe(Fields& f) {
+    f("anticipation", anticipation);
+    f("revealState", revealState);
+    f("popDuration", popDuration);
+    f("drumRoll", drumRoll);
+}
+
+void SwagItemRevealPopupView::Describe(Fields& f) {
+    SwagRevealView::Describe(f);
+    f("_itemHolder", _itemHolder);
+    f("_itemAnimator", _itemAnimator);
+    f("_rarityReveals", _rarityReveals);
+}
+
+void SwagItemRevealPopupView::Setup(const SwagReward& reward) {
+    _preset = _rarityReveals[reward.Item->rarity];
+    _duplicateRubies = reward.Rubies;
+    Present(reward, _itemHolder, {1, 1, 1, 1});
+}
+
+Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
+    Audio::Play("BoxAppear");
+    co_await Fade(_mainCanvasGroup, true, ShowFadeDuration, ct);
+    if (_preset.drumRoll) co_await _legendaryDrummer->PlayAsync(ct);
+    _revealVfx->PlayAnticipation();
+    co_await Delay(_preset.anticipation, ct);
+    _itemAnimator->Play(_preset.revealState);
+    PlayReveal(ct);
+    PlayItemBurst();
+    co_await Delay(_preset.popDuration + RevealDelayAfterPop, ct);
+    co_await OfferClaimAsync(ct);
+}
+
+Task<> SwagItemRevealPopupView::ClaimAsync(CancellationToken ct) {
+    if (_duplicateRubies > 0) {
+        co_await Fade(_claimButtonGroup, false, ButtonFadeDuration, ct, ButtonFadeOutDelay);
+        co_await ShrinkItemAsync(ct);
+        co_await PayRubiesAsync(_duplicateRubies, ct);
+        co_await Delay(PauseAfterRubies, ct);
+    }
+    RequestClose();
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "game/swag/popups/SwagRevealView.h"
+
+namespace Engine {
+class Animator;
+}
+
+namespace Vostrelin {
+
+/// Builds up to one item, the longer the rarer it is.
+class SwagItemRevealPopupView : public SwagRevealView {
+public:
+    void Setup(const SwagReward& reward);
+    Task<> ShowAsync(CancellationToken ct) override;
+    Task<> HideAsync(CancellationToken ct) override { return FadeAwayAsync(ct); }
+
+    void Describe(Fields& f) override;
+
+private:
+    struct RarityReveal {
+        float anticipation = 0.4f;
+        std::string revealState = "SwagItemRevealCommon";
+        float popDuration = 0.4f;
+        bool drumRoll = false;
+
+        void Describe(Fields& f);
+    };
+
+    Task<> ClaimAsync(CancellationToken ct) override;
+
+    Ref<SwagItemStage> _itemHolder;
+    Ref<Animator> _itemAnimator;
+    OrderedMap<SwagRarity, RarityReveal> _rarityReveals;
+    RarityReveal _preset;
+    int _duplicateRubies = 0;
+};
+
+} // namespace Vostrelin

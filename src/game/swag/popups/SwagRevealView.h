@@ -1,0 +1,98 @@
+#pragma once
+
+#include "game/swag/SwagTypes.h"
+#include "game/ui/popups/PopupView.h"
+
+namespace Engine {
+class CanvasGroup;
+class Graphic;
+class Image;
+class ParticleSystem;
+class Text;
+}
+
+namespace Vostrelin {
+
+class CurrencyDisplayService;
+class SwagBoxRevealVfx;
+class SwagBoxService;
+class SwagItemStage;
+class SwagLegendaryDrummer;
+class SwagPopupItemEffectVisual;
+struct SwagBoxItemConfig;
+struct SwagSetConfig;
+
+/// One thing that a popup presents: an item, or a set with its rarest part as the item.
+struct SwagReward {
+    const SwagBoxItemConfig* Item = nullptr;
+    bool IsNew = false;
+    int Rubies = 0; ///< paid on the claim, for whatever was owned already
+    const SwagSetConfig* Set = nullptr;
+    std::vector<std::string> Outfit{};
+};
+
+/// What the box popup and the single item's popup share: the item in its light, its texts, and the claim.
+/// Neither has a close control, since a duplicate pays only when it is claimed.
+class SwagRevealView : public PopupView {
+public:
+    void Describe(Fields& f) override;
+
+protected:
+    static constexpr float ButtonFadeDuration = 0.2f, ButtonFadeOutDelay = 0.35f;
+    static constexpr float RevealFadeDuration = 0.3f, FadeOutDuration = 0.2f, ItemSwapDuration = 0.3f;
+
+    /// The group takes taps only once it is fully shown.
+    static Task<> Fade(Ref<CanvasGroup> group, bool visible, float duration, CancellationToken ct, float delay = 0);
+    static void Pulse(Node& target, float peak = 1.05f, float halfPeriod = 0.6f);
+
+    void OnCreate() override;
+    virtual Task<> ClaimAsync(CancellationToken ct) = 0;
+
+    void Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor);
+    /// The light, the sound and the badge.
+    void PlayReveal(CancellationToken ct);
+    void PlayItemBurst();
+    Task<> OfferClaimAsync(CancellationToken ct);
+    Task<> ShrinkItemAsync(CancellationToken ct);
+    Task<> PayRubiesAsync(int rubies, CancellationToken ct);
+    Task<> FadeAwayAsync(CancellationToken ct);
+
+    Ref<CanvasGroup> _mainCanvasGroup;
+    Ref<CanvasGroup> _rewardGroup;
+    Ref<CanvasGroup> _badgeGroup;
+    Ref<CanvasGroup> _claimButtonGroup;
+    Ref<CanvasGroup> _currencyDisplayRubiesCanvasGroup;
+    Ref<Text> _claimButtonText;
+    Ref<SwagBoxRevealVfx> _revealVfx;
+    Ref<SwagLegendaryDrummer> _legendaryDrummer;
+    Ref<SwagItemStage> _stage;
+
+private:
+    struct RarityGlow {
+        Color color;
+        float scale = 1;
+        std::string revealSound;
+
+        void Describe(Fields& f);
+    };
+
+    void HandleClaimClicked();
+    void ShowEffect(const SwagReward& reward);
+
+    Ref<Button> _claimButton;
+    Ref<Text> _nameText;
+    Ref<Text> _rarityText;
+    std::vector<Ref<Graphic>> _rarityDividers;
+    Ref<Node> _newBadge;
+    Ref<Node> _duplicateBadge;
+    Ref<SwagPopupItemEffectVisual> _effectBlock;
+    Ref<ParticleSystem> _openParticles;
+    OrderedMap<SwagRarity, RarityGlow> _rarityGlows;
+
+    Injected<SwagBoxService> _swag{*this};
+    Injected<CurrencyDisplayService> _displayService{*this};
+    std::string _revealSound;
+    bool _claimOffered = false;
+};
+
+} // namespace Vostrelin
