@@ -1,6 +1,5 @@
 #include "game/swag/SwagEyeLasers.h"
 
-
 namespace Vostrelin {
 
 REGISTER_COMPONENT(SwagEyeLasers);
@@ -18,7 +17,9 @@ void SwagEyeLasers::Describe(Fields& f) {
     f.Require(_shotDuration > 0 && _volleyInterval > 0, "a shot and the pause after a volley must take some time");
 }
 
-void SwagEyeLasers::OnEnable() { FireLoopAsync(_firing.Restart(DestroyToken())).Forget(); }
+void SwagEyeLasers::OnEnable() {
+    FireLoopAsync(_firing.Restart(DestroyToken())).Forget();
+}
 
 void SwagEyeLasers::OnDisable() {
     _firing.Cancel();

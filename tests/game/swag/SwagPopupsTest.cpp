@@ -38,7 +38,8 @@ protected:
 TEST_F(SwagPopupsTest, ABoxShowsItsRewardsInTurnAndPaysForWhatWasOwned) {
     const SwagSetConfig& set = Get<SwagBoxService>().Catalogue().SigmaSets().front();
     SwagBoxRollResult roll{SwagBoxType::GigaMog, {{Item("silver_medal"), false}, {Item("gold_chain"), true}}};
-    for (const SwagBoxItemConfig* part : set.items) roll.Drops.push_back({part, part != set.items.front(), &set});
+    for (const SwagBoxItemConfig* part : set.items)
+        roll.Drops.push_back({part, part != set.items.front(), &set});
     const double before = Rubies();
 
     const PopupHandle popup = Open<SwagBoxPopupController>(roll, SwagBoxOrigin());
@@ -66,7 +67,8 @@ TEST_F(SwagPopupsTest, ARevealedItemPaysOnlyAsADuplicate) {
 
 TEST_F(SwagPopupsTest, TheWardrobeEquipsAndSpareCopiesSellDownToOne) {
     SwagBoxService& swag = Get<SwagBoxService>();
-    for (const char* id : {"iron_chain", "gold_chain", "cowboy_hat", "halo", "gent_tailcoat"}) swag.GrantItem(id, "test");
+    for (const char* id : {"iron_chain", "gold_chain", "cowboy_hat", "halo", "gent_tailcoat"})
+        swag.GrantItem(id, "test");
     swag.Data().ownedIds.insert(swag.Data().ownedIds.end(), 2, "gold_chain");
     swag.TryEquip("iron_chain");
     const double before = Rubies();
@@ -94,7 +96,8 @@ TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {
     EXPECT_FALSE(button.GetNode().IsActive());
     button.Bind(SwagBoxType::GigaMog, Get<SwagBoxService>());
     Game().Tap("InfoButton");
-    for (const char* text : {"\"3 ITEMS INSIDE\"", "\"70%\"", "\"100%\"", "\"GUARANTEED\""}) Game().WaitFor(text);
+    for (const char* text : {"\"3 ITEMS INSIDE\"", "\"70%\"", "\"100%\"", "\"GUARANTEED\""})
+        Game().WaitFor(text);
     Game().Wait(0.5);
     Game().TapAt({0.5f, 0.1f});
     Game().Wait(0.3);

@@ -1,6 +1,5 @@
 #include "game/swag/equipment/SwagEquipSlotView.h"
 
-
 namespace Vostrelin {
 
 REGISTER_COMPONENT(SwagEquipSlotView);

@@ -70,7 +70,8 @@ std::optional<SwagEquipSlotView::Worn> SwagEquipmentFragment::WornIn(EquipSlot s
 SwagItems SwagEquipmentFragment::SortedForGrid(const SwagItems& owned, bool byRarity) {
     SwagItems items;
     for (const SwagBoxItemConfig* item : owned)
-        if (item->itemType != SwagItemType::Skin && item->Slot() && std::ranges::find(items, item) == items.end()) items.push_back(item);
+        if (item->itemType != SwagItemType::Skin && item->Slot() && std::ranges::find(items, item) == items.end())
+            items.push_back(item);
     std::ranges::stable_sort(items, {}, [byRarity](const SwagBoxItemConfig* item) {
         const auto slot = static_cast<int>(std::ranges::find(EquipSlots::All, *item->Slot()) - EquipSlots::All.begin());
         const int rarestFirst = -static_cast<int>(item->rarity);
@@ -82,7 +83,8 @@ SwagItems SwagEquipmentFragment::SortedForGrid(const SwagItems& owned, bool byRa
 void SwagEquipmentFragment::RebuildInventory() {
     SwagItems owned;
     for (const std::string& id : _swag->OwnedIds())
-        if (const SwagBoxItemConfig* item = _swag->Catalogue().GetById(id); item && _swag->FitsSelectedCharacter(*item)) owned.push_back(item);
+        if (const SwagBoxItemConfig* item = _swag->Catalogue().GetById(id); item && _swag->FitsSelectedCharacter(*item))
+            owned.push_back(item);
     const SwagItems items = SortedForGrid(owned, _sortByRarity);
 
     Node& grid = _inventoryContent->GetNode();
@@ -100,7 +102,8 @@ void SwagEquipmentFragment::RebuildInventory() {
             continue;
         }
         cell->GetNode().SetName(items[i]->id);
-        cell->Setup(SwagInventoryItemInfo::Of(*items[i], *_swag), {.preview = [this, item = items[i]] { ShowDetail(item); }});
+        cell->Setup(SwagInventoryItemInfo::Of(*items[i], *_swag),
+                    {.preview = [this, item = items[i]] { ShowDetail(item); }});
     }
     _sortLabel->SetText(_sortByRarity ? "BY RARITY" : "BY TYPE");
     ShowDetail(_detailItem);
@@ -113,7 +116,8 @@ void SwagEquipmentFragment::OnSortClicked() {
 }
 
 void SwagEquipmentFragment::OnSlotClicked(EquipSlot slot) {
-    if (const SwagBoxItemConfig* item = _swag->GetEquipped(EquipSlots::ForCharacter(slot, _skins->SelectedCharacter()))) ShowDetail(item);
+    if (const SwagBoxItemConfig* item = _swag->GetEquipped(EquipSlots::ForCharacter(slot, _skins->SelectedCharacter())))
+        ShowDetail(item);
 }
 
 void SwagEquipmentFragment::ShowDetail(const SwagBoxItemConfig* item) {
@@ -129,7 +133,8 @@ void SwagEquipmentFragment::ShowDetail(const SwagBoxItemConfig* item) {
         ShowDetail(nullptr);
         _swag->Unequip(item->id);
     };
-    _detailView->Setup(SwagInventoryItemInfo::Of(*item, *_swag), {.equip = equip, .unequip = unequip, .sell = [this, item] { SellSpareCopy(*item); }});
+    _detailView->Setup(SwagInventoryItemInfo::Of(*item, *_swag),
+                       {.equip = equip, .unequip = unequip, .sell = [this, item] { SellSpareCopy(*item); }});
 }
 
 void SwagEquipmentFragment::SellSpareCopy(const SwagBoxItemConfig& item) {

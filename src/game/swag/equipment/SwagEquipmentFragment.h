@@ -7,7 +7,7 @@
 namespace Engine {
 class Button;
 class ScrollView;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

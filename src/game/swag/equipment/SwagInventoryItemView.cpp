@@ -12,8 +12,12 @@ namespace Vostrelin {
 REGISTER_COMPONENT(SwagInventoryItemView);
 
 SwagInventoryItemInfo SwagInventoryItemInfo::Of(const SwagBoxItemConfig& item, const SwagBoxService& swag) {
-    return {&item, swag.Catalogue().GetBackgroundColor(item.rarity), swag.IsEquipped(item.id), swag.CanUnequip(item.id),
-            item.Slot() ? EquipSlots::Title(*item.Slot()) : Strings::ToUpper(EnumName(item.itemType)), swag.CopiesOf(item.id),
+    return {&item,
+            swag.Catalogue().GetBackgroundColor(item.rarity),
+            swag.IsEquipped(item.id),
+            swag.CanUnequip(item.id),
+            item.Slot() ? EquipSlots::Title(*item.Slot()) : Strings::ToUpper(EnumName(item.itemType)),
+            swag.CopiesOf(item.id),
             swag.CanSell(item.id) ? swag.GetSellRubies(item.rarity) : 0};
 }
 
@@ -44,7 +48,8 @@ void SwagInventoryItemView::Setup(const SwagInventoryItemInfo& info, Actions act
     }
     if (_nameText) _nameText->SetText(item.displayName);
     if (_rarityText) _rarityText->SetText(Strings::ToUpper(EnumName(item.rarity)));
-    for (const Ref<Graphic>& graphic : _rarityTinted) graphic->SetColor(info.RarityColor);
+    for (const Ref<Graphic>& graphic : _rarityTinted)
+        graphic->SetColor(info.RarityColor);
     _slotText->SetText(Format(_slotFormat, info.SlotTitle, info.SlotTitle.substr(0, 1)));
     _countText->SetText(info.Copies > 1 ? Format("x{0}", info.Copies) : "");
     if (_swagItemEffectVisual) _swagItemEffectVisual->Show(&item);

@@ -7,7 +7,7 @@ class Button;
 class Graphic;
 class Image;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -14,7 +14,7 @@ constexpr float OpenDuration = 0.4f, CloseDuration = 0.15f, RowStagger = 0.1f, S
 float OffScreen(float left, float width, const Rect& bounds) {
     return std::max(bounds.x - left, 0.0f) + std::max(left + width - bounds.XMax(), 0.0f);
 }
-}
+} // namespace
 
 void SwagBoxInfoBubble::Describe(Fields& f) {
     f("_bubble", _bubble);
@@ -37,12 +37,15 @@ void SwagBoxInfoBubble::Open(Vector3 position, const Rows& rows, const SwagBoxes
     _dismiss->GetNode().SetActive(true);
     panel.SetActive(true);
     _title->SetText(rows.size() == 1 ? "1 ITEM INSIDE" : fmt::format("{} ITEMS INSIDE", rows.size()));
-    _sequence = Tweens::Sequence().SetUnscaled().SetLink(*this)
-        .Insert(0, Tweens::Scale(panel, 1.0f, OpenDuration).From(0.2f).SetEase(Ease::OutBack, 1.3f))
-        .Insert(0, Tweens::Fade(*_bubbleGroup, 1, 0.4f * OpenDuration).From(0.0f))
-        .Insert(0.05f, Tweens::Scale(_title->GetNode(), 1.0f, 0.3f).From(0.6f).SetEase(Ease::OutBack, 2));
+    _sequence = Tweens::Sequence()
+                    .SetUnscaled()
+                    .SetLink(*this)
+                    .Insert(0, Tweens::Scale(panel, 1.0f, OpenDuration).From(0.2f).SetEase(Ease::OutBack, 1.3f))
+                    .Insert(0, Tweens::Fade(*_bubbleGroup, 1, 0.4f * OpenDuration).From(0.0f))
+                    .Insert(0.05f, Tweens::Scale(_title->GetNode(), 1.0f, 0.3f).From(0.6f).SetEase(Ease::OutBack, 2));
 
-    for (const Ref<SwagBoxInfoRow>& row : std::exchange(_rows, {})) row->GetNode().DestroyImmediate();
+    for (const Ref<SwagBoxInfoRow>& row : std::exchange(_rows, {}))
+        row->GetNode().DestroyImmediate();
     for (int i = 0; i < std::ssize(rows); ++i) {
         const Ref<SwagBoxInfoRow> row = _rows.emplace_back(Instantiate<SwagBoxInfoRow>(_rowTemplate, panel));
         row->Bind(i, rows[i], config);
@@ -60,7 +63,8 @@ void SwagBoxInfoBubble::Place(Vector3 position) {
     const bool flip = OffScreen(leftEdge(1 - _pivotX), width, area) < OffScreen(leftEdge(_pivotX), width, area);
     const float pivot = flip ? 1 - _pivotX : _pivotX;
     const float left = leftEdge(pivot);
-    const float shift = std::max(area.x + ScreenMargin - left, 0.0f) - std::max(left + width - area.XMax() + ScreenMargin, 0.0f);
+    const float shift =
+        std::max(area.x + ScreenMargin - left, 0.0f) - std::max(left + width - area.XMax() + ScreenMargin, 0.0f);
     _bubble->SetPivot({pivot, _bubble->Pivot().y});
     _bubble->GetNode().SetLocalPosition({anchor.x + shift, anchor.y, 0});
 }
@@ -69,10 +73,12 @@ void SwagBoxInfoBubble::Close() {
     if (!std::exchange(_open, false)) return;
     _dismiss->GetNode().SetActive(false);
     _sequence.Kill();
-    _sequence = Tweens::Sequence().SetUnscaled().SetLink(*this)
-        .Append(Tweens::Scale(_bubble->GetNode(), 0.5f, CloseDuration).SetEase(Ease::InBack))
-        .Join(Tweens::Fade(*_bubbleGroup, 0, CloseDuration))
-        .AppendCallback([this] { _bubble->GetNode().SetActive(false); });
+    _sequence = Tweens::Sequence()
+                    .SetUnscaled()
+                    .SetLink(*this)
+                    .Append(Tweens::Scale(_bubble->GetNode(), 0.5f, CloseDuration).SetEase(Ease::InBack))
+                    .Join(Tweens::Fade(*_bubbleGroup, 0, CloseDuration))
+                    .AppendCallback([this] { _bubble->GetNode().SetActive(false); });
 }
 
 void SwagBoxInfoBubble::Hide() {

@@ -13,12 +13,15 @@ SwagBoxInfoBubble::Rows RowsOf(SwagBoxType boxType, const SwagBoxService& servic
     SwagBoxInfoBubble::Rows rows;
     for (const SwagDropSlot& slot : service.Configuration().GetDropSlots(boxType)) {
         std::vector<SwagBoxChance>& row = rows.emplace_back();
-        for (const auto& [rarity, percent] : SwagBoxRemoteConfig::GetChances(slot)) row.push_back({rarity, percent});
-        if (row.size() == 1 && row[0].rarity == SwagRarity::Legendary) row[0].examples = service.BoxSkins(SwagRarity::Legendary);
+        for (const auto& [rarity, percent] : SwagBoxRemoteConfig::GetChances(slot))
+            row.push_back({rarity, percent});
+        if (row.size() == 1 && row[0].rarity == SwagRarity::Legendary)
+            row[0].examples = service.BoxSkins(SwagRarity::Legendary);
     }
     const SwagItems& modifiers = service.Catalogue().SigmaModifiers();
     const float modifierPercent = (1 - Clamp01(service.Configuration().SigmaSetChance)) * 100;
-    if (boxType == SwagBoxType::Sigma && !modifiers.empty() && modifierPercent > 0) rows.push_back({{SwagRarity::Modifier, modifierPercent, modifiers}});
+    if (boxType == SwagBoxType::Sigma && !modifiers.empty() && modifierPercent > 0)
+        rows.push_back({{SwagRarity::Modifier, modifierPercent, modifiers}});
     return rows;
 }
 
@@ -33,14 +36,16 @@ void SwagBoxInfoButton::Describe(Fields& f) {
 
 void SwagBoxInfoButton::OnCreate() {
     _button->clicked.Subscribe(this, &SwagBoxInfoButton::Open);
-    for (const Ref<Button>& other : _alsoOpenedBy) other->clicked.Subscribe(this, &SwagBoxInfoButton::Open);
+    for (const Ref<Button>& other : _alsoOpenedBy)
+        other->clicked.Subscribe(this, &SwagBoxInfoButton::Open);
 }
 
 void SwagBoxInfoButton::OnDisable() {
     if (_bubble) _bubble->Hide();
 }
 
-void SwagBoxInfoButton::Bind(std::optional<SwagBoxType> boxType, const SwagBoxService& service, Ref<SwagBoxInfoBubble> bubble) {
+void SwagBoxInfoButton::Bind(std::optional<SwagBoxType> boxType, const SwagBoxService& service,
+                             Ref<SwagBoxInfoBubble> bubble) {
     if (bubble) _bubble = bubble;
     _config = &service.Catalogue();
     _rows = boxType ? RowsOf(*boxType, service) : SwagBoxInfoBubble::Rows();

@@ -9,8 +9,10 @@ namespace Vostrelin {
 REGISTER_COMPONENT(SwagBoxInfoCard);
 
 namespace {
-Tween PopIn(Node& node, float duration, float overshoot) { return Tweens::Scale(node, 1.0f, duration).From(0.0f).SetEase(Ease::OutBack, overshoot); }
+Tween PopIn(Node& node, float duration, float overshoot) {
+    return Tweens::Scale(node, 1.0f, duration).From(0.0f).SetEase(Ease::OutBack, overshoot);
 }
+} // namespace
 
 void SwagBoxInfoCard::Describe(Fields& f) {
     f("_body", _body);
@@ -23,7 +25,9 @@ void SwagBoxInfoCard::Describe(Fields& f) {
     f("_skinTemplate", _skinTemplate);
 }
 
-std::string SwagBoxInfoCard::FormatPercent(float percent) { return Format("{0:0.#}%", percent); }
+std::string SwagBoxInfoCard::FormatPercent(float percent) {
+    return Format("{0:0.#}%", percent);
+}
 
 void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const SwagBoxesConfig& config) {
     _percent = chance.percent;
@@ -37,7 +41,8 @@ void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const
     _or->SetActive(afterAnother);
     _guaranteed->GetNode().SetActive(_percent >= 100);
     if (chance.rarity == SwagRarity::Modifier && !chance.examples.empty()) _guaranteed->SetText("GUARANTEED\nMODIFIER");
-    for (const SwagBoxItemConfig* item : chance.examples) Instantiate<Image>(_skinTemplate, _skins)->SetSprite(item->icon);
+    for (const SwagBoxItemConfig* item : chance.examples)
+        Instantiate<Image>(_skinTemplate, _skins)->SetSprite(item->icon);
     _icon->GetNode().SetActive(chance.examples.empty());
 }
 
@@ -45,13 +50,15 @@ Tween SwagBoxInfoCard::Reveal() {
     const auto count = [text = _chance, percent = _percent](float value) {
         if (text) text->SetText(FormatPercent(value < percent ? RoundHalfEven(value) : percent));
     };
-    const TweenSequence sequence = Tweens::Sequence()
-        .Insert(0, PopIn(_body->GetNode(), 0.35f, 1.2f))
-        .Insert(0, PopIn(*_or, 0.25f, DefaultOvershoot))
-        .Insert(0.1f, Tweens::Value(0.0f, _percent, 0.55f, count).SetEase(Ease::OutCubic))
-        .Insert(0.2f, Tweens::PunchRotation(_icon->GetNode(), {0, 0, 14}, 0.45f, 7))
-        .Insert(0.4f, PopIn(_guaranteed->GetNode(), 0.3f, 2.5f));
-    for (int i = 0; i < _skins->ChildCount(); ++i) sequence.Insert(0.3f + 0.08f * static_cast<float>(i), PopIn(*_skins->Child(i), 0.35f, 2));
+    const TweenSequence sequence =
+        Tweens::Sequence()
+            .Insert(0, PopIn(_body->GetNode(), 0.35f, 1.2f))
+            .Insert(0, PopIn(*_or, 0.25f, DefaultOvershoot))
+            .Insert(0.1f, Tweens::Value(0.0f, _percent, 0.55f, count).SetEase(Ease::OutCubic))
+            .Insert(0.2f, Tweens::PunchRotation(_icon->GetNode(), {0, 0, 14}, 0.45f, 7))
+            .Insert(0.4f, PopIn(_guaranteed->GetNode(), 0.3f, 2.5f));
+    for (int i = 0; i < _skins->ChildCount(); ++i)
+        sequence.Insert(0.3f + 0.08f * static_cast<float>(i), PopIn(*_skins->Child(i), 0.35f, 2));
     return sequence;
 }
 

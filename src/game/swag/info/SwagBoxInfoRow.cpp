@@ -23,18 +23,21 @@ void SwagBoxInfoRow::Describe(Fields& f) {
 void SwagBoxInfoRow::Bind(int index, const std::vector<SwagBoxChance>& chances, const SwagBoxesConfig& config) {
     _separator->SetActive(index > 0);
     _numberLabel->SetText(std::to_string(index + 1));
-    for (size_t i = 0; i < chances.size(); ++i) Instantiate<SwagBoxInfoCard>(_cardTemplate, _cards)->Bind(chances[i], i > 0, config);
+    for (size_t i = 0; i < chances.size(); ++i)
+        Instantiate<SwagBoxInfoCard>(_cardTemplate, _cards)->Bind(chances[i], i > 0, config);
 }
 
 Tween SwagBoxInfoRow::Reveal() {
     _number->SetLocalEulerAngles({0, 0, -90});
-    const TweenSequence sequence = Tweens::Sequence()
-        .Insert(0, Tweens::Fade(*_group, 1, 0.2f).From(0.0f))
-        .Insert(0, Tweens::Scale(GetNode(), 1.0f, 0.3f).From(0.85f).SetEase(Ease::OutBack))
-        .Insert(0.05f, Tweens::Scale(*_number, 1.0f, 0.35f).From(0.0f).SetEase(Ease::OutBack, 2))
-        .Insert(0.05f, Tweens::LocalRotate(*_number, NoRotation, 0.35f).SetEase(Ease::OutCubic));
+    const TweenSequence sequence =
+        Tweens::Sequence()
+            .Insert(0, Tweens::Fade(*_group, 1, 0.2f).From(0.0f))
+            .Insert(0, Tweens::Scale(GetNode(), 1.0f, 0.3f).From(0.85f).SetEase(Ease::OutBack))
+            .Insert(0.05f, Tweens::Scale(*_number, 1.0f, 0.35f).From(0.0f).SetEase(Ease::OutBack, 2))
+            .Insert(0.05f, Tweens::LocalRotate(*_number, NoRotation, 0.35f).SetEase(Ease::OutCubic));
     for (int i = 0; i < _cards->ChildCount(); ++i)
-        sequence.Insert(0.1f + CardStagger * static_cast<float>(i), _cards->Child(i)->Require<SwagBoxInfoCard>().Reveal());
+        sequence.Insert(0.1f + CardStagger * static_cast<float>(i),
+                        _cards->Child(i)->Require<SwagBoxInfoCard>().Reveal());
     return sequence;
 }
 

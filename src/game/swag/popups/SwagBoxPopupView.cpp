@@ -18,7 +18,7 @@ namespace {
 constexpr float ShowDuration = 0.5f, LabelFadeDuration = 0.35f;
 constexpr float OpenBurstDelay = 0.5f, RevealDelayAfterBurst = 0.75f, PauseAfterRubies = 0.25f;
 constexpr float OpenMaxDuration = 2, HideMaxDuration = 1, ConvertMaxDuration = 1.1f;
-}
+} // namespace
 
 void SwagBoxPopupView::BoxTypeVisuals::Describe(Fields& f) {
     f("boxAnimator", boxAnimator);
@@ -40,7 +40,8 @@ void SwagBoxPopupView::Describe(Fields& f) {
 
 void SwagBoxPopupView::Setup(SwagBoxType boxType, std::vector<SwagReward> rewards) {
     _rewards = std::move(rewards);
-    for (const auto& [type, visuals] : _boxTypeVisuals) visuals.boxAnimator->GetNode().SetActive(type == boxType);
+    for (const auto& [type, visuals] : _boxTypeVisuals)
+        visuals.boxAnimator->GetNode().SetActive(type == boxType);
     _visuals = _boxTypeVisuals[boxType];
     _visuals.boxAnimator->ClipEventRaised.Subscribe(this, [this] { _boxAnimationFinished.TrySetResult(); });
     _labelText->SetText(_visuals.label);
@@ -82,8 +83,10 @@ Task<> SwagBoxPopupView::ClaimAsync(CancellationToken ct) {
     const bool pays = !_rewards.empty() && _rewards[_rewardIndex].Rubies > 0;
     if (pays || !IsLastReward()) co_await Fade(_claimButtonGroup, false, ButtonFadeDuration, ct, ButtonFadeOutDelay);
     if (pays) co_await ConvertDuplicateAsync(ct);
-    if (IsLastReward()) RequestClose();
-    else co_await NextRewardAsync(ct);
+    if (IsLastReward())
+        RequestClose();
+    else
+        co_await NextRewardAsync(ct);
 }
 
 Task<> SwagBoxPopupView::ConvertDuplicateAsync(CancellationToken ct) {
@@ -121,7 +124,9 @@ Task<> SwagBoxPopupView::PlayLegendaryDrumRoll(CancellationToken ct) {
     if (rarity != SwagRarity::Legendary && rarity != SwagRarity::Modifier) co_return;
     _revealVfx->FadeOut(FadeOutDuration);
     _visuals.model->SetActive(false);
-    const auto showBox = [model = _visuals.model] { if (model) model->SetActive(true); };
+    const auto showBox = [model = _visuals.model] {
+        if (model) model->SetActive(true);
+    };
     const ScopeExit finally(showBox);
     co_await _legendaryDrummer->PlayAsync(ct, showBox);
 }

@@ -8,7 +8,9 @@ REGISTER_COMPONENT(SwagBoxRevealVfx);
 
 namespace {
 
-float Rise(float share) { return SmoothStep(0, 1, share); }
+float Rise(float share) {
+    return SmoothStep(0, 1, share);
+}
 
 void Tint(CanvasGroup& effect, Color color) {
     for (Graphic* graphic : effect.GetNode().GetAllInChildren<Graphic>(Search::IncludeInactive))
@@ -34,15 +36,22 @@ void SwagBoxRevealVfx::Configure(Ref<Node> itemAnchor, Color chestColor, Color r
     _rewardRoot->GetNode().SetLocalScale(Vector3(rewardScale));
 }
 
-void SwagBoxRevealVfx::PlayAnticipation() { Enter(Stage::Anticipation); }
-void SwagBoxRevealVfx::PlayReveal() { Enter(Stage::Revealed); }
-void SwagBoxRevealVfx::FadeOut(float duration) { _fadePerSecond = 1 / std::max(duration, 0.01f); }
+void SwagBoxRevealVfx::PlayAnticipation() {
+    Enter(Stage::Anticipation);
+}
+void SwagBoxRevealVfx::PlayReveal() {
+    Enter(Stage::Revealed);
+}
+void SwagBoxRevealVfx::FadeOut(float duration) {
+    _fadePerSecond = 1 / std::max(duration, 0.01f);
+}
 
 void SwagBoxRevealVfx::Enter(Stage stage) {
     _stage = stage;
     _elapsed = _fadePerSecond = 0;
     _fade = 1;
-    for (const Ref<CanvasGroup>& effect : {_interiorRoot, _chestRoot, _rewardRoot}) effect->SetAlpha(0);
+    for (const Ref<CanvasGroup>& effect : {_interiorRoot, _chestRoot, _rewardRoot})
+        effect->SetAlpha(0);
 }
 
 void SwagBoxRevealVfx::LateUpdate() {

@@ -11,14 +11,16 @@ void Gather(const Node& node, const Matrix4& parentToSpace, Vector3& min, Vector
     if (!node.IsActiveSelf()) return;
     const Matrix4 toSpace = parentToSpace * Trs(node.LocalPosition(), node.LocalRotation(), node.LocalScale());
     for (const Renderer* renderer : node.GetAll<Renderer>()) {
-        const bool isMesh = dynamic_cast<const MeshRenderer*>(renderer) || dynamic_cast<const SkinnedMeshRenderer*>(renderer);
+        const bool isMesh =
+            dynamic_cast<const MeshRenderer*>(renderer) || dynamic_cast<const SkinnedMeshRenderer*>(renderer);
         if (!isMesh || !renderer->IsEnabled() || renderer->LocalBounds().extents == VectorZero) continue;
         for (const Vector3& corner : renderer->LocalBounds().Corners()) {
             min = glm::min(min, MultiplyPoint(toSpace, corner));
             max = glm::max(max, MultiplyPoint(toSpace, corner));
         }
     }
-    for (const auto& child : node.ChildList()) Gather(*child, toSpace, min, max);
+    for (const auto& child : node.ChildList())
+        Gather(*child, toSpace, min, max);
 }
 
 } // namespace

@@ -24,14 +24,18 @@ Task<> SwagItemPreviewPopupController::OnShow(CancellationToken) {
     GetView<SwagItemPreviewPopupView>().Setup(info, [this] {
         if (!std::exchange(_selling, true)) SellAsync(DestroyToken()).Forget();
     });
-    _analytics->TrySendEvent("swag_item_preview_open", {{"itemName", _item->id}, {"itemRarity", _item->rarity},
-        {"itemType", _item->itemType}, {"equipped", info.Equipped}, {"source", _source}});
+    _analytics->TrySendEvent("swag_item_preview_open", {{"itemName", _item->id},
+                                                        {"itemRarity", _item->rarity},
+                                                        {"itemType", _item->itemType},
+                                                        {"equipped", info.Equipped},
+                                                        {"source", _source}});
     return {};
 }
 
 Task<> SwagItemPreviewPopupController::SellAsync(CancellationToken ct) {
     if (const int rubies = _swag->Sell(_item->id); rubies > 0) {
-        const VisualizationPayload flight{.SpawnWorldPosition = GetView<SwagItemPreviewPopupView>().LockForSale(), .ExactParticleCount = rubies};
+        const VisualizationPayload flight{.SpawnWorldPosition = GetView<SwagItemPreviewPopupView>().LockForSale(),
+                                          .ExactParticleCount = rubies};
         co_await _displayService->AddCurrencyVisualized(Currency::Rubies, rubies, flight, CurrencySource::SwagSell);
         co_await Delay(AfterSellDelay, ct);
     }

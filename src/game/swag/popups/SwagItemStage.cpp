@@ -28,7 +28,8 @@ void SwagItemStage::Show(const Template& model, const Sprite& icon, const std::f
     if (dress) dress(*_itemInstance);
     _itemInstance->SetLayerRecursively(_turntable->Layer());
     // At canvas size, a skin's colliders would stand in the level as huge obstacles.
-    for (Collider* collider : _itemInstance->GetAllInChildren<Collider>(Search::IncludeInactive)) collider->SetEnabled(false);
+    for (Collider* collider : _itemInstance->GetAllInChildren<Collider>(Search::IncludeInactive))
+        collider->SetEnabled(false);
     _itemInstance->SetLocalPosition(VectorZero);
     if (const std::optional<Bounds> bounds = SwagItemBounds::TryMeasure(*_itemInstance)) {
         const Vector3 size = bounds->Size();

@@ -20,9 +20,15 @@ constexpr float RollStartRate = 5, RollEndRate = 28;
 constexpr float RollEndLift = 0.4f, WindUpLift = 1.3f, PushIn = 0.12f;
 constexpr float ForearmAngle = 20, HoofAngle = 35;
 
-float Smooth(float x) { return SmoothStep(0, 1, x); }
-float Jitter(float t, float seed) { return 2 * PerlinNoise(18 * t, 7.3f * seed) - 1; }
-float Boing(float t) { return std::exp(-7 * t) * std::cos(28 * t); }
+float Smooth(float x) {
+    return SmoothStep(0, 1, x);
+}
+float Jitter(float t, float seed) {
+    return 2 * PerlinNoise(18 * t, 7.3f * seed) - 1;
+}
+float Boing(float t) {
+    return std::exp(-7 * t) * std::cos(28 * t);
+}
 
 Pose Rise(float t) {
     const float k = 1 - t / RiseDuration;
@@ -31,7 +37,14 @@ Pose Rise(float t) {
 
 Pose Ready(float t) {
     const float s = Smooth(t / ReadyDuration), b = Boing(t);
-    return {.Left = s, .Right = s, .Squash = 0.08f * b, .HeadPitch = -4 * s, .HeadTurn = -8 * s, .HeadTilt = 10 * s, .Jaw = 6 * s, .Ears = 10 * s + 25 * b};
+    return {.Left = s,
+            .Right = s,
+            .Squash = 0.08f * b,
+            .HeadPitch = -4 * s,
+            .HeadTurn = -8 * s,
+            .HeadTilt = 10 * s,
+            .Jaw = 6 * s,
+            .Ears = 10 * s + 25 * b};
 }
 
 Pose Roll(float t) {
@@ -42,32 +55,60 @@ Pose Roll(float t) {
     const float bump = early * std::pow(1 - Repeat(strokes, 1), 3.0f);
     const float sway = early * std::sin(2 * Pi * 0.7f * t);
     const float left = lift * std::abs(std::sin(Pi * strokes / 2)), right = lift * std::abs(std::cos(Pi * strokes / 2));
-    return {.Left = left, .Right = right,
+    return {.Left = left,
+            .Right = right,
             .Lean = 6 * late + 2.5f * late * Jitter(t, 1) + 2 * bump,
             .Rock = 4 * sway + 3 * late * Jitter(t, 2),
             .Bounce = 0.025f * late * Jitter(t, 3) - 0.03f * bump,
-            .Squash = 0.03f * bump, .Grow = Smooth(u) * PushIn,
-            .HeadPitch = 3 * bump - 6 * late + 3 * late * Jitter(t, 4), .HeadTurn = 8 * sway,
+            .Squash = 0.03f * bump,
+            .Grow = Smooth(u) * PushIn,
+            .HeadPitch = 3 * bump - 6 * late + 3 * late * Jitter(t, 4),
+            .HeadTurn = 8 * sway,
             .HeadTilt = 4 * late * Jitter(t, 5) + 5 * sway + 3 * (right - left),
-            .Jaw = 3 + 19 * std::pow(u, 1.5f), .Nose = (2 + 4 * u) * std::sin(Pi * strokes), .Ears = 25 * late,
+            .Jaw = 3 + 19 * std::pow(u, 1.5f),
+            .Nose = (2 + 4 * u) * std::sin(Pi * strokes),
+            .Ears = 25 * late,
             .EarFlap = (6 + 14 * u) * std::sin(Pi * strokes - 0.8f)};
 }
 
 Pose WindUp(float t) {
     const float v = t / WindUpDuration, q = std::sin(Pi * std::pow(v, 1.3f));
     const float lift = WindUpLift * std::sin(Pi * std::pow(v, 1.6f));
-    return {.Left = lift, .Right = lift, .Lean = 6 - 11 * q, .Grow = PushIn, .HeadPitch = -6 - 12 * q, .Jaw = 22 + 2 * q, .Ears = 25 + 8 * q};
+    return {.Left = lift,
+            .Right = lift,
+            .Lean = 6 - 11 * q,
+            .Grow = PushIn,
+            .HeadPitch = -6 - 12 * q,
+            .Jaw = 22 + 2 * q,
+            .Ears = 25 + 8 * q};
 }
 
 Pose Cheer(float t) {
     const float b = Boing(t), s = Smooth((t - 0.05f) / 0.15f);
-    return {.Left = 0.9f * s, .Right = 0.9f * s, .Lean = 7 * b, .Squash = 0.1f * b, .Grow = PushIn, .HeadPitch = 14 * b - 8 * s,
-            .HeadTurn = -6 * s, .HeadTilt = -10 * s, .Jaw = 3 + 16 * s, .Nose = 6 * b, .Ears = 30 * b + 12 * s};
+    return {.Left = 0.9f * s,
+            .Right = 0.9f * s,
+            .Lean = 7 * b,
+            .Squash = 0.1f * b,
+            .Grow = PushIn,
+            .HeadPitch = 14 * b - 8 * s,
+            .HeadTurn = -6 * s,
+            .HeadTilt = -10 * s,
+            .Jaw = 3 + 16 * s,
+            .Nose = 6 * b,
+            .Ears = 30 * b + 12 * s};
 }
 
 Pose Drop(float t) {
     const float d = t / DropDuration, k = 1 - d;
-    return {.Left = k, .Right = 0.9f * k, .Lean = -5 * d, .Grow = PushIn, .HeadPitch = -8 * k, .HeadTurn = -6 * k, .HeadTilt = -10 * k, .Jaw = 19 * k, .Ears = 12 + 18 * d};
+    return {.Left = k,
+            .Right = 0.9f * k,
+            .Lean = -5 * d,
+            .Grow = PushIn,
+            .HeadPitch = -8 * k,
+            .HeadTurn = -6 * k,
+            .HeadTilt = -10 * k,
+            .Jaw = 19 * k,
+            .Ears = 12 + 18 * d};
 }
 
 } // namespace
@@ -90,7 +131,8 @@ void SwagLegendaryDrummer::Describe(Fields& f) {
 }
 
 void SwagLegendaryDrummer::OnCreate() {
-    for (Joint* joint : {&_leftForearm, &_leftHoof, &_rightForearm, &_rightHoof, &_neck, &_head, &_jaw, &_nose, &_leftEar, &_rightEar}) {
+    for (Joint* joint : {&_leftForearm, &_leftHoof, &_rightForearm, &_rightHoof, &_neck, &_head, &_jaw, &_nose,
+                         &_leftEar, &_rightEar}) {
         joint->rest = joint->bone->LocalRotation();
         joint->pigToBone = Inverse(joint->bone->Rotation()) * _pig->Rotation();
     }
@@ -98,12 +140,15 @@ void SwagLegendaryDrummer::OnCreate() {
 }
 
 void SwagLegendaryDrummer::Joint::Set(float x, float y, float z) const {
-    bone->SetLocalRotation(rest * AngleAxis(x, pigToBone * Axis::Right) * AngleAxis(y, pigToBone * Axis::Up) * AngleAxis(z, pigToBone * Axis::Forward));
+    bone->SetLocalRotation(rest * AngleAxis(x, pigToBone * Axis::Right) * AngleAxis(y, pigToBone * Axis::Up) *
+                           AngleAxis(z, pigToBone * Axis::Forward));
 }
 
 Task<> SwagLegendaryDrummer::PlayAsync(CancellationToken ct, std::function<void()> goingDown) {
     GetNode().SetActive(true);
-    const ScopeExit hide([this] { if (!IsDestroyed()) Hide(); });
+    const ScopeExit hide([this] {
+        if (!IsDestroyed()) Hide();
+    });
     const Vector3 below = _restPosition + Axis::Down * _hiddenOffset;
     Tweens::LocalMove(GetNode(), _restPosition, RiseDuration).From(below).SetEase(Ease::OutBack, 0.4f);
     co_await PlayPhase(RiseDuration, Rise, ct);

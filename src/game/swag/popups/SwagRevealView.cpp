@@ -50,7 +50,9 @@ void SwagRevealView::OnCreate() {
 }
 
 void SwagRevealView::Pulse(Node& target, float peak, float halfPeriod) {
-    Tweens::Scale(target, target.LocalScale() * peak, halfPeriod).SetEase(Ease::InOutSine).SetLoops(Tween::Forever, LoopType::Yoyo);
+    Tweens::Scale(target, target.LocalScale() * peak, halfPeriod)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(Tween::Forever, LoopType::Yoyo);
 }
 
 Task<> SwagRevealView::Fade(Ref<CanvasGroup> group, bool visible, float duration, CancellationToken ct, float delay) {
@@ -78,7 +80,8 @@ void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage,
     _nameText->SetText(reward.Set ? reward.Set->displayName : item.displayName);
     _rarityText->SetText(EnumName(item.rarity));
     _rarityText->SetColor(color);
-    for (const Ref<Graphic>& divider : _rarityDividers) divider->SetColor(color);
+    for (const Ref<Graphic>& divider : _rarityDividers)
+        divider->SetColor(color);
     _newBadge->SetActive(reward.IsNew);
     _duplicateBadge->SetActive(!reward.IsNew);
     ShowEffect(reward);
@@ -115,7 +118,9 @@ void SwagRevealView::HandleClaimClicked() {
 }
 
 Task<> SwagRevealView::ShrinkItemAsync(CancellationToken ct) {
-    return Tweens::Scale(_stage->GetNode(), 0.0f, ItemSwapDuration).SetEase(Ease::InBack).Await(ct, TweenCancel::KillAndThrow);
+    return Tweens::Scale(_stage->GetNode(), 0.0f, ItemSwapDuration)
+        .SetEase(Ease::InBack)
+        .Await(ct, TweenCancel::KillAndThrow);
 }
 
 Task<> SwagRevealView::PayRubiesAsync(int rubies, CancellationToken ct) {

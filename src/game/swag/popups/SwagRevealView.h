@@ -9,7 +9,7 @@ class Graphic;
 class Image;
 class ParticleSystem;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
