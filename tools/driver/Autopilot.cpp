@@ -25,8 +25,9 @@ constexpr int PatientGlances = 16;
 constexpr int MaxGlances = 720;
 constexpr double MaxFlightSeconds = 300;
 
-constexpr std::string_view WaysOn[] = {"CloseAd",       "AcceptButton", "ClaimButton", "ClaimNitro", "ContinueButton",
-                                       "ContinueLabel", "OkButton",     "SkipButton",  "CloseButton"};
+constexpr std::string_view WaysOn[] = {"CloseAd",     "OpenBox",    "ClaimSwag",      "AcceptButton",
+                                       "ClaimButton", "ClaimNitro", "ContinueButton", "ContinueLabel",
+                                       "OkButton",    "SkipButton", "CloseButton"};
 /// Parts of the names of controls that cost something or lead astray.
 constexpr std::string_view Shunned[] = {"Video", "Ruby", "Shop", "Settings"};
 

@@ -9,6 +9,7 @@
 #include "game/states/GameEvents.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/MultiplierBarWidget.h"
 #include "game/ui/widgets/RvButton.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
@@ -116,9 +117,46 @@ TEST_F(AdsTest, TheInterfaceStaysAboveTheBannerUntilAdsAreRemoved) {
         R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}, {"fromLevel": 2, "show_banner_after_sec_in_session": 900}]}})");
     const UiRect& screens = UiRect::Of(*Get<UILayerProvider>().GetLayer(UILayerType::Screen));
     EXPECT_NEAR(screens.OffsetMin().y, 3 * (50 + 8), 0.5);
+    const Ref<Node> cards = screens.GetNode().FindDescendant("UpgradeCards");
+    EXPECT_FLOAT_EQ(cards->LocalScale().x, 0.9f);
     Get<UserService>().Data().NoAdsPurchased = true;
     Get<GameEvents>().RaiseNoAdsPurchased();
+    Game().Wait(0.1);
     EXPECT_EQ(screens.OffsetMin().y, 0);
+    EXPECT_EQ(cards->LocalScale().x, 1);
+}
+
+TEST_F(AdsTest, BlocksMakeRoomForTheBanner) {
+    Start(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}]}})");
+    const auto layout = Template::FromJson(Json::parse(R"({"Canvas": {}, "children": [
+        {"name": "Roof", "UiRect": {"pos": [0, 100], "size": [400, 100]}, "Image": {}},
+        {"name": "Block", "UiRect": {"size": 200}, "Image": {}, "BannerFit": {"_above": ["Roof"]},
+         "children": [{"UiRect": {"size": 900}, "Image": {"alpha": 0}}]},
+        {"name": "Side", "UiRect": {"pos": [400, -500], "size": 100}, "Image": {}, "AlignTopWith": {"_reference": "Block"}},
+        {"use": "ui/kit/scroll", "set": {"Content": {"children": [{"name": "Spacer", "UiRect": {}, "BannerScrollSpacer": {}}]}}}]})"));
+    const Ref<Node> root = Get<Container>().Instantiate(layout);
+    Game().Wait(0.5);
+    const auto rect = [&](const char* name) -> UiRect& { return UiRect::Of(*root->FindDescendant(name)); };
+    constexpr float Top = 50 - 12;
+    EXPECT_NEAR(rect("Block").AnchoredPosition().y + 90, Top, 0.5);
+    EXPECT_NEAR(rect("Side").AnchoredPosition().y + 50, Top, 0.5);
+    EXPECT_NEAR(rect("Spacer").Height(), 3 * 58 + 12, 1);
+}
+
+TEST_F(AdsTest, TheMultiplierBarLandsWhereItsPointerStands) {
+    Start();
+    const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const auto bar = Instantiate<MultiplierBarWidget>(Template("ui/ads/multiplier_bar"), layer);
+    bar->Build({{30, 2}, {40, 4}}, 1, {{30, 3}, {40, 7.5f}});
+    Await(bar->PlayBonusRevealAsync({}));
+    Game().WaitFor("\"x7.5\"");
+    Game().WaitFor("\"x1.9 boost\"");
+    bar->Begin();
+    Game().Wait(1.5);
+    EXPECT_EQ(bar->Freeze(), 7.5f);
+    bar->ShowFlyingText();
+    Game().Wait(1.3);
+    EXPECT_EQ(bar->CurrentMultiplier(), 7.5f);
 }
 
 } // namespace Vostrelin

@@ -1,5 +1,7 @@
+#include "engine/render/effects/LineRenderer.h"
 #include "game/economy/CurrencyService.h"
 #include "game/swag/SwagBoxPopupController.h"
+#include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
@@ -102,6 +104,20 @@ TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {
     Game().TapAt({0.5f, 0.1f});
     Game().Wait(0.3);
     EXPECT_FALSE(bubble.GetNode().FindDescendant("Bubble")->IsActive());
+}
+
+TEST_F(SwagPopupsTest, LaserGlassesFireInVolleysUnlessToldToHold) {
+    const auto lasers = Instantiate<SwagEyeLasers>(Template("actors/laser_glasses"));
+    const auto* beam = lasers->GetNode().GetInChildren<LineRenderer>();
+    const auto boltsIn = [&](int frames) {
+        int bolts = 0;
+        for (bool wasOn = false; frames-- > 0; Runtime::Current().RunFrame())
+            bolts += !std::exchange(wasOn, beam->IsEnabled()) && beam->IsEnabled();
+        return bolts;
+    };
+    EXPECT_EQ(boltsIn(180), 3);
+    lasers->HoldFire = true;
+    EXPECT_EQ(boltsIn(180), 0);
 }
 
 } // namespace Vostrelin

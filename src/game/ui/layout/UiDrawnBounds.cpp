@@ -1,0 +1,73 @@
+#include "game/ui/layout/UiDrawnBounds.h"
+
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+
+namespace Vostrelin {
+
+namespace {
+
+constexpr size_t MaxTrackedTransforms = 4096;
+constexpr float LeastVisibleAlpha = 0.01f;
+
+Rect DrawnBox(const Graphic& graphic) {
+    const Rect box = UiRect::Of(graphic.GetNode()).LocalRect();
+    const auto* text = dynamic_cast<const Text*>(&graphic);
+    if (!text) return box;
+    if (text->GetText().empty()) return {};
+    const Vector2 size = text->GetLayout().size;
+    const Vector2 share = FractionFromTopLeft(text->GetAlignment());
+    const Vector2 corner = box.Min() + (box.Size() - size) * Vector2(share.x, 1 - share.y);
+    return Rect::FromMinMax(corner, corner + size);
+}
+
+} // namespace
+
+std::optional<Rect> UiDrawnBounds::TryGet(Node& root, std::optional<Rect> horizontalFilter) {
+    if (!root.IsActive()) return std::nullopt;
+    auto& self = GetSystem<UiDrawnBounds>();
+    if (self._firstPoses.size() > MaxTrackedTransforms)
+        std::erase_if(self._firstPoses, [](const auto& entry) { return !entry.second.node; });
+
+    std::optional<Rect> all;
+    for (const Graphic* graphic : root.GetAllInChildren<Graphic>()) {
+        const std::optional<Rect> drawn = self.Measure(*graphic, root);
+        if (!drawn ||
+            (horizontalFilter && (horizontalFilter->x >= drawn->XMax() || drawn->x >= horizontalFilter->XMax())))
+            continue;
+        all = all ? Rect::FromMinMax(glm::min(all->Min(), drawn->Min()), glm::max(all->Max(), drawn->Max())) : drawn;
+    }
+    return all;
+}
+
+std::optional<Rect> UiDrawnBounds::Measure(const Graphic& graphic, const Node& root) {
+    if (!graphic.IsActiveAndEnabled() || graphic.Alpha() < LeastVisibleAlpha) return std::nullopt;
+    const Rect box = DrawnBox(graphic);
+    if (box.IsEmpty()) return std::nullopt;
+
+    Matrix4 toRoot(1);
+    for (Node* node = &graphic.GetNode(); node != &root; node = node->ParentPointer())
+        toRoot = LaidOutPose(*node) * toRoot;
+    const Matrix4 toWorld = root.LocalToWorld() * toRoot;
+    Vector2 min(Infinity), max(-Infinity);
+    for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)}) {
+        const Vector2 point(MultiplyPoint(toWorld, Vector3(box.PointAt(corner), 0)));
+        min = glm::min(min, point);
+        max = glm::max(max, point);
+    }
+    const Rect drawn = Rect::FromMinMax(min, max);
+    return drawn.IsEmpty() ? std::nullopt : std::optional(drawn);
+}
+
+Matrix4 UiDrawnBounds::LaidOutPose(Node& node) {
+    FirstPose& first = _firstPoses[&node];
+    // A new node may have the address of a destroyed one.
+    if (!first.node) first = {node, node.LocalScale(), node.LocalRotation()};
+    first.scaleAnimated |= SqrLength(node.LocalScale() - first.scale) > 1e-8f;
+    first.rotationAnimated |= std::abs(Dot(node.LocalRotation(), first.rotation)) <= 0.999999f;
+    const auto* pulse = node.Get<IUiPulse>();
+    const Vector3 scale = pulse ? pulse->PeakLocalScale() : first.scaleAnimated ? VectorOne : node.LocalScale();
+    return Trs(node.LocalPosition(), first.rotationAnimated ? NoRotation : node.LocalRotation(), scale);
+}
+
+} // namespace Vostrelin

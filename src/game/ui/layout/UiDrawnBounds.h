@@ -1,0 +1,42 @@
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "engine/core/Runtime.h"
+#include "game/common/Game.h"
+
+namespace Engine {
+class Graphic;
+}
+
+namespace Vostrelin {
+
+/// A component that pulses its node's scale. Such a node is measured at its largest.
+class IUiPulse {
+public:
+    virtual ~IUiPulse() = default;
+    virtual Vector3 PeakLocalScale() const = 0;
+};
+
+/// Measures what a part of the interface really draws, in world space. It remembers each node's first pose, so that
+/// one whose scale or rotation has moved since counts as unscaled or unturned.
+class UiDrawnBounds final : public System {
+public:
+    /// With a filter, only the graphics that overlap it horizontally count.
+    static std::optional<Rect> TryGet(Node& root, std::optional<Rect> horizontalFilter = {});
+
+private:
+    struct FirstPose {
+        Ref<Node> node;
+        Vector3 scale;
+        Quaternion rotation;
+        bool scaleAnimated = false;
+        bool rotationAnimated = false;
+    };
+
+    std::optional<Rect> Measure(const Graphic& graphic, const Node& root);
+    Matrix4 LaidOutPose(Node& node);
+
+    std::unordered_map<const Node*, FirstPose> _firstPoses;
+};
+
+} // namespace Vostrelin
