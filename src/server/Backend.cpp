@@ -1,5 +1,7 @@
 #include "server/Backend.h"
 
+#include "server/players/PlayerApi.h"
+#include "server/ContentApi.h"
 #include "engine/platform/Files.h"
 #include "server/RemoteConfigApi.h"
 #include "server/SntpServer.h"
@@ -33,6 +35,13 @@ void Spoil(httplib::Response& response, const Fault& fault) {
                                       });
         break;
     }
+}
+
+std::unique_ptr<httplib::Server> MakeHttpServer(const BackendOptions& options) {
+    if (options.certificate.empty()) return std::make_unique<httplib::Server>();
+    auto server = std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.privateKey.c_str());
+    if (!server->is_valid()) throw std::runtime_error("Cannot use the certificate and its key");
+    return server;
 }
 
 void ReportFailure(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
@@ -72,14 +81,18 @@ private:
     void Bind() {
         for (int attempt = 0; attempt < (options.port == 0 ? FreePortAttempts : 1); ++attempt) {
             _time.emplace(options.host, options.port, options.clock, faults);
-            _http.emplace();
+            _http = MakeHttpServer(options);
+            socket_t listening = INVALID_SOCKET;
             _http->set_tcp_nodelay(true);
             // The library's default would let two servers share a port.
-            _http->set_socket_options([](socket_t socket) {
+            _http->set_socket_options([&listening](socket_t socket) {
+                listening = socket;
                 const int yes = 1;
                 setsockopt(socket, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             });
             if (_http->bind_to_port(options.host, _time->Port())) {
+                // The library queues only five connections, and a sixth would wait a second to try again.
+                listen(listening, SOMAXCONN);
                 options.port = _time->Port();
                 return;
             }
@@ -120,12 +133,16 @@ private:
         _http->Get("/generate_204",
                    [](const auto&, auto& response) { response.status = static_cast<int>(Status::NoContent); });
         AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote", options.remoteConfigOverrides);
+        _players.emplace(*_http, options.dataDir, options.clock);
+        _content.emplace(*_http, options.contentDir);
         _supportLogs.emplace(*_http, options.dataDir / "support-logs", options.clock);
     }
 
     std::optional<Engine::Files::TemporaryFolder> _temporaryData;
     std::optional<SntpServer> _time;
-    std::optional<httplib::Server> _http;
+    std::unique_ptr<httplib::Server> _http;
+    std::optional<PlayerApi> _players;
+    std::optional<ContentApi> _content;
     std::optional<SupportLogApi> _supportLogs;
     std::jthread _listener; // last, so that it has ended before anything it uses goes
 };
@@ -139,7 +156,7 @@ int Backend::Port() const {
 
 std::string Backend::Url() const {
     const std::string& host = _implementation->options.host;
-    return fmt::format("http://{}:{}", host.find(':') == std::string::npos ? host : "[" + host + "]", Port());
+    return fmt::format("{}://{}:{}", _implementation->options.certificate.empty() ? "http" : "https", host.find(':') == std::string::npos ? host : "[" + host + "]", Port());
 }
 
 void Backend::SetFault(Fault fault) {

@@ -22,6 +22,9 @@ struct BackendOptions {
     /// For HTTP (TCP) and time (UDP) alike, so one URL tells a game both. 0 takes a free one.
     int port = 0;
     int workerThreads = 4;
+    /// PEM files. With them the server speaks HTTPS, which games demand of any host but loopback.
+    std::filesystem::path certificate{};
+    std::filesystem::path privateKey{};
     /// Called from the server's own threads.
     std::function<Engine::DateTime()> clock = Engine::DateTime::SystemUtcNow;
 };
@@ -32,6 +35,8 @@ struct BackendOptions {
 ///     GET  /generate_204           the connectivity probe; like every answer it carries a Date header
 ///     POST /remote-config          all remote-config documents, by key
 ///     POST /get-upload-url         a one-time address to PUT a support log to
+///     POST /Client/, /CloudScript/ accounts, saves and cloud functions: see `PlayerApi`
+///     GET  /content/, /mirror/     the catalogue and the bundles
 ///     UDP                          SNTP
 class Backend {
 public:

@@ -4,20 +4,11 @@
 
 #include <httplib.h>
 
-#include <set>
 
 namespace Server {
 namespace {
 
 using namespace Engine;
-
-std::set<std::filesystem::path> DocumentsIn(const std::filesystem::path& folder) {
-    std::set<std::filesystem::path> files;
-    std::error_code noFolder;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, noFolder))
-        if (entry.path().extension() == ".json") files.insert(entry.path());
-    return files;
-}
 
 /// A broken document fails the whole answer: the games then keep their last good set rather than lose one key.
 Json ReadSettings(const std::filesystem::path& folder) {
@@ -28,6 +19,14 @@ Json ReadSettings(const std::filesystem::path& folder) {
 }
 
 } // namespace
+
+std::set<std::filesystem::path> DocumentsIn(const std::filesystem::path& folder) {
+    std::set<std::filesystem::path> files;
+    std::error_code noFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, noFolder))
+        if (entry.path().extension() == ".json") files.insert(entry.path());
+    return files;
+}
 
 void AddRemoteConfigApi(httplib::Server& http, std::filesystem::path folder, Json overrides) {
     http.Post("/remote-config", [folder, overrides](const httplib::Request&, httplib::Response& response) {

@@ -16,7 +16,9 @@ public:
     void Save() const { Property().Save(); }
 
 protected:
-    explicit AbstractService(std::string prefsKey) : _prefsKey(std::move(prefsKey)) {}
+    explicit AbstractService(std::string prefsKey) : _prefsKey(std::move(prefsKey)) {
+        PrefsHooks::DeclareRecord(_prefsKey, [](const Engine::Json& json) { Engine::FromJson<TData>(json); });
+    }
 
 private:
     SimpleJsonPrefsProperty<TData>& Property() const {

@@ -7,6 +7,7 @@ namespace {
 
 struct Registry final : Engine::System {
     std::set<std::string> readKeys;
+    std::map<std::string, Loader> loaders;
 };
 
 std::set<std::string>& ReadKeys() {
@@ -23,6 +24,15 @@ std::set<std::string> ReadKeysSnapshot() {
 }
 void Reset() {
     ReadKeys().clear();
+}
+
+void DeclareRecord(const std::string& key, Loader loader) {
+    Engine::GetSystem<Registry>().loaders[key] = loader;
+}
+
+void LoadAsDeclared(const std::string& key, const Engine::Json& json) {
+    const auto& loaders = Engine::GetSystem<Registry>().loaders;
+    if (const auto found = loaders.find(key); found != loaders.end()) found->second(json);
 }
 
 } // namespace Vostrelin::PrefsHooks

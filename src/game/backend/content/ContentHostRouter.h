@@ -1,19 +1,48 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "engine/core/DateTime.h"
+#include "game/backend/content/ContentHostSelector.h"
 
-#include <string>
+namespace Engine {
+struct HttpResponse;
+}
 
 namespace Vostrelin {
 
-/// Sends content requests to the primary host or its mirror.
-// TODO(backend): the hosts and the failover.
+struct BackendConfig;
+
+/// Sends content requests to the primary host or to its mirror, and remembers across launches which one works.
 class ContentHostRouter {
 public:
-    std::string ActiveHost() const { return {}; }
-    static std::string Label(std::string_view host) { return std::string(host); }
-    /// `fetched`: the load had to download something.
-    void ReportRemoteLoadSucceeded(bool /*fetched*/) {}
+    /// Hooks itself into `OnDemandContent`.
+    explicit ContentHostRouter(const BackendConfig& config);
+
+    const std::string& CatalogPrefix() const { return _selector.CatalogPrefix(); }
+    const std::string& ActiveHost() const { return _selector.ActiveHost(); }
+    const std::vector<std::string>& Hosts() const { return _selector.Hosts(); }
+
+    /// Without the scheme and the closing slash.
+    static std::string Label(std::string_view host);
+    std::string LabelForUrl(const std::string& url) const;
+    static std::string_view DescribeResource(std::string_view url);
+
+    /// `fetchedFromHost`: the load had to download something.
+    void ReportRemoteLoadSucceeded(bool fetchedFromHost);
+    /// True when it led to another host.
+    bool ReportFailedRequest(const HttpResponse& failed);
+
+    /// With the host that was left, and the request that failed there.
+    Event<const std::string&, const HttpResponse&> OnHostSwitched;
+
+private:
+    void ApplyRemoteConfig();
+    bool ShouldRenewSticky() const;
+    void RememberActiveHost();
+
+    ContentHostSelector _selector;
+    bool _enabled = true;
+    float _stickyHours = 72;
+    DateTime _preferredUntilUtc;
 };
 
 } // namespace Vostrelin

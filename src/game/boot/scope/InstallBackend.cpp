@@ -1,4 +1,8 @@
 #include "game/backend/content/ContentHostRouter.h"
+#include "game/backend/promo/PromoCodesService.h"
+#include "game/backend/cloud/CloudSaveService.h"
+#include "game/backend/PlayFabRestHttp.h"
+#include "game/backend/BackendConfig.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/device/update/SoftUpdateService.h"
 
@@ -7,9 +11,16 @@ namespace Vostrelin {
 /// The backend's client, the cloud save, promo codes and the update prompt.
 void GameLifetimeScope::InstallBackend() {
     // Backend and cloud save
+    Config<BackendConfig>("config/backend");
+    Singleton<PlayFabRestHttp>();
+    Singleton<PlayFabSession>();
+    Singleton<PlayFabCloudSaveBackend>();
+    Singleton<CloudSaveAnalytics>();
+    Singleton<CloudSaveService>();
     Singleton<ContentHostRouter>();
 
     // Promo codes and updates
+    Service<PromoCodesService>();
     Config<StoreConfig>("config/store");
     Singleton<SoftUpdateService>();
 }

@@ -1,4 +1,5 @@
 #include "game/boot/pipeline/BootGate.h"
+#include "game/backend/cloud/CloudSaveSyncStep.h"
 #include "game/boot/pipeline/BootPipeline.h"
 #include "game/boot/pipeline/BootSteps.h"
 #include "game/boot/scope/GameLifetimeScope.h"
@@ -12,6 +13,7 @@ void GameLifetimeScope::InstallBoot() {
     Singleton<ServiceRegistry>();
     Singleton<ServicesInitializationStep<IEssentialService>>().As<IBootStep>();
     Singleton<ConfigureEnvironmentStep>().As<IBootStep>();
+    Singleton<CloudSaveSyncStep>().As<IBootStep>();
     Singleton<RemainingServicesStep>().As<IBootStep>();
     Singleton<BootPipeline>();
     Singleton<BootGate>();

@@ -1,4 +1,5 @@
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/backend/cloud/CloudSavePrewarm.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
 #include "game/device/user/UserService.h"
@@ -44,6 +45,7 @@ void GameLifetimeScope::InstallProgress() {
 
     // The first boot stage
     Service<UserService>();
+    Service<CloudSavePrewarm>();
     Service<RemoteConfigLoader>();
     Service<RemoteConfigProvider>().As<IRemoteConfigProvider>();
 

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+enum class BackendCallStatus { Ok, NetworkError, HttpError, AuthError, Throttled, ScriptError };
+
+/// How a call to the backend ended. Failures are results too.
+struct BackendCallResult {
+    BackendCallStatus Status = BackendCallStatus::Ok;
+    /// The envelope's "data", or a function's result; null after a failure.
+    Json Data{};
+    std::string Error{};
+    int ErrorCode = 0;
+    /// 0 when no answer came.
+    int HttpCode = 0;
+
+    bool IsOk() const { return Status == BackendCallStatus::Ok; }
+};
+
+/// Which endpoint, and so which credential, runs a cloud function.
+enum class BackendTransport { CloudScript, Function };
+
+} // namespace Vostrelin

@@ -1,0 +1,33 @@
+#include "game/backend/cloud/CloudSaveKeys.h"
+
+#include "game/backend/JsonMembers.h"
+#include "game/saving/PrefsHooks.h"
+#include "game/saving/RazUvorOziz.h"
+
+namespace Vostrelin::CloudSaveKeys {
+
+const std::vector<std::string>& All() {
+    static const std::vector<std::string> keys{
+        Progress,          "Currency",       "NitroService", "PiggyBank",     "Props",             "SwagBoxes",
+        "Bundles",         "VostreBuffData", "DailyTasks",   "FlightRewards", "ShopFreeResources", "Features",
+        "TutorialService", "Tournament",     "TournamentGhost", "ArenaLeagues", "RaceProfile",     "Multiplayer",
+        "PromoCodes",      "BonusPromo",     "RateUs",       "UserActivity",  "MogBattles"};
+    return keys;
+}
+
+bool IsValid(const std::string& key, std::string_view text) {
+    const Json json = JsonMembers::TryParse(text);
+    if (!json.is_object()) return false;
+    try {
+        if (key != Progress) {
+            PrefsHooks::LoadAsDeclared(key, json);
+            return true;
+        }
+        FromJson<RazUvorOziz>(json, JsonForm::FieldBased);
+        return JsonMembers::Integer(json, "economyLevelIndex") && JsonMembers::Integer(json, "currentLevel");
+    } catch (const JsonError&) {
+        return false;
+    }
+}
+
+} // namespace Vostrelin::CloudSaveKeys

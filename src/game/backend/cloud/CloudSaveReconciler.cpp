@@ -1,0 +1,23 @@
+#include "game/backend/cloud/CloudSaveReconciler.h"
+
+#include "engine/core/Crypto.h"
+
+namespace Vostrelin::CloudSaveReconciler {
+
+CloudSaveHash HashOf(const std::optional<std::string>& text) {
+    return text ? CloudSaveHash(Crypto::ToHex(Crypto::Md5(*text))) : std::nullopt;
+}
+
+CloudSaveDecision Decide(CloudSaveMode mode, const CloudSaveHash& local, const CloudSaveHash& server,
+                         const CloudSaveHash& lastSynced) {
+    if (local == server) return local ? CloudSaveDecision::InSync : CloudSaveDecision::Nothing;
+    if (mode == CloudSaveMode::PlayFab && server && (!local || server != lastSynced))
+        return CloudSaveDecision::TakeServer;
+    return local ? CloudSaveDecision::PushLocal : CloudSaveDecision::Nothing;
+}
+
+bool IsMirrorMismatch(const CloudSaveHash& local, const CloudSaveHash& server, const CloudSaveHash& lastSynced) {
+    return local && server && local == lastSynced && server != lastSynced;
+}
+
+} // namespace Vostrelin::CloudSaveReconciler

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "game/backend/cloud/CloudSaveConfig.h"
+
+namespace Vostrelin {
+
+/// The digest by which two texts of a record are compared; nothing for a text that is absent.
+using CloudSaveHash = std::optional<std::string>;
+
+enum class CloudSaveDecision { Nothing, InSync, PushLocal, TakeServer };
+
+/// Which side of a record wins.
+namespace CloudSaveReconciler {
+
+CloudSaveHash HashOf(const std::optional<std::string>& text);
+CloudSaveDecision Decide(CloudSaveMode mode, const CloudSaveHash& local, const CloudSaveHash& server,
+                         const CloudSaveHash& lastSynced);
+/// The server has changed since the last sync, and the device has not.
+bool IsMirrorMismatch(const CloudSaveHash& local, const CloudSaveHash& server, const CloudSaveHash& lastSynced);
+
+} // namespace CloudSaveReconciler
+} // namespace Vostrelin

@@ -1,0 +1,165 @@
+#include "game/backend/cloud/CloudSaveService.h"
+
+#include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
+#include "game/backend/cloud/CloudSaveKeys.h"
+#include "game/economy/EconomyService.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/saving/RazUvorOziz.h"
+
+namespace Vostrelin {
+namespace {
+
+using CloudSaveReconciler::HashOf;
+
+int64_t MillisecondsSince(double startSeconds) {
+    return static_cast<int64_t>((Time::RealtimeSinceStartup() - startSeconds) * 1000);
+}
+
+std::optional<std::string> ValidLocalText(const std::string& key) {
+    std::string text = Preferences::GetString(key);
+    return CloudSaveKeys::IsValid(key, text) ? std::optional(std::move(text)) : std::nullopt;
+}
+
+} // namespace
+
+Task<> CloudSaveService::RunBootAsync(CloudSaveRemoteConfig config, std::set<std::string> earlyReads,
+                                      CancellationToken ct) {
+    _config = std::move(config);
+    _keys = CloudSaveKeys::All();
+    std::erase_if(_keys, [this](const std::string& key) { return std::ranges::count(_config.ExcludeKeys, key) > 0; });
+    _lastBoot = {.Mode = _config.Mode()};
+
+    switch (Mode()) {
+    case CloudSaveMode::Disabled: _lastBoot.Result = "disabled"; break;
+    case CloudSaveMode::Local:
+        BeginStats();
+        _pushAllowed = _needsLateReconcile = true;
+        co_return;
+    case CloudSaveMode::PlayFab:
+        BeginStats();
+        _lastBoot.Result = co_await PullAtBootAsync(std::move(earlyReads), ct);
+        _pushAllowed = _lastBoot.Result == "ok";
+        _needsLateReconcile = !_pushAllowed;
+        break;
+    }
+    _analytics.Boot(_lastBoot);
+}
+
+void CloudSaveService::BeginStats() {
+    const CloudSaveStats previous = _stats.Begin({.IntervalSec = _config.PushIntervalSecClamped(),
+                                                  .Mode = Strings::ToLower(EnumName(Mode())),
+                                                  .LaunchVersion = Application::Version()});
+    if (!previous.IsEmpty()) _analytics.Stats(previous);
+}
+
+Task<std::string> CloudSaveService::PullAtBootAsync(std::set<std::string> earlyReads, CancellationToken ct) {
+    const double start = Time::RealtimeSinceStartup();
+    auto budget = CancellationSource::Linked({ct});
+    budget.CancelAfter(_config.BootWaitSecClamped());
+    const auto outcome = co_await _backend.PullAsync(_keys, std::nullopt, budget.Token()).Settled();
+    ct.ThrowIfCancelled();
+    _lastBoot.Ms = MillisecondsSince(start);
+    if (outcome.WasCancelled()) co_return "timeout";
+
+    try {
+        const CloudPullResult pull = outcome.Value();
+        if (pull.Status == BackendCallStatus::Ok) {
+            ApplyPull(pull, &earlyReads, _lastBoot);
+            co_return "ok";
+        }
+        _analytics.Error("boot", pull.Status);
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+    co_return "error";
+}
+
+Task<bool> CloudSaveService::ReconcileNowAsync(CancellationToken ct) {
+    if (Mode() == CloudSaveMode::Disabled || _suspended) co_return true;
+    const double start = Time::RealtimeSinceStartup();
+    const CloudPullResult pull = co_await _backend.PullAsync(_keys, std::nullopt, ct);
+    if (_suspended) co_return true;
+    if (pull.Status != BackendCallStatus::Ok) {
+        _analytics.Error("pull", pull.Status);
+        co_return false;
+    }
+
+    CloudSaveBootReport report{.Mode = Mode(), .Result = "ok", .Ms = MillisecondsSince(start)};
+    ApplyPull(pull, nullptr, report);
+    _pushAllowed = true;
+    if (std::exchange(_needsLateReconcile, false) && Mode() == CloudSaveMode::Local) {
+        _lastBoot = report;
+        _analytics.Boot(report);
+    }
+    co_return true;
+}
+
+void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std::string>* earlyReads,
+                                 CloudSaveBootReport& report) {
+    std::vector<std::string> mismatches;
+    for (const std::string& key : _keys) {
+        if (pull.Values.contains(key)) ++report.Pulled;
+        const std::optional<std::string> local = ValidLocalText(key);
+        const std::optional<std::string> server = ValidServerText(pull, key);
+        // This device's own write, whose answer was lost.
+        if (server && _meta.WasSent(key, HashOf(server))) _meta.MarkSynced(key, *server);
+
+        const CloudSaveHash last = _meta.HashOf(key);
+        if (Mode() == CloudSaveMode::Local && CloudSaveReconciler::IsMirrorMismatch(HashOf(local), HashOf(server), last))
+            mismatches.push_back(key);
+
+        switch (CloudSaveReconciler::Decide(Mode(), HashOf(local), HashOf(server), last)) {
+        case CloudSaveDecision::Nothing: break;
+        case CloudSaveDecision::InSync: _meta.MarkSynced(key, server.value()); break;
+        case CloudSaveDecision::PushLocal:
+            ++report.LocalWon;
+            if (HashOf(local) == last) _meta.Forget(key);
+            break;
+        case CloudSaveDecision::TakeServer:
+            if (TakeServer(key, local, server.value(), earlyReads)) ++report.ServerWon;
+            break;
+        }
+    }
+    _meta.Save(pull.DataVersion);
+    if (!mismatches.empty()) _analytics.Mismatch(mismatches);
+}
+
+std::optional<std::string> CloudSaveService::ValidServerText(const CloudPullResult& pull, const std::string& key) {
+    const std::string* text = pull.Values.Find(key);
+    if (!text) return std::nullopt;
+    if (CloudSaveKeys::IsValid(key, *text)) return *text;
+    _analytics.Error("pull", key, "invalid_json");
+    return std::nullopt;
+}
+
+bool CloudSaveService::TakeServer(const std::string& key, const std::optional<std::string>& local,
+                                  const std::string& server, const std::set<std::string>* earlyReads) {
+    const bool wasRead = earlyReads && earlyReads->contains(key);
+    if (!earlyReads || (wasRead && !_reloaders.contains(key))) {
+        _frozen.insert(key);
+        if (wasRead) _analytics.Error("boot", key, "early_read");
+        return false;
+    }
+    Preferences::SetString(key, key == CloudSaveKeys::Progress && local ? NormalizeLevel(*local, server) : server);
+    // The text as it was pulled, so that a normalised record is dirty and goes back to the server.
+    _meta.MarkSynced(key, server);
+    if (wasRead) _reloaders.at(key)();
+    return true;
+}
+
+std::string CloudSaveService::NormalizeLevel(const std::string& localJson, const std::string& serverJson) {
+    const LevelPair device = LevelPair::Of(FromJsonText<RazUvorOziz>(localJson, JsonForm::FieldBased));
+    const LevelPair base = _meta.Meta().SyncedLevel.value_or(device);
+    auto record = FromJsonText<RazUvorOziz>(serverJson, JsonForm::FieldBased);
+    const LevelPair edited = LevelPair::Of(record);
+    const std::optional<int> target = LevelJump::TargetLevelId(base, edited);
+    if (!target || _levels.LevelCount() < 1) return serverJson;
+
+    LevelJump::ApplyServerEdit(record, *target, base.Economy, _levels.LevelCount(), _levels.ChapterRewardKey(*target),
+                               EconomyService::GetBaselineIncomeBaseForLevel(*target));
+    _analytics.LevelFix(device.Economy, *target, base.Economy == edited.Economy ? "currentLevel" : "economyLevelIndex");
+    return ToJsonText(record, JsonForm::FieldBased);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "game/backend/cloud/CloudSaveAnalytics.h"
+#include "game/backend/cloud/CloudSaveMetaStore.h"
+#include "game/backend/cloud/PlayFabCloudSaveBackend.h"
+
+namespace Vostrelin {
+
+class LevelsDatabase;
+
+enum class CloudSavePushTrigger { Timer, Pause, Purchase };
+
+/// Keeps the synced records equal on the device and on the backend. The server's values are taken only at start-up;
+/// a record that turns out later to have changed elsewhere is frozen, neither taken nor pushed, until the next launch.
+class CloudSaveService final : public IDisposable {
+public:
+    CloudSaveService(PlayFabCloudSaveBackend& backend, const LevelsDatabase& levels, CloudSaveAnalytics& analytics)
+        : _backend(backend), _levels(levels), _analytics(analytics) {}
+
+    /// Lets a record be replaced although it has been read already; `reload` runs afterwards.
+    void RegisterReloader(const std::string& key, std::function<void()> reload) { _reloaders[key] = std::move(reload); }
+    /// The start-up reconcile. When the backend fails or is late, the game starts on the device's records.
+    Task<> RunBootAsync(CloudSaveRemoteConfig config, std::set<std::string> earlyReads, CancellationToken ct);
+    /// Reconciles without writing to the device. False when the backend failed.
+    Task<bool> ReconcileNowAsync(CancellationToken ct = {});
+
+    /// Pushes on a timer and when the application pauses.
+    void StartBackground();
+    /// False when the backend failed.
+    Task<bool> PushNowAsync(CancellationToken ct = {}, CloudSavePushTrigger trigger = CloudSavePushTrigger::Timer);
+    /// A burst of requests ends in one push, a few seconds after the last.
+    void RequestPurchasePush();
+    /// Ends all syncing for this launch.
+    void Suspend() { _suspended = true; }
+    void Dispose() override { _background.Cancel(); }
+
+    CloudSaveMode Mode() const { return _lastBoot.Mode; }
+    bool PushAllowed() const { return _pushAllowed; }
+    const CloudSaveBootReport& LastBoot() const { return _lastBoot; }
+    const CloudSaveStats& CurrentStats() const { return _stats.Current(); }
+    const std::set<std::string>& FrozenKeys() const { return _frozen; }
+    const std::set<std::string>& RejectedKeys() const { return _rejected; }
+    std::vector<std::string> DirtyKeys() const;
+
+private:
+    void BeginStats();
+    /// Gives the report's result.
+    Task<std::string> PullAtBootAsync(std::set<std::string> earlyReads, CancellationToken ct);
+    /// `earlyReads` is given only at start-up, while the server's values may still be written to the device.
+    void ApplyPull(const CloudPullResult& pull, const std::set<std::string>* earlyReads, CloudSaveBootReport& report);
+    std::optional<std::string> ValidServerText(const CloudPullResult& pull, const std::string& key);
+    /// False when the record is frozen instead.
+    bool TakeServer(const std::string& key, const std::optional<std::string>& local, const std::string& server,
+                    const std::set<std::string>* earlyReads);
+    std::string NormalizeLevel(const std::string& localJson, const std::string& serverJson);
+
+    bool CanPush() const { return _pushAllowed && !_suspended; }
+    Task<bool> PushDirtyAsync(CancellationToken ct, CloudSavePushTrigger trigger);
+    Task<bool> FreezeConflictsAsync(CancellationToken ct);
+    Task<bool> PushBatchAsync(UserDataValues values, CancellationToken ct);
+    Task<CloudPushResult> WriteAsync(UserDataValues values, CancellationToken ct);
+    void CountPush(CloudSavePushTrigger trigger);
+
+    Task<> RunBackgroundAsync(CancellationToken ct);
+    Task<> WaitForNextPassAsync(CancellationToken ct);
+    bool IsPushDueByInterval() const;
+    Task<> PushAfterPurchaseAsync(CancellationToken ct);
+    void HandleAppPause(bool paused);
+
+    PlayFabCloudSaveBackend& _backend;
+    const LevelsDatabase& _levels;
+    CloudSaveAnalytics& _analytics;
+    CloudSaveMetaStore _meta;
+    CloudSaveStatsStore _stats;
+    CloudSaveRemoteConfig _config;
+    CloudSaveBootReport _lastBoot;
+    std::vector<std::string> _keys;
+    std::set<std::string> _frozen;
+    std::set<std::string> _rejected;
+    std::map<std::string, std::function<void()>> _reloaders;
+    CancellationSource _background;
+    /// In real seconds since start-up.
+    std::optional<double> _lastPushAt;
+    std::optional<double> _purchaseDueAt;
+    int _failures = 0;
+    bool _pushAllowed = false;
+    bool _needsLateReconcile = false;
+    bool _suspended = false;
+    bool _pushing = false;
+    bool _purchaseFollowUp = false;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,37 @@
+#include "game/backend/content/ContentDeliveryAnalytics.h"
+
+#include "engine/core/Strings.h"
+#include "engine/net/Http.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/backend/content/ContentHostRouter.h"
+#include "game/levels/loading/RemoteLoadRetry.h"
+
+namespace Vostrelin {
+
+void ContentDeliveryAnalytics::OnInitialize() {
+    _router.OnHostSwitched.Subscribe(this, [this](const std::string& from, const HttpResponse& failed) {
+        _analytics.TrySendEvent("content_host_switched", {{"from", ContentHostRouter::Label(from)},
+                                                          {"to", ContentHostRouter::Label(_router.ActiveHost())},
+                                                          {"resource", ContentHostRouter::DescribeResource(failed.url)},
+                                                          {"error", Truncate(failed.error)},
+                                                          {"responseCode", int64_t{failed.status}}});
+    });
+    _retry.OnAttemptFailed.Subscribe(this, [this](const RemoteLoadRetry::FailedAttempt& failure) {
+        AnalyticsParams params{{"what", failure.what},
+                               {"attempt", int64_t{failure.attempt}},
+                               {"error", Truncate(ExceptionMessage(failure.error))}};
+        if (failure.request) {
+            params["host"] = _router.LabelForUrl(failure.request->url);
+            params["resource"] = ContentHostRouter::DescribeResource(failure.request->url);
+            params["responseCode"] = int64_t{failure.request->status};
+        }
+        _analytics.TrySendEvent("remote_load_failed", std::move(params));
+    });
+}
+
+std::string ContentDeliveryAnalytics::Truncate(std::string_view error) {
+    constexpr int MaxErrorLength = 120;
+    return Strings::Substring(error, 0, MaxErrorLength);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+class AnalyticsService;
+class ContentHostRouter;
+class RemoteLoadRetry;
+
+/// Reports each change of content host, and each download that fails.
+class ContentDeliveryAnalytics final : public IInitializable {
+public:
+    ContentDeliveryAnalytics(AnalyticsService& analytics, ContentHostRouter& router, RemoteLoadRetry& retry)
+        : _analytics(analytics), _router(router), _retry(retry) {}
+
+    void OnInitialize() override;
+
+    /// An error's text, at the length that an event may carry.
+    static std::string Truncate(std::string_view error);
+
+private:
+    AnalyticsService& _analytics;
+    ContentHostRouter& _router;
+    RemoteLoadRetry& _retry;
+};
+
+} // namespace Vostrelin

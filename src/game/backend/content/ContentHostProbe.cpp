@@ -1,0 +1,67 @@
+#include "game/backend/content/ContentHostProbe.h"
+
+#include "engine/content/OnDemandContent.h"
+#include "engine/platform/Preferences.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/backend/BackendConfig.h"
+#include "game/backend/content/ContentCatalogLoader.h"
+#include "game/backend/content/ContentDeliveryAnalytics.h"
+#include "game/backend/content/ContentHostRouter.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr std::string_view LastProbeKey = "ContentHost.LastProbeUtc";
+constexpr TimeSpan Interval = TimeSpan::FromHours(24);
+constexpr double CatalogWaitLimitSec = 300;
+constexpr double StartDelaySec = 30;
+constexpr double RequestTimeoutSec = 20;
+
+bool IsDue() {
+    const DateTime last = DateTime::TryParse(Preferences::GetString(LastProbeKey)).value_or(DateTime());
+    const TimeSpan since = DateTime::UtcNow() - last;
+    return since < TimeSpan::Zero() || since >= Interval;
+}
+
+} // namespace
+
+Task<> ContentHostProbe::StartAsync(CancellationToken ct) {
+    const auto hasCatalog = [] { return OnDemandContent::Current().HasCatalog(); };
+    if (!IsDue() || !co_await WaitUntilOrTimeout(hasCatalog, CatalogWaitLimitSec, ct)) co_return;
+    co_await DelayRealtime(StartDelaySec, ct);
+    if (!Network::IsReachable()) co_return;
+
+    const std::string active = _router.ActiveHost();
+    for (const std::string& host : std::vector(_router.Hosts()))
+        co_await ProbeUrlAsync(ContentHostRouter::Label(host), host + ContentCatalogLoader::CatalogFile, host == active,
+                               Resource::Catalog, ct);
+    co_await ProbeUrlAsync("playfab", _backend.BaseUrl(), false, Resource::Api, ct);
+    // TODO(race): probe the relay too.
+    Preferences::SetString(LastProbeKey, DateTime::UtcNow().ToString("o"));
+}
+
+Task<> ContentHostProbe::ProbeUrlAsync(std::string label, std::string url, bool isActive, Resource resource,
+                                       CancellationToken ct) {
+    HttpRequest request;
+    request.url = std::move(url);
+    request.timeoutSeconds = RequestTimeoutSec;
+    request.headers["Cache-Control"] = "no-cache";
+    const double start = Time::RealtimeSinceStartup();
+    const HttpResponse response = co_await Http::Send(std::move(request), ct);
+    const auto ms = static_cast<int64_t>((Time::RealtimeSinceStartup() - start) * 1000);
+
+    // The backend has nothing at its root, so any answer shows that it is there.
+    const bool ok = resource == Resource::Api ? !response.IsConnectionError() : response.Succeeded();
+    Log::Info("[ContentHost] Probe {}: ok={}, {} ms, {} B, {} {}", label, ok ? "True" : "False", ms,
+              response.body.size(), response.status, response.error);
+    _analytics.TrySendEvent("content_host_probe", {{"host", label},
+                                                   {"active", isActive},
+                                                   {"resource", resource == Resource::Api ? "api" : "catalog"},
+                                                   {"ok", ok},
+                                                   {"ms", ms},
+                                                   {"bytes", int64_t{std::ssize(response.body)}},
+                                                   {"responseCode", int64_t{response.status}},
+                                                   {"error", ContentDeliveryAnalytics::Truncate(response.error)}});
+}
+
+} // namespace Vostrelin

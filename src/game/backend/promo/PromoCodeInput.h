@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+/// Makes a code of whatever was typed or pasted.
+namespace Vostrelin::PromoCodeInput {
+
+inline constexpr size_t MaxLength = 12;
+inline constexpr int MaxRawLength = 32;
+
+/// Drops white space and invisible characters, and cuts to `MaxLength`.
+std::string Clean(std::string_view raw);
+bool LooksLikeCoupon(const std::string& code);
+
+} // namespace Vostrelin::PromoCodeInput

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "game/backend/promo/PromoCodesData.h"
+#include "game/backend/promo/PromoRedeemOutcome.h"
+#include "game/boot/RemoteConfigService.h"
+#include "game/economy/rewards/IReward.h"
+
+namespace Vostrelin {
+
+class AnalyticsService;
+class PlayFabSession;
+class PopupService;
+class PropsService;
+class RewardResolver;
+class RewardService;
+class SkinsService;
+class SwagBoxService;
+
+/// Redeems codes with the backend, keeps their rewards in its record until they can be shown, and deletes the
+/// backend's account.
+class PromoCodesService final : public RemoteConfigService<PromoCodesRemoteConfig, PromoCodesData> {
+public:
+    PromoCodesService(PlayFabSession& session, Lazy<RewardService> rewards, Lazy<RewardResolver> rewardResolver,
+                      Lazy<SwagBoxService> swagBoxes, Lazy<SkinsService> skins, Lazy<PropsService> props,
+                      PopupService& popups, AnalyticsService& analytics, IRemoteConfigProvider& remoteConfig);
+
+    Task<> Initialize(CancellationToken ct) override;
+
+    bool IsEnabled() const { return _configuration.IsEnabled; }
+    bool HasPending() const { return !Data().Pending.empty(); }
+    int SwagUnlockCity() const;
+
+    Task<PromoRedeemOutcome> RedeemAsync(std::string input, CancellationToken ct = {});
+    /// Waits a few seconds for the popups to clear; failing that, the rewards stay for the next call.
+    Task<> DeliverPendingWhenIdleAsync();
+    /// False when the backend did not confirm it in time.
+    Task<bool> TryDeletePlayFabAccountAsync(CancellationToken ct = {});
+
+    Event<> OnRedeemSucceeded;
+
+private:
+    enum class PromoRewardDecision { Grant, SkipOwned, SkipInvalid };
+
+    void LoadRemoteConfig() override;
+    BackendTransport Transport() const;
+    void OnLoggedIn();
+    Json BuildRequest(const std::string& code) const;
+    void Enqueue(PromoRedeemOutcome& outcome);
+
+    static RewardPtr ParseReward(const std::string& json);
+    PromoRewardDecision Decide(const RewardPtr& reward) const;
+    Task<> DeliverPendingAsync();
+    Task<> DeliverAsync(PromoPendingRedemption redemption, std::string rewardJson);
+
+    PlayFabSession& _session;
+    Lazy<RewardService> _rewards;
+    Lazy<RewardResolver> _rewardResolver;
+    Lazy<SwagBoxService> _swagBoxes;
+    Lazy<SkinsService> _skins;
+    Lazy<PropsService> _props;
+    PopupService& _popups;
+    AnalyticsService& _analytics;
+    bool _initialized = false;
+    bool _loggedIn = false;
+    bool _delivering = false;
+};
+
+} // namespace Vostrelin

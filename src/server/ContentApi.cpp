@@ -1,0 +1,40 @@
+#include "server/ContentApi.h"
+
+#include "engine/content/ContentCatalog.h"
+#include "engine/core/Crypto.h"
+#include "engine/platform/Files.h"
+#include "server/RemoteConfigApi.h"
+
+#include <httplib.h>
+
+namespace Server {
+
+using namespace Engine;
+
+ContentApi::ContentApi(httplib::Server& http, std::filesystem::path contentDir) : _contentDir(std::move(contentDir)) {
+    http.Get(R"(/(?:content|mirror)/([-\w.]{1,200}))", [this](const httplib::Request& request, auto& response) {
+        const std::scoped_lock alone(_mutex);
+        if (_files.empty()) Build();
+        const auto file = _files.find(request.matches[1]);
+        if (file == _files.end()) return ReplyError(response, Status::NotFound, "There is no such file");
+        response.set_content(file->second, "application/octet-stream");
+    });
+}
+
+void ContentApi::Build() {
+    std::map<std::string, std::string> files;
+    ContentCatalog catalog;
+    for (const auto& file : DocumentsIn(_contentDir / "cities")) {
+        const std::string name = file.stem();
+        const std::string key = "cities/" + name;
+        const std::string bytes = DumpJson({{key, ParseJson(Files::Read(file).value_or(""), file.string())}});
+        const std::string hash = Crypto::ToHex(Crypto::Sha256(bytes));
+        catalog.bundles.push_back({.name = name, .hash = hash, .size = std::ssize(bytes), .keys = {key}});
+        files[fmt::format("{}_{}.bundle", name, hash)] = bytes;
+    }
+    const std::string& text = files["catalog.json"] = ToJsonText(catalog);
+    files["catalog.hash"] = Crypto::ToHex(Crypto::Sha256(text));
+    _files = std::move(files);
+}
+
+} // namespace Server

@@ -1,0 +1,29 @@
+#include "server/players/CloudFunction.h"
+
+#include "engine/platform/Files.h"
+
+namespace Server {
+namespace {
+
+/// Filled before `main`, and only read from then on.
+std::map<std::string, CloudFunction>& Registry() {
+    static std::map<std::string, CloudFunction> functions;
+    return functions;
+}
+
+} // namespace
+
+bool RegisterCloudFunction(std::string name, CloudFunction function) {
+    return Registry().emplace(std::move(name), function).second;
+}
+
+CloudFunction FindCloudFunction(const std::string& name) {
+    const auto found = Registry().find(name);
+    return found == Registry().end() ? nullptr : found->second;
+}
+
+Engine::Json ReadOperatorFile(const std::filesystem::path& file) {
+    return Engine::ParseJson(Engine::Files::Read(file).value_or("{}"), file.string());
+}
+
+} // namespace Server

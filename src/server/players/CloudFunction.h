@@ -1,0 +1,30 @@
+#pragma once
+
+#include "server/players/PlayerStore.h"
+#include "server/players/Sessions.h"
+
+namespace Server {
+
+/// What a cloud function may use. It runs alone, within one transaction: when it throws, it has changed nothing.
+struct FunctionCall {
+    const std::string& playerId;
+    const Engine::Json& parameter;
+    Engine::DateTime now;
+    /// Where the operator keeps files.
+    const std::filesystem::path& dataDir;
+    Database& database;
+    PlayerStore& players;
+    Sessions& sessions;
+};
+
+using CloudFunction = Engine::Json (*)(const FunctionCall&);
+
+/// A function is one file in "functions", which calls this to initialise a constant.
+bool RegisterCloudFunction(std::string name, CloudFunction function);
+/// Null for an unknown name.
+CloudFunction FindCloudFunction(const std::string& name);
+
+/// An operator's JSON file as it is now; an empty object when there is none.
+Engine::Json ReadOperatorFile(const std::filesystem::path& file);
+
+} // namespace Server

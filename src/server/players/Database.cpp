@@ -1,0 +1,81 @@
+#include "server/players/Database.h"
+
+#include "engine/core/ScopeExit.h"
+
+#include <sqlite3.h>
+
+namespace Server {
+
+void Database::Free::operator()(sqlite3* connection) const {
+    sqlite3_close(connection);
+}
+
+void Database::Free::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+Database::Database(const std::filesystem::path& file) {
+    std::filesystem::create_directories(file.parent_path());
+    sqlite3* connection = nullptr;
+    const int opened = sqlite3_open(file.c_str(), &connection);
+    _connection.reset(connection);
+    Check(opened);
+    // An operator may have the file open too.
+    Run("PRAGMA busy_timeout = 2000");
+    Run("PRAGMA journal_mode = WAL");
+    Run("PRAGMA synchronous = NORMAL");
+    Run("PRAGMA foreign_keys = ON");
+}
+
+std::vector<Database::Row> Database::Run(Sql sql, std::initializer_list<Value> values) {
+    sqlite3_stmt* statement = Prepare(sql);
+    const Engine::ScopeExit reset([statement] { sqlite3_reset(statement); });
+    int place = 0;
+    for (const Value& value : values) {
+        if (const auto* text = std::get_if<std::string_view>(&value))
+            Check(sqlite3_bind_text64(statement, ++place, text->empty() ? "" : text->data(), text->size(), nullptr,
+                                      SQLITE_UTF8));
+        else
+            Check(sqlite3_bind_int64(statement, ++place, std::get<int64_t>(value)));
+    }
+
+    std::vector<Row> rows;
+    int result = SQLITE_OK;
+    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
+        Row& row = rows.emplace_back();
+        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            row.emplace_back(text, text + sqlite3_column_bytes(statement, column));
+        }
+    }
+    Check(result);
+    return rows;
+}
+
+void Database::Transact(const std::function<void()>& work) {
+    Run("BEGIN IMMEDIATE");
+    try {
+        work();
+        Run("COMMIT");
+    } catch (...) {
+        if (!sqlite3_get_autocommit(_connection.get())) Run("ROLLBACK");
+        throw;
+    }
+}
+
+sqlite3_stmt* Database::Prepare(Sql sql) {
+    auto& statement = _statements[sql.text];
+    if (!statement) {
+        sqlite3_stmt* prepared = nullptr;
+        Check(sqlite3_prepare_v2(_connection.get(), sql.text, -1, &prepared, nullptr));
+        statement.reset(prepared);
+    }
+    return statement.get();
+}
+
+void Database::Check(int result) const {
+    if (result != SQLITE_OK && result != SQLITE_DONE)
+        throw std::runtime_error(std::string("Database: ") + sqlite3_errmsg(_connection.get()));
+}
+
+} // namespace Server

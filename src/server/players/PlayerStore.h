@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/json/Json.h"
+#include "server/players/Database.h"
+
+namespace Server {
+
+/// The accounts and their private entries. Every write raises the account's version, and stamps its entries with it.
+class PlayerStore {
+public:
+    static constexpr size_t MaxKeysPerWrite = 10;
+    static constexpr size_t MaxKeysPerPlayer = 100;
+    static constexpr size_t MaxKeyBytes = 100;
+    static constexpr size_t MaxValueBytes = 300'000;
+
+    explicit PlayerStore(Database& database);
+
+    /// The player's id; empty when there is no such account and none was to be made.
+    std::string FindPlayer(const std::string& customId, bool create);
+    /// Tables that refer to `players` with "ON DELETE CASCADE" lose the player's rows too.
+    void DeletePlayer(const std::string& playerId);
+
+    int64_t Version(const std::string& playerId);
+    /// As `{key: {"Value": text}}`. No keys means all.
+    Engine::Json Read(const std::string& playerId, const std::vector<std::string>& keys, int64_t changedSince = -1);
+    /// Throws an `ApiError` when a limit is passed, so it belongs in a transaction.
+    void Write(const std::string& playerId, const std::map<std::string, std::string>& values,
+               const std::vector<std::string>& keysToRemove);
+
+private:
+    Database& _database;
+};
+
+} // namespace Server

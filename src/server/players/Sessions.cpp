@@ -1,0 +1,42 @@
+#include "server/players/Sessions.h"
+
+#include "engine/core/Crypto.h"
+#include "server/players/ApiError.h"
+
+namespace Server {
+
+using namespace Engine;
+
+std::string Sessions::Issue(const std::string& playerId, Kind kind, DateTime now) {
+    constexpr size_t SecretBytes = 32;
+    Sweep(now);
+    const std::string secret = Crypto::ToHex(Crypto::RandomBytes(SecretBytes));
+    _grants[Crypto::Sha256(secret)] = {playerId, kind, now + Lifetime};
+    return secret;
+}
+
+std::string Sessions::Authenticate(const std::string& secret, Kind kind, DateTime now) const {
+    const auto found = _grants.find(Crypto::Sha256(secret));
+    if (found == _grants.end() || found->second.kind != kind || found->second.expires <= now)
+        throw ApiError::NotAuthenticated();
+    return found->second.playerId;
+}
+
+void Sessions::CountCall(const std::string& playerId, DateTime now) {
+    DateTime& busyUntil = _busyUntil[playerId];
+    if ((busyUntil - now).Ticks() >= CallBurst * CallInterval.Ticks()) throw ApiError::Throttled();
+    busyUntil = std::max(busyUntil, now) + CallInterval;
+}
+
+void Sessions::Revoke(const std::string& playerId) {
+    std::erase_if(_grants, [&](const auto& entry) { return entry.second.playerId == playerId; });
+}
+
+void Sessions::Sweep(DateTime now) {
+    if (now < _nextSweep) return;
+    _nextSweep = now.AddHours(1);
+    std::erase_if(_grants, [now](const auto& entry) { return entry.second.expires <= now; });
+    std::erase_if(_busyUntil, [now](const auto& entry) { return entry.second <= now; });
+}
+
+} // namespace Server

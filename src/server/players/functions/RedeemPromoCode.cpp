@@ -1,0 +1,84 @@
+#include "engine/core/Crypto.h"
+#include "engine/core/Strings.h"
+#include "engine/json/Fields.h"
+#include "server/players/CloudFunction.h"
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+
+/// An entry of the operator's "promo_codes.json", under its code.
+struct PromoCode {
+    std::string campaign;
+    /// A "coupon" serves one player; a "public" code serves each player once.
+    std::string kind = "public";
+    bool enabled = true;
+    DateTime starts = DateTime::MinValue();
+    DateTime ends = DateTime::MaxValue();
+    Json rewards = Json::array();
+
+    void Describe(Fields& f) {
+        f("campaign", campaign);
+        f("kind", kind);
+        f("enabled", enabled);
+        f("starts", starts);
+        f("ends", ends);
+        f("rewards", rewards);
+    }
+};
+
+std::string Normalize(std::string_view code) {
+    return Strings::ToUpper(Strings::Replace(code, "-", ""));
+}
+
+std::optional<PromoCode> FindCode(const FunctionCall& call, const std::string& code) {
+    const Json codes = ReadOperatorFile(call.dataDir / "promo_codes.json");
+    for (const auto& entry : codes.items())
+        if (Normalize(entry.key()) == code) return FromJson<PromoCode>(entry.value());
+    return std::nullopt;
+}
+
+/// Empty when the code may be redeemed now.
+std::string_view Refusal(const FunctionCall& call, const std::string& code, const PromoCode& promo) {
+    if (!promo.enabled) return "Disabled";
+    if (call.now < promo.starts) return "NotStarted";
+    if (call.now >= promo.ends) return "Expired";
+    if (promo.kind == "coupon" && !call.database.Run("SELECT 1 FROM redemptions WHERE code = ?", {code}).empty())
+        return "AlreadyUsed";
+    return {};
+}
+
+Json RedeemPromoCode(const FunctionCall& call) {
+    const auto typed = call.parameter.find("code");
+    if (typed == call.parameter.end() || !typed->is_string()) return {{"result", "BadRequest"}};
+    const std::string code = Normalize(typed->get<std::string>());
+
+    // A deleted player's row stays without its name, or deleting the account would make a coupon good again.
+    call.database.Run("CREATE TABLE IF NOT EXISTS redemptions (code TEXT NOT NULL, "
+                      "player TEXT REFERENCES players ON DELETE SET NULL, answer TEXT NOT NULL, UNIQUE (code, player))");
+    const auto earlier =
+        call.database.Run("SELECT answer FROM redemptions WHERE code = ? AND player = ?", {code, call.playerId});
+    if (!earlier.empty()) {
+        Json replay = ParseJson(earlier[0][0]);
+        replay.update({{"result", "AlreadyUsed"}, {"replay", true}});
+        return replay;
+    }
+
+    const std::optional<PromoCode> promo = FindCode(call, code);
+    if (!promo) return {{"result", "NotFound"}, {"kind", "none"}};
+    Json answer = {{"result", "Success"}, {"kind", promo->kind}, {"campaign", promo->campaign}};
+    if (const std::string_view refusal = Refusal(call, code, *promo); !refusal.empty()) {
+        answer["result"] = refusal;
+        return answer;
+    }
+    answer["redemption_id"] = Crypto::NewGuid();
+    answer["rewards"] = promo->rewards;
+    call.database.Run("INSERT INTO redemptions VALUES (?, ?, ?)", {code, call.playerId, DumpJson(answer)});
+    return answer;
+}
+
+[[maybe_unused]] const bool Registered = RegisterCloudFunction("RedeemPromoCode", RedeemPromoCode);
+
+} // namespace
+} // namespace Server
