@@ -87,6 +87,15 @@ bool IsControl(char32_t codePoint) {
     return CategoryOf(codePoint) == UTF8PROC_CATEGORY_CC;
 }
 
+bool IsFormat(char32_t codePoint) {
+    return CategoryOf(codePoint) == UTF8PROC_CATEGORY_CF;
+}
+
+bool IsWordCharacter(char32_t codePoint) {
+    const auto category = CategoryOf(codePoint);
+    return IsLetterOrDigit(codePoint) || category == UTF8PROC_CATEGORY_MN || category == UTF8PROC_CATEGORY_PC;
+}
+
 bool IsBlank(std::string_view text) {
     return std::ranges::all_of(Decode(text), IsWhiteSpace);
 }

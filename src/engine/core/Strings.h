@@ -20,6 +20,10 @@ std::string Substring(std::string_view text, int start, int count = INT32_MAX);
 bool IsWhiteSpace(char32_t codePoint);
 bool IsLetterOrDigit(char32_t codePoint);
 bool IsControl(char32_t codePoint);
+/// An invisible mark, such as a zero-width space.
+bool IsFormat(char32_t codePoint);
+/// A letter, a digit, an accent, or a connector such as the underscore.
+bool IsWordCharacter(char32_t codePoint);
 
 /// Empty, or nothing but white space.
 bool IsBlank(std::string_view text);

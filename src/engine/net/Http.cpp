@@ -141,6 +141,16 @@ std::string HttpResponse::Header(std::string_view name) const {
     return value ? *value : "";
 }
 
+std::shared_ptr<const HttpResponse> HttpError::ResponseOf(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const HttpError& failed) {
+        return failed.response;
+    } catch (const std::exception&) {
+        return nullptr;
+    }
+}
+
 void HttpResponse::ThrowIfFailed() const {
     if (!Succeeded()) throw HttpError(*this);
 }

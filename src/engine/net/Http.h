@@ -49,6 +49,9 @@ struct HttpError : std::runtime_error {
     explicit HttpError(const HttpResponse& failed)
         : std::runtime_error(failed.error), response(std::make_shared<HttpResponse>(failed)) {}
 
+    /// Null for a failure of another kind.
+    static std::shared_ptr<const HttpResponse> ResponseOf(const std::exception_ptr& error);
+
     std::shared_ptr<const HttpResponse> response;
 };
 

@@ -62,7 +62,7 @@ void DeleteAccountPopupController::OnCancelClicked() {
 
 Task<> DeleteAccountPopupController::ConfirmAsync(std::string email) {
     Log::Info("[DeleteAccount] User confirmed account deletion. Deleting the PlayFab player, then wiping local data.");
-    GetNode().Require<CanvasGroup>()->SetInteractable(false);
+    GetNode().Require<CanvasGroup>().SetInteractable(false);
     _cloudSave->Suspend();
 
     const bool deleted = co_await _promoCodes->TryDeletePlayFabAccountAsync();

@@ -1,4 +1,7 @@
 #include "game/backend/content/ContentHostRouter.h"
+#include "game/backend/content/ContentHostProbe.h"
+#include "game/backend/content/ContentDeliveryAnalytics.h"
+#include "game/backend/content/ContentCatalogLoader.h"
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/backend/PlayFabRestHttp.h"
@@ -18,6 +21,9 @@ void GameLifetimeScope::InstallBackend() {
     Singleton<CloudSaveAnalytics>();
     Singleton<CloudSaveService>();
     Singleton<ContentHostRouter>();
+    Service<ContentCatalogLoader>();
+    Singleton<ContentDeliveryAnalytics>();
+    Singleton<ContentHostProbe>();
 
     // Promo codes and updates
     Service<PromoCodesService>();

@@ -10,16 +10,6 @@ namespace {
 
 constexpr double DnsRetrySeconds = 2;
 
-std::shared_ptr<const HttpResponse> FailedRequestOf(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const HttpError& failed) {
-        return failed.response;
-    } catch (const std::exception&) {
-        return nullptr;
-    }
-}
-
 } // namespace
 
 Task<ContentHandle> RemoteLoadRetry::RunAsync(std::string what, std::string key,
@@ -35,7 +25,7 @@ Task<ContentHandle> RemoteLoadRetry::RunAsync(std::string what, std::string key,
         }
         handle.Release();
 
-        const FailedAttempt failure{what, attempt, outcome.Error(), FailedRequestOf(outcome.Error())};
+        const FailedAttempt failure{what, attempt, outcome.Error(), HttpError::ResponseOf(outcome.Error())};
         Log::Error("[RemoteLoad] '{}' attempt {}/{} failed: {}", what, attempt, AttemptsBeforeReport,
                    outcome.Message());
         OnAttemptFailed.Raise(failure);
