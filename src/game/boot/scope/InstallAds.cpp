@@ -1,4 +1,14 @@
 #include "game/ads/AdRemoteConfigHolder.h"
+#include "sdk/device/ProcessExitHistory.h"
+#include "game/analytics/AppExitReasonReporter.h"
+#include "sdk/attribution/LocalShortVideoSdk.h"
+#include "sdk/attribution/LocalAttributionSdk.h"
+#include "sdk/attribution/LocalSocialEventsSdk.h"
+#include "game/analytics/attribution/TikTokService.h"
+#include "game/analytics/attribution/SkanConversionService.h"
+#include "game/analytics/attribution/TenjinService.h"
+#include "game/analytics/attribution/FacebookEventsService.h"
+#include "game/analytics/attribution/FacebookAdRevenueTracker.h"
 #include "game/ads/AdService.h"
 #include "game/ads/AdServiceSettings.h"
 #include "game/ads/FsAttemptGate.h"
@@ -43,6 +53,8 @@ void GameLifetimeScope::InstallAds() {
     Singleton<NoAdsOffer>();
     Singleton<AdRevenueJournal>();
     Singleton<AdInProgressMarker>();
+    Singleton<Sdk::ProcessExitHistory>();
+    Service<AppExitReasonReporter>();
     Singleton<FreeResourcesService>();
     Singleton<RvRewardRestoreService>();
     Service<AdService>().As<IAdService>();
@@ -56,6 +68,14 @@ void GameLifetimeScope::InstallAds() {
     Singleton<AttAgent>().As<IConsentAgent>();
     Singleton<GDPRAgent>().As<IConsentAgent>();
     Service<ConsentService>();
+    Singleton<Sdk::LocalSocialEventsSdk>().As<Sdk::ISocialEventsSdk>();
+    Singleton<FacebookAdRevenueTracker>();
+    Service<FacebookEventsService>();
+    Singleton<Sdk::LocalAttributionSdk>().As<Sdk::IAttributionSdk>();
+    Service<TenjinService>();
+    Service<SkanConversionService>();
+    Singleton<Sdk::LocalShortVideoSdk>().As<Sdk::IShortVideoSdk>();
+    Service<TikTokService>();
 
     // Review prompt and time
     Singleton<Sdk::LocalStoreReview>().As<Sdk::IStoreReview>();

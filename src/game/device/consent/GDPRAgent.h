@@ -2,15 +2,25 @@
 
 #include "game/device/consent/IConsentAgent.h"
 
+namespace Sdk {
+class IAdSdk;
+}
+
 namespace Vostrelin {
 
 /// The consent that the ad SDK holds for players in GDPR regions.
-// TODO(consent): ask the ad SDK.
 class GDPRAgent final : public IConsentAgent {
 public:
+    explicit GDPRAgent(Sdk::IAdSdk& adSdk) : _adSdk(adSdk) {}
+
     std::string_view Name() const override { return "GDPRAgent"; }
-    Task<bool> CheckConsentAsync() override { return TaskFromResult(true); }
-    bool IsGDPRTrackingAllowed() const { return true; }
+    /// The SDK's flag, whatever the region. Waits a limited time for the SDK to start.
+    Task<bool> CheckConsentAsync() override;
+    bool IsGDPRTrackingAllowed() const;
+
+private:
+    Sdk::IAdSdk& _adSdk;
+    bool _isGdprUser = false;
 };
 
 } // namespace Vostrelin

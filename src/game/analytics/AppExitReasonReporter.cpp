@@ -1,0 +1,40 @@
+#include "game/analytics/AppExitReasonReporter.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Strings.h"
+#include "engine/platform/Preferences.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/analytics/AppExitReport.h"
+#include "sdk/device/ProcessExitHistory.h"
+
+namespace Vostrelin {
+
+Task<> AppExitReasonReporter::PostInitialize(CancellationToken) {
+    try {
+        Report();
+    } catch (const std::exception& error) {
+        Log::Warning("[AppExitReason] Could not report the previous exit: {}", error.what());
+    }
+    return {};
+}
+
+void AppExitReasonReporter::Report() {
+    constexpr std::string_view LastReportedKey = "AppExitReason_LastTimestamp";
+    std::optional<Sdk::ProcessExit> exit = _history.Previous();
+    if (exit && exit->TimestampMs > Strings::ParseLong(Preferences::GetString(LastReportedKey)).value_or(0))
+        Preferences::SetString(LastReportedKey, std::to_string(exit->TimestampMs));
+    else
+        exit.reset();
+
+    _adMarker.Initialize();
+    const auto report = AppExitReport::From(exit, _adMarker.Previous(), DateTime::UtcNow().ToUnixMilliseconds());
+    if (!report.ShouldSend()) return;
+    _analytics.TrySendEvent("app_exit_reason", report.ToParams());
+    Log::Info("[AppExitReason] Previous launch ended: {}, foreground={}{}", report.Reason,
+              report.Foreground ? "True" : "False",
+              report.InAd ? fmt::format(", {} s into the {} '{}'", report.SecondsIntoAd, report.AdFormat,
+                                        report.AdPlacement)
+                          : "");
+}
+
+} // namespace Vostrelin

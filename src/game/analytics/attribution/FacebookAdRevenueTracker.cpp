@@ -1,0 +1,30 @@
+#include "game/analytics/attribution/FacebookAdRevenueTracker.h"
+
+#include "engine/core/Strings.h"
+
+namespace Vostrelin {
+
+FacebookAdRevenueTracker::FacebookAdRevenueTracker(AdRevenueJournal& journal) {
+    journal.RevenuePaid.Subscribe(this, &FacebookAdRevenueTracker::OnRevenuePaid);
+}
+
+void FacebookAdRevenueTracker::SetSink(Sink sink) {
+    _sink = std::move(sink);
+    for (const auto& [format, ad] : std::exchange(_pending, {}))
+        _sink(format, ad);
+}
+
+void FacebookAdRevenueTracker::OnRevenuePaid(const AdRevenueJournal::Entry& entry) {
+    const std::string format = Strings::ToLower(EnumName(entry.Format));
+    const double revenue = entry.AdInfo.revenue;
+    if (revenue <= 0) {
+        Log::Info("[FB] AdImpression not sent: no revenue (format={}, revenue={})", format, revenue);
+    } else if (_sink) {
+        _sink(format, entry.AdInfo);
+    } else {
+        _pending.emplace_back(format, entry.AdInfo);
+        Log::Info("[FB] AdImpression buffered until FB init: format={} revenue={}", format, revenue);
+    }
+}
+
+} // namespace Vostrelin

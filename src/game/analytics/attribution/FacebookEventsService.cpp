@@ -1,0 +1,136 @@
+#include "game/analytics/attribution/FacebookEventsService.h"
+
+#include "game/ads/AdService.h"
+#include "game/analytics/SdkKeys.h"
+#include "game/analytics/attribution/FacebookAdRevenueTracker.h"
+#include "game/analytics/attribution/MetaMilestones.h"
+#include "game/config/IRemoteConfigProvider.h"
+#include "game/config/RemoteConfigKeys.h"
+#include "game/device/consent/ConsentService.h"
+#include "game/levels/LevelController.h"
+#include "game/saving/SaveController.h"
+#include "game/shop/PurchaseService.h"
+#include "game/states/GameEvents.h"
+#include "sdk/attribution/ISocialEventsSdk.h"
+
+namespace Vostrelin {
+
+void MetaAppEventsRemoteConfig::Describe(Fields& f) {
+    f("enabled", Enabled);
+    f("ad_impression", AdImpression);
+    f("city_milestones", CityMilestones);
+    f("flight_milestones", FlightMilestones);
+}
+
+Task<> FacebookEventsService::PostInitialize(CancellationToken ct) {
+    MetaMilestones::EnsureBaseline(_save.GameData());
+    _gameEvents.OnLevelCompleted.Subscribe(this, [this] { OnCityCompletedForMilestones(); });
+    _levels->OnFlightCompleted.Subscribe(this, [this] { TrySendMilestones(); });
+    InitFacebookAfterConsent(ct).Forget();
+    return {};
+}
+
+Task<> FacebookEventsService::InitFacebookAfterConsent(CancellationToken ct) {
+    co_await WaitUntil([this] { return _consent.IsConsentAgentsReady() && _adService->IsFullyInitialized(); }, ct);
+    const bool allowed = _consent.IsTrackingAllowed();
+    const bool attAuthorized = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/true);
+    if (!co_await _sdk.Initialize(_keys.socialAppId).WithCancellation(ct)) {
+        Log::Error("[FB] The SDK is not initialised after its init callback.");
+        co_return;
+    }
+    _sdk.SetConsent({.advertiserTracking = attAuthorized,
+                     .autoLogAppEvents = allowed,
+                     .advertiserIdCollection = allowed,
+                     .dataProcessingOptions = allowed ? std::vector<std::string>{} : std::vector<std::string>{"LDU"}});
+    Log::Info("[FB] Initialized. consent={} att={} appId={}", allowed ? "True" : "False",
+              attAuthorized ? "True" : "False", _keys.socialAppId);
+
+    if (allowed) BeginReporting();
+    _revenueTracker.SetSink([this](const std::string& format, const Sdk::AdInfo& ad) { OnAdRevenue(format, ad); });
+}
+
+void FacebookEventsService::BeginReporting() {
+    _reporting = true;
+    _sdk.ActivateApp();
+    Log::Info("[FB] Event sent: fb_mobile_activate_app");
+    SendRegistrationOnce();
+
+    _milestoneConfig = _remoteConfig.TryGetRemoteConfig<MetaAppEventsRemoteConfig>(RemoteConfigKeys::MetaAppEvents)
+                           .value_or(MetaAppEventsRemoteConfig{});
+    if (TrySendMilestones()) _save.SaveGame();
+
+    _gameEvents.OnLevelCompleted.Subscribe(this, [this](int level) {
+        _sdk.LogAppEvent("fb_mobile_level_achieved", {}, {{"fb_level", std::to_string(level)}});
+        Log::Info("[FB] Event sent: fb_mobile_level_achieved level={}", level);
+    });
+    _purchases.OnPurchaseRevenueReported.Subscribe(this, &FacebookEventsService::OnPurchase);
+}
+
+void FacebookEventsService::SendRegistrationOnce() {
+    if (std::exchange(_save.GameData().facebookRegistrationSent, true)) return;
+    _sdk.LogAppEvent("fb_mobile_complete_registration", {}, {{"fb_registration_method", "anonymous"}});
+    _save.SaveGame();
+    Log::Info("[FB] Event sent: fb_mobile_complete_registration");
+}
+
+void FacebookEventsService::OnCityCompletedForMilestones() {
+    const int city = _levels->LoadedLevelIndex();
+    if (MetaMilestones::CountCityCompleted(_save.GameData(), city))
+        TrySendMilestones();
+    else
+        Log::Info("[FB] City {} completed again: no milestone event.", city + 1);
+}
+
+bool FacebookEventsService::TrySendMilestones() {
+    RazUvorOziz& record = _save.GameData();
+    MetaMilestones::EnsureBaseline(record);
+    if (!_reporting) return false;
+
+    bool sentAny = false;
+    const auto send = [&](const std::string& name, int cities, int flights) {
+        if (!_milestoneConfig.Enabled) return;
+        _sdk.LogAppEvent(name, {}, {{"fb_level", std::to_string(cities)}, {"total_flights", std::to_string(flights)}});
+        Log::Info("[FB] Event sent: {} cities={} flights={}", name, cities, flights);
+        sentAny = true;
+    };
+    const int cities = record.metaFurthestCityCompleted;
+    for (const int due : MetaMilestones::Due(_milestoneConfig.CityMilestones, record.metaCityMilestoneSent, cities))
+        send(fmt::format("city_completed_{}", due), due, record.totalFlights);
+    record.metaCityMilestoneSent = std::max(record.metaCityMilestoneSent, cities);
+
+    const int flights = record.totalFlights;
+    for (const int due : MetaMilestones::Due(_milestoneConfig.FlightMilestones, record.metaFlightMilestoneSent, flights))
+        send(fmt::format("flights_{}", due), cities, due);
+    record.metaFlightMilestoneSent = std::max(record.metaFlightMilestoneSent, flights);
+    return sentAny;
+}
+
+void FacebookEventsService::OnAdRevenue(const std::string& format, const Sdk::AdInfo& ad) {
+    if (!_reporting || !_milestoneConfig.AdImpression) {
+        Log::Info("[FB] AdImpression not sent: {} format={} revenue={}",
+                  _reporting ? "off in remote config (meta_app_events.ad_impression)"
+                             : "initialized=True consentAllowed=False",
+                  format, ad.revenue);
+        return;
+    }
+    _sdk.LogAppEvent("AdImpression", static_cast<float>(ad.revenue),
+                     {{"fb_currency", "USD"},
+                      {"ad_format", format},
+                      {"ad_source", ad.networkName},
+                      {"ad_unit_id", ad.adUnitId},
+                      {"placement", ad.placement}});
+    Log::Info("[FB] Event sent: AdImpression format={} revenue={} source={}", format, ad.revenue, ad.networkName);
+}
+
+void FacebookEventsService::OnPurchase(const StorePurchase& purchase) {
+    if (purchase.price <= 0)
+        Log::Info("[FB] Purchase event with amount=0 for productId='{}' (missing price metadata); sending anyway for "
+                  "attribution.",
+                  purchase.productId);
+    const std::string currency = purchase.currencyCode.empty() ? "USD" : purchase.currencyCode;
+    _sdk.LogPurchase(purchase.price, currency, {{"fb_content_id", purchase.productId}, {"fb_content_type", "iap"}});
+    Log::Info("[FB] Event sent: fb_mobile_purchase productId='{}' amount={} currency={}", purchase.productId,
+              purchase.price, currency);
+}
+
+} // namespace Vostrelin

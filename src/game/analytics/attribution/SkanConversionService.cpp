@@ -1,0 +1,113 @@
+#include "game/analytics/attribution/SkanConversionService.h"
+
+#include "engine/core/DateTime.h"
+#include "engine/core/Strings.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/analytics/attribution/TenjinService.h"
+#include "game/config/RemoteConfigKeys.h"
+#include "game/levels/LevelController.h"
+#include "game/shop/PurchaseService.h"
+#include "game/states/GameEvents.h"
+
+namespace Vostrelin {
+
+SkanConversionService::SkanConversionService(IRemoteConfigProvider& remoteConfig, TenjinService& tenjin,
+                                             PurchaseService& purchases, LevelController& levels, GameEvents& gameEvents,
+                                             AnalyticsService& analytics, AdRevenueJournal& journal)
+    : RemoteConfigService("SkanConversion", RemoteConfigKeys::SkanConversion, remoteConfig), _tenjin(tenjin),
+      _purchases(purchases), _levels(levels), _gameEvents(gameEvents), _analytics(analytics), _journal(journal) {}
+
+Task<> SkanConversionService::Initialize(CancellationToken) {
+    if (Data().FirstLaunchUtc.value_or("").empty()) {
+        Data().FirstLaunchUtc = DateTime::UtcNow().ToString("o");
+        Save();
+    }
+    LoadRemoteConfig();
+    return {};
+}
+
+void SkanConversionService::LoadRemoteConfig() {
+    if (const auto config = _remoteConfigProvider.TryGetRemoteConfig<SkanConversionConfig>(ConfigKey()))
+        _configuration = *config;
+    else
+        _analytics.SendErrorEvent("SkanConversionService", "remote config unreadable, using defaults", nullptr);
+}
+
+Task<> SkanConversionService::PostInitialize(CancellationToken) {
+    Data().MaxLevelCompleted = std::max(Data().MaxLevelCompleted, _levels.ProgressLevelIndex() - 1);
+    Save();
+
+    _gameEvents.OnLevelCompleted.Subscribe(this, &SkanConversionService::OnLevelCompleted);
+    _purchases.OnPurchaseRevenueReported.Subscribe(this, &SkanConversionService::OnProductPurchased);
+    _tenjin.OnSdkInitialized.Subscribe(this, [this] { TrySend("tenjin_connected"); });
+    _journal.RevenuePaid.Subscribe(this, [this](const AdRevenueJournal::Entry& entry) {
+        if (entry.AdInfo.revenue <= 0) return;
+        Data().AdRevenueUsd += entry.AdInfo.revenue;
+        Save();
+        TrySend("ad_revenue");
+    });
+    TrySend("post_initialize");
+    return {};
+}
+
+void SkanConversionService::OnLevelCompleted(int levelIndex) {
+    if (levelIndex <= Data().MaxLevelCompleted) return;
+    Data().MaxLevelCompleted = levelIndex;
+    Save();
+    TrySend("level_completed");
+}
+
+void SkanConversionService::OnProductPurchased(const StorePurchase& purchase) {
+    const double price = UsdPriceOf(purchase);
+    ++Data().PurchaseCount;
+    Data().IapRevenueUsd += price;
+    Save();
+    Log::Info("[SKAN] purchase {} → +{:.2f} USD (total IAP {:.2f})", purchase.productId, price, Data().IapRevenueUsd);
+    TrySend("purchase");
+}
+
+double SkanConversionService::UsdPriceOf(const StorePurchase& purchase) {
+    if (const double* listed = _configuration.ProductUsdPrices.Find(purchase.productId)) return *listed;
+    if (Strings::EqualsIgnoreCase(purchase.currencyCode, "USD")) return purchase.price;
+    _analytics.TrySendEvent("skan_purchase_usd_unknown",
+                            {{"productId", purchase.productId}, {"currency", purchase.currencyCode}});
+    return 0;
+}
+
+void SkanConversionService::TrySend(std::string_view reason) {
+    if (!_configuration.Enabled || !_tenjin.IsSDKInitialized() || IsPastSkanWindow()) return;
+    SkanConversionData& data = Data();
+    const auto value = SkanConversionValueCalculator::Compute(_configuration, data);
+    if (value.FineValue == data.LastSentFineValue && value.CoarseValue == data.LastSentCoarseValue &&
+        _configuration.SchemaVersion == data.LastSentSchemaVersion)
+        return;
+
+    // The first value of all registers the install.
+    if (data.LastSentFineValue < 0 && value.FineValue != 0) Send(0, "low");
+    Send(value.FineValue, value.CoarseValue);
+    data.LastSentFineValue = value.FineValue;
+    data.LastSentCoarseValue = value.CoarseValue;
+    data.LastSentSchemaVersion = _configuration.SchemaVersion;
+    Save();
+    _analytics.TrySendEvent("skan_conversion_value_sent",
+                            {{"fine", value.FineValue},
+                             {"coarse", value.CoarseValue},
+                             {"isRevenue", value.IsRevenue},
+                             {"revenueUsd", SkanConversionValueCalculator::TotalRevenueUsd(_configuration, data)},
+                             {"maxLevel", data.MaxLevelCompleted},
+                             {"schema", _configuration.SchemaVersion},
+                             {"reason", reason}});
+}
+
+void SkanConversionService::Send(int fine, std::string_view coarse) const {
+    Log::Info("[SKAN] (non-iOS) would send fine={} coarse={} lock={}", fine, coarse,
+              _configuration.LockWindow ? "True" : "False");
+}
+
+bool SkanConversionService::IsPastSkanWindow() const {
+    const auto firstLaunch = DateTime::TryParse(Data().FirstLaunchUtc.value_or(""));
+    return _configuration.MaxDaysAfterInstall > 0 && firstLaunch &&
+           (DateTime::UtcNow() - *firstLaunch).TotalDays() > _configuration.MaxDaysAfterInstall;
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "game/analytics/attribution/SkanConversionValueCalculator.h"
+#include "game/boot/RemoteConfigService.h"
+
+namespace Vostrelin {
+
+class AdRevenueJournal;
+class AnalyticsService;
+class GameEvents;
+class LevelController;
+class PurchaseService;
+class TenjinService;
+struct StorePurchase;
+
+/// Keeps the install's conversion value up to date during its first weeks. This platform has nobody to hand it to,
+/// so it goes only to the log and to analytics.
+class SkanConversionService final : public RemoteConfigService<SkanConversionConfig, SkanConversionData> {
+public:
+    SkanConversionService(IRemoteConfigProvider& remoteConfig, TenjinService& tenjin, PurchaseService& purchases,
+                          LevelController& levels, GameEvents& gameEvents, AnalyticsService& analytics,
+                          AdRevenueJournal& journal);
+
+    Task<> Initialize(CancellationToken ct) override;
+    Task<> PostInitialize(CancellationToken ct) override;
+
+private:
+    void LoadRemoteConfig() override;
+    void OnLevelCompleted(int levelIndex);
+    void OnProductPurchased(const StorePurchase& purchase);
+    double UsdPriceOf(const StorePurchase& purchase);
+    void TrySend(std::string_view reason);
+    void Send(int fine, std::string_view coarse) const;
+    bool IsPastSkanWindow() const;
+
+    TenjinService& _tenjin;
+    PurchaseService& _purchases;
+    LevelController& _levels;
+    GameEvents& _gameEvents;
+    AnalyticsService& _analytics;
+    AdRevenueJournal& _journal;
+};
+
+} // namespace Vostrelin

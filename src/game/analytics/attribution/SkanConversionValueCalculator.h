@@ -1,0 +1,52 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// The record of "skan_conversion".
+struct SkanConversionConfig {
+    bool Enabled = true;
+    /// A new version has the current value sent again.
+    int SchemaVersion = 1;
+    std::vector<int> LevelMilestones{1, 2, 3};
+    std::vector<double> RevenueUsdThresholds{0.01, 0.03, 0.05, 0.08, 0.12, 0.18, 0.25, 0.35, 0.5, 0.75, 1,
+                                             1.5,  2,    3,    5,    7.5,  10,   15,   20,   30,  50};
+    bool CountAdRevenue = true;
+    double CoarseMediumUsd = 0.5;
+    double CoarseHighUsd = 3;
+    bool LockWindow = false;
+    OrderedMap<std::string, double> ProductUsdPrices;
+    /// 0 or less is no limit.
+    int MaxDaysAfterInstall = 35;
+
+    void Describe(Fields& f);
+};
+
+struct SkanConversionData {
+    std::optional<std::string> FirstLaunchUtc;
+    double IapRevenueUsd = 0;
+    double AdRevenueUsd = 0;
+    int PurchaseCount = 0;
+    int MaxLevelCompleted = 0;
+    int LastSentFineValue = -1;
+    std::optional<std::string> LastSentCoarseValue;
+    int LastSentSchemaVersion = 0;
+
+    void Describe(Fields& f);
+};
+
+/// Squeezes an install's worth into six bits: the low values are level milestones, those above them revenue steps.
+namespace SkanConversionValueCalculator {
+
+struct Result {
+    int FineValue;
+    std::string CoarseValue;
+    bool IsRevenue;
+};
+
+double TotalRevenueUsd(const SkanConversionConfig& config, const SkanConversionData& data);
+Result Compute(const SkanConversionConfig& config, const SkanConversionData& data);
+
+} // namespace SkanConversionValueCalculator
+} // namespace Vostrelin

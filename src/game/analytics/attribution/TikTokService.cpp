@@ -1,0 +1,157 @@
+#include "game/analytics/attribution/TikTokService.h"
+
+#include "engine/core/Crypto.h"
+#include "engine/core/Format.h"
+#include "engine/core/Strings.h"
+#include "game/ads/AdService.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/analytics/SdkKeys.h"
+#include "game/config/IRemoteConfigProvider.h"
+#include "game/config/RemoteConfigKeys.h"
+#include "game/device/consent/ConsentService.h"
+#include "game/device/user/UserService.h"
+#include "game/shop/PurchaseService.h"
+#include "game/states/GameEvents.h"
+#include "sdk/attribution/IShortVideoSdk.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr double GateWaitSeconds = 45;
+constexpr size_t MaxPendingEvents = 32;
+constexpr char MediationPlatform[] = "house_ads";
+
+std::string NewEventId() {
+    return Strings::Replace(Crypto::NewGuid(), "-", "");
+}
+
+} // namespace
+
+void TikTokSdkRemoteConfig::Describe(Fields& f) {
+    f("Enabled", Enabled);
+    f("SendAdRevenue", SendAdRevenue);
+    f("SendPurchases", SendPurchases);
+    f("SendLevels", SendLevels);
+}
+
+Task<> TikTokService::Initialize(CancellationToken ct) {
+    _config = _remoteConfig.TryGetRemoteConfig<TikTokSdkRemoteConfig>(RemoteConfigKeys::TikTokSdk).value_or(_config);
+    if (!_config.Enabled) {
+        Log::Info("[TikTok] Disabled by remote config 'tiktok_sdk'.");
+        return {};
+    }
+    if (_config.SendAdRevenue) _journal.RevenuePaid.Subscribe(this, &TikTokService::OnAdRevenuePaid);
+    if (_config.SendPurchases) _purchases.OnPurchaseRevenueReported.Subscribe(this, &TikTokService::OnPurchase);
+    if (_config.SendLevels) _gameEvents.OnLevelCompleted.Subscribe(this, &TikTokService::OnLevelCompleted);
+    StartAsync(ct).Forget();
+    return {};
+}
+
+Task<> TikTokService::StartAsync(CancellationToken ct) {
+    _analytics.TrySendEvent("tiktok_init_started");
+    try {
+        if (const std::string reason = co_await WaitForGateAsync(ct); reason.empty()) {
+            co_await StartSdkAsync();
+        } else {
+            _analytics.TrySendEvent("tiktok_init_skipped", {{"reason", reason}});
+            Abandon(reason);
+        }
+    } catch (const std::exception&) {
+        _analytics.SendErrorEvent("TikTokService", "init failed", std::current_exception());
+        Abandon("init_failed");
+    }
+}
+
+Task<std::string> TikTokService::WaitForGateAsync(CancellationToken ct) {
+    if (_keys.packageId.empty() || _keys.shortVideoAppId.empty() || _keys.shortVideoAppSecret.empty()) {
+        Log::Error("[TikTok] Credentials are empty — TikTok SDK is disabled. Fill them in config/sdk_keys.");
+        co_return "no_credentials";
+    }
+    const auto isOpen = [this] { return _consent.IsConsentAgentsReady() && _adService.IsFullyInitialized(); };
+    if (!co_await WaitUntilOrTimeout(isOpen, GateWaitSeconds, ct)) {
+        Log::Error("[TikTok] The mediation/consent gate did not open within {} s — SDK not started.", GateWaitSeconds);
+        co_return "ad_service_gate_timeout";
+    }
+    if (_consent.IsTrackingAllowed()) co_return "";
+    Log::Info("[TikTok] No GDPR consent — SDK not started this session.");
+    co_return "no_consent";
+}
+
+Task<> TikTokService::StartSdkAsync() {
+    const bool att = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/false);
+    ReportInitResultAsync(_sdk.Initialize(_keys.packageId, _keys.shortVideoAppId, _keys.shortVideoAppSecret)).Forget();
+    _state = State::Started;
+    if (!_user.UserId().empty()) _sdk.Identify(_user.UserId());
+
+    if (!_pendingEvents.empty()) Log::Info("[TikTok] Sending {} event(s) held until SDK start.", _pendingEvents.size());
+    for (const auto& action : std::exchange(_pendingEvents, {}))
+        action();
+    Log::Info("[TikTok] {}", Format("Started. debug=False att={0} adRevenue={1} purchases={2} levels={3}", att,
+                                    _config.SendAdRevenue, _config.SendPurchases, _config.SendLevels));
+    _analytics.TrySendEvent("tiktok_init_completed",
+                            {{"isGdprUser", _adService.IsGdprUser()}, {"attConsentGranted", att}, {"debugMode", false}});
+}
+
+Task<> TikTokService::ReportInitResultAsync(Task<> initialization) {
+    try {
+        co_await initialization;
+        Log::Info("[TikTok] SDK initialized.");
+    } catch (const std::exception& error) {
+        Log::Error("[TikTok] SDK init failed: {}", error.what());
+        _analytics.TrySendEvent("tiktok_init_failed", {{"error", error.what()}});
+    }
+}
+
+void TikTokService::Abandon(const std::string& reason) {
+    if (_state == State::Waiting) _state = State::Abandoned;
+    if (const auto held = static_cast<int>(std::exchange(_pendingEvents, {}).size()); held > 0)
+        _analytics.TrySendEvent("tiktok_events_abandoned", {{"reason", reason}, {"events", held}});
+}
+
+void TikTokService::Send(std::function<void()> action) {
+    if (_state == State::Abandoned) return;
+    if (_state == State::Started)
+        action();
+    else if (_pendingEvents.size() < MaxPendingEvents)
+        _pendingEvents.push_back(std::move(action));
+    else
+        Log::Warning("[TikTok] Event dropped — {} already held until SDK start.", MaxPendingEvents);
+}
+
+void TikTokService::OnAdRevenuePaid(const AdRevenueJournal::Entry& entry) {
+    if (entry.AdInfo.revenue < 0) return;
+    Send([this, ad = entry.AdInfo] {
+        _sdk.TrackAdRevenue({{"device_ad_mediation_platform", MediationPlatform},
+                             {"revenue", ad.revenue},
+                             {"country_code", _adSdk.Configuration().countryCode},
+                             {"network_name", ad.networkName},
+                             {"ad_unit_id", ad.adUnitId},
+                             {"ad_format", ad.adFormat},
+                             {"placement", ad.placement},
+                             {"network_placement", ad.networkPlacement}},
+                            NewEventId());
+        Log::Info("[TikTok] ImpressionLevelAdRevenue sent: {} {} {} USD", ad.adFormat, ad.networkName, ad.revenue);
+    });
+}
+
+void TikTokService::OnPurchase(const StorePurchase& purchase) {
+    Send([this, purchase] {
+        const std::string currency = purchase.currencyCode.empty() ? "USD" : purchase.currencyCode;
+        _sdk.TrackEvent("Purchase",
+                        {{"value", purchase.price},
+                         {"currency", currency},
+                         {"content_id", purchase.productId},
+                         {"content_type", "product"}},
+                        purchase.transactionId.empty() ? NewEventId() : purchase.transactionId);
+        Log::Info("[TikTok] Purchase sent: {} {} {}", purchase.productId, purchase.price, currency);
+    });
+}
+
+void TikTokService::OnLevelCompleted(int levelIndex) {
+    Send([this, levelIndex] {
+        _sdk.TrackEvent("AchieveLevel", {{"level", levelIndex}}, "");
+        Log::Info("[TikTok] AchieveLevel sent: level={}", levelIndex);
+    });
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "game/ads/revenue/AdRevenueJournal.h"
+#include "game/boot/IService.h"
+
+namespace Sdk {
+class IShortVideoSdk;
+}
+
+namespace Vostrelin {
+
+class AdService;
+class AnalyticsService;
+class ConsentService;
+class GameEvents;
+class IRemoteConfigProvider;
+class PurchaseService;
+class UserService;
+struct SdkKeys;
+struct StorePurchase;
+
+/// The record of "tiktok_sdk".
+struct TikTokSdkRemoteConfig {
+    bool Enabled = true;
+    bool SendAdRevenue = true;
+    bool SendPurchases = false;
+    bool SendLevels = true;
+
+    void Describe(Fields& f);
+};
+
+/// Tells the short-video platform of revenue and completed cities. Its SDK starts only with consent; until that is
+/// settled, a few events are held.
+class TikTokService final : public IService {
+public:
+    TikTokService(Sdk::IShortVideoSdk& sdk, const SdkKeys& keys, IRemoteConfigProvider& remoteConfig,
+                  AdService& adService, Sdk::IAdSdk& adSdk, ConsentService& consent, UserService& user,
+                  AnalyticsService& analytics, AdRevenueJournal& journal, PurchaseService& purchases,
+                  GameEvents& gameEvents)
+        : _sdk(sdk), _keys(keys), _remoteConfig(remoteConfig), _adService(adService), _adSdk(adSdk), _consent(consent),
+          _user(user), _analytics(analytics), _journal(journal), _purchases(purchases), _gameEvents(gameEvents) {}
+
+    Task<> Initialize(CancellationToken ct) override;
+
+private:
+    enum class State { Waiting, Started, Abandoned };
+
+    Task<> StartAsync(CancellationToken ct);
+    /// Why the SDK must not start; empty when it may.
+    Task<std::string> WaitForGateAsync(CancellationToken ct);
+    Task<> StartSdkAsync();
+    Task<> ReportInitResultAsync(Task<> initialization);
+    void Abandon(const std::string& reason);
+
+    void Send(std::function<void()> action);
+    void OnAdRevenuePaid(const AdRevenueJournal::Entry& entry);
+    void OnPurchase(const StorePurchase& purchase);
+    void OnLevelCompleted(int levelIndex);
+
+    Sdk::IShortVideoSdk& _sdk;
+    const SdkKeys& _keys;
+    IRemoteConfigProvider& _remoteConfig;
+    AdService& _adService;
+    Sdk::IAdSdk& _adSdk;
+    ConsentService& _consent;
+    UserService& _user;
+    AnalyticsService& _analytics;
+    AdRevenueJournal& _journal;
+    PurchaseService& _purchases;
+    GameEvents& _gameEvents;
+    TikTokSdkRemoteConfig _config;
+    State _state = State::Waiting;
+    std::vector<std::function<void()>> _pendingEvents;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,25 @@
+#include "game/device/consent/GDPRAgent.h"
+
+#include "sdk/ads/IAdSdk.h"
+
+namespace Vostrelin {
+
+Task<bool> GDPRAgent::CheckConsentAsync() {
+    constexpr double TimeoutSeconds = 30;
+    Log::Info("[GDPRAgent] Waiting for the ad SDK's initialisation...");
+    if (co_await WaitUntilOrTimeout([this] { return _adSdk.IsInitialized(); }, TimeoutSeconds))
+        _isGdprUser = _adSdk.Configuration().geography == Sdk::ConsentGeography::Gdpr;
+    else
+        Log::Warning("[GDPRAgent] Timed out: the ad SDK is still not initialised. Proceeding without consent data.");
+
+    const bool consent = _adSdk.HasUserConsent();
+    Log::Info("[GDPRAgent] HasUserConsent: {}, IsGdprUser: {}", consent ? "True" : "False",
+              _isGdprUser ? "True" : "False");
+    co_return consent;
+}
+
+bool GDPRAgent::IsGDPRTrackingAllowed() const {
+    return !_isGdprUser || _adSdk.HasUserConsent();
+}
+
+} // namespace Vostrelin

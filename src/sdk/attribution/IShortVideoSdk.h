@@ -1,0 +1,21 @@
+#pragma once
+
+#include "engine/async/Task.h"
+#include "engine/json/Json.h"
+
+namespace Sdk {
+
+/// The short-video platform's app events. It takes them from the call of `Initialize` on, and none of its calls throws.
+class IShortVideoSdk {
+public:
+    virtual ~IShortVideoSdk() = default;
+
+    /// Fails with the SDK's code and message.
+    virtual Engine::Task<> Initialize(const std::string& appId, const std::string& platformAppId,
+                                      const std::string& accessToken) = 0;
+    virtual void Identify(const std::string& externalId) = 0;
+    virtual void TrackEvent(const std::string& name, const Engine::Json& properties, const std::string& eventId) = 0;
+    virtual void TrackAdRevenue(const Engine::Json& impression, const std::string& eventId) = 0;
+};
+
+} // namespace Sdk

@@ -1,0 +1,35 @@
+#pragma once
+
+#include "sdk/EventJournal.h"
+#include "sdk/attribution/IAttributionSdk.h"
+
+namespace Sdk {
+
+class IAdSdk;
+
+/// Writes to "attribution.jsonl" while the player is opted in. Every install is organic.
+class LocalAttributionSdk final : public IAttributionSdk {
+public:
+    /// The ad SDK is the consent platform.
+    explicit LocalAttributionSdk(IAdSdk& adSdk) : _adSdk(adSdk) {}
+
+    void Configure(const std::string&) override {}
+    void SetOptedIn(bool optedIn) override { _optedIn = optedIn; }
+    bool OptInOutUsingCmp() override;
+    void SetDmaParameters(bool adPersonalization, bool adUserData) override;
+    void SetCustomerUserId(const std::string& userId) override { _userId = userId; }
+    void Connect() override { Record("connect", {{"userId", _userId}}); }
+    void Transaction(const StoreTransaction& transaction) override;
+    void Impression(const Engine::Json& impression) override { Record("impression", impression); }
+    void RequestAttributionInfo() override { AttributionInfo.Raise(Engine::Json::object()); }
+
+private:
+    void Record(std::string_view call, const Engine::Json& arguments) const;
+
+    IAdSdk& _adSdk;
+    EventJournal _journal{"attribution.jsonl"};
+    std::string _userId;
+    bool _optedIn = false;
+};
+
+} // namespace Sdk
