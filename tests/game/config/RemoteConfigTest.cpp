@@ -1,4 +1,5 @@
 #include "game/config/LenientConfigReader.h"
+#include "engine/core/ScopeExit.h"
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
@@ -35,9 +36,10 @@ protected:
 
     /// Boots a game on the test's data folder, lets any late answer arrive, and reports what the game plays with.
     Launch Boot(double latencySeconds = 0) {
+        Runtime game({.dataDir = dataFolder.Path()});
         UserService user;
         RemoteConfigLoader loader(user);
-        Runtime game({.dataDir = dataFolder.Path()});
+        const ScopeExit endFlowsFirst([&] { game.Shutdown(); });
         log.Listen(game);
         Network::SetServerUrl(server.Url());
         Network::Conditions().latencySeconds = latencySeconds;

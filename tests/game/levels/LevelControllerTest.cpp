@@ -1,5 +1,6 @@
 #include "game/levels/LevelController.h"
 
+#include "engine/content/OnDemandContent.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -202,6 +203,7 @@ TEST_F(Levels, ARaceLeavesThePlayersCityAlone) {
 
 TEST_F(Levels, AFailedLoadDoesNotPassForLoaded) {
     Start();
+    Await(OnDemandContent::Current().Load(Get<LevelsDatabase>().Levels()[1]).Completion());
     Content::Provide(Get<LevelsDatabase>().Levels()[1], {{"NoSuchComponent", Json::object()}});
     EXPECT_THROW(Await(Controller().LoadLevel(1, false, false)), JsonError);
     EXPECT_FALSE(Controller().IsLevelReady());

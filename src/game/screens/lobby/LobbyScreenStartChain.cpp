@@ -1,4 +1,5 @@
 #include "game/ads/AdService.h"
+#include "game/backend/promo/PromoCodesService.h"
 #include "game/ads/RvRewardRestoreService.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/arena/TournamentService.h"
@@ -41,6 +42,7 @@ void LobbyScreen::TryFinishPreloader() {
         preloader.FinishPreloadSequence();
     // TODO(liveops): tutorials wait for the bonus promo's popup.
     if (const auto popup = services.Resolve<AdService>().TryShowPendingNoAdsPopup()) _tutorial->WaitForPopup(*popup);
+    services.Resolve<PromoCodesService>().DeliverPendingWhenIdleAsync().Forget();
     services.Resolve<RvRewardRestoreService>().RestoreWhenIdleAsync().Forget();
     RequestTutorials();
     services.Resolve<FirstMapOnboardingController>().OnLobbyReady();

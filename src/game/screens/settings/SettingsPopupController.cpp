@@ -1,5 +1,8 @@
 #include "game/screens/settings/SettingsPopupController.h"
 
+#include "game/backend/promo/PromoCodesService.h"
+#include "game/backend/promo/PromoCodeEnterPopupController.h"
+#include "game/backend/account/DeleteAccountPopupController.h"
 #include "engine/platform/Application.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/ProjectLinksConfig.h"
@@ -48,6 +51,18 @@ void SettingsPopupController::BindAccount(SettingsPopupView& view) {
     const std::string userId = Services()->Resolve<UserService>().UserId();
     view.SetUserInfo(userId, Application::Version());
     view.CopyUserIdClicked.Subscribe(this, [userId] { Application::Current().SetClipboard(userId); });
+    view.DeleteAccountClicked.Subscribe(this, [this] {
+        Close();
+        _popups->ShowScheduled<DeleteAccountPopupController>();
+    });
+
+    auto& promoCodes = Services()->Resolve<PromoCodesService>();
+    view.SetPromocodeInteractable(promoCodes.IsEnabled());
+    view.PromocodeClicked.Subscribe(this, [this] { _popups->ShowModal<PromoCodeEnterPopupController>(); });
+    promoCodes.OnRedeemSucceeded.Subscribe(this, [this, &promoCodes] {
+        Close();
+        promoCodes.DeliverPendingWhenIdleAsync().Forget();
+    });
 }
 
 } // namespace Vostrelin

@@ -1,5 +1,6 @@
 #include "game/screens/settings/SettingsPopupView.h"
 
+#include "game/ui/widgets/OfflineLock.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
@@ -20,6 +21,8 @@ void SettingsPopupView::Describe(Fields& f) {
     f("_termsOfServiceButton", _termsOfServiceButton);
     f("_discordButton", _discordButton);
     f("_copyUserIdButton", _copyUserIdButton);
+    f("_promocodeButton", _promocodeButton);
+    f("_deleteAccountButton", _deleteAccountButton);
 }
 
 void SettingsPopupView::Construct() {
@@ -31,6 +34,14 @@ void SettingsPopupView::Construct() {
     Forward(*_termsOfServiceButton, TermsOfServiceClicked);
     Forward(*_discordButton, DiscordClicked);
     Forward(*_copyUserIdButton, CopyUserIdClicked);
+    Forward(*_promocodeButton, PromocodeClicked);
+    Forward(*_deleteAccountButton, DeleteAccountClicked);
+    OfflineLock::On(*_promocodeButton);
+    OfflineLock::On(*_deleteAccountButton);
+}
+
+void SettingsPopupView::SetPromocodeInteractable(bool interactable) {
+    _promocodeButton->SetInteractable(interactable);
 }
 
 void SettingsPopupView::Forward(Button& button, Event<>& event) {

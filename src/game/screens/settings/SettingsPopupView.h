@@ -17,6 +17,7 @@ public:
     void SetUserInfo(const std::string& userId, const std::string& version);
     /// A link that leads nowhere has no button.
     void SetLinksVisible(bool privacyPolicy, bool termsOfService, bool support);
+    void SetPromocodeInteractable(bool interactable);
 
     Event<bool> SoundToggled;
     Event<bool> VibroToggled;
@@ -26,6 +27,8 @@ public:
     Event<> TermsOfServiceClicked;
     Event<> DiscordClicked;
     Event<> CopyUserIdClicked;
+    Event<> PromocodeClicked;
+    Event<> DeleteAccountClicked;
 
     void Describe(Fields& f) override;
 
@@ -43,6 +46,8 @@ private:
     Ref<Button> _termsOfServiceButton;
     Ref<Button> _discordButton;
     Ref<Button> _copyUserIdButton;
+    Ref<Button> _promocodeButton;
+    Ref<Button> _deleteAccountButton;
 };
 
 } // namespace Vostrelin

@@ -1,0 +1,93 @@
+#include "engine/platform/Preferences.h"
+#include "game/backend/PlayFabSession.h"
+#include "game/backend/account/DeleteAccountPopupController.h"
+#include "game/backend/promo/PromoCodeInput.h"
+#include "game/backend/promo/PromoCodesService.h"
+#include "game/device/user/UserService.h"
+#include "game/economy/CurrencyService.h"
+#include "server/Backend.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
+
+namespace Vostrelin {
+namespace {
+
+class AccountTest : public GameTest {
+protected:
+    void Tap(std::string_view target) {
+        Game().WaitFor(target);
+        Game().Tap(target);
+    }
+    void OpenFromSettings(std::string_view button) {
+        Tap("SettingsButton");
+        Tap(button);
+    }
+    void DeleteAccount() {
+        OpenFromSettings("DeleteAccountButton");
+        Tap("EmailInput");
+        Game().Type("pig@farm");
+        Tap("ConfirmButton");
+        EXPECT_TRUE(Game().IsVisible("EmailHint"));
+        Tap("EmailInput");
+        Game().Type(".org");
+        Tap("ConfirmButton");
+    }
+    double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
+};
+
+TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
+    BootToLobby();
+    Files::Write(Game().DataDir() / "server/promo_codes.json", R"({"OINK": {"rewards": [
+        {"SkuId": "Skin", "SkinId": "nobody"}, {"SkuId": "Currency", "Currency": "Rubies", "Amount": 25}]}})");
+    const double before = Rubies();
+    OpenFromSettings("PromoCodeButton");
+    Tap("CodeInput");
+    Game().Type(" oin");
+    Tap("RedeemButton");
+    Game().WaitFor("\"Invalid code\"");
+    Tap("CodeInput");
+    Game().Type("k ");
+    Tap("RedeemButton");
+    Game().WaitFor("\"Code redeemed!\"");
+    Game().WaitUntil([&] { return Rubies() == before + 25; }, "the reward");
+    EXPECT_TRUE(GameLog().Has("Invalid reward"));
+
+    Game().KillAndRestart();
+    Game().WaitForState("LobbyState");
+    EXPECT_EQ(Await(Get<PromoCodesService>().RedeemAsync("OINK")).Display, PromoRedeemResult::AlreadyUsed);
+    EXPECT_FALSE(Get<PromoCodesService>().HasPending());
+    EXPECT_EQ(Rubies(), before + 25);
+}
+
+TEST_F(AccountTest, DeletingTheAccountRemovesTheServersCopy) {
+    BootToLobby();
+    const std::string userId = Get<UserService>().UserId();
+    DeleteAccount();
+    Game().WaitFor("\"has been deleted\"");
+    Game().Wait(0.1);
+    EXPECT_FALSE(Preferences::HasKey("Currency"));
+    EXPECT_EQ(JournalEvents("account_deletion_request").at(0)["params"]["userId"], userId);
+
+    Get<UserService>().Data().UserId = userId;
+    EXPECT_EQ(Await(Get<PlayFabSession>().GetUserDataAsync({}, {}, {})).Data["Data"], Json::object());
+}
+
+TEST_F(AccountTest, ADeletionThatTheServerDidNotConfirmSaysSo) {
+    BootToLobby();
+    Game().EmbeddedServer().SetFault({.kind = Server::Fault::Kind::Down, .pathPrefix = "/Client/"});
+    DeleteAccount();
+    Game().WaitFor("\"was not confirmed\"");
+    EXPECT_EQ(Get<UserService>().UserId(), "");
+}
+
+TEST(AccountInput, CodesAreCleanedAndAddressesChecked) {
+    EXPECT_EQ(PromoCodeInput::Clean(" ab\u200Bc-1\n"), "abc-1");
+    EXPECT_EQ(PromoCodeInput::Clean("abcdefghijklmn"), "abcdefghijkl");
+    for (const char* good : {"a.b-c@x-y.co.uk", "свин_1@ферма.рф"})
+        EXPECT_TRUE(DeleteAccountPopupController::ValidateEmail(good)) << good;
+    for (const char* bad : {"", " a@b.cc", "a@b.c", "a@b..cc", "@b.cc", "a@b@c.dd", "ab.cc"})
+        EXPECT_FALSE(DeleteAccountPopupController::ValidateEmail(bad)) << bad;
+}
+
+} // namespace
+} // namespace Vostrelin

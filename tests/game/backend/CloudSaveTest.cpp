@@ -1,0 +1,182 @@
+#include "engine/net/Network.h"
+#include "engine/platform/Preferences.h"
+#include "game/backend/cloud/CloudSaveService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/saving/SaveController.h"
+#include "game/swag/skins/SkinsService.h"
+#include "server/Backend.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
+
+namespace Vostrelin {
+namespace {
+
+using Server::Fault;
+
+class CloudSaveTest : public GameTest {
+protected:
+    CloudSaveService& Cloud() { return Get<CloudSaveService>(); }
+    double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
+    void SetRubies(double amount) { Get<CurrencyService>().SetBalance(Currency::Rubies, amount); }
+    RazUvorOziz& Progress() { return Get<SaveController>().GameData(); }
+
+    bool Push() {
+        Game().Wait(0.5); // for the push with which every launch begins
+        return Await(Cloud().PushNowAsync());
+    }
+    void Relaunch() {
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+    }
+    std::string OnServer(const std::string& key) {
+        Json answer = Await(Get<PlayFabSession>().GetUserDataAsync({key}, {}, {})).Data;
+        return answer["Data"].contains(key) ? answer["Data"][key]["Value"].get<std::string>() : "";
+    }
+    void WriteElsewhere(const std::string& key, const std::string& text) {
+        ASSERT_TRUE(Await(Get<PlayFabSession>().UpdateUserDataAsync({{key, text}}, {}, {})).IsOk());
+    }
+
+    const std::string otherRubies = R"({"Balances":{"Rubies":777}})";
+};
+
+TEST_F(CloudSaveTest, AnotherDeviceWithTheSameUserGetsTheProgress) {
+    Boot();
+    SetRubies(42);
+    Progress().currentLevel = Progress().economyLevelIndex = 1;
+    Get<SkinsService>().ForceUnlock("ninja");
+    ASSERT_TRUE(Push());
+
+    const std::string user = Preferences::GetString("User");
+    Preferences::DeleteAll();
+    Preferences::SetString("User", user);
+    Relaunch();
+
+    EXPECT_EQ(Cloud().FrozenKeys(), std::set<std::string>{}) << "a record was read before the sync step";
+    EXPECT_EQ(Rubies(), 42);
+    EXPECT_TRUE(Get<SkinsService>().IsUnlocked("ninja"));
+    EXPECT_EQ(Progress().currentLevel, 1);
+    EXPECT_FALSE(Progress().resetCardsOnNextEntry);
+}
+
+TEST_F(CloudSaveTest, AnOperatorsEditIsNeverOverwrittenAndAppliesAtTheNextLaunch) {
+    Boot();
+    SetRubies(1);
+    ASSERT_TRUE(Push());
+    WriteElsewhere("Currency", otherRubies);
+    RazUvorOziz moved = Progress();
+    moved.currentLevel = 2;
+    WriteElsewhere("RazUvorOziz", ToJsonText(moved, JsonForm::FieldBased));
+
+    SetRubies(2);
+    ASSERT_TRUE(Push());
+    EXPECT_TRUE(Cloud().FrozenKeys().contains("Currency"));
+    EXPECT_EQ(OnServer("Currency"), otherRubies);
+    EXPECT_EQ(Rubies(), 2);
+
+    Relaunch();
+    EXPECT_EQ(Rubies(), 777);
+    EXPECT_EQ(Progress().economyLevelIndex, 2);
+    EXPECT_TRUE(Progress().GetLevelProgress(2).isUnlocked);
+}
+
+TEST_F(CloudSaveTest, TheDeviceWinsOverAnUnreadableCopyAndInLocalMode) {
+    for (const auto& [source, text] : {std::pair{"playfab", R"({"Balances":[1]})"}, {"local", otherRubies.c_str()}}) {
+        options.remoteConfig["cloud_save"]["Source"] = source;
+        Boot();
+        SetRubies(5);
+        ASSERT_TRUE(Push());
+        WriteElsewhere("Currency", text);
+        Relaunch();
+        Game().Wait(1);
+        EXPECT_EQ(Rubies(), 5) << source;
+        EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency")) << source;
+    }
+}
+
+TEST_F(CloudSaveTest, NoFailureOfTheServerLosesProgress) {
+    Boot();
+    double rubies = 0;
+    for (Fault fault : std::vector<Fault>{{.kind = Fault::Kind::Down, .status = 401},
+                                          {.kind = Fault::Kind::Down, .status = 429},
+                                          {.kind = Fault::Kind::Down, .status = 500},
+                                          {.kind = Fault::Kind::Garbage},
+                                          {.kind = Fault::Kind::CutOff}}) {
+        fault.pathPrefix = "/Client/";
+        Game().EmbeddedServer().SetFault(fault);
+        SetRubies(++rubies);
+        EXPECT_FALSE(Push());
+        Relaunch();
+        EXPECT_EQ(Cloud().LastBoot().Result, "error");
+        EXPECT_FALSE(Cloud().PushAllowed());
+        EXPECT_EQ(Rubies(), rubies);
+
+        Game().Wait(0.5);
+        Game().EmbeddedServer().SetFault({});
+        ASSERT_TRUE(Await(Cloud().ReconcileNowAsync()));
+        ASSERT_TRUE(Push());
+        EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));
+    }
+}
+
+TEST_F(CloudSaveTest, AWriteWhoseAnswerWasLostIsNotTakenForSomeoneElses) {
+    Boot();
+    SetRubies(1);
+    ASSERT_TRUE(Push());
+    SetRubies(2);
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::CutOff, .pathPrefix = "/Client/UpdateUserData"});
+    ASSERT_FALSE(Push());
+    Game().EmbeddedServer().SetFault({});
+    WriteElsewhere("Currency", Preferences::GetString("Currency"));
+
+    SetRubies(3);
+    Relaunch();
+    EXPECT_EQ(Rubies(), 3);
+}
+
+TEST_F(CloudSaveTest, ASlowServerHoldsTheBootOnlyForItsBudget) {
+    Launch();
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Slow, .pathPrefix = "/Client/"});
+    Network::Conditions().patience = std::chrono::milliseconds(200);
+    Game().WaitUntil([this] { return Time::RealtimeSinceStartup() > 1 && Cloud().LastBoot().Result != "deferred"; },
+                     "the sync step");
+    EXPECT_EQ(Cloud().LastBoot().Result, "timeout");
+    EXPECT_NEAR(Cloud().LastBoot().Ms, 4000, 100);
+}
+
+TEST_F(CloudSaveTest, OneRefusedRecordDoesNotHoldUpTheOthersAndAnExpiredTicketIsRenewed) {
+    Boot();
+    Game().SkipTime(25 * 3600);
+    Game().Wait(1);
+    Preferences::SetString("PiggyBank", R"({"padding":")" + std::string(400'000, 'x') + "\"}");
+    SetRubies(9);
+    EXPECT_TRUE(Push());
+    EXPECT_EQ(Cloud().RejectedKeys(), std::set<std::string>{"PiggyBank"});
+    EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));
+}
+
+TEST_F(CloudSaveTest, PushesComeByTheIntervalAndSoonAfterAPurchase) {
+    options.remoteConfig["cloud_save"]["PushIntervalSec"] = 20;
+    Boot();
+    Game().Wait(1);
+    SetRubies(1);
+    Game().Wait(17);
+    EXPECT_FALSE(Cloud().DirtyKeys().empty());
+    Game().Wait(4);
+    EXPECT_EQ(Cloud().CurrentStats().PushesTimer, 1);
+
+    SetRubies(2);
+    for (int request = 0; request < 3; ++request) {
+        Cloud().RequestPurchasePush();
+        Game().Wait(2);
+    }
+    EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 0);
+    Game().Wait(4);
+    EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 1);
+
+    Relaunch();
+    Game().Wait(0.1);
+    EXPECT_EQ(JournalEvents("cloud_save_stats").at(0)["params"]["pushes_purchase"], 1);
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,71 @@
+#include "engine/content/OnDemandContent.h"
+#include "game/backend/content/ContentHostRouter.h"
+#include "game/levels/loading/RemoteLoadRetry.h"
+#include "server/Backend.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
+
+namespace Vostrelin {
+namespace {
+
+using Server::Fault;
+
+class ContentHostTest : public GameTest {
+protected:
+    Task<ContentHandle> Fetch() { return Get<RemoteLoadRetry>().RunAsync("the city", city, nullptr); }
+    bool IsCached() const { return OnDemandContent::Current().DownloadSize(city) == 0; }
+
+    const std::string city = "cities/bones_island";
+};
+
+TEST_F(ContentHostTest, DownloadsMoveToTheMirrorAndStayThere) {
+    Boot();
+    ASSERT_FALSE(IsCached());
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Down, .pathPrefix = "/content/"});
+    Await(Fetch());
+    EXPECT_TRUE(IsCached());
+    EXPECT_EQ(GameLog().Count("attempt 1/3 failed"), 1);
+    EXPECT_EQ(JournalEvents("content_host_switched").at(0)["params"]["responseCode"], 503);
+
+    Game().EmbeddedServer().SetFault({});
+    Game().Restart();
+    Game().WaitForBoot();
+    EXPECT_TRUE(Get<ContentHostRouter>().ActiveHost().ends_with("/mirror/"));
+    EXPECT_TRUE(IsCached());
+}
+
+TEST_F(ContentHostTest, ADamagedBundleIsRefusedAndFetchedAgain) {
+    Boot();
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Garbage, .pathPrefix = "/content/"});
+    const auto fetch = Fetch();
+    Game().WaitUntil([&] { return GameLog().Has("is damaged"); }, "the refusal");
+    EXPECT_FALSE(IsCached());
+    Game().EmbeddedServer().SetFault({});
+    Await(fetch);
+    EXPECT_TRUE(IsCached());
+    GameLog().Count("is damaged");
+}
+
+TEST(ContentHostSelector, NameFailuresMustPersistAndTheOtherHostMustResolve) {
+    const std::string a = "https://a.example/";
+    const std::string b = "https://b.example/";
+    ContentHostSelector hosts(a, {a, "http://plain.example", " https://b.example "});
+    ASSERT_EQ(hosts.Hosts(), (std::vector{a, b}));
+    const auto fails = [&](const std::string& host, double at) {
+        return hosts.TryFailOver(host + "x.bundle", HttpResponse::DnsError, false, at);
+    };
+    for (const double at : {0.0, 0.5, 1.0, 2.5})
+        EXPECT_FALSE(fails(a, at));
+    EXPECT_TRUE(fails(a, 5));
+    EXPECT_EQ(hosts.Rewrite(a + "x.bundle"), b + "x.bundle");
+
+    for (const double at : {10, 20, 30})
+        EXPECT_FALSE(fails(b, at));
+    EXPECT_FALSE(hosts.TryFailOver(b, "HTTP/1.1 404", /*offline=*/true, 40));
+    EXPECT_TRUE(fails(b, 306));
+    EXPECT_FALSE(hosts.ConfirmActiveHost(/*fetchedFromHost=*/false));
+    EXPECT_TRUE(hosts.ConfirmActiveHost(/*fetchedFromHost=*/true));
+}
+
+} // namespace
+} // namespace Vostrelin

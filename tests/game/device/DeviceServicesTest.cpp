@@ -1,0 +1,159 @@
+#include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
+#include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/logs/SessionLog.h"
+#include "game/device/review/RateUsService.h"
+#include "game/device/time/NtpTimeProvider.h"
+#include "game/device/time/TimeService.h"
+#include "game/device/user/UserService.h"
+#include "server/Backend.h"
+#include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
+
+namespace Vostrelin {
+namespace {
+
+using Server::Fault;
+using DeviceTest = GameTest;
+
+TEST_F(DeviceTest, TheClockPaysOutEverySecondAndNeverRunsBackwards) {
+    Boot();
+    auto& time = Get<TimeService>();
+    int seconds = 0;
+    time.OnSecondPassed.Subscribe(this, [&] { ++seconds; });
+    time.AddOffset(TimeSpan::FromDays(2));
+    EXPECT_EQ(seconds, 100'000);
+    Game().Wait(0.1);
+    EXPECT_NEAR(seconds, 172'800, 1);
+
+    const DateTime reached = time.GetCurrentTimeUtc();
+    time.AddOffset(TimeSpan::FromMinutes(-10));
+    Game().Wait(6);
+    EXPECT_NEAR((time.GetCurrentTimeUtc() - reached).TotalSeconds(), 6, 0.1);
+    EXPECT_FALSE(time.IsTimeValid());
+
+    const DateTime registered = time.GetRegistrationDate();
+    Game().Restart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Get<TimeService>().GetRegistrationDate(), registered);
+    EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc(), registered.AddDays(1.9));
+}
+
+TEST_F(DeviceTest, TheBootWaitsForATimeSourceAndTakesEither) {
+    Launch().EmbeddedServer().SetFault({.kind = Fault::Kind::Down});
+    Game().WaitUntil([&] { return GameLog().Has("all time providers failed"); }, "a lost race");
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Garbage, .pathPrefix = "/generate_204"});
+    Game().WaitForBoot();
+    EXPECT_EQ(Get<TimeService>().Source(), "ntp_retry");
+    EXPECT_NEAR((Get<TimeService>().GetCurrentTimeUtc() - DateTime::UtcNow()).TotalSeconds(), 0, 0.2);
+    for (const char* complaint : {"Unusable NTP reply.", "provider 'google' failed", "no parseable date header"})
+        EXPECT_TRUE(GameLog().Has(complaint)) << complaint;
+}
+
+TEST_F(DeviceTest, LosingTheNetworkBlocksTheGameUntilItReturns) {
+    BootToLobby();
+    Game().SetNetwork(false);
+    Game().WaitFor("OkButton", 3);
+    Game().Tap("OkButton");
+    Game().Wait(2);
+    EXPECT_TRUE(Game().IsVisible("\"No internet connection\""));
+    EXPECT_FALSE(Game().CanTap("StartButton"));
+
+    Game().SetNetwork(true);
+    Await(Get<OfflineBlocker>().WaitUntilOnlineAsync(), 6);
+    Game().WaitFor("StartButton", 1);
+    EXPECT_EQ(JournalEvents("no_internet_popup_shown").at(0)["params"]["reason"], "no_network");
+}
+
+TEST_F(DeviceTest, APlayerWhoMayPlayOfflineStartsWithoutANetwork) {
+    BootToLobby();
+    Get<UserService>().Data().NoAdsPlayOffline = true;
+    Get<UserService>().Save();
+    Game().SetNetwork(false);
+    Game().Restart();
+    Game().WaitFor("StartButton");
+    EXPECT_TRUE(Get<OfflineBlocker>().PlaysOffline());
+    EXPECT_EQ(Get<TimeService>().Source(), "device");
+    Game().SetNetwork(true);
+    Game().Wait(3);
+    EXPECT_TRUE(Get<TimeService>().Source().ends_with("_late"));
+}
+
+TEST_F(DeviceTest, TermsAndAnUpdatePromptStandOverTheLoadingScreen) {
+    options.remoteConfig["terms_consent"]["IsEnabled"] = true;
+    options.remoteConfig["soft_update"] = {{"Enable", true}, {"PopupHeader", " "}, {"Action", "https://a.example"}};
+    Launch().Wait(1);
+    Game().WaitFor("AcceptButton");
+    Game().KillAndRestart();
+    Game().WaitFor("AcceptButton");
+    Game().Tap("AcceptButton");
+
+    Game().WaitFor("OkButton");
+    Game().Tap("OkButton");
+    EXPECT_EQ(Preferences::GetInt("wasPrivacyTermsAccepted"), 1);
+    EXPECT_TRUE(Game().IsVisible("\"Oops\""));
+    EXPECT_EQ(Application::Current().OpenedUrls(), std::vector<std::string>{"https://a.example"});
+    EXPECT_EQ(Game().State(), "");
+    Game().Tap("CloseButton");
+    Game().WaitUntil([&] { return !Game().State().empty(); }, "the first state");
+}
+
+TEST_F(DeviceTest, TheRatingIsAskedForOnceInTheLobbyAfterAFlight) {
+    options.remoteConfig["rate_us"]["OnPigCardLevelAchieved"] = 0;
+    BootToLobby();
+    Get<RateUsService>().OnFlightResultShown();
+    for (int launch = 0; launch < 2; ++launch) {
+        Game().Restart();
+        Game().WaitFor("StartButton");
+        Game().Wait(2);
+        Get<RateUsService>().OnFlightResultShown();
+        ASSERT_EQ(JournalEvents("rate_us_closed").size(), 1u);
+    }
+}
+
+TEST_F(DeviceTest, TheHiddenGestureUploadsTheLogNewestFirst) {
+    options.remoteConfig["session_logs"]["RequiredTapsCount"] = 3;
+    BootToLobby();
+    Log::Info("older");
+    Log::Warning("newer");
+    const auto gesture = [&] {
+        for (int tap = 0; tap < 3; ++tap)
+            Game().Tap("LogUploadButton");
+    };
+    gesture();
+    Game().WaitFor("CopyInfoButton");
+    Game().Tap("CopyInfoButton");
+    EXPECT_TRUE(Application::Current().Clipboard().ends_with(Get<UserService>().UserId()));
+
+    const std::filesystem::directory_iterator stored(Game().DataDir() / "server/support-logs");
+    const std::string report = Files::Read(stored->path()).value();
+    EXPECT_TRUE(report.starts_with("=== LOG UPLOAD REPORT ==="));
+    EXPECT_LT(report.find("[Warning] newer"), report.find("older"));
+
+    Game().Tap("SuccessPanel/CloseButton");
+    gesture();
+    EXPECT_TRUE(Game().IsVisible("\"Try again in\""));
+
+    Get<SessionLog>().SetMaxBytes(1000);
+    Log::Info("the last");
+    Game().Wait(1.1);
+    const std::string kept = Files::Read(Files::DataPath("session_log.txt")).value();
+    EXPECT_TRUE(kept.size() <= 1000 && kept.starts_with('['));
+}
+
+TEST(NtpTimeProvider, ReadsOnlyASynchronisedServersReply) {
+    std::vector<uint8_t> good(48);
+    good[0] = 0x24;
+    good[1] = 2;
+    good[40] = good[44] = 0x80;
+    EXPECT_TRUE(NtpTimeProvider::IsUsableReply(good));
+    EXPECT_EQ(NtpTimeProvider::ReadNtpTimestamp(good, 40), DateTime(1968, 1, 20, 3, 14, 8).AddSeconds(0.5));
+    for (const auto& [index, byte] : {std::pair<int, uint8_t>{0, 0xE4}, {0, 0x25}, {1, 0}, {1, 16}, {40, 0}}) {
+        std::vector<uint8_t> bad = good;
+        bad[index] = byte;
+        EXPECT_FALSE(NtpTimeProvider::IsUsableReply(bad)) << index;
+    }
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,127 @@
+#include "engine/platform/Files.h"
+#include "server/Backend.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+
+class PlayerApiTest : public testing::Test {
+protected:
+    PlayerApiTest() { Start(); }
+
+    void Start() {
+        server.reset();
+        server.emplace(BackendOptions{.contentDir = folder.Path(), .dataDir = folder.Path(), .clock = [this] {
+                                          return DateTime(2026, 1, 1).AddHours(hours);
+                                      }});
+    }
+
+    Json Post(const std::string& path, const std::string& body, const std::string& secret = "",
+              const std::string& header = "X-Authorization") {
+        const auto answer = httplib::Client(server->Url()).Post(path, {{header, secret}}, body, "application/json");
+        Json envelope = ParseJson(answer->body);
+        EXPECT_EQ(envelope["code"], answer->status);
+        return envelope;
+    }
+    Json LoginData(const std::string& id) {
+        return Post("/Client/LoginWithCustomID", DumpJson({{"CustomId", id}, {"CreateAccount", true}}))["data"];
+    }
+    std::string Login(const std::string& id) { return LoginData(id)["SessionTicket"]; }
+    Json Write(const std::string& ticket, const std::string& body) { return Post("/Client/UpdateUserData", body, ticket); }
+    Json Read(const std::string& ticket, const std::string& body = "{}") {
+        return Post("/Client/GetUserData", body, ticket);
+    }
+    Json Call(const std::string& ticket, const std::string& function, const std::string& code = "") {
+        const Json body = {{"FunctionName", function}, {"FunctionParameter", {{"code", code}}}};
+        return Post("/Client/ExecuteCloudScript", DumpJson(body), ticket)["data"]["FunctionResult"];
+    }
+
+    Files::TemporaryFolder folder;
+    std::atomic<int> hours = 0;
+    std::optional<Backend> server;
+};
+
+TEST_F(PlayerApiTest, EntriesArePrivateVersionedAndOutliveTheServer) {
+    const std::string ann = Login("ann");
+    EXPECT_EQ(Write(ann, R"({"Data": {"a": "1", "b": "2", "c": "3"}})")["data"]["DataVersion"], 1);
+    EXPECT_EQ(Write(ann, R"({"Data": {"b": "x'); DROP TABLE players; --"}, "KeysToRemove": ["c"]})")["code"], 200);
+
+    Json changed = Read(ann, R"({"IfChangedFromDataVersion": 1})")["data"];
+    EXPECT_EQ(changed["DataVersion"], 2);
+    ASSERT_EQ(changed["Data"].size(), 1u);
+    EXPECT_EQ(changed["Data"]["b"]["Value"], "x'); DROP TABLE players; --");
+    EXPECT_TRUE(Read(Login("ann' OR '1'='1"))["data"]["Data"].empty());
+
+    Start();
+    EXPECT_EQ(Read(ann)["code"], 401);
+    EXPECT_EQ(Read(Login("ann"))["data"]["Data"].size(), 2u);
+}
+
+TEST_F(PlayerApiTest, BadRequestsAreRefusedAndChangeNothing) {
+    const std::string ticket = Login("ann");
+    Json eleven;
+    for (int i = 0; i < 11; ++i)
+        eleven["Data"][std::to_string(i)] = "x";
+    const std::vector<std::string> bodies{"{", "[]", R"({"Data": {"a": {}}})", R"({"Data": {"a": "1", "": "2"}})",
+                                          std::string(100'000, '['), DumpJson(eleven),
+                                          R"({"Data": {"a": "1", "b": ")" + std::string(300'001, 'x') + "\"}}"};
+    for (const std::string& body : bodies)
+        EXPECT_EQ(Write(ticket, body)["code"], 400) << body.substr(0, 40);
+    for (const std::string& stranger : {std::string(), ticket + "0"})
+        EXPECT_EQ(Write(stranger, R"({"Data": {"a": "1"}})")["code"], 401);
+    EXPECT_EQ(Read(ticket)["data"], ParseJson(R"({"Data": {}, "DataVersion": 0})"));
+
+    for (const char* path : {"/content/../players.db", "/content/..%2Fplayers.db", "/mirror/players.db"})
+        EXPECT_EQ(httplib::Client(server->Url()).Get(path)->status, 404) << path;
+}
+
+TEST_F(PlayerApiTest, CredentialsExpireAreNotInterchangeableAndAreThrottled) {
+    Json login = LoginData("ann");
+    const std::string ticket = login["SessionTicket"];
+    const std::string token = login["EntityToken"]["EntityToken"];
+    const std::string call = R"({"FunctionName": "Nothing"})";
+    EXPECT_EQ(Post("/CloudScript/ExecuteFunction", call, token, "X-EntityToken")["data"]["Error"]["Error"],
+              "CloudScriptNotFound");
+    EXPECT_EQ(Post("/CloudScript/ExecuteFunction", call, ticket, "X-EntityToken")["code"], 401);
+
+    int calls = 0;
+    while (calls < 200 && Read(ticket)["code"] == 200)
+        ++calls;
+    EXPECT_EQ(Read(ticket)["code"], 429);
+    EXPECT_EQ(Read(Login("bob"))["code"], 200);
+    hours = 23;
+    EXPECT_EQ(Read(ticket)["code"], 200);
+    hours = 24;
+    EXPECT_EQ(Read(ticket)["code"], 401);
+}
+
+TEST_F(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
+    const std::string ann = Login("ann");
+    EXPECT_EQ(Call(ann, "RedeemPromoCode", "OINK")["result"], "NotFound");
+    Files::Write(folder.Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]},
+        "abc-defg-hij": {"kind": "coupon"}, "OFF": {"enabled": false}, "SOON": {"starts": "2027-01-01"},
+        "OLD": {"ends": "2025-01-01"}})");
+    for (const auto& [code, result] : {std::pair{"OFF", "Disabled"}, {"SOON", "NotStarted"}, {"OLD", "Expired"}})
+        EXPECT_EQ(Call(ann, "RedeemPromoCode", code)["result"], result);
+
+    Json first = Call(ann, "RedeemPromoCode", "oink");
+    Json replay = Call(ann, "RedeemPromoCode", "OINK");
+    EXPECT_EQ(first["result"], "Success");
+    EXPECT_EQ(replay["replay"], true);
+    EXPECT_EQ(replay["redemption_id"], first["redemption_id"]);
+    EXPECT_EQ(Call(Login("bob"), "RedeemPromoCode", "OINK")["result"], "Success");
+
+    EXPECT_EQ(Call(ann, "RedeemPromoCode", "ABCDEFGHIJ")["result"], "Success");
+    Call(ann, "DeleteMyAccount");
+    EXPECT_EQ(Read(ann)["code"], 401);
+    Json spent = Call(Login("ann"), "RedeemPromoCode", "ABCDEFGHIJ");
+    EXPECT_EQ(spent["result"], "AlreadyUsed");
+    EXPECT_FALSE(spent.contains("rewards"));
+}
+
+} // namespace
+} // namespace Server

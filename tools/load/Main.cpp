@@ -1,0 +1,81 @@
+#include "server/Backend.h"
+
+#include <CLI/CLI.hpp>
+#include <httplib.h>
+
+using namespace Engine;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+constexpr size_t SaveBytes = 4096;
+
+/// Logs in, then saves as a game does: it asks what has changed, and writes.
+class Player {
+public:
+    void Play(const std::string& url, int number, int saves) {
+        _url = url;
+        Json login = Post("/Client/LoginWithCustomID", {{"CustomId", std::to_string(number)}, {"CreateAccount", true}});
+        if (login.is_null()) return;
+        _ticket = login["SessionTicket"];
+        for (int version = 0; version < saves; ++version) {
+            Post("/Client/GetUserData", {{"IfChangedFromDataVersion", version}});
+            Json saved = Post("/Client/UpdateUserData", {{"Data", {{"Progress", std::string(SaveBytes, 'x')}}}});
+            if (!saved.is_null() && saved["DataVersion"] != version + 1) ++errors;
+        }
+    }
+
+    std::vector<double> latenciesMs;
+    int errors = 0;
+
+private:
+    Json Post(const std::string& path, const Json& body) {
+        const auto start = Clock::now();
+        const auto answer =
+            httplib::Client(_url).Post(path, {{"X-Authorization", _ticket}}, DumpJson(body), "application/json");
+        latenciesMs.push_back(Milliseconds(Clock::now() - start).count());
+        if (answer && answer->status == 200) return ParseJson(answer->body)["data"];
+        ++errors;
+        return {};
+    }
+
+    std::string _url;
+    std::string _ticket;
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int count = 200;
+    int saves = 20;
+    CLI::App app("Measures a backend of its own on loopback, with players who all save without a pause.");
+    app.option_defaults()->always_capture_default();
+    app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 1000));
+    app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
+    CLI11_PARSE(app, argc, argv);
+
+    const Server::Backend backend({.workerThreads = 16});
+    std::vector<Player> players(count);
+    const auto start = Clock::now();
+    {
+        std::vector<std::jthread> threads;
+        for (int number = 0; number < count; ++number)
+            threads.emplace_back(&Player::Play, &players[number], backend.Url(), number, saves);
+    }
+    const double seconds = Milliseconds(Clock::now() - start).count() / 1000;
+
+    std::vector<double> latencies;
+    int errors = 0;
+    for (const Player& player : players) {
+        latencies.insert(latencies.end(), player.latenciesMs.begin(), player.latenciesMs.end());
+        errors += player.errors;
+    }
+    std::ranges::sort(latencies);
+    fmt::print("{}\n", DumpJson({{"requests", latencies.size()},
+                                 {"requests_per_s", std::lround(static_cast<double>(latencies.size()) / seconds)},
+                                 {"p99_ms", std::lround(latencies[latencies.size() * 99 / 100])},
+                                 {"errors", errors}}));
+    return errors == 0 ? 0 : 1;
+}
