@@ -1,11 +1,11 @@
 #include "server/Backend.h"
 
-#include "server/players/PlayerApi.h"
-#include "server/ContentApi.h"
 #include "engine/platform/Files.h"
+#include "server/ContentApi.h"
 #include "server/RemoteConfigApi.h"
 #include "server/SntpServer.h"
 #include "server/SupportLogApi.h"
+#include "server/players/PlayerApi.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -156,7 +156,8 @@ int Backend::Port() const {
 
 std::string Backend::Url() const {
     const std::string& host = _implementation->options.host;
-    return fmt::format("{}://{}:{}", _implementation->options.certificate.empty() ? "http" : "https", host.find(':') == std::string::npos ? host : "[" + host + "]", Port());
+    return fmt::format("{}://{}:{}", _implementation->options.certificate.empty() ? "http" : "https",
+                       host.find(':') == std::string::npos ? host : "[" + host + "]", Port());
 }
 
 void Backend::SetFault(Fault fault) {

@@ -4,7 +4,6 @@
 
 #include <httplib.h>
 
-
 namespace Server {
 namespace {
 

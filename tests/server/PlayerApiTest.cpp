@@ -31,7 +31,9 @@ protected:
         return Post("/Client/LoginWithCustomID", DumpJson({{"CustomId", id}, {"CreateAccount", true}}))["data"];
     }
     std::string Login(const std::string& id) { return LoginData(id)["SessionTicket"]; }
-    Json Write(const std::string& ticket, const std::string& body) { return Post("/Client/UpdateUserData", body, ticket); }
+    Json Write(const std::string& ticket, const std::string& body) {
+        return Post("/Client/UpdateUserData", body, ticket);
+    }
     Json Read(const std::string& ticket, const std::string& body = "{}") {
         return Post("/Client/GetUserData", body, ticket);
     }
@@ -66,8 +68,12 @@ TEST_F(PlayerApiTest, BadRequestsAreRefusedAndChangeNothing) {
     Json eleven;
     for (int i = 0; i < 11; ++i)
         eleven["Data"][std::to_string(i)] = "x";
-    const std::vector<std::string> bodies{"{", "[]", R"({"Data": {"a": {}}})", R"({"Data": {"a": "1", "": "2"}})",
-                                          std::string(100'000, '['), DumpJson(eleven),
+    const std::vector<std::string> bodies{"{",
+                                          "[]",
+                                          R"({"Data": {"a": {}}})",
+                                          R"({"Data": {"a": "1", "": "2"}})",
+                                          std::string(100'000, '['),
+                                          DumpJson(eleven),
                                           R"({"Data": {"a": "1", "b": ")" + std::string(300'001, 'x') + "\"}}"};
     for (const std::string& body : bodies)
         EXPECT_EQ(Write(ticket, body)["code"], 400) << body.substr(0, 40);

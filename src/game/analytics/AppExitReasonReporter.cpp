@@ -32,9 +32,9 @@ void AppExitReasonReporter::Report() {
     _analytics.TrySendEvent("app_exit_reason", report.ToParams());
     Log::Info("[AppExitReason] Previous launch ended: {}, foreground={}{}", report.Reason,
               report.Foreground ? "True" : "False",
-              report.InAd ? fmt::format(", {} s into the {} '{}'", report.SecondsIntoAd, report.AdFormat,
-                                        report.AdPlacement)
-                          : "");
+              report.InAd
+                  ? fmt::format(", {} s into the {} '{}'", report.SecondsIntoAd, report.AdFormat, report.AdPlacement)
+                  : "");
 }
 
 } // namespace Vostrelin

@@ -7,10 +7,23 @@ namespace Vostrelin {
 namespace {
 
 /// By the system's code.
-constexpr std::array ReasonNames{"UNKNOWN", "EXIT_SELF", "SIGNALED", "LOW_MEMORY", "CRASH", "CRASH_NATIVE", "ANR",
-                                 "INITIALIZATION_FAILURE", "PERMISSION_CHANGE", "EXCESSIVE_RESOURCE_USAGE",
-                                 "USER_REQUESTED", "USER_STOPPED", "DEPENDENCY_DIED", "OTHER", "FREEZER",
-                                 "PACKAGE_STATE_CHANGE", "PACKAGE_UPDATED"};
+constexpr std::array ReasonNames{"UNKNOWN",
+                                 "EXIT_SELF",
+                                 "SIGNALED",
+                                 "LOW_MEMORY",
+                                 "CRASH",
+                                 "CRASH_NATIVE",
+                                 "ANR",
+                                 "INITIALIZATION_FAILURE",
+                                 "PERMISSION_CHANGE",
+                                 "EXCESSIVE_RESOURCE_USAGE",
+                                 "USER_REQUESTED",
+                                 "USER_STOPPED",
+                                 "DEPENDENCY_DIED",
+                                 "OTHER",
+                                 "FREEZER",
+                                 "PACKAGE_STATE_CHANGE",
+                                 "PACKAGE_UPDATED"};
 constexpr std::array AbnormalReasons{3, 4, 5, 6, 7, 9};
 constexpr int MaxForegroundImportance = 200;
 constexpr int MaxDescriptionLength = 100;
@@ -46,10 +59,19 @@ AppExitReport AppExitReport::From(const std::optional<Sdk::ProcessExit>& exit,
 
 AnalyticsParams AppExitReport::ToParams() const {
     constexpr int64_t NotOnThisPlatform = -1;
-    return {{"reason", Reason}, {"foreground", Foreground}, {"in_ad", InAd}, {"ad_format", AdFormat},
-            {"ad_placement", AdPlacement}, {"seconds_into_ad", SecondsIntoAd}, {"seconds_to_leave", NotOnThisPlatform},
-            {"importance", Importance}, {"memory_warnings", NotOnThisPlatform}, {"pss_mb", PssMb}, {"rss_mb", RssMb},
-            {"description", Description}, {"seconds_ago", SecondsAgo}};
+    return {{"reason", Reason},
+            {"foreground", Foreground},
+            {"in_ad", InAd},
+            {"ad_format", AdFormat},
+            {"ad_placement", AdPlacement},
+            {"seconds_into_ad", SecondsIntoAd},
+            {"seconds_to_leave", NotOnThisPlatform},
+            {"importance", Importance},
+            {"memory_warnings", NotOnThisPlatform},
+            {"pss_mb", PssMb},
+            {"rss_mb", RssMb},
+            {"description", Description},
+            {"seconds_ago", SecondsAgo}};
 }
 
 } // namespace Vostrelin

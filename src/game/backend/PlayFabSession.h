@@ -29,8 +29,8 @@ public:
     Task<BackendCallResult> PrewarmLoginAsync(CancellationToken ct = {});
     Task<BackendCallResult> GetUserDataAsync(const std::vector<std::string>& keys,
                                              std::optional<int64_t> ifChangedFromDataVersion, CancellationToken ct);
-    Task<BackendCallResult> UpdateUserDataAsync(const UserDataValues& data, const std::vector<std::string>& keysToRemove,
-                                                CancellationToken ct);
+    Task<BackendCallResult> UpdateUserDataAsync(const UserDataValues& data,
+                                                const std::vector<std::string>& keysToRemove, CancellationToken ct);
     Task<BackendCallResult> GetTitleDataAsync(const std::vector<std::string>& keys, CancellationToken ct);
     Task<BackendCallResult> GetPhotonAuthenticationTokenAsync(const std::string& appId, CancellationToken ct);
     /// Runs a cloud function.

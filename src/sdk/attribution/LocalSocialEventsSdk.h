@@ -16,7 +16,8 @@ public:
                                     {"dataProcessingOptions", consent.dataProcessingOptions}});
     }
     void ActivateApp() override { _journal.Append("activate"); }
-    void LogAppEvent(const std::string& name, std::optional<float> valueToSum, const Engine::Json& parameters) override {
+    void LogAppEvent(const std::string& name, std::optional<float> valueToSum,
+                     const Engine::Json& parameters) override {
         _journal.Append("event", {{"name", name}, {"value", valueToSum.value_or(0)}, {"params", parameters}});
     }
     void LogPurchase(double amount, const std::string& currency, const Engine::Json& parameters) override {

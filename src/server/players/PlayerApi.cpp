@@ -31,10 +31,14 @@ bool HasTooManyItems(std::string_view json) {
     int items = 0;
     bool inString = false;
     for (size_t i = 0; i < json.size(); ++i) {
-        if (json[i] == '\\') ++i;
-        else if (json[i] == '"') inString = !inString;
-        else if (json[i] == '/' && !inString) return true; // a comment could hide a quote
-        else if (json[i] == ',' && !inString) ++items;
+        if (json[i] == '\\')
+            ++i;
+        else if (json[i] == '"')
+            inString = !inString;
+        else if (json[i] == '/' && !inString)
+            return true; // a comment could hide a quote
+        else if (json[i] == ',' && !inString)
+            ++items;
     }
     return items > MaxJsonItems;
 }
@@ -163,7 +167,8 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
     try {
         Json result;
         _database.Transact([&] {
-            result = function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions});
+            result =
+                function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions});
         });
         return {{"FunctionName", name}, {"FunctionResult", result}};
     } catch (const std::exception& error) {

@@ -1,4 +1,6 @@
 #include "engine/content/Content.h"
+#include "game/ads/AdInProgressMarker.h"
+#include "game/ads/revenue/AdRevenueJournal.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 #include "game/economy/CurrencyService.h"
@@ -6,8 +8,6 @@
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
-#include "game/ads/revenue/AdRevenueJournal.h"
-#include "game/ads/AdInProgressMarker.h"
 
 namespace Vostrelin {
 namespace {
@@ -83,8 +83,11 @@ TEST_F(AnalyticsTest, AnExitDuringAnAdIsReportedOnce) {
 }
 
 TEST(SkanConversion, RevenueOutranksLevels) {
-    for (const auto& [revenue, level, fine, coarse] : {std::tuple{0.0, 0, 0, "low"}, {0.0, 12, 3, "low"},
-                                                       {0.01, 0, 4, "low"}, {3.0, 0, 17, "high"}, {100.0, 0, 24, "high"}}) {
+    for (const auto& [revenue, level, fine, coarse] : {std::tuple{0.0, 0, 0, "low"},
+                                                       {0.0, 12, 3, "low"},
+                                                       {0.01, 0, 4, "low"},
+                                                       {3.0, 0, 17, "high"},
+                                                       {100.0, 0, 24, "high"}}) {
         SkanConversionData data;
         data.IapRevenueUsd = revenue;
         data.MaxLevelCompleted = level;

@@ -1,5 +1,5 @@
-#include "game/config/LenientConfigReader.h"
 #include "engine/core/ScopeExit.h"
+#include "game/config/LenientConfigReader.h"
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"

@@ -99,7 +99,8 @@ bool FacebookEventsService::TrySendMilestones() {
     record.metaCityMilestoneSent = std::max(record.metaCityMilestoneSent, cities);
 
     const int flights = record.totalFlights;
-    for (const int due : MetaMilestones::Due(_milestoneConfig.FlightMilestones, record.metaFlightMilestoneSent, flights))
+    for (const int due :
+         MetaMilestones::Due(_milestoneConfig.FlightMilestones, record.metaFlightMilestoneSent, flights))
         send(fmt::format("flights_{}", due), cities, due);
     record.metaFlightMilestoneSent = std::max(record.metaFlightMilestoneSent, flights);
     return sentAny;

@@ -12,8 +12,9 @@
 namespace Vostrelin {
 
 SkanConversionService::SkanConversionService(IRemoteConfigProvider& remoteConfig, TenjinService& tenjin,
-                                             PurchaseService& purchases, LevelController& levels, GameEvents& gameEvents,
-                                             AnalyticsService& analytics, AdRevenueJournal& journal)
+                                             PurchaseService& purchases, LevelController& levels,
+                                             GameEvents& gameEvents, AnalyticsService& analytics,
+                                             AdRevenueJournal& journal)
     : RemoteConfigService("SkanConversion", RemoteConfigKeys::SkanConversion, remoteConfig), _tenjin(tenjin),
       _purchases(purchases), _levels(levels), _gameEvents(gameEvents), _analytics(analytics), _journal(journal) {}
 

@@ -7,7 +7,8 @@ constexpr int MaxFineValue = 63;
 
 template <class T>
 int StepsReached(T value, const std::vector<T>& thresholds) {
-    return static_cast<int>(std::ranges::find_if(thresholds, [&](T step) { return step > value; }) - thresholds.begin());
+    return static_cast<int>(std::ranges::find_if(thresholds, [&](T step) { return step > value; }) -
+                            thresholds.begin());
 }
 
 } // namespace
@@ -44,7 +45,9 @@ double TotalRevenueUsd(const SkanConversionConfig& config, const SkanConversionD
 
 Result Compute(const SkanConversionConfig& config, const SkanConversionData& data) {
     const double revenue = TotalRevenueUsd(config, data);
-    const char* coarse = revenue >= config.CoarseHighUsd ? "high" : revenue >= config.CoarseMediumUsd ? "medium" : "low";
+    const char* coarse = revenue >= config.CoarseHighUsd     ? "high"
+                         : revenue >= config.CoarseMediumUsd ? "medium"
+                                                             : "low";
     const int revenueSteps = StepsReached(revenue, config.RevenueUsdThresholds);
     const int fine = revenueSteps > 0 ? static_cast<int>(config.LevelMilestones.size()) + revenueSteps
                                       : StepsReached(data.MaxLevelCompleted, config.LevelMilestones);

@@ -88,8 +88,9 @@ Task<> TikTokService::StartSdkAsync() {
         action();
     Log::Info("[TikTok] {}", Format("Started. debug=False att={0} adRevenue={1} purchases={2} levels={3}", att,
                                     _config.SendAdRevenue, _config.SendPurchases, _config.SendLevels));
-    _analytics.TrySendEvent("tiktok_init_completed",
-                            {{"isGdprUser", _adService.IsGdprUser()}, {"attConsentGranted", att}, {"debugMode", false}});
+    _analytics.TrySendEvent(
+        "tiktok_init_completed",
+        {{"isGdprUser", _adService.IsGdprUser()}, {"attConsentGranted", att}, {"debugMode", false}});
 }
 
 Task<> TikTokService::ReportInitResultAsync(Task<> initialization) {

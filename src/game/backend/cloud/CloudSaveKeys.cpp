@@ -8,10 +8,12 @@ namespace Vostrelin::CloudSaveKeys {
 
 const std::vector<std::string>& All() {
     static const std::vector<std::string> keys{
-        Progress,          "Currency",       "NitroService", "PiggyBank",     "Props",             "SwagBoxes",
-        "Bundles",         "VostreBuffData", "DailyTasks",   "FlightRewards", "ShopFreeResources", "Features",
-        "TutorialService", "Tournament",     "TournamentGhost", "ArenaLeagues", "RaceProfile",     "Multiplayer",
-        "PromoCodes",      "BonusPromo",     "RateUs",       "UserActivity",  "MogBattles"};
+        Progress,          "Currency",      "NitroService",      "PiggyBank",
+        "Props",           "SwagBoxes",     "Bundles",           "VostreBuffData",
+        "DailyTasks",      "FlightRewards", "ShopFreeResources", "Features",
+        "TutorialService", "Tournament",    "TournamentGhost",   "ArenaLeagues",
+        "RaceProfile",     "Multiplayer",   "PromoCodes",        "BonusPromo",
+        "RateUs",          "UserActivity",  "MogBattles"};
     return keys;
 }
 

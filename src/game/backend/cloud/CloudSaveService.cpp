@@ -106,7 +106,8 @@ void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std
         if (server && _meta.WasSent(key, HashOf(server))) _meta.MarkSynced(key, *server);
 
         const CloudSaveHash last = _meta.HashOf(key);
-        if (Mode() == CloudSaveMode::Local && CloudSaveReconciler::IsMirrorMismatch(HashOf(local), HashOf(server), last))
+        if (Mode() == CloudSaveMode::Local &&
+            CloudSaveReconciler::IsMirrorMismatch(HashOf(local), HashOf(server), last))
             mismatches.push_back(key);
 
         switch (CloudSaveReconciler::Decide(Mode(), HashOf(local), HashOf(server), last)) {

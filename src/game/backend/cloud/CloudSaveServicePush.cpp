@@ -151,7 +151,8 @@ bool CloudSaveService::IsPushDueByInterval() const {
 }
 
 void CloudSaveService::RequestPurchasePush() {
-    const bool isPending = std::exchange(_purchaseDueAt, Time::RealtimeSinceStartup() + PurchasePushDelaySec).has_value();
+    const bool isPending =
+        std::exchange(_purchaseDueAt, Time::RealtimeSinceStartup() + PurchasePushDelaySec).has_value();
     if (!isPending) PushAfterPurchaseAsync(_background.Token()).Forget();
 }
 

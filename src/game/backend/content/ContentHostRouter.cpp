@@ -89,7 +89,8 @@ bool ContentHostRouter::ReportFailedRequest(const HttpResponse& failed) {
     const bool offline = !Network::IsReachable();
     if (!_selector.TryFailOver(failed.url, failed.error, offline, Time::RealtimeSinceStartup())) {
         if (_selector.HostOf(failed.url) == from && ContentHostSelector::IsDnsFailure(failed.error))
-            Log::Info("[ContentHost] {} did not resolve, staying (offline={})", Label(from), offline ? "True" : "False");
+            Log::Info("[ContentHost] {} did not resolve, staying (offline={})", Label(from),
+                      offline ? "True" : "False");
         return false;
     }
     if (!_selector.AwaitsConfirmation()) RememberActiveHost();

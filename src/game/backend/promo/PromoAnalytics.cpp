@@ -17,7 +17,8 @@ struct Description {
 Description Describe(const IReward& reward, const RewardResolver& resolver) {
     if (const auto* money = reward.As<CurrencyReward>())
         return {"currency", EnumName(money->Currency), resolver.AmountOf(*money)};
-    if (const auto* box = reward.As<SwagBoxReward>()) return {"swagbox", EnumName(box->BoxType), std::max(box->Count, 1)};
+    if (const auto* box = reward.As<SwagBoxReward>())
+        return {"swagbox", EnumName(box->BoxType), std::max(box->Count, 1)};
     if (const auto* skin = reward.As<SkinReward>()) return {"skin", skin->SkinId, 1};
     if (const auto* prop = reward.As<PropReward>()) return {"prop", prop->PropId, 1};
     if (reward.As<NoAdsReward>()) return {"noads", "", 1};

@@ -39,8 +39,8 @@ Task<> PromoCodesService::Initialize(CancellationToken) {
 }
 
 void PromoCodesService::LoadRemoteConfig() {
-    _configuration =
-        _remoteConfigProvider.TryGetRemoteConfig<PromoCodesRemoteConfig>(ConfigKey()).value_or(PromoCodesRemoteConfig{});
+    _configuration = _remoteConfigProvider.TryGetRemoteConfig<PromoCodesRemoteConfig>(ConfigKey())
+                         .value_or(PromoCodesRemoteConfig{});
 }
 
 void PromoCodesService::OnLoggedIn() {
@@ -76,7 +76,8 @@ Task<PromoRedeemOutcome> PromoCodesService::RedeemAsync(std::string input, Cance
             Enqueue(outcome);
         } catch (const std::exception& error) {
             Log::Exception(error);
-            outcome = PromoRedeemOutcome::Of(PromoRedeemResult::ServerError, ExceptionTypeName(std::current_exception()));
+            outcome =
+                PromoRedeemOutcome::Of(PromoRedeemResult::ServerError, ExceptionTypeName(std::current_exception()));
         }
     }
 

@@ -6,8 +6,18 @@ namespace Vostrelin {
 
 /// The last two are made only on the device.
 enum class PromoRedeemResult {
-    Success, NotFound, Disabled, NotStarted, Expired, AlreadyUsed, AlreadyOwned, SwagLocked, BadRequest, ServerError,
-    NetworkError, Empty
+    Success,
+    NotFound,
+    Disabled,
+    NotStarted,
+    Expired,
+    AlreadyUsed,
+    AlreadyOwned,
+    SwagLocked,
+    BadRequest,
+    ServerError,
+    NetworkError,
+    Empty
 };
 
 /// How an attempt to redeem a code ended.

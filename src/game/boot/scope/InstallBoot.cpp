@@ -1,5 +1,5 @@
-#include "game/boot/pipeline/BootGate.h"
 #include "game/backend/cloud/CloudSaveSyncStep.h"
+#include "game/boot/pipeline/BootGate.h"
 #include "game/boot/pipeline/BootPipeline.h"
 #include "game/boot/pipeline/BootSteps.h"
 #include "game/boot/scope/GameLifetimeScope.h"

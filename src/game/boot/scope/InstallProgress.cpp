@@ -1,5 +1,5 @@
-#include "game/boot/scope/GameLifetimeScope.h"
 #include "game/backend/cloud/CloudSavePrewarm.h"
+#include "game/boot/scope/GameLifetimeScope.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
 #include "game/device/user/UserService.h"

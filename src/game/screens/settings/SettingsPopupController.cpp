@@ -1,9 +1,9 @@
 #include "game/screens/settings/SettingsPopupController.h"
 
-#include "game/backend/promo/PromoCodesService.h"
-#include "game/backend/promo/PromoCodeEnterPopupController.h"
-#include "game/backend/account/DeleteAccountPopupController.h"
 #include "engine/platform/Application.h"
+#include "game/backend/account/DeleteAccountPopupController.h"
+#include "game/backend/promo/PromoCodeEnterPopupController.h"
+#include "game/backend/promo/PromoCodesService.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/ProjectLinksConfig.h"
 #include "game/config/RemoteConfigKeys.h"

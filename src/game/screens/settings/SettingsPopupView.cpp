@@ -1,9 +1,9 @@
 #include "game/screens/settings/SettingsPopupView.h"
 
-#include "game/ui/widgets/OfflineLock.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
+#include "game/ui/widgets/OfflineLock.h"
 
 namespace Vostrelin {
 

@@ -55,8 +55,9 @@ Json RedeemPromoCode(const FunctionCall& call) {
     const std::string code = Normalize(typed->get<std::string>());
 
     // A deleted player's row stays without its name, or deleting the account would make a coupon good again.
-    call.database.Run("CREATE TABLE IF NOT EXISTS redemptions (code TEXT NOT NULL, "
-                      "player TEXT REFERENCES players ON DELETE SET NULL, answer TEXT NOT NULL, UNIQUE (code, player))");
+    call.database.Run(
+        "CREATE TABLE IF NOT EXISTS redemptions (code TEXT NOT NULL, "
+        "player TEXT REFERENCES players ON DELETE SET NULL, answer TEXT NOT NULL, UNIQUE (code, player))");
     const auto earlier =
         call.database.Run("SELECT answer FROM redemptions WHERE code = ? AND player = ?", {code, call.playerId});
     if (!earlier.empty()) {
