@@ -1,37 +1,96 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "engine/core/DateTime.h"
+#include "game/boot/AbstractService.h"
+#include "game/chests/BuffConfig.h"
 
 namespace Vostrelin {
 
+class AnalyticsService;
+class CurrencyService;
+class FeatureUnlockService;
+class FragmentService;
 struct PigFlightRuntimeConfig;
+class RvConfigHolder;
+class TimeService;
 
-enum class BuffType { BetterFly, StrongerSlingshot, MoreMoney, NitroPower, NitroCapacity };
+/// Instants are kept as text, so that one unreadable instant does not cost the whole record.
+struct BuffSaveData {
+    struct ActiveBuff {
+        int Type = 0;
+        std::string ExpiryUtc;
 
-struct BuffConfig {
-    struct {
-        float WingScaleMultiplier = 1.3f;
-    } BetterFly;
-    struct {
-        float StretchVisualMultiplier = 0;
-    } StrongerSlingshotConfig;
+        void Describe(Fields& f);
+    };
+
+    std::vector<ActiveBuff> ActiveBuffs;
+    std::string ChestLastOpenedUtc; ///< empty while the chest is ready
+    bool HasChestPos = false;
+    float ChestPosX = 0;
+    float ChestPosZ = 0;
+
+    void Describe(Fields& f);
 };
 
-/// The timed boosters.
-// TODO(chests): none can be won yet.
-class BuffService {
+/// The timed boosters and the chest's cooldown. Both run on the trusted clock, also while the game is closed.
+class BuffService : public AbstractService<BuffSaveData> {
 public:
+    BuffService(BuffConfig& config, TimeService& time, CurrencyService& currency, FragmentService& fragments,
+                Lazy<FeatureUnlockService> features, RvConfigHolder& rvConfig, AnalyticsService& analytics);
+
+    /// Not `Initialize`, during which the clock may not be set yet.
+    Task<> PostInitialize(CancellationToken ct) override;
+    const BuffConfig& Config() const { return _config; }
+
+    // Boosters
+
+    /// Starts the booster, or adds its duration to what remains.
+    void ActivateBuff(BuffType type);
+    void ClearAllBuffs();
+    bool IsBuffTypeActive(BuffType type) const { return _remaining.contains(type); }
+    /// The time that each running booster has left.
+    const std::map<BuffType, TimeSpan>& ActiveBuffs() const { return _remaining; }
+    float MoneyMultiplier() const;
+    /// Multiplies the running boosters into the config, anew at every call.
+    void ApplyToConfig(PigFlightRuntimeConfig& config) const;
+
     Event<BuffType> OnBuffActivated;
     Event<BuffType> OnBuffDeactivated;
+    /// At every change of a booster's time, down to the final zero.
+    Event<BuffType, TimeSpan> OnTimeChanged;
 
-    const BuffConfig& Config() const { return _config; }
-    bool IsBuffTypeActive(BuffType) const { return false; }
-    float MoneyMultiplier() const { return 1; }
-    /// Multiplies the active boosters into the config.
-    void ApplyToConfig(PigFlightRuntimeConfig&) const {}
+    // The chest
+
+    float ChestCooldownMinutes() const;
+    TimeSpan ChestCooldownRemaining() const;
+    bool CanOpenChest() const { return ChestCooldownRemaining() == TimeSpan::Zero(); }
+    /// From 0 to 1.
+    float CooldownProgress() const;
+    int SkipCostAmount() const;
+    bool IsSkipEnabled() const { return SkipCostAmount() > 0; }
+    bool CanSkipCooldown() const;
+    /// Pays to make the chest ready. True when it is ready afterwards.
+    bool TrySkipCooldown();
+    void ResetCooldown();
+    void RecordChestOpened();
+    void SaveChestPosition(Vector3 position);
+
+    Event<> OnChestOpened;
 
 private:
-    BuffConfig _config;
+    void RestoreBuffs();
+    void TickSecond();
+    void Expire(BuffType type);
+    void RefreshFragment();
+
+    BuffConfig& _config;
+    TimeService& _time;
+    CurrencyService& _currency;
+    FragmentService& _fragments;
+    Lazy<FeatureUnlockService> _features;
+    RvConfigHolder& _rvConfig;
+    AnalyticsService& _analytics;
+    std::map<BuffType, TimeSpan> _remaining;
 };
 
 } // namespace Vostrelin

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/chests/ChestBase.h"
 
 namespace Vostrelin {
 
-/// A chest that can stand where a flight ended.
-// TODO(chests): its looks and contents. The scene has none yet.
-class SimpleChest final : public Component {
-public:
-    void Hide() {}
+/// A level's chest that holds nothing, and only stays open for a moment.
+class SimpleChest final : public ChestBase {
+private:
+    Task<> Show(CancellationToken ct) override;
 };
 
 } // namespace Vostrelin

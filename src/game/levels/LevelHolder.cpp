@@ -56,7 +56,7 @@ void LevelHolder::Init(LevelActors& actors, FoodController& foodController) {
     _holdsActors = true;
     PigController& pig = *Pig();
     SetupSledSurface(pig);
-    if (GetRecordChest()) GetRecordChest()->SetFoodController(foodController);
+    if (GetRecordChest()) GetRecordChest()->Initialize(foodController);
     pig.OnLaunch.Subscribe(this, &LevelHolder::OnLaunch);
     pig.OnGround.Subscribe(this, &LevelHolder::OnGround);
 
@@ -100,8 +100,8 @@ void LevelHolder::ResetFail() {
     GetFlagRecord()->Reset();
     GetTextRecord()->Hide();
     GetTextRecord()->SetFollower(Pig()->GetNode(), false);
-    if (_actors->GetSimpleChest()) _actors->GetSimpleChest()->Hide();
-    if (GetRecordChest()) GetRecordChest()->Hide();
+    if (_actors->GetSimpleChest()) _actors->GetSimpleChest()->PlayHide();
+    if (GetRecordChest()) GetRecordChest()->PlayHide();
     for (const auto& giant : _giants)
         if (giant) giant->ResetAi();
 }

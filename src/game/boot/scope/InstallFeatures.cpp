@@ -48,7 +48,8 @@ void GameLifetimeScope::InstallFeatures() {
     Service<NitroService>();
     Singleton<DiceRemoteConfigHolder>();
     Singleton<DiceRollService>();
-    Singleton<BuffService>();
+    Config<BuffConfig>("config/buffs");
+    Service<BuffService>();
 
     // Competitions
     Singleton<LevelLeaderboardService>();

@@ -1,4 +1,5 @@
 #include "game/boot/GameEntryPoint.h"
+#include "game/states/BuffChestState.h"
 #include "game/boot/LoadingReport.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/flight/bonus/NearCrashService.h"
@@ -27,6 +28,7 @@ void GameLifetimeScope::InstallStates() {
     Singleton<PlayState>().As<IGameState>();
     Singleton<LevelFailState>().As<IGameState>();
     Singleton<CompleteLevelState>().As<IGameState>();
+    Singleton<BuffChestState>().As<IGameState>();
 
     Singleton<GameEvents>();
 

@@ -1,0 +1,165 @@
+#include "game/chests/BuffService.h"
+
+#include "game/ads/RvConfigHolder.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/device/time/TimeService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/tutorial/FeatureUnlockService.h"
+#include "game/ui/fragments/FragmentService.h"
+
+namespace Vostrelin {
+
+namespace Events = AnalyticsConstants::Events::Gameplay;
+namespace Params = AnalyticsConstants::Properties::Gameplay;
+
+constexpr char RoundTripFormat[] = "o";
+
+void BuffSaveData::ActiveBuff::Describe(Fields& f) {
+    f("Type", Type);
+    f("ExpiryUtc", ExpiryUtc);
+}
+
+void BuffSaveData::Describe(Fields& f) {
+    f("ActiveBuffs", ActiveBuffs);
+    f("ChestLastOpenedUtc", ChestLastOpenedUtc);
+    f("HasChestPos", HasChestPos);
+    f("ChestPosX", ChestPosX);
+    f("ChestPosZ", ChestPosZ);
+}
+
+BuffService::BuffService(BuffConfig& config, TimeService& time, CurrencyService& currency, FragmentService& fragments,
+                Lazy<FeatureUnlockService> features, RvConfigHolder& rvConfig, AnalyticsService& analytics)
+    : AbstractService("VostreBuffData"), _config(config), _time(time), _currency(currency), _fragments(fragments), _features(features), _rvConfig(rvConfig), _analytics(analytics) {}
+
+Task<> BuffService::PostInitialize(CancellationToken) {
+    RestoreBuffs();
+    _time.OnSecondPassed.Subscribe(this, &BuffService::TickSecond);
+    _features->OnFeatureUnlocked.Subscribe(this, [this] { RefreshFragment(); });
+    _features->OnFeatureRelocked.Subscribe(this, [this] { RefreshFragment(); });
+    RefreshFragment();
+    return {};
+}
+
+void BuffService::RefreshFragment() {
+    if (_features->IsFeatureUnlocked(Feature::BuffChest))
+        _fragments.RegisterFragment(FragmentId::BuffChest);
+    else
+        _fragments.UnregisterFragment(FragmentId::BuffChest);
+}
+
+void BuffService::RestoreBuffs() {
+    const auto timeLeft = [now = _time.GetCurrentTimeUtc()](const BuffSaveData::ActiveBuff& buff) {
+        return DateTime::TryParse(buff.ExpiryUtc).value_or(now) - now;
+    };
+    if (std::erase_if(Data().ActiveBuffs, [&](const auto& buff) { return timeLeft(buff) <= TimeSpan::Zero(); }) > 0) Save();
+    for (BuffType type : EnumValues<BuffType>())
+        for (const BuffSaveData::ActiveBuff& buff : Data().ActiveBuffs)
+            if (buff.Type == static_cast<int>(type)) _remaining[type] = timeLeft(buff);
+}
+
+void BuffService::ActivateBuff(BuffType type) {
+    const TimeSpan remaining = _remaining[type] += TimeSpan::FromMinutes(_config.GetEntry(type).DurationMinutes);
+    OnTimeChanged.Raise(type, remaining);
+    std::erase_if(Data().ActiveBuffs, [type](const auto& buff) { return buff.Type == static_cast<int>(type); });
+    Data().ActiveBuffs.push_back({static_cast<int>(type), (_time.GetCurrentTimeUtc() + remaining).ToString(RoundTripFormat)});
+    Save();
+    OnBuffActivated.Raise(type);
+    _analytics.TrySendEvent(Events::BoosterUnlocked, {{Params::TimeLeft, static_cast<float>(remaining.TotalSeconds())}, {Params::BoosterType, type}});
+}
+
+void BuffService::TickSecond() {
+    for (const auto& [type, before] : std::map(_remaining)) {
+        const TimeSpan remaining = before - TimeSpan::FromSeconds(1);
+        if (remaining > TimeSpan::Zero())
+            OnTimeChanged.Raise(type, _remaining[type] = remaining);
+        else
+            Expire(type);
+    }
+}
+
+void BuffService::Expire(BuffType type) {
+    _remaining.erase(type);
+    OnTimeChanged.Raise(type, TimeSpan::Zero());
+    std::erase_if(Data().ActiveBuffs, [type](const auto& buff) { return buff.Type == static_cast<int>(type); });
+    Save();
+    OnBuffDeactivated.Raise(type);
+    _analytics.TrySendEvent(Events::BoosterExpired, {{Params::BoosterType, type}});
+}
+
+void BuffService::ClearAllBuffs() {
+    Data().ActiveBuffs.clear();
+    Save();
+    for (const auto& [type, remaining] : std::exchange(_remaining, {})) {
+        OnTimeChanged.Raise(type, TimeSpan::Zero());
+        OnBuffDeactivated.Raise(type);
+    }
+}
+
+float BuffService::MoneyMultiplier() const {
+    return IsBuffTypeActive(BuffType::MoreMoney) ? _config.MoreMoneyConfig.CoinMultiplier : 1;
+}
+
+void BuffService::ApplyToConfig(PigFlightRuntimeConfig& config) const {
+    if (IsBuffTypeActive(BuffType::BetterFly)) {
+        config.liftK *= _config.BetterFlyConfig.LiftMultiplier;
+        config.liftCoef *= _config.BetterFlyConfig.LiftCoefMultiplier;
+        config.maxFlightSpeed *= _config.BetterFlyConfig.MaxFlightSpeedMultiplier;
+    }
+    if (IsBuffTypeActive(BuffType::StrongerSlingshot)) {
+        config.minLaunchForce *= _config.StrongerSlingshotConfig.MinLaunchForceMultiplier;
+        config.maxLaunchForce *= _config.StrongerSlingshotConfig.MaxLaunchForceMultiplier;
+    }
+    if (IsBuffTypeActive(BuffType::NitroPower)) config.nitroPower *= _config.NitroPowerConfig.BoostPowerMultiplier;
+    if (IsBuffTypeActive(BuffType::NitroCapacity)) config.nitroCapacity *= _config.NitroCapacityConfig.BoostCapacityMultiplier;
+}
+
+float BuffService::ChestCooldownMinutes() const {
+    return _rvConfig.BuffChest().CooldownMinutes.value_or(_config.ChestCooldownMinutes);
+}
+
+TimeSpan BuffService::ChestCooldownRemaining() const {
+    const std::optional<DateTime> opened = DateTime::TryParse(Data().ChestLastOpenedUtc);
+    if (!opened) return TimeSpan::Zero();
+    return std::max(opened->AddMinutes(ChestCooldownMinutes()) - _time.GetCurrentTimeUtc(), TimeSpan::Zero());
+}
+
+float BuffService::CooldownProgress() const {
+    const float minutes = ChestCooldownMinutes();
+    return minutes > 0 ? Clamp01(1 - static_cast<float>(ChestCooldownRemaining().TotalMinutes()) / minutes) : 1;
+}
+
+int BuffService::SkipCostAmount() const {
+    return _rvConfig.BuffChest().SkipCost.value_or(_config.SkipCostAmount);
+}
+
+bool BuffService::CanSkipCooldown() const {
+    return IsSkipEnabled() && !CanOpenChest() && _currency.GetBalance(_config.SkipCostCurrency) >= SkipCostAmount();
+}
+
+bool BuffService::TrySkipCooldown() {
+    if (CanOpenChest()) return true;
+    if (!IsSkipEnabled() || !_currency.TrySpend(_config.SkipCostCurrency, SkipCostAmount(), CurrencySource::BuffSkip)) return false;
+    ResetCooldown();
+    return true;
+}
+
+void BuffService::ResetCooldown() {
+    Data().ChestLastOpenedUtc.clear();
+    Save();
+}
+
+void BuffService::RecordChestOpened() {
+    Data().ChestLastOpenedUtc = _time.GetCurrentTimeUtc().ToString(RoundTripFormat);
+    Save();
+    OnChestOpened.Raise();
+}
+
+void BuffService::SaveChestPosition(Vector3 position) {
+    Data().HasChestPos = true;
+    Data().ChestPosX = position.x;
+    Data().ChestPosZ = position.z;
+    Save();
+}
+
+} // namespace Vostrelin

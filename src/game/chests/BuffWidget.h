@@ -1,0 +1,34 @@
+#pragma once
+
+#include "engine/core/Color.h"
+#include "engine/core/TimeSpan.h"
+#include "game/chests/BuffConfig.h"
+
+namespace Engine {
+class Image;
+class Text;
+}
+
+namespace Vostrelin {
+
+/// One booster's countdown, which changes colour near its end.
+class BuffWidget final : public Component {
+public:
+    void SetIcon(const Sprite& icon);
+    void SetTime(TimeSpan remaining);
+    static std::string FormatTime(TimeSpan remaining);
+
+    void Describe(Fields& f) override;
+
+private:
+    void OnEnable() override;
+
+    Ref<Image> _icon;
+    Ref<Text> _timeText;
+    Color _defaultColor = Color::White;
+    Color _endingColor = Color::White;
+    float _punchScale = 0.4f;
+    float _punchDuration = 0.4f;
+};
+
+} // namespace Vostrelin

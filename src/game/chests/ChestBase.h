@@ -1,0 +1,34 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Engine {
+class Animator;
+}
+
+namespace Vostrelin {
+
+/// A chest that appears, opens, hands out what it holds and goes. Its animator has the triggers "Show", "Open" and
+/// "Hide", and the states "Hidden" and "Idle".
+class ChestBase : public Component {
+public:
+    void PlayShowAnimation();
+    void PlayIdleAnimation();
+    void PlayHide();
+    /// Opens, hands out the contents and hides.
+    virtual Task<> PlayOpenAsync(CancellationToken ct);
+
+    void Describe(Fields& f) override;
+
+protected:
+    /// Hands out the contents.
+    virtual Task<> Show(CancellationToken ct) = 0;
+    virtual void ResetExtraItems() {}
+
+    Ref<Animator> _animator;
+
+private:
+    float _openAnimationDuration = 2;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,94 @@
+#include "game/chests/room/BuffChest.h"
+
+#include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Random.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "game/chests/BuffService.h"
+#include "game/chests/CoinLaunchController.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(BuffChest);
+
+constexpr float LidSeconds = 0.1f;
+constexpr Vector3 ShakeShape{1, 0.25f, 1};
+
+void BuffChest::Describe(Fields& f) {
+    ChestBase::Describe(f);
+    f("_openParticles", _openParticles);
+    f("_shakeDuration", _shakeDuration);
+    f("_shakeStrength", _shakeStrength);
+    f("_coinLaunchController", _coinLaunchController);
+    f("_spawnAreaCenter", _spawnAreaCenter);
+    f("_spawnAreaSize", _spawnAreaSize);
+}
+
+void BuffChest::Construct() {
+    const Vector3 offset{Random::Range(-0.5f, 0.5f) * _spawnAreaSize.x, 0, Random::Range(-0.5f, 0.5f) * _spawnAreaSize.y};
+    GetNode().SetPosition(_spawnAreaCenter->Position() + offset);
+    _buffService->SaveChestPosition(GetNode().Position());
+}
+
+void BuffChest::Update() {
+    if (_followsCooldown) HoldRiseAt(_buffService->CooldownProgress());
+}
+
+void BuffChest::HoldRiseAt(float progress) {
+    _animator->speed = 0;
+    _animator->Play("ShowLong", progress);
+}
+
+void BuffChest::StopShowLong() {
+    _followsCooldown = false;
+    _animator->speed = 1;
+}
+
+Task<> BuffChest::RiseToIdleAsync(float startProgress, float duration, CancellationToken ct) {
+    _followsCooldown = false;
+    for (float elapsed = 0; elapsed < duration; elapsed += Time::DeltaTime()) {
+        HoldRiseAt(SmoothStep(startProgress, 1, elapsed / duration));
+        co_await NextFrame(ct);
+    }
+    StopShowLong();
+    PlayIdleAnimation();
+}
+
+void BuffChest::TryOpen(CancellationToken ct) {
+    if (!_buffService->CanOpenChest()) return OnCooldownActive.Raise();
+    // It may not have been told yet that the cooldown is over, and would sink with the new one.
+    StopShowLong();
+    PlayIdleAnimation();
+    _buffService->RecordChestOpened();
+    PlayOpenAsync(ct).Forget();
+}
+
+Task<> BuffChest::PlayOpenAsync(CancellationToken ct) {
+    Audio::Play("DrumRoll");
+    co_await ShakeAsync(ct);
+    _animator->SetTrigger("Open");
+    Audio::Play("BoxOpen");
+    co_await Delay(LidSeconds, ct);
+    co_await Show(ct);
+    OnAllContentItemsLaunched.Raise();
+    PlayHide();
+    OnChestClosed.Raise();
+}
+
+Task<> BuffChest::Show(CancellationToken ct) {
+    for (const Ref<ParticleSystem>& particles : _openParticles)
+        particles->Play();
+    return _coinLaunchController->LaunchAsync(_pendingCoinReward, ct);
+}
+
+Task<> BuffChest::ShakeAsync(CancellationToken ct) {
+    const Vector3 rest = GetNode().LocalPosition();
+    const ScopeExit settle([&] { GetNode().SetLocalPosition(rest); });
+    for (float elapsed = 0; elapsed < _shakeDuration; elapsed += Time::UnscaledDeltaTime()) {
+        const float amplitude = Lerp(0.1f, 1, elapsed / _shakeDuration) * _shakeStrength;
+        GetNode().SetLocalPosition(rest + Random::InsideUnitSphere() * ShakeShape * amplitude);
+        co_await NextFrame(ct);
+    }
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,95 @@
+#include "game/chests/room/BuffChestScreen.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/animation/UiTweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "game/chests/BuffService.h"
+#include "game/chests/room/BuffChestBlockVisual.h"
+#include "game/shop/NewShopPopup.h"
+#include "game/ui/popups/PopupRegistry.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(BuffChestScreen);
+
+constexpr float FadeSeconds = 0.5f;
+
+void BuffChestScreen::Describe(Fields& f) {
+    ScreenView::Describe(f);
+    f("_openButton", _openButton);
+    f("_skipButton", _skipButton);
+    f("_backButton", _backButton);
+    f("_continueButton", _continueButton);
+    f("_contentGroup", _contentGroup);
+    f("_cooldownGroup", _cooldownGroup);
+    f("_cooldownTimerText", _cooldownTimerText);
+    f("_rubiesSkipCostText", _rubiesSkipCostText);
+    f("_buffBlocks", _buffBlocks);
+}
+
+void BuffChestScreen::Construct() {
+    _openButton->clicked.Subscribe(this, [this] { OnOpenPressed.Raise(); });
+    _skipButton->clicked.Subscribe(this, &BuffChestScreen::HandleSkip);
+    for (const Ref<Button>& leave : {_backButton, _continueButton})
+        leave->clicked.Subscribe(this, [this] { OnBackPressed.Raise(); });
+
+    _rubiesSkipCostText->SetText(fmt::format("<size=150%><sprite=0><size=100%><voffset=5> {}", _buffService->SkipCostAmount()));
+    const std::vector<BuffType> types = EnumValues<BuffType>();
+    for (size_t i = 0; i < std::min(types.size(), _buffBlocks.size()); ++i)
+        _buffBlocks[i]->Setup(_buffService->Config().GetEntry(types[i]));
+    UpdateUI();
+}
+
+void BuffChestScreen::Update() {
+    if (_buffService && !_uiFrozen) UpdateUI();
+}
+
+void BuffChestScreen::UpdateUI() {
+    const bool ready = _buffService->CanOpenChest();
+    _openButton->GetNode().SetActive(ready);
+    _skipButton->GetNode().SetActive(!ready && _buffService->IsSkipEnabled());
+    _continueButton->GetNode().SetActive(!ready && !_buffService->IsSkipEnabled());
+    _cooldownGroup->SetActive(!ready);
+    if (!ready) _cooldownTimerText->SetText("Mole seeks chest\n" + FormatTime(_buffService->ChestCooldownRemaining()));
+}
+
+std::string BuffChestScreen::FormatTime(TimeSpan time) {
+    const int hours = FloorToInt(time.TotalHours());
+    if (hours > 0) return fmt::format("{}h {:02}m {:02}s", hours, time.Minutes(), time.Seconds());
+    if (time.Minutes() > 0) return fmt::format("{}m {:02}s", time.Minutes(), time.Seconds());
+    return fmt::format("{}s", time.Seconds());
+}
+
+void BuffChestScreen::HandleSkip() {
+    if (_buffService->CanSkipCooldown() || _buffService->CanOpenChest()) return OnSkipPressed.Raise();
+    // TODO(shop): always open it.
+    if (Services()->Resolve<PopupRegistry>().Has<NewShopPopup>()) {
+        _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<BuffChestState>());
+        return;
+    }
+    Tweens::Complete(_skipButton->GetNode());
+    Tweens::PunchRotation(_skipButton->GetNode(), {0, 0, 6}, 0.4f);
+    Audio::Play("Denied");
+}
+
+void BuffChestScreen::HideForAnimation() {
+    SetContentShown(false);
+}
+
+void BuffChestScreen::ShowAfterAnimation() {
+    SetContentShown(true);
+}
+
+void BuffChestScreen::SetContentShown(bool shown) {
+    _uiFrozen = !shown;
+    _contentGroup->SetInteractable(shown);
+    _contentGroup->SetBlocksRaycasts(shown);
+    Tweens::Kill(*_contentGroup);
+    Tweens::Fade(*_contentGroup, shown ? 1 : 0, FadeSeconds).SetEase(Ease::OutBack);
+}
+
+} // namespace Vostrelin

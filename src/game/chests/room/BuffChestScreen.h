@@ -1,0 +1,55 @@
+#pragma once
+
+#include "engine/core/TimeSpan.h"
+#include "game/ui/screens/ScreenView.h"
+
+namespace Engine {
+class Button;
+class Text;
+}
+
+namespace Vostrelin {
+
+class BuffChestBlockVisual;
+class BuffChestState;
+class BuffService;
+class PopupService;
+
+/// The chest room's controls: open, or the time left and the paid skip; and the way back.
+class BuffChestScreen final : public StateScreen<BuffChestState> {
+public:
+    /// The controls are gone, and take no taps, while the chest opens.
+    void HideForAnimation();
+    void ShowAfterAnimation();
+    static std::string FormatTime(TimeSpan time);
+
+    void Describe(Fields& f) override;
+
+    Event<> OnOpenPressed;
+    Event<> OnSkipPressed;
+    Event<> OnBackPressed;
+
+private:
+    void Construct() override;
+    void Update() override;
+    Task<> PlayEnterAsync(CancellationToken) override { return {}; }
+    Task<> PlayExitAsync(CancellationToken) override { return {}; }
+    void UpdateUI();
+    void HandleSkip();
+    void SetContentShown(bool shown);
+
+    Ref<Button> _openButton;
+    Ref<Button> _skipButton;
+    Ref<Button> _backButton;
+    Ref<Button> _continueButton;
+    Ref<CanvasGroup> _contentGroup;
+    Ref<Node> _cooldownGroup;
+    Ref<Text> _cooldownTimerText;
+    Ref<Text> _rubiesSkipCostText;
+    std::vector<Ref<BuffChestBlockVisual>> _buffBlocks;
+    Injected<BuffService> _buffService{*this};
+    Injected<PopupService> _popupService{*this};
+    bool _uiFrozen = false;
+};
+
+} // namespace Vostrelin

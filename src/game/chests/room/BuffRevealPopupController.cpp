@@ -1,0 +1,61 @@
+#include "game/chests/room/BuffRevealPopupController.h"
+
+#include "game/chests/room/BuffRevealPopupView.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/display/CurrencyDisplayService.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(BuffRevealPopupController);
+
+constexpr float CoinFlightSeconds = 1;
+
+BuffRevealPopupView& BuffRevealPopupController::View() const {
+    return GetView<BuffRevealPopupView>();
+}
+
+Task<> BuffRevealPopupController::OnShow(CancellationToken) {
+    View().Setup(_data.CoinReward, _data.RvMultiplier);
+    View().OnTapToContinue.Subscribe(this, [this] { ClaimAndCloseAsync(false).Forget(); });
+    View().OnMultiplierRv.Subscribe(this, [this] { ClaimAndCloseAsync(true).Forget(); });
+    return {};
+}
+
+Task<> BuffRevealPopupController::ClaimAndCloseAsync(bool multiplied) {
+    if (std::exchange(_claimStarted, true)) co_return;
+    const CancellationToken ct = _claim.Restart(DestroyToken());
+    View().LockInput();
+    if (multiplied) {
+        const double total = RoundHalfEven(_data.CoinReward * _data.RvMultiplier);
+        _extraReward = std::max(0.0, total - _data.CoinReward);
+        co_await View().PlayMultiplyAsync(total, ct);
+    }
+    co_await View().ShowCurrencyDisplayAsync(ct).WithCancellation(ct);
+    co_await CreditVisualizedAsync().WithCancellation(ct);
+    co_await View().HideCurrencyDisplayAsync(ct).WithCancellation(ct);
+    Close();
+}
+
+Task<> BuffRevealPopupController::CreditVisualizedAsync() {
+    const float multiplier = _currencyService->Multiplier();
+    const double shown = RoundHalfEven(_data.CoinReward * multiplier) + RoundHalfEven(_extraReward * multiplier);
+    if (_credited || shown <= 0) return {};
+    const Task<> flight = _currencyDisplayService->AddCurrencyVisualized(Currency::Coins, shown,
+        {.SpawnWorldPosition = View().CoinSpawnPoint(), .FakeBalance = _currencyService->GetBalance(Currency::Coins), .ParticleLifetime = CoinFlightSeconds}, CurrencySource::BuffChest);
+    Credit();
+    return flight;
+}
+
+void BuffRevealPopupController::Credit() {
+    if (std::exchange(_credited, true)) return;
+    if (_data.CoinReward > 0) _currencyService->Add(Currency::Coins, _data.CoinReward, true, CurrencySource::BuffChest);
+    if (_extraReward > 0) _currencyService->Add(Currency::Coins, _extraReward, true, CurrencySource::BuffChestRv);
+}
+
+Task<> BuffRevealPopupController::OnHide(CancellationToken) {
+    _claim.Cancel();
+    Credit();
+    return {};
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,94 @@
+#include "game/chests/room/BuffRevealPopupView.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "game/common/PriceFormatterUtility.h"
+#include "game/economy/display/CurrencyDisplay.h"
+#include "game/ui/animations/IAnimation.h"
+#include "game/ui/widgets/RvButton.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(BuffRevealPopupView);
+
+using PriceFormatterUtility::FormatPrice;
+
+void BuffRevealPopupView::Describe(Fields& f) {
+    PopupView::Describe(f);
+    f("_tapToContinueButton", _tapToContinueButton);
+    f("_multiplierRvButton", _multiplierRvButton);
+    f("_multipliedRewardText", _multipliedRewardText);
+    f("_coinRewardText", _coinRewardText);
+    f("_coinIcon", _coinIcon);
+    f("_currencyDisplay", _currencyDisplay);
+    f("_currencyDisplayAnimation", _currencyDisplayAnimation);
+    f("_coinCountDuration", _coinCountDuration);
+    f("_multiplyDuration", _multiplyDuration);
+    f("_coinPunchStrength", _coinPunchStrength);
+    f("_autoCloseDelay", _autoCloseDelay);
+    f.Require(_currencyDisplayAnimation != nullptr, "the counter needs a _currencyDisplayAnimation");
+}
+
+void BuffRevealPopupView::OnCreate() {
+    PopupView::OnCreate();
+    _currencyDisplayAnimation->Initialize(GetNode());
+    _tapToContinueButton->clicked.Subscribe(this, [this] { OnTapToContinue.Raise(); });
+}
+
+void BuffRevealPopupView::Setup(double coinReward, float rvMultiplier) {
+    _coinReward = coinReward;
+    _coinRewardText->GetNode().SetActive(coinReward > 0);
+    _coinIcon->SetActive(coinReward > 0);
+    _multiplierRvButton->SetVisible(coinReward > 0 && rvMultiplier > 1);
+    _multiplierRvButton->Setup(RVPlacement::BuffChestCoinsMultiplier, [view = Ref(*this)](bool rewarded) {
+        if (view && rewarded) view->OnMultiplierRv.Raise();
+    });
+    _multiplierRvButton->SetLabel("get <color=#FBB707>X" + PriceFormatterUtility::FormatMultiplier(rvMultiplier) + "</color>");
+    _multipliedRewardText->SetText(FormatPrice(RoundHalfEven(coinReward * rvMultiplier)));
+}
+
+Task<> BuffRevealPopupView::ShowAsync(CancellationToken ct) {
+    Audio::Play("Reward");
+    CountUp(0, _coinReward, _coinCountDuration, Ease::OutExpo);
+    Punch(*_coinIcon);
+    return PopupView::ShowAsync(ct);
+}
+
+void BuffRevealPopupView::CountUp(double from, double to, float duration, Ease ease) {
+    const auto show = [this](double coins) { _coinRewardText->SetText("+" + FormatPrice(RoundHalfEven(coins))); };
+    _countTween.Kill();
+    show(from);
+    _countTween = Tweens::Value(from, to, duration, show).SetEase(ease).SetLink(*this);
+}
+
+void BuffRevealPopupView::Punch(Node& node) const {
+    Tweens::Complete(node);
+    Tweens::PunchScale(node, Vector3(_coinPunchStrength), 0.4f, 6, 0.5f);
+}
+
+void BuffRevealPopupView::LockInput() {
+    _tapToContinueButton->SetInteractable(false);
+    _multiplierRvButton->SetForcedDisabled(true);
+}
+
+Task<> BuffRevealPopupView::PlayMultiplyAsync(double totalReward, CancellationToken ct) {
+    Tweens::Scale(_multiplierRvButton->GetNode(), 0.0f, 0.25f).SetEase(Ease::InBack);
+    CountUp(_coinReward, totalReward, _multiplyDuration, Ease::OutCubic);
+    co_await Delay(_multiplyDuration, ct);
+    Punch(_coinRewardText->GetNode());
+    Punch(*_coinIcon);
+}
+
+Task<> BuffRevealPopupView::ShowCurrencyDisplayAsync(CancellationToken ct) {
+    _currencyDisplay->Refresh();
+    return _currencyDisplayAnimation->Forward(ct);
+}
+
+Task<> BuffRevealPopupView::HideCurrencyDisplayAsync(CancellationToken ct) {
+    co_await Delay(_autoCloseDelay, ct);
+    co_await _currencyDisplayAnimation->Backward(ct);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/animation/Tween.h"
+#include "game/ui/popups/PopupView.h"
+
+namespace Engine {
+class Text;
+}
+
+namespace Vostrelin {
+
+class CurrencyDisplay;
+class RvButton;
+
+/// The chest's coins counting up, the video that multiplies them, and the counter that they fly to.
+class BuffRevealPopupView final : public PopupView {
+public:
+    void Setup(double coinReward, float rvMultiplier);
+    Task<> ShowAsync(CancellationToken ct) override;
+    void LockInput();
+    Task<> PlayMultiplyAsync(double totalReward, CancellationToken ct);
+    Task<> ShowCurrencyDisplayAsync(CancellationToken ct);
+    /// After a pause.
+    Task<> HideCurrencyDisplayAsync(CancellationToken ct);
+    Vector3 CoinSpawnPoint() const { return _coinIcon->Position(); }
+
+    void Describe(Fields& f) override;
+
+    Event<> OnTapToContinue;
+    /// The video's reward was earned.
+    Event<> OnMultiplierRv;
+
+private:
+    void OnCreate() override;
+    void CountUp(double from, double to, float duration, Ease ease);
+    void Punch(Node& node) const;
+
+    Ref<Button> _tapToContinueButton;
+    Ref<RvButton> _multiplierRvButton;
+    Ref<Text> _multipliedRewardText;
+    Ref<Text> _coinRewardText;
+    Ref<Node> _coinIcon;
+    Ref<CurrencyDisplay> _currencyDisplay;
+    std::shared_ptr<IAnimation> _currencyDisplayAnimation;
+    float _coinCountDuration = 1.5f;
+    float _multiplyDuration = 1.2f;
+    float _coinPunchStrength = 0.25f;
+    float _autoCloseDelay = 0.8f;
+
+    double _coinReward = 0;
+    Tween _countTween;
+};
+
+} // namespace Vostrelin

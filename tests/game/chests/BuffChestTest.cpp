@@ -1,0 +1,168 @@
+#include "engine/render/Camera.h"
+#include "game/chests/BuffService.h"
+#include "game/chests/RecordChest.h"
+#include "game/chests/reveal/BuffItemLauncher.h"
+#include "game/chests/reveal/RevealItemOverlay.h"
+#include "game/chests/room/BuffChestPig.h"
+#include "game/device/quality/QualityService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/levels/LevelActors.h"
+#include "game/tutorial/FeatureUnlockService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+
+namespace {
+
+class BuffChestTest : public GameTest {
+protected:
+    void EnterRoom() {
+        Get<FeatureUnlockService>().ForceUnlock(Feature::BuffChest);
+        Game().WaitFor("BuffChestFragment");
+        Game().Tap("BuffChestFragment");
+        Game().WaitForState("BuffChestState");
+        Game().WaitFor("BackButton");
+    }
+
+    void Press(std::string_view button) {
+        Game().WaitFor(button);
+        Game().Tap(button);
+    }
+
+    double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
+};
+
+TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRubies) {
+    options.remoteConfig["rv"] = ParseJson(R"({"buff_chest": {"reward_formula": "1000", "cooldown_minutes": 120, "skip_cost": 10}})");
+    BootToLobby();
+    const float shadows = Get<QualityService>().GetCurrentDistance();
+    const double coins = Balance(Currency::Coins);
+    EnterRoom();
+    Press("OpenButton");
+    Press("CollectButton");
+    Press("BackButton");
+    PlaySteps("lobby");
+    EXPECT_EQ(Balance(Currency::Coins), coins + 1000);
+    EXPECT_EQ(Get<QualityService>().GetCurrentDistance(), shadows);
+
+    Game().SkipTime(30 * 60);
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_NEAR(Get<BuffService>().CooldownProgress(), 0.25, 0.01);
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 9);
+    EnterRoom();
+    EXPECT_TRUE(Game().IsVisible("\"1h 29m\""));
+    Press("SkipButton");
+    EXPECT_FALSE(Get<BuffService>().CanOpenChest());
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 10);
+    Press("SkipButton");
+    EXPECT_EQ(Balance(Currency::Rubies), 0);
+
+    // Opened while it still rises, and multiplied with a Skipit in the video's place.
+    Get<CurrencyService>().SetBalance(Currency::Skipits, 1);
+    Press("OpenButton");
+    Press("VideoButton");
+    Game().WaitFor("SkipButton");
+    EXPECT_EQ(Balance(Currency::Coins), coins + 4000);
+}
+
+TEST_F(BuffChestTest, WithoutARoomThereIsStillAWayBack) {
+    BootToLobby();
+    Get<BuffConfig>().Actors = {};
+    EnterRoom();
+    Press("BackButton");
+    PlaySteps("lobby");
+}
+
+TEST_F(BuffChestTest, ABoosterIsExtendedShownRestoredAndRunsOut) {
+    BootToLobby();
+    Get<BuffService>().ActivateBuff(BuffType::MoreMoney);
+    Get<BuffService>().ActivateBuff(BuffType::NitroPower);
+    Get<BuffService>().ActivateBuff(BuffType::NitroPower);
+    Game().WaitFor("\"39:59\"", 2);
+    EXPECT_EQ(Get<BuffService>().MoneyMultiplier(), 1.5f);
+
+    Game().SkipTime(9 * 60);
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_TRUE(Game().IsVisible("\"30:\""));
+    Game().Wait(61);
+    EXPECT_EQ(Get<BuffService>().MoneyMultiplier(), 1);
+    EXPECT_EQ(Get<BuffService>().Data().ActiveBuffs.size(), 1u);
+    PigFlightRuntimeConfig flight;
+    flight.nitroPower = flight.liftK = 10;
+    Get<BuffService>().ApplyToConfig(flight);
+    EXPECT_FLOAT_EQ(flight.nitroPower, 13);
+    EXPECT_FLOAT_EQ(flight.liftK, 10);
+
+    Get<BuffService>().ClearAllBuffs();
+    Game().Wait(0.1);
+    EXPECT_FALSE(Game().IsVisible("Booster"));
+}
+
+TEST_F(BuffChestTest, TheRoomsPigFetchesFoodAndComesHome) {
+    Boot();
+    const Ref<Node> room = Game().Services().Instantiate(Template("chests/room"));
+    const Ref<BuffChestPig> pig = room->GetInChildren<BuffChestPig>();
+    const Node& body = pig->GetNode();
+    const Vector3 home = body.Position();
+    const Ref<Node> food = room->Find("Way2");
+    Await(pig->WalkToFoodAndEatAsync(food, {}));
+    EXPECT_NEAR(Distance(body.Position(), food->Position()), 1.2, 0.05);
+    Await(pig->WalkHomeAsync({}));
+    EXPECT_NEAR(Distance(body.Position(), home), 0, 0.01);
+    EXPECT_NEAR(body.EulerAngles().y, 140, 0.1);
+}
+
+TEST_F(BuffChestTest, TheRecordChestThrowsOneFoodAndTakesItBack) {
+    Boot();
+    const Ref<RecordChest> chest = Get<LevelActors>().GetRecordChest();
+    const int children = chest->GetNode().ChildCount();
+    int selections = 0;
+    chest->OnFoodSelected.Subscribe(this, [&] { ++selections; });
+    chest->PlayShowAnimation();
+    const Task<> opening = chest->PlayOpenAsync({});
+    Game().Wait(2.5);
+    EXPECT_EQ(chest->GetNode().ChildCount(), children - 1);
+    Await(opening);
+    EXPECT_EQ(selections, 1);
+    EXPECT_EQ(chest->GetNode().ChildCount(), children);
+}
+
+TEST_F(BuffChestTest, AnItemHopsOnAParabolaAndArrivesUnlessCancelled) {
+    Boot();
+    const Ref<Node> node = Node::Create("Item");
+    auto& item = node->Add<BuffItemLauncher>();
+    int arrivals = 0;
+    item.OnArrived.Subscribe(this, [&] { ++arrivals; });
+    const Task<> hop = item.FlyToGroundAsync({4, 0, 0}, 1, {});
+    Game().Wait(0.5);
+    EXPECT_NEAR(node->Position().y, 2, 0.02);
+    Await(hop);
+
+    CancellationSource source;
+    item.LaunchAsync({8, 0, 0}, 1, source.Token()).Forget();
+    Game().Wait(0.5);
+    source.Cancel();
+    Game().Wait(1);
+    EXPECT_NEAR(node->Position().x, 6, 0.3);
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(BuffChestTest, TheOverlayFollowsItsCameraOnlyWhileShown) {
+    Boot();
+    auto& overlay = Node::Create("Overlay")->Add<RevealItemOverlay>();
+    auto& source = Node::Create("Source")->Add<Camera>();
+    const Camera& own = *overlay.GetNode().GetInChildren<Camera>();
+    overlay.Show(source);
+    source.fieldOfView = 33;
+    Game().Wait(0.1);
+    EXPECT_EQ(own.fieldOfView, 33);
+    overlay.Hide();
+    EXPECT_FALSE(own.IsEnabled());
+}
+
+} // namespace
+
+} // namespace Vostrelin
