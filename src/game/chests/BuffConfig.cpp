@@ -56,7 +56,8 @@ void BuffConfig::Describe(Fields& f) {
 }
 
 const BuffEntry& BuffConfig::GetEntry(BuffType type) const {
-    const std::array<const BuffEntry*, 5> entries{&BetterFlyConfig, &StrongerSlingshotConfig, &MoreMoneyConfig, &NitroPowerConfig, &NitroCapacityConfig};
+    const std::array<const BuffEntry*, 5> entries{&BetterFlyConfig, &StrongerSlingshotConfig, &MoreMoneyConfig,
+                                                  &NitroPowerConfig, &NitroCapacityConfig};
     return *entries.at(static_cast<size_t>(type));
 }
 

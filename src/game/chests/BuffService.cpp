@@ -29,8 +29,9 @@ void BuffSaveData::Describe(Fields& f) {
 }
 
 BuffService::BuffService(BuffConfig& config, TimeService& time, CurrencyService& currency, FragmentService& fragments,
-                Lazy<FeatureUnlockService> features, RvConfigHolder& rvConfig, AnalyticsService& analytics)
-    : AbstractService("VostreBuffData"), _config(config), _time(time), _currency(currency), _fragments(fragments), _features(features), _rvConfig(rvConfig), _analytics(analytics) {}
+                         Lazy<FeatureUnlockService> features, RvConfigHolder& rvConfig, AnalyticsService& analytics)
+    : AbstractService("VostreBuffData"), _config(config), _time(time), _currency(currency), _fragments(fragments),
+      _features(features), _rvConfig(rvConfig), _analytics(analytics) {}
 
 Task<> BuffService::PostInitialize(CancellationToken) {
     RestoreBuffs();
@@ -52,7 +53,8 @@ void BuffService::RestoreBuffs() {
     const auto timeLeft = [now = _time.GetCurrentTimeUtc()](const BuffSaveData::ActiveBuff& buff) {
         return DateTime::TryParse(buff.ExpiryUtc).value_or(now) - now;
     };
-    if (std::erase_if(Data().ActiveBuffs, [&](const auto& buff) { return timeLeft(buff) <= TimeSpan::Zero(); }) > 0) Save();
+    if (std::erase_if(Data().ActiveBuffs, [&](const auto& buff) { return timeLeft(buff) <= TimeSpan::Zero(); }) > 0)
+        Save();
     for (BuffType type : EnumValues<BuffType>())
         for (const BuffSaveData::ActiveBuff& buff : Data().ActiveBuffs)
             if (buff.Type == static_cast<int>(type)) _remaining[type] = timeLeft(buff);
@@ -62,10 +64,12 @@ void BuffService::ActivateBuff(BuffType type) {
     const TimeSpan remaining = _remaining[type] += TimeSpan::FromMinutes(_config.GetEntry(type).DurationMinutes);
     OnTimeChanged.Raise(type, remaining);
     std::erase_if(Data().ActiveBuffs, [type](const auto& buff) { return buff.Type == static_cast<int>(type); });
-    Data().ActiveBuffs.push_back({static_cast<int>(type), (_time.GetCurrentTimeUtc() + remaining).ToString(RoundTripFormat)});
+    Data().ActiveBuffs.push_back(
+        {static_cast<int>(type), (_time.GetCurrentTimeUtc() + remaining).ToString(RoundTripFormat)});
     Save();
     OnBuffActivated.Raise(type);
-    _analytics.TrySendEvent(Events::BoosterUnlocked, {{Params::TimeLeft, static_cast<float>(remaining.TotalSeconds())}, {Params::BoosterType, type}});
+    _analytics.TrySendEvent(Events::BoosterUnlocked, {{Params::TimeLeft, static_cast<float>(remaining.TotalSeconds())},
+                                                      {Params::BoosterType, type}});
 }
 
 void BuffService::TickSecond() {
@@ -111,7 +115,8 @@ void BuffService::ApplyToConfig(PigFlightRuntimeConfig& config) const {
         config.maxLaunchForce *= _config.StrongerSlingshotConfig.MaxLaunchForceMultiplier;
     }
     if (IsBuffTypeActive(BuffType::NitroPower)) config.nitroPower *= _config.NitroPowerConfig.BoostPowerMultiplier;
-    if (IsBuffTypeActive(BuffType::NitroCapacity)) config.nitroCapacity *= _config.NitroCapacityConfig.BoostCapacityMultiplier;
+    if (IsBuffTypeActive(BuffType::NitroCapacity))
+        config.nitroCapacity *= _config.NitroCapacityConfig.BoostCapacityMultiplier;
 }
 
 float BuffService::ChestCooldownMinutes() const {
@@ -139,7 +144,8 @@ bool BuffService::CanSkipCooldown() const {
 
 bool BuffService::TrySkipCooldown() {
     if (CanOpenChest()) return true;
-    if (!IsSkipEnabled() || !_currency.TrySpend(_config.SkipCostCurrency, SkipCostAmount(), CurrencySource::BuffSkip)) return false;
+    if (!IsSkipEnabled() || !_currency.TrySpend(_config.SkipCostCurrency, SkipCostAmount(), CurrencySource::BuffSkip))
+        return false;
     ResetCooldown();
     return true;
 }

@@ -23,7 +23,8 @@ void BuffWidget::OnEnable() {
     Node& node = GetNode();
     Tweens::Kill(node);
     node.SetLocalScale(VectorZero);
-    Tweens::Sequence().SetTarget(node)
+    Tweens::Sequence()
+        .SetTarget(node)
         .Append(Tweens::Scale(node, 1.0f, _punchDuration / 2).SetEase(Ease::OutBack))
         .Append(Tweens::PunchScale(node, Vector3(_punchScale), _punchDuration, 5, 0.5f));
 }

@@ -7,7 +7,7 @@
 namespace Engine {
 class Image;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -50,12 +50,14 @@ Task<> ContentItemLauncher::LaunchAsync(Vector3 position, Quaternion rotation) {
     const Vector3 spinAxis = Random::InsideUnitSphere();
     _body->SetAngularVelocity(spinAxis * glm::radians(Random::Range(_minSpinSpeed, _maxSpinSpeed)));
 
-    co_await Tweens::Sequence().SetTarget(node)
+    co_await Tweens::Sequence()
+        .SetTarget(node)
         .Append(Tweens::Scale(node, _displayScale, PopInSeconds).SetEase(Ease::OutBack))
-        .InsertCallback(PopInSeconds, [this] {
-            _collider->SetEnabled(true);
-            Audio::Play(DropSound);
-        })
+        .InsertCallback(PopInSeconds,
+                        [this] {
+                            _collider->SetEnabled(true);
+                            Audio::Play(DropSound);
+                        })
         .InsertCallback(_triggerDisableDelay, [this] { _collider->SetTrigger(false); })
         .InsertCallback(_lifetime - _shrinkDuration, [this] { _collider->SetEnabled(false); })
         .Insert(_lifetime - _shrinkDuration, Tweens::Scale(node, 0.0f, _shrinkDuration).SetEase(Ease::InCubic))

@@ -6,7 +6,7 @@
 namespace Engine {
 class Collider;
 class RigidBody;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -33,7 +33,7 @@ private:
     float _maxForce = 9;
     float _minLaunchAngle = 50; ///< degrees above the horizontal
     float _maxLaunchAngle = 85;
-    float _minSpinSpeed = 200;  ///< degrees a second
+    float _minSpinSpeed = 200; ///< degrees a second
     float _maxSpinSpeed = 720;
     float _displayScale = 1;
     float _lifetime = 2;

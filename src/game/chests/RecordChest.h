@@ -6,7 +6,7 @@
 namespace Engine {
 class ClipPlayer;
 class RigidBody;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -237,7 +237,8 @@ std::string PigController::GetAnimationOverride(PigAnimationTriggerType triggerT
 
 void PigController::ApplyBetterFlyWingScale() {
     if (!_outfit.wings) return;
-    const float scale = _buffService ? _buffService->Config().BetterFlyConfig.WingScaleMultiplier : DefaultBetterFlyWingScale;
+    const float scale =
+        _buffService ? _buffService->Config().BetterFlyConfig.WingScaleMultiplier : DefaultBetterFlyWingScale;
     Tweens::Kill(_outfit.wings->GetNode());
     Tweens::Scale(_outfit.wings->GetNode(), scale, WingGrowthSeconds).SetEase(Ease::OutBack);
 }

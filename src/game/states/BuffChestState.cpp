@@ -27,9 +27,11 @@ constexpr float PopupDelayAfterCoinsSec = 1.2f;
 
 } // namespace
 
-BuffChestState::BuffChestState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, BuffService& buffs, LightService& light,
-                   PopupService& popups, QualityService& quality, RvCardsRewardCalculator& calculator, RvConfigHolder& rvConfig, Container& services)
-    : GameStateBase(screens, camera, gameEvents), _buffs(buffs), _light(light), _popups(popups), _quality(quality), _calculator(calculator), _rvConfig(rvConfig), _services(services) {}
+BuffChestState::BuffChestState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
+                               BuffService& buffs, LightService& light, PopupService& popups, QualityService& quality,
+                               RvCardsRewardCalculator& calculator, RvConfigHolder& rvConfig, Container& services)
+    : GameStateBase(screens, camera, gameEvents), _buffs(buffs), _light(light), _popups(popups), _quality(quality),
+      _calculator(calculator), _rvConfig(rvConfig), _services(services) {}
 
 Task<> BuffChestState::EnterAsync(CancellationToken ct) {
     const Task<> camera = SwitchCameraAsync(ct);
@@ -70,7 +72,8 @@ void BuffChestState::CreateRoom() {
     _actors = room->Get<BuffChestStateActors>();
     if (!_actors) {
         room->Destroy();
-        throw std::logic_error(fmt::format("Buff chest room '{}' has no BuffChestStateActors on its root.", room->Name()));
+        throw std::logic_error(
+            fmt::format("Buff chest room '{}' has no BuffChestStateActors on its root.", room->Name()));
     }
     BuffChest& chest = _actors->Chest();
     chest.OnCooldownActive.Subscribe(this, [this] {
@@ -78,7 +81,8 @@ void BuffChestState::CreateRoom() {
         WatchCooldownAsync(_phase.Restart()).Forget();
     });
     chest.OnChestClosed.Subscribe(this, [this] { _actors->Mole().OnChestHide(); });
-    chest.OnAllContentItemsLaunched.Subscribe(this, [this] { ShowRewardPopupAsync(std::exchange(_pendingCoinReward, 0), _phase.Token()).Forget(); });
+    chest.OnAllContentItemsLaunched.Subscribe(
+        this, [this] { ShowRewardPopupAsync(std::exchange(_pendingCoinReward, 0), _phase.Token()).Forget(); });
 }
 
 Task<> BuffChestState::WatchCooldownAsync(CancellationToken ct) {
@@ -95,7 +99,9 @@ Task<> BuffChestState::WatchCooldownAsync(CancellationToken ct) {
 
 void BuffChestState::OnOpenPressed() {
     const BuffChestRvConfig& config = _rvConfig.BuffChest();
-    _pendingCoinReward = _calculator.TryCalculate(config.RewardFormula, BuffChestRvConfig::DefaultRewardFormula, config.UseBalance).value_or(0);
+    _pendingCoinReward =
+        _calculator.TryCalculate(config.RewardFormula, BuffChestRvConfig::DefaultRewardFormula, config.UseBalance)
+            .value_or(0);
     _screen->HideForAnimation();
     _actors->Mole().OnChestOpened();
     _actors->Chest().SetCoinReward(_pendingCoinReward);

@@ -17,8 +17,9 @@ class RvConfigHolder;
 /// The chest room, made on entry and destroyed on exit. The chest is waited for, skipped to, or opened for coins.
 class BuffChestState final : public GameStateBase {
 public:
-    BuffChestState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, BuffService& buffs, LightService& light,
-                   PopupService& popups, QualityService& quality, RvCardsRewardCalculator& calculator, RvConfigHolder& rvConfig, Container& services);
+    BuffChestState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, BuffService& buffs,
+                   LightService& light, PopupService& popups, QualityService& quality,
+                   RvCardsRewardCalculator& calculator, RvConfigHolder& rvConfig, Container& services);
 
     /// The clouds part only when both the room and the camera are ready.
     Task<> EnterAsync(CancellationToken ct) override;

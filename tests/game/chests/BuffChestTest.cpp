@@ -34,7 +34,8 @@ protected:
 };
 
 TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRubies) {
-    options.remoteConfig["rv"] = ParseJson(R"({"buff_chest": {"reward_formula": "1000", "cooldown_minutes": 120, "skip_cost": 10}})");
+    options.remoteConfig["rv"] =
+        ParseJson(R"({"buff_chest": {"reward_formula": "1000", "cooldown_minutes": 120, "skip_cost": 10}})");
     BootToLobby();
     const float shadows = Get<QualityService>().GetCurrentDistance();
     const double coins = Balance(Currency::Coins);

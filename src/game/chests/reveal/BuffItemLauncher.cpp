@@ -50,7 +50,8 @@ void BuffItemLauncher::StartHop(Vector3 target, float duration) {
 Task<> BuffItemLauncher::FlyToAsync(Vector3 target, float duration, CancellationToken ct) {
     Node& node = GetNode();
     Prepare(0);
-    Tweens::Path(node, {(node.Position() + target) / 2.0f + Axis::Up * _arcHeight, target}, duration).SetEase(Ease::InOutSine);
+    Tweens::Path(node, {(node.Position() + target) / 2.0f + Axis::Up * _arcHeight, target}, duration)
+        .SetEase(Ease::InOutSine);
     Tweens::Scale(node, _revealArrivalScale, duration).SetEase(Ease::OutCubic);
     co_await SpinAsync(duration, ct);
     Settle(target, _revealArrivalScale);
@@ -78,7 +79,9 @@ Task<> BuffItemLauncher::FlyToGroundAsync(Vector3 target, float duration, Cancel
 Task<> BuffItemLauncher::LaunchAsync(Vector3 target, float duration, CancellationToken ct) {
     Prepare(_spawnScale);
     StartHop(target, duration);
-    Tweens::Scale(GetNode(), 0.0f, (1 - _shrinkStartNormalized) * duration).SetDelay(_shrinkStartNormalized * duration).SetEase(Ease::InCubic);
+    Tweens::Scale(GetNode(), 0.0f, (1 - _shrinkStartNormalized) * duration)
+        .SetDelay(_shrinkStartNormalized * duration)
+        .SetEase(Ease::InCubic);
     co_await SpinAsync(duration, ct);
     Settle(target, 0);
     OnArrived.Raise();

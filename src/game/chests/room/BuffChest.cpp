@@ -25,7 +25,8 @@ void BuffChest::Describe(Fields& f) {
 }
 
 void BuffChest::Construct() {
-    const Vector3 offset{Random::Range(-0.5f, 0.5f) * _spawnAreaSize.x, 0, Random::Range(-0.5f, 0.5f) * _spawnAreaSize.y};
+    const Vector3 offset{Random::Range(-0.5f, 0.5f) * _spawnAreaSize.x, 0,
+                         Random::Range(-0.5f, 0.5f) * _spawnAreaSize.y};
     GetNode().SetPosition(_spawnAreaCenter->Position() + offset);
     _buffService->SaveChestPosition(GetNode().Position());
 }

@@ -31,7 +31,8 @@ void BuffChestFragment::Update() {
     const bool ready = remaining == TimeSpan::Zero();
     _readyState->SetActive(ready);
     _cooldownState->SetActive(!ready);
-    if (!ready) _timerText->SetText(fmt::format("{:02}:{:02}", FloorToInt(remaining.TotalMinutes()), remaining.Seconds()));
+    if (!ready)
+        _timerText->SetText(fmt::format("{:02}:{:02}", FloorToInt(remaining.TotalMinutes()), remaining.Seconds()));
     _activeBuffBadge->SetActive(!_buffService->ActiveBuffs().empty());
     if (_greyedLook->IsGreyed() != IsLocked()) _greyedLook->SetGreyed(IsLocked());
 }

@@ -5,7 +5,7 @@
 namespace Engine {
 class Button;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

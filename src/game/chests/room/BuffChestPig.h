@@ -5,7 +5,7 @@
 namespace Engine {
 class Animator;
 class ParticleSystem;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

@@ -37,7 +37,8 @@ void BuffChestScreen::Construct() {
     for (const Ref<Button>& leave : {_backButton, _continueButton})
         leave->clicked.Subscribe(this, [this] { OnBackPressed.Raise(); });
 
-    _rubiesSkipCostText->SetText(fmt::format("<size=150%><sprite=0><size=100%><voffset=5> {}", _buffService->SkipCostAmount()));
+    _rubiesSkipCostText->SetText(
+        fmt::format("<size=150%><sprite=0><size=100%><voffset=5> {}", _buffService->SkipCostAmount()));
     const std::vector<BuffType> types = EnumValues<BuffType>();
     for (size_t i = 0; i < std::min(types.size(), _buffBlocks.size()); ++i)
         _buffBlocks[i]->Setup(_buffService->Config().GetEntry(types[i]));

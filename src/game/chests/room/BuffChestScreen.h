@@ -6,7 +6,7 @@
 namespace Engine {
 class Button;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 

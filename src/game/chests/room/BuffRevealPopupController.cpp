@@ -40,8 +40,12 @@ Task<> BuffRevealPopupController::CreditVisualizedAsync() {
     const float multiplier = _currencyService->Multiplier();
     const double shown = RoundHalfEven(_data.CoinReward * multiplier) + RoundHalfEven(_extraReward * multiplier);
     if (_credited || shown <= 0) return {};
-    const Task<> flight = _currencyDisplayService->AddCurrencyVisualized(Currency::Coins, shown,
-        {.SpawnWorldPosition = View().CoinSpawnPoint(), .FakeBalance = _currencyService->GetBalance(Currency::Coins), .ParticleLifetime = CoinFlightSeconds}, CurrencySource::BuffChest);
+    const Task<> flight =
+        _currencyDisplayService->AddCurrencyVisualized(Currency::Coins, shown,
+                                                       {.SpawnWorldPosition = View().CoinSpawnPoint(),
+                                                        .FakeBalance = _currencyService->GetBalance(Currency::Coins),
+                                                        .ParticleLifetime = CoinFlightSeconds},
+                                                       CurrencySource::BuffChest);
     Credit();
     return flight;
 }

@@ -45,7 +45,8 @@ void BuffRevealPopupView::Setup(double coinReward, float rvMultiplier) {
     _multiplierRvButton->Setup(RVPlacement::BuffChestCoinsMultiplier, [view = Ref(*this)](bool rewarded) {
         if (view && rewarded) view->OnMultiplierRv.Raise();
     });
-    _multiplierRvButton->SetLabel("get <color=#FBB707>X" + PriceFormatterUtility::FormatMultiplier(rvMultiplier) + "</color>");
+    _multiplierRvButton->SetLabel("get <color=#FBB707>X" + PriceFormatterUtility::FormatMultiplier(rvMultiplier) +
+                                  "</color>");
     _multipliedRewardText->SetText(FormatPrice(RoundHalfEven(coinReward * rvMultiplier)));
 }
 

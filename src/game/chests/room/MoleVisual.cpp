@@ -43,7 +43,9 @@ Task<> MoleVisual::GoIdleAsync(CancellationToken ct) {
 }
 
 int MoleVisual::NearestWaypoint() const {
-    const auto distance = [this](const Ref<Node>& waypoint) { return Distance(waypoint->Position(), GetNode().Position()); };
+    const auto distance = [this](const Ref<Node>& waypoint) {
+        return Distance(waypoint->Position(), GetNode().Position());
+    };
     return static_cast<int>(std::ranges::min_element(_waypoints, {}, distance) - _waypoints.begin());
 }
 
@@ -71,7 +73,8 @@ Task<> MoleVisual::MoveToAsync(Vector3 target, CancellationToken ct) {
     Node& node = GetNode();
     while (Distance(node.Position(), target) > _waypointReachRadius) {
         node.SetPosition(MoveTowards(node.Position(), target, _moveSpeed * Time::DeltaTime()));
-        if (const Vector3 ahead = WithY(target - node.Position(), 0); SqrLength(ahead) > 0.1f) TurnTowards(LookRotation(ahead));
+        if (const Vector3 ahead = WithY(target - node.Position(), 0); SqrLength(ahead) > 0.1f)
+            TurnTowards(LookRotation(ahead));
         co_await NextFrame(ct);
     }
 }
