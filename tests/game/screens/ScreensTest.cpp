@@ -134,6 +134,10 @@ TEST_F(Screens, TheFinishLeadsThroughTheMapToTheNextCityAndItsGrant) {
     Levels().CurrentPig()->ReachFinishLine();
     Game().WaitFor("ContinueButton");
     Game().Tap("ContinueButton");
+    for (const char* swagBoxStep : {"OpenBox", "ClaimSwag"}) {
+        Game().WaitUntil([&] { return Game().CanTap(swagBoxStep); }, swagBoxStep, 30);
+        Game().Tap(swagBoxStep);
+    }
     Game().WaitForState("LobbyState", 60);
     Game().WaitFor("WelcomeNewCityPopup", 60);
     Game().Wait(1);
