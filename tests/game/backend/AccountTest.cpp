@@ -41,7 +41,8 @@ TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
         {"SkuId": "Skin", "SkinId": "nobody"}, {"SkuId": "Currency", "Currency": "Rubies", "Amount": 25}]}})");
     const double before = Rubies();
     OpenFromSettings("PromoCodeButton");
-    Tap("CodeInput");
+    Game().WaitFor("CodeInput");
+    Game().Wait(0.1);
     Game().Type(" oin");
     Tap("RedeemButton");
     Game().WaitFor("\"Invalid code\"");

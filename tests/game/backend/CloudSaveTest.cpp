@@ -1,4 +1,5 @@
 #include "engine/net/Network.h"
+#include "engine/core/Build.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/economy/CurrencyService.h"
@@ -40,6 +41,8 @@ protected:
 };
 
 TEST_F(CloudSaveTest, AnotherDeviceWithTheSameUserGetsTheProgress) {
+    const Server::Backend server({.contentDir = Build::SourceDir() / "content"});
+    options.serverUrl = server.Url();
     Boot();
     SetRubies(42);
     Progress().currentLevel = Progress().economyLevelIndex = 1;
@@ -47,9 +50,9 @@ TEST_F(CloudSaveTest, AnotherDeviceWithTheSameUserGetsTheProgress) {
     ASSERT_TRUE(Push());
 
     const std::string user = Preferences::GetString("User");
-    Preferences::DeleteAll();
+    Launch(); // on a fresh data folder
     Preferences::SetString("User", user);
-    Relaunch();
+    Game().WaitForBoot();
 
     EXPECT_EQ(Cloud().FrozenKeys(), std::set<std::string>{}) << "a record was read before the sync step";
     EXPECT_EQ(Rubies(), 42);

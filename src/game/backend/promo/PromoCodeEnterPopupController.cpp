@@ -34,12 +34,16 @@ Task<> PromoCodeEnterPopupController::OnShow(CancellationToken) {
     _codeInput->changed.Subscribe(this, &PromoCodeEnterPopupController::HandleCodeChanged);
     _codeInput->submitted.Subscribe(this, [this] { RedeemAsync().Forget(); });
     _redeemButton->clicked.Subscribe(this, [this] { RedeemAsync().Forget(); });
+    FocusWhenOpenAsync().Forget();
     return {};
 }
 
-Task<> PromoCodeEnterPopupController::OnPostShow(CancellationToken) {
+Task<> PromoCodeEnterPopupController::FocusWhenOpenAsync() {
+    const CancellationToken ct = DestroyToken();
+    do
+        co_await NextFrame(ct);
+    while (!_codeInput->IsInteractable());
     _codeInput->Focus();
-    return {};
 }
 
 void PromoCodeEnterPopupController::HandleCodeChanged(const std::string& text) {

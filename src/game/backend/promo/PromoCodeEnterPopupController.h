@@ -20,7 +20,7 @@ public:
 
 private:
     Task<> OnShow(CancellationToken ct) override;
-    Task<> OnPostShow(CancellationToken ct) override;
+    Task<> FocusWhenOpenAsync();
     void HandleCodeChanged(const std::string& text);
     Task<> RedeemAsync();
     void SetStatus(std::string message, Color color);

@@ -1,5 +1,6 @@
 #include "game/ui/popups/ErrorPopupView.h"
 
+#include "game/ui/popups/PopupBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "game/device/user/UserService.h"
@@ -41,6 +42,9 @@ void ErrorPopupView::SetBlocking() {
     CloseButton()->GetNode().SetActive(false);
     GetNode().SetParent(nullptr, Keep::LocalPose);
     GetNode().GetOrAdd<Canvas>().sortingOrder = BlockingSortingOrder;
+    // The shared dimmer stays behind on the main canvas.
+    for (const auto* backdrop : GetNode().GetAllInChildren<PopupBackdrop>())
+        backdrop->GetNode().Require<Graphic>().hidden = false;
 }
 
 void ErrorPopupView::OnOkClicked() {
