@@ -1,5 +1,5 @@
-#include "engine/net/Network.h"
 #include "engine/core/Build.h"
+#include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/economy/CurrencyService.h"

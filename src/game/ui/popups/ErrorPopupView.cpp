@@ -1,9 +1,9 @@
 #include "game/ui/popups/ErrorPopupView.h"
 
-#include "game/ui/popups/PopupBackdrop.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/controls/Button.h"
 #include "game/device/user/UserService.h"
+#include "game/ui/popups/PopupBackdrop.h"
 
 namespace Vostrelin {
 
