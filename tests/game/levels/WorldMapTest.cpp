@@ -59,6 +59,15 @@ TEST_F(WorldMapTest, APassedCityIsRevisitedFromItsCard) {
     EXPECT_TRUE(Get<LevelController>().IsVisitingPassedCity());
 }
 
+TEST_F(WorldMapTest, AFinishedChapterPaysAndLeadsIntoTheNext) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), Get<LevelsDatabase>().FirstLevelOfChapter(1), 3);
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
+    PlayFinish();
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 50);
+    EXPECT_EQ(Get<LevelController>().GameData().grantedChapterRewards, std::vector{0});
+}
+
 TEST_F(WorldMapTest, TheLastChapterPaysOnceThoughTheMapIsBrowsedInBetween) {
     options.remoteConfig["chapter_rewards"] = ParseJson(R"({"Chapters": [
         {"ChapterNumber": 1, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}]},
