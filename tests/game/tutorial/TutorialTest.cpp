@@ -5,6 +5,7 @@
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/saving/RazUvorOziz.h"
 #include "game/tutorial/FeaturePreview.h"
 #include "game/tutorial/FeaturePreviewLock.h"
 #include "game/tutorial/TutorialGate.h"
@@ -127,6 +128,21 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));
     EXPECT_EQ(Game().State(), "PlayState");
+}
+
+TEST_F(Tutorials, TheHandLeadsIntoTheChestRoomOnceItOpens) {
+    BootPastPigCardHint();
+    Service().MarkCompleted(NitroClaim);
+    Get<LevelController>().GameData().totalFlights = 5;
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitFor("ContinueArea", 120);
+    Game().Tap("\"TAP TO CONTINUE\"");
+    Game().WaitFor("SkipButton");
+    Game().Tap("BuffChestFragment");
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
+    EXPECT_EQ(Game().State(), "BuffChestState");
+    EXPECT_TRUE(Service().IsCompleted(BuffChest));
 }
 
 static_assert(FeaturePreview::Resolve(false, true, 0, 5) == FeatureWidgetState::Hidden);
