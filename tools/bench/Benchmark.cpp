@@ -1,0 +1,115 @@
+#include "tools/bench/Benchmark.h"
+
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
+#include "game/analytics/LoadingTimeTracker.h"
+#include "game/common/MathExtensions.h"
+#include "game/levels/LevelController.h"
+#include "tools/driver/Autopilot.h"
+
+#include <sys/resource.h>
+
+namespace Tools {
+
+using namespace Engine;
+
+namespace {
+
+using WallClock = Benchmark::WallClock;
+
+double SecondsSince(WallClock::time_point start) { return std::chrono::duration<double>(WallClock::now() - start).count(); }
+
+double Rounded(double figure) { return Vostrelin::MathExtensions::RoundToDecimals(figure, 2); }
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return Rounded(static_cast<double>(usage.ru_maxrss) / 1024);
+}
+
+/// Times the frames of the flight and the loading of the city. Made after the renderer, it runs after it in a phase.
+class FrameProbe final : public System {
+public:
+    void Watch(const Driver& driver) { _driver = &driver; }
+
+    void Run(Phase phase) override {
+        if (phase == Phase::Layout) _drawStart = WallClock::now();
+        if (phase == Phase::Draw) _drawSeconds = SecondsSince(_drawStart);
+        if (phase == Phase::Cleanup) EndFrame();
+    }
+
+    std::vector<double> frameSeconds;
+    double simSeconds = 0;
+    double triangles = 0;
+    double drawCalls = 0;
+    double cityLoadSeconds = 0;
+
+private:
+    void EndFrame() {
+        const double seconds = SecondsSince(std::exchange(_frameStart, WallClock::now()));
+        const auto* levels = _driver->State().empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
+        if (levels && !_cityReady) {
+            cityLoadSeconds += seconds;
+            _cityReady = levels->IsLevelReady();
+        }
+        if (_driver->State() != "PlayState") return;
+        frameSeconds.push_back(seconds);
+        simSeconds += seconds - _drawSeconds;
+        triangles += GetSystem<RenderSystem>().Stats().triangles;
+        drawCalls += GetSystem<RenderSystem>().Stats().drawCalls;
+    }
+
+    const Driver* _driver = nullptr;
+    WallClock::time_point _frameStart = WallClock::now();
+    WallClock::time_point _drawStart;
+    double _drawSeconds = 0;
+    bool _cityReady = false;
+};
+
+Json FlightFigures(FrameProbe& probe) {
+    std::vector<double>& frames = probe.frameSeconds;
+    if (frames.empty()) throw DriverError("The pig never flew.");
+    std::ranges::sort(frames);
+    const auto count = static_cast<double>(frames.size());
+    return {{"frames", frames.size()},
+            {"fps_mean", Rounded(count / std::accumulate(frames.begin(), frames.end(), 0.0))},
+            {"frame_ms_p99", Rounded(1000 * frames[frames.size() * 99 / 100])},
+            {"sim_ms_mean", Rounded(1000 * probe.simSeconds / count)},
+            {"triangles", RoundToInt(probe.triangles / count)},
+            {"draw_calls", RoundToInt(probe.drawCalls / count)},
+            {"city_load_s", Rounded(probe.cityLoadSeconds)}};
+}
+
+} // namespace
+
+Json Benchmark::Run(const Options& options) {
+    const Vector2Int size = options.driver.screenSize;
+    Window window({.width = size.x, .height = size.y, .hidden = true, .verticalSync = false});
+    Driver driver(options.driver);
+    GetSystem<RenderSystem>().AttachWindow(window);
+    FrameProbe& probe = GetSystem<FrameProbe>();
+    probe.Watch(driver);
+
+    driver.WaitForBoot();
+    driver.WaitUntil([&] { return driver.Get<Vostrelin::LoadingTimeTracker>().HasMark("lobbyLevel"); }, "the lobby");
+    const double startSeconds = SecondsSince(options.processStart);
+    Json figures = {{"city", driver.Get<Vostrelin::LevelController>().CurrentLevelDisplayName()}};
+
+    Autopilot pilot(driver);
+    pilot.PlayFlight();
+    figures.update(FlightFigures(probe));
+    figures["start_s"] = Rounded(startSeconds);
+    figures["peak_rss_mb"] = PeakRssMb();
+
+    if (options.extraFlights > 0) {
+        driver.Restart(); // Without the window.
+        for (int flight = 1; flight <= options.extraFlights; ++flight) {
+            pilot.PlayFlight();
+            if (flight == options.extraFlights / 4) figures["peak_rss_mb_quarter_way"] = PeakRssMb();
+        }
+        figures["peak_rss_mb_at_end"] = PeakRssMb();
+    }
+    return figures;
+}
+
+} // namespace Tools

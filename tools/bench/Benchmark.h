@@ -1,0 +1,25 @@
+#pragma once
+
+#include "tools/driver/Driver.h"
+
+#include <chrono>
+
+namespace Tools {
+
+/// Measures the game from a save that `JumpToCity` made. Every frame is drawn, by whatever rasteriser there is, as
+/// fast as it can be; the game itself stays on the virtual clock, so every run flies the same flight.
+class Benchmark {
+public:
+    using WallClock = std::chrono::steady_clock;
+
+    struct Options {
+        DriverOptions driver;
+        WallClock::time_point processStart;
+        /// Flights flown after the measured one, without drawing, to see whether memory grows.
+        int extraFlights = 0;
+    };
+
+    static Engine::Json Run(const Options& options);
+};
+
+} // namespace Tools

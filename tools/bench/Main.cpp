@@ -1,0 +1,52 @@
+#include "tools/bench/Benchmark.h"
+#include "tools/driver/Saves.h"
+
+#include <CLI/CLI.hpp>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+/// In a process of its own, so that neither its memory nor its warm caches count in the measurement.
+bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel) {
+    const pid_t child = fork();
+    if (child == 0) {
+        try {
+            Tools::Driver driver(options);
+            Tools::JumpToCity(driver, city, cardLevel);
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "bench: {}\n", error.what());
+            _exit(1);
+        }
+        _exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && status == 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int city = 7;
+    int cardLevel = 15;
+    Tools::Benchmark::Options options;
+
+    CLI::App app("Flies through a city, drawing every frame, and prints the figures as one JSON line.");
+    app.add_option("--city", city, "Its place in the play order; the default is the heaviest")->capture_default_str();
+    app.add_option("--cards", cardLevel, "The level of every upgrade card")->capture_default_str();
+    app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
+    CLI11_PARSE(app, argc, argv);
+
+    try {
+        const Engine::Files::TemporaryFolder data;
+        options.driver.tutorials = false;
+        options.driver.dataDir = data.Path();
+        if (!PrepareSave(options.driver, city, cardLevel)) return 1;
+        options.processStart = Tools::Benchmark::WallClock::now();
+        fmt::print("{}\n", Engine::DumpJson(Tools::Benchmark::Run(options)));
+        return 0;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "bench: {}\n", error.what());
+        return 1;
+    }
+}

@@ -1,0 +1,33 @@
+#include "tools/driver/Saves.h"
+#include "tools/monkey/Monkey.h"
+
+#include <CLI/CLI.hpp>
+
+int main(int argc, char** argv) {
+    Tools::DriverOptions options;
+    int steps = 5000;
+    int city = 0;
+    int cardLevel = 0;
+    bool verbose = false;
+
+    CLI::App app("Presses everything at random. Fails on a crash, an error in the log, or a screen with no way on.");
+    app.add_option("--steps", steps, "How many moves to make")->capture_default_str();
+    app.add_option("--seed", options.seed, "Of the game and of the moves");
+    app.add_option("--city", city, "Start from a save in this city rather than from a fresh one");
+    app.add_option("--cards", cardLevel, "The level of every upgrade card in that save");
+    app.add_option("--out", options.outDir, "Where the picture of a failure goes")->capture_default_str();
+    app.add_flag("--verbose", verbose, "Print the whole log");
+    CLI11_PARSE(app, argc, argv);
+
+    options.printLevel = verbose ? Engine::LogLevel::Info : Engine::LogLevel::Error;
+    Tools::Driver driver(options);
+    try {
+        if (city > 0 || cardLevel > 0) Tools::JumpToCity(driver, city, cardLevel);
+        Tools::Monkey(driver, options.seed).Run(steps);
+        fmt::print("Seed {}: {} steps without a fault.\n", options.seed, steps);
+        return 0;
+    } catch (const std::exception& error) {
+        fmt::print(stderr, "{}\nSee {}\n", error.what(), driver.Shot(fmt::format("monkey-{}", options.seed)).string());
+        return 1;
+    }
+}
