@@ -17,9 +17,13 @@ namespace {
 
 using WallClock = Benchmark::WallClock;
 
-double SecondsSince(WallClock::time_point start) { return std::chrono::duration<double>(WallClock::now() - start).count(); }
+double SecondsSince(WallClock::time_point start) {
+    return std::chrono::duration<double>(WallClock::now() - start).count();
+}
 
-double Rounded(double figure) { return Vostrelin::MathExtensions::RoundToDecimals(figure, 2); }
+double Rounded(double figure) {
+    return Vostrelin::MathExtensions::RoundToDecimals(figure, 2);
+}
 
 double PeakRssMb() {
     rusage usage{};

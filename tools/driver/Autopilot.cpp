@@ -64,6 +64,10 @@ void Autopilot::PassUntil(const std::function<bool()>& condition, std::string_vi
 }
 
 bool Autopilot::TapWayOn() {
+    if (_driver.State() == "BuffChestState" && _driver.CanTap("BackButton")) {
+        _driver.Tap("BackButton"); // Skipping costs rubies here.
+        return true;
+    }
     const auto way = std::ranges::find_if(WaysOn, [this](std::string_view name) { return _driver.CanTap(name); });
     if (way == std::end(WaysOn)) return false;
     _driver.Tap(*way);

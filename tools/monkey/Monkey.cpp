@@ -45,7 +45,8 @@ std::string_view Monkey::Step() {
         {"tap a control", 450, [this] { TapAControl(); }},
         {"tap anywhere", 120, [this] { _driver.TapAt(AnyPlace()); }},
         {"pull", 80, [this] { PullTheSlingshot(); }},
-        {"drag", 80, [this] {
+        {"drag", 80,
+         [this] {
              const Vector2 from = AnyPlace(), to = AnyPlace();
              _driver.Drag(from, to, _random.Range(0.0f, 0.4f));
          }},
@@ -59,9 +60,11 @@ std::string_view Monkey::Step() {
         {"kill", 2, [this] { _driver.KillAndRestart(); }},
     };
     int total = 0;
-    for (const Move& move : moves) total += move.weight;
+    for (const Move& move : moves)
+        total += move.weight;
     int drawn = _random.Range(0, total);
-    const Move& move = *std::ranges::find_if(moves, [&](const Move& candidate) { return (drawn -= candidate.weight) < 0; });
+    const Move& move =
+        *std::ranges::find_if(moves, [&](const Move& candidate) { return (drawn -= candidate.weight) < 0; });
     if (move.name != "steer" || !_driver.State().empty()) move.make();
     _driver.GetRuntime().RunFrame();
     return move.name;
@@ -74,7 +77,9 @@ void Monkey::TapAControl() {
     _driver.TapAt({place.x, 1 - place.y});
 }
 
-void Monkey::PullTheSlingshot() { _driver.Drag({0.5f, 0.55f}, {_random.Range(0.3f, 0.7f), _random.Range(0.6f, 1.0f)}, 0.3); }
+void Monkey::PullTheSlingshot() {
+    _driver.Drag({0.5f, 0.55f}, {_random.Range(0.3f, 0.7f), _random.Range(0.6f, 1.0f)}, 0.3);
+}
 
 void Monkey::SwitchTheNetwork() {
     const bool connected = _random.Chance(0.8f);
@@ -88,6 +93,8 @@ void Monkey::CheckThereIsAWayOn() {
     Autopilot(_driver).PlayFlight();
 }
 
-Vector2 Monkey::AnyPlace() { return {_random.Value(), _random.Value()}; }
+Vector2 Monkey::AnyPlace() {
+    return {_random.Value(), _random.Value()};
+}
 
 } // namespace Tools
