@@ -77,6 +77,10 @@ void LevelHolder::Init(LevelActors& actors, FoodController& foodController) {
         flock->StartBirds();
 }
 
+Ref<PigController> LevelHolder::TryGetPig() const {
+    return _holdsActors && _actors ? Pig() : nullptr;
+}
+
 void LevelHolder::Cleanup() {
     // Only once: by the time of a later call, the actors may serve another level.
     if (!std::exchange(_holdsActors, false)) return;

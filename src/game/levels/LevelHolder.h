@@ -31,6 +31,8 @@ class LevelHolder final : public Component {
 public:
     const LevelConfig& Config() const { return *_config; }
     const Ref<PigController>& Pig() const { return _actors->Pig(); }
+    /// Empty before `Init` and after `Cleanup`.
+    Ref<PigController> TryGetPig() const;
     const Ref<SlingshotController>& Slingshot() const { return _actors->Slingshot(); }
     const Ref<FlagRecord>& GetFlagRecord() const { return _actors->GetFlagRecord(); }
     const Ref<TextRecord>& GetTextRecord() const { return _actors->GetTextRecord(); }

@@ -1,16 +1,75 @@
 #pragma once
 
 #include "game/common/Game.h"
+#include "game/common/Range.h"
+
+namespace Engine {
+class Animator;
+}
 
 namespace Vostrelin {
 
-/// A flock of birds over the course.
-// TODO(hazards): the flock. No city has one yet.
+struct BirdConfig {
+    Template source;
+    int count = 1;
+    Range<float> scaleRange{0.8f, 1.2f};
+    /// One bird that hops between two perches, in place of `count` that circle.
+    bool jumpMode = false;
+    Range<float> radiusRange{8, 12};
+    Range<float> speedRange{35, 55}; ///< Degrees a second; below zero is the other way round.
+    float startAngle = 0;
+    float heightOffset = 0;
+    float bankAngle = 15;
+    Ref<Node> pointA;
+    Ref<Node> pointB;
+    float arcHeight = 3;
+    float jumpDuration = 0.6f;
+    float landTurnTime = 0.5f;
+    std::string isGroundedParam = "IsGrounded";
+
+    void Describe(Fields& f);
+};
+
+/// Birds that circle within a zone, and a pair that take turns to hop. They never touch the pig.
 class BirdsController final : public Component {
 public:
-    void StartBirds() {}
-    void StopBirds() {}
-    void ShuffleCenters() {}
+    void StartBirds();
+    void StopBirds() { _running = false; }
+    void ShuffleCenters();
+    void Describe(Fields& f) override;
+
+private:
+    struct BirdInstance {
+        const BirdConfig* config;
+        Ref<Node> node;
+        Vector3 center;
+        float radius, speed, angleDeg;
+    };
+    struct JumpBirdInstance {
+        const BirdConfig* config;
+        Ref<Animator> animator;
+        Vector3 from, to; ///< Of the next jump, or the one under way.
+        std::optional<float> progress;
+    };
+
+    void Update() override;
+    void Spawn(const BirdConfig& config);
+    Vector3 RandomPointInZone() const;
+    void NextChoreographyStep();
+    static void Circle(BirdInstance& bird, float dt);
+    static void AdvanceJump(JumpBirdInstance& bird, float dt);
+
+    std::vector<BirdConfig> _birds;
+    Vector3 _zoneCenter = VectorZero;
+    Vector3 _zoneSize{20, 10, 20};
+    float _waitDuration = 1;
+    float _stepDelay = 0.2f;
+
+    std::vector<BirdInstance> _instances;
+    std::vector<JumpBirdInstance> _jumpInstances;
+    size_t _sequenceStep = 0;
+    float _stepTimer = 0;
+    bool _running = false;
 };
 
 } // namespace Vostrelin

@@ -5,7 +5,7 @@
 namespace Vostrelin {
 
 /// Something that the pig can smash.
-// TODO(hazards): the smashing.
+// TODO(pet): the food that a smashed house gives.
 class DestroyableObject final : public Component {};
 
 } // namespace Vostrelin

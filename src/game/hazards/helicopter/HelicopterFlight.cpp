@@ -1,0 +1,174 @@
+#include "game/hazards/helicopter/HelicopterFlight.h"
+
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(HelicopterWaypoint);
+
+void HelicopterWaypoint::Describe(Fields& f) {
+    f("Stop", Stop);
+    f("HoverTime", HoverTime);
+    f("FireMissiles", FireMissiles);
+    f("MissileCount", MissileCount);
+    f("DelayBeforeFire", DelayBeforeFire);
+    f("MissileInterval", MissileInterval);
+    f("HomingMissiles", HomingMissiles);
+    f("SpeedToNext", SpeedToNext);
+}
+
+void HelicopterHandling::Describe(Fields& f) {
+    f("_startDelay", _startDelay);
+    f("_spinUpTime", _spinUpTime);
+    f("_acceleration", _acceleration);
+    f("_deceleration", _deceleration);
+    f("_pitchPerSpeed", _pitchPerSpeed);
+    f("_pitchPerAcceleration", _pitchPerAcceleration);
+    f("_maxPitchForward", _maxPitchForward);
+    f("_maxPitchBack", _maxPitchBack);
+    f("_bankPerYawRate", _bankPerYawRate);
+    f("_maxBank", _maxBank);
+    f("_yawSmoothTime", _yawSmoothTime);
+    f("_tiltSmoothTime", _tiltSmoothTime);
+    f("_launchRecoil", _launchRecoil);
+    f("_samplesPerSegment", _samplesPerSegment);
+}
+
+namespace {
+
+constexpr float CreepDistance = 1.5f;
+constexpr float CreepSpeed = 0.6f;
+constexpr float RecoilRecovery = 12; ///< Degrees a second.
+
+/// The centripetal curve from p[1] to p[2], which unlike the uniform one never loops.
+Vector3 CatmullRom(std::span<const Vector3> p, float u) {
+    std::array<float, 4> knots{};
+    for (size_t i = 1; i < knots.size(); ++i)
+        knots[i] = knots[i - 1] + std::sqrt(std::max(Distance(p[i - 1], p[i]), 0.0001f));
+    const float t = Lerp(knots[1], knots[2], u);
+    const auto blend = [&](Vector3 a, Vector3 b, size_t from, size_t to) { return LerpUnclamped(a, b, (t - knots[from]) / (knots[to] - knots[from])); };
+    const Vector3 middle = blend(p[1], p[2], 1, 2);
+    return blend(blend(blend(p[0], p[1], 0, 1), middle, 0, 2), blend(middle, blend(p[2], p[3], 2, 3), 1, 3), 1, 2);
+}
+
+float Heading(Vector3 direction, float otherwise) {
+    return SqrLength(WithY(direction, 0)) < 1e-6f ? otherwise : std::atan2(direction.x, direction.z) * RadToDeg;
+}
+
+} // namespace
+
+HelicopterFlight::HelicopterFlight(const HelicopterHandling& handling, std::vector<Ref<HelicopterWaypoint>> points) : _handling(handling), _points(std::move(points)) {
+    const HelicopterWaypoint& first = Point(0);
+    _position = first.GetNode().Position();
+    _yaw = first.IsStop() ? first.Yaw() : Heading(Point(1).GetNode().Position() - _position, first.Yaw());
+    _timer = _handling._startDelay + (first.IsStop() ? _handling._spinUpTime : 0);
+}
+
+void HelicopterFlight::Step(float dt, const Fire& fire) {
+    const Vector3 previous = _position;
+    if (_phase == Phase::Moving)
+        StepMoving(dt);
+    else if (_phase == Phase::AtStop)
+        StepStop(dt, fire);
+    else if (_phase == Phase::Waiting && (_timer -= dt) <= 0)
+        Point(0).IsStop() ? BeginStop() : BeginLeg();
+    _velocity = (_position - previous) / dt;
+    UpdateAttitude(dt);
+}
+
+float HelicopterFlight::Hovering() const {
+    return _to == 0 ? 0 : 1 - Clamp01(Length(WithY(_velocity, 0)) / 4);
+}
+
+void HelicopterFlight::BeginStop() {
+    _phase = Phase::AtStop;
+    _timer = _speed = 0;
+    _missilesFired = 0;
+}
+
+void HelicopterFlight::BeginLeg() {
+    _phase = _to + 1 < _points.size() ? Phase::Moving : Phase::Done;
+    if (_phase == Phase::Done) return;
+    _from = _to++;
+    while (_to + 1 < _points.size() && !Point(_to).IsStop())
+        ++_to;
+    SampleLeg();
+    _travelled = 0;
+    if (Point(_from).IsStop()) return;
+    _forwardSpeed = _speed = Point(_from).SpeedToNext;
+    _pitch = PitchFor(_speed, 0);
+}
+
+void HelicopterFlight::SampleLeg() {
+    std::vector<Vector3> controls;
+    for (size_t i = _from; i <= _to; ++i)
+        controls.push_back(Point(i).GetNode().Position());
+    // Mirrored ends, so that no tangent is carried across a stop.
+    controls.push_back(2.0f * controls.back() - controls[controls.size() - 2]);
+    controls.insert(controls.begin(), 2.0f * controls[0] - controls[1]);
+
+    _leg = {{controls[1], 0, Point(_from).SpeedToNext}};
+    for (size_t i = 0; i < _to - _from; ++i) {
+        for (int j = 1; j <= _handling._samplesPerSegment; ++j) {
+            const Vector3 position = CatmullRom(std::span(controls).subspan(i), float(j) / float(_handling._samplesPerSegment));
+            _leg.push_back({position, _leg.back().distance + Distance(_leg.back().position, position), Point(_from + i).SpeedToNext});
+        }
+    }
+}
+
+void HelicopterFlight::StepMoving(float dt) {
+    const auto sampleAfter = [this] { return std::ranges::upper_bound(_leg, _travelled, {}, &Sample::distance); };
+    const bool brakes = Point(_to).IsStop();
+    const float remaining = _leg.back().distance - _travelled;
+    float target = std::prev(sampleAfter())->speed;
+    float rate = _handling._deceleration;
+    if (brakes) target = std::min(target, std::sqrt(2 * rate * std::max(remaining, 0.0f)));
+    if (brakes && remaining > 0.01f) rate = std::max(rate, _speed * _speed / (2 * remaining));
+    _speed = MoveTowards(_speed, target, (_speed < target ? _handling._acceleration : rate) * dt);
+    _travelled += (brakes && remaining < CreepDistance ? std::max(_speed, CreepSpeed) : _speed) * dt;
+
+    if (_travelled >= _leg.back().distance - 0.001f) {
+        _position = _leg.back().position;
+        return brakes ? BeginStop() : BeginLeg();
+    }
+    const auto next = sampleAfter(), last = std::prev(next);
+    _position = Lerp(last->position, next->position, InverseLerp(last->distance, next->distance, _travelled));
+}
+
+void HelicopterFlight::StepStop(float dt, const Fire& fire) {
+    const HelicopterWaypoint& stop = Point(_to);
+    const auto dueTime = [&](int missile) { return stop.DelayBeforeFire + stop.MissileInterval * float(missile); };
+    _timer += dt;
+    for (; stop.FireMissiles && _missilesFired < stop.MissileCount && _timer >= dueTime(_missilesFired); ++_missilesFired) {
+        fire(stop);
+        _recoil += _handling._launchRecoil;
+    }
+    if (_timer >= stop.HoverTime + (stop.FireMissiles ? dueTime(stop.MissileCount - 1) : 0)) BeginLeg();
+}
+
+float HelicopterFlight::PitchFor(float speed, float acceleration) const {
+    return Clamp(speed * _handling._pitchPerSpeed + acceleration * _handling._pitchPerAcceleration, -_handling._maxPitchBack, _handling._maxPitchForward);
+}
+
+void HelicopterFlight::UpdateAttitude(float dt) {
+    const float groundSpeed = Length(WithY(_velocity, 0));
+    float baseYaw = _phase == Phase::AtStop ? Point(_to).Yaw() : _yaw;
+    if (_phase == Phase::Moving) {
+        const float from = Point(_from).Yaw();
+        const float to = Point(_to).IsStop() ? Point(_to).Yaw() : Heading(_velocity, from);
+        baseYaw = LerpAngle(from, to, SmoothStep(0, 1, InverseLerp(0, _leg.back().distance, _travelled)));
+    }
+    // The faster it goes, the more it faces the way it is going.
+    const float desired = LerpAngle(baseYaw, Heading(_velocity, _yaw), InverseLerp(1.5f, 7.5f, groundSpeed));
+    _yaw = SmoothDampAngle(_yaw, desired, _yawVel, _handling._yawSmoothTime, dt);
+
+    const float forwardSpeed = Dot(_velocity, Euler(0, _yaw, 0) * Axis::Forward);
+    _accelSmoothed = Lerp(_accelSmoothed, (forwardSpeed - _forwardSpeed) / dt, DampFactor(5, dt));
+    _forwardSpeed = forwardSpeed;
+    _pitch = SmoothDamp(_pitch, PitchFor(forwardSpeed, _accelSmoothed), _pitchVel, _handling._tiltSmoothTime, dt);
+
+    const float bank = -std::min(groundSpeed / 10, 1.0f) * _yawVel * _handling._bankPerYawRate;
+    _roll = SmoothDamp(_roll, Clamp(bank, -_handling._maxBank, _handling._maxBank), _rollVel, _handling._tiltSmoothTime, dt);
+    _recoil = MoveTowards(_recoil, 0, RecoilRecovery * dt);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/physics/Collision.h"
+#include "engine/scene/Layers.h"
+#include "game/common/Game.h"
+
+namespace Engine {
+class ParticleSystem;
+class RigidBody;
+}
+
+namespace Vostrelin {
+
+/// Speeds up, turns toward its target as fast as it can, and ends on the pig or at the end of its range. Scenery does not stop it.
+class HelicopterMissile final : public Component, public TriggerListener {
+public:
+    /// Sets off the way it faces.
+    void Launch(Ref<Node> target);
+    /// Removes it without any effect.
+    void DespawnImmediate();
+    void Describe(Fields& f) override;
+
+private:
+    void FixedUpdate() override;
+    void Update() override;
+    void OnTriggerEnter(Collider& other) override;
+    Vector3 TurnCommand(Vector3 direction);
+    void Finish();
+
+    float _speed = 70;
+    float _startSpeed = 20;
+    float _accelerationTime = 0.4f;
+    float _maxDistance = 200;
+    float _homingDelay = 0.3f;
+    float _homingTime = 6;
+    float _turnRate = 45;
+    float _turnResponse = 1.5f;
+    float _aimSmoothing = 3;
+    bool _leadTarget = true;
+    LayerMask _pigLayers;
+    Ref<Node> _spinModel;
+    float _spinSpeed = 540;
+    Ref<Node> _flame;
+    float _flameFlicker = 0.3f;
+    Ref<ParticleSystem> _trail;
+    Ref<ParticleSystem> _launchPuff;
+    Template _endPuff;
+
+    Ref<RigidBody> _rb;
+    Ref<Node> _target;
+    bool _flying = false;
+    float _time = 0;
+    float _distance = 0;
+    Vector3 _angularVelocity = VectorZero; ///< Degrees a second.
+    std::optional<Vector3> _aimPoint;
+};
+
+} // namespace Vostrelin

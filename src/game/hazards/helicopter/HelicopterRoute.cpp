@@ -1,0 +1,94 @@
+#include "game/hazards/helicopter/HelicopterRoute.h"
+
+#include "engine/physics/Collider.h"
+#include "game/flight/PigController.h"
+#include "game/hazards/helicopter/HelicopterMissile.h"
+#include "game/hazards/helicopter/HelicopterUnit.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(HelicopterRoute);
+
+void HelicopterRoute::Describe(Fields& f) {
+    f("_helicopter", _helicopter);
+    f.Optional("_pointsRoot", _pointsRoot);
+    f("_hideUntilTriggered", _hideUntilTriggered);
+    f("_idleRotorSpeed", _idleRotorSpeed);
+    f("_hoverBobAmplitude", _hoverBobAmplitude);
+    f("_hoverBobFrequency", _hoverBobFrequency);
+    f("_activateOnStart", _activateOnStart);
+    f("_handling", _handling);
+}
+
+void HelicopterRoute::Start() {
+    ResetState();
+    if (_activateOnStart) Arm();
+}
+
+std::vector<Ref<HelicopterWaypoint>> HelicopterRoute::CollectPoints() const {
+    std::vector<Ref<HelicopterWaypoint>> points;
+    for (const auto& child : (_pointsRoot ? *_pointsRoot : GetNode()).ChildList())
+        if (auto* point = child->Get<HelicopterWaypoint>(); point && child->IsActiveSelf()) points.emplace_back(point);
+    return points;
+}
+
+void HelicopterRoute::ResetState() {
+    ClearMissiles();
+    _flight.reset();
+    const auto points = CollectPoints();
+    _helicopter->ResetMounts();
+    _helicopter->SetRotorTarget(_idleRotorSpeed, true);
+    Node& unit = _helicopter->GetNode();
+    unit.SetActive(!_hideUntilTriggered && !points.empty());
+    if (!points.empty()) unit.SetPositionAndRotation(points[0]->GetNode().Position(), Euler(0, points[0]->Yaw(), 0));
+}
+
+void HelicopterRoute::Activate(PigController& pig) {
+    HookPig(pig);
+    if (!_flight) Arm();
+}
+
+void HelicopterRoute::Arm() {
+    const auto points = CollectPoints();
+    if (points.size() < 2) return;
+    _flight.emplace(_handling, points);
+    _helicopter->SetRotorTarget(1, !points[0]->IsStop());
+}
+
+void HelicopterRoute::Update() {
+    if (!IsActive() || Time::DeltaTime() <= 0) return;
+    _flight->Step(Time::DeltaTime(), [this](const HelicopterWaypoint& from) { FireMissile(from); });
+    _helicopter->GetNode().SetActive(IsActive());
+    _helicopter->GetNode().SetPositionAndRotation(_flight->Position(), _flight->Rotation());
+
+    constexpr float WobbleDegrees = 1.5f;
+    constexpr float WobblePace = 0.63f;
+    const float cycle = 2 * Pi * _hoverBobFrequency * Time::Now();
+    const float hovering = _flight->Hovering();
+    _helicopter->SetBob(Axis::Up * (hovering * _hoverBobAmplitude * std::sin(cycle)), hovering * WobbleDegrees * std::sin(cycle * WobblePace));
+}
+
+void HelicopterRoute::FireMissile(const HelicopterWaypoint& from) {
+    const Ref<Node> target = Pig() && from.HomingMissiles ? &Pig()->GetNode() : nullptr;
+    _missiles.push_back(_helicopter->FireMissile(from.GetNode().Forward(), target));
+}
+
+void HelicopterRoute::ClearMissiles() {
+    for (const auto& missile : std::exchange(_missiles, {}))
+        if (missile) missile->DespawnImmediate();
+}
+
+REGISTER_COMPONENT(HelicopterTrigger);
+
+void HelicopterTrigger::Describe(Fields& f) {
+    f("_routes", _routes);
+}
+
+void HelicopterTrigger::OnTriggerEnter(Collider& other) {
+    auto* pig = other.GetNode().GetInParent<PigController>();
+    if (!pig || other.IsTrigger()) return;
+    for (const auto& route : _routes)
+        route->Activate(*pig);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/physics/Collision.h"
+#include "game/hazards/PigAwareProp.h"
+#include "game/hazards/helicopter/HelicopterFlight.h"
+
+namespace Vostrelin {
+
+class HelicopterMissile;
+class HelicopterUnit;
+
+/// Once armed, flies its helicopter through the waypoints among its children, firing from the stops.
+class HelicopterRoute final : public PigAwareProp {
+public:
+    /// Arms the route, once for each attempt.
+    void Activate(PigController& pig);
+    bool IsActive() const { return _flight && _flight->GetPhase() != HelicopterFlight::Phase::Done; }
+    void ResetState() override;
+    void Describe(Fields& f) override;
+
+private:
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override { ClearMissiles(); }
+    std::vector<Ref<HelicopterWaypoint>> CollectPoints() const;
+    void Arm();
+    void FireMissile(const HelicopterWaypoint& from);
+    void ClearMissiles();
+
+    Ref<HelicopterUnit> _helicopter;
+    Ref<Node> _pointsRoot;
+    bool _hideUntilTriggered = true;
+    float _idleRotorSpeed = 0.35f;
+    float _hoverBobAmplitude = 0.25f;
+    float _hoverBobFrequency = 0.7f;
+    bool _activateOnStart = false;
+    HelicopterHandling _handling;
+
+    std::optional<HelicopterFlight> _flight;
+    std::vector<Ref<HelicopterMissile>> _missiles;
+};
+
+/// The volume that arms routes when a pig flies through it.
+class HelicopterTrigger final : public Component, public TriggerListener {
+public:
+    void Describe(Fields& f) override;
+
+private:
+    void OnTriggerEnter(Collider& other) override;
+
+    std::vector<Ref<HelicopterRoute>> _routes;
+};
+
+} // namespace Vostrelin

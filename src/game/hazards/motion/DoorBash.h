@@ -1,0 +1,53 @@
+#pragma once
+
+#include "engine/animation/Tween.h"
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// A door that rattles, bursts open and swings to rest ajar. Its angle turns it about its own z axis, which points up.
+class DoorBash final : public Component {
+public:
+    /// `onOpened` runs as soon as the door has first flown open.
+    void Open(Tween::Callback onOpened = {});
+    void Close(Tween::Callback onClosed = {});
+    void SetOpenImmediate() { JumpTo(_openAngle); }
+    void SetClosedImmediate() { JumpTo(_closedAngle); }
+    void Describe(Fields& f) override;
+
+private:
+    void JumpTo(float angle);
+    void ApplyAngle(float angle);
+    Tween Swing(float angle, float duration, Ease ease);
+    void AppendRattles(const TweenSequence& bash);
+    void ShakeObject(float strength, float rotationStrength) const;
+
+    Ref<Node> _door;
+    float _closedAngle = 180;
+    float _fullyOpenAngle = 10;
+    float _openAngle = 17;
+    int _swingCount = 6;
+    float _startAmplitude = 25;
+    float _amplitudeDecay = 0.6f;
+    float _firstSwingDuration = 0.22f;
+    float _durationDecay = 0.9f;
+    float _shakeStrength = 3;
+    float _shakeDuration = 0.3f;
+    int _shakeVibrato = 6;
+    int _preShakeCount = 2;
+    float _preShakeStrength = 2;
+    float _preShakePause = 0.5f;
+    Ref<Node> _shakeObject; ///< A neighbour that shakes along.
+    float _objectShakeStrength = 0.15f;
+    float _objectShakeDuration = 0.4f;
+    int _objectShakeVibrato = 10;
+    float _objectShakeRotation = 10;
+    float _objectShakeRotationDuration = 0.4f;
+    int _objectShakeRotationVibrato = 5;
+    float _doorOpenShakeDelay = 0.5f;
+    float _closeDuration = 0.5f;
+
+    float _angle = 0;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,102 @@
+#include "game/hazards/motion/PropMotion.h"
+
+#include "engine/animation/Tweens.h"
+
+namespace Vostrelin {
+
+void PropMotion::Describe(Fields& f) {
+    f.Optional("_target", _target);
+    f("_startDelay", _startDelay);
+    f("_playWhenEnabled", _playWhenEnabled);
+    f("_ease", _ease);
+}
+
+void PropMotion::OnEnable() {
+    if (_playWhenEnabled) Play();
+}
+
+void PropMotion::Play(float startDelay) {
+    Stop();
+    _rest.reset();
+    _isPlaying = true;
+    RunAsync(startDelay, _run.Restart(DestroyToken())).Forget();
+}
+
+void PropMotion::Stop() {
+    if (!std::exchange(_isPlaying, false)) return;
+    _run.Cancel();
+    _tween.Kill();
+    if (!_rest) return;
+    Target().SetLocalRotation(_rest->rotation);
+    Target().SetLocalPosition(_rest->position);
+}
+
+Task<> PropMotion::RunAsync(float startDelay, CancellationToken ct) {
+    co_await Yield(ct);
+    _rest = RestPose();
+    if (startDelay > 0) co_await Delay(startDelay, ct);
+    co_await AnimateAsync(ct);
+}
+
+Task<> PropMotion::PlayAsync(Tween tween, Ease ease, float holdSeconds, CancellationToken ct) {
+    _tween = tween.SetEase(ease).SetLink(*this);
+    co_await tween.Await(ct, TweenCancel::KillAndThrow);
+    ct.ThrowIfCancelled();
+    if (holdSeconds > 0) co_await Delay(holdSeconds, ct);
+}
+
+Tween PropMotion::Turn(Quaternion base, Vector3 axis, float from, float to, float duration) const {
+    return Tweens::Value(from, to, duration, [=, this](float angle) { Target().SetLocalRotation(base * AngleAxis(angle, axis)); });
+}
+
+std::vector<PropMotion::Pose> PropMotion::TurnPoses(Vector3 axis, float from, float to) const {
+    const Pose rest = RestPose();
+    const int steps = std::max(2, CeilToInt(std::abs(to - from) / SweepStepDegrees));
+    std::vector<Pose> poses;
+    for (int i = 0; i <= steps; ++i)
+        poses.push_back({rest.position, rest.rotation * AngleAxis(Lerp(from, to, float(i) / float(steps)), axis)});
+    return poses;
+}
+
+Bounds PropMotion::Sweep(const Bounds& bounds) const {
+    const Node& target = Target();
+    const Matrix4 parent = target.Parent() ? target.Parent()->LocalToWorld() : Matrix4(1);
+    Bounds swept = bounds;
+    for (const Pose& pose : SweepPoses())
+        swept.Encapsulate(bounds.Transformed(parent * Trs(pose.position, pose.rotation, target.LocalScale()) * target.WorldToLocal()));
+    return swept;
+}
+
+REGISTER_COMPONENT(PropMotionGroup);
+
+void PropMotionGroup::Describe(Fields& f) {
+    f("_items", _items);
+    f("_playWhenEnabled", _playWhenEnabled);
+}
+
+std::vector<Ref<PropMotion>> PropMotionGroup::Items() const {
+    if (!_items.empty()) return _items;
+    const auto below = GetNode().GetAllInChildren<PropMotion>(Search::IncludeInactive);
+    return {below.begin(), below.end()};
+}
+
+void PropMotionGroup::OnCreate() {
+    for (const auto& item : Items())
+        item->SetPlayWhenEnabled(false);
+}
+
+void PropMotionGroup::OnEnable() {
+    if (_playWhenEnabled) Play();
+}
+
+void PropMotionGroup::Play() const {
+    for (const auto& item : Items())
+        item->Play();
+}
+
+void PropMotionGroup::Stop() const {
+    for (const auto& item : Items())
+        if (item) item->Stop();
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,64 @@
+#include "engine/physics/Collider.h"
+#include "engine/render/Rendering.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "game/flight/PigController.h"
+#include "game/hazards/PigAwareProp.h"
+
+namespace Vostrelin {
+
+/// Lays a warning square on the two nearest of the unseen walls below it, where the pig is closest to each.
+class WarningWallProximity final : public PigAwareProp {
+public:
+    void ResetState() override {}
+    void Describe(Fields& f) override;
+
+private:
+    void OnCreate() override {
+        for (Collider* wall : GetNode().GetAllInChildren<Collider>(Search::IncludeInactive))
+            _walls.emplace_back(wall);
+        _near.reserve(_walls.size());
+        for (Ref<Node>& quad : _quads)
+            quad = InstantiateInactive(_warning, GetNode());
+    }
+
+    void OnDisable() override {
+        for (const Ref<Node>& quad : _quads)
+            quad->SetActive(false);
+        Rendering::Settings().focusPoint = RenderSettings().focusPoint;
+    }
+
+    void LateUpdate() override {
+        if (!Pig()) return;
+        const Vector3 pig = Rendering::Settings().focusPoint = Pig()->GetNode().Position();
+        _near.clear();
+        for (const auto& wall : _walls) {
+            if (!wall || !wall->IsActiveAndEnabled()) continue;
+            const Vector3 way = wall->ClosestPoint(pig) - pig;
+            if (Length(way) >= 0.01f && Length(way) <= _showDistance) _near.push_back(way);
+        }
+        std::ranges::sort(_near, {}, [](Vector3 way) { return SqrLength(way); });
+        for (size_t i = 0; i < _quads.size(); ++i) {
+            _quads[i]->SetActive(i < _near.size());
+            if (i < _near.size()) _quads[i]->SetPositionAndRotation(pig + _near[i] - Normalized(_near[i]) * _surfaceOffset, LookRotation(_near[i]));
+        }
+    }
+
+    Template _warning;
+    float _showDistance = 55;
+    float _surfaceOffset = 0.2f;
+
+    std::vector<Ref<Collider>> _walls;
+    std::vector<Vector3> _near; ///< From the pig to each wall in range.
+    std::array<Ref<Node>, 2> _quads;
+};
+
+REGISTER_COMPONENT(WarningWallProximity);
+
+void WarningWallProximity::Describe(Fields& f) {
+    f("_warning", _warning);
+    f("_showDistance", _showDistance);
+    f("_surfaceOffset", _surfaceOffset);
+}
+
+} // namespace Vostrelin

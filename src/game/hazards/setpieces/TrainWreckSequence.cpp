@@ -1,0 +1,125 @@
+#include "engine/animation/SplinePath.h"
+#include "engine/animation/Tweens.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "game/hazards/PigAwareProp.h"
+
+namespace Vostrelin {
+
+/// A bridge that blows up as the pig comes near, and the train that rolls off its broken edge.
+class TrainWreckSequence final : public PigAwareProp, public TriggerListener {
+public:
+    void ResetState() override {
+        Tweens::Kill(*this);
+        _triggered = false;
+        for (const auto& piece : _bridgeIntact)
+            piece->SetActive(true);
+        if (_debris) _debris->Destroy();
+        ApplyTrain(0);
+    }
+    void Describe(Fields& f) override;
+
+private:
+    void OnTriggerEnter(Collider& other) override {
+        if (_triggered || !TryHookPlayer(other)) return;
+        _triggered = true;
+        Explode();
+        RollTrain();
+    }
+
+    void Explode() {
+        constexpr float UpwardBias = 1.5f, Spin = 5;
+        const Vector3 center = _explosionPoint->Position();
+        Instantiate(_explosionVfxTemplate, center, NoRotation, GetNode());
+        Audio::Play(_explosionSound, _explosionVolume);
+        for (const auto& piece : _bridgeIntact)
+            piece->SetActive(false);
+
+        _debris = Instantiate(_debrisTemplate, _explosionPoint);
+        if (_debrisLifetime > 0) _debris->Destroy(_debrisLifetime);
+        for (RigidBody* body : _debris->GetAllInChildren<RigidBody>()) {
+            const Vector3 away = body->Position() - center;
+            body->SetVelocity(Normalized(away + Axis::Up * UpwardBias) * (_debrisExplosionForce * Clamp01(1 - Length(away) / _debrisExplosionRadius)));
+            body->SetAngularVelocity(Random::InsideUnitSphere() * Spin);
+        }
+    }
+
+    void RollTrain() {
+        // The fall is tweened over a stretched distance, which is folded back past the slow-down point.
+        const float free = Clamp(SlowDownTravel(), 0, _fallDistance);
+        const float stretched = free + (_fallDistance - free) / _slowDownSpeedMultiplier;
+        const Tween fall = Tweens::Value(0.0f, stretched, _fallDuration * std::cbrt(stretched / _fallDistance), [=, this](float s) {
+            ApplyTrain(s <= free ? s : free + (s - free) * _slowDownSpeedMultiplier);
+        });
+        const auto settle = [this](float from, float to, float seconds, Ease ease) {
+            return Tweens::Value(from, to, seconds, [this](float share) { ApplyTrain(_fallDistance + share * _settleAmplitude); }).SetEase(ease);
+        };
+        Tweens::Sequence().SetTarget(*this).AppendInterval(_fallDelay).Append(fall.SetEase(Ease::InCubic))
+            .Append(settle(0, -1, 0.45f, Ease::OutSine)).Append(settle(-1, 0.4f, 0.4f, Ease::InOutSine)).Append(settle(0.4f, 0, 0.5f, Ease::OutSine));
+    }
+
+    float SlowDownTravel() const {
+        if (_slowDownAtPoint < 1) return Infinity;
+        return _spline->Length(0, _spline->FractionOfPoint(std::min(_slowDownAtPoint, _spline->PointCount()) - 1)) - _headStartDistance;
+    }
+
+    void ApplyTrain(float travel) const {
+        for (float distance = _headStartDistance + travel; const auto& car : _cars) {
+            const auto sample = _spline->Evaluate(_spline->Travel(0, std::max(distance, 0.0f)).fraction);
+            car->SetPositionAndRotation(sample.position, sample.rotation);
+            distance -= _carSpacing;
+        }
+    }
+
+    Ref<SplinePath> _spline;
+    std::vector<Ref<Node>> _cars; ///< The lead car first.
+    float _headStartDistance = 60;
+    float _carSpacing = 12;
+    float _fallDistance = 40;
+    float _fallDuration = 2.2f;
+    float _fallDelay = 0.35f;
+    float _settleAmplitude = 1.2f;
+    int _slowDownAtPoint = 0; ///< A point of the path, counted from 1; 0 is never.
+    float _slowDownSpeedMultiplier = 0.7f;
+    std::vector<Ref<Node>> _bridgeIntact;
+    Template _debrisTemplate;
+    float _debrisExplosionForce = 25;
+    float _debrisExplosionRadius = 30;
+    float _debrisLifetime = 8;
+    Template _explosionVfxTemplate;
+    Ref<Node> _explosionPoint;
+    std::string _explosionSound;
+    float _explosionVolume = 1;
+
+    Ref<Node> _debris;
+    bool _triggered = false;
+};
+
+REGISTER_COMPONENT(TrainWreckSequence);
+
+void TrainWreckSequence::Describe(Fields& f) {
+    f("_spline", _spline);
+    f("_cars", _cars);
+    f("_headStartDistance", _headStartDistance);
+    f("_carSpacing", _carSpacing);
+    f("_fallDistance", _fallDistance);
+    f("_fallDuration", _fallDuration);
+    f("_fallDelay", _fallDelay);
+    f("_settleAmplitude", _settleAmplitude);
+    f("_slowDownAtPoint", _slowDownAtPoint);
+    f("_slowDownSpeedMultiplier", _slowDownSpeedMultiplier);
+    f("_bridgeIntact", _bridgeIntact);
+    f("_debrisTemplate", _debrisTemplate);
+    f("_debrisExplosionForce", _debrisExplosionForce);
+    f("_debrisExplosionRadius", _debrisExplosionRadius);
+    f("_debrisLifetime", _debrisLifetime);
+    f("_explosionVfxTemplate", _explosionVfxTemplate);
+    f("_explosionPoint", _explosionPoint);
+    f("_explosionSound", _explosionSound);
+    f("_explosionVolume", _explosionVolume);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,215 @@
+#include "game/hazards/syringe/HomingSyringe.h"
+
+#include "engine/animation/SplinePath.h"
+#include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "game/flight/PigController.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(HomingSyringe);
+
+void HomingSyringe::Describe(Fields& f) {
+    f.Optional("_spline", _spline);
+    f("_patrolSpeed", _patrolSpeed);
+    f("_startPercent", _startPercent);
+    f("_wanderCenter", _wanderCenter);
+    f("_wanderSize", _wanderSize);
+    f("_wanderTurnSpeed", _wanderTurnSpeed);
+    f("_detectionRadius", _detectionRadius);
+    f("_requireLineOfSight", _requireLineOfSight);
+    f("_turnSpeed", _turnSpeed);
+    f("_minAimTime", _minAimTime);
+    f("_maxAimTime", _maxAimTime);
+    f("_launchDelay", _launchDelay);
+    f("_aimLead", _aimLead);
+    f("_attackSpeed", _attackSpeed);
+    f("_attackAcceleration", _attackAcceleration);
+    f("_attackHoming", _attackHoming);
+    f("_maxAttackDistance", _maxAttackDistance);
+    f("_stickDepth", _stickDepth);
+    f("_stickLayers", _stickLayers);
+    f("_flashVfx", _flashVfx);
+    f("_alertSound", _alertSound);
+}
+
+namespace {
+constexpr float CastRadius = 2;
+constexpr float PatrolTurnSpeed = 360;
+constexpr float AimedAngle = 2;
+constexpr float ArriveDistance = 25;
+constexpr float MaxLeadSeconds = 2;
+}
+
+void HomingSyringe::OnCreate() {
+    const Node& node = GetNode();
+    _rb = node.Require<RigidBody>();
+    _rb->SetKinematic(true);
+    _rb->SetInterpolation(true);
+    _startLocalPosition = node.LocalPosition();
+    _startLocalRotation = node.LocalRotation();
+    for (const Vector3& corner : node.Require<Renderer>().LocalBounds().Corners())
+        _tipOffset = std::max(_tipOffset, Dot(node.TransformVector(corner), node.Forward()));
+}
+
+void HomingSyringe::OnPigChanged(PigController*, PigController& pig) {
+    pig.OnResetAfterFly.Subscribe(this, &HomingSyringe::ResetState);
+    pig.OnLaunch.Subscribe(this, [this] { _pigInFlight = true; });
+    pig.OnGround.Subscribe(this, [this] { _pigInFlight = false; });
+    pig.OnFinishLineCrossed.Subscribe(this, [this] { _pigInFlight = false; });
+}
+
+void HomingSyringe::ResetState() {
+    Enter(State::Patrol);
+    _pigInFlight = _disableCollidersNextStep = false;
+    _stuckTo = nullptr;
+    _wanderTarget.reset();
+    _direction = 1;
+    _percent = _startPercent;
+    SetSolid(true);
+    _flashVfx->StopAndClear();
+    GetNode().SetLocalPosition(_startLocalPosition);
+    GetNode().SetLocalRotation(_startLocalRotation);
+    if (_spline) GetNode().SetPositionAndRotation(_spline->Position(_percent), _spline->Evaluate(_percent).rotation);
+}
+
+void HomingSyringe::Enter(State state) {
+    _state = state;
+    _stateTime = 0;
+    _attackTravelled = 0;
+    _flashTime.reset();
+}
+
+void HomingSyringe::FixedUpdate() {
+    if (std::exchange(_disableCollidersNextStep, false)) SetSolid(false);
+    _stateTime += Time::DeltaTime();
+    switch (_state) {
+    case State::Alert: return Aim();
+    case State::Attack: return Dash();
+    case State::Stuck: return;
+    case State::Patrol: _spline ? PatrolSpline() : Wander(); break;
+    case State::Return: FlyBack(); break;
+    }
+    if (CanSeePig()) Enter(State::Alert);
+}
+
+void HomingSyringe::PatrolSpline() {
+    const float distance = _patrolSpeed * Time::DeltaTime();
+    const auto journey = _spline->Travel(_percent, distance * _direction);
+    _percent = journey.fraction;
+    if (const float left = distance - std::abs(journey.moved); left > 0.001f) {
+        if (_spline->IsClosed())
+            _percent = _direction > 0 ? 0 : 1;
+        else
+            _direction = -_direction;
+        _percent = _spline->Travel(_percent, left * _direction).fraction;
+    }
+    const auto sample = _spline->Evaluate(_percent);
+    const Quaternion facing = LookRotation(sample.rotation * Axis::Forward * _direction);
+    _rb->MovePosition(sample.position);
+    _rb->MoveRotation(RotateTowards(_rb->Rotation(), facing, PatrolTurnSpeed * Time::DeltaTime()));
+}
+
+Vector3 HomingSyringe::FromParent(Vector3 point) const {
+    return GetNode().Parent() ? GetNode().Parent()->TransformPoint(point) : point;
+}
+
+void HomingSyringe::Wander() {
+    if (!_wanderTarget || Distance(_rb->Position(), *_wanderTarget) <= ArriveDistance)
+        _wanderTarget = FromParent(_wanderCenter + (Vector3{Random::Value(), Random::Value(), Random::Value()} - 0.5f) * _wanderSize);
+    Steer(*_wanderTarget, _wanderTurnSpeed);
+}
+
+void HomingSyringe::FlyBack() {
+    const Vector3 home = _spline ? _spline->Position(_percent) : FromParent(_wanderCenter);
+    Steer(home, 2 * _wanderTurnSpeed);
+    if (Distance(_rb->Position(), home) <= ArriveDistance) Enter(State::Patrol);
+}
+
+void HomingSyringe::Steer(Vector3 target, float turnSpeed) const {
+    const Vector3 forward = RotateTowards(_rb->Rotation() * Axis::Forward, Normalized(target - _rb->Position()), turnSpeed * Time::DeltaTime());
+    _rb->MoveRotation(LookRotation(forward));
+    _rb->MovePosition(_rb->Position() + forward * (_patrolSpeed * Time::DeltaTime()));
+}
+
+bool HomingSyringe::IsPigFlying() {
+    return Pig() && Pig()->GetNode().IsActive() && _pigInFlight;
+}
+
+const RaycastHit* HomingSyringe::NearestObstacle() const {
+    const auto found = std::ranges::find_if(_hits, [](const RaycastHit& hit) {
+        return hit.distance > 0 && !PigOf(*hit.collider) && !hit.collider->GetNode().GetInParent<HomingSyringe>();
+    });
+    return found == _hits.end() ? nullptr : &*found;
+}
+
+bool HomingSyringe::CanSeePig() {
+    if (!IsPigFlying()) return false;
+    const Vector3 toPig = Pig()->GetNode().Position() - _rb->Position();
+    if (Length(toPig) > _detectionRadius) return false;
+    if (!_requireLineOfSight) return true;
+    Physics::RaycastAll(_rb->Position(), toPig, Length(toPig), _hits, {_stickLayers, Triggers::Ignore});
+    return !NearestObstacle();
+}
+
+Vector3 HomingSyringe::AimPoint() {
+    const Vector3 pig = Pig()->GetNode().Position();
+    if (_aimLead <= 0 || _attackSpeed <= 0) return pig;
+    return pig + Pig()->VelocityVector() * (_aimLead * std::min(Distance(_rb->Position(), pig) / _attackSpeed, MaxLeadSeconds));
+}
+
+void HomingSyringe::Aim() {
+    if (!IsPigFlying()) return Enter(State::Return);
+    const Quaternion wanted = LookRotation(AimPoint() - _rb->Position());
+    const Quaternion turned = RotateTowards(_rb->Rotation(), wanted, _turnSpeed * Time::DeltaTime());
+    _rb->MoveRotation(turned);
+    if (_flashTime) {
+        if (_stateTime - *_flashTime >= _launchDelay) Enter(State::Attack);
+    } else if (_stateTime >= (Angle(turned, wanted) <= AimedAngle ? _minAimTime : _maxAimTime)) {
+        _flashTime = _stateTime;
+        _flashVfx->Play();
+        Audio::Play(_alertSound);
+    }
+}
+
+void HomingSyringe::Dash() {
+    const Vector3 position = _rb->Position();
+    Vector3 direction = _rb->Rotation() * Axis::Forward;
+    if (_attackHoming > 0 && IsPigFlying() && Distance(AimPoint(), position) > 1)
+        direction = RotateTowards(direction, Normalized(AimPoint() - position), _attackHoming * Time::DeltaTime());
+    const float throttle = _attackAcceleration > 0 ? Clamp01(_stateTime / _attackAcceleration) : 1;
+    const float length = _attackSpeed * throttle * Time::DeltaTime();
+
+    Physics::SphereCastAll(position + direction * _tipOffset, CastRadius, direction, length, _hits, {_stickLayers, Triggers::Ignore});
+    if (const RaycastHit* hit = NearestObstacle())
+        return StickTo(hit->collider->GetNode(), hit->point - direction * (_tipOffset - _stickDepth), LookRotation(direction));
+    _rb->MoveRotation(LookRotation(direction));
+    _rb->MovePosition(position + direction * length);
+    if ((_attackTravelled += length) >= _maxAttackDistance) Enter(State::Return);
+}
+
+void HomingSyringe::OnCollisionEnter(const Collision& collision) {
+    if (_state == State::Stuck || !PigOf(*collision.collider)) return;
+    StickTo(collision.collider->GetNode(), _rb->Position(), _rb->Rotation());
+    _disableCollidersNextStep = true;
+}
+
+void HomingSyringe::StickTo(Node& surface, Vector3 position, Quaternion rotation) {
+    Enter(State::Stuck);
+    _stuckTo = surface;
+    _stuckLocalPosition = surface.InverseTransformPoint(position);
+    _stuckLocalRotation = Inverse(surface.Rotation()) * rotation;
+}
+
+void HomingSyringe::LateUpdate() {
+    if (_stuckTo && !_stuckTo->IsActive()) _stuckTo = nullptr;
+    if (_stuckTo) GetNode().SetPositionAndRotation(_stuckTo->TransformPoint(_stuckLocalPosition), _stuckTo->Rotation() * _stuckLocalRotation);
+}
+
+void HomingSyringe::SetSolid(bool solid) const {
+    for (Collider* collider : GetNode().GetAllInChildren<Collider>(Search::IncludeInactive))
+        collider->SetEnabled(solid);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,153 @@
+#include "engine/physics/RigidBody.h"
+#include "game/economy/CurrencyService.h"
+#include "game/flight/PigController.h"
+#include "game/hazards/giant/Giant.h"
+#include "game/hazards/giant/GiantProjectile.h"
+#include "game/hazards/items/ItemFlyLevelVisual.h"
+#include "game/hazards/motion/PropMotion.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+/// Real flights over the farm, on a line that the test dictates.
+class Hazards : public GameTest {
+protected:
+    /// High over the scenery, and short of the giant.
+    static constexpr Vector3 Stage{0, 120, 450};
+    static constexpr Vector3 Cruise{0, 0, 60};
+
+    Hazards() { BootToLobby(); }
+
+    Node& Level() { return Get<LevelController>().CurrentLevel()->GetNode(); }
+    PigController& Pig() { return *Get<LevelController>().CurrentPig(); }
+    Ref<Node> Place(const std::string& name) { return Instantiate(Template("hazards/" + name), Stage, NoRotation, Level()); }
+
+    void TakeOff(Vector3 from) {
+        Pig().SetForceWings(true);
+        Pig().CheckParts(false);
+        Game().Tap("StartButton");
+        PlaySteps("launch");
+        Pig().Body().SetPosition(from);
+        endings = 0;
+        Pig().OnGround.Unsubscribe(this);
+        Pig().OnGround.Subscribe(this, [this] { ++endings; });
+    }
+
+    /// Holds the pig on a straight line, until something brings it down.
+    void Fly(Vector3 velocity, float seconds) {
+        RigidBody& body = Pig().Body();
+        const Vector3 from = body.Position();
+        const float start = Time::FixedNow();
+        Game().WaitUntil([&] {
+            const float elapsed = Time::FixedNow() - start;
+            if (endings == 0 && !body.IsKinematic() && body.Velocity().z > 20) {
+                body.SetPosition(from + velocity * elapsed);
+                body.SetVelocity(velocity);
+            }
+            return elapsed >= seconds;
+        }, "the flight");
+    }
+
+    Vector3 BeforeGiant() { return Level().GetInChildren<Giant>()->GetNode().Position() + Vector3(60, 110, -380); }
+
+    int endings = 0;
+};
+
+TEST_F(Hazards, TheGiantHitsAPigThatHoldsItsLineAndMissesOneThatSwerves) {
+    TakeOff(BeforeGiant());
+    Fly(Cruise, 6);
+    EXPECT_TRUE(Pig().WasBossHitThisFlight());
+    PlaySteps("collect");
+    EXPECT_EQ(endings, 1);
+
+    int throws = 0;
+    Level().GetInChildren<Giant>()->ProjectileLaunched.Subscribe(this, [&] { ++throws; });
+    TakeOff(BeforeGiant());
+    Fly(Cruise, 3.4f);
+    Fly(Cruise + Vector3(0, 14, 0), 3.5f);
+    EXPECT_EQ(throws, 2);
+    EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
+TEST_F(Hazards, AProjectileThatOutlivesItsGiantHitsNothing) {
+    TakeOff(BeforeGiant());
+    const Ref<Giant> giant = Level().GetInChildren<Giant>();
+    giant->ProjectileLaunched.Subscribe(this, [&] { giant->GetNode().Destroy(); });
+    Fly(Cruise, 6);
+    EXPECT_FALSE(giant);
+    EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
+TEST_F(Hazards, ARubyPaysOnceAndStaysGoneAfterARestart) {
+    const auto rubies = Level().GetAllInChildren<RubyLevelVisual>();
+    const auto balance = [&] { return Get<CurrencyService>().GetBalance(Currency::Rubies); };
+    const auto before = balance();
+    TakeOff(rubies[3]->GetNode().Position() - Vector3(0, 0, 12));
+    Fly(Cruise, 0.2f);
+    Fly(Cruise + Vector3(0, 60, 0), 1);
+    EXPECT_EQ(balance() - before, 1);
+
+    Game().Restart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Level().GetAllInChildren<RubyLevelVisual>().size(), rubies.size() - 1);
+}
+
+TEST_F(Hazards, EachKindEndsAFlightOnce) {
+    struct Case {
+        std::string hazard;
+        Vector3 start;
+    };
+    for (const auto& [hazard, start] : {Case{"helicopter", {0, 44, -540}}, Case{"syringe", {0, 0, -360}}, Case{"rotor", {0, 32, -60}}}) {
+        SCOPED_TRACE(hazard);
+        const Ref<Node> node = Place(hazard);
+        node->SetPosition(Stage + Vector3(0, 0, 150));
+        TakeOff(node->Position() + start);
+        Fly(Cruise, -start.z / Cruise.z + 0.3f);
+        EXPECT_TRUE(endings > 0 || Pig().Body().Position().z < node->Position().z);
+        PlaySteps("collect");
+        EXPECT_EQ(endings, 1);
+        node->Destroy();
+    }
+}
+
+TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
+    const Ref<Node> train = Place("train_wreck"), ufo = Place("ufo");
+    TakeOff(Stage + Vector3(0, 120, -420));
+    const float railHeight = train->Find("Engine")->Position().y;
+    Fly(Cruise, 6.5f);
+    EXPECT_FALSE(train->Find("Span")->IsActive());
+    EXPECT_LT(train->Find("Engine")->Position().y, railHeight - 15);
+    EXPECT_FALSE(ufo->Find("Cow")->IsActive());
+
+    Pig().OnProjectileHit(false, true);
+    PlaySteps("collect");
+    TakeOff(Stage);
+    EXPECT_TRUE(train->Find("Span")->IsActive());
+    EXPECT_EQ(train->Find("Engine")->Position().y, railHeight);
+    EXPECT_TRUE(ufo->Find("Cow")->IsActive());
+}
+
+TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
+    for (const std::string name : {"pendulum", "crusher", "doors", "rotor", "stepper", "mine"}) {
+        SCOPED_TRACE(name);
+        const Ref<Node> node = Place(name);
+        auto& motion = *node->GetInChildren<PropMotion>();
+        const auto probe = [&] { return motion.Target().TransformPoint({5, 5, 0}); };
+        const Vector3 rest = probe();
+        Bounds sweep = motion.Sweep({rest, VectorZero});
+        sweep.Expand(1);
+        Game().Wait(0.8);
+        EXPECT_GT(Distance(probe(), rest), 1);
+        EXPECT_TRUE(sweep.Contains(probe()));
+        motion.Stop();
+        Game().Wait(0.1);
+        EXPECT_LT(Distance(probe(), rest), 0.001f);
+        node->Destroy();
+    }
+}
+
+} // namespace
+} // namespace Vostrelin
