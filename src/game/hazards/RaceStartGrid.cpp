@@ -1,6 +1,5 @@
 #include "game/hazards/RaceStartGrid.h"
 
-
 namespace Vostrelin {
 
 REGISTER_COMPONENT(RaceStartGrid);
@@ -45,7 +44,8 @@ RaceStartGrid::Pose RaceStartGrid::FitCamera(std::span<const Bounds> boxes, cons
         box.Expand(2 * settings.CameraMargin);
         for (const Vector3& corner : box.Corners()) {
             const Vector3 p = Inverse(rotation) * (corner - all.center);
-            distance = std::max({distance, std::abs(p.x) / wide - p.z, -(p.y + tall * p.z) / (tall - drop), (p.y - tall * p.z) / (tall + drop)});
+            distance = std::max({distance, std::abs(p.x) / wide - p.z, -(p.y + tall * p.z) / (tall - drop),
+                                 (p.y - tall * p.z) / (tall + drop)});
         }
     }
     distance /= std::max(settings.CameraZoom, 1.0f);

@@ -23,7 +23,9 @@ protected:
 
     Node& Level() { return Get<LevelController>().CurrentLevel()->GetNode(); }
     PigController& Pig() { return *Get<LevelController>().CurrentPig(); }
-    Ref<Node> Place(const std::string& name) { return Instantiate(Template("hazards/" + name), Stage, NoRotation, Level()); }
+    Ref<Node> Place(const std::string& name) {
+        return Instantiate(Template("hazards/" + name), Stage, NoRotation, Level());
+    }
 
     void TakeOff(Vector3 from) {
         Pig().SetForceWings(true);
@@ -41,14 +43,16 @@ protected:
         RigidBody& body = Pig().Body();
         const Vector3 from = body.Position();
         const float start = Time::FixedNow();
-        Game().WaitUntil([&] {
-            const float elapsed = Time::FixedNow() - start;
-            if (endings == 0 && !body.IsKinematic() && body.Velocity().z > 20) {
-                body.SetPosition(from + velocity * elapsed);
-                body.SetVelocity(velocity);
-            }
-            return elapsed >= seconds;
-        }, "the flight");
+        Game().WaitUntil(
+            [&] {
+                const float elapsed = Time::FixedNow() - start;
+                if (endings == 0 && !body.IsKinematic() && body.Velocity().z > 20) {
+                    body.SetPosition(from + velocity * elapsed);
+                    body.SetVelocity(velocity);
+                }
+                return elapsed >= seconds;
+            },
+            "the flight");
     }
 
     Vector3 BeforeGiant() { return Level().GetInChildren<Giant>()->GetNode().Position() + Vector3(60, 110, -380); }
@@ -100,7 +104,8 @@ TEST_F(Hazards, EachKindEndsAFlightOnce) {
         std::string hazard;
         Vector3 start;
     };
-    for (const auto& [hazard, start] : {Case{"helicopter", {0, 44, -540}}, Case{"syringe", {0, 0, -360}}, Case{"rotor", {0, 32, -60}}}) {
+    for (const auto& [hazard, start] :
+         {Case{"helicopter", {0, 44, -540}}, Case{"syringe", {0, 0, -360}}, Case{"rotor", {0, 32, -60}}}) {
         SCOPED_TRACE(hazard);
         const Ref<Node> node = Place(hazard);
         node->SetPosition(Stage + Vector3(0, 0, 150));

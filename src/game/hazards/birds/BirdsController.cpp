@@ -54,13 +54,15 @@ void BirdsController::Spawn(const BirdConfig& config) {
             continue;
         }
         animator.Play(animator.CurrentState().name, Random::Value());
-        _instances.push_back({&config, node, RandomPointInZone(), config.radiusRange.Random(), config.speedRange.Random(), config.startAngle + 360.0f * float(i) / float(count)});
+        _instances.push_back({&config, node, RandomPointInZone(), config.radiusRange.Random(),
+                              config.speedRange.Random(), config.startAngle + 360.0f * float(i) / float(count)});
         Circle(_instances.back(), 0);
     }
 }
 
 Vector3 BirdsController::RandomPointInZone() const {
-    return GetNode().TransformPoint(_zoneCenter + (Vector3{Random::Value(), Random::Value(), Random::Value()} - 0.5f) * _zoneSize);
+    return GetNode().TransformPoint(_zoneCenter +
+                                    (Vector3{Random::Value(), Random::Value(), Random::Value()} - 0.5f) * _zoneSize);
 }
 
 void BirdsController::ShuffleCenters() {
@@ -84,7 +86,8 @@ void BirdsController::Circle(BirdInstance& bird, float dt) {
     const Vector3 outward = AngleAxis(-bird.angleDeg, Axis::Up) * Axis::Right;
     const Vector3 heading = Cross(outward, Axis::Up) * Sign(bird.speed);
     bird.node->SetPositionAndRotation(bird.center + outward * bird.radius + Axis::Up * bird.config->heightOffset,
-                                      AngleAxis(Sign(bird.speed) * bird.config->bankAngle, heading) * LookRotation(heading));
+                                      AngleAxis(Sign(bird.speed) * bird.config->bankAngle, heading) *
+                                          LookRotation(heading));
 }
 
 void BirdsController::NextChoreographyStep() {
@@ -98,18 +101,21 @@ void BirdsController::NextChoreographyStep() {
     _stepTimer = bird.config->jumpDuration + _stepDelay;
     bird.progress = 0;
     bird.animator->SetBool(bird.config->isGroundedParam, false);
-    if (const Vector3 way = WithY(bird.to - bird.from, 0); way != VectorZero) bird.animator->GetNode().SetRotation(LookRotation(way));
+    if (const Vector3 way = WithY(bird.to - bird.from, 0); way != VectorZero)
+        bird.animator->GetNode().SetRotation(LookRotation(way));
 }
 
 void BirdsController::AdvanceJump(JumpBirdInstance& bird, float dt) {
     const BirdConfig& config = *bird.config;
     Node& node = bird.animator->GetNode();
     const float progress = std::min(*bird.progress += dt / config.jumpDuration, 1.0f);
-    node.SetPosition(Lerp(bird.from, bird.to, progress) + Axis::Up * (4 * config.arcHeight * progress * (1 - progress)));
+    node.SetPosition(Lerp(bird.from, bird.to, progress) +
+                     Axis::Up * (4 * config.arcHeight * progress * (1 - progress)));
 
     const Vector3 back = WithY(bird.from - bird.to, 0);
     if (back != VectorZero && (1 - progress) * config.jumpDuration < config.landTurnTime)
-        node.SetRotation(RotateTowards(node.Rotation(), LookRotation(back), 180 / std::max(config.landTurnTime, 0.01f) * dt));
+        node.SetRotation(
+            RotateTowards(node.Rotation(), LookRotation(back), 180 / std::max(config.landTurnTime, 0.01f) * dt));
     if (progress < 1) return;
     bird.progress.reset();
     std::swap(bird.from, bird.to);

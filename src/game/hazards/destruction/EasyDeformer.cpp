@@ -27,8 +27,9 @@ void EasyDeformer::OnCreate() {
 void EasyDeformer::AddDent(Vector3 worldPoint, float power, Vector3 impactDir) {
     constexpr float DepthPerPower = 0.01f;
     const Vector3 center = GetNode().InverseTransformPoint(worldPoint);
-    const Vector3 push = GetNode().InverseTransformDirection(Normalized(impactDir)) * (softness * power * DepthPerPower);
-    for (size_t i = 0; Vector3& position : _mesh->positions) {
+    const Vector3 push =
+        GetNode().InverseTransformDirection(Normalized(impactDir)) * (softness * power * DepthPerPower);
+    for (size_t i = 0; Vector3 & position : _mesh->positions) {
         const Vector3 rest = _rest->positions[i++];
         const float share = 1 - Distance(position, center) / dentRadius;
         if (share <= 0) continue;
@@ -52,7 +53,8 @@ public:
 
 private:
     void OnCollisionStay(const Collision& collision) override {
-        if (Time::Now() >= _nextHitTime && Length(GetNode().Require<RigidBody>().Velocity()) >= minSpeed) OnCollisionEnter(collision);
+        if (Time::Now() >= _nextHitTime && Length(GetNode().Require<RigidBody>().Velocity()) >= minSpeed)
+            OnCollisionEnter(collision);
     }
     void OnCollisionEnter(const Collision& collision) override {
         const ContactPoint& contact = collision.points.front();

@@ -18,13 +18,15 @@ private:
     void Start() override {
         const Node& node = GetNode();
         std::vector<Collider*> colliders;
-        Physics::OverlapBox(node.Position() + node.Forward() * (depth / 2), Size() / 2.0f, node.Rotation(), colliders, {targetLayer});
+        Physics::OverlapBox(node.Position() + node.Forward() * (depth / 2), Size() / 2.0f, node.Rotation(), colliders,
+                            {targetLayer});
         Log::Info("MeshDecal hits: {}", colliders.size());
 
         const auto decal = std::make_shared<Mesh>();
         decal->name = "DecalMesh";
         for (const Collider* collider : colliders)
-            if (const auto* source = collider->GetNode().GetInParent<MeshRenderer>(); source && source->GetMesh()) ProcessMesh(*source, *decal);
+            if (const auto* source = collider->GetNode().GetInParent<MeshRenderer>(); source && source->GetMesh())
+                ProcessMesh(*source, *decal);
         if (decal->positions.empty()) return Log::Warning("MeshDecal: No triangles projected.");
         decal->RecalculateNormals();
         decal->MarkChanged();
@@ -38,9 +40,13 @@ private:
         const Mesh& mesh = *source.GetMesh();
         const Matrix4 toLocal = GetNode().WorldToLocal() * source.GetNode().LocalToWorld();
         for (size_t first = 0; first + 2 < mesh.indices.size(); first += 3) {
-            const auto corner = [&](size_t i) { return MultiplyPoint(toLocal, mesh.positions[mesh.indices[first + i]]); };
+            const auto corner = [&](size_t i) {
+                return MultiplyPoint(toLocal, mesh.positions[mesh.indices[first + i]]);
+            };
             const Vector3 a = corner(0), b = corner(1), c = corner(2);
-            if (!Bounds::FromMinMax(glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c))).Intersects(Bounds::FromSize(VectorZero, Size()))) continue;
+            if (!Bounds::FromMinMax(glm::min(a, glm::min(b, c)), glm::max(a, glm::max(b, c)))
+                     .Intersects(Bounds::FromSize(VectorZero, Size())))
+                continue;
             if (backfaceCull && Angle(Cross(b - a, c - a), Axis::Back) > maxAngle) continue;
             for (const Vector3& point : {a, b, c}) {
                 decal.indices.push_back(static_cast<uint32_t>(decal.positions.size()));

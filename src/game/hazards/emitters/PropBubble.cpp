@@ -12,7 +12,7 @@ REGISTER_COMPONENT(PropBubble);
 namespace {
 constexpr float StartSize = 0.2f;
 constexpr float PopSwell = 0.45f;
-}
+} // namespace
 
 void PropBubble::Launch(Vector3 position, const Params& params) {
     _p = params;

@@ -22,7 +22,8 @@ private:
     void Update() override {
         if ((_next -= Time::DeltaTime()) > 0) return;
         _next = _interval.Random();
-        const auto idle = std::ranges::find_if(_pool, [](const auto& bubble) { return !bubble->GetNode().IsActiveSelf(); });
+        const auto idle =
+            std::ranges::find_if(_pool, [](const auto& bubble) { return !bubble->GetNode().IsActiveSelf(); });
         if (idle != _pool.end())
             Launch(**idle);
         else if (std::ssize(_pool) < _maxAlive)
@@ -40,8 +41,16 @@ private:
     void Launch(PropBubble& bubble) const {
         const Vector2 spot = Random::InsideUnitCircle() * _spawnRadius;
         bubble.Launch(GetNode().Position() + Vector3(spot.x, 0, spot.y),
-                      {.diameter = _size.Random(), .rise = _riseSpeed.Random(), .wobble = _wobble.Random(), .freq = _wobbleFreq.Random(), .life = _life.Random(),
-                       .grow = _growTime, .popTime = _popTime, .phase = 2 * Pi * Random::Value(), .phase2 = 2 * Pi * Random::Value(), .drift = Random::InsideUnitCircle() * _drift});
+                      {.diameter = _size.Random(),
+                       .rise = _riseSpeed.Random(),
+                       .wobble = _wobble.Random(),
+                       .freq = _wobbleFreq.Random(),
+                       .life = _life.Random(),
+                       .grow = _growTime,
+                       .popTime = _popTime,
+                       .phase = 2 * Pi * Random::Value(),
+                       .phase2 = 2 * Pi * Random::Value(),
+                       .drift = Random::InsideUnitCircle() * _drift});
     }
 
     void Splash(Vector3 position, float diameter) const {

@@ -1,6 +1,5 @@
 #include "game/hazards/helicopter/HelicopterFlight.h"
 
-
 namespace Vostrelin {
 
 REGISTER_COMPONENT(HelicopterWaypoint);
@@ -45,7 +44,9 @@ Vector3 CatmullRom(std::span<const Vector3> p, float u) {
     for (size_t i = 1; i < knots.size(); ++i)
         knots[i] = knots[i - 1] + std::sqrt(std::max(Distance(p[i - 1], p[i]), 0.0001f));
     const float t = Lerp(knots[1], knots[2], u);
-    const auto blend = [&](Vector3 a, Vector3 b, size_t from, size_t to) { return LerpUnclamped(a, b, (t - knots[from]) / (knots[to] - knots[from])); };
+    const auto blend = [&](Vector3 a, Vector3 b, size_t from, size_t to) {
+        return LerpUnclamped(a, b, (t - knots[from]) / (knots[to] - knots[from]));
+    };
     const Vector3 middle = blend(p[1], p[2], 1, 2);
     return blend(blend(blend(p[0], p[1], 0, 1), middle, 0, 2), blend(middle, blend(p[2], p[3], 2, 3), 1, 3), 1, 2);
 }
@@ -56,7 +57,8 @@ float Heading(Vector3 direction, float otherwise) {
 
 } // namespace
 
-HelicopterFlight::HelicopterFlight(const HelicopterHandling& handling, std::vector<Ref<HelicopterWaypoint>> points) : _handling(handling), _points(std::move(points)) {
+HelicopterFlight::HelicopterFlight(const HelicopterHandling& handling, std::vector<Ref<HelicopterWaypoint>> points)
+    : _handling(handling), _points(std::move(points)) {
     const HelicopterWaypoint& first = Point(0);
     _position = first.GetNode().Position();
     _yaw = first.IsStop() ? first.Yaw() : Heading(Point(1).GetNode().Position() - _position, first.Yaw());
@@ -109,8 +111,10 @@ void HelicopterFlight::SampleLeg() {
     _leg = {{controls[1], 0, Point(_from).SpeedToNext}};
     for (size_t i = 0; i < _to - _from; ++i) {
         for (int j = 1; j <= _handling._samplesPerSegment; ++j) {
-            const Vector3 position = CatmullRom(std::span(controls).subspan(i), float(j) / float(_handling._samplesPerSegment));
-            _leg.push_back({position, _leg.back().distance + Distance(_leg.back().position, position), Point(_from + i).SpeedToNext});
+            const Vector3 position =
+                CatmullRom(std::span(controls).subspan(i), float(j) / float(_handling._samplesPerSegment));
+            _leg.push_back({position, _leg.back().distance + Distance(_leg.back().position, position),
+                            Point(_from + i).SpeedToNext});
         }
     }
 }
@@ -138,7 +142,8 @@ void HelicopterFlight::StepStop(float dt, const Fire& fire) {
     const HelicopterWaypoint& stop = Point(_to);
     const auto dueTime = [&](int missile) { return stop.DelayBeforeFire + stop.MissileInterval * float(missile); };
     _timer += dt;
-    for (; stop.FireMissiles && _missilesFired < stop.MissileCount && _timer >= dueTime(_missilesFired); ++_missilesFired) {
+    for (; stop.FireMissiles && _missilesFired < stop.MissileCount && _timer >= dueTime(_missilesFired);
+         ++_missilesFired) {
         fire(stop);
         _recoil += _handling._launchRecoil;
     }
@@ -146,7 +151,8 @@ void HelicopterFlight::StepStop(float dt, const Fire& fire) {
 }
 
 float HelicopterFlight::PitchFor(float speed, float acceleration) const {
-    return Clamp(speed * _handling._pitchPerSpeed + acceleration * _handling._pitchPerAcceleration, -_handling._maxPitchBack, _handling._maxPitchForward);
+    return Clamp(speed * _handling._pitchPerSpeed + acceleration * _handling._pitchPerAcceleration,
+                 -_handling._maxPitchBack, _handling._maxPitchForward);
 }
 
 void HelicopterFlight::UpdateAttitude(float dt) {
@@ -167,7 +173,8 @@ void HelicopterFlight::UpdateAttitude(float dt) {
     _pitch = SmoothDamp(_pitch, PitchFor(forwardSpeed, _accelSmoothed), _pitchVel, _handling._tiltSmoothTime, dt);
 
     const float bank = -std::min(groundSpeed / 10, 1.0f) * _yawVel * _handling._bankPerYawRate;
-    _roll = SmoothDamp(_roll, Clamp(bank, -_handling._maxBank, _handling._maxBank), _rollVel, _handling._tiltSmoothTime, dt);
+    _roll = SmoothDamp(_roll, Clamp(bank, -_handling._maxBank, _handling._maxBank), _rollVel, _handling._tiltSmoothTime,
+                       dt);
     _recoil = MoveTowards(_recoil, 0, RecoilRecovery * dt);
 }
 

@@ -7,11 +7,12 @@
 namespace Engine {
 class ParticleSystem;
 class RigidBody;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
-/// Speeds up, turns toward its target as fast as it can, and ends on the pig or at the end of its range. Scenery does not stop it.
+/// Speeds up, turns toward its target as fast as it can, and ends on the pig or at the end of its range. Scenery does
+/// not stop it.
 class HelicopterMissile final : public Component, public TriggerListener {
 public:
     /// Sets off the way it faces.

@@ -65,7 +65,8 @@ void HelicopterRoute::Update() {
     constexpr float WobblePace = 0.63f;
     const float cycle = 2 * Pi * _hoverBobFrequency * Time::Now();
     const float hovering = _flight->Hovering();
-    _helicopter->SetBob(Axis::Up * (hovering * _hoverBobAmplitude * std::sin(cycle)), hovering * WobbleDegrees * std::sin(cycle * WobblePace));
+    _helicopter->SetBob(Axis::Up * (hovering * _hoverBobAmplitude * std::sin(cycle)),
+                        hovering * WobbleDegrees * std::sin(cycle * WobblePace));
 }
 
 void HelicopterRoute::FireMissile(const HelicopterWaypoint& from) {

@@ -44,7 +44,8 @@ void DoorBash::ApplyAngle(float angle) {
 }
 
 Tween DoorBash::Swing(float angle, float duration, Ease ease) {
-    return Tweens::To<float>([this] { return _angle; }, [this](float value) { ApplyAngle(value); }, angle, duration).SetEase(ease);
+    return Tweens::To<float>([this] { return _angle; }, [this](float value) { ApplyAngle(value); }, angle, duration)
+        .SetEase(ease);
 }
 
 void DoorBash::Open(Tween::Callback onOpened) {
@@ -56,7 +57,8 @@ void DoorBash::Open(Tween::Callback onOpened) {
 
     float duration = _firstSwingDuration, amplitude = -_startAmplitude;
     for (int i = 0; i < _swingCount; ++i, duration *= _durationDecay, amplitude *= -_amplitudeDecay) {
-        bash.Append(Swing(Clamp(_openAngle + amplitude, _fullyOpenAngle, _closedAngle), duration, i == 0 ? Ease::OutQuad : Ease::InOutSine));
+        bash.Append(Swing(Clamp(_openAngle + amplitude, _fullyOpenAngle, _closedAngle), duration,
+                          i == 0 ? Ease::OutQuad : Ease::InOutSine));
         if (i == 0 && onOpened) bash.AppendCallback(onOpened);
     }
     bash.Append(Swing(_openAngle, duration, Ease::OutSine));
@@ -66,7 +68,9 @@ void DoorBash::AppendRattles(const TweenSequence& bash) {
     const float seconds = _shakeDuration / float(_shakeVibrato);
     for (int i = 0; i <= _preShakeCount; ++i) {
         const bool isLast = i == _preShakeCount;
-        if (!isLast) bash.AppendCallback([=, this] { ShakeObject(_objectShakeStrength * Lerp(0.25f, 1, float(i) / float(_preShakeCount)), 0); });
+        if (!isLast)
+            bash.AppendCallback(
+                [=, this] { ShakeObject(_objectShakeStrength * Lerp(0.25f, 1, float(i) / float(_preShakeCount)), 0); });
         const float amplitude = isLast ? _shakeStrength : _preShakeStrength;
         for (int move = 0; move < _shakeVibrato; ++move)
             bash.Append(Swing(_closedAngle + (move % 2 == 0 ? amplitude : -amplitude), seconds, Ease::InOutSine));
@@ -85,7 +89,9 @@ void DoorBash::ShakeObject(float strength, float rotationStrength) const {
     if (!_shakeObject) return;
     Tweens::Complete(*_shakeObject);
     Tweens::ShakePosition(*_shakeObject, _objectShakeDuration, Vector3(strength), _objectShakeVibrato);
-    if (rotationStrength > 0) Tweens::ShakeRotation(*_shakeObject, _objectShakeRotationDuration, Vector3(rotationStrength), _objectShakeRotationVibrato);
+    if (rotationStrength > 0)
+        Tweens::ShakeRotation(*_shakeObject, _objectShakeRotationDuration, Vector3(rotationStrength),
+                              _objectShakeRotationVibrato);
 }
 
 } // namespace Vostrelin

@@ -113,7 +113,9 @@ public:
 
 private:
     void OnEnable() override {
-        const auto distance = [this](const Ref<Node>& point) { return Length(WithY(point->Position() - GetNode().Position(), 0)); };
+        const auto distance = [this](const Ref<Node>& point) {
+            return Length(WithY(point->Position() - GetNode().Position(), 0));
+        };
         _target = static_cast<size_t>(std::ranges::min_element(_points, {}, distance) - _points.begin());
         _turning = true;
     }

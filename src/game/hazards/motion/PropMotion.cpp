@@ -46,7 +46,8 @@ Task<> PropMotion::PlayAsync(Tween tween, Ease ease, float holdSeconds, Cancella
 }
 
 Tween PropMotion::Turn(Quaternion base, Vector3 axis, float from, float to, float duration) const {
-    return Tweens::Value(from, to, duration, [=, this](float angle) { Target().SetLocalRotation(base * AngleAxis(angle, axis)); });
+    return Tweens::Value(from, to, duration,
+                         [=, this](float angle) { Target().SetLocalRotation(base * AngleAxis(angle, axis)); });
 }
 
 std::vector<PropMotion::Pose> PropMotion::TurnPoses(Vector3 axis, float from, float to) const {
@@ -63,7 +64,8 @@ Bounds PropMotion::Sweep(const Bounds& bounds) const {
     const Matrix4 parent = target.Parent() ? target.Parent()->LocalToWorld() : Matrix4(1);
     Bounds swept = bounds;
     for (const Pose& pose : SweepPoses())
-        swept.Encapsulate(bounds.Transformed(parent * Trs(pose.position, pose.rotation, target.LocalScale()) * target.WorldToLocal()));
+        swept.Encapsulate(bounds.Transformed(parent * Trs(pose.position, pose.rotation, target.LocalScale()) *
+                                             target.WorldToLocal()));
     return swept;
 }
 

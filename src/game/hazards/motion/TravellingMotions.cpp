@@ -1,5 +1,5 @@
-#include "engine/animation/Tweens.h"
 #include "engine/animation/SplinePath.h"
+#include "engine/animation/Tweens.h"
 #include "game/hazards/motion/PropMotion.h"
 
 namespace Vostrelin {
@@ -54,7 +54,8 @@ private:
         if (!_restScale) _restScale = Target().LocalScale();
         Target().SetLocalScale(*_restScale);
         while (true) {
-            co_await PlayAsync(Tweens::Scale(Target(), *_restScale * (1 + _amount), _growDuration), _ease, _peakPause, ct);
+            co_await PlayAsync(Tweens::Scale(Target(), *_restScale * (1 + _amount), _growDuration), _ease, _peakPause,
+                               ct);
             co_await PlayAsync(Tweens::Scale(Target(), *_restScale, _shrinkDuration), _ease, _restPause, ct);
         }
     }
@@ -110,11 +111,13 @@ private:
             holds[stop.percent] = stop.holdDuration;
         while (true) {
             for (auto from = holds.begin(), to = std::next(from); to != holds.end(); from = to++) {
-                const Tween leg = Tweens::Value(from->first, to->first, _spline->Length(from->first, to->first) / _speed, [this](float percent) {
-                    const auto sample = _spline->Evaluate(percent);
-                    Target().SetPositionAndRotation(sample.position, sample.rotation);
-                });
-                co_await PlayAsync(leg, DirectionalEase(from == holds.begin() || from->second > 0, to->second > 0), to->second, ct);
+                const Tween leg = Tweens::Value(
+                    from->first, to->first, _spline->Length(from->first, to->first) / _speed, [this](float percent) {
+                        const auto sample = _spline->Evaluate(percent);
+                        Target().SetPositionAndRotation(sample.position, sample.rotation);
+                    });
+                co_await PlayAsync(leg, DirectionalEase(from == holds.begin() || from->second > 0, to->second > 0),
+                                   to->second, ct);
             }
         }
     }
@@ -124,7 +127,9 @@ private:
         std::vector<Pose> poses;
         for (int i = 0; i <= PathSweepSamples; ++i) {
             const auto [position, rotation] = _spline->Evaluate(double(i) / PathSweepSamples);
-            poses.push_back(parent ? Pose{parent->InverseTransformPoint(position), Inverse(parent->Rotation()) * rotation} : Pose{position, rotation});
+            poses.push_back(parent
+                                ? Pose{parent->InverseTransformPoint(position), Inverse(parent->Rotation()) * rotation}
+                                : Pose{position, rotation});
         }
         return poses;
     }

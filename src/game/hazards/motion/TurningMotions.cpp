@@ -52,7 +52,9 @@ private:
     Task<> AnimateAsync(CancellationToken ct) override {
         const Quaternion rest = RestPose().rotation;
         co_await PlayAsync(Turn(rest, _axis, 0, _amplitude, _period / 4), Ease::OutSine, 0, ct);
-        co_await PlayAsync(Turn(rest, _axis, _amplitude, -_amplitude, _period / 2).SetLoops(Tween::Forever, LoopType::Yoyo), _ease, 0, ct);
+        co_await PlayAsync(
+            Turn(rest, _axis, _amplitude, -_amplitude, _period / 2).SetLoops(Tween::Forever, LoopType::Yoyo), _ease, 0,
+            ct);
     }
     std::vector<Pose> SweepPoses() const override { return TurnPoses(_axis, -_amplitude, _amplitude); }
 
@@ -131,7 +133,8 @@ public:
 private:
     Task<> AnimateAsync(CancellationToken ct) override {
         for (float angle = 0;; angle = Repeat(angle + _stepAngle, 360))
-            co_await PlayAsync(Turn(RestPose().rotation, _axis, angle, angle + _stepAngle, _stepDuration), _ease, _pause, ct);
+            co_await PlayAsync(Turn(RestPose().rotation, _axis, angle, angle + _stepAngle, _stepDuration), _ease,
+                               _pause, ct);
     }
     std::vector<Pose> SweepPoses() const override { return TurnPoses(_axis, 0, 360); }
 

@@ -11,8 +11,14 @@ public:
 
 private:
     void OnEnable() override {
-        Tweens::Sequence().SetTarget(*this).Append(Fade(_offColor, _onColor)).AppendInterval(_holdDuration).Append(Fade(_onColor, _offColor))
-            .AppendInterval(_pauseDuration).SetLoops(Tween::Forever).SetDelay(_startDelay);
+        Tweens::Sequence()
+            .SetTarget(*this)
+            .Append(Fade(_offColor, _onColor))
+            .AppendInterval(_holdDuration)
+            .Append(Fade(_onColor, _offColor))
+            .AppendInterval(_pauseDuration)
+            .SetLoops(Tween::Forever)
+            .SetDelay(_startDelay);
     }
     void OnDisable() override {
         Tweens::Kill(*this);

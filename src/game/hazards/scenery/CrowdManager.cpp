@@ -25,8 +25,10 @@ private:
     // Not at creation: the ground may not be there yet.
     void Start() override {
         for (int i = 0; i < npcCount && !crowdTemplates.empty(); ++i) {
-            const Vector3 home = OnGround(GetNode().Position() + Vector3{Random::Range(-mapSizeX, mapSizeX), 0, Random::Range(-mapSizeZ, mapSizeZ)});
-            const Ref<Node> node = Instantiate(crowdTemplates[Random::Index(crowdTemplates.size())], home, NoRotation, GetNode());
+            const Vector3 home = OnGround(GetNode().Position() + Vector3{Random::Range(-mapSizeX, mapSizeX), 0,
+                                                                         Random::Range(-mapSizeZ, mapSizeZ)});
+            const Ref<Node> node =
+                Instantiate(crowdTemplates[Random::Index(crowdTemplates.size())], home, NoRotation, GetNode());
             _agents.push_back({node->Require<Animator>(), home, home});
         }
     }
@@ -51,7 +53,8 @@ private:
             return;
         }
         const Vector3 next = node.Position() + ClampMagnitude(way, npcWalkSpeed * Time::DeltaTime());
-        node.SetPositionAndRotation(checksGround ? OnGround(next) : next, Slerp(node.Rotation(), LookRotation(way), 12 * Time::DeltaTime()));
+        node.SetPositionAndRotation(checksGround ? OnGround(next) : next,
+                                    Slerp(node.Rotation(), LookRotation(way), 12 * Time::DeltaTime()));
     }
 
     Vector3 OnGround(Vector3 point) const {

@@ -55,7 +55,8 @@ public:
 private:
     void Update() override {
         Node* pig = Pig() ? &Pig()->GetNode() : nullptr;
-        const bool inside = pig && pig->IsActive() && Bounds::FromSize(_center, _size).Contains(GetNode().InverseTransformPoint(pig->Position()));
+        const bool inside = pig && pig->IsActive() &&
+                            Bounds::FromSize(_center, _size).Contains(GetNode().InverseTransformPoint(pig->Position()));
         for (const auto& lamp : _trackers)
             lamp->Track(inside ? pig : nullptr);
     }

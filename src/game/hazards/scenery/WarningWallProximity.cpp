@@ -1,6 +1,6 @@
 #include "engine/physics/Collider.h"
-#include "engine/render/Rendering.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/flight/PigController.h"
 #include "game/hazards/PigAwareProp.h"
@@ -40,7 +40,9 @@ private:
         std::ranges::sort(_near, {}, [](Vector3 way) { return SqrLength(way); });
         for (size_t i = 0; i < _quads.size(); ++i) {
             _quads[i]->SetActive(i < _near.size());
-            if (i < _near.size()) _quads[i]->SetPositionAndRotation(pig + _near[i] - Normalized(_near[i]) * _surfaceOffset, LookRotation(_near[i]));
+            if (i < _near.size())
+                _quads[i]->SetPositionAndRotation(pig + _near[i] - Normalized(_near[i]) * _surfaceOffset,
+                                                  LookRotation(_near[i]));
         }
     }
 

@@ -42,7 +42,8 @@ private:
         if (_debrisLifetime > 0) _debris->Destroy(_debrisLifetime);
         for (RigidBody* body : _debris->GetAllInChildren<RigidBody>()) {
             const Vector3 away = body->Position() - center;
-            body->SetVelocity(Normalized(away + Axis::Up * UpwardBias) * (_debrisExplosionForce * Clamp01(1 - Length(away) / _debrisExplosionRadius)));
+            body->SetVelocity(Normalized(away + Axis::Up * UpwardBias) *
+                              (_debrisExplosionForce * Clamp01(1 - Length(away) / _debrisExplosionRadius)));
             body->SetAngularVelocity(Random::InsideUnitSphere() * Spin);
         }
     }
@@ -51,19 +52,28 @@ private:
         // The fall is tweened over a stretched distance, which is folded back past the slow-down point.
         const float free = Clamp(SlowDownTravel(), 0, _fallDistance);
         const float stretched = free + (_fallDistance - free) / _slowDownSpeedMultiplier;
-        const Tween fall = Tweens::Value(0.0f, stretched, _fallDuration * std::cbrt(stretched / _fallDistance), [=, this](float s) {
-            ApplyTrain(s <= free ? s : free + (s - free) * _slowDownSpeedMultiplier);
-        });
+        const Tween fall =
+            Tweens::Value(0.0f, stretched, _fallDuration * std::cbrt(stretched / _fallDistance), [=, this](float s) {
+                ApplyTrain(s <= free ? s : free + (s - free) * _slowDownSpeedMultiplier);
+            });
         const auto settle = [this](float from, float to, float seconds, Ease ease) {
-            return Tweens::Value(from, to, seconds, [this](float share) { ApplyTrain(_fallDistance + share * _settleAmplitude); }).SetEase(ease);
+            return Tweens::Value(from, to, seconds,
+                                 [this](float share) { ApplyTrain(_fallDistance + share * _settleAmplitude); })
+                .SetEase(ease);
         };
-        Tweens::Sequence().SetTarget(*this).AppendInterval(_fallDelay).Append(fall.SetEase(Ease::InCubic))
-            .Append(settle(0, -1, 0.45f, Ease::OutSine)).Append(settle(-1, 0.4f, 0.4f, Ease::InOutSine)).Append(settle(0.4f, 0, 0.5f, Ease::OutSine));
+        Tweens::Sequence()
+            .SetTarget(*this)
+            .AppendInterval(_fallDelay)
+            .Append(fall.SetEase(Ease::InCubic))
+            .Append(settle(0, -1, 0.45f, Ease::OutSine))
+            .Append(settle(-1, 0.4f, 0.4f, Ease::InOutSine))
+            .Append(settle(0.4f, 0, 0.5f, Ease::OutSine));
     }
 
     float SlowDownTravel() const {
         if (_slowDownAtPoint < 1) return Infinity;
-        return _spline->Length(0, _spline->FractionOfPoint(std::min(_slowDownAtPoint, _spline->PointCount()) - 1)) - _headStartDistance;
+        return _spline->Length(0, _spline->FractionOfPoint(std::min(_slowDownAtPoint, _spline->PointCount()) - 1)) -
+               _headStartDistance;
     }
 
     void ApplyTrain(float travel) const {

@@ -54,11 +54,14 @@ private:
         co_await HoverFor(_beamDelay, [](float) {}, ct);
         co_await HoverFor(_beamGrowTime, [this](float k) { SetBeam(k); }, ct);
         _cow->SetActive(true);
-        co_await HoverFor(_suckDuration, [this](float u) {
-            SetBeam(1);
-            const float lift = _mode == Mode::Abduct ? u : 1 - u;
-            PoseCow(lift * lift, u < 1 ? _cowSpinSpeed * u * _suckDuration : 0);
-        }, ct);
+        co_await HoverFor(
+            _suckDuration,
+            [this](float u) {
+                SetBeam(1);
+                const float lift = _mode == Mode::Abduct ? u : 1 - u;
+                PoseCow(lift * lift, u < 1 ? _cowSpinSpeed * u * _suckDuration : 0);
+            },
+            ct);
         _cow->SetActive(_mode == Mode::Drop);
         co_await HoverFor(_beamGrowTime, [this](float k) { SetBeam(1 - k); }, ct);
         co_await FlyAlong(hover, 1, _flyOutDuration, ct);
@@ -74,26 +77,33 @@ private:
     }
 
     Task<> FlyAlong(double from, double to, float duration, CancellationToken ct) {
-        return EachFrame(duration, [=, this](float u) {
-            const Vector3 position = _spline->Position(from + (to - from) * SmoothStep(0, 1, u));
-            ApplySpinAndTilt((position - _ufo->Position()) / std::max(Time::DeltaTime(), 0.0001f));
-            _ufo->SetPosition(position);
-        }, ct);
+        return EachFrame(
+            duration,
+            [=, this](float u) {
+                const Vector3 position = _spline->Position(from + (to - from) * SmoothStep(0, 1, u));
+                ApplySpinAndTilt((position - _ufo->Position()) / std::max(Time::DeltaTime(), 0.0001f));
+                _ufo->SetPosition(position);
+            },
+            ct);
     }
 
     Task<> HoverFor(float duration, Step step, CancellationToken ct) {
-        return EachFrame(duration, [step, this](float u) {
-            _hoverTime += Time::DeltaTime();
-            _ufo->SetPosition(_hoverPos + Axis::Up * (_hoverBob * std::sin(2.2f * _hoverTime)));
-            ApplySpinAndTilt(VectorZero);
-            step(u);
-        }, ct);
+        return EachFrame(
+            duration,
+            [step, this](float u) {
+                _hoverTime += Time::DeltaTime();
+                _ufo->SetPosition(_hoverPos + Axis::Up * (_hoverBob * std::sin(2.2f * _hoverTime)));
+                ApplySpinAndTilt(VectorZero);
+                step(u);
+            },
+            ct);
     }
 
     void ApplySpinAndTilt(Vector3 velocity) {
         constexpr float FullTiltSpeed = 20;
         _spin += _spinSpeed * Time::DeltaTime();
-        const Quaternion tilt = AngleAxis(Clamp01(Length(WithY(velocity, 0)) / FullTiltSpeed) * _tiltDeg, Cross(Axis::Up, velocity));
+        const Quaternion tilt =
+            AngleAxis(Clamp01(Length(WithY(velocity, 0)) / FullTiltSpeed) * _tiltDeg, Cross(Axis::Up, velocity));
         _ufo->SetRotation(Slerp(_ufo->Rotation(), tilt * Euler(0, _spin, 0), DampFactor(8, Time::DeltaTime())));
     }
 
@@ -116,7 +126,7 @@ private:
     float _loopDelay = 3;
     Ref<SplinePath> _spline;
     Ref<Node> _ufo;
-    Ref<Node> _cow; ///< The pivot that it turns and shrinks about, of scale 1.
+    Ref<Node> _cow;      ///< The pivot that it turns and shrinks about, of scale 1.
     Ref<Renderer> _beam; ///< A cone that reaches 1 down, to a radius of 1.
     int _hoverPoint = 2; ///< Counted from 1.
     float _flyInDuration = 3;

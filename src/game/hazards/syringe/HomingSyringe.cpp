@@ -40,7 +40,7 @@ constexpr float PatrolTurnSpeed = 360;
 constexpr float AimedAngle = 2;
 constexpr float ArriveDistance = 25;
 constexpr float MaxLeadSeconds = 2;
-}
+} // namespace
 
 void HomingSyringe::OnCreate() {
     const Node& node = GetNode();
@@ -117,7 +117,8 @@ Vector3 HomingSyringe::FromParent(Vector3 point) const {
 
 void HomingSyringe::Wander() {
     if (!_wanderTarget || Distance(_rb->Position(), *_wanderTarget) <= ArriveDistance)
-        _wanderTarget = FromParent(_wanderCenter + (Vector3{Random::Value(), Random::Value(), Random::Value()} - 0.5f) * _wanderSize);
+        _wanderTarget = FromParent(_wanderCenter +
+                                   (Vector3{Random::Value(), Random::Value(), Random::Value()} - 0.5f) * _wanderSize);
     Steer(*_wanderTarget, _wanderTurnSpeed);
 }
 
@@ -128,7 +129,8 @@ void HomingSyringe::FlyBack() {
 }
 
 void HomingSyringe::Steer(Vector3 target, float turnSpeed) const {
-    const Vector3 forward = RotateTowards(_rb->Rotation() * Axis::Forward, Normalized(target - _rb->Position()), turnSpeed * Time::DeltaTime());
+    const Vector3 forward = RotateTowards(_rb->Rotation() * Axis::Forward, Normalized(target - _rb->Position()),
+                                          turnSpeed * Time::DeltaTime());
     _rb->MoveRotation(LookRotation(forward));
     _rb->MovePosition(_rb->Position() + forward * (_patrolSpeed * Time::DeltaTime()));
 }
@@ -156,7 +158,8 @@ bool HomingSyringe::CanSeePig() {
 Vector3 HomingSyringe::AimPoint() {
     const Vector3 pig = Pig()->GetNode().Position();
     if (_aimLead <= 0 || _attackSpeed <= 0) return pig;
-    return pig + Pig()->VelocityVector() * (_aimLead * std::min(Distance(_rb->Position(), pig) / _attackSpeed, MaxLeadSeconds));
+    return pig + Pig()->VelocityVector() *
+                     (_aimLead * std::min(Distance(_rb->Position(), pig) / _attackSpeed, MaxLeadSeconds));
 }
 
 void HomingSyringe::Aim() {
@@ -181,9 +184,11 @@ void HomingSyringe::Dash() {
     const float throttle = _attackAcceleration > 0 ? Clamp01(_stateTime / _attackAcceleration) : 1;
     const float length = _attackSpeed * throttle * Time::DeltaTime();
 
-    Physics::SphereCastAll(position + direction * _tipOffset, CastRadius, direction, length, _hits, {_stickLayers, Triggers::Ignore});
+    Physics::SphereCastAll(position + direction * _tipOffset, CastRadius, direction, length, _hits,
+                           {_stickLayers, Triggers::Ignore});
     if (const RaycastHit* hit = NearestObstacle())
-        return StickTo(hit->collider->GetNode(), hit->point - direction * (_tipOffset - _stickDepth), LookRotation(direction));
+        return StickTo(hit->collider->GetNode(), hit->point - direction * (_tipOffset - _stickDepth),
+                       LookRotation(direction));
     _rb->MoveRotation(LookRotation(direction));
     _rb->MovePosition(position + direction * length);
     if ((_attackTravelled += length) >= _maxAttackDistance) Enter(State::Return);
@@ -204,7 +209,9 @@ void HomingSyringe::StickTo(Node& surface, Vector3 position, Quaternion rotation
 
 void HomingSyringe::LateUpdate() {
     if (_stuckTo && !_stuckTo->IsActive()) _stuckTo = nullptr;
-    if (_stuckTo) GetNode().SetPositionAndRotation(_stuckTo->TransformPoint(_stuckLocalPosition), _stuckTo->Rotation() * _stuckLocalRotation);
+    if (_stuckTo)
+        GetNode().SetPositionAndRotation(_stuckTo->TransformPoint(_stuckLocalPosition),
+                                         _stuckTo->Rotation() * _stuckLocalRotation);
 }
 
 void HomingSyringe::SetSolid(bool solid) const {

@@ -8,7 +8,7 @@ namespace Engine {
 class ParticleSystem;
 class RigidBody;
 class SplinePath;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
