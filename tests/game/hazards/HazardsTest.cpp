@@ -39,23 +39,21 @@ protected:
     }
 
     /// Holds the pig on a straight line, until something brings it down.
-    void Fly(Vector3 velocity, float seconds) {
+    void Fly(Vector3 velocity, float seconds) { Await(FlyAsync(velocity, seconds)); }
+
+    Task<> FlyAsync(Vector3 velocity, float seconds) {
         RigidBody& body = Pig().Body();
         const Vector3 from = body.Position();
-        const float start = Time::FixedNow();
-        Game().WaitUntil(
-            [&] {
-                const float elapsed = Time::FixedNow() - start;
-                if (endings == 0 && !body.IsKinematic() && body.Velocity().z > 20) {
-                    body.SetPosition(from + velocity * elapsed);
-                    body.SetVelocity(velocity);
-                }
-                return elapsed >= seconds;
-            },
-            "the flight");
+        for (float elapsed = 0; elapsed < seconds; elapsed += Time::FixedDeltaTime()) {
+            if (endings == 0 && !body.IsKinematic() && body.Velocity().z > 20) {
+                body.SetPosition(from + velocity * elapsed);
+                body.SetVelocity(velocity);
+            }
+            co_await NextPhysicsStep();
+        }
     }
 
-    Vector3 BeforeGiant() { return Level().GetInChildren<Giant>()->GetNode().Position() + Vector3(60, 110, -380); }
+    Vector3 BeforeGiant() { return Level().GetInChildren<Giant>()->GetNode().Position() + Vector3(20, 65, -380); }
 
     int endings = 0;
 };
@@ -70,8 +68,9 @@ TEST_F(Hazards, TheGiantHitsAPigThatHoldsItsLineAndMissesOneThatSwerves) {
     int throws = 0;
     Level().GetInChildren<Giant>()->ProjectileLaunched.Subscribe(this, [&] { ++throws; });
     TakeOff(BeforeGiant());
-    Fly(Cruise, 3.4f);
-    Fly(Cruise + Vector3(0, 14, 0), 3.5f);
+    Fly(Cruise, 1.9f);
+    Fly(Cruise + Vector3(0, 14, 0), 1.6f);
+    Fly(Cruise + Vector3(0, 30, 0), 2.5f);
     EXPECT_EQ(throws, 2);
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
