@@ -134,6 +134,7 @@ void Autopilot::Steer() {
     const auto& levels = _driver.Get<LevelController>();
     const PigController& pig = *levels.CurrentPig();
     if (_driver.State() != "PlayState" || !pig.HasBothWings()) return _driver.Stick({0, 0});
+    if (Time::Scale() == 0) return _driver.Stick({0, 1}); // The stall lesson waits for a dive.
 
     const auto& level = _driver.Get<LevelsDatabase>().Levels().at(static_cast<size_t>(levels.LoadedLevelIndex()));
     const FlightState state{.position = pig.GetNode().Position(),
