@@ -75,6 +75,22 @@ TEST_F(Hazards, TheGiantHitsAPigThatHoldsItsLineAndMissesOneThatSwerves) {
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
+TEST_F(Hazards, TheOgreThrowsThenChasesAndSwings) {
+    const Ref<Node> post = Level().GetInChildren<Giant>()->GetNode().Parent();
+    const Ref<Giant> ogre =
+        Instantiate(Template("hazards/ogre"), post->Position(), NoRotation, Level())->GetInChildren<Giant>();
+    post->DestroyImmediate();
+    ogre->SetPig(Pig());
+    int swings = 0;
+    ogre->StepEnded.Subscribe(this, [&] { ++swings; });
+    TakeOff(BeforeGiant() + Vector3(0, 45, -100));
+    Fly(Cruise, 1.6f);
+    Fly(Cruise + Vector3(0, 10, 0), 7.5f);
+    EXPECT_EQ(swings, 1);
+    EXPECT_FALSE(ogre->IsMeleeActive());
+    EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
 TEST_F(Hazards, AProjectileThatOutlivesItsGiantHitsNothing) {
     TakeOff(BeforeGiant());
     const Ref<Giant> giant = Level().GetInChildren<Giant>();
@@ -115,6 +131,34 @@ TEST_F(Hazards, EachKindEndsAFlightOnce) {
         EXPECT_EQ(endings, 1);
         node->Destroy();
     }
+}
+
+TEST_F(Hazards, ASwerveShakesOffMissilesAndSyringes) {
+    for (const std::string name : {"helicopter", "syringe"}) {
+        SCOPED_TRACE(name);
+        const Ref<Node> node = Place(name);
+        node->SetPosition(Stage + Vector3(0, 0, 150));
+        const bool isHelicopter = name == "helicopter";
+        TakeOff(node->Position() + (isHelicopter ? Vector3(0, 44, -540) : Vector3(0, 0, -360)));
+        Fly(Cruise, isHelicopter ? 4.2f : 2.2f);
+        Fly(Cruise + Vector3(0, 35, 0), 2.5f);
+        EXPECT_GT(Pig().Body().Velocity().z, 50);
+        Pig().OnProjectileHit(false, true);
+        PlaySteps("collect");
+        node->Destroy();
+    }
+}
+
+TEST_F(Hazards, ABubbleStopsThePigAndPops) {
+    const Ref<Node> vat = Place("bubbles");
+    TakeOff(Stage + Vector3(60, 40, -300));
+    Fly(Cruise, 0.5f);
+    const Ref<Node> bubble = vat->Find("Bubbles/Bubble");
+    Game().WaitUntil([&] { return bubble->IsActive(); }, "a bubble");
+    Pig().Body().SetPosition(bubble->Position() + Vector3(0, 1, -9));
+    Fly(Cruise, 0.4f);
+    EXPECT_FALSE(bubble->IsActive());
+    EXPECT_LT(Pig().Body().Position().z, bubble->Position().z + 5);
 }
 
 TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
