@@ -27,8 +27,8 @@ bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel) {
 } // namespace
 
 int main(int argc, char** argv) {
-    int city = 7;
-    int cardLevel = 15;
+    int city = 2;
+    int cardLevel = 24;
     Tools::Benchmark::Options options;
 
     CLI::App app("Flies through a city, drawing every frame, and prints the figures as one JSON line.");

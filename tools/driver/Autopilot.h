@@ -18,6 +18,8 @@ public:
 
     explicit Autopilot(Driver& driver) : _driver(driver) {}
 
+    /// Taps whatever leads on until the condition holds.
+    void PassUntil(const std::function<bool()>& condition, std::string_view what);
     /// From the boot, the results or a popup, until the lobby or the slingshot waits for the player.
     void PassScreens();
     /// Does nothing outside the lobby. Returns how many were bought.
@@ -34,8 +36,6 @@ public:
     Flight PlayFlight();
 
 private:
-    /// Taps whatever leads on until the condition holds.
-    void PassUntil(const std::function<bool()>& condition, std::string_view what);
     bool TapWayOn();
     void TapAnythingHarmless(int attempt);
     bool IsLobbyIdle() const;

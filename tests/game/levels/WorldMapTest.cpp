@@ -3,8 +3,10 @@
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/swag/PropsService.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
+#include "tools/driver/Autopilot.h"
 #include "tools/driver/Saves.h"
 
 namespace Vostrelin {
@@ -13,14 +15,13 @@ namespace {
 
 class WorldMapTest : public GameTest {
 protected:
-    /// Plays the map as after a finish, taking a reward if one is offered.
+    /// Plays the map as after a finish, taking whatever rewards are offered.
     void PlayFinish() {
         const auto [handle, map] = Get<PopupService>().PrepareModal<ChapterMapPopupController>();
         map->Setup(true);
         Await(Get<PopupService>().OpenPreparedModal(map));
         const Task<> sequence = map->PlaySequenceAsync({});
-        Game().WaitUntil([&] { return sequence.IsDone() || Game().CanTap("ClaimButton"); }, "the reward or the end");
-        if (!sequence.IsDone()) Game().Tap("ClaimButton");
+        Tools::Autopilot(Game()).PassUntil([&] { return sequence.IsDone(); }, "the end of the map");
         Await(sequence);
         map->CloseSelf();
         Await(handle.Closed());
@@ -65,6 +66,7 @@ TEST_F(WorldMapTest, AFinishedChapterPaysAndLeadsIntoTheNext) {
     Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
     PlayFinish();
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 50);
+    EXPECT_TRUE(Get<PropsService>().IsUnlocked("laser_glasses"));
     EXPECT_EQ(Get<LevelController>().GameData().grantedChapterRewards, std::vector{0});
 }
 
