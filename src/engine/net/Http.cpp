@@ -48,6 +48,9 @@ public:
         Set(CURLOPT_NOSIGNAL, 1L);
         Set(CURLOPT_QUICK_EXIT, 1L); // aborting must not wait for a name look-up
         if (loopback) Set(CURLOPT_PROXY, "");
+        // The system's authorities, unless the machine names a file of its own, as for a server with a private one.
+        if (const char* authorities = std::getenv("SSL_CERT_FILE"); authorities && *authorities)
+            Set(CURLOPT_CAINFO, authorities);
 
         // Only bare downloads follow redirects: headers and bodies may hold secrets meant for the first host.
         Set(CURLOPT_FOLLOWLOCATION, long{request.method == "GET" && request.headers.empty()});
