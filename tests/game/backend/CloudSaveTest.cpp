@@ -82,6 +82,31 @@ TEST_F(CloudSaveTest, AnOperatorsEditIsNeverOverwrittenAndAppliesAtTheNextLaunch
     EXPECT_TRUE(Progress().GetLevelProgress(2).isUnlocked);
 }
 
+TEST_F(CloudSaveTest, AChangeFoundAfterALateStartIsNeitherTakenNorOverwrittenUntilTheNextLaunch) {
+    Boot();
+    SetRubies(1);
+    ASSERT_TRUE(Push());
+    Game().KillAndRestart();
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Slow, .pathPrefix = "/Client/"});
+    Network::Conditions().patience = std::chrono::milliseconds(200);
+    Game().WaitUntil([this] { return Time::RealtimeSinceStartup() > 1 && Cloud().LastBoot().Result != "deferred"; },
+                     "the sync step");
+    ASSERT_EQ(Cloud().LastBoot().Result, "timeout");
+    EXPECT_FALSE(Cloud().PushAllowed());
+
+    Game().EmbeddedServer().SetFault({});
+    WriteElsewhere("Currency", otherRubies);
+    SetRubies(3);
+    ASSERT_TRUE(Await(Cloud().ReconcileNowAsync()));
+    EXPECT_TRUE(Cloud().FrozenKeys().contains("Currency"));
+    EXPECT_EQ(Rubies(), 3);
+    ASSERT_TRUE(Await(Cloud().PushNowAsync()));
+    EXPECT_EQ(OnServer("Currency"), otherRubies);
+
+    Relaunch();
+    EXPECT_EQ(Rubies(), 777);
+}
+
 TEST_F(CloudSaveTest, TheDeviceWinsOverAnUnreadableCopyAndInLocalMode) {
     for (const auto& [source, text] : {std::pair{"playfab", R"({"Balances":[1]})"}, {"local", otherRubies.c_str()}}) {
         options.remoteConfig["cloud_save"]["Source"] = source;
