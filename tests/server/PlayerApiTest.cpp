@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
+#include "server/players/Database.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -61,6 +62,17 @@ TEST_F(PlayerApiTest, EntriesArePrivateVersionedAndOutliveTheServer) {
     Start();
     EXPECT_EQ(Read(ann)["code"], 401);
     EXPECT_EQ(Read(Login("ann"))["data"]["Data"].size(), 2u);
+}
+
+TEST_F(PlayerApiTest, AValueEditedByHandCountsAsChanged) {
+    const std::string ann = Login("ann");
+    Write(ann, R"({"Data": {"Currency": "1", "Props": "2"}})");
+    Database(folder.Path() / "players.db").Run("UPDATE user_data SET value = '777' WHERE key = 'Currency'");
+
+    const Json changed = Read(ann, R"({"IfChangedFromDataVersion": 1})")["data"];
+    EXPECT_EQ(changed["DataVersion"], 2);
+    EXPECT_EQ(changed["Data"], ParseJson(R"({"Currency": {"Value": "777", "Permission": "Private"}})"));
+    EXPECT_EQ(Write(ann, R"({"Data": {"Props": "3"}})")["data"]["DataVersion"], 3);
 }
 
 TEST_F(PlayerApiTest, BadRequestsAreRefusedAndChangeNothing) {

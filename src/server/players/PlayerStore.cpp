@@ -13,6 +13,13 @@ PlayerStore::PlayerStore(Database& database) : _database(database) {
                  "id TEXT PRIMARY KEY, custom_id TEXT NOT NULL UNIQUE, version INTEGER NOT NULL DEFAULT 0)");
     database.Run("CREATE TABLE IF NOT EXISTS user_data (player TEXT NOT NULL REFERENCES players ON DELETE CASCADE, "
                  "key TEXT NOT NULL, value TEXT NOT NULL, version INTEGER NOT NULL, PRIMARY KEY (player, key))");
+    // An operator who edits a value by hand changes it as a write would, or a game that reads what has changed since
+    // its last write would not see the edit, and overwrite it.
+    database.Run("CREATE TRIGGER IF NOT EXISTS user_data_edited AFTER UPDATE OF value ON user_data "
+                 "WHEN NEW.version = OLD.version BEGIN "
+                 "UPDATE players SET version = version + 1 WHERE id = NEW.player; "
+                 "UPDATE user_data SET version = (SELECT version FROM players WHERE id = NEW.player) "
+                 "WHERE player = NEW.player AND key = NEW.key; END");
 }
 
 std::string PlayerStore::FindPlayer(const std::string& customId, bool create) {
