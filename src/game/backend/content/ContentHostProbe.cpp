@@ -7,6 +7,7 @@
 #include "game/backend/content/ContentCatalogLoader.h"
 #include "game/backend/content/ContentDeliveryAnalytics.h"
 #include "game/backend/content/ContentHostRouter.h"
+#include "game/race/PhotonReachabilityProbe.h"
 
 namespace Vostrelin {
 namespace {
@@ -16,6 +17,7 @@ constexpr TimeSpan Interval = TimeSpan::FromHours(24);
 constexpr double CatalogWaitLimitSec = 300;
 constexpr double StartDelaySec = 30;
 constexpr double RequestTimeoutSec = 20;
+constexpr float PhotonTimeoutSec = 20;
 
 bool IsDue() {
     const DateTime last = DateTime::TryParse(Preferences::GetString(LastProbeKey)).value_or(DateTime());
@@ -36,7 +38,8 @@ Task<> ContentHostProbe::StartAsync(CancellationToken ct) {
         co_await ProbeUrlAsync(ContentHostRouter::Label(host), host + ContentCatalogLoader::CatalogFile, host == active,
                                Resource::Catalog, ct);
     co_await ProbeUrlAsync("playfab", _backend.BaseUrl(), false, Resource::Api, ct);
-    // TODO(race): probe the relay too.
+    for (const bool webSockets : {false, true})
+        co_await ProbeRelayAsync(webSockets, ct);
     Preferences::SetString(LastProbeKey, DateTime::UtcNow().ToString("o"));
 }
 
@@ -62,6 +65,23 @@ Task<> ContentHostProbe::ProbeUrlAsync(std::string label, std::string url, bool 
                                                    {"bytes", int64_t{std::ssize(response.body)}},
                                                    {"responseCode", int64_t{response.status}},
                                                    {"error", ContentDeliveryAnalytics::Truncate(response.error)}});
+}
+
+Task<> ContentHostProbe::ProbeRelayAsync(bool webSockets, CancellationToken ct) {
+    const std::optional<PhotonReachabilityProbe::Result> result =
+        co_await PhotonReachabilityProbe::ProbeAsync(webSockets, PhotonTimeoutSec, ct);
+    if (!result) co_return;
+    const char* resource = webSockets ? "wss" : "udp";
+    Log::Info("[ContentHost] Probe photon {}: ok={}, {} ms {}", resource, result->Ok ? "True" : "False",
+              result->Milliseconds, result->Error);
+    _analytics.TrySendEvent("content_host_probe", {{"host", "photon"},
+                                                   {"active", false},
+                                                   {"resource", resource},
+                                                   {"ok", result->Ok},
+                                                   {"ms", result->Milliseconds},
+                                                   {"bytes", int64_t{0}},
+                                                   {"responseCode", int64_t{0}},
+                                                   {"error", ContentDeliveryAnalytics::Truncate(result->Error)}});
 }
 
 } // namespace Vostrelin

@@ -20,6 +20,7 @@ private:
     enum class Resource { Catalog, Api };
 
     Task<> ProbeUrlAsync(std::string label, std::string url, bool isActive, Resource resource, CancellationToken ct);
+    Task<> ProbeRelayAsync(bool webSockets, CancellationToken ct);
 
     AnalyticsService& _analytics;
     ContentHostRouter& _router;
