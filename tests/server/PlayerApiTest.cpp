@@ -1,6 +1,8 @@
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
+#include "server/players/ApiError.h"
 #include "server/players/Database.h"
+#include "server/players/Sessions.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -139,6 +141,18 @@ TEST_F(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     Json spent = Call(Login("ann"), "RedeemPromoCode", "ABCDEFGHIJ");
     EXPECT_EQ(spent["result"], "AlreadyUsed");
     EXPECT_FALSE(spent.contains("rewards"));
+}
+
+TEST(Sessions, AnAddressMakesNewAccountsInABurstAndThenSlowly) {
+    Sessions sessions;
+    const DateTime now(2026, 1, 1);
+    for (int account = 0; account < Sessions::NewAccountBurst; ++account)
+        sessions.CountNewAccount("10.0.0.1", now);
+    EXPECT_THROW(sessions.CountNewAccount("10.0.0.1", now), ApiError);
+    EXPECT_NO_THROW(sessions.CountNewAccount("10.0.0.2", now));
+    EXPECT_NO_THROW(sessions.CountCall("player", now));
+    EXPECT_NO_THROW(sessions.CountNewAccount("10.0.0.1", now + Sessions::NewAccountInterval));
+    EXPECT_THROW(sessions.CountNewAccount("10.0.0.1", now + Sessions::NewAccountInterval), ApiError);
 }
 
 } // namespace

@@ -60,6 +60,8 @@ struct PlayerApi::Request {
     std::vector<std::string> KeysToRemove;
     std::string FunctionName;
     Json FunctionParameter;
+    /// The caller's, not sent but seen.
+    std::string address;
 
     void Describe(Fields& f) {
         f("CustomId", CustomId);
@@ -97,7 +99,8 @@ void PlayerApi::Add(httplib::Server& http, const std::string& path, std::optiona
 }
 
 Json PlayerApi::Serve(const httplib::Request& http, std::optional<Kind> credential, Handler handler) {
-    const Request request = Parse(http.body);
+    Request request = Parse(http.body);
+    request.address = http.remote_addr;
     const std::scoped_lock alone(_mutex);
     std::string playerId;
     if (credential) {
@@ -124,9 +127,13 @@ PlayerApi::Request PlayerApi::Parse(const std::string& body) {
 
 Json PlayerApi::Login(const std::string&, const Request& request) {
     if (request.CustomId.empty() || request.CustomId.size() > MaxCustomIdBytes) throw ApiError::InvalidParams();
-    const std::string id = _players.FindPlayer(request.CustomId, request.CreateAccount);
-    if (id.empty()) throw ApiError(400, 1001, "AccountNotFound");
     const DateTime now = _clock();
+    std::string id = _players.FindPlayer(request.CustomId, false);
+    if (id.empty() && request.CreateAccount) {
+        _sessions.CountNewAccount(request.address, now);
+        id = _players.FindPlayer(request.CustomId, true);
+    }
+    if (id.empty()) throw ApiError(400, 1001, "AccountNotFound");
     _sessions.CountCall(id, now);
 
     Json data = {{"SessionTicket", _sessions.Issue(id, Kind::Ticket, now)}, {"PlayFabId", id}};

@@ -23,9 +23,17 @@ std::string Sessions::Authenticate(const std::string& secret, Kind kind, DateTim
 }
 
 void Sessions::CountCall(const std::string& playerId, DateTime now) {
-    DateTime& busyUntil = _busyUntil[playerId];
-    if ((busyUntil - now).Ticks() >= CallBurst * CallInterval.Ticks()) throw ApiError::Throttled();
-    busyUntil = std::max(busyUntil, now) + CallInterval;
+    Count(_busyUntil, playerId, CallBurst, CallInterval, now);
+}
+
+void Sessions::CountNewAccount(const std::string& address, DateTime now) {
+    Count(_newAccountsBusyUntil, address, NewAccountBurst, NewAccountInterval, now);
+}
+
+void Sessions::Count(Rates& rates, const std::string& key, int burst, TimeSpan interval, DateTime now) {
+    DateTime& busyUntil = rates[key];
+    if ((busyUntil - now).Ticks() >= burst * interval.Ticks()) throw ApiError::Throttled();
+    busyUntil = std::max(busyUntil, now) + interval;
 }
 
 void Sessions::Revoke(const std::string& playerId) {
@@ -36,7 +44,8 @@ void Sessions::Sweep(DateTime now) {
     if (now < _nextSweep) return;
     _nextSweep = now.AddHours(1);
     std::erase_if(_grants, [now](const auto& entry) { return entry.second.expires <= now; });
-    std::erase_if(_busyUntil, [now](const auto& entry) { return entry.second <= now; });
+    for (Rates* rates : {&_busyUntil, &_newAccountsBusyUntil})
+        std::erase_if(*rates, [now](const auto& entry) { return entry.second <= now; });
 }
 
 } // namespace Server

@@ -16,6 +16,9 @@ public:
     /// A player may make this many calls at once, and then one for every interval.
     static constexpr int CallBurst = 120;
     static constexpr Engine::TimeSpan CallInterval = Engine::TimeSpan::FromSeconds(0.5);
+    /// So many new accounts may come from one address at once, and then one for every interval.
+    static constexpr int NewAccountBurst = 1000;
+    static constexpr Engine::TimeSpan NewAccountInterval = Engine::TimeSpan::FromSeconds(1);
 
     /// A new secret that stands for the player.
     std::string Issue(const std::string& playerId, Kind kind, Engine::DateTime now);
@@ -23,6 +26,8 @@ public:
     std::string Authenticate(const std::string& secret, Kind kind, Engine::DateTime now) const;
     /// Throws an `ApiError` when the player calls too often.
     void CountCall(const std::string& playerId, Engine::DateTime now);
+    /// Throws an `ApiError` when too many accounts are made from the address.
+    void CountNewAccount(const std::string& address, Engine::DateTime now);
     void Revoke(const std::string& playerId);
 
 private:
@@ -32,12 +37,16 @@ private:
         Engine::DateTime expires;
     };
 
+    using Rates = std::unordered_map<std::string, Engine::DateTime>;
+
+    static void Count(Rates& rates, const std::string& key, int burst, Engine::TimeSpan interval, Engine::DateTime now);
     void Sweep(Engine::DateTime now);
 
     /// By the secret's digest, so that the time of a look-up says nothing about any secret.
     std::unordered_map<std::string, Grant> _grants;
-    /// By player, when the calls so far would have ended at the steady rate.
-    std::unordered_map<std::string, Engine::DateTime> _busyUntil;
+    /// By player, and by address, when the calls so far would have ended at the steady rate.
+    Rates _busyUntil;
+    Rates _newAccountsBusyUntil;
     Engine::DateTime _nextSweep;
 };
 
