@@ -67,5 +67,15 @@ TEST(ContentHostSelector, NameFailuresMustPersistAndTheOtherHostMustResolve) {
     EXPECT_TRUE(hosts.ConfirmActiveHost(/*fetchedFromHost=*/true));
 }
 
+TEST(ContentHostSelector, PlainHttpIsAHostOnlyOnLoopback) {
+    EXPECT_EQ(ContentHostSelector::NormalizeHost(" http://127.0.0.1:7350/content"), "http://127.0.0.1:7350/content/");
+    EXPECT_EQ(ContentHostSelector::NormalizeHost("http://plain.example/"), std::nullopt);
+    EXPECT_EQ(ContentHostSelector::NormalizeHost("https://"), std::nullopt);
+    for (const auto& [host, label] : {std::pair{"http://127.0.0.1:7350/content/", "127.0.0.1:7350/content"},
+                                      {"HTTPS://a.example//", "a.example"},
+                                      {"http://plain.example/", "http://plain.example"}})
+        EXPECT_EQ(ContentHostRouter::Label(host), label);
+}
+
 } // namespace
 } // namespace Vostrelin
