@@ -3,6 +3,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/saving/PrefsHooks.h"
 #include "game/saving/SaveController.h"
 #include "game/swag/skins/SkinsService.h"
 #include "server/Backend.h"
@@ -80,6 +81,23 @@ TEST_F(CloudSaveTest, AnOperatorsEditIsNeverOverwrittenAndAppliesAtTheNextLaunch
     EXPECT_EQ(Rubies(), 777);
     EXPECT_EQ(Progress().economyLevelIndex, 2);
     EXPECT_TRUE(Progress().GetLevelProgress(2).isUnlocked);
+}
+
+TEST_F(CloudSaveTest, ARecordReadBeforeTheSyncStepKeepsItsDeviceValueForTheLaunch) {
+    Boot();
+    SetRubies(1);
+    ASSERT_TRUE(Push());
+    WriteElsewhere("Currency", otherRubies);
+    Game().KillAndRestart();
+    PrefsHooks::NotifyRead("Currency");
+    Game().WaitForBoot();
+
+    EXPECT_EQ(Cloud().FrozenKeys(), std::set<std::string>{"Currency"});
+    EXPECT_EQ(Rubies(), 1);
+    EXPECT_EQ(JournalEvents("cloud_save_error").at(0)["params"]["reason"], "early_read");
+    SetRubies(2);
+    ASSERT_TRUE(Push());
+    EXPECT_EQ(OnServer("Currency"), otherRubies);
 }
 
 TEST_F(CloudSaveTest, AChangeFoundAfterALateStartIsNeitherTakenNorOverwrittenUntilTheNextLaunch) {
