@@ -179,6 +179,22 @@ TEST_F(CloudSaveTest, AWriteWhoseAnswerWasLostIsNotTakenForSomeoneElses) {
     EXPECT_EQ(Rubies(), 3);
 }
 
+TEST_F(CloudSaveTest, APushThatHangsGivesUpAndTheWriteThatLandsLaterIsKnownAsItsOwn) {
+    Boot();
+    SetRubies(1);
+    ASSERT_TRUE(Push());
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Slow, .pathPrefix = "/Client/UpdateUserData"});
+    Network::Conditions().patience = std::chrono::milliseconds(10);
+    SetRubies(2);
+    EXPECT_FALSE(Push());
+    EXPECT_EQ(Rubies(), 2);
+
+    Game().EmbeddedServer().SetFault({}); // the held write goes through now
+    EXPECT_TRUE(Push());
+    EXPECT_EQ(Cloud().FrozenKeys(), std::set<std::string>{});
+    EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));
+}
+
 TEST_F(CloudSaveTest, ASlowServerHoldsTheBootOnlyForItsBudget) {
     Launch();
     Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Slow, .pathPrefix = "/Client/"});
