@@ -61,6 +61,7 @@ TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
 }
 
 TEST_F(AccountTest, DeletingTheAccountRemovesTheServersCopy) {
+    options.remoteConfig["promo_codes"]["transport"] = " Function ";
     BootToLobby();
     const std::string userId = Get<UserService>().UserId();
     DeleteAccount();
