@@ -5,6 +5,7 @@
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveController.h"
+#include "game/shop/PurchaseService.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -48,6 +49,7 @@ TEST_F(AnalyticsTest, NothingIsReportedOnceConsentIsRefused) {
 }
 
 TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
+    options.remoteConfig["tiktok_sdk"]["SendPurchases"] = true;
     BootToLobby();
     Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Rewarded, {.revenue = 0.6});
     Game().Wait(0.5);
@@ -55,6 +57,15 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     EXPECT_EQ(JournalEvents("ImpressionLevelAdRevenue", "short_video_events.jsonl").size(), 1u);
     EXPECT_TRUE(GameLog().Has("Impression sent to Tenjin"));
     EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "12");
+
+    Get<PurchaseService>().OnPurchaseRevenueReported.Raise({"rubies_pack", 4.99, "USD", "order-1"});
+    Game().Wait(0.5);
+    EXPECT_EQ(JournalEvents("Purchase", "short_video_events.jsonl").at(0)["id"], "order-1");
+    const std::vector<Json> paid = JournalCalls("purchase", "social_events.jsonl");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0]["params"]["fb_content_id"], "rubies_pack");
+    EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "18")
+        << "0.60 USD of ads and 4.99 of the store";
 
     Get<SaveController>().GameData().totalFlights = 11;
     Get<SaveController>().SaveGame();

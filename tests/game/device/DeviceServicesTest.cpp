@@ -1,3 +1,4 @@
+#include "engine/content/Content.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/device/connectivity/OfflineBlocker.h"
@@ -65,6 +66,18 @@ TEST_F(DeviceTest, LosingTheNetworkBlocksTheGameUntilItReturns) {
     EXPECT_EQ(JournalEvents("no_internet_popup_shown").at(0)["params"]["reason"], "no_network");
 }
 
+TEST_F(DeviceTest, ABlockThatCannotShowItsPopupStillEnds) {
+    BootToLobby();
+    Content::Provide("ui/popups/ErrorPopup", ParseJson(R"({"NoSuchPart": {}})"));
+    Game().SetNetwork(false);
+    Game().WaitUntil([&] { return GameLog().Has("NoSuchPart"); }, "a popup that fails");
+    Game().Wait(0.1);
+    EXPECT_FALSE(Get<OfflineBlocker>().IsBlocking());
+
+    Game().SetNetwork(true);
+    Await(Get<OfflineBlocker>().WaitUntilOnlineAsync(), 6);
+}
+
 TEST_F(DeviceTest, APlayerWhoMayPlayOfflineStartsWithoutANetwork) {
     BootToLobby();
     Get<UserService>().Data().NoAdsPlayOffline = true;
@@ -96,6 +109,19 @@ TEST_F(DeviceTest, TermsAndAnUpdatePromptStandOverTheLoadingScreen) {
     EXPECT_EQ(Game().State(), "");
     Game().Tap("CloseButton");
     Game().WaitUntil([&] { return !Game().State().empty(); }, "the first state");
+}
+
+TEST_F(DeviceTest, TermsThatCouldNotBeShownAreAskedAgain) {
+    options.remoteConfig["terms_consent"]["IsEnabled"] = true;
+    Launch();
+    Content::Provide("ui/popups/AcceptTermsPopup", ParseJson(R"({"NoSuchPart": {}})"));
+    Game().WaitForBoot();
+    EXPECT_TRUE(GameLog().Has("NoSuchPart"));
+    EXPECT_FALSE(GameLog().Has("Terms accepted."));
+    EXPECT_EQ(Preferences::GetInt("wasPrivacyTermsAccepted"), 0);
+
+    Game().Restart();
+    Game().WaitFor("AcceptButton");
 }
 
 TEST_F(DeviceTest, TheRatingIsAskedForOnceInTheLobbyAfterAFlight) {
