@@ -17,7 +17,14 @@ using AnalyticsTest = GameTest;
 
 TEST_F(AnalyticsTest, EventsCarryTheDefaultsOfTheMomentTheyWereQueued) {
     BootToLobby();
-    ASSERT_EQ(JournalEvents("loading_time_detailed").size(), 1u);
+    std::vector<std::string> loading;
+    for (const Json& event : JournalEvents())
+        if (const std::string name = event["name"]; name.find("loading") != std::string::npos) loading.push_back(name);
+    ASSERT_EQ(loading,
+              (std::vector<std::string>{"app_loading_started", "app_loading_completed", "loading_time_detailed"}));
+    const Json detailed = JournalEvents("loading_time_detailed").at(0)["params"];
+    EXPECT_GE(detailed["bootSceneSec"], 0);
+    EXPECT_TRUE(detailed["loadingSteps"].get<std::string>().starts_with('{'));
     for (const Json& event : JournalEvents())
         for (const char* key : {"level_index", "frontier_level_index", "city_replay", "pig_card_level",
                                 "slingshot_card_level", "income_card_level", "tamagochi_level", "character"})
