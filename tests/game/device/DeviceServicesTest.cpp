@@ -2,6 +2,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/logs/LogUploader.h"
 #include "game/device/logs/SessionLog.h"
 #include "game/device/review/RateUsService.h"
 #include "game/device/time/NtpTimeProvider.h"
@@ -165,6 +166,16 @@ TEST_F(DeviceTest, TheHiddenGestureUploadsTheLogNewestFirst) {
     Game().Wait(1.1);
     const std::string kept = Files::Read(Files::DataPath("session_log.txt")).value();
     EXPECT_TRUE(kept.size() <= 1000 && kept.starts_with('['));
+}
+
+TEST(LogUploader, ReadsTheUploadAddressWithItsEscapes) {
+    for (const auto& [reply, url] : std::initializer_list<std::pair<const char*, const char*>>{
+             {R"({"uploadUrl": "http:\/\/h\/put?a=1\u0026b=2"})", "http://h/put?a=1&b=2"},
+             {R"({"other": "uploadUrl", "uploadUrl": "x"})", "x"},
+             {R"({"uploadUrl": 7})", ""},
+             {R"({"uploadUrl": "http://h)", ""},
+             {"", ""}})
+        EXPECT_EQ(LogUploader::ParseUploadUrl(reply), url) << reply;
 }
 
 TEST(NtpTimeProvider, ReadsOnlyASynchronisedServersReply) {
