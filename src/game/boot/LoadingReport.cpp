@@ -47,10 +47,14 @@ void LoadingReport::OnAppLoadingCompleted() {
 
 void LoadingReport::SendDetailedLoadingTime() {
     const double total = _loadingTime.TotalSec();
+    // A moment that a boot scene without its loader never recorded is left out (an absent value drops the key).
+    const bool hasBootScene = _timeline.BootSceneSec >= 0;
+    const bool hasMainScene = hasBootScene && _timeline.MainSceneLoadedSec >= 0;
     _analytics.TrySendEvent(
         EventName::LoadingTimeDetailed,
-        {{Property::BootSceneSec, Rounded(_timeline.BootSceneSec)},
-         {Property::MainSceneLoadSec, Rounded(_timeline.MainSceneLoadedSec - _timeline.BootSceneSec)},
+        {{Property::BootSceneSec, hasBootScene ? Rounded(_timeline.BootSceneSec) : AnalyticsValue()},
+         {Property::MainSceneLoadSec,
+          hasMainScene ? Rounded(_timeline.MainSceneLoadedSec - _timeline.BootSceneSec) : AnalyticsValue()},
          {Property::LoadingSteps, _loadingTime.BuildJson()},
          {Property::TotalSec, Rounded(total)},
          {Property::IsSlow, total >= SlowLoadingThresholdSec},

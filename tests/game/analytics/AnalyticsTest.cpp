@@ -5,6 +5,7 @@
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveController.h"
+#include "game/shop/PurchaseService.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -16,7 +17,14 @@ using AnalyticsTest = GameTest;
 
 TEST_F(AnalyticsTest, EventsCarryTheDefaultsOfTheMomentTheyWereQueued) {
     BootToLobby();
-    ASSERT_EQ(JournalEvents("loading_time_detailed").size(), 1u);
+    std::vector<std::string> loading;
+    for (const Json& event : JournalEvents())
+        if (const std::string name = event["name"]; name.find("loading") != std::string::npos) loading.push_back(name);
+    ASSERT_EQ(loading,
+              (std::vector<std::string>{"app_loading_started", "app_loading_completed", "loading_time_detailed"}));
+    const Json detailed = JournalEvents("loading_time_detailed").at(0)["params"];
+    EXPECT_GE(detailed["bootSceneSec"], 0);
+    EXPECT_TRUE(detailed["loadingSteps"].get<std::string>().starts_with('{'));
     for (const Json& event : JournalEvents())
         for (const char* key : {"level_index", "frontier_level_index", "city_replay", "pig_card_level",
                                 "slingshot_card_level", "income_card_level", "tamagochi_level", "character"})
@@ -48,6 +56,7 @@ TEST_F(AnalyticsTest, NothingIsReportedOnceConsentIsRefused) {
 }
 
 TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
+    options.remoteConfig["tiktok_sdk"]["SendPurchases"] = true;
     BootToLobby();
     Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Rewarded, {.revenue = 0.6});
     Game().Wait(0.5);
@@ -55,6 +64,15 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     EXPECT_EQ(JournalEvents("ImpressionLevelAdRevenue", "short_video_events.jsonl").size(), 1u);
     EXPECT_TRUE(GameLog().Has("Impression sent to Tenjin"));
     EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "12");
+
+    Get<PurchaseService>().OnPurchaseRevenueReported.Raise({"rubies_pack", 4.99, "USD", "order-1"});
+    Game().Wait(0.5);
+    EXPECT_EQ(JournalEvents("Purchase", "short_video_events.jsonl").at(0)["id"], "order-1");
+    const std::vector<Json> paid = JournalCalls("purchase", "social_events.jsonl");
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0]["params"]["fb_content_id"], "rubies_pack");
+    EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "18")
+        << "0.60 USD of ads and 4.99 of the store";
 
     Get<SaveController>().GameData().totalFlights = 11;
     Get<SaveController>().SaveGame();

@@ -1,6 +1,7 @@
 #include "game/boot/pipeline/ServiceRegistry.h"
 
 #include "game/analytics/LoadingTimeTracker.h"
+#include "game/boot/preloader/PreloaderService.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {
@@ -49,6 +50,22 @@ TEST_F(Boot, TheLoadingReportKeepsTheLongestWaitsThatFit) {
     marks.MarkAt(std::string(100, 'b'), 4);
     marks.MarkAt("instant", 4.005);
     EXPECT_EQ(marks.BuildJson(), R"({"short":0.25,")" + std::string(200, 'a') + R"(":3})");
+}
+
+TEST_F(Boot, TheLoadingBarNeedsThreeRisingSteps) {
+    const std::vector<std::pair<std::vector<float>, bool>> cases{{{30, 65, 90}, true},   {{10, 20, 30, 100}, true},
+                                                                 {{30, 65}, false},      {{30, 30, 90}, false},
+                                                                 {{30, 65, 120}, false}, {{-5, 65, 90}, false}};
+    for (const auto& [targets, usable] : cases) {
+        PreloaderConfig config;
+        config.sequences[AppLaunch::Sequence] = targets;
+        if (usable)
+            EXPECT_NO_THROW(config.RequireAppLaunch()) << fmt::format("{}", fmt::join(targets, ","));
+        else
+            EXPECT_THROW(config.RequireAppLaunch(), std::invalid_argument)
+                << fmt::format("{}", fmt::join(targets, ","));
+    }
+    EXPECT_THROW(PreloaderConfig().RequireAppLaunch(), std::out_of_range);
 }
 
 } // namespace

@@ -1,6 +1,8 @@
+#include "engine/content/Content.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/logs/LogUploader.h"
 #include "game/device/logs/SessionLog.h"
 #include "game/device/review/RateUsService.h"
 #include "game/device/time/NtpTimeProvider.h"
@@ -65,6 +67,18 @@ TEST_F(DeviceTest, LosingTheNetworkBlocksTheGameUntilItReturns) {
     EXPECT_EQ(JournalEvents("no_internet_popup_shown").at(0)["params"]["reason"], "no_network");
 }
 
+TEST_F(DeviceTest, ABlockThatCannotShowItsPopupStillEnds) {
+    BootToLobby();
+    Content::Provide("ui/popups/ErrorPopup", ParseJson(R"({"NoSuchPart": {}})"));
+    Game().SetNetwork(false);
+    Game().WaitUntil([&] { return GameLog().Has("NoSuchPart"); }, "a popup that fails");
+    Game().Wait(0.1);
+    EXPECT_FALSE(Get<OfflineBlocker>().IsBlocking());
+
+    Game().SetNetwork(true);
+    Await(Get<OfflineBlocker>().WaitUntilOnlineAsync(), 6);
+}
+
 TEST_F(DeviceTest, APlayerWhoMayPlayOfflineStartsWithoutANetwork) {
     BootToLobby();
     Get<UserService>().Data().NoAdsPlayOffline = true;
@@ -96,6 +110,19 @@ TEST_F(DeviceTest, TermsAndAnUpdatePromptStandOverTheLoadingScreen) {
     EXPECT_EQ(Game().State(), "");
     Game().Tap("CloseButton");
     Game().WaitUntil([&] { return !Game().State().empty(); }, "the first state");
+}
+
+TEST_F(DeviceTest, TermsThatCouldNotBeShownAreAskedAgain) {
+    options.remoteConfig["terms_consent"]["IsEnabled"] = true;
+    Launch();
+    Content::Provide("ui/popups/AcceptTermsPopup", ParseJson(R"({"NoSuchPart": {}})"));
+    Game().WaitForBoot();
+    EXPECT_TRUE(GameLog().Has("NoSuchPart"));
+    EXPECT_FALSE(GameLog().Has("Terms accepted."));
+    EXPECT_EQ(Preferences::GetInt("wasPrivacyTermsAccepted"), 0);
+
+    Game().Restart();
+    Game().WaitFor("AcceptButton");
 }
 
 TEST_F(DeviceTest, TheRatingIsAskedForOnceInTheLobbyAfterAFlight) {
@@ -139,6 +166,16 @@ TEST_F(DeviceTest, TheHiddenGestureUploadsTheLogNewestFirst) {
     Game().Wait(1.1);
     const std::string kept = Files::Read(Files::DataPath("session_log.txt")).value();
     EXPECT_TRUE(kept.size() <= 1000 && kept.starts_with('['));
+}
+
+TEST(LogUploader, ReadsTheUploadAddressWithItsEscapes) {
+    for (const auto& [reply, url] : std::initializer_list<std::pair<const char*, const char*>>{
+             {R"({"uploadUrl": "http:\/\/h\/put?a=1\u0026b=2"})", "http://h/put?a=1&b=2"},
+             {R"({"other": "uploadUrl", "uploadUrl": "x"})", "x"},
+             {R"({"uploadUrl": 7})", ""},
+             {R"({"uploadUrl": "http://h)", ""},
+             {"", ""}})
+        EXPECT_EQ(LogUploader::ParseUploadUrl(reply), url) << reply;
 }
 
 TEST(NtpTimeProvider, ReadsOnlyASynchronisedServersReply) {

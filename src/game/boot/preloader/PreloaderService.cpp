@@ -14,6 +14,15 @@ const std::vector<float>& PreloaderConfig::GetSequence(const std::string& name) 
     throw std::out_of_range("[PreloaderConfig] Sequence '" + name + "' not found.");
 }
 
+void PreloaderConfig::RequireAppLaunch() const {
+    const std::vector<float>& targets = GetSequence(AppLaunch::Sequence);
+    const bool rising = std::ranges::adjacent_find(targets, std::greater_equal<>()) == targets.end();
+    if (targets.size() <= AppLaunch::CityLoaded || !rising || targets.front() < 0 || targets.back() > 100)
+        throw std::invalid_argument(
+            fmt::format("[PreloaderConfig] Sequence '{}' needs at least {} targets rising within 0 to 100, not [{}].",
+                        AppLaunch::Sequence, AppLaunch::CityLoaded + 1, fmt::join(targets, ", ")));
+}
+
 void PreloaderConfig::Describe(Fields& f) {
     f("_preloaderPrefab", preloaderPrefab);
     f("_tweenDuration", tweenDuration);
@@ -22,7 +31,9 @@ void PreloaderConfig::Describe(Fields& f) {
 
 PreloaderService::PreloaderService(const PreloaderConfig& config, PreloaderCanvas& canvas, UserService& userService)
     : _config(config), _userService(userService),
-      _controller(InstantiateInactive(config.preloaderPrefab, canvas.GetNode())->Require<PreloaderController>()) {}
+      _controller(InstantiateInactive(config.preloaderPrefab, canvas.GetNode())->Require<PreloaderController>()) {
+    config.RequireAppLaunch();
+}
 
 void PreloaderService::StartPreloadSequence(const std::string& sequenceName) {
     _activeSequence = &_config.GetSequence(sequenceName);

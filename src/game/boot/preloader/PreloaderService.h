@@ -22,6 +22,8 @@ struct PreloaderConfig {
     OrderedMap<std::string, std::vector<float>> sequences;
 
     const std::vector<float>& GetSequence(const std::string& name) const;
+    /// Throws unless "AppLaunch" has a target for each of its steps, rising within 0 to 100.
+    void RequireAppLaunch() const;
     void Describe(Fields& f);
 };
 

@@ -14,12 +14,6 @@ namespace {
 
 constexpr double UploadTimeoutSeconds = 30;
 
-std::string ParseUploadUrl(const std::string& text) {
-    const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    const auto url = json.find("uploadUrl");
-    return url != json.end() && url->is_string() ? url->get<std::string>() : "";
-}
-
 } // namespace
 
 LogUploader::LogUploader(SessionLog& log, UserService& userService)
@@ -30,6 +24,12 @@ void LogUploader::Apply(const SessionLogsConfig& config) {
     if (config.MaxLogFileSizeMb > 0) _log.SetMaxBytes(config.MaxLogFileSizeMb * SessionLog::Mebibyte);
     if (!config.UploadRequestUrl.empty()) _endpoint = config.UploadRequestUrl;
     if (!config.SessionLogsCanvasEnabled) _log.Dispose();
+}
+
+std::string LogUploader::ParseUploadUrl(const std::string& text) {
+    const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const auto url = json.find("uploadUrl");
+    return url != json.end() && url->is_string() ? url->get<std::string>() : "";
 }
 
 std::string LogUploader::UserIdOr(std::string_view fallback) const {

@@ -19,6 +19,8 @@ public:
     /// Gives the log's id, or fails.
     Task<std::string> UploadAsync(std::string report, CancellationToken ct) const;
     std::string UserIdOr(std::string_view fallback) const;
+    /// The "uploadUrl" of the presign reply, its escapes decoded; empty when the reply has none.
+    static std::string ParseUploadUrl(const std::string& text);
 
 private:
     Task<std::string> GetPresignedUrlAsync(std::string fileName, CancellationToken ct) const;
