@@ -47,6 +47,22 @@ protected:
         Mouse(SDL_MOUSEBUTTONDOWN, centre);
         Mouse(SDL_MOUSEBUTTONUP, centre);
     }
+    /// A finger, with the mouse press that the desktop makes of it, which must not count twice.
+    void Finger(Uint32 type, Vector2 screenPoint) {
+        const Vector2 share = InWindow(screenPoint) / window.Size();
+        SDL_Event event{};
+        event.tfinger = {.type = type, .touchId = 1, .fingerId = 7, .x = share.x, .y = share.y, .pressure = 1};
+        SDL_PushEvent(&event);
+        const Vector2 point = InWindow(screenPoint);
+        event.button = {.type = type == SDL_FINGERDOWN ? Uint32(SDL_MOUSEBUTTONDOWN) : Uint32(SDL_MOUSEBUTTONUP),
+                        .which = SDL_TOUCH_MOUSEID,
+                        .button = SDL_BUTTON_LEFT,
+                        .state = Uint8(type == SDL_FINGERDOWN ? SDL_PRESSED : SDL_RELEASED),
+                        .x = int(point.x),
+                        .y = int(point.y)};
+        SDL_PushEvent(&event);
+        Pump();
+    }
     void TypeText(const char* text) {
         SDL_Event event{};
         event.text.type = SDL_TEXTINPUT;
@@ -97,6 +113,11 @@ TEST_F(WindowEventsTest, TheMouseTypingAndTheWindowReachTheInterface) {
     Stroke(SDL_SCANCODE_RETURN);
     EXPECT_EQ(submitted, "éllo");
     EXPECT_FALSE(field.IsFocused());
+    Finger(SDL_FINGERDOWN, Find("Input").ScreenCenter());
+    EXPECT_EQ(Input::Touches().size(), 1u);
+    Finger(SDL_FINGERUP, Find("Input").ScreenCenter());
+    EXPECT_TRUE(field.IsFocused());
+    Stroke(SDL_SCANCODE_RETURN);
 
     auto& list = Find<ScrollView>("Scroll");
     const float before = list.VerticalNormalizedPosition();
