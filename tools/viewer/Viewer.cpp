@@ -11,6 +11,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/popups/PopupView.h"
 #include "tools/viewer/CityShots.h"
 #include "tools/viewer/Landscape.h"
@@ -161,6 +162,12 @@ Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
     const Subject backdrop(Template::FromJson({{"tag", "MainCamera"}, {"Camera", Json::object()}}), 0);
     const Subject canvas(Template::FromJson({{"Canvas", Json::object()}}), 0);
     const Subject layout(source, seconds, source.Prototype().Get<Canvas>() ? Ref<Node>() : Ref<Node>(*canvas));
+    // A piece made to sit on a corner of its parent, as a badge, is shown whole in the middle.
+    if (auto* rect = (*layout).Get<UiRect>(); rect && rect->AnchorMin() == rect->AnchorMax()) {
+        rect->SetAnchors(Vector2(0.5f), Vector2(0.5f));
+        rect->SetPivot(Vector2(0.5f));
+        rect->SetAnchoredPosition(Vector2(0));
+    }
     if (auto* popup = (*layout).GetInChildren<Vostrelin::PopupView>()) {
         const Task<> shown = popup->ShowAsync({});
         Runtime::Current().RunUntil([&] { return shown.IsDone(); });

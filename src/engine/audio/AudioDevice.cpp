@@ -1,11 +1,35 @@
 #include "engine/audio/AudioDevice.h"
 
+#include "engine/core/Log.h"
+
 #include <SDL.h>
+#include <dlfcn.h>
 
 namespace Engine {
+namespace {
+
+/// The sound library that the device may load prints every step of a failed search for a card to the terminal.
+/// Loaded first, it keeps that to itself; the game says in one line that it plays silently.
+void IgnoreSoundLibraryError(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietenSoundLibrary() {
+    using Handler = decltype(&IgnoreSoundLibraryError);
+    static void* const library = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (!library) return;
+    if (const auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(library, "snd_lib_error_set_handler")))
+        setHandler(&IgnoreSoundLibraryError);
+}
+
+std::unique_ptr<AudioDevice> Silent() {
+    Log::Info("[Audio] No sound device: the game plays silently ({}).", SDL_GetError());
+    return nullptr;
+}
+
+} // namespace
 
 std::unique_ptr<AudioDevice> AudioDevice::Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return nullptr;
+    QuietenSoundLibrary();
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return Silent();
     std::unique_ptr<AudioDevice> device(new AudioDevice);
     SDL_AudioSpec format{};
     format.freq = SampleRate;
@@ -17,7 +41,7 @@ std::unique_ptr<AudioDevice> AudioDevice::Open() {
         static_cast<Mixer*>(mixer)->Mix({reinterpret_cast<float*>(buffer), size_t(bytes) / sizeof(float)});
     };
     device->_id = SDL_OpenAudioDevice(nullptr, 0, &format, nullptr, 0);
-    if (device->_id == 0) return nullptr;
+    if (device->_id == 0) return Silent();
     SDL_PauseAudioDevice(device->_id, 0);
     return device;
 }

@@ -156,7 +156,8 @@ void PreferenceStore::Append(std::string_view line) {
         if (!journal || ftruncate(journal.Get(), static_cast<off_t>(_intactBytes)) != 0)
             Files::ThrowError("write", _path);
     }
-    if (!journal.WriteAll(line)) Files::ThrowError("write", _path);
+    // Synced, so that a change survives a power cut as well as a kill.
+    if (!journal.WriteAll(line) || fdatasync(journal.Get()) != 0) Files::ThrowError("write", _path);
     _journal = std::move(journal);
     _intactBytes += line.size();
 }
