@@ -1,7 +1,9 @@
 #include "game/economy/rewards/Rewards.h"
 
+#include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/RewardVisualizer.h"
@@ -128,6 +130,40 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
     Game().Wait(0.1);
     EXPECT_EQ(Balance(Coins), 7);
     EXPECT_EQ(Balance(Rubies), 10);
+}
+
+TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedByVideo) {
+    const int nitro = Get<NitroService>().Charges();
+    for (int round = 1; const bool video : {false, true}) {
+        const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
+            {.Rewards = {MakeReward(Coins, 100), MakeReward(Rubies, 10), MakeReward(Nitro, 2.5)},
+             .ShowRV = video,
+             .MultiplierRewards = 2});
+        Game().WaitFor("ClaimButton");
+        Game().Wait(1.5);
+        if (video) {
+            Game().Tap("VideoButton");
+            Game().WaitFor("\"Reward earned!\"");
+            Game().Tap("CloseAd");
+            Game().Wait(0.1);
+        }
+        const Vector2 claim =
+            UiRect::Of(*Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("ClaimButton"))
+                .ScreenCenter();
+        for (int tap = 0; tap < 2; ++tap) {
+            Input::SendPointerDown(0, claim);
+            Game().Wait(0.05);
+            Input::SendPointerUp(0, claim);
+            Game().Wait(0.05);
+        }
+        popup.Close();
+        Await(popup.Closed());
+        Game().Wait(1);
+        EXPECT_EQ(Balance(Coins), video ? 100 + 200 : 100) << round;
+        EXPECT_EQ(Balance(Rubies), video ? 10 + 20 : 10) << round;
+        EXPECT_EQ(Get<NitroService>().Charges(), nitro + (video ? 2 + 5 : 2)) << round;
+        ++round;
+    }
 }
 
 TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {
