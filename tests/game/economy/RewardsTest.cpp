@@ -133,8 +133,18 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
 }
 
 TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedByVideo) {
+    const auto press = [this](std::string_view button) {
+        const Ref<Node> node = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant(button);
+        const Vector2 point = UiRect::Of(*node).ScreenCenter();
+        Input::SendPointerDown(0, point);
+        Game().Wait(0.05);
+        Input::SendPointerUp(0, point);
+        Game().Wait(0.05);
+    };
     const int nitro = Get<NitroService>().Charges();
-    for (int round = 1; const bool video : {false, true}) {
+    double coins = 0, rubies = 0;
+    int charges = nitro;
+    for (int round = 1; const auto [video, claims] : {std::pair(false, 2), {false, 0}, {true, 2}}) {
         const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
             {.Rewards = {MakeReward(Coins, 100), MakeReward(Rubies, 10), MakeReward(Nitro, 2.5)},
              .ShowRV = video,
@@ -147,21 +157,16 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedBy
             Game().Tap("CloseAd");
             Game().Wait(0.1);
         }
-        const Vector2 claim =
-            UiRect::Of(*Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("ClaimButton"))
-                .ScreenCenter();
-        for (int tap = 0; tap < 2; ++tap) {
-            Input::SendPointerDown(0, claim);
-            Game().Wait(0.05);
-            Input::SendPointerUp(0, claim);
-            Game().Wait(0.05);
-        }
-        popup.Close();
+        for (int tap = 0; tap < claims; ++tap)
+            press("ClaimButton");
+        press("CloseButton"); // while acquiring, it waits for the rewards
         Await(popup.Closed());
-        Game().Wait(1);
-        EXPECT_EQ(Balance(Coins), video ? 100 + 200 : 100) << round;
-        EXPECT_EQ(Balance(Rubies), video ? 10 + 20 : 10) << round;
-        EXPECT_EQ(Get<NitroService>().Charges(), nitro + (video ? 2 + 5 : 2)) << round;
+        coins += video ? 200 : 100;
+        rubies += video ? 20 : 10;
+        charges += video ? 5 : 2; // 2.5 and 5 charges, rounded half to even
+        EXPECT_EQ(Balance(Coins), coins) << round;
+        EXPECT_EQ(Balance(Rubies), rubies) << round;
+        EXPECT_EQ(Get<NitroService>().Charges(), charges) << round;
         ++round;
     }
 }
