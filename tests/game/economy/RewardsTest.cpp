@@ -116,16 +116,23 @@ TEST_F(RewardsTest, AFailedGrantCostsNoOtherRewardInEitherPopup) {
 }
 
 TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
-    UniversalRewardsPopupModel model{.Rewards = {MakeReward(Rubies, 10), MakeReward(Coins, 7)},
-                                     .MainLine = "Gold league",
-                                     .AdditionalLine = "Finished at 2 position",
-                                     .ShowRV = true,
-                                     .MultiplierRewards = 2,
-                                     .AdditionalRewards = {{Rubies, 30}}};
+    UniversalRewardsPopupModel model{
+        .Rewards = {MakeReward(Rubies, 10), MakeReward(Skipits, 3), MakeReward(Food, 1), MakeReward(Coins, 7)},
+        .MainLine = "Gold league",
+        .AdditionalLine = "Finished at 2 position",
+        .ShowRV = true,
+        .MultiplierRewards = 2,
+        .AdditionalRewards = {{Rubies, 30}}};
     Get<UniversalRewardsService>().ShowRewardsPopupModal(model);
     Game().WaitFor("ClaimButton");
     Game().Wait(1.5);
-    EXPECT_TRUE(Game().IsVisible("\"15 50 Rubies\""));
+    // Coins, rubies and tickets lead; the others keep the order they were given in.
+    EXPECT_TRUE(Game().IsVisible("\"15 50 Rubies 10 Skipits 5 Food\""));
+    const Ref<Node> grid = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Grid");
+    std::string amounts;
+    for (const auto& cell : grid->ChildList())
+        amounts += cell->GetInChildren<Text>()->GetText() + " ";
+    EXPECT_EQ(amounts, "7 10 3 1 ");
     Get<UILayerProvider>().GetLayer(UILayerType::Modal)->GetInChildren<UniversalRewardsPopup>()->GetNode().Destroy();
     Game().Wait(0.1);
     EXPECT_EQ(Balance(Coins), 7);
