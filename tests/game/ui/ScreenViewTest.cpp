@@ -1,8 +1,9 @@
-#include "game/ui/screens/ScreenView.h"
-
+#include "engine/content/Content.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "game/ui/screens/ScreenService.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace Vostrelin {
@@ -57,6 +58,16 @@ TEST_F(ScreenGate, IgnoresTapsWhileTheScreenAnimates) {
     Await(hidden);
     EXPECT_EQ(taps, 1);
     EXPECT_FALSE(screen->GetNode().IsActiveSelf());
+}
+
+// Showing a screen enables all its graphics again, so a screen's template hides a graphic by deactivating its node.
+using ScreenTemplates = EngineTest;
+
+TEST_F(ScreenTemplates, HideNothingByDisablingAGraphic) {
+    for (const std::string& path : Content::List("ui/screens"))
+        for (const Graphic* graphic : Template(path).Prototype().GetAllInChildren<Graphic>(Search::IncludeInactive))
+            EXPECT_TRUE(graphic->IsEnabled() || graphic->GetNode().HasTag(ScreenService::AlwaysVisibleTag))
+                << path << ": " << graphic->GetNode().Path();
 }
 
 } // namespace
