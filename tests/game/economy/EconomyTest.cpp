@@ -1,3 +1,4 @@
+#include "engine/audio/Audio.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
@@ -83,12 +84,16 @@ TEST_F(EconomyTest, CoinsAreCreditedAtOnceAndCountedUpWhenTheyLand) {
     const Task<> flight =
         Get<CurrencyDisplayService>().AddCurrencyVisualized(Currency::Coins, 250, {.ScreenCenterOffset = Vector3(0)});
     EXPECT_EQ(Coins(), 1250);
+    const auto heardCollect = [] { return std::ranges::count(Audio::History(), "CoinCollect"); };
+    const auto collectsBefore = heardCollect();
     Game().Wait(0.6);
     EXPECT_EQ(label->GetText(), "1 000");
+    EXPECT_EQ(heardCollect(), collectsBefore);
     EXPECT_EQ(Get<UILayerProvider>().GetNode().ChildList().back()->Require<ParticleSystem>().ParticleCount(), 16);
     Game().Wait(0.35);
     EXPECT_NE(label->GetText(), "1 000");
     EXPECT_NE(label->GetText(), "1 250");
+    EXPECT_EQ(heardCollect(), collectsBefore + 1);
     Await(flight);
     Game().Wait(0.6);
     EXPECT_EQ(label->GetText(), "1 250");

@@ -1,7 +1,9 @@
 #include "game/economy/rewards/Rewards.h"
 
+#include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/RewardVisualizer.h"
@@ -114,20 +116,66 @@ TEST_F(RewardsTest, AFailedGrantCostsNoOtherRewardInEitherPopup) {
 }
 
 TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
-    UniversalRewardsPopupModel model{.Rewards = {MakeReward(Rubies, 10), MakeReward(Coins, 7)},
-                                     .MainLine = "Gold league",
-                                     .AdditionalLine = "Finished at 2 position",
-                                     .ShowRV = true,
-                                     .MultiplierRewards = 2,
-                                     .AdditionalRewards = {{Rubies, 30}}};
+    UniversalRewardsPopupModel model{
+        .Rewards = {MakeReward(Rubies, 10), MakeReward(Skipits, 3), MakeReward(Food, 1), MakeReward(Coins, 7)},
+        .MainLine = "Gold league",
+        .AdditionalLine = "Finished at 2 position",
+        .ShowRV = true,
+        .MultiplierRewards = 2,
+        .AdditionalRewards = {{Rubies, 30}}};
     Get<UniversalRewardsService>().ShowRewardsPopupModal(model);
     Game().WaitFor("ClaimButton");
     Game().Wait(1.5);
-    EXPECT_TRUE(Game().IsVisible("\"15 50 Rubies\""));
+    // Coins, rubies and tickets lead; the others keep the order they were given in.
+    EXPECT_TRUE(Game().IsVisible("\"15 50 Rubies 10 Skipits 5 Food\""));
+    const Ref<Node> grid = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Grid");
+    std::string amounts;
+    for (const auto& cell : grid->ChildList())
+        amounts += cell->GetInChildren<Text>()->GetText() + " ";
+    EXPECT_EQ(amounts, "7 10 3 1 ");
     Get<UILayerProvider>().GetLayer(UILayerType::Modal)->GetInChildren<UniversalRewardsPopup>()->GetNode().Destroy();
     Game().Wait(0.1);
     EXPECT_EQ(Balance(Coins), 7);
     EXPECT_EQ(Balance(Rubies), 10);
+}
+
+TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedByVideo) {
+    const auto press = [this](std::string_view button) {
+        const Ref<Node> node = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant(button);
+        const Vector2 point = UiRect::Of(*node).ScreenCenter();
+        Input::SendPointerDown(0, point);
+        Game().Wait(0.05);
+        Input::SendPointerUp(0, point);
+        Game().Wait(0.05);
+    };
+    const int nitro = Get<NitroService>().Charges();
+    double coins = 0, rubies = 0;
+    int charges = nitro;
+    for (int round = 1; const auto [video, claims] : {std::pair(false, 2), {false, 0}, {true, 2}}) {
+        const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
+            {.Rewards = {MakeReward(Coins, 100), MakeReward(Rubies, 10), MakeReward(Nitro, 2.5)},
+             .ShowRV = video,
+             .MultiplierRewards = 2});
+        Game().WaitFor("ClaimButton");
+        Game().Wait(1.5);
+        if (video) {
+            Game().Tap("VideoButton");
+            Game().WaitFor("\"Reward earned!\"");
+            Game().Tap("CloseAd");
+            Game().Wait(0.1);
+        }
+        for (int tap = 0; tap < claims; ++tap)
+            press("ClaimButton");
+        press("CloseButton"); // while acquiring, it waits for the rewards
+        Await(popup.Closed());
+        coins += video ? 200 : 100;
+        rubies += video ? 20 : 10;
+        charges += video ? 5 : 2; // 2.5 and 5 charges, rounded half to even
+        EXPECT_EQ(Balance(Coins), coins) << round;
+        EXPECT_EQ(Balance(Rubies), rubies) << round;
+        EXPECT_EQ(Get<NitroService>().Charges(), charges) << round;
+        ++round;
+    }
 }
 
 TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {

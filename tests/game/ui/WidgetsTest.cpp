@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -92,6 +93,24 @@ TEST_F(Widgets, RowsAndGridsShareOutTheirWidth) {
         if (auto* grid = row->Get<GridFillWidth>()) grid->Fit();
         runtime.RunFrame();
         EXPECT_NEAR(UiRect::Of(*row->Child(0)).Width() * row->Child(0)->LocalScale().x, expectedWidth, 0.01f) << layout;
+    }
+}
+
+// Their code waits for these states without a time-out, so a template that lacks one would hang its popup.
+TEST_F(Widgets, AnimatorsHaveTheStatesThatTheirCodeWaitsFor) {
+    const struct {
+        std::string_view path;
+        std::vector<std::string_view> triggers, states;
+    } cases[] = {{"ui/popups/LoadingPopup", {"Close"}, {"Closed"}},
+                 {"ui/rewards/cell", {"Show", "Acquire"}, {"Show", "Acquire"}}};
+    for (const auto& c : cases) {
+        const Ref<Node> node = Spawn(fmt::format(R"({{"use": "{}"}})", c.path));
+        const Animator* animator = node->GetInChildren<Animator>(Search::IncludeInactive);
+        ASSERT_TRUE(animator) << c.path;
+        for (std::string_view trigger : c.triggers)
+            EXPECT_TRUE(animator->HasParameter(trigger)) << c.path << ": " << trigger;
+        for (std::string_view state : c.states)
+            EXPECT_TRUE(animator->HasState(state)) << c.path << ": " << state;
     }
 }
 

@@ -42,7 +42,7 @@ void UpgradeCard::Describe(Fields& f) {
     f("_buyButtonImages", _buyButtonImages);
     f("_priceText", _priceText);
     f("_levelText", _levelText);
-    f("_animator", _animator);
+    f.Optional("_animator", _animator);
     f("_mainImage", _mainImage);
     f("_rubyButton", _rubyButton);
     f("_rubyPriceText", _rubyPriceText);
@@ -151,10 +151,12 @@ void UpgradeCard::OnUpgradePurchased(CompletionSource<> animation, int pigLevel)
 Task<> UpgradeCard::PlayUpgradeAnimation(bool heroic, CompletionSource<> animation) {
     // Whatever becomes of the card: the interface stays locked until this.
     const ScopeExit complete([animation] { animation.TrySetResult(); });
-    _animator->Play("Upgrade Card");
     Audio::Play(heroic ? "LevelUp" : "Upgrade");
-    co_await NextFrame();
-    if (_animator) co_await Delay(_animator->CurrentState().length);
+    if (_animator) {
+        _animator->Play("Upgrade Card");
+        co_await NextFrame();
+        if (_animator) co_await Delay(_animator->CurrentState().length);
+    }
     if (heroic) co_await _upgradeController->WaitForHeroicAnimationAsync();
 }
 
@@ -171,7 +173,7 @@ void UpgradeCard::OnRubyClick() {
 }
 
 void UpgradeCard::Refuse() {
-    _animator->Play("Upgrade Card Fail");
+    if (_animator) _animator->Play("Upgrade Card Fail");
     Audio::Play("Denied");
 }
 

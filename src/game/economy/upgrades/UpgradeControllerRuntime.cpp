@@ -112,7 +112,13 @@ std::optional<PigFlightRuntimeConfig> UpgradeController::BuildPresetRuntime(cons
     auto config = FlightPresetEvaluator::BuildRuntime(overrides.Apply(pigTrack.physicsByMilestone), levelOf(pigTrack),
                                                       slingshotPicks, slingshot ? levelOf(*slingshot) : 0,
                                                       overrides.MilestoneJump(_presets.milestoneJump));
-    if (config) SetVisualLevels(*config, pig, levelOf);
+    if (!config) {
+        Log::Error("[FlightPresets] {}: physicsByMilestone has no preset at or below Pig level {} — flying on default "
+                   "physics.",
+                   pig.pigName, levelOf(pigTrack));
+        return std::nullopt;
+    }
+    SetVisualLevels(*config, pig, levelOf);
     return config;
 }
 

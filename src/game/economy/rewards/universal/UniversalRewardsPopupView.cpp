@@ -26,12 +26,29 @@ constexpr float OfferDelaySeconds = 1;
 constexpr float OfferPopSeconds = 0.5f;
 constexpr float OfferOvershoot = 1.25f;
 
-/// In the order of the currencies: coins, rubies, tickets and the rest.
-std::map<Currency, double> TotalsOf(const RewardList& rewards) {
-    std::map<Currency, double> totals;
-    for (const RewardPtr& reward : rewards)
-        if (const auto* money = reward ? reward->As<CurrencyReward>() : nullptr)
-            totals[money->Currency] += money->Amount;
+/// Where a currency's cell stands: coins, rubies and tickets lead, the rest follow in the order given.
+int CurrencyPriority(Currency currency) {
+    switch (currency) {
+    case Currency::Coins: return 1;
+    case Currency::Rubies: return 2;
+    case Currency::Tickets: return 3;
+    default: return std::numeric_limits<int>::max();
+    }
+}
+
+/// One total a currency, in the order of its cells.
+std::vector<std::pair<Currency, double>> TotalsOf(const RewardList& rewards) {
+    std::vector<std::pair<Currency, double>> totals;
+    for (const RewardPtr& reward : rewards) {
+        const auto* money = reward ? reward->As<CurrencyReward>() : nullptr;
+        if (!money) continue;
+        const auto known = std::ranges::find(totals, money->Currency, &std::pair<Currency, double>::first);
+        if (known == totals.end())
+            totals.emplace_back(money->Currency, money->Amount);
+        else
+            known->second += money->Amount;
+    }
+    std::ranges::stable_sort(totals, {}, [](const auto& total) { return CurrencyPriority(total.first); });
     return totals;
 }
 

@@ -1,0 +1,74 @@
+#include "engine/content/Content.h"
+#include "engine/platform/Input.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
+#include "game/ui/screens/ScreenService.h"
+#include "tests/game/ui/UiFixture.h"
+
+namespace Vostrelin {
+namespace {
+
+struct Idle : IGameState {
+    Task<> EnterAsync(CancellationToken) override { return {}; }
+    Task<> ExitAsync(CancellationToken) override { return {}; }
+};
+
+/// Slides in and out for a second each way.
+struct SlowScreen : StateScreen<Idle> {
+    Task<> PlayEnterAsync(CancellationToken ct) override { return Delay(1, ct); }
+    Task<> PlayExitAsync(CancellationToken ct) override { return Delay(1, ct); }
+};
+REGISTER_COMPONENT(SlowScreen);
+
+class ScreenGate : public UiFixture {
+protected:
+    ScreenGate()
+        : screen(Spawn(R"({"name": "Slow", "UiRect": {}, "CanvasGroup": {}, "SlowScreen": {"_animationGate": "."},
+            "children": [{"name": "Go", "UiRect": {"size": 200}, "Image": {}, "Button": {}}]})",
+                       services.Resolve<UILayerProvider>().GetLayer(UILayerType::Screen))
+                     ->Require<SlowScreen>()) {
+        screen->GetNode().FindDescendant("Go")->Require<Button>().clicked.Subscribe(this, [this] { ++taps; });
+    }
+
+    void TapGo() {
+        const Vector2 point = UiRect::Of(*screen->GetNode().FindDescendant("Go")).ScreenCenter();
+        Input::SendPointerDown(0, point);
+        runtime.RunFrame();
+        Input::SendPointerUp(0, point);
+        runtime.RunFrame();
+    }
+
+    Ref<SlowScreen> screen;
+    int taps = 0;
+};
+
+TEST_F(ScreenGate, IgnoresTapsWhileTheScreenAnimates) {
+    const Task<> shown = screen->ShowAsync({});
+    runtime.RunFor(0.3);
+    TapGo();
+    EXPECT_EQ(taps, 0);
+    Await(shown);
+    TapGo();
+    EXPECT_EQ(taps, 1);
+
+    const Task<> hidden = screen->HideAsync({});
+    runtime.RunFor(0.3);
+    TapGo();
+    Await(hidden);
+    EXPECT_EQ(taps, 1);
+    EXPECT_FALSE(screen->GetNode().IsActiveSelf());
+}
+
+// Showing a screen enables all its graphics again, so a screen's template hides a graphic by deactivating its node.
+using ScreenTemplates = EngineTest;
+
+TEST_F(ScreenTemplates, HideNothingByDisablingAGraphic) {
+    for (const std::string& path : Content::List("ui/screens"))
+        for (const Graphic* graphic : Template(path).Prototype().GetAllInChildren<Graphic>(Search::IncludeInactive))
+            EXPECT_TRUE(graphic->IsEnabled() || graphic->GetNode().HasTag(ScreenService::AlwaysVisibleTag))
+                << path << ": " << graphic->GetNode().Path();
+}
+
+} // namespace
+} // namespace Vostrelin
