@@ -6,12 +6,15 @@
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/shop/NewShopPopup.h"
 #include "game/tutorial/FeaturePreview.h"
 #include "game/tutorial/FeaturePreviewLock.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
+#include "game/ui/popups/LoadingPopupController.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -35,6 +38,17 @@ protected:
         Game().WaitFor("SkipButton");
         Game().Tap("SkipButton");
         PlaySteps("lobby");
+    }
+
+    /// The second wing comes with the tenth pig card, and with it the call to try it.
+    void LaunchWithBothWings() {
+        BootPastPigCardHint();
+        Get<UpgradeController>().SetAllUpgradeLevels(9);
+        Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
+        Game().Tap("PigCard/Face/BuyButton");
+        Game().WaitFor("\"Let's try these wings!\"");
+        Game().Tap("StartButton");
+        PlaySteps("launch");
     }
 
     /// The authored tutorial's steps, for a test to change.
@@ -85,6 +99,56 @@ TEST_F(Tutorials, AFailingStepGivesTheGameBackAndTheNextTutorialStillRuns) {
     EXPECT_TRUE(Game().CanTap("StartButton"));
 }
 
+TEST_F(Tutorials, APressedStepOpensTheGateOnlyForWhatItWaitsFor) {
+    struct Case {
+        const char* behaviour;
+        bool gateRunning;
+        std::optional<Type> allowed;
+    };
+    const Case cases[] = {{"WaitForScreenLoadAfterStep", false, std::nullopt},
+                          {"WaitForScheduledPopupAfterStep", true, Type::Of<NewShopPopup>()},
+                          {"WaitForBuffChestScreen", true, Type::Of<LoadingPopupController>()}};
+    BootPastPigCardHint();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
+    const TutorialGate& gate = Get<TutorialGate>();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.behaviour);
+        const Json step = {{"buttonId", "pig_card"},
+                           {"text", "Buy it!"},
+                           {"afterStep", {{"type", each.behaviour}, {"awaitButtonId", "none"}, {"timeoutFrames", 60}}}};
+        StepsOf(FirstMapPigCard) = {FromJson<TutorialStepConfig>(step), {.text = "And then?"}};
+        Service().ResetTutorial(FirstMapPigCard);
+        Service().TryStart(FirstMapPigCard);
+        Game().WaitFor(R"("Buy it!")");
+        Game().Tap("PigCard/Face/BuyButton");
+        Game().WaitUntil([&] { return gate.IsRunning == each.gateRunning && gate.AllowedPopupType == each.allowed; },
+                         "the way to open");
+        EXPECT_EQ(Service().IsBusy(), each.gateRunning);
+
+        Game().WaitFor(R"("And then?")", 10);
+        EXPECT_TRUE(gate.IsRunning);
+        EXPECT_FALSE(gate.AllowedPopupType);
+        Game().WaitFor("SkipButton");
+        Game().Tap("SkipButton");
+        Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
+        EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
+    }
+    EXPECT_EQ(GameLog().Count("did not register within 60 frames"), 2);
+}
+
+TEST_F(Tutorials, SkippingTheChestTutorialGivesTheLobbyBackAtOnce) {
+    BootPastPigCardHint();
+    Get<LevelController>().GameData().totalFlights = 6;
+    Get<FeatureUnlockService>().Revalidate();
+    Service().TryStart(BuffChest);
+    Game().WaitFor("SkipButton");
+    Game().Tap("SkipButton");
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end", 1); // The dim's fades take 0.55 s.
+    EXPECT_TRUE(Service().IsCompleted(BuffChest));
+    EXPECT_TRUE(Game().CanTap("StartButton"));
+    EXPECT_EQ(Game().State(), "LobbyState");
+}
+
 TEST_F(Tutorials, FreeNitroIsClaimedAndThenUsedUnderTheHand) {
     BootPastPigCardHint();
     Get<NitroService>().ForceCanClaimFreeNitro();
@@ -109,13 +173,7 @@ TEST_F(Tutorials, FreeNitroIsClaimedAndThenUsedUnderTheHand) {
 }
 
 TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
-    BootPastPigCardHint();
-    Get<UpgradeController>().SetAllUpgradeLevels(9);
-    Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
-    Game().Tap("PigCard/Face/BuyButton");
-    Game().WaitFor("\"Let's try these wings!\"");
-    Game().Tap("StartButton");
-    PlaySteps("launch");
+    LaunchWithBothWings();
 
     Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
     const Ref<PigController> pig = Get<LevelController>().CurrentPig();
@@ -128,6 +186,18 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));
     EXPECT_EQ(Game().State(), "PlayState");
+}
+
+TEST_F(Tutorials, AFlightPastTheStallLessonsDistancePassesItWithoutAFreeze) {
+    options.remoteConfig["tutorial_settings"]["Tutorials"] = {
+        {{"Id", StallRecovery}, {"Enabled", true}, {"StallRecoveryAutoPassMeters", 100}}};
+    LaunchWithBothWings();
+
+    Game().WaitUntil([&] { return Service().IsCompleted(StallRecovery); }, "the pass");
+    EXPECT_GT(Get<LevelController>().CurrentPig()->GetNode().Position().z, 100 / 3.0f);
+    Game().WaitUntil([&] { return Game().State() == "LevelFailState"; }, "the landing", 60);
+    EXPECT_EQ(GameLog().Count("stall_recovery_auto_passed"), 1);
+    EXPECT_EQ(GameLog().Count("stall_recovery_started"), 0);
 }
 
 TEST_F(Tutorials, TheHandLeadsIntoTheChestRoomOnceItOpens) {
