@@ -47,6 +47,8 @@ protected:
         Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
         Game().Tap("PigCard/Face/BuyButton");
         Game().WaitFor("\"Let's try these wings!\"");
+        EXPECT_TRUE(Game().IsVisible("SkipButton")); // but greyed: this step must be taken
+        EXPECT_FALSE(Game().CanTap("SkipButton"));
         Game().Tap("StartButton");
         PlaySteps("launch");
     }
@@ -59,6 +61,7 @@ protected:
 
 TEST_F(Tutorials, ThePigCardHintTakesOnlyItsButtonAndSurvivesAKill) {
     BootToPigCardHint();
+    EXPECT_FALSE(Game().IsVisible("SkipButton")); // not for its first 2 s
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), 150);
     Game().KillAndRestart();
     Game().WaitFor("SkipButton", 60);
@@ -186,6 +189,16 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));
     EXPECT_EQ(Game().State(), "PlayState");
+}
+
+TEST_F(Tutorials, AKillDuringTheFrozenStallLeavesTimeRunningAndTheLessonDue) {
+    LaunchWithBothWings();
+    Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_FALSE(Service().IsCompleted(StallRecovery));
+    EXPECT_FALSE(Get<TutorialGate>().IsRunning);
 }
 
 TEST_F(Tutorials, AFlightPastTheStallLessonsDistancePassesItWithoutAFreeze) {
