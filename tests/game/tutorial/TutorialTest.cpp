@@ -59,6 +59,30 @@ protected:
     }
 };
 
+TEST_F(Tutorials, TheFirstFlightIsSteeredOnItsRailAndSlowedOnlyForTheGiant) {
+    Launch();
+    PlaySteps("launch");
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    const float step = Time::FixedDeltaTime();
+    Game().Stick({1, 0});
+    Game().Wait(1.5);
+    EXPECT_TRUE(pig->IsScripted());
+    EXPECT_GT(pig->GetNode().Position().x, 15); // The rail itself bends right by 4 at most so far.
+    Game().Stick({0, 0});
+
+    Game().WaitUntil([] { return Time::Scale() < 1; }, "the giant");
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.6f);
+    EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), step * 0.6f);
+    Game().WaitFor("\"OUCHHH!\"");
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_EQ(Time::FixedDeltaTime(), step);
+    Game().WaitFor("\"Need to get my wings back!\"");
+    EXPECT_EQ(Game().State(), "LaunchState");
+    EXPECT_TRUE(Service().IsCompleted(FirstFlight));
+    EXPECT_FALSE(pig->IsScripted());
+    EXPECT_TRUE(pig->NoWings()); // They were lent for this flight; cards grow them.
+}
+
 TEST_F(Tutorials, ThePigCardHintTakesOnlyItsButtonAndSurvivesAKill) {
     BootToPigCardHint();
     EXPECT_FALSE(Game().IsVisible("SkipButton")); // not for its first 2 s
@@ -226,6 +250,27 @@ TEST_F(Tutorials, TheHandLeadsIntoTheChestRoomOnceItOpens) {
     Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
     EXPECT_EQ(Game().State(), "BuffChestState");
     EXPECT_TRUE(Service().IsCompleted(BuffChest));
+}
+
+TEST_F(Tutorials, ARebuildRelocksWhatWasSavedAndDropsWhatWasForced) {
+    options.remoteConfig["feature_unlock"]["features"] = {{{"feature", "Tamagochi"}, {"unlock_level", 3}}};
+    Boot();
+    auto& features = Get<FeatureUnlockService>();
+    std::vector<Feature> opened, closed;
+    features.OnFeatureUnlocked.Subscribe(this, [&](Feature feature) { opened.push_back(feature); });
+    features.OnFeatureRelocked.Subscribe(this, [&](Feature feature) { closed.push_back(feature); });
+    features.Data().unlockedFeatures = {Feature::Unknown, Feature::Tamagochi}; // as an older run left it
+    features.ForceUnlock(Feature::BuffChest);
+    features.ForceUnlock(Feature::BuffChest);
+    EXPECT_TRUE(features.IsFeatureUnlocked(Feature::BuffChest));
+
+    features.Revalidate();
+    EXPECT_EQ(opened, std::vector{Feature::BuffChest});
+    EXPECT_EQ(closed, std::vector{Feature::Tamagochi});
+    EXPECT_FALSE(features.IsFeatureUnlocked(Feature::BuffChest));
+    EXPECT_TRUE(features.Data().unlockedFeatures.empty());
+    features.OnFeatureUnlocked.Unsubscribe(this);
+    features.OnFeatureRelocked.Unsubscribe(this);
 }
 
 static_assert(FeaturePreview::Resolve(false, true, 0, 5) == FeatureWidgetState::Hidden);
