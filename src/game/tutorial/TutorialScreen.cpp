@@ -62,6 +62,7 @@ Task<> TutorialScreen::HideAsync() {
 Task<> TutorialScreen::ApplyStepAsync(TutorialStepConfig step, Ref<Node> buttonTarget, CancellationToken ct,
                                       std::optional<Vector2> handPosition) {
     HideSkipButton();
+    _skipButton->GetNode().SetActive(!step.canSkip); // Greyed for the whole step, so that no one looks for it.
     if (step.text.empty())
         ReturnBubble();
     else
@@ -104,11 +105,13 @@ void TutorialScreen::ReturnBubble() {
 
 void TutorialScreen::HideSkipButton() {
     _skipDelayCts.Cancel();
+    _skipButton->SetInteractable(false);
     _skipButton->GetNode().SetActive(false);
 }
 
 Task<> TutorialScreen::OfferSkipAsync(CancellationToken ct) {
     co_await Delay(_skipDelay, ct);
+    _skipButton->SetInteractable(true);
     _skipButton->GetNode().SetActive(true);
 }
 

@@ -81,7 +81,9 @@ private:
     // TutorialServiceSteps.cpp. False aborts the tutorial.
     Task<bool> RunStepsAsync(const TutorialConfig* config, CancellationToken ct);
     Task<bool> ExecuteStepAsync(std::string tutorialId, TutorialStepConfig step, int index, CancellationToken ct);
-    Task<bool> PresentStepAsync(TutorialStepConfig step, Ref<TutorialButton> button, Buttons lit, CancellationToken ct);
+    enum class StepEnd { Pressed, Skipped };
+    Task<std::optional<StepEnd>> PresentStepAsync(TutorialStepConfig step, Ref<TutorialButton> button, Buttons lit,
+                                                  CancellationToken ct);
     Task<Ref<TutorialButton>> WaitForButtonAsync(std::string buttonId, int maxFrames, bool usableOnly,
                                                  CancellationToken ct);
     Buttons CollectAlternativeButtons(std::string_view tutorialId, const TutorialStepConfig& step) const;

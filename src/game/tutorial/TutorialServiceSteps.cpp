@@ -92,31 +92,34 @@ Task<bool> TutorialService::ExecuteStepAsync(std::string tutorialId, TutorialSte
         if (!button) co_return step.skipIfMissing;
     }
 
-    const bool answered = co_await PresentStepAsync(step, button, CollectAlternativeButtons(tutorialId, step), ct);
+    const std::optional<StepEnd> end =
+        co_await PresentStepAsync(step, button, CollectAlternativeButtons(tutorialId, step), ct);
     // A press may already have asked for a popup, which waits at the gate for the behaviour below.
     co_await _setup.Screen().HideStepAsync(ct);
-    if (!answered) {
+    if (!end) {
         Log::Warning("[TutorialService] Button '{}' became inactive mid-step — tutorial aborted.", step.buttonId);
         co_return false;
     }
-    if (step.afterStep) co_await step.afterStep->ExecuteAsync({*_popups, *_screens, *this, _setup.Screen(), _gate}, ct);
+    if (step.afterStep)
+        co_await step.afterStep->ExecuteAsync(
+            {*_popups, *_screens, *this, _setup.Screen(), _gate, *end == StepEnd::Skipped}, ct);
     Log::Info("[TutorialService] Step finished: {}", label);
     co_return true;
 }
 
-/// True after a press or a skip, false when the main button has gone. `lit` holds the alternatives.
-Task<bool> TutorialService::PresentStepAsync(TutorialStepConfig step, Ref<TutorialButton> button, Buttons lit,
-                                             CancellationToken ct) {
+/// Empty when the main button has gone. `lit` holds the alternatives.
+Task<std::optional<TutorialService::StepEnd>> TutorialService::PresentStepAsync(TutorialStepConfig step,
+                                                                                Ref<TutorialButton> button, Buttons lit,
+                                                                                CancellationToken ct) {
     std::optional<Vector2> handPosition;
     if (!lit.empty() && step.overrideHandPositionWithAlternatives) handPosition = step.handPositionWithAlternatives;
     if (button) lit.push_back(button);
 
     TutorialScreen& screen = _setup.Screen();
-    const CompletionSource<> answer;
-    const auto answerNow = [answer] { answer.TrySetResult(); };
-    screen.StepSkipped.Subscribe(this, answerNow);
+    const CompletionSource<StepEnd> answer;
+    screen.StepSkipped.Subscribe(this, [answer] { answer.TrySetResult(StepEnd::Skipped); });
     for (const Ref<TutorialButton>& each : lit) {
-        each->Pressed.Subscribe(this, answerNow);
+        each->Pressed.Subscribe(this, [answer] { answer.TrySetResult(StepEnd::Pressed); });
         each->SetOverlay(true);
     }
     const ScopeExit restore([&] {
@@ -132,7 +135,8 @@ Task<bool> TutorialService::PresentStepAsync(TutorialStepConfig step, Ref<Tutori
     const auto buttonLost = [&] { return !step.buttonId.empty() && !(button && button->IsActiveAndEnabled()); };
     while (!answer.IsDone() && !buttonLost())
         co_await NextFrame(ct);
-    co_return answer.IsDone();
+    if (!answer.IsDone()) co_return std::nullopt;
+    co_return answer.GetTask().Result();
 }
 
 } // namespace Vostrelin

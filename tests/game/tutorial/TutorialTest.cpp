@@ -6,12 +6,15 @@
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/shop/NewShopPopup.h"
 #include "game/tutorial/FeaturePreview.h"
 #include "game/tutorial/FeaturePreviewLock.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
+#include "game/ui/popups/LoadingPopupController.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -37,14 +40,52 @@ protected:
         PlaySteps("lobby");
     }
 
+    /// The second wing comes with the tenth pig card, and with it the call to try it.
+    void LaunchWithBothWings() {
+        BootPastPigCardHint();
+        Get<UpgradeController>().SetAllUpgradeLevels(9);
+        Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
+        Game().Tap("PigCard/Face/BuyButton");
+        Game().WaitFor("\"Let's try these wings!\"");
+        EXPECT_TRUE(Game().IsVisible("SkipButton")); // but greyed: this step must be taken
+        EXPECT_FALSE(Game().CanTap("SkipButton"));
+        Game().Tap("StartButton");
+        PlaySteps("launch");
+    }
+
     /// The authored tutorial's steps, for a test to change.
     std::vector<TutorialStepConfig>& StepsOf(std::string_view id) {
         return const_cast<TutorialConfig*>(Get<TutorialSetup>().FindConfig(id))->steps;
     }
 };
 
+TEST_F(Tutorials, TheFirstFlightIsSteeredOnItsRailAndSlowedOnlyForTheGiant) {
+    Launch();
+    PlaySteps("launch");
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    const float step = Time::FixedDeltaTime();
+    Game().Stick({1, 0});
+    Game().Wait(1.5);
+    EXPECT_TRUE(pig->IsScripted());
+    EXPECT_GT(pig->GetNode().Position().x, 15); // The rail itself bends right by 4 at most so far.
+    Game().Stick({0, 0});
+
+    Game().WaitUntil([] { return Time::Scale() < 1; }, "the giant");
+    EXPECT_FLOAT_EQ(Time::Scale(), 0.6f);
+    EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), step * 0.6f);
+    Game().WaitFor("\"OUCHHH!\"");
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_EQ(Time::FixedDeltaTime(), step);
+    Game().WaitFor("\"Need to get my wings back!\"");
+    EXPECT_EQ(Game().State(), "LaunchState");
+    EXPECT_TRUE(Service().IsCompleted(FirstFlight));
+    EXPECT_FALSE(pig->IsScripted());
+    EXPECT_TRUE(pig->NoWings()); // They were lent for this flight; cards grow them.
+}
+
 TEST_F(Tutorials, ThePigCardHintTakesOnlyItsButtonAndSurvivesAKill) {
     BootToPigCardHint();
+    EXPECT_FALSE(Game().IsVisible("SkipButton")); // not for its first 2 s
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), 150);
     Game().KillAndRestart();
     Game().WaitFor("SkipButton", 60);
@@ -85,6 +126,56 @@ TEST_F(Tutorials, AFailingStepGivesTheGameBackAndTheNextTutorialStillRuns) {
     EXPECT_TRUE(Game().CanTap("StartButton"));
 }
 
+TEST_F(Tutorials, APressedStepOpensTheGateOnlyForWhatItWaitsFor) {
+    struct Case {
+        const char* behaviour;
+        bool gateRunning;
+        std::optional<Type> allowed;
+    };
+    const Case cases[] = {{"WaitForScreenLoadAfterStep", false, std::nullopt},
+                          {"WaitForScheduledPopupAfterStep", true, Type::Of<NewShopPopup>()},
+                          {"WaitForBuffChestScreen", true, Type::Of<LoadingPopupController>()}};
+    BootPastPigCardHint();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
+    const TutorialGate& gate = Get<TutorialGate>();
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.behaviour);
+        const Json step = {{"buttonId", "pig_card"},
+                           {"text", "Buy it!"},
+                           {"afterStep", {{"type", each.behaviour}, {"awaitButtonId", "none"}, {"timeoutFrames", 60}}}};
+        StepsOf(FirstMapPigCard) = {FromJson<TutorialStepConfig>(step), {.text = "And then?"}};
+        Service().ResetTutorial(FirstMapPigCard);
+        Service().TryStart(FirstMapPigCard);
+        Game().WaitFor(R"("Buy it!")");
+        Game().Tap("PigCard/Face/BuyButton");
+        Game().WaitUntil([&] { return gate.IsRunning == each.gateRunning && gate.AllowedPopupType == each.allowed; },
+                         "the way to open");
+        EXPECT_EQ(Service().IsBusy(), each.gateRunning);
+
+        Game().WaitFor(R"("And then?")", 10);
+        EXPECT_TRUE(gate.IsRunning);
+        EXPECT_FALSE(gate.AllowedPopupType);
+        Game().WaitFor("SkipButton");
+        Game().Tap("SkipButton");
+        Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
+        EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
+    }
+    EXPECT_EQ(GameLog().Count("did not register within 60 frames"), 2);
+}
+
+TEST_F(Tutorials, SkippingTheChestTutorialGivesTheLobbyBackAtOnce) {
+    BootPastPigCardHint();
+    Get<LevelController>().GameData().totalFlights = 6;
+    Get<FeatureUnlockService>().Revalidate();
+    Service().TryStart(BuffChest);
+    Game().WaitFor("SkipButton");
+    Game().Tap("SkipButton");
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end", 1); // The dim's fades take 0.55 s.
+    EXPECT_TRUE(Service().IsCompleted(BuffChest));
+    EXPECT_TRUE(Game().CanTap("StartButton"));
+    EXPECT_EQ(Game().State(), "LobbyState");
+}
+
 TEST_F(Tutorials, FreeNitroIsClaimedAndThenUsedUnderTheHand) {
     BootPastPigCardHint();
     Get<NitroService>().ForceCanClaimFreeNitro();
@@ -109,13 +200,7 @@ TEST_F(Tutorials, FreeNitroIsClaimedAndThenUsedUnderTheHand) {
 }
 
 TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
-    BootPastPigCardHint();
-    Get<UpgradeController>().SetAllUpgradeLevels(9);
-    Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
-    Game().Tap("PigCard/Face/BuyButton");
-    Game().WaitFor("\"Let's try these wings!\"");
-    Game().Tap("StartButton");
-    PlaySteps("launch");
+    LaunchWithBothWings();
 
     Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
     const Ref<PigController> pig = Get<LevelController>().CurrentPig();
@@ -128,6 +213,28 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));
     EXPECT_EQ(Game().State(), "PlayState");
+}
+
+TEST_F(Tutorials, AKillDuringTheFrozenStallLeavesTimeRunningAndTheLessonDue) {
+    LaunchWithBothWings();
+    Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Time::Scale(), 1);
+    EXPECT_FALSE(Service().IsCompleted(StallRecovery));
+    EXPECT_FALSE(Get<TutorialGate>().IsRunning);
+}
+
+TEST_F(Tutorials, AFlightPastTheStallLessonsDistancePassesItWithoutAFreeze) {
+    options.remoteConfig["tutorial_settings"]["Tutorials"] = {
+        {{"Id", StallRecovery}, {"Enabled", true}, {"StallRecoveryAutoPassMeters", 100}}};
+    LaunchWithBothWings();
+
+    Game().WaitUntil([&] { return Service().IsCompleted(StallRecovery); }, "the pass");
+    EXPECT_GT(Get<LevelController>().CurrentPig()->GetNode().Position().z, 100 / 3.0f);
+    Game().WaitUntil([&] { return Game().State() == "LevelFailState"; }, "the landing", 60);
+    EXPECT_EQ(GameLog().Count("stall_recovery_auto_passed"), 1);
+    EXPECT_EQ(GameLog().Count("stall_recovery_started"), 0);
 }
 
 TEST_F(Tutorials, TheHandLeadsIntoTheChestRoomOnceItOpens) {
@@ -143,6 +250,27 @@ TEST_F(Tutorials, TheHandLeadsIntoTheChestRoomOnceItOpens) {
     Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
     EXPECT_EQ(Game().State(), "BuffChestState");
     EXPECT_TRUE(Service().IsCompleted(BuffChest));
+}
+
+TEST_F(Tutorials, ARebuildRelocksWhatWasSavedAndDropsWhatWasForced) {
+    options.remoteConfig["feature_unlock"]["features"] = {{{"feature", "Tamagochi"}, {"unlock_level", 3}}};
+    Boot();
+    auto& features = Get<FeatureUnlockService>();
+    std::vector<Feature> opened, closed;
+    features.OnFeatureUnlocked.Subscribe(this, [&](Feature feature) { opened.push_back(feature); });
+    features.OnFeatureRelocked.Subscribe(this, [&](Feature feature) { closed.push_back(feature); });
+    features.Data().unlockedFeatures = {Feature::Unknown, Feature::Tamagochi}; // as an older run left it
+    features.ForceUnlock(Feature::BuffChest);
+    features.ForceUnlock(Feature::BuffChest);
+    EXPECT_TRUE(features.IsFeatureUnlocked(Feature::BuffChest));
+
+    features.Revalidate();
+    EXPECT_EQ(opened, std::vector{Feature::BuffChest});
+    EXPECT_EQ(closed, std::vector{Feature::Tamagochi});
+    EXPECT_FALSE(features.IsFeatureUnlocked(Feature::BuffChest));
+    EXPECT_TRUE(features.Data().unlockedFeatures.empty());
+    features.OnFeatureUnlocked.Unsubscribe(this);
+    features.OnFeatureRelocked.Unsubscribe(this);
 }
 
 static_assert(FeaturePreview::Resolve(false, true, 0, 5) == FeatureWidgetState::Hidden);

@@ -95,6 +95,7 @@ Task<> StallRecoveryTutorial::RunAsync(CancellationToken ct) {
     const Ref<PigController> pig = _levels->CurrentPig();
     Time::SetScale(0);
     _analytics->TrySendEvent(Reports::StallRecoveryStarted);
+    const std::string hint = _typewriterText->GetText();
     CrossFadeUi(true);
     StallTutorialPigOverlayCamera::SetPigAboveUi(pig.Get(), true);
     LiftAboveTutorial(_joystick->GetNode(), true);
@@ -112,6 +113,7 @@ Task<> StallRecoveryTutorial::RunAsync(CancellationToken ct) {
     }
     co_await Screen().HideAsync();
     StallTutorialPigOverlayCamera::SetPigAboveUi(pig.Get(), false);
+    RestoreHintTexts(hint);
     lesson.Rethrow();
 }
 
@@ -169,6 +171,13 @@ Task<> StallRecoveryTutorial::LockJoystickAsync(CancellationToken ct) {
     co_await Delay(_postTutorialHoldInputSeconds, ct);
     _joystick->SetLocked(true);
     co_await Delay(_postTutorialJoystickLockSeconds, ct);
+}
+
+void StallRecoveryTutorial::RestoreHintTexts(std::string typewriterText) {
+    if (!_typewriterText) return; // The screen has gone.
+    _typewriterText->SetMaxVisibleCharacters(std::numeric_limits<int>::max());
+    _typewriterText->SetText(std::move(typewriterText));
+    _secondHintText->GetNode().SetActive(true);
 }
 
 void StallRecoveryTutorial::CrossFadeUi(bool toTutorial) {

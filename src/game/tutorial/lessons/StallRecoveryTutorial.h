@@ -36,6 +36,8 @@ private:
     Task<> WaitForPigPitchedDownAsync(Ref<PigController> pig, CancellationToken ct);
     Task<> TypeExitMessagesAsync(CancellationToken ct);
     Task<> LockJoystickAsync(CancellationToken ct);
+    /// For the next showing of the lesson's labels.
+    void RestoreHintTexts(std::string typewriterText);
     void CrossFadeUi(bool toTutorial);
     Task<> FadeGlowAsync(float alpha, CancellationToken ct);
     TutorialScreen& Screen() const;

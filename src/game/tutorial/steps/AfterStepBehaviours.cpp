@@ -51,6 +51,7 @@ private:
 class OpenNewShopPopupAfterStep : public ButtonAwaitingBehaviour {
 public:
     Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
+        if (context.skipped) co_return;
         const auto allowance = AllowPopupThrough<NewShopPopup>(context.gate);
         co_await AwaitButtonAsync(context, ct);
     }
@@ -60,6 +61,7 @@ public:
 class WaitForScheduledPopupAfterStep final : public OpenNewShopPopupAfterStep {
 public:
     Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
+        if (context.skipped) co_return;
         co_await context.screen.HideOverlayAsync(ct);
         co_await OpenNewShopPopupAfterStep::ExecuteAsync(context, ct);
         co_await context.screen.ShowAsync(ct);
@@ -70,6 +72,7 @@ public:
 class WaitForScreenLoadAfterStep final : public ButtonAwaitingBehaviour {
 public:
     Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
+        if (context.skipped) co_return;
         co_await context.screen.HideOverlayAsync(ct);
         {
             context.gate.IsRunning = false;
@@ -85,6 +88,7 @@ template <class TState>
 class WaitForRoom final : public IAfterStepBehaviour {
 public:
     Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
+        if (context.skipped) co_return;
         context.screen.HideOverlayAsync(ct).Forget();
         const auto allowance = AllowPopupThrough<LoadingPopupController>(context.gate);
         co_await context.screens.WaitForScreenAsync<StateScreen<TState>>(ct);

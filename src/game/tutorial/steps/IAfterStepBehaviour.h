@@ -16,6 +16,8 @@ struct TutorialStepContext {
     TutorialService& tutorial;
     TutorialScreen& screen;
     TutorialGate& gate;
+    /// The step ended by its skip button, so the effect of its own button is not coming.
+    bool skipped = false;
 };
 
 /// Bridges the time in which a step's button takes effect: lets a popup through, or waits for a screen.
