@@ -6,6 +6,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/loading/LevelStage.h"
+#include "game/levels/markers/FlagRecord.h"
 #include "game/levels/markers/TextRecord.h"
 #include "game/levels/progress/CityEntry.h"
 #include "game/states/GameEvents.h"
@@ -140,7 +141,11 @@ void LevelController::StopAllSpeedLines() {
 }
 
 void LevelController::SetRecordPosition() {
-    if (CurrentLevel()) CurrentLevel()->SetRecordPosition();
+    if (!CurrentLevel()) return;
+    FlagRecord& flag = *_actors.GetFlagRecord();
+    flag.SetCoinReward(_last.reward);
+    CurrentLevel()->SetRecordPosition();
+    if (_lastWasNewRecord) flag.PlayNewRecord().Forget();
 }
 
 void LevelController::ResetFail() {

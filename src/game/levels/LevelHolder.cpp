@@ -193,6 +193,8 @@ void LevelHolder::SetRecordPosition() {
     if (const auto hit = Physics::Raycast(above, Axis::Down, Infinity, {layers})) {
         GetFlagRecord()->GetNode().SetPosition(hit->point);
         Log::Info("Ground");
+        // Planted, the flag comes up and throws the coins it was handed.
+        GetFlagRecord()->Appear();
     }
 }
 

@@ -69,7 +69,7 @@ public:
     /// Lays the best-distance ribbon, in metres.
     void ShowRecordLine(float distance);
     void SetDistanceTraveled(float metres) { _distanceTraveled = metres; }
-    /// Drops the flag on the ground where the last flight ended.
+    /// Plants the flag on the ground where the last flight ended, and raises it.
     void SetRecordPosition();
     /// Metres from the start to the finish, for a pig at that position.
     float FinishDistanceAt(const Vector3& position) const;

@@ -1,13 +1,21 @@
 #include "game/levels/LevelController.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/animation/ClipPlayer.h"
 #include "engine/content/OnDemandContent.h"
+#include "game/chests/CoinLaunchController.h"
+#include "game/chests/ContentItemLauncher.h"
+#include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/loading/LevelDownloadCheck.h"
 #include "game/levels/loading/RemoteLoadRetry.h"
+#include "game/levels/markers/FlagRecord.h"
 #include "game/levels/markers/LineRecord.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/levels/ui/WelcomeNewCityPopupController.h"
@@ -114,6 +122,33 @@ TEST_F(Levels, AFlightIsCountedAndValuedButNotPaid) {
               std::tuple(2, 1, 1));
 }
 
+TEST_F(Levels, TheFlagComesUpWhereTheFlightEndedWithItsCoins) {
+    Start();
+    FlagRecord& flag = *Controller().Actors().GetFlagRecord();
+    const auto coins = [&] {
+        return flag.GetNode().GetAllInChildren<ContentItemLauncher>(Search::IncludeInactive).size();
+    };
+    const auto sign = [&] { return flag.GetNode().Find("NewRecord")->Require<ClipPlayer>().IsEnabled(); };
+    const float multiplier = Controller().CurrentLevel()->Config().DistanceMultiplier();
+
+    Controller().CompleteLevel(600, 1, false);
+    Controller().SetRecordPosition();
+    EXPECT_NEAR(flag.GetNode().Position().z, 600 / multiplier + 4, 0.01);
+    EXPECT_TRUE(flag.GetNode().Find("Flag")->Require<Animator>().IsInState("Record"));
+    Game().Wait(2.5);
+    EXPECT_EQ(coins(), static_cast<size_t>(flag.GetNode().Find("Coins")->Require<CoinLaunchController>().CalcItemCount(
+                           Controller().LastReward())));
+    EXPECT_TRUE(sign()) << "a new best distance raises the sign";
+
+    Controller().ResetFail();
+    EXPECT_FALSE(sign());
+    Controller().CompleteLevel(300, 1, false);
+    Controller().SetRecordPosition();
+    Game().Wait(2.5);
+    EXPECT_FALSE(sign()) << "a shorter flight is no record";
+    EXPECT_NEAR(flag.GetNode().Position().z, 300 / multiplier + 4, 0.01);
+}
+
 TEST_F(Levels, TheFinishOpensTheNextCityWithItsGrant) {
     Start();
     SetWallet(777, 4);
@@ -185,6 +220,32 @@ TEST_F(Levels, ThePlayerStaysOnTheLastCityUntilMoreArrive) {
     Load();
     EXPECT_EQ(Controller().LoadedLevelIndex(), 1);
     EXPECT_FALSE(Controller().AllCitiesPassed());
+}
+
+TEST_F(Levels, AnOfflinePlayerWaitsOnTheCityWhoseNextOneIsNotDownloaded) {
+    Start();
+    Get<UserService>().Data().NoAdsPlayOffline = true;
+    Game().SetNetwork(false);
+    Game().WaitUntil([&] { return Get<OfflineBlocker>().PlaysOffline(); }, "offline play");
+    Get<LevelDownloadCheck>().SimulateMissing = true;
+
+    CrossFinishAndLoad();
+    EXPECT_TRUE(GameLog().Has("[OfflineHold] City 0 is done, the next one is not downloaded"));
+    EXPECT_EQ(std::tuple(Controller().LoadedLevelIndex(), Data().advanceHeldCity), std::tuple(0, 0));
+    EXPECT_TRUE(Controller().OnPassedLastCity());
+    Game().WaitFor("\"Internet connection is needed to download resources\"", 4);
+
+    Controller().CompleteLevel(100000, 1, false);
+    Controller().CompleteLevelForce(1, false);
+    EXPECT_EQ(std::tuple(completions, results), std::tuple(1, 2)) << "a held city takes flights but stays done";
+
+    Controller().ResetFail();
+    Get<LevelDownloadCheck>().SimulateMissing = false;
+    Game().SetNetwork(true);
+    Game().WaitUntil([&] { return !Get<OfflineBlocker>().PlaysOffline(); }, "back online");
+    Load();
+    EXPECT_EQ(std::tuple(Controller().LoadedLevelIndex(), Data().advanceHeldCity), std::tuple(1, -1));
+    EXPECT_FALSE(Controller().OnPassedLastCity());
 }
 
 TEST_F(Levels, ARaceLeavesThePlayersCityAlone) {
