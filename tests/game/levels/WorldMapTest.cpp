@@ -4,6 +4,7 @@
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/swag/PropsService.h"
+#include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Autopilot.h"
@@ -58,6 +59,39 @@ TEST_F(WorldMapTest, APassedCityIsRevisitedFromItsCard) {
     Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 0; }, "the first city");
     Game().WaitFor("StartButton");
     EXPECT_TRUE(Get<LevelController>().IsVisitingPassedCity());
+}
+
+TEST_F(WorldMapTest, AfterAReplayTheChosenCityClosesTheMapUnderTheClouds) {
+    Launch().WaitForBoot();
+    const auto choose = [&](std::vector<std::string> taps) {
+        const auto [handle, map] = Get<PopupService>().PrepareModal<ChapterMapPopupController>();
+        map->SetupReplayChoice();
+        Await(Get<PopupService>().OpenPreparedModal(map));
+        for (const std::string& card : taps) {
+            Game().WaitFor("Page/" + card);
+            Game().Tap("Page/" + card);
+            Game().Wait(0.3);
+        }
+        // As the opener does: the choice is read as soon as the map has closed.
+        const int chosen = Await([](PopupHandle closing, Ref<ChapterMapPopupController> popup) -> Task<int> {
+            co_await closing.Closed();
+            co_return popup->ChosenLevelIndex();
+        }(handle, map));
+        EXPECT_TRUE(Await(Get<PopupService>().TryCloseModal<LoadingPopupController>())) << "no clouds over the close";
+        return chosen;
+    };
+
+    // Not everything passed: the frontier's chapter, where a card past the frontier is no choice.
+    Tools::JumpToCity(Game(), 2, 3);
+    EXPECT_EQ(choose({"City5", "City3"}), 2);
+
+    // Everything passed: the replayed city's chapter, any city of it.
+    RazUvorOziz& data = Get<LevelController>().GameData();
+    data.currentLevel = data.economyLevelIndex = Get<LevelsDatabase>().LevelCount() - 1;
+    for (int city = 0; city <= data.currentLevel; ++city)
+        data.GetLevelProgress(city).isUnlocked = true;
+    data.lastCityPassed = true;
+    EXPECT_EQ(choose({"City1"}), Get<LevelsDatabase>().FirstLevelOfChapter(1));
 }
 
 TEST_F(WorldMapTest, AFinishedChapterPaysAndLeadsIntoTheNext) {
