@@ -142,10 +142,8 @@ void LevelController::StopAllSpeedLines() {
 
 void LevelController::SetRecordPosition() {
     if (!CurrentLevel()) return;
-    FlagRecord& flag = *_actors.GetFlagRecord();
-    flag.SetCoinReward(_last.reward);
+    _actors.GetFlagRecord()->SetCoinReward(_last.reward);
     CurrentLevel()->SetRecordPosition();
-    if (_lastWasNewRecord) flag.PlayNewRecord().Forget();
 }
 
 void LevelController::ResetFail() {

@@ -1,7 +1,6 @@
 #include "game/levels/LevelController.h"
 
 #include "engine/animation/Animator.h"
-#include "engine/animation/ClipPlayer.h"
 #include "engine/content/OnDemandContent.h"
 #include "game/chests/CoinLaunchController.h"
 #include "game/chests/ContentItemLauncher.h"
@@ -125,28 +124,29 @@ TEST_F(Levels, AFlightIsCountedAndValuedButNotPaid) {
 TEST_F(Levels, TheFlagComesUpWhereTheFlightEndedWithItsCoins) {
     Start();
     FlagRecord& flag = *Controller().Actors().GetFlagRecord();
+    const auto pole = [&] { return flag.GetNode().Find("Flag")->Require<Animator>().CurrentState().name; };
     const auto coins = [&] {
         return flag.GetNode().GetAllInChildren<ContentItemLauncher>(Search::IncludeInactive).size();
     };
-    const auto sign = [&] { return flag.GetNode().Find("NewRecord")->Require<ClipPlayer>().IsEnabled(); };
     const float multiplier = Controller().CurrentLevel()->Config().DistanceMultiplier();
+    EXPECT_EQ(pole(), "Idle");
 
     Controller().CompleteLevel(600, 1, false);
     Controller().SetRecordPosition();
     EXPECT_NEAR(flag.GetNode().Position().z, 600 / multiplier + 4, 0.01);
-    EXPECT_TRUE(flag.GetNode().Find("Flag")->Require<Animator>().IsInState("Record"));
+    EXPECT_EQ(pole(), "Record");
     Game().Wait(2.5);
-    EXPECT_EQ(coins(), static_cast<size_t>(flag.GetNode().Find("Coins")->Require<CoinLaunchController>().CalcItemCount(
-                           Controller().LastReward())));
-    EXPECT_TRUE(sign()) << "a new best distance raises the sign";
+    const auto thrown = [&](double reward) {
+        return static_cast<size_t>(flag.GetNode().Find("Coins")->Require<CoinLaunchController>().CalcItemCount(reward));
+    };
+    EXPECT_EQ(coins(), thrown(Controller().LastReward()));
 
     Controller().ResetFail();
-    EXPECT_FALSE(sign());
+    EXPECT_EQ(pole(), "Idle");
     Controller().CompleteLevel(300, 1, false);
     Controller().SetRecordPosition();
-    Game().Wait(2.5);
-    EXPECT_FALSE(sign()) << "a shorter flight is no record";
-    EXPECT_NEAR(flag.GetNode().Position().z, 300 / multiplier + 4, 0.01);
+    EXPECT_NEAR(flag.GetNode().Position().z, 300 / multiplier + 4, 0.01) << "the flag marks the flight, not the best";
+    EXPECT_EQ(pole(), "Record");
 }
 
 TEST_F(Levels, TheFinishOpensTheNextCityWithItsGrant) {
