@@ -94,6 +94,19 @@ TEST_F(WorldMapTest, AfterAReplayTheChosenCityClosesTheMapUnderTheClouds) {
     EXPECT_EQ(choose({"City1"}), Get<LevelsDatabase>().FirstLevelOfChapter(1));
 }
 
+TEST_F(WorldMapTest, AChapterWithoutARewardShowsNoChestNorARoadToIt) {
+    options.remoteConfig["chapter_rewards"] = ParseJson(R"({"Chapters": [
+        {"ChapterNumber": 1, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}]}]})");
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), Get<LevelsDatabase>().FirstLevelOfChapter(1), 3);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/City1");
+    EXPECT_FALSE(Game().IsVisible("Page/Reward"));
+    Game().Tap("Page/PreviousButton");
+    Game().WaitFor("Page/Reward/Chest");
+    EXPECT_TRUE(Game().IsVisible("Reward/Chest/Done")) << "the first chapter is passed";
+}
+
 TEST_F(WorldMapTest, AFinishedChapterPaysAndLeadsIntoTheNext) {
     Launch().WaitForBoot();
     Tools::JumpToCity(Game(), Get<LevelsDatabase>().FirstLevelOfChapter(1), 3);

@@ -30,6 +30,7 @@ void ChapterMapPopupView::Describe(Fields& f) {
     f("_prevWorldButton", _prevWorldButton);
     f("_nextWorldButton", _nextWorldButton);
     f("_rewardRoot", _rewardRoot);
+    f("_rewardChest", _rewardChest);
     f("_rewardGrantedRoot", _rewardGrantedRoot);
     f("_currentLevelMarker", _currentLevelMarker);
     f("_topBar", _topBar);
@@ -147,11 +148,11 @@ Task<> ChapterMapPopupView::PlayProgressAsync(int completedCardIndex, Cancellati
 Task<> ChapterMapPopupView::PlayChapterCompletedAsync(int completedCardIndex, CancellationToken ct) {
     co_await Delay(_beatDelay, ct);
     MarkPassed(completedCardIndex);
-    co_await Tweens::Scale(*_rewardRoot, 1 + _chestPulseScale, _chestPulseDuration / ChestPulseSwings)
+    co_await Tweens::Scale(*_rewardChest, 1 + _chestPulseScale, _chestPulseDuration / ChestPulseSwings)
         .SetEase(Ease::InOutSine)
         .SetLoops(ChestPulseSwings, LoopType::Yoyo)
         .Await(ct, TweenCancel::KillAndThrow);
-    co_await _currentLevelMarker->MoveAsync(_rewardRoot->Position(), _markerToChestDuration, Ease::InOutQuad, ct);
+    co_await _currentLevelMarker->MoveAsync(_rewardChest->Position(), _markerToChestDuration, Ease::InOutQuad, ct);
 }
 
 Task<> ChapterMapPopupView::MoveMarkerToNextWorldAsync(CancellationToken ct) {

@@ -62,7 +62,10 @@ private:
     std::vector<Ref<ChapterMapLevelCard>> _cards; ///< as many as a chapter can hold
     Ref<Button> _prevWorldButton;
     Ref<Button> _nextWorldButton;
+    /// The chest with the road that leads to it.
     Ref<Node> _rewardRoot;
+    /// The chest alone: it pulses, and the marker flies to it.
+    Ref<Node> _rewardChest;
     Ref<Node> _rewardGrantedRoot;
     Ref<ChapterMapMarker> _currentLevelMarker;
     Ref<UiRect> _topBar;
