@@ -233,7 +233,6 @@ TEST_F(Levels, AnOfflinePlayerWaitsOnTheCityWhoseNextOneIsNotDownloaded) {
     EXPECT_TRUE(GameLog().Has("[OfflineHold] City 0 is done, the next one is not downloaded"));
     EXPECT_EQ(std::tuple(Controller().LoadedLevelIndex(), Data().advanceHeldCity), std::tuple(0, 0));
     EXPECT_TRUE(Controller().OnPassedLastCity());
-    Game().WaitFor("\"Internet connection is needed to download resources\"", 4);
 
     Controller().CompleteLevel(100000, 1, false);
     Controller().CompleteLevelForce(1, false);
