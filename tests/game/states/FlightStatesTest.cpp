@@ -1,7 +1,10 @@
 #include "engine/render/Rendering.h"
+#include "game/chests/BuffService.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
 
@@ -81,6 +84,23 @@ TEST_F(FlightStates, TheNitroButtonLightsTheFlamesShakesThePigAndBlursTheView) {
     Game().Wait(0.2);
     EXPECT_FALSE(flames.IsActive());
     EXPECT_EQ(skins.LocalPosition(), rest);
+}
+
+TEST_F(FlightStates, ABoosterStrengthensTheNitroOnceHoweverOftenTheCitiesLoad) {
+    Launch();
+    Tools::JumpToCity(Game(), 1, 12);
+    PlaySteps("lobby");
+    PigFlightRuntimeConfig boosted;
+    boosted.nitroPower = Pig().Config()->nitroPower;
+    Get<BuffService>().ActivateBuff(BuffType::NitroPower);
+    Get<BuffService>().ApplyToConfig(boosted);
+    ASSERT_GT(boosted.nitroPower, Pig().Config()->nitroPower);
+
+    for (const int city : {0, 1, 0, 1}) {
+        Await(Get<LevelController>().SwitchToCityAsync(city, Get<GameStateMachine>(), {}));
+        PlaySteps("lobby");
+    }
+    EXPECT_FLOAT_EQ(Pig().Config()->nitroPower, boosted.nitroPower);
 }
 
 } // namespace
