@@ -1,3 +1,5 @@
+#include "engine/core/Build.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Rendering.h"
 #include "game/chests/BuffService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
@@ -6,6 +8,7 @@
 #include "game/levels/LevelController.h"
 #include "game/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
+#include "tools/driver/Autopilot.h"
 #include "tools/driver/Saves.h"
 
 namespace Vostrelin {
@@ -19,6 +22,14 @@ protected:
         Launch();
         Tools::JumpToCity(Game(), 0, 12);
         PlaySteps("lobby");
+    }
+
+    /// A copy of the content in which one template names a component that does not exist.
+    void BreakTemplate(const std::string& path) {
+        std::filesystem::copy(Build::SourceDir() / "content", _content.Path(),
+                              std::filesystem::copy_options::recursive);
+        Files::Write(_content.Path() / (path + ".json"), R"({ "name": "Broken", "Unheard": {} })");
+        options.contentDir = _content.Path();
     }
 
     PigController& Pig() { return *Get<LevelController>().CurrentPig(); }
@@ -40,6 +51,9 @@ protected:
         Game().Stick({0, 0});
         return path;
     }
+
+private:
+    Files::TemporaryFolder _content;
 };
 
 TEST_F(FlightStates, TheSameSeedFliesTheSameFlightTwice) {
@@ -101,6 +115,37 @@ TEST_F(FlightStates, ABoosterStrengthensTheNitroOnceHoweverOftenTheCitiesLoad) {
         PlaySteps("lobby");
     }
     EXPECT_FLOAT_EQ(Pig().Config()->nitroPower, boosted.nitroPower);
+}
+
+TEST_F(FlightStates, AnAdBreakThatFailsStillLeadsToTheResultsAndTheLobby) {
+    BreakTemplate("ui/popups/CoffeeBreakPopup");
+    options.remoteConfig["ad_settings"] = {{"interstitial_enabled", true},
+                                           {"fs_before_fail_screen_enabled", true},
+                                           {"coffee_break_enabled", true},
+                                           {"fs_first_ever_delay_seconds", 0},
+                                           {"fs_first_ever_from_attempt", 2}};
+    Launch();
+    PlaySteps("first_flight");
+    TakeOff();
+    Game().WaitFor("ContinueArea", 120);
+    EXPECT_TRUE(GameLog().Has("Unheard"));
+    PlaySteps("collect");
+}
+
+TEST_F(FlightStates, ASwagBoxThatFailsStillLeadsThroughTheMapToTheNextCity) {
+    BreakTemplate("ui/popups/SwagBoxPopup");
+    Launch();
+    Tools::JumpToCity(Game(), 0, 30);
+    PlaySteps("lobby");
+    TakeOff();
+    Tools::Autopilot(Game()).Glide(300);
+    Game().WaitFor("ContinueButton");
+    Game().Tap("ContinueButton");
+    Game().WaitFor("\"2. BONES ISLAND\"");
+    Game().WaitFor("\"Coins for a fresh start\"", 60);
+    EXPECT_TRUE(GameLog().Has("Unheard"));
+    EXPECT_EQ(Game().State(), "LobbyState");
+    EXPECT_EQ(Get<LevelController>().LoadedLevelIndex(), 1);
 }
 
 } // namespace
