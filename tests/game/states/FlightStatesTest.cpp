@@ -2,10 +2,13 @@
 #include "engine/platform/Files.h"
 #include "engine/render/Rendering.h"
 #include "game/chests/BuffService.h"
+#include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/user/UserService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/saving/SaveController.h"
 #include "game/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Autopilot.h"
@@ -146,6 +149,30 @@ TEST_F(FlightStates, ASwagBoxThatFailsStillLeadsThroughTheMapToTheNextCity) {
     EXPECT_TRUE(GameLog().Has("Unheard"));
     EXPECT_EQ(Game().State(), "LobbyState");
     EXPECT_EQ(Get<LevelController>().LoadedLevelIndex(), 1);
+}
+
+TEST_F(FlightStates, OfflineTheFinishKeepsThePlayerInTheCityUntilTheNextOneCanBeFetched) {
+    Launch();
+    Tools::JumpToCity(Game(), 0, 30);
+    Get<UserService>().Data().NoAdsPlayOffline = true;
+    Get<UserService>().Save();
+    Game().SetNetwork(false);
+    Game().Restart();
+    PlaySteps("lobby");
+    ASSERT_TRUE(Get<OfflineBlocker>().PlaysOffline());
+
+    TakeOff();
+    Tools::Autopilot(Game()).Glide(300);
+    Tools::Autopilot(Game()).PassScreens();
+    EXPECT_EQ(Get<LevelController>().LoadedLevelIndex(), 0);
+    EXPECT_EQ(Get<SaveController>().GameData().advanceHeldCity, 0);
+    Game().WaitFor("\"Internet connection is needed to download resources\"", 10);
+
+    Game().SetNetwork(true);
+    Game().Restart();
+    Game().WaitForState("LobbyState", 60);
+    Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 1; }, "the next city", 60);
+    EXPECT_EQ(Get<SaveController>().GameData().advanceHeldCity, -1);
 }
 
 } // namespace
