@@ -27,9 +27,8 @@ void PortalCamera::LateUpdate() {
     if (!_playerCamera || !_portalIn || !_portalOut) return;
     _portalCam->SetEnabled(!_optimizeRendering || IsWorthRendering());
     if (!_portalCam->IsEnabled()) return;
-    GetNode().SetPositionAndRotation(
-        _portalOut->TransformPoint(_portalIn->InverseTransformPoint(_playerCamera->Position())),
-        _portalOut->Rotation() * Inverse(_portalIn->Rotation()) * _playerCamera->Rotation());
+    // It stays where it was put, at the exit, and only turns.
+    GetNode().SetRotation(_portalOut->Rotation() * Inverse(_portalIn->Rotation()) * _playerCamera->Rotation());
     if (const auto* player = _playerCamera->Get<Camera>()) _portalCam->CopyLens(*player);
 }
 

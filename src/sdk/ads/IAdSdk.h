@@ -3,6 +3,9 @@
 #include "engine/core/Event.h"
 #include "engine/core/Geometry.h"
 
+#include <functional>
+#include <optional>
+
 namespace Sdk {
 
 /// One ad, as its callbacks describe it.
@@ -91,6 +94,10 @@ public:
     virtual bool IsUserConsentSet() const = 0;
     virtual bool HasUserConsent() const = 0;
     virtual void SetHasUserConsent(bool consent) = 0;
+    /// Whether a consent form of the service can ask the player again.
+    virtual bool HasConsentPlatform() const = 0;
+    /// Shows that form to a player who has answered before; `done` hears what went wrong, or nothing.
+    virtual void ShowConsentFormToExistingUser(std::function<void(std::optional<std::string> error)> done) = 0;
 
     virtual IFullScreenAds& Interstitials() = 0;
     virtual IFullScreenAds& Rewarded() = 0;

@@ -16,6 +16,8 @@ void LocalAdSdkSettings::Describe(Fields& f) {
     f("geography", geography);
     f("countryCode", countryCode);
     f("consent", consent);
+    f("consentPlatform", consentPlatform);
+    f("formAnswer", formAnswer);
 }
 
 void LocalAdSdk::Initialize(std::vector<std::string> adUnitIds) {
@@ -46,6 +48,21 @@ bool LocalAdSdk::HasUserConsent() const {
 }
 void LocalAdSdk::SetHasUserConsent(bool consent) {
     Preferences::SetInt(ConsentKey, consent);
+}
+
+void LocalAdSdk::ShowConsentFormToExistingUser(std::function<void(std::optional<std::string> error)> done) {
+    AnswerConsentFormAsync(std::move(done)).Forget();
+}
+
+/// The form answers in the next frame, as a real one answers after it has closed.
+Task<> LocalAdSdk::AnswerConsentFormAsync(std::function<void(std::optional<std::string> error)> done) {
+    co_await NextFrame();
+    if (!_initialized || !_settings.consentPlatform) {
+        done("there is no consent form to show");
+        co_return;
+    }
+    if (_settings.formAnswer) SetHasUserConsent(*_settings.formAnswer);
+    done(std::nullopt);
 }
 
 } // namespace Sdk

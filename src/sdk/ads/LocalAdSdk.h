@@ -10,6 +10,9 @@ struct LocalAdSdkSettings {
     std::string countryCode = "US";
     /// The answer of a player who has not given one; absent leaves the consent unset.
     std::optional<bool> consent;
+    /// Whether the player may see the consent form again, and what it answers then; absent keeps the answer.
+    bool consentPlatform = false;
+    std::optional<bool> formAnswer;
 
     void Describe(Engine::Fields& f);
 };
@@ -29,6 +32,8 @@ public:
     bool IsUserConsentSet() const override;
     bool HasUserConsent() const override;
     void SetHasUserConsent(bool consent) override;
+    bool HasConsentPlatform() const override { return _settings.consentPlatform; }
+    void ShowConsentFormToExistingUser(std::function<void(std::optional<std::string> error)> done) override;
 
     HouseFullScreenAds& Interstitials() override { return _interstitials; }
     HouseFullScreenAds& Rewarded() override { return _rewarded; }
@@ -40,6 +45,7 @@ public:
 
 private:
     Engine::Task<> InitializeAsync();
+    Engine::Task<> AnswerConsentFormAsync(std::function<void(std::optional<std::string> error)> done);
 
     LocalAdSdkSettings& _settings;
     std::vector<std::string> _adUnitIds;

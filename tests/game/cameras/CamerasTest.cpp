@@ -2,6 +2,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/CameraController.h"
+#include "game/cameras/PortalCamera.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/cameras/points/LaunchCameraPoint.h"
 #include "game/cameras/points/PlayCameraPoint.h"
@@ -128,6 +129,38 @@ TEST_F(Cameras, DestroyingTheLevelAtAnyMomentCancelsItsIntro) {
         EXPECT_EQ(brain.defaultBlend.seconds, blend);
         EXPECT_EQ(Audio::MusicId(), "");
     }
+}
+
+TEST_F(Cameras, APortalTurnsItsViewOutOfTheExitWhileItsEntryIsNearAndAhead) {
+    const Ref<Node> portals = Spawn(R"({ "name": "Portals", "children": [
+        { "name": "Player", "Camera": { "fieldOfView": 48, "nearClip": 0.5, "farClip": 900 } },
+        { "name": "In", "position": [0, 0, 30], "rotation": [0, 180, 0] },
+        { "name": "Out", "position": [400, 0, 0], "rotation": [0, 90, 0] },
+        { "name": "View", "position": [400, 0, 0], "Camera": {},
+          "PortalCamera": { "playerCamera": "Player", "portalIn": "In", "portalOut": "Out", "optimizeRendering": true, "maxRenderDistance": 50 } } ] })");
+    Node& player = *portals->Find("Player");
+    Node& view = *portals->Find("View");
+    const Camera& lens = *view.Get<Camera>();
+    player.SetRotation(Euler(0, 20, 0));
+    runtime.RunFrame();
+    EXPECT_TRUE(lens.IsEnabled());
+    EXPECT_LT(Angle(view.Rotation(), Euler(0, -70, 0)), 0.01f);
+    EXPECT_EQ(view.Position(), Vector3(400, 0, 0));
+    EXPECT_EQ(lens.fieldOfView, 48);
+    EXPECT_EQ(lens.farClip, 900);
+
+    for (const auto& [position, yaw] : {std::pair{Vector3{0, 0, 0}, 180.0f}, std::pair{Vector3{0, 0, -30}, 0.0f}}) {
+        player.SetPositionAndRotation(position, Euler(0, yaw, 0));
+        runtime.RunFrame();
+        EXPECT_FALSE(lens.IsEnabled()) << "behind, or too far";
+    }
+    player.SetPositionAndRotation(VectorZero, NoRotation);
+    runtime.RunFrame();
+    EXPECT_TRUE(lens.IsEnabled());
+
+    Spawn(R"({ "name": "Blind", "PortalCamera": { "portalIn": "Blind", "portalOut": "Blind" } })");
+    runtime.RunFrame();
+    EXPECT_TRUE(log.Has("Blind has no camera"));
 }
 
 } // namespace

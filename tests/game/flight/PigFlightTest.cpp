@@ -15,10 +15,20 @@
 #include "game/levels/PlayBoundsVolume.h"
 #include "tests/game/flight/FlightRig.h"
 
+#include <sanitizer/allocator_interface.h>
+
+#include <atomic>
+
 namespace Vostrelin {
 namespace {
 
 using Events = std::vector<std::string>;
+
+std::atomic<int64_t> allocations = 0;
+void CountAllocation(const volatile void*, size_t) {
+    ++allocations;
+}
+void IgnoreFree(const volatile void*) {}
 
 class PigFlightTest : public FlightRig {
 protected:
@@ -57,6 +67,26 @@ TEST_F(PigFlightTest, IsPulledGlidesCrashesStandsUpAndResetsTheSameTwice) {
         EXPECT_FALSE(pig->CrashedBody());
     }
     EXPECT_EQ(ends[0], ends[1]);
+}
+
+/// Ten times as many physics steps in a second of flight bring no more allocations than the frames make.
+TEST_F(PigFlightTest, TheFlightStepAllocatesNothing) {
+    const auto allocationsInASecond = [this](float step) {
+        Game().GetRuntime().MakeCurrent();
+        Time::SetFixedDeltaTime(step);
+        allocations = 0;
+        Game().Wait(1);
+        return allocations.load();
+    };
+    __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
+    Seat(10);
+    Pull();
+    Game().Wait(2);
+    const int64_t coarse = allocationsInASecond(0.02f), fine = allocationsInASecond(0.002f);
+    Time::SetFixedDeltaTime(0.02f);
+    __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+    EXPECT_GT(HeightOverGround(), 5) << "still flying";
+    EXPECT_LT(fine, coarse + 45) << "450 more steps";
 }
 
 TEST_F(PigFlightTest, TheBodyFollowsTheFlightModelStepForStep) {

@@ -1,5 +1,8 @@
+#include "engine/animation/Animator.h"
+#include "engine/animation/SplinePath.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Template.h"
+#include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/levels/city/CityPlanner.h"
 #include "tests/support/EngineTest.h"
 
@@ -95,6 +98,28 @@ TEST_F(City, EachHasALevelStartAndAnOpenLaneToItsFinish) {
             EXPECT_TRUE(
                 std::ranges::any_of(found, [](const Collider* collider) { return collider->HasTag("Finish"); }));
         }
+        level->DestroyImmediate();
+    }
+}
+
+TEST_F(City, EachIntroOpensOnItsBossInPlainSight) {
+    for (const std::string& path : Content::List("cities")) {
+        SCOPED_TRACE(path);
+        const Ref<Node> level = Instantiate(Template(path));
+        const Ref<Node> node = level->FindDescendant("Intro");
+        const auto& intro = node->Require<LevelIntroCinematic>();
+        ASSERT_TRUE(intro.BossAnimator());
+        EXPECT_TRUE(intro.BossAnimator()->HasParameter("Shout"));
+
+        const Vector3 eye = node->Require<SplinePath>().Position(0);
+        const Vector3 face = intro.BossLookTarget()->Position();
+        EXPECT_GT(face.z, eye.z);
+        EXPECT_LT(Distance(eye, face), 160);
+        const auto hit = Physics::Raycast(eye, Normalized(face - eye), Distance(eye, face));
+        ASSERT_TRUE(hit) << "he stands too far";
+        EXPECT_TRUE(hit->collider->GetNode().IsChildOf(intro.BossAnimator()->GetNode()) ||
+                    &hit->collider->GetNode() == &intro.BossAnimator()->GetNode())
+            << hit->collider->GetNode().Name() << " stands in front of him";
         level->DestroyImmediate();
     }
 }

@@ -11,7 +11,9 @@
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 namespace {
@@ -164,6 +166,28 @@ TEST_F(Screens, SettingsKeepTheirSwitchesAndOpenOnlyRealLinks) {
     Game().WaitForBoot();
     EXPECT_FALSE(Get<AudioService>().IsMusicEnabled());
     EXPECT_TRUE(Get<AudioService>().IsSoundEnabled());
+}
+
+TEST_F(Screens, TheConsentFormIsOfferedAgainOnlyWhereConsentIsAsked) {
+    BootToLobby();
+    auto& sdk = *Content::Load<Sdk::LocalAdSdkSettings>("config/ad_sdk");
+    sdk.consentPlatform = true;
+    sdk.formAnswer = false;
+    for (const auto geography : {Sdk::ConsentGeography::Other, Sdk::ConsentGeography::Gdpr}) {
+        sdk.geography = geography;
+        Game().Tap("SettingsButton");
+        Game().WaitFor("Music/Toggle");
+        EXPECT_EQ(Game().IsVisible("ConsentButton"), geography == Sdk::ConsentGeography::Gdpr);
+        if (geography == Sdk::ConsentGeography::Other) Game().Tap("CloseButton");
+        Game().Wait(1);
+    }
+    Game().Tap("ConsentButton");
+    Game().Wait(0.5);
+    EXPECT_EQ(JournalEvents("cmp_opened_from_settings").size(), 1u);
+    ASSERT_EQ(JournalEvents("cmp_closed_from_settings").size(), 1u);
+    EXPECT_FALSE(JournalEvents("cmp_closed_from_settings")[0]["params"].contains("cmpError"));
+    EXPECT_FALSE(Get<Sdk::IAdSdk>().HasUserConsent());
+    EXPECT_TRUE(Game().IsVisible("Music/Toggle")) << "the settings stay open";
 }
 
 } // namespace

@@ -24,6 +24,9 @@ public:
     static void StopLingeringMusic();
 
     float FieldOfView() const { return _virtualCamera->lens.fieldOfView; }
+    /// Whom the camera holds on while he shouts; unbound, the bubble would speak for nobody.
+    const Ref<Animator>& BossAnimator() const { return _bossAnimator; }
+    const Ref<Node>& BossLookTarget() const { return _bossLookTarget; }
     /// The tracks to choose from.
     void SetMusicPool(std::vector<std::string> tracks) { _musicPool = std::move(tracks); }
 

@@ -2,6 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "game/device/review/RateUsService.h"
+#include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/ui/widgets/ExtendedButton.h"
 
 namespace Vostrelin {
@@ -9,6 +10,7 @@ namespace {
 
 constexpr float FadeSeconds = 0.5f;
 constexpr float ExitSeconds = 1;
+constexpr double ToastPatienceSeconds = 12;
 
 } // namespace
 
@@ -17,6 +19,8 @@ REGISTER_COMPONENT(CompleteScreen);
 void CompleteScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
     f("_continueButton", _continueButton);
+    f("_levelClearedText", _levelClearedText);
+    f.Optional("_autoContinueDelay", _autoContinueDelay);
     f("_showAnim", _showAnim);
     f("_levelClearedTextAnimation", _levelClearedTextAnimation);
     f("_continueButtonAnimation", _continueButtonAnimation);
@@ -33,10 +37,27 @@ Task<> CompleteScreen::PlayEnterAsync(CancellationToken ct) {
     Audio::Play("Win");
     co_await _showAnim->Forward(ct);
     co_await _levelClearedTextAnimation->Forward(ct);
-    // TODO(leagues): a pending league toast takes the text's place, and the screen then continues by itself.
+    if (co_await PlayLeagueToastAsync(ct)) {
+        // The toast took the place of the button: the screen goes on by itself.
+        Services()->Resolve<RateUsService>().OnFlightResultShown();
+        co_await Delay(_autoContinueDelay, ct);
+        HandleContinueClicked();
+        co_return;
+    }
     co_await _continueButtonAnimation->Forward(ct);
     _continueButton->SetInteractable(true);
     Services()->Resolve<RateUsService>().OnFlightResultShown();
+}
+
+Task<bool> CompleteScreen::PlayLeagueToastAsync(CancellationToken ct) {
+    auto* toasts = Services()->TryResolve<WeeklyLeagueToastService>();
+    if (!toasts || !toasts->HasLevelCompleteToast()) co_return false;
+    const auto started = [text = _levelClearedTextAnimation, life = DestroyToken()] { text->Backward(life).Forget(); };
+    const Task<> toast = toasts->PlayLevelCompleteAsync(_levelClearedText, started, ct);
+    const Outcome<bool> outcome = co_await WithTimeout(toast, ToastPatienceSeconds, ct).Settled();
+    ct.ThrowIfCancelled();
+    if (!outcome.Succeeded() && !outcome.WasCancelled()) Log::Exception(outcome.Error());
+    co_return true;
 }
 
 Task<> CompleteScreen::PlayExitAsync(CancellationToken ct) {
@@ -49,6 +70,8 @@ void CompleteScreen::DoFadeOut() {
 
 void CompleteScreen::HandleContinueClicked() {
     _continueButton->SetInteractable(false);
+    _continueButton->clicked.Clear();
+    if (auto* toasts = Services()->TryResolve<WeeklyLeagueToastService>()) toasts->DismissLevelComplete();
     _completionSourceContinue.TrySetResult();
 }
 

@@ -20,8 +20,12 @@ private:
     Task<> PlayEnterAsync(CancellationToken ct) override;
     Task<> PlayExitAsync(CancellationToken ct) override;
     void HandleContinueClicked();
+    /// True when a toast was played, also when it failed or was given up.
+    Task<bool> PlayLeagueToastAsync(CancellationToken ct);
 
     Ref<ExtendedButton> _continueButton;
+    Ref<Node> _levelClearedText;
+    float _autoContinueDelay = 1;
     std::shared_ptr<IAnimation> _showAnim;
     std::shared_ptr<IAnimation> _levelClearedTextAnimation;
     std::shared_ptr<IAnimation> _continueButtonAnimation;

@@ -1,6 +1,7 @@
 #include "game/screens/settings/SettingsPopupController.h"
 
 #include "engine/platform/Application.h"
+#include "game/analytics/AnalyticsService.h"
 #include "game/backend/account/DeleteAccountPopupController.h"
 #include "game/backend/promo/PromoCodeEnterPopupController.h"
 #include "game/backend/promo/PromoCodesService.h"
@@ -12,6 +13,7 @@
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/screens/settings/SettingsPopupView.h"
 #include "game/ui/popups/PopupService.h"
+#include "sdk/ads/IAdSdk.h"
 
 namespace Vostrelin {
 
@@ -22,6 +24,7 @@ Task<> SettingsPopupController::OnShow(CancellationToken) {
     BindSwitches(view);
     BindLinks(view);
     BindAccount(view);
+    BindConsent(view);
     view.WorldMapClicked.Subscribe(this, [this] { _popups->ShowModal<ChapterMapPopupController>(); });
     // TODO(race): the row with the racer's avatar and nickname.
     return {};
@@ -62,6 +65,19 @@ void SettingsPopupController::BindAccount(SettingsPopupView& view) {
     promoCodes.OnRedeemSucceeded.Subscribe(this, [this, &promoCodes] {
         Close();
         promoCodes.DeliverPendingWhenIdleAsync().Forget();
+    });
+}
+
+/// Only a player whom the ad service may ask for consent, and who has a form to answer, is offered it again.
+void SettingsPopupController::BindConsent(SettingsPopupView& view) {
+    auto& sdk = Services()->Resolve<Sdk::IAdSdk>();
+    const bool asks = sdk.Configuration().geography != Sdk::ConsentGeography::Other;
+    view.SetMyConsentButtonVisible(asks && sdk.HasConsentPlatform());
+    view.MyConsentClicked.Subscribe(this, [&sdk, &analytics = Services()->Resolve<AnalyticsService>()] {
+        analytics.TrySendEvent("cmp_opened_from_settings");
+        sdk.ShowConsentFormToExistingUser([&analytics](std::optional<std::string> error) {
+            analytics.TrySendEvent("cmp_closed_from_settings", {{"cmpError", error}});
+        });
     });
 }
 

@@ -13,6 +13,7 @@ class SettingsPopupController final : public PopupController {
     void BindSwitches(SettingsPopupView& view);
     void BindLinks(SettingsPopupView& view);
     void BindAccount(SettingsPopupView& view);
+    void BindConsent(SettingsPopupView& view);
 
     Injected<AudioService> _audio{*this};
     Injected<PopupService> _popups{*this};

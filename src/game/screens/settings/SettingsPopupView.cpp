@@ -23,6 +23,7 @@ void SettingsPopupView::Describe(Fields& f) {
     f("_copyUserIdButton", _copyUserIdButton);
     f("_promocodeButton", _promocodeButton);
     f("_deleteAccountButton", _deleteAccountButton);
+    f("_myConsentButton", _myConsentButton);
 }
 
 void SettingsPopupView::Construct() {
@@ -36,6 +37,7 @@ void SettingsPopupView::Construct() {
     Forward(*_copyUserIdButton, CopyUserIdClicked);
     Forward(*_promocodeButton, PromocodeClicked);
     Forward(*_deleteAccountButton, DeleteAccountClicked);
+    Forward(*_myConsentButton, MyConsentClicked);
     OfflineLock::On(*_promocodeButton);
     OfflineLock::On(*_deleteAccountButton);
 }
@@ -63,7 +65,20 @@ void SettingsPopupView::SetLinksVisible(bool privacyPolicy, bool termsOfService,
     _privacyPolicyButton->GetNode().SetActive(privacyPolicy);
     _termsOfServiceButton->GetNode().SetActive(termsOfService);
     _discordButton->GetNode().SetActive(support);
-    _discordButton->GetNode().Parent()->SetActive(privacyPolicy || termsOfService || support);
+    ShowLinksRowIfUsed();
+}
+
+void SettingsPopupView::SetMyConsentButtonVisible(bool visible) {
+    _myConsentButton->GetNode().SetActive(visible);
+    ShowLinksRowIfUsed();
+}
+
+/// The row of small buttons takes no room when all of them are hidden.
+void SettingsPopupView::ShowLinksRowIfUsed() {
+    const bool used = std::ranges::any_of(
+        std::array{&_privacyPolicyButton, &_termsOfServiceButton, &_discordButton, &_myConsentButton},
+        [](const Ref<Button>* button) { return (*button)->GetNode().IsActiveSelf(); });
+    _discordButton->GetNode().Parent()->SetActive(used);
 }
 
 } // namespace Vostrelin

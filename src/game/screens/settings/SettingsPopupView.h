@@ -18,6 +18,7 @@ public:
     /// A link that leads nowhere has no button.
     void SetLinksVisible(bool privacyPolicy, bool termsOfService, bool support);
     void SetPromocodeInteractable(bool interactable);
+    void SetMyConsentButtonVisible(bool visible);
 
     Event<bool> SoundToggled;
     Event<bool> VibroToggled;
@@ -29,12 +30,14 @@ public:
     Event<> CopyUserIdClicked;
     Event<> PromocodeClicked;
     Event<> DeleteAccountClicked;
+    Event<> MyConsentClicked;
 
     void Describe(Fields& f) override;
 
 private:
     void Construct() override;
     void Forward(Button& button, Event<>& event);
+    void ShowLinksRowIfUsed();
 
     Ref<Text> _userIdText;
     Ref<Text> _versionText;
@@ -48,6 +51,7 @@ private:
     Ref<Button> _copyUserIdButton;
     Ref<Button> _promocodeButton;
     Ref<Button> _deleteAccountButton;
+    Ref<Button> _myConsentButton;
 };
 
 } // namespace Vostrelin

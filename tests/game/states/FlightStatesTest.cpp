@@ -1,0 +1,179 @@
+#include "engine/core/Build.h"
+#include "engine/platform/Files.h"
+#include "engine/render/Rendering.h"
+#include "game/chests/BuffService.h"
+#include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/user/UserService.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/flight/PigController.h"
+#include "game/flight/nitro/NitroService.h"
+#include "game/levels/LevelController.h"
+#include "game/saving/SaveController.h"
+#include "game/states/GameStateMachine.h"
+#include "tests/support/GameTest.h"
+#include "tools/driver/Autopilot.h"
+#include "tools/driver/Saves.h"
+
+namespace Vostrelin {
+namespace {
+
+/// Flights played through the real states and screens, by a player's taps, drags and stick.
+class FlightStates : public GameTest {
+protected:
+    /// A fresh save that has come to the farm's lobby with both wings.
+    void ComeToTheLobby() {
+        Launch();
+        Tools::JumpToCity(Game(), 0, 12);
+        PlaySteps("lobby");
+    }
+
+    /// A copy of the content in which one template names a component that does not exist.
+    void BreakTemplate(const std::string& path) {
+        std::filesystem::copy(Build::SourceDir() / "content", _content.Path(),
+                              std::filesystem::copy_options::recursive);
+        Files::Write(_content.Path() / (path + ".json"), R"({ "name": "Broken", "Unheard": {} })");
+        options.contentDir = _content.Path();
+    }
+
+    PigController& Pig() { return *Get<LevelController>().CurrentPig(); }
+
+    void TakeOff() {
+        Game().Tap("StartButton");
+        PlaySteps("launch");
+    }
+
+    /// Steers by a fixed plan, and notes where the pig is four times a second until the flight ends.
+    std::vector<Vector3> Steer() {
+        std::vector<Vector3> path;
+        for (int quarter = 0; Game().State() == "PlayState"; ++quarter) {
+            if (quarter == 240) throw std::runtime_error("the flight does not end");
+            Game().Stick(quarter < 4 ? Vector2{0, 0} : quarter < 10 ? Vector2{0.6f, 0.3f} : Vector2{-0.4f, -0.2f});
+            Game().Wait(0.25);
+            path.push_back(Pig().GetNode().Position());
+        }
+        Game().Stick({0, 0});
+        return path;
+    }
+
+private:
+    Files::TemporaryFolder _content;
+};
+
+TEST_F(FlightStates, TheSameSeedFliesTheSameFlightTwice) {
+    std::vector<std::vector<Vector3>> paths;
+    std::vector<double> rewards;
+    for (int run = 0; run < 2; ++run) {
+        ComeToTheLobby();
+        TakeOff();
+        paths.push_back(Steer());
+        PlaySteps("collect");
+        rewards.push_back(Get<LevelController>().LastReward());
+        EXPECT_TRUE(GameLog().UnclaimedErrors().empty());
+    }
+    ASSERT_GT(paths[0].size(), 8u);
+    EXPECT_GT(std::abs(paths[0][9].x - paths[0][3].x), 1) << "the stick steers";
+    EXPECT_EQ(paths[0], paths[1]);
+    EXPECT_GT(rewards[0], 0);
+    EXPECT_EQ(rewards[0], rewards[1]);
+}
+
+TEST_F(FlightStates, TheNitroButtonLightsTheFlamesShakesThePigAndBlursTheView) {
+    ComeToTheLobby();
+    Get<NitroService>().AddCharges(1);
+    TakeOff();
+    Game().Wait(1);
+    const float speed = Pig().Velocity(), blur = Rendering::Settings().speedBlur;
+    const Node& flames = *Pig().GetNode().FindDescendant("Flames");
+    const Node& skins = *Pig().GetNode().FindDescendant("Skins");
+    const Vector3 rest = skins.LocalPosition();
+    EXPECT_FALSE(flames.IsActive());
+
+    Game().Tap("BoostButton");
+    Game().Wait(0.5);
+    EXPECT_TRUE(Pig().IsBoostActive());
+    EXPECT_TRUE(flames.IsActive());
+    EXPECT_NE(skins.LocalPosition(), rest);
+    EXPECT_GT(Pig().Velocity(), speed + 10);
+    EXPECT_GT(Rendering::Settings().speedBlur, blur);
+    EXPECT_EQ(Get<NitroService>().Charges(), 0);
+
+    Game().WaitUntil([&] { return !Pig().IsBoostActive(); }, "the nitro to burn out", 10);
+    Game().Wait(0.2);
+    EXPECT_FALSE(flames.IsActive());
+    EXPECT_EQ(skins.LocalPosition(), rest);
+}
+
+TEST_F(FlightStates, ABoosterStrengthensTheNitroOnceHoweverOftenTheCitiesLoad) {
+    Launch();
+    Tools::JumpToCity(Game(), 1, 12);
+    PlaySteps("lobby");
+    PigFlightRuntimeConfig boosted;
+    boosted.nitroPower = Pig().Config()->nitroPower;
+    Get<BuffService>().ActivateBuff(BuffType::NitroPower);
+    Get<BuffService>().ApplyToConfig(boosted);
+    ASSERT_GT(boosted.nitroPower, Pig().Config()->nitroPower);
+
+    for (const int city : {0, 1, 0, 1}) {
+        Await(Get<LevelController>().SwitchToCityAsync(city, Get<GameStateMachine>(), {}));
+        PlaySteps("lobby");
+    }
+    EXPECT_FLOAT_EQ(Pig().Config()->nitroPower, boosted.nitroPower);
+}
+
+TEST_F(FlightStates, AnAdBreakThatFailsStillLeadsToTheResultsAndTheLobby) {
+    BreakTemplate("ui/popups/CoffeeBreakPopup");
+    options.remoteConfig["ad_settings"] = {{"interstitial_enabled", true},
+                                           {"fs_before_fail_screen_enabled", true},
+                                           {"coffee_break_enabled", true},
+                                           {"fs_first_ever_delay_seconds", 0},
+                                           {"fs_first_ever_from_attempt", 2}};
+    Launch();
+    PlaySteps("first_flight");
+    TakeOff();
+    Game().WaitFor("ContinueArea", 120);
+    EXPECT_TRUE(GameLog().Has("Unheard"));
+    PlaySteps("collect");
+}
+
+TEST_F(FlightStates, ASwagBoxThatFailsStillLeadsThroughTheMapToTheNextCity) {
+    BreakTemplate("ui/popups/SwagBoxPopup");
+    Launch();
+    Tools::JumpToCity(Game(), 0, 30);
+    PlaySteps("lobby");
+    TakeOff();
+    Tools::Autopilot(Game()).Glide(300);
+    Game().WaitFor("ContinueButton");
+    Game().Tap("ContinueButton");
+    Game().WaitFor("\"2. BONES ISLAND\"");
+    Game().WaitFor("\"Coins for a fresh start\"", 60);
+    EXPECT_TRUE(GameLog().Has("Unheard"));
+    EXPECT_EQ(Game().State(), "LobbyState");
+    EXPECT_EQ(Get<LevelController>().LoadedLevelIndex(), 1);
+}
+
+TEST_F(FlightStates, OfflineTheFinishKeepsThePlayerInTheCityUntilTheNextOneCanBeFetched) {
+    Launch();
+    Tools::JumpToCity(Game(), 0, 30);
+    Get<UserService>().Data().NoAdsPlayOffline = true;
+    Get<UserService>().Save();
+    Game().SetNetwork(false);
+    Game().Restart();
+    PlaySteps("lobby");
+    ASSERT_TRUE(Get<OfflineBlocker>().PlaysOffline());
+
+    TakeOff();
+    Tools::Autopilot(Game()).Glide(300);
+    Tools::Autopilot(Game()).PassScreens();
+    EXPECT_EQ(Get<LevelController>().LoadedLevelIndex(), 0);
+    EXPECT_EQ(Get<SaveController>().GameData().advanceHeldCity, 0);
+    Game().WaitFor("\"Internet connection is needed to download resources\"", 10);
+
+    Game().SetNetwork(true);
+    Game().Restart();
+    Game().WaitForState("LobbyState", 60);
+    Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 1; }, "the next city", 60);
+    EXPECT_EQ(Get<SaveController>().GameData().advanceHeldCity, -1);
+}
+
+} // namespace
+} // namespace Vostrelin
