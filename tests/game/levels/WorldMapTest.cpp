@@ -1,8 +1,10 @@
 #include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/states/GameStateMachine.h"
 #include "game/swag/PropsService.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
@@ -92,6 +94,26 @@ TEST_F(WorldMapTest, AfterAReplayTheChosenCityClosesTheMapUnderTheClouds) {
         data.GetLevelProgress(city).isUnlocked = true;
     data.lastCityPassed = true;
     EXPECT_EQ(choose({"City1"}), Get<LevelsDatabase>().FirstLevelOfChapter(1));
+}
+
+TEST_F(WorldMapTest, AReplayOnceEveryCityIsPassedEndsOnTheCityPickedOnTheMap) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), Get<LevelsDatabase>().LevelCount() - 1, 40);
+    auto& levels = Get<LevelController>();
+    levels.GameData().lastCityPassed = true;
+    Await(levels.SwitchToCityAsync(0, Get<GameStateMachine>(), {}), 60);
+    Game().WaitUntil([&] { return levels.LoadedLevelIndex() == 0; }, "the farm", 60);
+    Get<UpgradeController>().SetAllUpgradeLevels(40); // the farm keeps cards of its own
+
+    Tools::Autopilot(Game()).Launch();
+    Tools::Autopilot(Game()).Glide(300);
+    ASSERT_TRUE(levels.LastFinishWasReplay());
+    Game().WaitFor("ContinueArea", 30);
+    Game().Tap("ContinueArea");
+    Game().WaitFor("Page/City3", 30);
+    Game().Tap("Page/City3");
+    Game().WaitUntil([&] { return levels.LoadedLevelIndex() == 2; }, "the city picked on the map", 60);
+    EXPECT_TRUE(levels.IsVisitingPassedCity());
 }
 
 TEST_F(WorldMapTest, AChapterWithoutARewardShowsNoChestNorARoadToIt) {
