@@ -1,4 +1,6 @@
 #include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/model/Models.h"
 #include "engine/scene/Template.h"
 #include "game/levels/city/CityPlanner.h"
 #include "tests/support/EngineTest.h"
@@ -96,6 +98,31 @@ TEST_F(City, EachHasALevelStartAndAnOpenLaneToItsFinish) {
                 std::ranges::any_of(found, [](const Collider* collider) { return collider->HasTag("Finish"); }));
         }
         level->DestroyImmediate();
+    }
+}
+
+// A race seats up to ten racers 12 apart, centred on the slingshot: an odd count puts one at x = 0, an even one at
+// x = 6, so every multiple of 6 out to 54 may hold a slingshot with its pig pulled back behind it.
+TEST_F(City, TheRaceCitiesLeaveTheirStartRowFree) {
+    constexpr float RowHalfWidth = 54 + 5, RowBack = -9, RowFront = 12, GroundDetail = 1.2f;
+    const Json& chapter = Content::Document("config/levels")->at("_chapters").at(0).at("_levels");
+    for (int index = 0; index < 4; ++index) {
+        const std::string path = chapter.at(index).at("_level");
+        SCOPED_TRACE(path);
+        const auto city = FromJson<CityDescription>(Content::Document(path)->at("city"));
+        CityPlanner planner(city);
+        for (const std::string& line : city.place)
+            planner.Place(line);
+        for (const auto& [prop, poses] : planner.Props()) {
+            const std::string* model = city.solid.Find(prop);
+            if (!model) model = city.soft.Find(prop);
+            if (!model) continue;
+            const float height = Models::Load(*model)->bounds.Max().y;
+            for (const PropPose& pose : poses)
+                if (std::abs(pose.position.x) < RowHalfWidth && pose.position.z > RowBack && pose.position.z < RowFront)
+                    EXPECT_LT(pose.position.y + height * pose.scale, GroundDetail)
+                        << prop << " at " << pose.position.x << "," << pose.position.z;
+        }
     }
 }
 
