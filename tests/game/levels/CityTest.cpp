@@ -2,6 +2,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/model/Models.h"
 #include "engine/scene/Template.h"
+#include "game/cameras/intro/LevelIntroCinematic.h"
+#include "game/hazards/giant/Giant.h"
 #include "game/levels/city/CityPlanner.h"
 #include "tests/support/EngineTest.h"
 
@@ -123,6 +125,25 @@ TEST_F(City, TheRaceCitiesLeaveTheirStartRowFree) {
                     EXPECT_LT(pose.position.y + height * pose.scale, GroundDetail)
                         << prop << " at " << pose.position.x << "," << pose.position.z;
         }
+    }
+}
+
+// The taunt is the boss's line: over a city without one it would hang in the empty sky.
+TEST_F(City, OnlyABossTauntsThePigInItsCitysIntro) {
+    const Ref<Node> cameras = Instantiate(Template("scenes/main/cameras"));
+    for (const std::string& path : Content::List("cities")) {
+        SCOPED_TRACE(path);
+        const Ref<Node> level = Instantiate(Template(path));
+        const Ref<Node> bubble = level->Find("Intro/IntroCanvas/Bubble");
+        ASSERT_TRUE(bubble);
+        EXPECT_FALSE(bubble->IsActiveSelf());
+        const Ref<LevelIntroCinematic> intro = level->GetInChildren<LevelIntroCinematic>();
+        intro->SetMusicPool({"PigFlyMusic2"});
+        const Task<> play = intro->PlayAsync({}, {});
+        runtime.RunFor(1);
+        EXPECT_EQ(bubble->IsActiveSelf(), !level->GetAllInChildren<Giant>().empty());
+        level->DestroyImmediate();
+        runtime.RunFor(3);
     }
 }
 
