@@ -3,8 +3,10 @@
 #include "engine/render/model/Models.h"
 #include "engine/scene/Template.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
+#include "game/economy/EconomyRemoteConfig.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/levels/city/CityPlanner.h"
+#include "game/levels/database/LevelsDatabase.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {
@@ -100,6 +102,16 @@ TEST_F(City, EachHasALevelStartAndAnOpenLaneToItsFinish) {
                 std::ranges::any_of(found, [](const Collider* collider) { return collider->HasTag("Finish"); }));
         }
         level->DestroyImmediate();
+    }
+}
+
+// Prices grow with the distance of the city's economy row, so a course of another length would be priced wrongly.
+TEST_F(City, EachIsAsLongAsItsEconomyRow) {
+    const auto economy = FromJson<EconomyRemoteConfig>(*Content::Document("config/remote/economy"));
+    const auto& levels = Content::Load<LevelsDatabase>("config/levels")->Levels();
+    for (size_t index = 0; index < levels.size(); ++index) {
+        const auto city = FromJson<CityDescription>(Content::Document(levels[index])->at("city"));
+        EXPECT_EQ(city.metres, economy.Levels.at(index % economy.Levels.size()).Distance) << levels[index];
     }
 }
 
