@@ -1,9 +1,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SplinePath.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/model/Models.h"
 #include "engine/scene/Template.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
+#include "game/economy/EconomyRemoteConfig.h"
 #include "game/levels/city/CityPlanner.h"
+#include "game/levels/database/LevelsDatabase.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {
@@ -121,6 +125,60 @@ TEST_F(City, EachIntroOpensOnItsBossInPlainSight) {
                     &hit->collider->GetNode() == &intro.BossAnimator()->GetNode())
             << hit->collider->GetNode().Name() << " stands in front of him";
         level->DestroyImmediate();
+    }
+}
+
+// Prices grow with the distance of the city's economy row, so a course of another length would be priced wrongly.
+TEST_F(City, EachIsAsLongAsItsEconomyRow) {
+    const auto economy = FromJson<EconomyRemoteConfig>(*Content::Document("config/remote/economy"));
+    const auto& levels = Content::Load<LevelsDatabase>("config/levels")->Levels();
+    for (size_t index = 0; index < levels.size(); ++index) {
+        const auto city = FromJson<CityDescription>(Content::Document(levels[index])->at("city"));
+        EXPECT_EQ(city.metres, economy.Levels.at(index % economy.Levels.size()).Distance) << levels[index];
+    }
+}
+
+// A race seats up to ten racers 12 apart, centred on the slingshot: an odd count puts one at x = 0, an even one at
+// x = 6, so every multiple of 6 out to 54 may hold a slingshot with its pig pulled back behind it.
+TEST_F(City, TheRaceCitiesLeaveTheirStartRowFree) {
+    constexpr float RowHalfWidth = 54 + 5, RowBack = -9, RowFront = 12, GroundDetail = 1.2f;
+    const Json& chapter = Content::Document("config/levels")->at("_chapters").at(0).at("_levels");
+    for (int index = 0; index < 4; ++index) {
+        const std::string path = chapter.at(index).at("_level");
+        SCOPED_TRACE(path);
+        const auto city = FromJson<CityDescription>(Content::Document(path)->at("city"));
+        CityPlanner planner(city);
+        for (const std::string& line : city.place)
+            planner.Place(line);
+        for (const auto& [prop, poses] : planner.Props()) {
+            const std::string* model = city.solid.Find(prop);
+            if (!model) model = city.soft.Find(prop);
+            if (!model) continue;
+            const float height = Models::Load(*model)->bounds.Max().y;
+            for (const PropPose& pose : poses)
+                if (std::abs(pose.position.x) < RowHalfWidth && pose.position.z > RowBack && pose.position.z < RowFront)
+                    EXPECT_LT(pose.position.y + height * pose.scale, GroundDetail)
+                        << prop << " at " << pose.position.x << "," << pose.position.z;
+        }
+    }
+}
+
+// The taunt is the boss's line: over a city without one it would hang in the empty sky.
+TEST_F(City, OnlyABossTauntsThePigInItsCitysIntro) {
+    const Ref<Node> cameras = Instantiate(Template("scenes/main/cameras"));
+    for (const std::string& path : Content::List("cities")) {
+        SCOPED_TRACE(path);
+        const Ref<Node> level = Instantiate(Template(path));
+        const Ref<Node> bubble = level->Find("Intro/IntroCanvas/Bubble");
+        ASSERT_TRUE(bubble);
+        EXPECT_FALSE(bubble->IsActiveSelf());
+        const Ref<LevelIntroCinematic> intro = level->GetInChildren<LevelIntroCinematic>();
+        intro->SetMusicPool({"PigFlyMusic2"});
+        const Task<> play = intro->PlayAsync({}, {});
+        runtime.RunFor(1);
+        EXPECT_EQ(bubble->IsActiveSelf(), static_cast<bool>(intro->BossAnimator()));
+        level->DestroyImmediate();
+        runtime.RunFor(3);
     }
 }
 

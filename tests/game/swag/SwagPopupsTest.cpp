@@ -13,7 +13,10 @@ namespace Vostrelin {
 
 class SwagPopupsTest : public GameTest {
 protected:
-    void SetUp() override { BootToLobby(); }
+    void SetUp() override {
+        options.remoteConfig["swag_box"] = ParseJson(R"({"sigma_set_chance": 1})");
+        BootToLobby();
+    }
 
     const SwagBoxItemConfig* Item(const char* id) { return Get<SwagBoxService>().Catalogue().GetById(id); }
     double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
@@ -54,6 +57,29 @@ TEST_F(SwagPopupsTest, ABoxShowsItsRewardsInTurnAndPaysForWhatWasOwned) {
     Claim("NEW SET");
     Await(popup.Closed());
     EXPECT_EQ(Rubies(), before + 3 + Get<SwagBoxService>().GetSellRubies(set.items.front()->rarity));
+}
+
+TEST_F(SwagPopupsTest, ASigmaBoxIsRolledAsItShowsAndEndsWithAWholeSet) {
+    SwagBoxService& swag = Get<SwagBoxService>();
+    swag.UnlockByReward("test");
+    std::vector<const SwagBoxItemConfig*> dropped;
+    swag.OnBoxOpened.Subscribe(this, [&](const SwagBoxItemConfig& item, bool) { dropped.push_back(&item); });
+
+    const PopupHandle popup = Open<SwagBoxPopupController>(SwagBoxType::Sigma, SwagBoxOrigin("shop"));
+    ASSERT_EQ(dropped.size(), 4u) << "one slot and a set of three, granted before the first tap";
+    const auto& sets = swag.Catalogue().SigmaSets();
+    const auto set = std::ranges::find_if(sets, [&](const SwagSetConfig& candidate) {
+        return std::ranges::equal(candidate.items, std::span(dropped).subspan(1));
+    });
+    ASSERT_NE(set, sets.end());
+    EXPECT_TRUE(std::ranges::all_of(dropped, [&](const auto* item) { return swag.IsOwned(item->id); }));
+
+    Game().WaitFor("\"SIGMA BOX\"");
+    Game().Tap("OpenBox");
+    Claim(dropped.front()->displayName);
+    Game().WaitFor("\"NEW SET\"");
+    Claim(set->displayName);
+    Await(popup.Closed());
 }
 
 TEST_F(SwagPopupsTest, ARevealedItemPaysOnlyAsADuplicate) {

@@ -44,6 +44,18 @@ TEST_F(Swag, RollsFollowTheWeightsAndABoxNeverRepeatsAnItem) {
     EXPECT_EQ(rolled[Promo], 0);
 
     Boxes().UnlockByReward("test");
+    // The rarities that the catalogue's boxes really give, against the configured slot.
+    constexpr int Opened = 2'000;
+    std::map<SwagRarity, int> dropped;
+    for (int i = 0; i < Opened; ++i)
+        ++dropped[Boxes().OpenBox().Drops.at(0).Item->rarity];
+    for (const auto& [rarity, percent] :
+         SwagBoxRemoteConfig::GetChances(Boxes().Configuration().GetDropSlots(SwagBoxType::Swag).at(0))) {
+        const double expected = Opened * percent / 100;
+        EXPECT_NEAR(dropped[rarity], expected, 4 * std::sqrt(expected) + 1) << EnumName(rarity);
+    }
+    EXPECT_EQ(dropped[Modifier], 0) << "a sigma modifier comes only from a Sigma box";
+
     for (int i = 0; i < 40; ++i) {
         const std::vector<SwagBoxDrop> drops = Boxes().OpenBox(SwagBoxType::GigaMog).Drops;
         ASSERT_EQ(drops.size(), 3u);
