@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/AdService.h"
 #include "game/ads/CoffeeBreakPopupController.h"
@@ -82,6 +83,24 @@ TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
     videos.fault = Sdk::AdFault::None;
     Game().Wait(5);
     EXPECT_TRUE(Get<AdService>().CanShowRv());
+}
+
+// Whether the display fails or the ad expires in its place, the video pays nothing, and is offered again.
+TEST_F(AdsTest, AVideoThatCannotBeShownPaysNothing) {
+    Start();
+    Sdk::HouseFullScreenAds& videos = Get<Sdk::LocalAdSdk>().Rewarded();
+    for (const Sdk::AdFault fault : {Sdk::AdFault::DisplayFails, Sdk::AdFault::ExpiresOnShow}) {
+        SCOPED_TRACE(EnumName(fault));
+        Game().WaitUntil([&] { return Get<AdService>().CanShowRv(); }, "a video", 10);
+        videos.fault = fault;
+        const double skipits = Balance(Currency::Skipits);
+        EXPECT_FALSE(Await(Get<AdService>().ShowRvAsync(RVPlacement::Test), 30));
+        EXPECT_EQ(Time::Scale(), 1);
+        EXPECT_EQ(Balance(Currency::Skipits), skipits);
+        EXPECT_FALSE(std::filesystem::exists(Files::DataPath("ad_in_progress.json")));
+        videos.fault = Sdk::AdFault::None;
+    }
+    EXPECT_EQ(GameLog().Count("Ad display failed."), 1);
 }
 
 TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {
