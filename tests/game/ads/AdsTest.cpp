@@ -181,6 +181,28 @@ TEST_F(AdsTest, BreaksFollowTheirPacingAndPay) {
     EXPECT_TRUE(flightEnds());
 }
 
+// The break is announced and paid even when its ad never comes, or fails, or hangs until the show gives up.
+TEST_F(AdsTest, AnAdBreakPaysWhateverBecomesOfItsAd) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "interstitial_cooldown_seconds": 0})");
+    Sdk::HouseFullScreenAds& breaks = Get<Sdk::LocalAdSdk>().Interstitials();
+    for (const Sdk::AdFault fault : {Sdk::AdFault::DisplayFails, Sdk::AdFault::ShowNeverEnds, Sdk::AdFault::NoFill}) {
+        SCOPED_TRACE(EnumName(fault));
+        Game().WaitUntil([&] { return Get<AdService>().IsInterstitialAvailable(); }, "a loaded break", 10);
+        breaks.fault = fault;
+        if (fault == Sdk::AdFault::NoFill) Await(Get<AdService>().ShowInterstitialAsync("test"));
+        const double before = Balance(Currency::Coins);
+        const auto popup = Get<PopupService>().ShowModal<CoffeeBreakPopupController>();
+        Await(popup.Closed(), 30);
+        EXPECT_EQ(Balance(Currency::Coins), before + 300);
+        EXPECT_EQ(Time::Scale(), 1);
+        breaks.fault = Sdk::AdFault::None;
+        Get<Sdk::LocalAdSdk>().Interstitials().Load("house-interstitial");
+    }
+    EXPECT_EQ(GameLog().Count("Interstitial display failed."), 1);
+    EXPECT_EQ(GameLog().Count("Interstitial show timed out"), 1);
+    EXPECT_GE(GameLog().Count("Interstitial load failed"), 1);
+}
+
 TEST_F(AdsTest, TakingNoAdsDropsAPendingOfferAndItsWidget) {
     options.remoteConfig["ad_settings"] = Json::parse(R"({"no_ads_popup_enabled": true})");
     Boot();
