@@ -1,4 +1,6 @@
 #include "engine/platform/Files.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/AdService.h"
 #include "game/ads/CoffeeBreakPopupController.h"
@@ -17,6 +19,7 @@
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/MultiplierBarWidget.h"
 #include "game/ui/widgets/RvButton.h"
+#include "sdk/ads/HouseAdCard.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -53,6 +56,9 @@ TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndASkipitSkipsIt) {
     Game().Tap("TestVideo");
     Game().WaitFor("CloseAd");
     EXPECT_EQ(Time::Scale(), 0);
+    const auto cards = Scene::Current().FindAll<Sdk::HouseAdCard>();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_LT(cards[0]->GetNode().FindDescendant("Fill")->Require<Image>().FillAmount(), 0.1f); // Already drawn.
     Game().Wait(7);
     EXPECT_EQ(Time::Scale(), 1);
 
