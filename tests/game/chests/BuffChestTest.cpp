@@ -4,6 +4,7 @@
 #include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
 #include "game/chests/room/BuffChestPig.h"
+#include "game/chests/room/BuffChestScreen.h"
 #include "game/device/quality/QualityService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
@@ -70,6 +71,13 @@ TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRu
     Press("VideoButton");
     Game().WaitFor("SkipButton");
     EXPECT_EQ(Balance(Currency::Coins), coins + 4000);
+}
+
+TEST(BuffChestScreen, TheTimeLeftDropsTheUnitsItNoLongerNeeds) {
+    const std::pair<double, const char*> cases[] = {
+        {61 * 60 + 5, "1h 01m 05s"}, {26 * 3600, "26h 00m 00s"}, {5 * 60 + 3, "5m 03s"}, {59, "59s"}, {0, "0s"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(BuffChestScreen::FormatTime(TimeSpan::FromSeconds(seconds)), text) << seconds;
 }
 
 TEST_F(BuffChestTest, WithoutARoomThereIsStillAWayBack) {
