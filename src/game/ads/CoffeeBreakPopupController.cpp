@@ -17,7 +17,8 @@ namespace {
 constexpr char Source[] = "coffee_break";
 }
 
-Task<> CoffeeBreakPopupController::OnShow(CancellationToken) {
+Task<> CoffeeBreakPopupController::OnShow(CancellationToken ct) {
+    GetView<CoffeeBreakPopupView>().ShowCurrencyDisplayAsync(ct).Forget();
     _reward = _config->GetRemoteConfig().CoffeeBreakReward;
     if (const auto* coins = _reward ? _reward->As<CurrencyReward>() : nullptr;
         coins && coins->Currency == Currency::Coins)
@@ -40,10 +41,14 @@ Task<> CoffeeBreakPopupController::OnPostShow(CancellationToken ct) {
 
 Task<> CoffeeBreakPopupController::AcquireEffectiveReward(CancellationToken ct) {
     const auto* currency = _reward->As<CurrencyReward>();
-    if (!currency) return _rewards->AcquireReward(_reward, ct, Source);
+    if (!currency) {
+        co_await _rewards->AcquireReward(_reward, ct, Source);
+        co_await GetView<CoffeeBreakPopupView>().HideCurrencyDisplayAsync(ct);
+        co_return;
+    }
     const VisualizationPayload flight{.SpawnWorldPosition = GetView<CoffeeBreakPopupView>().RewardSpawnPoint(),
                                       .ParticleLifetime = 1};
-    return _currencyDisplay->AddCurrencyVisualized(currency->Currency, currency->Amount, flight, Source);
+    co_await _currencyDisplay->AddCurrencyVisualized(currency->Currency, currency->Amount, flight, Source);
 }
 
 } // namespace Vostrelin

@@ -22,7 +22,8 @@ public:
 private:
     IAdService& _ads;
     AdRemoteConfigHolder& _config;
-    SimpleJsonPrefsProperty<int> _attemptsBeforeFirstInterstitial{"Ads_AttemptsBeforeFirstInterstitial"};
+    static constexpr char AttemptsBeforeFirstInterstitialKey[] = "Ads_AttemptsBeforeFirstInterstitial";
+    SimpleJsonPrefsProperty<int> _attemptsBeforeFirstInterstitial{AttemptsBeforeFirstInterstitialKey};
     int _attemptCount = 0;
     int _lastFireAttempt = -1;
 };

@@ -23,7 +23,7 @@ void NoAdsOffer::Start() {
     RemoteConfigLoader::ConfigsFetched().Subscribe(this, &NoAdsOffer::RefreshNoAdsFragment);
     // An owner who could open the offer again would collect its bonuses twice.
     _events.OnNoAdsPurchased.Subscribe(this, [this] {
-        _pending = false;
+        _noAdsPopupPending = false;
         RefreshNoAdsFragment();
     });
     RefreshNoAdsFragment();
@@ -46,13 +46,13 @@ void NoAdsOffer::OnInterstitialClosed() {
 
 void NoAdsOffer::Request() {
     if (_user.Data().NoAdsPurchased) return;
-    _pending = true;
+    _noAdsPopupPending = true;
     TryShowPending();
 }
 
 std::optional<PopupHandle> NoAdsOffer::TryShowPending() {
-    if (!_pending || _stateContext->CurrentStateType() != Type::Of<LobbyState>()) return std::nullopt;
-    _pending = false;
+    if (!_noAdsPopupPending || _stateContext->CurrentStateType() != Type::Of<LobbyState>()) return std::nullopt;
+    _noAdsPopupPending = false;
     return _popups->ShowScheduled<NoAdsPopupController>(PopupShowData().AddAllowedState<LobbyState>());
 }
 

@@ -23,7 +23,7 @@ public:
     void Start();
     /// Makes it due, unless the player has the perk.
     void Request();
-    bool IsPending() const { return _pending; }
+    bool IsPending() const { return _noAdsPopupPending; }
     /// Outside the lobby it stays pending.
     std::optional<PopupHandle> TryShowPending();
     void MarkShown();
@@ -43,7 +43,7 @@ private:
     Lazy<IStateTransitionContext> _stateContext;
     SimpleJsonPrefsProperty<bool> _popupShown{"NoAds_PopupShown"};
     SimpleJsonPrefsProperty<int> _lastForcedFlights{"NoAds_PopupLastForcedFlights", -1};
-    bool _pending = false;
+    bool _noAdsPopupPending = false;
 };
 
 } // namespace Vostrelin

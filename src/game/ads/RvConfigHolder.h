@@ -32,7 +32,8 @@ struct StartWithNitroRvConfig {
     bool Enabled = false;
     int FromLevel = 2;
     int ChargesGranted = 1;
-    int ShowBelowCharges = 1;
+    static constexpr int DefaultShowBelowCharges = 1;
+    int ShowBelowCharges = DefaultShowBelowCharges;
 
     bool ShowsAtCharges(int charges) const { return charges < std::max(1, ShowBelowCharges); }
     void Describe(Fields& f);

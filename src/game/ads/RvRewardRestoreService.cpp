@@ -53,7 +53,7 @@ Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
     const RvRestoreInfo& info = record->Restore;
     Log::Info("[RvRewardRestore] Restoring the {} reward: {} '{}' x{}.", record->Placement, info.Kind, info.Key,
               info.Amount);
-    const std::optional<Restored> restored = Restore(info);
+    const std::optional<Restored> restored = Restore(info, record->Placement);
     SendRestored(*record, restored);
     if (!restored) co_return;
     const auto popup = _popups.PrepareModal<RewardsPopupController>();
@@ -65,7 +65,8 @@ Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
     co_await popup.handle.Closed();
 }
 
-std::optional<RvRewardRestoreService::Restored> RvRewardRestoreService::Restore(const RvRestoreInfo& info) {
+std::optional<RvRewardRestoreService::Restored> RvRewardRestoreService::Restore(const RvRestoreInfo& info,
+                                                                                const std::string& placement) {
     RewardList rewards;
     if (info.Kind == RvRestoreInfo::KindFreeResource) {
         rewards = _freeResources.TakeRestoredRvPurchase(info.Key);
@@ -87,7 +88,7 @@ std::optional<RvRewardRestoreService::Restored> RvRewardRestoreService::Restore(
             category && EnumName(*category) == info.Key ? _upgrades.GetTrackByCategory(*category) : nullptr;
         if (track && _upgrades.ApplyRvUpgrade(*track)) return Restored{{}, "UpgradeRv" + info.Key + ":1", UpgradeLine};
     } else {
-        Log::Warning("[RvRewardRestore] Unknown reward kind '{}'.", info.Kind);
+        Log::Warning("[RvRewardRestore] Unknown reward kind '{}' of {}.", info.Kind, placement);
     }
     if (rewards.empty()) return std::nullopt;
     return Restored{rewards, DescribeRewards(rewards), RewardLine};

@@ -29,7 +29,7 @@ private:
         std::string line;
     };
 
-    std::optional<Restored> Restore(const RvRestoreInfo& info);
+    std::optional<Restored> Restore(const RvRestoreInfo& info, const std::string& placement);
     void SendRestored(const AdInProgressMarker::Record& record, const std::optional<Restored>& restored);
 
     AdInProgressMarker& _marker;

@@ -68,14 +68,26 @@ void PigController::OnDestroy() {
 }
 
 void PigController::SetBuffService(BuffService* buffs) {
-    if (_buffService) _buffService->OnBuffActivated.Unsubscribe(this);
+    if (_buffService) {
+        _buffService->OnBuffActivated.Unsubscribe(this);
+        _buffService->OnBuffDeactivated.Unsubscribe(this);
+    }
     _buffService = buffs;
-    if (buffs) buffs->OnBuffActivated.Subscribe(this, &PigController::OnBuffTypeActivated);
+    if (!buffs) return;
+    buffs->OnBuffActivated.Subscribe(this, &PigController::OnBuffTypeActivated);
+    buffs->OnBuffDeactivated.Subscribe(this, [this](BuffType) { RebuildBoostedConfig(); });
 }
 
 void PigController::OnBuffTypeActivated(BuffType type) {
     if (type == BuffType::BetterFly) ApplyBetterFlyWingScale();
     if (type == BuffType::NitroPower && _pigParticlesBoost) _pigParticlesBoost->SetNitroPowerBuff(true);
+    RebuildBoostedConfig();
+}
+
+void PigController::RebuildBoostedConfig() {
+    // The boosters are multiplied into a config once, when it arrives: a booster that starts or ends needs a new one.
+    if (_upgradeController && !IsRaceBot() && _upgradeController->CurrentPigRuntime())
+        _upgradeController->ApplyAllUpgradesToRuntime();
 }
 
 void PigController::SetNitroService(NitroService* nitro) {

@@ -245,6 +245,7 @@ private:
     void LateUpdate() override;
     void OnDestroy() override;
     void OnBuffTypeActivated(BuffType type);
+    void RebuildBoostedConfig();
     void UpdateSpeedEffects();
     void TriggerFlightAnimation();
     void PlayLandSound() const;

@@ -54,17 +54,16 @@ void BuffChestState::SwitchCamera() {
 
 Task<> BuffChestState::OnEnterAsync(CancellationToken ct) {
     const Task<PopupHandle> clouds = _popups.ShowModalAsync<LoadingPopupController>({}, ct);
-    _shadowDistanceBefore = _quality.GetCurrentDistance();
-    _quality.ChangeShadowDistanceAsync(NearShadowDistance, ShadowChangeSeconds).Forget();
+    SetNearShadowDistance();
     if (_buffs.Config().Actors) CreateRoom();
     co_await clouds;
 
     _screen = co_await _screens.ShowAndGetAsync<BuffChestScreen>(ct);
     _screen->OnBackPressed.Subscribe(this, [this] { _gameEvents.RequestReturnToLobby(); });
     if (!_actors) co_return;
-    _screen->OnOpenPressed.Subscribe(this, &BuffChestState::OnOpenPressed);
+    _screen->OnOpenWithRubiesPressed.Subscribe(this, &BuffChestState::OnOpenWithRubiesPressed);
     _screen->OnSkipPressed.Subscribe(this, &BuffChestState::OnSkipPressed);
-    WatchCooldownAsync(_phase.Restart()).Forget();
+    WatchCooldownAsync(_stateCts.Restart()).Forget();
 }
 
 void BuffChestState::CreateRoom() {
@@ -78,11 +77,11 @@ void BuffChestState::CreateRoom() {
     BuffChest& chest = _actors->Chest();
     chest.OnCooldownActive.Subscribe(this, [this] {
         _screen->ShowAfterAnimation();
-        WatchCooldownAsync(_phase.Restart()).Forget();
+        WatchCooldownAsync(_stateCts.Restart()).Forget();
     });
     chest.OnChestClosed.Subscribe(this, [this] { _actors->Mole().OnChestHide(); });
     chest.OnAllContentItemsLaunched.Subscribe(
-        this, [this] { ShowRewardPopupAsync(std::exchange(_pendingCoinReward, 0), _phase.Token()).Forget(); });
+        this, [this] { ShowRewardPopupAsync(std::exchange(_pendingCoinReward, 0), _stateCts.Token()).Forget(); });
 }
 
 Task<> BuffChestState::WatchCooldownAsync(CancellationToken ct) {
@@ -97,15 +96,28 @@ Task<> BuffChestState::WatchCooldownAsync(CancellationToken ct) {
     _actors->Mole().StartIdle();
 }
 
-void BuffChestState::OnOpenPressed() {
+void BuffChestState::SetNearShadowDistance() {
+    // Read before the change: at exit the current distance is the near one.
+    _shadowDistanceBefore = _quality.GetCurrentDistance();
+    _quality.ChangeShadowDistanceAsync(NearShadowDistance, ShadowChangeSeconds).Forget();
+}
+
+void BuffChestState::RestoreShadowDistance() {
+    _quality.ChangeShadowDistanceAsync(_shadowDistanceBefore, ShadowChangeSeconds).Forget();
+}
+
+double BuffChestState::CalcCoinReward() const {
     const BuffChestRvConfig& config = _rvConfig.BuffChest();
-    _pendingCoinReward =
-        _calculator.TryCalculate(config.RewardFormula, BuffChestRvConfig::DefaultRewardFormula, config.UseBalance)
-            .value_or(0);
+    return _calculator.TryCalculate(config.RewardFormula, BuffChestRvConfig::DefaultRewardFormula, config.UseBalance)
+        .value_or(0);
+}
+
+void BuffChestState::OnOpenWithRubiesPressed() {
+    _pendingCoinReward = CalcCoinReward();
     _screen->HideForAnimation();
     _actors->Mole().OnChestOpened();
     _actors->Chest().SetCoinReward(_pendingCoinReward);
-    _actors->Chest().TryOpen(_phase.Restart());
+    _actors->Chest().TryOpen(_stateCts.Restart());
 }
 
 Task<> BuffChestState::ShowRewardPopupAsync(double coinReward, CancellationToken ct) {
@@ -117,7 +129,7 @@ Task<> BuffChestState::ShowRewardPopupAsync(double coinReward, CancellationToken
         WatchCooldownAsync(ct).Forget();
     });
     const auto [handle, popup] = _popups.PrepareModal<BuffRevealPopupController>();
-    _revealPopup = handle;
+    _revealPopupHandle = handle;
     popup->Setup({coinReward, _rvConfig.BuffChest().RvMultiplier});
     co_await _popups.OpenPreparedModal(popup);
     co_await handle.Closed();
@@ -125,7 +137,7 @@ Task<> BuffChestState::ShowRewardPopupAsync(double coinReward, CancellationToken
 
 void BuffChestState::OnSkipPressed() {
     const float progress = _buffs.CooldownProgress();
-    if (_buffs.TrySkipCooldown()) SkipRiseAsync(progress, _phase.Restart()).Forget();
+    if (_buffs.TrySkipCooldown()) SkipRiseAsync(progress, _stateCts.Restart()).Forget();
 }
 
 Task<> BuffChestState::SkipRiseAsync(float startProgress, CancellationToken ct) {
@@ -134,13 +146,13 @@ Task<> BuffChestState::SkipRiseAsync(float startProgress, CancellationToken ct) 
 }
 
 Task<> BuffChestState::OnExitAsync(CancellationToken ct) {
-    _phase.Cancel();
+    _stateCts.Cancel();
     if (_screen) _screen->EnableInteractions(false);
     _screen = nullptr;
-    std::exchange(_revealPopup, {}).Close();
+    std::exchange(_revealPopupHandle, {}).Close();
     const ScopeExit leave([this] {
         if (std::exchange(_lightApplied, false)) _light.RevertLastOverrides();
-        _quality.ChangeShadowDistanceAsync(_shadowDistanceBefore, ShadowChangeSeconds).Forget();
+        RestoreShadowDistance();
         if (_actors) _actors->GetNode().Destroy();
         _actors = nullptr;
     });

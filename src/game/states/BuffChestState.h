@@ -31,9 +31,13 @@ private:
     Task<> OnExitAsync(CancellationToken ct) override;
 
     void CreateRoom();
+    void SetNearShadowDistance();
+    void RestoreShadowDistance();
+    /// From the next prices of the three cards; 0 when the formula fails.
+    double CalcCoinReward() const;
     /// Has the chest rise and the mole wander for as long as the cooldown runs, and then both stand ready.
     Task<> WatchCooldownAsync(CancellationToken ct);
-    void OnOpenPressed();
+    void OnOpenWithRubiesPressed();
     void OnSkipPressed();
     Task<> SkipRiseAsync(float startProgress, CancellationToken ct);
     Task<> ShowRewardPopupAsync(double coinReward, CancellationToken ct);
@@ -48,8 +52,8 @@ private:
 
     Ref<BuffChestStateActors> _actors;
     Ref<BuffChestScreen> _screen;
-    CancellationSource _phase; ///< of waiting, rising or opening: each ends the one before
-    PopupHandle _revealPopup;
+    CancellationSource _stateCts; ///< of waiting, rising or opening: each ends the one before
+    PopupHandle _revealPopupHandle;
     double _pendingCoinReward = 0;
     float _shadowDistanceBefore = 0;
     bool _lightApplied = false;

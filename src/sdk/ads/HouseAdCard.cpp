@@ -24,6 +24,7 @@ void HouseAdCard::Begin(int creative, float seconds, bool rewarded) {
     _seconds = seconds;
     _note->SetText(rewarded ? "Watch to the end for your reward" : "Back to the game in a moment");
     _closeButton->clicked.Subscribe(this, [this] { _closed = true; });
+    Update(); // The first frame is drawn before the first update: it would show the template's half-full bar.
 }
 
 void HouseAdCard::ShowEarned() {

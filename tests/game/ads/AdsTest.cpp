@@ -1,18 +1,28 @@
+#include "engine/platform/Files.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/AdService.h"
 #include "game/ads/CoffeeBreakPopupController.h"
 #include "game/ads/FsAttemptGate.h"
+#include "game/ads/NoAdsOffer.h"
 #include "game/ads/RvRewardRestoreService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/states/GameEvents.h"
+#include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/MultiplierBarWidget.h"
 #include "game/ui/widgets/RvButton.h"
+#include "sdk/ads/HouseAdCard.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 
@@ -38,6 +48,7 @@ protected:
 };
 
 TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndASkipitSkipsIt) {
+    options.remoteConfig["meta_app_events"] = Json::parse(R"({"ad_impression": true})");
     Start();
     int impressions = 0;
     Get<AdRevenueJournal>().RevenuePaid.Subscribe(this, [&] { ++impressions; });
@@ -45,6 +56,9 @@ TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndASkipitSkipsIt) {
     Game().Tap("TestVideo");
     Game().WaitFor("CloseAd");
     EXPECT_EQ(Time::Scale(), 0);
+    const auto cards = Scene::Current().FindAll<Sdk::HouseAdCard>();
+    ASSERT_EQ(cards.size(), 1u);
+    EXPECT_LT(cards[0]->GetNode().FindDescendant("Fill")->Require<Image>().FillAmount(), 0.1f); // Already drawn.
     Game().Wait(7);
     EXPECT_EQ(Time::Scale(), 1);
 
@@ -59,6 +73,10 @@ TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndASkipitSkipsIt) {
     EXPECT_EQ(outcomes, (std::vector{true, false, true}));
     EXPECT_EQ(Balance(Currency::Skipits), 0);
     EXPECT_EQ(impressions, 2);
+    // Each impression once in the journal, and once at each of those who count revenue.
+    EXPECT_EQ(JournalCalls("impression", "attribution.jsonl").size(), 2u);
+    EXPECT_EQ(JournalEvents("ImpressionLevelAdRevenue", "short_video_events.jsonl").size(), 2u);
+    EXPECT_EQ(JournalEvents("AdImpression", "social_events.jsonl").size(), 2u);
 }
 
 TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
@@ -71,6 +89,24 @@ TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
     videos.fault = Sdk::AdFault::None;
     Game().Wait(5);
     EXPECT_TRUE(Get<AdService>().CanShowRv());
+}
+
+// Whether the display fails or the ad expires in its place, the video pays nothing, and is offered again.
+TEST_F(AdsTest, AVideoThatCannotBeShownPaysNothing) {
+    Start();
+    Sdk::HouseFullScreenAds& videos = Get<Sdk::LocalAdSdk>().Rewarded();
+    for (const Sdk::AdFault fault : {Sdk::AdFault::DisplayFails, Sdk::AdFault::ExpiresOnShow}) {
+        SCOPED_TRACE(EnumName(fault));
+        Game().WaitUntil([&] { return Get<AdService>().CanShowRv(); }, "a video", 10);
+        videos.fault = fault;
+        const double skipits = Balance(Currency::Skipits);
+        EXPECT_FALSE(Await(Get<AdService>().ShowRvAsync(RVPlacement::Test), 30));
+        EXPECT_EQ(Time::Scale(), 1);
+        EXPECT_EQ(Balance(Currency::Skipits), skipits);
+        EXPECT_FALSE(std::filesystem::exists(Files::DataPath("ad_in_progress.json")));
+        videos.fault = Sdk::AdFault::None;
+    }
+    EXPECT_EQ(GameLog().Count("Ad display failed."), 1);
 }
 
 TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {
@@ -88,6 +124,45 @@ TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {
     Game().Wait(4);
     EXPECT_EQ(Get<NitroService>().Charges(), before + 2);
     EXPECT_TRUE(Get<RvRewardRestoreService>().RestoreWhenIdleAsync().IsDone());
+    // The impression paid before the kill is counted once, whichever launch delivered it.
+    EXPECT_EQ(JournalCalls("impression", "attribution.jsonl").size(), 1u);
+}
+
+// The lobby's own video buttons, each killed once its reward was earned: the next launch pays it once.
+TEST_F(AdsTest, TheLobbysVideosAreRestoredOnceAfterAKill) {
+    struct Case {
+        const char* button;
+        std::function<int()> measure;
+        int gain;
+    };
+    const Case cases[] = {
+        {"PigCard/Face/VideoButton", [this] { return Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig); }, 1},
+        {"StartWithNitro", [this] { return Get<NitroService>().Charges(); }, 2},
+    };
+    options.remoteConfig["rv"] = Json::parse(R"({"start_with_nitro": {"from_level": 0, "charges_granted": 2}})");
+    BootToLobby();
+    Get<TutorialService>().MarkCompleted(TutorialIds::NitroClaim);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.button);
+        Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
+        const int before = test.measure();
+        Game().WaitFor(test.button, 5);
+        Game().Tap(test.button);
+        Game().WaitFor("\"Reward earned!\"");
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+        Game().WaitFor("\"Reward restored!\"", 15);
+        Game().Wait(3);
+        Game().Tap("ClaimButton");
+        Game().Wait(4);
+        EXPECT_EQ(test.measure(), before + test.gain);
+
+        Game().KillAndRestart();
+        PlaySteps("lobby");
+        Game().Wait(6);
+        EXPECT_FALSE(Game().IsVisible("\"Reward restored!\""));
+        EXPECT_EQ(test.measure(), before + test.gain);
+    }
 }
 
 TEST_F(AdsTest, BreaksFollowTheirPacingAndPay) {
@@ -110,6 +185,43 @@ TEST_F(AdsTest, BreaksFollowTheirPacingAndPay) {
     Game().Wait(9);
     EXPECT_FALSE(flightEnds());
     EXPECT_TRUE(flightEnds());
+}
+
+// The break is announced and paid even when its ad never comes, or fails, or hangs until the show gives up.
+TEST_F(AdsTest, AnAdBreakPaysWhateverBecomesOfItsAd) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "interstitial_cooldown_seconds": 0})");
+    Sdk::HouseFullScreenAds& breaks = Get<Sdk::LocalAdSdk>().Interstitials();
+    for (const Sdk::AdFault fault : {Sdk::AdFault::DisplayFails, Sdk::AdFault::ShowNeverEnds, Sdk::AdFault::NoFill}) {
+        SCOPED_TRACE(EnumName(fault));
+        Game().WaitUntil([&] { return Get<AdService>().IsInterstitialAvailable(); }, "a loaded break", 10);
+        breaks.fault = fault;
+        if (fault == Sdk::AdFault::NoFill) Await(Get<AdService>().ShowInterstitialAsync("test"));
+        const double before = Balance(Currency::Coins);
+        const auto popup = Get<PopupService>().ShowModal<CoffeeBreakPopupController>();
+        Await(popup.Closed(), 30);
+        EXPECT_EQ(Balance(Currency::Coins), before + 300);
+        EXPECT_EQ(Time::Scale(), 1);
+        breaks.fault = Sdk::AdFault::None;
+        Get<Sdk::LocalAdSdk>().Interstitials().Load("house-interstitial");
+    }
+    EXPECT_EQ(GameLog().Count("Interstitial display failed."), 1);
+    EXPECT_EQ(GameLog().Count("Interstitial show timed out"), 1);
+    EXPECT_GE(GameLog().Count("Interstitial load failed"), 1);
+}
+
+TEST_F(AdsTest, TakingNoAdsDropsAPendingOfferAndItsWidget) {
+    options.remoteConfig["ad_settings"] = Json::parse(R"({"no_ads_popup_enabled": true})");
+    Boot();
+    auto& offer = Get<NoAdsOffer>();
+    offer.MarkShown();
+    EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds));
+    offer.Request(); // Outside the lobby it waits there.
+    ASSERT_TRUE(offer.IsPending());
+
+    Get<UserService>().Data().NoAdsPurchased = true;
+    Get<GameEvents>().RaiseNoAdsPurchased();
+    EXPECT_FALSE(offer.IsPending());
+    EXPECT_FALSE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds));
 }
 
 TEST_F(AdsTest, TheInterfaceStaysAboveTheBannerUntilAdsAreRemoved) {

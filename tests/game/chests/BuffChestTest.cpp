@@ -4,10 +4,15 @@
 #include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
 #include "game/chests/room/BuffChestPig.h"
+#include "game/chests/room/BuffChestScreen.h"
 #include "game/device/quality/QualityService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
 #include "game/levels/LevelActors.h"
+#include "game/levels/LevelController.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
 
@@ -68,6 +73,13 @@ TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRu
     EXPECT_EQ(Balance(Currency::Coins), coins + 4000);
 }
 
+TEST(BuffChestScreen, TheTimeLeftDropsTheUnitsItNoLongerNeeds) {
+    const std::pair<double, const char*> cases[] = {
+        {61 * 60 + 5, "1h 01m 05s"}, {26 * 3600, "26h 00m 00s"}, {5 * 60 + 3, "5m 03s"}, {59, "59s"}, {0, "0s"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(BuffChestScreen::FormatTime(TimeSpan::FromSeconds(seconds)), text) << seconds;
+}
+
 TEST_F(BuffChestTest, WithoutARoomThereIsStillAWayBack) {
     BootToLobby();
     Get<BuffConfig>().Actors = {};
@@ -100,6 +112,30 @@ TEST_F(BuffChestTest, ABoosterIsExtendedShownRestoredAndRunsOut) {
     Get<BuffService>().ClearAllBuffs();
     Game().Wait(0.1);
     EXPECT_FALSE(Game().IsVisible("Booster"));
+}
+
+TEST_F(BuffChestTest, BoostersStartedInTheLobbyChangeTheNextFlightAndItsCoins) {
+    BootToLobby();
+    const float lift = Get<UpgradeController>().CurrentPigRuntime()->liftK;
+    Get<BuffService>().ActivateBuff(BuffType::BetterFly);
+    Get<BuffService>().ActivateBuff(BuffType::MoreMoney);
+    Game().WaitFor("Booster", 2);
+
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    EXPECT_FLOAT_EQ(Get<LevelActors>().Pig()->Config()->liftK, lift * Get<BuffConfig>().BetterFlyConfig.LiftMultiplier);
+    Game().WaitForState("LevelFailState", 120);
+    const LevelController& level = Get<LevelController>();
+    const float income = Get<EconomyService>().GetIncomeMultiplier(Get<UpgradeController>().GetIncomeLevel());
+    const double plain = EconomyService::CalculateDistanceReward(income, static_cast<double>(level.LastDistance())) +
+                         level.LastBonuses();
+    EXPECT_EQ(level.LastReward(), RoundHalfEven(plain * Get<BuffConfig>().MoreMoneyConfig.CoinMultiplier));
+    const double coins = Balance(Currency::Coins);
+    PlaySteps("collect");
+    EXPECT_EQ(Balance(Currency::Coins), coins + level.LastReward());
+
+    Get<BuffService>().ClearAllBuffs();
+    EXPECT_FLOAT_EQ(Get<LevelActors>().Pig()->Config()->liftK, lift);
 }
 
 TEST_F(BuffChestTest, TheRoomsPigFetchesFoodAndComesHome) {

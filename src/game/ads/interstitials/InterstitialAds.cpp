@@ -14,17 +14,17 @@ namespace Vostrelin {
 
 namespace {
 
-constexpr double BaseRetryDelaySec = 2;
-constexpr int MaxRetryBackoffExponent = 5;
-constexpr int LoadFailedEventEvery = 6;
-constexpr float ShowTimeoutSec = 15;
+constexpr double BaseInterstitialRetryDelaySec = 2;
+constexpr int MaxInterstitialRetryBackoffExponent = 5;
+constexpr int InterstitialLoadFailedEventEvery = 6;
+constexpr float InterstitialShowTimeoutSec = 15;
 
 bool HasFocus() {
     return Application::Current().HasFocus();
 }
 
 Task<> ForegroundTimeoutAsync(Task<bool> outcome) {
-    for (float focused = 0; focused < ShowTimeoutSec && !outcome.IsDone();) {
+    for (float focused = 0; focused < InterstitialShowTimeoutSec && !outcome.IsDone();) {
         co_await NextFrame();
         if (HasFocus()) focused += std::min(Time::UnscaledDeltaTime(), 1.0f);
     }
@@ -93,8 +93,8 @@ Task<bool> InterstitialAds::ShowAsync(std::string placement) {
     if (displayed.IsDone()) co_return displayed.GetTask().Result();
 
     _marker.End();
-    SnoutlyLogger::LogError(
-        fmt::format("Interstitial show timed out after {}s of focused time. Placement={}", ShowTimeoutSec, placement));
+    SnoutlyLogger::LogError(fmt::format("Interstitial show timed out after {}s of focused time. Placement={}",
+                                        InterstitialShowTimeoutSec, placement));
     _analytics.TrySendEvent("fs_show_timeout", {{"adUnitId", _adUnitId}, {"placement", placement}});
     Load();
     co_return false;
@@ -110,7 +110,7 @@ void InterstitialAds::OnLoadFailed(const Sdk::AdError& error) {
     ++_retryAttempt;
     SnoutlyLogger::LogError(
         fmt::format("Interstitial load failed (attempt {}). {}", _retryAttempt, AdEvents::Describe(error)));
-    if (_retryAttempt == 1 || _retryAttempt % LoadFailedEventEvery == 0) {
+    if (_retryAttempt == 1 || _retryAttempt % InterstitialLoadFailedEventEvery == 0) {
         AnalyticsParams params = AdEvents::Of(error);
         params["attempt"] = _retryAttempt;
         _analytics.TrySendEvent("fs_load_failed", std::move(params));
@@ -121,7 +121,8 @@ void InterstitialAds::OnLoadFailed(const Sdk::AdError& error) {
 
 Task<> InterstitialAds::RetryAsync() {
     _retryScheduled = true;
-    co_await DelayRealtime(std::ldexp(BaseRetryDelaySec, std::min(_retryAttempt - 1, MaxRetryBackoffExponent)));
+    co_await DelayRealtime(
+        std::ldexp(BaseInterstitialRetryDelaySec, std::min(_retryAttempt - 1, MaxInterstitialRetryBackoffExponent)));
     _retryScheduled = false;
     Load();
 }

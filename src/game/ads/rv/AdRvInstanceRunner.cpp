@@ -42,6 +42,12 @@ void AdRvInstanceRunner::Listen() {
             completion.TrySetResult(false);
             analytics.TrySendEvent("ad_display_failed", AdEvents::Of(error));
         });
+    // The interstitials do the same: an ad that expired in place of showing is never displayed, so nothing else ends
+    // it.
+    _ads.ExpiredAdReloaded.Subscribe(&_listener, [completion = _completion](const Sdk::AdInfo&) {
+        Log::Warning("[AdRvInstanceRunner] The video expired instead of showing.");
+        completion.TrySetResult(false);
+    });
     _ads.Hidden.Subscribe(&_listener, [&analytics = _analytics, completion = _completion](const Sdk::AdInfo& ad) {
         analytics.TrySendEvent("ad_hidden", AdEvents::Of(ad));
         GiveUpAsync(completion).Forget();

@@ -20,7 +20,7 @@ constexpr float FadeSeconds = 0.5f;
 
 void BuffChestScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
-    f("_openButton", _openButton);
+    f("_openWithRubiesButton", _openWithRubiesButton);
     f("_skipButton", _skipButton);
     f("_backButton", _backButton);
     f("_continueButton", _continueButton);
@@ -32,7 +32,7 @@ void BuffChestScreen::Describe(Fields& f) {
 }
 
 void BuffChestScreen::Construct() {
-    _openButton->clicked.Subscribe(this, [this] { OnOpenPressed.Raise(); });
+    _openWithRubiesButton->clicked.Subscribe(this, [this] { OnOpenWithRubiesPressed.Raise(); });
     _skipButton->clicked.Subscribe(this, &BuffChestScreen::HandleSkip);
     for (const Ref<Button>& leave : {_backButton, _continueButton})
         leave->clicked.Subscribe(this, [this] { OnBackPressed.Raise(); });
@@ -51,7 +51,7 @@ void BuffChestScreen::Update() {
 
 void BuffChestScreen::UpdateUI() {
     const bool ready = _buffService->CanOpenChest();
-    _openButton->GetNode().SetActive(ready);
+    _openWithRubiesButton->GetNode().SetActive(ready);
     _skipButton->GetNode().SetActive(!ready && _buffService->IsSkipEnabled());
     _continueButton->GetNode().SetActive(!ready && !_buffService->IsSkipEnabled());
     _cooldownGroup->SetActive(!ready);

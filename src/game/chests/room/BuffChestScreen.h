@@ -25,7 +25,7 @@ public:
 
     void Describe(Fields& f) override;
 
-    Event<> OnOpenPressed;
+    Event<> OnOpenWithRubiesPressed;
     Event<> OnSkipPressed;
     Event<> OnBackPressed;
 
@@ -38,7 +38,7 @@ private:
     void HandleSkip();
     void SetContentShown(bool shown);
 
-    Ref<Button> _openButton;
+    Ref<Button> _openWithRubiesButton;
     Ref<Button> _skipButton;
     Ref<Button> _backButton;
     Ref<Button> _continueButton;
