@@ -109,9 +109,11 @@ TEST_F(FlightStates, ABoosterStrengthensTheNitroOnceHoweverOftenTheCitiesLoad) {
     PlaySteps("lobby");
     PigFlightRuntimeConfig boosted;
     boosted.nitroPower = Pig().Config()->nitroPower;
+    const float plain = boosted.nitroPower;
     Get<BuffService>().ActivateBuff(BuffType::NitroPower);
     Get<BuffService>().ApplyToConfig(boosted);
-    ASSERT_GT(boosted.nitroPower, Pig().Config()->nitroPower);
+    ASSERT_GT(boosted.nitroPower, plain);
+    EXPECT_FLOAT_EQ(Pig().Config()->nitroPower, boosted.nitroPower); // The pig takes a booster at once.
 
     for (const int city : {0, 1, 0, 1}) {
         Await(Get<LevelController>().SwitchToCityAsync(city, Get<GameStateMachine>(), {}));
