@@ -1,6 +1,7 @@
 #include "tools/driver/Autopilot.h"
 
 #include "engine/content/Content.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Ui.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -150,6 +151,22 @@ void Autopilot::Glide(double seconds) {
         _driver.Wait(ReactionSeconds);
     }
     _driver.Stick({0, 0});
+}
+
+void Autopilot::Warp(float z, float height) {
+    constexpr float Sky = 3000;
+    _driver.GetRuntime().MakeCurrent();
+    if (_driver.State() != "PlayState") throw DriverError("Only a pig in flight can be moved.");
+    const auto& levels = _driver.Get<LevelController>();
+    const auto& level = _driver.Get<LevelsDatabase>().Levels().at(static_cast<size_t>(levels.LoadedLevelIndex()));
+    const float x = CentreLineOf(level).Evaluate(z);
+    const auto ground =
+        Physics::Raycast({x, Sky, z}, Axis::Down, 2 * Sky, {LayerMask::Named("Ground"), Triggers::Ignore});
+    RigidBody& body = levels.CurrentPig()->Body();
+    const float speed = Length(body.Velocity());
+    body.SetPosition({x, (ground ? ground->point.y : 0) + height, z});
+    body.SetRotation(NoRotation);
+    body.SetVelocity(Axis::Forward * speed);
 }
 
 Autopilot::Flight Autopilot::Fly() {

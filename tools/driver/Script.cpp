@@ -131,6 +131,11 @@ const std::map<std::string_view, Verb>& Verbs() {
         {"pass-screens", [](Driver& driver, Arguments&) { Autopilot(driver).PassScreens(); }},
         {"launch", [](Driver& driver, Arguments&) { Autopilot(driver).Launch(); }},
         {"glide", [](Driver& driver, Arguments& args) { Autopilot(driver).Glide(args.Number()); }},
+        {"warp",
+         [](Driver& driver, Arguments& args) {
+             const auto z = static_cast<float>(args.Number());
+             Autopilot(driver).Warp(z, static_cast<float>(args.Number()));
+         }},
         {"restart", [](Driver& driver, Arguments&) { driver.Restart(); }},
         {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},
         {"skip-time", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }},

@@ -1,12 +1,15 @@
 #include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
+#include "game/hazards/helicopter/HelicopterMissile.h"
 #include "game/hazards/items/ItemFlyLevelVisual.h"
 #include "game/hazards/motion/PropMotion.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/saving/RazUvorOziz.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -97,6 +100,47 @@ TEST_F(Hazards, AProjectileThatOutlivesItsGiantHitsNothing) {
     giant->ProjectileLaunched.Subscribe(this, [&] { giant->GetNode().Destroy(); });
     Fly(Cruise, 6);
     EXPECT_FALSE(giant);
+    EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
+TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
+    const Ref<Giant> giant = Level().GetInChildren<Giant>();
+    giant->ProjectileSpawnPoint()->DestroyImmediate();
+    int throws = 0, launches = 0;
+    giant->StepPlayed.Subscribe(this, [&](GiantAiStep& step) { throws += step.IsAttack(); });
+    giant->ProjectileLaunched.Subscribe(this, [&] { ++launches; });
+    TakeOff(BeforeGiant());
+    Fly(Cruise, 6);
+    EXPECT_EQ(throws, 2);
+    EXPECT_EQ(launches, 0);
+    EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
+TEST_F(Hazards, LeavingTheCityWhileProjectilesFlyHitsNothingThere) {
+    const Ref<Node> helicopter = Place("helicopter");
+    helicopter->SetPosition(BeforeGiant() + Vector3(0, 0, 600));
+    const auto inFlight = [] {
+        const Scene& scene = Scene::Current();
+        return !scene.FindAll<HelicopterMissile>().empty() && !scene.FindAll<GiantProjectile>().empty();
+    };
+    TakeOff(BeforeGiant());
+    Fly(Cruise, 1.9f);
+    for (int glance = 0; glance < 16 && !inFlight(); ++glance)
+        Fly(Cruise + Vector3(0, 30, 0), 0.25f);
+    ASSERT_TRUE(inFlight());
+
+    Pig().OnProjectileHit(false, true);
+    Get<LevelController>().GameData().GetLevelProgress(1).isUnlocked = true;
+    Await(Get<LevelController>().LoadLevel(1, false, false));
+    EXPECT_FALSE(helicopter);
+    Game().WaitFor("ContinueArea");
+    Game().Tap("\"TAP TO CONTINUE\"");
+    Game().WaitFor("ClaimButton"); // the welcome to a new city
+    Game().Tap("ClaimButton");
+    PlaySteps("lobby");
+    EXPECT_EQ(Get<LevelController>().LoadedLevelIndex(), 1);
+    TakeOff(Stage);
+    Fly(Cruise, 3);
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
