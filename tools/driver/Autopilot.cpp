@@ -7,6 +7,7 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/RvButton.h"
@@ -153,20 +154,18 @@ void Autopilot::Glide(double seconds) {
     _driver.Stick({0, 0});
 }
 
-void Autopilot::Warp(float z, float height) {
-    constexpr float Sky = 3000;
+void Autopilot::Warp(const std::string& target, float before, float above) {
+    constexpr float LeastSpeed = 60;
     _driver.GetRuntime().MakeCurrent();
     if (_driver.State() != "PlayState") throw DriverError("Only a pig in flight can be moved.");
     const auto& levels = _driver.Get<LevelController>();
-    const auto& level = _driver.Get<LevelsDatabase>().Levels().at(static_cast<size_t>(levels.LoadedLevelIndex()));
-    const float x = CentreLineOf(level).Evaluate(z);
-    const auto ground =
-        Physics::Raycast({x, Sky, z}, Axis::Down, 2 * Sky, {LayerMask::Named("Ground"), Triggers::Ignore});
+    const Ref<Node> place = levels.CurrentLevel()->GetNode().FindDescendant(target);
+    if (!place) throw DriverError("The city has no " + target + ".");
     RigidBody& body = levels.CurrentPig()->Body();
-    const float speed = Length(body.Velocity());
-    body.SetPosition({x, (ground ? ground->point.y : 0) + height, z});
+    body.SetPosition(place->Position() + Vector3(0, above, -before));
     body.SetRotation(NoRotation);
-    body.SetVelocity(Axis::Forward * speed);
+    body.SetVelocity(Axis::Forward * std::max(Length(body.Velocity()), LeastSpeed));
+    body.SetAngularVelocity(VectorZero);
 }
 
 Autopilot::Flight Autopilot::Fly() {

@@ -30,8 +30,8 @@ public:
     void Steer();
     /// Steers for so long, or until the flight ends.
     void Glide(double seconds);
-    /// Puts the pig in flight over the course at `z`, so high over the ground, along the course at its speed.
-    void Warp(float z, float height);
+    /// Puts the pig in flight so far before and above the city's first node of that name, flying along the course.
+    void Warp(const std::string& target, float before, float above);
     /// Steers until the flight ends.
     Flight Fly();
     /// Launches, flies and passes the results.

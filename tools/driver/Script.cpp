@@ -133,8 +133,9 @@ const std::map<std::string_view, Verb>& Verbs() {
         {"glide", [](Driver& driver, Arguments& args) { Autopilot(driver).Glide(args.Number()); }},
         {"warp",
          [](Driver& driver, Arguments& args) {
-             const auto z = static_cast<float>(args.Number());
-             Autopilot(driver).Warp(z, static_cast<float>(args.Number()));
+             const std::string target = args.Word();
+             const auto before = static_cast<float>(args.Number());
+             Autopilot(driver).Warp(target, before, static_cast<float>(args.Number()));
          }},
         {"restart", [](Driver& driver, Arguments&) { driver.Restart(); }},
         {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},

@@ -1,3 +1,4 @@
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
@@ -173,6 +174,40 @@ TEST_F(Hazards, EachKindEndsAFlightOnce) {
         EXPECT_TRUE(endings > 0 || Pig().Body().Position().z < node->Position().z);
         PlaySteps("collect");
         EXPECT_EQ(endings, 1);
+        node->Destroy();
+    }
+}
+
+TEST_F(Hazards, EachPropThatHarmsEndsAFlightOnceAndLetsAPigBesideItPass) {
+    struct Case {
+        std::string hazard, part;
+        Vector3 aim; ///< On the part, in its own space
+    };
+    for (const auto& [hazard, part, aim] :
+         {Case{"pendulum", "Bob", {0, -42, 0}}, Case{"crusher", "Block", {0, 0, 0}}, Case{"doors", "Left", {12, 8, 0}},
+          Case{"mine", "Mine", {0, 0, 0}}, Case{"truck", "Truck", {0, 4, 0}}, Case{"ball", "Ball", {0, 0, 2}},
+          Case{"saw", "Blades", {0, 0, 0}}, Case{"flame_jet", "Burn", {0, 24, 0}},
+          Case{"geyser", "Burn", {0, 24, 0}}}) {
+        SCOPED_TRACE(hazard);
+        const Ref<Node> node = Place(hazard);
+        const Ref<Node> harm = node->FindDescendant(part);
+        const auto flyAt = [&](Vector3 aside) {
+            TakeOff(Stage);
+            while (!harm->Get<Collider>()->IsEnabled())
+                Fly(Cruise, 0.1f);
+            const Vector3 from = harm->TransformPoint(aim) + aside - Vector3(0, 0, 6);
+            Pig().Body().SetPosition(from);
+            Fly(Cruise, 1);
+            return Pig().Body().Position().z - from.z;
+        };
+        EXPECT_LT(flyAt(VectorZero), 20);
+        PlaySteps("collect");
+        EXPECT_EQ(endings, 1);
+
+        EXPECT_GT(flyAt({70, 0, 0}), 55);
+        EXPECT_EQ(endings, 0);
+        Pig().OnProjectileHit(false, true);
+        PlaySteps("collect");
         node->Destroy();
     }
 }
