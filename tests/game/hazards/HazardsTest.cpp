@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
@@ -255,6 +256,28 @@ TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     EXPECT_TRUE(train->Find("Span")->IsActive());
     EXPECT_EQ(train->Find("Engine")->Position().y, railHeight);
     EXPECT_TRUE(ufo->Find("Cow")->IsActive());
+}
+
+TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
+    std::vector<Ref<Node>> places;
+    for (const std::string name : {"Birds", "Perch", "Crowd"})
+        places.push_back(Level().FindDescendant(name));
+    const auto where = [&] {
+        std::vector<Vector3> spots;
+        for (const Ref<Node>& place : places)
+            for (const auto& child : place->ChildList())
+                if (child->Get<Animator>()) spots.push_back(child->Position());
+        return spots;
+    };
+    const std::vector<Vector3> before = where();
+    Game().Wait(3);
+    const std::vector<Vector3> after = where();
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_GE(before.size(), 4 + 2 + 2 + 14u); // the flocks, the perch's pair and the crowd
+    int still = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        still += Distance(before[i], after[i]) < 1;
+    EXPECT_LE(still, static_cast<int>(before.size()) / 4);
 }
 
 TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
