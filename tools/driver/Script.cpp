@@ -135,7 +135,8 @@ const std::map<std::string_view, Verb>& Verbs() {
          [](Driver& driver, Arguments& args) {
              const std::string target = args.Word();
              const auto before = static_cast<float>(args.Number());
-             Autopilot(driver).Warp(target, before, static_cast<float>(args.Number()));
+             const auto above = static_cast<float>(args.Number());
+             Autopilot(driver).Warp(target, {args.AtEnd() ? 0 : static_cast<float>(args.Number()), above, -before});
          }},
         {"restart", [](Driver& driver, Arguments&) { driver.Restart(); }},
         {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},

@@ -280,6 +280,23 @@ TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
     EXPECT_LE(still, static_cast<int>(before.size()) / 4);
 }
 
+TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
+    const Ref<Node> walls = Level().FindDescendant("WarningWalls");
+    const auto shown = [&] {
+        std::vector<Vector3> quads;
+        for (const auto& child : walls->ChildList())
+            if (child->IsActive()) quads.push_back(child->Position());
+        return quads;
+    };
+    TakeOff(Stage);
+    Fly(Cruise, 0.3f);
+    EXPECT_TRUE(shown().empty());
+    Pig().Body().SetPosition(Stage + Vector3(130, 0, 0));
+    Fly(Cruise, 0.3f);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NEAR(shown()[0].x, 151, 1.5f);
+}
+
 TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
     for (const std::string name : {"pendulum", "crusher", "doors", "rotor", "stepper", "mine"}) {
         SCOPED_TRACE(name);
