@@ -4,6 +4,8 @@
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
+#include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
+#include "game/hazards/emitters/PropBubble.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
 #include "game/hazards/helicopter/HelicopterMissile.h"
@@ -239,6 +241,32 @@ TEST_F(Hazards, ABubbleStopsThePigAndPops) {
     Fly(Cruise, 0.4f);
     EXPECT_FALSE(bubble->IsActive());
     EXPECT_LT(Pig().Body().Position().z, bubble->Position().z + 5);
+}
+
+TEST_F(Hazards, APartOfThePigPopsABubbleAttachedOrLoose) {
+    const Ref<Node> vat = Place("bubbles");
+    TakeOff(Stage + Vector3(60, 40, -300));
+    const Ref<Node> bubble = vat->Find("Bubbles/Bubble");
+    std::vector<Vector3> pops;
+    bubble->Get<PropBubble>()->Popped.Subscribe(this, [&](Vector3 where, float) { pops.push_back(where); });
+    Game().WaitUntil([&] { return bubble->IsActive(); }, "a bubble");
+
+    // A wing while it is attached is a trigger. Only its tip reaches into the bubble, and the body stays clear.
+    const float radius = bubble->Get<Collider>()->WorldBounds().extents.x;
+    Pig().Body().SetPosition(bubble->Position() + Vector3(radius + 1.6f, 0, -1));
+    Game().Wait(Time::FixedDeltaTime() * 2);
+    ASSERT_EQ(pops.size(), 1u);
+    EXPECT_LT(Distance(pops[0], bubble->Position()), 4);
+    Game().WaitUntil([&] { return !bubble->IsActive(); }, "the pop");
+
+    // A wing flying loose, as the crash has left it.
+    Game().WaitUntil([&] { return bubble->IsActive(); }, "the next bubble");
+    auto& loose = *Scene::Current().FindAll<SimpleRigidbodyPigHitPart>().back();
+    loose.Hit(VectorZero);
+    loose.Rigidbody().SetPosition(bubble->Position() + Vector3(0, 0, -6));
+    loose.Rigidbody().SetVelocity({0, 0, 40});
+    Game().Wait(0.3);
+    ASSERT_EQ(pops.size(), 2u);
 }
 
 TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
