@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
@@ -323,6 +324,29 @@ TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
     Fly(Cruise, 0.3f);
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_NEAR(shown()[0].x, 151, 1.5f);
+}
+
+TEST_F(Hazards, APartFlashesAndPopsEachTimeItAppears) {
+    const Ref<Node> part = Instantiate(Template("actors/parts/propeller"), Stage, NoRotation, Level());
+    const Renderer& renderer = *part->Get<Renderer>();
+    const Color rest = renderer.material.emission;
+    for (int appearance = 0; appearance < 2; ++appearance) {
+        SCOPED_TRACE(appearance);
+        part->SetActive(true);
+        Game().Wait(0.06);
+        EXPECT_GT(renderer.material.emission.g, 2.5f); // the flash
+        EXPECT_LT(part->LocalScale().x, 0.8f);
+        Game().Wait(0.3);
+        EXPECT_GT(part->LocalScale().x, 1); // the overshoot
+        // Gone halfway through: at rest at once, and the next appearance starts from the flash.
+        part->SetActive(false);
+        EXPECT_EQ(renderer.material.emission, rest);
+        EXPECT_EQ(part->LocalScale(), VectorOne);
+    }
+    part->SetActive(true);
+    Game().Wait(1.7);
+    EXPECT_EQ(renderer.material.emission, rest);
+    EXPECT_EQ(part->LocalScale(), VectorOne);
 }
 
 TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
