@@ -1,11 +1,13 @@
 #include "tools/driver/Autopilot.h"
 
 #include "engine/content/Content.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Ui.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/RvButton.h"
@@ -150,6 +152,24 @@ void Autopilot::Glide(double seconds) {
         _driver.Wait(ReactionSeconds);
     }
     _driver.Stick({0, 0});
+}
+
+void Autopilot::Warp(const std::string& target, Vector3 offset) {
+    constexpr float LeastSpeed = 60;
+    _driver.GetRuntime().MakeCurrent();
+    if (_driver.State() != "PlayState") throw DriverError("Only a pig in flight can be moved.");
+    const auto& levels = _driver.Get<LevelController>();
+    const Ref<Node> place = levels.CurrentLevel()->GetNode().FindDescendant(target);
+    if (!place) throw DriverError("The city has no " + target + ".");
+    constexpr float Sky = 3000;
+    const Vector3 spot = place->Position() + WithY(offset, 0);
+    const auto ground =
+        Physics::Raycast(WithY(spot, Sky), Axis::Down, 2 * Sky, {LayerMask::Named("Ground"), Triggers::Ignore});
+    RigidBody& body = levels.CurrentPig()->Body();
+    body.SetPosition(WithY(spot, (ground ? ground->point.y : spot.y) + offset.y));
+    body.SetRotation(NoRotation);
+    body.SetVelocity(Axis::Forward * std::max(Length(body.Velocity()), LeastSpeed));
+    body.SetAngularVelocity(VectorZero);
 }
 
 Autopilot::Flight Autopilot::Fly() {

@@ -30,6 +30,9 @@ public:
     void Steer();
     /// Steers for so long, or until the flight ends.
     void Glide(double seconds);
+    /// Puts the pig in flight beside the city's first node of that name, `offset.y` over the ground, flying along the
+    /// course.
+    void Warp(const std::string& target, Engine::Vector3 offset);
     /// Steers until the flight ends.
     Flight Fly();
     /// Launches, flies and passes the results.

@@ -131,6 +131,13 @@ const std::map<std::string_view, Verb>& Verbs() {
         {"pass-screens", [](Driver& driver, Arguments&) { Autopilot(driver).PassScreens(); }},
         {"launch", [](Driver& driver, Arguments&) { Autopilot(driver).Launch(); }},
         {"glide", [](Driver& driver, Arguments& args) { Autopilot(driver).Glide(args.Number()); }},
+        {"warp",
+         [](Driver& driver, Arguments& args) {
+             const std::string target = args.Word();
+             const auto before = static_cast<float>(args.Number());
+             const auto above = static_cast<float>(args.Number());
+             Autopilot(driver).Warp(target, {args.AtEnd() ? 0 : static_cast<float>(args.Number()), above, -before});
+         }},
         {"restart", [](Driver& driver, Arguments&) { driver.Restart(); }},
         {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},
         {"skip-time", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }},

@@ -104,6 +104,8 @@ TEST_F(PigBodyTest, OnlyAWinglessPigKeepsItsSled) {
 }
 
 TEST_F(PigBodyTest, AClippedWingTearsOffAndComesBackOnReset) {
+    constexpr double PartsPopUp = 1; // as they appear
+    runtime.RunFor(PartsPopUp);
     const std::string whole = DescribeRig();
     const Ref<Node> wingPart = Find("RightPart");
     Spawn(
@@ -120,7 +122,7 @@ TEST_F(PigBodyTest, AClippedWingTearsOffAndComesBackOnReset) {
 
     const auto debris = pig->CurrentWings()->TornOffBodies();
     pig->ResetPigAfterFly();
-    runtime.RunFor(0.5);
+    runtime.RunFor(PartsPopUp);
     EXPECT_TRUE(pig->HasBothWings());
     EXPECT_EQ(DescribeRig(), whole);
     EXPECT_TRUE(Near(wingPart->LocalPosition(), VectorZero));

@@ -1,12 +1,20 @@
+#include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
+#include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
+#include "game/hazards/emitters/PropBubble.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
+#include "game/hazards/helicopter/HelicopterMissile.h"
 #include "game/hazards/items/ItemFlyLevelVisual.h"
 #include "game/hazards/motion/PropMotion.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/saving/RazUvorOziz.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -100,6 +108,47 @@ TEST_F(Hazards, AProjectileThatOutlivesItsGiantHitsNothing) {
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
+TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
+    const Ref<Giant> giant = Level().GetInChildren<Giant>();
+    giant->ProjectileSpawnPoint()->DestroyImmediate();
+    int throws = 0, launches = 0;
+    giant->StepPlayed.Subscribe(this, [&](GiantAiStep& step) { throws += step.IsAttack(); });
+    giant->ProjectileLaunched.Subscribe(this, [&] { ++launches; });
+    TakeOff(BeforeGiant());
+    Fly(Cruise, 6);
+    EXPECT_EQ(throws, 2);
+    EXPECT_EQ(launches, 0);
+    EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
+TEST_F(Hazards, LeavingTheCityWhileProjectilesFlyHitsNothingThere) {
+    const Ref<Node> helicopter = Place("helicopter");
+    helicopter->SetPosition(BeforeGiant() + Vector3(0, 0, 600));
+    const auto inFlight = [] {
+        const Scene& scene = Scene::Current();
+        return !scene.FindAll<HelicopterMissile>().empty() && !scene.FindAll<GiantProjectile>().empty();
+    };
+    TakeOff(BeforeGiant());
+    Fly(Cruise, 1.9f);
+    for (int glance = 0; glance < 16 && !inFlight(); ++glance)
+        Fly(Cruise + Vector3(0, 30, 0), 0.25f);
+    ASSERT_TRUE(inFlight());
+
+    Pig().OnProjectileHit(false, true);
+    Get<LevelController>().GameData().GetLevelProgress(1).isUnlocked = true;
+    Await(Get<LevelController>().LoadLevel(1, false, false));
+    EXPECT_FALSE(helicopter);
+    Game().WaitFor("ContinueArea");
+    Game().Tap("\"TAP TO CONTINUE\"");
+    Game().WaitFor("ClaimButton"); // the welcome to a new city
+    Game().Tap("ClaimButton");
+    PlaySteps("lobby");
+    EXPECT_EQ(Get<LevelController>().LoadedLevelIndex(), 1);
+    TakeOff(Stage);
+    Fly(Cruise, 3);
+    EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
 TEST_F(Hazards, ARubyPaysOnceAndStaysGoneAfterARestart) {
     const auto rubies = Level().GetAllInChildren<RubyLevelVisual>();
     const auto balance = [&] { return Get<CurrencyService>().GetBalance(Currency::Rubies); };
@@ -133,6 +182,40 @@ TEST_F(Hazards, EachKindEndsAFlightOnce) {
     }
 }
 
+TEST_F(Hazards, EachPropThatHarmsEndsAFlightOnceAndLetsAPigBesideItPass) {
+    struct Case {
+        std::string hazard, part;
+        Vector3 aim; ///< On the part, in its own space
+    };
+    for (const auto& [hazard, part, aim] :
+         {Case{"pendulum", "Bob", {0, -42, 0}}, Case{"crusher", "Block", {0, 0, 0}}, Case{"doors", "Left", {12, 8, 0}},
+          Case{"mine", "Mine", {0, 0, 0}}, Case{"truck", "Truck", {0, 4, 0}}, Case{"ball", "Ball", {0, 0, 2}},
+          Case{"saw", "Blades", {0, 0, 0}}, Case{"flame_jet", "Burn", {0, 24, 0}},
+          Case{"geyser", "Burn", {0, 24, 0}}}) {
+        SCOPED_TRACE(hazard);
+        const Ref<Node> node = Place(hazard);
+        const Ref<Node> harm = node->FindDescendant(part);
+        const auto flyAt = [&](Vector3 aside) {
+            TakeOff(Stage);
+            while (!harm->Get<Collider>()->IsEnabled())
+                Fly(Cruise, 0.1f);
+            const Vector3 from = harm->TransformPoint(aim) + aside - Vector3(0, 0, 6);
+            Pig().Body().SetPosition(from);
+            Fly(Cruise, 1);
+            return Pig().Body().Position().z - from.z;
+        };
+        EXPECT_LT(flyAt(VectorZero), 20);
+        PlaySteps("collect");
+        EXPECT_EQ(endings, 1);
+
+        EXPECT_GT(flyAt({70, 0, 0}), 55);
+        EXPECT_EQ(endings, 0);
+        Pig().OnProjectileHit(false, true);
+        PlaySteps("collect");
+        node->Destroy();
+    }
+}
+
 TEST_F(Hazards, ASwerveShakesOffMissilesAndSyringes) {
     for (const std::string name : {"helicopter", "syringe"}) {
         SCOPED_TRACE(name);
@@ -161,6 +244,32 @@ TEST_F(Hazards, ABubbleStopsThePigAndPops) {
     EXPECT_LT(Pig().Body().Position().z, bubble->Position().z + 5);
 }
 
+TEST_F(Hazards, APartOfThePigPopsABubbleAttachedOrLoose) {
+    const Ref<Node> vat = Place("bubbles");
+    TakeOff(Stage + Vector3(60, 40, -300));
+    const Ref<Node> bubble = vat->Find("Bubbles/Bubble");
+    std::vector<Vector3> pops;
+    bubble->Get<PropBubble>()->Popped.Subscribe(this, [&](Vector3 where, float) { pops.push_back(where); });
+    Game().WaitUntil([&] { return bubble->IsActive(); }, "a bubble");
+
+    // A wing while it is attached is a trigger. Only its tip reaches into the bubble, and the body stays clear.
+    const float radius = bubble->Get<Collider>()->WorldBounds().extents.x;
+    Pig().Body().SetPosition(bubble->Position() + Vector3(radius + 1.6f, 0, -1));
+    Game().Wait(Time::FixedDeltaTime() * 2);
+    ASSERT_EQ(pops.size(), 1u);
+    EXPECT_LT(Distance(pops[0], bubble->Position()), 4);
+    Game().WaitUntil([&] { return !bubble->IsActive(); }, "the pop");
+
+    // A wing flying loose, as the crash has left it.
+    Game().WaitUntil([&] { return bubble->IsActive(); }, "the next bubble");
+    auto& loose = *Scene::Current().FindAll<SimpleRigidbodyPigHitPart>().back();
+    loose.Hit(VectorZero);
+    loose.Rigidbody().SetPosition(bubble->Position() + Vector3(0, 0, -6));
+    loose.Rigidbody().SetVelocity({0, 0, 40});
+    Game().Wait(0.3);
+    ASSERT_EQ(pops.size(), 2u);
+}
+
 TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     const Ref<Node> train = Place("train_wreck"), ufo = Place("ufo");
     TakeOff(Stage + Vector3(0, 120, -420));
@@ -176,6 +285,68 @@ TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     EXPECT_TRUE(train->Find("Span")->IsActive());
     EXPECT_EQ(train->Find("Engine")->Position().y, railHeight);
     EXPECT_TRUE(ufo->Find("Cow")->IsActive());
+}
+
+TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
+    std::vector<Ref<Node>> places;
+    for (const std::string name : {"Birds", "Perch", "Crowd"})
+        places.push_back(Level().FindDescendant(name));
+    const auto where = [&] {
+        std::vector<Vector3> spots;
+        for (const Ref<Node>& place : places)
+            for (const auto& child : place->ChildList())
+                if (child->Get<Animator>()) spots.push_back(child->Position());
+        return spots;
+    };
+    const std::vector<Vector3> before = where();
+    Game().Wait(3);
+    const std::vector<Vector3> after = where();
+    ASSERT_EQ(after.size(), before.size());
+    ASSERT_GE(before.size(), 4 + 2 + 2 + 14u); // the flocks, the perch's pair and the crowd
+    int still = 0;
+    for (size_t i = 0; i < before.size(); ++i)
+        still += Distance(before[i], after[i]) < 1;
+    EXPECT_LE(still, static_cast<int>(before.size()) / 4);
+}
+
+TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
+    const Ref<Node> walls = Level().FindDescendant("WarningWalls");
+    const auto shown = [&] {
+        std::vector<Vector3> quads;
+        for (const auto& child : walls->ChildList())
+            if (child->IsActive()) quads.push_back(child->Position());
+        return quads;
+    };
+    TakeOff(Stage);
+    Fly(Cruise, 0.3f);
+    EXPECT_TRUE(shown().empty());
+    Pig().Body().SetPosition(Stage + Vector3(130, 0, 0));
+    Fly(Cruise, 0.3f);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_NEAR(shown()[0].x, 151, 1.5f);
+}
+
+TEST_F(Hazards, APartFlashesAndPopsEachTimeItAppears) {
+    const Ref<Node> part = Instantiate(Template("actors/parts/propeller"), Stage, NoRotation, Level());
+    const Renderer& renderer = *part->Get<Renderer>();
+    const Color rest = renderer.material.emission;
+    for (int appearance = 0; appearance < 2; ++appearance) {
+        SCOPED_TRACE(appearance);
+        part->SetActive(true);
+        Game().Wait(0.06);
+        EXPECT_GT(renderer.material.emission.g, 2.5f); // the flash
+        EXPECT_LT(part->LocalScale().x, 0.8f);
+        Game().Wait(0.3);
+        EXPECT_GT(part->LocalScale().x, 1); // the overshoot
+        // Gone halfway through: at rest at once, and the next appearance starts from the flash.
+        part->SetActive(false);
+        EXPECT_EQ(renderer.material.emission, rest);
+        EXPECT_EQ(part->LocalScale(), VectorOne);
+    }
+    part->SetActive(true);
+    Game().Wait(1.7);
+    EXPECT_EQ(renderer.material.emission, rest);
+    EXPECT_EQ(part->LocalScale(), VectorOne);
 }
 
 TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {

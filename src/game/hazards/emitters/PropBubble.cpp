@@ -4,6 +4,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
 
 namespace Vostrelin {
 
@@ -54,6 +55,11 @@ void PropBubble::Fade(float seconds) {
 
 void PropBubble::OnCollisionEnter(const Collision& collision) {
     if (collision.collider->AttachedBody()) Pop();
+}
+
+void PropBubble::OnTriggerEnter(Collider& other) {
+    const RigidBody* body = other.AttachedBody();
+    if (body && body != GetNode().Get<RigidBody>() && body->GetNode().Get<SimpleRigidbodyPigHitPart>()) Pop();
 }
 
 void PropBubble::Pop() {

@@ -6,7 +6,7 @@
 namespace Vostrelin {
 
 /// A solid bubble that grows, rises and sways until it is touched or grows old. Its emitter pools it.
-class PropBubble final : public Component, public CollisionListener {
+class PropBubble final : public Component, public CollisionListener, public TriggerListener {
 public:
     struct Params {
         float diameter, rise, wobble, freq, life, grow, popTime, phase, phase2;
@@ -25,6 +25,8 @@ private:
 
     void FixedUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
+    /// A part of the pig, attached or flying loose, pops it too.
+    void OnTriggerEnter(Collider& other) override;
     void Fade(float seconds);
     Vector3 PathAt(float t) const;
 
