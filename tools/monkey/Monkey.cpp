@@ -1,5 +1,6 @@
 #include "tools/monkey/Monkey.h"
 
+#include "engine/net/Http.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
@@ -13,8 +14,8 @@ namespace {
 
 constexpr int StepsBetweenChecks = 500;
 
-/// What the game rightly reports while the network is down.
-constexpr std::string_view OfflineErrors[] = {"[NTP]", "[TimeService]"};
+/// What the game rightly reports while the network is down: the clock's lookups, and any download that found no host.
+constexpr std::string_view OfflineErrors[] = {"[NTP]", "[TimeService]", HttpResponse::DnsError};
 
 struct Move {
     std::string_view name;

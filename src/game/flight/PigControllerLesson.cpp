@@ -18,8 +18,15 @@ void PigController::AlignVelocityWithNose(float minSpeedInStallSpeeds) {
     _rb->SetVelocity(Nose() * std::max(Length(_rb->Velocity()), ComputeAeroStallSpeed() * minSpeedInStallSpeeds));
 }
 
+/// A step past a limit is refused whole, so the last one is cut short to stop just inside it: else a nose a hair
+/// short of the lesson's target, with the stick held all the way, would never get there while time stands still.
 void PigController::ApplyStallTutorialPitch(float inputY, float dt) {
+    constexpr float InsideLimitDeg = 0.01f;
     if (!_config) return;
+    const float elevation = PitchElevationDeg();
+    const float room = inputY > 0 ? elevation + PitchDownLimit(true) : _tuning.maxPitchUpDeg - elevation;
+    if (const float step = std::abs(inputY) * _config->maxPitchDeg * dt; step > room)
+        dt *= std::max(room - InsideLimitDeg, 0.0f) / step;
     FlightState state{.rotation = _rb->Rotation()};
     FlightModel(*_config).Control(state, {0, inputY}, dt, _tuning.maxPitchUpDeg, PitchDownLimit(true));
     _rb->SetRotation(state.rotation);

@@ -158,6 +158,22 @@ TEST_F(PigFlightTest, KeysSteerAndPullingUpTooLongStalls) {
     EXPECT_EQ(pig->Stall01(), 1);
 }
 
+/// The stall lesson holds time still until the nose is within a degree of its limit; a full stick must get it there
+/// from wherever the stall left it, at any frame rate.
+TEST_F(PigFlightTest, TheStallLessonsStickBringsTheNoseDownToItsLimitFromAnyStart) {
+    GlideFrom({0, 100, 100});
+    const float limit = pig->StallTutorialMaxPitchDownDeg();
+    for (const float dt : {1 / 30.0f, 1 / 60.0f, 1 / 144.0f}) {
+        for (float start = 40; start > 1 - limit; start -= 0.23f) {
+            pig->Body().SetRotation(Euler(-start, 0, 0));
+            for (int frame = 0; frame < 600 && pig->PitchElevationDeg() > 1 - limit; ++frame)
+                pig->ApplyStallTutorialPitch(1, dt);
+            EXPECT_LE(pig->PitchElevationDeg(), 1 - limit) << "from " << start << " degrees at " << dt << " s";
+            EXPECT_GE(pig->PitchElevationDeg(), -limit);
+        }
+    }
+}
+
 TEST_F(PigFlightTest, AClippedWingTearsOffAndPaysNothingWhileANearMissPays) {
     auto& bonus = Get<NearCrashService>();
     bonus.RegisterDetector(pig->NearCrashDetector());
