@@ -1,4 +1,4 @@
-#include "game/common/TransformExtensions.h"
+#include "game/common/scene/TransformExtensions.h"
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"

@@ -1,4 +1,4 @@
-#include "game/common/AnimatorExtensions.h"
+#include "game/common/scene/AnimatorExtensions.h"
 
 namespace Vostrelin::AnimatorExtensions {
 
