@@ -225,7 +225,6 @@ public:
     void EnterWindZone(WindBoost& zone);
     void ExitWindZone(WindBoost& zone);
     void ClearWindZones();
-    bool ForceWings() const { return _forceWings; }
     void SetForceWings(bool force) { _forceWings = force; }
 
 private:
