@@ -7,7 +7,6 @@
 #include "game/device/user/UserService.h"
 
 namespace Vostrelin {
-
 void PlayFabSession::Reset() {
     _sessionTicket.clear();
     _entityToken.clear();
@@ -85,10 +84,6 @@ Task<BackendCallResult> PlayFabSession::UpdateUserDataAsync(const UserDataValues
     if (!data.empty()) body["Data"] = ToJson(data);
     if (!keysToRemove.empty()) body["KeysToRemove"] = keysToRemove;
     return CallAsync("/Client/UpdateUserData", body, Credential::SessionTicket, ct);
-}
-
-Task<BackendCallResult> PlayFabSession::GetTitleDataAsync(const std::vector<std::string>& keys, CancellationToken ct) {
-    return CallAsync("/Client/GetTitleData", {{"Keys", keys}}, Credential::SessionTicket, ct);
 }
 
 Task<BackendCallResult> PlayFabSession::GetPhotonAuthenticationTokenAsync(const std::string& appId,

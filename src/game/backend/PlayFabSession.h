@@ -3,7 +3,6 @@
 #include "game/backend/BackendCallResult.h"
 
 namespace Vostrelin {
-
 class PlayFabRestHttp;
 class UserService;
 struct BackendConfig;
@@ -31,7 +30,6 @@ public:
                                              std::optional<int64_t> ifChangedFromDataVersion, CancellationToken ct);
     Task<BackendCallResult> UpdateUserDataAsync(const UserDataValues& data,
                                                 const std::vector<std::string>& keysToRemove, CancellationToken ct);
-    Task<BackendCallResult> GetTitleDataAsync(const std::vector<std::string>& keys, CancellationToken ct);
     Task<BackendCallResult> GetPhotonAuthenticationTokenAsync(const std::string& appId, CancellationToken ct);
     /// Runs a cloud function.
     Task<BackendCallResult> ExecuteAsync(std::string functionName, Json parameter, BackendTransport transport,

@@ -38,11 +38,6 @@ bool AddDistinct(auto& list, const auto& value) {
     return true;
 }
 
-void AddRangeDistinct(auto& list, const std::ranges::range auto& range) {
-    for (const auto& value : range)
-        AddDistinct(list, value);
-}
-
 /// False when the list does not hold the value.
 bool RemoveFirst(auto& list, const auto& value) {
     const auto found = std::ranges::find(list, value);
@@ -74,12 +69,6 @@ auto DistinctBy(const Source& source, Selector keyOf) {
     for (const Value& value : source)
         if (AddDistinct(keys, std::invoke(keyOf, value))) distinct.push_back(value);
     return distinct;
-}
-
-int GetMirrorIndex(const std::ranges::sized_range auto& list, int index) {
-    const auto count = static_cast<int>(std::ranges::size(list));
-    if (index < 0 || index >= count) throw std::invalid_argument("Index is out of range.");
-    return count - index - 1;
 }
 
 /// Ties go to the lowest index.

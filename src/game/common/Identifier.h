@@ -17,12 +17,7 @@ public:
     const std::string& Name() const { return _name; }
     std::string ToString() const { return "Identifier:" + _id; }
 
-    bool CompareId(std::string_view value) const { return _id == value; }
     bool operator==(const Identifier& other) const { return _id == other._id; }
-
-    static bool HasAnyId(const std::vector<Identifier>& identifiers, std::string_view id) {
-        return std::ranges::find(identifiers, id, &Identifier::_id) != identifiers.end();
-    }
 
     void Describe(Engine::Fields& f) {
         f("_id", _id);

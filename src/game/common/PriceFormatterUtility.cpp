@@ -60,10 +60,6 @@ int GetDiscountPercent(double regularPrice, double discountPrice) {
     return discounted ? static_cast<int>(std::round(Exact((1 - discountPrice / regularPrice) * 100))) : 0;
 }
 
-bool IsValidDiscount(double regularPrice, double discountPrice) {
-    return GetDiscountPercent(regularPrice, discountPrice) > 0;
-}
-
 double CalculateDiscountedPrice(double price, float discount) {
     const double paid = 1 - AsWritten(discount);
     if (paid == 0) throw std::domain_error("Attempted to divide by zero.");

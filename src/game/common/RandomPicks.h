@@ -29,14 +29,6 @@ T GetRandom(const std::vector<T>& values, const std::vector<T>& excludes) {
     return GetRandom(allowed);
 }
 
-template <class T>
-T GetRandomFromIndex(const std::vector<T>& values, int indexFrom) {
-    const auto count = static_cast<int>(values.size());
-    if (indexFrom < 0 || indexFrom >= count)
-        throw std::out_of_range("[$EnumerableExtensions] GetRandomFromIndex:index out of range in values ");
-    return values[static_cast<size_t>(Engine::Random::Range(indexFrom, count))];
-}
-
 /// An index, each as likely as its weight; the first when the weights add up to nothing. Throws for an empty list.
 size_t GetRandomWeightedIndex(const std::vector<float>& weights);
 
@@ -54,14 +46,6 @@ std::vector<T> TakeRandom(std::vector<T> values, int count) {
     Engine::Random::Shared().Shuffle(values);
     TrimToCount(values, count);
     return values;
-}
-
-template <class T>
-std::vector<T> TakeRandomWithRepeat(const std::vector<T>& values, int count) {
-    std::vector<T> picks;
-    while (!values.empty() && std::ssize(picks) < count)
-        picks.push_back(GetRandom(values));
-    return picks;
 }
 
 } // namespace Vostrelin

@@ -16,7 +16,6 @@ public:
     constexpr T Min() const { return _min; }
     constexpr T Max() const { return _max; }
     constexpr bool Contains(T value) const { return _min <= value && value <= _max; }
-    constexpr bool ContainsExclusiveMax(T value) const { return _min <= value && value < _max; }
 
     T Random() const { return Engine::Random::Range(_min, std::is_integral_v<T> ? _max + 1 : _max); }
 
@@ -52,19 +51,6 @@ public:
 private:
     T _min{};
     T _max{};
-};
-
-/// Items that each cover a range of whole numbers, which they tell through `Range()`.
-template <class T>
-struct RangeList : std::vector<T> {
-    using std::vector<T>::vector;
-
-    /// The first item that covers `key`, or null.
-    const T* TryGetValue(uint64_t key) const {
-        for (const T& item : *this)
-            if (item.Range().Contains(key)) return &item;
-        return nullptr;
-    }
 };
 
 } // namespace Vostrelin

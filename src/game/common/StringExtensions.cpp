@@ -24,15 +24,6 @@ std::string ToReadableDataSize(int64_t sizeInBytes, std::optional<MeasureUnit> u
     return Format("{0:0.00} {1}", size, Labels.at(index));
 }
 
-std::string ToStringWithSpaces(uint64_t number) {
-    return Strings::Replace(FormatNumber(number, "N0"), ",", " ");
-}
-
-std::string ReplaceFirstSpaceWithNewLine(std::string title) {
-    const size_t space = title.find(' ');
-    return space == std::string::npos ? title : title.replace(space, 1, "<br>");
-}
-
 std::string ReplaceMiddleSpaceWithNewLine(std::string_view title) {
     constexpr size_t None = std::u32string::npos;
     std::u32string letters = Strings::Decode(title);

@@ -12,10 +12,8 @@ enum class MeasureUnit { Byte, Kilobyte, Megabyte, Gigabyte };
 /// "1023 B", "1.50 MB": in the given unit, or else the largest that the size fills.
 std::string ToReadableDataSize(int64_t sizeInBytes, std::optional<MeasureUnit> unit = {});
 /// "1 234 567"
-std::string ToStringWithSpaces(uint64_t number);
 
 /// These break a title with a rich-text "<br>"; one without spaces stays as it is.
-std::string ReplaceFirstSpaceWithNewLine(std::string title);
 std::string ReplaceMiddleSpaceWithNewLine(std::string_view title);
 
 } // namespace Vostrelin

@@ -49,11 +49,4 @@ std::string GetJson(std::string_view key, std::string_view defaultValue) {
     return SettingsMap::TextOf(GetSystem<Fallback>().settings, key).value_or(std::string(defaultValue));
 }
 
-std::vector<std::string> GetKeys() {
-    std::vector<std::string> keys;
-    for (const auto& entry : GetSystem<Fallback>().settings.items())
-        keys.push_back(entry.key());
-    return keys;
-}
-
 } // namespace Vostrelin::FallbackConfig

@@ -6,8 +6,6 @@
 
 /// The documents that ship with the game, which answer for every key that the server did not send.
 namespace Vostrelin::FallbackConfig {
-
 std::string GetJson(std::string_view key, std::string_view defaultValue);
-std::vector<std::string> GetKeys();
 
 } // namespace Vostrelin::FallbackConfig

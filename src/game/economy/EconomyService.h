@@ -5,7 +5,6 @@
 #include "game/economy/upgrades/UpgradeCategory.h"
 
 namespace Vostrelin {
-
 class LegacyCityService;
 
 /// The economy's arithmetic: prices, income and limits. Nothing here is saved; the upgrade and level controllers set
@@ -39,7 +38,6 @@ public:
     static double ApplyIncome(float incomeMultiplier, double amount);
     /// A flight's coins before bonuses.
     static double CalculateDistanceReward(float incomeMultiplier, double metres);
-    static float GetDisplayMultiplier(float incomeMultiplier) { return 2 * incomeMultiplier + 1; }
 
     int RvUpgradeLimit() const { return Config().UpgradeRvLimit; }
     int RvRestoreSeconds() const { return Config().UpgradeRvRestoreSeconds; }
@@ -52,7 +50,6 @@ public:
     /// A global level counts a category's purchases over all cities.
     int GetGlobalLevel(UpgradeCategory category) const;
     void SetGlobalLevel(UpgradeCategory category, int level) { _globalLevels[category] = level; }
-    const OrderedMap<UpgradeCategory, int>& GlobalLevels() const { return _globalLevels; }
 
     /// Whether fixed prices are scaled by the income base.
     bool FixedPricesFollowBase = true;

@@ -21,7 +21,6 @@
 #include "game/hazards/craters/TerrainCrater.h"
 
 namespace Vostrelin {
-
 REGISTER_COMPONENT(PigController);
 
 void PigController::Describe(Fields& f) {
@@ -111,10 +110,6 @@ void PigController::SetSledReferences(Ref<SledReferences> sled) {
 void PigController::SetTextRecord(Ref<TextRecord> label, float distanceMultiplier) {
     _textRecord = std::move(label);
     _distanceMultiplier = distanceMultiplier;
-}
-
-void PigController::ClearInputSource() {
-    SetInputSource(IsRaceBot() ? std::make_shared<NoInput>() : nullptr);
 }
 
 void PigController::ApplyCFG() {

@@ -26,7 +26,6 @@ class Sprite;
 } // namespace Engine
 
 namespace Vostrelin {
-
 class BuffService;
 class CameraController;
 class FlapsRotation;
@@ -85,7 +84,6 @@ public:
     void SetTextRecord(Ref<TextRecord> label, float distanceMultiplier);
     /// Replaces the joystick and the keys.
     void SetInputSource(std::shared_ptr<IPigInputSource> source) { _steering.SetSource(std::move(source)); }
-    void ClearInputSource();
     /// Follows the upgrade controller's flight parameters from now on.
     void ApplyCFG();
     void OnRuntimeConfigUpdated(const std::shared_ptr<PigFlightRuntimeConfig>& config);
@@ -114,17 +112,12 @@ public:
     bool LostWingInFlight() const { return _parts.leftWingLost || _parts.rightWingLost; }
     /// Whether the pig set off with a wing, even if it has lost it since.
     bool WingedFlight() const { return HasAtLeastOneWing() || LostWingInFlight(); }
-    bool HasPropeller() const { return _parts.hasPropeller; }
     bool IsIdle() const { return _flight.idle; }
-    bool IsSledding() const { return _flight.sledOnGround; }
-    bool IsFinishedForAutobot() const { return _flight.finished; }
     bool WasBossHitThisFlight() const { return _wasBossHit; }
     float StressLevel01() const { return _stressLevel01; }
     float Glide01() const { return _flight.glide01; }
     float Stall01() const { return _flight.stall01; }
     float LaunchPull01() const { return _launchPull01; }
-    /// The stick of the latest step: x turns right, y lowers the nose.
-    Vector2 CameraTurnInput() const { return _steering.Stick(); }
     float JoystickUsageSeconds() const { return _steering.UsageSeconds(); }
     int FlightTimeMs() const { return _finish.Timer().ElapsedMs(); }
 
@@ -137,7 +130,6 @@ public:
     bool CanUseNitro() const;
     bool IsBoostActive() const { return _boostHolding; }
     float BoostEnergy01() const { return _boostEnergy01; }
-    void SetBoostEnergy01(float energy) { _boostEnergy01 = energy; }
     float ComputeAeroStallSpeed() const;
 
     // The stall lesson: PigControllerLesson.cpp
@@ -233,7 +225,6 @@ public:
     void EnterWindZone(WindBoost& zone);
     void ExitWindZone(WindBoost& zone);
     void ClearWindZones();
-    bool ForceWings() const { return _forceWings; }
     void SetForceWings(bool force) { _forceWings = force; }
 
 private:

@@ -3,7 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "game/cameras/CameraController.h"
 #include "game/chests/BuffService.h"
-#include "game/common/TransformExtensions.h"
+#include "game/common/scene/TransformExtensions.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/PigAnimator.h"

@@ -2,7 +2,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/effects/ParticleSystem.h"
-#include "game/common/RigidbodyExtensions.h"
+#include "game/common/scene/RigidbodyExtensions.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"

@@ -14,7 +14,6 @@
 
 namespace Vostrelin {
 namespace {
-
 /// Where the seated pig holds the band.
 constexpr float RestPull = 0.25f;
 constexpr float HapticPullStep = 0.1f;
@@ -160,12 +159,6 @@ void SlingshotController::CancelDrag() {
     _returnTween = Tweens::Value(1.0f, 0.0f, EaseBackSeconds, step).SetEase(Ease::OutCubic).SetLink(*this);
     _pigController->ReturnToLobbyPosition();
     OnPullQualityChanged.Raise(0);
-}
-
-void SlingshotController::ResetToRest() {
-    _returnTween.Kill();
-    _isDragging = false;
-    SetPull(0, 0);
 }
 
 void SlingshotController::SetInputLock(bool locked) {

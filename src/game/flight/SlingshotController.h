@@ -12,7 +12,6 @@ class RopeRenderer;
 } // namespace Engine
 
 namespace Vostrelin {
-
 class PigController;
 
 /// Turns a drag into a pull (0.25 to 1) and an aim (-1 to 1), shows both on the band and the pig, and launches the
@@ -46,9 +45,7 @@ public:
     void ReturnToStart(Ease ease, float seconds);
     /// Slackens the band and sends the pig back to its place in the lobby.
     void CancelDrag();
-    void ResetToRest();
     void SetInputLock(bool locked);
-    bool IsInputLocked() const { return _isInputLocked; }
     bool IsDragging() const { return _isDragging; }
     float Pull01() const { return _pull01; }
     float PerfectShotQuality() const;
@@ -64,7 +61,6 @@ public:
     void SetRopeEnabled(bool enabled);
     void SetRopeAboveUi(bool above);
     void SetActivateFire(bool active);
-    const Ref<Node>& FireVisual() const { return _lineLeft; }
     void ApplyUpgradeZOffset(int level);
     void ApplyStretchMultiplier(float extraDistance);
     void ApplyRubberMaterial(int globalLevel, bool race);

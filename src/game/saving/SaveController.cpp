@@ -5,7 +5,6 @@
 #include "game/saving/ISaveService.h"
 
 namespace Vostrelin {
-
 using namespace Engine;
 
 RazUvorOziz& SaveController::GameData() {
@@ -21,9 +20,6 @@ void SaveController::ReloadFromPrefs() {
     if (_gameData) _replaced.push_back(std::move(_gameData));
 }
 
-void SaveController::DeleteGameSave() {
-    _saveService.DeleteSave(GameDataKey);
-}
 bool SaveController::HasSaveData() const {
     return _saveService.HasSave(GameDataKey);
 }

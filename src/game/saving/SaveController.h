@@ -5,7 +5,6 @@
 #include <memory>
 
 namespace Vostrelin {
-
 class ISaveService;
 
 /// Owns the main progress record: loads it at first use, and writes it when a feature asks.
@@ -23,8 +22,6 @@ public:
     void SaveGame();
     /// Forgets the record in memory, so that the next `GameData` reads the store again.
     void ReloadFromPrefs();
-    /// The record in memory stays.
-    void DeleteGameSave();
     bool HasSaveData() const;
 
 private:

@@ -6,7 +6,6 @@
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
-
 bool GameStateMachine::KeepsIntroMusic(Type state) {
     return state == Type::Of<LobbyState>() || state == Type::Of<LaunchState>() || state == Type::Of<PlayState>();
 }
@@ -49,11 +48,6 @@ IGameState& GameStateMachine::StateOf(Type type) const {
     for (IGameState* state : _resolver.ResolveAll<IGameState>())
         if (TypeName(typeid(*state)) == type.Name()) return *state;
     throw std::out_of_range("No state is registered as " + type.Name() + '.');
-}
-
-Task<> GameStateMachine::WaitUntilIdleAsync(CancellationToken ct) {
-    while (_transition)
-        co_await Yield(ct);
 }
 
 } // namespace Vostrelin

@@ -3,7 +3,6 @@
 #include "game/states/IGameState.h"
 
 namespace Vostrelin {
-
 class PopupService;
 class UiInteractionLock;
 
@@ -21,9 +20,6 @@ public:
     Task<> ChangeStateAsync() {
         return ChangeStateAsync(Type::Of<TState>());
     }
-
-    /// Ends when the old state has been left; the new one may still be entering.
-    Task<> WaitUntilIdleAsync(CancellationToken ct);
 
     /// Whether the music of a city's intro may play on into that state.
     static bool KeepsIntroMusic(Type state);

@@ -4,7 +4,6 @@
 #include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
-
 bool PropsService::IsUnlocked(std::string_view prop) const {
     return std::ranges::count(UnlockedProps(), prop) > 0;
 }
@@ -18,15 +17,6 @@ void PropsService::UnlockProp(const std::string& prop) {
         if (rig) SpawnProp(*rig, prop);
     OnPropsChanged.Raise();
     OnPropUnlocked.Raise(prop);
-}
-
-void PropsService::LockProp(std::string prop) {
-    if (std::erase(Data().UnlockedProps, prop) == 0) return;
-    Save();
-    Log::Info("[Props] Locked prop: {}", prop);
-    for (const Ref<SkinReferences>& rig : {_pigSkinRefs, _tamagochiSkinRefs})
-        if (rig) DespawnProp(*rig, prop);
-    OnPropsChanged.Raise();
 }
 
 std::vector<const PropConfig*> PropsService::MountedOn(const SkinReferences& rig) const {

@@ -4,7 +4,6 @@
 #include "game/swag/PropsDatabase.h"
 
 namespace Vostrelin {
-
 class PigController;
 class SkinReferences;
 struct PigFlightRuntimeConfig;
@@ -26,7 +25,6 @@ public:
     const PropConfig* GetShownInSlot(const SkinReferences& rig, EquipSlot slot) const;
 
     void UnlockProp(const std::string& prop);
-    void LockProp(std::string prop);
 
     /// Only the props that the flying pig's skin can wear count.
     void ApplyToRuntimeConfig(PigFlightRuntimeConfig& config) const;

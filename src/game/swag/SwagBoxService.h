@@ -6,7 +6,6 @@
 #include "game/swag/SwagBoxesConfig.h"
 
 namespace Vostrelin {
-
 class AnalyticsService;
 class LevelController;
 class PigController;
@@ -66,7 +65,6 @@ public:
     const Ids& OwnedIds() const { return Data().ownedIds; }
     bool IsOwned(std::string_view id) const { return CopiesOf(id) > 0; }
     int CopiesOf(std::string_view id) const;
-    bool HasNewItems() const { return IsUnlocked() && Data().hasNewItems; }
     void MarkSeen();
 
     /// Unlocks the feature too. The drop has no item when the id is unknown.

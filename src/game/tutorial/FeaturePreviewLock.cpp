@@ -7,7 +7,6 @@
 #include "game/ui/widgets/GreyedOutLook.h"
 
 namespace Vostrelin {
-
 REGISTER_COMPONENT(FeaturePreviewLock);
 
 void FeaturePreviewLock::Describe(Fields& f) {
@@ -62,10 +61,6 @@ FeatureLockedMessageView* FeaturePreviewLock::FrontMessage() {
 
 void FeaturePreviewLock::ShowUnlockLevel() {
     if (FeatureLockedMessageView* message = FrontMessage()) message->Show(_unlockLevel);
-}
-
-void FeaturePreviewLock::ShowMessage(std::string text) {
-    if (FeatureLockedMessageView* message = FrontMessage()) message->Show(std::move(text));
 }
 
 void FeaturePreviewLock::Shake() {

@@ -8,7 +8,6 @@ class Text;
 }
 
 namespace Vostrelin {
-
 class FeatureLockedMessageView;
 
 /// Greys the widget of a feature that is still locked, and names the level that opens it.
@@ -18,7 +17,6 @@ public:
     void SetLocked(bool locked, int unlockLevel, bool showLevel);
     bool IsLocked() const { return _locked; }
     void ShowUnlockLevel();
-    void ShowMessage(std::string text);
     void Shake();
     void Describe(Fields& f) override;
 

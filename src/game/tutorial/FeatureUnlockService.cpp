@@ -6,7 +6,6 @@
 
 namespace Vostrelin {
 namespace {
-
 bool Has(const std::vector<Feature>& features, Feature feature) {
     return std::ranges::find(features, feature) != features.end();
 }
@@ -31,16 +30,6 @@ Task<> FeatureUnlockService::PostInitialize(CancellationToken) {
 
 bool FeatureUnlockService::IsFeatureUnlocked(Feature feature) const {
     return Has(_unlocked, feature);
-}
-
-int FeatureUnlockService::GetUnlockLevel(Feature feature) const {
-    const FeatureEntry* entry = Configuration().Find(feature);
-    return entry ? entry->UnlockLevel : -1;
-}
-
-int FeatureUnlockService::GetPreviewFromLevel(Feature feature) const {
-    const FeatureEntry* entry = Configuration().Find(feature);
-    return entry ? entry->PreviewFromLevel : -1;
 }
 
 int FeatureUnlockService::LevelIndex() const {

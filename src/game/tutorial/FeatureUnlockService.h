@@ -4,7 +4,6 @@
 #include "game/tutorial/FeaturesUnlockRemoteConfig.h"
 
 namespace Vostrelin {
-
 class LevelController;
 
 struct FeatureServiceData {
@@ -22,9 +21,6 @@ public:
     Task<> PostInitialize(CancellationToken ct) override;
 
     bool IsFeatureUnlocked(Feature feature) const;
-    /// Both are -1 for a feature that is not listed.
-    int GetUnlockLevel(Feature feature) const;
-    int GetPreviewFromLevel(Feature feature) const;
     /// The frontier.
     int LevelIndex() const;
     int TotalFlights() const;

@@ -7,7 +7,6 @@ class Button;
 }
 
 namespace Vostrelin {
-
 class TutorialService;
 
 /// Puts a part of the interface in front of the tutorial's dim, for the eye and for input, or back.
@@ -23,7 +22,6 @@ public:
     const std::string& ButtonId() const { return _buttonId; }
     Node& HandTarget() const { return _rectTransform ? *_rectTransform : GetNode(); }
     bool IsUsable() const;
-    void SetOverlayRoot(Ref<Node> root) { _overlayRoot = std::move(root); }
     void SetOverlay(bool active);
 
     Event<> Pressed;

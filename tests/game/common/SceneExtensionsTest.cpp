@@ -1,8 +1,8 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/common/AnimatorExtensions.h"
-#include "game/common/SceneNodeExtensions.h"
-#include "game/common/TransformExtensions.h"
+#include "game/common/scene/AnimatorExtensions.h"
+#include "game/common/scene/SceneNodeExtensions.h"
+#include "game/common/scene/TransformExtensions.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Near.h"
 

@@ -5,7 +5,6 @@
 
 namespace Vostrelin {
 namespace {
-
 template <class T>
 class OverrideOf : public LightOverride {
 public:
@@ -86,32 +85,12 @@ LightOverridesSet& LightOverridesSet::With(T value) {
     return *this;
 }
 
-LightOverridesSet& LightOverridesSet::WithColor(Color color) {
-    return With<ColorLightOverride>(color);
-}
-
 LightOverridesSet& LightOverridesSet::WithIntensity(float intensity) {
     return With<IntensityLightOverride>(intensity);
 }
 
-LightOverridesSet& LightOverridesSet::WithPosition(Vector3 position) {
-    return With<PositionLightOverride>(position);
-}
-
-LightOverridesSet& LightOverridesSet::WithShadowStrength(float strength) {
-    return With<ShadowStrengthLightOverride>(strength);
-}
-
-LightOverridesSet& LightOverridesSet::WithRotation(Vector3 eulerAngles) {
-    return With<RotationLightOverride>(eulerAngles);
-}
-
 LightOverridesSet& LightOverridesSet::WithSkybox(std::optional<Sky> skybox) {
     return With<SkyboxLightOverride>(std::move(skybox));
-}
-
-LightOverridesSet& LightOverridesSet::WithAmbientColor(Color color) {
-    return With<AmbientColorLightOverride>(color);
 }
 
 LightOverridesSet LightOverridesHolder::ToOverridesSet() const {

@@ -10,7 +10,6 @@ class Light;
 }
 
 namespace Vostrelin {
-
 /// One change to the scene's sun, ambient light or sky. In content: `{"type": "ColorLightOverride", "_color": ...}`.
 class LightOverride {
 public:
@@ -34,13 +33,8 @@ public:
 
     const std::vector<std::shared_ptr<LightOverride>>& Overrides() const { return _overrides; }
 
-    LightOverridesSet& WithColor(Color color);
     LightOverridesSet& WithIntensity(float intensity);
-    LightOverridesSet& WithPosition(Vector3 position);
-    LightOverridesSet& WithShadowStrength(float strength);
-    LightOverridesSet& WithRotation(Vector3 eulerAngles);
     LightOverridesSet& WithSkybox(std::optional<Sky> skybox);
-    LightOverridesSet& WithAmbientColor(Color color);
 
 private:
     template <class TOverride, class T>

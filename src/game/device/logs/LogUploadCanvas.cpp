@@ -14,7 +14,6 @@
 
 namespace Vostrelin {
 namespace {
-
 constexpr double TapResetWindow = 1;
 constexpr double UploadCooldownSeconds = 60;
 constexpr double TransientNotificationDuration = 3;
@@ -80,16 +79,6 @@ void LogUploadCanvas::HandleTap() {
 
 double LogUploadCanvas::CooldownLeft() const {
     return _lastUploadTime ? *_lastUploadTime + UploadCooldownSeconds - Time::RealtimeSinceStartup() : 0;
-}
-
-Task<std::optional<std::string>> LogUploadCanvas::SendLogsForSupportAsync() {
-    if (_isUploading || !IsAvailable()) co_return std::nullopt;
-    if (CooldownLeft() > 0 && _lastLogId)
-        ShowLogsSent();
-    else
-        co_await UploadLogsAsync();
-    if (_lastLogId) CopyLogInfoToClipboard();
-    co_return _lastLogId;
 }
 
 Task<> LogUploadCanvas::UploadLogsAsync() {

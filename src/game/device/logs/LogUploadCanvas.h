@@ -9,7 +9,6 @@ class Text;
 } // namespace Engine
 
 namespace Vostrelin {
-
 class LogUploader;
 
 /// The face of the support log: a hidden square in the corner that sends it when tapped often enough, and the
@@ -18,8 +17,6 @@ class LogUploadCanvas final : public Component {
 public:
     /// False when remote config has removed the feature.
     bool IsAvailable() const { return GetNode().IsActiveSelf(); }
-    /// Uploads the log, or recalls an upload of the last minute, and copies its id. Nothing when it failed.
-    Task<std::optional<std::string>> SendLogsForSupportAsync();
 
     void Describe(Fields& f) override;
 

@@ -6,7 +6,6 @@
 
 namespace Vostrelin {
 namespace {
-
 constexpr float SaveIntervalSec = 5;
 constexpr double DriftThresholdSec = 90;
 constexpr double BackwardJumpToleranceSec = 5;
@@ -34,11 +33,6 @@ Task<> TimeService::Initialize(CancellationToken ct) {
     _currentTimeUtc = time + _cheatOffset;
     ValidateAgainstSystem(serverTime);
     _isInitialized = true;
-}
-
-TimeSpan TimeService::GetOfflineDuration() const {
-    const auto lastLogout = _saveManager.LoadTime(TimeSaveManager::LastLogoutKey);
-    return lastLogout ? std::max(_loginTimeUtc - *lastLogout, TimeSpan::Zero()) : TimeSpan::Zero();
 }
 
 DateTime TimeService::GetRegistrationDate() const {
@@ -134,14 +128,6 @@ void TimeService::ResetToRealTime() {
     _currentTimeUtc = _loginTimeUtc = _systemAnchorUtc = DateTime::UtcNow();
     _saveManager.ResetAll();
     Log::Info("[TimeService] ResetToRealTime: cheats dropped | New time: {}", _currentTimeUtc.ToString("u"));
-}
-
-void TimeService::QueueOfflineSkip(TimeSpan offset) {
-    if (offset <= TimeSpan::Zero()) return;
-    const TimeSpan pending = _saveManager.LoadTimeSpan(TimeSaveManager::PendingOfflineSkipKey) + offset;
-    _saveManager.SaveTimeSpan(TimeSaveManager::PendingOfflineSkipKey, pending);
-    Log::Info("[TimeService] Queued OFFLINE skip: +{} (total pending {}). Applies on next launch.", offset.ToString(),
-              pending.ToString());
 }
 
 void TimeService::ApplyPendingOfflineSkip() {

@@ -6,7 +6,6 @@
 #include "game/device/time/TimeSaveManager.h"
 
 namespace Vostrelin {
-
 class GoogleTimeProvider;
 class NtpTimeProvider;
 class UserService;
@@ -31,7 +30,6 @@ public:
     DateTime GetCurrentTimeUtc() const { return _currentTimeUtc; }
     /// As of this instant.
     DateTime GetWallClockTimeUtc() const { return std::max(Candidate(), _currentTimeUtc); }
-    TimeSpan GetOfflineDuration() const;
     DateTime GetRegistrationDate() const;
 
     /// True when a source answered.
@@ -40,8 +38,6 @@ public:
     // For developers
     void AddOffset(TimeSpan offset);
     void ResetToRealTime();
-    /// The next launch finds that the player was away that much longer.
-    void QueueOfflineSkip(TimeSpan offset);
 
     /// Once for every whole second, so many times in the frame after a jump.
     Event<> OnSecondPassed;

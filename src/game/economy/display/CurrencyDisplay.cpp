@@ -5,7 +5,6 @@
 #include "game/ui/icons/IconService.h"
 
 namespace Vostrelin {
-
 REGISTER_COMPONENT(CurrencyDisplay);
 
 void CurrencyDisplay::Describe(Fields& f) {
@@ -23,18 +22,6 @@ void CurrencyDisplay::Construct() {
 
 void CurrencyDisplay::OnDestroy() {
     if (_displayService) _displayService->Unregister(*this);
-}
-
-void CurrencyDisplay::SetCurrency(Currency currency) {
-    if (currency == _currency) return;
-    if (!_displayService) {
-        _currency = currency;
-        return;
-    }
-    _displayService->Unregister(*this);
-    _currency = currency;
-    _displayService->Register(*this);
-    Refresh();
 }
 
 void CurrencyDisplay::Refresh() {

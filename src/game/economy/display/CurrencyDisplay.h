@@ -4,7 +4,6 @@
 #include "game/economy/display/CurrencyDisplayView.h"
 
 namespace Vostrelin {
-
 class CurrencyDisplayService;
 class CurrencyService;
 class IconService;
@@ -14,12 +13,9 @@ class IconService;
 class CurrencyDisplay : public ElementController<CurrencyDisplayView> {
 public:
     Currency GetCurrency() const { return _currency; }
-    void SetCurrency(Currency currency);
     bool UseParticle() const { return _useParticles; }
 
     void Refresh();
-    /// Shows a number other than the balance, until the next change or refresh.
-    void SetFakeBalance(double balance) { View().SetBalance(balance); }
 
     void Describe(Fields& f) override;
 

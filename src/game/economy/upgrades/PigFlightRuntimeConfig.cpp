@@ -3,7 +3,6 @@
 #include "game/flight/presets/FlightPhysics.h"
 
 namespace Vostrelin {
-
 PigFlightRuntimeConfig PigFlightRuntimeConfig::FromPhysics(const FlightPhysics& physics) {
     PigFlightRuntimeConfig config;
     config.minLaunchForce = physics.minLaunchForce;
@@ -32,15 +31,6 @@ PigFlightRuntimeConfig PigFlightRuntimeConfig::FromPhysics(const FlightPhysics& 
     config.nitroCapacity = physics.nitroCapacity;
     config.nitroDrainPerSec = physics.nitroDrainPerSec;
     return config;
-}
-
-void PigFlightRuntimeConfig::CopyFrom(const PigFlightRuntimeConfig& other) {
-    const PigFlightRuntimeConfig kept = std::exchange(*this, other);
-    stallAngleRad = kept.stallAngleRad;
-    wingVisualLevel = kept.wingVisualLevel;
-    helmetVisualLevel = kept.helmetVisualLevel;
-    shoeVisualLevel = kept.shoeVisualLevel;
-    propellerVisualLevel = kept.propellerVisualLevel;
 }
 
 } // namespace Vostrelin

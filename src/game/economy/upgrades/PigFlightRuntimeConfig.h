@@ -1,7 +1,6 @@
 #pragma once
 
 namespace Vostrelin {
-
 struct FlightPhysics;
 
 /// The numbers that a pig flies on. `FlightPhysics` explains those that come from it. Each rebuild makes a new one,
@@ -54,8 +53,6 @@ struct PigFlightRuntimeConfig {
     float launchArcEaseDeg = 0;
 
     static PigFlightRuntimeConfig FromPhysics(const FlightPhysics& physics);
-    /// Takes everything but the stall angle and the visual levels.
-    void CopyFrom(const PigFlightRuntimeConfig& other);
 };
 
 } // namespace Vostrelin

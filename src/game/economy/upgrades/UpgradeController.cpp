@@ -17,7 +17,6 @@
 #include "game/swag/SwagBoxService.h"
 
 namespace Vostrelin {
-
 UpgradeController::UpgradeController(SaveController& save, CurrencyService& currency, AnalyticsService& analytics,
                                      EconomyService& economy, TamagochiController* pet, SwagBoxService* swag,
                                      PropsService* props, FlightPresetsDatabase& presets,
@@ -104,11 +103,6 @@ int UpgradeController::TotalPigLevels() const {
 
 int UpgradeController::GetGlobalLevel(const Track& track) const {
     return _economy.GetGlobalLevel(track.category);
-}
-
-int UpgradeController::GetEffectLevel(UpgradeEffectType effect) const {
-    const Track* track = FindTrackWith(effect);
-    return track ? GetPigLevel(*track) : 0;
 }
 
 RazUvorOziz& UpgradeController::GameData() const {

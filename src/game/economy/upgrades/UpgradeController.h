@@ -13,7 +13,6 @@ class MessageBus;
 }
 
 namespace Vostrelin {
-
 class AnalyticsService;
 class CameraController;
 class CurrencyService;
@@ -74,8 +73,6 @@ public:
     /// Purchases of the track's category over all cities.
     int GetGlobalLevel(const Track& track) const;
     bool HasEffect(UpgradeEffectType effect) const { return FindTrackWith(effect) != nullptr; }
-    /// The level of the first track that has the effect, else 0.
-    int GetEffectLevel(UpgradeEffectType effect) const;
     RazUvorOziz& GameData() const;
     void ResetTournamentProgress();
 

@@ -4,15 +4,12 @@
 #include "game/flight/presets/FlightPresetEvaluator.h"
 
 namespace Vostrelin {
-
 using FlightPresetEvaluator::LevelsPerMilestone;
 using enum UpgradeEffectType;
 
 namespace {
-
 constexpr UpgradeEffectType VisualLevelEffects[] = {WingVisualLevel, HelmetVisualLevel, ShoeVisualLevel,
                                                     PropellerVisualLevel};
-constexpr UpgradeEffectType CountedOnce[] = {WingLeft, WingRight, Hat, Flaps, Shoe, UnlockBoost};
 
 void AddEffect(PigFlightRuntimeConfig& config, UpgradeEffectType effect, float value) {
     switch (effect) {
@@ -85,19 +82,6 @@ int UpgradeTrackConfig::BlockIndexForLevelInc(int blockCount, int level) {
 std::span<const UpgradeBlock> UpgradeTrackConfig::GetBlockForLevel(int level) const {
     if (level < 1 || blocks.empty()) return {};
     return blocks[static_cast<size_t>(BlockIndexForLevelInc(static_cast<int>(blocks.size()), level))].blocks;
-}
-
-float UpgradeTrackConfig::GetTotalEffect(UpgradeEffectType effect, int currentLevel) const {
-    float sum = 0;
-    const auto count = [&](const auto& grant) {
-        if (grant.effectType == effect && !(sum > 0 && Contains(CountedOnce, effect))) sum += grant.effectValue;
-    };
-    for (int level = 1; level <= currentLevel; ++level) {
-        std::ranges::for_each(GetBlockForLevel(level), count);
-        for (const UpgradeMilestone& milestone : milestones)
-            if (milestone.level == level) count(milestone);
-    }
-    return sum;
 }
 
 bool UpgradeTrackConfig::HasEffect(UpgradeEffectType effect, int currentLevel) const {

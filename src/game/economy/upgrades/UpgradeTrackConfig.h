@@ -5,7 +5,6 @@
 #include "game/flight/presets/FlightPreset.h"
 
 namespace Vostrelin {
-
 struct PigFlightConfig;
 
 struct UpgradeBlock {
@@ -55,7 +54,6 @@ struct UpgradeTrackConfig {
     bool UsesSlingshotPresets() const { return !slingshotByMilestone.empty(); }
     /// Empty below level 1 and for a track without blocks.
     std::span<const UpgradeBlock> GetBlockForLevel(int level) const;
-    float GetTotalEffect(UpgradeEffectType effect, int currentLevel) const;
     bool HasEffect(UpgradeEffectType effect, int currentLevel) const;
     void ApplyVisualLevels(PigFlightRuntimeConfig& runtime, int level) const;
     std::string GetHeroicText(int level) const;

@@ -3,13 +3,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "game/common/SnoutlyLogger.h"
-#include "game/common/TransformExtensions.h"
 #include "game/economy/upgrades/UpgradeCategory.h"
 #include "game/flight/PigController.h"
 
 namespace Vostrelin {
 namespace {
-
 using enum PigAnimationTriggerType;
 
 constexpr float FlightCrossFadeSeconds = 0.25f;
@@ -18,14 +16,6 @@ constexpr float SlowFlightDampSeconds = 0.25f;
 constexpr std::string_view FlySpeedParameter = "FlySpeed";
 constexpr std::string_view TurnRightTrigger = "RotateRight";
 constexpr std::string_view TurnLeftTrigger = "RotateLeft";
-
-void AttachAndPlay(const Ref<ParticleSystem>& particles, const Ref<Node>& mount) {
-    if (!particles || !mount) return;
-    particles->GetNode().SetParent(mount);
-    TransformExtensions::LocalReset(particles->GetNode(), false);
-    particles->StopAndClear();
-    particles->Play();
-}
 
 } // namespace
 
@@ -182,16 +172,6 @@ void PigAnimator::PlayUpgradeEffect(UpgradeCategory category) {
         effect->SetActive(false); // Restarts one that is still showing.
         effect->SetActive(shownFor == category);
     }
-}
-
-void PigAnimator::AttachAndPlayPartUpgradeParticles(const Particles& head, const Particles& legs,
-                                                    const Particles& body) {
-    for (const auto& particles : head)
-        AttachAndPlay(particles, _headParticlePoint);
-    for (size_t i = 0; i < std::min(legs.size(), _legParticlePoints.size()); ++i)
-        AttachAndPlay(legs[i], _legParticlePoints[i]);
-    for (const auto& particles : body)
-        AttachAndPlay(particles, _bodyParticlePoint);
 }
 
 } // namespace Vostrelin

@@ -9,7 +9,6 @@ class ParticleSystem;
 } // namespace Engine
 
 namespace Vostrelin {
-
 class PigController;
 enum class UpgradeCategory;
 
@@ -52,8 +51,6 @@ public:
 
     void PlayUpgradeEffect(UpgradeCategory category);
     using Particles = std::vector<Ref<ParticleSystem>>;
-    /// Leg systems go to the leg mounts by index.
-    void AttachAndPlayPartUpgradeParticles(const Particles& head, const Particles& legs, const Particles& body);
 
     void Describe(Fields& f) override;
 

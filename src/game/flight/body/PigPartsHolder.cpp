@@ -2,7 +2,7 @@
 
 #include "engine/physics/Physics.h"
 #include "engine/render/effects/ParticleSystem.h"
-#include "game/common/RigidbodyExtensions.h"
+#include "game/common/scene/RigidbodyExtensions.h"
 #include "game/flight/body/CrashBreakup.h"
 
 namespace Vostrelin {

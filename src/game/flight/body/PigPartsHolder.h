@@ -9,7 +9,6 @@ class RigidBody;
 } // namespace Engine
 
 namespace Vostrelin {
-
 class PigWing;
 class WingsReferences;
 
@@ -27,8 +26,6 @@ public:
     /// The spine.
     Ref<Node> RagdollRoot() const;
 
-    /// Multiplies gravity for the ragdoll and the falling parts.
-    float FallGravityScale() const { return _fallGravityScale; }
     void SetFallGravityScale(float scale) { _fallGravityScale = scale; }
     /// The limp body is pulled into this surface rather than down it.
     void RestBodyOn(Vector3 point, Vector3 normal);

@@ -3,7 +3,6 @@
 #include "game/common/Game.h"
 
 namespace Vostrelin {
-
 class PigNearCrashDetector;
 
 struct NearCrashConfig {
@@ -26,7 +25,6 @@ public:
     void NotifyPerfectShot(uint64_t coins) { _pendingPerfectShotCoins = coins; }
     uint64_t TakeCoins();
 
-    int NearCrashCount() const { return _nearCrashCount; }
     /// Without the perfect shot.
     uint64_t AccumulatedCoins() const;
     uint64_t PendingPerfectShotCoins() const { return _pendingPerfectShotCoins; }

@@ -1,7 +1,7 @@
 #include "game/flight/cannon/SimplifiedPigController.h"
 
 #include "engine/platform/Input.h"
-#include "game/common/RigidbodyExtensions.h"
+#include "game/common/scene/RigidbodyExtensions.h"
 
 namespace Vostrelin {
 namespace {

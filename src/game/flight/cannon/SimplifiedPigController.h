@@ -4,16 +4,13 @@
 #include "game/common/Game.h"
 
 namespace Vostrelin {
-
 /// A minimal arcade flight model, steered by the keys, that needs nothing but a body. The game's pig has the full one.
 class SimplifiedPigController final : public Component, public CollisionListener {
 public:
     void Launch(Vector3 direction, float force);
     void StopFlying();
-    bool IsFlying() const { return _isFlying; }
     /// That of the launch.
     float Speed() const { return _currentSpeed; }
-    float Altitude() const { return GetNode().Position().y; }
     void Describe(Fields& f) override;
 
 private:

@@ -8,7 +8,6 @@ class SkinnedMeshRenderer;
 } // namespace Engine
 
 namespace Vostrelin {
-
 class PigAnimator;
 class PigParticlesBoost;
 class PigPartsHolder;
@@ -45,10 +44,8 @@ public:
     Ref<SkinnedMeshRenderer> BodyRenderer() const { return _bodyRenderer; }
     int PullBlendShapeIndex() const { return _pullBlendShapeIndex; }
 
-    Ref<Node> BoneSpine() const { return _boneSpine; }
     Ref<Node> HeadTransform() const { return _headTransform; }
     Ref<Node> PigButt() const { return _pigButt; }
-    Ref<Node> MouthTransform() const { return _mouthTransform; }
     /// The nitro bottle, shown while charges remain.
     Ref<Node> BoostHolder() const { return _boostHolder; }
     Ref<Node> WingsRoot() const { return _wingsRoot; }
@@ -66,7 +63,6 @@ public:
 
     const std::string& HitBurpSound() const { return _hitBurpSound; }
     const std::string& BurpSound() const { return _burpSound; }
-    const std::vector<std::string>& FlightMusic() const { return _flightMusic; }
     /// The skin's own tracks, then the common ones.
     std::vector<std::string> FlightMusicOrDefault() const;
 

@@ -7,7 +7,6 @@
 
 namespace Vostrelin {
 namespace {
-
 bool Contains(const std::vector<std::string>& ids, std::string_view id) {
     return std::ranges::find(ids, id) != ids.end();
 }
@@ -49,14 +48,6 @@ bool SkinsService::IsUnlocked(std::string_view skinId) const {
 const SkinConfig* SkinsService::FindSkin(std::string_view skinId) const {
     const SkinConfig& skin = GetById(skinId);
     return skin.skinId == skinId ? &skin : nullptr;
-}
-
-const std::string& SkinsService::ProgressSkinIdOf(const SkinConfig* skin) const {
-    if (!skin) return GetDefaultSkin().skinId;
-    const SkinConfig* best = skin;
-    for (const SkinConfig* other : _database.SkinsOf(skin->character))
-        if (other->UnlockTamagochiLevel() > best->UnlockTamagochiLevel() && IsUnlocked(other->skinId)) best = other;
-    return best->skinId;
 }
 
 bool SkinsService::TryBuy(const SkinConfig& skin) {

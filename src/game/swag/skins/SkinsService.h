@@ -3,7 +3,6 @@
 #include "game/swag/skins/SkinsDatabase.h"
 
 namespace Vostrelin {
-
 class AnalyticsService;
 class CurrencyService;
 class SaveController;
@@ -20,7 +19,6 @@ public:
     const std::string& SelectedSkinId() const { return _selectedSkinId; }
     const SkinConfig& GetSelectedSkin() const { return GetById(_selectedSkinId); }
     SkinCharacter SelectedCharacter() const { return GetSelectedSkin().character; }
-    const std::string& SelectedBaseSkinId() const { return _database.BaseSkinIdOf(GetSelectedSkin()); }
     /// In the order of unlocking. The default skin need not be among them.
     const std::vector<std::string>& UnlockedSkinIds() const { return _unlockedSkinIds; }
     bool IsUnlocked(std::string_view skinId) const;
@@ -30,8 +28,6 @@ public:
     /// Falls back to the default skin, where `FindSkin` gives null.
     const SkinConfig& GetById(std::string_view skinId) const { return _database.GetById(skinId); }
     const SkinConfig* FindSkin(std::string_view skinId) const;
-    /// The most advanced skin of the same character that the player owns; for null, the default skin.
-    const std::string& ProgressSkinIdOf(const SkinConfig* skin) const;
 
     bool TryBuy(const SkinConfig& skin);
     /// Does not check that the skin is owned.

@@ -5,7 +5,6 @@
 #include "engine/ui/CanvasGroup.h"
 
 namespace Vostrelin {
-
 REGISTER_TYPE(VisibilityHandler, ActivationVisibilityHandler);
 REGISTER_TYPE(VisibilityHandler, AlphaVisibilityHandler);
 
@@ -28,12 +27,6 @@ Task<> AlphaVisibilityHandler::ChangeAsync(Ref<Node> widget, bool visible, Cance
     auto& group = widget->GetOrAdd<CanvasGroup>();
     group.SetInteractable(visible);
     return Tweens::Fade(group, visible ? 1 : 0, visible ? _showingDuration : _hidingDuration).Await(ct);
-}
-
-void AlphaVisibilityHandler::Reset(Node& widget) {
-    auto& group = widget.GetOrAdd<CanvasGroup>();
-    group.SetInteractable(false);
-    group.SetAlpha(0);
 }
 
 } // namespace Vostrelin

@@ -8,8 +8,6 @@ namespace Vostrelin {
 class VisibilityHandler : public Object {
 public:
     virtual Task<> ChangeAsync(Ref<Node> widget, bool visible, CancellationToken ct) = 0;
-    /// Hides at once.
-    virtual void Reset(Node& widget) = 0;
     virtual void Describe(Fields& f) = 0;
 };
 
@@ -17,7 +15,6 @@ public:
 class ActivationVisibilityHandler : public VisibilityHandler {
 public:
     Task<> ChangeAsync(Ref<Node> widget, bool visible, CancellationToken ct) override;
-    void Reset(Node& widget) override { widget.SetActive(false); }
     void Describe(Fields& f) override;
 
 private:
@@ -29,7 +26,6 @@ private:
 class AlphaVisibilityHandler : public VisibilityHandler {
 public:
     Task<> ChangeAsync(Ref<Node> widget, bool visible, CancellationToken ct) override;
-    void Reset(Node& widget) override;
     void Describe(Fields& f) override;
 
 private:

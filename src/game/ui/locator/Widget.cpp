@@ -6,7 +6,6 @@
 #include <fmt/args.h>
 
 namespace Vostrelin {
-
 REGISTER_COMPONENT(ImageWidget);
 REGISTER_COMPONENT(TextWidget);
 REGISTER_COMPONENT(TitleWidget);
@@ -29,11 +28,6 @@ void Widget::Describe(Fields& f) {
 Task<> Widget::Change(bool visible, const CancellationToken& ct) {
     std::exchange(_change, CancellationSource::Linked({DestroyToken(), ct})).Cancel();
     return _visibilityHandler->ChangeAsync(GetNode(), visible, _change.Token());
-}
-
-void Widget::ResetState() {
-    _change.Cancel();
-    _visibilityHandler->Reset(GetNode());
 }
 
 void ImageWidget::SetModel(const WidgetModel& model) {

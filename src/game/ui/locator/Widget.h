@@ -6,7 +6,6 @@
 #include <variant>
 
 namespace Vostrelin {
-
 /// How a title is coloured.
 struct TitleStyle {
     Color color;
@@ -24,7 +23,6 @@ public:
 
     Task<> ShowAsync(CancellationToken ct = {}) { return Change(true, ct); }
     Task<> HideAsync(CancellationToken ct = {}) { return Change(false, ct); }
-    void ResetState();
     bool IgnoreLocator() const { return _ignoreLocator; }
 
     void Describe(Fields& f) override;

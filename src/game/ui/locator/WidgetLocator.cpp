@@ -1,7 +1,6 @@
 #include "game/ui/locator/WidgetLocator.h"
 
 namespace Vostrelin {
-
 REGISTER_COMPONENT(WidgetLocator);
 
 void WidgetLocator::Describe(Fields& f) {
@@ -42,12 +41,6 @@ Widget* WidgetLocator::TryFindWidgetRecursive(const Node& parent, std::type_inde
 void WidgetLocator::SetWidgetsModels(const WidgetsModelsContainer& models) {
     for (const auto& [type, model] : models.models)
         if (Widget* widget = TryGetWidget(type)) widget->SetModel(model);
-}
-
-void WidgetLocator::ResetWidgets() {
-    TryInitialize();
-    for (const auto& [type, widget] : _widgetsMap)
-        if (widget) widget->ResetState();
 }
 
 } // namespace Vostrelin

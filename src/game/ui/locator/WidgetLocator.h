@@ -5,7 +5,6 @@
 #include <typeindex>
 
 namespace Vostrelin {
-
 /// Models for several widget classes, so that one call fills a whole template.
 struct WidgetsModelsContainer {
     template <class TWidget>
@@ -19,14 +18,8 @@ struct WidgetsModelsContainer {
 /// Fills a template from data without a view class: it finds the widgets below it by their exact class.
 class WidgetLocator : public Component {
 public:
-    template <class TWidget>
-    void SetWidgetModel(const WidgetModel& model) {
-        if (Widget* widget = TryGetWidget(typeid(TWidget))) widget->SetModel(model);
-    }
-
     void SetWidgetsModels(const WidgetsModelsContainer& models);
     Widget* TryGetWidget(std::type_index type);
-    void ResetWidgets();
 
     void Describe(Fields& f) override;
 

@@ -1,7 +1,7 @@
 #include "game/ui/popups/LoadingPopupController.h"
 
 #include "engine/animation/Animator.h"
-#include "game/common/AnimatorExtensions.h"
+#include "game/common/scene/AnimatorExtensions.h"
 
 namespace Vostrelin {
 namespace {

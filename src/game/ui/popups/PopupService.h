@@ -8,7 +8,6 @@
 #include <deque>
 
 namespace Vostrelin {
-
 class PopupRegistry;
 class UILayerProvider;
 struct TutorialGate;
@@ -93,11 +92,6 @@ public:
     bool IsBusy() const;
     /// Here the lock does not count either.
     bool IsBusyIgnoringLoadingPopup() const;
-
-    template <class TController>
-    bool IsBusyIgnoring() const {
-        return HasPopupsBut(Is<TController>, Type::Of<TController>()) || _uiLock.IsLocked();
-    }
 
     std::string DescribeBusy() const;
 

@@ -3,7 +3,6 @@
 #include "game/ui/screens/ScreenView.h"
 
 namespace Vostrelin {
-
 ScreenInputLocker::ScreenInputLocker(ScreenView& screen) : _screen(screen) {
     Log::Info("ScreenInputLocker: {} disabled. _lockerCount 1", TypeName(typeid(screen)));
     screen.EnableInteractions(false);
@@ -25,11 +24,6 @@ std::shared_ptr<ScreenInputLocker> ScreenInputLockerService::AddScreenToLock(Scr
     std::shared_ptr<ScreenInputLocker> locker = _screensDict[&screen].lock();
     if (!locker) _screensDict[&screen] = locker = std::make_shared<ScreenInputLocker>(screen);
     return locker;
-}
-
-bool ScreenInputLockerService::IsScreenLocked(const ScreenView& screen) const {
-    const auto found = _screensDict.find(&screen);
-    return found != _screensDict.end() && !found->second.expired();
 }
 
 } // namespace Vostrelin

@@ -3,7 +3,6 @@
 #include "game/boot/IService.h"
 
 namespace Vostrelin {
-
 class ScreenView;
 
 /// Keeps a screen from taking taps for as long as anyone holds its locker.
@@ -22,7 +21,6 @@ private:
 class ScreenInputLockerService : public IService {
 public:
     [[nodiscard]] std::shared_ptr<ScreenInputLocker> AddScreenToLock(ScreenView& screen);
-    bool IsScreenLocked(const ScreenView& screen) const;
 
 private:
     std::map<const ScreenView*, std::weak_ptr<ScreenInputLocker>> _screensDict;

@@ -4,7 +4,6 @@
 #include "game/ui/screens/ScreenView.h"
 
 namespace Vostrelin {
-
 class ScreenInputLockerService;
 class ScreenRegistry;
 class TournamentService;
@@ -57,7 +56,6 @@ public:
 
     /// Switches every graphic of the current screen, and of those shown later.
     void SetUIVisible(bool visible);
-    bool IsUIEnabled() const { return !_uiHidden; }
     /// For something that has just been placed under the current screen.
     void ApplyUIVisibility(Node& spawned) const;
 

@@ -4,7 +4,6 @@
 #include "engine/ui/layout/Layout.h"
 
 namespace Vostrelin {
-
 REGISTER_COMPONENT(TabbedScrollController);
 
 void TabbedScrollController::Describe(Fields& f) {
@@ -21,17 +20,6 @@ Task<> TabbedScrollController::InitializeAsync(CancellationToken ct) {
     _scrollView->SetVerticalNormalizedPosition(1);
     ComputeTabPositions();
     _scrollView->scrolled.Subscribe(this, [this] { SyncToScroll(); });
-}
-
-Task<> TabbedScrollController::RefreshTabPositions() {
-    co_await NextFrame(DestroyToken());
-    Layout::Rebuild(_scrollView->Content());
-    ComputeTabPositions();
-}
-
-Ref<TabController> TabbedScrollController::GetTabById(std::string_view id) const {
-    const auto tab = std::ranges::find_if(_tabs, [id](const auto& tab) { return tab && tab->Id() == id; });
-    return tab != _tabs.end() ? *tab : nullptr;
 }
 
 void TabbedScrollController::BindButtons() {

@@ -6,16 +6,11 @@
 #include "game/ui/tabs/TabController.h"
 
 namespace Vostrelin {
-
 /// A vertical scroll cut into sections, with buttons that jump to one and light up the one at the top.
 class TabbedScrollController : public Component {
 public:
     /// Call once the sections are filled. Later calls do nothing.
     Task<> InitializeAsync(CancellationToken ct);
-    /// After the content has changed. Does not scroll.
-    Task<> RefreshTabPositions();
-    Ref<TabController> GetTabById(std::string_view id) const;
-    void SetInertia(bool enabled) { _scrollView->inertia = enabled; }
 
     void Describe(Fields& f) override;
 

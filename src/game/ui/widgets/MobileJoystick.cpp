@@ -6,10 +6,7 @@
 
 namespace Vostrelin {
 namespace {
-
 constexpr float HiddenAlpha = 0.001f;
-constexpr float ShortestHandleRange = 10;
-
 } // namespace
 
 REGISTER_COMPONENT(MobileJoystick);
@@ -100,10 +97,6 @@ void MobileJoystick::SetLocked(bool locked, bool keepInput) {
     if (locked && keepInput) return;
     if (locked) ResetJoystick();
     _targetAlpha = locked ? 0 : _inactiveAlpha;
-}
-
-void MobileJoystick::SetHandleRange(float range) {
-    _handleRange = std::max(range, ShortestHandleRange);
 }
 
 bool MobileJoystick::IsSteeringPointerDown() const {

@@ -9,7 +9,6 @@ class UiRect;
 } // namespace Engine
 
 namespace Vostrelin {
-
 /// The floating stick that steers the pig: its ring jumps under the finger, and the knob follows the drag. While no
 /// finger steers, the arrow keys and WASD do.
 class MobileJoystick : public Component, public PointerHandler, public DragHandler {
@@ -26,8 +25,6 @@ public:
     void SetLocked(bool locked, bool keepInput = false);
     void ForceInput(float x, float y);
     void ResetJoystick();
-    void SetHandleRange(float range);
-    void SetDeadZone(float zone) { _deadZone = Clamp01(zone); }
 
     /// The ring's home on screen, and the drag that gives full input.
     Vector2 RestingPoint() const;

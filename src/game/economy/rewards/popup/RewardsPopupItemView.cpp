@@ -4,7 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/common/AnimatorExtensions.h"
+#include "game/common/scene/AnimatorExtensions.h"
 
 namespace Vostrelin {
 

@@ -1,7 +1,7 @@
 #include "game/flight/body/wings/ManyRigidbodiesPigHitPart.h"
 
 #include "engine/physics/RigidBody.h"
-#include "game/common/TransformExtensions.h"
+#include "game/common/scene/TransformExtensions.h"
 #include "game/flight/body/CrashBreakup.h"
 
 namespace Vostrelin {

@@ -2,7 +2,7 @@
 
 #include "engine/core/Noise.h"
 #include "engine/render/effects/TrailRenderer.h"
-#include "game/common/TransformExtensions.h"
+#include "game/common/scene/TransformExtensions.h"
 #include "game/flight/PigController.h"
 
 namespace Vostrelin {

@@ -1,6 +1,6 @@
 #include "game/flight/body/wings/WingsReferences.h"
 
-#include "game/common/SceneNodeExtensions.h"
+#include "game/common/scene/SceneNodeExtensions.h"
 #include "game/flight/body/wings/FlapsRotation.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/SpeedRotation.h"
@@ -8,7 +8,6 @@
 
 namespace Vostrelin {
 namespace {
-
 std::string FindOverride(const std::vector<AnimationOverride>& overrides, PigAnimationTriggerType triggerType) {
     for (const AnimationOverride& entry : overrides)
         if (entry.triggerType == triggerType && !entry.overrideTrigger.empty()) return entry.overrideTrigger;
@@ -90,13 +89,6 @@ void WingsReferences::SetPropellerVariant(int index) {
     if (!_useDifferentPropellersUpgrade) return;
     for (const PropellerVariant& variant : _propellerVariants)
         variant.propeller->SetActive(index > 0 && index == variant.index);
-}
-
-std::vector<int> WingsReferences::WingVariantIndices() const {
-    std::vector<int> indices;
-    for (const WingVariantPair& pair : _wingVariants)
-        indices.push_back(pair.index);
-    return indices;
 }
 
 bool WingsReferences::UseAnimationOverrides() const {

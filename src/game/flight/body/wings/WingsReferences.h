@@ -5,7 +5,6 @@
 #include "game/flight/body/wings/TornOffParts.h"
 
 namespace Vostrelin {
-
 class FlapsRotation;
 class PigWing;
 class SpeedRotation;
@@ -60,7 +59,6 @@ public:
     /// An index that no pair has hides them all. Both do nothing on a rig without variants.
     void SetWingVariant(int index);
     void SetPropellerVariant(int index);
-    std::vector<int> WingVariantIndices() const;
     /// Empty when there is none.
     std::string GetAnimationOverride(PigAnimationTriggerType triggerType) const;
     bool UseAnimationOverrides() const;

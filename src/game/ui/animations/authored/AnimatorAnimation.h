@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/Animator.h"
-#include "game/common/AnimatorExtensions.h"
+#include "game/common/scene/AnimatorExtensions.h"
 #include "game/ui/animations/ComponentAnimation.h"
 #include "game/ui/animations/OtherTarget.h"
 

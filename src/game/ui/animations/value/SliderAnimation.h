@@ -4,19 +4,12 @@
 #include "game/ui/animations/TweenAnimation.h"
 
 namespace Vostrelin {
-
 /// Fills a slider to a value at a steady rate. It has no way back and cannot be stopped.
 class SliderAnimation : public TweenAnimation<Slider> {
 public:
     SliderAnimation() { _duration = 0.5f; }
 
     void Setup(Ref<Slider> slider) { _reference = std::move(slider); }
-
-    /// Sets the value to fill to and, when `forward`, plays.
-    Task<> RunAnimation(bool forward, int to, CancellationToken token) {
-        _targetValue = static_cast<float>(to);
-        return forward ? Forward(token) : Task<>{};
-    }
 
     void Initialize(Node&) override {}
     Task<> Backward(CancellationToken) override { return {}; }

@@ -11,15 +11,11 @@ Ref<Node> CreateChild(Node& parent);
 
 /// The world position and rotation.
 void Copy(Node& node, const Node& source);
-void LocalCopy(Node& node, const Node& source, bool scaleCopy = true);
 /// To the world's origin, unturned; the scale stays.
 void Reset(Node& node);
 void LocalReset(Node& node, bool scaleReset = true);
 
 /// In the node's space, the box around its active meshes and a unit cube at its origin.
 Bounds GetRendererBounds(const Node& node);
-
-void DestroyChildren(const Node& node);
-void DestroyChildren(const Node& node, float delay);
 
 } // namespace Vostrelin::TransformExtensions

@@ -1,4 +1,4 @@
-#include "game/common/TransformExtensions.h"
+#include "game/common/scene/TransformExtensions.h"
 
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
@@ -14,12 +14,6 @@ Ref<Node> CreateChild(Node& parent) {
 
 void Copy(Node& node, const Node& source) {
     node.SetPositionAndRotation(source.Position(), source.Rotation());
-}
-
-void LocalCopy(Node& node, const Node& source, bool scaleCopy) {
-    node.SetLocalPosition(source.LocalPosition());
-    node.SetLocalRotation(source.LocalRotation());
-    if (scaleCopy) node.SetLocalScale(source.LocalScale());
 }
 
 void Reset(Node& node) {
@@ -43,16 +37,6 @@ Bounds GetRendererBounds(const Node& node) {
             bounds.Encapsulate(MultiplyPoint(toNode, vertex));
     }
     return bounds;
-}
-
-void DestroyChildren(const Node& node) {
-    for (const Ref<Node>& child : node.Children())
-        child->Destroy();
-}
-
-void DestroyChildren(const Node& node, float delay) {
-    for (const Ref<Node>& child : node.Children())
-        child->Destroy(delay);
 }
 
 } // namespace Vostrelin::TransformExtensions

@@ -1,4 +1,4 @@
-#include "game/common/AnimatorExtensions.h"
+#include "game/common/scene/AnimatorExtensions.h"
 
 namespace Vostrelin::AnimatorExtensions {
 
@@ -24,29 +24,6 @@ Task<> TriggerAndWait(Ref<Animator> animator, std::string triggerName, Cancellat
 }
 
 } // namespace
-
-std::vector<AnimatorParameter> GetParametersOfType(const Animator& animator, AnimatorParameterType type) {
-    if (!animator.Controller()) return {};
-    std::vector<AnimatorParameter> parameters = animator.Controller()->parameters;
-    std::erase_if(parameters, [type](const AnimatorParameter& parameter) { return parameter.type != type; });
-    return parameters;
-}
-
-std::vector<std::string> GetParameterNamesOfType(const Animator& animator, AnimatorParameterType type) {
-    std::vector<std::string> names;
-    for (const AnimatorParameter& parameter : GetParametersOfType(animator, type))
-        names.push_back(parameter.name);
-    return names;
-}
-
-std::vector<std::string> GetAllTriggerNames(const Animator& animator) {
-    return GetParameterNamesOfType(animator, AnimatorParameterType::Trigger);
-}
-
-void ResetAllTriggers(Animator& animator) {
-    for (const std::string& name : GetAllTriggerNames(animator))
-        animator.ResetTrigger(name);
-}
 
 bool HasAnimationStatePlaying(const Animator& animator, std::string_view stateName, float duration) {
     return animator.IsInTransition() ||
@@ -97,12 +74,6 @@ Task<> SetTriggerByStateNameAsync(Ref<Animator> animator, std::string triggerNam
     if (ct.IsCancelled() || !animator) co_return;
     co_await WaitUntil([animator, triggerName] { return !animator || animator->IsInState(triggerName); }, ct);
     if (!ct.IsCancelled()) co_await WaitForCurrentClip(animator, ct);
-}
-
-Task<> SetBoolAsync(Ref<Animator> animator, std::string name, bool value, CancellationToken ct) {
-    animator->SetBool(name, value);
-    co_await NextFrame(ct);
-    co_await Delay(animator->CurrentState().length, ct);
 }
 
 } // namespace Vostrelin::AnimatorExtensions

@@ -8,11 +8,6 @@ namespace Vostrelin::AnimatorExtensions {
 // Ways to start an animation and wait for it, in game time. Unless said otherwise, a wait ends normally when the
 // animator is destroyed.
 
-std::vector<AnimatorParameter> GetParametersOfType(const Animator& animator, AnimatorParameterType type);
-std::vector<std::string> GetParameterNamesOfType(const Animator& animator, AnimatorParameterType type);
-std::vector<std::string> GetAllTriggerNames(const Animator& animator);
-void ResetAllTriggers(Animator& animator);
-
 /// True during any transition, and in that state up to the normalised time `duration`.
 bool HasAnimationStatePlaying(const Animator& animator, std::string_view stateName, float duration);
 
@@ -27,7 +22,5 @@ Task<> SetTriggerAsync(Ref<Animator> animator, std::string triggerName, Cancella
                        Ref<Component> sender = {});
 /// Sets the trigger and waits, without a time limit, for the state of the same name to be reached and played.
 Task<> SetTriggerByStateNameAsync(Ref<Animator> animator, std::string triggerName, CancellationToken ct = {});
-/// Sets the parameter and waits for the length of the state that is current a frame later. Fails without an animator.
-Task<> SetBoolAsync(Ref<Animator> animator, std::string name, bool value, CancellationToken ct = {});
 
 } // namespace Vostrelin::AnimatorExtensions
