@@ -4,8 +4,7 @@
 
 namespace Vostrelin {
 
-/// A remote-config key with a twin for trying out new numbers. The developer panel's choice is stored, but the game
-/// always reads the main key.
+/// A remote-config key with a twin for trying out new numbers. The game always reads the main key.
 struct TestRemoteConfigKey {
     std::string_view MainKey;
     std::string_view TestKey;
@@ -14,10 +13,7 @@ struct TestRemoteConfigKey {
     static const TestRemoteConfigKey FlightPresets;
     static const TestRemoteConfigKey Economy;
 
-    bool UseTest() const { return false; }
-    void SetUseTest(bool useTest) const;
     std::string_view ActiveKey() const { return MainKey; }
-    bool TestKeyExists() const;
 
     static bool IsMissing(std::string_view json) { return json.empty() || json == "{}"; }
 };
