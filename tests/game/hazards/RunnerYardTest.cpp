@@ -85,6 +85,26 @@ TEST_F(RunnerYard, OtherCodeSteersTheRunnerUntilItsOwnInputTakesOver) {
     EXPECT_FLOAT_EQ(pig.GetRawTargetDirection(), 0); // No key is held.
 }
 
+TEST_F(RunnerYard, TheRaceGridFindsTheFirstShownSlingshotFrameUnlessOneIsNamed) {
+    auto frameMesh = std::make_shared<Mesh>();
+    frameMesh->name = "SlingshotGeo";
+    const auto frame = [&](const char* name, bool shown) {
+        const Ref<Node> node = Node::Create(name, yard);
+        node->Add<MeshRenderer>().SetMesh(frameMesh);
+        node->Require<MeshRenderer>().SetEnabled(shown);
+        return node;
+    };
+    EXPECT_FALSE(RaceStartGrid::FindFrame(yard, nullptr)); // The yard's meshes have other names.
+    frame("Hidden", false);
+    const Ref<Node> shown = frame("Shown", true);
+    frame("Later", true);
+    EXPECT_EQ(RaceStartGrid::FindFrame(yard, nullptr), shown);
+    const Ref<Node> named = yard->Find("Tin");
+    EXPECT_EQ(RaceStartGrid::FindFrame(yard, named), named);
+    EXPECT_EQ(RaceStartGrid::FindFrame(nullptr, named), named);
+    EXPECT_FALSE(RaceStartGrid::FindFrame(nullptr, nullptr));
+}
+
 TEST(RaceStartGrid, TheCameraJustFitsTheRow) {
     const Bounds slingshot{VectorZero, {2, 2, 1}};
     const std::array row{RaceStartGrid::SlotBox(slingshot, RaceStartGrid::SlotOffset(0, 4, 12)),
