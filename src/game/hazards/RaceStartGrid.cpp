@@ -1,11 +1,15 @@
 #include "game/hazards/RaceStartGrid.h"
 
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
 namespace Vostrelin {
 
 REGISTER_COMPONENT(RaceStartGrid);
 
 void RaceStartGrid::Describe(Fields& f) {
     f("_settings", _settings);
+    f.Optional("_frame", _frame);
 }
 
 void RaceStartGrid::Settings::Describe(Fields& f) {
@@ -21,6 +25,15 @@ void RaceStartGrid::Settings::Describe(Fields& f) {
 
 Vector3 RaceStartGrid::SlotOffset(int seat, int count, float spacing) {
     return Axis::Right * ((float(seat) - float(count - 1) * 0.5f) * spacing);
+}
+
+Ref<Node> RaceStartGrid::FindFrame(Ref<Node> level, Ref<Node> frame) {
+    constexpr std::string_view FrameMeshName = "SlingshotGeo";
+    if (frame || !level) return frame;
+    for (MeshRenderer* renderer : level->GetAllInChildren<MeshRenderer>())
+        if (renderer->IsEnabled() && renderer->GetMesh() && renderer->GetMesh()->name == FrameMeshName)
+            return renderer->GetNode();
+    return nullptr;
 }
 
 Bounds RaceStartGrid::SlotBox(const Bounds& frame, Vector3 offset) {

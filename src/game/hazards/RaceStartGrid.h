@@ -26,15 +26,20 @@ public:
     };
 
     static Vector3 SlotOffset(int seat, int count, float spacing);
+    /// `frame` when it is set or there is no level; else the level's first shown "SlingshotGeo" mesh, or none.
+    static Ref<Node> FindFrame(Ref<Node> level, Ref<Node> frame);
     /// The slingshot's box at a slot, with room for the pig above it.
     static Bounds SlotBox(const Bounds& frame, Vector3 offset);
     static Pose FitCamera(std::span<const Bounds> boxes, const Settings& settings, float aspect);
 
     const Settings& Values() const { return _settings; }
+    /// The slingshot frame that the map names, or none when `FindFrame` must look for it.
+    Ref<Node> Frame() const { return _frame; }
     void Describe(Fields& f) override;
 
 private:
     Settings _settings;
+    Ref<Node> _frame;
 };
 
 } // namespace Vostrelin

@@ -127,9 +127,13 @@ TEST_F(BuffChestTest, BoostersStartedInTheLobbyChangeTheNextFlightAndItsCoins) {
     Game().WaitForState("LevelFailState", 120);
     const LevelController& level = Get<LevelController>();
     const float income = Get<EconomyService>().GetIncomeMultiplier(Get<UpgradeController>().GetIncomeLevel());
-    const double plain = EconomyService::CalculateDistanceReward(income, static_cast<double>(level.LastDistance())) +
-                         level.LastBonuses();
-    EXPECT_EQ(level.LastReward(), RoundHalfEven(plain * Get<BuffConfig>().MoreMoneyConfig.CoinMultiplier));
+    // The distance is shown in whole metres, but paid to the fraction: the reward lies between its neighbours.
+    const auto paid = [&](double metres) {
+        return RoundHalfEven((EconomyService::CalculateDistanceReward(income, metres) + level.LastBonuses()) *
+                             Get<BuffConfig>().MoreMoneyConfig.CoinMultiplier);
+    };
+    EXPECT_GE(level.LastReward(), paid(static_cast<double>(level.LastDistance())));
+    EXPECT_LE(level.LastReward(), paid(static_cast<double>(level.LastDistance() + 1)));
     const double coins = Balance(Currency::Coins);
     PlaySteps("collect");
     EXPECT_EQ(Balance(Currency::Coins), coins + level.LastReward());

@@ -12,6 +12,7 @@
 #include "game/hazards/helicopter/HelicopterMissile.h"
 #include "game/hazards/items/ItemFlyLevelVisual.h"
 #include "game/hazards/motion/PropMotion.h"
+#include "game/hazards/scenery/CrowdManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/saving/RazUvorOziz.h"
@@ -307,6 +308,36 @@ TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
     for (size_t i = 0; i < before.size(); ++i)
         still += Distance(before[i], after[i]) < 1;
     EXPECT_LE(still, static_cast<int>(before.size()) / 4);
+}
+
+TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
+    const Ref<Node> crowd = Level().FindDescendant("Crowd");
+    auto& manager = crowd->Require<CrowdManager>();
+    std::vector<Ref<Node>> people;
+    for (const auto& child : crowd->ChildList())
+        people.emplace_back(*child);
+    ASSERT_EQ(people.size(), 14u);
+    Game().Wait(0.2);
+    int walking = 0;
+    for (const Ref<Node>& person : people)
+        walking += person->Require<Animator>().GetFloat("Speed") == 4;
+    EXPECT_GE(walking, 10);
+
+    manager.DespawnNPCs();
+    for (const Ref<Node>& person : people)
+        EXPECT_FALSE(person->IsActive());
+    const Vector3 before = people[0]->Position();
+    manager.SpawnNPCs();
+    EXPECT_EQ(crowd->ChildCount(), 14);
+    for (const Ref<Node>& person : people) {
+        EXPECT_TRUE(person->IsActive());
+        const Vector3 offset = person->Position() - crowd->Position();
+        EXPECT_LE(std::abs(offset.x), 18);
+        EXPECT_LE(std::abs(offset.z), 50);
+        EXPECT_FALSE(person->Require<Animator>().GetBool("IsDancing"));
+        EXPECT_FALSE(person->Require<Animator>().GetBool("IsIdle"));
+    }
+    EXPECT_GT(Distance(people[0]->Position(), before), 0.01f);
 }
 
 TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {

@@ -1,7 +1,10 @@
+#include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/hazards/RaceStartGrid.h"
 #include "game/hazards/motion/DoorBash.h"
+#include "game/hazards/runner/PigMovement.h"
+#include "game/hazards/runner/PigRagdoll.h"
 #include "game/hazards/runner/ScoreCounter.h"
 #include "tests/support/GameTest.h"
 
@@ -43,6 +46,63 @@ TEST_F(RunnerYard, TheDoorRattlesBeforeItFliesOpenAndSettlesAjar) {
     Game().Wait(1.6);
     EXPECT_TRUE(opened);
     EXPECT_LT(Angle(door.GetNode().LocalRotation(), Euler(-90, 0, 17)), 0.2f);
+}
+
+TEST_F(RunnerYard, AHitRunnerFallsLimpOnceAndGetsUpWhereItsHipsLie) {
+    Node& runner = *yard->Find("Runner");
+    auto& ragdoll = runner.Require<PigRagdoll>();
+    const Ref<Node> hips = yard->Find("Runner/Hips");
+    Game().Wait(0.5);
+    EXPECT_FALSE(ragdoll.IsRagdolled());
+    EXPECT_TRUE(hips->Require<RigidBody>().IsKinematic());
+
+    ragdoll.Die(Axis::Right);
+    EXPECT_TRUE(ragdoll.IsRagdolled());
+    EXPECT_FALSE(runner.Require<PigMovement>().IsEnabled());
+    EXPECT_TRUE(runner.Require<RigidBody>().IsKinematic());
+    Game().Wait(2);
+    ragdoll.Die(Axis::Left); // Already limp: neither a new push nor a later recovery.
+    Game().Wait(0.95);
+    const Vector3 rest = hips->Position();
+    EXPECT_GT(rest.x - runner.Position().x, 1);
+
+    Game().Wait(0.1);
+    EXPECT_FALSE(ragdoll.IsRagdolled());
+    EXPECT_TRUE(runner.Require<PigMovement>().IsEnabled());
+    EXPECT_LT(Distance(WithY(runner.Position(), 0), WithY(rest, 0)), 0.5f);
+    EXPECT_NEAR(runner.Position().y, 500, 0.05f); // On the lawn, not at the hips' height.
+    EXPECT_EQ(hips->LocalPosition(), Vector3(0, 0.6f, 0));
+}
+
+TEST_F(RunnerYard, OtherCodeSteersTheRunnerUntilItsOwnInputTakesOver) {
+    auto& pig = yard->Find("Runner")->Require<PigMovement>();
+    pig.StartTurning(-0.6f);
+    EXPECT_FLOAT_EQ(pig.GetRawTargetDirection(), -0.6f);
+    pig.StopTurning();
+    EXPECT_FLOAT_EQ(pig.GetRawTargetDirection(), 0);
+    pig.StartTurning(1);
+    Game().Wait(0.1);
+    EXPECT_FLOAT_EQ(pig.GetRawTargetDirection(), 0); // No key is held.
+}
+
+TEST_F(RunnerYard, TheRaceGridFindsTheFirstShownSlingshotFrameUnlessOneIsNamed) {
+    auto frameMesh = std::make_shared<Mesh>();
+    frameMesh->name = "SlingshotGeo";
+    const auto frame = [&](const char* name, bool shown) {
+        const Ref<Node> node = Node::Create(name, yard);
+        node->Add<MeshRenderer>().SetMesh(frameMesh);
+        node->Require<MeshRenderer>().SetEnabled(shown);
+        return node;
+    };
+    EXPECT_FALSE(RaceStartGrid::FindFrame(yard, nullptr)); // The yard's meshes have other names.
+    frame("Hidden", false);
+    const Ref<Node> shown = frame("Shown", true);
+    frame("Later", true);
+    EXPECT_EQ(RaceStartGrid::FindFrame(yard, nullptr), shown);
+    const Ref<Node> named = yard->Find("Tin");
+    EXPECT_EQ(RaceStartGrid::FindFrame(yard, named), named);
+    EXPECT_EQ(RaceStartGrid::FindFrame(nullptr, named), named);
+    EXPECT_FALSE(RaceStartGrid::FindFrame(nullptr, nullptr));
 }
 
 TEST(RaceStartGrid, TheCameraJustFitsTheRow) {

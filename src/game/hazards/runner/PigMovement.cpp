@@ -35,6 +35,16 @@ void PigMovement::OnCreate() {
     Ref<PigMovement>& instance = GetSystem<GroundRunner>().pig;
     if (instance) return GetNode().Destroy();
     instance = *this;
+    if (auto* body = GetNode().Get<RigidBody>()) {
+        body->SetKinematic(false);
+        body->SetUseGravity(true);
+        body->SetInterpolation(true);
+    }
+}
+
+void PigMovement::StartTurning(float dir) {
+    SetTurnTriggers(dir);
+    _targetDirection = dir;
 }
 
 void PigMovement::TriggerAttack() const {
@@ -44,7 +54,8 @@ void PigMovement::TriggerAttack() const {
 void PigMovement::Update() {
     const float input = invertInput ? -HandleInput() : HandleInput();
     if (std::abs(input - _lastInput) > LeastInput) SetTurnTriggers(_lastInput = input);
-    CalculateTurnLogic(input);
+    _targetDirection = input;
+    CalculateTurnLogic();
 }
 
 float PigMovement::HandleInput() {
@@ -76,7 +87,8 @@ void PigMovement::SetTurnTriggers(float input) const {
     animator->SetTrigger(input > 0.1f ? "Right" : input < -0.1f ? "Left" : "Front");
 }
 
-void PigMovement::CalculateTurnLogic(float input) {
+void PigMovement::CalculateTurnLogic() {
+    const float input = _targetDirection;
     _turnTimer = std::abs(input) > LeastInput ? _turnTimer + Time::DeltaTime() : 0;
     const float limit = Lerp(minTurnSpeedLimit, maxTurnSpeedLimit, _turnTimer / turnAccelerationDuration);
     _currentTurnSpeed = MoveTowards(_currentTurnSpeed, limit * input, limit / turnChangeTime * Time::DeltaTime());

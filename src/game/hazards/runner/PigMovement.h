@@ -13,6 +13,10 @@ namespace Vostrelin {
 class PigMovement final : public Component {
 public:
     void TriggerAttack() const;
+    /// Steers as a held key would, until the player's own input takes over on the next frame.
+    void StartTurning(float dir);
+    void StopTurning() { StartTurning(0); }
+    float GetRawTargetDirection() const { return _targetDirection; }
     void Describe(Fields& f) override;
 
 private:
@@ -21,7 +25,7 @@ private:
     void FixedUpdate() override;
     float HandleInput();
     void SetTurnTriggers(float input) const;
-    void CalculateTurnLogic(float input);
+    void CalculateTurnLogic();
     void Jump();
 
     Ref<Animator> animator;
@@ -38,6 +42,7 @@ private:
     float swipeThreshold = 0.15f; ///< A share of the screen's height.
 
     float _currentTurnSpeed = 0;
+    float _targetDirection = 0;
     float _lastInput = 0;
     float _turnTimer = 0;
     float _jumpEndsAt = 0;

@@ -1,0 +1,51 @@
+#pragma once
+
+#include "engine/scene/Layers.h"
+#include "game/common/Game.h"
+#include "game/common/Range.h"
+
+namespace Engine {
+class Animator;
+} // namespace Engine
+
+namespace Vostrelin {
+
+/// Pedestrians, scattered round the node, who each wander about a home spot. They never touch the pig.
+class CrowdManager final : public Component {
+public:
+    /// Places every pedestrian of the pool anew, and sets each wandering about its new home.
+    void SpawnNPCs();
+    /// Hides every pedestrian; they stay in the pool for the next `SpawnNPCs`.
+    void DespawnNPCs();
+    void Describe(Fields& f) override;
+
+private:
+    struct CrowdAgent {
+        Ref<Animator> anim;
+        Vector3 home, waypoint;
+        float idleTimer = 0;
+    };
+
+    // Not at creation: the ground may not be there yet.
+    void Start() override;
+    void Update() override;
+    void Wander(CrowdAgent& agent, bool checksGround) const;
+    void SetNPCMode(CrowdAgent& agent, Vector3 home) const;
+    Vector3 PickNPCWaypoint(Vector3 home) const;
+    Vector3 OnGround(Vector3 point) const;
+
+    std::vector<Template> crowdTemplates;
+    int npcCount = 30;
+    float mapSizeX = 50; ///< Half the width.
+    float mapSizeZ = 150;
+    float npcWalkSpeed = 1.5f;
+    float npcWanderRadius = 8;
+    float npcIdleChance = 0.3f;
+    Range<float> npcIdleDuration{2, 5};
+    LayerMask groundLayer = LayerMask::All();
+
+    std::vector<CrowdAgent> _agents;
+    float _nextGroundCheck = 0;
+};
+
+} // namespace Vostrelin
