@@ -10,6 +10,8 @@ namespace {
 constexpr float CoarserBelow = 0.1f;
 constexpr float CoarserStep = 0.35f;
 constexpr float ShadowlessBelow = 0.012f;
+/// Casters take the detail that they would have if they looked this much smaller.
+constexpr float CasterShare = 0.35f;
 constexpr float DroppedBelow = 0.002f;
 /// Instanced copies are dropped at sizes spread up to this, so a wood thins out instead of ending at a line.
 constexpr float ThinnedBelow = 0.022f;
@@ -35,9 +37,13 @@ float DrawList::ApparentSize(const Bounds& box) const {
     return Length(box.extents) * _sizeScale / distance;
 }
 
-const Mesh& DrawList::DetailFor(const Mesh& mesh, const Bounds& box) const {
-    const Mesh* chosen = &mesh;
+DrawList::Detail DrawList::DetailFor(const Mesh& mesh, const Bounds& box) const {
     const float size = ApparentSize(box);
+    return {&DetailAt(mesh, size), &DetailAt(mesh, size * CasterShare)};
+}
+
+const Mesh& DrawList::DetailAt(const Mesh& mesh, float size) const {
+    const Mesh* chosen = &mesh;
     for (float limit = CoarserBelow; chosen->coarser && size < limit; limit *= CoarserStep)
         chosen = chosen->coarser.get();
     return *chosen;
@@ -48,6 +54,15 @@ bool DrawList::Matters(const Bounds& box, bool castsShadows) const {
 }
 
 void DrawList::Add(const Mesh& mesh, const Matrix4& localToWorld, const Material& material) {
+    Add(mesh, nullptr, localToWorld, material);
+}
+
+void DrawList::Add(const Mesh& mesh, const Mesh& caster, const Matrix4& localToWorld, const Material& material) {
+    Add(mesh, &caster, localToWorld, material);
+}
+
+/// Without a `caster`, chooses both versions from `mesh`.
+void DrawList::Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToWorld, const Material& material) {
     const Bounds bounds = mesh.bounds.Transformed(localToWorld);
     const float size = ApparentSize(bounds);
     if (mesh.indices.empty() || size < DroppedBelow || material.opacity <= 0) return;
@@ -56,8 +71,10 @@ void DrawList::Add(const Mesh& mesh, const Matrix4& localToWorld, const Material
     chosen.castShadows = options.castShadows && _sunVolume && size >= ShadowlessBelow && !material.IsTranslucent() &&
                          _sunVolume->Intersects(bounds);
     const bool visible = _volume.Intersects(bounds);
-    if (visible || chosen.castShadows)
-        _items.push_back({&DetailFor(mesh, bounds), &material, localToWorld, bounds, chosen, visible, {}});
+    if (!visible && !chosen.castShadows) return;
+    const Mesh* drawn = caster ? &mesh : &DetailAt(mesh, size);
+    if (!caster) caster = &DetailAt(mesh, size * CasterShare);
+    _items.push_back({drawn, caster, &material, localToWorld, bounds, chosen, visible, {}});
 }
 
 void DrawList::AddInstanced(const Mesh& mesh, std::span<const Matrix4> localToWorld, const Material& material) {

@@ -30,7 +30,8 @@ public:
     };
 
     struct Item {
-        const Mesh* mesh = nullptr; ///< null for a custom draw
+        const Mesh* mesh = nullptr;   ///< null for a custom draw
+        const Mesh* caster = nullptr; ///< the version that casts its shadow: `mesh`, or coarser
         const Material* material = nullptr;
         Matrix4 localToWorld{1};
         Bounds bounds;
@@ -44,6 +45,9 @@ public:
 
     /// Geometry that changes every frame is a member `Mesh`: `Clear`, fill, `MarkChanged`, `Add`.
     void Add(const Mesh& mesh, const Matrix4& localToWorld, const Material& material);
+    /// Draws `mesh` and casts the shadow of `caster`, for geometry posed every frame from the two versions that
+    /// `DetailFor` chose.
+    void Add(const Mesh& mesh, const Mesh& caster, const Matrix4& localToWorld, const Material& material);
     /// Each copy is culled by itself; those in view are drawn in one call.
     void AddInstanced(const Mesh& mesh, std::span<const Matrix4> localToWorld, const Material& material);
     /// Sorted among the translucent things, as if it stood at `position`.
@@ -54,8 +58,13 @@ public:
 
     /// The radius of a world box on screen, as a share of half the picture's height.
     float ApparentSize(const Bounds& box) const;
-    /// The mesh, or the coarser version of it that will do within that world box. `Add` applies it by itself.
-    const Mesh& DetailFor(const Mesh& mesh, const Bounds& box) const;
+    /// The versions of a mesh, itself or coarser ones, that will do within a world box.
+    struct Detail {
+        const Mesh* drawn;
+        const Mesh* caster; ///< a shadow map has fewer texels than the picture has pixels
+    };
+    /// `Add` applies it by itself.
+    Detail DetailFor(const Mesh& mesh, const Bounds& box) const;
 
     /// Starts over. `sun` is the view from which shadows are cast, if any are. `detail` scales the distances at which
     /// meshes turn coarser and small things are dropped.
@@ -63,6 +72,9 @@ public:
     std::vector<Item>& Items() { return _items; }
 
 private:
+    const Mesh& DetailAt(const Mesh& mesh, float size) const;
+    void Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToWorld, const Material& material);
+
     View _view;
     float _sizeScale = 1;
     ViewVolume _volume{_view};

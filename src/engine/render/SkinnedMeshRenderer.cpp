@@ -44,22 +44,23 @@ void SkinnedMeshRenderer::SetBlendShapeWeight(int index, float weight) {
 
 const Mesh& SkinnedMeshRenderer::Posed() {
     AdoptMesh();
-    return _adopted ? Pose(*_adopted) : _posed;
+    return _adopted ? Pose(*_adopted, _drawn) : _drawn.mesh;
 }
 
-const Mesh& SkinnedMeshRenderer::Pose(const Mesh& rest) {
-    if (std::exchange(_posedFrom, &rest) != &rest) {
-        _posed.colors = rest.colors;
-        _posed.uvs = rest.uvs;
-        _posed.finishes = rest.finishes;
-        _posed.indices = rest.indices;
+const Mesh& SkinnedMeshRenderer::Pose(const Mesh& rest, Posing& into) const {
+    Mesh& posed = into.mesh;
+    if (std::exchange(into.from, &rest) != &rest) {
+        posed.colors = rest.colors;
+        posed.uvs = rest.uvs;
+        posed.finishes = rest.finishes;
+        posed.indices = rest.indices;
     }
-    _posed.positions = rest.positions;
-    _posed.normals = rest.normals;
-    ApplyBlendShapes(rest);
-    ApplyBones(rest);
-    _posed.MarkChanged();
-    return _posed;
+    posed.positions = rest.positions;
+    posed.normals = rest.normals;
+    ApplyBlendShapes(rest, posed);
+    ApplyBones(rest, posed);
+    posed.MarkChanged();
+    return posed;
 }
 
 Bounds SkinnedMeshRenderer::WorldBounds() const {
@@ -76,7 +77,10 @@ Bounds SkinnedMeshRenderer::WorldBounds() const {
 
 void SkinnedMeshRenderer::Submit(DrawList& list) {
     AdoptMesh();
-    if (_adopted) list.Add(Pose(list.DetailFor(*_adopted, WorldBounds())), GetNode().LocalToWorld(), material);
+    if (!_adopted) return;
+    const auto [drawn, caster] = list.DetailFor(*_adopted, WorldBounds());
+    const Mesh& posed = Pose(*drawn, _drawn);
+    list.Add(posed, caster == drawn ? posed : Pose(*caster, _caster), GetNode().LocalToWorld(), material);
 }
 
 void SkinnedMeshRenderer::Describe(Fields& f) {
@@ -96,7 +100,7 @@ Matrix4 SkinnedMeshRenderer::SkinMatrix(std::size_t bone) const {
 void SkinnedMeshRenderer::AdoptMesh() const {
     if (_adopted == GetMesh()) return;
     _adopted = GetMesh();
-    _posedFrom = nullptr;
+    _drawn.from = _caster.from = nullptr;
     _boneBounds.assign(_adopted ? _adopted->bindPoses.size() : 0, std::nullopt);
     if (_boneBounds.empty()) return;
     for (std::size_t vertex = 0; vertex < _adopted->boneWeights.size(); ++vertex) {
@@ -106,19 +110,19 @@ void SkinnedMeshRenderer::AdoptMesh() const {
     }
 }
 
-void SkinnedMeshRenderer::ApplyBlendShapes(const Mesh& rest) {
+void SkinnedMeshRenderer::ApplyBlendShapes(const Mesh& rest, Mesh& posed) const {
     for (int index = 0; index < std::ssize(rest.blendShapes); ++index) {
         const float weight = BlendShapeWeight(index) / FullWeight;
         if (weight == 0) continue;
         const BlendShape& shape = rest.blendShapes[index];
         for (std::size_t i = 0; i < shape.positionOffsets.size(); ++i)
-            _posed.positions[i] += shape.positionOffsets[i] * weight;
+            posed.positions[i] += shape.positionOffsets[i] * weight;
         for (std::size_t i = 0; i < shape.normalOffsets.size(); ++i)
-            _posed.normals[i] += shape.normalOffsets[i] * weight;
+            posed.normals[i] += shape.normalOffsets[i] * weight;
     }
 }
 
-void SkinnedMeshRenderer::ApplyBones(const Mesh& rest) {
+void SkinnedMeshRenderer::ApplyBones(const Mesh& rest, Mesh& posed) const {
     if (_adopted->bindPoses.empty()) return;
     std::vector<glm::mat4x3> matrices;
     for (std::size_t bone = 0; bone < _adopted->bindPoses.size(); ++bone)
@@ -126,16 +130,16 @@ void SkinnedMeshRenderer::ApplyBones(const Mesh& rest) {
 
     for (std::size_t vertex = 0; vertex < rest.boneWeights.size(); ++vertex) {
         const BoneWeights& skin = rest.boneWeights[vertex];
-        const Vector4 position(_posed.positions[vertex], 1);
-        const Vector4 normal(vertex < _posed.normals.size() ? _posed.normals[vertex] : Axis::Up, 0);
+        const Vector4 position(posed.positions[vertex], 1);
+        const Vector4 normal(vertex < posed.normals.size() ? posed.normals[vertex] : Axis::Up, 0);
         Vector3 movedPosition(0), movedNormal(0);
         for (std::size_t i = 0; i < skin.bones.size(); ++i) {
             if (skin.weights[i] == 0) continue;
             movedPosition += matrices[skin.bones[i]] * position * skin.weights[i];
             movedNormal += matrices[skin.bones[i]] * normal * skin.weights[i];
         }
-        _posed.positions[vertex] = movedPosition;
-        if (vertex < _posed.normals.size()) _posed.normals[vertex] = movedNormal;
+        posed.positions[vertex] = movedPosition;
+        if (vertex < posed.normals.size()) posed.normals[vertex] = movedNormal;
     }
 }
 

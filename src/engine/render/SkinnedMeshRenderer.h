@@ -32,16 +32,20 @@ public:
 private:
     Matrix4 SkinMatrix(std::size_t bone) const;
     void AdoptMesh() const;
+    /// A pose of the mesh or one of its coarser versions.
+    struct Posing {
+        const Mesh* from = nullptr;
+        Mesh mesh;
+    };
     /// `rest` is the mesh or one of its coarser versions.
-    const Mesh& Pose(const Mesh& rest);
-    void ApplyBlendShapes(const Mesh& rest);
-    void ApplyBones(const Mesh& rest);
+    const Mesh& Pose(const Mesh& rest, Posing& into) const;
+    void ApplyBlendShapes(const Mesh& rest, Mesh& posed) const;
+    void ApplyBones(const Mesh& rest, Mesh& posed) const;
 
     std::vector<float> _blendShapeWeights;
     mutable std::shared_ptr<const Mesh> _adopted; ///< the mesh that the two below were made for
     mutable std::vector<std::optional<Bounds>> _boneBounds;
-    mutable const Mesh* _posedFrom = nullptr;
-    Mesh _posed;
+    mutable Posing _drawn, _caster;
 };
 
 } // namespace Engine

@@ -1,4 +1,6 @@
 #include "engine/content/Content.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/model/Models.h"
 #include "tests/support/EngineTest.h"
@@ -105,12 +107,39 @@ TEST_F(ModelTest, ThePigBendsWithItsBonesAndBlendShapes) {
     pig->FindDescendant("head")->SetLocalPosition({0, 1, 0});
     EXPECT_GT(reach(0), width * 1.2f);
     EXPECT_GT(reach(1), 2.3f);
+
+    // Far away, and in its shadow, a cheaper pig bends alike.
+    const Mesh& coarse = *body.GetMesh()->coarser;
+    EXPECT_LT(coarse.TriangleCount() * 2, body.GetMesh()->TriangleCount());
+    EXPECT_EQ(coarse.bindPoses, body.GetMesh()->bindPoses);
+    ASSERT_EQ(coarse.blendShapes.size(), body.GetMesh()->blendShapes.size());
+    EXPECT_EQ(coarse.blendShapes[2].positionOffsets.size(), coarse.positions.size());
 }
 
 TEST_F(ModelTest, TheFarVersionIsCheaper) {
     const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
     ASSERT_TRUE(mesh->coarser);
     EXPECT_LE(mesh->coarser->TriangleCount() * 2, mesh->TriangleCount());
+}
+
+TEST_F(ModelTest, ShadowsAreCastByACoarserVersionThanIsDrawn) {
+    const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
+    const Material material;
+    const auto itemAt = [&](float distance) {
+        DrawList list;
+        const View eye{.position = {0, 0, -distance}};
+        list.Begin(eye, View{.position = {0, 0, -100}, .orthographic = true, .orthographicSize = 50}, 1);
+        list.options.castShadows = true;
+        list.Add(*mesh, Matrix4(1), material);
+        return list.Items().at(0);
+    };
+    const auto close = itemAt(6), middle = itemAt(20), far = itemAt(60);
+    EXPECT_EQ(close.mesh, mesh.get());
+    EXPECT_EQ(close.caster, mesh.get());
+    EXPECT_EQ(middle.mesh, mesh.get());
+    EXPECT_EQ(middle.caster, mesh->coarser.get());
+    EXPECT_EQ(far.mesh, mesh->coarser.get());
+    EXPECT_TRUE(close.options.castShadows && middle.options.castShadows);
 }
 
 TEST_F(ModelTest, EveryModelBuilds) {

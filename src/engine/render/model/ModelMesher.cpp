@@ -120,7 +120,6 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
 
 Mesh BuildMesh(const Model& model, const std::optional<std::string>& part) {
     Mesh mesh = Build(model, part, nullptr);
-    if (model.skinned && !part) return mesh;
     auto coarse = std::make_shared<Mesh>(Build(model, part, &mesh));
     const auto triangles = float(coarse->TriangleCount());
     if (triangles > 0 && triangles <= FarWorthwhileShare * float(mesh.TriangleCount()))

@@ -86,7 +86,7 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     SetDepthAndBlending(false);
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());
-    for (const Batch& batch : MakeBatches(sun.position, true))
+    for (const Batch& batch : MakeBatches(sun.position, true, true))
         Draw(batch);
 }
 
@@ -133,15 +133,16 @@ void MeshPainter::DrawBehind(DrawList& list) {
     glDepthRangef(0, 1);
 }
 
-std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reorder) {
+std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reorder, bool casters) {
     std::size_t count = 0;
     _batchesByMesh.clear();
     for (const auto& [item, distance, features] : _selected) {
+        const Mesh* mesh = casters ? item->caster : item->mesh;
         const bool mirrored = glm::determinant(glm::mat3(item->localToWorld)) < 0;
-        const auto [begin, end] = _batchesByMesh.equal_range(item->mesh);
+        const auto [begin, end] = _batchesByMesh.equal_range(mesh);
         auto joined = std::find_if(begin, end, [&](const auto& entry) {
             const Batch& batch = _batches[entry.second];
-            return item->mesh && (reorder || entry.second + 1 == count) && batch.features == features &&
+            return mesh && (reorder || entry.second + 1 == count) && batch.features == features &&
                    batch.mirrored == mirrored &&
                    (batch.first->material == item->material || *batch.first->material == *item->material);
         });
@@ -149,10 +150,11 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
             if (count == _batches.size()) _batches.emplace_back();
             Batch& batch = _batches[count];
             batch.first = item;
+            batch.mesh = mesh;
             batch.features = features;
             batch.mirrored = mirrored;
             batch.placements.clear();
-            joined = _batchesByMesh.emplace(item->mesh, count++);
+            joined = _batchesByMesh.emplace(mesh, count++);
         }
         _batches[joined->second].placements.emplace_back(item->localToWorld)[3] -= origin;
     }
@@ -239,7 +241,7 @@ void MeshPainter::DrawShaded(const Batch& batch) {
 }
 
 void MeshPainter::Draw(const Batch& batch) {
-    const Mesh& mesh = *batch.first->mesh;
+    const Mesh& mesh = *batch.mesh;
     Gl::SetEnabled(GL_CULL_FACE, !batch.first->material->doubleSided);
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
     _meshes.Draw(mesh, batch.placements);

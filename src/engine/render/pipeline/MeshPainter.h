@@ -33,6 +33,7 @@ private:
 
     struct Batch {
         const Item* first = nullptr;
+        const Mesh* mesh = nullptr;
         std::uint32_t features = 0;
         bool mirrored = false;
         std::vector<Gl::Placement> placements;
@@ -45,8 +46,9 @@ private:
 
     template <class Predicate>
     void Select(DrawList& list, Predicate wanted);
-    /// Fills `_batches` from `_selected`. Unless `reorder`, only neighbours are joined.
-    std::span<Batch> MakeBatches(Vector3 origin, bool reorder);
+    /// Fills `_batches` from `_selected`. Unless `reorder`, only neighbours are joined. `casters` batches the versions
+    /// of the meshes that cast shadows.
+    std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
     Gl::Shader& UseVariant(std::uint32_t features);
     void SetViewUniforms(Gl::Shader& shader) const;
