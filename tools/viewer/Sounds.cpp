@@ -134,15 +134,15 @@ bool IsSoundPath(const std::string& path) {
 
 void RenderSounds(const std::string& path, const std::filesystem::path& out) {
     const std::vector<std::string> ids = SoundIds(path);
-    fmt::print("{:<18} {:>7} {:>6} {:>6} {:>6} {:>7} {:>6} {:>5}\n", "sound", "seconds", "peak", "rms", "loud",
-               "offset", "edge", "seam");
+    fmt::print("{:<18} {:>7} {:>6} {:>6} {:>6} {:>6} {:>7} {:>6} {:>5}\n", "sound", "seconds", "peak", "rms", "loud",
+               "dBA", "offset", "edge", "seam");
     for (const std::string& id : ids) {
         const Score& score = *GetSystem<AudioSystem>().FindScore(id);
         const std::vector<float> stereo = Play(score);
         const Samples left = Left(stereo);
         const SoundLevels levels = Measure(left);
-        fmt::print("{:<18} {:>7.2f} {:>6.3f} {:>6.3f} {:>6.3f} {:>7.4f} {:>6.3f} {:>5}\n", id, levels.seconds,
-                   levels.peak, levels.rms, levels.loudestRms, levels.offset, levels.edge,
+        fmt::print("{:<18} {:>7.2f} {:>6.3f} {:>6.3f} {:>6.3f} {:>6.1f} {:>7.4f} {:>6.3f} {:>5}\n", id, levels.seconds,
+                   levels.peak, levels.rms, levels.loudestRms, levels.loudness, levels.offset, levels.edge,
                    score.loops ? fmt::format("{:.1f}", levels.seam) : "");
         const int turns = score.loops ? 2 : 1;
         if (ids.size() > 1) {

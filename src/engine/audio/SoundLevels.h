@@ -12,6 +12,8 @@ struct SoundLevels {
     /// The root mean square over the whole sound, and over its loudest tenth of a second.
     float rms = 0;
     float loudestRms = 0;
+    /// The loudest tenth of a second as an ear hears it, which is deaf to the lowest notes (A-weighted), in decibels.
+    float loudness = -120;
     /// The mean sample; far from 0 it wastes headroom and thumps when the sound starts or stops.
     float offset = 0;
     /// The larger of the first and the last sample: a sound that starts or stops away from silence clicks.

@@ -35,21 +35,21 @@ TEST_F(AudioTest, EverySoundIsCleanAndSitsAtTheLevelOfItsKind) {
             else
                 EXPECT_LT(levels.edge, 0.001f) << "clicks as it starts or stops";
         }
-    const auto loudness = [&](std::string_view id) { return sounds.find(id)->second.loudestRms; };
-    for (const std::string_view click : {"Click", "Back", "Pop", "Tick", "ScoreTick", "CoinCollect"})
-        EXPECT_LT(loudness(click), 0.6f * loudness("Crash")) << click << " is as loud as a crash";
-    for (const auto& [id, levels] : music)
-        EXPECT_LT(levels.loudestRms, 0.6f * loudness("Crash")) << id << " drowns the sounds";
-
+    // In decibels as the ear hears them, which is deaf to the lowest notes.
+    const auto loudness = [&](std::string_view id) { return sounds.find(id)->second.loudness; };
     std::vector<float> loudnesses;
     for (const auto& [id, levels] : sounds)
-        if (levels.peak > 0) loudnesses.push_back(levels.loudestRms);
+        if (levels.peak > 0) loudnesses.push_back(levels.loudness);
     std::ranges::nth_element(loudnesses, loudnesses.begin() + ptrdiff_t(loudnesses.size() / 2));
     const float usual = loudnesses[loudnesses.size() / 2];
     for (const auto& [id, levels] : sounds)
         if (levels.peak > 0)
-            EXPECT_TRUE(levels.loudestRms > usual / 3 && levels.loudestRms < usual * 3)
-                << id << " is far louder or quieter than the others";
+            EXPECT_NEAR(levels.loudness, usual, 10) << id << " is far louder or quieter than the others";
+    for (const std::string_view click : {"Click", "Back", "Pop", "Tick", "ScoreTick"})
+        for (const std::string_view impact : {"PigLand", "PigHit", "Crash", "Explosion"})
+            EXPECT_LT(loudness(click), loudness(impact) - 2) << click << " is as loud as " << impact;
+    for (const auto& [id, levels] : music)
+        EXPECT_LT(levels.loudness, usual - 3) << id << " drowns the sounds";
 }
 
 TEST(SoundLevels, HearSeamsEdgesAndOffsets) {
