@@ -61,6 +61,7 @@ private:
     };
 
     bool IsHeld() const;
+    ptrdiff_t CopiesOf(std::string_view id) const;
     Mixer::Levels LevelsOf(const Playing& playing);
 
     std::map<std::string, Recipe, std::less<>> _recipes;

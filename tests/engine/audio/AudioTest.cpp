@@ -104,6 +104,16 @@ TEST_F(AudioTest, MutedAndUnknownSoundsAreNotHeard) {
     EXPECT_EQ(Audio::History(), std::deque<std::string>{"LobbyMusic"});
 }
 
+TEST_F(AudioTest, ASoundSoundsAtMostFourTimesOverAtOnce) {
+    std::vector<SoundHandle> coins;
+    for (int coin = 0; coin < 6; ++coin)
+        coins.push_back(Audio::Play("CoinDropSound"));
+    EXPECT_EQ(std::ranges::count_if(coins, &SoundHandle::IsPlaying), 4);
+    EXPECT_TRUE(Audio::Play("Click").IsPlaying()) << "another sound is not held back";
+    runtime.RunFor(0.5);
+    EXPECT_TRUE(Audio::Play("CoinDropSound").IsPlaying());
+}
+
 TEST_F(AudioTest, MusicCrossFades) {
     const SoundHandle lobby = Audio::PlayMusic("LobbyMusic");
     Audio::PlayMusic("PigFlyMusic1", 1);
