@@ -1,4 +1,5 @@
 #include "engine/core/Runtime.h"
+#include "tools/viewer/Sounds.h"
 #include "tools/viewer/Viewer.h"
 
 #include <CLI/CLI.hpp>
@@ -22,9 +23,12 @@ int main(int argc, char** argv) {
     std::vector<int> size;
     std::vector<float> from, angles;
 
-    CLI::App app("Draws a model, a clip, a folder of them, a layout or a scene to a picture.");
-    app.add_option("path", request.path, "A document or folder of the content, or \"landscape\"")->required();
-    app.add_option("--out", out, "The PNG file to write")->required();
+    CLI::App app(
+        "Draws a model, a clip, a folder of them, a layout or a scene to a picture, or plays sounds to a file.");
+    app.add_option("path", request.path, "A document or folder of the content, \"landscape\", or sounds/ID")
+        ->required();
+    app.add_option("--out", out, "The PNG file to write; for sounds, a WAV file, a PNG spectrogram or a folder")
+        ->required();
     app.add_option("--size", size, "Of each picture, as 540x960")
         ->delimiter('x')
         ->expected(2)
@@ -47,7 +51,10 @@ int main(int argc, char** argv) {
         Engine::Runtime runtime({.contentDir = contentDir});
         runtime.OnLog.Subscribe(
             &failed, [&](const Engine::LogEntry& entry) { failed |= entry.level == Engine::LogLevel::Error; });
-        Tools::DrawContent(request).SavePng(out);
+        if (Tools::IsSoundPath(request.path))
+            Tools::RenderSounds(request.path, out);
+        else
+            Tools::DrawContent(request).SavePng(out);
         return failed ? 1 : 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "view: {}\n", error.what());

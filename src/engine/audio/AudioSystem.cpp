@@ -6,12 +6,16 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
 constexpr size_t HistoryLength = 256;
 /// More one-shots than this at once are only a roar, so further ones are dropped.
 constexpr size_t MaxVoices = 48;
+/// Nor does one sound come more than so many times over at once, as coins do when a chest pours out dozens.
+constexpr ptrdiff_t MaxCopies = 4;
 constexpr float MaxPan = 0.7f;
 
 float SpeedOf(const AudioSystem::Playing& playing) {
@@ -58,7 +62,7 @@ uint64_t AudioSystem::Start(std::string_view id, const SoundOptions& options) {
     }
     if (ChannelOf(options.channel).EffectiveVolume() > 0) history.emplace_back(id);
     if (history.size() > HistoryLength) history.pop_front();
-    if (!options.loop && _playing.size() >= MaxVoices) return 0;
+    if (!options.loop && (_playing.size() >= MaxVoices || CopiesOf(id) >= MaxCopies)) return 0;
 
     Playing& playing = _playing[++_lastSound] = {std::string(id), options};
     playing.detune = 1 + _random.Range(-score->pitchVariation, score->pitchVariation);
@@ -102,6 +106,10 @@ void AudioSystem::Run(Phase phase) {
         else if (_device)
             _device->GetMixer().Set(sound, LevelsOf(playing));
     }
+}
+
+ptrdiff_t AudioSystem::CopiesOf(std::string_view id) const {
+    return std::ranges::count_if(_playing, [&](const auto& entry) { return entry.second.id == id; });
 }
 
 bool AudioSystem::IsHeld() const {

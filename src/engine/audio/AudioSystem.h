@@ -44,6 +44,8 @@ public:
     /// The number of the new sound, or 0 when there is none.
     uint64_t Start(std::string_view id, const SoundOptions& options);
     Playing* Find(uint64_t sound);
+    /// Every sound that is playing, by its number.
+    const std::map<uint64_t, Playing>& Voices() const { return _playing; }
     void Stop(uint64_t sound, float fadeSeconds);
     Channel& ChannelOf(AudioChannel channel) { return _channels[size_t(channel)]; }
 
@@ -59,6 +61,7 @@ private:
     };
 
     bool IsHeld() const;
+    ptrdiff_t CopiesOf(std::string_view id) const;
     Mixer::Levels LevelsOf(const Playing& playing);
 
     std::map<std::string, Recipe, std::less<>> _recipes;

@@ -80,6 +80,7 @@ Score ReadSound(const Reader& recipe) {
         }
     }
     if (loopSeconds > 0) score.seconds = loopSeconds;
+    score.loops = loopSeconds > 0;
     return score;
 }
 

@@ -67,7 +67,7 @@ Score Song::Arrange() const {
     const Steps roots = StepsOf(chords);
     const size_t verseSteps = roots.size() * StepsPerBar, total = verseSteps * Verses;
     const float stepSeconds = 30 / tempo;
-    Score score{.seconds = float(total) * stepSeconds, .peak = MusicPeak};
+    Score score{.seconds = float(total) * stepSeconds, .peak = MusicPeak, .loops = true};
 
     const auto rootAt = [&](size_t step) { return Degree(roots[step % verseSteps / StepsPerBar]); };
     const auto add = [&](Tone tone, size_t step, float steps, int degree, int octave) {

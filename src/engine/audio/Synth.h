@@ -45,6 +45,8 @@ struct Score {
     float peak = 0.5f;
     /// Each play is detuned at random by up to this share.
     float pitchVariation = 0;
+    /// Made to be played round and round, as music is.
+    bool loops = false;
 };
 
 Samples Synthesise(const Score& score);

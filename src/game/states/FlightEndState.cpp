@@ -34,7 +34,7 @@ Task<> FlightEndState::Tolerate(Task<> step) {
 
 void FlightEndState::FadeMusicOut() {
     constexpr float FadeSeconds = 1;
-    Audio::Music().SetVolume(0, FadeSeconds);
+    Audio::StopMusic(FadeSeconds);
 }
 
 PlayCameraPoint* FlightEndState::FlightCamera() const {

@@ -1,9 +1,12 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/ScoreReader.h"
+#include "engine/audio/SoundLevels.h"
 #include "engine/content/Content.h"
 #include "engine/core/Time.h"
 #include "tests/support/EngineTest.h"
+
+#include <numbers>
 
 namespace Engine {
 namespace {
@@ -16,15 +19,54 @@ std::shared_future<Samples> Ready(Samples samples) {
     return promise.get_future();
 }
 
-TEST_F(AudioTest, EveryRecipeReadsAndEverySoundEndsSoftlyWithoutClipping) {
+TEST_F(AudioTest, EverySoundIsCleanAndSitsAtTheLevelOfItsKind) {
+    std::map<std::string, SoundLevels, std::less<>> sounds, music;
     for (const std::string& path : Content::List("sounds"))
         for (const auto& [id, recipe] : Content::Document(path)->items()) {
+            SCOPED_TRACE(id);
             const Score& score = *GetSystem<AudioSystem>().FindScore(id);
-            if (recipe.is_object() && id != "LobbyMusic") continue; // One song stands for all: they are slow to make.
-            const Samples samples = Synthesise(score);
-            EXPECT_TRUE(std::ranges::all_of(samples, [](float sample) { return std::abs(sample) < 0.9f; })) << id;
-            if (!id.ends_with("Loop")) EXPECT_NEAR(samples.back(), samples.front(), 0.05f) << id;
+            const SoundLevels levels = Measure(Synthesise(score));
+            (recipe.is_object() ? music : sounds)[id] = levels;
+            EXPECT_LT(levels.peak, 0.8f) << "leaves no room for the sounds over it";
+            EXPECT_LT(std::abs(levels.offset), 0.005f);
+            EXPECT_EQ(score.loops, recipe.is_object() || id.ends_with("Loop"));
+            if (score.loops)
+                EXPECT_LT(levels.seam, 3) << "clicks at every turn";
+            else
+                EXPECT_LT(levels.edge, 0.001f) << "clicks as it starts or stops";
         }
+    // In decibels as the ear hears them, which is deaf to the lowest notes.
+    const auto loudness = [&](std::string_view id) { return sounds.find(id)->second.loudness; };
+    std::vector<float> loudnesses;
+    for (const auto& [id, levels] : sounds)
+        if (levels.peak > 0) loudnesses.push_back(levels.loudness);
+    std::ranges::nth_element(loudnesses, loudnesses.begin() + ptrdiff_t(loudnesses.size() / 2));
+    const float usual = loudnesses[loudnesses.size() / 2];
+    for (const auto& [id, levels] : sounds)
+        if (levels.peak > 0)
+            EXPECT_NEAR(levels.loudness, usual, 10) << id << " is far louder or quieter than the others";
+    for (const std::string_view click : {"Click", "Back", "Pop", "Tick", "ScoreTick"})
+        for (const std::string_view impact : {"PigLand", "PigHit", "Crash", "Explosion"})
+            EXPECT_LT(loudness(click), loudness(impact) - 2) << click << " is as loud as " << impact;
+    for (const auto& [id, levels] : music)
+        EXPECT_LT(levels.loudness, usual - 3) << id << " drowns the sounds";
+}
+
+TEST(SoundLevels, HearSeamsEdgesAndOffsets) {
+    const auto sine = [](float cycles, float offset) {
+        Samples samples(3200);
+        for (size_t i = 0; i < samples.size(); ++i)
+            samples[i] = offset + 0.5f * std::sin(2 * std::numbers::pi_v<float> * cycles * float(i) / 3200);
+        return Measure(samples);
+    };
+    const SoundLevels whole = sine(40, 0), cut = sine(40.25f, 0), raised = sine(40, 0.1f);
+    EXPECT_NEAR(whole.rms, 0.5f / std::sqrt(2.f), 1e-3f);
+    EXPECT_NEAR(whole.peak, 0.5f, 1e-3f);
+    EXPECT_NEAR(whole.seconds, 0.1f, 1e-6f);
+    EXPECT_LT(whole.seam, 1.5f);
+    EXPECT_GT(cut.seam, 5) << "a quarter of a wave missing";
+    EXPECT_GT(cut.edge, 0.45f);
+    EXPECT_NEAR(raised.offset, 0.1f, 1e-3f);
 }
 
 TEST_F(AudioTest, ANoteHasItsPitchAndLength) {
@@ -60,6 +102,16 @@ TEST_F(AudioTest, MutedAndUnknownSoundsAreNotHeard) {
     EXPECT_EQ(heard, 0);
     EXPECT_EQ(log.Count("There is no sound"), 1);
     EXPECT_EQ(Audio::History(), std::deque<std::string>{"LobbyMusic"});
+}
+
+TEST_F(AudioTest, ASoundSoundsAtMostFourTimesOverAtOnce) {
+    std::vector<SoundHandle> coins;
+    for (int coin = 0; coin < 6; ++coin)
+        coins.push_back(Audio::Play("CoinDropSound"));
+    EXPECT_EQ(std::ranges::count_if(coins, &SoundHandle::IsPlaying), 4);
+    EXPECT_TRUE(Audio::Play("Click").IsPlaying()) << "another sound is not held back";
+    runtime.RunFor(0.5);
+    EXPECT_TRUE(Audio::Play("CoinDropSound").IsPlaying());
 }
 
 TEST_F(AudioTest, MusicCrossFades) {

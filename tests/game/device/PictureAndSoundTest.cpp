@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Light.h"
 #include "engine/render/Rendering.h"
@@ -10,6 +11,8 @@
 #include "game/levels/LevelConfig.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
+#include "tools/driver/Autopilot.h"
+#include "tools/driver/Saves.h"
 
 namespace Vostrelin {
 namespace {
@@ -58,6 +61,35 @@ TEST_F(DeviceSettings, TheSwitchesSurviveARestart) {
     EXPECT_TRUE(Audio::IsMuted(AudioChannel::Voice));
     EXPECT_FALSE(Audio::IsMuted(AudioChannel::Music));
     EXPECT_FALSE(Haptics::IsEnabled());
+}
+
+TEST_F(DeviceSettings, AFlightHasItsMusicAndItsSoundsNeitherPileUpNorOutliveIt) {
+    Launch();
+    Tools::JumpToCity(Game(), 7, 30);
+    const auto& voices = GetSystem<AudioSystem>().Voices();
+    const size_t heardBefore = Audio::History().size();
+    Game().WaitFor("StartButton", 60);
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    EXPECT_TRUE(Audio::MusicId().starts_with("PigFlyMusic")) << Audio::MusicId();
+    size_t most = 0;
+    for (int step = 0; step < 240 && Game().State() == "PlayState"; ++step) {
+        Tools::Autopilot(Game()).Glide(0.25);
+        most = std::max(most, voices.size());
+    }
+    EXPECT_LE(most, 12u);
+    std::map<std::string, int> starts;
+    for (size_t i = heardBefore; i < Audio::History().size(); ++i)
+        ++starts[Audio::History()[i]];
+    for (const auto& [id, count] : starts)
+        EXPECT_LE(count, 12) << id << " plays again and again";
+    EXPECT_TRUE(starts.contains("SlingshotShoot") && starts.contains("PigLand"));
+
+    PlaySteps("collect");
+    Game().Wait(2);
+    EXPECT_EQ(Audio::MusicId(), "");
+    for (const auto& [number, playing] : voices)
+        EXPECT_FALSE(playing.options.loop) << playing.id << " still plays in the lobby";
 }
 
 TEST_F(DeviceSettings, TheTunerLowersQualityStepByStepButNotUnderAnAdvert) {

@@ -65,7 +65,7 @@ void BuffChest::TryOpen(CancellationToken ct) {
 }
 
 Task<> BuffChest::PlayOpenAsync(CancellationToken ct) {
-    Audio::Play("DrumRoll");
+    Audio::Play("ChestShake");
     co_await ShakeAsync(ct);
     _animator->SetTrigger("Open");
     Audio::Play("BoxOpen");

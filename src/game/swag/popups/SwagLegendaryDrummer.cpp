@@ -13,7 +13,8 @@ namespace {
 
 using Pose = SwagLegendaryDrummer::Pose;
 
-// The "DrumRoll" sound is cut to the roll, its rates (strokes a second) and the wind-up.
+// The "DrumRoll" sound is cut to the roll, its rates (strokes a second) and the wind-up: its strokes fall where
+// the sticks do.
 constexpr float RiseDuration = 0.45f, ReadyDuration = 0.3f, RollDuration = 2.8f, WindUpDuration = 0.25f;
 constexpr float CheerDuration = 0.35f, DropDuration = 0.22f;
 constexpr float RollStartRate = 5, RollEndRate = 28;
