@@ -87,6 +87,27 @@ TEST_F(Screens, AVideoClosedEarlyLeavesThePlainRewardAndADoubledNitroClaim) {
     EXPECT_EQ(Get<NitroService>().Charges(), 2);
 }
 
+TEST_F(Screens, AFreeNitroLeftUnclaimedIsShownAsEarnedAndOfferedAfterTheNextFlight) {
+    BootToLobby();
+    Get<NitroService>().ForceCanClaimFreeNitro();
+    TakeOff();
+    Game().WaitFor("ClaimNitro", 120);
+    Game().WaitFor("ContinueArea");
+    Game().Tap("ContinueArea");
+    EXPECT_TRUE(Game().IsVisible("\"Free nitro earned!\""));
+    EXPECT_FALSE(Game().IsVisible("\"Free nitro in\""));
+    PlaySteps("lobby");
+    EXPECT_EQ(Get<NitroService>().Charges(), 0);
+
+    TakeOff();
+    Game().WaitFor("ClaimNitro", 120);
+    Game().Tap("ClaimNitro");
+    Game().Wait(2);
+    EXPECT_TRUE(Game().IsVisible("\"Free nitro in\""));
+    EXPECT_FALSE(Game().IsVisible("\"Free nitro earned!\""));
+    EXPECT_EQ(Get<NitroService>().Charges(), 1);
+}
+
 TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
     options.remoteConfig["rv"] = {
         {"upgrade_coins", {{"from_level", 0}}},
