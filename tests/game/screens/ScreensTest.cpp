@@ -1,5 +1,9 @@
 #include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/RvConfigHolder.h"
+#include "game/chests/BuffService.h"
+#include "game/chests/BuffWidget.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
@@ -11,6 +15,7 @@
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/widgets/NearCrashText.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -106,6 +111,24 @@ TEST_F(Screens, AFreeNitroLeftUnclaimedIsShownAsEarnedAndOfferedAfterTheNextFlig
     EXPECT_TRUE(Game().IsVisible("\"Free nitro in\""));
     EXPECT_FALSE(Game().IsVisible("\"Free nitro earned!\""));
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
+}
+
+TEST_F(Screens, EveryBoosterInFlightStaysClearOfTheBonusText) {
+    const auto box = [](Node& node) {
+        const auto corners = UiRect::Of(node).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    BootToLobby();
+    for (const BuffType type : {BuffType::BetterFly, BuffType::StrongerSlingshot, BuffType::MoreMoney,
+                                BuffType::NitroPower, BuffType::NitroCapacity})
+        Get<BuffService>().ActivateBuff(type);
+    TakeOff();
+    Game().Wait(1);
+    const Rect bonus = box(*Scene::Current().FindFirst<NearCrashText>()->GetNode().FindDescendant("Text"));
+    const std::vector<BuffWidget*> boosters = Scene::Current().FindAll<BuffWidget>();
+    ASSERT_EQ(boosters.size(), 5u);
+    for (BuffWidget* booster : boosters)
+        EXPECT_FALSE(box(booster->GetNode()).Overlaps(bonus)) << booster->GetNode().Name();
 }
 
 TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
