@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Ui.h"
+#include "game/cameras/CameraController.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
@@ -170,6 +171,8 @@ void Autopilot::Warp(const std::string& target, Vector3 offset) {
     body.SetRotation(NoRotation);
     body.SetVelocity(Axis::Forward * std::max(Length(body.Velocity()), LeastSpeed));
     body.SetAngularVelocity(VectorZero);
+    // A jump is no flight: the camera is there at once rather than chasing the pig across the city.
+    _driver.Get<CameraController>().SnapToTargets();
 }
 
 Autopilot::Flight Autopilot::Fly() {

@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/platform/Window.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Ui.h"
@@ -76,7 +77,9 @@ Driver::~Driver() = default;
 
 void Driver::Start() {
     _log.Listen(_host.Start().GetRuntime());
-    Screen::SetSize(_options.screenSize.x, _options.screenSize.y);
+    // As in a window of that size: a wider or a narrower one shows the game in a centred frame.
+    const FrameArea frame = Window::FitFrame(_options.screenSize.x, _options.screenSize.y);
+    Screen::SetSize(frame.width, frame.height);
     SetNetwork(_connected);
     _stickCenter.reset();
 }

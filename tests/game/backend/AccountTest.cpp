@@ -60,6 +60,20 @@ TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
     EXPECT_EQ(Rubies(), before + 25);
 }
 
+TEST_F(AccountTest, ThePromoCodeTakesTheSettingsPlaceUntilItCloses) {
+    BootToLobby();
+    OpenFromSettings("PromoCodeButton");
+    Game().WaitFor("CodeInput");
+    Game().Wait(0.5);
+    EXPECT_FALSE(Game().IsVisible("\"SETTINGS\""));
+    EXPECT_FALSE(Game().CanTap("WorldMapButton"));
+    Tap("CloseButton");
+    Game().Wait(0.5);
+    EXPECT_FALSE(Game().IsVisible("CodeInput"));
+    EXPECT_TRUE(Game().IsVisible("\"SETTINGS\""));
+    EXPECT_TRUE(Game().CanTap("WorldMapButton"));
+}
+
 TEST_F(AccountTest, DeletingTheAccountRemovesTheServersCopy) {
     options.remoteConfig["promo_codes"]["transport"] = " Function ";
     BootToLobby();

@@ -1,5 +1,9 @@
 #include "engine/platform/Application.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/RvConfigHolder.h"
+#include "game/chests/BuffService.h"
+#include "game/chests/BuffWidget.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
@@ -11,6 +15,7 @@
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/widgets/NearCrashText.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -85,6 +90,45 @@ TEST_F(Screens, AVideoClosedEarlyLeavesThePlainRewardAndADoubledNitroClaim) {
     PlaySteps("collect");
     EXPECT_EQ(Coins(), before + Levels().LastReward());
     EXPECT_EQ(Get<NitroService>().Charges(), 2);
+}
+
+TEST_F(Screens, AFreeNitroLeftUnclaimedIsShownAsEarnedAndOfferedAfterTheNextFlight) {
+    BootToLobby();
+    Get<NitroService>().ForceCanClaimFreeNitro();
+    TakeOff();
+    Game().WaitFor("ClaimNitro", 120);
+    Game().WaitFor("ContinueArea");
+    Game().Tap("ContinueArea");
+    EXPECT_TRUE(Game().IsVisible("\"Free nitro earned!\""));
+    EXPECT_FALSE(Game().IsVisible("\"Free nitro in\""));
+    PlaySteps("lobby");
+    EXPECT_EQ(Get<NitroService>().Charges(), 0);
+
+    TakeOff();
+    Game().WaitFor("ClaimNitro", 120);
+    Game().Tap("ClaimNitro");
+    Game().Wait(2);
+    EXPECT_TRUE(Game().IsVisible("\"Free nitro in\""));
+    EXPECT_FALSE(Game().IsVisible("\"Free nitro earned!\""));
+    EXPECT_EQ(Get<NitroService>().Charges(), 1);
+}
+
+TEST_F(Screens, EveryBoosterInFlightStaysClearOfTheBonusText) {
+    const auto box = [](Node& node) {
+        const auto corners = UiRect::Of(node).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    BootToLobby();
+    for (const BuffType type : {BuffType::BetterFly, BuffType::StrongerSlingshot, BuffType::MoreMoney,
+                                BuffType::NitroPower, BuffType::NitroCapacity})
+        Get<BuffService>().ActivateBuff(type);
+    TakeOff();
+    Game().Wait(1);
+    const Rect bonus = box(*Scene::Current().FindFirst<NearCrashText>()->GetNode().FindDescendant("Text"));
+    const std::vector<BuffWidget*> boosters = Scene::Current().FindAll<BuffWidget>();
+    ASSERT_EQ(boosters.size(), 5u);
+    for (BuffWidget* booster : boosters)
+        EXPECT_FALSE(box(booster->GetNode()).Overlaps(bonus)) << booster->GetNode().Name();
 }
 
 TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {

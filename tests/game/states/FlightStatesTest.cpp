@@ -1,5 +1,6 @@
 #include "engine/core/Build.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "game/chests/BuffService.h"
 #include "game/device/connectivity/OfflineBlocker.h"
@@ -101,6 +102,16 @@ TEST_F(FlightStates, TheNitroButtonLightsTheFlamesShakesThePigAndBlursTheView) {
     Game().Wait(0.2);
     EXPECT_FALSE(flames.IsActive());
     EXPECT_EQ(skins.LocalPosition(), rest);
+}
+
+TEST_F(FlightStates, AWarpedPigIsFollowedByTheCameraAtOnce) {
+    constexpr float Trail = 30; // The flight camera trails by 8 to 25.
+    ComeToTheLobby();
+    TakeOff();
+    Game().Wait(0.5);
+    Tools::Autopilot(Game()).Warp("GiantPost", {0, 30, -330});
+    Game().Wait(1.0 / 60);
+    EXPECT_LT(Distance(Camera::Main()->GetNode().Position(), Pig().GetNode().Position()), Trail);
 }
 
 TEST_F(FlightStates, ABoosterStrengthensTheNitroOnceHoweverOftenTheCitiesLoad) {

@@ -33,6 +33,8 @@ void FreeNitroPanel::Describe(Fields& f) {
     f("_freeNitroPanel", _freeNitroPanel);
     f("_freeNitroClaimBackground", _freeNitroClaimBackground);
     f("_freeNitroProgressText", _freeNitroProgressText);
+    f.Optional("_freeNitroCountdown", _freeNitroCountdown);
+    f.Optional("_freeNitroEarned", _freeNitroEarned);
     f("_claimFreeNitroButton", _claimFreeNitroButton);
     f("_claimDoubleNitroButton", _claimDoubleNitroButton);
     f("_plusOneCanvasGroup", _plusOneCanvasGroup);
@@ -127,7 +129,13 @@ void FreeNitroPanel::AnimatePlusOne(int granted) {
 }
 
 void FreeNitroPanel::UpdateProgressText(double current, float threshold) {
-    _freeNitroProgressText->SetText(FormatWhole(std::max(0.0, threshold - current)));
+    const double left = RoundHalfEven(std::max(0.0, threshold - current));
+    _freeNitroProgressText->SetText(FormatWhole(left));
+    // A withdrawn offer leaves the charge for a later flight: that is no countdown at "0 ft".
+    if (!_freeNitroEarned) return;
+    _freeNitroEarned->SetActive(left == 0);
+    for (const Ref<Node>& part : _freeNitroCountdown)
+        part->SetActive(left > 0);
 }
 
 Task<> FreeNitroPanel::AnimateCounterAsync(float from, float to, float threshold, float seconds, CancellationToken ct) {

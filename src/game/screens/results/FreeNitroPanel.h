@@ -41,6 +41,9 @@ private:
     Ref<Node> _freeNitroPanel;
     Ref<Node> _freeNitroClaimBackground;
     Ref<Text> _freeNitroProgressText;
+    /// "Free nitro in 120 ft" while metres are left; at none, it is earned, and only `_freeNitroEarned` shows.
+    std::vector<Ref<Node>> _freeNitroCountdown;
+    Ref<Node> _freeNitroEarned;
     Ref<Button> _claimFreeNitroButton;
     Ref<RvButton> _claimDoubleNitroButton;
     Ref<CanvasGroup> _plusOneCanvasGroup;

@@ -61,7 +61,8 @@ void SettingsPopupController::BindAccount(SettingsPopupView& view) {
 
     auto& promoCodes = Services()->Resolve<PromoCodesService>();
     view.SetPromocodeInteractable(promoCodes.IsEnabled());
-    view.PromocodeClicked.Subscribe(this, [this] { _popups->ShowModal<PromoCodeEnterPopupController>(); });
+    view.PromocodeClicked.Subscribe(
+        this, [this] { StandAsideAsync(_popups->ShowModal<PromoCodeEnterPopupController>()).Forget(); });
     promoCodes.OnRedeemSucceeded.Subscribe(this, [this, &promoCodes] {
         Close();
         promoCodes.DeliverPendingWhenIdleAsync().Forget();

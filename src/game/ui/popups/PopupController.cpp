@@ -1,5 +1,6 @@
 #include "game/ui/popups/PopupController.h"
 
+#include "engine/animation/UiTweens.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace Vostrelin {
@@ -21,6 +22,20 @@ void PopupController::Close() {
 void PopupController::CompleteWith(std::any result) {
     if (_handle._state) _handle._state->result.TrySetResult(std::move(result));
     Close();
+}
+
+Task<> PopupController::StandAsideAsync(PopupHandle other) {
+    constexpr float FadeSeconds = 0.15f;
+    const CancellationToken ct = DestroyToken();
+    CanvasGroup* root = GetNode().Get<CanvasGroup>();
+    if (!root) co_return;
+    _animationGate->SetInteractable(false);
+    co_await Tweens::Fade(*root, 0, FadeSeconds).SetUnscaled().Await(ct);
+    co_await other.Closed().WithCancellation(ct);
+    if (_closing) co_return;
+    co_await Tweens::Fade(*root, 1, FadeSeconds).SetUnscaled().Await(ct);
+    ct.ThrowIfCancelled();
+    if (!_closing) _animationGate->SetInteractable(true);
 }
 
 void PopupController::SetRootAlpha(float alpha) {

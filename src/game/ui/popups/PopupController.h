@@ -38,6 +38,10 @@ protected:
 
     void CompleteWith(std::any result);
 
+    /// Fades this popup out while `other`, opened from it, stands in its place, and back once that has closed, so that
+    /// one frame and one close button show at a time.
+    Task<> StandAsideAsync(PopupHandle other);
+
 private:
     friend class PopupService;
 
