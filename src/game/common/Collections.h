@@ -71,52 +71,12 @@ auto DistinctBy(const Source& source, Selector keyOf) {
     return distinct;
 }
 
-/// Ties go to the lowest index.
-template <std::integral T>
-int FindClosestIndex(const std::vector<T>& steps, std::type_identity_t<T> target) {
-    if (steps.empty()) throw std::out_of_range("List of steps cannot be empty.");
-    const auto distance = [target](T step) {
-        return static_cast<uint64_t>(std::max(step, target)) - static_cast<uint64_t>(std::min(step, target));
-    };
-    return static_cast<int>(std::ranges::min_element(steps, {}, distance) - steps.begin());
-}
-
-/// The step at `currentIndex`, which then moves on, from the last to the first.
-int CircularIteration(const std::vector<int>& steps, int& currentIndex);
-/// Up to `numSteps` different whole numbers, evenly spaced from `min` to `max` inclusive.
-std::vector<int> GenerateSteps(int min, int max, int numSteps);
-
 /// Writes the entries of `second` into `first`.
 template <class Map>
 Map& MergeChained(Map& first, const Map& second) {
     for (const auto& [key, value] : second)
         first[key] = value;
     return first;
-}
-
-template <class Map>
-Map Merge(Map first, const Map& second) {
-    MergeChained(first, second);
-    return first;
-}
-
-/// Nothing for the last key and for one that the map lacks.
-template <class Key, class Value>
-std::optional<Key> TryGetNextKey(const Engine::OrderedMap<Key, Value>& map, const std::type_identity_t<Key>& key) {
-    auto entry = std::ranges::find(map, key, &std::pair<Key, Value>::first);
-    if (entry == map.end() || ++entry == map.end()) return std::nullopt;
-    return entry->first;
-}
-
-/// The first key follows the last. A key that the map lacks gives the default.
-template <class Key, class Value>
-Key GetNextKeyCircular(const Engine::OrderedMap<Key, Value>& map, const std::type_identity_t<Key>& key) {
-    return map.contains(key) ? TryGetNextKey(map, key).value_or(map.begin()->first) : Key{};
-}
-
-template <class Key, class Value>
-Value GetNextValueCircular(const Engine::OrderedMap<Key, Value>& map, const std::type_identity_t<Key>& key) {
-    return map.contains(key) ? *map.Find(GetNextKeyCircular(map, key)) : Value{};
 }
 
 } // namespace Vostrelin

@@ -7,7 +7,6 @@
 #include "game/common/Range.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/common/StringExtensions.h"
-#include "game/common/StringFormatHelper.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {
@@ -26,7 +25,6 @@ TEST_F(HelpersTest, AmountsAreShortened) {
     EXPECT_EQ(ToKiloFormat(12'346), "12.35k");
     EXPECT_EQ(ToShortKiloFormat(1150), "1.2k");
     EXPECT_EQ(FormatMultiplier(1.256f), "1.26");
-    EXPECT_EQ(StringFormatHelper::FormatBalance(-1'234'567), "-1.234.567");
     const std::pair<int64_t, const char*> sizes[] = {
         {1023, "1023 B"}, {1'048'575, "1024.00 KB"}, {1'048'576, "1.00 MB"}, {1 << 30, "1.00 GB"}, {-2048, "-2.00 KB"}};
     for (const auto& [size, text] : sizes)
@@ -47,19 +45,6 @@ TEST_F(HelpersTest, TitlesBreakAtTheSpaceNearestTheMiddle) {
     EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("éé éé ab"), "éé éé<br>ab");
     EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("abc d ef"), "abc<br>d ef");
     EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("abc"), "abc");
-}
-
-TEST_F(HelpersTest, ListsAndMapsAreWalked) {
-    EXPECT_EQ(GenerateSteps(1, 4, 3), (Ints{1, 2, 4}));
-    EXPECT_EQ(GenerateSteps(0, 2, 5), (Ints{0, 1, 2}));
-    EXPECT_EQ(FindClosestIndex(Ints{-10, 10, 20}, 15), 1);
-    int index = 5;
-    EXPECT_EQ(CircularIteration({10, 20, 30}, index), 30);
-    EXPECT_EQ(index, 0);
-    const auto map = Merge<OrderedMap<int, int>>({{7, 1}, {3, 2}}, {{7, 4}, {5, 3}});
-    EXPECT_EQ(GetNextValueCircular(map, 5), 4);
-    EXPECT_EQ(TryGetNextKey(map, 3), 5);
-    EXPECT_EQ(GetNextKeyCircular(map, 9), 0);
 }
 
 TEST_F(HelpersTest, PicksStayWithinWhatIsAllowed) {

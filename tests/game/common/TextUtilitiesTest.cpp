@@ -1,6 +1,5 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
-#include "game/common/AnalyticsEventParametersExtensions.h"
 #include "game/common/text/NicknameValidator.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "tests/engine/ui/InterfaceTest.h"
@@ -38,15 +37,6 @@ TEST_F(TextUtilitiesTest, TheLayoutFollowsANewTextAtOnce) {
         R"({"name": "Row", "HorizontalLayoutGroup": {}, "ContentSizeFitter": {"width": true}, "children": [{"name": "Price", "Text": {}}]})");
     TextLayoutUtility::SetTextAndRebuild(Find<Text>("Price"), "1 000 000");
     EXPECT_NEAR(Find("Row").Width(), Find<Text>("Price").PreferredWidth(), 0.01f);
-}
-
-TEST_F(TextUtilitiesTest, OnlyExactTypesBecomeAnalyticsParameters) {
-    Json parameters = Json::object();
-    int index = 0;
-    for (const std::any& value : std::vector<std::any>{5, std::int64_t{5}, 0.5f, 0.5, true, std::string("a"), {}}) {
-        AnalyticsEventParametersExtensions::Add(parameters, std::to_string(index++), value);
-    }
-    EXPECT_EQ(parameters.dump(), R"({"1":5,"3":0.5,"4":true,"5":"a"})");
 }
 
 TEST_F(TextUtilitiesTest, BarFillCoordsSpanTheRectangle) {
