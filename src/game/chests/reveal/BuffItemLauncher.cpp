@@ -11,10 +11,7 @@ void BuffItemLauncher::Describe(Fields& f) {
     f("_spinAxis", _spinAxis);
     f("_shrinkStartNormalized", _shrinkStartNormalized);
     f("_spawnScale", _spawnScale);
-    f("_arcHeight", _arcHeight);
-    f("_revealArrivalScale", _revealArrivalScale);
     f("_launchArcHeight", _launchArcHeight);
-    f("_hoverSpinFraction", _hoverSpinFraction);
 }
 
 void BuffItemLauncher::Prepare(float scale) {
@@ -45,23 +42,6 @@ void BuffItemLauncher::StartHop(Vector3 target, float duration) {
         GetNode().SetPosition(Lerp(start, target, u) + Axis::Up * (4 * _launchArcHeight * u * (1 - u)));
     };
     Tweens::Value(0.0f, 1, duration, hop).SetEase(Ease::Linear).SetTarget(GetNode());
-}
-
-Task<> BuffItemLauncher::FlyToAsync(Vector3 target, float duration, CancellationToken ct) {
-    Node& node = GetNode();
-    Prepare(0);
-    Tweens::Path(node, {(node.Position() + target) / 2.0f + Axis::Up * _arcHeight, target}, duration)
-        .SetEase(Ease::InOutSine);
-    Tweens::Scale(node, _revealArrivalScale, duration).SetEase(Ease::OutCubic);
-    co_await SpinAsync(duration, ct);
-    Settle(target, _revealArrivalScale);
-}
-
-Task<> BuffItemLauncher::HoverAsync(CancellationToken ct) {
-    while (!ct.IsCancelled()) {
-        Spin(_spinSpeed * _hoverSpinFraction * Time::UnscaledDeltaTime());
-        co_await NextFrame(DestroyToken());
-    }
 }
 
 Task<> BuffItemLauncher::FlyToGroundAsync(Vector3 target, float duration, CancellationToken ct) {

@@ -7,10 +7,6 @@ namespace Vostrelin {
 /// Moves a spinning item along scripted paths. Cancelling leaves it where it is, and announces no arrival.
 class BuffItemLauncher final : public Component {
 public:
-    /// Grows on an arc to the place where it is revealed.
-    Task<> FlyToAsync(Vector3 target, float duration, CancellationToken ct);
-    /// Until cancelled.
-    Task<> HoverAsync(CancellationToken ct);
     /// Hops out, and lies down where it lands.
     Task<> FlyToGroundAsync(Vector3 target, float duration, CancellationToken ct);
     /// Is thrown, and has shrunk to nothing when it arrives.
@@ -33,10 +29,7 @@ private:
     Vector3 _spinAxis{1, 0, 0};
     float _shrinkStartNormalized = 0.7f;
     float _spawnScale = 0.5f;
-    float _arcHeight = 1.5f;
-    float _revealArrivalScale = 1;
     float _launchArcHeight = 2;
-    float _hoverSpinFraction = 0.15f;
 };
 
 } // namespace Vostrelin
