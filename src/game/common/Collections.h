@@ -1,13 +1,7 @@
 #pragma once
 
-#include "engine/core/OrderedMap.h"
-
 #include <algorithm>
-#include <functional>
-#include <optional>
 #include <ranges>
-#include <stdexcept>
-#include <vector>
 
 // What the game asks of lists and maps beyond `std::ranges`.
 namespace Vostrelin {
@@ -44,31 +38,6 @@ bool RemoveFirst(auto& list, const auto& value) {
     if (found == list.end()) return false;
     list.erase(found);
     return true;
-}
-
-/// Removes one equal element for each of `range`.
-void RemoveRange(auto& list, const std::ranges::range auto& range) {
-    for (const auto& value : range)
-        RemoveFirst(list, value);
-}
-
-/// True when the list was longer.
-bool TrimToCount(auto& list, int count) {
-    count = std::max(count, 0);
-    if (std::ssize(list) <= count) return false;
-    list.erase(list.begin() + count, list.end());
-    return true;
-}
-
-/// The first element of each key, in order.
-template <std::ranges::range Source, class Selector>
-auto DistinctBy(const Source& source, Selector keyOf) {
-    using Value = std::ranges::range_value_t<Source>;
-    std::vector<std::decay_t<std::invoke_result_t<Selector, const Value&>>> keys;
-    std::vector<Value> distinct;
-    for (const Value& value : source)
-        if (AddDistinct(keys, std::invoke(keyOf, value))) distinct.push_back(value);
-    return distinct;
 }
 
 /// Writes the entries of `second` into `first`.
