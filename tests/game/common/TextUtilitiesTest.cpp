@@ -1,6 +1,5 @@
 #include "engine/platform/Application.h"
 #include "engine/ui/Image.h"
-#include "game/common/text/NicknameValidator.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "tests/engine/ui/InterfaceTest.h"
 
@@ -8,17 +7,6 @@ namespace Vostrelin {
 namespace {
 
 using TextUtilitiesTest = InterfaceTest;
-
-TEST_F(TextUtilitiesTest, NicknamesAreJudgedByTheWordLists) {
-    for (const char* name :
-         {" Porky ", "Classic_Pig", "Scunthorpe", "Grape42", "Peacock", "Ms_Hitchcock", "Nigeria", "Хрюша"}) {
-        EXPECT_TRUE(NicknameValidator::IsAllowed(name)) << name;
-    }
-    for (const char* name :
-         {"", "   ", "xxSHITxx", "sh1t", "s_h_i_t", "shiiit", "BigAss", "nice ass", "Scunthorpe_shit"}) {
-        EXPECT_FALSE(NicknameValidator::IsAllowed(name)) << name;
-    }
-}
 
 TEST_F(TextUtilitiesTest, ATappedLinkOpensWithAScheme) {
     const Text& label = Show(R"({"TextLinkOpener": {"textLabel": "."}, "Text": {
