@@ -1,9 +1,9 @@
 #include "engine/platform/Preferences.h"
 #include "game/common/Game.h"
-#include "game/common/MeasurementUnits.h"
-#include "game/common/PriceFormatterUtility.h"
 #include "game/common/Range.h"
 #include "game/common/SnoutlyLogger.h"
+#include "game/common/text/MeasurementUnits.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {

@@ -1,5 +1,4 @@
 #include "engine/platform/Application.h"
-#include "engine/ui/Image.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "tests/engine/ui/InterfaceTest.h"
 
@@ -25,13 +24,6 @@ TEST_F(TextUtilitiesTest, TheLayoutFollowsANewTextAtOnce) {
         R"({"name": "Row", "HorizontalLayoutGroup": {}, "ContentSizeFitter": {"width": true}, "children": [{"name": "Price", "Text": {}}]})");
     TextLayoutUtility::SetTextAndRebuild(Find<Text>("Price"), "1 000 000");
     EXPECT_NEAR(Find("Row").Width(), Find<Text>("Price").PreferredWidth(), 0.01f);
-}
-
-TEST_F(TextUtilitiesTest, BarFillCoordsSpanTheRectangle) {
-    const Ref<Node> bar = Show(R"({"UiRect": {"size": [300, 100]}, "Image": {}, "BarFillCoords": {}})");
-    const UiQuad& quad = bar->Require<Image>().GetMesh().quads.at(0);
-    EXPECT_EQ(quad.corners[0].uv1, Vector4(0, 0, 3, 0));
-    EXPECT_EQ(quad.corners[2].uv1, Vector4(1, 1, 3, 0));
 }
 
 } // namespace

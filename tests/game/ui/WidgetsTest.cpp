@@ -65,6 +65,13 @@ TEST_F(Widgets, GreyingSparesTheLockAndIsUndoneExactly) {
     EXPECT_EQ(button->Require<Image>().Greyscale(), 0.25f);
 }
 
+TEST_F(Widgets, BarFillCoordsSpanTheRectangle) {
+    const Ref<Node> bar = OnCanvas(R"({"UiRect": {"size": [300, 100]}, "Image": {}, "BarFillCoords": {}})");
+    const UiQuad& quad = bar->Require<Image>().GetMesh().quads.at(0);
+    EXPECT_EQ(quad.corners[0].uv1, Vector4(0, 0, 3, 0));
+    EXPECT_EQ(quad.corners[2].uv1, Vector4(1, 1, 3, 0));
+}
+
 TEST_F(Widgets, RowsAndGridsShareOutTheirWidth) {
     const std::pair<const char*, float> cases[] = {
         {R"("EvenRowLayoutGroup":{})", 485},

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ads/IAdService.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
