@@ -66,10 +66,4 @@ void PropsService::SpawnProp(const SkinReferences& rig, const std::string& prop)
         PigAttachmentSpawner::Spawn(*holder, config->Prefab, config->LocalPose)->SetName(prop);
 }
 
-void PropsService::DespawnProp(const SkinReferences& rig, const std::string& prop) const {
-    const PropConfig* config = GetPropConfig(prop);
-    const Ref<Node> holder = config ? rig.GetPropHolderById(config->Holder) : nullptr;
-    if (const Ref<Node> placed = holder ? holder->Find(prop) : nullptr) placed->DestroyImmediate();
-}
-
 } // namespace Vostrelin

@@ -59,7 +59,6 @@ public:
 
     /// A puppet neither patrols nor runs steps: someone else moves it.
     void SetPuppet(bool puppet);
-    bool IsPuppet() const { return _isPuppet; }
 
     void Describe(Fields& f) override;
 
@@ -67,7 +66,6 @@ public:
 
     void PausePatrol();
     void ResumePatrol() { _isPatrolPaused = false; }
-    bool IsPatrolPaused() const { return _isPatrolPaused; }
     void SnapToStartPose() { Teleport(_startPosition, _startRotation); }
     void Teleport(Vector3 position, Quaternion rotation);
     bool IsWalking() const;

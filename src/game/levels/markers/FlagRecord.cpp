@@ -8,7 +8,6 @@ REGISTER_COMPONENT(FlagRecord);
 
 void FlagRecord::Describe(Fields& f) {
     f("_animator", _animator);
-    f("_targetForDistance", _targetForDistance);
     f.Optional("_coinLaunchController", _coinLaunchController);
     f("_recordName", _recordName);
     f("_idleName", _idleName);

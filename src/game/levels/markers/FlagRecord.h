@@ -13,8 +13,6 @@ class CoinLaunchController;
 /// The flag that comes up where a flight ended.
 class FlagRecord final : public Component {
 public:
-    /// Where the distance label glides to.
-    const Ref<Node>& TargetForDistance() const { return _targetForDistance; }
     /// The coins that the next appearance throws.
     void SetCoinReward(double amount) { _pendingCoinReward = amount; }
 
@@ -25,7 +23,6 @@ public:
 
 private:
     Ref<Animator> _animator;
-    Ref<Node> _targetForDistance;
     Ref<CoinLaunchController> _coinLaunchController;
     std::string _recordName = "Record";
     std::string _idleName = "Idle";
