@@ -1,11 +1,12 @@
 #include "game/swag/PropsService.h"
 
+#include "game/common/Collections.h"
 #include "game/flight/PigController.h"
 #include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
 bool PropsService::IsUnlocked(std::string_view prop) const {
-    return std::ranges::count(UnlockedProps(), prop) > 0;
+    return Contains(UnlockedProps(), prop);
 }
 
 void PropsService::UnlockProp(const std::string& prop) {

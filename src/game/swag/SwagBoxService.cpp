@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/Collections.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/levels/LevelController.h"
 #include "game/swag/PropsService.h"
@@ -158,8 +159,7 @@ void SwagBoxService::OwnItemsOfUnlockedSkins() {
 void SwagBoxService::HandOverPropItems() {
     for (const Item& item : _config.Items()) {
         const PropConfig* prop = _props->GetPropConfig(item.prop);
-        if (!prop || !_props->IsUnlocked(prop->Prop) || std::ranges::count(Data().propItemsGiven, item.id) > 0)
-            continue;
+        if (!prop || !_props->IsUnlocked(prop->Prop) || Contains(Data().propItemsGiven, item.id)) continue;
 
         UnlockByReward("prop:" + item.prop);
         Data().propItemsGiven.push_back(item.id);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/common/Collections.h"
 #include "game/states/IGameState.h"
 
 namespace Vostrelin {
@@ -20,7 +21,7 @@ public:
     }
 
     bool IsAllowedIn(std::optional<Type> state) const {
-        return _allowedStates.empty() || !state || std::ranges::find(_allowedStates, *state) != _allowedStates.end();
+        return _allowedStates.empty() || !state || Contains(_allowedStates, *state);
     }
     bool UsePreloaderCanvas() const { return _usePreloaderCanvas; }
 
