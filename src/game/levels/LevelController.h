@@ -74,7 +74,6 @@ public:
     int Level2Flights() const;
     bool IsLevelUnlocked(int levelIndex) const;
     float GetLevelBestDistance(int levelIndex) const;
-    void ResetTournamentRecord();
     std::string CurrentCityName() const;
     std::string LatestCityName() const;
     bool AllCitiesPassed() const;

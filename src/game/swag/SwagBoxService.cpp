@@ -118,14 +118,6 @@ int SwagBoxService::Grant(const SwagItems& items) {
     return granted;
 }
 
-bool SwagBoxService::GrantPurchased(const Item& item) {
-    if (IsOwned(item.id)) return false;
-    Data().hasNewItems = true;
-    Grant({&item});
-    TryEquip(item.id, true);
-    return true;
-}
-
 bool SwagBoxService::CanSell(std::string_view id) const {
     const Item* item = _config.GetById(id);
     return item && !item->IsSkinItem() && CopiesOf(id) >= 2;
