@@ -76,4 +76,17 @@ Spline::Cubic Spline::CubicAt(double fraction) const {
             static_cast<float>(along - span)};
 }
 
+Vector3 CentripetalCatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float u, float shortestKnot) {
+    const auto knot = [shortestKnot](Vector3 a, Vector3 b) {
+        return std::max(std::sqrt(Distance(a, b)), shortestKnot);
+    };
+    const float t1 = knot(p0, p1), t2 = t1 + knot(p1, p2), t3 = t2 + knot(p2, p3);
+    const float t = Lerp(t1, t2, u);
+    const auto mix = [t](Vector3 a, Vector3 b, float ta, float tb) {
+        return LerpUnclamped(a, b, (t - ta) / (tb - ta));
+    };
+    const Vector3 a1 = mix(p0, p1, 0, t1), a2 = mix(p1, p2, t1, t2), a3 = mix(p2, p3, t2, t3);
+    return mix(mix(a1, a2, 0, t2), mix(a2, a3, t1, t3), t1, t2);
+}
+
 } // namespace Engine

@@ -41,4 +41,9 @@ private:
     std::vector<float> _distances; ///< From the start, at evenly spaced fractions.
 };
 
+/// Between `p1` and `p2`, on the centripetal Catmull-Rom curve through four points, in the Barry-Goldman form: the
+/// knots are the square roots of the distances, and never shorter than `shortestKnot`, so that equal points do not
+/// divide by zero. `u` runs from 0 at `p1` to 1 at `p2`.
+Vector3 CentripetalCatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float u, float shortestKnot);
+
 } // namespace Engine

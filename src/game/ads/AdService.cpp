@@ -163,9 +163,6 @@ bool AdService::HasEverShownInterstitial() const {
 bool AdService::IsInterstitialAvailable() const {
     return _interstitials.IsAvailable();
 }
-void AdService::ShowInterstitial() {
-    _interstitials.ShowUnpaced();
-}
 Task<bool> AdService::ShowInterstitialAsync(std::string placement) {
     return _interstitials.ShowAsync(std::move(placement));
 }

@@ -49,7 +49,6 @@ public:
     bool IsInterstitialEnabled() const override;
     bool HasEverShownInterstitial() const override;
     bool IsInterstitialAvailable() const override;
-    void ShowInterstitial() override;
     Task<bool> ShowInterstitialAsync(std::string placement) override;
     void ReportInterstitialNotReady(const std::string& placement) override;
 

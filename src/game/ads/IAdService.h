@@ -13,7 +13,6 @@ inline constexpr char InterstitialPlacementRaceResults[] = "race_results";
 inline constexpr char InterstitialPlacementFriendsRoomExit[] = "friends_room_exit";
 inline constexpr char InterstitialPlacementMogBattle[] = "mog_battle";
 inline constexpr char InterstitialPlacementTamagochiExit[] = "tamagochi_exit";
-inline constexpr char InterstitialPlacementDebug[] = "debug";
 } // namespace AdPlacement
 
 /// Rewarded videos and interstitials, as features see them.
@@ -32,8 +31,6 @@ public:
     virtual bool HasEverShownInterstitial() const = 0;
     /// One is loaded, and the pacing allows it.
     virtual bool IsInterstitialAvailable() const = 0;
-    /// For developers: no pacing.
-    virtual void ShowInterstitial() = 0;
     /// True when it was displayed; false at once when none is available.
     virtual Task<bool> ShowInterstitialAsync(std::string placement) = 0;
     /// For a caller that wanted one and got none.

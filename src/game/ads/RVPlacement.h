@@ -27,15 +27,6 @@ enum class RVPlacement {
     LeaguesReward,
     RaceTicket,
     MogBattle,
-    Cheats = 10000,
 };
 
 } // namespace Vostrelin
-
-template <>
-struct Engine::EnumSearch<Vostrelin::RVPlacement> {
-    template <int... Shifted>
-    static std::integer_sequence<int, Shifted..., static_cast<int>(Vostrelin::RVPlacement::Cheats) + 1>
-        WithCheats(std::integer_sequence<int, Shifted...>);
-    using Shifted = decltype(WithCheats(std::make_integer_sequence<int, 32>{}));
-};

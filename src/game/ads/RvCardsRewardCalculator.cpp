@@ -2,7 +2,6 @@
 
 #include "game/ads/rv/RewardFormulaEvaluator.h"
 #include "game/economy/CurrencyService.h"
-#include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
 
 namespace Vostrelin {
@@ -58,19 +57,6 @@ std::optional<double> RvCardsRewardCalculator::TryCalculate(const std::string& f
     std::optional<double> value = RewardFormulaEvaluator::TryEvaluate(formula, variables);
     if (!value) value = RewardFormulaEvaluator::TryEvaluate(fallbackFormula, variables);
     return value >= 1 ? std::optional(std::floor(*value)) : std::nullopt;
-}
-
-RewardList RvCardsRewardCalculator::ResolveCoins(const RewardList& rewards, double coinsBase) {
-    RewardList resolved;
-    for (const RewardPtr& reward : rewards) {
-        if (!reward) continue;
-        const auto* coins = reward->As<CurrencyReward>();
-        if (!coins || coins->Currency != Currency::Coins)
-            resolved.push_back(reward);
-        else if (coinsBase > 0 && coins->Amount > 0)
-            resolved.push_back(MakeReward(Currency::Coins, std::max(1.0, std::floor(coins->Amount * coinsBase))));
-    }
-    return resolved;
 }
 
 } // namespace Vostrelin

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/economy/rewards/IReward.h"
+#include "game/common/Game.h"
 
 namespace Vostrelin {
 
@@ -23,8 +23,6 @@ public:
                                        bool projectBalance) const;
     static std::optional<double> TryCalculate(const std::string& formula, const std::string& fallbackFormula,
                                               const PriceAt& priceAt, Levels levels, double balanceToSpend);
-    /// Takes the amount of each coin reward as a factor of `coinsBase`.
-    static RewardList ResolveCoins(const RewardList& rewards, double coinsBase);
 
 private:
     Lazy<UpgradeController> _upgrades;

@@ -4,6 +4,7 @@
 #include "engine/platform/Application.h"
 #include "game/analytics/DefaultAnalyticsDataGatherer.h"
 #include "game/analytics/SdkKeys.h"
+#include "game/common/Collections.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/device/consent/ConsentService.h"
 #include "game/device/user/UserService.h"
@@ -89,9 +90,7 @@ Task<> AnalyticsService::DrainIfAvailableAsync() {
 
 void AnalyticsService::Send(const AnalyticsEventData& event) {
     AnalyticsParams merged = event.defaultParams ? *event.defaultParams : _dataGatherer.GatherDefaultAnalyticsData();
-    for (const auto& [key, value] : event.eventParams)
-        merged[key] = value;
-    const Json parameters = ToSdkParameters(merged);
+    const Json parameters = ToSdkParameters(MergeChained(merged, event.eventParams));
     _sdk.CustomEvent(event.eventName, parameters);
     SnoutlyLogger::Log(fmt::format("[Events] {}. Params: {}", event.eventName, DumpJson(parameters)));
 }

@@ -1,6 +1,7 @@
 #include "game/analytics/AppExitReport.h"
 
 #include "engine/core/Strings.h"
+#include "game/common/Collections.h"
 #include "sdk/device/ProcessExitHistory.h"
 
 namespace Vostrelin {
@@ -46,7 +47,7 @@ AppExitReport AppExitReport::From(const std::optional<Sdk::ProcessExit>& exit,
         report.RssMb = exit->RssKb / 1024;
         report.Description = Strings::Substring(exit->Description, 0, MaxDescriptionLength);
         report.SecondsAgo = SecondsBetween(exit->TimestampMs, nowMs);
-        report.Abnormal = std::ranges::count(AbnormalReasons, exit->Reason) > 0;
+        report.Abnormal = Contains(AbnormalReasons, exit->Reason);
     }
     if (ad && (!exit || ad->Pid == 0 || ad->Pid == exit->Pid)) {
         report.InAd = true;

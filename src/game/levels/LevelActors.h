@@ -25,7 +25,6 @@ public:
     const Ref<SimpleChest>& GetSimpleChest() const { return _simpleChest; }
     const Ref<RecordChest>& GetRecordChest() const { return _recordChest; }
     const Ref<DiceRoll>& GetDiceRoll() const { return _diceRoll; }
-    const Template& RaceBotPigPrefab() const { return _raceBotPigPrefab; }
 
     void Describe(Fields& f) override;
 
@@ -38,7 +37,6 @@ private:
     Ref<SimpleChest> _simpleChest;
     Ref<RecordChest> _recordChest;
     Ref<DiceRoll> _diceRoll;
-    Template _raceBotPigPrefab;
 };
 
 /// Marks the node under which levels are instantiated.

@@ -104,11 +104,6 @@ float LevelController::GetLevelBestDistance(int levelIndex) const {
     return GameData().GetLevelProgress(levelIndex).bestDistance;
 }
 
-void LevelController::ResetTournamentRecord() {
-    GameData().GetLevelProgress(TournamentProgressIndex).bestDistance = 0;
-    Save();
-}
-
 std::string LevelController::CurrentCityName() const {
     return _database.DisplayNameOf(CurrentLevelIndex());
 }

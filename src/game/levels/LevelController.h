@@ -51,8 +51,6 @@ public:
     LevelActors& Actors() const { return _actors; }
     bool IsLoadingLevel() const { return _isLoadingLevel; }
     bool IsLevelReady() const;
-    /// The last flight completed it; no further flight counts until the next load.
-    bool IsCurrentLevelFinished() const { return _isCurrentLevelFinished; }
     bool IsTournamentLevel() const { return _loaded.tournament; }
     bool IsMultiplayerLevel() const { return _loaded.multiplayer; }
     bool SinglePlayerMapLoaded() const { return _loaded.IsSinglePlayer(); }
@@ -76,7 +74,6 @@ public:
     int Level2Flights() const;
     bool IsLevelUnlocked(int levelIndex) const;
     float GetLevelBestDistance(int levelIndex) const;
-    void ResetTournamentRecord();
     std::string CurrentCityName() const;
     std::string LatestCityName() const;
     bool AllCitiesPassed() const;
@@ -120,7 +117,6 @@ public:
     // The last flight
 
     double LastReward() const { return _last.reward; }
-    double LastRubiesReward() const { return _last.rubies; }
     double LastBonuses() const { return _last.bonuses; }
     /// Metres times the dice.
     uint64_t LastDistance() const { return _last.distance; }

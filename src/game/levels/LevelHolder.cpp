@@ -174,14 +174,6 @@ void LevelHolder::PlaceRandomObjects(int seed) {
         placer->Place(seed, index++);
 }
 
-std::vector<Ref<Node>> LevelHolder::RandomPlacedObjects() const {
-    std::vector<Ref<Node>> objects;
-    for (const auto& placer : AllBelow<RandomPrefabPlacer>(GetNode()))
-        for (const Ref<Node>& target : placer->Targets())
-            if (std::ranges::count(objects, target) == 0) objects.push_back(target);
-    return objects;
-}
-
 void LevelHolder::ShowRecordLine(float distance) {
     _actors->GetLineRecord()->Appear({RibbonStartX, 0, distance / Config().DistanceMultiplier()});
 }

@@ -42,8 +42,6 @@ public:
     const Ref<PlayBoundsVolume>& GetPlayBoundsVolume() const { return _playBoundsVolume; }
     const Ref<Node>& EnvironmentParent() const { return _environmentParent; }
     const Ref<LevelIntroCinematic>& Intro() const { return _intro; }
-    /// The nodes that `PlaceRandomObjects` moves, each once.
-    std::vector<Ref<Node>> RandomPlacedObjects() const;
 
     /// Once, after instantiation.
     void Init(LevelActors& actors, FoodController& foodController);

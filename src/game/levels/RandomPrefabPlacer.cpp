@@ -36,13 +36,6 @@ void RandomPrefabPlacer::Place(int seed, int placerIndex) {
     }
 }
 
-std::vector<Ref<Node>> RandomPrefabPlacer::Targets() const {
-    std::vector<Ref<Node>> targets;
-    for (const PlaceableObject& object : _objects)
-        if (object.target) targets.push_back(object.target);
-    return targets;
-}
-
 void RandomPrefabPlacer::ApplyPoint(Node& target, const PlacementPoint& point) const {
     const Node& placer = GetNode();
     target.SetPositionAndRotation(placer.TransformPoint(point.position), placer.Rotation() * Euler(point.rotation));

@@ -25,7 +25,6 @@ public:
 
     /// `placerIndex` keeps the placers of one level from choosing alike.
     void Place(int seed, int placerIndex);
-    std::vector<Ref<Node>> Targets() const;
 
     void Describe(Fields& f) override { f("_objects", _objects); }
 

@@ -13,6 +13,8 @@ struct RaceWingsEntry {
 
 /// The switchboard of a running race. The single-player code reads its flags and reports the local flight through
 /// it, and so knows nothing of the race services.
+// TODO(race): the room calls `Enter`, `AllowLaunch`, `BlockLaunch` and `Exit`; until races are played it stays
+// inactive.
 class MultiplayerMode {
 public:
     /// A race is loaded or running.

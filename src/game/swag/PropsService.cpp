@@ -1,11 +1,12 @@
 #include "game/swag/PropsService.h"
 
+#include "game/common/Collections.h"
 #include "game/flight/PigController.h"
 #include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
 bool PropsService::IsUnlocked(std::string_view prop) const {
-    return std::ranges::count(UnlockedProps(), prop) > 0;
+    return Contains(UnlockedProps(), prop);
 }
 
 void PropsService::UnlockProp(const std::string& prop) {
@@ -64,12 +65,6 @@ void PropsService::SpawnProp(const SkinReferences& rig, const std::string& prop)
     const Ref<Node> holder = rig.GetPropHolderById(config->Holder);
     if (!config->WornAsSwagItem && holder && !holder->Find(prop))
         PigAttachmentSpawner::Spawn(*holder, config->Prefab, config->LocalPose)->SetName(prop);
-}
-
-void PropsService::DespawnProp(const SkinReferences& rig, const std::string& prop) const {
-    const PropConfig* config = GetPropConfig(prop);
-    const Ref<Node> holder = config ? rig.GetPropHolderById(config->Holder) : nullptr;
-    if (const Ref<Node> placed = holder ? holder->Find(prop) : nullptr) placed->DestroyImmediate();
 }
 
 } // namespace Vostrelin

@@ -2,6 +2,7 @@
 
 #include "engine/core/Format.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/Collections.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/levels/LevelController.h"
 #include "game/swag/PropsService.h"
@@ -117,14 +118,6 @@ int SwagBoxService::Grant(const SwagItems& items) {
     return granted;
 }
 
-bool SwagBoxService::GrantPurchased(const Item& item) {
-    if (IsOwned(item.id)) return false;
-    Data().hasNewItems = true;
-    Grant({&item});
-    TryEquip(item.id, true);
-    return true;
-}
-
 bool SwagBoxService::CanSell(std::string_view id) const {
     const Item* item = _config.GetById(id);
     return item && !item->IsSkinItem() && CopiesOf(id) >= 2;
@@ -158,8 +151,7 @@ void SwagBoxService::OwnItemsOfUnlockedSkins() {
 void SwagBoxService::HandOverPropItems() {
     for (const Item& item : _config.Items()) {
         const PropConfig* prop = _props->GetPropConfig(item.prop);
-        if (!prop || !_props->IsUnlocked(prop->Prop) || std::ranges::count(Data().propItemsGiven, item.id) > 0)
-            continue;
+        if (!prop || !_props->IsUnlocked(prop->Prop) || Contains(Data().propItemsGiven, item.id)) continue;
 
         UnlockByReward("prop:" + item.prop);
         Data().propItemsGiven.push_back(item.id);

@@ -71,8 +71,6 @@ public:
     SwagBoxDrop GrantItem(std::string_view id, const std::string& source);
     /// Returns how many were new.
     int Grant(const SwagItems& items);
-    /// The caller has taken the price already.
-    bool GrantPurchased(const Item& item);
 
     int GetSellRubies(SwagRarity rarity) const { return Configuration().GetSellRubies(rarity); }
     bool CanSell(std::string_view id) const;

@@ -1,5 +1,6 @@
 #include "engine/core/Random.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/Collections.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsService.h"
 
@@ -19,7 +20,7 @@ std::pair<SwagRarity, float> Worth(const SwagBoxItemConfig* item) {
 } // namespace
 
 bool SwagBoxService::IsEquipped(std::string_view id) const {
-    return std::ranges::count(EquippedIds(), id) > 0;
+    return Contains(EquippedIds(), id);
 }
 
 SkinCharacter SwagBoxService::SelectedCharacter() const {
@@ -115,7 +116,7 @@ bool SwagBoxService::Unequip(std::string id, const char* reason) {
 void SwagBoxService::WearOnly(SkinCharacter character, const Ids& keep) {
     for (const std::string& id : Ids(EquippedIds())) {
         const Item* item = _config.GetById(id);
-        if (item && item->Character() == character && !item->IsSkinItem() && std::ranges::count(keep, id) == 0)
+        if (item && item->Character() == character && !item->IsSkinItem() && !Contains(keep, id))
             Unequip(id, ReasonBundle);
     }
 }

@@ -1,6 +1,7 @@
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/Collections.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinConfig.h"
 
@@ -21,7 +22,7 @@ T PickUncollectedFirst(const std::vector<T>& pool, Predicate uncollected) {
 } // namespace
 
 bool SwagBoxService::IsSigmaModifier(const Item& item) const {
-    return std::ranges::count(_config.SigmaModifiers(), &item) > 0;
+    return Contains(_config.SigmaModifiers(), &item);
 }
 
 bool SwagBoxService::IsBoxSkinKind(const Item& item) const {

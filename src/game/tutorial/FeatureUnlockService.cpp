@@ -1,13 +1,14 @@
 #include "game/tutorial/FeatureUnlockService.h"
 
 #include "engine/core/Strings.h"
+#include "game/common/Collections.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/levels/LevelController.h"
 
 namespace Vostrelin {
 namespace {
 bool Has(const std::vector<Feature>& features, Feature feature) {
-    return std::ranges::find(features, feature) != features.end();
+    return Contains(features, feature);
 }
 
 std::string Names(const std::vector<Feature>& features) {

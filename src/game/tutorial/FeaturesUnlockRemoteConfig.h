@@ -43,7 +43,6 @@ struct FeaturesUnlockRemoteConfig {
     /// The feature's first entry, or null.
     const FeatureEntry* Find(Feature feature) const;
     bool IsUnlocked(Feature feature, int levelIndex, int totalFlights) const;
-    bool LevelLeaderboardsOpen(int levelIndex, int totalFlights) const;
 
     void Describe(Engine::Fields& f) { f("features", Features); }
 };

@@ -2,6 +2,7 @@
 
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/cameras/intro/LevelIntroPlayer.h"
+#include "game/common/Collections.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/levels/LevelController.h"
@@ -28,11 +29,11 @@ bool TutorialService::IsRunning() const {
 }
 
 bool TutorialService::IsCompleted(std::string_view tutorialId) const {
-    return std::ranges::count(_save.GameData().completedTutorials, tutorialId) > 0;
+    return Contains(_save.GameData().completedTutorials, tutorialId);
 }
 
 void TutorialService::AddAndSave(std::vector<std::string>& list, std::string_view id) {
-    if (std::ranges::count(list, id) > 0) return;
+    if (Contains(list, id)) return;
     list.emplace_back(id);
     _save.SaveGame();
 }
@@ -68,7 +69,7 @@ void TutorialService::TryStart(std::string_view tutorialId) {
     const TutorialConfig* config = _setup.FindConfig(tutorialId);
     if (!config) return Log::Warning("[Tutorial] Config not found for id: '{}'", tutorialId);
     if (config->skipIfButtonsUsed && IsAnyButtonAlreadyUsed(*config)) return MarkCompleted(tutorialId);
-    if (!IsDue(*config) || std::ranges::count(_queue, config) > 0) return;
+    if (!IsDue(*config) || Contains(_queue, config)) return;
 
     _queue.push_back(config);
     if (!_runnerActive) RunQueueAsync(_cts.Token()).Forget();

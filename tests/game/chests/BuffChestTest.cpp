@@ -1,7 +1,6 @@
 #include "engine/render/Camera.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/RecordChest.h"
-#include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
 #include "game/chests/room/BuffChestPig.h"
 #include "game/chests/room/BuffChestScreen.h"
@@ -169,26 +168,6 @@ TEST_F(BuffChestTest, TheRecordChestThrowsOneFoodAndTakesItBack) {
     Await(opening);
     EXPECT_EQ(selections, 1);
     EXPECT_EQ(chest->GetNode().ChildCount(), children);
-}
-
-TEST_F(BuffChestTest, AnItemHopsOnAParabolaAndArrivesUnlessCancelled) {
-    Boot();
-    const Ref<Node> node = Node::Create("Item");
-    auto& item = node->Add<BuffItemLauncher>();
-    int arrivals = 0;
-    item.OnArrived.Subscribe(this, [&] { ++arrivals; });
-    const Task<> hop = item.FlyToGroundAsync({4, 0, 0}, 1, {});
-    Game().Wait(0.5);
-    EXPECT_NEAR(node->Position().y, 2, 0.02);
-    Await(hop);
-
-    CancellationSource source;
-    item.LaunchAsync({8, 0, 0}, 1, source.Token()).Forget();
-    Game().Wait(0.5);
-    source.Cancel();
-    Game().Wait(1);
-    EXPECT_NEAR(node->Position().x, 6, 0.3);
-    EXPECT_EQ(arrivals, 1);
 }
 
 TEST_F(BuffChestTest, TheOverlayFollowsItsCameraOnlyWhileShown) {

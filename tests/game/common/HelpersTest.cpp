@@ -1,20 +1,15 @@
 #include "engine/platform/Preferences.h"
 #include "game/common/Game.h"
-#include "game/common/Identifier.h"
-#include "game/common/MeasurementUnits.h"
-#include "game/common/PriceFormatterUtility.h"
-#include "game/common/RandomPicks.h"
 #include "game/common/Range.h"
 #include "game/common/SnoutlyLogger.h"
-#include "game/common/StringExtensions.h"
-#include "game/common/StringFormatHelper.h"
+#include "game/common/text/MeasurementUnits.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {
 namespace {
 
 using HelpersTest = EngineTest;
-using Ints = std::vector<int>;
 using namespace PriceFormatterUtility;
 
 TEST_F(HelpersTest, AmountsAreShortened) {
@@ -26,11 +21,6 @@ TEST_F(HelpersTest, AmountsAreShortened) {
     EXPECT_EQ(ToKiloFormat(12'346), "12.35k");
     EXPECT_EQ(ToShortKiloFormat(1150), "1.2k");
     EXPECT_EQ(FormatMultiplier(1.256f), "1.26");
-    EXPECT_EQ(StringFormatHelper::FormatBalance(-1'234'567), "-1.234.567");
-    const std::pair<int64_t, const char*> sizes[] = {
-        {1023, "1023 B"}, {1'048'575, "1024.00 KB"}, {1'048'576, "1.00 MB"}, {1 << 30, "1.00 GB"}, {-2048, "-2.00 KB"}};
-    for (const auto& [size, text] : sizes)
-        EXPECT_EQ(ToReadableDataSize(size), text);
 }
 
 TEST_F(HelpersTest, PricesAreDecimal) {
@@ -43,46 +33,17 @@ TEST_F(HelpersTest, PricesAreDecimal) {
     EXPECT_TRUE(log.Has("divide by zero"));
 }
 
-TEST_F(HelpersTest, TitlesBreakAtTheSpaceNearestTheMiddle) {
-    EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("éé éé ab"), "éé éé<br>ab");
-    EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("abc d ef"), "abc<br>d ef");
-    EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("abc"), "abc");
-}
-
-TEST_F(HelpersTest, ListsAndMapsAreWalked) {
-    EXPECT_EQ(GenerateSteps(1, 4, 3), (Ints{1, 2, 4}));
-    EXPECT_EQ(GenerateSteps(0, 2, 5), (Ints{0, 1, 2}));
-    EXPECT_EQ(FindClosestIndex(Ints{-10, 10, 20}, 15), 1);
-    int index = 5;
-    EXPECT_EQ(CircularIteration({10, 20, 30}, index), 30);
-    EXPECT_EQ(index, 0);
-    const auto map = Merge<OrderedMap<int, int>>({{7, 1}, {3, 2}}, {{7, 4}, {5, 3}});
-    EXPECT_EQ(GetNextValueCircular(map, 5), 4);
-    EXPECT_EQ(TryGetNextKey(map, 3), 5);
-    EXPECT_EQ(GetNextKeyCircular(map, 9), 0);
-}
-
-TEST_F(HelpersTest, PicksStayWithinWhatIsAllowed) {
+TEST_F(HelpersTest, RangesRollBothEndsAndInterpolateExactly) {
     std::set<int> rolled;
-    for (int i = 0; i < 100; ++i) {
+    for (int i = 0; i < 100; ++i)
         rolled.insert(Range(1, 6).Random());
-        EXPECT_EQ(GetRandom(Ints{2, 1, 2}, Ints{2}), 1);
-        EXPECT_EQ(GetRandomWithWeights(Ints{0, 5, 0}, std::identity()), 5);
-        EXPECT_TRUE(std::ranges::is_permutation(TakeRandom(Ints{1, 2, 3}, 10), Ints{1, 2, 3}));
-    }
     EXPECT_EQ(rolled, (std::set{1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(GetRandom(Ints{1}, [](int value) { return value > 1; }), 0);
-    EXPECT_THROW(GetRandom(Ints{}), std::invalid_argument);
-}
-
-TEST_F(HelpersTest, RangesInterpolateExactly) {
     EXPECT_EQ(Range(0, 5).Lerp(0.5f), 2);
     EXPECT_EQ(Range(0, 5).Lerp(0.7f), 4);
     EXPECT_EQ(Range<uint64_t>(0, 10'000'000'000'000'000'000u).Lerp(0.3f), 3'000'000'000'000'000'000u);
     EXPECT_EQ(MathExtensions::Lerp(100, 41, 0.5f), 71u);
     EXPECT_EQ(MathExtensions::InverseLerp(10, 20, 5), -0.5f);
     EXPECT_EQ(FromJsonText<Range<float>>("[1, 2]"), FromJsonText<Range<float>>(ToJsonText(Range(1.0f, 2.0f))));
-    EXPECT_EQ(FromJsonText<Identifier>(R"({"_id": "a", "_name": "old"})"), Identifier("a", "new"));
 }
 
 TEST_F(HelpersTest, UnitsFollowTheLanguageWhateverIsChosen) {

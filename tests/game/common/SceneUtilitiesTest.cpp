@@ -1,7 +1,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
-#include "game/common/VfxShaderWarmup.h"
+#include "game/common/scene/VfxShaderWarmup.h"
 #include "tests/support/EngineTest.h"
 
 #include <fmt/format.h>

@@ -1,7 +1,4 @@
 #include "engine/platform/Application.h"
-#include "engine/ui/Image.h"
-#include "game/common/AnalyticsEventParametersExtensions.h"
-#include "game/common/text/NicknameValidator.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "tests/engine/ui/InterfaceTest.h"
 
@@ -9,17 +6,6 @@ namespace Vostrelin {
 namespace {
 
 using TextUtilitiesTest = InterfaceTest;
-
-TEST_F(TextUtilitiesTest, NicknamesAreJudgedByTheWordLists) {
-    for (const char* name :
-         {" Porky ", "Classic_Pig", "Scunthorpe", "Grape42", "Peacock", "Ms_Hitchcock", "Nigeria", "Хрюша"}) {
-        EXPECT_TRUE(NicknameValidator::IsAllowed(name)) << name;
-    }
-    for (const char* name :
-         {"", "   ", "xxSHITxx", "sh1t", "s_h_i_t", "shiiit", "BigAss", "nice ass", "Scunthorpe_shit"}) {
-        EXPECT_FALSE(NicknameValidator::IsAllowed(name)) << name;
-    }
-}
 
 TEST_F(TextUtilitiesTest, ATappedLinkOpensWithAScheme) {
     const Text& label = Show(R"({"TextLinkOpener": {"textLabel": "."}, "Text": {
@@ -38,22 +24,6 @@ TEST_F(TextUtilitiesTest, TheLayoutFollowsANewTextAtOnce) {
         R"({"name": "Row", "HorizontalLayoutGroup": {}, "ContentSizeFitter": {"width": true}, "children": [{"name": "Price", "Text": {}}]})");
     TextLayoutUtility::SetTextAndRebuild(Find<Text>("Price"), "1 000 000");
     EXPECT_NEAR(Find("Row").Width(), Find<Text>("Price").PreferredWidth(), 0.01f);
-}
-
-TEST_F(TextUtilitiesTest, OnlyExactTypesBecomeAnalyticsParameters) {
-    Json parameters = Json::object();
-    int index = 0;
-    for (const std::any& value : std::vector<std::any>{5, std::int64_t{5}, 0.5f, 0.5, true, std::string("a"), {}}) {
-        AnalyticsEventParametersExtensions::Add(parameters, std::to_string(index++), value);
-    }
-    EXPECT_EQ(parameters.dump(), R"({"1":5,"3":0.5,"4":true,"5":"a"})");
-}
-
-TEST_F(TextUtilitiesTest, BarFillCoordsSpanTheRectangle) {
-    const Ref<Node> bar = Show(R"({"UiRect": {"size": [300, 100]}, "Image": {}, "BarFillCoords": {}})");
-    const UiQuad& quad = bar->Require<Image>().GetMesh().quads.at(0);
-    EXPECT_EQ(quad.corners[0].uv1, Vector4(0, 0, 3, 0));
-    EXPECT_EQ(quad.corners[2].uv1, Vector4(1, 1, 3, 0));
 }
 
 } // namespace

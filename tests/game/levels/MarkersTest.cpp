@@ -1,6 +1,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/common/MeasurementUnits.h"
+#include "game/common/text/MeasurementUnits.h"
 #include "game/levels/RandomPrefabPlacer.h"
 #include "game/levels/markers/FinishGate.h"
 #include "game/levels/markers/FlightRecord.h"

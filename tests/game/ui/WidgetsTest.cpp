@@ -4,7 +4,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/layout/GridFillWidth.h"
-#include "game/ui/locator/WidgetLocator.h"
 #include "game/ui/tabs/TabbedScrollController.h"
 #include "game/ui/widgets/GreyedOutLook.h"
 #include "tests/support/EngineTest.h"
@@ -66,18 +65,11 @@ TEST_F(Widgets, GreyingSparesTheLockAndIsUndoneExactly) {
     EXPECT_EQ(button->Require<Image>().Greyscale(), 0.25f);
 }
 
-TEST_F(Widgets, TheLocatorFillsByExactClassAndStopsAtOtherOwners) {
-    const Ref<Node> card = OnCanvas(R"({"WidgetLocator":{"_onlyCached":false},"children":[
-        {"WidgetLocator":{},"children":[{"name":"Foreign","Text":{},"LevelWidget":{}}]},
-        {"children":[{"name":"Level","Text":{},"LevelWidget":{"_format":"{0} of {1}"}}]},
-        {"name":"Avatar","Image":{},"AvatarWidget":{}}]})");
-    WidgetsModelsContainer models;
-    models.Add<LevelWidget>(std::vector<std::string>{"3", "9"});
-    models.Add<AvatarWidget>(true);
-    card->Require<WidgetLocator>().SetWidgetsModels(models);
-    runtime.RunFrame();
-    EXPECT_EQ(card->FindDescendant("Level")->Require<Text>().GetText(), "3 of 9");
-    EXPECT_FALSE(card->Find("Avatar")->IsActive());
+TEST_F(Widgets, BarFillCoordsSpanTheRectangle) {
+    const Ref<Node> bar = OnCanvas(R"({"UiRect": {"size": [300, 100]}, "Image": {}, "BarFillCoords": {}})");
+    const UiQuad& quad = bar->Require<Image>().GetMesh().quads.at(0);
+    EXPECT_EQ(quad.corners[0].uv1, Vector4(0, 0, 3, 0));
+    EXPECT_EQ(quad.corners[2].uv1, Vector4(1, 1, 3, 0));
 }
 
 TEST_F(Widgets, RowsAndGridsShareOutTheirWidth) {

@@ -62,11 +62,11 @@ void InterstitialAds::OnSdkInitialized() {
 }
 
 bool InterstitialAds::IsEnabled() const {
-    return _forceAlways || _config.IsInterstitialEnabled();
+    return _config.IsInterstitialEnabled();
 }
 
 bool InterstitialAds::IsWanted() const {
-    return !ForceUnavailable && !_user.Data().NoAdsPurchased && IsEnabled() && !_adUnitId.empty();
+    return !_user.Data().NoAdsPurchased && IsEnabled() && !_adUnitId.empty();
 }
 
 void InterstitialAds::Load() {
@@ -145,7 +145,7 @@ void InterstitialAds::OnHidden(const Sdk::AdInfo& ad) {
 
 void InterstitialAds::ReportNotReady(const std::string& placement) {
     const double now = Time::RealtimeSinceStartup();
-    if (ForceUnavailable || _user.Data().NoAdsPurchased || !IsOffCooldown()) return;
+    if (_user.Data().NoAdsPurchased || !IsOffCooldown()) return;
     if (now - _lastNotReadyEventTime < _config.InterstitialCooldownSeconds()) return;
     _lastNotReadyEventTime = now;
     const char* reason = !IsEnabled()            ? "disabled"
@@ -154,19 +154,6 @@ void InterstitialAds::ReportNotReady(const std::string& placement) {
                                                  : "not_loaded";
     _analytics.TrySendEvent("fs_not_ready",
                             {{"placement", placement}, {"reason", reason}, {"loadFailStreak", _retryAttempt}});
-}
-
-void InterstitialAds::ShowUnpaced() {
-    if (!IsWanted()) return;
-    if (_ads.IsReady(_adUnitId))
-        ShowNow(AdPlacement::InterstitialPlacementDebug);
-    else
-        Load();
-}
-
-void InterstitialAds::SetForceAlways(bool force) {
-    _forceAlways = force;
-    if (_sdk.IsInitialized()) OnSdkInitialized();
 }
 
 } // namespace Vostrelin

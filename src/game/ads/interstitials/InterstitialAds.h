@@ -26,16 +26,11 @@ public:
     Task<bool> ShowAsync(std::string placement);
     void ReportNotReady(const std::string& placement);
 
-    // For developers
-    void ShowUnpaced();
-    void SetForceAlways(bool force);
-    bool ForceUnavailable = false;
-
     Event<> Closed;
 
 private:
     bool IsWanted() const;
-    bool IsOffCooldown() const { return _forceAlways || _pacing.IsOffCooldown(); }
+    bool IsOffCooldown() const { return _pacing.IsOffCooldown(); }
     void Load();
     void ShowNow(const std::string& placement);
     void OnLoadFailed(const Sdk::AdError& error);
@@ -54,7 +49,6 @@ private:
     std::string _adUnitId;
     int _retryAttempt = 0;
     bool _retryScheduled = false;
-    bool _forceAlways = false;
     double _lastNotReadyEventTime = -Infinity;
 };
 

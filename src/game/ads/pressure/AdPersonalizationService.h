@@ -24,8 +24,6 @@ public:
     Task<> Initialize(CancellationToken ct) override;
     Task<> PostInitialize(CancellationToken ct) override;
 
-    const AdPressureDecision& Decision() const { return _decision; }
-    const std::optional<AdPressure>& Pressure() const { return _pressure; }
     std::optional<std::string> FsHeldReason() const override;
     float CooldownMultiplier() const override;
     /// Tells the SDK the player's revenue tier.

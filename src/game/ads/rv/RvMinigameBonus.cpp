@@ -1,5 +1,7 @@
 #include "game/ads/rv/RvMinigameBonus.h"
 
+#include "game/common/Collections.h"
+
 namespace Vostrelin::RvMinigameBonus {
 
 float BonusValueAt(const LevelFinishRvConfig& config, size_t index, float normal) {
@@ -19,7 +21,7 @@ bool IsEnabled(const LevelFinishRvConfig& config) {
 
 bool DiceAllows(const LevelFinishRvConfig& config, int diceFace) {
     const std::vector<int>& faces = config.AppropriateBoostDiceValues;
-    return faces.empty() || diceFace <= NoDice || std::ranges::find(faces, diceFace) != faces.end();
+    return faces.empty() || diceFace <= NoDice || Contains(faces, diceFace);
 }
 
 bool IsBonusRound(const LevelFinishRvConfig& config, int missesInRow, int diceFace) {

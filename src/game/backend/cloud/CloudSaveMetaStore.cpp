@@ -2,6 +2,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
+#include "game/common/Collections.h"
 #include "game/saving/RazUvorOziz.h"
 
 namespace Vostrelin {
@@ -28,7 +29,7 @@ CloudSaveHash CloudSaveMetaStore::HashOf(const std::string& key) const {
 
 bool CloudSaveMetaStore::WasSent(const std::string& key, const CloudSaveHash& hash) const {
     const auto* sent = _meta.SentHashes.Find(key);
-    return hash && sent && std::ranges::count(*sent, *hash) > 0;
+    return hash && sent && Contains(*sent, *hash);
 }
 
 void CloudSaveMetaStore::MarkSynced(const std::string& key, const std::string& text) {

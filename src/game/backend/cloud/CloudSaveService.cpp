@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
+#include "game/common/Collections.h"
 #include "game/economy/EconomyService.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/saving/RazUvorOziz.h"
@@ -27,7 +28,7 @@ Task<> CloudSaveService::RunBootAsync(CloudSaveRemoteConfig config, std::set<std
                                       CancellationToken ct) {
     _config = std::move(config);
     _keys = CloudSaveKeys::All();
-    std::erase_if(_keys, [this](const std::string& key) { return std::ranges::count(_config.ExcludeKeys, key) > 0; });
+    std::erase_if(_keys, [this](const std::string& key) { return Contains(_config.ExcludeKeys, key); });
     _lastBoot = {.Mode = _config.Mode()};
 
     switch (Mode()) {

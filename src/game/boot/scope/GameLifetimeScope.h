@@ -47,12 +47,6 @@ private:
         return _container.SceneComponent(*Ref<T>(_mainScene.GetInChildren<T>(Search::IncludeInactive)));
     }
 
-    /// Makes a singleton at the start, though nothing asks for it.
-    template <class T>
-    void CreateAtStart() {
-        _container.OnBuilt([](Container& container) { container.Resolve<T>(); });
-    }
-
     Container& _container;
     Node& _mainScene;
 };

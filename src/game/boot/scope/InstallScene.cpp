@@ -2,7 +2,7 @@
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/PostProcessingOnDemand.h"
-#include "game/common/VfxShaderWarmup.h"
+#include "game/common/scene/VfxShaderWarmup.h"
 #include "game/device/logs/LogUploadCanvas.h"
 #include "game/device/logs/LogUploader.h"
 #include "game/economy/display/CurrencyDisplayConfig.h"

@@ -10,13 +10,10 @@ public:
     /// Scales the pull-back while the stronger-slingshot booster is on.
     float BuffDistanceScale() const { return _buffDistanceScale; }
     /// 1 backs away along the view; 0 keeps the camera's height.
-    float PullRise() const { return _pullRise; }
     void SetPullRise(float share) { _pullRise = share; }
 
     void SetDistanceOffset(float extraDistance);
     void SetUpgradeZOffset(float upgradeOffset);
-    /// The racer's place on the start line.
-    void SetSlotOffset(Vector3 offset);
 
     void Describe(Fields& f) override;
 
@@ -30,7 +27,6 @@ private:
     std::optional<Vector3> _baseCameraPosition;
     float _upgradeZOffset = 0;
     float _currentPullOffset = 0;
-    Vector3 _slotOffset{0};
 };
 
 } // namespace Vostrelin

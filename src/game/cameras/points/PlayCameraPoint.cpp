@@ -116,10 +116,6 @@ void PlayCameraPoint::DisableLockRoll() {
     if (auto& body = GetVirtualCamera().offsetBody) body->binding = OffsetBody::Binding::WorldSpace;
 }
 
-void PlayCameraPoint::EnableLockRoll() {
-    if (auto& body = GetVirtualCamera().offsetBody) body->binding = OffsetBody::Binding::TargetWithoutRoll;
-}
-
 void PlayCameraPoint::LookAlongLevelAxis() {
     _alongLevelAxis = true;
     _aimDampingEaseStart = Time::Now();

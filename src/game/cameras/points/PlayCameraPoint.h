@@ -29,7 +29,6 @@ public:
     /// Also the only thing that undoes `StopMove`.
     void TriggerLaunchEffects();
     void DisableLockRoll();
-    void EnableLockRoll();
     /// After a break-up: holds the last speed and looks down the course, whichever way the pig tumbles.
     void LookAlongLevelAxis();
     /// Freezes the shot where it is.

@@ -11,7 +11,6 @@ namespace Vostrelin {
 /// Draws one layer over the whole interface, as another camera sees it.
 class RevealItemOverlay final : public Component {
 public:
-    int ItemLayer() const { return _itemLayer; }
     /// Follows that camera until hidden.
     void Show(Camera& syncSource);
     void Hide();

@@ -67,7 +67,7 @@ std::string BuffChestScreen::FormatTime(TimeSpan time) {
 
 void BuffChestScreen::HandleSkip() {
     if (_buffService->CanSkipCooldown() || _buffService->CanOpenChest()) return OnSkipPressed.Raise();
-    // TODO(shop): always open it.
+    // TODO(shop): the shop popup has no template yet; once it has, always open it.
     if (Services()->Resolve<PopupRegistry>().Has<NewShopPopup>()) {
         _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<BuffChestState>());
         return;

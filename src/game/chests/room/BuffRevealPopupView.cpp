@@ -4,7 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/ui/animations/IAnimation.h"
 #include "game/ui/widgets/RvButton.h"

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 
 namespace Vostrelin {
 

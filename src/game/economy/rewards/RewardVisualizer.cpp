@@ -3,7 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/layout/LayoutElement.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/rewards/RewardResolver.h"
 
 namespace Vostrelin {

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ads/IAdService.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -167,7 +167,7 @@ void UpgradeCard::OnClick() {
 
 void UpgradeCard::OnRubyClick() {
     if (!_trackConfig || _upgradeController->TryUpgradeWithRubies(*_trackConfig, this)) return;
-    // TODO(shop): always open it.
+    // TODO(shop): the shop popup has no template yet; once it has, always open it.
     if (!Services()->Resolve<PopupRegistry>().Has<NewShopPopup>()) return Refuse();
     _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<LobbyState>());
 }

@@ -109,14 +109,6 @@ RazUvorOziz& UpgradeController::GameData() const {
     return _save.GameData();
 }
 
-void UpgradeController::ResetTournamentProgress() {
-    std::erase_if(GameData().pigUpgradeProgress,
-                  [](const auto& pig) { return pig.pigId.ends_with(TournamentPigSuffix); });
-    std::erase_if(GameData().globalUpgradeProgress,
-                  [](const auto& count) { return count.trackId.ends_with(TournamentPigSuffix); });
-    _save.SaveGame();
-}
-
 void UpgradeController::SetAllUpgradeLevels(int level) {
     if (!HasPigToCheat()) return;
     level = std::max(level, 0);

@@ -74,7 +74,6 @@ public:
     int GetGlobalLevel(const Track& track) const;
     bool HasEffect(UpgradeEffectType effect) const { return FindTrackWith(effect) != nullptr; }
     RazUvorOziz& GameData() const;
-    void ResetTournamentProgress();
 
     // Prices
 

@@ -35,7 +35,7 @@ bool NitroPopupController::CanAfford() const {
 }
 
 void NitroPopupController::OfferShop() {
-    // TODO(shop): always open it.
+    // TODO(shop): the shop popup has no template yet; once it has, always open it.
     if (!Services()->Resolve<PopupRegistry>().Has<NewShopPopup>()) return GetView<NitroPopupView>().Refuse();
     Close();
     _popupService->ShowScheduled<NewShopPopup>();

@@ -4,7 +4,6 @@
 #include "engine/animation/Tweens.h"
 #include "engine/physics/CharacterController.h"
 #include "game/flight/PigController.h"
-#include "game/hazards/giant/steps/ThrowAttackStep.h"
 
 namespace Vostrelin {
 
@@ -49,7 +48,6 @@ void Giant::Start() {
 }
 
 void Giant::Update() {
-    if (_racers) _racers->Refresh();
     if (_trackSpeed) FacePigSmooth(*_trackSpeed);
 }
 
@@ -58,17 +56,11 @@ void Giant::StartAiPipeline() {
 }
 
 Task<> Giant::RunStepsAsync(CancellationToken ct) {
-    while (true) {
-        for (const auto& step : _steps)
-            co_await step->ExecuteAsync(ct);
-        if (!_racers) co_return;
-        _racers->Disengage();
-        co_await NextFrame(ct);
-    }
+    for (const auto& step : _steps)
+        co_await step->ExecuteAsync(ct);
 }
 
 void Giant::StopAi() {
-    if (_racers) _racers->Disengage();
     _script.Cancel();
     for (const auto& step : _steps)
         step->Reset();
@@ -85,7 +77,6 @@ void Giant::StopAi() {
 
 void Giant::ResetAi() {
     if (_isPuppet) return;
-    if (_racers && !(HasTarget() && _pig && Target().Id == static_cast<const Object*>(&*_pig))) return;
     StopAi();
     if (_resetTransformOnRestart) {
         _turn.Cancel();
@@ -93,17 +84,6 @@ void Giant::ResetAi() {
         StartPatrol();
     }
     StartAiPipeline();
-}
-
-void Giant::RestartForNextRacer() {
-    StopAi();
-    _turn.Cancel();
-    _patrol.Cancel();
-    if (_racers) _racers->Forget();
-    _animator->Rebind();
-    _animator->Evaluate(0);
-    SnapToStartPose();
-    if (_hasStarted) Start();
 }
 
 int Giant::IndexOfStep(const GiantAiStep& step) const {
@@ -165,25 +145,6 @@ void Giant::SetPuppet(bool puppet) {
     _patrol.Cancel();
     _verticalVelocity = 0;
     if (_hasStarted) Start();
-}
-
-void Giant::ApplyPuppetPose(Vector3 position, Quaternion rotation, bool walking) const {
-    if (!_isPuppet) return;
-    GetNode().SetPositionAndRotation(position, rotation);
-    SetWalking(walking);
-}
-
-void Giant::PlayReplicatedStep(int stepIndex) const {
-    if (_isPuppet && StepAt(stepIndex)) StepAt(stepIndex)->PlayReplica();
-}
-
-void Giant::EndReplicatedStep(int stepIndex) const {
-    if (_isPuppet && StepAt(stepIndex)) StepAt(stepIndex)->EndReplica();
-}
-
-void Giant::LaunchReplicatedProjectile(int stepIndex, Vector3 from, Vector3 target, float elapsed) const {
-    auto* step = dynamic_cast<ThrowAttackStep*>(StepAt(stepIndex));
-    if (_isPuppet && step) step->LaunchReplica(from, target, elapsed);
 }
 
 } // namespace Vostrelin

@@ -1,5 +1,7 @@
 #include "game/hazards/helicopter/HelicopterFlight.h"
 
+#include "engine/core/Spline.h"
+
 namespace Vostrelin {
 
 REGISTER_COMPONENT(HelicopterWaypoint);
@@ -35,22 +37,12 @@ void HelicopterHandling::Describe(Fields& f) {
 namespace {
 
 constexpr float CreepDistance = 1.5f;
+/// Catmull-Rom knots for stops closer than 0.1 mm.
+constexpr float ShortestKnot = 0.01f;
 constexpr float CreepSpeed = 0.6f;
 constexpr float RecoilRecovery = 12; ///< Degrees a second.
 
 /// The centripetal curve from p[1] to p[2], which unlike the uniform one never loops.
-Vector3 CatmullRom(std::span<const Vector3> p, float u) {
-    std::array<float, 4> knots{};
-    for (size_t i = 1; i < knots.size(); ++i)
-        knots[i] = knots[i - 1] + std::sqrt(std::max(Distance(p[i - 1], p[i]), 0.0001f));
-    const float t = Lerp(knots[1], knots[2], u);
-    const auto blend = [&](Vector3 a, Vector3 b, size_t from, size_t to) {
-        return LerpUnclamped(a, b, (t - knots[from]) / (knots[to] - knots[from]));
-    };
-    const Vector3 middle = blend(p[1], p[2], 1, 2);
-    return blend(blend(blend(p[0], p[1], 0, 1), middle, 0, 2), blend(middle, blend(p[2], p[3], 2, 3), 1, 3), 1, 2);
-}
-
 float Heading(Vector3 direction, float otherwise) {
     return SqrLength(WithY(direction, 0)) < 1e-6f ? otherwise : std::atan2(direction.x, direction.z) * RadToDeg;
 }
@@ -112,7 +104,8 @@ void HelicopterFlight::SampleLeg() {
     for (size_t i = 0; i < _to - _from; ++i) {
         for (int j = 1; j <= _handling._samplesPerSegment; ++j) {
             const Vector3 position =
-                CatmullRom(std::span(controls).subspan(i), float(j) / float(_handling._samplesPerSegment));
+                CentripetalCatmullRom(controls[i], controls[i + 1], controls[i + 2], controls[i + 3],
+                                      float(j) / float(_handling._samplesPerSegment), ShortestKnot);
             _leg.push_back({position, _leg.back().distance + Distance(_leg.back().position, position),
                             Point(_from + i).SpeedToNext});
         }

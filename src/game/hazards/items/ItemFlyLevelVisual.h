@@ -17,7 +17,6 @@ public:
     /// An item that was collected before removes itself.
     void Init(Ref<PigController> pig, CurrencyService* currencyService, bool alreadyCollected,
               std::function<void()> onCollected);
-    bool Collected() const { return _collected; }
     void Describe(Fields& f) override;
 
 private:

@@ -11,8 +11,6 @@ public:
     /// `onOpened` runs as soon as the door has first flown open.
     void Open(Tween::Callback onOpened = {});
     void Close(Tween::Callback onClosed = {});
-    void SetOpenImmediate() { JumpTo(_openAngle); }
-    void SetClosedImmediate() { JumpTo(_closedAngle); }
     void Describe(Fields& f) override;
 
 private:

@@ -16,7 +16,6 @@ namespace Vostrelin {
 /// It harms by its tag alone.
 class HomingSyringe final : public PigAwareProp, public CollisionListener {
 public:
-    bool IsAttacking() const { return _state == State::Alert || _state == State::Attack; }
     void ResetState() override;
     void Describe(Fields& f) override;
 

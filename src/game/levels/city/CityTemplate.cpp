@@ -2,7 +2,7 @@
 
 #include "engine/render/RenderSettings.h"
 #include "engine/scene/Template.h"
-#include "game/common/MeasurementUnits.h"
+#include "game/common/text/MeasurementUnits.h"
 #include "game/flight/sled/SurfaceProfile.h"
 #include "game/levels/LevelConfig.h"
 #include "game/levels/PlayBoundsVolume.h"

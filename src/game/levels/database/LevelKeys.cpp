@@ -1,6 +1,7 @@
 #include "game/levels/database/LevelKeys.h"
 
 #include "engine/core/OrderedMap.h"
+#include "game/common/Collections.h"
 
 #include <fmt/ranges.h>
 
@@ -97,7 +98,7 @@ private:
     std::vector<int> FreeKeysOf(const std::string& level, bool active) const {
         std::vector<int> keys;
         for (const LevelKeyRecord& record : _registry)
-            if (record.level == level && record.active == active && std::ranges::count(_keys, record.key) == 0)
+            if (record.level == level && record.active == active && !Contains(_keys, record.key))
                 keys.push_back(record.key);
         return keys;
     }

@@ -25,7 +25,6 @@ struct Chapter {
     Color fillColor{1, 1, 1, 1};
     std::vector<ChapterLevel> levels;
 
-    bool HasBackground() const { return !background.empty(); }
     void Describe(Fields& f);
 };
 

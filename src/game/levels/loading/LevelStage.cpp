@@ -5,7 +5,7 @@
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/chests/RecordChest.h"
-#include "game/common/VfxShaderWarmup.h"
+#include "game/common/scene/VfxShaderWarmup.h"
 #include "game/device/fog/FogService.h"
 #include "game/device/light/LightService.h"
 #include "game/economy/EconomyService.h"

@@ -5,8 +5,8 @@
 #include "engine/core/Format.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
-#include "game/common/MeasurementUnits.h"
 #include "game/common/scene/XZFollowerWithScale.h"
+#include "game/common/text/MeasurementUnits.h"
 #include "game/levels/markers/GlideMonitor.h"
 
 namespace Vostrelin {

@@ -18,12 +18,6 @@ bool IsVisitingSinglePlayer(const RazUvorOziz& data, bool tournamentOrRace);
 constexpr bool IsFeatureLocked(CityVisitFeature, bool visiting) {
     return visiting;
 }
-constexpr bool CallsForAttention(bool due, bool visiting) {
-    return due && !visiting;
-}
-constexpr bool AllowsAutoOpen(bool visiting) {
-    return !visiting;
-}
 
 std::string LockedBarMessage(const std::string& latestCityName);
 std::optional<std::string> CityLabel(bool visiting, const std::string& cityName);

@@ -9,7 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/arena/TournamentService.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/economy/display/CurrencyDisplayService.h"
@@ -173,6 +173,7 @@ void LobbyScreen::OnStartClicked() {
     GoToLaunch.Raise();
 }
 
+// TODO(pet): the pet fragment's button, which the lobby does not carry yet, calls this.
 void LobbyScreen::OnTamagochiClicked() {
     GoToTamagochi.Raise();
     _startButton->SetInteractable(false);

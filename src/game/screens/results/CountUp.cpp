@@ -1,6 +1,6 @@
 #include "game/screens/results/CountUp.h"
 
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 
 namespace Vostrelin {
 

@@ -7,7 +7,7 @@
 #include "game/ads/rv/RvMinigameBonus.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"

@@ -2,6 +2,7 @@
 
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "game/common/Collections.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
@@ -70,8 +71,7 @@ std::optional<SwagEquipSlotView::Worn> SwagEquipmentFragment::WornIn(EquipSlot s
 SwagItems SwagEquipmentFragment::SortedForGrid(const SwagItems& owned, bool byRarity) {
     SwagItems items;
     for (const SwagBoxItemConfig* item : owned)
-        if (item->itemType != SwagItemType::Skin && item->Slot() && std::ranges::find(items, item) == items.end())
-            items.push_back(item);
+        if (item->itemType != SwagItemType::Skin && item->Slot()) AddDistinct(items, item);
     std::ranges::stable_sort(items, {}, [byRarity](const SwagBoxItemConfig* item) {
         const auto slot = static_cast<int>(std::ranges::find(EquipSlots::All, *item->Slot()) - EquipSlots::All.begin());
         const int rarestFirst = -static_cast<int>(item->rarity);

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Strings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/common/Collections.h"
 #include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/effects/PigParticlesBoost.h"
@@ -131,9 +132,7 @@ std::vector<Ref<SwagPigSkinItemHolder>> SkinReferences::GetSwagHolders(SwagItemT
 
 std::vector<std::string> SkinReferences::FlightMusicOrDefault() const {
     std::vector<std::string> tracks;
-    const auto add = [&](const std::string& track) {
-        if (std::ranges::count(tracks, track) == 0) tracks.push_back(track);
-    };
+    const auto add = [&](const std::string& track) { AddDistinct(tracks, track); };
     std::ranges::for_each(_flightMusic, add);
     std::ranges::for_each(DefaultFlightMusic, add);
     return tracks;

@@ -1,18 +1,12 @@
 #include "game/swag/skins/SkinsService.h"
 
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/Collections.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/BundlesConfig.h"
 
 namespace Vostrelin {
-namespace {
-bool Contains(const std::vector<std::string>& ids, std::string_view id) {
-    return std::ranges::find(ids, id) != ids.end();
-}
-
-} // namespace
-
 SkinsService::SkinsService(SkinsDatabase& database, CurrencyService& currencyService, SaveController& saveController,
                            AnalyticsService& analytics)
     : _database(database), _currencyService(currencyService), _saveController(saveController), _analytics(analytics) {

@@ -1,5 +1,7 @@
 #include "game/tutorial/lessons/FirstFlightRail.h"
 
+#include "engine/core/Spline.h"
+
 #include <algorithm>
 
 namespace Vostrelin {
@@ -12,21 +14,6 @@ constexpr int SamplesPerSegment = 24;
 constexpr float ShortestKnot = 1e-4f;
 constexpr float ShortestStep = 1e-3f;
 
-float Knot(Vector3 a, Vector3 b) {
-    return std::max(std::sqrt(Distance(a, b)), ShortestKnot);
-}
-
-/// Between `p1` and `p2`, in the Barry-Goldman form.
-Vector3 CatmullRom(Vector3 p0, Vector3 p1, Vector3 p2, Vector3 p3, float u) {
-    const float t1 = Knot(p0, p1), t2 = t1 + Knot(p1, p2), t3 = t2 + Knot(p2, p3);
-    const float t = Lerp(t1, t2, u);
-    const auto mix = [t](Vector3 a, Vector3 b, float ta, float tb) {
-        return LerpUnclamped(a, b, (t - ta) / (tb - ta));
-    };
-    const Vector3 a1 = mix(p0, p1, 0, t1), a2 = mix(p1, p2, t1, t2), a3 = mix(p2, p3, t2, t3);
-    return mix(mix(a1, a2, 0, t2), mix(a2, a3, t1, t3), t1, t2);
-}
-
 } // namespace
 
 FirstFlightRail::FirstFlightRail(std::span<const Vector3> controlPoints) {
@@ -35,7 +22,7 @@ FirstFlightRail::FirstFlightRail(std::span<const Vector3> controlPoints) {
         const Vector3 p0 = i > 0 ? controlPoints[i - 1] : 2.0f * p1 - p2;
         const Vector3 p3 = i + 2 < controlPoints.size() ? controlPoints[i + 2] : 2.0f * p2 - p1;
         for (int sample = 0; sample < SamplesPerSegment; ++sample)
-            Add(CatmullRom(p0, p1, p2, p3, static_cast<float>(sample) / SamplesPerSegment));
+            Add(CentripetalCatmullRom(p0, p1, p2, p3, static_cast<float>(sample) / SamplesPerSegment, ShortestKnot));
     }
     Add(controlPoints.back());
 }

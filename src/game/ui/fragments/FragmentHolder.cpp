@@ -1,5 +1,6 @@
 #include "game/ui/fragments/FragmentHolder.h"
 
+#include "game/common/Collections.h"
 #include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {
@@ -12,7 +13,7 @@ void FragmentRoot::Describe(Fields& f) {
 }
 
 bool FragmentRoot::SupportsFragment(FragmentId id) const {
-    return std::ranges::find(_supportedFragments, id) != _supportedFragments.end();
+    return Contains(_supportedFragments, id);
 }
 
 void FragmentHolder::Describe(Fields& f) {

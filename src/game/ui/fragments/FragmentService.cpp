@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "game/arena/TournamentService.h"
+#include "game/common/Collections.h"
 #include "game/ui/fragments/FragmentHolder.h"
 #include "game/ui/screens/ScreenService.h"
 
@@ -25,7 +26,7 @@ void FragmentService::UnregisterFragment(FragmentId id) {
 }
 
 bool FragmentService::IsFragmentRegistered(FragmentId id) const {
-    return std::ranges::find(_registeredFragments, id) != _registeredFragments.end();
+    return Contains(_registeredFragments, id);
 }
 
 void FragmentService::RegisterHolder(FragmentHolder& holder, bool spreadSpawns) {

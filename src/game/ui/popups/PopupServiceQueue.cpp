@@ -4,8 +4,7 @@
 namespace Vostrelin {
 
 void PopupService::Schedule(Request request) {
-    if (!request.showData.IsAllowedIn(ResolveGateState()) || !request.showData.StillWanted())
-        return request.handle.MarkClosed();
+    if (!request.showData.IsAllowedIn(ResolveGateState())) return request.handle.MarkClosed();
     _queue.push_back(std::move(request));
     TryRunNextScheduled().Forget();
 }
@@ -23,7 +22,7 @@ Task<> PopupService::TryRunNextScheduled() {
             co_await Yield();
             continue;
         }
-        if (!request->handle.IsClosed() && request->showData.StillWanted()) {
+        if (!request->handle.IsClosed()) {
             const Outcome<> shown = co_await ShowScheduledAsync(*request).Settled();
             if (shown.Failed()) Log::Exception(shown.Error());
         }
@@ -60,9 +59,7 @@ Task<> PopupService::ShowScheduledAsync(Request request) {
 }
 
 Task<> PopupService::ReconcileForTransitionAsync(Type targetState) {
-    const auto belongs = [&](const Request& request) {
-        return request.showData.IsAllowedIn(targetState) && request.showData.StillWanted();
-    };
+    const auto belongs = [&](const Request& request) { return request.showData.IsAllowedIn(targetState); };
     // Closing a handle resumes its waiters, who may schedule more; so the queue is settled first.
     std::vector<PopupHandle> dropped;
     std::erase_if(_queue, [&](const Request& request) {

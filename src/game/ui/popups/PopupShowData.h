@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/common/Collections.h"
 #include "game/states/IGameState.h"
 
 namespace Vostrelin {
@@ -13,12 +14,6 @@ public:
         return *this;
     }
 
-    /// Once this turns false, the request is dropped at its turn, or the popup closed at the next transition.
-    PopupShowData& OnlyWhile(std::function<bool()> wanted) {
-        _wanted = std::move(wanted);
-        return *this;
-    }
-
     /// Shows the popup over the loading screen.
     PopupShowData& OnPreloaderCanvas() {
         _usePreloaderCanvas = true;
@@ -26,14 +21,12 @@ public:
     }
 
     bool IsAllowedIn(std::optional<Type> state) const {
-        return _allowedStates.empty() || !state || std::ranges::find(_allowedStates, *state) != _allowedStates.end();
+        return _allowedStates.empty() || !state || Contains(_allowedStates, *state);
     }
-    bool StillWanted() const { return !_wanted || _wanted(); }
     bool UsePreloaderCanvas() const { return _usePreloaderCanvas; }
 
 private:
     std::vector<Type> _allowedStates;
-    std::function<bool()> _wanted;
     bool _usePreloaderCanvas = false;
 };
 

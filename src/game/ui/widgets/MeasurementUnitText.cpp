@@ -1,7 +1,7 @@
 #include "game/ui/widgets/MeasurementUnitText.h"
 
 #include "engine/ui/Text.h"
-#include "game/common/MeasurementUnits.h"
+#include "game/common/text/MeasurementUnits.h"
 
 namespace Vostrelin {
 

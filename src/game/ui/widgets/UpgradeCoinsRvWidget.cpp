@@ -3,7 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/time/TimeService.h"
 #include "game/ui/widgets/RvButton.h"
 

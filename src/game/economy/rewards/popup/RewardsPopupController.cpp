@@ -1,7 +1,7 @@
 #include "game/economy/rewards/popup/RewardsPopupController.h"
 
 #include "engine/ui/controls/Button.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/economy/rewards/RewardResolver.h"

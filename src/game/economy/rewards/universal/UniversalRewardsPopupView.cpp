@@ -2,7 +2,7 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/economy/display/CurrencyDisplayService.h"

@@ -25,12 +25,12 @@ public:
     void Reset() override { EndReplica(); }
     bool IsAttack() const override { return true; }
 
-    void PlayReplica() override {
+    void PlayReplica() {
         _giant->AnimationEventTriggered.Subscribe(this, &MeleeAttackStep::OnAnimEvent);
         _giant->SetMeleeActive(true);
         _giant->GetAnimator().SetTrigger(_attackTrigger);
     }
-    void EndReplica() override {
+    void EndReplica() {
         _giant->AnimationEventTriggered.Unsubscribe(this);
         _giant->SetMeleeActive(false);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/common/Collections.h"
 #include "game/ui/animations/IAnimation.h"
 
 namespace Vostrelin {
@@ -34,7 +35,7 @@ public:
 
     void Describe(Fields& f) override {
         f("_animations", _animations);
-        f.Require(std::ranges::count(_animations, nullptr) == 0, "an animation is null");
+        f.Require(!Contains(_animations, nullptr), "an animation is null");
     }
 
 protected:

@@ -1,4 +1,4 @@
-#include "game/common/PriceFormatterUtility.h"
+#include "game/common/text/PriceFormatterUtility.h"
 
 #include "engine/core/NumberFormat.h"
 #include "engine/core/Strings.h"

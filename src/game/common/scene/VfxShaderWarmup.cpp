@@ -1,4 +1,4 @@
-#include "game/common/VfxShaderWarmup.h"
+#include "game/common/scene/VfxShaderWarmup.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"

@@ -1,4 +1,4 @@
-#include "game/common/MeasurementUnits.h"
+#include "game/common/text/MeasurementUnits.h"
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"

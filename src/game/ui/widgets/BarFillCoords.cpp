@@ -1,4 +1,4 @@
-#include "game/common/BarFillCoords.h"
+#include "game/ui/widgets/BarFillCoords.h"
 
 namespace Vostrelin {
 
