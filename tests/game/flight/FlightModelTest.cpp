@@ -60,6 +60,13 @@ TEST_F(FlightModelTest, SteeringTurnsThePathWithoutLosingSpeedAndStopsAtThePitch
     model.Control(state, {0, -1}, Dt);
     EXPECT_EQ(state.rotation, Cruising(69.5f).rotation);
     EXPECT_EQ(state.velocity, Cruising(69.5f).velocity);
+
+    // Thrown past the limit, the nose goes no higher but can be brought down.
+    state = Cruising(80);
+    model.Control(state, {0, -1}, Dt);
+    EXPECT_EQ(state.rotation, Cruising(80).rotation);
+    model.Control(state, {0, 1}, Dt);
+    EXPECT_NEAR(FlightModel::Elevation(state.rotation), 80 - 2.4, 1e-2);
 }
 
 TEST_F(FlightModelTest, ThePathSwingsTowardsTheNoseUnlessThatPointsBackward) {

@@ -159,13 +159,13 @@ TEST_F(PigFlightTest, KeysSteerAndPullingUpTooLongStalls) {
 }
 
 /// The stall lesson holds time still until the nose is within a degree of its limit; a full stick must get it there
-/// from wherever the stall left it, at any frame rate.
+/// from wherever the stall left it, at any frame rate, even from beyond the highest a stick may raise it.
 TEST_F(PigFlightTest, TheStallLessonsStickBringsTheNoseDownToItsLimitFromAnyStart) {
     GlideFrom({0, 100, 100});
     const float limit = pig->StallTutorialMaxPitchDownDeg();
     for (const float dt : {1 / 30.0f, 1 / 60.0f, 1 / 144.0f}) {
-        for (float start = 40; start > 1 - limit; start -= 0.23f) {
-            pig->Body().SetRotation(Euler(-start, 0, 0));
+        for (float start = 85; start > 1 - limit; start -= 0.23f) {
+            pig->Body().SetRotation(Euler(-start, start > 40 ? -30.f : 0.f, 0));
             for (int frame = 0; frame < 600 && pig->PitchElevationDeg() > 1 - limit; ++frame)
                 pig->ApplyStallTutorialPitch(1, dt);
             EXPECT_LE(pig->PitchElevationDeg(), 1 - limit) << "from " << start << " degrees at " << dt << " s";

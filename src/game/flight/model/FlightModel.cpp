@@ -89,8 +89,9 @@ void FlightModel::Control(FlightState& state, Vector2 stick, float dt, float max
     if (std::abs(stick.y) > StickDeadZone) {
         const float degrees = dt * stick.y * _config.maxPitchDeg;
         const Quaternion pitched = Normalized(AngleAxis(degrees, state.Right()) * state.rotation);
-        if (const float elevation = Elevation(pitched); elevation > maxPitchUpDeg || elevation < -maxPitchDownDeg)
-            return;
+        // A nose already past a limit, say thrown up by a bounce, may still be brought back.
+        const float before = Elevation(state.rotation), after = Elevation(pitched);
+        if ((after > maxPitchUpDeg && after > before) || (after < -maxPitchDownDeg && after < before)) return;
         state.rotation = pitched;
         state.velocity = AngleAxis(degrees * PathShareOfPitch, state.Right()) * state.velocity;
     }
