@@ -1,5 +1,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
@@ -213,6 +214,20 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));
     EXPECT_EQ(Game().State(), "PlayState");
+}
+
+/// The lesson stops the world's clock, not the interface's: a popup over it still opens and closes.
+TEST_F(Tutorials, ANetworkLostDuringTheFrozenStallShowsItsPopupAndTheLessonGoesOnAfter) {
+    LaunchWithBothWings();
+    Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    Game().SetNetwork(false);
+    Game().WaitUntil([this] { return Game().IsVisible("\"No internet connection\""); }, "the popup", 5);
+    Game().SetNetwork(true);
+    Await(Get<OfflineBlocker>().WaitUntilOnlineAsync(), 6);
+    Game().WaitUntil([this] { return !Game().IsVisible("\"No internet connection\""); }, "the popup's end", 5);
+    Game().Stick({0, 1});
+    Game().WaitUntil([] { return Time::Scale() == 1; }, "the rescue");
+    Game().Stick({0, 0});
 }
 
 TEST_F(Tutorials, AKillDuringTheFrozenStallLeavesTimeRunningAndTheLessonDue) {

@@ -30,7 +30,7 @@ protected:
     virtual Task<> Play(bool forward, CancellationToken token) {
         if (StopsFirst()) co_await Stop();
         token.ThrowIfCancelled(); // Before building: the view's destruction may be what cancelled it.
-        _tween = Build(forward);
+        _tween = Build(forward).SetUnscaled();
         co_await _tween->Await(token);
         _tween.reset();
     }
