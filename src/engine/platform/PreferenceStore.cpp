@@ -9,13 +9,17 @@
 #include <unistd.h>
 
 // The file is a header line with the snapshot's length (so that a file cut short is noticed), then lines of
-// "CHECKSUM<tab>key<tab>value", or "CHECKSUM<tab>key" for a removal.
+// "CHECKSUM<tab>key<tab>value", or "CHECKSUM<tab>key" for a removal. A batch is one line,
+// "CHECKSUM<tab>%B<tab>key<tab>value<tab>key<tab>value...", where a value "%R" removes its key. Escaping turns every
+// "%" of a key or value into "%25", so neither marker can be a stored text.
 
 namespace Engine {
 namespace {
 
 constexpr std::string_view Header = "preferences 1 ";
 constexpr size_t GrowthBeforeCompaction = 2 * 1024 * 1024;
+constexpr std::string_view BatchMarker = "%B";
+constexpr std::string_view RemovedMarker = "%R";
 
 /// 64-bit FNV-1a.
 std::string Checksum(std::string_view text) {
@@ -33,9 +37,12 @@ std::string Unescape(std::string_view text) {
     return Strings::Replace(Strings::Replace(Strings::Replace(text, "%0A", "\n"), "%09", "\t"), "%25", "%");
 }
 
-std::string Line(std::string_view key, std::optional<std::string_view> value) {
-    const std::string change = value ? Escape(key) + '\t' + Escape(*value) : Escape(key);
+std::string Checksummed(std::string_view change) {
     return fmt::format("{}\t{}\n", Checksum(change), change);
+}
+
+std::string Line(std::string_view key, std::optional<std::string_view> value) {
+    return Checksummed(value ? Escape(key) + '\t' + Escape(*value) : Escape(key));
 }
 
 } // namespace
@@ -62,6 +69,7 @@ std::vector<std::string> PreferenceStore::Keys() const {
 
 void PreferenceStore::Set(std::string_view key, std::string_view value) {
     if (Find(key) == value) return;
+    if (InBatch()) return Change(key, value);
     Append(Line(key, value));
     _values[std::string(key)] = value;
     CompactWhenGrown();
@@ -70,13 +78,75 @@ void PreferenceStore::Set(std::string_view key, std::string_view value) {
 void PreferenceStore::Remove(std::string_view key) {
     const auto found = _values.find(key);
     if (found == _values.end()) return;
+    if (InBatch()) return Change(key, std::nullopt);
     Append(Line(key, std::nullopt));
     _values.erase(found);
 }
 
 void PreferenceStore::Clear() {
+    if (InBatch()) throw std::logic_error("The preferences cannot be cleared within a batch.");
     if (!_path.empty()) WriteSnapshot({});
     _values.clear();
+}
+
+void PreferenceStore::BeginBatch() {
+    if (_batchDepth++ == 0) _batchAbandoned = false;
+}
+
+void PreferenceStore::CommitBatch() {
+    if (!InBatch()) throw std::logic_error("No batch of preferences is open.");
+    if (--_batchDepth > 0) return;
+    if (_batchAbandoned) {
+        _batchAbandoned = false;
+        throw std::logic_error("A batch of preferences was committed after a batch within it was abandoned.");
+    }
+    std::string change(BatchMarker);
+    for (const Staged& staged : _staged)
+        change += fmt::format("\t{}\t{}", Escape(staged.key), staged.value ? Escape(*staged.value) : RemovedMarker);
+    const bool single = _staged.size() == 1;
+    try {
+        if (single)
+            Append(Line(_staged[0].key, _staged[0].value));
+        else if (!_staged.empty())
+            Append(Checksummed(change));
+    } catch (...) {
+        RestoreBeforeBatch();
+        throw;
+    }
+    _staged.clear();
+    _beforeBatch.clear();
+    CompactWhenGrown();
+}
+
+void PreferenceStore::AbandonBatch() {
+    if (!InBatch()) return;
+    if (--_batchDepth > 0) {
+        _batchAbandoned = true;
+        return;
+    }
+    RestoreBeforeBatch();
+}
+
+void PreferenceStore::Change(std::string_view key, std::optional<std::string_view> value) {
+    if (!_beforeBatch.contains(key)) _beforeBatch.emplace(std::string(key), std::optional<std::string>(Find(key)));
+    _staged.push_back({std::string(key), value ? std::optional<std::string>(*value) : std::nullopt});
+    if (value)
+        _values[std::string(key)] = *value;
+    else
+        _values.erase(std::string(key));
+}
+
+void PreferenceStore::RestoreBeforeBatch() {
+    for (auto& [key, value] : _beforeBatch) {
+        if (value)
+            _values[key] = std::move(*value);
+        else
+            _values.erase(key);
+    }
+    _beforeBatch.clear();
+    _staged.clear();
+    _batchDepth = 0;
+    _batchAbandoned = false;
 }
 
 void PreferenceStore::Lock(const std::filesystem::path& folder) {
@@ -118,6 +188,16 @@ bool PreferenceStore::Replay(std::string_view journal) {
 bool PreferenceStore::ReplayLine(std::string_view line) {
     const std::vector<std::string> fields = Strings::Split(line, '\t');
     if (fields.size() < 2 || fields[0] != Checksum(line.substr(fields[0].size() + 1))) return false;
+    if (fields[1] == BatchMarker) {
+        if (fields.size() % 2 != 0) return false;
+        for (size_t i = 2; i < fields.size(); i += 2) {
+            if (fields[i + 1] == RemovedMarker)
+                _values.erase(Unescape(fields[i]));
+            else
+                _values[Unescape(fields[i])] = Unescape(fields[i + 1]);
+        }
+        return true;
+    }
     if (fields.size() == 2)
         _values.erase(Unescape(fields[1]));
     else

@@ -28,7 +28,16 @@ public:
     /// These throw, and change nothing, when the disk refuses.
     void Set(std::string_view key, std::string_view value);
     void Remove(std::string_view key);
+    /// Not within a batch.
     void Clear();
+
+    /// While a batch is open, changes are seen at once but written only when the outermost batch commits, as one
+    /// append: a kill leaves all of them or none. A commit that the disk refuses throws, and, like abandoning a batch,
+    /// puts back every value from before it. Abandoning an inner batch abandons the whole.
+    void BeginBatch();
+    void CommitBatch();
+    void AbandonBatch();
+    bool InBatch() const { return _batchDepth > 0; }
 
 private:
     using Values = std::map<std::string, std::string, std::less<>>;
@@ -41,6 +50,8 @@ private:
     void WriteSnapshot(const Values& values);
     void Append(std::string_view line);
     void CompactWhenGrown();
+    void Change(std::string_view key, std::optional<std::string_view> value);
+    void RestoreBeforeBatch();
 
     Values _values;
     std::filesystem::path _path;
@@ -48,6 +59,15 @@ private:
     FileDescriptor _journal; // opened by the first append after a snapshot or a failure
     size_t _intactBytes = 0;
     size_t _compactAtBytes = 0;
+
+    struct Staged {
+        std::string key;
+        std::optional<std::string> value; // none: removed
+    };
+    int _batchDepth = 0;
+    bool _batchAbandoned = false;
+    std::vector<Staged> _staged;
+    std::map<std::string, std::optional<std::string>, std::less<>> _beforeBatch;
 };
 
 } // namespace Engine

@@ -71,4 +71,18 @@ void DeleteAll() {
     Store().Clear();
 }
 
+Batch::Batch() {
+    Store().BeginBatch();
+}
+
+Batch::~Batch() {
+    if (_open) Store().AbandonBatch();
+}
+
+void Batch::Commit() {
+    if (!_open) throw std::logic_error("A batch of preferences was committed twice.");
+    _open = false;
+    Store().CommitBatch();
+}
+
 } // namespace Engine::Preferences

@@ -27,4 +27,27 @@ void SetFloat(std::string_view key, float value);
 void DeleteKey(std::string_view key);
 void DeleteAll();
 
+/// Makes the changes within its life land together, as one append that a kill leaves whole or not at all:
+///
+///     Preferences::Batch batch;
+///     currency.Spend(price);   // each saves its record, which is staged
+///     upgrades.LevelUp(card);
+///     batch.Commit();          // both are on disk, or it threw and neither is
+///
+/// A batch destroyed uncommitted (an exception passed) puts every value back, as does a commit that the disk refuses;
+/// the records held in memory are the caller's to put back. Batches nest, and the outermost writes. Never hold one
+/// across a wait, or another flow's saves join it.
+class Batch {
+public:
+    Batch();
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void Commit();
+
+private:
+    bool _open = true;
+};
+
 } // namespace Engine::Preferences

@@ -108,5 +108,78 @@ TEST_F(PreferencesTest, ADamagedStoreIsSetAsideAndWhatIsIntactIsKept) {
     EXPECT_EQ(Files::Read(journal.string() + ".damaged-3"), "garbage");
 }
 
+TEST_F(PreferencesTest, ABatchLandsWholeOrNotAtAllAtAKill) {
+    const auto valueOf = [](int count) { return std::to_string(count) + std::string(50'000, '.'); };
+    std::optional<PreferenceStore> store(folder);
+    int paid = 0;
+    for (int round = 0; round < 20; ++round) {
+        const pid_t writer = fork();
+        if (writer == 0) {
+            for (int count = paid + 1;; ++count) {
+                store->BeginBatch();
+                store->Set("coins", valueOf(count));
+                store->Remove("pending");
+                store->Set("flag", std::to_string(count));
+                store->Set("pending", "x");
+                store->CommitBatch();
+            }
+        }
+        ASSERT_GT(writer, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(3000 + 1300 * round));
+        kill(writer, SIGKILL);
+        waitpid(writer, nullptr, 0);
+
+        store.emplace(folder);
+        paid = std::stoi(std::string(store->Find("flag").value_or("0")));
+        ASSERT_EQ(store->Find("coins"), paid == 0 ? std::nullopt : std::optional<std::string_view>(valueOf(paid)));
+        ASSERT_EQ(store->Find("pending").has_value(), paid > 0);
+    }
+    EXPECT_GT(paid, 0);
+    EXPECT_FALSE(log.Has("damaged"));
+}
+
+TEST_F(PreferencesTest, ABatchThatFailsOrIsAbandonedPutsEveryValueBack) {
+    std::optional<Runtime> game(std::in_place, RuntimeOptions{.dataDir = folder});
+    Preferences::SetString("coins", "100");
+    Preferences::SetString("card", "1");
+    {
+        Preferences::Batch batch;
+        Preferences::SetString("coins", "41");
+        {
+            Preferences::Batch inner;
+            Preferences::SetString("card", "2");
+            Preferences::SetString("new", "n");
+            inner.Commit();
+        }
+        EXPECT_EQ(Preferences::GetString("card"), "2") << "a change is seen within its batch";
+        rlimit original{};
+        getrlimit(RLIMIT_FSIZE, &original);
+        const rlimit nearlyFull{std::filesystem::file_size(journal) + 10, original.rlim_max};
+        std::signal(SIGXFSZ, SIG_IGN);
+        setrlimit(RLIMIT_FSIZE, &nearlyFull);
+        const ScopeExit restore([&] { setrlimit(RLIMIT_FSIZE, &original); });
+        EXPECT_THROW(batch.Commit(), std::system_error);
+    }
+    EXPECT_EQ(Preferences::GetString("coins"), "100");
+    EXPECT_EQ(Preferences::GetString("card"), "1");
+    EXPECT_FALSE(Preferences::HasKey("new"));
+    {
+        Preferences::Batch batch;
+        Preferences::SetString("coins", "41");
+        Preferences::DeleteKey("card");
+    } // an exception passed here
+    EXPECT_EQ(Preferences::GetString("coins"), "100");
+    EXPECT_EQ(Preferences::GetString("card"), "1");
+
+    Preferences::Batch written;
+    Preferences::SetString("coins", "41");
+    Preferences::DeleteKey("card");
+    written.Commit();
+    game.reset(); // releases the folder
+    const PreferenceStore reread(folder);
+    EXPECT_EQ(reread.Find("coins"), "s41");
+    EXPECT_FALSE(reread.Find("card"));
+}
+
 } // namespace
 } // namespace Engine
