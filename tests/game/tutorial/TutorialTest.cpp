@@ -1,3 +1,4 @@
+#include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/device/connectivity/OfflineBlocker.h"
@@ -200,6 +201,30 @@ TEST_F(Tutorials, FreeNitroIsClaimedAndThenUsedUnderTheHand) {
     EXPECT_FALSE(Game().IsVisible("\"USE NITRO!\""));
 }
 
+TEST_F(Tutorials, SpaceFiresTheNitroOnlyWhereATapWould) {
+    const auto pressSpace = [this] {
+        Input::SendKey(Key::Space, true);
+        Game().Wait(0.3);
+        Input::SendKey(Key::Space, false);
+    };
+    BootPastPigCardHint();
+    Get<NitroService>().ForceCanClaimFreeNitro();
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitFor("SkipButton", 90);
+    Game().Tap("ClaimNitro");
+    PlaySteps("collect");
+    pressSpace(); // in the lobby, with no flame on screen
+    EXPECT_EQ(Get<NitroService>().Charges(), 1);
+
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitFor("\"USE NITRO!\"");
+    pressSpace();
+    EXPECT_TRUE(Get<LevelController>().CurrentPig()->IsBoostActive());
+    EXPECT_EQ(Get<NitroService>().Charges(), 0);
+}
+
 TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     LaunchWithBothWings();
 
@@ -214,6 +239,19 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));
     EXPECT_EQ(Game().State(), "PlayState");
+}
+
+TEST_F(Tutorials, AShortPressDownPassesTheStallLesson) {
+    LaunchWithBothWings();
+    Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    Input::SendKey(Key::Up, true);
+    Game().Wait(0.3);
+    Input::SendKey(Key::Up, false);
+    Game().WaitUntil([] { return Time::Scale() == 1; }, "the rescue", 5);
+    EXPECT_LE(pig->PitchElevationDeg(), -13);
+    Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
+    EXPECT_TRUE(Service().IsCompleted(StallRecovery));
 }
 
 /// The lesson stops the world's clock, not the interface's: a popup over it still opens and closes.

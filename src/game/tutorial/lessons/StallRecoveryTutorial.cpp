@@ -28,6 +28,8 @@ namespace Reports = AnalyticsConstants::Events::Tutorial;
 
 constexpr float UiFadeSeconds = 0.4f;
 constexpr float PitchToleranceDeg = 1;
+/// How far down the stick must go, as a share of its travel, to count as a dive.
+constexpr float DiveDecisionInput = 0.5f;
 
 } // namespace
 
@@ -140,9 +142,13 @@ Task<> StallRecoveryTutorial::TeachAsync(Ref<PigController> pig, CancellationTok
     co_await typing;
 }
 
+/// A short press or swipe down is the decision that the lesson asks for: from then on the nose goes on down at the
+/// full rate, so a player need not hold the stick for the seconds that the whole turn takes.
 Task<> StallRecoveryTutorial::WaitForPigPitchedDownAsync(Ref<PigController> pig, CancellationToken ct) {
+    bool decided = false;
     while (pig) {
-        pig->ApplyStallTutorialPitch(_joystick->Vertical(), Time::UnscaledDeltaTime());
+        decided |= _joystick->Vertical() >= DiveDecisionInput;
+        pig->ApplyStallTutorialPitch(decided ? 1 : _joystick->Vertical(), Time::UnscaledDeltaTime());
         if (pig->PitchElevationDeg() <= PitchToleranceDeg - pig->StallTutorialMaxPitchDownDeg()) break;
         co_await NextFrame(ct);
     }
