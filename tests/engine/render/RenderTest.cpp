@@ -1,6 +1,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/NearCameraFade.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -44,6 +45,22 @@ protected:
 
     Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {"background": "Color"}})")->Require<Camera>();
 };
+
+TEST_F(RenderTest, APickupFadesAsTheCameraComesNearAndIsDrawnThroughItsGap) {
+    Square({0, 0, 30}, Color::Blue, 40);
+    const Ref<MeshRenderer> pickup = Square({0, 0, 20}, Color::Red, 4);
+    pickup->material.opacity = 0.8f;
+    pickup->GetNode().Add<NearCameraFade>();
+    for (const auto& [eyeZ, opacity] :
+         std::vector<std::pair<float, float>>{{0, 0.8f}, {10.5f, 0.4f}, {16, 0}, {2, 0.8f}}) {
+        camera->GetNode().SetPosition({0, 0, eyeZ});
+        runtime.RunFor(0.05);
+        EXPECT_NEAR(pickup->material.opacity, opacity, 1e-4f) << "with the camera at z " << eyeZ;
+    }
+    camera->GetNode().SetPosition({0, 0, 16});
+    runtime.RunFor(0.05);
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue)) << "nothing of a faded pickup is drawn";
+}
 
 TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {
     const auto icon = TakePortrait(Square({0, 0, 10}, Color::Red)->GetNode());

@@ -1,0 +1,32 @@
+#include "engine/render/NearCameraFade.h"
+
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+
+namespace Engine {
+
+REGISTER_COMPONENT(NearCameraFade);
+
+void NearCameraFade::Describe(Fields& f) {
+    f.Optional("_fadeFrom", _fadeFrom);
+    f.Optional("_fadeTo", _fadeTo);
+}
+
+void NearCameraFade::Start() {
+    for (Renderer* renderer : GetNode().GetAllInChildren<Renderer>(Search::IncludeInactive))
+        _renderers.push_back({renderer, renderer->material.opacity});
+}
+
+void NearCameraFade::LateUpdate() {
+    const Camera* camera = Camera::Main();
+    if (!camera || _renderers.empty()) return;
+    const Vector3 eye = camera->GetNode().Position();
+    float nearest = std::numeric_limits<float>::max();
+    for (const Faded& faded : _renderers)
+        if (faded.renderer) nearest = std::min(nearest, std::sqrt(faded.renderer->WorldBounds().SqrDistance(eye)));
+    const float shown = std::clamp((nearest - _fadeTo) / std::max(_fadeFrom - _fadeTo, 1e-3f), 0.0f, 1.0f);
+    for (const Faded& faded : _renderers)
+        if (faded.renderer) faded.renderer->material.opacity = faded.opacity * shown;
+}
+
+} // namespace Engine
