@@ -6,6 +6,7 @@
 #include "server/SntpServer.h"
 #include "server/SupportLogApi.h"
 #include "server/players/PlayerApi.h"
+#include "server/relay/Relay.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -136,6 +137,27 @@ private:
         _players.emplace(*_http, options.dataDir, options.clock);
         _content.emplace(*_http, options.contentDir);
         _supportLogs.emplace(*_http, options.dataDir / "support-logs", options.clock);
+        AddRelay();
+    }
+
+    /// The relay listens beside the backend and asks it whether a token is good. Rooms live on the relay that made
+    /// them, so a region grows by listing more relays here.
+    void AddRelay() {
+        _relay.emplace(RelayOptions{.host = options.host,
+                                    .port = options.relayPort,
+                                    .regions = options.relayRegions,
+                                    .checkToken = [this](const std::string& userId, const std::string& token) {
+                                        return _players->HoldsRelayToken(userId, token)
+                                                   ? std::optional<std::string>(userId)
+                                                   : std::nullopt;
+                                    }});
+        options.relayPort = _relay->Port();
+        _http->Get("/relays", [this](const httplib::Request&, httplib::Response& response) {
+            Engine::Json regions = Engine::Json::object();
+            for (const std::string& region : options.relayRegions)
+                regions[region] = Engine::Json::array({{{"port", options.relayPort}}});
+            ReplyJson(response, {{"regions", regions}});
+        });
     }
 
     std::optional<Engine::Files::TemporaryFolder> _temporaryData;
@@ -144,6 +166,7 @@ private:
     std::optional<PlayerApi> _players;
     std::optional<ContentApi> _content;
     std::optional<SupportLogApi> _supportLogs;
+    std::optional<Relay> _relay;
     std::jthread _listener; // last, so that it has ended before anything it uses goes
 };
 
@@ -152,6 +175,10 @@ Backend::~Backend() = default;
 
 int Backend::Port() const {
     return _implementation->options.port;
+}
+
+int Backend::RelayPort() const {
+    return _implementation->options.relayPort;
 }
 
 std::string Backend::Url() const {

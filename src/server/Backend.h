@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Server {
 
@@ -27,6 +28,10 @@ struct BackendOptions {
     std::filesystem::path privateKey{};
     /// Called from the server's own threads.
     std::function<Engine::DateTime()> clock = Engine::DateTime::SystemUtcNow;
+    /// The race relay's UDP port. 0 takes a free one.
+    int relayPort = 0;
+    /// The regions whose races it relays, first the default.
+    std::vector<std::string> relayRegions{"eu"};
 };
 
 /// The game's backend, on threads of its own: it listens from its construction to its destruction, and needs no
@@ -37,13 +42,15 @@ struct BackendOptions {
 ///     POST /get-upload-url         a one-time address to PUT a support log to
 ///     POST /Client/, /CloudScript/ accounts, saves and cloud functions: see `PlayerApi`
 ///     GET  /content/, /mirror/     the catalogue and the bundles
-///     UDP                          SNTP
+///     GET  /relays                 the race relays of each region; an entry without a host is on this one
+///     UDP                          SNTP, and the race relay on `RelayPort`
 class Backend {
 public:
     explicit Backend(BackendOptions options);
     ~Backend();
 
     int Port() const;
+    int RelayPort() const;
     /// "http://127.0.0.1:PORT", without a closing slash.
     std::string Url() const;
 

@@ -1,3 +1,4 @@
+#include "engine/net/realtime/RealtimeClient.h"
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
 #include "server/players/ApiError.h"
@@ -153,6 +154,34 @@ TEST(Sessions, AnAddressMakesNewAccountsInABurstAndThenSlowly) {
     EXPECT_NO_THROW(sessions.CountCall("player", now));
     EXPECT_NO_THROW(sessions.CountNewAccount("10.0.0.1", now + Sessions::NewAccountInterval));
     EXPECT_THROW(sessions.CountNewAccount("10.0.0.1", now + Sessions::NewAccountInterval), ApiError);
+}
+
+TEST_F(PlayerApiTest, TheRelayBesideTheBackendTakesOnlyTheTokenThatItIssuedToThatPlayer) {
+    const Json ann = LoginData("ann");
+    const std::string token = Post("/Client/GetPhotonAuthenticationToken", "{}",
+                                   ann["SessionTicket"])["data"]["PhotonCustomAuthenticationToken"];
+    const std::string bobsId = LoginData("bob")["PlayFabId"];
+    const auto answer = httplib::Client(server->Url()).Get("/relays");
+    EXPECT_EQ(ParseJson(answer->body)["regions"]["eu"][0]["port"], server->RelayPort());
+
+    struct Outcome : RealtimeListener {
+        std::string result;
+        void OnConnectedToMaster(const std::string&) override { result = "in"; }
+        void OnSignInFailed(const std::string&) override { result = "refused"; }
+    };
+    for (const auto& [userId, expected] :
+         {std::pair<std::string, std::string>{ann["PlayFabId"], "in"}, {bobsId, "refused"}}) {
+        Outcome outcome;
+        RealtimeClient client(outcome);
+        ASSERT_TRUE(
+            client.Connect("127.0.0.1", server->RelayPort(),
+                           {.appId = "app", .appVersion = "1", .region = "eu", .userId = userId, .token = token}));
+        for (int i = 0; i < 5000 && outcome.result.empty(); ++i) {
+            client.Service();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        EXPECT_EQ(outcome.result, expected) << userId;
+    }
 }
 
 } // namespace

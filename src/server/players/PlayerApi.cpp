@@ -163,6 +163,15 @@ Json PlayerApi::GetTitleData(const std::string&, const Request& request) {
     return {{"Data", data}};
 }
 
+bool PlayerApi::HoldsRelayToken(const std::string& playerId, const std::string& token) {
+    const std::scoped_lock alone(_mutex);
+    try {
+        return _sessions.Authenticate(token, Kind::RelayToken, _clock()) == playerId;
+    } catch (const ApiError&) {
+        return false;
+    }
+}
+
 Json PlayerApi::GetRelayToken(const std::string& playerId, const Request&) {
     return {{"PhotonCustomAuthenticationToken", _sessions.Issue(playerId, Kind::RelayToken, _clock())}};
 }

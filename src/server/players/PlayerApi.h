@@ -14,6 +14,9 @@ class PlayerApi {
 public:
     PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock);
 
+    /// True when the race relay's token was issued to this player and is still valid. Safe on any thread.
+    bool HoldsRelayToken(const std::string& playerId, const std::string& token);
+
 private:
     struct Request;
     using Handler = Engine::Json (PlayerApi::*)(const std::string& playerId, const Request& request);

@@ -1,0 +1,165 @@
+#include "engine/net/realtime/EnetHost.h"
+
+#include "engine/net/realtime/RealtimeWire.h"
+
+#include <enet/enet.h>
+#include <fmt/format.h>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace Engine {
+namespace {
+
+/// The library wants one initialisation for the process; hosts come and go on several threads.
+class Library {
+public:
+    static void Acquire() {
+        const std::scoped_lock lock(_mutex);
+        if (_users++ == 0 && enet_initialize() != 0) {
+            _users = 0;
+            throw std::runtime_error("The network library could not start");
+        }
+    }
+    static void Release() {
+        const std::scoped_lock lock(_mutex);
+        if (--_users == 0) enet_deinitialize();
+    }
+
+private:
+    static inline std::mutex _mutex;
+    static inline int _users = 0;
+};
+
+constexpr int DefaultTimeoutMinimumMs = 10'000;
+/// A city load, an ad or a pause keeps frames running, but a slow machine under load may still fall quiet.
+constexpr int DefaultTimeoutMaximumMs = 60'000;
+
+ENetAddress Resolve(const std::string& host, int port) {
+    ENetAddress address{};
+    address.port = static_cast<enet_uint16>(port);
+    if (host.empty() || host == "0.0.0.0") {
+        address.host = ENET_HOST_ANY;
+    } else if (enet_address_set_host(&address, host.c_str()) != 0) {
+        throw std::runtime_error(fmt::format("Cannot find the address {}", host));
+    }
+    return address;
+}
+
+} // namespace
+
+struct EnetHost::State {
+    ENetHost* host = nullptr;
+    EnetPeerId nextId = 1;
+    std::unordered_map<EnetPeerId, ENetPeer*> peers;
+
+    ~State() {
+        if (host) enet_host_destroy(host);
+        Library::Release();
+    }
+
+    ENetPeer* Find(EnetPeerId id) const {
+        const auto found = peers.find(id);
+        return found == peers.end() ? nullptr : found->second;
+    }
+
+    EnetPeerId Name(ENetPeer* peer) {
+        if (!peer->data) {
+            const EnetPeerId id = nextId++;
+            peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
+            peers.emplace(id, peer);
+            enet_peer_timeout(peer, 0, DefaultTimeoutMinimumMs, DefaultTimeoutMaximumMs);
+        }
+        return static_cast<EnetPeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
+    }
+
+    void Forget(ENetPeer* peer) {
+        if (!peer->data) return;
+        peers.erase(static_cast<EnetPeerId>(reinterpret_cast<std::uintptr_t>(peer->data)));
+        peer->data = nullptr;
+    }
+};
+
+EnetHost::EnetHost(std::unique_ptr<State> state) : _state(std::move(state)) {}
+EnetHost::EnetHost(EnetHost&&) noexcept = default;
+EnetHost& EnetHost::operator=(EnetHost&&) noexcept = default;
+EnetHost::~EnetHost() = default;
+
+EnetHost EnetHost::Listen(const std::string& host, int port, std::size_t peers) {
+    Library::Acquire();
+    auto state = std::make_unique<State>();
+    const ENetAddress address = Resolve(host, port);
+    state->host = enet_host_create(&address, peers, RealtimeChannels, 0, 0);
+    if (!state->host) throw std::runtime_error(fmt::format("Cannot listen for races on {}:{}", host, port));
+    return EnetHost(std::move(state));
+}
+
+EnetHost EnetHost::Client() {
+    Library::Acquire();
+    auto state = std::make_unique<State>();
+    state->host = enet_host_create(nullptr, 1, RealtimeChannels, 0, 0);
+    if (!state->host) throw std::runtime_error("Cannot open a socket for races");
+    return EnetHost(std::move(state));
+}
+
+int EnetHost::Port() const {
+    return _state->host->address.port;
+}
+
+std::optional<EnetPeerId> EnetHost::Connect(const std::string& host, int port) {
+    const ENetAddress address = Resolve(host, port);
+    ENetPeer* peer = enet_host_connect(_state->host, &address, RealtimeChannels, 0);
+    if (!peer) return std::nullopt;
+    return _state->Name(peer);
+}
+
+std::optional<EnetEvent> EnetHost::Service(int timeoutMs) {
+    ENetEvent event{};
+    const int result = enet_host_service(_state->host, &event, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
+    if (result <= 0) return std::nullopt;
+    switch (event.type) {
+    case ENET_EVENT_TYPE_CONNECT: return EnetEvent{EnetEvent::Kind::Connected, _state->Name(event.peer), {}};
+    case ENET_EVENT_TYPE_RECEIVE: {
+        EnetEvent received{EnetEvent::Kind::Received, _state->Name(event.peer),
+                           Bytes(event.packet->data, event.packet->data + event.packet->dataLength), event.channelID};
+        enet_packet_destroy(event.packet);
+        return received;
+    }
+    case ENET_EVENT_TYPE_DISCONNECT: {
+        const EnetPeerId id = _state->Name(event.peer);
+        _state->Forget(event.peer);
+        return EnetEvent{EnetEvent::Kind::Disconnected, id, {}};
+    }
+    case ENET_EVENT_TYPE_NONE: break;
+    }
+    return std::nullopt;
+}
+
+void EnetHost::Send(EnetPeerId id, std::uint8_t channel, const Bytes& data, bool reliable) {
+    ENetPeer* peer = _state->Find(id);
+    if (!peer) return;
+    ENetPacket* packet = enet_packet_create(data.data(), data.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+    if (packet && enet_peer_send(peer, channel, packet) != 0) enet_packet_destroy(packet);
+}
+
+void EnetHost::Flush() {
+    enet_host_flush(_state->host);
+}
+
+void EnetHost::Disconnect(EnetPeerId id) {
+    if (ENetPeer* peer = _state->Find(id)) enet_peer_disconnect_later(peer, 0);
+}
+
+void EnetHost::Drop(EnetPeerId id) {
+    if (ENetPeer* peer = _state->Find(id)) {
+        _state->Forget(peer);
+        enet_peer_disconnect_now(peer, 0);
+    }
+}
+
+void EnetHost::SetTimeout(EnetPeerId id, int minimumMs, int maximumMs) {
+    if (ENetPeer* peer = _state->Find(id))
+        enet_peer_timeout(peer, 0, static_cast<enet_uint32>(minimumMs), static_cast<enet_uint32>(maximumMs));
+}
+
+} // namespace Engine

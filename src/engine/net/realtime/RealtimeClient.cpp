@@ -1,0 +1,333 @@
+#include "engine/net/realtime/RealtimeClient.h"
+
+namespace Engine {
+namespace {
+
+constexpr std::uint8_t AnonymousSignIn = 0;
+constexpr std::uint8_t TokenSignIn = 1;
+
+} // namespace
+
+RealtimeClient::~RealtimeClient() {
+    if (_host && _peer) {
+        _host->Disconnect(*_peer);
+        _host->Flush();
+    }
+}
+
+bool RealtimeClient::IsConnected() const {
+    return _state != State::New && _state != State::Connecting && _state != State::SigningIn &&
+           _state != State::Disconnecting && _state != State::Disconnected;
+}
+
+bool RealtimeClient::Connect(const std::string& host, int port, RealtimeSignIn signIn) {
+    if (_state != State::New && _state != State::Disconnected) return false;
+    try {
+        _host = EnetHost::Client();
+        _peer = _host->Connect(host, port);
+    } catch (const std::exception& error) {
+        _cause = error.what();
+        return false;
+    }
+    if (!_peer) return false;
+    _signIn = std::move(signIn);
+    _disconnectAsked = false;
+    _cause.clear();
+    SetState(State::Connecting);
+    return true;
+}
+
+void RealtimeClient::Disconnect() {
+    if (!_host || !_peer || _state == State::Disconnecting) return;
+    _disconnectAsked = true;
+    if (_state == State::Connecting) {
+        _host->Drop(*_peer);
+        return Ended("DisconnectByClientLogic");
+    }
+    SetState(State::Disconnecting);
+    _host->Disconnect(*_peer);
+}
+
+void RealtimeClient::Service() {
+    if (!_host) return;
+    while (_host) {
+        std::optional<EnetEvent> event = _host->Service(0);
+        if (!event) break;
+        switch (event->kind) {
+        case EnetEvent::Kind::Connected: {
+            SetState(State::SigningIn);
+            RealtimeWriter hello = StartFrame(RealtimeFrame::Hello);
+            hello.U8(RealtimeProtocolVersion);
+            hello.Text(_signIn.appId);
+            hello.Text(_signIn.appVersion);
+            hello.Text(_signIn.region);
+            hello.U8(_signIn.token.empty() ? AnonymousSignIn : TokenSignIn);
+            hello.Text(_signIn.userId);
+            hello.Text(_signIn.token);
+            hello.Text(_nickname);
+            SendFrame(hello);
+            break;
+        }
+        case EnetEvent::Kind::Received: Receive(event->data); break;
+        case EnetEvent::Kind::Disconnected:
+            Ended(_disconnectAsked              ? "DisconnectByClientLogic"
+                  : _state == State::Connecting ? "ExceptionOnConnect"
+                  : _cause.empty()              ? "ServerTimeout"
+                                                : _cause);
+            break;
+        }
+    }
+    if (_host) _host->Flush();
+}
+
+void RealtimeClient::Ended(std::string cause) {
+    _cause = std::move(cause);
+    _host.reset();
+    _peer.reset();
+    _room.reset();
+    _disconnectAsked = false;
+    SetState(State::Disconnected);
+    _listener.OnDisconnected(_cause);
+}
+
+bool RealtimeClient::SendFrame(const RealtimeWriter& frame, bool reliable) {
+    if (!_host || !_peer) return false;
+    _host->Send(*_peer, reliable ? ReliableChannel : UnreliableChannel, frame.Data(), reliable);
+    return true;
+}
+
+void RealtimeClient::Receive(const Bytes& data) {
+    try {
+        RealtimeReader reader(data);
+        Dispatch(reader, static_cast<RealtimeFrame>(reader.U8()));
+    } catch (const MalformedFrame& error) {
+        // The relay speaks another language than this game: nothing more it says can be trusted.
+        _cause = std::string("ProtocolError: ") + error.what();
+        if (_host && _peer) _host->Drop(*_peer);
+        Ended(_cause);
+    }
+}
+
+void RealtimeClient::Dispatch(RealtimeReader& reader, RealtimeFrame type) {
+    switch (type) {
+    case RealtimeFrame::Welcome:
+        _userId = reader.Text();
+        _region = reader.Text();
+        reader.End();
+        SetState(State::OnMaster);
+        return _listener.OnConnectedToMaster(_region);
+    case RealtimeFrame::SignInFailed: {
+        _cause = "InvalidAuthentication";
+        const std::string message = reader.Text();
+        reader.End();
+        return _listener.OnSignInFailed(message);
+    }
+    case RealtimeFrame::LobbyJoined:
+        reader.Text();
+        reader.End();
+        SetState(State::InLobby);
+        return _listener.OnLobbyJoined();
+    case RealtimeFrame::LobbyLeft:
+        reader.End();
+        if (_state == State::InLobby) SetState(State::OnMaster);
+        return _listener.OnLobbyLeft();
+    case RealtimeFrame::RoomList: {
+        std::vector<RealtimeRoomEntry> entries(reader.Count(RealtimeLimits::FrameBytes));
+        for (RealtimeRoomEntry& entry : entries)
+            entry = RealtimeRoomEntry::Read(reader);
+        reader.End();
+        return _listener.OnRoomListUpdate(entries);
+    }
+    case RealtimeFrame::Joined: return Joined(reader);
+    case RealtimeFrame::EnterFailed: {
+        const auto request = static_cast<RealtimeFrame>(reader.U8());
+        const std::int32_t code = reader.I32();
+        const std::string message = reader.Text();
+        reader.End();
+        if (_state == State::Entering) SetState(State::OnMaster);
+        return _listener.OnEnterFailed(request, code, message);
+    }
+    case RealtimeFrame::MemberEntered: {
+        RealtimeMember member = RealtimeMember::Read(reader);
+        reader.End();
+        if (!_room) return;
+        _room->members[member.number] = member;
+        return _listener.OnMemberEntered(member);
+    }
+    case RealtimeFrame::MemberLeft: {
+        const std::int32_t number = reader.I32();
+        reader.End();
+        if (!_room) return;
+        const auto found = _room->members.find(number);
+        if (found == _room->members.end()) return;
+        const RealtimeMember member = found->second;
+        _room->members.erase(found);
+        return _listener.OnMemberLeft(member);
+    }
+    case RealtimeFrame::PropertiesChanged: {
+        const RealtimeProperties changed = reader.Properties();
+        reader.End();
+        if (!_room) return;
+        for (const auto& [key, value] : changed) {
+            if (key.Get<std::string>())
+                SetProperty(_room->properties, key, value);
+            else if (*key.Get<std::int32_t>() == RoomKeys::Open && value.Get<bool>())
+                _room->open = *value.Get<bool>();
+            else if (*key.Get<std::int32_t>() == RoomKeys::Visible && value.Get<bool>())
+                _room->visible = *value.Get<bool>();
+            else if (*key.Get<std::int32_t>() == RoomKeys::MaxPlayers && value.Get<std::int32_t>())
+                _room->maxPlayers = *value.Get<std::int32_t>();
+        }
+        return _listener.OnRoomPropertiesChanged(changed);
+    }
+    case RealtimeFrame::MasterChanged: {
+        const std::int32_t number = reader.I32();
+        reader.End();
+        if (!_room) return;
+        _room->master = number;
+        const auto found = _room->members.find(number);
+        return _listener.OnMasterChanged(found == _room->members.end() ? RealtimeMember{number} : found->second);
+    }
+    case RealtimeFrame::Event: {
+        const std::uint8_t code = reader.U8();
+        const std::int32_t sender = reader.I32();
+        const RealtimeValue content = reader.Value();
+        reader.End();
+        if (_room) _listener.OnEvent(code, sender, content);
+        return;
+    }
+    case RealtimeFrame::Left:
+        reader.End();
+        if (!_room) {
+            if (_state == State::Leaving) SetState(State::OnMaster);
+            return;
+        }
+        _room.reset();
+        SetState(State::OnMaster);
+        return _listener.OnLeftRoom();
+    case RealtimeFrame::Regions: {
+        const std::vector<std::string> regions = reader.Texts();
+        reader.End();
+        return _listener.OnRegions(regions);
+    }
+    case RealtimeFrame::Refused: {
+        const auto request = static_cast<RealtimeFrame>(reader.U8());
+        const std::string message = reader.Text();
+        reader.End();
+        return _listener.OnRequestRefused(request, message);
+    }
+    default: throw MalformedFrame("An unknown frame from the relay");
+    }
+}
+
+void RealtimeClient::Joined(RealtimeReader& reader) {
+    const bool created = reader.Bool();
+    RealtimeRoom room;
+    room.id = reader.Text();
+    room.localNumber = reader.I32();
+    room.master = reader.I32();
+    room.maxPlayers = reader.I32();
+    room.open = reader.Bool();
+    room.visible = reader.Bool();
+    room.properties = reader.Properties();
+    const std::size_t count = reader.Count(RealtimeLimits::FrameBytes);
+    for (std::size_t i = 0; i < count; ++i) {
+        RealtimeMember member = RealtimeMember::Read(reader);
+        room.members[member.number] = std::move(member);
+    }
+    reader.End();
+    _room = std::move(room);
+    SetState(State::InRoom);
+    _listener.OnJoinedRoom(created);
+}
+
+void RealtimeClient::SetNickname(std::string nickname) {
+    _nickname = std::move(nickname);
+    if (!IsConnected()) return;
+    RealtimeWriter frame = StartFrame(RealtimeFrame::SetNickname);
+    frame.Text(_nickname);
+    SendFrame(frame);
+}
+
+bool RealtimeClient::JoinLobby(const std::string& lobby) {
+    if (_state != State::OnMaster) return false;
+    RealtimeWriter frame = StartFrame(RealtimeFrame::JoinLobby);
+    frame.Text(lobby);
+    SetState(State::JoiningLobby);
+    return SendFrame(frame);
+}
+
+bool RealtimeClient::LeaveLobby() {
+    if (_state != State::InLobby) return false;
+    return SendFrame(StartFrame(RealtimeFrame::LeaveLobby));
+}
+
+bool RealtimeClient::CreateRoom(const RealtimeRoomArgs& args) {
+    if (_state != State::OnMaster && _state != State::InLobby) return false;
+    RealtimeWriter frame = StartFrame(RealtimeFrame::CreateRoom);
+    args.Write(frame);
+    SetState(State::Entering);
+    return SendFrame(frame);
+}
+
+bool RealtimeClient::JoinRoom(const std::string& roomId) {
+    if (_state != State::OnMaster && _state != State::InLobby) return false;
+    RealtimeWriter frame = StartFrame(RealtimeFrame::JoinRoom);
+    frame.Text(roomId);
+    SetState(State::Entering);
+    return SendFrame(frame);
+}
+
+bool RealtimeClient::JoinRandomOrCreate(const RealtimeProperties& expected, const std::string& lobby,
+                                        const RealtimeRoomArgs& args) {
+    if (_state != State::OnMaster && _state != State::InLobby) return false;
+    RealtimeWriter frame = StartFrame(RealtimeFrame::JoinRandom);
+    frame.Properties(expected);
+    frame.Text(lobby);
+    args.Write(frame);
+    SetState(State::Entering);
+    return SendFrame(frame);
+}
+
+bool RealtimeClient::LeaveRoom() {
+    if (_state != State::InRoom) return false;
+    SetState(State::Leaving);
+    return SendFrame(StartFrame(RealtimeFrame::LeaveRoom));
+}
+
+bool RealtimeClient::SetRoomProperties(const RealtimeProperties& changes) {
+    if (!InRoom() || changes.empty()) return false;
+    RealtimeWriter frame = StartFrame(RealtimeFrame::SetProperties);
+    frame.Properties(changes);
+    return SendFrame(frame);
+}
+
+bool RealtimeClient::SetMaster(std::int32_t number) {
+    if (!InRoom() || !_room->members.contains(number) || number == _room->localNumber) return false;
+    RealtimeWriter frame = StartFrame(RealtimeFrame::SetMaster);
+    frame.I32(number);
+    return SendFrame(frame);
+}
+
+bool RealtimeClient::RaiseEvent(std::uint8_t code, const RealtimeValue& content, RealtimeReceivers receivers,
+                                bool reliable, const std::vector<std::int32_t>& listed) {
+    if (!InRoom()) return false;
+    RealtimeWriter frame = StartFrame(RealtimeFrame::RaiseEvent);
+    frame.U8(code);
+    frame.U8(static_cast<std::uint8_t>(receivers));
+    if (receivers == RealtimeReceivers::Listed) {
+        frame.Count(listed.size());
+        for (const std::int32_t number : listed)
+            frame.I32(number);
+    }
+    frame.Value(content);
+    if (frame.Data().size() > RealtimeLimits::FrameBytes) return false;
+    return SendFrame(frame, reliable);
+}
+
+bool RealtimeClient::RequestRegions() {
+    if (!IsConnected()) return false;
+    return SendFrame(StartFrame(RealtimeFrame::GetRegions));
+}
+
+} // namespace Engine

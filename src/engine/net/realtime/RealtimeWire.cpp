@@ -1,0 +1,69 @@
+#include "engine/net/realtime/RealtimeWire.h"
+
+namespace Engine {
+
+void RealtimeRoomArgs::Write(RealtimeWriter& writer) const {
+    writer.Text(roomId);
+    writer.Text(lobby);
+    writer.Bool(visible);
+    writer.Bool(open);
+    writer.I32(maxPlayers);
+    writer.Properties(properties);
+    writer.Texts(lobbyKeys);
+}
+
+RealtimeRoomArgs RealtimeRoomArgs::Read(RealtimeReader& reader) {
+    RealtimeRoomArgs args;
+    args.roomId = reader.Text();
+    args.lobby = reader.Text();
+    args.visible = reader.Bool();
+    args.open = reader.Bool();
+    args.maxPlayers = reader.I32();
+    args.properties = reader.Properties();
+    args.lobbyKeys = reader.Texts();
+    return args;
+}
+
+void RealtimeMember::Write(RealtimeWriter& writer) const {
+    writer.I32(number);
+    writer.Text(userId);
+    writer.Text(nickname);
+}
+
+RealtimeMember RealtimeMember::Read(RealtimeReader& reader) {
+    RealtimeMember member;
+    member.number = reader.I32();
+    member.userId = reader.Text();
+    member.nickname = reader.Text();
+    return member;
+}
+
+void RealtimeRoomEntry::Write(RealtimeWriter& writer) const {
+    writer.Text(roomId);
+    writer.Bool(removed);
+    if (removed) return;
+    writer.I32(memberCount);
+    writer.I32(maxPlayers);
+    writer.Bool(open);
+    writer.Properties(properties);
+}
+
+RealtimeRoomEntry RealtimeRoomEntry::Read(RealtimeReader& reader) {
+    RealtimeRoomEntry entry;
+    entry.roomId = reader.Text();
+    entry.removed = reader.Bool();
+    if (entry.removed) return entry;
+    entry.memberCount = reader.I32();
+    entry.maxPlayers = reader.I32();
+    entry.open = reader.Bool();
+    entry.properties = reader.Properties();
+    return entry;
+}
+
+RealtimeWriter StartFrame(RealtimeFrame type) {
+    RealtimeWriter writer;
+    writer.U8(static_cast<std::uint8_t>(type));
+    return writer;
+}
+
+} // namespace Engine

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "engine/net/realtime/RealtimeValue.h"
+
+/// The frames between the race relay and its clients. Each frame is one packet: its type, then its fields. Control
+/// frames and reliable events travel on channel 0, reliable and in order; unreliable events on channel 1.
+namespace Engine {
+
+inline constexpr std::uint8_t RealtimeProtocolVersion = 1;
+inline constexpr int RealtimeChannels = 2;
+inline constexpr std::uint8_t ReliableChannel = 0;
+inline constexpr std::uint8_t UnreliableChannel = 1;
+
+enum class RealtimeFrame : std::uint8_t {
+    // From a client.
+    Hello = 1,     ///< protocol version, app id, app version, region, auth type, user id, token, nickname
+    JoinLobby = 2, ///< lobby name
+    LeaveLobby = 3,
+    CreateRoom = 4, ///< room arguments
+    JoinRoom = 5,   ///< room id
+    JoinRandom = 6, ///< expected properties, lobby name, then room arguments for a room made when none fits
+    LeaveRoom = 7,
+    SetProperties = 8, ///< properties; a null value removes its entry
+    SetMaster = 9,     ///< member number
+    RaiseEvent = 10,   ///< code, receivers, member numbers when listed, content
+    SetNickname = 11,  ///< nickname
+    GetRegions = 12,
+    // From the relay.
+    Welcome = 101,      ///< the user id, the region
+    SignInFailed = 102, ///< message
+    LobbyJoined = 103,  ///< lobby name
+    LobbyLeft = 104,
+    RoomList = 105,      ///< entries
+    Joined = 106,        ///< created?, room id, own number, master's number, limit, open, visible, properties, members
+    EnterFailed = 107,   ///< the request's frame type, error code, message
+    MemberEntered = 108, ///< member
+    MemberLeft = 109,    ///< member number
+    PropertiesChanged = 110, ///< the changed entries
+    MasterChanged = 111,     ///< member number
+    Event = 112,             ///< code, sender's number, content
+    Left = 113,
+    Regions = 114, ///< names
+    Refused = 115, ///< the request's frame type, message
+};
+
+enum class RealtimeReceivers : std::uint8_t { Others, Master, Listed };
+
+/// The relay's error codes for a room that cannot be entered.
+namespace RealtimeErrors {
+inline constexpr std::int32_t ServerFull = 32757;
+inline constexpr std::int32_t RoomMissing = 32758;
+inline constexpr std::int32_t RoomClosed = 32764;
+inline constexpr std::int32_t RoomFull = 32765;
+inline constexpr std::int32_t RoomIdTaken = 32766;
+inline constexpr std::int32_t AlreadyInRoom = 32750;
+inline constexpr std::int32_t InvalidRequest = -2;
+} // namespace RealtimeErrors
+
+struct RealtimeRoomArgs {
+    std::string roomId;          ///< empty: the relay picks one
+    std::string lobby;           ///< empty: the default lobby
+    bool visible = true;         ///< listed in its lobby
+    bool open = true;            ///< takes newcomers
+    std::int32_t maxPlayers = 0; ///< 0: no limit
+    RealtimeProperties properties;
+    std::vector<std::string> lobbyKeys; ///< the text keys that the lobby's room list shows
+
+    void Write(RealtimeWriter& writer) const;
+    static RealtimeRoomArgs Read(RealtimeReader& reader);
+};
+
+struct RealtimeMember {
+    std::int32_t number = 0; ///< from 1, in the order of entering
+    std::string userId;
+    std::string nickname;
+
+    void Write(RealtimeWriter& writer) const;
+    static RealtimeMember Read(RealtimeReader& reader);
+};
+
+/// A room as its lobby lists it.
+struct RealtimeRoomEntry {
+    std::string roomId;
+    bool removed = false;
+    std::int32_t memberCount = 0;
+    std::int32_t maxPlayers = 0;
+    bool open = true;
+    RealtimeProperties properties; ///< the lobby-listed ones
+
+    void Write(RealtimeWriter& writer) const;
+    static RealtimeRoomEntry Read(RealtimeReader& reader);
+};
+
+/// Starts a frame of the given type.
+RealtimeWriter StartFrame(RealtimeFrame type);
+
+} // namespace Engine

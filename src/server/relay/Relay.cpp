@@ -1,0 +1,517 @@
+#include "server/relay/Relay.h"
+
+#include "engine/core/Crypto.h"
+#include "engine/net/realtime/EnetHost.h"
+#include "engine/net/realtime/RealtimeWire.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <map>
+#include <thread>
+#include <unordered_map>
+
+namespace Server {
+
+using namespace Engine;
+
+namespace {
+
+constexpr int ServiceWaitMs = 5;
+constexpr std::size_t MaxRoomsPerApp = 10'000;
+constexpr std::int32_t MaxMembers = 255;
+constexpr std::size_t MaxRoomIdBytes = 64;
+constexpr std::size_t MaxRoomPropertyBytes = 32 * 1024;
+constexpr std::uint8_t LowestEventCode = 1;
+constexpr std::uint8_t HighestEventCode = 199;
+
+enum class AuthType : std::uint8_t { Anonymous, Token };
+
+struct Session {
+    bool signedIn = false;
+    std::string app; ///< app id, version and region
+    std::string userId;
+    std::string nickname;
+    std::optional<std::string> lobby;
+    std::string roomId;
+    std::int32_t number = 0;
+};
+
+struct Member {
+    std::int32_t number;
+    EnetPeerId peer;
+};
+
+struct Room {
+    std::string id;
+    std::string lobby;
+    bool visible = true;
+    bool open = true;
+    std::int32_t maxPlayers = 0;
+    RealtimeProperties properties;
+    std::vector<std::string> lobbyKeys;
+    std::vector<Member> members;
+    std::int32_t nextNumber = 1;
+    std::int32_t master = 0;
+
+    bool IsFull() const { return maxPlayers > 0 && std::ssize(members) >= maxPlayers; }
+};
+
+std::size_t EncodedSize(const RealtimeProperties& properties) {
+    RealtimeWriter writer;
+    writer.Properties(properties);
+    return writer.Data().size();
+}
+
+} // namespace
+
+class Relay::Implementation {
+public:
+    explicit Implementation(RelayOptions given)
+        : options(std::move(given)), host(EnetHost::Listen(options.host, options.port, options.capacity)) {
+        if (options.regions.empty()) throw std::invalid_argument("A relay serves at least one region");
+        _thread = std::jthread([this](std::stop_token stop) { Run(stop); });
+    }
+
+    RelayOptions options;
+    EnetHost host;
+    std::atomic<std::size_t> roomCount = 0;
+
+private:
+    void Run(std::stop_token stop) {
+        while (!stop.stop_requested()) {
+            for (auto event = host.Service(ServiceWaitMs); event; event = host.Service(0))
+                Handle(*event);
+        }
+    }
+
+    void Handle(const EnetEvent& event) {
+        switch (event.kind) {
+        case EnetEvent::Kind::Connected: _sessions[event.peer] = {}; break;
+        case EnetEvent::Kind::Disconnected:
+            LeaveRoom(event.peer, false);
+            _sessions.erase(event.peer);
+            break;
+        case EnetEvent::Kind::Received: try { Receive(event.peer, event.data, event.channel == ReliableChannel);
+            } catch (const MalformedFrame&) {
+                Drop(event.peer);
+            }
+            break;
+        }
+    }
+
+    /// A client that breaks the protocol is cut off: whatever it meant cannot be trusted.
+    void Drop(EnetPeerId peer) {
+        LeaveRoom(peer, false);
+        _sessions.erase(peer);
+        host.Drop(peer);
+    }
+
+    void Send(EnetPeerId peer, RealtimeWriter frame, bool reliable = true) {
+        host.Send(peer, reliable ? ReliableChannel : UnreliableChannel, frame.Data(), reliable);
+    }
+
+    void Receive(EnetPeerId peer, const Bytes& data, bool reliable) {
+        const auto found = _sessions.find(peer);
+        if (found == _sessions.end() || data.empty() || data.size() > RealtimeLimits::FrameBytes)
+            throw MalformedFrame("An unexpected frame");
+        Session& session = found->second;
+        RealtimeReader reader(data);
+        const auto type = static_cast<RealtimeFrame>(reader.U8());
+        if (!session.signedIn && type != RealtimeFrame::Hello) throw MalformedFrame("A frame before signing in");
+        switch (type) {
+        case RealtimeFrame::Hello: return Hello(peer, session, reader);
+        case RealtimeFrame::JoinLobby: {
+            std::string lobby = reader.Text();
+            reader.End();
+            return JoinLobby(peer, session, std::move(lobby));
+        }
+        case RealtimeFrame::LeaveLobby:
+            reader.End();
+            session.lobby.reset();
+            return Send(peer, StartFrame(RealtimeFrame::LobbyLeft));
+        case RealtimeFrame::CreateRoom: {
+            RealtimeRoomArgs args = RealtimeRoomArgs::Read(reader);
+            reader.End();
+            return CreateRoom(peer, session, std::move(args), type);
+        }
+        case RealtimeFrame::JoinRoom: {
+            const std::string roomId = reader.Text();
+            reader.End();
+            return JoinRoom(peer, session, roomId);
+        }
+        case RealtimeFrame::JoinRandom: {
+            const RealtimeProperties expected = reader.Properties();
+            const std::string lobby = reader.Text();
+            RealtimeRoomArgs args = RealtimeRoomArgs::Read(reader);
+            reader.End();
+            return JoinRandom(peer, session, expected, lobby, std::move(args));
+        }
+        case RealtimeFrame::LeaveRoom: reader.End(); return LeaveRoom(peer, true);
+        case RealtimeFrame::SetProperties: {
+            const RealtimeProperties changes = reader.Properties();
+            reader.End();
+            return SetProperties(peer, session, changes);
+        }
+        case RealtimeFrame::SetMaster: {
+            const std::int32_t number = reader.I32();
+            reader.End();
+            return SetMaster(peer, session, number);
+        }
+        case RealtimeFrame::RaiseEvent: return RaiseEvent(peer, session, reader, reliable);
+        case RealtimeFrame::SetNickname:
+            session.nickname = reader.Text();
+            reader.End();
+            return;
+        case RealtimeFrame::GetRegions: {
+            reader.End();
+            RealtimeWriter frame = StartFrame(RealtimeFrame::Regions);
+            frame.Texts(options.regions);
+            return Send(peer, std::move(frame));
+        }
+        default: throw MalformedFrame("An unknown frame");
+        }
+    }
+
+    void Hello(EnetPeerId peer, Session& session, RealtimeReader& reader) {
+        if (session.signedIn) throw MalformedFrame("A second sign-in");
+        const std::uint8_t version = reader.U8();
+        const std::string appId = reader.Text(), appVersion = reader.Text(), region = reader.Text();
+        const auto auth = static_cast<AuthType>(reader.U8());
+        const std::string userId = reader.Text(), token = reader.Text(), nickname = reader.Text();
+        reader.End();
+
+        const auto refuse = [&](std::string_view why) {
+            RealtimeWriter frame = StartFrame(RealtimeFrame::SignInFailed);
+            frame.Text(why);
+            Send(peer, std::move(frame));
+            host.Disconnect(peer);
+        };
+        if (version != RealtimeProtocolVersion) return refuse("This game speaks another version of the protocol");
+        if (appId.empty() || appVersion.empty()) return refuse("No app id or version");
+        if (std::ranges::find(options.regions, region) == options.regions.end())
+            return refuse("This relay does not serve that region");
+        if (userId.empty()) return refuse("No user id");
+        std::optional<std::string> signedInAs;
+        if (auth == AuthType::Anonymous)
+            signedInAs = userId;
+        else if (auth == AuthType::Token && options.checkToken)
+            signedInAs = options.checkToken(userId, token);
+        if (!signedInAs) return refuse("The token was refused");
+
+        session = {.signedIn = true,
+                   .app = fmt::format("{}\n{}\n{}", appId, appVersion, region),
+                   .userId = *signedInAs,
+                   .nickname = nickname};
+        RealtimeWriter frame = StartFrame(RealtimeFrame::Welcome);
+        frame.Text(session.userId);
+        frame.Text(region);
+        Send(peer, std::move(frame));
+    }
+
+    void JoinLobby(EnetPeerId peer, Session& session, std::string lobby) {
+        if (!session.roomId.empty()) return Refuse(peer, RealtimeFrame::JoinLobby, "Leave the room first");
+        session.lobby = std::move(lobby);
+        RealtimeWriter joined = StartFrame(RealtimeFrame::LobbyJoined);
+        joined.Text(*session.lobby);
+        Send(peer, std::move(joined));
+
+        RealtimeWriter list = StartFrame(RealtimeFrame::RoomList);
+        std::vector<const Room*> listed;
+        for (const auto& [id, room] : _apps[session.app])
+            if (room.visible && room.lobby == *session.lobby) listed.push_back(&room);
+        list.Count(listed.size());
+        for (const Room* room : listed)
+            Entry(*room).Write(list);
+        Send(peer, std::move(list));
+    }
+
+    void Refuse(EnetPeerId peer, RealtimeFrame request, std::string_view why) {
+        RealtimeWriter frame = StartFrame(RealtimeFrame::Refused);
+        frame.U8(static_cast<std::uint8_t>(request));
+        frame.Text(why);
+        Send(peer, std::move(frame));
+    }
+
+    void EnterFailed(EnetPeerId peer, RealtimeFrame request, std::int32_t code, std::string_view why) {
+        RealtimeWriter frame = StartFrame(RealtimeFrame::EnterFailed);
+        frame.U8(static_cast<std::uint8_t>(request));
+        frame.I32(code);
+        frame.Text(why);
+        Send(peer, std::move(frame));
+    }
+
+    static std::optional<std::string> CheckArgs(const RealtimeRoomArgs& args) {
+        if (args.roomId.size() > MaxRoomIdBytes) return "The room's id is too long";
+        if (args.maxPlayers < 0 || args.maxPlayers > MaxMembers) return "The member limit is out of range";
+        for (const auto& [key, value] : args.properties)
+            if (!key.Get<std::string>()) return "A room's own entries are set by its arguments";
+        if (EncodedSize(args.properties) > MaxRoomPropertyBytes) return "The room's properties are too large";
+        return std::nullopt;
+    }
+
+    void CreateRoom(EnetPeerId peer, Session& session, RealtimeRoomArgs args, RealtimeFrame request) {
+        using namespace RealtimeErrors;
+        if (!session.roomId.empty()) return EnterFailed(peer, request, InvalidRequest, "Leave the room first");
+        if (const auto wrong = CheckArgs(args)) return EnterFailed(peer, request, InvalidRequest, *wrong);
+        auto& rooms = _apps[session.app];
+        if (rooms.size() >= MaxRoomsPerApp) return EnterFailed(peer, request, ServerFull, "The relay is full");
+        if (args.roomId.empty()) {
+            do
+                args.roomId = Crypto::ToHex(Crypto::RandomBytes(4));
+            while (rooms.contains(args.roomId));
+        } else if (rooms.contains(args.roomId)) {
+            return EnterFailed(peer, request, RoomIdTaken, "A room with that id exists");
+        }
+        Room& room = rooms[args.roomId];
+        room = {.id = args.roomId,
+                .lobby = args.lobby,
+                .visible = args.visible,
+                .open = args.open,
+                .maxPlayers = args.maxPlayers,
+                .properties = std::move(args.properties),
+                .lobbyKeys = std::move(args.lobbyKeys)};
+        ++roomCount;
+        Enter(peer, session, room, true);
+    }
+
+    void JoinRoom(EnetPeerId peer, Session& session, const std::string& roomId) {
+        using namespace RealtimeErrors;
+        const RealtimeFrame request = RealtimeFrame::JoinRoom;
+        if (!session.roomId.empty()) return EnterFailed(peer, request, InvalidRequest, "Leave the room first");
+        auto& rooms = _apps[session.app];
+        const auto found = rooms.find(roomId);
+        if (found == rooms.end()) return EnterFailed(peer, request, RoomMissing, "No room has that id");
+        Room& room = found->second;
+        if (HasUser(room, session.userId)) return EnterFailed(peer, request, AlreadyInRoom, "Already in the room");
+        if (!room.open) return EnterFailed(peer, request, RoomClosed, "The room is closed");
+        if (room.IsFull()) return EnterFailed(peer, request, RoomFull, "The room is full");
+        Enter(peer, session, room, false);
+    }
+
+    void JoinRandom(EnetPeerId peer, Session& session, const RealtimeProperties& expected, const std::string& lobby,
+                    RealtimeRoomArgs args) {
+        const RealtimeFrame request = RealtimeFrame::JoinRandom;
+        if (!session.roomId.empty())
+            return EnterFailed(peer, request, RealtimeErrors::InvalidRequest, "Leave the room first");
+        for (auto& [id, room] : _apps[session.app]) {
+            const bool fits = room.visible && room.open && !room.IsFull() && room.lobby == lobby &&
+                              !HasUser(room, session.userId) &&
+                              std::ranges::all_of(expected, [&room](const auto& wanted) {
+                                  const RealtimeValue* value = FindProperty(room.properties, wanted.first);
+                                  return value && *value == wanted.second;
+                              });
+            if (fits) return Enter(peer, session, room, false);
+        }
+        args.lobby = lobby;
+        CreateRoom(peer, session, std::move(args), request);
+    }
+
+    bool HasUser(const Room& room, const std::string& userId) const {
+        return std::ranges::any_of(room.members, [&](const Member& member) {
+            const auto found = _sessions.find(member.peer);
+            return found != _sessions.end() && found->second.userId == userId;
+        });
+    }
+
+    RealtimeMember MemberOf(const Member& member) const {
+        const Session& session = _sessions.at(member.peer);
+        return {member.number, session.userId, session.nickname};
+    }
+
+    void Enter(EnetPeerId peer, Session& session, Room& room, bool created) {
+        const Member member{room.nextNumber++, peer};
+        if (room.members.empty()) room.master = member.number;
+        room.members.push_back(member);
+        session.roomId = room.id;
+        session.number = member.number;
+        session.lobby.reset(); // a member of a room hears no room lists
+
+        RealtimeWriter joined = StartFrame(RealtimeFrame::Joined);
+        joined.Bool(created);
+        joined.Text(room.id);
+        joined.I32(member.number);
+        joined.I32(room.master);
+        joined.I32(room.maxPlayers);
+        joined.Bool(room.open);
+        joined.Bool(room.visible);
+        joined.Properties(room.properties);
+        joined.Count(room.members.size());
+        for (const Member& each : room.members)
+            MemberOf(each).Write(joined);
+        Send(peer, std::move(joined));
+
+        RealtimeWriter entered = StartFrame(RealtimeFrame::MemberEntered);
+        MemberOf(member).Write(entered);
+        ToMembers(room, entered, peer);
+        Publish(session.app, room);
+    }
+
+    void LeaveRoom(EnetPeerId peer, bool tell) {
+        const auto found = _sessions.find(peer);
+        if (found == _sessions.end()) return;
+        Session& session = found->second;
+        if (tell) Send(peer, StartFrame(RealtimeFrame::Left));
+        if (session.roomId.empty()) return;
+        auto& rooms = _apps[session.app];
+        const auto roomAt = rooms.find(session.roomId);
+        const std::int32_t number = std::exchange(session.number, 0);
+        session.roomId.clear();
+        if (roomAt == rooms.end()) return;
+        Room& room = roomAt->second;
+        std::erase_if(room.members, [peer](const Member& member) { return member.peer == peer; });
+        if (room.members.empty()) {
+            Publish(session.app, room, true);
+            rooms.erase(roomAt);
+            --roomCount;
+            return;
+        }
+        RealtimeWriter left = StartFrame(RealtimeFrame::MemberLeft);
+        left.I32(number);
+        ToMembers(room, left);
+        if (room.master == number) ChangeMaster(room, room.members.front().number);
+        Publish(session.app, room);
+    }
+
+    void ChangeMaster(Room& room, std::int32_t number) {
+        room.master = number;
+        RealtimeWriter frame = StartFrame(RealtimeFrame::MasterChanged);
+        frame.I32(number);
+        ToMembers(room, frame);
+    }
+
+    Room* RoomOf(const Session& session) {
+        if (session.roomId.empty()) return nullptr;
+        auto& rooms = _apps[session.app];
+        const auto found = rooms.find(session.roomId);
+        return found == rooms.end() ? nullptr : &found->second;
+    }
+
+    /// Only the master writes the room, so that no member can change what the others are told of themselves.
+    void SetProperties(EnetPeerId peer, Session& session, const RealtimeProperties& changes) {
+        Room* room = RoomOf(session);
+        if (!room) return Refuse(peer, RealtimeFrame::SetProperties, "Not in a room");
+        if (room->master != session.number)
+            return Refuse(peer, RealtimeFrame::SetProperties, "Only the room's master may change it");
+        RealtimeProperties properties = room->properties;
+        bool open = room->open, visible = room->visible;
+        std::int32_t maxPlayers = room->maxPlayers;
+        for (const auto& [key, value] : changes) {
+            if (key.Get<std::string>()) {
+                SetProperty(properties, key, value);
+                continue;
+            }
+            const std::int32_t builtIn = *key.Get<std::int32_t>();
+            const bool* flag = value.Get<bool>();
+            const std::int32_t* limit = value.Get<std::int32_t>();
+            if (builtIn == RoomKeys::Open && flag)
+                open = *flag;
+            else if (builtIn == RoomKeys::Visible && flag)
+                visible = *flag;
+            else if (builtIn == RoomKeys::MaxPlayers && limit && *limit >= 0 && *limit <= MaxMembers)
+                maxPlayers = *limit;
+            else
+                return Refuse(peer, RealtimeFrame::SetProperties, "A room entry of the relay's own is wrong");
+        }
+        if (EncodedSize(properties) > MaxRoomPropertyBytes)
+            return Refuse(peer, RealtimeFrame::SetProperties, "The room's properties are too large");
+        const bool wasVisible = room->visible;
+        room->properties = std::move(properties);
+        room->open = open;
+        room->visible = visible;
+        room->maxPlayers = maxPlayers;
+
+        RealtimeWriter changed = StartFrame(RealtimeFrame::PropertiesChanged);
+        changed.Properties(changes);
+        ToMembers(*room, changed);
+        if (wasVisible && !visible)
+            Publish(session.app, *room, true, true);
+        else
+            Publish(session.app, *room);
+    }
+
+    void SetMaster(EnetPeerId peer, Session& session, std::int32_t number) {
+        Room* room = RoomOf(session);
+        const bool member =
+            room && std::ranges::any_of(room->members, [number](const Member& each) { return each.number == number; });
+        if (!member || room->master != session.number || number == session.number)
+            return Refuse(peer, RealtimeFrame::SetMaster, "The room cannot be handed over to that member");
+        ChangeMaster(*room, number);
+    }
+
+    void RaiseEvent(EnetPeerId peer, Session& session, RealtimeReader& reader, bool reliable) {
+        const std::uint8_t code = reader.U8();
+        const auto receivers = static_cast<RealtimeReceivers>(reader.U8());
+        std::vector<std::int32_t> listed;
+        if (receivers == RealtimeReceivers::Listed) {
+            listed.resize(reader.Count(MaxMembers));
+            for (std::int32_t& number : listed)
+                number = reader.I32();
+        } else if (receivers != RealtimeReceivers::Others && receivers != RealtimeReceivers::Master) {
+            throw MalformedFrame("Unknown receivers");
+        }
+        const RealtimeValue content = reader.Value();
+        reader.End();
+        if (code < LowestEventCode || code > HighestEventCode) throw MalformedFrame("An event code out of range");
+        Room* room = RoomOf(session);
+        if (!room) return;
+
+        RealtimeWriter frame = StartFrame(RealtimeFrame::Event);
+        frame.U8(code);
+        frame.I32(session.number);
+        frame.Value(content);
+        for (const Member& member : room->members) {
+            const bool wanted = receivers == RealtimeReceivers::Others ? member.peer != peer
+                                : receivers == RealtimeReceivers::Master
+                                    ? member.number == room->master
+                                    : (std::ranges::find(listed, member.number) != std::ranges::end(listed));
+            if (wanted) host.Send(member.peer, reliable ? ReliableChannel : UnreliableChannel, frame.Data(), reliable);
+        }
+    }
+
+    void ToMembers(const Room& room, const RealtimeWriter& frame, std::optional<EnetPeerId> except = std::nullopt) {
+        for (const Member& member : room.members)
+            if (member.peer != except) host.Send(member.peer, ReliableChannel, frame.Data(), true);
+    }
+
+    static RealtimeRoomEntry Entry(const Room& room) {
+        RealtimeRoomEntry entry{.roomId = room.id,
+                                .memberCount = static_cast<std::int32_t>(room.members.size()),
+                                .maxPlayers = room.maxPlayers,
+                                .open = room.open};
+        for (const auto& [key, value] : room.properties)
+            if (const auto* name = key.Get<std::string>();
+                name && (std::ranges::find(room.lobbyKeys, *name) != std::ranges::end(room.lobbyKeys)))
+                entry.properties.emplace_back(key, value);
+        return entry;
+    }
+
+    /// Tells the room's lobby of a change, or of its end.
+    void Publish(const std::string& app, const Room& room, bool removed = false, bool hidden = false) {
+        if (!room.visible && !hidden) return;
+        RealtimeRoomEntry entry = removed ? RealtimeRoomEntry{.roomId = room.id, .removed = true} : Entry(room);
+        RealtimeWriter frame = StartFrame(RealtimeFrame::RoomList);
+        frame.Count(1);
+        entry.Write(frame);
+        for (const auto& [peer, session] : _sessions)
+            if (session.signedIn && session.app == app && session.lobby == room.lobby) Send(peer, frame);
+    }
+
+    std::unordered_map<EnetPeerId, Session> _sessions;
+    std::map<std::string, std::map<std::string, Room>> _apps;
+    std::jthread _thread; // last, so that it has ended before anything it uses goes
+};
+
+Relay::Relay(RelayOptions options) : _implementation(std::make_unique<Implementation>(std::move(options))) {}
+Relay::~Relay() = default;
+
+int Relay::Port() const {
+    return _implementation->host.Port();
+}
+
+std::size_t Relay::RoomCount() const {
+    return _implementation->roomCount;
+}
+
+} // namespace Server

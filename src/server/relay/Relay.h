@@ -1,0 +1,43 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Server {
+
+struct RelayOptions {
+    std::string host = "127.0.0.1";
+    /// UDP. 0 takes a free one.
+    int port = 0;
+    /// The regions that this relay serves, first the default.
+    std::vector<std::string> regions{"eu"};
+    /// How many connections at once.
+    std::size_t capacity = 4000; // the library takes at most 4095
+    /// The player's id for a token that the backend issued, or none. Called from the relay's own thread.
+    std::function<std::optional<std::string>(const std::string& userId, const std::string& token)> checkToken;
+};
+
+/// The race relay: games sign in, list the rooms of a lobby, create and enter rooms, share the room's properties
+/// and pass events to each other through it. Games of another app id, version or region never meet. It runs on a
+/// thread of its own from its construction to its destruction; the constructor throws when the port cannot be had.
+///
+/// Rooms belong to the one relay that made them, so a region grows by listing more relays: a game keeps to the
+/// relay on which it found or made its room.
+class Relay {
+public:
+    explicit Relay(RelayOptions options);
+    ~Relay();
+
+    int Port() const;
+    /// Rooms open now, for tests and the load tool.
+    std::size_t RoomCount() const;
+
+private:
+    class Implementation;
+    std::unique_ptr<Implementation> _implementation;
+};
+
+} // namespace Server

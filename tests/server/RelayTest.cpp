@@ -1,0 +1,290 @@
+#include "server/relay/Relay.h"
+
+#include "engine/core/RandomGenerator.h"
+#include "engine/net/realtime/RealtimeClient.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+/// Keeps what a client was told, in order.
+struct Heard : RealtimeListener {
+    std::vector<std::string> log;
+    std::vector<RealtimeRoomEntry> rooms;
+    std::vector<std::pair<std::int32_t, RealtimeValue>> events;
+    std::int32_t lastError = 0;
+    std::string signInFailure;
+
+    void Note(std::string line) { log.push_back(std::move(line)); }
+    void OnConnectedToMaster(const std::string&) override { Note("connected"); }
+    void OnDisconnected(const std::string& cause) override { Note("disconnected " + cause); }
+    void OnSignInFailed(const std::string& message) override { signInFailure = message; }
+    void OnLobbyJoined() override { Note("lobby"); }
+    void OnRoomListUpdate(const std::vector<RealtimeRoomEntry>& entries) override {
+        for (const RealtimeRoomEntry& entry : entries) {
+            std::erase_if(rooms, [&](const RealtimeRoomEntry& room) { return room.roomId == entry.roomId; });
+            if (!entry.removed) rooms.push_back(entry);
+        }
+    }
+    void OnJoinedRoom(bool created) override { Note(created ? "created" : "joined"); }
+    void OnEnterFailed(RealtimeFrame, std::int32_t code, const std::string&) override {
+        lastError = code;
+        Note("enter failed");
+    }
+    void OnLeftRoom() override { Note("left"); }
+    void OnMemberEntered(const RealtimeMember& member) override { Note("entered " + member.userId); }
+    void OnMemberLeft(const RealtimeMember& member) override { Note("member left " + member.userId); }
+    void OnRoomPropertiesChanged(const RealtimeProperties&) override { Note("properties"); }
+    void OnMasterChanged(const RealtimeMember& master) override { Note("master " + master.userId); }
+    void OnEvent(std::uint8_t, std::int32_t sender, const RealtimeValue& content) override {
+        events.emplace_back(sender, content);
+    }
+    void OnRequestRefused(RealtimeFrame, const std::string&) override { Note("refused"); }
+
+    bool Has(std::string_view line) const { return (std::ranges::find(log, line) != std::ranges::end(log)); }
+};
+
+struct Player {
+    Heard heard;
+    RealtimeClient client{heard};
+};
+
+class RelayTest : public testing::Test {
+protected:
+    Relay relay{{.regions = {"eu", "us"}, .checkToken = [](const std::string& user, const std::string& token) {
+                     return token == "good" ? std::optional<std::string>("backend-" + user) : std::nullopt;
+                 }}};
+    std::vector<std::unique_ptr<Player>> players;
+
+    Player& Connect(std::string userId, RealtimeSignIn signIn = {.appId = "app", .appVersion = "1", .region = "eu"}) {
+        Player& player = *players.emplace_back(std::make_unique<Player>());
+        signIn.userId = std::move(userId);
+        EXPECT_TRUE(player.client.Connect("127.0.0.1", relay.Port(), signIn));
+        return player;
+    }
+
+    void PumpUntil(const std::function<bool()>& done, std::string_view what) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (!done()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "waiting for " << what;
+            for (const auto& player : players)
+                player->client.Service();
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    /// Lets what is on its way arrive.
+    void Settle() {
+        const auto until = std::chrono::steady_clock::now() + 150ms;
+        PumpUntil([until] { return std::chrono::steady_clock::now() > until; }, "the relay");
+    }
+    Player& Online(std::string userId) {
+        Player& player = Connect(std::move(userId));
+        PumpUntil([&] { return player.heard.Has("connected"); }, "the sign-in");
+        return player;
+    }
+    static RealtimeRoomArgs Args(std::string mode = "quick", std::int32_t maxPlayers = 4) {
+        return {.maxPlayers = maxPlayers,
+                .properties = {{"m", std::move(mode)}, {"n", "Pig Pen"}, {"secret", "hidden"}},
+                .lobbyKeys = {"m", "n"}};
+    }
+};
+
+TEST_F(RelayTest, TwoPlayersMeetInAListedRoomAndOnlyTheMasterWritesIt) {
+    Player& host = Online("host");
+    Player& guest = Online("guest");
+    ASSERT_TRUE(host.client.CreateRoom(Args()));
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+    ASSERT_TRUE(guest.client.JoinLobby());
+    PumpUntil([&] { return !guest.heard.rooms.empty(); }, "the room list");
+    const RealtimeRoomEntry listed = guest.heard.rooms.front();
+    EXPECT_EQ(listed.memberCount, 1);
+    EXPECT_EQ(listed.maxPlayers, 4);
+    EXPECT_EQ(listed.properties, (RealtimeProperties{{"m", "quick"}, {"n", "Pig Pen"}})) << "only the listed keys";
+
+    ASSERT_TRUE(guest.client.JoinRoom(listed.roomId));
+    PumpUntil([&] { return guest.heard.Has("joined") && host.heard.Has("entered guest"); }, "the entry");
+    const RealtimeRoom& seen = *guest.client.Room();
+    EXPECT_EQ(seen.localNumber, 2);
+    EXPECT_EQ(seen.members.at(1).userId, "host");
+    EXPECT_EQ(seen.master, 1);
+    EXPECT_EQ(*FindProperty(seen.properties, "secret"), RealtimeValue("hidden"));
+
+    host.client.SetRoomProperties({{"city", Bytes{7}}, {RoomKeys::Open, false}});
+    guest.client.SetRoomProperties({{"bots", Bytes{1, 2}}});
+    PumpUntil(
+        [&] { return guest.heard.Has("properties") && host.heard.Has("properties") && guest.heard.Has("refused"); },
+        "the writes");
+    EXPECT_FALSE(guest.client.Room()->open);
+    EXPECT_FALSE(host.client.Room()->open) << "the open flag comes back to its setter";
+    EXPECT_EQ(*FindProperty(guest.client.Room()->properties, "city"), RealtimeValue(Bytes{7}));
+    EXPECT_EQ(FindProperty(host.client.Room()->properties, "bots"), nullptr);
+
+    host.client.RaiseEvent(1, Bytes{1}, RealtimeReceivers::Others, false);
+    guest.client.RaiseEvent(1, Bytes{2}, RealtimeReceivers::Master, true);
+    host.client.RaiseEvent(4, RealtimeValue::Array{"bot-1", Bytes{3}}, RealtimeReceivers::Listed, true, {2});
+    PumpUntil([&] { return guest.heard.events.size() == 2 && host.heard.events.size() == 1; }, "the events");
+    EXPECT_EQ(host.heard.events[0], (std::pair<std::int32_t, RealtimeValue>{2, Bytes{2}}));
+    EXPECT_EQ(guest.heard.events[1].second, (RealtimeValue::Array{"bot-1", Bytes{3}}));
+}
+
+TEST_F(RelayTest, TheMasterHandsOverAndAMemberThatGoesIsRemovedAtOnce) {
+    Player& first = Online("first");
+    Player& second = Online("second");
+    first.client.CreateRoom({.roomId = "1234", .visible = false});
+    PumpUntil([&] { return first.heard.Has("created"); }, "the room");
+    second.client.JoinRoom("1234");
+    PumpUntil([&] { return first.heard.Has("entered second"); }, "the entry");
+
+    EXPECT_TRUE(first.client.SetMaster(2));
+    PumpUntil([&] { return second.heard.Has("master second") && first.heard.Has("master second"); }, "the hand-over");
+    first.client.SetMaster(2); // no longer the master's to give
+    PumpUntil([&] { return first.heard.Has("refused"); }, "the refusal");
+
+    second.client.Disconnect();
+    PumpUntil([&] { return first.heard.Has("member left second") && first.heard.Has("master first"); },
+              "the master's return");
+    EXPECT_EQ(relay.RoomCount(), 1u);
+    first.client.LeaveRoom();
+    PumpUntil([&] { return first.heard.Has("left"); }, "the leave");
+    PumpUntil([&] { return relay.RoomCount() == 0; }, "the empty room to go");
+}
+
+TEST_F(RelayTest, EntryErrorsCarryTheirCodes) {
+    Player& owner = Online("owner");
+    owner.client.CreateRoom({.roomId = "full", .visible = false, .maxPlayers = 1});
+    PumpUntil([&] { return owner.heard.Has("created"); }, "the room");
+    Player& other = Online("other");
+    const struct {
+        std::function<void(RealtimeClient&)> request;
+        std::int32_t code;
+    } cases[] = {
+        {[](RealtimeClient& client) { client.JoinRoom("nowhere"); }, RealtimeErrors::RoomMissing},
+        {[](RealtimeClient& client) { client.JoinRoom("full"); }, RealtimeErrors::RoomFull},
+        {[](RealtimeClient& client) { client.CreateRoom({.roomId = "full"}); }, RealtimeErrors::RoomIdTaken},
+    };
+    for (const auto& each : cases) {
+        other.heard.log.clear();
+        each.request(other.client);
+        PumpUntil([&] { return other.heard.Has("enter failed"); }, "the failure");
+        EXPECT_EQ(other.heard.lastError, each.code);
+        EXPECT_EQ(other.client.GetState(), RealtimeClient::State::OnMaster) << "a failed entry can be tried again";
+    }
+    owner.client.SetRoomProperties({{RoomKeys::MaxPlayers, 3}, {RoomKeys::Open, false}});
+    PumpUntil([&] { return owner.heard.Has("properties"); }, "the change");
+    other.heard.log.clear();
+    other.client.JoinRoom("full");
+    PumpUntil([&] { return other.heard.Has("enter failed"); }, "the failure");
+    EXPECT_EQ(other.heard.lastError, RealtimeErrors::RoomClosed);
+
+    Player& twin = Online("owner");
+    owner.client.SetRoomProperties({{RoomKeys::Open, true}});
+    Settle();
+    twin.client.JoinRoom("full");
+    PumpUntil([&] { return twin.heard.Has("enter failed"); }, "the failure");
+    EXPECT_EQ(twin.heard.lastError, RealtimeErrors::AlreadyInRoom);
+}
+
+TEST_F(RelayTest, AQuickMatchSkipsClosedFullAndOtherModesAndCreatesWhenNothingFits) {
+    Player& closed = Online("closed");
+    closed.client.CreateRoom(Args("quick"));
+    PumpUntil([&] { return closed.heard.Has("created"); }, "a room");
+    closed.client.SetRoomProperties({{RoomKeys::Open, false}});
+    Player& other = Online("other");
+    other.client.CreateRoom(Args("friends"));
+    Player& full = Online("full");
+    full.client.CreateRoom(Args("quick", 1));
+    PumpUntil([&] { return other.heard.Has("created") && full.heard.Has("created"); }, "the rooms");
+    Settle();
+
+    Player& first = Online("first");
+    first.client.JoinRandomOrCreate({{"m", "quick"}}, "", Args("quick"));
+    PumpUntil([&] { return first.heard.Has("created"); }, "a new room");
+    Player& second = Online("second");
+    second.client.JoinRandomOrCreate({{"m", "quick"}}, "", Args("quick"));
+    PumpUntil([&] { return second.heard.Has("joined"); }, "the match");
+    EXPECT_EQ(second.client.Room()->id, first.client.Room()->id);
+}
+
+TEST_F(RelayTest, GamesOfAnotherVersionOrRegionNeverMeetAndTokensAreChecked) {
+    Player& host = Online("host");
+    host.client.CreateRoom({.roomId = "code"});
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+
+    Player& newer = Connect("newer", {.appId = "app", .appVersion = "2", .region = "eu"});
+    PumpUntil([&] { return newer.heard.Has("connected"); }, "the sign-in");
+    newer.client.JoinRoom("code");
+    PumpUntil([&] { return newer.heard.Has("enter failed"); }, "the failure");
+    EXPECT_EQ(newer.heard.lastError, RealtimeErrors::RoomMissing);
+
+    Player& elsewhere = Connect("far", {.appId = "app", .appVersion = "1", .region = "mars"});
+    Player& forged = Connect("forger", {.appId = "app", .appVersion = "1", .region = "eu", .token = "forged"});
+    Player& signedIn = Connect("player", {.appId = "app", .appVersion = "1", .region = "us", .token = "good"});
+    PumpUntil(
+        [&] {
+            return !elsewhere.heard.signInFailure.empty() && !forged.heard.signInFailure.empty() &&
+                   signedIn.heard.Has("connected");
+        },
+        "the sign-ins");
+    EXPECT_EQ(signedIn.client.UserId(), "backend-player") << "the backend names the player";
+    PumpUntil([&] { return forged.client.GetState() == RealtimeClient::State::Disconnected; }, "the refusal");
+    EXPECT_EQ(forged.client.DisconnectCause(), "InvalidAuthentication");
+}
+
+TEST_F(RelayTest, RandomAndTruncatedFramesAreRefusedWholeAndTheRelayServesOn) {
+    RandomGenerator random(7);
+    RealtimeWriter good = StartFrame(RealtimeFrame::JoinRandom);
+    good.Properties({{"m", "quick"}, {RoomKeys::Open, RealtimeValue::Array{Bytes{1, 2}, std::int64_t{5}}}});
+    good.Text("lobby");
+    Args().Write(good);
+    for (int round = 0; round < 4000; ++round) {
+        Bytes frame = good.Data();
+        if (round % 2)
+            frame.resize(static_cast<std::size_t>(random.Range(0, static_cast<int>(frame.size()))));
+        else
+            for (int flips = 0; flips < 3; ++flips)
+                frame[static_cast<std::size_t>(random.Range(0, static_cast<int>(frame.size())))] =
+                    static_cast<std::uint8_t>(random.Range(0, 256));
+        try {
+            RealtimeReader reader(frame);
+            reader.U8();
+            reader.Properties();
+            reader.Text();
+            RealtimeRoomArgs::Read(reader);
+            reader.End();
+        } catch (const MalformedFrame&) {
+        }
+    }
+
+    EnetHost raw = EnetHost::Client();
+    const EnetPeerId peer = *raw.Connect("127.0.0.1", relay.Port());
+    bool connected = false, dropped = false;
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (!dropped && std::chrono::steady_clock::now() < deadline) {
+        while (auto event = raw.Service(1)) {
+            connected |= event->kind == EnetEvent::Kind::Connected;
+            dropped |= event->kind == EnetEvent::Kind::Disconnected;
+        }
+        if (connected && !dropped)
+            for (int i = 0; i < 20; ++i) {
+                Bytes noise(static_cast<std::size_t>(random.Range(1, 64)));
+                for (std::uint8_t& byte : noise)
+                    byte = static_cast<std::uint8_t>(random.Range(0, 256));
+                raw.Send(peer, 0, noise, true);
+            }
+    }
+    EXPECT_TRUE(dropped) << "a client that sends noise is cut off";
+
+    Player& player = Online("after");
+    player.client.CreateRoom({});
+    PumpUntil([&] { return player.heard.Has("created"); }, "a room after the noise");
+}
+
+} // namespace
+} // namespace Server
