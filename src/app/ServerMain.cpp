@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     app.add_option("--host", options.host, "Address to listen on");
     app.add_option("--port", options.port, "Port for HTTP and for the time service; 0 takes a free one")
         ->check(CLI::Range(0, 65535));
-    app.add_option("--relay-port", options.relayPort, "UDP port for the race relay")->check(CLI::Range(0, 65535));
+    app.add_option("--relay-port", options.relayPort, "Port of the race relay, for UDP and TCP")
+        ->check(CLI::Range(0, 65535));
     app.add_option("--data-dir", options.dataDir, "Folder for what players send");
     app.add_option("--content", options.contentDir, "The game's content folder")->check(CLI::ExistingDirectory);
     auto* certificate = app.add_option("--cert", options.certificate, "Certificate chain (PEM), to serve HTTPS");
@@ -46,8 +47,7 @@ int main(int argc, char** argv) {
     try {
         const sigset_t stopSignals = BlockStopSignals();
         const Server::Backend backend(options);
-        fmt::print("Listening on {}, races on UDP port {}. Ctrl+C stops the server.\n", backend.Url(),
-                   backend.RelayPort());
+        fmt::print("Listening on {}, races on port {}. Ctrl+C stops the server.\n", backend.Url(), backend.RelayPort());
         std::fflush(stdout);
         int received = 0;
         sigwait(&stopSignals, &received);

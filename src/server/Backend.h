@@ -28,7 +28,8 @@ struct BackendOptions {
     std::filesystem::path privateKey{};
     /// Called from the server's own threads.
     std::function<Engine::DateTime()> clock = Engine::DateTime::SystemUtcNow;
-    /// The race relay's UDP port. 0 takes a free one.
+    /// The race relay's port, for UDP and for TCP where UDP is blocked; TCP speaks TLS with the certificate. 0 takes a
+    /// free one.
     int relayPort = 0;
     /// The regions whose races it relays, first the default.
     std::vector<std::string> relayRegions{"eu"};
@@ -43,7 +44,8 @@ struct BackendOptions {
 ///     POST /Client/, /CloudScript/ accounts, saves and cloud functions: see `PlayerApi`
 ///     GET  /content/, /mirror/     the catalogue and the bundles
 ///     GET  /relays                 the race relays of each region; an entry without a host is on this one
-///     UDP                          SNTP, and the race relay on `RelayPort`
+///     UDP                          SNTP
+///     UDP and TCP on `RelayPort`   the race relay
 class Backend {
 public:
     explicit Backend(BackendOptions options);

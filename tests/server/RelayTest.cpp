@@ -2,6 +2,8 @@
 
 #include "engine/core/RandomGenerator.h"
 #include "engine/net/realtime/RealtimeClient.h"
+#include "engine/platform/Files.h"
+#include "tests/support/Certificates.h"
 
 #include <gtest/gtest.h>
 
@@ -284,6 +286,43 @@ TEST_F(RelayTest, RandomAndTruncatedFramesAreRefusedWholeAndTheRelayServesOn) {
     Player& player = Online("after");
     player.client.CreateRoom({});
     PumpUntil([&] { return player.heard.Has("created"); }, "a room after the noise");
+}
+
+/// Where UDP is blocked, the same frames travel over TCP, in TLS to any host but this machine.
+TEST_F(RelayTest, ARaceCarriesOverTcpWhereUdpIsBlocked) {
+    Files::TemporaryFolder folder;
+    WriteSelfSignedCertificate(folder.Path());
+    const std::string certificate = (folder.Path() / "cert.pem").string();
+    setenv("SSL_CERT_FILE", certificate.c_str(), 1);
+    Relay secure({.certificate = certificate, .privateKey = folder.Path() / "key.pem"});
+    const RealtimeSignIn signIn{.appId = "app", .appVersion = "1", .region = "eu"};
+
+    Player& onUdp = *players.emplace_back(std::make_unique<Player>());
+    Player& onTls = *players.emplace_back(std::make_unique<Player>());
+    RealtimeSignIn udp = signIn, tls = signIn;
+    udp.userId = "udp";
+    tls.userId = "tls";
+    ASSERT_TRUE(onUdp.client.Connect("127.0.0.1", secure.Port(), udp));
+    ASSERT_TRUE(onTls.client.Connect("127.0.0.1", secure.Port(), tls, StreamTls::Client()));
+    PumpUntil([&] { return onUdp.heard.Has("connected") && onTls.heard.Has("connected"); }, "both sign-ins");
+    EXPECT_TRUE(onTls.client.OverStream());
+
+    onTls.client.CreateRoom({.roomId = "race"});
+    PumpUntil([&] { return onTls.heard.Has("created"); }, "the room");
+    onUdp.client.JoinRoom("race");
+    PumpUntil([&] { return onTls.heard.Has("entered udp"); }, "the entry");
+    onTls.client.RaiseEvent(1, Bytes(3000, 9), RealtimeReceivers::Others, false);
+    onUdp.client.RaiseEvent(1, Bytes{1}, RealtimeReceivers::Others, true);
+    PumpUntil([&] { return !onUdp.heard.events.empty() && !onTls.heard.events.empty(); }, "the events");
+    EXPECT_EQ(onUdp.heard.events[0].second, RealtimeValue(Bytes(3000, 9)));
+
+    onTls.client.Disconnect();
+    PumpUntil([&] { return onUdp.heard.Has("member left tls"); }, "the leaver's removal");
+    unsetenv("SSL_CERT_FILE");
+
+    Heard plain;
+    RealtimeClient elsewhere(plain);
+    EXPECT_FALSE(elsewhere.Connect("192.0.2.1", secure.Port(), udp, nullptr)) << "plain TCP only to this machine";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Crypto.h"
 #include "engine/net/realtime/EnetHost.h"
 #include "engine/net/realtime/RealtimeWire.h"
+#include "engine/net/realtime/StreamLink.h"
 
 #include <fmt/format.h>
 
@@ -19,6 +20,12 @@ using namespace Engine;
 namespace {
 
 constexpr int ServiceWaitMs = 5;
+/// While games are on TCP, UDP is waited on for less, so that their frames are not held up.
+constexpr int ServiceWaitWithStreamsMs = 1;
+/// Keys of games on TCP start here, above every UDP peer's.
+constexpr std::uint64_t StreamKeys = std::uint64_t{1} << 32;
+
+using PeerKey = std::uint64_t;
 constexpr std::size_t MaxRoomsPerApp = 10'000;
 constexpr std::int32_t MaxMembers = 255;
 constexpr std::size_t MaxRoomIdBytes = 64;
@@ -40,7 +47,7 @@ struct Session {
 
 struct Member {
     std::int32_t number;
-    EnetPeerId peer;
+    PeerKey peer;
 };
 
 struct Room {
@@ -69,8 +76,10 @@ std::size_t EncodedSize(const RealtimeProperties& properties) {
 class Relay::Implementation {
 public:
     explicit Implementation(RelayOptions given)
-        : options(std::move(given)), host(EnetHost::Listen(options.host, options.port, options.capacity)) {
+        : options(std::move(given)), host(EnetHost::Listen(options.host, options.port, options.capacity)),
+          _listener(ListenStream(options.host, host.Port())) {
         if (options.regions.empty()) throw std::invalid_argument("A relay serves at least one region");
+        if (!options.certificate.empty()) _tls = StreamTls::Server(options.certificate, options.privateKey);
         _thread = std::jthread([this](std::stop_token stop) { Run(stop); });
     }
 
@@ -81,38 +90,71 @@ public:
 private:
     void Run(std::stop_token stop) {
         while (!stop.stop_requested()) {
-            for (auto event = host.Service(ServiceWaitMs); event; event = host.Service(0))
-                Handle(*event);
+            const int wait = _streams.empty() ? ServiceWaitMs : ServiceWaitWithStreamsMs;
+            for (auto event = host.Service(wait); event; event = host.Service(0))
+                Handle(event->peer, *event);
+            ServeStreams();
         }
     }
 
-    void Handle(const EnetEvent& event) {
+    void ServeStreams() {
+        while (FileDescriptor accepted = AcceptStream(_listener))
+            _streams.emplace(_nextStream++, StreamLink::Accept(std::move(accepted), _tls));
+        std::vector<PeerKey> ended;
+        for (const auto& [key, stream] : _streams) {
+            while (auto event = stream->Next()) {
+                Handle(key, *event);
+                if (event->kind == EnetEvent::Kind::Disconnected) {
+                    ended.push_back(key);
+                    break;
+                }
+            }
+        }
+        for (const PeerKey key : ended)
+            _streams.erase(key);
+        for (const PeerKey key : std::exchange(_dropped, {}))
+            _streams.erase(key);
+    }
+
+    void Handle(PeerKey peer, const EnetEvent& event) {
         switch (event.kind) {
-        case EnetEvent::Kind::Connected: _sessions[event.peer] = {}; break;
+        case EnetEvent::Kind::Connected: _sessions[peer] = {}; break;
         case EnetEvent::Kind::Disconnected:
-            LeaveRoom(event.peer, false);
-            _sessions.erase(event.peer);
+            LeaveRoom(peer, false);
+            _sessions.erase(peer);
             break;
-        case EnetEvent::Kind::Received: try { Receive(event.peer, event.data, event.channel == ReliableChannel);
+        case EnetEvent::Kind::Received: try { Receive(peer, event.data, event.channel == ReliableChannel);
             } catch (const MalformedFrame&) {
-                Drop(event.peer);
+                Drop(peer);
             }
             break;
         }
     }
 
     /// A client that breaks the protocol is cut off: whatever it meant cannot be trusted.
-    void Drop(EnetPeerId peer) {
+    void Drop(PeerKey peer) {
         LeaveRoom(peer, false);
         _sessions.erase(peer);
-        host.Drop(peer);
+        if (peer >= StreamKeys)
+            _dropped.push_back(peer);
+        else
+            host.Drop(static_cast<EnetPeerId>(peer));
     }
 
-    void Send(EnetPeerId peer, RealtimeWriter frame, bool reliable = true) {
-        host.Send(peer, reliable ? ReliableChannel : UnreliableChannel, frame.Data(), reliable);
+    void Disconnect(PeerKey peer) {
+        if (peer < StreamKeys) return host.Disconnect(static_cast<EnetPeerId>(peer));
+        if (const auto found = _streams.find(peer); found != _streams.end()) found->second->Close();
     }
 
-    void Receive(EnetPeerId peer, const Bytes& data, bool reliable) {
+    void SendBytes(PeerKey peer, const Bytes& data, bool reliable) {
+        const std::uint8_t channel = reliable ? ReliableChannel : UnreliableChannel;
+        if (peer < StreamKeys) return host.Send(static_cast<EnetPeerId>(peer), channel, data, reliable);
+        if (const auto found = _streams.find(peer); found != _streams.end()) found->second->Send(channel, data);
+    }
+
+    void Send(PeerKey peer, RealtimeWriter frame, bool reliable = true) { SendBytes(peer, frame.Data(), reliable); }
+
+    void Receive(PeerKey peer, const Bytes& data, bool reliable) {
         const auto found = _sessions.find(peer);
         if (found == _sessions.end() || data.empty() || data.size() > RealtimeLimits::FrameBytes)
             throw MalformedFrame("An unexpected frame");
@@ -174,7 +216,7 @@ private:
         }
     }
 
-    void Hello(EnetPeerId peer, Session& session, RealtimeReader& reader) {
+    void Hello(PeerKey peer, Session& session, RealtimeReader& reader) {
         if (session.signedIn) throw MalformedFrame("A second sign-in");
         const std::uint8_t version = reader.U8();
         const std::string appId = reader.Text(), appVersion = reader.Text(), region = reader.Text();
@@ -186,7 +228,7 @@ private:
             RealtimeWriter frame = StartFrame(RealtimeFrame::SignInFailed);
             frame.Text(why);
             Send(peer, std::move(frame));
-            host.Disconnect(peer);
+            Disconnect(peer);
         };
         if (version != RealtimeProtocolVersion) return refuse("This game speaks another version of the protocol");
         if (appId.empty() || appVersion.empty()) return refuse("No app id or version");
@@ -210,7 +252,7 @@ private:
         Send(peer, std::move(frame));
     }
 
-    void JoinLobby(EnetPeerId peer, Session& session, std::string lobby) {
+    void JoinLobby(PeerKey peer, Session& session, std::string lobby) {
         if (!session.roomId.empty()) return Refuse(peer, RealtimeFrame::JoinLobby, "Leave the room first");
         session.lobby = std::move(lobby);
         RealtimeWriter joined = StartFrame(RealtimeFrame::LobbyJoined);
@@ -227,14 +269,14 @@ private:
         Send(peer, std::move(list));
     }
 
-    void Refuse(EnetPeerId peer, RealtimeFrame request, std::string_view why) {
+    void Refuse(PeerKey peer, RealtimeFrame request, std::string_view why) {
         RealtimeWriter frame = StartFrame(RealtimeFrame::Refused);
         frame.U8(static_cast<std::uint8_t>(request));
         frame.Text(why);
         Send(peer, std::move(frame));
     }
 
-    void EnterFailed(EnetPeerId peer, RealtimeFrame request, std::int32_t code, std::string_view why) {
+    void EnterFailed(PeerKey peer, RealtimeFrame request, std::int32_t code, std::string_view why) {
         RealtimeWriter frame = StartFrame(RealtimeFrame::EnterFailed);
         frame.U8(static_cast<std::uint8_t>(request));
         frame.I32(code);
@@ -251,7 +293,7 @@ private:
         return std::nullopt;
     }
 
-    void CreateRoom(EnetPeerId peer, Session& session, RealtimeRoomArgs args, RealtimeFrame request) {
+    void CreateRoom(PeerKey peer, Session& session, RealtimeRoomArgs args, RealtimeFrame request) {
         using namespace RealtimeErrors;
         if (!session.roomId.empty()) return EnterFailed(peer, request, InvalidRequest, "Leave the room first");
         if (const auto wrong = CheckArgs(args)) return EnterFailed(peer, request, InvalidRequest, *wrong);
@@ -276,7 +318,7 @@ private:
         Enter(peer, session, room, true);
     }
 
-    void JoinRoom(EnetPeerId peer, Session& session, const std::string& roomId) {
+    void JoinRoom(PeerKey peer, Session& session, const std::string& roomId) {
         using namespace RealtimeErrors;
         const RealtimeFrame request = RealtimeFrame::JoinRoom;
         if (!session.roomId.empty()) return EnterFailed(peer, request, InvalidRequest, "Leave the room first");
@@ -290,7 +332,7 @@ private:
         Enter(peer, session, room, false);
     }
 
-    void JoinRandom(EnetPeerId peer, Session& session, const RealtimeProperties& expected, const std::string& lobby,
+    void JoinRandom(PeerKey peer, Session& session, const RealtimeProperties& expected, const std::string& lobby,
                     RealtimeRoomArgs args) {
         const RealtimeFrame request = RealtimeFrame::JoinRandom;
         if (!session.roomId.empty())
@@ -320,7 +362,7 @@ private:
         return {member.number, session.userId, session.nickname};
     }
 
-    void Enter(EnetPeerId peer, Session& session, Room& room, bool created) {
+    void Enter(PeerKey peer, Session& session, Room& room, bool created) {
         const Member member{room.nextNumber++, peer};
         if (room.members.empty()) room.master = member.number;
         room.members.push_back(member);
@@ -348,7 +390,7 @@ private:
         Publish(session.app, room);
     }
 
-    void LeaveRoom(EnetPeerId peer, bool tell) {
+    void LeaveRoom(PeerKey peer, bool tell) {
         const auto found = _sessions.find(peer);
         if (found == _sessions.end()) return;
         Session& session = found->second;
@@ -389,7 +431,7 @@ private:
     }
 
     /// Only the master writes the room, so that no member can change what the others are told of themselves.
-    void SetProperties(EnetPeerId peer, Session& session, const RealtimeProperties& changes) {
+    void SetProperties(PeerKey peer, Session& session, const RealtimeProperties& changes) {
         Room* room = RoomOf(session);
         if (!room) return Refuse(peer, RealtimeFrame::SetProperties, "Not in a room");
         if (room->master != session.number)
@@ -431,7 +473,7 @@ private:
             Publish(session.app, *room);
     }
 
-    void SetMaster(EnetPeerId peer, Session& session, std::int32_t number) {
+    void SetMaster(PeerKey peer, Session& session, std::int32_t number) {
         Room* room = RoomOf(session);
         const bool member =
             room && std::ranges::any_of(room->members, [number](const Member& each) { return each.number == number; });
@@ -440,7 +482,7 @@ private:
         ChangeMaster(*room, number);
     }
 
-    void RaiseEvent(EnetPeerId peer, Session& session, RealtimeReader& reader, bool reliable) {
+    void RaiseEvent(PeerKey peer, Session& session, RealtimeReader& reader, bool reliable) {
         const std::uint8_t code = reader.U8();
         const auto receivers = static_cast<RealtimeReceivers>(reader.U8());
         std::vector<std::int32_t> listed;
@@ -466,13 +508,13 @@ private:
                                 : receivers == RealtimeReceivers::Master
                                     ? member.number == room->master
                                     : (std::ranges::find(listed, member.number) != std::ranges::end(listed));
-            if (wanted) host.Send(member.peer, reliable ? ReliableChannel : UnreliableChannel, frame.Data(), reliable);
+            if (wanted) SendBytes(member.peer, frame.Data(), reliable);
         }
     }
 
-    void ToMembers(const Room& room, const RealtimeWriter& frame, std::optional<EnetPeerId> except = std::nullopt) {
+    void ToMembers(const Room& room, const RealtimeWriter& frame, std::optional<PeerKey> except = std::nullopt) {
         for (const Member& member : room.members)
-            if (member.peer != except) host.Send(member.peer, ReliableChannel, frame.Data(), true);
+            if (member.peer != except) SendBytes(member.peer, frame.Data(), true);
     }
 
     static RealtimeRoomEntry Entry(const Room& room) {
@@ -498,7 +540,12 @@ private:
             if (session.signedIn && session.app == app && session.lobby == room.lobby) Send(peer, frame);
     }
 
-    std::unordered_map<EnetPeerId, Session> _sessions;
+    FileDescriptor _listener;
+    std::shared_ptr<StreamTls> _tls;
+    std::map<PeerKey, std::unique_ptr<StreamLink>> _streams;
+    PeerKey _nextStream = StreamKeys;
+    std::vector<PeerKey> _dropped; ///< streams to close once their events are handled
+    std::unordered_map<PeerKey, Session> _sessions;
     std::map<std::string, std::map<std::string, Room>> _apps;
     std::jthread _thread; // last, so that it has ended before anything it uses goes
 };

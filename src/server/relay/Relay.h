@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -10,8 +11,11 @@ namespace Server {
 
 struct RelayOptions {
     std::string host = "127.0.0.1";
-    /// UDP. 0 takes a free one.
+    /// For UDP, and for TCP where UDP is blocked. 0 takes a free one.
     int port = 0;
+    /// PEM files. With them TCP speaks TLS; without, TCP serves only games on this machine.
+    std::filesystem::path certificate{};
+    std::filesystem::path privateKey{};
     /// The regions that this relay serves, first the default.
     std::vector<std::string> regions{"eu"};
     /// How many connections at once.

@@ -9,10 +9,28 @@ constexpr std::uint8_t TokenSignIn = 1;
 } // namespace
 
 RealtimeClient::~RealtimeClient() {
-    if (_host && _peer) {
-        _host->Disconnect(*_peer);
-        _host->Flush();
+    CloseLink(true);
+}
+
+void RealtimeClient::CloseLink(bool politely) {
+    if (_stream) {
+        if (politely) {
+            _stream->Close();
+            _stream->Next(); // sends what is queued, if the socket takes it
+        }
+    } else if (_host && _peer) {
+        if (politely) {
+            _host->Disconnect(*_peer);
+            _host->Flush();
+        } else {
+            _host->Drop(*_peer);
+        }
     }
+}
+
+std::optional<EnetEvent> RealtimeClient::NextEvent() {
+    if (_stream) return _stream->Next();
+    return _host ? _host->Service(0) : std::nullopt;
 }
 
 bool RealtimeClient::IsConnected() const {
@@ -20,16 +38,21 @@ bool RealtimeClient::IsConnected() const {
            _state != State::Disconnecting && _state != State::Disconnected;
 }
 
-bool RealtimeClient::Connect(const std::string& host, int port, RealtimeSignIn signIn) {
+bool RealtimeClient::Connect(const std::string& host, int port, RealtimeSignIn signIn,
+                             std::optional<std::shared_ptr<StreamTls>> stream) {
     if (_state != State::New && _state != State::Disconnected) return false;
     try {
-        _host = EnetHost::Client();
-        _peer = _host->Connect(host, port);
+        if (stream) {
+            _stream = StreamLink::Connect(host, port, *stream);
+        } else {
+            _host = EnetHost::Client();
+            _peer = _host->Connect(host, port);
+        }
     } catch (const std::exception& error) {
         _cause = error.what();
         return false;
     }
-    if (!_peer) return false;
+    if (!HasLink()) return false;
     _signIn = std::move(signIn);
     _disconnectAsked = false;
     _cause.clear();
@@ -38,20 +61,22 @@ bool RealtimeClient::Connect(const std::string& host, int port, RealtimeSignIn s
 }
 
 void RealtimeClient::Disconnect() {
-    if (!_host || !_peer || _state == State::Disconnecting) return;
+    if (!HasLink() || _state == State::Disconnecting) return;
     _disconnectAsked = true;
     if (_state == State::Connecting) {
-        _host->Drop(*_peer);
+        CloseLink(false);
         return Ended("DisconnectByClientLogic");
     }
     SetState(State::Disconnecting);
-    _host->Disconnect(*_peer);
+    if (_stream)
+        _stream->Close();
+    else
+        _host->Disconnect(*_peer);
 }
 
 void RealtimeClient::Service() {
-    if (!_host) return;
-    while (_host) {
-        std::optional<EnetEvent> event = _host->Service(0);
+    while (HasLink()) {
+        std::optional<EnetEvent> event = NextEvent();
         if (!event) break;
         switch (event->kind) {
         case EnetEvent::Kind::Connected: {
@@ -84,6 +109,7 @@ void RealtimeClient::Ended(std::string cause) {
     _cause = std::move(cause);
     _host.reset();
     _peer.reset();
+    _stream.reset();
     _room.reset();
     _disconnectAsked = false;
     SetState(State::Disconnected);
@@ -91,8 +117,13 @@ void RealtimeClient::Ended(std::string cause) {
 }
 
 bool RealtimeClient::SendFrame(const RealtimeWriter& frame, bool reliable) {
-    if (!_host || !_peer) return false;
-    _host->Send(*_peer, reliable ? ReliableChannel : UnreliableChannel, frame.Data(), reliable);
+    const std::uint8_t channel = reliable ? ReliableChannel : UnreliableChannel;
+    if (_stream)
+        _stream->Send(channel, frame.Data());
+    else if (_host && _peer)
+        _host->Send(*_peer, channel, frame.Data(), reliable);
+    else
+        return false;
     return true;
 }
 
@@ -103,7 +134,7 @@ void RealtimeClient::Receive(const Bytes& data) {
     } catch (const MalformedFrame& error) {
         // The relay speaks another language than this game: nothing more it says can be trusted.
         _cause = std::string("ProtocolError: ") + error.what();
-        if (_host && _peer) _host->Drop(*_peer);
+        CloseLink(false);
         Ended(_cause);
     }
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/net/realtime/EnetHost.h"
 #include "engine/net/realtime/RealtimeWire.h"
+#include "engine/net/realtime/StreamLink.h"
 
 #include <functional>
 #include <map>
@@ -89,7 +89,11 @@ public:
     /// Why the last connection ended.
     const std::string& DisconnectCause() const { return _cause; }
 
-    bool Connect(const std::string& host, int port, RealtimeSignIn signIn);
+    /// Over UDP, or, with `stream`, over TCP: in TLS when the context has one, plainly only to this machine.
+    bool Connect(const std::string& host, int port, RealtimeSignIn signIn,
+                 std::optional<std::shared_ptr<StreamTls>> stream = std::nullopt);
+    /// Whether the link runs over TCP.
+    bool OverStream() const { return _stream != nullptr; }
     void Disconnect();
     /// Dispatches what arrived and sends what is queued. Never blocks.
     void Service();
@@ -112,6 +116,9 @@ public:
 
 private:
     bool SendFrame(const RealtimeWriter& frame, bool reliable = true);
+    std::optional<EnetEvent> NextEvent();
+    bool HasLink() const { return (_host && _peer) || _stream; }
+    void CloseLink(bool politely);
     void Receive(const Bytes& data);
     void Dispatch(RealtimeReader& reader, RealtimeFrame type);
     void Joined(RealtimeReader& reader);
@@ -119,8 +126,10 @@ private:
     void SetState(State state) { _state = state; }
 
     RealtimeListener& _listener;
+    // One of the two links, while connected.
     std::optional<EnetHost> _host;
     std::optional<EnetPeerId> _peer;
+    std::unique_ptr<StreamLink> _stream;
     State _state = State::New;
     RealtimeSignIn _signIn;
     std::string _nickname;
