@@ -1,6 +1,7 @@
 #include "server/relay/Relay.h"
 
 #include "engine/core/RandomGenerator.h"
+#include "engine/net/UdpSocket.h"
 #include "engine/net/realtime/RealtimeClient.h"
 #include "engine/platform/Files.h"
 #include "tests/support/Certificates.h"
@@ -303,7 +304,7 @@ TEST_F(RelayTest, ARaceCarriesOverTcpWhereUdpIsBlocked) {
     udp.userId = "udp";
     tls.userId = "tls";
     ASSERT_TRUE(onUdp.client.Connect("127.0.0.1", secure.Port(), udp));
-    ASSERT_TRUE(onTls.client.Connect("127.0.0.1", secure.Port(), tls, StreamTls::Client()));
+    ASSERT_TRUE(onTls.client.Connect("127.0.0.1", secure.Port(), tls, {.stream = true, .tls = StreamTls::Client()}));
     PumpUntil([&] { return onUdp.heard.Has("connected") && onTls.heard.Has("connected"); }, "both sign-ins");
     EXPECT_TRUE(onTls.client.OverStream());
 
@@ -322,7 +323,22 @@ TEST_F(RelayTest, ARaceCarriesOverTcpWhereUdpIsBlocked) {
 
     Heard plain;
     RealtimeClient elsewhere(plain);
-    EXPECT_FALSE(elsewhere.Connect("192.0.2.1", secure.Port(), udp, nullptr)) << "plain TCP only to this machine";
+    EXPECT_FALSE(elsewhere.Connect("192.0.2.1", secure.Port(), udp, {.stream = true}))
+        << "plain TCP only to this machine";
+}
+
+TEST_F(RelayTest, AClientThatUdpLeavesUnansweredFallsBackToTcpOnItsOwn) {
+    const FileDescriptor blackHole = UdpSocket::Bind("127.0.0.1", 0); // takes UDP, and never answers
+    const int port = UdpSocket::LocalPort(blackHole);
+    Relay behindAFirewall({.streamPort = port});
+    Player& player = *players.emplace_back(std::make_unique<Player>());
+    ASSERT_TRUE(player.client.Connect("127.0.0.1", port,
+                                      {.appId = "app", .appVersion = "1", .region = "eu", .userId = "walled"},
+                                      {.fallBack = true}));
+    PumpUntil([&] { return player.heard.Has("connected"); }, "the sign-in over TCP");
+    EXPECT_TRUE(player.client.OverStream());
+    player.client.CreateRoom({});
+    PumpUntil([&] { return player.heard.Has("created"); }, "a room over TCP");
 }
 
 } // namespace

@@ -77,7 +77,7 @@ class Relay::Implementation {
 public:
     explicit Implementation(RelayOptions given)
         : options(std::move(given)), host(EnetHost::Listen(options.host, options.port, options.capacity)),
-          _listener(ListenStream(options.host, host.Port())) {
+          _listener(ListenStream(options.host, options.streamPort ? options.streamPort : host.Port())) {
         if (options.regions.empty()) throw std::invalid_argument("A relay serves at least one region");
         if (!options.certificate.empty()) _tls = StreamTls::Server(options.certificate, options.privateKey);
         _thread = std::jthread([this](std::stop_token stop) { Run(stop); });

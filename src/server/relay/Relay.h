@@ -13,6 +13,8 @@ struct RelayOptions {
     std::string host = "127.0.0.1";
     /// For UDP, and for TCP where UDP is blocked. 0 takes a free one.
     int port = 0;
+    /// When TCP must listen elsewhere: 0 keeps to `port`.
+    int streamPort = 0;
     /// PEM files. With them TCP speaks TLS; without, TCP serves only games on this machine.
     std::filesystem::path certificate{};
     std::filesystem::path privateKey{};

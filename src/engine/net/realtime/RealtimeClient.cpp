@@ -38,12 +38,11 @@ bool RealtimeClient::IsConnected() const {
            _state != State::Disconnecting && _state != State::Disconnected;
 }
 
-bool RealtimeClient::Connect(const std::string& host, int port, RealtimeSignIn signIn,
-                             std::optional<std::shared_ptr<StreamTls>> stream) {
+bool RealtimeClient::Connect(const std::string& host, int port, RealtimeSignIn signIn, RealtimeRoute route) {
     if (_state != State::New && _state != State::Disconnected) return false;
     try {
-        if (stream) {
-            _stream = StreamLink::Connect(host, port, *stream);
+        if (route.stream) {
+            _stream = StreamLink::Connect(host, port, route.tls);
         } else {
             _host = EnetHost::Client();
             _peer = _host->Connect(host, port);
@@ -53,6 +52,10 @@ bool RealtimeClient::Connect(const std::string& host, int port, RealtimeSignIn s
         return false;
     }
     if (!HasLink()) return false;
+    _route = std::move(route);
+    _address = host;
+    _port = port;
+    _connectStarted = std::chrono::steady_clock::now();
     _signIn = std::move(signIn);
     _disconnectAsked = false;
     _cause.clear();
@@ -74,7 +77,22 @@ void RealtimeClient::Disconnect() {
         _host->Disconnect(*_peer);
 }
 
+/// A network that drops UDP says nothing: after a while without an answer the same frames go over TCP.
+void RealtimeClient::FallBackWhenUdpIsSilent() {
+    if (_state != State::Connecting || _stream || !_route.fallBack) return;
+    if (std::chrono::steady_clock::now() - _connectStarted < std::chrono::milliseconds(FallbackAfterMs)) return;
+    CloseLink(false);
+    _host.reset();
+    _peer.reset();
+    try {
+        _stream = StreamLink::Connect(_address, _port, _route.tls);
+    } catch (const std::exception& error) {
+        Ended(error.what());
+    }
+}
+
 void RealtimeClient::Service() {
+    FallBackWhenUdpIsSilent();
     while (HasLink()) {
         std::optional<EnetEvent> event = NextEvent();
         if (!event) break;

@@ -3,6 +3,7 @@
 #include "engine/net/realtime/RealtimeWire.h"
 #include "engine/net/realtime/StreamLink.h"
 
+#include <chrono>
 #include <functional>
 #include <map>
 #include <optional>
@@ -41,6 +42,14 @@ struct RealtimeSignIn {
     /// Without a token the client signs in anonymously under `userId`; with one the relay asks the backend.
     std::string userId;
     std::string token;
+};
+
+/// How a connection is made: over UDP, over TCP (in TLS when the context has one, plainly only to this machine), or
+/// over UDP and then over TCP when UDP has not answered within `RealtimeClient::FallbackAfterMs`.
+struct RealtimeRoute {
+    bool stream = false;
+    bool fallBack = false;
+    std::shared_ptr<StreamTls> tls;
 };
 
 /// The room the client is in, as the relay last told it.
@@ -89,9 +98,9 @@ public:
     /// Why the last connection ended.
     const std::string& DisconnectCause() const { return _cause; }
 
-    /// Over UDP, or, with `stream`, over TCP: in TLS when the context has one, plainly only to this machine.
-    bool Connect(const std::string& host, int port, RealtimeSignIn signIn,
-                 std::optional<std::shared_ptr<StreamTls>> stream = std::nullopt);
+    static constexpr int FallbackAfterMs = 3000;
+
+    bool Connect(const std::string& host, int port, RealtimeSignIn signIn, RealtimeRoute route = {});
     /// Whether the link runs over TCP.
     bool OverStream() const { return _stream != nullptr; }
     void Disconnect();
@@ -119,6 +128,7 @@ private:
     std::optional<EnetEvent> NextEvent();
     bool HasLink() const { return (_host && _peer) || _stream; }
     void CloseLink(bool politely);
+    void FallBackWhenUdpIsSilent();
     void Receive(const Bytes& data);
     void Dispatch(RealtimeReader& reader, RealtimeFrame type);
     void Joined(RealtimeReader& reader);
@@ -138,6 +148,10 @@ private:
     std::string _cause;
     bool _disconnectAsked = false;
     std::optional<RealtimeRoom> _room;
+    RealtimeRoute _route;
+    std::string _address;
+    int _port = 0;
+    std::chrono::steady_clock::time_point _connectStarted;
 };
 
 } // namespace Engine
