@@ -1,0 +1,172 @@
+#include "game/race/network/PhotonRoomClient.h"
+
+#include "game/race/network/ServerTime.h"
+#include "server/relay/Relay.h"
+#include "tests/support/EngineTest.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Vostrelin {
+namespace {
+
+using namespace Engine;
+using namespace std::chrono_literals;
+
+/// Room clients against a real relay on loopback, each on a clock of its own that the test moves.
+class PhotonRoomClientTest : public EngineTest {
+protected:
+    struct Racer {
+        int64_t clockMs;
+        std::vector<std::string> heard;
+        std::unique_ptr<PhotonRoomClient> client;
+    };
+
+    Racer& Add(const std::string& userId, int64_t clockMs = 1'000'000) {
+        auto& racer = *racers.emplace_back(std::make_unique<Racer>());
+        racer.clockMs = clockMs;
+        racer.client = std::make_unique<PhotonRoomClient>(
+            "app", "vavuv4", "eu", userId, RelayAddress{.port = relay.Port()},
+            [&racer](const std::string& line) { racer.heard.push_back(line); },
+            [&racer](const std::string& line) { racer.heard.push_back("warning: " + line); },
+            [&racer] { return racer.clockMs; });
+        racer.client->SetAnonymous(userId);
+        racer.client->PeerConnected.Subscribe(&racer,
+                                              [&racer](const std::string& id) { racer.heard.push_back("peer " + id); });
+        racer.client->Message.Subscribe(&racer, [&racer](const std::string& id, const Bytes& payload) {
+            racer.heard.push_back(fmt::format("message {} {}", id, payload.size()));
+        });
+        return racer;
+    }
+
+    /// Ticks every client, each frame moving their clocks by `stepMs`, until the operation is done.
+    void Run(const std::shared_ptr<PhotonOperation>& operation, int64_t stepMs = 1) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!operation->IsDone()) {
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the operation never ended";
+            Frame(stepMs);
+        }
+    }
+    void Frame(int64_t stepMs = 1) {
+        for (auto& racer : racers) {
+            racer->clockMs += stepMs;
+            racer->client->Tick();
+        }
+        std::this_thread::sleep_for(1ms);
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i)
+            Frame();
+    }
+    static bool Heard(const Racer& racer, std::string_view line) {
+        return std::ranges::find(racer.heard, line) != racer.heard.end();
+    }
+
+    Server::Relay relay{{}};
+    std::vector<std::unique_ptr<Racer>> racers;
+};
+
+TEST_F(PhotonRoomClientTest, AJoinerListsTheRoomEntersAfterTheClockAndTrustsOnlyTheMasterForBots) {
+    Racer& host = Add("host", 5'000'000);
+    Racer& guest = Add("guest", 1'000'000);
+    const auto created =
+        host.client->BeginCreateRoom({.Name = " <b>Pig Pen</b> ", .Capacity = 4, .City = 3, .Mode = "q"}, "Host");
+    Run(created);
+    ASSERT_FALSE(created->Error()) << *created->Error();
+    EXPECT_TRUE(host.client->IsMasterClient());
+    EXPECT_TRUE(host.client->CreatedRoom());
+    EXPECT_EQ(host.client->Status(), "In the room (master client)");
+
+    Run(guest.client->BeginListRooms());
+    const std::vector<RoomListing> rooms = guest.client->ReadRooms();
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(rooms[0].Name, "bPig Pen/b") << "no angle brackets reach a listed name";
+    EXPECT_EQ(rooms[0].City, 3);
+    EXPECT_EQ(rooms[0].Mode, "q");
+    EXPECT_TRUE(rooms[0].CanJoin());
+
+    const auto joined = guest.client->BeginJoinRoom(rooms[0].RoomId, "Guest");
+    Run(joined);
+    ASSERT_FALSE(joined->Error()) << *joined->Error();
+    EXPECT_EQ(guest.client->MasterId(), "host");
+    EXPECT_EQ(guest.client->Status(), "In the room");
+    EXPECT_NEAR(static_cast<double>(guest.client->NowMs()), static_cast<double>(host.client->NowMs()), 20)
+        << "the guest's clock follows the master's";
+    Frames(20);
+    EXPECT_TRUE(Heard(host, "peer guest"));
+
+    host.client->Send({1, 2, 3}, true);
+    host.client->SendAs("bot-7", {4}, true);
+    host.client->SendAs("guest", {5}, true);  // a real member cannot be spoken for
+    guest.client->SendAs("bot-8", {6}, true); // only the master speaks for bots
+    guest.client->Send({7}, false);
+    Frames(50);
+    EXPECT_TRUE(Heard(guest, "message host 3"));
+    EXPECT_TRUE(Heard(guest, "message bot-7 1"));
+    EXPECT_FALSE(Heard(guest, "message guest 1"));
+    EXPECT_FALSE(Heard(host, "message bot-8 1"));
+    EXPECT_TRUE(Heard(host, "message guest 1"));
+
+    const auto closed = host.client->BeginCloseRoom();
+    Run(closed);
+    EXPECT_EQ(host.client->MembersAtClose(), (std::vector<std::string>{"host", "guest"}));
+    EXPECT_FALSE(host.client->IsRoomOpen());
+}
+
+TEST_F(PhotonRoomClientTest, ListingsAndEntriesEndAsTheirClocksSay) {
+    Racer& alone = Add("alone");
+    const auto listing = alone.client->BeginListRooms();
+    Run(listing, 2);
+    EXPECT_FALSE(listing->Error());
+    EXPECT_TRUE(alone.client->ReadRooms().empty());
+
+    const auto missing = alone.client->BeginJoinRoom("nowhere", "Alone");
+    Run(missing);
+    EXPECT_EQ(missing->Error(), "The room no longer exists");
+
+    Racer& anonymousless = Add("");
+    const auto refused = anonymousless.client->BeginCreateRoom({}, "Nobody");
+    Run(refused);
+    EXPECT_EQ(refused->Error(), "Not signed in");
+
+    const auto first = alone.client->BeginCreateRoom({.RoomId = "1234"}, "Alone");
+    const auto second = alone.client->BeginCreateRoom({.RoomId = "5678"}, "Alone");
+    EXPECT_EQ(first->Error(), "Replaced by another request");
+    Run(second);
+    EXPECT_EQ(alone.client->RoomId(), "5678");
+    Run(alone.client->BeginLeaveRoom());
+    EXPECT_FALSE(alone.client->IsInRoom());
+}
+
+TEST_F(PhotonRoomClientTest, AQuickMatchJoinsAWaitingRoomOfItsModeOrOpensOne) {
+    Racer& first = Add("first");
+    Racer& second = Add("second");
+    const RoomOptions quick{.Capacity = 4, .Mode = "q", .Lobby = "quick"};
+    Run(first.client->BeginQuickMatch(quick, "First"));
+    EXPECT_TRUE(first.client->CreatedRoom());
+    Run(second.client->BeginQuickMatch(quick, "Second"));
+    EXPECT_FALSE(second.client->CreatedRoom());
+    EXPECT_EQ(second.client->RoomId(), first.client->RoomId());
+}
+
+TEST(ServerTimeTest, CountsFromItsOwnEpochCuttingTowardZero) {
+    EXPECT_EQ(ServerTime::ToMilliseconds(ServerTime::Epoch.AddMilliseconds(999)), 999);
+    EXPECT_EQ(ServerTime::ToMilliseconds(ServerTime::Epoch.AddSeconds(-1)), -1000);
+    EXPECT_EQ(ServerTime::MillisecondsToSeconds(1999), 1);
+    EXPECT_EQ(ServerTime::MillisecondsToSeconds(-1999), -1);
+}
+
+TEST(RoomListingTest, ForeignPropertiesReadAsEmptyOrZero) {
+    const RealtimeProperties data{{"ph", std::string("1")}, {"c", int64_t{7}}, {"n", int32_t{5}}};
+    const RoomListing listing = RoomListingData::Read("id", 3, 4, false, data);
+    EXPECT_EQ(listing.Phase, RoomPhase::Waiting);
+    EXPECT_EQ(listing.City, 7);
+    EXPECT_EQ(listing.Name, "");
+    EXPECT_FALSE(listing.CanJoin());
+    EXPECT_TRUE(listing.MatchesSearch("  "));
+    EXPECT_FALSE(listing.MatchesSearch("pig"));
+    EXPECT_EQ(RoomListingData::Read("id", 1, 4, true, {{"ph", int32_t{1}}}).Phase, RoomPhase::Playing);
+}
+
+} // namespace
+} // namespace Vostrelin
