@@ -20,6 +20,7 @@ using namespace Engine;
 namespace {
 
 constexpr int ServiceWaitMs = 5;
+constexpr int FreePortAttempts = 20;
 /// While games are on TCP, UDP is waited on for less, so that their frames are not held up.
 constexpr int ServiceWaitWithStreamsMs = 1;
 /// Keys of games on TCP start here, above every UDP peer's.
@@ -75,19 +76,33 @@ std::size_t EncodedSize(const RealtimeProperties& properties) {
 
 class Relay::Implementation {
 public:
-    explicit Implementation(RelayOptions given)
-        : options(std::move(given)), host(EnetHost::Listen(options.host, options.port, options.capacity)),
-          _listener(ListenStream(options.host, options.streamPort ? options.streamPort : host.Port())) {
+    explicit Implementation(RelayOptions given) : options(std::move(given)), host(Bind()) {
         if (options.regions.empty()) throw std::invalid_argument("A relay serves at least one region");
         if (!options.certificate.empty()) _tls = StreamTls::Server(options.certificate, options.privateKey);
         _thread = std::jthread([this](std::stop_token stop) { Run(stop); });
     }
 
     RelayOptions options;
+    FileDescriptor _listener; // before the host, whose binding opens it
     EnetHost host;
     std::atomic<std::size_t> roomCount = 0;
 
 private:
+    /// UDP first, since a free port is had only there; TCP then wants the same number, which another socket may
+    /// hold, so a free port is tried again.
+    EnetHost Bind() {
+        const int attempts = options.port == 0 && options.streamPort == 0 ? FreePortAttempts : 1;
+        for (int attempt = 1;; ++attempt) {
+            EnetHost udp = EnetHost::Listen(options.host, options.port, options.capacity);
+            try {
+                _listener = ListenStream(options.host, options.streamPort ? options.streamPort : udp.Port());
+                return udp;
+            } catch (const std::exception&) {
+                if (attempt >= attempts) throw;
+            }
+        }
+    }
+
     void Run(std::stop_token stop) {
         while (!stop.stop_requested()) {
             const int wait = _streams.empty() ? ServiceWaitMs : ServiceWaitWithStreamsMs;
@@ -540,7 +555,6 @@ private:
             if (session.signedIn && session.app == app && session.lobby == room.lobby) Send(peer, frame);
     }
 
-    FileDescriptor _listener;
     std::shared_ptr<StreamTls> _tls;
     std::map<PeerKey, std::unique_ptr<StreamLink>> _streams;
     PeerKey _nextStream = StreamKeys;
