@@ -2,9 +2,13 @@
 
 #include "engine/core/Strings.h"
 
+#include <algorithm>
+
 namespace Vostrelin::MultiplayerSettings {
 
-std::string SanitizeRoomName(std::string_view name) {
+namespace {
+
+std::string Clean(std::string_view name, int maxLength) {
     std::string kept;
     int units = 0;
     for (size_t at = 0; at < name.size();) {
@@ -14,11 +18,25 @@ std::string SanitizeRoomName(std::string_view name) {
         const std::string_view character = name.substr(at, length);
         at += length;
         if (lead < 0x20 || lead == 0x7F || lead == '<' || lead == '>') continue;
-        if (units + width > RoomNameMaxLength) break;
+        if (units + width > maxLength) break;
         kept += character;
         units += width;
     }
     return Engine::Strings::Trim(kept);
+}
+
+} // namespace
+
+std::string SanitizeRoomName(std::string_view name) {
+    return Clean(name, RoomNameMaxLength);
+}
+
+std::string SanitizeNickname(std::string_view nickname) {
+    return Clean(nickname, NicknameMaxLength);
+}
+
+int ShownTrophies(int trophies) {
+    return std::clamp(trophies, 0, MaxShownTrophies);
 }
 
 } // namespace Vostrelin::MultiplayerSettings
