@@ -3,6 +3,7 @@
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
+#include "game/config/RemoteConfigSnapshot.h"
 #include "game/device/user/UserService.h"
 #include "game/saving/ProgressRecords.h"
 #include "tests/support/ServerTest.h"
@@ -104,6 +105,18 @@ TEST_F(RemoteConfigTest, TheFallbackStandsBehindTheFrozenSettings) {
     EXPECT_FALSE(provider.TryGetRemoteConfig<Tuning>("bad"));
     EXPECT_THROW(provider.GetRemoteConfig<Tuning>("bad"), JsonError);
     EXPECT_EQ(log.Count("Failed to parse config for key"), 1);
+}
+
+struct BootWait {
+    float CacheWaitSec = 99;
+    void Describe(Fields& f) { f("CacheWaitSec", CacheWaitSec); }
+};
+
+TEST_F(RemoteConfigTest, AWrongTypeInTheCacheIsNamedAndTheBuiltInDocumentStandsIn) {
+    RemoteConfigSnapshot::Freeze(ParseJson(R"({"remote_config_boot": {"CacheWaitSec": "soon"}})"),
+                                 "RemoteConfigCache.json");
+    EXPECT_EQ(provider.TryGetRemoteConfig<BootWait>("remote_config_boot")->CacheWaitSec, 3);
+    EXPECT_EQ(log.Count("'remote_config_boot' in RemoteConfigCache.json: remote_config_boot: CacheWaitSec"), 1);
 }
 
 TEST_F(RemoteConfigTest, AHolderReadsOnceBeforeTheFreezeAndOnceAfter) {
