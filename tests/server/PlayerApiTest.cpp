@@ -114,7 +114,7 @@ TEST_F(PlayerApiTest, MembersOfAnotherTypeAreRefusedAndANullValueRemovesItsKey) 
     for (const auto& [path, body] : refused) {
         const Json answer = Post(path, body, ann);
         EXPECT_EQ(answer["code"], 400) << body;
-        EXPECT_EQ(answer["error"], "InvalidParams") << body;
+        EXPECT_EQ(answer.value("error", ""), "InvalidParams") << body;
     }
 
     Write(ann, R"({"Data": {"a": "1", "b": "2"}})");
