@@ -113,9 +113,22 @@ struct BootWait {
 };
 
 TEST_F(RemoteConfigTest, AWrongTypeInTheCacheIsNamedAndTheBuiltInDocumentStandsIn) {
-    RemoteConfigSnapshot::Freeze(ParseJson(R"({"remote_config_boot": {"CacheWaitSec": "soon"}})"),
-                                 "RemoteConfigCache.json");
-    EXPECT_EQ(provider.TryGetRemoteConfig<BootWait>("remote_config_boot")->CacheWaitSec, 3);
+    Files::Write(dataFolder.Path() / "RemoteConfigCache.json",
+                 R"({"settings": {"body": {"configs": {"settings": {"remote_config_boot": {"CacheWaitSec": "soon"},
+                                                                   "tuning": {"speed": 4}}}}}})");
+    server.SetFault({.kind = Kind::Down});
+    Runtime game({.dataDir = dataFolder.Path()});
+    UserService user;
+    RemoteConfigLoader loader(user);
+    const ScopeExit endFlowsFirst([&] { game.Shutdown(); });
+    log.Listen(game);
+    Network::SetServerUrl(server.Url());
+    const Task<> boot = loader.Initialize({});
+    game.RunUntil([&] { return boot.IsDone(); }, 20);
+
+    EXPECT_EQ(loader.BootOrigin(), "cached_failed");
+    EXPECT_EQ(provider.TryGetRemoteConfig<Tuning>("tuning")->speed, 4);
+    EXPECT_EQ(provider.TryGetRemoteConfig<BootWait>("remote_config_boot").value_or(BootWait{}).CacheWaitSec, 3);
     EXPECT_EQ(log.Count("'remote_config_boot' in RemoteConfigCache.json: remote_config_boot: CacheWaitSec"), 1);
 }
 
