@@ -53,6 +53,7 @@ void CheckDataFolder(const std::filesystem::path& folder) {
         throw std::runtime_error(fmt::format("The data folder {} {}: {}.\nGive the game another with --data-dir.",
                                              folder.string(), problem, why));
     };
+    if (folder.empty()) throw std::runtime_error("--data-dir names no folder. Give it one, such as ~/snoutly.");
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     if (error) refuse("cannot be made", error.message());
