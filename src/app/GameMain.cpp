@@ -5,7 +5,10 @@
 #include "engine/render/RenderSystem.h"
 
 #include <CLI/CLI.hpp>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <cstring>
 #include <random>
 #include <thread>
 
@@ -34,7 +37,36 @@ void RunUntilQuit(Runtime& runtime, const Window& window) {
     }
 }
 
-void Play(App::HostOptions options, Vector2Int size) {
+/// "540x960", each side within what a window can be.
+std::optional<Vector2Int> ReadSize(const std::string& text) {
+    constexpr int Least = 180, Most = 8192;
+    int width = 0, height = 0;
+    char end = 0;
+    if (std::sscanf(text.c_str(), "%dx%d%c", &width, &height, &end) != 2) return std::nullopt;
+    if (std::min(width, height) < Least || std::max(width, height) > Most) return std::nullopt;
+    return Vector2Int(width, height);
+}
+
+/// Makes the folder, and says which one cannot be written and why, before anything is kept there.
+void CheckDataFolder(const std::filesystem::path& folder) {
+    const auto refuse = [&](std::string_view problem, std::string_view why) {
+        throw std::runtime_error(fmt::format("The data folder {} {}: {}.\nGive the game another with --data-dir.",
+                                             folder.string(), problem, why));
+    };
+    if (folder.empty()) throw std::runtime_error("--data-dir names no folder. Give it one, such as ~/snoutly.");
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) refuse("cannot be made", error.message());
+    const std::filesystem::path probe = folder / ".write-test";
+    const int file = open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (file < 0) refuse("cannot be written", std::strerror(errno));
+    close(file);
+    std::filesystem::remove(probe, error);
+}
+
+/// The reason the game stopped by itself, or empty.
+std::string Play(App::HostOptions options, Vector2Int size) {
+    CheckDataFolder(options.runtime.dataDir);
     Window window({.width = size.x, .height = size.y, .verticalSync = false});
     if (!window.IsOnScreen())
         throw std::runtime_error("There is no display to open a window on; ./run drive and ./run test need none.");
@@ -43,7 +75,9 @@ void Play(App::HostOptions options, Vector2Int size) {
     Runtime& runtime = host.Start().GetRuntime();
     runtime.Get<RenderSystem>().AttachWindow(window);
     RunUntilQuit(runtime, window);
+    const std::string failure = Application::Current().Failure();
     host.Quit();
+    return failure;
 }
 
 } // namespace
@@ -51,14 +85,18 @@ void Play(App::HostOptions options, Vector2Int size) {
 int main(int argc, char** argv) {
     App::HostOptions options;
     std::string dataDir = DefaultDataDir();
-    std::vector<int> size{540, 960};
+    std::string sizeText = "540x960";
 
     CLI::App app("Snoutly: sling a pig over the city.");
     app.add_option("--data-dir", dataDir, "Where progress is kept")->capture_default_str();
-    app.add_option("--size", size, "Of the window, as 540x960")
-        ->delimiter('x')
-        ->expected(2)
-        ->check(CLI::Range(180, 8192));
+    app.add_option("--size", sizeText,
+                   "Of the window in pixels, as 540x960: each side from 180 to 8192; beyond 9:21 or 3:4 the game "
+                   "keeps a centred frame")
+        ->type_name("WIDTHxHEIGHT")
+        ->capture_default_str()
+        ->check([](const std::string& text) {
+            return ReadSize(text) ? "" : "the size is two numbers from 180 to 8192, as 540x960";
+        });
     app.add_option("--server", options.serverUrl, "The backend's URL; without it, one is embedded on loopback");
     app.add_flag("--dev", options.runtime.development, "Print the whole log");
     CLI11_PARSE(app, argc, argv);
@@ -68,11 +106,13 @@ int main(int argc, char** argv) {
     options.runtime.seed = std::random_device{}();
     options.runtime.interactive = true;
     if (options.runtime.development) options.runtime.printLevel = LogLevel::Info;
+    // A player who started the game from a desktop icon has no terminal: the box says what went wrong.
     try {
-        Play(std::move(options), {size[0], size[1]});
-        return 0;
+        const std::string failure = Play(std::move(options), *ReadSize(sizeText));
+        if (failure.empty()) return 0;
+        Window::ShowError(failure);
     } catch (const std::exception& error) {
-        fmt::print(stderr, "snoutly: {}\n", error.what());
-        return 1;
+        Window::ShowError(error.what());
     }
+    return 1;
 }

@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <csignal>
 
 namespace {
@@ -26,7 +27,7 @@ int main(int argc, char** argv) {
     Server::BackendOptions options{.contentDir = Engine::Build::SourceDir() / "content",
                                    .dataDir = "server-data",
                                    .port = DefaultPort,
-                                   .workerThreads = 16,
+                                   .connections = {.threads = 256},
                                    .relayPort = DefaultPort + 1};
 
     CLI::App app("The Snoutly backend, for several players.");
@@ -42,16 +43,25 @@ int main(int argc, char** argv) {
     auto* key = app.add_option("--key", options.privateKey, "Its private key (PEM)");
     certificate->check(CLI::ExistingFile)->needs(key);
     key->check(CLI::ExistingFile)->needs(certificate);
+    app.add_option("--public-url", options.publicUrl,
+                   "Where players reach the server, for the addresses that it hands out (by default from the "
+                   "scheme, --host and --port)");
     CLI11_PARSE(app, argc, argv);
 
     try {
         const sigset_t stopSignals = BlockStopSignals();
+        static std::atomic<bool> failed = false;
+        options.stopped = [main = pthread_self()](const std::string& why) {
+            fmt::print(stderr, "{}\n", why);
+            failed = true;
+            pthread_kill(main, SIGTERM);
+        };
         const Server::Backend backend(options);
         fmt::print("Listening on {}, races on port {}. Ctrl+C stops the server.\n", backend.Url(), backend.RelayPort());
         std::fflush(stdout);
         int received = 0;
         sigwait(&stopSignals, &received);
-        return 0;
+        return failed ? 1 : 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "{}\n", error.what());
         return 1;

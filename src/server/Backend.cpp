@@ -1,15 +1,18 @@
 #include "server/Backend.h"
 
 #include "engine/platform/Files.h"
+#include "server/Connections.h"
 #include "server/ContentApi.h"
 #include "server/RemoteConfigApi.h"
 #include "server/SntpServer.h"
 #include "server/SupportLogApi.h"
+#include "server/players/Database.h"
 #include "server/players/PlayerApi.h"
 #include "server/relay/Relay.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
+#include <unistd.h>
 
 namespace Server {
 namespace {
@@ -38,20 +41,27 @@ void Spoil(httplib::Response& response, const Fault& fault) {
     }
 }
 
-std::unique_ptr<httplib::Server> MakeHttpServer(const BackendOptions& options) {
-    if (options.certificate.empty()) return std::make_unique<httplib::Server>();
-    auto server = std::make_unique<httplib::SSLServer>(options.certificate.c_str(), options.privateKey.c_str());
-    if (!server->is_valid()) throw std::runtime_error("Cannot use the certificate and its key");
-    return server;
-}
-
-void ReportFailure(const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
+void ReportFailure(const httplib::Request& request, std::exception_ptr failure) {
     try {
         std::rethrow_exception(failure);
     } catch (const std::exception& error) {
         fmt::print(stderr, "[Server] A {} request failed: {}\n", request.method, error.what());
     }
-    ReplyError(response, Status::InternalError, "The server failed");
+}
+
+std::string UrlFor(const BackendOptions& options, const std::string& host) {
+    return fmt::format("{}://{}:{}", options.certificate.empty() ? "http" : "https",
+                       host.find(':') == std::string::npos ? host : "[" + host + "]", options.port);
+}
+
+std::string PublicUrlOf(const BackendOptions& options) {
+    if (!options.publicUrl.empty())
+        return options.publicUrl.ends_with('/') ? options.publicUrl.substr(0, options.publicUrl.size() - 1)
+                                                : options.publicUrl;
+    if (options.host != "0.0.0.0" && options.host != "::") return UrlFor(options, options.host);
+    char name[256] = {};
+    gethostname(name, sizeof name - 1);
+    return UrlFor(options, name);
 }
 
 } // namespace
@@ -82,7 +92,7 @@ private:
     void Bind() {
         for (int attempt = 0; attempt < (options.port == 0 ? FreePortAttempts : 1); ++attempt) {
             _time.emplace(options.host, options.port, options.clock, faults);
-            _http = MakeHttpServer(options);
+            _http = MakeServer(options.certificate, options.privateKey, options.connections);
             socket_t listening = INVALID_SOCKET;
             _http->set_tcp_nodelay(true);
             // The library's default would let two servers share a port.
@@ -102,11 +112,22 @@ private:
     }
 
     void Configure() {
-        _http->new_task_queue = [this] { return new httplib::ThreadPool(static_cast<size_t>(options.workerThreads)); };
-        // An idle connection would occupy a worker, and hold up the server's end for seconds.
-        _http->set_keep_alive_max_count(1);
         _http->set_payload_max_length(MaxRequestBytes);
-        _http->set_exception_handler(ReportFailure);
+        _http->set_exception_handler(
+            [this](const auto& request, httplib::Response& response, std::exception_ptr failure) {
+                ReportFailure(request, failure);
+                ReplyError(response, Status::InternalError, "The server failed");
+                try {
+                    std::rethrow_exception(failure);
+                } catch (const DatabaseDamaged& damage) {
+                    // Every later call would fail as this one did, so the server stops rather than answer them.
+                    if (!_stopped.exchange(true)) {
+                        _http->stop();
+                        options.stopped(damage.what());
+                    }
+                } catch (...) {
+                }
+            });
         _http->set_pre_routing_handler([this](const auto& request, auto& response) {
             return Intercept(request, response) ? httplib::Server::HandlerResponse::Handled
                                                 : httplib::Server::HandlerResponse::Unhandled;
@@ -136,7 +157,7 @@ private:
         AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote", options.remoteConfigOverrides);
         _players.emplace(*_http, options.dataDir, options.clock);
         _content.emplace(*_http, options.contentDir);
-        _supportLogs.emplace(*_http, options.dataDir / "support-logs", options.clock);
+        _supportLogs.emplace(*_http, options.dataDir / "support-logs", PublicUrlOf(options), options.clock);
         AddRelay();
     }
 
@@ -145,6 +166,8 @@ private:
     void AddRelay() {
         _relay.emplace(RelayOptions{.host = options.host,
                                     .port = options.relayPort,
+                                    .certificate = options.certificate,
+                                    .privateKey = options.privateKey,
                                     .regions = options.relayRegions,
                                     .checkToken = [this](const std::string& userId, const std::string& token) {
                                         return _players->HoldsRelayToken(userId, token)
@@ -160,6 +183,7 @@ private:
         });
     }
 
+    std::atomic<bool> _stopped = false;
     std::optional<Engine::Files::TemporaryFolder> _temporaryData;
     std::optional<SntpServer> _time;
     std::unique_ptr<httplib::Server> _http;
@@ -182,9 +206,11 @@ int Backend::RelayPort() const {
 }
 
 std::string Backend::Url() const {
-    const std::string& host = _implementation->options.host;
-    return fmt::format("{}://{}:{}", _implementation->options.certificate.empty() ? "http" : "https",
-                       host.find(':') == std::string::npos ? host : "[" + host + "]", Port());
+    return UrlFor(_implementation->options, _implementation->options.host);
+}
+
+std::string Backend::PublicUrl() const {
+    return PublicUrlOf(_implementation->options);
 }
 
 void Backend::SetFault(Fault fault) {

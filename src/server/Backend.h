@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/json/Json.h"
+#include "server/Connections.h"
 #include "server/Fault.h"
 
 #include <filesystem>
@@ -22,12 +23,18 @@ struct BackendOptions {
     std::string host = "127.0.0.1";
     /// For HTTP (TCP) and time (UDP) alike, so one URL tells a game both. 0 takes a free one.
     int port = 0;
-    int workerThreads = 4;
+    /// How many connections are served at once, and how slow a client may be.
+    ConnectionLimits connections{.threads = 64};
     /// PEM files. With them the server speaks HTTPS, which games demand of any host but loopback.
     std::filesystem::path certificate{};
     std::filesystem::path privateKey{};
+    /// Where players reach the server, as the addresses that it hands out begin. Empty: its scheme, host and port,
+    /// with the machine's name for a host that stands for every address.
+    std::string publicUrl{};
     /// Called from the server's own threads.
     std::function<Engine::DateTime()> clock = Engine::DateTime::SystemUtcNow;
+    /// Told, from the server's own threads, why the server has stopped answering: its database is damaged.
+    std::function<void(const std::string& why)> stopped = [](const std::string&) {};
     /// The race relay's port, for UDP and for TCP where UDP is blocked; TCP speaks TLS with the certificate. 0 takes a
     /// free one.
     int relayPort = 0;
@@ -36,7 +43,8 @@ struct BackendOptions {
 };
 
 /// The game's backend, on threads of its own: it listens from its construction to its destruction, and needs no
-/// running game. The constructor throws when the address cannot be had.
+/// running game. The constructor throws when the address cannot be had or the database is damaged; damage found
+/// later stops it, and `BackendOptions::stopped` hears why.
 ///
 ///     GET  /generate_204           the connectivity probe; like every answer it carries a Date header
 ///     POST /remote-config          all remote-config documents, by key
@@ -55,6 +63,8 @@ public:
     int RelayPort() const;
     /// "http://127.0.0.1:PORT", without a closing slash.
     std::string Url() const;
+    /// `BackendOptions::publicUrl`, or what it stands for.
+    std::string PublicUrl() const;
 
     /// Makes the server misbehave until the next call; `SetFault({})` heals it.
     void SetFault(Fault fault);

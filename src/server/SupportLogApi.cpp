@@ -23,14 +23,23 @@ std::string NamePart(std::string text) {
 
 } // namespace
 
-SupportLogApi::SupportLogApi(httplib::Server& http, std::filesystem::path folder, std::function<DateTime()> clock)
-    : _folder(std::move(folder)), _clock(std::move(clock)) {
-    http.Post("/get-upload-url", [this](const auto& request, auto& response) { GrantUpload(request, response); });
-    http.Put("/support-logs/([0-9a-f]+)", [this](const auto& request, auto& response) { Upload(request, response); });
+SupportLogApi::SupportLogApi(httplib::Server& http, std::filesystem::path folder, std::string publicUrl,
+                             std::function<DateTime()> clock)
+    : _folder(std::move(folder)), _publicUrl(std::move(publicUrl)), _clock(std::move(clock)) {
+    http.Post("/get-upload-url",
+              [this](const httplib::Request& request, httplib::Response& response) { GrantUpload(request, response); });
+    http.Put("/support-logs/([0-9a-f]+)",
+             [this](const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read) {
+                 Upload(request, response, read);
+             });
 }
 
 void SupportLogApi::GrantUpload(const httplib::Request& request, httplib::Response& response) {
-    auto body = nlohmann::json::parse(request.body, nullptr, /*allow_exceptions*/ false);
+    Json body;
+    try {
+        body = ParseJson(request.body);
+    } catch (const JsonError&) {
+    }
     if (!body.is_object() || !body["fileName"].is_string() || !body["userId"].is_string())
         return ReplyError(response, Status::BadRequest, "fileName and userId are required");
 
@@ -38,27 +47,44 @@ void SupportLogApi::GrantUpload(const httplib::Request& request, httplib::Respon
                 .fileName = fmt::format("{}_{}_{}.txt", NamePart(body["userId"]), NamePart(body["fileName"]),
                                         Crypto::ToHex(Crypto::RandomBytes(4))),
                 .expires = _clock() + GrantLifetime};
-    // Behind a proxy that ends TLS, the client must come back the way it came.
-    const char* scheme = request.get_header_value("X-Forwarded-Proto") == "https" ? "https" : "http";
-    ReplyJson(response, {{"uploadUrl", fmt::format("{}://{}/support-logs/{}", scheme, request.get_header_value("Host"),
-                                                   grant.token)}});
+    // The address is the server's own, never one that the request names.
+    ReplyJson(response, {{"uploadUrl", fmt::format("{}/support-logs/{}", _publicUrl, grant.token)}});
 
     const std::lock_guard lock(_mutex);
     _grants.push_back(std::move(grant));
     if (_grants.size() > MaxOpenGrants) _grants.pop_front();
 }
 
-void SupportLogApi::Upload(const httplib::Request& request, httplib::Response& response) {
-    if (request.body.size() > MaxLogBytes) return ReplyError(response, Status::TooLarge, "The log is too large");
+void SupportLogApi::Upload(const httplib::Request& request, httplib::Response& response,
+                           const httplib::ContentReader& read) {
+    // The address is checked, and the declared length, before a byte of the log is read.
+    const std::string token = request.matches[1].str();
+    const auto known = [&] {
+        const auto grant = std::ranges::find(_grants, token, &Grant::token);
+        return grant != _grants.end() && grant->expires >= _clock() ? grant : _grants.end();
+    };
+    {
+        const std::lock_guard lock(_mutex);
+        if (known() == _grants.end())
+            return ReplyError(response, Status::NotFound, "The upload address is unknown, used or expired");
+    }
+    if (std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10) > MaxLogBytes)
+        return ReplyError(response, Status::TooLarge, "The log is too large");
+    std::string body;
+    read([&](const char* data, size_t size) {
+        body.append(data, size);
+        return body.size() <= MaxLogBytes;
+    });
+    if (body.size() > MaxLogBytes) return ReplyError(response, Status::TooLarge, "The log is too large");
 
     const std::lock_guard lock(_mutex);
-    const auto grant = std::ranges::find(_grants, request.matches[1].str(), &Grant::token);
-    if (grant == _grants.end() || grant->expires < _clock())
+    const auto grant = known();
+    if (grant == _grants.end())
         return ReplyError(response, Status::NotFound, "The upload address is unknown, used or expired");
-    if (StoredBytes() + request.body.size() > MaxFolderBytes)
+    if (StoredBytes() + body.size() > MaxFolderBytes)
         return ReplyError(response, Status::StorageFull, "There is no room for more logs");
 
-    Files::Write(_folder / grant->fileName, request.body);
+    Files::Write(_folder / grant->fileName, body);
     _grants.erase(grant);
 }
 

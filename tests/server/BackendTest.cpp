@@ -4,6 +4,12 @@
 #include "tests/support/Certificates.h"
 #include "tests/support/ServerTest.h"
 
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <thread>
+
 namespace Server {
 namespace {
 
@@ -78,9 +84,70 @@ TEST_F(BackendTest, SpeaksHttpsThatTheGameTrustsOnlyWhenTheMachineNamesTheAuthor
 
     setenv("SSL_CERT_FILE", (serverFolder.Path() / "cert.pem").c_str(), 1);
     const HttpResponse trusted = login();
+    const HttpResponse grant =
+        Await(Http::PostJson(secure.Url() + "/get-upload-url", R"({"fileName":"x","userId":"u"})", 3));
     unsetenv("SSL_CERT_FILE");
+    EXPECT_TRUE(ParseJson(grant.body)["uploadUrl"].get<std::string>().starts_with(secure.Url() + "/support-logs/"));
     EXPECT_EQ(trusted.status, 400) << trusted.error; // an account that was not to be made
     EXPECT_EQ(ParseJson(trusted.body)["error"], "AccountNotFound");
+}
+
+/// A client that has connected and sends a byte of its headers now and then.
+class Trickle {
+public:
+    explicit Trickle(int port) : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {}};
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    }
+    ~Trickle() { close(_socket); }
+    void SendAByte() const { send(_socket, "P", 1, MSG_NOSIGNAL); }
+    /// The server has closed its end.
+    bool IsClosed() const {
+        char byte = 0;
+        return recv(_socket, &byte, 1, MSG_DONTWAIT) == 0 || errno == ECONNRESET;
+    }
+
+private:
+    int _socket;
+};
+
+TEST_F(BackendTest, SlowClientsHoldNeitherEveryThreadNorTheirThreadForLong) {
+    const Backend limited({.contentDir = serverFolder.Path(),
+                           .connections = {.graceSeconds = 0.6, .bytesPerSecond = 1000, .threads = 40}});
+    std::vector<std::unique_ptr<Trickle>> slow;
+    for (int i = 0; i < 32; ++i)
+        slow.push_back(std::make_unique<Trickle>(limited.Port()));
+    const auto trickle = [&] {
+        for (const auto& client : slow)
+            client->SendAByte();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    };
+    trickle();
+
+    httplib::Client client(limited.Url());
+    const auto start = std::chrono::steady_clock::now();
+    const auto login =
+        client.Post("/Client/LoginWithCustomID", R"({"CustomId": "ann", "CreateAccount": true})", "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+
+    for (int i = 0; i < 15; ++i)
+        trickle();
+    for (const auto& client : slow)
+        EXPECT_TRUE(client->IsClosed());
+}
+
+TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
+    httplib::Client client(server.Url());
+    const auto answer = client.Post("/get-upload-url", {{"Host", "evil.example"}, {"X-Forwarded-Proto", "https"}},
+                                    R"({"fileName":"x","userId":"u"})", "application/json");
+    ASSERT_TRUE(answer);
+    EXPECT_TRUE(ParseJson(answer->body)["uploadUrl"].get<std::string>().starts_with(server.Url() + "/support-logs/"));
+
+    const Backend behindAName({.contentDir = serverFolder.Path(), .publicUrl = "https://logs.example:7350/"});
+    EXPECT_EQ(behindAName.PublicUrl(), "https://logs.example:7350");
 }
 
 TEST_F(BackendTest, RefusesAPortThatIsTaken) {

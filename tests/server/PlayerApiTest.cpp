@@ -5,6 +5,7 @@
 #include "server/players/Database.h"
 #include "server/players/Sessions.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -98,6 +99,58 @@ TEST_F(PlayerApiTest, BadRequestsAreRefusedAndChangeNothing) {
 
     for (const char* path : {"/content/../players.db", "/content/..%2Fplayers.db", "/mirror/players.db"})
         EXPECT_EQ(httplib::Client(server->Url()).Get(path)->status, 404) << path;
+}
+
+TEST_F(PlayerApiTest, MembersOfAnotherTypeAreRefusedAndANullValueRemovesItsKey) {
+    const std::string ann = Login("ann");
+    const std::pair<const char*, std::string> refused[] = {
+        {"/Client/LoginWithCustomID", R"({"CustomId": 12345, "CreateAccount": true})"},
+        {"/Client/LoginWithCustomID", R"({"CustomId": "bob", "CreateAccount": "yes"})"},
+        {"/Client/GetUserData", R"({"Keys": [1, 2]})"},
+        {"/Client/GetUserData", R"({"IfChangedFromDataVersion": "1"})"},
+        {"/Client/UpdateUserData", R"({"Data": {"k": 5}})"},
+        {"/Client/UpdateUserData", R"({"KeysToRemove": "k"})"},
+        {"/Client/ExecuteCloudScript", R"({"FunctionName": 7})"},
+    };
+    for (const auto& [path, body] : refused) {
+        const Json answer = Post(path, body, ann);
+        EXPECT_EQ(answer["code"], 400) << body;
+        EXPECT_EQ(answer.value("error", ""), "InvalidParams") << body;
+    }
+
+    Write(ann, R"({"Data": {"a": "1", "b": "2"}})");
+    EXPECT_EQ(Write(ann, R"({"Data": {"a": null, "c": "3"}, "KeysToRemove": null})")["code"], 200);
+    const Json data = Read(ann)["data"]["Data"];
+    EXPECT_FALSE(data.contains("a"));
+    EXPECT_EQ(data.size(), 2u);
+}
+
+TEST_F(PlayerApiTest, AVersionWrittenAsTextByHandBreaksNoCall) {
+    const std::string ann = Login("ann");
+    Write(ann, R"({"Data": {"a": "1"}})");
+    Database(folder.Path() / "players.db").Run("UPDATE players SET version = 'seven'");
+    EXPECT_EQ(Read(ann)["data"]["DataVersion"], 0);
+    EXPECT_EQ(LoginData("ann")["PlayFabId"].is_string(), true);
+    EXPECT_EQ(Write(ann, R"({"Data": {"a": "2"}})")["data"]["DataVersion"], 1);
+}
+
+TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
+    Login("ann");
+    server.reset();
+    const std::filesystem::path file = folder.Path() / "players.db";
+    std::string bytes = Files::Read(file).value();
+    ASSERT_GT(bytes.size(), 4096u);
+    std::fill(bytes.begin() + 4096, bytes.end(), '\x55'); // every page after the first
+    Files::Write(file, bytes);
+    EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<DatabaseDamaged>(testing::HasSubstr(file.string())));
+
+    Files::Write(file, "not a database at all");
+    EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<DatabaseDamaged>(testing::HasSubstr(file.string())));
+}
+
+TEST_F(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {
+    const std::string unread = "{" + std::string(50'000, '[');
+    EXPECT_EQ(Write("nobody", unread)["code"], 401);
 }
 
 TEST_F(PlayerApiTest, CredentialsExpireAreNotInterchangeableAndAreThrottled) {

@@ -253,6 +253,10 @@ void Driver::Stick(Vector2 deflection) {
         return;
     }
     const auto& joystick = Get<Vostrelin::MobileJoystick>();
+    // A finger that came down on something else, such as a popup that has gone since, is lifted and put down again,
+    // as a player would.
+    if (_stickCenter && !joystick.IsActive())
+        Input::SendPointerUp(StickFinger, *std::exchange(_stickCenter, std::nullopt));
     if (!_stickCenter) Input::SendPointerDown(StickFinger, _stickCenter.emplace(joystick.RestingPoint()));
     Input::SendPointerMove(StickFinger, *_stickCenter + deflection * joystick.ReachInPixels());
 }

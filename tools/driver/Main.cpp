@@ -28,10 +28,13 @@ int main(int argc, char** argv) {
     app.add_option("--out", options.outDir, "Where screenshots go")->capture_default_str();
     app.add_option("--content", options.contentDir, "Another content folder");
     app.add_option("--server", options.serverUrl, "A backend's URL, in place of the embedded one");
-    app.add_option("--size", size, "Of the window, as 540x960; beyond 9:21 or 3:4 the game keeps a centred frame")
+    app.add_option("--size", size,
+                   "Of the window in pixels, as 540x960: each side from 16 to 4096; beyond 9:21 or 3:4 the game keeps "
+                   "a centred frame")
+        ->type_name("WIDTHxHEIGHT")
         ->delimiter('x')
         ->expected(2)
-        ->check(CLI::Range(16, 4096));
+        ->check(CLI::Range(16, 4096).description(""));
     app.add_flag("--verbose", verbose, "Print the whole log");
     CLI11_PARSE(app, argc, argv);
 

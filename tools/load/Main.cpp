@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
     CLI11_PARSE(app, argc, argv);
 
-    const Server::Backend backend({.workerThreads = 16});
+    const Server::Backend backend({.connections = {.threads = 256}});
     std::vector<Player> players(count);
     const auto start = Clock::now();
     {

@@ -17,6 +17,8 @@ constexpr int StepsBetweenChecks = 500;
 /// What the game rightly reports while the network is down: the clock's lookups, and any download that found no host.
 constexpr std::string_view OfflineErrors[] = {"[NTP]", "[TimeService]", HttpResponse::DnsError};
 
+constexpr std::string_view UploadFailure = "[LogUpload] Failed";
+
 struct Move {
     std::string_view name;
     int weight;
@@ -33,6 +35,8 @@ void Monkey::Run(int steps) {
             if (step % StepsBetweenChecks == 0 || step == steps) CheckThereIsAWayOn();
             for (const std::string_view expected : OfflineErrors)
                 if (_hasBeenOffline) _driver.Log().Count(expected);
+            // An upload address lasts minutes, so a support log sent across a long sleep is rightly refused.
+            if (_hasSlept || _hasBeenOffline) _driver.Log().Count(UploadFailure);
             if (const auto errors = _driver.Log().UnclaimedErrors(); !errors.empty())
                 throw DriverError("The game logged an error: " + errors.front());
         } catch (const std::exception& error) {
@@ -55,7 +59,11 @@ std::string_view Monkey::Step() {
         {"let go", 50, [this] { _driver.Stick({0, 0}); }},
         {"wait", 140, [this] { _driver.Wait(_random.Range(0.0f, 1.5f)); }},
         {"type", 10, [this] { _driver.Type("OINK <b>ü"); }},
-        {"pause", 10, [this] { _driver.SkipTime(std::pow(10.0f, _random.Range(0.0f, 5.0f))); }},
+        {"pause", 10,
+         [this] {
+             _hasSlept = true;
+             _driver.SkipTime(std::pow(10.0f, _random.Range(0.0f, 5.0f)));
+         }},
         {"network", 6, [this] { SwitchTheNetwork(); }},
         {"restart", 2, [this] { _driver.Restart(); }},
         {"kill", 2, [this] { _driver.KillAndRestart(); }},

@@ -26,6 +26,7 @@ private:
     Driver& _driver;
     Engine::RandomGenerator _random;
     bool _hasBeenOffline = false;
+    bool _hasSlept = false;
 };
 
 } // namespace Tools

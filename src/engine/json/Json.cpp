@@ -7,7 +7,8 @@ namespace {
 
 constexpr int MaxDepth = 128;
 
-/// Counts brackets outside strings. Copying and freeing a tree recurse, so depth is bounded before it is built.
+/// Counts brackets outside strings and comments, which end where the parser ends them: a line comment at either line
+/// break. Copying and freeing a tree recurse, so depth is bounded before it is built.
 bool IsTooDeep(std::string_view text) {
     int depth = 0;
     bool inString = false;
@@ -19,7 +20,7 @@ bool IsTooDeep(std::string_view text) {
         } else if (c == '"') {
             inString = true;
         } else if (c == '/' && i + 1 < text.size()) {
-            i = std::min(text.size(), text[i + 1] == '*' ? text.find("*/", i + 2) : text.find('\n', i));
+            i = std::min(text.size(), text[i + 1] == '*' ? text.find("*/", i + 2) : text.find_first_of("\n\r", i));
             if (i < text.size() && text[i] == '*') ++i;
         } else if (c == '[' || c == '{') {
             if (++depth > MaxDepth) return true;

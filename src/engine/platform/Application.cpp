@@ -14,6 +14,11 @@ bool OwnsDesktop() {
 
 } // namespace
 
+void Application::Fail(std::string why) {
+    if (_failure.empty()) _failure = std::move(why);
+    Quit();
+}
+
 void Application::SetPaused(bool paused) {
     if (std::exchange(_paused, paused) != paused) OnPause.Raise(paused);
 }

@@ -28,6 +28,11 @@ public:
     /// Asks the host to end the game after this frame.
     void Quit() { _quitRequested = true; }
     bool IsQuitRequested() const { return _quitRequested; }
+    /// Ends the game after this frame for a fault that leaves no way on, such as broken content; the host tells the
+    /// player `why`. The first reason stands.
+    void Fail(std::string why);
+    /// Empty unless the game has failed.
+    const std::string& Failure() const { return _failure; }
 
     /// Never above `Runtime::MaxFrameRate`; 0 or less means that cap.
     int TargetFrameRate() const { return _targetFrameRate; }
@@ -50,6 +55,7 @@ private:
     bool _paused = false;
     bool _focused = true;
     bool _quitRequested = false;
+    std::string _failure;
     int _targetFrameRate = Runtime::MaxFrameRate;
     std::string _clipboard;
     std::vector<std::string> _openedUrls;

@@ -76,6 +76,13 @@ void Window::Close() {
     if (_window) SDL_DestroyWindow(_window);
 }
 
+void Window::ShowError(const std::string& message) {
+    fmt::print(stderr, "snoutly: {}\n", message);
+    const bool hasDisplay = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
+    if (hasDisplay && StartVideo(false) && SDL_GetCurrentVideoDriver() != OffscreenDriver)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Snoutly cannot go on", message.c_str(), nullptr);
+}
+
 FrameArea Window::FitFrame(int width, int height) {
     const int frameWidth = std::max(std::min(width, height * 3 / 4), 1);
     const int frameHeight = std::max(std::min(height, width * 21 / 9), 1);

@@ -35,6 +35,10 @@ public:
     Window& operator=(const Window&) = delete;
     ~Window();
 
+    /// Tells the player of a fault in a box of the desktop's own, which needs no window of the game's, and prints it
+    /// too. Without a display it only prints.
+    static void ShowError(const std::string& message);
+
     /// The largest centred area between 9:21 and 3:4 that fits a window of that many pixels.
     static FrameArea FitFrame(int width, int height);
     FrameArea Frame() const;

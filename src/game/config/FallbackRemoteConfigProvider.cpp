@@ -13,4 +13,12 @@ std::string GetJson(std::string_view key) {
     return text ? *text : FallbackConfig::GetJson(key, "{}");
 }
 
+std::string BuiltInJson(std::string_view key) {
+    return FallbackConfig::GetJson(key, "{}");
+}
+
+std::string SourceName() {
+    return RemoteConfigSnapshot::IsFrozen() ? RemoteConfigSnapshot::Source() : "the remote config";
+}
+
 } // namespace Vostrelin::FallbackRemoteConfigProvider

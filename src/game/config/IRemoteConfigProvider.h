@@ -20,18 +20,32 @@ public:
         return Engine::FromJsonText<T>(GetJson(key), Engine::JsonForm::General, key);
     }
 
-    /// Nothing when the document is empty, null or (with an error in the log) no `T`.
+    /// Where the documents come from, for messages.
+    virtual std::string SourceName() const { return "the remote config"; }
+    /// What stands in for a document that is no record of its type; "{}" when nothing does.
+    virtual std::string BuiltInJson(std::string_view) const { return "{}"; }
+
+    /// Nothing when the document is empty or null. One that is no `T` is named with its source in the log, and the
+    /// built-in document is read in its place.
     template <class T>
     std::optional<T> TryGetRemoteConfig(std::string_view key) const {
         const std::string text = GetJson(key);
         if (text.empty()) return std::nullopt;
         try {
             const Engine::Json json = Engine::ParseJson(text, key);
-            if (!json.is_null()) return Engine::FromJson<T>(json, Engine::JsonForm::General, key);
+            if (json.is_null()) return std::nullopt;
+            return Engine::FromJson<T>(json, Engine::JsonForm::General, key);
         } catch (const std::exception& error) {
-            Engine::Log::Error("[RemoteConfigProvider] Failed to parse config for key '{}': {}", key, error.what());
+            Engine::Log::Error("[RemoteConfigProvider] Failed to parse config for key '{}' in {}: {}", key,
+                               SourceName(), error.what());
         }
-        return std::nullopt;
+        const std::string builtIn = BuiltInJson(key);
+        if (builtIn == text || builtIn == "{}") return std::nullopt;
+        try {
+            return Engine::FromJsonText<T>(builtIn, Engine::JsonForm::General, key);
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
 };
 

@@ -41,9 +41,15 @@ private:
         try {
             _cachedConfig = Engine::FromJsonText<T>(json, Engine::JsonForm::General, RemoteKey());
         } catch (const std::exception& error) {
-            Engine::Log::Error("[RemoteConfig] Cannot parse {}: {}", Engine::TypeName<T>(), error.what());
+            Engine::Log::Error("[RemoteConfig] Cannot parse {} in {}: {}", Engine::TypeName<T>(),
+                               FallbackRemoteConfigProvider::SourceName(), error.what());
             // Cached like any record: a new blank at every call would pull the last from under its readers.
             _cachedConfig = T{};
+            try {
+                _cachedConfig = Engine::FromJsonText<T>(FallbackRemoteConfigProvider::BuiltInJson(RemoteKey()),
+                                                        Engine::JsonForm::General, RemoteKey());
+            } catch (const std::exception&) {
+            }
         }
     }
 

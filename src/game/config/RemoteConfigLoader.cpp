@@ -126,7 +126,10 @@ void RemoteConfigLoader::FreezeSessionConfig(const Json& cachedSettings, float b
 
     _bootOrigin = RemoteConfigBootPolicy::OriginLabel(_outcome, usedRemote, !cachedSettings.empty());
     _frozen = true;
-    RemoteConfigSnapshot::Freeze(settings);
+    RemoteConfigSnapshot::Freeze(settings, usedRemote ? "the server's remote config"
+                                           : cachedSettings.empty()
+                                               ? "the built-in remote config"
+                                               : std::string(Sdk::IRemoteConfigClient::CacheFileName));
 
     const std::string summary = Format("Session config: {0} ({1} keys), ", _bootOrigin, settings.size()) +
                                 Format("budget {0:0.##} s, elapsed {1} ms.", budgetSec, ElapsedMs());

@@ -10,6 +10,10 @@ namespace Vostrelin {
 class RemoteConfigProvider final : public IRemoteConfigProvider, public IService, public IEssentialService {
 public:
     std::string GetJson(std::string_view key) const override { return FallbackRemoteConfigProvider::GetJson(key); }
+    std::string SourceName() const override { return FallbackRemoteConfigProvider::SourceName(); }
+    std::string BuiltInJson(std::string_view key) const override {
+        return FallbackRemoteConfigProvider::BuiltInJson(key);
+    }
 };
 
 } // namespace Vostrelin

@@ -10,6 +10,7 @@ using namespace Engine;
 
 struct Snapshot final : System {
     Json settings; // null until frozen
+    std::string source = "the remote config";
 };
 
 Json& Settings() {
@@ -26,10 +27,15 @@ std::optional<std::string> GetJson(std::string_view key) {
     return SettingsMap::TextOf(Settings(), key);
 }
 
-void Freeze(Json settings) {
+void Freeze(Json settings, std::string source) {
     if (IsFrozen())
         return Log::Warning("[RemoteConfigSnapshot] Already frozen for this session, ignoring the new config.");
     Settings() = settings.is_null() ? Json::object() : std::move(settings);
+    GetSystem<Snapshot>().source = std::move(source);
+}
+
+const std::string& Source() {
+    return GetSystem<Snapshot>().source;
 }
 
 } // namespace Vostrelin::RemoteConfigSnapshot

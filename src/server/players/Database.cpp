@@ -2,6 +2,7 @@
 
 #include "engine/core/ScopeExit.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 namespace Server {
@@ -14,7 +15,7 @@ void Database::Free::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-Database::Database(const std::filesystem::path& file) {
+Database::Database(const std::filesystem::path& file) : _file(file) {
     std::filesystem::create_directories(file.parent_path());
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open(file.c_str(), &connection);
@@ -25,6 +26,7 @@ Database::Database(const std::filesystem::path& file) {
     Run("PRAGMA journal_mode = WAL");
     Run("PRAGMA synchronous = NORMAL");
     Run("PRAGMA foreign_keys = ON");
+    if (const std::string verdict = Run("PRAGMA quick_check").at(0).at(0); verdict != "ok") Damaged(verdict);
 }
 
 std::vector<Database::Row> Database::Run(Sql sql, std::initializer_list<Value> values) {
@@ -74,8 +76,16 @@ sqlite3_stmt* Database::Prepare(Sql sql) {
 }
 
 void Database::Check(int result) const {
-    if (result != SQLITE_OK && result != SQLITE_DONE)
-        throw std::runtime_error(std::string("Database: ") + sqlite3_errmsg(_connection.get()));
+    if (result == SQLITE_OK || result == SQLITE_DONE) return;
+    const std::string problem = sqlite3_errmsg(_connection.get());
+    if ((result & 0xff) == SQLITE_CORRUPT || (result & 0xff) == SQLITE_NOTADB) Damaged(problem);
+    throw std::runtime_error(fmt::format("Database {}: {}", _file.string(), problem));
+}
+
+void Database::Damaged(std::string_view problem) const {
+    throw DatabaseDamaged(fmt::format("The database {} is damaged ({}). Stop the server, and put back a copy from a "
+                                      "backup, or move the file and its -wal and -shm aside to start empty.",
+                                      _file.string(), problem));
 }
 
 } // namespace Server

@@ -4,7 +4,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -13,7 +15,12 @@ struct sqlite3_stmt;
 
 namespace Server {
 
-/// One SQLite file, for one thread at a time. Failures are thrown.
+/// The file is not a database, or a part of it cannot be read. Its message names the file.
+struct DatabaseDamaged : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// One SQLite file, for one thread at a time. Failures are thrown, as `DatabaseDamaged` when the file is damaged.
 class Database {
 public:
     using Value = std::variant<std::string_view, int64_t>;
@@ -25,6 +32,7 @@ public:
         const char* text;
     };
 
+    /// Checks the whole file first.
     explicit Database(const std::filesystem::path& file);
 
     /// Runs one statement, with `values` in the places of its question marks. Columns come as text.
@@ -40,7 +48,9 @@ private:
 
     sqlite3_stmt* Prepare(Sql sql);
     void Check(int result) const;
+    [[noreturn]] void Damaged(std::string_view problem) const;
 
+    std::filesystem::path _file;
     std::unique_ptr<sqlite3, Free> _connection;
     std::map<const char*, std::unique_ptr<sqlite3_stmt, Free>> _statements;
 };

@@ -5,6 +5,9 @@
 #include "server/players/CloudFunction.h"
 
 #include <httplib.h>
+#include <strings.h>
+
+#include <span>
 
 namespace Server {
 namespace {
@@ -41,6 +44,71 @@ bool HasTooManyItems(std::string_view json) {
             ++items;
     }
     return items > MaxJsonItems;
+}
+
+enum class Shape { Text, Flag, Whole, Texts, Values, Parameters, Any };
+
+struct MemberShape {
+    const char* name;
+    Shape shape;
+};
+
+/// What the hosted backend accepts of each member; it refuses a member of another type rather than convert it.
+constexpr MemberShape RequestShape[] = {
+    {"CustomId", Shape::Text},
+    {"CreateAccount", Shape::Flag},
+    {"InfoRequestParameters", Shape::Parameters},
+    {"Keys", Shape::Texts},
+    {"IfChangedFromDataVersion", Shape::Whole},
+    {"Data", Shape::Values},
+    {"KeysToRemove", Shape::Texts},
+    {"FunctionName", Shape::Text},
+    {"FunctionParameter", Shape::Any},
+};
+constexpr MemberShape InfoShape[] = {{"GetUserData", Shape::Flag}, {"UserDataKeys", Shape::Texts}};
+
+bool HasShape(const Json& value, std::span<const MemberShape> members);
+
+bool HasShape(const Json& value, Shape shape) {
+    const auto all = [&](auto fits) { return std::ranges::all_of(value, fits); };
+    switch (shape) {
+    case Shape::Text: return value.is_string();
+    case Shape::Flag: return value.is_boolean();
+    case Shape::Whole: return value.is_number_integer();
+    case Shape::Texts: return value.is_array() && all([](const Json& item) { return item.is_string(); });
+    case Shape::Values:
+        return value.is_object() && all([](const Json& item) { return item.is_string() || item.is_null(); });
+    case Shape::Parameters: return HasShape(value, InfoShape);
+    case Shape::Any: return true;
+    }
+    return false;
+}
+
+/// A null member counts as absent. Names are matched as the reader matches them, without regard to case.
+bool HasShape(const Json& value, std::span<const MemberShape> members) {
+    if (!value.is_object()) return false;
+    for (const auto& [name, member] : value.items())
+        for (const MemberShape& expected : members)
+            if (strcasecmp(name.c_str(), expected.name) == 0 && !member.is_null() && !HasShape(member, expected.shape))
+                return false;
+    return true;
+}
+
+/// A null in "Data" removes its key, as "KeysToRemove" does.
+void MoveRemovalsOutOfData(Json& json) {
+    std::vector<std::string> removed;
+    for (auto& [name, data] : json.items()) {
+        if (strcasecmp(name.c_str(), "Data") != 0 || !data.is_object()) continue;
+        for (auto entry = data.begin(); entry != data.end();)
+            if (entry->is_null()) {
+                removed.push_back(entry.key());
+                entry = data.erase(entry);
+            } else {
+                ++entry;
+            }
+    }
+    for (std::string& key : removed)
+        json["KeysToRemove"].push_back(std::move(key));
 }
 
 Json ScriptError(const std::string& name, std::string_view error, std::string_view message) {
@@ -88,9 +156,10 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::
 }
 
 void PlayerApi::Add(httplib::Server& http, const std::string& path, std::optional<Kind> credential, Handler handler) {
-    http.Post(path, [=, this](const httplib::Request& request, httplib::Response& response) {
+    http.Post(path, [=, this](const httplib::Request& request, httplib::Response& response,
+                              const httplib::ContentReader& read) {
         try {
-            ReplyJson(response, {{"code", 200}, {"status", "OK"}, {"data", Serve(request, credential, handler)}});
+            ReplyJson(response, {{"code", 200}, {"status", "OK"}, {"data", Serve(request, read, credential, handler)}});
         } catch (const ApiError& error) {
             ReplyJson(response, {{"code", error.status}, {"error", error.what()}, {"errorCode", error.errorCode}},
                       static_cast<Status>(error.status));
@@ -98,16 +167,24 @@ void PlayerApi::Add(httplib::Server& http, const std::string& path, std::optiona
     });
 }
 
-Json PlayerApi::Serve(const httplib::Request& http, std::optional<Kind> credential, Handler handler) {
-    Request request = Parse(http.body);
-    request.address = http.remote_addr;
-    const std::scoped_lock alone(_mutex);
+Json PlayerApi::Serve(const httplib::Request& http, const httplib::ContentReader& read, std::optional<Kind> credential,
+                      Handler handler) {
+    // The caller is known, and may call, before its body is read.
     std::string playerId;
     if (credential) {
+        const std::scoped_lock alone(_mutex);
         const char* header = credential == Kind::Ticket ? "X-Authorization" : "X-EntityToken";
         playerId = _sessions.Authenticate(http.get_header_value(header), *credential, _clock());
         _sessions.CountCall(playerId, _clock());
     }
+    std::string body;
+    read([&body](const char* data, size_t size) {
+        body.append(data, size);
+        return true;
+    });
+    Request request = Parse(body);
+    request.address = http.remote_addr;
+    const std::scoped_lock alone(_mutex);
     // A function reports its own failure as an answer, so it must end its own transaction.
     if (handler == &PlayerApi::ExecuteFunction) return ExecuteFunction(playerId, request);
     Json data;
@@ -117,8 +194,13 @@ Json PlayerApi::Serve(const httplib::Request& http, std::optional<Kind> credenti
 
 PlayerApi::Request PlayerApi::Parse(const std::string& body) {
     try {
-        if (!HasTooManyItems(body))
-            if (const Json json = ParseJson(body); json.is_object()) return FromJson<Request>(json);
+        if (!HasTooManyItems(body)) {
+            Json json = ParseJson(body);
+            if (HasShape(json, RequestShape)) {
+                MoveRemovalsOutOfData(json);
+                return FromJson<Request>(json);
+            }
+        }
     } catch (const JsonError&) {
         throw ApiError::InvalidParams();
     }
@@ -187,6 +269,8 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
                 function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions});
         });
         return {{"FunctionName", name}, {"FunctionResult", result}};
+    } catch (const DatabaseDamaged&) {
+        throw;
     } catch (const std::exception& error) {
         // The details may quote the operator's files, so only the operator hears them.
         fmt::print(stderr, "[Server] The function {} failed: {}\n", name, error.what());

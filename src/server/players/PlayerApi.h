@@ -6,6 +6,10 @@
 
 #include <mutex>
 
+namespace httplib {
+class ContentReader;
+}
+
 namespace Server {
 
 /// Login, private user data, title data and cloud functions, in the hosted backend's wire format. Calls run one at
@@ -23,7 +27,8 @@ private:
 
     /// Without `credential` the endpoint is open.
     void Add(httplib::Server& http, const std::string& path, std::optional<Sessions::Kind> credential, Handler handler);
-    Engine::Json Serve(const httplib::Request& http, std::optional<Sessions::Kind> credential, Handler handler);
+    Engine::Json Serve(const httplib::Request& http, const httplib::ContentReader& read,
+                       std::optional<Sessions::Kind> credential, Handler handler);
     static Request Parse(const std::string& body);
 
     Engine::Json Login(const std::string& playerId, const Request& request);

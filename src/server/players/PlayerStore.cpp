@@ -37,7 +37,8 @@ void PlayerStore::DeletePlayer(const std::string& playerId) {
 }
 
 int64_t PlayerStore::Version(const std::string& playerId) {
-    return std::stoll(_database.Run("SELECT version FROM players WHERE id = ?", {playerId}).at(0)[0]);
+    // A text that an operator put there counts as the number that it begins with.
+    return std::stoll(_database.Run("SELECT CAST(version AS INTEGER) FROM players WHERE id = ?", {playerId}).at(0)[0]);
 }
 
 Json PlayerStore::Read(const std::string& playerId, const std::vector<std::string>& keys, int64_t changedSince) {
@@ -52,7 +53,7 @@ Json PlayerStore::Read(const std::string& playerId, const std::vector<std::strin
 void PlayerStore::Write(const std::string& playerId, const std::map<std::string, std::string>& values,
                         const std::vector<std::string>& keysToRemove) {
     if (values.size() + keysToRemove.size() > MaxKeysPerWrite) throw ApiError::TooManyKeys();
-    _database.Run("UPDATE players SET version = version + 1 WHERE id = ?", {playerId});
+    _database.Run("UPDATE players SET version = CAST(version AS INTEGER) + 1 WHERE id = ?", {playerId});
     const int64_t version = Version(playerId);
 
     for (const std::string& key : keysToRemove)

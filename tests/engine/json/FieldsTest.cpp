@@ -37,6 +37,12 @@ struct Diary {
     std::unique_ptr<Snack> snack;
 };
 
+TEST(Fields, BracketsInCommentsAndStringsAreNotNesting) {
+    const std::string deep(200, '[');
+    EXPECT_EQ(ParseJson("// " + deep + "\r{\"a\": \"" + deep + "\\\"\"} /* " + deep + " */"),
+              Json({{"a", deep + "\""}}));
+}
+
 TEST(Fields, TextIsCompactOrderedAndStable) {
     const std::string text = R"({"Ticks":639032112000000001,"Weight":0.1,"Mood":"Angry","Days":[9],)"
                              R"("Counts":{"Angry":1,"Calm":2},"Snack":{"type":"Apple","bites":4}})";
@@ -61,6 +67,9 @@ TEST(Fields, ErrorsNameThePlace) {
         {R"({"Snack":{"type":"Apple","bits":1}})", "diary: Snack: unknown field \"bits\""},
         {R"({"Days":)", "diary: parse error at line 1"},
         {std::string(100'000, '['), "diary: nested deeper"},
+        // A line comment ends at either line break, so what follows it is counted as the parser reads it.
+        {"//\r" + std::string(1'000, '[') + std::string(1'000, ']'), "diary: nested deeper"},
+        {"/* ] */ //\n" + std::string(1'000, '[') + std::string(1'000, ']'), "diary: nested deeper"},
     };
     for (const auto& [text, message] : cases)
         EXPECT_THAT([&] { FromJsonText<Diary>(text, JsonForm::Content, "diary"); },

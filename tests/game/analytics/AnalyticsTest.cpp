@@ -115,5 +115,24 @@ TEST(SkanConversion, RevenueOutranksLevels) {
     }
 }
 
+TEST(SkanConversion, TheSchemaNamesEachValueAndEndsAtTheHighest) {
+    using SkanConversionValueCalculator::DescribeSchema;
+    const auto rows = DescribeSchema({});
+    ASSERT_EQ(rows.size(), 24u);
+    EXPECT_EQ(rows[2], (SkanConversionValueCalculator::SchemaRow{3, "level_3_completed", std::nullopt, std::nullopt}));
+    const std::string csv = SkanConversionValueCalculator::ToCsv(rows);
+    EXPECT_TRUE(csv.starts_with("conversion_value,event_name,min_range,max_range,currency\n"
+                                "1,level_1_completed,,,\n"));
+    EXPECT_NE(csv.find("\n4,total_revenue,0.01,0.03,USD\n"), std::string::npos);
+    EXPECT_NE(csv.find("\n19,total_revenue,7.5,10,USD\n"), std::string::npos);
+    EXPECT_TRUE(csv.ends_with("\n24,total_revenue,50,,USD\n"));
+
+    SkanConversionConfig crowded;
+    crowded.LevelMilestones.assign(60, 1);
+    EXPECT_EQ(DescribeSchema(crowded).back().ConversionValue, 63);
+    crowded.RevenueUsdThresholds.clear();
+    EXPECT_EQ(DescribeSchema(crowded).size(), 60u);
+}
+
 } // namespace
 } // namespace Vostrelin

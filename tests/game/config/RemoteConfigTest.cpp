@@ -3,6 +3,7 @@
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
+#include "game/config/RemoteConfigSnapshot.h"
 #include "game/device/user/UserService.h"
 #include "game/saving/ProgressRecords.h"
 #include "tests/support/ServerTest.h"
@@ -104,6 +105,31 @@ TEST_F(RemoteConfigTest, TheFallbackStandsBehindTheFrozenSettings) {
     EXPECT_FALSE(provider.TryGetRemoteConfig<Tuning>("bad"));
     EXPECT_THROW(provider.GetRemoteConfig<Tuning>("bad"), JsonError);
     EXPECT_EQ(log.Count("Failed to parse config for key"), 1);
+}
+
+struct BootWait {
+    float CacheWaitSec = 99;
+    void Describe(Fields& f) { f("CacheWaitSec", CacheWaitSec); }
+};
+
+TEST_F(RemoteConfigTest, AWrongTypeInTheCacheIsNamedAndTheBuiltInDocumentStandsIn) {
+    Files::Write(dataFolder.Path() / "RemoteConfigCache.json",
+                 R"({"settings": {"body": {"configs": {"settings": {"remote_config_boot": {"CacheWaitSec": "soon"},
+                                                                   "tuning": {"speed": 4}}}}}})");
+    server.SetFault({.kind = Kind::Down});
+    Runtime game({.dataDir = dataFolder.Path()});
+    UserService user;
+    RemoteConfigLoader loader(user);
+    const ScopeExit endFlowsFirst([&] { game.Shutdown(); });
+    log.Listen(game);
+    Network::SetServerUrl(server.Url());
+    const Task<> boot = loader.Initialize({});
+    game.RunUntil([&] { return boot.IsDone(); }, 20);
+
+    EXPECT_EQ(loader.BootOrigin(), "cached_failed");
+    EXPECT_EQ(provider.TryGetRemoteConfig<Tuning>("tuning")->speed, 4);
+    EXPECT_EQ(provider.TryGetRemoteConfig<BootWait>("remote_config_boot").value_or(BootWait{}).CacheWaitSec, 3);
+    EXPECT_EQ(log.Count("'remote_config_boot' in RemoteConfigCache.json: remote_config_boot: CacheWaitSec"), 1);
 }
 
 TEST_F(RemoteConfigTest, AHolderReadsOnceBeforeTheFreezeAndOnceAfter) {

@@ -168,6 +168,13 @@ TEST_F(DeviceTest, TheHiddenGestureUploadsTheLogNewestFirst) {
     EXPECT_TRUE(kept.size() <= 1000 && kept.starts_with('['));
 }
 
+TEST(SessionLog, ReversedEntriesKeepTheirLinesAndBlankLines) {
+    EXPECT_EQ(SessionLog::ReverseLogEntries("torn\n[1] a\n[2] b\ntrace\n\n[3] c\ntrace\n\n"),
+              "[3] c\ntrace\n\n\n[2] b\ntrace\n\n[1] a");
+    EXPECT_EQ(SessionLog::ReverseLogEntries("[1] a\n[2] b\n"), "[2] b\n\n[1] a");
+    EXPECT_EQ(SessionLog::ReverseLogEntries("no entry\n"), "");
+}
+
 TEST(LogUploader, ReadsTheUploadAddressWithItsEscapes) {
     for (const auto& [reply, url] : std::initializer_list<std::pair<const char*, const char*>>{
              {R"({"uploadUrl": "http:\/\/h\/put?a=1\u0026b=2"})", "http://h/put?a=1&b=2"},

@@ -1,10 +1,14 @@
+#include "engine/platform/Screen.h"
 #include "engine/render/effects/LineRenderer.h"
 #include "game/economy/CurrencyService.h"
 #include "game/swag/SwagBoxPopupController.h"
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
+#include "game/swag/popups/SwagBoxRevealVfx.h"
+#include "game/swag/popups/SwagItemBounds.h"
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
+#include "game/swag/popups/SwagItemPreviewPopupView.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
@@ -117,6 +121,44 @@ TEST_F(SwagPopupsTest, TheWardrobeEquipsAndSpareCopiesSellDownToOne) {
     EXPECT_TRUE(wardrobe.FindDescendant("Inventory")->IsActive());
 }
 
+TEST(SwagBoxRevealVfx, AGlowTakesAPalerBrighterFormOfItsColourUnlessExact) {
+    const Color rare = Color::FromRgb(0x2060c0);
+    EXPECT_EQ(SwagBoxRevealVfx::TintColor(rare, true), rare);
+    const Color red = SwagBoxRevealVfx::TintColor(Color::Red, false);
+    EXPECT_NEAR(red.r, 1, 1e-5f);
+    EXPECT_NEAR(red.g, 0.2f + 0.8f * 0.18f, 1e-5f);
+    EXPECT_NEAR(red.b, red.g, 1e-5f);
+    const Hsv pale = SwagBoxRevealVfx::TintColor(rare, false).ToHsv();
+    EXPECT_NEAR(pale.h, rare.ToHsv().h, 1e-3f);
+    EXPECT_GT(pale.v, rare.ToHsv().v);
+    EXPECT_EQ(SwagBoxRevealVfx::TintColor(Color::Gray, false), Color::White);
+}
+
+TEST_F(SwagPopupsTest, ThePreviewFramesTheModelWithoutEverEnlargingIt) {
+    const auto popup = Get<PopupService>().PrepareModal<SwagItemPreviewPopupController>();
+    popup.controller->Setup(*Item("gent_tailcoat"));
+    Await(Get<PopupService>().OpenPreparedModal(popup.controller));
+    auto& view = popup.controller->GetNode().Require<SwagItemPreviewPopupView>();
+    Node& holder = *view.GetNode().FindDescendant("Turntable");
+    Node& model = *holder.ChildList().front();
+    const Vector2 box = UiRect::Of(*view.GetNode().FindDescendant("Showcase")).Size();
+
+    // At its authored size the model fits; made far larger, it is shrunk until its wider side fills 85 % of the box.
+    for (const float authored : {1.0f, 20.0f}) {
+        holder.SetLocalScale(holder.LocalScale() * authored);
+        view.FitIntoPreview(model);
+        const Bounds framed =
+            *SwagItemBounds::TryMeasure(model, Trs(VectorZero, holder.LocalRotation(), holder.LocalScale()));
+        const float share = std::max(2 * framed.extents.x / box.x, 2 * framed.extents.y / box.y);
+        EXPECT_LE(model.LocalScale().x, 1);
+        EXPECT_LE(share, 0.851f);
+        if (model.LocalScale().x < 1) EXPECT_NEAR(share, 0.85f, 0.001f);
+        EXPECT_NEAR(framed.center.x, 0, 0.01f);
+        EXPECT_NEAR(framed.center.y, 0, 0.01f);
+    }
+    popup.handle.Close();
+}
+
 TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {
     auto& button = Host("ui/swag/info_button").Require<SwagBoxInfoButton>();
     auto& bubble = Host("ui/swag/info_bubble").Require<SwagBoxInfoBubble>();
@@ -127,9 +169,18 @@ TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {
     for (const char* text : {"\"3 ITEMS INSIDE\"", "\"70%\"", "\"100%\"", "\"GUARANTEED\""})
         Game().WaitFor(text);
     Game().Wait(0.5);
+    const Node& background = *bubble.GetNode().FindDescendant("Background");
+    EXPECT_EQ(background.LocalScale().x, 1);
     Game().TapAt({0.5f, 0.1f});
     Game().Wait(0.3);
     EXPECT_FALSE(bubble.GetNode().FindDescendant("Bubble")->IsActive());
+
+    // Near the right edge the bubble opens to the left, its background mirrored, and keeps clear of the edge.
+    button.GetNode().SetPosition({Screen::Size().x - 40, Screen::Size().y / 2, 0});
+    Game().Tap("InfoButton");
+    Game().Wait(0.5);
+    EXPECT_EQ(background.LocalScale().x, -1);
+    EXPECT_LE(UiRect::Of(*bubble.GetNode().FindDescendant("Bubble")).WorldCorners()[2].x, Screen::Size().x);
 }
 
 TEST_F(SwagPopupsTest, LaserGlassesFireInVolleysUnlessToldToHold) {

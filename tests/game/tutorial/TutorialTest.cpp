@@ -1,6 +1,7 @@
 #include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -17,6 +18,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/ui/popups/LoadingPopupController.h"
+#include "game/ui/widgets/MobileJoystick.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -260,6 +262,9 @@ TEST_F(Tutorials, ANetworkLostDuringTheFrozenStallShowsItsPopupAndTheLessonGoesO
     Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
     Game().SetNetwork(false);
     Game().WaitUntil([this] { return Game().IsVisible("\"No internet connection\""); }, "the popup", 5);
+    // A finger put down on the popup is the popup's; once it has gone, the player puts the finger down again.
+    EXPECT_EQ(Ui::PressTargetAt(Get<MobileJoystick>().RestingPoint())->Name(), "Backdrop");
+    Game().Stick({0, 1});
     Game().SetNetwork(true);
     Await(Get<OfflineBlocker>().WaitUntilOnlineAsync(), 6);
     Game().WaitUntil([this] { return !Game().IsVisible("\"No internet connection\""); }, "the popup's end", 5);

@@ -54,5 +54,29 @@ Result Compute(const SkanConversionConfig& config, const SkanConversionData& dat
     return {std::min(fine, MaxFineValue), coarse, revenueSteps > 0};
 }
 
+std::vector<SchemaRow> DescribeSchema(const SkanConversionConfig& config) {
+    const auto& milestones = config.LevelMilestones;
+    const auto& thresholds = config.RevenueUsdThresholds;
+    const int milestoneCount = std::min(static_cast<int>(milestones.size()), MaxFineValue);
+    std::vector<SchemaRow> rows;
+    for (int i = 0; i < milestoneCount; ++i)
+        rows.push_back({i + 1, fmt::format("level_{}_completed", milestones[i]), std::nullopt, std::nullopt});
+    const int steps = static_cast<int>(thresholds.size());
+    for (int k = 1; k <= steps && milestoneCount + k <= MaxFineValue; ++k)
+        rows.push_back({milestoneCount + k, "total_revenue", thresholds[k - 1],
+                        k < steps ? std::optional(thresholds[k]) : std::nullopt});
+    return rows;
+}
+
+std::string ToCsv(const std::vector<SchemaRow>& rows) {
+    // The shortest text that reads back as the same number, in the invariant form: 0.01, 7.5, 50.
+    const auto number = [](std::optional<double> value) { return value ? fmt::format("{}", *value) : ""; };
+    std::string csv = "conversion_value,event_name,min_range,max_range,currency\n";
+    for (const SchemaRow& row : rows)
+        csv += fmt::format("{},{},{},{},{}\n", row.ConversionValue, row.EventName, number(row.MinRangeUsd),
+                           number(row.MaxRangeUsd), row.MinRangeUsd ? "USD" : "");
+    return csv;
+}
+
 } // namespace SkanConversionValueCalculator
 } // namespace Vostrelin

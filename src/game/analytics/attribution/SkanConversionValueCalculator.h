@@ -45,8 +45,22 @@ struct Result {
     bool IsRevenue;
 };
 
+/// What a value stands for, for the attribution dashboard: a level milestone, or a revenue range in US dollars.
+struct SchemaRow {
+    int ConversionValue;
+    std::string EventName;
+    std::optional<double> MinRangeUsd;
+    std::optional<double> MaxRangeUsd;
+
+    friend bool operator==(const SchemaRow&, const SchemaRow&) = default;
+};
+
 double TotalRevenueUsd(const SkanConversionConfig& config, const SkanConversionData& data);
 Result Compute(const SkanConversionConfig& config, const SkanConversionData& data);
+/// A row for each milestone, then one for each revenue step, up to the highest value.
+std::vector<SchemaRow> DescribeSchema(const SkanConversionConfig& config);
+/// "conversion_value,event_name,min_range,max_range,currency" and a line for each row.
+std::string ToCsv(const std::vector<SchemaRow>& rows);
 
 } // namespace SkanConversionValueCalculator
 } // namespace Vostrelin

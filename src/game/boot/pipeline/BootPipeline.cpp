@@ -1,5 +1,6 @@
 #include "game/boot/pipeline/BootPipeline.h"
 
+#include "engine/platform/Application.h"
 #include "game/boot/pipeline/BootGate.h"
 
 namespace Vostrelin {
@@ -11,6 +12,8 @@ Task<> BootPipeline::Run(CancellationToken ct) {
         } catch (const std::exception& error) {
             Log::Exception(error);
             Log::Error("[BootPipeline] Step {} FAILED", TypeName(typeid(*step)));
+            // The game cannot start without every step, so rather than load for ever it says why, and ends.
+            Application::Current().Fail(error.what());
             throw;
         }
     }

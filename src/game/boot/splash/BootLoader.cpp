@@ -1,5 +1,6 @@
 #include "game/boot/splash/BootLoader.h"
 
+#include "engine/platform/Application.h"
 #include "engine/scene/Scene.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/boot/splash/BootSplash.h"
@@ -27,8 +28,11 @@ Task<> BootLoader::LoadMainSceneAsync() {
     co_await DelayFrames(SplashFramesBeforeLoad);
     const Outcome<Ref<Node>> scene = co_await Scene::Current().LoadAsync("scenes/" + _mainSceneName).Settled();
     if (scene.Failed()) {
-        Log::Error("[BootLoader] '{}' could not be loaded — is it in the build's scene list?", _mainSceneName);
-        scene.Rethrow();
+        // Broken content, as a rule: its message names the file and the field.
+        const std::string cause = ExceptionMessage(scene.Error());
+        Log::Error("[BootLoader] The scene '{}' could not be loaded: {}", _mainSceneName, cause);
+        Application::Current().Fail(cause);
+        co_return;
     }
     GameLifetimeScope(*Services(), *scene.Value()).Build();
     _timeline->MainSceneLoadedSec = Time::RealtimeSinceStartup();

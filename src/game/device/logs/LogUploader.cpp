@@ -4,6 +4,7 @@
 #include "engine/net/Http.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Application.h"
+#include "game/backend/JsonMembers.h"
 #include "game/config/SessionLogsConfig.h"
 #include "game/device/user/UserService.h"
 
@@ -27,9 +28,8 @@ void LogUploader::Apply(const SessionLogsConfig& config) {
 }
 
 std::string LogUploader::ParseUploadUrl(const std::string& text) {
-    const Json json = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    const auto url = json.find("uploadUrl");
-    return url != json.end() && url->is_string() ? url->get<std::string>() : "";
+    const Json json = JsonMembers::TryParse(text);
+    return JsonMembers::Text(json, "uploadUrl").value_or("");
 }
 
 std::string LogUploader::UserIdOr(std::string_view fallback) const {

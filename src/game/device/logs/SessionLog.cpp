@@ -17,20 +17,6 @@ std::string_view Tail(std::string_view text, size_t maxBytes) {
     return lineFeed == std::string_view::npos ? std::string_view() : text.substr(lineFeed + 1);
 }
 
-/// An entry begins with "[" and keeps the lines that follow it.
-std::string ReverseLogEntries(std::string_view text) {
-    if (text.ends_with('\n')) text.remove_suffix(1);
-    std::vector<std::string> entries;
-    for (std::string& line : Strings::Split(text, '\n')) {
-        if (line.starts_with('['))
-            entries.push_back(std::move(line));
-        else if (!entries.empty())
-            entries.back() += '\n' + line;
-    }
-    std::ranges::reverse(entries);
-    return Strings::Join(entries, "\n");
-}
-
 } // namespace
 
 SessionLog::SessionLog() : _path(Files::DataPath("session_log.txt")) {
@@ -70,6 +56,17 @@ void SessionLog::DrainPendingLogs() {
         // Logging this would only feed the file that has just failed.
         return;
     }
+}
+
+std::string SessionLog::ReverseLogEntries(std::string_view text) {
+    std::vector<std::string> entries;
+    for (std::string& line : Strings::Split(text, '\n'))
+        if (line.starts_with('['))
+            entries.push_back(std::move(line));
+        else if (!entries.empty())
+            entries.back() += '\n' + line;
+    std::ranges::reverse(entries);
+    return Strings::Join(entries, "\n");
 }
 
 std::string SessionLog::ReadNewestFirst(size_t maxBytes) {

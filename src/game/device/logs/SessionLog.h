@@ -18,6 +18,9 @@ public:
     void SetMaxBytes(size_t bytes) { _maxBytes = bytes; }
     /// The newest entries that fit, newest first.
     std::string ReadNewestFirst(size_t maxBytes);
+    /// An entry begins with "[" and keeps every line up to the next, blank ones too; lines before the first are
+    /// dropped. The entries are joined by line feeds.
+    static std::string ReverseLogEntries(std::string_view text);
 
     void Tick() override;
     /// Ends the capture; the file stays.

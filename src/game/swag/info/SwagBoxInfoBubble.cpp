@@ -19,6 +19,7 @@ float OffScreen(float left, float width, const Rect& bounds) {
 void SwagBoxInfoBubble::Describe(Fields& f) {
     f("_bubble", _bubble);
     f("_bubbleGroup", _bubbleGroup);
+    f("_background", _background);
     f("_dismiss", _dismiss);
     f("_title", _title);
     f("_rowTemplate", _rowTemplate);
@@ -66,6 +67,8 @@ void SwagBoxInfoBubble::Place(Vector3 position) {
     const float shift =
         std::max(area.x + ScreenMargin - left, 0.0f) - std::max(left + width - area.XMax() + ScreenMargin, 0.0f);
     _bubble->SetPivot({pivot, _bubble->Pivot().y});
+    // The tail points at the anchor from whichever side the bubble opens to.
+    if (_background) _background->GetNode().SetLocalScale({flip ? -1.0f : 1.0f, 1, 1});
     _bubble->GetNode().SetLocalPosition({anchor.x + shift, anchor.y, 0});
 }
 

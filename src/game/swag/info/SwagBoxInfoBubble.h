@@ -24,6 +24,8 @@ private:
 
     Ref<UiRect> _bubble;
     Ref<CanvasGroup> _bubbleGroup;
+    /// Mirrored when the bubble opens to the other side.
+    Ref<UiRect> _background;
     Ref<Button> _dismiss;
     Ref<Text> _title;
     Template _rowTemplate;

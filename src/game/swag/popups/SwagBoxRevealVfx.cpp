@@ -12,12 +12,22 @@ float Rise(float share) {
     return SmoothStep(0, 1, share);
 }
 
-void Tint(CanvasGroup& effect, Color color) {
+void Tint(CanvasGroup& effect, Color color, bool exact = false) {
+    const Color base = SwagBoxRevealVfx::TintColor(color, exact);
     for (Graphic* graphic : effect.GetNode().GetAllInChildren<Graphic>(Search::IncludeInactive))
-        graphic->SetColor({color.r, color.g, color.b, graphic->Alpha()});
+        graphic->SetColor(base.WithAlpha(graphic->Alpha()));
 }
 
 } // namespace
+
+Color SwagBoxRevealVfx::TintColor(Color color, bool exact) {
+    if (exact) return color;
+    constexpr float Lift = 0.18f;
+    const Hsv hsv = color.ToHsv();
+    const Color bright = Color::FromHsv({hsv.h, hsv.s * 0.8f, 1});
+    const auto lift = [](float channel) { return channel + (1 - channel) * Lift; };
+    return {lift(bright.r), lift(bright.g), lift(bright.b), color.a};
+}
 
 void SwagBoxRevealVfx::Describe(Fields& f) {
     f("_interiorRoot", _interiorRoot);
@@ -32,7 +42,7 @@ void SwagBoxRevealVfx::Configure(Ref<Node> itemAnchor, Color chestColor, Color r
     _itemAnchor = itemAnchor;
     Tint(*_interiorRoot, chestColor);
     Tint(*_chestRoot, chestColor);
-    Tint(*_rewardRoot, rarityColor);
+    Tint(*_rewardRoot, rarityColor, /*exact=*/true);
     _rewardRoot->GetNode().SetLocalScale(Vector3(rewardScale));
 }
 

@@ -12,6 +12,8 @@ public:
     void PlayAnticipation();
     void PlayReveal();
     void FadeOut(float duration);
+    /// The colour that an effect takes: `color` itself when exact, else the same hue, a little paler, at full value.
+    static Color TintColor(Color color, bool exact);
 
     void Describe(Fields& f) override;
 

@@ -25,9 +25,9 @@ void Gather(const Node& node, const Matrix4& parentToSpace, Vector3& min, Vector
 
 } // namespace
 
-std::optional<Bounds> TryMeasure(const Node& item) {
+std::optional<Bounds> TryMeasure(const Node& item, const Matrix4& parentToSpace) {
     Vector3 min(Infinity), max(-Infinity);
-    Gather(item, Matrix4(1), min, max);
+    Gather(item, parentToSpace, min, max);
     return min.x <= max.x ? std::optional(Bounds::FromMinMax(min, max)) : std::nullopt;
 }
 

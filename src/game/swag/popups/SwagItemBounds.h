@@ -7,8 +7,9 @@ namespace Vostrelin {
 
 namespace SwagItemBounds {
 
-/// The box around the item's visible meshes, in its parent's space. The parent may be hidden, or scaled to nothing.
-std::optional<Bounds> TryMeasure(const Node& item);
+/// The box around the item's visible meshes, in its parent's space, or in the space into which `parentToSpace` maps
+/// that. The parent may be hidden, or scaled to nothing.
+std::optional<Bounds> TryMeasure(const Node& item, const Matrix4& parentToSpace = Matrix4(1));
 
 } // namespace SwagItemBounds
 

@@ -11,6 +11,8 @@ public:
     /// `dress` runs before the model is measured.
     void Show(const Template& model, const Sprite& icon, const std::function<void(Node&)>& dress = {});
     void Clear();
+    /// The model shown, if any.
+    Ref<Node> Instance() const { return _itemInstance; }
 
     void Describe(Fields& f) override;
 

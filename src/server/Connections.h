@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <memory>
+
+namespace httplib {
+class Server;
+}
+
+namespace Server {
+
+/// How long a connection may take. A request must arrive within `graceSeconds`, plus a second for every
+/// `bytesPerSecond` of it that has come, and an answer must leave at the same pace. So a client that trickles its
+/// headers, or reads an answer byte by byte, holds a thread for seconds, not for as long as it likes.
+struct ConnectionLimits {
+    double graceSeconds = 10;
+    double bytesPerSecond = 32 * 1024;
+    /// Threads are started as connections need them, up to this many; further connections wait for one.
+    size_t threads = 256;
+};
+
+/// An HTTP server, or HTTPS with a certificate, whose connections keep to `limits`, one request to a connection.
+/// Throws when the certificate and its key cannot be used.
+std::unique_ptr<httplib::Server> MakeServer(const std::filesystem::path& certificate,
+                                            const std::filesystem::path& privateKey, ConnectionLimits limits);
+
+} // namespace Server
