@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ public:
     /// Asks the host to end the game after this frame.
     void Quit() { _quitRequested = true; }
     bool IsQuitRequested() const { return _quitRequested; }
+    /// Work that an orderly end waits for, such as a last write to a server: after `OnQuitting`, the host runs frames
+    /// until every condition holds, for a few seconds at most.
+    void DelayQuitUntil(std::function<bool()> finished) { _quitDelays.push_back(std::move(finished)); }
+    bool MayQuitNow() const;
 
     /// Never above `Runtime::MaxFrameRate`; 0 or less means that cap.
     int TargetFrameRate() const { return _targetFrameRate; }
@@ -53,6 +58,7 @@ private:
     int _targetFrameRate = Runtime::MaxFrameRate;
     std::string _clipboard;
     std::vector<std::string> _openedUrls;
+    std::vector<std::function<bool()>> _quitDelays;
 };
 
 } // namespace Engine

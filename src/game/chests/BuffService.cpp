@@ -1,5 +1,6 @@
 #include "game/chests/BuffService.h"
 
+#include "engine/platform/Preferences.h"
 #include "game/ads/RvConfigHolder.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/device/time/TimeService.h"
@@ -144,10 +145,16 @@ bool BuffService::CanSkipCooldown() const {
 
 bool BuffService::TrySkipCooldown() {
     if (CanOpenChest()) return true;
-    if (!IsSkipEnabled() || !_currency.TrySpend(_config.SkipCostCurrency, SkipCostAmount(), CurrencySource::BuffSkip))
-        return false;
-    ResetCooldown();
-    return true;
+    if (!IsSkipEnabled()) return false;
+    try {
+        Preferences::Batch batch; // the price and the skip, or neither
+        if (!_currency.TrySpend(_config.SkipCostCurrency, SkipCostAmount(), CurrencySource::BuffSkip)) return false;
+        ResetCooldown();
+        batch.Commit();
+        return true;
+    } catch (const std::system_error&) {
+        return false; // undone, and the player was told
+    }
 }
 
 void BuffService::ResetCooldown() {

@@ -4,6 +4,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
 #include "game/swag/skins/SkinReferences.h"
@@ -65,10 +66,16 @@ void ItemFlyLevelVisual::OnTriggerEnter(Collider& other) {
 }
 
 void ItemFlyLevelVisual::Collect() {
+    try {
+        Preferences::Batch batch; // marked collected and credited, or neither
+        if (_onCollected) _onCollected();
+        if (_currencyService) Credit(*_currencyService);
+        batch.Commit();
+    } catch (const std::system_error&) {
+        return; // undone, and the player was told: the item stays where it is
+    }
     _collected = true;
     GetNode().Require<Collider>().SetEnabled(false);
-    if (_onCollected) _onCollected();
-    if (_currencyService) Credit(*_currencyService);
     Haptics::Play(HapticPreset::LightImpact);
     Audio::Play(_collectSound);
     FlyToPigAsync(DestroyToken()).Forget();
