@@ -6,11 +6,12 @@
 namespace Vostrelin {
 namespace {
 
-// The short form of `./run kill`, which kills at every write of a longer session: here at every 13th of the short one.
+// The short form of `./run kill`, which kills at every write of a longer session: here once in each action of the short
+// one that writes more than once, just after its first write, where a pair of saves breaks.
 TEST(Kills, NoKillInTheSessionLosesOrPaysTwice) {
     const Tools::KillReport report = Tools::KillAtEveryWrite(
-        {.script = Engine::Build::SourceDir() / "tests/kills/short_session.txt", .stride = 13, .first = 6});
-    EXPECT_GT(report.kills, 5);
+        {.script = Engine::Build::SourceDir() / "tests/kills/short_session.txt", .onceAnAction = true});
+    EXPECT_GE(report.kills, 3);
     for (const std::string& fault : report.faults)
         ADD_FAILURE() << fault;
 }

@@ -132,9 +132,19 @@ KillReport KillAtEveryWrite(const KillOptions& options) {
     const Holdings& first = holdingsAt(whole.checkpointWrites.front());
     const double unmarkedRubies = Rubies(first) - first.rubiesCollected;
 
-    int index = 0;
-    for (int killAt = options.first; killAt <= whole.writes; killAt += options.stride, ++index) {
-        if (index % options.jobs != options.job) continue;
+    std::vector<int> kills;
+    for (int killAt = options.first; killAt <= whole.writes; killAt += options.stride)
+        kills.push_back(killAt);
+    if (options.onceAnAction) {
+        kills.clear();
+        for (size_t i = 0; i < whole.checkpointWrites.size(); ++i) {
+            const int next = i + 1 < whole.checkpointWrites.size() ? whole.checkpointWrites[i + 1] : whole.writes;
+            if (next - whole.checkpointWrites[i] > 1) kills.push_back(whole.checkpointWrites[i] + 1);
+        }
+    }
+    for (size_t index = 0; index < kills.size(); ++index) {
+        if (static_cast<int>(index) % options.jobs != options.job) continue;
+        const int killAt = kills[index];
         const Run run = Play(options, killAt);
         ++report.kills;
         // The action in progress lies between the last checkpoint passed and the next one.

@@ -24,6 +24,8 @@ struct KillOptions {
     /// Kills at every `stride`th write, from `first`; 1 is every write.
     int stride = 1;
     int first = 0;
+    /// Instead, kills once in each action that writes more than once: just after its first write.
+    bool onceAnAction = false;
     /// Of `jobs` processes, this one takes every `jobs`th kill from its index.
     int jobs = 1;
     int job = 0;

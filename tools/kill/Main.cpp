@@ -25,6 +25,8 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--stride", options.stride, "Kill at every so many writes")->check(CLI::PositiveNumber);
     app.add_option("--first", options.first, "The first write to kill at")->check(CLI::NonNegativeNumber);
+    app.add_flag("--once-an-action", options.onceAnAction,
+                 "Kill only once in each action that writes more than once, after its first write");
     app.add_option("--jobs", options.jobs, "Processes that share the kills")->check(CLI::Range(1, 64));
     app.add_flag("--verbose", options.verbose, "Print what each restart finds, and the game's warnings");
     CLI11_PARSE(app, argc, argv);

@@ -285,7 +285,7 @@ TEST_F(CloudSaveTest, ClosingTheGamePushesWhatChangedSinceTheLastPush) {
     SetRubies(9);
     Game().Restart();
     Game().WaitForBoot();
-    EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));
+    EXPECT_EQ(Cloud().LastBoot().LocalWon, 0) << "the next launch found the session's change still to push";
     EXPECT_EQ(Rubies(), 9);
 }
 
