@@ -1,11 +1,11 @@
 #include "game/chests/BuffService.h"
 
-#include "engine/platform/Preferences.h"
 #include "game/ads/RvConfigHolder.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
 
@@ -146,15 +146,11 @@ bool BuffService::CanSkipCooldown() const {
 bool BuffService::TrySkipCooldown() {
     if (CanOpenChest()) return true;
     if (!IsSkipEnabled()) return false;
-    try {
-        Preferences::Batch batch; // the price and the skip, or neither
+    return SaveAsOneAction([this] {
         if (!_currency.TrySpend(_config.SkipCostCurrency, SkipCostAmount(), CurrencySource::BuffSkip)) return false;
         ResetCooldown();
-        batch.Commit();
         return true;
-    } catch (const std::system_error&) {
-        return false; // undone, and the player was told
-    }
+    });
 }
 
 void BuffService::ResetCooldown() {

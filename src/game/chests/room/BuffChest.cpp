@@ -3,11 +3,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
-#include "engine/platform/Preferences.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/CoinLaunchController.h"
 #include "game/economy/CurrencyService.h"
+#include "game/saving/SaveAsOneAction.h"
 
 namespace Vostrelin {
 
@@ -62,15 +62,13 @@ void BuffChest::TryOpen(CancellationToken ct) {
     // It may not have been told yet that the cooldown is over, and would sink with the new one.
     StopShowLong();
     PlayIdleAnimation();
-    try {
-        Preferences::Batch batch;
+    const bool opened = SaveAsOneAction([this] {
         _buffService->RecordChestOpened();
         if (_pendingCoinReward > 0)
             _currency->Add(Currency::Coins, _pendingCoinReward, true, CurrencySource::BuffChest);
-        batch.Commit();
-    } catch (const std::system_error&) {
-        return OnCooldownActive.Raise(); // undone, and the player was told: the room comes back as it was
-    }
+        return true;
+    });
+    if (!opened) return OnCooldownActive.Raise(); // the room comes back as it was
     PlayOpenAsync(ct).Forget();
 }
 

@@ -1,6 +1,5 @@
 // Prices and purchases: for coins, for rubies and for rewarded videos.
 #include "engine/animation/Tweens.h"
-#include "engine/platform/Preferences.h"
 #include "engine/ui/Image.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
@@ -13,6 +12,7 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/liveops/PiggyBankService.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/UiInteractionLock.h"
 
@@ -109,15 +109,11 @@ bool UpgradeController::TryUpgradeWithRubies(const Track& track, UpgradeCard* ca
 }
 
 bool UpgradeController::PayAndRaiseLevel(const Track& track, Currency currency, double cost) {
-    try {
-        Preferences::Batch batch; // the price and the card, or neither
+    return SaveAsOneAction([&] {
         if (!_currency.TrySpend(currency, cost, SpendSourceOf(track.category))) return false;
         RaiseLevel(track);
-        batch.Commit();
         return true;
-    } catch (const std::system_error&) {
-        return false; // undone, in memory too, and the player was told
-    }
+    });
 }
 
 void UpgradeController::RaiseLevel(const Track& track) {

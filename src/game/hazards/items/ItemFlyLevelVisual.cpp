@@ -4,9 +4,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Haptics.h"
-#include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
@@ -66,14 +66,12 @@ void ItemFlyLevelVisual::OnTriggerEnter(Collider& other) {
 }
 
 void ItemFlyLevelVisual::Collect() {
-    try {
-        Preferences::Batch batch; // marked collected and credited, or neither
+    const bool collected = SaveAsOneAction([this] {
         if (_onCollected) _onCollected();
         if (_currencyService) Credit(*_currencyService);
-        batch.Commit();
-    } catch (const std::system_error&) {
-        return; // undone, and the player was told: the item stays where it is
-    }
+        return true;
+    });
+    if (!collected) return; // the item stays where it is
     _collected = true;
     GetNode().Require<Collider>().SetEnabled(false);
     Haptics::Play(HapticPreset::LightImpact);
