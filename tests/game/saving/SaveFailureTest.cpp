@@ -62,5 +62,25 @@ TEST_F(SaveFailureTest, APurchaseThatTheDiskRefusesChangesNothingAndTheGamePlays
     EXPECT_EQ(Coins(), spent);
 }
 
+TEST_F(SaveFailureTest, AFlightWhoseResultTheDiskRefusesEndsInTheLobbyWithTheOldBalance) {
+    BootToLobby();
+    const double before = Coins();
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitForState("LevelFailState", 120);
+    Game().WaitFor("ContinueArea");
+    {
+        const FullDisk full(Game().DataDir());
+        Game().Tap("\"TAP TO CONTINUE\"");
+        Game().WaitFor("\"Ok\"", 10);
+    }
+    EXPECT_GE(GameLog().Count("Progress was not saved"), 1);
+    GameLog().Count("File too large"); // the flow that paid ended there
+    Game().Tap("\"Ok\"");
+    Game().WaitForState("LobbyState", 30);
+    Game().WaitFor("StartButton", 30);
+    EXPECT_EQ(Coins(), before) << "the coins in memory ran ahead of the disk";
+}
+
 } // namespace
 } // namespace Vostrelin
