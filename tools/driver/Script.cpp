@@ -139,6 +139,7 @@ const std::map<std::string_view, Verb>& Verbs() {
              Autopilot(driver).Warp(target, {args.AtEnd() ? 0 : static_cast<float>(args.Number()), above, -before});
          }},
         {"restart", [](Driver& driver, Arguments&) { driver.Restart(); }},
+        {"checkpoint", [](Driver&, Arguments&) {}}, // a quiet moment, for whoever plays the script
         {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},
         {"skip-time", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }},
         {"network", [](Driver& driver, Arguments& args) { driver.SetNetwork(args.Choice<Switch>() == Switch::On); }},
@@ -185,7 +186,7 @@ DriverOptions Script::Configure(DriverOptions options) const {
     return options;
 }
 
-void Script::Play(Driver& driver) const {
+void Script::Play(Driver& driver, const std::function<bool(bool checkpoint)>& afterStep) const {
     for (auto line = _lines.begin(); line != _lines.end(); ++line) {
         try {
             Arguments args(line->rest);
@@ -195,6 +196,7 @@ void Script::Play(Driver& driver) const {
             const bool claimFollows = line + 1 != _lines.end() && line[1].verb == "expect-log";
             if (const auto errors = driver.Log().UnclaimedErrors(); !errors.empty() && !claimFollows)
                 throw DriverError("The game logged an error: " + errors.front());
+            if (afterStep && !afterStep(line->verb == "checkpoint")) return;
         } catch (const std::exception& error) {
             throw DriverError(fmt::format("{}\n{}", line->place, error.what()));
         }

@@ -17,7 +17,10 @@ public:
 
     /// Throws a `DriverError` that names file and line at the first step that fails, or after which the log holds an
     /// error that no `expect-log` claims.
-    void Play(Driver& driver) const;
+    void Play(Driver& driver) const { Play(driver, {}); }
+    /// Calls `afterStep` after each step, with whether it was a `checkpoint`; when it answers false, the play ends
+    /// there.
+    void Play(Driver& driver, const std::function<bool(bool checkpoint)>& afterStep) const;
 
 private:
     struct Line {

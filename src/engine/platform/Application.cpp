@@ -64,4 +64,8 @@ std::string Application::Locale() {
     return locale->country ? fmt::format("{}_{}", locale->language, locale->country) : locale->language;
 }
 
+bool Application::MayQuitNow() const {
+    return std::ranges::all_of(_quitDelays, [](const auto& finished) { return finished(); });
+}
+
 } // namespace Engine

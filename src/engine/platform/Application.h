@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Runtime.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,10 @@ public:
     void Fail(std::string why);
     /// Empty unless the game has failed.
     const std::string& Failure() const { return _failure; }
+    /// Work that an orderly end waits for, such as a last write to a server: after `OnQuitting`, the host runs frames
+    /// until every condition holds, for a few seconds at most.
+    void DelayQuitUntil(std::function<bool()> finished) { _quitDelays.push_back(std::move(finished)); }
+    bool MayQuitNow() const;
 
     /// Never above `Runtime::MaxFrameRate`; 0 or less means that cap.
     int TargetFrameRate() const { return _targetFrameRate; }
@@ -59,6 +64,7 @@ private:
     int _targetFrameRate = Runtime::MaxFrameRate;
     std::string _clipboard;
     std::vector<std::string> _openedUrls;
+    std::vector<std::function<bool()>> _quitDelays;
 };
 
 } // namespace Engine

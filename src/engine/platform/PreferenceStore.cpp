@@ -97,7 +97,7 @@ void PreferenceStore::CommitBatch() {
     if (!InBatch()) throw std::logic_error("No batch of preferences is open.");
     if (--_batchDepth > 0) return;
     if (_batchAbandoned) {
-        _batchAbandoned = false;
+        RestoreBeforeBatch();
         throw std::logic_error("A batch of preferences was committed after a batch within it was abandoned.");
     }
     std::string change(BatchMarker);
@@ -115,6 +115,7 @@ void PreferenceStore::CommitBatch() {
     }
     _staged.clear();
     _beforeBatch.clear();
+    _undoBatch.clear();
     CompactWhenGrown();
 }
 
@@ -125,6 +126,10 @@ void PreferenceStore::AbandonBatch() {
         return;
     }
     RestoreBeforeBatch();
+}
+
+void PreferenceStore::OnBatchUndone(std::function<void()> undo) {
+    if (InBatch()) _undoBatch.push_back(std::move(undo));
 }
 
 void PreferenceStore::Change(std::string_view key, std::optional<std::string_view> value) {
@@ -147,6 +152,14 @@ void PreferenceStore::RestoreBeforeBatch() {
     _staged.clear();
     _batchDepth = 0;
     _batchAbandoned = false;
+    // The owners read the values that were put back, newest first.
+    for (auto undo = std::exchange(_undoBatch, {}); !undo.empty(); undo.pop_back())
+        undo.back()();
+}
+
+bool PreferenceStore::MayWrite() {
+    if (!_severed && _writeGate && !_writeGate()) _severed = true;
+    return !_severed;
 }
 
 void PreferenceStore::Lock(const std::filesystem::path& folder) {
@@ -217,6 +230,7 @@ void PreferenceStore::SetAside(std::string_view journal) const {
 }
 
 void PreferenceStore::WriteSnapshot(const Values& values) {
+    if (!MayWrite()) return;
     std::string lines;
     for (const auto& [key, value] : values)
         lines += Line(key, value);
@@ -227,8 +241,8 @@ void PreferenceStore::WriteSnapshot(const Values& values) {
     _compactAtBytes = _intactBytes + GrowthBeforeCompaction;
 }
 
-void PreferenceStore::Append(std::string_view line) {
-    if (_path.empty()) return;
+void PreferenceStore::AppendLine(std::string_view line) {
+    if (_path.empty() || !MayWrite()) return;
     // The journal is handed back only after a complete append: opening it again cuts off a torn one.
     FileDescriptor journal = std::move(_journal);
     if (!journal) {
@@ -240,6 +254,15 @@ void PreferenceStore::Append(std::string_view line) {
     if (!journal.WriteAll(line) || fdatasync(journal.Get()) != 0) Files::ThrowError("write", _path);
     _journal = std::move(journal);
     _intactBytes += line.size();
+}
+
+void PreferenceStore::Append(std::string_view line) {
+    try {
+        AppendLine(line);
+    } catch (const std::system_error& error) {
+        if (_refusalListener) _refusalListener(error);
+        throw;
+    }
 }
 
 void PreferenceStore::CompactWhenGrown() {

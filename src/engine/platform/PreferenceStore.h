@@ -3,9 +3,11 @@
 #include "engine/platform/FileDescriptor.h"
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace Engine {
@@ -38,6 +40,17 @@ public:
     void CommitBatch();
     void AbandonBatch();
     bool InBatch() const { return _batchDepth > 0; }
+    /// Runs `undo` after the open batch's values are put back, so that an owner can put back what it holds in memory.
+    /// Forgotten when the batch commits. Outside a batch it does nothing.
+    void OnBatchUndone(std::function<void()> undo);
+
+    /// Asked before every write to the disk. Once it says no, that write and every later one are dropped as if they
+    /// had succeeded: the disk stays as a kill at that moment leaves it. For tools that kill the game at every write.
+    void SetWriteGate(std::function<bool()> gate) { _writeGate = std::move(gate); }
+    /// Told of every change that the disk refused, before it is thrown.
+    void SetRefusalListener(std::function<void(const std::system_error&)> listener) {
+        _refusalListener = std::move(listener);
+    }
 
 private:
     using Values = std::map<std::string, std::string, std::less<>>;
@@ -49,9 +62,11 @@ private:
     void SetAside(std::string_view journal) const;
     void WriteSnapshot(const Values& values);
     void Append(std::string_view line);
+    void AppendLine(std::string_view line);
     void CompactWhenGrown();
     void Change(std::string_view key, std::optional<std::string_view> value);
     void RestoreBeforeBatch();
+    bool MayWrite();
 
     Values _values;
     std::filesystem::path _path;
@@ -68,6 +83,10 @@ private:
     bool _batchAbandoned = false;
     std::vector<Staged> _staged;
     std::map<std::string, std::optional<std::string>, std::less<>> _beforeBatch;
+    std::vector<std::function<void()>> _undoBatch;
+    std::function<bool()> _writeGate;
+    std::function<void(const std::system_error&)> _refusalListener;
+    bool _severed = false;
 };
 
 } // namespace Engine

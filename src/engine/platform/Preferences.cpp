@@ -71,6 +71,22 @@ void DeleteAll() {
     Store().Clear();
 }
 
+void OnWriteRefused(std::function<void(const std::system_error&)> listener) {
+    Store().SetRefusalListener(std::move(listener));
+}
+
+void SetWriteGate(std::function<bool()> gate) {
+    Store().SetWriteGate(std::move(gate));
+}
+
+bool Batch::IsOpen() {
+    return Store().InBatch();
+}
+
+void Batch::OnUndone(std::function<void()> undo) {
+    Store().OnBatchUndone(std::move(undo));
+}
+
 Batch::Batch() {
     Store().BeginBatch();
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 /// The running game's key-value store. Every change is on disk when its call returns, so there is nothing to flush;
@@ -27,6 +29,11 @@ void SetFloat(std::string_view key, float value);
 void DeleteKey(std::string_view key);
 void DeleteAll();
 
+/// Told of every change that the disk refused, before it is thrown.
+void OnWriteRefused(std::function<void(const std::system_error&)> listener);
+/// See `PreferenceStore::SetWriteGate`; for tools that kill the game at every write.
+void SetWriteGate(std::function<bool()> gate);
+
 /// Makes the changes within its life land together, as one append that a kill leaves whole or not at all:
 ///
 ///     Preferences::Batch batch;
@@ -35,8 +42,8 @@ void DeleteAll();
 ///     batch.Commit();          // both are on disk, or it threw and neither is
 ///
 /// A batch destroyed uncommitted (an exception passed) puts every value back, as does a commit that the disk refuses;
-/// the records held in memory are the caller's to put back. Batches nest, and the outermost writes. Never hold one
-/// across a wait, or another flow's saves join it.
+/// then the functions given to `OnUndone` run, newest first, so that the records held in memory follow. Batches nest,
+/// and the outermost writes. Never hold one across a wait, or another flow's saves join it.
 class Batch {
 public:
     Batch();
@@ -45,6 +52,10 @@ public:
     Batch& operator=(const Batch&) = delete;
 
     void Commit();
+
+    static bool IsOpen();
+    /// While a batch is open, runs `undo` if its values are put back. Does nothing outside a batch.
+    static void OnUndone(std::function<void()> undo);
 
 private:
     bool _open = true;

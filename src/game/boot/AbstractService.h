@@ -20,9 +20,15 @@ protected:
         PrefsHooks::DeclareRecord(_prefsKey, [](const Engine::Json& json) { Engine::FromJson<TData>(json); });
     }
 
+    /// After a save that failed, `Data()` holds what is on disk again; whoever shows it is told here.
+    virtual void OnDataRestored() {}
+
 private:
     SimpleJsonPrefsProperty<TData>& Property() const {
-        if (!_data) _data = std::make_unique<SimpleJsonPrefsProperty<TData>>(_prefsKey);
+        if (!_data) {
+            _data = std::make_unique<SimpleJsonPrefsProperty<TData>>(_prefsKey);
+            _data->OnRestored([this] { const_cast<AbstractService*>(this)->OnDataRestored(); });
+        }
         return *_data;
     }
 

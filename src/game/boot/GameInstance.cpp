@@ -19,9 +19,11 @@ GameInstance::~GameInstance() {
 }
 
 void GameInstance::AnnounceQuit() {
+    constexpr double QuitBudgetSeconds = 3;
     _runtime.MakeCurrent();
     Application::Current().SetPaused(true);
     Application::Current().OnQuitting.Raise();
+    _runtime.RunUntil([] { return Application::Current().MayQuitNow(); }, QuitBudgetSeconds);
 }
 
 } // namespace Vostrelin

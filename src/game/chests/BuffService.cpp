@@ -5,6 +5,7 @@
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
 
@@ -144,10 +145,12 @@ bool BuffService::CanSkipCooldown() const {
 
 bool BuffService::TrySkipCooldown() {
     if (CanOpenChest()) return true;
-    if (!IsSkipEnabled() || !_currency.TrySpend(_config.SkipCostCurrency, SkipCostAmount(), CurrencySource::BuffSkip))
-        return false;
-    ResetCooldown();
-    return true;
+    if (!IsSkipEnabled()) return false;
+    return SaveAsOneAction([this] {
+        if (!_currency.TrySpend(_config.SkipCostCurrency, SkipCostAmount(), CurrencySource::BuffSkip)) return false;
+        ResetCooldown();
+        return true;
+    });
 }
 
 void BuffService::ResetCooldown() {

@@ -1,10 +1,36 @@
 #include "game/economy/CurrencyService.h"
 
+#include "game/saving/ProgressRecords.h"
+
 namespace Vostrelin {
 
 void CurrencyData::Describe(Fields& f) {
-    f("Balances", Balances);
+    if (!f.IsReading()) {
+        f("Balances", Balances);
+    } else {
+        // One by one, so that a balance that cannot be taken costs the wallet only itself.
+        OrderedMap<std::string, double> stored;
+        f("Balances", stored);
+        Balances.clear();
+        for (const auto& [name, balance] : stored) {
+            const std::optional<Currency> currency = ParseEnum<Currency>(name);
+            if (!currency) {
+                Log::Warning("[CurrencyService] The stored balance of an unknown currency '{}' ({}) is dropped.", name,
+                             balance);
+                continue;
+            }
+            Balances[*currency] = ClampBalance(*currency, balance);
+        }
+    }
     f("CoinsMultiplier", CoinsMultiplier);
+}
+
+double ClampBalance(Currency currency, double balance) {
+    const double clamped = std::clamp(balance, 0.0, MaxBalance);
+    if (clamped != balance)
+        Log::Warning("[CurrencyService] A stored balance of {} {} is out of range: {} is kept.", balance,
+                     EnumName(currency), clamped);
+    return clamped;
 }
 
 Task<> CurrencyService::Initialize(CancellationToken) {
@@ -21,7 +47,6 @@ bool CurrencyService::TrySpend(Currency currency, double amount, std::string_vie
     if (GetBalance(currency) < amount) return false;
     Write(currency, GetBalance(currency) - amount);
     OnCurrencyTransaction.Raise({currency, amount, GetBalance(currency), false, std::string(source)});
-    Save();
     return true;
 }
 
@@ -31,13 +56,11 @@ void CurrencyService::Add(Currency currency, double amount, bool applyMultiplier
     if (currency == Currency::Coins && applyMultiplier) amount = RoundHalfEven(double{Multiplier()} * amount);
     Write(currency, GetBalance(currency) + amount);
     OnCurrencyTransaction.Raise({currency, amount, GetBalance(currency), true, std::string(source)});
-    Save();
 }
 
 void CurrencyService::SetBalance(Currency currency, double amount) {
     if (GetBalance(currency) == amount) return;
     Write(currency, amount);
-    Save();
 }
 
 void CurrencyService::MultiplyBaseMultiplier(float factor) {
@@ -45,9 +68,16 @@ void CurrencyService::MultiplyBaseMultiplier(float factor) {
     Save();
 }
 
+// Saved before anyone is told, so that a save that fails announces nothing.
 void CurrencyService::Write(Currency currency, double balance) {
     const double oldBalance = std::exchange(Data().Balances[currency], balance);
+    Save();
     OnCurrencyChanged.Raise(currency, oldBalance, balance);
+}
+
+void CurrencyService::OnDataRestored() {
+    for (const auto& [currency, balance] : Data().Balances)
+        OnCurrencyChanged.Raise(currency, balance, balance);
 }
 
 } // namespace Vostrelin

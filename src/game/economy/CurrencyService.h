@@ -6,6 +6,10 @@
 
 namespace Vostrelin {
 
+/// Within 0 to `MaxBalance`; a stored balance beyond it is logged.
+double ClampBalance(Currency currency, double balance);
+
+/// A balance of an unknown currency is dropped, and one out of range clamped, each logged; the others are kept.
 struct CurrencyData {
     OrderedMap<Currency, double> Balances;
     float CoinsMultiplier = 1;
@@ -49,6 +53,7 @@ public:
     Event<const CurrencyTransaction&> OnCurrencyTransaction;
 
 private:
+    void OnDataRestored() override;
     void Write(Currency currency, double balance);
 };
 

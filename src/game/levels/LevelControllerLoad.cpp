@@ -34,9 +34,17 @@ int LevelController::SettleCity() {
         }
     }
 
-    if (!_database.HasLevel(data.currentLevel))
-        Log::Warning("Invalid level index {}, loading level 0", data.currentLevel);
-    else if (!IsLevelUnlocked(data.currentLevel))
+    if (!_database.HasLevel(data.currentLevel)) {
+        // A damaged record: the furthest city reached keeps the player's wallet, where the first would wipe it.
+        int furthest = 0;
+        for (const LevelProgressEntry& entry : data.levels)
+            if (entry.progress.isUnlocked && _database.HasLevel(entry.levelIndex))
+                furthest = std::max(furthest, entry.levelIndex);
+        Log::Warning("Invalid level index {}, loading level {}, the furthest unlocked", data.currentLevel, furthest);
+        data.currentLevel = furthest;
+        return furthest;
+    }
+    if (!IsLevelUnlocked(data.currentLevel))
         Log::Warning("Level {} is locked, loading level 0", data.currentLevel);
     else
         return data.currentLevel;

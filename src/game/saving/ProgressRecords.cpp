@@ -1,5 +1,7 @@
 #include "game/saving/ProgressRecords.h"
 
+#include "engine/core/Log.h"
+
 namespace Vostrelin {
 
 using Engine::Fields;
@@ -29,14 +31,24 @@ void LevelCollectedItems::Describe(Fields& f) {
     f("itemIds", itemIds);
 }
 
+int ClampCardLevel(std::string_view trackId, int level) {
+    const int clamped = std::clamp(level, 0, MaxCardLevel);
+    if (clamped != level)
+        Engine::Log::Warning("[Progress] A stored level {} of the card '{}' is out of range: {} is kept.", level,
+                             trackId, clamped);
+    return clamped;
+}
+
 void GlobalUpgradeData::Describe(Fields& f) {
     f("trackId", trackId);
     f("level", level);
+    if (f.IsReading()) level = ClampCardLevel(trackId, level);
 }
 
 void PigTrackLevel::Describe(Fields& f) {
     f("trackId", trackId);
     f("level", level);
+    if (f.IsReading()) level = ClampCardLevel(trackId, level);
 }
 
 void PigUpgradeData::Describe(Fields& f) {
@@ -50,6 +62,10 @@ void CitySave::Describe(Fields& f) {
     f("economyLevelIndex", economyLevelIndex);
     f("trackLevels", trackLevels);
     f("incomeMultiplier", incomeMultiplier);
+    if (f.IsReading() && !(coins >= 0 && coins <= MaxBalance)) {
+        Engine::Log::Warning("[CitySave] The stored coins {} of city {} are out of range.", coins, levelIndex);
+        coins = std::clamp(coins, 0.0, MaxBalance);
+    }
 }
 
 void LevelTimeRecord::Describe(Fields& f) {

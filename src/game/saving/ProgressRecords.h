@@ -43,6 +43,14 @@ struct LevelCollectedItems {
     void Describe(Engine::Fields& f);
 };
 
+/// No balance is negative or above this; one beyond it comes from a damaged record.
+constexpr double MaxBalance = 1e15;
+
+/// No card climbs this far: its price passes any balance long before. A stored level beyond it, or below 0, is damage.
+constexpr int MaxCardLevel = 10'000;
+/// Within 0 to `MaxCardLevel`; a stored level beyond it is logged.
+int ClampCardLevel(std::string_view trackId, int level);
+
 /// The level of an upgrade track that all pigs share.
 struct GlobalUpgradeData {
     std::string trackId;

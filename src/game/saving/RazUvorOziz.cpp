@@ -1,5 +1,6 @@
 #include "game/saving/RazUvorOziz.h"
 
+#include "engine/core/Log.h"
 #include "game/common/Collections.h"
 
 namespace Vostrelin {
@@ -76,6 +77,15 @@ void RazUvorOziz::Describe(Fields& f) {
     f("upgradeCoinsRvLastShownLevel", upgradeCoinsRvLastShownLevel);
     f("upgradeCoinsRvFreezeStartedTicks", upgradeCoinsRvFreezeStartedTicks);
     f("rvMinigameMissesInRow", rvMinigameMissesInRow);
+    if (f.IsReading() && !(pendingCityStartGrant >= 0 && pendingCityStartGrant <= MaxBalance)) {
+        Engine::Log::Warning("[Progress] A stored start grant of {} coins is out of range.", pendingCityStartGrant);
+        pendingCityStartGrant = std::clamp(pendingCityStartGrant, 0.0, MaxBalance);
+    }
+    // How far past the list of cities it points is known where the list is.
+    if (f.IsReading() && currentLevel < 0) {
+        Engine::Log::Warning("[Progress] A stored city {} is out of range: the first is taken.", currentLevel);
+        currentLevel = 0;
+    }
 }
 
 float RazUvorOziz::GetIncomeBase(int levelIndex, float fallback) const {

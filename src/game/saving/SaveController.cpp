@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Log.h"
+#include "engine/platform/Preferences.h"
 #include "game/saving/ISaveService.h"
 
 namespace Vostrelin {
@@ -13,7 +14,18 @@ RazUvorOziz& SaveController::GameData() {
 }
 
 void SaveController::SaveGame() {
-    if (_gameData) _saveService.Save(GameDataKey, *_gameData);
+    if (!_gameData) return;
+    // Put back in place: whoever holds the record sees it as it is on disk.
+    const auto restore = [this, record = _gameData.get()] {
+        if (record == _gameData.get()) *record = LoadStored().value_or(CreateNewRazUvorOziz());
+    };
+    Preferences::Batch::OnUndone(restore);
+    try {
+        _saveService.Save(GameDataKey, *_gameData);
+    } catch (const std::system_error&) {
+        restore();
+        throw;
+    }
 }
 
 void SaveController::ReloadFromPrefs() {

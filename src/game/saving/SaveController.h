@@ -18,7 +18,8 @@ public:
 
     /// Ask again after every wait: a cloud pull replaces the record, and changes to the old one are never saved.
     RazUvorOziz& GameData();
-    /// Does nothing while no record is loaded.
+    /// Does nothing while no record is loaded. When the disk refuses the record, or the batch that holds it is undone,
+    /// the record is read back from the store, and the failure is thrown.
     void SaveGame();
     /// Forgets the record in memory, so that the next `GameData` reads the store again.
     void ReloadFromPrefs();

@@ -13,7 +13,7 @@ template <class T>
 class SimpleJsonPrefsProperty {
 public:
     explicit SimpleJsonPrefsProperty(std::string_view key, T defaultValue = T())
-        : _prefsKey(key), _value(Load(std::move(defaultValue))) {
+        : _prefsKey(key), _defaultValue(std::move(defaultValue)), _value(Load()) {
         Save();
     }
 
@@ -26,10 +26,28 @@ public:
         Save();
     }
 
-    void Save() const { Engine::Preferences::SetString(_prefsKey, Engine::ToJsonText(_value)); }
+    /// Memory never runs ahead of the disk: when the disk refuses the write, or the batch that holds it is undone, the
+    /// value is read back from the store, `onRestored` is told, and the failure is thrown.
+    void Save() {
+        Engine::Preferences::Batch::OnUndone([this] { Restore(); });
+        try {
+            Engine::Preferences::SetString(_prefsKey, Engine::ToJsonText(_value));
+        } catch (const std::system_error&) {
+            Restore();
+            throw;
+        }
+    }
+
+    /// Called after the value was read back from the store.
+    void OnRestored(std::function<void()> onRestored) { _onRestored = std::move(onRestored); }
 
 private:
-    T Load(T defaultValue) const {
+    void Restore() {
+        _value = Load();
+        if (_onRestored) _onRestored();
+    }
+
+    T Load() const {
         PrefsHooks::NotifyRead(_prefsKey);
         const std::string text = Engine::Preferences::GetString(_prefsKey);
         try {
@@ -40,11 +58,13 @@ private:
                                  "default and overwriting stored value. Error: {}",
                                  _prefsKey, error.what());
         }
-        return defaultValue;
+        return _defaultValue;
     }
 
     std::string _prefsKey;
+    T _defaultValue;
     T _value;
+    std::function<void()> _onRestored;
 };
 
 } // namespace Vostrelin

@@ -35,7 +35,11 @@ bool TutorialService::IsCompleted(std::string_view tutorialId) const {
 void TutorialService::AddAndSave(std::vector<std::string>& list, std::string_view id) {
     if (Contains(list, id)) return;
     list.emplace_back(id);
-    _save.SaveGame();
+    try {
+        _save.SaveGame();
+    } catch (const std::system_error&) {
+        // Undone, and the player was told; a note of the lessons is no reason to stop what the player does.
+    }
 }
 
 void TutorialService::MarkCompleted(std::string_view tutorialId) {

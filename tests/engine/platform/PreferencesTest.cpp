@@ -181,5 +181,32 @@ TEST_F(PreferencesTest, ABatchThatFailsOrIsAbandonedPutsEveryValueBack) {
     EXPECT_FALSE(reread.Find("card"));
 }
 
+TEST_F(PreferencesTest, AnUndoneBatchTellsTheOwnersNewestFirstAndACommittedOneForgetsThem) {
+    const Runtime game({.dataDir = folder});
+    Preferences::SetString("coins", "100");
+    std::vector<std::string> told;
+    {
+        Preferences::Batch batch;
+        Preferences::Batch::OnUndone([&] { told.push_back("coins " + Preferences::GetString("coins")); });
+        Preferences::SetString("coins", "41");
+        {
+            Preferences::Batch inner;
+            Preferences::Batch::OnUndone([&] { told.push_back("card"); });
+        } // abandoned, and with it the whole
+        EXPECT_THROW(batch.Commit(), std::logic_error);
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"card", "coins 100"}));
+    EXPECT_EQ(Preferences::GetString("coins"), "100") << "an abandoned inner batch left the outer one's changes";
+    EXPECT_FALSE(Preferences::Batch::IsOpen());
+
+    told.clear();
+    Preferences::Batch written;
+    Preferences::Batch::OnUndone([&] { told.push_back("late"); });
+    Preferences::SetString("coins", "41");
+    written.Commit();
+    Preferences::Batch::OnUndone([&] { told.push_back("outside"); });
+    EXPECT_EQ(told, std::vector<std::string>{});
+}
+
 } // namespace
 } // namespace Engine

@@ -39,6 +39,7 @@ protected:
     }
 
     const std::string otherRubies = R"({"Balances":{"Rubies":777}})";
+    int port = 0;
 };
 
 TEST_F(CloudSaveTest, AnotherDeviceWithTheSameUserGetsTheProgress) {
@@ -238,6 +239,54 @@ TEST_F(CloudSaveTest, PushesComeByTheIntervalAndSoonAfterAPurchase) {
     Relaunch();
     Game().Wait(0.1);
     EXPECT_EQ(JournalEvents("cloud_save_stats").at(0)["params"]["pushes_purchase"], 1);
+}
+
+TEST_F(CloudSaveTest, ABackendRestoredFromAnOlderBackupReplacesNothingAndGetsTheNewerRecords) {
+    const Files::TemporaryFolder serverData, backup;
+    const auto serve = [&] {
+        return std::make_unique<Server::Backend>(Server::BackendOptions{
+            .contentDir = Build::SourceDir() / "content", .dataDir = serverData.Path(), .port = port});
+    };
+    auto server = serve();
+    port = std::stoi(server->Url().substr(server->Url().rfind(':') + 1));
+    options.serverUrl = server->Url();
+    Boot();
+    SetRubies(3);
+    ASSERT_TRUE(Push());
+    server.reset(); // the operator's backup, of a server at rest
+    std::filesystem::copy(serverData.Path(), backup.Path(),
+                          std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    server = serve();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 4408);
+    Progress().GetLevelProgress(1).isUnlocked = true;
+    Get<SaveController>().SaveGame();
+    SetRubies(40);
+    ASSERT_TRUE(Push());
+
+    server.reset(); // and its restore
+    std::filesystem::remove_all(serverData.Path());
+    std::filesystem::copy(backup.Path(), serverData.Path(), std::filesystem::copy_options::recursive);
+    server = serve();
+    Relaunch();
+    EXPECT_TRUE(GameLog().Has("is older than"));
+    EXPECT_EQ(Rubies(), 40);
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), 4408);
+    EXPECT_TRUE(Progress().GetLevelProgress(1).isUnlocked);
+    ASSERT_TRUE(Push());
+    EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency")) << "the newer records were pushed";
+
+    Relaunch(); // and the versions agree again
+    EXPECT_EQ(Rubies(), 40);
+}
+
+TEST_F(CloudSaveTest, ClosingTheGamePushesWhatChangedSinceTheLastPush) {
+    Boot();
+    ASSERT_TRUE(Push());
+    SetRubies(9);
+    Game().Restart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Cloud().LastBoot().LocalWon, 0) << "the next launch found the session's change still to push";
+    EXPECT_EQ(Rubies(), 9);
 }
 
 } // namespace

@@ -9,11 +9,15 @@ CloudSaveHash HashOf(const std::optional<std::string>& text) {
 }
 
 CloudSaveDecision Decide(CloudSaveMode mode, const CloudSaveHash& local, const CloudSaveHash& server,
-                         const CloudSaveHash& lastSynced) {
+                         const CloudSaveHash& lastSynced, bool serverIsOlder) {
     if (local == server) return local ? CloudSaveDecision::InSync : CloudSaveDecision::Nothing;
-    if (mode == CloudSaveMode::PlayFab && server && (!local || server != lastSynced))
+    if (mode == CloudSaveMode::PlayFab && server && (!local || (server != lastSynced && !serverIsOlder)))
         return CloudSaveDecision::TakeServer;
     return local ? CloudSaveDecision::PushLocal : CloudSaveDecision::Nothing;
+}
+
+bool IsOlder(int64_t serverVersion, int64_t seenVersion) {
+    return serverVersion >= 0 && seenVersion >= 0 && serverVersion < seenVersion;
 }
 
 bool IsMirrorMismatch(const CloudSaveHash& local, const CloudSaveHash& server, const CloudSaveHash& lastSynced) {

@@ -99,6 +99,11 @@ Task<bool> CloudSaveService::ReconcileNowAsync(CancellationToken ct) {
 void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std::string>* earlyReads,
                                  CloudSaveBootReport& report) {
     std::vector<std::string> mismatches;
+    const bool older = CloudSaveReconciler::IsOlder(pull.DataVersion, _meta.Meta().DataVersion);
+    if (older)
+        Log::Warning("[CloudSave] The server's data version {} is older than {}, which this device has seen: it was "
+                     "restored from a backup, or reset. Its records replace none here; the local ones are pushed.",
+                     pull.DataVersion, _meta.Meta().DataVersion);
     for (const std::string& key : _keys) {
         if (pull.Values.contains(key)) ++report.Pulled;
         const std::optional<std::string> local = ValidLocalText(key);
@@ -111,7 +116,7 @@ void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std
             CloudSaveReconciler::IsMirrorMismatch(HashOf(local), HashOf(server), last))
             mismatches.push_back(key);
 
-        switch (CloudSaveReconciler::Decide(Mode(), HashOf(local), HashOf(server), last)) {
+        switch (CloudSaveReconciler::Decide(Mode(), HashOf(local), HashOf(server), last, older)) {
         case CloudSaveDecision::Nothing: break;
         case CloudSaveDecision::InSync: _meta.MarkSynced(key, server.value()); break;
         case CloudSaveDecision::PushLocal:
@@ -123,7 +128,7 @@ void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std
             break;
         }
     }
-    _meta.Save(pull.DataVersion);
+    _meta.Save(older ? -1 : pull.DataVersion); // the push that follows records the server's new version
     if (!mismatches.empty()) _analytics.Mismatch(mismatches);
 }
 

@@ -66,6 +66,7 @@ private:
     bool IsPushDueByInterval() const;
     Task<> PushAfterPurchaseAsync(CancellationToken ct);
     void HandleAppPause(bool paused);
+    void HandleQuitting();
 
     PlayFabCloudSaveBackend& _backend;
     const LevelsDatabase& _levels;

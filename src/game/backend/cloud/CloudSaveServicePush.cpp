@@ -117,6 +117,8 @@ void CloudSaveService::CountPush(CloudSavePushTrigger trigger) {
 
 void CloudSaveService::StartBackground() {
     Application::Current().OnPause.Subscribe(this, &CloudSaveService::HandleAppPause);
+    Application::Current().OnQuitting.Subscribe(this, &CloudSaveService::HandleQuitting);
+    Application::Current().DelayQuitUntil([this] { return !_pushing; });
     RunBackgroundAsync(_background.Restart()).Forget();
 }
 
@@ -162,6 +164,12 @@ Task<> CloudSaveService::PushAfterPurchaseAsync(CancellationToken ct) {
         co_await WaitUntil([this] { return Time::RealtimeSinceStartup() >= _purchaseDueAt; }, ct);
     }
     if (_failures == 0) co_await PushNowAsync(ct, CloudSavePushTrigger::Purchase);
+}
+
+// Closing the window is a pause that no resume follows: what is dirty goes now, whatever the interval, and the end
+// waits for it.
+void CloudSaveService::HandleQuitting() {
+    if (CanPush() && !_pushing && !DirtyKeys().empty()) PushNowAsync({}, CloudSavePushTrigger::Pause).Forget();
 }
 
 void CloudSaveService::HandleAppPause(bool paused) {

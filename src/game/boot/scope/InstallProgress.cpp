@@ -23,6 +23,7 @@
 #include "game/saving/PigProgressMigrationConfig.h"
 #include "game/saving/PigProgressMigrationService.h"
 #include "game/saving/SaveController.h"
+#include "game/saving/SaveFailureNotice.h"
 #include "game/saving/SaveService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
@@ -39,6 +40,7 @@ void GameLifetimeScope::InstallProgress() {
     // Saved progress
     Singleton<SaveService>().As<ISaveService>();
     Singleton<SaveController>();
+    Service<SaveFailureNotice>();
     Config<PigProgressMigrationConfig>("config/pig_migrations");
     Singleton<PigProgressMigrationService>();
     Singleton<LegacyCityService>();

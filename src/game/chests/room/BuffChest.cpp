@@ -6,6 +6,8 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/CoinLaunchController.h"
+#include "game/economy/CurrencyService.h"
+#include "game/saving/SaveAsOneAction.h"
 
 namespace Vostrelin {
 
@@ -60,7 +62,13 @@ void BuffChest::TryOpen(CancellationToken ct) {
     // It may not have been told yet that the cooldown is over, and would sink with the new one.
     StopShowLong();
     PlayIdleAnimation();
-    _buffService->RecordChestOpened();
+    const bool opened = SaveAsOneAction([this] {
+        _buffService->RecordChestOpened();
+        if (_pendingCoinReward > 0)
+            _currency->Add(Currency::Coins, _pendingCoinReward, true, CurrencySource::BuffChest);
+        return true;
+    });
+    if (!opened) return OnCooldownActive.Raise(); // the room comes back as it was
     PlayOpenAsync(ct).Forget();
 }
 

@@ -10,13 +10,16 @@ namespace Vostrelin {
 
 class BuffService;
 class CoinLaunchController;
+class CurrencyService;
 
 /// The chest of the chest room. It rises out of the ground as its cooldown runs, and opens in a burst of coins.
 class BuffChest final : public ChestBase {
 public:
-    /// Only for the size of the burst: the reward popup pays.
+    /// Paid as the chest opens, multiplied by the coin multiplier; the reward popup shows it and pays what its video
+    /// adds.
     void SetCoinReward(double amount) { _pendingCoinReward = amount; }
-    /// Starts the next cooldown at once, and then the opening.
+    /// Starts the next cooldown and pays the coins, in one save, and then the opening. When the chest cannot open, or
+    /// the disk refuses, raises `OnCooldownActive` with nothing changed.
     void TryOpen(CancellationToken ct);
     Task<> PlayOpenAsync(CancellationToken ct) override;
 
@@ -45,6 +48,7 @@ private:
     Ref<Node> _spawnAreaCenter;
     Vector2 _spawnAreaSize{6, 6};
     Injected<BuffService> _buffService{*this};
+    Injected<CurrencyService> _currency{*this};
 
     double _pendingCoinReward = 0;
     bool _followsCooldown = false;

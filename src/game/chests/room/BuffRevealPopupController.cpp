@@ -38,21 +38,21 @@ Task<> BuffRevealPopupController::ClaimAndCloseAsync(bool multiplied) {
 
 Task<> BuffRevealPopupController::CreditVisualizedAsync() {
     const float multiplier = _currencyService->Multiplier();
-    const double shown = RoundHalfEven(_data.CoinReward * multiplier) + RoundHalfEven(_extraReward * multiplier);
+    const double paid = RoundHalfEven(_data.CoinReward * multiplier); // as the chest opened
+    const double shown = paid + RoundHalfEven(_extraReward * multiplier);
     if (_credited || shown <= 0) return {};
-    const Task<> flight =
-        _currencyDisplayService->AddCurrencyVisualized(Currency::Coins, shown,
-                                                       {.SpawnWorldPosition = View().CoinSpawnPoint(),
-                                                        .FakeBalance = _currencyService->GetBalance(Currency::Coins),
-                                                        .ParticleLifetime = CoinFlightSeconds},
-                                                       CurrencySource::BuffChest);
+    const Task<> flight = _currencyDisplayService->AddCurrencyVisualized(
+        Currency::Coins, shown,
+        {.SpawnWorldPosition = View().CoinSpawnPoint(),
+         .FakeBalance = _currencyService->GetBalance(Currency::Coins) - paid,
+         .ParticleLifetime = CoinFlightSeconds},
+        CurrencySource::BuffChest);
     Credit();
     return flight;
 }
 
 void BuffRevealPopupController::Credit() {
     if (std::exchange(_credited, true)) return;
-    if (_data.CoinReward > 0) _currencyService->Add(Currency::Coins, _data.CoinReward, true, CurrencySource::BuffChest);
     if (_extraReward > 0) _currencyService->Add(Currency::Coins, _extraReward, true, CurrencySource::BuffChestRv);
 }
 

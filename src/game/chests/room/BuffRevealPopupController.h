@@ -13,7 +13,8 @@ struct BuffRevealData {
     float RvMultiplier = 0;
 };
 
-/// Pays the chest's coins, multiplied after a video: once, when they are claimed or at the latest when it hides.
+/// Shows the chest's coins, which were paid as it opened, and pays what its video adds: once, when they are claimed or
+/// at the latest when it hides.
 class BuffRevealPopupController final : public PopupController {
 public:
     /// Between `PrepareModal` and `OpenPreparedModal`.

@@ -2,6 +2,7 @@
 #include "game/economy/upgrades/UpgradeController.h"
 
 #include "engine/core/MessageBus.h"
+#include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/arena/TournamentService.h"
 #include "game/common/Collections.h"
@@ -184,6 +185,10 @@ void UpgradeController::LoadUpgrades() {
 
 void UpgradeController::SaveUpgrades() {
     if (!_currentPigConfig || _multiplayer->IsActive()) return;
+    // The levels follow the record when it is read back after a failure.
+    Preferences::Batch::OnUndone([this] {
+        if (_currentPigConfig) LoadUpgrades();
+    });
     RazUvorOziz& data = GameData();
     FindOrAddBy(data.pigUpgradeProgress, SaveId(_currentPigConfig->pigName), &PigUpgradeData::pigId).trackLevels =
         GetPigLevels();
@@ -192,7 +197,12 @@ void UpgradeController::SaveUpgrades() {
         std::erase_if(data.globalUpgradeProgress, [&](const auto& count) { return count.trackId == id; });
         data.globalUpgradeProgress.push_back({id, GetGlobalLevel(*track)});
     }
-    _save.SaveGame();
+    try {
+        _save.SaveGame();
+    } catch (const std::system_error&) {
+        LoadUpgrades();
+        throw;
+    }
 }
 
 } // namespace Vostrelin

@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "game/common/Game.h"
+#include "game/economy/Currency.h"
 #include "game/economy/upgrades/legacy/LegacyCityPhysics.h"
 #include "game/flight/PigFlightConfig.h"
 #include "game/flight/presets/FlightPresetOverrides.h"
@@ -154,6 +155,10 @@ private:
     void SaveUpgrades();
     bool HasPigToCheat() const;
 
+    /// False, with nothing changed, when the balance is short or the disk refuses.
+    bool PayAndRaiseLevel(const Track& track, Currency currency, double cost);
+    void RaiseLevel(const Track& track);
+    /// Tells of a level that was raised and saved.
     void CommitUpgrade(const Track& track, UpgradeCard* card, double executedCost, std::string_view currencyType,
                        CompletionSource<> animation);
     Task<> HoldUiLockUntil(Task<> animation);

@@ -12,6 +12,7 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/liveops/PiggyBankService.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/UiInteractionLock.h"
 
@@ -90,8 +91,7 @@ bool UpgradeController::CanStartUpgrade(const Track& track) const {
 
 bool UpgradeController::TryUpgrade(const Track& track, UpgradeCard* card) {
     const double cost = GetUpgradeCost(track);
-    if (!CanStartUpgrade(track) || !_currency.TrySpend(Currency::Coins, cost, SpendSourceOf(track.category)))
-        return false;
+    if (!CanStartUpgrade(track) || !PayAndRaiseLevel(track, Currency::Coins, cost)) return false;
 
     const CompletionSource<> animation;
     const Ref<Node> coinsOrigin = card ? Ref<Node>(card->MainImage().GetNode()) : Ref<Node>();
@@ -102,19 +102,30 @@ bool UpgradeController::TryUpgrade(const Track& track, UpgradeCard* card) {
 
 bool UpgradeController::TryUpgradeWithRubies(const Track& track, UpgradeCard* card) {
     const auto cost = static_cast<double>(GetRubyUpgradeCost());
-    if (!CanStartUpgrade(track) || !_currency.TrySpend(Currency::Rubies, cost, SpendSourceOf(track.category)))
-        return false;
+    if (!CanStartUpgrade(track) || !PayAndRaiseLevel(track, Currency::Rubies, cost)) return false;
     ++_rubyUpgradeCount;
     CommitUpgrade(track, card, cost, "rubies", {});
     return true;
 }
 
+bool UpgradeController::PayAndRaiseLevel(const Track& track, Currency currency, double cost) {
+    return SaveAsOneAction([&] {
+        if (!_currency.TrySpend(currency, cost, SpendSourceOf(track.category))) return false;
+        RaiseLevel(track);
+        return true;
+    });
+}
+
+void UpgradeController::RaiseLevel(const Track& track) {
+    _economy.SetGlobalLevel(track.category, GetGlobalLevel(track) + 1);
+    ++_pigLevels[track.trackName];
+    SaveUpgrades();
+}
+
 void UpgradeController::CommitUpgrade(const Track& track, UpgradeCard* card, double executedCost,
                                       std::string_view currencyType, CompletionSource<> animation) {
     using namespace AnalyticsConstants;
-    _economy.SetGlobalLevel(track.category, GetGlobalLevel(track) + 1);
-    const int level = ++_pigLevels[track.trackName];
-    SaveUpgrades();
+    const int level = GetPigLevel(track);
     Tweens::DelayedCall(RebuildDelaySeconds, [this] { ApplyAllUpgradesToRuntime(); });
 
     _analytics.TrySendEvent(Events::Gameplay::UpgradeCard,
@@ -185,6 +196,7 @@ bool UpgradeController::ApplyRvUpgrade(const Track& track, UpgradeCard* card) {
     RazUvorOziz& data = GameData();
     ++data.rvUpgradesUsed;
     if (data.rvNextRestoreTicks == 0) data.rvNextRestoreTicks = RvRestoreTicksAfter(_time.GetWallClockTimeUtc());
+    RaiseLevel(track);
     CommitUpgrade(track, card, 0, "rv", {});
     OnPremiumChanged.Raise();
     return true;

@@ -2,6 +2,7 @@
 
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroConfig.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {
@@ -33,9 +34,11 @@ void NitroService::AddCharges(int amount) {
 
 bool NitroService::TryBuyCharges() {
     const auto cost = static_cast<double>(_config.PurchaseCost());
-    if (!_currencyService.TrySpend(_config.PurchaseCurrency(), cost, CurrencySource::NitroPurchase)) return false;
-    ChangeCharges(_config.ChargesPerPurchase());
-    return true;
+    return SaveAsOneAction([&] {
+        if (!_currencyService.TrySpend(_config.PurchaseCurrency(), cost, CurrencySource::NitroPurchase)) return false;
+        ChangeCharges(_config.ChargesPerPurchase());
+        return true;
+    });
 }
 
 void NitroService::ChangeCharges(int amount) {

@@ -6,6 +6,7 @@
 #include "engine/platform/Haptics.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
@@ -65,10 +66,14 @@ void ItemFlyLevelVisual::OnTriggerEnter(Collider& other) {
 }
 
 void ItemFlyLevelVisual::Collect() {
+    const bool collected = SaveAsOneAction([this] {
+        if (_onCollected) _onCollected();
+        if (_currencyService) Credit(*_currencyService);
+        return true;
+    });
+    if (!collected) return; // the item stays where it is
     _collected = true;
     GetNode().Require<Collider>().SetEnabled(false);
-    if (_onCollected) _onCollected();
-    if (_currencyService) Credit(*_currencyService);
     Haptics::Play(HapticPreset::LightImpact);
     Audio::Play(_collectSound);
     FlyToPigAsync(DestroyToken()).Forget();

@@ -108,6 +108,9 @@ void CityAdvance::StayOnLastCityOfOldAdvance() {
     RazUvorOziz& data = _save.GameData();
     const int lastCity = _database.LevelCount() - 1;
     if (lastCity < 0 || data.IsVisitingCity() || data.currentLevel <= lastCity) return;
+    // Only a player who reached the last city stood past it; anything else is a damaged record, for `SettleCity`.
+    const auto last = std::ranges::find(data.levels, lastCity, &LevelProgressEntry::levelIndex);
+    if (last == data.levels.end() || !last->progress.isUnlocked) return;
     Log::Info("[LastCity] The save stood past the last city ({}): back on city {}, passed.", data.currentLevel,
               lastCity);
     data.resetCardsOnNextEntry = false;

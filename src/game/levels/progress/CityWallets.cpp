@@ -1,5 +1,6 @@
 #include "game/levels/progress/CityWallets.h"
 
+#include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -125,8 +126,10 @@ void CityWallets::MarkStartGrantClaimed() {
 void CityWallets::ClaimStartGrant() {
     const double grant = _save.GameData().pendingCityStartGrant;
     if (grant <= 0) return;
+    Preferences::Batch batch;
     _currency.Add(Currency::Coins, grant, false, CurrencySource::CityStartGrant);
     MarkStartGrantClaimed();
+    batch.Commit();
     Log::Info("[CityStart] direct fallback grant {:.0f} coins.", grant);
 }
 

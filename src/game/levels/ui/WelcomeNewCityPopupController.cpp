@@ -1,6 +1,7 @@
 #include "game/levels/ui/WelcomeNewCityPopupController.h"
 
 #include "engine/core/Strings.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/controls/Button.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/levels/LevelController.h"
@@ -37,10 +38,13 @@ Task<> WelcomeNewCityPopupController::ClaimAsync() {
     // Read now, and cleared before the coins land: whatever interrupts the flow, the grant is paid once.
     const double amount = _levels->PendingCityStartGrant();
     if (amount <= 0) co_return;
+    std::optional<Preferences::Batch> batch(std::in_place); // the coins and the claim, or neither
     const Task<> credit = _currencyDisplay->AddCurrencyVisualized(
         Currency::Coins, amount, {.SpawnWorldPosition = view.RewardSpawnPoint(), .ParticleLifetime = CoinFlightSeconds},
         CurrencySource::CityStartGrant);
     _levels->MarkCityStartGrantClaimed();
+    batch->Commit();
+    batch.reset(); // before the first wait
     view.CountDownRewardText(amount, CountDownSeconds);
     co_await credit;
 }

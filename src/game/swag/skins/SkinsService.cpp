@@ -3,6 +3,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/Collections.h"
 #include "game/economy/CurrencyService.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/BundlesConfig.h"
 
@@ -46,10 +47,15 @@ const SkinConfig* SkinsService::FindSkin(std::string_view skinId) const {
 
 bool SkinsService::TryBuy(const SkinConfig& skin) {
     if (IsUnlocked(skin.skinId)) return false;
-    if (!_currencyService.TrySpend(skin.currency, static_cast<double>(skin.cost), CurrencySource::SkinPurchase))
-        return false;
-    _unlockedSkinIds.push_back(skin.skinId);
-    Save();
+    const bool bought = SaveAsOneAction([&] {
+        if (!_currencyService.TrySpend(skin.currency, static_cast<double>(skin.cost), CurrencySource::SkinPurchase))
+            return false;
+        _unlockedSkinIds.push_back(skin.skinId);
+        Save();
+        return true;
+    });
+    if (!bought && std::erase(_unlockedSkinIds, skin.skinId) > 0) _database.InvalidateEnabledSkins();
+    if (!bought) return false;
     Log::Info("[Skins] Bought skin: {}", skin.displayName);
     OnSkinUnlocked.Raise(skin.skinId);
     return true;

@@ -1,5 +1,6 @@
 #include "game/tutorial/lessons/FirstMapOnboardingController.h"
 
+#include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/cameras/StallTutorialPigOverlayCamera.h"
@@ -48,11 +49,14 @@ void FirstMapOnboardingController::OnLobbyReady() {
 
 void FirstMapOnboardingController::TryGrantStarterCoins() {
     RazUvorOziz& data = _save.GameData();
-    if (std::exchange(data.starterCoinsGranted, true)) return;
+    if (data.starterCoinsGranted) return;
+    Preferences::Batch batch; // the coins and their flag, or neither
+    data.starterCoinsGranted = true;
     if (data.totalFlights < FlightsOfAnOldSave)
         _currency.Add(Currency::Coins, static_cast<double>(_economy.StarterCoins()), false,
                       CurrencySource::StarterCoins);
     _save.SaveGame();
+    batch.Commit();
 }
 
 bool FirstMapOnboardingController::HasTwoWings() const {

@@ -1,0 +1,42 @@
+#include "game/saving/SaveFailureNotice.h"
+
+#include "engine/platform/Preferences.h"
+#include "game/ui/popups/ErrorPopupController.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+namespace {
+
+std::string ReasonOf(const std::system_error& error) {
+    const int code = error.code().value();
+    if (code == ENOSPC || code == EFBIG || code == EDQUOT) return "the disk is full";
+    if (code == EACCES || code == EPERM || code == EROFS) return "the data folder cannot be written";
+    return "the disk refused it (" + error.code().message() + ")";
+}
+
+} // namespace
+
+SaveFailureNotice::SaveFailureNotice(PopupService& popups) : _popups(popups) {
+    Preferences::OnWriteRefused([this](const std::system_error& error) { OnRefused(error); });
+}
+
+SaveFailureNotice::~SaveFailureNotice() {
+    _cts.Cancel();
+    Preferences::OnWriteRefused({});
+}
+
+void SaveFailureNotice::OnRefused(const std::system_error& error) {
+    Log::Error("[Save] Progress was not saved: {}", error.what());
+    if (!std::exchange(_shown, true)) ShowAsync(ReasonOf(error), _cts.Token()).Forget();
+}
+
+Task<> SaveFailureNotice::ShowAsync(std::string reason, CancellationToken ct) {
+    const ScopeExit hidden([this] { _shown = false; });
+    co_await NextFrame(ct); // not within the save that failed
+    const auto [handle, popup] = _popups.PrepareModal<ErrorPopupController>(PopupShowData().OnPreloaderCanvas());
+    popup->Configure(std::string(Header), fmt::format(fmt::runtime(Message), reason), "Ok");
+    co_await _popups.OpenPreparedModal(popup, ct, false);
+    co_await handle.Closed();
+}
+
+} // namespace Vostrelin

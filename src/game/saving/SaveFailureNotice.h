@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/boot/IService.h"
+
+namespace Vostrelin {
+
+class PopupService;
+
+/// Tells the player when the disk refuses a save. The change that failed was undone, in memory and on disk, so the game
+/// plays on; the message says that progress cannot be kept until the disk takes it again.
+class SaveFailureNotice final : public IService {
+public:
+    static constexpr std::string_view Header = "Oops";
+    static constexpr std::string_view Message =
+        "Progress cannot be saved: {}. Your last change was undone. Free some space, and play on.";
+
+    explicit SaveFailureNotice(PopupService& popups);
+    ~SaveFailureNotice() override;
+
+    bool IsShown() const { return _shown; }
+
+private:
+    void OnRefused(const std::system_error& error);
+    Task<> ShowAsync(std::string reason, CancellationToken ct);
+
+    PopupService& _popups;
+    CancellationSource _cts;
+    bool _shown = false;
+};
+
+} // namespace Vostrelin

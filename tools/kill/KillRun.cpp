@@ -1,0 +1,178 @@
+#include "tools/kill/KillRun.h"
+
+#include "engine/net/Network.h"
+#include "engine/platform/Preferences.h"
+#include "game/chests/BuffService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/levels/LevelController.h"
+#include "game/saving/SaveController.h"
+#include "tools/driver/Script.h"
+
+namespace Tools {
+
+using namespace Engine;
+using namespace Vostrelin;
+
+namespace {
+
+Holdings Look(Driver& driver) {
+    driver.GetRuntime().MakeCurrent();
+    Holdings found;
+    for (const auto& [currency, balance] : driver.Get<CurrencyService>().Data().Balances)
+        found.balances[std::string(EnumName(currency))] = balance;
+    const RazUvorOziz& data = driver.Get<SaveController>().GameData();
+    for (const PigUpgradeData& pig : data.pigUpgradeProgress)
+        for (const PigTrackLevel& track : pig.trackLevels)
+            found.cards[pig.pigId + "/" + track.trackId] = track.level;
+    for (const GlobalUpgradeData& count : data.globalUpgradeProgress)
+        found.cards["all/" + count.trackId] = count.level;
+    for (const LevelCollectedRubies& city : data.collectedRubies)
+        found.rubiesCollected += static_cast<int>(city.rubyIds.size());
+    found.chestCooling = !driver.Get<BuffService>().Data().ChestLastOpenedUtc.empty();
+    found.starterCoinsGranted = data.starterCoinsGranted;
+    found.pendingStartGrant = data.pendingCityStartGrant;
+    found.city = data.currentLevel;
+    return found;
+}
+
+double Rubies(const Holdings& holdings) {
+    const auto found = holdings.balances.find("Rubies");
+    return found == holdings.balances.end() ? 0 : found->second;
+}
+
+struct Run {
+    std::vector<int> checkpointWrites; ///< the writes before each checkpoint
+    int writes = 0;
+    int checkpointsBeforeKill = 0;
+    Holdings found;
+};
+
+/// Plays until the write `killAt` (none: to the end), then kills the game and starts it again.
+Run Play(const KillOptions& options, std::optional<int> killAt) {
+    const Script script(options.script);
+    DriverOptions driverOptions = script.Configure({});
+    driverOptions.tutorials = false;
+    driverOptions.printLevel = options.verbose ? LogLevel::Warning : LogLevel::Exception;
+    Driver driver(driverOptions);
+
+    Run run;
+    bool killed = false;
+    driver.GetRuntime().MakeCurrent();
+    Preferences::SetWriteGate([&] {
+        if (killAt && run.writes >= *killAt) {
+            killed = true;
+            Network::Conditions().connected = false; // nothing more leaves the killed game
+            return false;
+        }
+        ++run.writes;
+        return true;
+    });
+    try {
+        script.Play(driver, [&](bool checkpoint) {
+            if (checkpoint && !killed) run.checkpointWrites.push_back(run.writes);
+            return !killed;
+        });
+    } catch (const DriverError&) {
+        if (!killed) throw; // what a killed game does next does not count
+    }
+    run.checkpointsBeforeKill = static_cast<int>(run.checkpointWrites.size());
+    if (!killAt) return run;
+
+    driver.Log().Count(""); // what the killed game logged is no concern
+    driver.KillAndRestart();
+    // Until the city is entered, which may pay or take what the last session left waiting.
+    driver.WaitUntil(
+        [&] {
+            const std::string state = driver.State();
+            return (state == "LobbyState" || state == "LaunchState") && driver.Get<LevelController>().IsLevelReady();
+        },
+        "the city", 60);
+    driver.Wait(1);
+    run.found = Look(driver);
+    if (const auto errors = driver.Log().UnclaimedErrors(); !errors.empty())
+        throw DriverError("The game started again with an error: " + errors.front());
+    return run;
+}
+
+} // namespace
+
+bool Holdings::SameBesideRubies(const Holdings& other) const {
+    auto mine = balances, theirs = other.balances;
+    mine.erase("Rubies");
+    theirs.erase("Rubies");
+    return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
+           starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
+           city == other.city;
+}
+
+Json Holdings::ToJson() const {
+    return {{"balances", balances},
+            {"cards", cards},
+            {"rubiesCollected", rubiesCollected},
+            {"chestCooling", chestCooling},
+            {"starterCoinsGranted", starterCoinsGranted},
+            {"pendingStartGrant", pendingStartGrant},
+            {"city", city}};
+}
+
+KillReport KillAtEveryWrite(const KillOptions& options) {
+    Run whole = Play(options, std::nullopt);
+    KillReport report{.writes = whole.writes, .checkpoints = static_cast<int>(whole.checkpointWrites.size())};
+    whole.checkpointWrites.insert(whole.checkpointWrites.begin(), 0); // the fresh folder
+
+    // What a kill just at each checkpoint leaves: the actions before it whole, and none after it.
+    std::map<int, Holdings> atCheckpoint;
+    const auto holdingsAt = [&](int writes) -> const Holdings& {
+        if (!atCheckpoint.contains(writes)) atCheckpoint[writes] = Play(options, writes).found;
+        return atCheckpoint[writes];
+    };
+    if (options.verbose)
+        for (const int writes : whole.checkpointWrites)
+            fmt::print(stderr, "checkpoint at write {}: {}\n", writes, DumpJson(holdingsAt(writes).ToJson()));
+    const Holdings& first = holdingsAt(whole.checkpointWrites.front());
+    const double unmarkedRubies = Rubies(first) - first.rubiesCollected;
+
+    std::vector<int> kills;
+    for (int killAt = options.first; killAt <= whole.writes; killAt += options.stride)
+        kills.push_back(killAt);
+    if (options.onceAnAction) {
+        kills.clear();
+        for (size_t i = 0; i < whole.checkpointWrites.size(); ++i) {
+            const int next = i + 1 < whole.checkpointWrites.size() ? whole.checkpointWrites[i + 1] : whole.writes;
+            if (next - whole.checkpointWrites[i] > 1) kills.push_back(whole.checkpointWrites[i] + 1);
+        }
+    }
+    for (size_t index = 0; index < kills.size(); ++index) {
+        if (static_cast<int>(index) % options.jobs != options.job) continue;
+        const int killAt = kills[index];
+        const Run run = Play(options, killAt);
+        ++report.kills;
+        // The action in progress lies between the last checkpoint passed and the next one.
+        const auto next = std::ranges::lower_bound(whole.checkpointWrites, killAt);
+        const int after = next == whole.checkpointWrites.end() ? whole.writes : *next;
+        const int before = *std::prev(std::ranges::upper_bound(whole.checkpointWrites, killAt));
+        const Holdings& from = holdingsAt(before);
+        const Holdings& to = after == whole.writes ? from : holdingsAt(after);
+
+        const auto fault = [&](std::string_view what) {
+            report.faults.push_back(
+                fmt::format("A kill at write {} (between the checkpoints at {} and {}) {}.\n  before: "
+                            "{}\n  found:  {}\n  after:  {}",
+                            killAt, before, after, what, DumpJson(from.ToJson()), DumpJson(run.found.ToJson()),
+                            DumpJson(to.ToJson())));
+        };
+        if (run.checkpointsBeforeKill + 1 !=
+            std::ranges::upper_bound(whole.checkpointWrites, killAt) - whole.checkpointWrites.begin())
+            fault("came at another moment than in the whole session: the session is not the same in every run");
+        else if (Rubies(run.found) - run.found.rubiesCollected != unmarkedRubies)
+            fault("left a ruby collected but not paid, or paid but not collected");
+        else if (!run.found.SameBesideRubies(from) && !run.found.SameBesideRubies(to))
+            fault("left neither the one nor the other whole: something was lost or paid twice");
+        else if (run.found.rubiesCollected < from.rubiesCollected || run.found.rubiesCollected > to.rubiesCollected)
+            fault("lost rubies");
+        if (options.verbose) fmt::print(stderr, "write {}: {}\n", killAt, DumpJson(run.found.ToJson()));
+    }
+    return report;
+}
+
+} // namespace Tools

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "tools/driver/Driver.h"
+
+namespace Tools {
+
+/// What a restart finds of the player's wealth: the figures that a kill must neither lose nor pay twice.
+struct Holdings {
+    std::map<std::string, double> balances;
+    std::map<std::string, int> cards; ///< by track, of every pig, and the shared counts
+    int rubiesCollected = 0;          ///< marked collected in the cities
+    bool chestCooling = false;
+    bool starterCoinsGranted = false;
+    double pendingStartGrant = 0;
+    int city = 0;
+
+    /// Everything but the rubies, which a flight may pick up one by one.
+    bool SameBesideRubies(const Holdings& other) const;
+    Engine::Json ToJson() const;
+};
+
+struct KillOptions {
+    std::filesystem::path script;
+    /// Kills at every `stride`th write, from `first`; 1 is every write.
+    int stride = 1;
+    int first = 0;
+    /// Instead, kills once in each action that writes more than once: just after its first write.
+    bool onceAnAction = false;
+    /// Of `jobs` processes, this one takes every `jobs`th kill from its index.
+    int jobs = 1;
+    int job = 0;
+    bool verbose = false;
+};
+
+struct KillReport {
+    int writes = 0;      ///< in the whole session
+    int checkpoints = 0; ///< quiet moments between its actions
+    int kills = 0;
+    std::vector<std::string> faults;
+};
+
+/// Plays the script once to count its writes, then again on a fresh folder for each write: it kills the game just
+/// before that write reaches the disk, as a kill there would leave it, starts it again and looks at what it finds.
+/// Between two checkpoints the game must find either of them whole, with each ruby paid exactly when it is collected.
+KillReport KillAtEveryWrite(const KillOptions& options);
+
+} // namespace Tools
