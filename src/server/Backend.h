@@ -25,6 +25,8 @@ struct BackendOptions {
     /// PEM files. With them the server speaks HTTPS, which games demand of any host but loopback.
     std::filesystem::path certificate{};
     std::filesystem::path privateKey{};
+    /// Serves the developers' operations of the cloud functions, which players must not reach.
+    bool developer = false;
     /// Called from the server's own threads.
     std::function<Engine::DateTime()> clock = Engine::DateTime::SystemUtcNow;
 };

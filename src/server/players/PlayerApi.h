@@ -12,7 +12,15 @@ namespace Server {
 /// a time, each as one transaction.
 class PlayerApi {
 public:
-    PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock);
+    /// What the cloud functions read besides the players' own data.
+    struct FunctionSettings {
+        std::filesystem::path remoteConfigDir;
+        Engine::Json remoteConfigOverrides = Engine::Json::object();
+        bool developer = false;
+    };
+
+    PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock,
+              FunctionSettings settings);
 
 private:
     struct Request;
@@ -32,6 +40,7 @@ private:
 
     std::filesystem::path _dataDir;
     std::function<Engine::DateTime()> _clock;
+    FunctionSettings _settings;
     std::mutex _mutex;
     Database _database;
     PlayerStore _players{_database};
