@@ -1,7 +1,6 @@
-#include "server/players/leagues/WeeklyLeagues.h"
-
 #include "engine/platform/Files.h"
 #include "server/players/PlayerStore.h"
+#include "server/players/leagues/WeeklyLeagues.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +13,7 @@ constexpr int64_t Minute = 60 * 1000;
 constexpr int64_t Hour = 60 * Minute;
 
 /// A week's server, on a clock that the test moves: it starts on the Wednesday of week 10, at noon.
-class WeeklyLeaguesTest : public testing::Test {
+class LeaguesProdTest : public testing::Test {
 protected:
     Json Call(const std::string& player, Json request) {
         return WeeklyLeagues(database, ladder, developer).Serve(player, request, now);
@@ -40,7 +39,7 @@ protected:
     int64_t now = WeeklyLeagues::FirstWeekStartMs + 9 * WeeklyLeagues::WeekMs + 2 * 24 * Hour + 12 * Hour;
 };
 
-TEST_F(WeeklyLeaguesTest, PlayersWhoJoinWhileAGroupRecruitsMeetInItAndBotsTakeTheRestAfterwards) {
+TEST_F(LeaguesProdTest, PlayersWhoJoinWhileAGroupRecruitsMeetInItAndBotsTakeTheRestAfterwards) {
     const std::string ann = NewPlayer("ann"), bob = NewPlayer("bob"), cid = NewPlayer("cid");
     EXPECT_EQ(Call(ann, {{"join", false}}),
               Json({{"ok", true}, {"seq", 0}, {"joined", false}, {"results", Json::array()}}));
@@ -98,7 +97,7 @@ TEST_F(WeeklyLeaguesTest, PlayersWhoJoinWhileAGroupRecruitsMeetInItAndBotsTakeTh
     EXPECT_GT(grown, 0);
 }
 
-TEST_F(WeeklyLeaguesTest, AnAddCountsOnlyAboveTheStoredSeqWhichOutlivesTheWeek) {
+TEST_F(LeaguesProdTest, AnAddCountsOnlyAboveTheStoredSeqWhichOutlivesTheWeek) {
     const std::string ann = NewPlayer("ann");
     JoinAs(ann, "Ann");
     now += WeeklyLeagues::RecruitMs;
@@ -119,7 +118,7 @@ TEST_F(WeeklyLeaguesTest, AnAddCountsOnlyAboveTheStoredSeqWhichOutlivesTheWeek) 
     EXPECT_EQ(Me(next)["meters"], 0);
 }
 
-TEST_F(WeeklyLeaguesTest, AFinishedWeekWaitsUntilClaimedAndAClaimRepeatsWithoutPayingTwice) {
+TEST_F(LeaguesProdTest, AFinishedWeekWaitsUntilClaimedAndAClaimRepeatsWithoutPayingTwice) {
     const std::string ann = NewPlayer("ann");
     JoinAs(ann, "Ann");
     EXPECT_EQ(Call(ann, {{"op", "claim"}, {"week", 10}}), Json({{"ok", false}, {"error", "nothing_to_claim"}}));
@@ -146,7 +145,7 @@ TEST_F(WeeklyLeaguesTest, AFinishedWeekWaitsUntilClaimedAndAClaimRepeatsWithoutP
     EXPECT_EQ(Call(ann, {{"join", true}})["results"].size(), 1);
 }
 
-TEST_F(WeeklyLeaguesTest, PromotionAndDemotionFollowDensePlacesAtTheZoneBorders) {
+TEST_F(LeaguesProdTest, PromotionAndDemotionFollowDensePlacesAtTheZoneBorders) {
     const LeagueLadder eight = LeagueLadder::FromConfig(Json());
     struct Case {
         int league, place, below, next;
@@ -177,7 +176,7 @@ TEST_F(WeeklyLeaguesTest, PromotionAndDemotionFollowDensePlacesAtTheZoneBorders)
     EXPECT_EQ(result["top"], 20'000'000);
 }
 
-TEST_F(WeeklyLeaguesTest, DeveloperOperationsNeedADeveloperServer) {
+TEST_F(LeaguesProdTest, DeveloperOperationsNeedADeveloperServer) {
     const std::string ann = NewPlayer("ann");
     JoinAs(ann, "Ann");
     for (const char* op : {"dev_meters", "dev_league", "dev_shift", "dev_restart_group", "dev_reset"})
