@@ -41,7 +41,8 @@ protected:
                                {"PromotionGuaranteed", i == 0},
                                {"PromotionPlaces", i == 0 || i == 7 ? 0 : 7},
                                {"Rewards", Json::parse(R"([{"FromPlace": 1, "ToPlace": 30, "Rewards":
-                                   [{"SkuId": "Currency", "Currency": "Coins", "Amount": 100}]}])")}});
+                                   [{"SkuId": "Currency", "Currency": "Coins", "Amount": 100},
+                                    {"SkuId": "Currency", "Currency": "Rubies", "Amount": 5}]}])")}});
         options.remoteConfig["weekly_leagues"] = {{"Leagues", leagues}};
     }
     WeeklyLeaguesService& Leagues() { return Get<WeeklyLeaguesService>(); }
@@ -52,6 +53,23 @@ protected:
                          "the batch to be counted", 120);
     }
     double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
+    double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
+    /// A week ends, and the server marks it claimed: the app dies after that, having granted what `granted` lists.
+    int ClaimThenKill(std::vector<int> granted) {
+        Join();
+        Game().SkipTime(WeekSeconds);
+        Leagues().RequestRefresh();
+        Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the week's result");
+        const int week = Leagues().PendingResult()->WeekNumber;
+        Leagues().Data().ClaimingWeek = week;
+        Leagues().Data().ClaimGranted = std::move(granted);
+        Leagues().Save();
+        Await(Get<PlayFabSession>().ExecuteAsync("LeaguesProd", {{"op", "claim"}, {"week", week}},
+                                                 BackendTransport::Function, {}));
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+        return week;
+    }
 };
 
 TEST_F(WeeklyLeaguesServiceTest, FlightsCountAfterRecruitingAndSurviveARestart) {
@@ -108,18 +126,7 @@ TEST_F(WeeklyLeaguesServiceTest, ABatchWhoseAnswerWasLostIsSettledByTheServersSe
 
 TEST_F(WeeklyLeaguesServiceTest, AWeekTheServerClaimedBeforeAKillIsPaidFirstAndOnce) {
     Boot();
-    Join();
-    Game().SkipTime(WeekSeconds);
-    Leagues().RequestRefresh();
-    Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the first week's result");
-    const int first = Leagues().PendingResult()->WeekNumber;
-    // The claim reaches the server, and the app dies before it grants anything.
-    Leagues().Data().ClaimingWeek = first;
-    Leagues().Save();
-    Await(Get<PlayFabSession>().ExecuteAsync("LeaguesProd", {{"op", "claim"}, {"week", first}},
-                                             BackendTransport::Function, {}));
-    Game().KillAndRestart();
-    Game().WaitForBoot();
+    const int first = ClaimThenKill({});
     Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the next week's group");
     // A second week ends meanwhile, so another result waits too.
     Game().SkipTime(WeekSeconds);
@@ -127,15 +134,26 @@ TEST_F(WeeklyLeaguesServiceTest, AWeekTheServerClaimedBeforeAKillIsPaidFirstAndO
                      "the claimed week to be offered again", 120);
     EXPECT_EQ(Leagues().Data().ClaimingWeek, first);
 
-    const double before = Coins();
+    const double before = Coins(), rubies = Rubies();
     const auto claim = Leagues().ClaimResultAsync({});
     Game().WaitFor("ClaimButton");
     Game().Tap("ClaimButton");
     Await(claim, 60);
     EXPECT_EQ(Coins(), before + 100);
+    EXPECT_EQ(Rubies(), rubies + 5);
     ASSERT_TRUE(Leagues().PendingResult());
     EXPECT_EQ(Leagues().PendingResult()->WeekNumber, first + 1);
     EXPECT_EQ(Leagues().Data().ClaimingWeek, 0);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, AKillWhileGrantingPaysTheRestSilentlyAndNothingTwice) {
+    Boot();
+    const double coins = Coins(), rubies = Rubies();
+    ClaimThenKill({0}); // the coins were paid before the kill
+    Game().WaitUntil([&] { return Leagues().Data().ClaimingWeek == 0; }, "the rest of the reward", 120);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Rubies(), rubies + 5);
+    EXPECT_FALSE(Leagues().PendingResult());
 }
 
 } // namespace
