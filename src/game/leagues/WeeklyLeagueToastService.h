@@ -2,6 +2,7 @@
 
 #include "game/boot/IService.h"
 #include "game/common/Game.h"
+#include "game/ui/popups/PopupService.h"
 
 #include <functional>
 
@@ -17,7 +18,7 @@ struct WeeklyLeagueParticipant;
 /// Short league notices over the lobby (the league ends soon, someone overtook you, the promotion zone is near),
 /// decided once a lobby visit and played one at a time when the lobby is idle; and the toast of a completed city on
 /// the finish screen, which shows how its metres counted.
-class WeeklyLeagueToastService final : public IService {
+class WeeklyLeagueToastService final : public IService, public IPopupBlocker {
 public:
     static constexpr float LobbyIdleSeconds = 0.8f;
     static constexpr char TemplatePath[] = "ui/leagues/toast";
@@ -30,6 +31,8 @@ public:
 
     /// A toast is on screen.
     bool IsPlaying() const { return _playing; }
+    /// Scheduled popups wait while a toast plays.
+    bool BlocksPopup(Type) const override { return _playing; }
     void OnLobbyReady();
     bool HasLevelCompleteToast() const { return _pendingLevelComplete.has_value() && !_playing; }
     /// Slides the toast over `place`; `started` is called as it comes in. It stays until dismissed.

@@ -64,7 +64,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();
     Service<WeeklyLeaguesFlowService>();
-    Service<WeeklyLeagueToastService>();
+    Service<WeeklyLeagueToastService>().As<IPopupBlocker>();
     Singleton<TournamentService>();
 }
 

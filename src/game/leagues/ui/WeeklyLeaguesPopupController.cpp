@@ -70,6 +70,10 @@ void WeeklyLeaguesPopupController::Describe(Fields& f) {
     f("_playerRowButton", _playerRowButton);
     f("_toPromotionRoot", _toPromotionRoot);
     f("_toPromotionText", _toPromotionText);
+    f("_resultRoot", _resultRoot);
+    f("_promotedMark", _promotedMark);
+    f("_demotedMark", _demotedMark);
+    f("_resultPlace", _resultPlace);
     f("_weekResultPanel", _weekResult.group);
     f("_weekResultBox", _weekResult.box);
     f("_weekResultPlace", _weekResultPlace);
@@ -213,6 +217,15 @@ void WeeklyLeaguesPopupController::Refresh() {
         status = WeeklyLeagueTexts::TopLeague;
     }
     SetStandings(standings, promotionPlaces, demotionStart, status, tone);
+    SetResult();
+}
+
+void WeeklyLeaguesPopupController::SetResult() {
+    _resultRoot->SetActive(_result.has_value());
+    if (!_result) return;
+    _promotedMark->SetActive(_result->Promoted());
+    _demotedMark->SetActive(_result->Demoted());
+    _resultPlace->SetText(std::to_string(_result->Place));
 }
 
 void WeeklyLeaguesPopupController::SetLeague(int index, const std::vector<std::string>& names) {

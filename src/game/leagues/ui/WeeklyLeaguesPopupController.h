@@ -56,6 +56,7 @@ private:
     void SetStandings(const std::vector<WeeklyLeagueParticipant>& rows, int promotionPlaces, int demotionStart,
                       const std::string& status, int tone);
     void ScrollToPlayer(bool animated);
+    void SetResult();
     void ShowWeekResult();
     Task<> HideWeekResultAsync();
     Task<> ClaimWeekResultAsync();
@@ -89,6 +90,11 @@ private:
     Ref<Button> _playerRowButton;
     Ref<Node> _toPromotionRoot;
     Ref<Text> _toPromotionText;
+    // The badge of a result still to be settled
+    Ref<Node> _resultRoot;
+    Ref<Node> _promotedMark;
+    Ref<Node> _demotedMark;
+    Ref<Text> _resultPlace;
     // The week's result
     Panel _weekResult;
     Ref<Text> _weekResultPlace;
