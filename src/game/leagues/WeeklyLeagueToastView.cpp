@@ -82,13 +82,16 @@ void WeeklyLeagueToastView::SetGained(int64_t meters, bool pulse) {
 
 float WeeklyLeagueToastView::RestY() {
     if (!_placeOver) return _restY;
-    // Centred on the target, in the toast's own parent, and kept on screen.
+    // Centred on the target and kept on screen, in the parent's space, then measured from the toast's own anchor.
     const UiRect& target = UiRect::Of(*_placeOver);
+    const UiRect& self = UiRect::Of(GetNode());
     const UiRect& parent = UiRect::Of(*GetNode().Parent());
-    const float y = parent.ScreenToLocal(target.ScreenCenter()).y;
     const float limit = (parent.Height() - _body->Height()) / 2;
+    const float centre = std::clamp(parent.ScreenToLocal(target.ScreenCenter()).y, -limit, limit);
+    const float anchor = (self.AnchorMin().y - parent.Pivot().y) * parent.Height();
+    const float y = centre - anchor + (self.Pivot().y - 0.5f) * _body->Height();
     Log::Info("[WeeklyLeagues] Toast placed over {}: y {:.0f} (default {:.0f})", _placeOver->Name(), y, _restY);
-    return std::clamp(y, -limit, limit);
+    return y;
 }
 
 Task<> WeeklyLeagueToastView::FillAsync(float to, int64_t meters, CancellationToken ct) {
