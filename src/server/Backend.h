@@ -31,6 +31,8 @@ struct BackendOptions {
     /// Where players reach the server, as the addresses that it hands out begin. Empty: its scheme, host and port,
     /// with the machine's name for a host that stands for every address.
     std::string publicUrl{};
+    /// Serves the developers' operations of the cloud functions, which players must not reach.
+    bool developer = false;
     /// Called from the server's own threads.
     std::function<Engine::DateTime()> clock = Engine::DateTime::SystemUtcNow;
     /// Told, from the server's own threads, why the server has stopped answering: its database is damaged.

@@ -71,6 +71,29 @@ std::string Substring(std::string_view text, int start, int count) {
     return Encode(codePoints.substr(first, static_cast<size_t>(std::max(count, 0))));
 }
 
+namespace {
+int Utf16Units(char32_t codePoint) {
+    return codePoint > 0xFFFF ? 2 : 1;
+}
+} // namespace
+
+int Utf16Length(std::string_view text) {
+    int units = 0;
+    for (const char32_t codePoint : Decode(text))
+        units += Utf16Units(codePoint);
+    return units;
+}
+
+std::string CutUtf16(std::string_view text, int units) {
+    std::u32string kept;
+    for (const char32_t codePoint : Decode(text)) {
+        units -= Utf16Units(codePoint);
+        if (units < 0) break;
+        kept.push_back(codePoint);
+    }
+    return Encode(kept);
+}
+
 bool IsWhiteSpace(char32_t codePoint) {
     constexpr char32_t NextLine = 0x85;
     const auto category = CategoryOf(codePoint);

@@ -1,21 +1,82 @@
 #pragma once
 
+#include "game/boot/IService.h"
 #include "game/common/Game.h"
+#include "game/ui/popups/PopupService.h"
 
 #include <functional>
 
 namespace Vostrelin {
 
-/// The weekly league's toasts on the screens that end a flight.
-// TODO(leagues): the league and its toasts. Until then the service is not registered, and no toast is pending.
-class WeeklyLeagueToastService {
+class MultiplayerService;
+class TimeService;
+class UILayerProvider;
+class WeeklyLeagueToastView;
+class WeeklyLeaguesService;
+struct WeeklyLeagueParticipant;
+
+/// Short league notices over the lobby (the league ends soon, someone overtook you, the promotion zone is near),
+/// decided once a lobby visit and played one at a time when the lobby is idle; and the toast of a completed city on
+/// the finish screen, which shows how its metres counted.
+class WeeklyLeagueToastService final : public IService, public IPopupBlocker {
 public:
-    bool HasLevelCompleteToast() const { return false; }
-    /// Slides the toast over `place`; `started` is called as it comes in.
-    Task<> PlayLevelCompleteAsync(Ref<Node> /*place*/, std::function<void()> /*started*/, CancellationToken /*ct*/) {
-        return {};
-    }
-    void DismissLevelComplete() {}
+    static constexpr float LobbyIdleSeconds = 0.8f;
+    static constexpr char TemplatePath[] = "ui/leagues/toast";
+
+    WeeklyLeagueToastService(WeeklyLeaguesService& leagues, UILayerProvider& layers, MultiplayerService& profile,
+                             TimeService& time, Container& resolver)
+        : _leagues(leagues), _layers(layers), _profile(profile), _time(time), _resolver(resolver) {}
+
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    /// A toast is on screen.
+    bool IsPlaying() const { return _playing; }
+    /// Scheduled popups wait while a toast plays.
+    bool BlocksPopup(Type) const override { return _playing; }
+    void OnLobbyReady();
+    bool HasLevelCompleteToast() const { return _pendingLevelComplete.has_value() && !_playing; }
+    /// Slides the toast over `place`; `started` is called as it comes in. It stays until dismissed.
+    Task<> PlayLevelCompleteAsync(Ref<Node> place, std::function<void()> started, CancellationToken ct);
+    void DismissLevelComplete();
+    /// 0 progress to the zone, 1 ends soon, anything else overtaken.
+    void DevShow(int kind);
+
+private:
+    struct LevelComplete {
+        int64_t plain = 0;
+        int64_t counted = 0;
+        float multiplier = 1;
+    };
+    struct Entry {
+        std::function<void(WeeklyLeagueToastView&)> bind;
+        std::string type;
+        int place = 0;
+        std::function<void()> shown;
+    };
+
+    void EnqueueEndsSoon(const WeeklyLeagueParticipant& player);
+    void EnqueueOvertaken(const WeeklyLeagueParticipant& player, const WeeklyLeagueParticipant& passer);
+    void EnqueueProgress(const WeeklyLeagueParticipant& player, int64_t gap, int64_t gained);
+    void Enqueue(std::string type, std::function<void(WeeklyLeagueToastView&)> bind, std::function<void()> shown = {});
+    void Report(const std::string& type, int place);
+    Task<> PumpAsync();
+    bool CanShowNow();
+    bool LeftLobby();
+    bool TryEnsureInstance();
+
+    WeeklyLeaguesService& _leagues;
+    UILayerProvider& _layers;
+    MultiplayerService& _profile;
+    TimeService& _time;
+    Container& _resolver;
+    CancellationSource _cts;
+    std::vector<Entry> _queue;
+    Ref<WeeklyLeagueToastView> _instance;
+    bool _pumping = false;
+    bool _playing = false;
+    int64_t _gainedSinceCheck = 0;
+    std::optional<LevelComplete> _pendingLevelComplete;
+    bool _levelCompleteShown = false;
 };
 
 } // namespace Vostrelin

@@ -1,15 +1,9 @@
 #pragma once
 
 #include "game/common/Game.h"
+#include "game/race/RaceLevelsConfig.h"
 
 namespace Vostrelin {
-
-/// The wings that every pig of a race wears.
-struct RaceWingsEntry {
-    Template wings;
-    /// Negative: the variant that the pig's level gives.
-    int variant = -1;
-};
 
 /// The switchboard of a running race. The single-player code reads its flags and reports the local flight through
 /// it, and so knows nothing of the race services.

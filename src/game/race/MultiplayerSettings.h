@@ -2,20 +2,48 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
-/// The fixed numbers and text rules of online races.
+/// The fixed numbers and text rules of online races: every layer that shows or sends a racer's name, a room's name,
+/// trophies or a city's name takes them from here. Lengths count UTF-16 units, as the platforms' text fields do.
 namespace Vostrelin::MultiplayerSettings {
 
+inline constexpr char ProtocolTag[] = "vavuv4";
+inline constexpr char DefaultRegion[] = "eu";
+inline constexpr char PrefsRegion[] = "Multiplayer.Region";
+inline constexpr char LooksResource[] = "config/AvatarsNickNameConfig";
+inline constexpr char RaceLevelsResource[] = "config/MP_RaceLevelsConfig";
 inline constexpr int MinRoomSize = 2;
 inline constexpr int MaxRoomSize = 10;
+inline constexpr int DefaultRoomSize = 4;
+inline constexpr int MinPlayersToStart = 2;
 inline constexpr int NicknameMaxLength = 16;
 inline constexpr int RoomNameMaxLength = 24;
+inline constexpr int PasswordMinLength = 4;
+inline constexpr int PasswordMaxLength = 16;
+inline constexpr int FriendsCodeLength = 4;
 inline constexpr int MaxShownTrophies = 99999;
+inline constexpr float MaxSilenceTimeoutSeconds = 60;
 
-/// Without control characters and angle brackets, trimmed, and cut to the most UTF-16 units of its kind without
-/// splitting a character.
-std::string SanitizeRoomName(std::string_view name);
+/// Without control characters and angle brackets, trimmed, and cut to `maxLength` units without splitting a
+/// character, then trimmed again.
+std::string Clean(std::string_view text, int maxLength);
 std::string SanitizeNickname(std::string_view nickname);
+std::string SanitizeRoomName(std::string_view name);
+std::string DefaultRoomName(std::string_view nickname);
+/// "Bob #3", or "#3" after a name cut short to fit.
+std::string WithNumber(std::string_view nickname, int number);
+/// The nickname, or the first numbered form of it that no entry of `taken` equals, ignoring case.
+std::string UniqueNickname(std::string_view nickname, const std::vector<std::string>& taken);
+
+bool IsFriendsCode(std::string_view code);
+std::string FriendsRoomId(std::string_view code);
 int ShownTrophies(int trophies);
+/// "FARM" for 0; "CITY 31" for an index beyond the table.
+std::string LocationName(int index);
+
+/// The stored region, lower case; "eu" when none is stored.
+std::string Region();
+void SetRegion(std::string_view region);
 
 } // namespace Vostrelin::MultiplayerSettings

@@ -77,4 +77,14 @@ void FeatureUnlockService::AnnounceChanges() {
         if (!Has(before, feature)) OnFeatureUnlocked.Raise(feature);
 }
 
+int FeatureUnlockService::GetPreviewFromLevel(Feature feature) const {
+    const FeatureEntry* entry = Configuration().Find(feature);
+    return entry ? entry->PreviewFromLevel : -1;
+}
+
+int FeatureUnlockService::GetUnlockLevel(Feature feature) const {
+    const FeatureEntry* entry = Configuration().Find(feature);
+    return entry ? entry->UnlockLevel : 0;
+}
+
 } // namespace Vostrelin

@@ -21,6 +21,9 @@ public:
     Task<> PostInitialize(CancellationToken ct) override;
 
     bool IsFeatureUnlocked(Feature feature) const;
+    /// The level index from which the feature's locked widget shows; -1 for none.
+    int GetPreviewFromLevel(Feature feature) const;
+    int GetUnlockLevel(Feature feature) const;
     /// The frontier.
     int LevelIndex() const;
     int TotalFlights() const;

@@ -22,6 +22,15 @@ CloudFunction FindCloudFunction(const std::string& name) {
     return found == Registry().end() ? nullptr : found->second;
 }
 
+Engine::Json ReadRemoteConfig(const FunctionCall& call, const std::string& key) {
+    const std::filesystem::path file = call.remoteConfigDir / (key + ".json");
+    const std::optional<std::string> text = Engine::Files::Read(file);
+    Engine::Json document = text ? Engine::ParseJson(*text, file.string()) : Engine::Json();
+    if (const auto found = call.remoteConfigOverrides.find(key); found != call.remoteConfigOverrides.end())
+        document.merge_patch(*found);
+    return document;
+}
+
 Engine::Json ReadOperatorFile(const std::filesystem::path& file) {
     return Engine::ParseJson(Engine::Files::Read(file).value_or("{}"), file.string());
 }

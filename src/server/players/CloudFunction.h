@@ -15,6 +15,11 @@ struct FunctionCall {
     Database& database;
     PlayerStore& players;
     Sessions& sessions;
+    /// The server was started for developers, and serves their operations.
+    bool developer = false;
+    /// Where the games' remote-config documents are, and what is merged over them.
+    const std::filesystem::path& remoteConfigDir;
+    const Engine::Json& remoteConfigOverrides;
 };
 
 using CloudFunction = Engine::Json (*)(const FunctionCall&);
@@ -23,6 +28,9 @@ using CloudFunction = Engine::Json (*)(const FunctionCall&);
 bool RegisterCloudFunction(std::string name, CloudFunction function);
 /// Null for an unknown name.
 CloudFunction FindCloudFunction(const std::string& name);
+
+/// The remote-config document of `key` as the games are sent it now; null when there is none.
+Engine::Json ReadRemoteConfig(const FunctionCall& call, const std::string& key);
 
 /// An operator's JSON file as it is now; an empty object when there is none.
 Engine::Json ReadOperatorFile(const std::filesystem::path& file);

@@ -144,8 +144,10 @@ struct PlayerApi::Request {
     }
 };
 
-PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<DateTime()> clock)
-    : _dataDir(std::move(dataDir)), _clock(std::move(clock)), _database(_dataDir / "players.db") {
+PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<DateTime()> clock,
+                     FunctionSettings settings)
+    : _dataDir(std::move(dataDir)), _clock(std::move(clock)), _settings(std::move(settings)),
+      _database(_dataDir / "players.db") {
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
     Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
@@ -265,8 +267,8 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
     try {
         Json result;
         _database.Transact([&] {
-            result =
-                function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions});
+            result = function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions,
+                               _settings.developer, _settings.remoteConfigDir, _settings.remoteConfigOverrides});
         });
         return {{"FunctionName", name}, {"FunctionResult", result}};
     } catch (const DatabaseDamaged&) {

@@ -16,7 +16,15 @@ namespace Server {
 /// a time, each as one transaction.
 class PlayerApi {
 public:
-    PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock);
+    /// What the cloud functions read besides the players' own data.
+    struct FunctionSettings {
+        std::filesystem::path remoteConfigDir;
+        Engine::Json remoteConfigOverrides = Engine::Json::object();
+        bool developer = false;
+    };
+
+    PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock,
+              FunctionSettings settings);
 
     /// True when the race relay's token was issued to this player and is still valid. Safe on any thread.
     bool HoldsRelayToken(const std::string& playerId, const std::string& token);
@@ -40,6 +48,7 @@ private:
 
     std::filesystem::path _dataDir;
     std::function<Engine::DateTime()> _clock;
+    FunctionSettings _settings;
     std::mutex _mutex;
     Database _database;
     PlayerStore _players{_database};

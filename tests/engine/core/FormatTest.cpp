@@ -90,6 +90,13 @@ TEST(Strings, CountCodePointsAndSurviveBadBytes) {
     EXPECT_FALSE(Strings::ParseInt("12x") || Strings::ParseInt("99999999999"));
 }
 
+TEST(Strings, CutInUtf16UnitsNeverSplitsAPair) {
+    EXPECT_EQ(Strings::Utf16Length("ab🐷"), 4);
+    EXPECT_EQ(Strings::CutUtf16("abc🐷", 4), "abc"); // the pig needs two units, and only one is left
+    EXPECT_EQ(Strings::CutUtf16("abc🐷", 5), "abc🐷");
+    EXPECT_EQ(Strings::CutUtf16("żółw", 2), "żó");
+}
+
 TEST(Crypto, MatchesThePublishedVectors) {
     using namespace Crypto;
     EXPECT_EQ(ToHex(Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");

@@ -1,3 +1,4 @@
+#include "game/arena/ArenaLeagueSettings.h"
 #include "game/arena/LevelLeaderboardService.h"
 #include "game/arena/TournamentService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
@@ -15,10 +16,14 @@
 #include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroService.h"
+#include "game/leagues/WeeklyLeagueToastService.h"
+#include "game/leagues/WeeklyLeaguesFlowService.h"
+#include "game/leagues/WeeklyLeaguesService.h"
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
+#include "game/race/MultiplayerService.h"
 #include "game/shop/PurchaseService.h"
 
 namespace Vostrelin {
@@ -54,6 +59,12 @@ void GameLifetimeScope::InstallFeatures() {
     // Competitions
     Singleton<LevelLeaderboardService>();
     Singleton<MultiplayerMode>();
+    Service<MultiplayerService>();
+    Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
+    Service<WeeklyLeaguesService>();
+    Service<WeeklyLeaguesFeatureGate>();
+    Service<WeeklyLeaguesFlowService>();
+    Service<WeeklyLeagueToastService>().As<IPopupBlocker>();
     Singleton<TournamentService>();
 }
 

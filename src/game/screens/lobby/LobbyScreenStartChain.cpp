@@ -5,6 +5,7 @@
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/device/review/RateUsService.h"
+#include "game/leagues/WeeklyLeaguesFlowService.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
@@ -48,7 +49,9 @@ void LobbyScreen::TryFinishPreloader() {
     services.Resolve<FirstMapOnboardingController>().OnLobbyReady();
     services.Resolve<RateUsService>().OnLobbyReady();
     _upgradeCoins->Setup();
-    // TODO(leagues): the arena's, the weekly league's and the race season's flows, then the new mode's promo.
+    // TODO(arena): the arena's flow comes first.
+    services.Resolve<WeeklyLeaguesFlowService>().OnLobbyReady();
+    // TODO(race): the race season's flow, then the new mode's promo.
 }
 
 void LobbyScreen::RequestTutorials() {

@@ -10,7 +10,9 @@
 #include "game/config/RemoteConfigKeys.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/user/UserService.h"
+#include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/levels/map/ChapterMapPopupController.h"
+#include "game/race/MultiplayerService.h"
 #include "game/screens/settings/SettingsPopupView.h"
 #include "game/ui/popups/PopupService.h"
 #include "sdk/ads/IAdSdk.h"
@@ -26,8 +28,17 @@ Task<> SettingsPopupController::OnShow(CancellationToken) {
     BindAccount(view);
     BindConsent(view);
     view.WorldMapClicked.Subscribe(this, [this] { _popups->ShowModal<ChapterMapPopupController>(); });
-    // TODO(race): the row with the racer's avatar and nickname.
+    BindProfile(view);
     return {};
+}
+
+void SettingsPopupController::BindProfile(SettingsPopupView& view) {
+    auto& profile = Services()->Resolve<MultiplayerService>();
+    const auto show = [&view, &profile] { view.SetProfile(profile.Icon(profile.IconIndex()), profile.Nickname()); };
+    show();
+    profile.OnIdentityChanged.Subscribe(this, show);
+    view.ProfileClicked.Subscribe(
+        this, [this] { StandAsideAsync(_popups->ShowModal<PlayerProfilePopupController>()).Forget(); });
 }
 
 void SettingsPopupController::BindSwitches(SettingsPopupView& view) {

@@ -14,6 +14,7 @@ class SettingsPopupController final : public PopupController {
     void BindLinks(SettingsPopupView& view);
     void BindAccount(SettingsPopupView& view);
     void BindConsent(SettingsPopupView& view);
+    void BindProfile(SettingsPopupView& view);
 
     Injected<AudioService> _audio{*this};
     Injected<PopupService> _popups{*this};

@@ -1,5 +1,6 @@
 #include "game/screens/settings/SettingsPopupView.h"
 
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/Toggle.h"
@@ -24,6 +25,9 @@ void SettingsPopupView::Describe(Fields& f) {
     f("_promocodeButton", _promocodeButton);
     f("_deleteAccountButton", _deleteAccountButton);
     f("_myConsentButton", _myConsentButton);
+    f("_profileAvatar", _profileAvatar);
+    f("_profileNickname", _profileNickname);
+    f("_profileButton", _profileButton);
 }
 
 void SettingsPopupView::Construct() {
@@ -38,6 +42,7 @@ void SettingsPopupView::Construct() {
     Forward(*_promocodeButton, PromocodeClicked);
     Forward(*_deleteAccountButton, DeleteAccountClicked);
     Forward(*_myConsentButton, MyConsentClicked);
+    Forward(*_profileButton, ProfileClicked);
     OfflineLock::On(*_promocodeButton);
     OfflineLock::On(*_deleteAccountButton);
 }
@@ -54,6 +59,11 @@ void SettingsPopupView::SetToggles(bool sound, bool vibro, bool music) {
     _soundToggle->SetOnWithoutNotify(sound);
     _vibroToggle->SetOnWithoutNotify(vibro);
     _musicToggle->SetOnWithoutNotify(music);
+}
+
+void SettingsPopupView::SetProfile(const Sprite& avatar, const std::string& nickname) {
+    _profileAvatar->SetSprite(avatar);
+    _profileNickname->SetText("<noparse>" + nickname + "</noparse>");
 }
 
 void SettingsPopupView::SetUserInfo(const std::string& userId, const std::string& version) {

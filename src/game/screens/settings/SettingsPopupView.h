@@ -1,8 +1,10 @@
 #pragma once
 
+#include "engine/ui/Sprite.h"
 #include "game/ui/popups/PopupView.h"
 
 namespace Engine {
+class Image;
 class Text;
 class Toggle;
 } // namespace Engine
@@ -19,6 +21,8 @@ public:
     void SetLinksVisible(bool privacyPolicy, bool termsOfService, bool support);
     void SetPromocodeInteractable(bool interactable);
     void SetMyConsentButtonVisible(bool visible);
+    /// The racer's avatar and nickname, as the leagues show them.
+    void SetProfile(const Sprite& avatar, const std::string& nickname);
 
     Event<bool> SoundToggled;
     Event<bool> VibroToggled;
@@ -31,6 +35,7 @@ public:
     Event<> PromocodeClicked;
     Event<> DeleteAccountClicked;
     Event<> MyConsentClicked;
+    Event<> ProfileClicked;
 
     void Describe(Fields& f) override;
 
@@ -52,6 +57,9 @@ private:
     Ref<Button> _promocodeButton;
     Ref<Button> _deleteAccountButton;
     Ref<Button> _myConsentButton;
+    Ref<Image> _profileAvatar;
+    Ref<Text> _profileNickname;
+    Ref<Button> _profileButton;
 };
 
 } // namespace Vostrelin

@@ -1,0 +1,178 @@
+#include "game/leagues/WeeklyLeagueToastView.h"
+
+#include "engine/animation/UiTweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
+#include "game/leagues/ui/WeeklyLeagueVisuals.h"
+#include "game/leagues/ui/WeeklyLeaguesTweens.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(WeeklyLeagueToastView);
+
+void WeeklyLeagueToastView::Describe(Fields& f) {
+    f("_canvasGroup", _canvasGroup);
+    f("_body", _body);
+    f("_icon", _icon);
+    f("_title", _title);
+    f("_subtitle", _subtitle);
+    f("_place", _place);
+    f("_gained", _gained);
+    f("_progressLabel", _progressLabel);
+    f("_progress", _progress);
+    f("_progressGain", _progressGain);
+    f("_progressFill", _progressFill);
+    f("_slideFrom", _slideFrom);
+    f("_holdDuration", _holdDuration);
+}
+
+void WeeklyLeagueToastView::OnCreate() {
+    _restY = UiRect::Of(GetNode()).AnchoredPosition().y;
+}
+
+void WeeklyLeagueToastView::Bind(const Sprite& icon, const std::string& title, const std::string& subtitle, int place) {
+    _icon->SetSprite(icon);
+    _icon->SetEnabled(static_cast<bool>(icon));
+    _title->SetText(title);
+    _subtitle->SetText(subtitle);
+    _subtitle->GetNode().SetActive(!subtitle.empty());
+    _progress->SetActive(false);
+    _place->GetNode().SetActive(place > 0);
+    _place->SetText("Rank " + std::to_string(place));
+    _gained->GetNode().SetActive(false);
+}
+
+void WeeklyLeagueToastView::BindProgress(float from, float to, const std::string& label) {
+    _subtitle->GetNode().SetActive(false);
+    _progress->SetActive(true);
+    Tweens::Kill(*_progressFill);
+    _phases.clear();
+    _fillTo = std::clamp(to, 0.0f, 1.0f);
+    SetGain(from);
+    SetGreen(from);
+    _progressLabel->SetText(label);
+}
+
+void WeeklyLeagueToastView::BindProgressPhases(float firstFraction, std::string firstReason, int64_t firstMeters,
+                                               std::string secondReason, int64_t secondMeters) {
+    BindProgress(0, firstFraction, firstReason);
+    _phases = {{std::clamp(firstFraction, 0.0f, 1.0f), std::move(firstReason), firstMeters},
+               {1, std::move(secondReason), secondMeters}};
+    SetGained(0, false);
+    _gained->GetNode().SetActive(true);
+}
+
+void WeeklyLeagueToastView::SetGain(float value) {
+    _gain = std::clamp(value, 0.0f, 1.0f);
+    _progressGain->SetFillAmount(_gain);
+}
+
+void WeeklyLeagueToastView::SetGreen(float value) {
+    _green = std::min(std::clamp(value, 0.0f, 1.0f), _gain);
+    _progressFill->SetFillAmount(_green);
+}
+
+void WeeklyLeagueToastView::SetGained(int64_t meters, bool pulse) {
+    _gainedMeters = meters;
+    _gained->SetText("+" + WeeklyLeagueTexts::Meters(meters));
+    if (pulse) WeeklyLeaguesTweens::Punch(_gained->GetNode(), 0.15f, 0.35f);
+}
+
+float WeeklyLeagueToastView::RestY() {
+    if (!_placeOver) return _restY;
+    // Centred on the target and kept on screen, in the parent's space, then measured from the toast's own anchor.
+    const UiRect& target = UiRect::Of(*_placeOver);
+    const UiRect& self = UiRect::Of(GetNode());
+    const UiRect& parent = UiRect::Of(*GetNode().Parent());
+    const float limit = (parent.Height() - _body->Height()) / 2;
+    const float centre = std::clamp(parent.ScreenToLocal(target.ScreenCenter()).y, -limit, limit);
+    const float anchor = (self.AnchorMin().y - parent.Pivot().y) * parent.Height();
+    const float y = centre - anchor + (self.Pivot().y - 0.5f) * _body->Height();
+    Log::Info("[WeeklyLeagues] Toast placed over {}: y {:.0f} (default {:.0f})", _placeOver->Name(), y, _restY);
+    return y;
+}
+
+Task<> WeeklyLeagueToastView::FillAsync(float to, int64_t meters, CancellationToken ct) {
+    const int64_t from = _gainedMeters, target = _gainedMeters + meters;
+    const float start = _gain;
+    co_await Tweens::Value(0.0f, 1.0f, _revealDuration,
+                           [this, from, target, start, to](float t) {
+                               SetGain(start + (to - start) * t);
+                               if (target != from) SetGained(from + static_cast<int64_t>((target - from) * t), false);
+                           })
+        .SetEase(Ease::OutQuad)
+        .SetLink(*this)
+        .SetUnscaled()
+        .Await(ct);
+    if (target != from) SetGained(target, true);
+    co_await DelayRealtime(std::max(0.0f, _catchUpDelay - 0.07f), ct);
+    WeeklyLeaguesTweens::Punch(*_progress, 0.04f, 0.4f);
+    const float green = _green;
+    co_await Tweens::Value(0.0f, 1.0f, _greenDuration,
+                           [this, green, to](float t) { SetGreen(green + (to - green) * t); })
+        .SetEase(Ease::OutBack, 1.1f)
+        .SetLink(*this)
+        .SetUnscaled()
+        .Await(ct);
+}
+
+Task<> WeeklyLeagueToastView::PlayAsync(CancellationToken ct, bool stay) {
+    GetNode().SetActive(true);
+    UiRect& rect = UiRect::Of(GetNode());
+    const float rest = RestY();
+    Tweens::Kill(rect);
+    _canvasGroup->SetAlpha(0);
+    rect.SetAnchoredPosition({rect.AnchoredPosition().x, rest + _slideFrom});
+    co_await Tweens::Sequence()
+        .SetLink(*this)
+        .SetUnscaled()
+        .Append(Tweens::Fade(*_canvasGroup, 1, _slideInDuration))
+        .Join(Tweens::AnchoredMoveY(rect, rest, _slideInDuration).SetEase(Ease::OutBack))
+        .Await(ct);
+    if (_progress->IsActiveSelf()) {
+        co_await DelayRealtime(_fillDelay, ct);
+        if (!_phases.empty()) {
+            for (size_t i = 0; i < _phases.size(); ++i) {
+                _progressLabel->SetText(_phases[i].Reason);
+                if (i > 0) WeeklyLeaguesTweens::Punch(_progressLabel->GetNode(), 0.15f, 0.35f);
+                co_await FillAsync(_phases[i].To, _phases[i].Meters, ct);
+                co_await DelayRealtime(i + 1 == _phases.size() ? _endPause : _stepPause, ct);
+            }
+        } else {
+            const double started = Time::RealtimeSinceStartup();
+            co_await FillAsync(_fillTo, 0, ct);
+            co_await DelayRealtime(
+                std::max<double>(_stepPause, _holdDuration - (Time::RealtimeSinceStartup() - started)), ct);
+        }
+    } else {
+        co_await DelayRealtime(_holdDuration, ct);
+    }
+    _shownY = rest;
+    if (stay) co_return;
+    co_await SlideOutAsync(ct);
+    if (_gapDuration > 0) co_await DelayRealtime(_gapDuration, ct);
+}
+
+Task<> WeeklyLeagueToastView::SlideOutAsync(CancellationToken ct) {
+    if (!GetNode().IsActiveSelf()) co_return;
+    UiRect& rect = UiRect::Of(GetNode());
+    Tweens::Kill(rect);
+    co_await Tweens::Sequence()
+        .SetLink(*this)
+        .SetUnscaled()
+        .Append(Tweens::Fade(*_canvasGroup, 0, _slideOutDuration))
+        .Join(Tweens::AnchoredMoveY(rect, _shownY + _slideFrom, _slideOutDuration).SetEase(Ease::InBack))
+        .Await(ct);
+    Hide();
+}
+
+void WeeklyLeagueToastView::Hide() {
+    _placeOver = {};
+    Tweens::Kill(UiRect::Of(GetNode()));
+    _canvasGroup->SetAlpha(0);
+    GetNode().SetActive(false);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,191 @@
+#include "game/leagues/WeeklyLeaguesFlowService.h"
+
+#include "game/device/connectivity/OfflinePlay.h"
+#include "game/leagues/WeeklyLeagueToastService.h"
+#include "game/leagues/ui/PlayerProfilePopupController.h"
+#include "game/leagues/ui/WeeklyLeaguesIntroPopupController.h"
+#include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupController.h"
+#include "game/leagues/ui/WeeklyLeaguesPopupController.h"
+#include "game/levels/LevelController.h"
+#include "game/race/MultiplayerService.h"
+#include "game/states/GameStateMachine.h"
+#include "game/states/LobbyState.h"
+#include "game/tutorial/FeatureUnlockService.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/fragments/FragmentService.h"
+#include "game/ui/popups/PopupRegistry.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+namespace {
+
+PopupShowData LobbyOnly() {
+    return PopupShowData().AddAllowedState<LobbyState>();
+}
+
+} // namespace
+
+Task<> WeeklyLeaguesFeatureGate::PostInitialize(CancellationToken) {
+    _leagues.Unlocked.Subscribe(this, &WeeklyLeaguesFeatureGate::Refresh);
+    _leagues.Changed.Subscribe(this, &WeeklyLeaguesFeatureGate::Refresh);
+    _features->OnRevalidated.Subscribe(this, &WeeklyLeaguesFeatureGate::Refresh);
+    Refresh();
+    return {};
+}
+
+void WeeklyLeaguesFeatureGate::Refresh() {
+    if (_leagues.WidgetState() != FeatureWidgetState::Hidden)
+        _fragments.RegisterFragment(FragmentId::WeeklyLeagues);
+    else
+        _fragments.UnregisterFragment(FragmentId::WeeklyLeagues);
+}
+
+Task<> WeeklyLeaguesFlowService::PostInitialize(CancellationToken) {
+    _leagues.Unlocked.Subscribe(this, &WeeklyLeaguesFlowService::HandleLeagueEvent);
+    _leagues.WeekFinished.Subscribe(this, &WeeklyLeaguesFlowService::HandleLeagueEvent);
+    _leagues.RecruitEnded.Subscribe(this, &WeeklyLeaguesFlowService::HandleLeagueEvent);
+    return {};
+}
+
+WeeklyLeagueToastService* WeeklyLeaguesFlowService::Toasts() {
+    return _resolver.TryResolve<WeeklyLeagueToastService>();
+}
+
+bool WeeklyLeaguesFlowService::IsInLobby() {
+    return _resolver.Resolve<GameStateMachine>().CurrentStateType() == Type::Of<LobbyState>();
+}
+
+bool WeeklyLeaguesFlowService::IsLobbyFree() {
+    const auto* tutorials = _resolver.TryResolve<TutorialService>();
+    return (!tutorials || !tutorials->IsBusy()) && !_popups.IsBusy();
+}
+
+void WeeklyLeaguesFlowService::OnLobbyReady() {
+    if (!_leagues.IsUnlocked()) return;
+    if (!std::exchange(_appStartCounted, true))
+        ++_leagues.Data().AppStarts;
+    else
+        ++_leagues.Data().LobbyReturns;
+    _leagues.Save();
+    RunWhenLobbyFreeAsync().Forget();
+    if (WeeklyLeagueToastService* toasts = Toasts()) toasts->OnLobbyReady();
+}
+
+void WeeklyLeaguesFlowService::Open() {
+    if (!_leagues.IsUnlocked()) return;
+    if (!_registry.Has<WeeklyLeaguesPopupController>())
+        Log::Warning("{} WeeklyLeaguesPopup is not in the PopupRegistry yet", WeeklyLeaguesService::LogTag);
+    ShowPopup(WeeklyLeagueOpenReason::LobbyButton);
+}
+
+void WeeklyLeaguesFlowService::DevShowIntro() {
+    if (_leagues.IsUnlocked()) ShowPopup(WeeklyLeagueOpenReason::Intro);
+}
+
+void WeeklyLeaguesFlowService::DevToast(int kind) {
+    if (WeeklyLeagueToastService* toasts = Toasts()) toasts->DevShow(kind);
+}
+
+void WeeklyLeaguesFlowService::HandleLeagueEvent() {
+    if (IsInLobby()) RunWhenLobbyFreeAsync().Forget();
+}
+
+Task<> WeeklyLeaguesFlowService::RunWhenLobbyFreeAsync() {
+    if (std::exchange(_lobbyCheckQueued, true)) co_return;
+    const auto waited = co_await WaitForLobbyFreeAsync().Settled();
+    if (waited.Failed()) Log::Error("{} {}", WeeklyLeaguesService::LogTag, waited.Message());
+    if (waited.Succeeded() && waited.Value() && !_levels->IsVisitingPassedCity()) TryAutoOpen();
+    _lobbyCheckQueued = false;
+}
+
+Task<bool> WeeklyLeaguesFlowService::WaitForLobbyFreeAsync() {
+    float free = 0;
+    while (true) {
+        co_await NextFrame();
+        if (!IsInLobby()) co_return false;
+        if (!IsLobbyFree()) {
+            free = 0;
+            continue;
+        }
+        free += Time::UnscaledDeltaTime();
+        if (free >= LobbyFreeSettleSeconds) co_return true;
+    }
+}
+
+std::optional<WeeklyLeagueOpenReason> WeeklyLeaguesFlowService::GetAutoOpenReason() const {
+    const WeeklyLeaguesData& data = _leagues.Data();
+    const WeeklyLeaguesConfig& config = _leagues.Config();
+    if (_leagues.NeedsIntro()) return WeeklyLeagueOpenReason::Intro;
+    if (!_leagues.IsAvailable()) return std::nullopt;
+    if (data.PendingResult) return WeeklyLeagueOpenReason::WeekResult;
+    if (data.WeekStartPending) return WeeklyLeagueOpenReason::WeekStarted;
+    if (data.RecruitWaitWeek == data.WeekNumber && data.WeekNumber >= 1 && !_leagues.IsRecruiting())
+        return WeeklyLeagueOpenReason::RecruitEnded;
+    if (config.AutoOpenAppStarts >= 1 && data.AppStarts >= config.AutoOpenAppStarts)
+        return WeeklyLeagueOpenReason::AppStart;
+    if (config.AutoOpenLobbyReturns >= 1 && data.LobbyReturns >= config.AutoOpenLobbyReturns)
+        return WeeklyLeagueOpenReason::LobbyReturn;
+    return std::nullopt;
+}
+
+void WeeklyLeaguesFlowService::TryAutoOpen() {
+    if (const auto* offline = _resolver.TryResolve<OfflinePlay>(); offline && offline->IsActive()) return;
+    const std::optional<WeeklyLeagueOpenReason> reason = GetAutoOpenReason();
+    if (!reason || !ShowPopup(*reason)) return;
+    _leagues.Data().AppStarts = 0;
+    _leagues.Data().LobbyReturns = 0;
+    _leagues.Data().WeekStartPending = false;
+    _leagues.Save();
+}
+
+bool WeeklyLeaguesFlowService::ShowPopup(WeeklyLeagueOpenReason reason) {
+    if (_popupScheduledOrOpened || !_registry.Has<WeeklyLeaguesPopupController>()) return false;
+    _popupScheduledOrOpened = true;
+    _openReason = reason;
+    ShowAsync(reason == WeeklyLeagueOpenReason::Intro).Forget();
+    return true;
+}
+
+Task<> WeeklyLeaguesFlowService::ShowAsync(bool intro) {
+    const auto chain = co_await ShowChainAsync(intro).Settled();
+    if (chain.Failed()) Log::Error("{} {}", WeeklyLeaguesService::LogTag, chain.Message());
+    _popupScheduledOrOpened = false;
+}
+
+Task<> WeeklyLeaguesFlowService::ShowChainAsync(bool intro) {
+    if (!co_await PlayerProfilePopupController::EnsureNicknameAsync(_popups, _resolver.Resolve<MultiplayerService>()))
+        co_return;
+    if (intro && _registry.Has<WeeklyLeaguesIntroPopupController>()) {
+        const auto handle = _popups.ShowScheduled<WeeklyLeaguesIntroPopupController>(LobbyOnly());
+        const bool start = co_await handle.Result();
+        SendIntroStep(start ? "start" : "close");
+        co_await handle.Closed();
+        if (!start) co_return;
+    }
+    if (!_leagues.IsAvailable() && !co_await _leagues.JoinAsync({})) co_return;
+    if (_leagues.PendingResult()) {
+        co_await ShowStandingsAsync();
+        if (_leagues.PendingResult() || !_leagues.IsRecruiting()) co_return;
+    }
+    if ((intro || _leagues.IsRecruiting()) && _registry.Has<WeeklyLeaguesMatchmakingPopupController>()) {
+        _leagues.MarkRecruitWaited(true);
+        const auto handle = _popups.ShowScheduled<WeeklyLeaguesMatchmakingPopupController>(LobbyOnly());
+        const bool found = co_await handle.Result();
+        if (intro) SendIntroStep(found ? "search_done" : "search_cancel");
+        co_await handle.Closed();
+        if (!found) co_return;
+    }
+    co_await ShowStandingsAsync();
+}
+
+Task<> WeeklyLeaguesFlowService::ShowStandingsAsync() {
+    _leagues.MarkRecruitWaited(false);
+    return _popups.ShowScheduled<WeeklyLeaguesPopupController>(LobbyOnly()).Closed();
+}
+
+void WeeklyLeaguesFlowService::SendIntroStep(std::string step) {
+    _leagues.SendEvent("weekly_league_intro", {{"step", std::move(step)}});
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,164 @@
+#include "game/leagues/ui/PlayerProfilePopupController.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/core/Random.h"
+#include "engine/core/Strings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/TextInput.h"
+#include "game/analytics/AnalyticsService.h"
+#include "game/common/text/NicknameValidator.h"
+#include "game/leagues/WeeklyLeaguesService.h"
+#include "game/leagues/ui/WeeklyLeaguesTweens.h"
+#include "game/race/MultiplayerInputFilter.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/MultiplayerSettings.h"
+#include "game/states/LobbyState.h"
+#include "game/ui/popups/PopupService.h"
+
+#include <fmt/format.h>
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(PlayerAvatarCellView);
+REGISTER_COMPONENT(PlayerProfilePopupController);
+
+void PlayerAvatarCellView::Describe(Fields& f) {
+    f("_portrait", _portrait);
+    f("_button", _button);
+    f("_selected", _selected);
+}
+
+void PlayerAvatarCellView::Construct() {
+    _button->clicked.Subscribe(this, [this] { Clicked.Raise(); });
+}
+
+void PlayerAvatarCellView::Bind(const Sprite& portrait) {
+    _portrait->SetSprite(portrait);
+    _portrait->SetEnabled(static_cast<bool>(portrait));
+}
+
+void PlayerAvatarCellView::SetSelected(bool selected, bool animated) {
+    const bool popsIn = selected && animated && !_selected->IsActiveSelf();
+    _selected->SetActive(selected);
+    if (!popsIn) return;
+    WeeklyLeaguesTweens::PopIn(*_selected, 0.35f, 2).Play();
+    WeeklyLeaguesTweens::Punch(GetNode(), 0.12f, 0.3f).Play();
+}
+
+Task<bool> PlayerProfilePopupController::EnsureNicknameAsync(PopupService& popups, MultiplayerService& profile) {
+    if (profile.HasChosenNickname()) co_return true;
+    co_await popups.ShowScheduled<PlayerProfilePopupController>(PopupShowData().AddAllowedState<LobbyState>()).Closed();
+    co_return profile.HasChosenNickname();
+}
+
+void PlayerProfilePopupController::Describe(Fields& f) {
+    PopupController::Describe(f);
+    f("_avatar", _avatar);
+    f("_avatarRoot", _avatarRoot);
+    f("_nickname", _nickname);
+    f("_nicknameRoot", _nicknameRoot);
+    f("_error", _error);
+    f("_errorText", _errorText);
+    f("_cellsRoot", _cellsRoot);
+    f("_cellTemplate", _cellTemplate);
+    f("_doneButton", _doneButton);
+}
+
+Task<> PlayerProfilePopupController::OnShow(CancellationToken) {
+    _blocked = false;
+    _nickname->characterLimit = MultiplayerSettings::NicknameMaxLength;
+    _nickname->acceptsCharacter = MultiplayerInputFilter::AcceptOnlyNicknameCharacters;
+    const int count = _profile->IconCount();
+    for (int i = static_cast<int>(_cells.size()); i < count; ++i) {
+        const Ref<PlayerAvatarCellView> cell = Services()->Instantiate<PlayerAvatarCellView>(_cellTemplate, _cellsRoot);
+        cell->Clicked.Subscribe(this, [this, i] { Select(i, true); });
+        _cells.push_back(cell);
+    }
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i) {
+        _cells[static_cast<size_t>(i)]->GetNode().SetActive(i < count);
+        _cells[static_cast<size_t>(i)]->Bind(_profile->Icon(i));
+    }
+    _selected = -1;
+    Select(_profile->IconIndex(), false);
+    // A player who has not chosen yet starts from a suggestion rather than the avatar's preset.
+    _nickname->SetTextWithoutNotify(
+        _profile->HasChosenNickname() ? _profile->Nickname() : fmt::format("Player_{:04}", Random::Range(0, 10000)));
+    _error->SetActive(false);
+    Validate();
+    _nickname->changed.Subscribe(this, [this](const std::string&) { Validate(); });
+    _nickname->submitted.Subscribe(this, [this](const std::string&) { HandleDone(); });
+    _doneButton->clicked.Subscribe(this, &PlayerProfilePopupController::HandleDone);
+    return {};
+}
+
+Task<> PlayerProfilePopupController::OnPostShow(CancellationToken) {
+    if (!_profile->HasChosenNickname()) _nickname->Focus();
+    return {};
+}
+
+std::optional<std::string> PlayerProfilePopupController::Validate() {
+    const std::string nickname = MultiplayerSettings::SanitizeNickname(_nickname->GetText());
+    if (!nickname.empty() && nickname == _profile->Nickname()) {
+        _doneButton->SetInteractable(true);
+        SetError({});
+        return nickname;
+    }
+    const std::u32string characters = Strings::Decode(nickname);
+    const bool charactersOk = std::ranges::all_of(characters, MultiplayerInputFilter::IsNicknameCharacter);
+    const bool allowed = NicknameValidator::IsAllowed(nickname);
+    if (!nickname.empty() && !allowed) _blocked = true;
+    const bool valid = charactersOk && allowed && !nickname.empty();
+    _doneButton->SetInteractable(valid);
+    SetError(nickname.empty() ? std::string_view()
+             : !charactersOk  ? WrongCharactersText
+             : !allowed       ? BadNicknameText
+                              : std::string_view());
+    if (!valid) return std::nullopt;
+    return nickname;
+}
+
+void PlayerProfilePopupController::SetError(std::string_view error) {
+    if (!error.empty()) _errorText->SetText(std::string(error));
+    if (_error->IsActiveSelf() == !error.empty()) return;
+    Tweens::Kill(*_error);
+    _error->SetActive(!error.empty());
+}
+
+void PlayerProfilePopupController::ShowError() {
+    _error->SetActive(true);
+    WeeklyLeaguesTweens::Shake(*_nicknameRoot).Play();
+}
+
+void PlayerProfilePopupController::Select(int index, bool animated) {
+    const int previous = std::exchange(_selected, index);
+    for (int i = 0; i < static_cast<int>(_cells.size()); ++i)
+        _cells[static_cast<size_t>(i)]->SetSelected(i == index, animated && index != previous);
+    _avatar->SetSprite(_profile->Icon(index));
+    if (animated) WeeklyLeaguesTweens::Punch(*_avatarRoot, 0.12f, 0.4f).Play();
+}
+
+void PlayerProfilePopupController::HandleDone() {
+    const std::optional<std::string> nickname = Validate();
+    if (!nickname) {
+        ShowError();
+        return;
+    }
+    MultiplayerService& profile = *_profile;
+    const bool nicknameChanged = *nickname != profile.Nickname();
+    const bool avatarChanged = _selected != profile.IconIndex();
+    if (nicknameChanged)
+        _analytics->TrySendEvent("mp_nickname_changed",
+                                 {{"was_preset", profile.HasPresetNickname()}, {"blocked", _blocked}});
+    _leagues->SendEvent(
+        "weekly_league_profile_saved",
+        {{"nickname_changed", nicknameChanged}, {"avatar_changed", avatarChanged}, {"blocked", _blocked}});
+    // Chosen first, so that the new avatar does not rename the player to its preset.
+    profile.MarkNicknameChosen();
+    if (avatarChanged) profile.SetIconIndex(_selected);
+    profile.SetNickname(*nickname);
+    Close();
+}
+
+} // namespace Vostrelin

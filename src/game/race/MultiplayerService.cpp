@@ -1,0 +1,253 @@
+#include "game/race/MultiplayerService.h"
+
+#include "engine/content/Content.h"
+#include "engine/core/Random.h"
+#include "engine/core/Strings.h"
+#include "game/config/LenientConfigReader.h"
+#include "game/levels/LevelController.h"
+#include "game/race/MultiplayerSettings.h"
+
+namespace Vostrelin {
+
+namespace {
+
+constexpr char MultiplayerConfigKey[] = "multiplayer";
+
+/// "Pig" and three digits: the default of an earlier release, which counts as no name.
+bool IsOldDefaultNickname(std::string_view nickname) {
+    return nickname.size() == 6 && nickname.starts_with("Pig") &&
+           std::ranges::all_of(nickname.substr(3), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+/// A new stream for each pick of the player's own identity, as a fresh clock-seeded generator would be.
+RandomGenerator NewGenerator() {
+    return RandomGenerator(Random::Shared().NextBits());
+}
+
+template <class T>
+std::shared_ptr<T> LoadAsset(const char* path) {
+    if (!Content::Exists(path)) return nullptr;
+    return Content::Load<T>(path);
+}
+
+} // namespace
+
+void MultiplayerConfig::Describe(Fields& f) {
+    f("enabled", Enabled);
+    f("unlock_level", UnlockLevel);
+    f("preview_from_level", PreviewFromLevel);
+    f("after_first_finish_seconds", AfterFirstFinishSeconds);
+    f("race_max_seconds", RaceMaxSeconds);
+    f("race_cities", RaceCities);
+    f("quick_race_wait_seconds", QuickRaceWaitSeconds);
+    f("quick_race_bot_join_chance", QuickRaceBotJoinChance);
+    f("silence_timeout_seconds", SilenceTimeoutSeconds);
+    f("bot_trophies_delta_min", BotTrophiesDeltaMin);
+    f("bot_trophies_delta_max", BotTrophiesDeltaMax);
+    f("profile_enabled", ProfileEnabled);
+    f("profile_backend", ProfileBackend);
+    f("profile_import_limit", ProfileImportLimit);
+    f("photon_protocol", PhotonProtocol);
+    f("season_number_offset", SeasonNumberOffset);
+}
+
+bool MultiplayerConfig::UsesPlayFab() const {
+    return Strings::EqualsIgnoreCase(Strings::Trim(ProfileBackend), "playfab");
+}
+
+void MultiplayerData::Describe(Fields& f) {
+    f("Nickname", Nickname);
+    f("NicknameChosen", NicknameChosen);
+    f("IconIndex", IconIndex);
+    f("Trophies", Trophies);
+    f("Unlocked", Unlocked);
+    f("WebSocketsUntil", WebSocketsUntil);
+}
+
+MultiplayerService::MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels)
+    : RemoteConfigService("Multiplayer", MultiplayerConfigKey, provider), _levels(levels) {}
+
+void MultiplayerService::LoadRemoteConfig() {
+    std::vector<std::string> problems;
+    _configuration = LenientConfigReader::Read<MultiplayerConfig>(
+        ParseJson(_remoteConfigProvider.GetJson(MultiplayerConfigKey), MultiplayerConfigKey), &problems);
+    for (const std::string& problem : problems)
+        Log::Error("[Multiplayer] Remote config '{}': {}", MultiplayerConfigKey, problem);
+}
+
+Task<> MultiplayerService::PostInitialize(CancellationToken) {
+    _levels->OnLevelChanged.Subscribe(this, [this](int) { RevalidateAvailability(); });
+    LatchUnlock();
+    _widgetState = WidgetState();
+    return {};
+}
+
+int MultiplayerService::ProgressLevelIndex() const {
+    return _levels->ProgressLevelIndex();
+}
+
+bool MultiplayerService::ReachedUnlockCity() const {
+    return Config().UnlockLevel >= 0 && ProgressLevelIndex() >= Config().UnlockLevel;
+}
+
+FeatureWidgetState MultiplayerService::WidgetState() const {
+    return FeaturePreview::Resolve(IsEnabled(), IsUnlocked(), Config().PreviewFromLevel, ProgressLevelIndex());
+}
+
+void MultiplayerService::LatchUnlock() {
+    if (Data().Unlocked || !ReachedUnlockCity()) return;
+    Data().Unlocked = true;
+    Save();
+}
+
+void MultiplayerService::RevalidateAvailability() {
+    LatchUnlock();
+    if (const FeatureWidgetState state = WidgetState(); state != _widgetState) {
+        _widgetState = state;
+        OnAvailabilityChanged.Raise();
+    }
+}
+
+void MultiplayerService::ForceUnlock() {
+    Data().Unlocked = true;
+    Save();
+    RevalidateAvailability();
+}
+
+const AvatarNicknameConfig* MultiplayerService::Looks() {
+    if (!_looks) _looks = LoadAsset<AvatarNicknameConfig>(MultiplayerSettings::LooksResource);
+    return _looks->get();
+}
+
+const RaceIdentityGenerator& MultiplayerService::Identities() {
+    if (!_identities) {
+        const AvatarNicknameConfig* looks = Looks();
+        if (!looks)
+            Log::Error("[Multiplayer] {} is missing: guest nicknames, no avatars", MultiplayerSettings::LooksResource);
+        _identities.emplace(looks ? looks->_nicknames : std::vector<std::string>{},
+                            looks ? static_cast<int>(looks->_avatars.size()) : 1);
+    }
+    return *_identities;
+}
+
+const RaceLevelsConfig* MultiplayerService::RaceLevels() {
+    if (!_raceLevels) _raceLevels = LoadAsset<RaceLevelsConfig>(MultiplayerSettings::RaceLevelsResource);
+    return _raceLevels->get();
+}
+
+std::string MultiplayerService::Nickname() {
+    const std::optional<std::string>& saved = Data().Nickname;
+    // A name the player chose stays, even one that looks like the old default.
+    if (saved && !Strings::IsBlank(*saved) && (Data().NicknameChosen || !IsOldDefaultNickname(*saved))) return *saved;
+    const int icon = IconIndex();
+    RandomGenerator random = NewGenerator();
+    Data().Nickname = Identities().NicknameFor(icon, random);
+    Save();
+    return *Data().Nickname;
+}
+
+void MultiplayerService::SetNickname(std::string_view nickname) {
+    const std::string clean = MultiplayerSettings::SanitizeNickname(nickname);
+    if (clean.empty() || clean == Data().Nickname) return;
+    Data().Nickname = clean;
+    Save();
+    OnIdentityChanged.Raise();
+}
+
+int MultiplayerService::IconIndex() {
+    const int count = IconCount();
+    if (Data().IconIndex >= 0 && Data().IconIndex < count) return Data().IconIndex;
+    RandomGenerator random = NewGenerator();
+    Data().IconIndex = Identities().NextIconIndex(random, {});
+    if (Identities().IsPreset(Data().Nickname.value_or("")))
+        Data().Nickname = Identities().NicknameFor(Data().IconIndex, random);
+    Save();
+    return Data().IconIndex;
+}
+
+void MultiplayerService::SetIconIndex(int index) {
+    const int count = IconCount();
+    const int wrapped = ((index % count) + count) % count;
+    if (wrapped == Data().IconIndex) return;
+    Data().IconIndex = wrapped;
+    if (!Data().NicknameChosen && Identities().IsPreset(Data().Nickname.value_or(""))) {
+        RandomGenerator random = NewGenerator();
+        Data().Nickname = Identities().NicknameFor(wrapped, random);
+    }
+    Save();
+    OnIdentityChanged.Raise();
+}
+
+void MultiplayerService::MarkNicknameChosen() {
+    if (Data().NicknameChosen) return;
+    Data().NicknameChosen = true;
+    Save();
+}
+
+std::string MultiplayerService::PresetNickname(int iconIndex) {
+    RandomGenerator random = NewGenerator();
+    return Identities().NicknameFor(iconIndex, random);
+}
+
+Sprite MultiplayerService::Icon(int iconIndex) {
+    const AvatarNicknameConfig* looks = Looks();
+    return looks ? looks->GetAvatar(iconIndex) : Sprite();
+}
+
+void MultiplayerService::SetTrophies(int trophies) {
+    const int value = std::max(0, trophies);
+    if (value == Data().Trophies) return;
+    Data().Trophies = value;
+    Save();
+    OnIdentityChanged.Raise();
+}
+
+int MultiplayerService::RoomTrophies() const {
+    // TODO(race): the season's trophies from the season board, once it is kept; until then it is not known.
+    return Config().UsesPlayFab() ? 0 : Trophies();
+}
+
+std::vector<int> MultiplayerService::RaceCities() const {
+    std::vector<int> cities;
+    for (const int city : Config().RaceCities)
+        if (city >= 0 && city <= 32767) cities.push_back(city);
+    return cities;
+}
+
+int MultiplayerService::PickRaceCity(RandomGenerator& random) const {
+    const std::vector<int> cities = RaceCities();
+    return cities.empty() ? 0 : cities[static_cast<size_t>(random.Range(0, static_cast<int>(cities.size())))];
+}
+
+const RaceLevelConfig* MultiplayerService::RaceLevel(int city) {
+    const RaceLevelsConfig* levels = RaceLevels();
+    return levels ? levels->For(city) : nullptr;
+}
+
+int MultiplayerService::PickPigLevel(int city, RandomGenerator& random) {
+    const RaceLevelConfig* level = RaceLevel(city);
+    if (!level) return MultiplayerConfig::DefaultPigLevel;
+    std::vector<int> usable;
+    for (const int pigLevel : level->_pigLevels)
+        if (pigLevel >= 0 && pigLevel <= MultiplayerConfig::MaxPigLevel) usable.push_back(pigLevel);
+    if (usable.empty()) return MultiplayerConfig::DefaultPigLevel;
+    return usable[static_cast<size_t>(random.Range(0, static_cast<int>(usable.size())))];
+}
+
+int MultiplayerService::PickRaceWings(int city, RandomGenerator& random) {
+    const RaceLevelConfig* level = RaceLevel(city);
+    if (!level) return -1;
+    std::vector<int> withWings;
+    for (size_t i = 0; i < level->_wings.size(); ++i)
+        if (level->_wings[i].wings) withWings.push_back(static_cast<int>(i));
+    if (withWings.empty()) return -1;
+    return withWings[static_cast<size_t>(random.Range(0, static_cast<int>(withWings.size())))];
+}
+
+std::optional<RaceWingsEntry> MultiplayerService::RaceWingsAt(int city, int index) {
+    const RaceLevelConfig* level = RaceLevel(city);
+    if (!level || index < 0 || index >= static_cast<int>(level->_wings.size())) return std::nullopt;
+    return level->_wings[static_cast<size_t>(index)];
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "game/boot/RemoteConfigService.h"
+#include "game/race/RaceIdentity.h"
+#include "game/race/RaceLevelsConfig.h"
+#include "game/tutorial/FeaturePreview.h"
+
+namespace Vostrelin {
+
+class LevelController;
+
+/// The remote settings of online races. Members that are absent keep these defaults; lists replace them whole.
+struct MultiplayerConfig {
+    static constexpr int DefaultPigLevel = 20;
+    static constexpr int MaxPigLevel = 1000;
+
+    bool Enabled = true;
+    /// A progress level index; negative never unlocks by progress.
+    int UnlockLevel = 0;
+    /// Negative: no preview.
+    int PreviewFromLevel = -1;
+    int AfterFirstFinishSeconds = 30;
+    int RaceMaxSeconds = 180;
+    std::vector<int> RaceCities{0, 1, 2, 3};
+    int QuickRaceWaitSeconds = 10;
+    float QuickRaceBotJoinChance = 0.5f;
+    int SilenceTimeoutSeconds = 60;
+    int BotTrophiesDeltaMin = -30;
+    int BotTrophiesDeltaMax = 30;
+    bool ProfileEnabled = true;
+    std::string ProfileBackend = "local";
+    int ProfileImportLimit = 1;
+    std::string PhotonProtocol = "udp";
+    int SeasonNumberOffset = 0;
+
+    void Describe(Fields& f);
+    /// "playfab", ignoring case and surrounding blanks.
+    bool UsesPlayFab() const;
+    int SeasonNumber(int version) const { return std::max(1, version - SeasonNumberOffset + 1); }
+};
+
+struct MultiplayerData {
+    std::optional<std::string> Nickname;
+    /// The player confirmed a nickname of their own.
+    bool NicknameChosen = false;
+    /// -1: none yet.
+    int IconIndex = -1;
+    int Trophies = 0;
+    /// Latched: once unlocked, for good.
+    bool Unlocked = false;
+    /// Unix seconds.
+    int64_t WebSocketsUntil = 0;
+
+    void Describe(Fields& f);
+};
+
+/// The root of online races, and the player's racer identity (nickname, avatar, trophies) that the leagues, the
+/// boards and the settings show as well. Reading the identity may pick and save a generated one.
+// TODO(race): the relay's transport choice, its connection report and the racer's look, once rooms connect.
+class MultiplayerService : public RemoteConfigService<MultiplayerConfig, MultiplayerData> {
+public:
+    MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels);
+
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    const MultiplayerConfig& Config() const { return Configuration(); }
+    bool IsEnabled() const { return Config().Enabled; }
+    bool IsUnlocked() const { return Data().Unlocked || ReachedUnlockCity(); }
+    bool ReachedUnlockCity() const;
+    bool IsAvailable() const { return IsEnabled() && IsUnlocked(); }
+    FeatureWidgetState WidgetState() const;
+    int UnlockDisplayLevel() const { return FeaturePreview::DisplayLevel(Config().UnlockLevel); }
+    void RevalidateAvailability();
+    void ForceUnlock();
+    Event<> OnAvailabilityChanged;
+
+    std::string Nickname();
+    /// Cleaned; an empty or unchanged name is ignored. Does not mark the name as chosen.
+    void SetNickname(std::string_view nickname);
+    int IconIndex();
+    /// Wrapped into the avatars; a preset nickname follows the avatar until the player chose one.
+    void SetIconIndex(int index);
+    int IconCount() { return Identities().IconCount(); }
+    bool HasPresetNickname() { return Identities().IsPreset(Nickname()); }
+    bool HasChosenNickname() { return Data().NicknameChosen || !HasPresetNickname(); }
+    void MarkNicknameChosen();
+    std::string PresetNickname(int iconIndex);
+    /// Empty without avatars.
+    Sprite Icon(int iconIndex);
+    int Trophies() const { return std::max(0, Data().Trophies); }
+    void SetTrophies(int trophies);
+    /// What other racers see.
+    int RoomTrophies() const;
+    void RerollLook() { SetIconIndex(IconIndex() + 1); }
+    /// Nickname, avatar or trophies.
+    Event<> OnIdentityChanged;
+
+    /// The configured cities within 0..32767.
+    std::vector<int> RaceCities() const;
+    int PickRaceCity(RandomGenerator& random) const;
+    const RaceLevelConfig* RaceLevel(int city);
+    int PickPigLevel(int city, RandomGenerator& random);
+    /// An index into the city's wings, -1 for the city's own.
+    int PickRaceWings(int city, RandomGenerator& random);
+    std::optional<RaceWingsEntry> RaceWingsAt(int city, int index);
+    int AfterFirstFinishSeconds() const { return std::clamp(Config().AfterFirstFinishSeconds, 1, 600); }
+    int RaceMaxSeconds() const { return std::clamp(Config().RaceMaxSeconds, 10, 3600); }
+    float QuickRaceWaitSeconds() const { return static_cast<float>(std::clamp(Config().QuickRaceWaitSeconds, 1, 300)); }
+    float QuickRaceBotJoinChance() const { return std::clamp(Config().QuickRaceBotJoinChance, 0.0f, 1.0f); }
+    float SilenceTimeoutSeconds() const {
+        return static_cast<float>(std::clamp(Config().SilenceTimeoutSeconds, 5, 60));
+    }
+
+protected:
+    void LoadRemoteConfig() override;
+
+private:
+    void LatchUnlock();
+    int ProgressLevelIndex() const;
+    const AvatarNicknameConfig* Looks();
+    const RaceIdentityGenerator& Identities();
+    const RaceLevelsConfig* RaceLevels();
+
+    Lazy<LevelController> _levels;
+    std::optional<std::shared_ptr<AvatarNicknameConfig>> _looks;
+    std::optional<std::shared_ptr<RaceLevelsConfig>> _raceLevels;
+    std::optional<RaceIdentityGenerator> _identities;
+    FeatureWidgetState _widgetState = FeatureWidgetState::Hidden;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "engine/json/Json.h"
+#include "server/players/Database.h"
+
+namespace Server {
+
+/// The ladder as the games configure it under "weekly_leagues", so that the server moves players up and down as
+/// their popups say it will.
+struct LeagueLadder {
+    struct League {
+        int groupSize = 30;
+        int promotionPlaces = 7;
+        bool promotionGuaranteed = false;
+        int demotionLastPlaces = 0;
+    };
+    std::vector<League> leagues;
+
+    /// The games' built-in ladder of eight when the document gives no list.
+    static LeagueLadder FromConfig(const Engine::Json& document);
+    int Count() const { return static_cast<int>(leagues.size()); }
+    const League& At(int index) const;
+    /// The league of the next week for `place` (dense, from 1) with `below` participants behind on fewer metres.
+    int NextLeague(int index, int place, int below) const;
+};
+
+/// The weekly leagues of every player, in SQLite tables. Weeks run from Monday 00:00 UTC, numbered from 1; a group
+/// recruits for a few minutes after it was opened, and then bots and seeded racers take its free seats for the week.
+///
+///     league_clock    the developers' shift of the leagues' clock, in ms (one row)
+///     league_players  per player: name, icon, league, highest league, last counted `seq`, asked to join
+///     league_groups   per group: week, league, when it was opened and stops recruiting, seed, size
+///     league_seats    per seat of a group, numbered from 1 for good: a player's metres, or a bot's pick and avatar
+///     league_results  per player and finished week: league, next league, place, metres, the winner's, claimed
+class WeeklyLeagues {
+public:
+    static constexpr int64_t WeekMs = 7 * 24 * 3600 * 1000LL;
+    /// A Monday, 00:00 UTC: the start of week 1.
+    static constexpr int64_t FirstWeekStartMs = 1'704'067'200'000LL;
+    static constexpr int64_t RecruitMs = 3 * 60 * 1000LL;
+    /// The most that one add may carry, so that a forged request cannot make a week unwinnable.
+    static constexpr int64_t MaxAddMeters = 10'000'000;
+    static constexpr int MaxDevShiftHours = 24 * 7 * 52;
+
+    WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer);
+
+    /// One request of the games' "LeaguesProd" function, at `nowMs` of the system clock. Always an object with "ok".
+    Engine::Json Serve(const std::string& player, const Engine::Json& request, int64_t nowMs);
+
+    /// A bot's metres at `atMs` of its week: the same for every caller, and never falling.
+    static int64_t BotMeters(int64_t seed, int seat, int league, int64_t weekStartMs, int64_t atMs);
+
+private:
+    struct Group;
+    struct Seat;
+
+    Engine::Json State(const std::string& player, const Engine::Json& request);
+    Engine::Json Add(const std::string& player, const Engine::Json& request);
+    Engine::Json Claim(const std::string& player, const Engine::Json& request);
+    Engine::Json Developer(const std::string& player, const std::string& op, const Engine::Json& request);
+
+    void EnsurePlayer(const std::string& player);
+    int64_t ClockShift();
+    int WeekOf(int64_t atMs) const;
+    static int64_t WeekStart(int week) { return FirstWeekStartMs + (week - 1) * WeekMs; }
+
+    std::optional<Group> CurrentGroup(const std::string& player);
+    Group Join(const std::string& player, bool fresh);
+    /// The player's group of this week, placing a player who has asked to join.
+    std::optional<Group> Membership(const std::string& player);
+    void Leave(const std::string& player);
+    void FillFreeSeats(const Group& group);
+    std::vector<Seat> Seats(const Group& group, int64_t atMs);
+    /// Results for every player of the groups of finished weeks that `player` sat in.
+    void SettleFinishedWeeks(const std::string& player);
+    void Settle(const Group& group);
+
+    Engine::Json Snapshot(const std::string& player);
+    Engine::Json Results(const std::string& player);
+    int Seq(const std::string& player);
+
+    Database& _database;
+    LeagueLadder _ladder;
+    bool _developer;
+    int64_t _now = 0;
+};
+
+} // namespace Server

@@ -1,0 +1,160 @@
+#include "game/leagues/WeeklyLeaguesService.h"
+
+#include "game/backend/PlayFabSession.h"
+#include "game/economy/CurrencyService.h"
+#include "game/levels/LevelController.h"
+#include "game/race/MultiplayerService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr double RecruitSeconds = 3 * 60;
+constexpr double WeekSeconds = 7 * 24 * 3600;
+
+TEST(WeeklyLeagueSnapshot, OtherPlayersNamesLoseWhatCouldBeMarkup) {
+    const Json answer = Json::parse(R"({"ok": true, "joined": true, "seq": 4, "league": {"index": 2},
+        "week": {"number": 9, "startsAt": 1000, "endsAt": 2000, "now": 1500},
+        "rows": [{"n": 1, "nickname": "<noparse></noparse><color=red>Bob", "meters": 5}, 7, {"n": 2, "bot": true}],
+        "results": [{"week": 8, "place": 3}, {"place": 1}]})");
+    const std::optional<WeeklyLeagueSnapshot> snapshot = WeeklyLeagueSnapshot::Parse(answer);
+    ASSERT_TRUE(snapshot);
+    ASSERT_EQ(snapshot->Rows.size(), 2);
+    EXPECT_EQ(snapshot->Rows[0].Nickname, "noparse/noparsec");
+    EXPECT_EQ(snapshot->HighestLeagueIndex, 2);
+    EXPECT_EQ(snapshot->GroupSize, 3);
+    EXPECT_EQ(snapshot->RecruitEndUtc, snapshot->WeekStartUtc);
+    EXPECT_EQ(snapshot->Results.size(), 1);
+    EXPECT_FALSE(WeeklyLeagueSnapshot::Parse(Json::parse(R"({"ok": true, "joined": true, "week": "x"})")));
+    EXPECT_FALSE(WeeklyLeagueSnapshot::Parse(Json::parse(R"({"ok": true, "joined": false})"))->Joined);
+}
+
+/// The leagues open at once, and every place of the first league earns 100 coins.
+class WeeklyLeaguesServiceTest : public GameTest {
+protected:
+    WeeklyLeaguesServiceTest() {
+        options.remoteConfig["feature_unlock"] =
+            Json::parse(R"({"features": [{"feature": "WeeklyLeagues", "unlock_level": 0}]})");
+        Json leagues = Json::array();
+        for (int i = 0; i < 8; ++i)
+            leagues.push_back({{"Name", "League " + std::to_string(i)},
+                               {"PromotionGuaranteed", i == 0},
+                               {"PromotionPlaces", i == 0 || i == 7 ? 0 : 7},
+                               {"Rewards", Json::parse(R"([{"FromPlace": 1, "ToPlace": 30, "Rewards":
+                                   [{"SkuId": "Currency", "Currency": "Coins", "Amount": 100},
+                                    {"SkuId": "Currency", "Currency": "Rubies", "Amount": 5}]}])")}});
+        options.remoteConfig["weekly_leagues"] = {{"Leagues", leagues}};
+    }
+    WeeklyLeaguesService& Leagues() { return Get<WeeklyLeaguesService>(); }
+    void Join() { ASSERT_TRUE(Await(Leagues().JoinAsync({}))); }
+    void Fly(uint64_t meters) { Get<LevelController>().OnPlainDistanceCommitted.Raise(meters); }
+    void Settled() {
+        Game().WaitUntil([&] { return Leagues().Data().PendingFlights == 0 && Leagues().Data().InFlightSeq == 0; },
+                         "the batch to be counted", 120);
+    }
+    double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
+    double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
+    /// A week ends, and the server marks it claimed: the app dies after that, having granted what `granted` lists.
+    int ClaimThenKill(std::vector<int> granted) {
+        Join();
+        Game().SkipTime(WeekSeconds);
+        Leagues().RequestRefresh();
+        Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the week's result");
+        const int week = Leagues().PendingResult()->WeekNumber;
+        Leagues().Data().ClaimingWeek = week;
+        Leagues().Data().ClaimGranted = std::move(granted);
+        Leagues().Save();
+        Await(Get<PlayFabSession>().ExecuteAsync("LeaguesProd", {{"op", "claim"}, {"week", week}},
+                                                 BackendTransport::Function, {}));
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+        return week;
+    }
+};
+
+TEST_F(WeeklyLeaguesServiceTest, FlightsCountAfterRecruitingAndSurviveARestart) {
+    Boot();
+    ASSERT_TRUE(Leagues().IsUnlocked());
+    Join();
+    EXPECT_TRUE(Leagues().IsRecruiting());
+    Fly(500);
+    EXPECT_EQ(Leagues().PlayerMeters(), 0);
+
+    Game().SkipTime(RecruitSeconds + 1);
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+    Fly(700);
+    Fly(300);
+    EXPECT_EQ(Leagues().PlayerMeters(), 1000); // at once, before the server has them
+    Settled();
+    const auto standings = Leagues().GetStandings();
+    ASSERT_EQ(standings.size(), 30);
+    const auto me = std::ranges::find_if(standings, &WeeklyLeagueParticipant::IsPlayer);
+    EXPECT_EQ(me->Meters, 1000);
+    EXPECT_EQ(me->Nickname, Get<MultiplayerService>().Nickname());
+    EXPECT_EQ(Leagues().Data().ServerSeq, 2);
+    EXPECT_EQ(Leagues().GetMetersToPromotion(), 0); // the first league promotes everyone
+
+    Game().Restart();
+    Game().WaitForBoot();
+    Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the standings");
+    EXPECT_EQ(Leagues().PlayerMeters(), 1000);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, ABatchWhoseAnswerWasLostIsSettledByTheServersSeq) {
+    Boot();
+    Join();
+    Game().SkipTime(RecruitSeconds + 1);
+    Fly(400);
+    Settled();
+    // As if the app died after sending the next batch and before its answer came: the server has counted it.
+    auto& data = Leagues().Data();
+    data.PendingMeters += 250;
+    data.PendingFlights += 1;
+    data.InFlightMeters = 250;
+    data.InFlightFlights = 1;
+    data.InFlightSeq = data.ServerSeq + 1;
+    Leagues().Save();
+    Await(Get<PlayFabSession>().ExecuteAsync("LeaguesProd", {{"op", "add"}, {"meters", 250}, {"seq", data.InFlightSeq}},
+                                             BackendTransport::Function, {}));
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Settled();
+    Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the standings");
+    EXPECT_EQ(Leagues().PlayerMeters(), 650);
+    EXPECT_EQ(Leagues().Data().ServerSeq, 2);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, AWeekTheServerClaimedBeforeAKillIsPaidFirstAndOnce) {
+    Boot();
+    const int first = ClaimThenKill({});
+    Game().WaitUntil([&] { return Leagues().IsAvailable(); }, "the next week's group");
+    // A second week ends meanwhile, so another result waits too.
+    Game().SkipTime(WeekSeconds);
+    Game().WaitUntil([&] { return Leagues().PendingResult() && Leagues().PendingResult()->WeekNumber == first; },
+                     "the claimed week to be offered again", 120);
+    EXPECT_EQ(Leagues().Data().ClaimingWeek, first);
+
+    const double before = Coins(), rubies = Rubies();
+    const auto claim = Leagues().ClaimResultAsync({});
+    Game().WaitFor("ClaimButton");
+    Game().Tap("ClaimButton");
+    Await(claim, 60);
+    EXPECT_EQ(Coins(), before + 100);
+    EXPECT_EQ(Rubies(), rubies + 5);
+    ASSERT_TRUE(Leagues().PendingResult());
+    EXPECT_EQ(Leagues().PendingResult()->WeekNumber, first + 1);
+    EXPECT_EQ(Leagues().Data().ClaimingWeek, 0);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, AKillWhileGrantingPaysTheRestSilentlyAndNothingTwice) {
+    Boot();
+    const double coins = Coins(), rubies = Rubies();
+    ClaimThenKill({0}); // the coins were paid before the kill
+    Game().WaitUntil([&] { return Leagues().Data().ClaimingWeek == 0; }, "the rest of the reward", 120);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Rubies(), rubies + 5);
+    EXPECT_FALSE(Leagues().PendingResult());
+}
+
+} // namespace
+} // namespace Vostrelin
