@@ -93,7 +93,8 @@ TEST_F(WorldMapTest, AfterAReplayTheChosenCityClosesTheMapUnderTheClouds) {
     for (int city = 0; city <= data.currentLevel; ++city)
         data.GetLevelProgress(city).isUnlocked = true;
     data.lastCityPassed = true;
-    EXPECT_EQ(choose({"City1"}), Get<LevelsDatabase>().FirstLevelOfChapter(1));
+    const auto& levels = Get<LevelsDatabase>();
+    EXPECT_EQ(choose({"City1"}), levels.FirstLevelOfChapter(levels.ChapterCount() - 1));
 }
 
 TEST_F(WorldMapTest, AReplayOnceEveryCityIsPassedEndsOnTheCityPickedOnTheMap) {
@@ -140,9 +141,12 @@ TEST_F(WorldMapTest, AFinishedChapterPaysAndLeadsIntoTheNext) {
 }
 
 TEST_F(WorldMapTest, TheLastChapterPaysOnceThoughTheMapIsBrowsedInBetween) {
-    options.remoteConfig["chapter_rewards"] = ParseJson(R"({"Chapters": [
-        {"ChapterNumber": 1, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}]},
-        {"ChapterNumber": 2, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}]}]})");
+    // Every chapter pays, however many there are: a number past the last is never reached.
+    Json chapters = Json::array();
+    for (int number = 1; number <= 30; ++number)
+        chapters.push_back({{"ChapterNumber", number},
+                            {"Rewards", ParseJson(R"([{"SkuId": "Currency", "Currency": "Rubies", "Amount": 30}])")}});
+    options.remoteConfig["chapter_rewards"] = Json{{"Chapters", chapters}};
     Launch().WaitForBoot();
     Tools::JumpToCity(Game(), Get<LevelsDatabase>().LevelCount() - 1, 3);
     Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
