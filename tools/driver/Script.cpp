@@ -1,6 +1,7 @@
 #include "tools/driver/Script.h"
 
 #include "engine/platform/Input.h"
+#include "sdk/store/LocalStore.h"
 #include "tools/driver/Autopilot.h"
 #include "tools/driver/Saves.h"
 
@@ -142,6 +143,8 @@ const std::map<std::string_view, Verb>& Verbs() {
         {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},
         {"skip-time", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }},
         {"network", [](Driver& driver, Arguments& args) { driver.SetNetwork(args.Choice<Switch>() == Switch::On); }},
+        {"store", [](Driver& driver,
+                     Arguments& args) { driver.Get<Sdk::LocalStore>().Answer() = args.Choice<Sdk::StoreAnswer>(); }},
     };
     return verbs;
 }

@@ -4,6 +4,7 @@
 #include "game/chests/BuffService.h"
 #include "game/chests/dice/DiceRollService.h"
 #include "game/device/user/UserActivityTrackService.h"
+#include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/handlers/CurrencyRewardHandler.h"
@@ -20,6 +21,7 @@
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/shop/PurchaseService.h"
+#include "sdk/store/LocalStore.h"
 
 namespace Vostrelin {
 
@@ -28,6 +30,7 @@ void GameLifetimeScope::InstallFeatures() {
     // Rewards
     Singleton<RewardResolver>();
     Singleton<RewardService>();
+    Singleton<RewardGrant>();
     Singleton<CurrencyRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<NoAdsRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<SwagBoxRewardHandler>().As<IRewardAcquisitionHandler>();
@@ -38,8 +41,12 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<ChaptersRemoteConfigHolder>();
     Singleton<PiggyBankService>();
 
+    // The store, and what is sold for money
+    Config<Sdk::LocalStoreSettings>("config/store_sdk");
+    Singleton<Sdk::LocalStore>().As<Sdk::IStore>();
+    Service<PurchaseService>();
+
     // Messages and activity
-    Singleton<PurchaseService>();
     Service<UserActivityTrackService>();
     Singleton<CityVisitLockedMessage>();
 

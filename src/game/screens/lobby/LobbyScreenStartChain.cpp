@@ -8,6 +8,7 @@
 #include "game/levels/LevelController.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
+#include "game/shop/PurchaseService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/lessons/FirstMapOnboardingController.h"
@@ -44,6 +45,7 @@ void LobbyScreen::TryFinishPreloader() {
     if (const auto popup = services.Resolve<AdService>().TryShowPendingNoAdsPopup()) _tutorial->WaitForPopup(*popup);
     services.Resolve<PromoCodesService>().DeliverPendingWhenIdleAsync().Forget();
     services.Resolve<RvRewardRestoreService>().RestoreWhenIdleAsync().Forget();
+    services.Resolve<PurchaseService>().DeliverUnfinishedAsync().Forget();
     RequestTutorials();
     services.Resolve<FirstMapOnboardingController>().OnLobbyReady();
     services.Resolve<RateUsService>().OnLobbyReady();
