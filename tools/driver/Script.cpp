@@ -96,6 +96,17 @@ const std::map<std::string_view, Verb>& Verbs() {
              driver.WaitUntil([&] { return !driver.IsVisible(target); }, target + " to go", args.Timeout());
          }},
         {"tap", [](Driver& driver, Arguments& args) { driver.Tap(args.Target()); }},
+        {"tap-if",
+         [](Driver& driver, Arguments& args) {
+             const std::string target = args.Target();
+             const double seconds = args.AtEnd() ? 0 : args.Number();
+             try {
+                 driver.WaitFor(target, seconds);
+             } catch (const DriverError&) {
+                 return;
+             }
+             driver.Tap(target);
+         }},
         {"tap-at", [](Driver& driver, Arguments& args) { driver.TapAt(args.Point()); }},
         {"drag",
          [](Driver& driver, Arguments& args) {

@@ -18,9 +18,12 @@
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
+#include "game/liveops/BonusPromoService.h"
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
+#include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
+#include "game/shop/daily/DailyShopService.h"
 #include "sdk/store/LocalStore.h"
 
 namespace Vostrelin {
@@ -45,6 +48,12 @@ void GameLifetimeScope::InstallFeatures() {
     Config<Sdk::LocalStoreSettings>("config/store_sdk");
     Singleton<Sdk::LocalStore>().As<Sdk::IStore>();
     Service<PurchaseService>();
+
+    // The shop
+    Singleton<NewShopRemoteConfigHolder>();
+    Config<NewShopLocalConfig>("config/new_shop_local");
+    Singleton<DailyShopService>();
+    Singleton<BonusPromoService>();
 
     // Messages and activity
     Service<UserActivityTrackService>();

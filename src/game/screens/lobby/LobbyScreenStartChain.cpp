@@ -8,6 +8,7 @@
 #include "game/levels/LevelController.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
+#include "game/shop/FreeResourcesService.h"
 #include "game/shop/PurchaseService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
@@ -61,7 +62,19 @@ void LobbyScreen::RequestTutorials() {
     }
     if (fragments.IsFragmentRegistered(FragmentId::BuffChest) && !_levels->IsVisitingPassedCity())
         _tutorial->TryStart(TutorialIds::BuffChest);
-    // TODO(shop): in the second city, from `ShopTutorialStartupFlights` on, the shop's and the free coins' tutorials.
+    if (_levels->ProgressLevelIndex() == 1 && _levels->TotalFlights() >= _tutorial->ShopTutorialStartupFlights()) {
+        _tutorial->TryStart(TutorialIds::Shop);
+        TryStartShopCoinsTutorial();
+    }
+}
+
+void LobbyScreen::TryStartShopCoinsTutorial() {
+    auto& free = Services()->Resolve<FreeResourcesService>();
+    const std::string coins = FreeResourceConfigEntry::ShopCoinsId;
+    if (_tutorial->IsCompleted(TutorialIds::ShopCoins)) return;
+    if (free.IsTutorialFreeClaimTaken(coins) || (!free.HasTutorialFreeClaim(coins) && free.WasEverPurchased(coins)))
+        return _tutorial->MarkCompleted(TutorialIds::ShopCoins);
+    if (free.IsEnabled(FreeResourceType::Shop) && free.IsUnlocked(coins)) _tutorial->TryStart(TutorialIds::ShopCoins);
 }
 
 } // namespace Vostrelin

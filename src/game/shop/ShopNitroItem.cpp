@@ -1,0 +1,107 @@
+#include "game/shop/ShopNitroItem.h"
+
+#include "engine/animation/Tweens.h"
+#include "engine/core/Format.h"
+#include "engine/core/NumberFormat.h"
+#include "engine/platform/Preferences.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/display/CurrencyAnimationService.h"
+#include "game/flight/nitro/NitroConfig.h"
+#include "game/flight/nitro/NitroService.h"
+#include "game/shop/NewShopItems.h"
+#include "game/ui/icons/IconService.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(ShopNitroItem);
+
+void ShopNitroItem::Describe(Fields& f) {
+    DefaultNewShopItem::Describe(f);
+    f("_priceText", _priceText);
+    f.Optional("_priceFormat", _priceFormat);
+    f.Optional("_unaffordablePriceColor", _unaffordablePriceColor);
+    f("_ownedText", _ownedText);
+    f.Optional("_ownedIcon", _ownedIcon);
+    f.Optional("_flightFrom", _flightFrom);
+    f.Optional("_countSeconds", _countSeconds);
+}
+
+bool ShopNitroItem::Setup(const ShopItemPtr& info, const RewardList& rewards) {
+    if (!DefaultNewShopItem::Setup(info, rewards)) return false;
+    SetAmountText(_nitroConfig->ChargesPerPurchase());
+    ShowOwned(_nitro->Charges());
+    _priceColor = _priceText->GetColor();
+    _currency->OnCurrencyChanged.Subscribe(this, [this](Currency currency, double, double) {
+        if (currency == _nitroConfig->PurchaseCurrency()) RefreshAffordability();
+    });
+    RefreshAffordability();
+    return true;
+}
+
+std::string ShopNitroItem::GetBuyButtonText() const {
+    return Format(_priceFormat, FormatNumber(_nitroConfig->PurchaseCost()));
+}
+
+void ShopNitroItem::SetBuyButtonText(const std::string& text) {
+    _priceText->SetText(text);
+    _priceText->SetSprites({_iconService->Get(_nitroConfig->PurchaseCurrency())});
+}
+
+void ShopNitroItem::ShowOwned(int charges) {
+    _owned = charges;
+    _ownedText->SetText(FormatNumber(charges));
+}
+
+void ShopNitroItem::RefreshAffordability() {
+    const bool affordable =
+        _currency->GetBalance(_nitroConfig->PurchaseCurrency()) >= static_cast<double>(_nitroConfig->PurchaseCost());
+    _priceText->SetColor(affordable ? _priceColor : _unaffordablePriceColor);
+}
+
+bool ShopNitroItem::TryPay() {
+    return _nitro->TryBuyCharges();
+}
+
+Task<bool> ShopNitroItem::PayAndGrantAsync(RewardList work, RewardShow show) {
+    const int before = _nitro->Charges();
+    Task<> shown;
+    {
+        Preferences::Batch batch;
+        if (!TryPay()) co_return false;
+        shown = _grant->GrantAsync(std::move(work), std::move(show));
+        batch.Commit();
+    }
+    const int after = _nitro->Charges();
+    if (!_ownedIcon || !_flightFrom) {
+        CountOwned(after);
+    } else {
+        _flight
+            ->AnimateCurrencyFlight(
+                Currency::Nitro, _ownedIcon,
+                {.SpawnWorldPosition = _flightFrom->Position(), .ExactParticleCount = after - before},
+                [self = Ref<ShopNitroItem>(*this), after] {
+                    if (self) self->CountOwned(after);
+                })
+            .Forget();
+    }
+    co_await shown;
+    co_return true;
+}
+
+void ShopNitroItem::CountOwned(int to) {
+    _count.Kill();
+    _count = Tweens::Value(static_cast<float>(_owned), static_cast<float>(to), _countSeconds,
+                           [this](float value) { ShowOwned(static_cast<int>(RoundHalfEven(value))); })
+                 .SetEase(Ease::OutCubic)
+                 .SetUnscaled()
+                 .SetLink(*this);
+    if (!_ownedIcon) return;
+    Tweens::Complete(*_ownedIcon);
+    Tweens::PunchScale(*_ownedIcon, Vector3(0.25f), 0.3f, 6, 1).SetUnscaled();
+}
+
+void ShopNitroItem::OnDestroy() {
+    _currency->OnCurrencyChanged.Unsubscribe(this);
+}
+
+} // namespace Vostrelin
