@@ -114,6 +114,7 @@ Task<bool> DefaultNewShopItem::PayAndGrantAsync(RewardList work, RewardShow show
         shown = _grant->GrantAsync(std::move(work), std::move(show));
         batch.Commit();
     }
+    OnPaid();
     co_await shown;
     co_return true;
 }

@@ -3,12 +3,10 @@
 #include "engine/animation/Tweens.h"
 #include "engine/core/Format.h"
 #include "engine/core/NumberFormat.h"
-#include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyAnimationService.h"
 #include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroService.h"
-#include "game/shop/NewShopItems.h"
 #include "game/ui/icons/IconService.h"
 
 namespace Vostrelin {
@@ -59,33 +57,22 @@ void ShopNitroItem::RefreshAffordability() {
 }
 
 bool ShopNitroItem::TryPay() {
+    _chargesBefore = _nitro->Charges();
     return _nitro->TryBuyCharges();
 }
 
-Task<bool> ShopNitroItem::PayAndGrantAsync(RewardList work, RewardShow show) {
-    const int before = _nitro->Charges();
-    Task<> shown;
-    {
-        Preferences::Batch batch;
-        if (!TryPay()) co_return false;
-        shown = _grant->GrantAsync(std::move(work), std::move(show));
-        batch.Commit();
-    }
+/// The new charges fly to the card's counter, which counts up as the first lands.
+void ShopNitroItem::OnPaid() {
     const int after = _nitro->Charges();
-    if (!_ownedIcon || !_flightFrom) {
-        CountOwned(after);
-    } else {
-        _flight
-            ->AnimateCurrencyFlight(
-                Currency::Nitro, _ownedIcon,
-                {.SpawnWorldPosition = _flightFrom->Position(), .ExactParticleCount = after - before},
-                [self = Ref<ShopNitroItem>(*this), after] {
-                    if (self) self->CountOwned(after);
-                })
-            .Forget();
-    }
-    co_await shown;
-    co_return true;
+    if (!_ownedIcon || !_flightFrom) return CountOwned(after);
+    _flight
+        ->AnimateCurrencyFlight(
+            Currency::Nitro, _ownedIcon,
+            {.SpawnWorldPosition = _flightFrom->Position(), .ExactParticleCount = after - _chargesBefore},
+            [self = Ref<ShopNitroItem>(*this), after] {
+                if (self) self->CountOwned(after);
+            })
+        .Forget();
 }
 
 void ShopNitroItem::CountOwned(int to) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
-#include "game/shop/NewShopItem.h"
+#include "game/shop/NewShopItems.h"
 
 namespace Vostrelin {
 
@@ -20,7 +20,7 @@ private:
     std::string GetBuyButtonText() const override;
     void SetBuyButtonText(const std::string& text) override;
     bool TryPay() override;
-    Task<bool> PayAndGrantAsync(RewardList work, RewardShow show) override;
+    void OnPaid() override;
     void ShowOwned(int charges);
     void RefreshAffordability();
     void CountOwned(int to);
@@ -28,7 +28,7 @@ private:
 
     Ref<Text> _priceText;
     std::string _priceFormat = "<size=130%><sprite=0><size=100%><voffset=0.104em> {0}";
-    Color _unaffordablePriceColor = Color::FromBytes(253, 163, 138);
+    Color _unaffordablePriceColor = UnaffordablePriceColor;
     Ref<Text> _ownedText;
     Ref<Node> _ownedIcon;
     Ref<Node> _flightFrom;
@@ -39,6 +39,7 @@ private:
     Injected<CurrencyAnimationService> _flight{*this};
     Color _priceColor = Color::White;
     int _owned = 0;
+    int _chargesBefore = 0;
     Tween _count;
 };
 

@@ -61,6 +61,22 @@ TEST_F(ShopTest, PricesThatTheBalanceCannotPayAreTintedAndRecolourAsItChanges) {
     EXPECT_EQ(Balance(Currency::Coins), coins + 1500) << "an unaffordable pack pays nothing";
 }
 
+TEST_F(ShopTest, ClosingTheShopAsThePurchaseFliesLosesNothing) {
+    BootToLobby();
+    SetBalance(Currency::Rubies, 20);
+    const double coins = Balance(Currency::Coins);
+    OpenShop();
+    Scroll();
+    Game().Tap("CoinPackCard/Buy");
+    Game().Tap("Frame/CloseButton");
+    Game().WaitUntil([&] { return !Game().IsVisible("\"COINS\""); }, "the shop to close");
+    EXPECT_EQ(Balance(Currency::Coins), coins + 1500);
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Balance(Currency::Coins), coins + 1500);
+    EXPECT_EQ(Balance(Currency::Rubies), 0);
+}
+
 TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {
     BootToLobby();
     SetBalance(Currency::Rubies, 25);

@@ -3,6 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "game/shop/NewShopItems.h"
 #include "game/shop/NewShopSubCategories.h"
 #include "game/shop/daily/DailyShopService.h"
 
@@ -42,7 +43,7 @@ private:
     Ref<Button> _buyButton;
     Ref<Button> _cardButton;
     Ref<Button> _infoButton;
-    Color _unaffordablePriceColor = Color::FromBytes(253, 163, 138);
+    Color _unaffordablePriceColor = UnaffordablePriceColor;
     Injected<DailyShopService> _service{*this};
     Injected<SwagBoxesConfig> _catalogue{*this};
     Injected<CurrencyService> _currency{*this};
