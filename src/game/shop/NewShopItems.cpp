@@ -31,50 +31,55 @@ void RebuildAncestors(const std::vector<Ref<Node>>& ancestors) {
         if (ancestor) Layout::Rebuild(ancestor->Require<UiRect>());
 }
 
-void NewShopCurrencyItem::Describe(Fields& f) {
+void PricedShopItem::Describe(Fields& f) {
     DefaultNewShopItem::Describe(f);
-    f.Optional("_priceText", _priceText);
+    f("_priceText", _priceText);
     f.Optional("_priceFormat", _priceFormat);
     f.Optional("_unaffordablePriceColor", _unaffordablePriceColor);
+}
+
+void PricedShopItem::WatchPrice() {
+    _priceColor = _priceText->GetColor();
+    _currency->OnCurrencyChanged.Subscribe(this, [this](Currency currency, double, double) {
+        if (currency == PriceCurrency()) RefreshAffordability();
+    });
+    RefreshAffordability();
+}
+
+std::string PricedShopItem::GetBuyButtonText() const {
+    return Format(_priceFormat, FormatNumber(Price()));
+}
+
+void PricedShopItem::SetBuyButtonText(const std::string& text) {
+    _priceText->SetText(text);
+    _priceText->SetSprites({_iconService->Get(PriceCurrency())});
+}
+
+void PricedShopItem::RefreshAffordability() {
+    _priceText->SetColor(_currency->GetBalance(PriceCurrency()) >= Price() ? _priceColor : _unaffordablePriceColor);
+}
+
+void PricedShopItem::OnDestroy() {
+    _currency->OnCurrencyChanged.Unsubscribe(this);
 }
 
 bool NewShopCurrencyItem::Setup(const ShopItemPtr& info, const RewardList& rewards) {
     const auto* typed = dynamic_cast<const NewShopCurrencyItemInfo*>(info.get());
     if (!typed || typed->Price <= 0 || !DefaultNewShopItem::Setup(info, rewards)) return false;
-    if (_priceText) _priceColor = _priceText->GetColor();
-    _currency->OnCurrencyChanged.Subscribe(this, [this](Currency currency, double, double) {
-        if (currency == InfoAs<NewShopCurrencyItemInfo>()->PriceCurrency) RefreshAffordability();
-    });
-    RefreshAffordability();
+    WatchPrice();
     return true;
 }
 
-std::string NewShopCurrencyItem::GetBuyButtonText() const {
-    const auto* typed = InfoAs<NewShopCurrencyItemInfo>();
-    return Format(_priceFormat, FormatNumber(typed ? typed->Price : 0));
+Currency NewShopCurrencyItem::PriceCurrency() const {
+    return InfoAs<NewShopCurrencyItemInfo>()->PriceCurrency;
 }
 
-void NewShopCurrencyItem::SetBuyButtonText(const std::string& text) {
-    if (!_priceText) return;
-    _priceText->SetText(text);
-    if (const auto* typed = InfoAs<NewShopCurrencyItemInfo>())
-        _priceText->SetSprites({_iconService->Get(typed->PriceCurrency)});
-}
-
-void NewShopCurrencyItem::RefreshAffordability() {
-    const auto* typed = InfoAs<NewShopCurrencyItemInfo>();
-    if (!_priceText || !typed) return;
-    _priceText->SetColor(_currency->GetBalance(typed->PriceCurrency) >= typed->Price ? _priceColor
-                                                                                     : _unaffordablePriceColor);
+double NewShopCurrencyItem::Price() const {
+    return InfoAs<NewShopCurrencyItemInfo>()->Price;
 }
 
 bool NewShopCurrencyItem::TryPay() {
-    const auto* typed = InfoAs<NewShopCurrencyItemInfo>();
-    return typed && _currency->TrySpend(typed->PriceCurrency, typed->Price, CurrencySource::Shop);
-}
-
-void NewShopCurrencyItem::OnDestroy() {
-    _currency->OnCurrencyChanged.Unsubscribe(this);
+    return _currency->TrySpend(PriceCurrency(), Price(), CurrencySource::Shop);
 }
 
 void NewShopIAPItem::Describe(Fields& f) {

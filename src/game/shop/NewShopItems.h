@@ -14,24 +14,44 @@ class UserService;
 /// The colour of a price that the balance cannot pay.
 inline constexpr Color UnaffordablePriceColor = Color::FromBytes(253, 163, 138);
 
-/// A pack or a good bought with coins or rubies. Its price turns red while the balance is short.
-class NewShopCurrencyItem final : public DefaultNewShopItem {
+/// A card priced in coins or rubies: its price label, tinted while the balance cannot pay it, and recoloured as the
+/// balance changes.
+class PricedShopItem : public DefaultNewShopItem {
 public:
-    bool Setup(const ShopItemPtr& info, const RewardList& rewards) override;
     void Describe(Fields& f) override;
 
-private:
+protected:
+    explicit PricedShopItem(std::string priceFormat) : _priceFormat(std::move(priceFormat)) {}
+
+    virtual Currency PriceCurrency() const = 0;
+    virtual double Price() const = 0;
+    /// Call once set up: from then on the label follows the balance.
+    void WatchPrice();
     std::string GetBuyButtonText() const override;
     void SetBuyButtonText(const std::string& text) override;
-    bool TryPay() override;
-    void RefreshAffordability();
     void OnDestroy() override;
 
     Ref<Text> _priceText;
-    std::string _priceFormat = "<size=85%><sprite=0></size> {0}";
+    Injected<CurrencyService> _currency{*this};
+
+private:
+    void RefreshAffordability();
+
+    std::string _priceFormat;
     Color _unaffordablePriceColor = UnaffordablePriceColor;
     Color _priceColor = Color::White;
-    Injected<CurrencyService> _currency{*this};
+};
+
+/// A pack or a good bought with coins or rubies.
+class NewShopCurrencyItem final : public PricedShopItem {
+public:
+    NewShopCurrencyItem() : PricedShopItem("<size=85%><sprite=0></size> {0}") {}
+    bool Setup(const ShopItemPtr& info, const RewardList& rewards) override;
+
+private:
+    Currency PriceCurrency() const override;
+    double Price() const override;
+    bool TryPay() override;
 };
 
 /// An offer sold for money: its button shows the store's price, and the store's sheet takes it.

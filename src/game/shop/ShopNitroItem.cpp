@@ -14,10 +14,7 @@ namespace Vostrelin {
 REGISTER_COMPONENT(ShopNitroItem);
 
 void ShopNitroItem::Describe(Fields& f) {
-    DefaultNewShopItem::Describe(f);
-    f("_priceText", _priceText);
-    f.Optional("_priceFormat", _priceFormat);
-    f.Optional("_unaffordablePriceColor", _unaffordablePriceColor);
+    PricedShopItem::Describe(f);
     f("_ownedText", _ownedText);
     f.Optional("_ownedIcon", _ownedIcon);
     f.Optional("_flightFrom", _flightFrom);
@@ -28,32 +25,21 @@ bool ShopNitroItem::Setup(const ShopItemPtr& info, const RewardList& rewards) {
     if (!DefaultNewShopItem::Setup(info, rewards)) return false;
     SetAmountText(_nitroConfig->ChargesPerPurchase());
     ShowOwned(_nitro->Charges());
-    _priceColor = _priceText->GetColor();
-    _currency->OnCurrencyChanged.Subscribe(this, [this](Currency currency, double, double) {
-        if (currency == _nitroConfig->PurchaseCurrency()) RefreshAffordability();
-    });
-    RefreshAffordability();
+    WatchPrice();
     return true;
 }
 
-std::string ShopNitroItem::GetBuyButtonText() const {
-    return Format(_priceFormat, FormatNumber(_nitroConfig->PurchaseCost()));
+Currency ShopNitroItem::PriceCurrency() const {
+    return _nitroConfig->PurchaseCurrency();
 }
 
-void ShopNitroItem::SetBuyButtonText(const std::string& text) {
-    _priceText->SetText(text);
-    _priceText->SetSprites({_iconService->Get(_nitroConfig->PurchaseCurrency())});
+double ShopNitroItem::Price() const {
+    return static_cast<double>(_nitroConfig->PurchaseCost());
 }
 
 void ShopNitroItem::ShowOwned(int charges) {
     _owned = charges;
     _ownedText->SetText(FormatNumber(charges));
-}
-
-void ShopNitroItem::RefreshAffordability() {
-    const bool affordable =
-        _currency->GetBalance(_nitroConfig->PurchaseCurrency()) >= static_cast<double>(_nitroConfig->PurchaseCost());
-    _priceText->SetColor(affordable ? _priceColor : _unaffordablePriceColor);
 }
 
 bool ShopNitroItem::TryPay() {
@@ -85,10 +71,6 @@ void ShopNitroItem::CountOwned(int to) {
     if (!_ownedIcon) return;
     Tweens::Complete(*_ownedIcon);
     Tweens::PunchScale(*_ownedIcon, Vector3(0.25f), 0.3f, 6, 1).SetUnscaled();
-}
-
-void ShopNitroItem::OnDestroy() {
-    _currency->OnCurrencyChanged.Unsubscribe(this);
 }
 
 } // namespace Vostrelin
