@@ -94,9 +94,11 @@ public:
     /// Ends the game without warning and starts it again.
     void KillAndRestart();
 
+    /// The nodes that a target names, on screen or not.
+    std::vector<Engine::Node*> Find(std::string_view target) const;
+
 private:
     void Start();
-    std::vector<Engine::Node*> Find(std::string_view target) const;
     std::optional<Engine::Vector2> TapPoint(std::string_view target) const;
     void TapPixel(Engine::Vector2 pixel);
 

@@ -1,6 +1,7 @@
 #include "tools/driver/Script.h"
 
 #include "engine/platform/Input.h"
+#include "sdk/store/LocalStore.h"
 #include "tools/driver/Autopilot.h"
 #include "tools/driver/Saves.h"
 
@@ -95,6 +96,17 @@ const std::map<std::string_view, Verb>& Verbs() {
              driver.WaitUntil([&] { return !driver.IsVisible(target); }, target + " to go", args.Timeout());
          }},
         {"tap", [](Driver& driver, Arguments& args) { driver.Tap(args.Target()); }},
+        {"tap-if",
+         [](Driver& driver, Arguments& args) {
+             const std::string target = args.Target();
+             const double seconds = args.AtEnd() ? 0 : args.Number();
+             try {
+                 driver.WaitFor(target, seconds);
+             } catch (const DriverError&) {
+                 return;
+             }
+             driver.Tap(target);
+         }},
         {"tap-at", [](Driver& driver, Arguments& args) { driver.TapAt(args.Point()); }},
         {"drag",
          [](Driver& driver, Arguments& args) {
@@ -143,6 +155,8 @@ const std::map<std::string_view, Verb>& Verbs() {
         {"kill", [](Driver& driver, Arguments&) { driver.KillAndRestart(); }},
         {"skip-time", [](Driver& driver, Arguments& args) { driver.SkipTime(args.Number()); }},
         {"network", [](Driver& driver, Arguments& args) { driver.SetNetwork(args.Choice<Switch>() == Switch::On); }},
+        {"store", [](Driver& driver,
+                     Arguments& args) { driver.Get<Sdk::LocalStore>().Answer() = args.Choice<Sdk::StoreAnswer>(); }},
     };
     return verbs;
 }

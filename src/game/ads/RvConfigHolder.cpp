@@ -49,6 +49,7 @@ void RvConfig::Describe(Fields& f) {
     f("upgrade_coins", UpgradeCoins);
     f("tamagochi", Tamagochi);
     f("buff_chest", BuffChest);
+    f("free_resources", FreeResources);
 }
 
 } // namespace Vostrelin

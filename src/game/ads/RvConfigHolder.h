@@ -3,6 +3,7 @@
 #include "game/ads/rv/MultiplierBarModel.h"
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigKeys.h"
+#include "game/shop/FreeResourcesConfig.h"
 
 namespace Vostrelin {
 
@@ -73,13 +74,13 @@ struct BuffChestRvConfig {
     void Describe(Fields& f);
 };
 
-// TODO(shop): the "free_resources" section.
 struct RvConfig {
     LevelFinishRvConfig LevelFinish;
     StartWithNitroRvConfig StartWithNitro;
     UpgradeCoinsRvConfig UpgradeCoins;
     TamagochiRvConfig Tamagochi;
     BuffChestRvConfig BuffChest;
+    FreeResourcesRemoteConfig FreeResources;
 
     void Describe(Fields& f);
 };
@@ -93,6 +94,7 @@ public:
     const StartWithNitroRvConfig& StartWithNitro() const { return GetRemoteConfig().StartWithNitro; }
     const UpgradeCoinsRvConfig& UpgradeCoins() const { return GetRemoteConfig().UpgradeCoins; }
     const BuffChestRvConfig& BuffChest() const { return GetRemoteConfig().BuffChest; }
+    const FreeResourcesRemoteConfig& FreeResources() const { return GetRemoteConfig().FreeResources; }
 };
 
 } // namespace Vostrelin

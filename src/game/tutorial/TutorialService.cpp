@@ -22,7 +22,7 @@ TutorialService::TutorialService(TutorialSetup& setup, SaveController& save, Tut
                                  IRemoteConfigProvider& remoteConfig, Container& services)
     : RemoteConfigService("TutorialService", RemoteConfigKeys::TutorialSettings, remoteConfig), _setup(setup),
       _save(save), _gate(gate), _levels(services), _features(services), _popups(services), _screens(services),
-      _intro(services) {}
+      _intro(services), _services(services) {}
 
 bool TutorialService::IsRunning() const {
     return _gate.IsRunning;

@@ -96,6 +96,7 @@ private:
     Lazy<PopupService> _popups;
     Lazy<ScreenService> _screens;
     Lazy<LevelIntroPlayer> _intro;
+    Container& _services;
 
     /// Without the running one.
     std::deque<const TutorialConfig*> _queue;

@@ -102,7 +102,7 @@ Task<bool> TutorialService::ExecuteStepAsync(std::string tutorialId, TutorialSte
     }
     if (step.afterStep)
         co_await step.afterStep->ExecuteAsync(
-            {*_popups, *_screens, *this, _setup.Screen(), _gate, *end == StepEnd::Skipped}, ct);
+            {*_popups, *_screens, *this, _setup.Screen(), _gate, _services, *end == StepEnd::Skipped}, ct);
     Log::Info("[TutorialService] Step finished: {}", label);
     co_return true;
 }

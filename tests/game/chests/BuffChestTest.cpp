@@ -60,6 +60,11 @@ TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRu
     EXPECT_TRUE(Game().IsVisible("\"1h 29m\""));
     Press("SkipButton");
     EXPECT_FALSE(Get<BuffService>().CanOpenChest());
+    // Short of rubies, the player is shown the shop.
+    Game().WaitFor("\"FREE STUFF\"", 10);
+    Game().Wait(1);
+    Game().Tap("Frame/CloseButton");
+    Game().WaitUntil([&] { return !Game().IsVisible("\"FREE STUFF\""); }, "the shop to close");
     Get<CurrencyService>().SetBalance(Currency::Rubies, 10);
     Press("SkipButton");
     EXPECT_EQ(Balance(Currency::Rubies), 0);

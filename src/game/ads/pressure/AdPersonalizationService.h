@@ -28,7 +28,7 @@ public:
     float CooldownMultiplier() const override;
     /// Tells the SDK the player's revenue tier.
     void ApplyAudienceSegment();
-    // TODO(shop): call this when a real-money purchase completes.
+    /// A real-money purchase has completed.
     void OnPurchase();
 
     /// At most once for a player.

@@ -28,7 +28,7 @@
 #include "game/device/time/GoogleTimeProvider.h"
 #include "game/device/time/NtpTimeProvider.h"
 #include "game/device/time/TimeService.h"
-#include "game/shop/FreeResourcesService.h"
+#include "game/shop/FreeResourceTypeHandlers.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "sdk/attribution/LocalAttributionSdk.h"
 #include "sdk/attribution/LocalShortVideoSdk.h"
@@ -55,7 +55,9 @@ void GameLifetimeScope::InstallAds() {
     Singleton<AdInProgressMarker>();
     Singleton<Sdk::ProcessExitHistory>();
     Service<AppExitReasonReporter>();
-    Singleton<FreeResourcesService>();
+    Singleton<ShopFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();
+    Singleton<TamagochiFoodFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();
+    Service<FreeResourcesService>();
     Singleton<RvRewardRestoreService>();
     Service<AdService>().As<IAdService>();
     Service<AdPersonalizationService>();

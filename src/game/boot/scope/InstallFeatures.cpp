@@ -5,6 +5,7 @@
 #include "game/chests/BuffService.h"
 #include "game/chests/dice/DiceRollService.h"
 #include "game/device/user/UserActivityTrackService.h"
+#include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/handlers/CurrencyRewardHandler.h"
@@ -21,10 +22,14 @@
 #include "game/leagues/WeeklyLeaguesService.h"
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
+#include "game/liveops/BonusPromoService.h"
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
+#include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
+#include "game/shop/daily/DailyShopService.h"
+#include "sdk/store/LocalStore.h"
 
 namespace Vostrelin {
 
@@ -33,6 +38,7 @@ void GameLifetimeScope::InstallFeatures() {
     // Rewards
     Singleton<RewardResolver>();
     Singleton<RewardService>();
+    Singleton<RewardGrant>();
     Singleton<CurrencyRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<NoAdsRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<SwagBoxRewardHandler>().As<IRewardAcquisitionHandler>();
@@ -43,8 +49,18 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<ChaptersRemoteConfigHolder>();
     Singleton<PiggyBankService>();
 
+    // The store, and what is sold for money
+    Config<Sdk::LocalStoreSettings>("config/store_sdk");
+    Singleton<Sdk::LocalStore>().As<Sdk::IStore>();
+    Service<PurchaseService>();
+
+    // The shop
+    Singleton<NewShopRemoteConfigHolder>();
+    Config<NewShopLocalConfig>("config/new_shop_local");
+    Singleton<DailyShopService>();
+    Singleton<BonusPromoService>();
+
     // Messages and activity
-    Singleton<PurchaseService>();
     Service<UserActivityTrackService>();
     Singleton<CityVisitLockedMessage>();
 

@@ -9,7 +9,6 @@
 #include "game/chests/BuffService.h"
 #include "game/chests/room/BuffChestBlockVisual.h"
 #include "game/shop/NewShopPopup.h"
-#include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
@@ -67,14 +66,7 @@ std::string BuffChestScreen::FormatTime(TimeSpan time) {
 
 void BuffChestScreen::HandleSkip() {
     if (_buffService->CanSkipCooldown() || _buffService->CanOpenChest()) return OnSkipPressed.Raise();
-    // TODO(shop): the shop popup has no template yet; once it has, always open it.
-    if (Services()->Resolve<PopupRegistry>().Has<NewShopPopup>()) {
-        _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<BuffChestState>());
-        return;
-    }
-    Tweens::Complete(_skipButton->GetNode());
-    Tweens::PunchRotation(_skipButton->GetNode(), {0, 0, 6}, 0.4f);
-    Audio::Play("Denied");
+    _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<BuffChestState>());
 }
 
 void BuffChestScreen::HideForAnimation() {

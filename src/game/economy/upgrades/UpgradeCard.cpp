@@ -11,7 +11,6 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/shop/NewShopPopup.h"
-#include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/AffordableButtonImages.h"
 #include "game/ui/widgets/RvButton.h"
@@ -167,8 +166,6 @@ void UpgradeCard::OnClick() {
 
 void UpgradeCard::OnRubyClick() {
     if (!_trackConfig || _upgradeController->TryUpgradeWithRubies(*_trackConfig, this)) return;
-    // TODO(shop): the shop popup has no template yet; once it has, always open it.
-    if (!Services()->Resolve<PopupRegistry>().Has<NewShopPopup>()) return Refuse();
     _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<LobbyState>());
 }
 

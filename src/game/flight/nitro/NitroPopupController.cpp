@@ -8,7 +8,6 @@
 #include "game/shop/NewShopPopup.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/icons/IconService.h"
-#include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
@@ -35,8 +34,6 @@ bool NitroPopupController::CanAfford() const {
 }
 
 void NitroPopupController::OfferShop() {
-    // TODO(shop): the shop popup has no template yet; once it has, always open it.
-    if (!Services()->Resolve<PopupRegistry>().Has<NewShopPopup>()) return GetView<NitroPopupView>().Refuse();
     Close();
     _popupService->ShowScheduled<NewShopPopup>();
 }

@@ -39,10 +39,4 @@ void NitroPopupView::SetAffordability(bool canAfford) {
     _buyButtonImages->SetAffordable(canAfford);
 }
 
-void NitroPopupView::Refuse() {
-    Tweens::Complete(_buyButton->GetNode());
-    Tweens::PunchRotation(_buyButton->GetNode(), {0, 0, 6}, 0.4f);
-    Audio::Play("Denied");
-}
-
 } // namespace Vostrelin

@@ -17,8 +17,6 @@ class NitroPopupView final : public PopupView {
 public:
     void Setup(const Sprite& currencyIcon, int charges, uint64_t price);
     void SetAffordability(bool canAfford);
-    /// Shakes the buy button.
-    void Refuse();
 
     void Describe(Fields& f) override;
 

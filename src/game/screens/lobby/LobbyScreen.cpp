@@ -23,7 +23,6 @@
 #include "game/tutorial/TutorialButton.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/UiInteractionLock.h"
-#include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/CityNameBadge.h"
 #include "game/ui/widgets/UpgradeCardsCityTitle.h"
@@ -67,11 +66,8 @@ void LobbyScreen::Construct() {
     _startButton->clicked.Subscribe(this, &LobbyScreen::OnStartClicked);
     _startWithNitro->Claimed.Subscribe(this, &LobbyScreen::OnStartClicked);
     _settingsButton->clicked.Subscribe(this, &LobbyScreen::OnSettingsClicked);
-    const bool hasShop = Services()->Resolve<PopupRegistry>().Has<NewShopPopup>();
-    for (const Ref<Button>& button : _shopButtons) {
+    for (const Ref<Button>& button : _shopButtons)
         button->clicked.Subscribe(this, &LobbyScreen::OnShopClicked);
-        button->GetNode().SetActive(hasShop);
-    }
     for (const Ref<UpgradeCard>& card : _upgradeCards)
         card->CardUpgradedHeroic.Subscribe(this, &LobbyScreen::UpdatedCard);
     // TODO(arena): the button that leaves a tournament.

@@ -61,6 +61,7 @@ private:
 
     void OnStartClicked();
     void OnShopClicked();
+    void TryStartShopCoinsTutorial();
     void OnSettingsClicked();
 
     // LobbyScreenStartChain.cpp

@@ -9,6 +9,8 @@
 #include "game/levels/LevelController.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
+#include "game/shop/FreeResourcesService.h"
+#include "game/shop/PurchaseService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/lessons/FirstMapOnboardingController.h"
@@ -45,6 +47,7 @@ void LobbyScreen::TryFinishPreloader() {
     if (const auto popup = services.Resolve<AdService>().TryShowPendingNoAdsPopup()) _tutorial->WaitForPopup(*popup);
     services.Resolve<PromoCodesService>().DeliverPendingWhenIdleAsync().Forget();
     services.Resolve<RvRewardRestoreService>().RestoreWhenIdleAsync().Forget();
+    services.Resolve<PurchaseService>().DeliverUnfinishedAsync().Forget();
     RequestTutorials();
     services.Resolve<FirstMapOnboardingController>().OnLobbyReady();
     services.Resolve<RateUsService>().OnLobbyReady();
@@ -62,7 +65,19 @@ void LobbyScreen::RequestTutorials() {
     }
     if (fragments.IsFragmentRegistered(FragmentId::BuffChest) && !_levels->IsVisitingPassedCity())
         _tutorial->TryStart(TutorialIds::BuffChest);
-    // TODO(shop): in the second city, from `ShopTutorialStartupFlights` on, the shop's and the free coins' tutorials.
+    if (_levels->ProgressLevelIndex() == 1 && _levels->TotalFlights() >= _tutorial->ShopTutorialStartupFlights()) {
+        _tutorial->TryStart(TutorialIds::Shop);
+        TryStartShopCoinsTutorial();
+    }
+}
+
+void LobbyScreen::TryStartShopCoinsTutorial() {
+    auto& free = Services()->Resolve<FreeResourcesService>();
+    const std::string coins = FreeResourceConfigEntry::ShopCoinsId;
+    if (_tutorial->IsCompleted(TutorialIds::ShopCoins)) return;
+    if (free.IsTutorialFreeClaimTaken(coins) || (!free.HasTutorialFreeClaim(coins) && free.WasEverPurchased(coins)))
+        return _tutorial->MarkCompleted(TutorialIds::ShopCoins);
+    if (free.IsEnabled(FreeResourceType::Shop) && free.IsUnlocked(coins)) _tutorial->TryStart(TutorialIds::ShopCoins);
 }
 
 } // namespace Vostrelin

@@ -7,7 +7,6 @@ namespace Vostrelin {
 class SwagBoxService;
 
 /// Stands beside the offer of a box, and opens the bubble of its chances.
-// TODO(shop): the offers of boxes bind one.
 class SwagBoxInfoButton : public Component {
 public:
     /// Hides the button when there is nothing to tell. A given bubble replaces its own.

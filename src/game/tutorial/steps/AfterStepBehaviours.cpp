@@ -1,3 +1,4 @@
+#include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/states/IGameState.h"
 #include "game/tutorial/TutorialGate.h"
@@ -8,7 +9,6 @@
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenService.h"
 
-// TODO(shop): OfferShopFreeClaimAfterStep.
 // TODO(pet): WaitForFoodPopupAfterStep.
 
 namespace Vostrelin {
@@ -58,7 +58,7 @@ public:
 };
 
 /// The same, with the dim lifted meanwhile.
-class WaitForScheduledPopupAfterStep final : public OpenNewShopPopupAfterStep {
+class WaitForScheduledPopupAfterStep : public OpenNewShopPopupAfterStep {
 public:
     Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
         if (context.skipped) co_return;
@@ -66,6 +66,24 @@ public:
         co_await OpenNewShopPopupAfterStep::ExecuteAsync(context, ct);
         co_await context.screen.ShowAsync(ct);
     }
+};
+
+/// Offers the one-time free claim of a free resource, then waits for the shop like the above.
+class OfferShopFreeClaimAfterStep final : public WaitForScheduledPopupAfterStep {
+public:
+    Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
+        auto* free = context.services.TryResolve<FreeResourcesService>();
+        if (!free || !free->OfferTutorialFreeClaim(_freeResourceId))
+            Log::Warning("[Tutorial] Free claim of '{}' was not offered (already taken or no pool).", _freeResourceId);
+        return WaitForScheduledPopupAfterStep::ExecuteAsync(context, ct);
+    }
+    void Describe(Fields& f) override {
+        WaitForScheduledPopupAfterStep::Describe(f);
+        f.Optional("freeResourceId", _freeResourceId);
+    }
+
+private:
+    std::string _freeResourceId = FreeResourceConfigEntry::ShopCoinsId;
 };
 
 /// Opens the gate to every popup meanwhile.
@@ -105,6 +123,7 @@ using WaitForTamagochiScreen = WaitForRoom<TamagochiState>;
 REGISTER_TYPE(IAfterStepBehaviour, WaitSecondsAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, OpenNewShopPopupAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, WaitForScheduledPopupAfterStep);
+REGISTER_TYPE(IAfterStepBehaviour, OfferShopFreeClaimAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, WaitForScreenLoadAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, WaitForBuffChestScreen);
 REGISTER_TYPE(IAfterStepBehaviour, WaitForTamagochiScreen);

@@ -16,6 +16,8 @@ struct TutorialStepContext {
     TutorialService& tutorial;
     TutorialScreen& screen;
     TutorialGate& gate;
+    /// For the behaviours that reach a feature's service.
+    Container& services;
     /// The step ended by its skip button, so the effect of its own button is not coming.
     bool skipped = false;
 };

@@ -2,6 +2,10 @@
 
 #include <string>
 
+namespace Engine {
+class Fields;
+}
+
 namespace Vostrelin {
 
 /// One unit, a heap, a large pack.
@@ -14,6 +18,8 @@ struct IconData {
     static IconData None() { return {}; }
     bool IsValid() const { return !Id.empty(); }
     bool operator==(const IconData&) const = default;
+    /// `{"Id": "coins", "Tier": "Pile"}`.
+    void Describe(Engine::Fields& f);
 };
 
 } // namespace Vostrelin

@@ -47,3 +47,8 @@ void IconsConfig::WarnOfDuplicates() const {
 }
 
 } // namespace Vostrelin
+
+void Vostrelin::IconData::Describe(Engine::Fields& f) {
+    f("Id", Id);
+    f("Tier", Tier);
+}

@@ -1,0 +1,68 @@
+#include "game/economy/rewards/RewardGrant.h"
+
+#include "engine/platform/Preferences.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/display/CurrencyDisplayService.h"
+#include "game/economy/rewards/RewardResolver.h"
+#include "game/economy/rewards/RewardService.h"
+#include "game/economy/rewards/Rewards.h"
+
+namespace Vostrelin {
+
+namespace {
+
+struct CurrencyCredit {
+    Currency currency;
+    double amount;
+    double before;
+};
+
+/// Coins and rubies are credited here and flown by the display; nitro is charges, which its handler adds.
+bool CreditedHere(const CurrencyReward& reward) {
+    return reward.Currency != Currency::Nitro && reward.Currency != Currency::Tickets;
+}
+
+} // namespace
+
+Task<> RewardGrant::GrantAsync(RewardList rewards, RewardShow show, std::function<void()> record) {
+    std::vector<CurrencyCredit> credits;
+    std::vector<Task<>> shows;
+    {
+        Preferences::Batch batch;
+        for (const RewardPtr& reward : rewards) {
+            if (!reward) continue;
+            const CurrencyReward* currency = reward->As<CurrencyReward>();
+            if (!currency || !CreditedHere(*currency)) {
+                // A handler applies its reward before its first wait, so inside the batch.
+                shows.push_back(_rewards.AcquireReward(reward, {}, CurrencySource::Reward));
+                continue;
+            }
+            const double amount = std::trunc(_resolver.AmountOf(*currency).value_or(0));
+            if (amount <= 0) continue;
+            // No counter may jump to the new balance before the icons land.
+            _display.BeginAnimation(currency->Currency);
+            credits.push_back({currency->Currency, amount, _currency.GetBalance(currency->Currency)});
+            _currency.Add(currency->Currency, amount, false, show.currencySource);
+        }
+        if (record) record();
+        batch.Commit();
+    }
+
+    const ScopeExit ended([this, credits] {
+        for (const CurrencyCredit& credit : credits)
+            _display.EndAnimation(credit.currency);
+    });
+    for (const CurrencyCredit& credit : credits) {
+        VisualizationPayload payload{.FakeBalance = credit.before};
+        if (show.spawn)
+            payload.SpawnWorldPosition = *show.spawn;
+        else
+            payload.ScreenCenterOffset = VectorZero;
+        co_await _display.AddCurrencyVisualized(credit.currency, credit.amount, payload, show.currencySource)
+            .WithCancellation(show.ct);
+    }
+    for (Task<>& shown : shows)
+        co_await shown.WithCancellation(show.ct);
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,37 @@
+#include "sdk/store/StoreSheet.h"
+
+#include "engine/scene/Node.h"
+
+namespace Sdk {
+
+using namespace Engine;
+
+REGISTER_COMPONENT(StoreSheet);
+
+void StoreSheet::Describe(Fields& f) {
+    f("_title", _title);
+    f("_price", _price);
+    f("_buyButton", _buyButton);
+    f("_cancelButton", _cancelButton);
+    f("_busy", _busy);
+}
+
+void StoreSheet::Begin(const StoreProduct& product) {
+    _title->SetText(product.title);
+    _price->SetText(product.priceLabel);
+    _busy->SetActive(false);
+    _buyButton->clicked.Subscribe(this, [this] { Choose(Choice::Buy); });
+    _cancelButton->clicked.Subscribe(this, [this] { Choose(Choice::Cancel); });
+}
+
+void StoreSheet::Choose(Choice choice) {
+    if (_choice == Choice::None) _choice = choice;
+}
+
+void StoreSheet::ShowBusy() {
+    _buyButton->SetInteractable(false);
+    _cancelButton->SetInteractable(false);
+    _busy->SetActive(true);
+}
+
+} // namespace Sdk

@@ -1,0 +1,94 @@
+#include "engine/ui/Text.h"
+#include "game/economy/CurrencyService.h"
+#include "game/flight/nitro/NitroService.h"
+#include "game/shop/NewShopItems.h"
+#include "game/shop/NewShopPopup.h"
+#include "game/shop/daily/DailyShopService.h"
+#include "game/ui/popups/PopupService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+
+namespace {
+
+class ShopTest : public GameTest {
+protected:
+    void OpenShop() {
+        Game().Tap("ShopButton");
+        Game().WaitFor("\"FREE STUFF\"", 10);
+        Game().Wait(1);
+    }
+
+    /// Down to the coins and the nitro.
+    void Scroll() {
+        Game().Drag({0.5f, 0.85f}, {0.5f, 0.35f}, 0.6);
+        Game().Wait(1);
+    }
+
+    double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
+    void SetBalance(Currency currency, double amount) { Get<CurrencyService>().SetBalance(currency, amount); }
+    Text& Label(std::string_view path) { return Game().Find(path).at(0)->Require<Text>(); }
+};
+
+TEST_F(ShopTest, OpensAtTheTopWithoutTheCategoriesOfLockedFeatures) {
+    BootToLobby();
+    OpenShop();
+    EXPECT_TRUE(Game().IsVisible("\"FREE COINS\""));
+    EXPECT_FALSE(Game().IsVisible("\"DAILY SHOP\"")) << "the daily shop opens with the second city";
+    EXPECT_FALSE(Game().IsVisible("SwagBoxCard")) << "so do the boxes";
+    EXPECT_TRUE(Game().IsVisible("\"COINS\""));
+}
+
+TEST_F(ShopTest, PricesThatTheBalanceCannotPayAreTintedAndRecolourAsItChanges) {
+    BootToLobby();
+    SetBalance(Currency::Rubies, 19);
+    OpenShop();
+    Scroll();
+    Text& price = Label("CoinPackCard/Buy/Label");
+    EXPECT_EQ(price.GetColor(), UnaffordablePriceColor);
+    SetBalance(Currency::Rubies, 0);
+    Get<CurrencyService>().Add(Currency::Rubies, 20);
+    EXPECT_NE(price.GetColor(), UnaffordablePriceColor);
+
+    const double coins = Balance(Currency::Coins);
+    Game().Tap("CoinPackCard/Buy");
+    Game().Wait(3);
+    EXPECT_EQ(Balance(Currency::Rubies), 0);
+    EXPECT_EQ(Balance(Currency::Coins), coins + 1500);
+    EXPECT_EQ(price.GetColor(), UnaffordablePriceColor);
+    Game().Tap("CoinPackCard/Buy");
+    Game().Wait(1);
+    EXPECT_EQ(Balance(Currency::Coins), coins + 1500) << "an unaffordable pack pays nothing";
+}
+
+TEST_F(ShopTest, ClosingTheShopAsThePurchaseFliesLosesNothing) {
+    BootToLobby();
+    SetBalance(Currency::Rubies, 20);
+    const double coins = Balance(Currency::Coins);
+    OpenShop();
+    Scroll();
+    Game().Tap("CoinPackCard/Buy");
+    Game().Tap("Frame/CloseButton");
+    Game().WaitUntil([&] { return !Game().IsVisible("\"COINS\""); }, "the shop to close");
+    EXPECT_EQ(Balance(Currency::Coins), coins + 1500);
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Balance(Currency::Coins), coins + 1500);
+    EXPECT_EQ(Balance(Currency::Rubies), 0);
+}
+
+TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {
+    BootToLobby();
+    SetBalance(Currency::Rubies, 25);
+    const int before = Get<NitroService>().Charges();
+    OpenShop();
+    Scroll();
+    Game().Tap("NitroCard/Buy");
+    Game().Wait(2);
+    EXPECT_EQ(Get<NitroService>().Charges(), before + 5);
+    EXPECT_EQ(Balance(Currency::Rubies), 15);
+    EXPECT_EQ(Label("NitroCard/Owned/Label").GetText(), std::to_string(before + 5));
+}
+
+} // namespace
+} // namespace Vostrelin
