@@ -133,7 +133,7 @@ private:
         _http->Get("/generate_204",
                    [](const auto&, auto& response) { response.status = static_cast<int>(Status::NoContent); });
         AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote", options.remoteConfigOverrides);
-        _players.emplace(*_http, options.dataDir, options.clock);
+        _players.emplace(*_http, options.dataDir, options.clock, options.developerMode);
         _content.emplace(*_http, options.contentDir);
         _supportLogs.emplace(*_http, options.dataDir / "support-logs", options.clock);
     }

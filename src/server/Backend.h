@@ -27,6 +27,8 @@ struct BackendOptions {
     std::filesystem::path privateKey{};
     /// Called from the server's own threads.
     std::function<Engine::DateTime()> clock = Engine::DateTime::SystemUtcNow;
+    /// Whether the developer panel's functions, which change a player's data as an operator would, are served.
+    bool developerMode = false;
 };
 
 /// The game's backend, on threads of its own: it listens from its construction to its destruction, and needs no

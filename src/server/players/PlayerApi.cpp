@@ -76,8 +76,10 @@ struct PlayerApi::Request {
     }
 };
 
-PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<DateTime()> clock)
-    : _dataDir(std::move(dataDir)), _clock(std::move(clock)), _database(_dataDir / "players.db") {
+PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<DateTime()> clock,
+                     bool developerMode)
+    : _dataDir(std::move(dataDir)), _clock(std::move(clock)), _developerMode(developerMode),
+      _database(_dataDir / "players.db") {
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
     Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
@@ -169,8 +171,10 @@ Json PlayerApi::GetRelayToken(const std::string& playerId, const Request&) {
 
 Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& request) {
     const std::string& name = request.FunctionName;
-    const CloudFunction function = FindCloudFunction(name);
+    const auto [function, developerOnly] = FindCloudFunction(name);
     if (!function) return ScriptError(name, "CloudScriptNotFound", "No function has that name");
+    if (developerOnly && !_developerMode)
+        return ScriptError(name, "DeveloperModeOff", "Developer operations need a server started in developer mode");
     try {
         Json result;
         _database.Transact([&] {

@@ -12,7 +12,8 @@ namespace Server {
 /// a time, each as one transaction.
 class PlayerApi {
 public:
-    PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock);
+    PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock,
+              bool developerMode = false);
 
 private:
     struct Request;
@@ -32,6 +33,7 @@ private:
 
     std::filesystem::path _dataDir;
     std::function<Engine::DateTime()> _clock;
+    bool _developerMode;
     std::mutex _mutex;
     Database _database;
     PlayerStore _players{_database};
