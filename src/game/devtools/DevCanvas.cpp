@@ -3,7 +3,10 @@
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Ui.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/Selectable.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/devtools/CheatUtility.h"
 #include "game/devtools/DevConsoleOptions.h"
@@ -29,7 +32,7 @@ DevCanvas::DevCanvas() = default;
 DevCanvas::~DevCanvas() = default;
 
 void DevCanvas::Describe(Fields& f) {
-    f("_button", _button);
+    f("_corner", _corner);
     f("_image", _image);
 }
 
@@ -39,12 +42,25 @@ void DevCanvas::Construct() {
         return;
     }
     _devPanelBuilder = std::make_unique<DevPanelBuilder>(&*_cheats);
-    _button->clicked.Subscribe(this, &DevCanvas::HandleTap);
     // The toggle input opens the panel from the start, and every opening builds it afresh.
     DebugMenu& menu = GetSystem<DebugMenu>();
     menu.SetToggleInput({.key = Key::F1, .middleMouse = true, .threeFingerTap = true});
     menu.opened.Subscribe(this, [this] { _devPanelBuilder->Build(); });
     DevConsoleOptions::Current().Register(menu.Console(), &*_cheats);
+}
+
+void DevCanvas::Update() {
+    if (!_devPanelBuilder) return;
+    for (const Touch& touch : Input::Touches())
+        if (touch.phase == Touch::Phase::Began && _corner->ContainsScreenPoint(touch.position) &&
+            !TakenByControl(touch.position))
+            HandleTap();
+}
+
+bool DevCanvas::TakenByControl(Vector2 point) {
+    // Drag areas such as the joystick cover the whole screen; only a control keeps the corner's tap.
+    const Node* target = Ui::PressTargetAt(point);
+    return target && target->Get<Selectable>();
 }
 
 void DevCanvas::HandleTap() {

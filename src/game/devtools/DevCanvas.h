@@ -5,6 +5,7 @@
 namespace Engine {
 class Button;
 class Image;
+class UiRect;
 } // namespace Engine
 
 namespace Vostrelin {
@@ -12,8 +13,9 @@ namespace Vostrelin {
 class CheatUtility;
 class DevPanelBuilder;
 
-/// The entry to the developer panel: an invisible square in the top right corner that opens it, and the panel's
-/// toggle input. With the game started without developer features it switches itself off, and nothing opens the panel.
+/// The entry to the developer panel: an invisible square in the top right corner that opens it when a tap there
+/// reaches no control of the game, and the panel's toggle input. With the game started without developer features it
+/// switches itself off, and nothing opens the panel.
 class DevCanvas final : public Component {
 public:
     DevCanvas();
@@ -23,12 +25,14 @@ public:
 
 private:
     void Construct() override;
+    void Update() override;
+    static bool TakenByControl(Vector2 point);
     void HandleTap();
     Task<> FlashAsync();
 
     static constexpr int RequiredTaps = 1;
 
-    Ref<Button> _button;
+    Ref<UiRect> _corner;
     Ref<Image> _image;
     Injected<CheatUtility> _cheats{*this};
     std::unique_ptr<DevPanelBuilder> _devPanelBuilder;

@@ -5,6 +5,7 @@
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/flight/FlightRecorder.h"
+#include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
@@ -33,7 +34,8 @@ protected:
 TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
     options.development = true;
     BootToLobby();
-    Game().TapAt({0.97f, 0.02f});
+    EXPECT_TRUE(Game().CanTap("Top/SettingsButton")) << "the corner keeps the game's own buttons there";
+    Game().TapAt({0.80f, 0.02f});
     ASSERT_TRUE(Menu().IsShown());
     const std::vector<std::string> first = Titles();
     EXPECT_EQ(first.front(), "UI");
@@ -41,13 +43,13 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
     EXPECT_EQ(std::set(first.begin(), first.end()).size(), first.size());
     EXPECT_LT(std::ranges::find(first, "Money"), std::ranges::find(first, "Progress"));
 
-    Game().TapAt({0.97f, 0.02f});
+    Game().TapAt({0.80f, 0.02f});
     EXPECT_EQ(Titles(), first) << "a second opening builds the sections again, not beside the old ones";
 }
 
 TEST_F(DevPanelTest, WithoutDeveloperFeaturesNothingOpensThePanel) {
     BootToLobby();
-    Game().TapAt({0.97f, 0.02f});
+    Game().TapAt({0.80f, 0.02f});
     Input::SendKey(Key::F1, true);
     Game().Wait(0.1);
     Input::SendKey(Key::F1, false);
@@ -158,6 +160,28 @@ TEST_F(DevPanelTest, AFlightIsRecordedEveryFourthStepAndFlownAgainByAGhost) {
         return count;
     };
     EXPECT_EQ(ghosts(), 1);
+}
+
+TEST_F(DevPanelTest, TheFlightProfilerReportsEachRunWithoutItsStalls) {
+    Boot();
+    FlightFpsProfiler& profiler = Get<FlightFpsProfiler>();
+    EXPECT_EQ(profiler.CurrentRunReport(), "off");
+    profiler.SetEnabled(true);
+    EXPECT_EQ(profiler.CurrentRunReport(), "armed, waiting for launch");
+    // 98 frames at 50 a second, one that misses the budget, one stall.
+    for (int frame = 0; frame < 98; ++frame)
+        profiler.AddSample(0.02f);
+    profiler.AddSample(0.05f);
+    profiler.AddSample(0.5f);
+    profiler.FinishRun();
+    EXPECT_TRUE(profiler.LastRunReport().starts_with("[FlightFps] run #1 | ")) << profiler.LastRunReport();
+    EXPECT_NE(profiler.LastRunReport().find("| 1% low 20.0 | missed 2 (2.0%) | session avg 49.3 over 1 run(s)"),
+              std::string::npos)
+        << profiler.LastRunReport();
+
+    profiler.ResetStats();
+    EXPECT_EQ(profiler.LastRunReport(), "no completed runs yet");
+    EXPECT_EQ(profiler.SessionReport(), "session: no data");
 }
 
 } // namespace

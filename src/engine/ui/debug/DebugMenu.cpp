@@ -207,6 +207,8 @@ void DebugPage::Clear() {
 /// What exists once the panel has been shown: the library's context, the font and the page being looked at.
 struct DebugMenu::Frame {
     Frame() : context(ImGui::CreateContext()) {
+        // Another game's panel may be the library's current one.
+        ImGui::SetCurrentContext(context);
         ImGuiIO& io = ImGui::GetIO();
         io.IniFilename = nullptr;
         io.LogFilename = nullptr;
@@ -238,7 +240,7 @@ struct DebugMenu::Frame {
         const float fontSize = std::round(std::max(15.0f, Screen::Size().y * FontShareOfHeight));
         ImFontGlyphRangesBuilder ranges;
         ranges.AddRanges(io.Fonts->GetGlyphRangesDefault());
-        ranges.AddText("→←↑↓…—–•×✓№");
+        ranges.AddText("→←↑↓…—–•×✓№Δ");
         ranges.BuildRanges(&glyphRanges);
         io.Fonts->AddFontFromFileTTF(DebugMenuDrawing::FontFile(), fontSize, nullptr, glyphRanges.Data);
         unsigned char* pixels = nullptr;
