@@ -4,6 +4,7 @@
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
+#include "game/devtools/ServerButtons.h"
 #include "game/devtools/flight/FlightRecorder.h"
 #include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/sections/Sections.h"
@@ -56,6 +57,26 @@ TEST_F(DevPanelTest, WithoutDeveloperFeaturesNothingOpensThePanel) {
     Game().Wait(0.1);
     EXPECT_FALSE(Menu().IsShown());
     EXPECT_TRUE(Menu().Sections().empty());
+}
+
+TEST_F(DevPanelTest, ARedRowActsOnlyOnASecondTapWithinTwoSeconds) {
+    options.development = true;
+    BootToLobby();
+    int runs = 0;
+    DebugSection& section = Menu().AddSection("Server");
+    ServerButtons::Add(section, "Wipe", [&] { ++runs; });
+    Menu().Show();
+    const auto tap = [&](std::string_view label) { Game().TapPanelRow(label); };
+    tap("Server");
+    tap("Wipe");
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(GameLog().Has("[Cheats] ARMED: Wipe - tap again within 2s"));
+    tap("Wipe");
+    EXPECT_EQ(runs, 1);
+    tap("Wipe");
+    Game().Wait(ServerButtons::ConfirmWindowSeconds + 0.5);
+    tap("Wipe");
+    EXPECT_EQ(runs, 1) << "a late second tap arms the row again";
 }
 
 TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
