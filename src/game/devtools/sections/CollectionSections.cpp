@@ -55,6 +55,58 @@ void AddBoxCheats(DebugSection& section, CheatUtility* cheats, SwagBoxType boxTy
     });
 }
 
+/// Equips every fitting owned item in turn and checks that each slot then holds it alone. It changes what is worn.
+void CheckSlotRules(CheatUtility* cheats) {
+    if (!cheats || !cheats->SwagConfig()) {
+        Log::Error("[DEV] Check Slot Rules: no SwagBoxesConfig available.");
+        return;
+    }
+    SwagBoxService& swag = *cheats->Swag();
+    const SwagBoxesConfig& config = *cheats->SwagConfig();
+    int failures = 0;
+    const auto rule = [&](bool held, const std::string& message) {
+        if (held) return;
+        ++failures;
+        Log::Error("[DEV] Slot rule broken: {}", message);
+    };
+    std::vector<std::string> owned;
+    for (const std::string& id : swag.OwnedIds())
+        if (std::ranges::find(owned, id) == owned.end()) owned.push_back(id);
+    for (const std::string& id : owned) {
+        const SwagBoxItemConfig* item = config.GetById(id);
+        const auto slot = item ? EquipSlots::Of(item->itemType) : std::nullopt;
+        if (!slot) continue;
+        const std::string slotName = EnumName(*slot);
+        if (!swag.FitsSelectedCharacter(*item)) {
+            rule(!swag.TryEquip(id, false),
+                 fmt::format("'{}' ({}) went onto the wrong character.", id, EnumName(item->character)));
+            continue;
+        }
+        const SwagBoxItemConfig* before = swag.GetEquipped(*slot);
+        const std::string earlier = before ? before->id : "";
+        rule(swag.TryEquip(id, false), fmt::format("'{}' could not be equipped into {}.", id, slotName));
+        const SwagBoxItemConfig* now = swag.GetEquipped(*slot);
+        rule(now && now->id == id,
+             fmt::format("'{}' is not in {} after equipping (found '{}').", id, slotName, now ? now->id : ""));
+        if (!earlier.empty() && earlier != id)
+            rule(!swag.IsEquipped(earlier),
+                 fmt::format("'{}' stayed equipped after '{}' took over {}.", earlier, id, slotName));
+    }
+    rule(swag.EquippedSlotCount() <= std::ssize(EquipSlots::All),
+         fmt::format("{} filled slots for {} slots.", swag.EquippedSlotCount(), EquipSlots::All.size()));
+    for (const EquipSlot slot : EquipSlots::All) {
+        const auto worn = std::ranges::count_if(swag.EquippedIds(), [&](const std::string& id) {
+            const SwagBoxItemConfig* item = config.GetById(id);
+            return item && EquipSlots::Of(item->itemType) == slot && swag.FitsSelectedCharacter(*item);
+        });
+        rule(worn < 2, fmt::format("{} items worn in {}.", worn, EnumName(slot)));
+    }
+    if (failures > 0)
+        Log::Info("[DEV] Check Slot Rules: {} failure(s) — see errors above.", failures);
+    else
+        Log::Info("[DEV] Check Slot Rules: OK. Equipped: {}", Joined(swag.EquippedIds()));
+}
+
 } // namespace
 
 DebugSection& SkinsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
@@ -86,6 +138,9 @@ DebugSection& SwagDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) 
             text += fmt::format("\n  {}: {}", EnumName(slot), item ? item->id : "-");
         }
         return text;
+    });
+    section.AddButton("Check Slot Rules", [cheats] {
+        if (Ready(cheats) && cheats->Swag()) CheckSlotRules(cheats);
     });
     section.AddButton("Own All Items", [cheats] {
         if (!Ready(cheats) || !cheats->Swag()) return;
