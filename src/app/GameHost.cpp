@@ -18,7 +18,8 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     if (!runtime.dataDir.empty()) server.dataDir = runtime.dataDir / "server";
     server.clock = [clock = runtime.clock] { return DateTime(clock->UtcTicks()); };
     server.remoteConfigOverrides = _options.remoteConfig;
-    server.developer = runtime.development;
+    // A game with developer features may test them on its own server.
+    server.developerMode = runtime.development;
     _server = std::make_unique<Server::Backend>(std::move(server));
     _options.serverUrl = _server->Url();
 }

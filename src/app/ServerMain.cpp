@@ -39,7 +39,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535));
     app.add_option("--data-dir", options.dataDir, "Folder for what players send");
     app.add_option("--content", options.contentDir, "The game's content folder")->check(CLI::ExistingDirectory);
-    app.add_flag("--dev", options.developer, "Serve the developers' operations, such as moving the leagues' week");
+    app.add_flag("--dev", options.developerMode,
+                 "Serve the developers' operations: moving the leagues' week, editing players' data");
     auto* certificate = app.add_option("--cert", options.certificate, "Certificate chain (PEM), to serve HTTPS");
     auto* key = app.add_option("--key", options.privateKey, "Its private key (PEM)");
     certificate->check(CLI::ExistingFile)->needs(key);

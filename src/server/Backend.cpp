@@ -158,7 +158,7 @@ private:
         _players.emplace(*_http, options.dataDir, options.clock,
                          PlayerApi::FunctionSettings{.remoteConfigDir = options.contentDir / "config" / "remote",
                                                      .remoteConfigOverrides = options.remoteConfigOverrides,
-                                                     .developer = options.developer});
+                                                     .developer = options.developerMode});
         _content.emplace(*_http, options.contentDir);
         _supportLogs.emplace(*_http, options.dataDir / "support-logs", PublicUrlOf(options), options.clock);
         AddRelay();

@@ -31,10 +31,10 @@ struct BackendOptions {
     /// Where players reach the server, as the addresses that it hands out begin. Empty: its scheme, host and port,
     /// with the machine's name for a host that stands for every address.
     std::string publicUrl{};
-    /// Serves the developers' operations of the cloud functions, which players must not reach.
-    bool developer = false;
     /// Called from the server's own threads.
     std::function<Engine::DateTime()> clock = Engine::DateTime::SystemUtcNow;
+    /// Whether the developers' operations are served: the panel's edits of a player's data, moving the leagues' week.
+    bool developerMode = false;
     /// Told, from the server's own threads, why the server has stopped answering: its database is damaged.
     std::function<void(const std::string& why)> stopped = [](const std::string&) {};
     /// The race relay's port, for UDP and for TCP where UDP is blocked; TCP speaks TLS with the certificate. 0 takes a

@@ -18,11 +18,12 @@ class PlayerApiTest : public testing::Test {
 protected:
     PlayerApiTest() { Start(); }
 
-    void Start() {
+    void Start(bool developerMode = false) {
         server.reset();
-        server.emplace(BackendOptions{.contentDir = folder.Path(), .dataDir = folder.Path(), .clock = [this] {
-                                          return DateTime(2026, 1, 1).AddHours(hours);
-                                      }});
+        server.emplace(BackendOptions{.contentDir = folder.Path(),
+                                      .dataDir = folder.Path(),
+                                      .clock = [this] { return DateTime(2026, 1, 1).AddHours(hours); },
+                                      .developerMode = developerMode});
     }
 
     Json Post(const std::string& path, const std::string& body, const std::string& secret = "",
@@ -43,8 +44,11 @@ protected:
         return Post("/Client/GetUserData", body, ticket);
     }
     Json Call(const std::string& ticket, const std::string& function, const std::string& code = "") {
-        const Json body = {{"FunctionName", function}, {"FunctionParameter", {{"code", code}}}};
-        return Post("/Client/ExecuteCloudScript", DumpJson(body), ticket)["data"]["FunctionResult"];
+        return CallWith(ticket, function, {{"code", code}})["FunctionResult"];
+    }
+    Json CallWith(const std::string& ticket, const std::string& function, const Json& parameter) {
+        const Json body = {{"FunctionName", function}, {"FunctionParameter", parameter}};
+        return Post("/Client/ExecuteCloudScript", DumpJson(body), ticket)["data"];
     }
 
     Files::TemporaryFolder folder;
@@ -195,6 +199,22 @@ TEST_F(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     Json spent = Call(Login("ann"), "RedeemPromoCode", "ABCDEFGHIJ");
     EXPECT_EQ(spent["result"], "AlreadyUsed");
     EXPECT_FALSE(spent.contains("rewards"));
+}
+
+TEST_F(PlayerApiTest, DeveloperFunctionsRunOnlyOnAServerInDeveloperMode) {
+    std::string ann = Login("ann");
+    Write(ann, R"({"Data": {"Currency": "1", "RazUvorOziz": "2"}})");
+    const Json edit = {{"key", "Currency"}, {"value", "5000"}};
+    EXPECT_EQ(CallWith(ann, "DevEditUserData", edit)["Error"]["Error"], "DeveloperModeOff");
+    EXPECT_EQ(CallWith(ann, "DevWipeUserData", Json::object())["Error"]["Error"], "DeveloperModeOff");
+    EXPECT_EQ(Read(ann)["data"]["Data"]["Currency"]["Value"], "1");
+
+    Start(true);
+    ann = Login("ann");
+    EXPECT_EQ(CallWith(ann, "DevEditUserData", edit)["FunctionResult"]["ok"], true);
+    EXPECT_EQ(Read(ann)["data"]["Data"]["Currency"]["Value"], "5000");
+    EXPECT_EQ(CallWith(ann, "DevWipeUserData", Json::object())["FunctionResult"]["removed"], 2);
+    EXPECT_TRUE(Read(ann)["data"]["Data"].empty());
 }
 
 TEST(Sessions, AnAddressMakesNewAccountsInABurstAndThenSlowly) {

@@ -328,9 +328,19 @@ TEST_F(RelayTest, ARaceCarriesOverTcpWhereUdpIsBlocked) {
 }
 
 TEST_F(RelayTest, AClientThatUdpLeavesUnansweredFallsBackToTcpOnItsOwn) {
-    const FileDescriptor blackHole = UdpSocket::Bind("127.0.0.1", 0); // takes UDP, and never answers
+    // A socket that takes UDP and never answers, and the relay's TCP on the same number, which another socket may
+    // hold: so a few numbers are tried.
+    FileDescriptor blackHole;
+    std::optional<Relay> behindAFirewall;
+    for (int attempt = 0; attempt < 20 && !behindAFirewall; ++attempt) {
+        blackHole = UdpSocket::Bind("127.0.0.1", 0);
+        try {
+            behindAFirewall.emplace(RelayOptions{.streamPort = UdpSocket::LocalPort(blackHole)});
+        } catch (const std::runtime_error&) {
+        }
+    }
+    ASSERT_TRUE(behindAFirewall);
     const int port = UdpSocket::LocalPort(blackHole);
-    Relay behindAFirewall({.streamPort = port});
     Player& player = *players.emplace_back(std::make_unique<Player>());
     ASSERT_TRUE(player.client.Connect("127.0.0.1", port,
                                       {.appId = "app", .appVersion = "1", .region = "eu", .userId = "walled"},

@@ -10,6 +10,7 @@
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Selectable.h"
+#include "engine/ui/debug/DebugMenu.h"
 #include "game/boot/GameEntryPoint.h"
 #include "game/boot/pipeline/BootGate.h"
 #include "game/states/IGameState.h"
@@ -35,6 +36,7 @@ App::HostOptions HostOptionsFor(const DriverOptions& options) {
     host.runtime = {.contentDir = options.contentDir,
                     .dataDir = options.dataDir,
                     .seed = options.seed,
+                    .development = options.development,
                     .printLevel = options.printLevel};
     host.serverUrl = options.serverUrl;
     // On the virtual clock there is no frame rate to tune the picture by.
@@ -207,6 +209,41 @@ void Driver::Tap(std::string_view target) {
 void Driver::TapAt(Vector2 place) {
     GetRuntime().MakeCurrent();
     TapPixel(PixelAt(place));
+}
+
+void Driver::TapPanelRow(std::string_view label) {
+    GetRuntime().MakeCurrent();
+    const DebugMenu& menu = GetSystem<DebugMenu>();
+    // What a tap changed, a page or the scroll, settles in the next frame.
+    GetRuntime().RunFrame();
+    // A row scrolled out of sight is dragged into it, as a finger would.
+    constexpr int MaxDrags = 40;
+    for (int drag = 0; drag < MaxDrags && menu.IsShown() && !menu.PlaceOf(label); ++drag) {
+        const auto layout = menu.LayoutPlaceOf(label);
+        const auto area = menu.Area();
+        if (!layout || !area) break;
+        const Vector2 from = area->Center();
+        const float step = std::clamp(area->Center().y - layout->Center().y, -area->height / 3, area->height / 3);
+        Input::SendPointerDown(MainFinger, from);
+        GetRuntime().RunFrame();
+        for (int move = 1; move <= 4; ++move) {
+            Input::SendPointerMove(MainFinger, from + Vector2(0, step * move / 4));
+            GetRuntime().RunFrame();
+        }
+        Input::SendPointerUp(MainFinger, from + Vector2(0, step));
+        GetRuntime().RunFrame();
+        GetRuntime().RunFrame();
+    }
+    const auto place = menu.IsShown() ? menu.PlaceOf(label) : std::nullopt;
+    if (!place) throw DriverError(fmt::format("The developer panel shows no row \"{}\".", label));
+    TapPixel(place->Center());
+}
+
+bool Driver::PanelShows(std::string_view text) const {
+    const DebugMenu& menu = GetRuntime().Get<DebugMenu>();
+    return menu.IsShown() && std::ranges::any_of(menu.ShownTexts(), [&](const std::string& shown) {
+               return shown.find(text) != std::string::npos;
+           });
 }
 
 void Driver::TapPixel(Vector2 pixel) {

@@ -27,6 +27,8 @@ struct DriverOptions {
     bool servicesOnly = false;
     Engine::Vector2Int screenSize{540, 960};
     Engine::LogLevel printLevel = Engine::LogLevel::Warning;
+    /// Developer features, such as the developer panel.
+    bool development = false;
 };
 
 /// Plays the real game without a window, on the virtual clock, through a player's inputs.
@@ -80,6 +82,10 @@ public:
     /// Presses and releases at the target's place, which must not be covered.
     void Tap(std::string_view target);
     void TapAt(Engine::Vector2 place);
+    /// Taps the developer panel's row with this label where it was last drawn; a section's title opens or closes it.
+    void TapPanelRow(std::string_view label);
+    /// Whether the developer panel is open and shows a text that holds this one.
+    bool PanelShows(std::string_view text) const;
     void Drag(Engine::Vector2 from, Engine::Vector2 to, double seconds);
     void Press(Engine::Vector2 place);
     void MoveTo(Engine::Vector2 place, double seconds);

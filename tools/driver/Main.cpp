@@ -36,6 +36,7 @@ int main(int argc, char** argv) {
         ->expected(2)
         ->check(CLI::Range(16, 4096).description(""));
     app.add_flag("--verbose", verbose, "Print the whole log");
+    app.add_flag("--dev", options.development, "Turn developer features on, such as the developer panel");
     CLI11_PARSE(app, argc, argv);
 
     options.screenSize = {size[0], size[1]};

@@ -78,6 +78,7 @@ const std::map<std::string_view, Verb>& Verbs() {
     static const std::map<std::string_view, Verb> verbs = {
         {"tutorials", [](Driver&, Arguments& args) { args.Word(); }},
         {"config", [](Driver&, Arguments& args) { args.Rest(); }},
+        {"developer", [](Driver&, Arguments& args) { args.Word(); }},
         {"wait", [](Driver& driver, Arguments& args) { driver.Wait(args.Number()); }},
         {"wait-boot", [](Driver& driver, Arguments&) { driver.WaitForBoot(); }},
         {"wait-state",
@@ -108,6 +109,13 @@ const std::map<std::string_view, Verb>& Verbs() {
              driver.Tap(target);
          }},
         {"tap-at", [](Driver& driver, Arguments& args) { driver.TapAt(args.Point()); }},
+        {"tap-row", [](Driver& driver, Arguments& args) { driver.TapPanelRow(args.Word()); }},
+        {"expect-panel",
+         [](Driver& driver, Arguments& args) {
+             const std::string text = args.Word();
+             if (!driver.PanelShows(text))
+                 throw DriverError(fmt::format("The developer panel does not show {}.", text));
+         }},
         {"drag",
          [](Driver& driver, Arguments& args) {
              const Vector2 from = args.Point(), to = args.Point();
@@ -191,6 +199,8 @@ DriverOptions Script::Configure(DriverOptions options) const {
     // The first line decides, so that a script overrules the steps that it includes.
     if (const auto line = std::ranges::find(_lines, "tutorials", &Line::verb); line != _lines.end())
         options.tutorials = Arguments(line->rest).Word() == "on";
+    if (const auto line = std::ranges::find(_lines, "developer", &Line::verb); line != _lines.end())
+        options.development = Arguments(line->rest).Word() == "on";
     for (const Line& line : _lines) {
         if (line.verb != "config") continue;
         Arguments args(line.rest);

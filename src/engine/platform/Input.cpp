@@ -16,8 +16,14 @@ size_t Bit(Key key) {
     return static_cast<size_t>(key);
 }
 
+std::span<const Touch> Visible() {
+    const InputState& state = State();
+    return state.filtering ? state.unclaimed : state.touches;
+}
+
 bool FirstTouchIs(Touch::Phase phase) {
-    return !State().touches.empty() && State().touches.front().phase == phase;
+    const std::span<const Touch> touches = Visible();
+    return !touches.empty() && touches.front().phase == phase;
 }
 
 } // namespace
@@ -31,6 +37,7 @@ void InputState::Run(Phase phase) {
     while (!pointerEvents.empty() && Apply(pointerEvents.front()))
         pointerEvents.pop_front();
     if (!touches.empty()) pointer = touches.front().position;
+    SetAsideClaimed();
 
     pressed.reset();
     released.reset();
@@ -65,6 +72,19 @@ bool InputState::Apply(const KeyEvent& event) {
     return true;
 }
 
+void InputState::SetAsideClaimed() {
+    std::erase_if(claimedIds, [&](int id) { return std::ranges::find(touches, id, &Touch::id) == touches.end(); });
+    filtering = claim || !claimedIds.empty();
+    if (!filtering) return;
+    unclaimed.clear();
+    for (const Touch& touch : touches) {
+        // A new touch may reuse the id of one that has just ended.
+        if (touch.phase == Touch::Phase::Began) std::erase(claimedIds, touch.id);
+        if (touch.phase == Touch::Phase::Began && claim && claim(touch.position)) claimedIds.push_back(touch.id);
+        if (std::ranges::find(claimedIds, touch.id) == claimedIds.end()) unclaimed.push_back(touch);
+    }
+}
+
 void InputState::EaseAxes() {
     const auto either = [this](Key a, Key b) { return held[Bit(a)] || held[Bit(b)] ? 1.0f : 0.0f; };
     const Vector2 target{either(Key::Right, Key::D) - either(Key::Left, Key::A),
@@ -76,7 +96,7 @@ void InputState::EaseAxes() {
 namespace Input {
 
 std::span<const Touch> Touches() {
-    return State().touches;
+    return Visible();
 }
 Vector2 PointerPosition() {
     return State().pointer;
@@ -85,7 +105,7 @@ bool PointerPressed() {
     return FirstTouchIs(Touch::Phase::Began);
 }
 bool PointerHeld() {
-    return !State().touches.empty() && !PointerReleased();
+    return !Visible().empty() && !PointerReleased();
 }
 bool PointerReleased() {
     return FirstTouchIs(Touch::Phase::Ended);

@@ -26,7 +26,9 @@ enum class Key {
     End,
     Tab,
     F1,
-    Paste
+    Paste,
+    /// The mouse's middle button.
+    MiddleMouse
 };
 
 /// A finger, or the mouse while its button is held, which is touch 0.

@@ -5,6 +5,7 @@
 
 #include <bitset>
 #include <deque>
+#include <functional>
 #include <variant>
 #include <vector>
 
@@ -30,7 +31,15 @@ struct InputState final : System {
     std::string pendingText;
     float pendingScroll = 0;
 
+    /// Every touch, also those that an overlay claimed.
     std::vector<Touch> touches;
+    /// Set by an overlay while it is shown: a touch that begins where it answers true is the overlay's, and stays out
+    /// of `Input::Touches` for its whole life.
+    std::function<bool(Vector2)> claim;
+    std::vector<int> claimedIds;
+    /// What the game sees while some touch is claimed or could be.
+    std::vector<Touch> unclaimed;
+    bool filtering = false;
     Vector2 pointer{0};
     Keys held, pressed, released;
     Vector2 axes{0};
@@ -42,6 +51,7 @@ private:
     bool Apply(const PointerEvent& event);
     bool Apply(const KeyEvent& event);
     void EaseAxes();
+    void SetAsideClaimed();
 };
 
 } // namespace Engine

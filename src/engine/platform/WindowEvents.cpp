@@ -47,7 +47,9 @@ void OnKey(const SDL_KeyboardEvent& event) {
 }
 
 void OnMouseButton(const SDL_MouseButtonEvent& event, const Window& window) {
-    if (event.button != SDL_BUTTON_LEFT || event.which == SDL_TOUCH_MOUSEID) return;
+    if (event.which == SDL_TOUCH_MOUSEID) return;
+    if (event.button == SDL_BUTTON_MIDDLE) return Input::SendKey(Key::MiddleMouse, event.state == SDL_PRESSED);
+    if (event.button != SDL_BUTTON_LEFT) return;
     const auto send = event.state == SDL_PRESSED ? Input::SendPointerDown : Input::SendPointerUp;
     send(MouseTouchId, window.ToFrame({event.x, event.y}));
 }

@@ -1,5 +1,7 @@
 #include "game/config/TestRemoteConfigKey.h"
 
+#include "engine/core/Runtime.h"
+#include "engine/platform/Preferences.h"
 #include "game/config/RemoteConfigKeys.h"
 
 namespace Vostrelin {
@@ -8,5 +10,13 @@ constinit const TestRemoteConfigKey TestRemoteConfigKey::FlightPresets{
     RemoteConfigKeys::FlightPresets, RemoteConfigKeys::FlightPresetsTest, "cheat_flight_presets_test_key"};
 constinit const TestRemoteConfigKey TestRemoteConfigKey::Economy{
     RemoteConfigKeys::Economy, RemoteConfigKeys::EconomyTest, "cheat_economy_test_key"};
+
+bool TestRemoteConfigKey::UseTest() const {
+    return Engine::Runtime::TryCurrent() && Engine::Preferences::GetInt(PrefsKey) == 1;
+}
+
+void TestRemoteConfigKey::SetUseTest(bool on) const {
+    Engine::Preferences::SetInt(PrefsKey, on ? 1 : 0);
+}
 
 } // namespace Vostrelin

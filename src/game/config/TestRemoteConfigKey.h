@@ -4,7 +4,8 @@
 
 namespace Vostrelin {
 
-/// A remote-config key with a twin for trying out new numbers. The game always reads the main key.
+/// A remote-config key with a twin for trying out new numbers. The game reads the main key unless a developer has
+/// switched the twin on; a twin that remote config lacks falls back as a missing key does.
 struct TestRemoteConfigKey {
     std::string_view MainKey;
     std::string_view TestKey;
@@ -13,7 +14,10 @@ struct TestRemoteConfigKey {
     static const TestRemoteConfigKey FlightPresets;
     static const TestRemoteConfigKey Economy;
 
-    std::string_view ActiveKey() const { return MainKey; }
+    /// Kept in the preferences until switched off.
+    bool UseTest() const;
+    void SetUseTest(bool on) const;
+    std::string_view ActiveKey() const { return UseTest() ? TestKey : MainKey; }
 
     static bool IsMissing(std::string_view json) { return json.empty() || json == "{}"; }
 };

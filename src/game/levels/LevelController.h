@@ -156,6 +156,14 @@ public:
     void MarkLevelIntroShown();
     void ResetLevelIntro();
 
+    // Developer jumps
+
+    /// Moves the save to a level id, which counts through the circles of the list, and enters the lobby there; with
+    /// no state machine it loads the city itself.
+    Task<> JumpToCityCheatAsync(int levelId, GameStateMachine* stateMachine, CancellationToken ct);
+    /// Completes the current city as a finish would, once it is loaded and no state change runs.
+    Task<> SkipLevelCheatAsync(GameStateMachine* stateMachine, CancellationToken ct);
+
     /// With `CurrentLevelIndex`, after an advance or a switch. The city is not loaded yet.
     Event<int> OnLevelChanged;
     /// After the flight is counted, before its reward is known.

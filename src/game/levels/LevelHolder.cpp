@@ -1,9 +1,11 @@
 #include "game/levels/LevelHolder.h"
 
 #include "engine/physics/Physics.h"
+#include "engine/render/TerrainRenderer.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/chests/RecordChest.h"
 #include "game/chests/SimpleChest.h"
+#include "game/devtools/DevConsoleOptions.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/CrashBreakup.h"
 #include "game/flight/bonus/WindBoost.h"
@@ -16,6 +18,7 @@
 #include "game/levels/PlayBoundsVolume.h"
 #include "game/levels/RandomPrefabPlacer.h"
 #include "game/levels/WaterGroundObstacle.h"
+#include "game/levels/markers/FinishLine.h"
 #include "game/levels/markers/FlagRecord.h"
 #include "game/levels/markers/LineRecord.h"
 #include "game/levels/markers/TextRecord.h"
@@ -60,6 +63,7 @@ void LevelHolder::Init(LevelActors& actors, FoodController& foodController) {
     pig.OnLaunch.Subscribe(this, &LevelHolder::OnLaunch);
     pig.OnGround.Subscribe(this, &LevelHolder::OnGround);
 
+    ApplyDeveloperSwitches();
     _finishGates = FinishGate::Collect(GetNode());
     pig.SetFinishGates(_finishGates);
 
@@ -75,6 +79,17 @@ void LevelHolder::Init(LevelActors& actors, FoodController& foodController) {
         giant->SetPig(pig);
     for (const auto& flock : _birdsControllers)
         flock->StartBirds();
+}
+
+void LevelHolder::ApplyDeveloperSwitches() {
+    const DevConsoleOptions& developer = DevConsoleOptions::Current();
+    if (!developer.IsEnvActive() && _environmentParent) _environmentParent->SetActive(false);
+    if (!developer.IsTerrainActive())
+        for (TerrainRenderer* terrain : GetNode().GetAllInChildren<TerrainRenderer>())
+            terrain->SetEnabled(false);
+    if (!developer.IsFinishActive())
+        for (FinishLine* finish : GetNode().GetAllInChildren<FinishLine>())
+            finish->GetNode().SetActive(false);
 }
 
 Ref<PigController> LevelHolder::TryGetPig() const {

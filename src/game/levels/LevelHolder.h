@@ -75,6 +75,8 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    /// Leaves out what the developer console's switches say: the environment, the terrain, the finish.
+    void ApplyDeveloperSwitches();
     void OnDestroy() override { Cleanup(); }
     void OnLaunch();
     void OnGround();

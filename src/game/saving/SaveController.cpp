@@ -32,6 +32,10 @@ void SaveController::ReloadFromPrefs() {
     if (_gameData) _replaced.push_back(std::move(_gameData));
 }
 
+void SaveController::DeleteGameSave() {
+    _saveService.DeleteSave(GameDataKey);
+}
+
 bool SaveController::HasSaveData() const {
     return _saveService.HasSave(GameDataKey);
 }

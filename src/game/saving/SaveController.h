@@ -24,6 +24,8 @@ public:
     /// Forgets the record in memory, so that the next `GameData` reads the store again.
     void ReloadFromPrefs();
     bool HasSaveData() const;
+    /// Removes the stored record. The one in memory stays until `ReloadFromPrefs`.
+    void DeleteGameSave();
 
 private:
     RazUvorOziz LoadGame();

@@ -174,4 +174,19 @@ AnalyticsParams SwagBoxService::ItemParams(const Item& item) {
     return {{Property::ItemName, item.id}, {Property::ItemRarity, item.rarity}, {Property::ItemType, item.itemType}};
 }
 
+int SwagBoxService::DevGrantAllItems() {
+    int granted = 0;
+    for (const Item& item : _config.Items())
+        if (!IsOwned(item.id)) granted += GrantItem(item.id, "cheat").IsNew ? 1 : 0;
+    return granted;
+}
+
+void SwagBoxService::DevResetAllItems() {
+    Data().ownedIds.clear();
+    Data().equippedIds.clear();
+    Save();
+    OnOwnedChanged.Raise();
+    OnEquippedChanged.Raise();
+}
+
 } // namespace Vostrelin

@@ -131,6 +131,12 @@ public:
     /// Dresses a rig once, in any items.
     void DressLook(SkinReferences& rig, SkinCharacter character, const Ids& ids) const;
 
+    // For developers
+    /// Grants every catalogue item not yet owned, and answers how many.
+    int DevGrantAllItems();
+    /// Nothing is owned or worn afterwards.
+    void DevResetAllItems();
+
     Event<> OnEquippedChanged;
     Event<> OnOwnedChanged;
     /// For each item of a box, and whether it is new.

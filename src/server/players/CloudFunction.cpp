@@ -6,20 +6,24 @@ namespace Server {
 namespace {
 
 /// Filled before `main`, and only read from then on.
-std::map<std::string, CloudFunction>& Registry() {
-    static std::map<std::string, CloudFunction> functions;
+std::map<std::string, FoundFunction>& Registry() {
+    static std::map<std::string, FoundFunction> functions;
     return functions;
 }
 
 } // namespace
 
 bool RegisterCloudFunction(std::string name, CloudFunction function) {
-    return Registry().emplace(std::move(name), function).second;
+    return Registry().emplace(std::move(name), FoundFunction{function, false}).second;
 }
 
-CloudFunction FindCloudFunction(const std::string& name) {
+bool RegisterDeveloperFunction(std::string name, CloudFunction function) {
+    return Registry().emplace(std::move(name), FoundFunction{function, true}).second;
+}
+
+FoundFunction FindCloudFunction(const std::string& name) {
     const auto found = Registry().find(name);
-    return found == Registry().end() ? nullptr : found->second;
+    return found == Registry().end() ? FoundFunction{} : found->second;
 }
 
 Engine::Json ReadRemoteConfig(const FunctionCall& call, const std::string& key) {

@@ -26,8 +26,15 @@ using CloudFunction = Engine::Json (*)(const FunctionCall&);
 
 /// A function is one file in "functions", which calls this to initialise a constant.
 bool RegisterCloudFunction(std::string name, CloudFunction function);
-/// Null for an unknown name.
-CloudFunction FindCloudFunction(const std::string& name);
+/// A developer's function, served only by a server started in developer mode.
+bool RegisterDeveloperFunction(std::string name, CloudFunction function);
+
+struct FoundFunction {
+    CloudFunction function = nullptr;
+    bool developerOnly = false;
+};
+/// Empty for an unknown name.
+FoundFunction FindCloudFunction(const std::string& name);
 
 /// The remote-config document of `key` as the games are sent it now; null when there is none.
 Engine::Json ReadRemoteConfig(const FunctionCall& call, const std::string& key);

@@ -262,8 +262,10 @@ Json PlayerApi::GetRelayToken(const std::string& playerId, const Request&) {
 
 Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& request) {
     const std::string& name = request.FunctionName;
-    const CloudFunction function = FindCloudFunction(name);
+    const auto [function, developerOnly] = FindCloudFunction(name);
     if (!function) return ScriptError(name, "CloudScriptNotFound", "No function has that name");
+    if (developerOnly && !_settings.developer)
+        return ScriptError(name, "DeveloperModeOff", "Developer operations need a server started in developer mode");
     try {
         Json result;
         _database.Transact([&] {

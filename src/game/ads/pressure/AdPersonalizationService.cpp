@@ -159,4 +159,16 @@ void AdPersonalizationService::TryRequestNoAdsOffer() {
     NoAdsOfferRequested.Raise();
 }
 
+std::string AdPersonalizationService::DevReport() const {
+    const auto flag = [](bool on) { return on ? "True" : "False"; };
+    std::string text =
+        fmt::format("RC: enabled={} apply={} test={}\nGroup: {} ({}), bucket {}", flag(_config.Enabled),
+                    flag(_config.Apply), _config.TestId, _decision.Arm, _decision.Mode, _decision.Bucket);
+    if (_decision.StartLevel >= 0) text += fmt::format(", rules start at L{}", _decision.StartLevel);
+    if (_decision.Level < 0) return text + "\nLevel: none — ad_settings as they are";
+    text += fmt::format("\nLevel: L{}{}{}; rules: {}", _decision.Level, _pressure ? "" : " (not applied)",
+                        _decision.Explore ? ", random" : "", _decision.Reasons.empty() ? "-" : _decision.ReasonsText());
+    return text;
+}
+
 } // namespace Vostrelin

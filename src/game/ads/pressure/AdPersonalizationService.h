@@ -34,6 +34,9 @@ public:
     /// At most once for a player.
     Event<> NoAdsOfferRequested;
 
+    /// For developers: the settings, the group and the level that this launch decided.
+    std::string DevReport() const;
+
 private:
     void EnsureSessionStarted();
     void Decide();

@@ -8,6 +8,7 @@
 #include "game/config/RemoteConfigKeys.h"
 #include "game/device/consent/ConsentService.h"
 #include "game/levels/LevelController.h"
+#include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/PurchaseService.h"
 #include "game/states/GameEvents.h"
@@ -132,6 +133,30 @@ void FacebookEventsService::OnPurchase(const StorePurchase& purchase) {
     _sdk.LogPurchase(purchase.price, currency, {{"fb_content_id", purchase.productId}, {"fb_content_type", "iap"}});
     Log::Info("[FB] Event sent: fb_mobile_purchase productId='{}' amount={} currency={}", purchase.productId,
               purchase.price, currency);
+}
+
+std::string FacebookEventsService::MilestoneDebugInfo() const {
+    if (!_save.HasSaveData()) return "Meta milestones: no save";
+    const RazUvorOziz& data = _save.GameData();
+    const auto flag = [](bool on) { return on ? "True" : "False"; };
+    return fmt::format("Meta milestones: reporting={} enabled={} baselined={} adImpression={}\nfurthest city={} (sent "
+                       "up to {}) flights={} (sent up to {})",
+                       flag(_reporting), flag(_milestoneConfig.Enabled), flag(data.metaMilestonesBaselined),
+                       flag(_milestoneConfig.AdImpression), data.metaFurthestCityCompleted, data.metaCityMilestoneSent,
+                       data.totalFlights, data.metaFlightMilestoneSent);
+}
+
+void FacebookEventsService::SendDevTestEvent() {
+    if (!_reporting) {
+        Log::Info("[FB] Dev test skipped: SDK not initialized.");
+        return;
+    }
+    try {
+        _sdk.LogAppEvent("snoutly_dev_test", std::nullopt, Json::object());
+        Log::Info("[FB] Event sent: snoutly_dev_test");
+    } catch (const std::exception& error) {
+        Log::Warning("[FB] SendDevTestEvent threw: {}", error.what());
+    }
 }
 
 } // namespace Vostrelin

@@ -46,6 +46,10 @@ public:
 
     Task<> PostInitialize(CancellationToken ct) override;
 
+    // For developers
+    std::string MilestoneDebugInfo() const;
+    void SendDevTestEvent();
+
 private:
     Task<> InitFacebookAfterConsent(CancellationToken ct);
     void BeginReporting();

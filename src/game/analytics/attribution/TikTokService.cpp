@@ -1,6 +1,7 @@
 #include "game/analytics/attribution/TikTokService.h"
 
 #include "engine/core/Crypto.h"
+#include "engine/core/Enum.h"
 #include "engine/core/Format.h"
 #include "engine/core/Strings.h"
 #include "game/ads/AdService.h"
@@ -153,6 +154,22 @@ void TikTokService::OnLevelCompleted(int levelIndex) {
         _sdk.TrackEvent("AchieveLevel", {{"level", levelIndex}}, "");
         Log::Info("[TikTok] AchieveLevel sent: level={}", levelIndex);
     });
+}
+
+std::string TikTokService::DevDescribe() const {
+    const auto flag = [](bool on) { return on ? "True" : "False"; };
+    return fmt::format("TikTok: {} | enabled={} adRevenue={} purchases={} levels={} | held {}", EnumName(_state),
+                       flag(_config.Enabled), flag(_config.SendAdRevenue), flag(_config.SendPurchases),
+                       flag(_config.SendLevels), _pendingEvents.size());
+}
+
+void TikTokService::DevSendTestEvent() {
+    if (_state != State::Started) {
+        Log::Warning("[TikTok] Test event not sent — SDK not started ({}).", EnumName(_state));
+        return;
+    }
+    _sdk.TrackEvent("AchieveLevel", Json{{"level", 0}}, "");
+    Log::Info("[TikTok] Test AchieveLevel sent and flushed.");
 }
 
 } // namespace Vostrelin

@@ -42,6 +42,10 @@ public:
 
     Task<> Initialize(CancellationToken ct) override;
 
+    // For developers
+    std::string DevDescribe() const;
+    void DevSendTestEvent();
+
 private:
     enum class State { Waiting, Started, Abandoned };
 

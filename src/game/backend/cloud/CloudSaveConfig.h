@@ -36,4 +36,15 @@ struct CloudSaveRemoteConfig {
     }
 };
 
+/// A developer's choice of cloud-save mode for the next starts, over what remote config says: the empty text for
+/// none, "playfab", "local" or "disabled". Kept in the preferences.
+namespace CloudSaveDevMode {
+
+std::string Override();
+void SetOverride(std::string_view mode);
+/// The configuration with the override applied.
+CloudSaveRemoteConfig Apply(CloudSaveRemoteConfig config, std::string_view mode);
+
+} // namespace CloudSaveDevMode
+
 } // namespace Vostrelin

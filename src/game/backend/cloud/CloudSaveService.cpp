@@ -1,5 +1,6 @@
 #include "game/backend/cloud/CloudSaveService.h"
 
+#include "engine/core/Enum.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
@@ -10,6 +11,8 @@
 
 namespace Vostrelin {
 namespace {
+
+constexpr char OverrideKey[] = "cheat_cloud_save_mode";
 
 using CloudSaveReconciler::HashOf;
 
@@ -167,6 +170,33 @@ std::string CloudSaveService::NormalizeLevel(const std::string& localJson, const
                                EconomyService::GetBaselineIncomeBaseForLevel(*target));
     _analytics.LevelFix(device.Economy, *target, base.Economy == edited.Economy ? "currentLevel" : "economyLevelIndex");
     return ToJsonText(record, JsonForm::FieldBased);
+}
+
+std::string CloudSaveService::DevDescribe() const {
+    const auto joined = [](const std::set<std::string>& keys) {
+        return keys.empty() ? std::string("-") : Strings::Join(std::vector(keys.begin(), keys.end()), ", ");
+    };
+    const std::string override = CloudSaveDevMode::Override();
+    return fmt::format("Cloud save: {}, boot {} ({} ms, server won {}, local won {})\npushes {}{}\ndirty {}\nfrozen: "
+                       "{}\nrejected: {}\ndev mode override: {}",
+                       EnumName(Mode()), _lastBoot.Result, _lastBoot.Ms, _lastBoot.ServerWon, _lastBoot.LocalWon,
+                       _pushAllowed ? "allowed" : "blocked", _suspended ? ", suspended" : "", DirtyKeys().size(),
+                       joined(_frozen), joined(_rejected), override.empty() ? "-" : override);
+}
+
+std::string CloudSaveDevMode::Override() {
+    return Preferences::GetString(OverrideKey);
+}
+
+void CloudSaveDevMode::SetOverride(std::string_view mode) {
+    Preferences::SetString(OverrideKey, mode);
+}
+
+CloudSaveRemoteConfig CloudSaveDevMode::Apply(CloudSaveRemoteConfig config, std::string_view mode) {
+    if (mode.empty()) return config;
+    config.Enabled = mode != "disabled";
+    if (config.Enabled) config.Source = std::string(mode);
+    return config;
 }
 
 } // namespace Vostrelin

@@ -42,6 +42,9 @@ public:
     const std::set<std::string>& RejectedKeys() const { return _rejected; }
     std::vector<std::string> DirtyKeys() const;
 
+    /// For developers: the state of the cloud save, over several lines.
+    std::string DevDescribe() const;
+
 private:
     void BeginStats();
     /// Gives the report's result.

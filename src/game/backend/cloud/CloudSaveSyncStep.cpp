@@ -25,7 +25,9 @@ Task<> CloudSaveSyncStep::Execute(CancellationToken ct) {
         // It keeps a copy of the skins, which its next save would write over those just pulled.
         _skins->Load();
     });
-    co_await _cloudSave.RunBootAsync(config.value_or(CloudSaveRemoteConfig{}), earlyReads, ct);
+    const CloudSaveRemoteConfig chosen =
+        CloudSaveDevMode::Apply(config.value_or(CloudSaveRemoteConfig{}), CloudSaveDevMode::Override());
+    co_await _cloudSave.RunBootAsync(chosen, earlyReads, ct);
 
     if (_cloudSave.Mode() == CloudSaveMode::Disabled) co_return;
     _purchases->PaidOfferRewardsGranted.Subscribe(this, [this] { _cloudSave.RequestPurchasePush(); });

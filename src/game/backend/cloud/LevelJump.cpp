@@ -43,4 +43,11 @@ void LevelJump::ApplyServerEdit(RazUvorOziz& data, int levelId, int previousEcon
     if (data.GetIncomeBase(levelId, 0) <= 0) data.SetIncomeBase(levelId, baselineIncomeBase);
 }
 
+void LevelJump::ApplyCheat(RazUvorOziz& data, int levelId, int cityCount, int chapterRewardKey,
+                           float baselineIncomeBase) {
+    MoveTo(data, levelId, cityCount);
+    std::erase_if(data.grantedChapterRewards, [&](int key) { return key >= chapterRewardKey; });
+    data.SetIncomeBase(levelId, baselineIncomeBase);
+}
+
 } // namespace Vostrelin

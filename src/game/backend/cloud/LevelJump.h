@@ -25,6 +25,8 @@ std::optional<int> TargetLevelId(LevelPair base, LevelPair server);
 void MoveTo(RazUvorOziz& data, int levelId, int cityCount);
 void ApplyServerEdit(RazUvorOziz& data, int levelId, int previousEconomyIndex, int cityCount, int chapterRewardKey,
                      float baselineIncomeBase);
+/// A developer's jump: chapter rewards from the level's key on are dropped, and the level gets the baseline income.
+void ApplyCheat(RazUvorOziz& data, int levelId, int cityCount, int chapterRewardKey, float baselineIncomeBase);
 
 } // namespace LevelJump
 } // namespace Vostrelin

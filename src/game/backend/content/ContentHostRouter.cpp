@@ -100,6 +100,16 @@ bool ContentHostRouter::ReportFailedRequest(const HttpResponse& failed) {
     return true;
 }
 
+void ContentHostRouter::ForceHost(int index) {
+    if (index < 0 || index >= static_cast<int>(Hosts().size())) {
+        Log::Warning("[ContentHost] ForceHost({}): there are {} hosts.", index, Hosts().size());
+        return;
+    }
+    _selector.Restore(Hosts()[static_cast<std::size_t>(index)]);
+    RememberActiveHost();
+    Log::Info("[ContentHost] Forced {}", Label(ActiveHost()));
+}
+
 void ContentHostRouter::ReportRemoteLoadSucceeded(bool fetchedFromHost) {
     if (!_enabled) return;
     if (_selector.ConfirmActiveHost(fetchedFromHost) || (!_selector.IsOnPrimary() && ShouldRenewSticky()))

@@ -26,6 +26,9 @@ public:
     std::string LabelForUrl(const std::string& url) const;
     static std::string_view DescribeResource(std::string_view url);
 
+    /// For developers: 0 is the primary host, 1 its mirror. Kept like a switch after a failure.
+    void ForceHost(int index);
+
     /// `fetchedFromHost`: the load had to download something.
     void ReportRemoteLoadSucceeded(bool fetchedFromHost);
     /// True when it led to another host.

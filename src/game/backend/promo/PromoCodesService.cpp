@@ -1,5 +1,6 @@
 #include "game/backend/promo/PromoCodesService.h"
 
+#include "engine/core/Enum.h"
 #include "engine/core/Format.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Application.h"
@@ -122,6 +123,18 @@ Task<bool> PromoCodesService::TryDeletePlayFabAccountAsync(CancellationToken ct)
         co_await _session.ExecuteAsync("DeleteMyAccount", Json::object(), Transport(), limit.Token()).Settled();
     if (call.Failed()) Log::Exception(call.Error());
     co_return call.Succeeded() && call.Value().IsOk();
+}
+
+std::string PromoCodesService::DevDescribe(std::string_view titleId) const {
+    return fmt::format("Transport: {}\nPlayFab title {}: {}\nPending rewards: {}", EnumName(Transport()), titleId,
+                       _session.IsLoggedIn() ? _session.PlayFabId() : "not logged in", Data().Pending.size());
+}
+
+void PromoCodesService::DevClearLocalData() {
+    Data().UsedPromoCodes.clear();
+    Data().GrantedRedemptions.clear();
+    Data().Pending.clear();
+    Save();
 }
 
 } // namespace Vostrelin

@@ -33,6 +33,11 @@ public:
     Task<PromoRedeemOutcome> RedeemAsync(std::string input, CancellationToken ct = {});
     /// Waits a few seconds for the popups to clear; failing that, the rewards stay for the next call.
     Task<> DeliverPendingWhenIdleAsync();
+
+    // For developers
+    std::string DevDescribe(std::string_view titleId) const;
+    /// Empties the lists of used codes, granted and pending redemptions.
+    void DevClearLocalData();
     /// False when the backend did not confirm it in time.
     Task<bool> TryDeletePlayFabAccountAsync(CancellationToken ct = {});
 

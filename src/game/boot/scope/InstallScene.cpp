@@ -5,6 +5,8 @@
 #include "game/common/scene/VfxShaderWarmup.h"
 #include "game/device/logs/LogUploadCanvas.h"
 #include "game/device/logs/LogUploader.h"
+#include "game/devtools/CheatUtility.h"
+#include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/economy/display/CurrencyDisplayConfig.h"
 #include "game/flight/presets/FlightPresetsDatabase.h"
 #include "game/levels/LevelActors.h"
@@ -36,6 +38,8 @@ void GameLifetimeScope::InstallScene() {
     Singleton<SessionLog>();
     Singleton<LogUploader>();
     FromScene<LogUploadCanvas>();
+    Singleton<CheatUtility>();
+    Singleton<FlightFpsProfiler>();
     // Assets
     Config<LevelsDatabase>("config/levels");
     Config<VfxWarmupConfig>("config/vfx_warmup");

@@ -2,6 +2,7 @@
 
 #include "engine/core/ScopeExit.h"
 #include "engine/net/Network.h"
+#include "engine/platform/Preferences.h"
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/config/RemoteConfigSnapshot.h"
@@ -17,6 +18,7 @@ constexpr double CheckIntervalSec = 1;
 constexpr double PingIntervalSec = 10;
 constexpr double FailedPingIntervalSec = 2;
 constexpr int FailedPingsToBlock = 2;
+constexpr char SimulateNoNetworkKey[] = "cheat_simulate_no_network";
 
 } // namespace
 
@@ -34,7 +36,18 @@ void OfflineBlocker::MigrateOfflineRight() {
 }
 
 bool OfflineBlocker::ConnectionLost() const {
-    return !Network::IsReachable() || _failedPings >= FailedPingsToBlock;
+    return !Network::IsReachable() || _failedPings >= FailedPingsToBlock || SimulateNoNetwork();
+}
+
+bool OfflineBlocker::SimulateNoNetwork() {
+    return Preferences::GetInt(SimulateNoNetworkKey) == 1;
+}
+
+void OfflineBlocker::SetSimulateNoNetwork(bool on) {
+    if (on)
+        Preferences::SetInt(SimulateNoNetworkKey, 1);
+    else
+        Preferences::DeleteKey(SimulateNoNetworkKey);
 }
 
 bool OfflineBlocker::PlayOffline() const {

@@ -28,6 +28,10 @@ public:
     bool PlaysOffline() const { return PlayOffline() && ConnectionLost(); }
     Task<> WaitUntilOnlineAsync(CancellationToken ct = {}) const;
 
+    /// For developers: the game behaves as if the network were gone, in this run and the next ones.
+    static bool SimulateNoNetwork();
+    static void SetSimulateNoNetwork(bool on);
+
 private:
     bool MustBlock() const { return !PlayOffline() && ConnectionLost(); }
     bool ConnectionLost() const;

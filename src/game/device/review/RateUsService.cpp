@@ -84,6 +84,27 @@ bool RateUsService::IsLobbyFree() const {
     return !(_tutorials && _tutorials->IsBusy()) && !_popupService.IsBusy();
 }
 
+std::string RateUsService::DevDescribe() const {
+    const RateUsData& data = Data();
+    return fmt::format("Enabled: {} | Card level: {} | Moment: {} | Requested: {} | Lobby prompt pending: {} | "
+                       "Pig card now: {}",
+                       _configuration.Enabled ? "True" : "False", _configuration.OnPigCardLevelAchieved,
+                       _configuration.Moment, data.Requested ? "True" : "False",
+                       data.LobbyPromptPending ? fmt::format("yes (card {})", data.LobbyPromptCardLevel) : "no",
+                       CurrentPigCardLevel());
+}
+
+void RateUsService::DevRequestNow() {
+    RequestAsync(static_cast<RateUsMoment>(_configuration.Moment), CurrentPigCardLevel()).Forget();
+}
+
+void RateUsService::DevResetState() {
+    Data().Requested = false;
+    Data().LobbyPromptPending = false;
+    Data().LobbyPromptCardLevel = 0;
+    Save();
+}
+
 int RateUsService::CurrentPigCardLevel() const {
     const auto* track = _upgradeController.GetTrackByCategory(UpgradeCategory::Pig);
     return track ? _upgradeController.GetPigLevel(*track) : 0;

@@ -43,6 +43,11 @@ public:
     void OnFlightResultShown();
     void OnLobbyReady();
 
+    // For developers
+    std::string DevDescribe() const;
+    void DevRequestNow();
+    void DevResetState();
+
 private:
     void LoadRemoteConfig() override;
     bool CanRequestAt(RateUsMoment moment) const;

@@ -123,6 +123,13 @@ void TimeService::AddOffset(TimeSpan offset) {
               _currentTimeUtc.ToString("u"), _cheatOffset.ToString());
 }
 
+void TimeService::QueueOfflineSkip(TimeSpan span) {
+    if (span <= TimeSpan::Zero()) return;
+    const TimeSpan pending = _saveManager.LoadTimeSpan(TimeSaveManager::PendingOfflineSkipKey) + span;
+    _saveManager.SaveTimeSpan(TimeSaveManager::PendingOfflineSkipKey, pending);
+    Log::Info("[TimeService] Queued OFFLINE skip: +{} (applied at the next launch)", pending.ToString());
+}
+
 void TimeService::ResetToRealTime() {
     _cheatOffset = {};
     _currentTimeUtc = _loginTimeUtc = _systemAnchorUtc = DateTime::UtcNow();

@@ -37,6 +37,8 @@ public:
 
     // For developers
     void AddOffset(TimeSpan offset);
+    /// The clock stays; at the next launch the span counts as passed while the game was closed.
+    void QueueOfflineSkip(TimeSpan span);
     void ResetToRealTime();
 
     /// Once for every whole second, so many times in the frame after a jump.

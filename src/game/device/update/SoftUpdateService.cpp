@@ -38,6 +38,30 @@ Task<> SoftUpdateService::ShowIfEnabledAsync(CancellationToken ct) {
     return ShowAsync(*config, ct);
 }
 
+std::string SoftUpdateService::DevDescribe() const {
+    const SoftUpdateConfig config =
+        _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate).value_or(SoftUpdateConfig{});
+    const auto flag = [](bool on) { return on ? "True" : "False"; };
+    return fmt::format("Enable: {} | Cross: {} | Button: {} | URL: {}", flag(config.Enable),
+                       flag(config.IsCloseButtonEnabled), flag(config.IsOkButtonEnabled),
+                       OrDefault(config.Action, _store.storeUrl));
+}
+
+void SoftUpdateService::DevShow(bool closable) {
+    SoftUpdateConfig config =
+        _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate).value_or(SoftUpdateConfig{});
+    config.IsCloseButtonEnabled = closable;
+    config.IsOkButtonEnabled = true;
+    [](SoftUpdateService& service, SoftUpdateConfig shown) -> Task<> {
+        try {
+            co_await service.ShowAsync(std::move(shown), {});
+        } catch (const std::exception& error) {
+            Log::Error("[SoftUpdate] Dev popup failed: {}", error.what());
+        }
+    }(*this, std::move(config))
+                                                                  .Forget();
+}
+
 Task<> SoftUpdateService::ShowAsync(SoftUpdateConfig config, CancellationToken ct) {
     if (!config.IsOkButtonEnabled && !config.IsCloseButtonEnabled)
         Log::Warning("[SoftUpdate] Both the button and the cross are off — the popup has no way out.");

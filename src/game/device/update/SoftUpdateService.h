@@ -38,6 +38,11 @@ public:
     /// Ends when the prompt, which stands over the loading screen, has closed.
     Task<> ShowIfEnabledAsync(CancellationToken ct);
 
+    // For developers
+    std::string DevDescribe() const;
+    /// Opens the popup at once, with or without its cross.
+    void DevShow(bool closable);
+
 private:
     Task<> ShowAsync(SoftUpdateConfig config, CancellationToken ct);
 

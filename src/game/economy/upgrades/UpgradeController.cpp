@@ -120,6 +120,8 @@ void UpgradeController::SetAllUpgradeLevels(int level) {
     SaveUpgrades();
     ApplyAllUpgradesToRuntime();
     EvaluateCardLockStates(false);
+    // The cards and offers show the new levels at once.
+    OnPigSet.Raise();
     Log::Info("[Cheat] All upgrade tracks set to level {}", level);
 }
 
@@ -135,6 +137,7 @@ bool UpgradeController::SetUpgradeLevel(UpgradeCategory category, int level) {
     _economy.SetGlobalLevel(category, level);
     SaveUpgrades();
     ApplyAllUpgradesToRuntime();
+    OnPigSet.Raise();
     Log::Info("[Cheat] '{}' upgrade tracks set to level {}", EnumName(category), level);
     return true;
 }

@@ -46,4 +46,18 @@ std::optional<int> OldCircleTeleportService::TargetAfter(const RazUvorOziz& data
     return std::nullopt;
 }
 
+bool OldCircleTeleportService::MakeOldCircleSaveCheat(RazUvorOziz& data) const {
+    const int firstNewCity = Config().FirstNewCity;
+    if (data.currentLevel < 0 || data.currentLevel >= firstNewCity) return false;
+    for (int city = 0; city < _database.LevelCount(); ++city) {
+        LevelProgress& progress = data.GetLevelProgress(city);
+        progress.isUnlocked = city < firstNewCity;
+        if (city >= firstNewCity) progress.bestDistance = 0;
+    }
+    data.economyLevelIndex = data.currentLevel + firstNewCity;
+    Log::Info("[OldCircle] Cheat: city {} on the second circle of the old list, economy index {}.", data.currentLevel,
+              data.economyLevelIndex);
+    return true;
+}
+
 } // namespace Vostrelin

@@ -39,6 +39,9 @@ public:
     OldCircleTeleportRemoteConfig Config() const;
     /// Nothing when the next city follows as usual.
     std::optional<int> TargetAfter(const RazUvorOziz& data, int completedCity) const;
+    /// For developers: puts a player on a city of the old list onto its second circle. False when the city is not
+    /// in the old list; the caller saves.
+    bool MakeOldCircleSaveCheat(RazUvorOziz& data) const;
 
 private:
     IRemoteConfigProvider& _remoteConfig;

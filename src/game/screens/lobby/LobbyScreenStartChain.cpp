@@ -1,3 +1,4 @@
+#include "engine/animation/Animator.h"
 #include "game/ads/AdService.h"
 #include "game/ads/RvRewardRestoreService.h"
 #include "game/analytics/LoadingTimeTracker.h"
@@ -5,6 +6,7 @@
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/device/review/RateUsService.h"
+#include "game/devtools/DevConsoleOptions.h"
 #include "game/leagues/WeeklyLeaguesFlowService.h"
 #include "game/levels/LevelController.h"
 #include "game/screens/lobby/LobbyScreen.h"
@@ -32,6 +34,12 @@ void LobbyScreen::NotifyLevelLoaded() {
 void LobbyScreen::OnLobbyFullyPrepared() {
     Log::Info("[LobbyScreen] Lobby animation ready");
     _animationReady = true;
+    // A developer may leave the lobby's animations or its whole interface out, to see what they cost.
+    const DevConsoleOptions& developer = DevConsoleOptions::Current();
+    if (!developer.IsLobbyUIAnimationActive())
+        for (Animator* animator : GetNode().GetAllInChildren<Animator>(Search::IncludeInactive))
+            animator->SetEnabled(false);
+    if (!developer.IsLobbyUIActive()) GetNode().SetActive(false);
     Services()->Resolve<LoadingTimeTracker>().Mark("lobbyAnim");
     _enterTcs.TrySetResult();
     TryFinishPreloader();

@@ -1,0 +1,661 @@
+#include "engine/ui/debug/DebugMenu.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/core/Time.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/InputState.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/ui/debug/DebugMenuDrawing.h"
+
+#include <imgui.h>
+#include <imgui_internal.h>
+#include <imgui_stdlib.h>
+
+#include <variant>
+
+namespace Engine {
+
+namespace {
+
+constexpr float PanelWidthShare = 0.94f;
+constexpr float PanelHeightShare = 0.78f;
+constexpr float FontShareOfHeight = 1.0f / 46;
+constexpr float DragBeforeScroll = 8;
+/// How far a number row's arrows move it when no step is given.
+constexpr float DefaultDecimalStep = 1;
+
+struct Button {
+    std::string label;
+    std::function<void()> action;
+};
+struct Toggle {
+    std::string label;
+    std::function<bool()> get;
+    std::function<void(bool)> set;
+};
+struct Info {
+    std::string text;
+};
+struct DynamicInfo {
+    std::function<std::string()> text;
+    ImVec2 size{0, 0};
+};
+struct IntNumber {
+    std::string label;
+    int step;
+    std::function<int()> get;
+    std::function<void(int)> set;
+};
+struct FloatNumber {
+    std::string label;
+    float step;
+    std::function<float()> get;
+    std::function<void(float)> set;
+};
+struct Selector {
+    std::string label;
+    std::vector<std::string> choices;
+    std::function<int()> get;
+    std::function<void(int)> set;
+};
+struct ListPicker {
+    std::string label;
+    std::function<std::vector<std::string>()> choices;
+    std::function<void(int)> pick;
+    std::vector<std::string> shown{};
+};
+struct InputField {
+    std::string label;
+    std::function<std::string()> initial;
+    std::function<void(std::string)> confirm;
+    std::string text{};
+};
+struct TextSelector {
+    std::string label;
+    std::function<std::string()> get;
+    std::function<void(std::string)> set;
+    std::string editing{};
+    bool active = false;
+};
+struct Group {
+    std::string label;
+    std::unique_ptr<DebugPage> page = std::make_unique<DebugPage>();
+};
+struct SubPage {
+    std::string label;
+    std::function<void(DebugPage&)> fill;
+};
+
+/// A span of one colour within a line of text.
+struct Span {
+    std::string_view text;
+    std::optional<ImU32> color;
+};
+
+std::optional<ImU32> ParseColor(std::string_view value) {
+    if (value.starts_with('#')) value.remove_prefix(1);
+    if (value.size() != 6 && value.size() != 8) return std::nullopt;
+    unsigned int rgba = 0;
+    for (const char c : value) {
+        const int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0'
+                          : std::isxdigit(static_cast<unsigned char>(c))
+                              ? std::tolower(static_cast<unsigned char>(c)) - 'a' + 10
+                              : -1;
+        if (digit < 0) return std::nullopt;
+        rgba = rgba * 16 + static_cast<unsigned int>(digit);
+    }
+    if (value.size() == 6) rgba = rgba << 8 | 0xff;
+    return IM_COL32(rgba >> 24, (rgba >> 16) & 0xff, (rgba >> 8) & 0xff, rgba & 0xff);
+}
+
+/// Splits one line at its colour tags. An unclosed tag colours the rest of the line.
+std::vector<Span> Spans(std::string_view line) {
+    std::vector<Span> spans;
+    std::vector<ImU32> colors;
+    while (!line.empty()) {
+        const std::size_t tag = line.find('<');
+        const std::size_t close = tag == std::string_view::npos ? tag : line.find('>', tag);
+        if (close == std::string_view::npos) {
+            spans.push_back({line, colors.empty() ? std::nullopt : std::optional(colors.back())});
+            break;
+        }
+        const std::string_view inside = line.substr(tag + 1, close - tag - 1);
+        const auto color = inside.starts_with("color=") ? ParseColor(inside.substr(6)) : std::nullopt;
+        const bool known = color || inside == "/color" || inside == "b" || inside == "/b";
+        const std::size_t end = known ? tag : close + 1;
+        if (end > 0)
+            spans.push_back({line.substr(0, end), colors.empty() ? std::nullopt : std::optional(colors.back())});
+        if (color) colors.push_back(*color);
+        if (inside == "/color" && !colors.empty()) colors.pop_back();
+        line.remove_prefix(known ? close + 1 : end);
+    }
+    return spans;
+}
+
+/// The text without its tags, and the colour of its first span.
+std::pair<std::string, std::optional<ImU32>> Plain(std::string_view label) {
+    std::string text;
+    std::optional<ImU32> color;
+    for (const Span& span : Spans(label)) {
+        if (text.empty()) color = span.color;
+        text += span.text;
+    }
+    return {text, color};
+}
+
+} // namespace
+
+struct DebugPage::Row {
+    std::variant<Button, Toggle, Info, DynamicInfo, IntNumber, FloatNumber, Selector, ListPicker, InputField,
+                 TextSelector, Group, SubPage>
+        kind;
+};
+
+DebugPage::DebugPage() = default;
+DebugPage::~DebugPage() = default;
+
+DebugPage::Row& DebugPage::Add(Row row) {
+    return *_rows.emplace_back(std::make_unique<Row>(std::move(row)));
+}
+
+void DebugPage::AddButton(std::string label, std::function<void()> action) {
+    Add({Button{std::move(label), std::move(action)}});
+}
+void DebugPage::AddToggle(std::string label, std::function<bool()> get, std::function<void(bool)> set) {
+    Add({Toggle{std::move(label), std::move(get), std::move(set)}});
+}
+void DebugPage::AddInfo(std::string text) {
+    Add({Info{std::move(text)}});
+}
+void DebugPage::AddDynamicInfo(std::function<std::string()> text) {
+    Add({DynamicInfo{std::move(text)}});
+}
+void DebugPage::AddNumber(std::string label, int step, std::function<int()> get, std::function<void(int)> set) {
+    Add({IntNumber{std::move(label), step, std::move(get), std::move(set)}});
+}
+void DebugPage::AddNumber(std::string label, float step, std::function<float()> get, std::function<void(float)> set) {
+    Add({FloatNumber{std::move(label), step > 0 ? step : DefaultDecimalStep, std::move(get), std::move(set)}});
+}
+void DebugPage::AddSelector(std::string label, std::vector<std::string> choices, std::function<int()> get,
+                            std::function<void(int)> set) {
+    Add({Selector{std::move(label), std::move(choices), std::move(get), std::move(set)}});
+}
+void DebugPage::AddListPicker(std::string label, std::function<std::vector<std::string>()> choices,
+                              std::function<void(int)> pick) {
+    Add({ListPicker{std::move(label), std::move(choices), std::move(pick)}});
+}
+void DebugPage::AddInput(std::string label, std::function<std::string()> initial,
+                         std::function<void(std::string)> confirm) {
+    Add({InputField{std::move(label), std::move(initial), std::move(confirm)}});
+}
+void DebugPage::AddTextSelector(std::string label, std::function<std::string()> get,
+                                std::function<void(std::string)> set) {
+    Add({TextSelector{std::move(label), std::move(get), std::move(set)}});
+}
+DebugPage& DebugPage::AddGroup(std::string label) {
+    return *std::get<Group>(Add({Group{std::move(label)}}).kind).page;
+}
+void DebugPage::AddSubPage(std::string label, std::function<void(DebugPage&)> fill) {
+    Add({SubPage{std::move(label), std::move(fill)}});
+}
+void DebugPage::Clear() {
+    _rows.clear();
+}
+
+/// What exists once the panel has been shown: the library's context, the font and the page being looked at.
+struct DebugMenu::Frame {
+    Frame() : context(ImGui::CreateContext()) {
+        // Another game's panel may be the library's current one.
+        ImGui::SetCurrentContext(context);
+        ImGuiIO& io = ImGui::GetIO();
+        io.IniFilename = nullptr;
+        io.LogFilename = nullptr;
+        io.ConfigFlags |= ImGuiConfigFlags_IsTouchScreen;
+        io.SetClipboardTextFn = [](void*, const char* text) { Application::Current().SetClipboard(text); };
+        io.GetClipboardTextFn = [](void* user) -> const char* {
+            auto& frame = *static_cast<Frame*>(user);
+            frame.clipboard = Application::Current().Clipboard();
+            return frame.clipboard.c_str();
+        };
+        io.ClipboardUserData = this;
+        constexpr std::pair<ImGuiKey, Key> keys[] = {
+            {ImGuiKey_LeftArrow, Key::Left},
+            {ImGuiKey_RightArrow, Key::Right},
+            {ImGuiKey_UpArrow, Key::Up},
+            {ImGuiKey_DownArrow, Key::Down},
+            {ImGuiKey_Backspace, Key::Backspace},
+            {ImGuiKey_Delete, Key::Delete},
+            {ImGuiKey_Home, Key::Home},
+            {ImGuiKey_End, Key::End},
+            {ImGuiKey_Enter, Key::Enter},
+            {ImGuiKey_Escape, Key::Escape},
+            {ImGuiKey_Tab, Key::Tab},
+            {ImGuiKey_V, Key::Paste},
+        };
+        for (const auto& [imguiKey, key] : keys)
+            io.KeyMap[imguiKey] = static_cast<int>(key);
+
+        const float fontSize = std::round(std::max(15.0f, Screen::Size().y * FontShareOfHeight));
+        ImFontGlyphRangesBuilder ranges;
+        ranges.AddRanges(io.Fonts->GetGlyphRangesDefault());
+        ranges.AddText("→←↑↓…—–•×✓№Δ");
+        ranges.BuildRanges(&glyphRanges);
+        io.Fonts->AddFontFromFileTTF(DebugMenuDrawing::FontFile(), fontSize, nullptr, glyphRanges.Data);
+        unsigned char* pixels = nullptr;
+        int width = 0;
+        int height = 0;
+        io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+        drawing.SetFont(pixels, width, height);
+        io.Fonts->SetTexID(drawing.FontId());
+        io.Fonts->ClearTexData();
+
+        ImGui::StyleColorsDark();
+        ImGuiStyle& style = ImGui::GetStyle();
+        style.ScaleAllSizes(fontSize / 13);
+        style.WindowRounding = 0;
+        style.ScrollbarSize = fontSize * 1.1f;
+        style.Colors[ImGuiCol_WindowBg].w = 0.9f;
+    }
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+    ~Frame() { ImGui::DestroyContext(context); }
+
+    ImGuiContext* context;
+    ImVector<ImWchar> glyphRanges;
+    DebugMenuDrawing drawing;
+    std::string clipboard;
+    /// Opened sub-pages, innermost last, with their titles.
+    std::vector<std::pair<std::string, std::unique_ptr<DebugPage>>> subPages;
+    std::vector<std::pair<std::string, Rect>> places;
+    /// Also the rows scrolled out of sight.
+    std::vector<std::pair<std::string, Rect>> layout;
+    std::optional<Rect> area;
+    bool drawn = false;
+};
+
+DebugMenu::DebugMenu() {
+    // Touches must be sorted out before the panel looks at them.
+    GetSystem<InputState>();
+    GetSystem<RenderSystem>().AddOverlay(*this);
+}
+
+DebugMenu::~DebugMenu() {
+    GetSystem<RenderSystem>().RemoveOverlay(*this);
+    GetSystem<InputState>().claim = nullptr;
+}
+
+DebugSection& DebugMenu::AddSection(std::string title, int priority) {
+    auto section = std::make_unique<DebugSection>(std::move(title), priority);
+    const auto after = std::ranges::find_if(_sections, [&](const auto& other) { return other->Priority() < priority; });
+    return **_sections.insert(after, std::move(section));
+}
+
+void DebugMenu::RemoveSection(const DebugSection& section) {
+    if (_frame) _frame->subPages.clear();
+    std::erase_if(_sections, [&](const auto& other) { return other.get() == &section; });
+}
+
+void DebugMenu::Show() {
+    if (_shown) return;
+    _shown = true;
+    if (!_frame) _frame = std::make_unique<Frame>();
+    GetSystem<InputState>().claim = [this](Vector2 position) { return Area() && Area()->Contains(position); };
+}
+
+void DebugMenu::Hide() {
+    if (!_shown) return;
+    _shown = false;
+    _frame->places.clear();
+    _frame->area.reset();
+    _frame->drawn = false;
+    _shownTexts.clear();
+    GetSystem<InputState>().claim = nullptr;
+}
+
+std::optional<Rect> DebugMenu::PlaceOf(std::string_view label) const {
+    if (!_frame) return std::nullopt;
+    const auto found = std::ranges::find(_frame->places, label, &std::pair<std::string, Rect>::first);
+    return found == _frame->places.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<Rect> DebugMenu::LayoutPlaceOf(std::string_view label) const {
+    if (!_frame) return std::nullopt;
+    const auto found = std::ranges::find(_frame->layout, label, &std::pair<std::string, Rect>::first);
+    return found == _frame->layout.end() ? std::nullopt : std::optional(found->second);
+}
+
+std::optional<Rect> DebugMenu::Area() const {
+    return _frame ? _frame->area : std::nullopt;
+}
+
+bool DebugMenu::ToggleRequested() const {
+    if (_toggle.key && Input::KeyPressed(*_toggle.key)) return true;
+    if (_toggle.middleMouse && Input::KeyPressed(Key::MiddleMouse)) return true;
+    if (!_toggle.threeFingerTap) return false;
+    const auto& touches = GetSystem<InputState>().touches;
+    return _previousTouchCount < 3 && touches.size() >= 3;
+}
+
+void DebugMenu::Run(Phase phase) {
+    if (phase != Phase::Input) return;
+    if (ToggleRequested()) {
+        if (_shown) {
+            Hide();
+        } else {
+            Show();
+            opened.Raise();
+        }
+    }
+    _previousTouchCount = static_cast<int>(GetSystem<InputState>().touches.size());
+    if (_shown) BuildFrame();
+}
+
+namespace {
+
+/// Draws the rows of one page with the library, and notes where each labelled row went.
+class PageDrawer {
+public:
+    PageDrawer(std::vector<std::pair<std::string, Rect>>& places, std::vector<std::pair<std::string, Rect>>& layout,
+               std::vector<std::string>& texts, float screenHeight, std::function<void(const SubPage&)> open)
+        : _places(places), _layout(layout), _texts(texts), _screenHeight(screenHeight), _open(std::move(open)) {}
+
+    void Draw(const DebugPage& page) {
+        int id = 0;
+        for (const auto& row : page.Rows()) {
+            ImGui::PushID(id++);
+            std::visit([this](auto& kind) { DrawRow(kind); }, row->kind);
+            ImGui::PopID();
+        }
+    }
+
+    void Note(const std::string& label) {
+        const ImVec2 min = ImGui::GetItemRectMin();
+        const ImVec2 max = ImGui::GetItemRectMax();
+        _texts.push_back(label);
+        const Rect place = Rect::FromMinMax({min.x, _screenHeight - max.y}, {max.x, _screenHeight - min.y});
+        _layout.emplace_back(label, place);
+        // Only where a finger can reach it: inside the window's visible part.
+        const ImRect& clip = ImGui::GetCurrentWindow()->ClipRect;
+        if (min.y >= clip.Min.y && max.y <= clip.Max.y) _places.emplace_back(label, place);
+    }
+
+private:
+    static float Width() { return ImGui::GetContentRegionAvail().x; }
+
+    void Text(std::string_view text) {
+        _texts.emplace_back(text);
+        std::size_t start = 0;
+        while (start <= text.size()) {
+            const std::size_t end = std::min(text.find('\n', start), text.size());
+            const std::vector<Span> spans = Spans(text.substr(start, end - start));
+            if (spans.empty()) ImGui::NewLine();
+            for (std::size_t index = 0; index < spans.size(); ++index) {
+                if (index > 0) ImGui::SameLine(0, 0);
+                if (spans[index].color) ImGui::PushStyleColor(ImGuiCol_Text, *spans[index].color);
+                if (spans.size() == 1) ImGui::PushTextWrapPos(0);
+                ImGui::TextUnformatted(spans[index].text.data(), spans[index].text.data() + spans[index].text.size());
+                if (spans.size() == 1) ImGui::PopTextWrapPos();
+                if (spans[index].color) ImGui::PopStyleColor();
+            }
+            start = end + 1;
+        }
+    }
+
+    void DrawRow(Button& row) {
+        const auto [text, color] = Plain(row.label);
+        if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
+        const bool tapped = ImGui::Button((text + "##" + row.label).c_str(), {Width(), 0});
+        if (color) ImGui::PopStyleColor();
+        if (tapped) Run(row.action);
+        Note(text);
+    }
+    void DrawRow(Toggle& row) {
+        bool value = row.get();
+        if (ImGui::Checkbox(row.label.c_str(), &value)) Run([&] { row.set(value); });
+        Note(row.label);
+    }
+    void DrawRow(Info& row) { Text(row.text); }
+    void DrawRow(DynamicInfo& row) {
+        // Out of sight, the text keeps its place without being asked for.
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        if (row.size.y > 0 && !ImGui::IsRectVisible(at, {at.x + row.size.x, at.y + row.size.y})) {
+            ImGui::Dummy(row.size);
+            return;
+        }
+        std::string text;
+        Run([&] { text = row.text(); });
+        ImGui::BeginGroup();
+        Text(text);
+        ImGui::EndGroup();
+        row.size = ImGui::GetItemRectSize();
+    }
+    void DrawRow(IntNumber& row) {
+        int value = row.get();
+        ImGui::SetNextItemWidth(Width() * 0.5f);
+        if (ImGui::InputInt(row.label.c_str(), &value, row.step, row.step * 10)) {
+            Run([&] { row.set(value); });
+            value = row.get();
+        }
+        Note(row.label);
+    }
+    void DrawRow(FloatNumber& row) {
+        float value = row.get();
+        ImGui::SetNextItemWidth(Width() * 0.5f);
+        if (ImGui::InputFloat(row.label.c_str(), &value, row.step, row.step * 10, "%.3g")) {
+            Run([&] { row.set(value); });
+            value = row.get();
+        }
+        Note(row.label);
+    }
+    void DrawRow(Selector& row) {
+        int index = row.get();
+        const char* preview = index >= 0 && index < static_cast<int>(row.choices.size())
+                                  ? row.choices[static_cast<std::size_t>(index)].c_str()
+                                  : "";
+        ImGui::SetNextItemWidth(Width() * 0.5f);
+        if (ImGui::BeginCombo(row.label.c_str(), preview)) {
+            for (std::size_t choice = 0; choice < row.choices.size(); ++choice) {
+                ImGui::PushID(static_cast<int>(choice));
+                if (ImGui::Selectable(row.choices[choice].c_str(), static_cast<int>(choice) == index)) {
+                    Run([&] { row.set(static_cast<int>(choice)); });
+                    index = row.get();
+                }
+                Note(row.choices[choice]);
+                ImGui::PopID();
+            }
+            ImGui::EndCombo();
+        }
+        Note(row.label);
+    }
+    void DrawRow(ListPicker& row) {
+        if (ImGui::Button((row.label + " ...").c_str(), {Width(), 0})) {
+            Run([&] { row.shown = row.choices(); });
+            ImGui::OpenPopup("choices");
+        }
+        Note(row.label);
+        if (!ImGui::BeginPopup("choices")) return;
+        for (std::size_t choice = 0; choice < row.shown.size(); ++choice) {
+            ImGui::PushID(static_cast<int>(choice));
+            if (ImGui::Selectable(row.shown[choice].c_str())) Run([&] { row.pick(static_cast<int>(choice)); });
+            Note(row.shown[choice]);
+            ImGui::PopID();
+        }
+        ImGui::EndPopup();
+    }
+    void DrawRow(InputField& row) {
+        if (ImGui::Button((row.label + " ...").c_str(), {Width(), 0})) {
+            Run([&] { row.text = row.initial(); });
+            ImGui::OpenPopup("input");
+        }
+        Note(row.label);
+        if (!ImGui::BeginPopup("input")) return;
+        Text(row.label);
+        if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
+        ImGui::SetNextItemWidth(Screen::Size().x * 0.6f);
+        const bool entered = ImGui::InputText("##text", &row.text, ImGuiInputTextFlags_EnterReturnsTrue);
+        Note(row.label + " text");
+        if (ImGui::Button("OK") || entered) {
+            Run([&] { row.confirm(row.text); });
+            ImGui::CloseCurrentPopup();
+        }
+        Note("OK");
+        ImGui::SameLine();
+        if (ImGui::Button("Cancel")) ImGui::CloseCurrentPopup();
+        Note("Cancel");
+        ImGui::EndPopup();
+    }
+    void DrawRow(TextSelector& row) {
+        if (!row.active) Run([&] { row.editing = row.get(); });
+        ImGui::SetNextItemWidth(Width() * 0.5f);
+        ImGui::InputText(row.label.c_str(), &row.editing);
+        row.active = ImGui::IsItemActive();
+        if (ImGui::IsItemDeactivatedAfterEdit()) Run([&] { row.set(row.editing); });
+        Note(row.label);
+    }
+    void DrawRow(Group& row) {
+        const bool open = ImGui::TreeNodeEx(row.label.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+        Note(row.label);
+        if (!open) return;
+        Draw(*row.page);
+        ImGui::TreePop();
+    }
+    void DrawRow(SubPage& row) {
+        if (ImGui::Button((row.label + " >").c_str(), {Width(), 0})) _open(row);
+        Note(row.label);
+    }
+
+    /// A row's failure is logged and leaves the panel standing.
+    template <class F>
+    static void Run(F&& work) {
+        try {
+            work();
+        } catch (...) {
+            LogCurrentException();
+        }
+    }
+
+    std::vector<std::pair<std::string, Rect>>& _places;
+    std::vector<std::pair<std::string, Rect>>& _layout;
+    std::vector<std::string>& _texts;
+    float _screenHeight;
+    std::function<void(const SubPage&)> _open;
+};
+
+} // namespace
+
+void DebugMenu::BuildFrame() {
+    Frame& frame = *_frame;
+    ImGui::SetCurrentContext(frame.context);
+    const Vector2 screen = Screen::Size();
+    const InputState& input = GetSystem<InputState>();
+    ImGuiIO& io = ImGui::GetIO();
+    io.DisplaySize = {screen.x, screen.y};
+    io.DeltaTime = std::max(Time::UnscaledDeltaTime(), 1e-4f);
+    const auto own = std::ranges::find_if(input.touches, [&](const Touch& touch) {
+        return std::ranges::find(input.claimedIds, touch.id) != input.claimedIds.end();
+    });
+    const Vector2 pointer = own != input.touches.end() ? own->position : input.pointer;
+    io.MousePos = {pointer.x, screen.y - pointer.y};
+    // A finger is nowhere before it touches: it hovers where it lands for a pass first, as a mouse would have.
+    if (own != input.touches.end() && own->phase == Touch::Phase::Began) {
+        io.MouseDown[0] = false;
+        RunPass();
+        io.DeltaTime = 1e-4f;
+    }
+    io.MouseDown[0] = own != input.touches.end() && own->phase != Touch::Phase::Ended;
+    io.MouseWheel = input.scroll;
+    for (const int key : io.KeyMap)
+        if (key >= 0) io.KeysDown[key] = input.held[static_cast<std::size_t>(key)];
+    io.KeysDown[static_cast<int>(Key::Paste)] = input.pressed[static_cast<std::size_t>(Key::Paste)];
+    io.KeyCtrl = io.KeysDown[static_cast<int>(Key::Paste)];
+    if (!input.text.empty()) io.AddInputCharactersUTF8(input.text.c_str());
+    io.ConfigFlags = _controllerNavigation ? io.ConfigFlags | ImGuiConfigFlags_NavEnableGamepad
+                                           : io.ConfigFlags & ~ImGuiConfigFlags_NavEnableGamepad;
+    RunPass();
+}
+
+void DebugMenu::RunPass() {
+    Frame& frame = *_frame;
+    const Vector2 screen = Screen::Size();
+    ImGuiIO& io = ImGui::GetIO();
+    ImGui::NewFrame();
+    frame.places.clear();
+    frame.layout.clear();
+    _shownTexts.clear();
+    const Vector2 size{screen.x * PanelWidthShare, screen.y * PanelHeightShare};
+    ImGui::SetNextWindowPos({screen.x, 0}, ImGuiCond_Always, {1, 0});
+    ImGui::SetNextWindowSize({size.x, size.y}, ImGuiCond_Always);
+    bool open = true;
+    if (ImGui::Begin("Developer", &open,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                         ImGuiWindowFlags_NoSavedSettings)) {
+        std::optional<std::string> opened;
+        const SubPage* toOpen = nullptr;
+        PageDrawer drawer(frame.places, frame.layout, _shownTexts, screen.y,
+                          [&](const SubPage& page) { toOpen = &page; });
+        // Pages change after the pass, so that every place noted in it is where the next pass draws it.
+        bool goBack = false;
+        if (!frame.subPages.empty()) {
+            goBack = ImGui::Button("< Back");
+            drawer.Note("< Back");
+        } else if (!_console.Rows().empty()) {
+            const char* label = _showConsole ? "Sections" : "Console";
+            if (ImGui::Button(label, {ImGui::GetContentRegionAvail().x, 0})) _showConsole = !_showConsole;
+            drawer.Note(label);
+        }
+        if (!frame.subPages.empty()) {
+            auto& [title, page] = frame.subPages.back();
+            ImGui::TextUnformatted(title.c_str());
+            ImGui::Separator();
+            drawer.Draw(*page);
+        } else if (_showConsole) {
+            drawer.Draw(_console);
+        } else {
+            int id = 0;
+            for (const auto& section : _sections) {
+                ImGui::PushID(id++);
+                const bool expanded = ImGui::CollapsingHeader(section->Title().c_str());
+                // A section that opens comes to the top, so that its rows show.
+                if (expanded && ImGui::IsItemToggledOpen()) ImGui::SetScrollHereY(0);
+                drawer.Note(section->Title());
+                if (expanded) drawer.Draw(*section);
+                ImGui::PopID();
+            }
+        }
+        // Dragging the page scrolls it, as a finger expects, and lets go of the row that the drag began on.
+        const bool hovered = ImGui::IsWindowHovered(ImGuiHoveredFlags_AllowWhenBlockedByActiveItem);
+        if (hovered && ImGui::IsMouseDragging(0, DragBeforeScroll) && !io.WantTextInput) {
+            if (ImGui::IsAnyItemActive()) ImGui::ClearActiveID();
+            ImGui::SetScrollY(ImGui::GetScrollY() - io.MouseDelta.y);
+        }
+        if (goBack) {
+            frame.subPages.pop_back();
+        } else if (toOpen) {
+            auto page = std::make_unique<DebugPage>();
+            try {
+                toOpen->fill(*page);
+            } catch (...) {
+                LogCurrentException();
+            }
+            frame.subPages.emplace_back(toOpen->label, std::move(page));
+        }
+    }
+    const ImVec2 position = ImGui::GetWindowPos();
+    const ImVec2 extent = ImGui::GetWindowSize();
+    ImGui::End();
+    frame.area = Rect::FromMinMax({position.x, screen.y - position.y - extent.y},
+                                  {position.x + extent.x, screen.y - position.y});
+    ImGui::Render();
+    frame.drawn = true;
+    if (!open) Hide();
+}
+
+void DebugMenu::Draw(OverlayContext& context, int /*firstOrder*/, int lastOrder) {
+    if (!_shown || !_frame || !_frame->drawn || lastOrder != INT_MAX) return;
+    ImGui::SetCurrentContext(_frame->context);
+    _frame->drawing.Draw(context, *ImGui::GetDrawData());
+}
+
+} // namespace Engine

@@ -1,0 +1,60 @@
+#include "game/devtools/DevPanelBuilder.h"
+
+#include "game/devtools/sections/Sections.h"
+
+namespace Vostrelin {
+namespace {
+
+/// The sections that the last build added, whichever list made them: one game shares one panel.
+struct DevPanelSections final : System {
+    std::vector<const DebugSection*> registered;
+};
+
+template <class... Builders>
+void Append(std::vector<std::unique_ptr<IDevPanelBuilder>>& list) {
+    (list.push_back(std::make_unique<Builders>()), ...);
+}
+
+} // namespace
+
+DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
+    auto& list = _devCanvasBuilders;
+    Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder>(
+        list);
+    // TODO(shop): "Bundles", once the skin-and-props bundle offers are in the game.
+    Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
+    // TODO(liveops): "Flight RV", "Daily Tasks" and "Piggy", once flight rewards, daily tasks and the piggy bank are
+    // in the game.
+    // TODO(pet): "Tamagotchi", once the pet is in the game.
+    Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
+           TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
+           BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,
+           SigmaBoxDevPanelBuilder>(list);
+    // TODO(shop): "Shop", once the daily shop is in the game.
+    Append<CrashDevPanelBuilder>(list);
+    // TODO(liveops): "Multiplier Bar", once flight rewards are in the game.
+    Append<RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
+           UnitsDevPanelBuilder>(list);
+    // TODO(arena): "Leagues", once the arena leagues are in the game.
+    // TODO(leagues): "Weekly Leagues", once the weekly leagues are in the game.
+    // TODO(race): "Multiplayer", once online races are in the game.
+    // TODO(arena): "Leaderboard", once the level leaderboards are in the game.
+    Append<BotFlightsDevPanelBuilder>(list);
+}
+
+DevPanelBuilder::~DevPanelBuilder() = default;
+
+void DevPanelBuilder::Build() {
+    DebugMenu& menu = GetSystem<DebugMenu>();
+    auto& registered = GetSystem<DevPanelSections>().registered;
+    for (const DebugSection* section : registered)
+        menu.RemoveSection(*section);
+    registered.clear();
+    menu.SetToggleInput({.key = Key::F1, .middleMouse = true, .threeFingerTap = true});
+    menu.SetControllerNavigation(true);
+    menu.Show();
+    for (const auto& builder : _devCanvasBuilders)
+        registered.push_back(&builder->Build(menu, _cheats));
+}
+
+} // namespace Vostrelin

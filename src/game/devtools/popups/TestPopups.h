@@ -1,0 +1,44 @@
+#pragma once
+
+#include "game/ui/popups/PopupController.h"
+#include "game/ui/popups/PopupView.h"
+
+namespace Vostrelin {
+
+/// Popups for trying out the popup queue and the modal stack: they only say when they open and close.
+class TestPopup1 final : public PopupController {
+private:
+    Task<> OnShow(CancellationToken ct) override;
+    Task<> OnHide(CancellationToken ct) override;
+};
+
+class TestPopup2 final : public PopupController {
+private:
+    Task<> OnShow(CancellationToken ct) override;
+    Task<> OnHide(CancellationToken ct) override;
+};
+
+class TestPopup3View final : public PopupView {
+public:
+    void Describe(Fields& f) override;
+
+    Event<> OkClicked;
+    Event<> CancelClicked;
+
+private:
+    void OnCreate() override;
+
+    Ref<Button> _okButton;
+    Ref<Button> _cancelButton;
+};
+
+/// True for OK; Cancel, the cross or a dropped request give false.
+class TestPopup3 final : public ResultPopupController<bool> {
+private:
+    Task<> OnShow(CancellationToken ct) override;
+    Task<> OnHide(CancellationToken ct) override;
+    void OnOk() { Complete(true); }
+    void OnCancel() { Complete(false); }
+};
+
+} // namespace Vostrelin

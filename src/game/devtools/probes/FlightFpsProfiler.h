@@ -1,0 +1,85 @@
+#pragma once
+
+#include "engine/core/Runtime.h"
+#include "game/common/Game.h"
+
+#include <array>
+
+namespace Vostrelin {
+
+class GameEvents;
+class LevelController;
+
+/// Measures the frame rate of each flight, from one launch to the next, for the developer panel. Off until the
+/// panel switches it on; its tick then stores one number a frame into room kept from the start.
+class FlightFpsProfiler final : public ITickable, public IDisposable {
+public:
+    static constexpr int MaxSamples = 60000;
+    static constexpr float StallSeconds = 0.1f;
+    static constexpr int ReservedSamples = 8192;
+
+    FlightFpsProfiler(GameEvents& gameEvents, LevelController& levelController);
+
+    bool Enabled() const { return _enabled; }
+    void SetEnabled(bool enabled);
+    void ResetStats();
+
+    void Tick() override;
+    void Dispose() override;
+
+    std::string CurrentRunReport() const;
+    std::string SessionReport() const;
+    const std::string& LastRunReport() const { return _lastRunReport; }
+
+    /// Closes the open run and reports it; nothing for a run without time.
+    void FinishRun();
+
+    /// For tests: what a frame took.
+    void AddSample(float seconds);
+
+private:
+    void OnLaunchRequested();
+    std::string DescribeCurrentLevel() const;
+
+    GameEvents& _gameEvents;
+    LevelController& _levelController;
+    std::vector<float> _frameTimes;
+    std::string _runLevel = "?";
+    bool _enabled = false;
+    bool _running = false;
+    int _runIndex = 0;
+    int _sessionFrames = 0;
+    float _sessionTime = 0;
+    std::string _lastRunReport = "no completed runs yet";
+};
+
+/// Where a frame's time goes: the processor's share against the picture's, and what the frame drew. This renderer
+/// reports no graphics-card time, so the verdict says so.
+class RuntimeGpuCpuProbe final : public System {
+public:
+    static constexpr int Window = 60;
+
+    void Start();
+    void Stop();
+    bool IsRunning() const { return _started; }
+
+    /// Also takes the latest frame's timing, at most once a frame.
+    std::string Report();
+    std::string Verdict() const;
+    std::string ReportCounts() const;
+    std::string ReportMemory() const;
+
+private:
+    void Capture();
+    double Average(const std::array<double, Window>& ring) const;
+
+    bool _started = false;
+    int64_t _lastCaptureFrame = -1;
+    int _filled = 0;
+    int _cursor = 0;
+    double _lastSeconds = -1;
+    std::array<double, Window> _cpuFrame{};
+    std::array<double, Window> _gpu{};
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,80 @@
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "game/devtools/flight/FlightRecorder.h"
+#include "game/devtools/sections/Sections.h"
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
+
+#include <filesystem>
+
+namespace Vostrelin {
+namespace {
+
+Node* CurrentPigNode(CheatUtility* cheats) {
+    const Ref<PigController> pig = cheats && cheats->Level() ? cheats->Level()->CurrentPig() : Ref<PigController>();
+    return pig ? &pig->GetNode() : nullptr;
+}
+
+template <class T>
+bool Has(CheatUtility* cheats) {
+    const Node* pig = CurrentPigNode(cheats);
+    return pig && pig->Get<T>();
+}
+
+template <class T>
+void Toggle(CheatUtility* cheats, bool on) {
+    Node* pig = CurrentPigNode(cheats);
+    if (!pig) return;
+    if (T* present = pig->Get<T>(); present && !on) {
+        present->Destroy();
+    } else if (!present && on) {
+        cheats->Services().Inject(pig->Add<T>());
+    }
+}
+
+std::vector<std::string> Recordings() {
+    std::vector<std::string> names;
+    const std::filesystem::path folder = FlightRecorder::Folder();
+    if (!std::filesystem::is_directory(folder)) return names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::ranges::sort(names);
+    return names;
+}
+
+std::filesystem::path PathOf(int index) {
+    const std::vector<std::string> names = Recordings();
+    if (index < 0 || index >= std::ssize(names)) return {};
+    return FlightRecorder::Folder() / (names[static_cast<std::size_t>(index)] + ".json");
+}
+
+} // namespace
+
+DebugSection& BotFlightsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("Bot Flights");
+    section.AddToggle(
+        "Record Flights", [cheats] { return Has<FlightRecorder>(cheats); },
+        [cheats](bool on) { Toggle<FlightRecorder>(cheats, on); });
+    section.AddToggle(
+        "Ghosts On Launch", [cheats] { return Has<FlightGhosts>(cheats); },
+        [cheats](bool on) { Toggle<FlightGhosts>(cheats, on); });
+    // TODO(race): "AI Bots On Launch", once the race bots can fly a pig of their own.
+    section.AddListPicker("Copy To Clipboard", Recordings, [](int index) {
+        const std::filesystem::path path = PathOf(index);
+        if (path.empty()) return;
+        Application::Current().SetClipboard(Files::Read(path).value_or(""));
+        Log::Info("[FlightRecorder] Copied {}", path.string());
+    });
+    section.AddListPicker("Delete Recording", Recordings, [](int index) {
+        const std::filesystem::path path = PathOf(index);
+        if (path.empty()) return;
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+        std::filesystem::remove(path.string() + ".meta", ignored);
+        Log::Info("[FlightRecorder] Deleted {}", path.string());
+    });
+    section.AddInfo(FlightRecorder::Folder().string());
+    return section;
+}
+
+} // namespace Vostrelin

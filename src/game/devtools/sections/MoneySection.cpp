@@ -1,0 +1,116 @@
+#include "engine/core/Enum.h"
+#include "engine/core/Strings.h"
+#include "game/devtools/sections/Sections.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/CurrencySource.h"
+#include "game/economy/rewards/RewardService.h"
+#include "game/economy/rewards/Rewards.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/saving/SaveController.h"
+#include "game/states/GameStateMachine.h"
+
+#include <charconv>
+
+namespace Vostrelin {
+
+class LobbyState;
+
+namespace {
+
+/// A finite amount above 0, in any number style; nothing otherwise. Not-a-number and infinities are refused.
+std::optional<double> ParseCustomAmount(std::string_view text) {
+    std::string digits;
+    for (const char c : Strings::Trim(text))
+        if (c != ',') digits += c;
+    if (!digits.empty() && digits.front() == '+') digits.erase(0, 1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc{} || end != digits.data() + digits.size()) return std::nullopt;
+    if (!std::isfinite(value) || value <= 0) return std::nullopt;
+    return value;
+}
+
+void Grant(CheatUtility* cheats, Currency currency, double amount) {
+    if (!Ready(cheats)) return;
+    cheats->Rewards()
+        ->AcquireReward(std::make_shared<CurrencyReward>(currency, amount), {}, CurrencySource::Reward)
+        .Forget();
+}
+
+void Add(CheatUtility* cheats, Currency currency, double amount) {
+    if (Ready(cheats)) cheats->Currency()->Add(currency, amount, false, CurrencySource::Cheat);
+}
+
+void SwitchRubyPrice(CheatUtility* cheats) {
+    if (!Ready(cheats)) return;
+    RazUvorOziz& data = cheats->Save()->GameData();
+    data.rubyOldPriceCity = data.RubyPriceCity() < 0 ? std::max(0, data.economyLevelIndex - 1) : data.economyLevelIndex;
+    cheats->Save()->SaveGame();
+    if (!cheats->StateMachine()->IsTransitioning()) cheats->StateMachine()->ChangeStateAsync<LobbyState>().Forget();
+}
+
+std::string RubyPriceStatus(CheatUtility* cheats) {
+    if (!Ready(cheats) || !cheats->Upgrades()) return "Ruby price: waiting for the game…";
+    const RazUvorOziz& data = cheats->Save()->GameData();
+    return fmt::format("Ruby price: economy index {}, old price kept in {} → {}, next ruby upgrade costs {}",
+                       data.economyLevelIndex, data.rubyOldPriceCity,
+                       data.RubyPriceCity() < 0 ? "old price" : "city price", cheats->Upgrades()->GetRubyUpgradeCost());
+}
+
+} // namespace
+
+std::optional<double> ParseCustomCoins(std::string_view text) {
+    return ParseCustomAmount(text);
+}
+
+DebugSection& MoneyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("Money");
+    for (const Currency currency : EnumValues<Currency>()) {
+        if (currency == Currency::Tickets || currency == Currency::Nitro) continue;
+        section.AddButton(fmt::format("Clear {}", EnumName(currency)), [cheats, currency] {
+            if (!Ready(cheats)) return;
+            CurrencyService& wallet = *cheats->Currency();
+            if (const double balance = wallet.GetBalance(currency); balance > 0)
+                wallet.TrySpend(currency, balance, CurrencySource::Cheat);
+        });
+    }
+    section.AddInput(
+        "Add Coins (custom)",
+        [cheats] {
+            return Ready(cheats) ? fmt::format("{:.0f}", cheats->Currency()->GetBalance(Currency::Coins)) : "0";
+        },
+        [cheats](const std::string& text) {
+            if (const auto amount = ParseCustomAmount(text)) Add(cheats, Currency::Coins, *amount);
+        });
+    section.AddButton("Add Money 1000", [cheats] { Grant(cheats, Currency::Coins, 1000); });
+    for (const double amount : {10000.0, 100000.0, 1000000000.0})
+        section.AddButton(fmt::format("Add Money {:.0f}", amount), [=] { Add(cheats, Currency::Coins, amount); });
+    for (const double amount : {1.0, 10.0})
+        section.AddButton(fmt::format("Add Rubies {:.0f}", amount), [=] { Grant(cheats, Currency::Rubies, amount); });
+    for (const double amount : {100.0, 1000.0, 10000.0})
+        section.AddButton(fmt::format("Add Rubies {:.0f}", amount), [=] { Add(cheats, Currency::Rubies, amount); });
+    section.AddButton("Ruby price: old / city price in this city", [cheats] { SwitchRubyPrice(cheats); });
+    section.AddDynamicInfo([cheats] { return RubyPriceStatus(cheats); });
+    // TODO(pet): "Add Food 2", "Add Food 20" and "Add Food 200", once the pet takes food.
+    for (const double amount : {1.0, 10.0})
+        section.AddButton(fmt::format("Add Skipits {:.0f}", amount), [=] { Add(cheats, Currency::Skipits, amount); });
+    section.AddButton("Remove Skipits 1", [cheats] {
+        if (Ready(cheats)) cheats->Currency()->TrySpend(Currency::Skipits, 1, CurrencySource::Cheat);
+    });
+    for (const double amount : {100.0, 1000.0, 10000.0})
+        section.AddButton(fmt::format("Add Pig dollars {:.0f}", amount),
+                          [=] { Add(cheats, Currency::MpDollar, amount); });
+    for (const double amount : {100.0, 1000.0}) {
+        section.AddButton(fmt::format("Remove Pig dollars {:.0f}", amount), [=] {
+            if (!Ready(cheats)) return;
+            CurrencyService& wallet = *cheats->Currency();
+            wallet.TrySpend(Currency::MpDollar, std::min(amount, wallet.GetBalance(Currency::MpDollar)),
+                            CurrencySource::Cheat);
+        });
+    }
+    // TODO(race): the four race ticket rows, which change the race profile on the server, once races are in the game.
+    return section;
+}
+
+} // namespace Vostrelin

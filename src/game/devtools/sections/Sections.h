@@ -1,0 +1,77 @@
+#pragma once
+
+#include "engine/ui/debug/DebugMenu.h"
+#include "game/devtools/CheatUtility.h"
+#include "game/devtools/DevPanelBuilder.h"
+
+namespace Vostrelin {
+
+#define DEV_SECTION(Name)                                                                                              \
+    class Name final : public IDevPanelBuilder {                                                                       \
+    public:                                                                                                            \
+        DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;                                           \
+    }
+
+DEV_SECTION(UIDevPanelBuilder);
+DEV_SECTION(SaveDevPanelBuilder);
+DEV_SECTION(MoneyDevPanelBuilder);
+DEV_SECTION(SkinsDevPanelBuilder);
+DEV_SECTION(PromoCodesDevPanelBuilder);
+DEV_SECTION(PopupDevPanelBuilder);
+DEV_SECTION(ProgressDevPanelBuilder);
+DEV_SECTION(AdDevPanelBuilder);
+DEV_SECTION(OfflineDevPanelBuilder);
+DEV_SECTION(AdPersonalizationDevPanelBuilder);
+DEV_SECTION(FacebookDevPanelBuilder);
+DEV_SECTION(TikTokDevPanelBuilder);
+DEV_SECTION(UpgradesDevPanelBuilder);
+DEV_SECTION(TestConfigsDevPanelBuilder);
+DEV_SECTION(BuffsDevPanelBuilder);
+DEV_SECTION(TutorialDevPanelBuilder);
+DEV_SECTION(SwagDevPanelBuilder);
+DEV_SECTION(GigaMogDevPanelBuilder);
+DEV_SECTION(SigmaBoxDevPanelBuilder);
+DEV_SECTION(CrashDevPanelBuilder);
+DEV_SECTION(RateUsDevPanelBuilder);
+DEV_SECTION(CloudSaveDevPanelBuilder);
+DEV_SECTION(SoftUpdateDevPanelBuilder);
+DEV_SECTION(UnitsDevPanelBuilder);
+DEV_SECTION(RenderDevPanelBuilder);
+DEV_SECTION(BotFlightsDevPanelBuilder);
+
+#undef DEV_SECTION
+
+/// Keeps the pose it edits across rebuilds.
+class CameraDevPanelBuilder final : public IDevPanelBuilder {
+public:
+    DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+private:
+    Vector3 _lobbyPos{0};
+    Vector3 _lobbyRotEuler{0};
+    Vector3 _launchPos{0};
+    Vector3 _launchRotEuler{0};
+    Vector3 _playDeltaOffset{0};
+    bool _read = false;
+};
+
+/// Keeps the chosen span across rebuilds.
+class TimeDevPanelBuilder final : public IDevPanelBuilder {
+public:
+    DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+private:
+    int _days = 0;
+    int _hours = 0;
+    int _minutes = 0;
+};
+
+/// What the money section's custom amount credits: a finite number above 0, or nothing.
+std::optional<double> ParseCustomCoins(std::string_view text);
+
+/// True when the services that most rows need are there.
+inline bool Ready(const CheatUtility* cheats) {
+    return cheats && cheats->IsReady();
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,141 @@
+#include "engine/animation/cameras/VirtualCamera.h"
+#include "engine/core/Time.h"
+#include "game/cameras/CameraController.h"
+#include "game/cameras/points/CameraPoint.h"
+#include "game/config/TestRemoteConfigKey.h"
+#include "game/devtools/sections/Sections.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/ui/fragments/FragmentService.h"
+
+#include <csignal>
+
+namespace Vostrelin {
+
+class LaunchState;
+class LobbyState;
+class PlayState;
+
+namespace {
+
+constexpr double CrashArmSeconds = 2;
+
+/// When the first tap armed the crash button; a second within the window crashes.
+struct CrashArm final : System {
+    double armedAt = -Infinity;
+};
+
+VirtualCamera* CameraOf(CheatUtility* cheats, Type state) {
+    CameraPoint* point = cheats && cheats->Camera() ? cheats->Camera()->TryGetPoint(state) : nullptr;
+    return point ? &point->GetVirtualCamera() : nullptr;
+}
+
+void ApplyPoseForState(CheatUtility* cheats, Type state, Vector3 position, Vector3 rotEuler) {
+    if (VirtualCamera* camera = CameraOf(cheats, state)) {
+        camera->GetNode().SetPosition(position);
+        camera->GetNode().SetEulerAngles(rotEuler);
+    }
+}
+
+void AddVector(DebugPage& page, const char* x, const char* y, const char* z, Vector3& value) {
+    const char* labels[] = {x, y, z};
+    for (int axis = 0; axis < 3; ++axis)
+        page.AddNumber(
+            labels[axis], 1.0f, [&value, axis] { return value[axis]; },
+            [&value, axis](float number) { value[axis] = number; });
+}
+
+void SetTestKey(CheatUtility* cheats, const TestRemoteConfigKey& key, bool on, std::string_view tag) {
+    key.SetUseTest(on);
+    Log::Info("[{}] Cheat: {} now read from '{}'.", tag, &key == &TestRemoteConfigKey::Economy ? "economy" : "presets",
+              key.ActiveKey());
+    if (!Ready(cheats) || !cheats->Upgrades()) return;
+    if (&key == &TestRemoteConfigKey::Economy)
+        cheats->Upgrades()->ReloadEconomy();
+    else
+        cheats->Upgrades()->ReloadFlightPresetOverrides();
+}
+
+} // namespace
+
+DebugSection& UIDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("UI");
+    for (const auto& [name, id] : {std::pair{"1", FragmentId::Test1}, std::pair{"2", FragmentId::Test2}}) {
+        section.AddButton(fmt::format("Register Test Fragment {}", name), [cheats, id] {
+            if (cheats && cheats->Fragments()) cheats->Fragments()->RegisterFragment(id);
+        });
+    }
+    for (const auto& [name, id] : {std::pair{"1", FragmentId::Test1}, std::pair{"2", FragmentId::Test2}}) {
+        section.AddButton(fmt::format("Unregister Test Fragment {}", name), [cheats, id] {
+            if (cheats && cheats->Fragments()) cheats->Fragments()->UnregisterFragment(id);
+        });
+    }
+    return section;
+}
+
+DebugSection& CameraDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("Camera");
+    VirtualCamera* play = CameraOf(cheats, Type::Of<PlayState>());
+    DebugPage& offset = section.AddGroup(fmt::format("Play Camera ({})", play ? play->GetNode().Name() : "-"));
+    AddVector(offset, "ΔX", "ΔY", "ΔZ", _playDeltaOffset);
+    offset.AddButton("Apply Offset", [this, cheats] {
+        VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
+        if (camera && camera->follow && camera->offsetBody) camera->offsetBody->followOffset += _playDeltaOffset;
+    });
+    offset.AddButton("Reset Offset", [cheats] {
+        VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());
+        if (camera && camera->offsetBody) camera->offsetBody->followOffset = Vector3(0);
+    });
+    DebugPage& lobby = section.AddGroup("Lobby Camera (Transform)");
+    AddVector(lobby, "Pos X", "Pos Y", "Pos Z", _lobbyPos);
+    AddVector(lobby, "Rot X", "Rot Y", "Rot Z", _lobbyRotEuler);
+    lobby.AddButton("Apply Lobby Pose",
+                    [this, cheats] { ApplyPoseForState(cheats, Type::Of<LobbyState>(), _lobbyPos, _lobbyRotEuler); });
+    DebugPage& launch = section.AddGroup("Launch Camera (Transform)");
+    AddVector(launch, "Pos X", "Pos Y", "Pos Z", _launchPos);
+    AddVector(launch, "Rot X", "Rot Y", "Rot Z", _launchRotEuler);
+    launch.AddButton("Apply Launch Pose", [this, cheats] {
+        ApplyPoseForState(cheats, Type::Of<LaunchState>(), _launchPos, _launchRotEuler);
+    });
+    return section;
+}
+
+DebugSection& TestConfigsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    const TestRemoteConfigKey& presets = TestRemoteConfigKey::FlightPresets;
+    const TestRemoteConfigKey& economy = TestRemoteConfigKey::Economy;
+    DebugSection& section = menu.AddSection("Flight Presets & Economy (test RC keys)");
+    section.AddToggle(
+        fmt::format("Presets: use '{}' (kept until switched off)", presets.TestKey),
+        [] { return TestRemoteConfigKey::FlightPresets.UseTest(); },
+        [cheats](bool on) { SetTestKey(cheats, TestRemoteConfigKey::FlightPresets, on, "FlightPresets"); });
+    section.AddToggle(
+        fmt::format("Economy: use '{}' (kept until switched off)", economy.TestKey),
+        [] { return TestRemoteConfigKey::Economy.UseTest(); },
+        [cheats](bool on) { SetTestKey(cheats, TestRemoteConfigKey::Economy, on, "Economy"); });
+    section.AddInfo(fmt::format("Off = '{}' / '{}'. A missing test key: presets as built, the main economy.",
+                                presets.MainKey, economy.MainKey));
+    return section;
+}
+
+DebugSection& CrashDevPanelBuilder::Build(DebugMenu& menu, CheatUtility*) {
+    DebugSection& section = menu.AddSection("Crash");
+    section.AddDynamicInfo([] {
+        const double left = GetSystem<CrashArm>().armedAt - Time::RealtimeSinceStartup() + CrashArmSeconds;
+        return left > 0 ? fmt::format("ARMED - tap again within {:.1f}s to crash", left)
+                        : std::string("Fires a native SIGSEGV (double-tap to confirm)");
+    });
+    section.AddButton("Force Native Crash (SIGSEGV)", [] {
+        double& armedAt = GetSystem<CrashArm>().armedAt;
+        const double now = Time::RealtimeSinceStartup();
+        if (now - armedAt <= CrashArmSeconds) {
+            armedAt = -Infinity;
+            Log::Warning("[DevCrash] Forcing native crash (AccessViolation / SIGSEGV) now.");
+            std::raise(SIGSEGV);
+            return;
+        }
+        armedAt = now;
+        Log::Warning("[DevCrash] Armed - tap again within {:.0f}s to crash.", CrashArmSeconds);
+    });
+    return section;
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,34 @@
+#include "server/players/CloudFunction.h"
+
+namespace Server {
+namespace {
+
+/// Changes one of the caller's records as an operator editing the table would: the caller's own copy then differs
+/// from the server's, which its next start reconciles.
+Engine::Json DevEditUserData(const FunctionCall& call) {
+    const std::string key = call.parameter.value("key", "");
+    const std::string value = call.parameter.value("value", "");
+    if (key.empty()) return {{"ok", false}, {"error", "a key is needed"}};
+    call.players.Write(call.playerId, {{key, value}}, {});
+    return {{"ok", true}};
+}
+
+/// Removes every record the server keeps for the caller.
+Engine::Json DevWipeUserData(const FunctionCall& call) {
+    std::vector<std::string> keys;
+    const Engine::Json records = call.players.Read(call.playerId, {});
+    for (const auto& entry : records.items())
+        keys.push_back(entry.key());
+    for (std::size_t from = 0; from < keys.size(); from += PlayerStore::MaxKeysPerWrite) {
+        const auto first = keys.begin() + static_cast<std::ptrdiff_t>(from);
+        const auto count = std::min(PlayerStore::MaxKeysPerWrite, keys.size() - from);
+        call.players.Write(call.playerId, {}, {first, first + static_cast<std::ptrdiff_t>(count)});
+    }
+    return {{"ok", true}, {"removed", keys.size()}};
+}
+
+[[maybe_unused]] const bool Edit = RegisterDeveloperFunction("DevEditUserData", DevEditUserData);
+[[maybe_unused]] const bool Wipe = RegisterDeveloperFunction("DevWipeUserData", DevWipeUserData);
+
+} // namespace
+} // namespace Server

@@ -1,0 +1,126 @@
+#include "engine/ui/debug/DebugMenu.h"
+
+#include "engine/platform/InputState.h"
+#include "tests/engine/ui/InterfaceTest.h"
+
+namespace Engine {
+namespace {
+
+class DebugMenuTest : public InterfaceTest {
+protected:
+    DebugMenu& Menu() { return GetSystem<DebugMenu>(); }
+
+    void TapRow(std::string_view label) {
+        const auto place = Menu().PlaceOf(label);
+        ASSERT_TRUE(place) << label;
+        Tap(place->Center());
+    }
+
+    void Hit(Key key) {
+        Input::SendKey(key, true);
+        runtime.RunFrame();
+        Input::SendKey(key, false);
+        runtime.RunFrame();
+    }
+};
+
+TEST_F(DebugMenuTest, OpensOnlyByTheToggleInputItWasGiven) {
+    Menu().AddSection("Money");
+    Hit(Key::F1);
+    Hit(Key::MiddleMouse);
+    EXPECT_FALSE(Menu().IsShown());
+
+    Menu().SetToggleInput({.key = Key::F1, .middleMouse = true, .threeFingerTap = true});
+    Hit(Key::F1);
+    EXPECT_TRUE(Menu().IsShown());
+    Hit(Key::MiddleMouse);
+    EXPECT_FALSE(Menu().IsShown());
+    for (int finger = 0; finger < 3; ++finger)
+        Input::SendPointerDown(finger, {100.0f + finger * 40, 500});
+    runtime.RunFrame();
+    EXPECT_TRUE(Menu().IsShown());
+}
+
+TEST_F(DebugMenuTest, RowsRunWhenTappedAndDynamicRowsOnlyWhileShown) {
+    int taps = 0;
+    int asked = 0;
+    bool on = false;
+    DebugSection& section = Menu().AddSection("Money");
+    section.AddButton("Add", [&] { ++taps; });
+    section.AddToggle("Switch", [&] { return on; }, [&](bool value) { on = value; });
+    section.AddDynamicInfo([&] { return fmt::format("asked {}", ++asked); });
+    Menu().AddSection("Time");
+    Menu().Show();
+    runtime.RunFrame();
+    EXPECT_EQ(asked, 0) << "a closed section asks nothing";
+    EXPECT_FALSE(Menu().PlaceOf("Add"));
+
+    TapRow("Money");
+    TapRow("Add");
+    TapRow("Switch");
+    EXPECT_EQ(taps, 1);
+    EXPECT_TRUE(on);
+    EXPECT_GT(asked, 0);
+
+    Menu().Hide();
+    const int before = asked;
+    runtime.RunFrame();
+    runtime.RunFrame();
+    EXPECT_EQ(asked, before) << "a hidden panel asks nothing";
+}
+
+TEST_F(DebugMenuTest, TouchesOnThePanelAreItsOwnAndTheRestReachTheGame) {
+    Menu().AddSection("Money");
+    Menu().Show();
+    runtime.RunFrame();
+    const auto area = Menu().Area();
+    ASSERT_TRUE(area);
+    EXPECT_GT(area->XMax(), Screen::Size().x - 1) << "it stands top right";
+    EXPECT_GT(area->YMax(), Screen::Size().y - 1);
+
+    Press(area->Center());
+    EXPECT_TRUE(Input::Touches().empty());
+    EXPECT_FALSE(Input::PointerPressed());
+    Release();
+
+    const Vector2 below{area->Center().x, area->y / 2};
+    Press(below);
+    EXPECT_EQ(Input::Touches().size(), 1u);
+    Release();
+
+    Menu().Hide();
+    Press(area->Center());
+    EXPECT_EQ(Input::Touches().size(), 1u) << "a hidden panel claims nothing";
+    Release();
+}
+
+TEST_F(DebugMenuTest, KeepsTheOrderOfSectionsAndDropsRemovedOnes) {
+    const DebugSection& first = Menu().AddSection("First");
+    Menu().AddSection("Second");
+    Menu().AddSection("Urgent", 1);
+    Menu().RemoveSection(first);
+    std::vector<std::string> titles;
+    for (const auto& section : Menu().Sections())
+        titles.push_back(section->Title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Urgent", "Second"}));
+}
+
+TEST_F(DebugMenuTest, SubPagesAreFilledAfreshEachTimeTheyOpen) {
+    int fills = 0;
+    DebugSection& section = Menu().AddSection("Tools");
+    section.AddSubPage("More", [&](DebugPage& page) { page.AddInfo(fmt::format("filled {}", ++fills)); });
+    Menu().Show();
+    runtime.RunFrame();
+    TapRow("Tools");
+    TapRow("More");
+    runtime.RunFrame();
+    EXPECT_TRUE(std::ranges::count(Menu().ShownTexts(), std::string("filled 1")));
+    TapRow("< Back");
+    runtime.RunFrame();
+    TapRow("More");
+    runtime.RunFrame();
+    EXPECT_TRUE(std::ranges::count(Menu().ShownTexts(), std::string("filled 2")));
+}
+
+} // namespace
+} // namespace Engine

@@ -1,0 +1,209 @@
+#include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/debug/DebugMenu.h"
+#include "game/device/time/TimeService.h"
+#include "game/devtools/DevConsoleOptions.h"
+#include "game/devtools/ServerButtons.h"
+#include "game/devtools/flight/FlightRecorder.h"
+#include "game/devtools/probes/FlightFpsProfiler.h"
+#include "game/devtools/sections/Sections.h"
+#include "game/economy/CurrencyService.h"
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/saving/SaveController.h"
+#include "game/states/GameStateMachine.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+class DevPanelTest : public GameTest {
+protected:
+    DebugMenu& Menu() { return Game().GetRuntime().Get<DebugMenu>(); }
+
+    std::vector<std::string> Titles() {
+        std::vector<std::string> titles;
+        for (const auto& section : Menu().Sections())
+            titles.push_back(section->Title());
+        return titles;
+    }
+};
+
+TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
+    options.development = true;
+    BootToLobby();
+    EXPECT_TRUE(Game().CanTap("Top/SettingsButton")) << "the corner keeps the game's own buttons there";
+    Game().TapAt({0.97f, 0.11f});
+    ASSERT_TRUE(Menu().IsShown());
+    const std::vector<std::string> first = Titles();
+    EXPECT_EQ(first.front(), "UI");
+    EXPECT_EQ(first.back(), "Bot Flights");
+    EXPECT_EQ(std::set(first.begin(), first.end()).size(), first.size());
+    EXPECT_LT(std::ranges::find(first, "Money"), std::ranges::find(first, "Progress"));
+
+    Game().TapAt({0.97f, 0.11f});
+    EXPECT_EQ(Titles(), first) << "a second opening builds the sections again, not beside the old ones";
+}
+
+TEST_F(DevPanelTest, WithoutDeveloperFeaturesNothingOpensThePanel) {
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Input::SendKey(Key::F1, true);
+    Game().Wait(0.1);
+    Input::SendKey(Key::F1, false);
+    Game().Wait(0.1);
+    EXPECT_FALSE(Menu().IsShown());
+    EXPECT_TRUE(Menu().Sections().empty());
+}
+
+TEST_F(DevPanelTest, ARedRowActsOnlyOnASecondTapWithinTwoSeconds) {
+    options.development = true;
+    BootToLobby();
+    int runs = 0;
+    DebugSection& section = Menu().AddSection("Server");
+    ServerButtons::Add(section, "Wipe", [&] { ++runs; });
+    Menu().Show();
+    const auto tap = [&](std::string_view label) { Game().TapPanelRow(label); };
+    tap("Server");
+    tap("Wipe");
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(GameLog().Has("[Cheats] ARMED: Wipe - tap again within 2s"));
+    tap("Wipe");
+    EXPECT_EQ(runs, 1);
+    tap("Wipe");
+    Game().Wait(ServerButtons::ConfirmWindowSeconds + 0.5);
+    tap("Wipe");
+    EXPECT_EQ(runs, 1) << "a late second tap arms the row again";
+}
+
+TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
+    const std::pair<std::string_view, std::optional<double>> cases[] = {
+        {"1e3", 1000},         {" 250 ", 250},          {"1,000", 1000},         {"2.5", 2.5},
+        {"-5", std::nullopt},  {"0", std::nullopt},     {"coins", std::nullopt}, {"nan", std::nullopt},
+        {"inf", std::nullopt}, {"1e400", std::nullopt}, {"", std::nullopt},
+    };
+    for (const auto& [text, amount] : cases)
+        EXPECT_EQ(ParseCustomCoins(text), amount) << text;
+}
+
+TEST_F(DevPanelTest, TheConsoleSetsABalanceOnlyFromWholeDigits) {
+    Boot();
+    DevConsoleOptions& options = DevConsoleOptions::Current();
+    DebugPage console;
+    options.Register(console, &Get<CheatUtility>());
+    CurrencyService& currency = Get<CurrencyService>();
+
+    options.SetCheatCurrencyAmount("1 000_000");
+    options.SetCheatCurrency();
+    EXPECT_EQ(currency.GetBalance(Currency::Coins), 1000000);
+    for (const char* refused : {"-5", "1e3", "1.5"}) {
+        options.SetCheatCurrencyAmount(refused);
+        options.SetCheatCurrency();
+        EXPECT_EQ(currency.GetBalance(Currency::Coins), 1000000) << refused;
+    }
+    EXPECT_EQ(GameLog().Count("[Cheat] Invalid amount"), 3);
+
+    options.SetSkipHours(30);
+    options.SetSkipMinutes(-4);
+    options.SetCheatTargetCity(0);
+    EXPECT_EQ(options.SkipHours(), 23);
+    EXPECT_EQ(options.SkipMinutes(), 0);
+    EXPECT_EQ(options.CheatTargetCity(), 1);
+
+    Preferences::SetInt(DevConsoleOptions::IsTerrainActiveKey, 2);
+    EXPECT_FALSE(options.IsTerrainActive()) << "only 1 is on";
+}
+
+TEST_F(DevPanelTest, AJumpCountsThroughTheCirclesOfTheList) {
+    BootToLobby();
+    const int cities = Get<LevelsDatabase>().LevelCount();
+    LevelController& levels = Get<LevelController>();
+    Await(levels.JumpToCityCheatAsync(cities + 2, &Get<GameStateMachine>(), {}));
+    Game().WaitForState("LobbyState");
+    EXPECT_EQ(levels.CurrentLevelIndex(), 2);
+    EXPECT_EQ(levels.EconomyLevelIndex(), cities + 2);
+    Game().WaitUntil([&] { return levels.LoadedLevelIndex() == 2; }, "the jumped-to city");
+
+    Await(levels.JumpToCityCheatAsync(-1, &Get<GameStateMachine>(), {}));
+    EXPECT_TRUE(GameLog().Has("[Cheat] JumpToCity: invalid id -1"));
+    EXPECT_EQ(levels.CurrentLevelIndex(), 2);
+}
+
+TEST_F(DevPanelTest, AnOfflineSkipWaitsForTheNextLaunch) {
+    Boot();
+    TimeService& time = Get<TimeService>();
+    const DateTime before = time.GetCurrentTimeUtc();
+    time.QueueOfflineSkip(TimeSpan::FromDays(2));
+    Game().Wait(0.1);
+    EXPECT_LT(time.GetCurrentTimeUtc() - before, TimeSpan::FromHours(1));
+
+    Game().Restart();
+    Game().WaitForBoot();
+    EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromDays(2) - TimeSpan::FromMinutes(1));
+}
+
+TEST_F(DevPanelTest, AFlightIsRecordedEveryFourthStepAndFlownAgainByAGhost) {
+    BootToLobby();
+    Node& pig = Get<LevelController>().CurrentPig()->GetNode();
+    Game().Get<Container>().Inject(pig.Add<FlightRecorder>());
+    PlaySteps("fly");
+    const std::filesystem::path folder = FlightRecorder::Folder();
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        files.push_back(entry.path());
+    ASSERT_EQ(files.size(), 1u);
+    const auto record = FromJsonText<FlightRecord>(*Files::Read(files[0]), JsonForm::FieldBased);
+    EXPECT_FLOAT_EQ(record.interval, FlightRecorder::StepsPerSample * Time::FixedDeltaTime());
+    EXPECT_GT(record.Count(), 10);
+    EXPECT_TRUE(GameLog().Has(fmt::format("[FlightRecorder] {} points -> ", record.Count())));
+
+    // Beside it, recordings that no ghost can fly.
+    FlightRecord still = record;
+    still.interval = 0;
+    FlightRecord torn = record;
+    torn.rotationsE4.resize(4);
+    Files::Write(folder / (record.level + "_7.json"), ToJsonText(still, JsonForm::FieldBased));
+    Files::Write(folder / (record.level + "_8.json"), ToJsonText(torn, JsonForm::FieldBased));
+    EXPECT_FALSE(FlightRecorder::IsPlayable(still));
+    EXPECT_FALSE(FlightRecorder::IsPlayable(torn));
+
+    pig.Get<FlightRecorder>()->Destroy();
+    Game().Get<Container>().Inject(pig.Add<FlightGhosts>());
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    const auto ghosts = [] {
+        int count = 0;
+        for (const auto& root : Scene::Current().Roots())
+            count += root->Name().starts_with("FlightGhost");
+        return count;
+    };
+    EXPECT_EQ(ghosts(), 1);
+}
+
+TEST_F(DevPanelTest, TheFlightProfilerReportsEachRunWithoutItsStalls) {
+    Boot();
+    FlightFpsProfiler& profiler = Get<FlightFpsProfiler>();
+    EXPECT_EQ(profiler.CurrentRunReport(), "off");
+    profiler.SetEnabled(true);
+    EXPECT_EQ(profiler.CurrentRunReport(), "armed, waiting for launch");
+    // 98 frames at 50 a second, one that misses the budget, one stall.
+    for (int frame = 0; frame < 98; ++frame)
+        profiler.AddSample(0.02f);
+    profiler.AddSample(0.05f);
+    profiler.AddSample(0.5f);
+    profiler.FinishRun();
+    EXPECT_TRUE(profiler.LastRunReport().starts_with("[FlightFps] run #1 | ")) << profiler.LastRunReport();
+    EXPECT_NE(profiler.LastRunReport().find("| 1% low 20.0 | missed 2 (2.0%) | session avg 49.3 over 1 run(s)"),
+              std::string::npos)
+        << profiler.LastRunReport();
+
+    profiler.ResetStats();
+    EXPECT_EQ(profiler.LastRunReport(), "no completed runs yet");
+    EXPECT_EQ(profiler.SessionReport(), "session: no data");
+}
+
+} // namespace
+} // namespace Vostrelin
