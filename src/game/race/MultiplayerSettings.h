@@ -9,6 +9,11 @@
 namespace Vostrelin::MultiplayerSettings {
 
 inline constexpr char ProtocolTag[] = "vavuv4";
+inline constexpr char PhotonAppVersion[] = "vavuv4";
+/// The relay keeps games of different application ids apart; development builds use their own.
+inline constexpr char ProdPhotonAppId[] = "5c0e3a52-8d1b-4f67-9a24-7be1d0c6f9a3";
+inline constexpr char DevPhotonAppId[] = "e2b7f0c4-31a9-4d58-b6e2-09c4a7d1f385";
+inline constexpr const char* PhotonAppId = ProdPhotonAppId;
 inline constexpr char DefaultRegion[] = "eu";
 inline constexpr char PrefsRegion[] = "Multiplayer.Region";
 inline constexpr char LooksResource[] = "config/AvatarsNickNameConfig";

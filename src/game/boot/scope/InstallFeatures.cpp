@@ -26,6 +26,7 @@
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/network/PhotonMultiplayerNetwork.h"
 #include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
@@ -76,6 +77,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<LevelLeaderboardService>();
     Singleton<MultiplayerMode>();
     Service<MultiplayerService>();
+    Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();
