@@ -7,7 +7,11 @@
 
 namespace Vostrelin {
 
+class AnalyticsService;
+class IMultiplayerNetwork;
 class LevelController;
+class TimeService;
+struct ConnectionReport;
 
 /// The remote settings of online races. Members that are absent keep these defaults; lists replace them whole.
 struct MultiplayerConfig {
@@ -56,10 +60,10 @@ struct MultiplayerData {
 
 /// The root of online races, and the player's racer identity (nickname, avatar, trophies) that the leagues, the
 /// boards and the settings show as well. Reading the identity may pick and save a generated one.
-// TODO(race): the relay's transport choice, its connection report and the racer's look, once rooms connect.
 class MultiplayerService : public RemoteConfigService<MultiplayerConfig, MultiplayerData> {
 public:
-    MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels);
+    MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels, IMultiplayerNetwork& network,
+                       AnalyticsService& analytics, TimeService& time);
 
     Task<> PostInitialize(CancellationToken ct) override;
 
@@ -115,6 +119,10 @@ protected:
     void LoadRemoteConfig() override;
 
 private:
+    /// Which way and as whom the next connection goes.
+    void ApplyProtocol();
+    void HandleConnected(const ConnectionReport& report);
+    int64_t NowUnixSeconds() const;
     void LatchUnlock();
     int ProgressLevelIndex() const;
     const AvatarNicknameConfig* Looks();
@@ -122,6 +130,9 @@ private:
     const RaceLevelsConfig* RaceLevels();
 
     Lazy<LevelController> _levels;
+    IMultiplayerNetwork& _network;
+    AnalyticsService& _analytics;
+    TimeService& _time;
     std::optional<std::shared_ptr<AvatarNicknameConfig>> _looks;
     std::optional<std::shared_ptr<RaceLevelsConfig>> _raceLevels;
     std::optional<RaceIdentityGenerator> _identities;

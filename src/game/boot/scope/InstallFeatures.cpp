@@ -76,8 +76,8 @@ void GameLifetimeScope::InstallFeatures() {
     // Competitions
     Singleton<LevelLeaderboardService>();
     Singleton<MultiplayerMode>();
-    Service<MultiplayerService>();
     Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
+    Service<MultiplayerService>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();
