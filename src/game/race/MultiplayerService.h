@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/boot/RemoteConfigService.h"
+#include "game/race/IMultiplayerProfile.h"
 #include "game/race/RaceIdentity.h"
 #include "game/race/RaceLevelsConfig.h"
 #include "game/tutorial/FeaturePreview.h"
@@ -60,7 +61,7 @@ struct MultiplayerData {
 
 /// The root of online races, and the player's racer identity (nickname, avatar, trophies) that the leagues, the
 /// boards and the settings show as well. Reading the identity may pick and save a generated one.
-class MultiplayerService : public RemoteConfigService<MultiplayerConfig, MultiplayerData> {
+class MultiplayerService : public RemoteConfigService<MultiplayerConfig, MultiplayerData>, public IMultiplayerProfile {
 public:
     MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels, IMultiplayerNetwork& network,
                        AnalyticsService& analytics, TimeService& time);
@@ -78,10 +79,10 @@ public:
     void ForceUnlock();
     Event<> OnAvailabilityChanged;
 
-    std::string Nickname();
+    std::string Nickname() override;
     /// Cleaned; an empty or unchanged name is ignored. Does not mark the name as chosen.
     void SetNickname(std::string_view nickname);
-    int IconIndex();
+    int IconIndex() override;
     /// Wrapped into the avatars; a preset nickname follows the avatar until the player chose one.
     void SetIconIndex(int index);
     int IconCount() { return Identities().IconCount(); }
@@ -94,10 +95,10 @@ public:
     int Trophies() const { return std::max(0, Data().Trophies); }
     void SetTrophies(int trophies);
     /// What other racers see.
-    int RoomTrophies() const;
+    int RoomTrophies() const override;
+    // TODO(race): the outfit that the racer flies in, once rounds are raced.
+    std::string Look() override { return {}; }
     void RerollLook() { SetIconIndex(IconIndex() + 1); }
-    /// Nickname, avatar or trophies.
-    Event<> OnIdentityChanged;
 
     /// The configured cities within 0..32767.
     std::vector<int> RaceCities() const;

@@ -1,8 +1,10 @@
 #include "game/device/user/UserService.h"
+#include "game/race/MultiplayerService.h"
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/PhotonReachabilityProbe.h"
 #include "game/race/RaceIdentity.h"
 #include "game/race/network/IMultiplayerNetwork.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
 #include "server/Backend.h"
 #include "tools/driver/Driver.h"
 
@@ -23,6 +25,10 @@ protected:
         IMultiplayerNetwork& Network() {
             game->GetRuntime().MakeCurrent();
             return game->Get<IMultiplayerNetwork>();
+        }
+        MultiplayerRoomService& Rooms() {
+            game->GetRuntime().MakeCurrent();
+            return game->Get<MultiplayerRoomService>();
         }
         std::string UserId() {
             game->GetRuntime().MakeCurrent();
@@ -147,6 +153,91 @@ TEST_F(MultiplayerNetworkTest, TheProbeReachesTheRelayEitherWayApartFromTheGameA
     cancel.Cancel();
     Until([&] { return cancelled.IsDone(); }, "the cancelled probe");
     EXPECT_EQ(cancelled.Status(), TaskStatus::Cancelled);
+}
+
+TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarriesOnWhenItsHostLeaves) {
+    Await(host, host.Rooms().CreateRoomAsync("  ", 4, 3, "oink", {}));
+    EXPECT_TRUE(host.Rooms().IsHost());
+    EXPECT_FALSE(host.Rooms().CanGo()) << "a listed room needs two people";
+    EXPECT_EQ(host.Rooms().Room->Name, host.game->Get<MultiplayerService>().Nickname() + "'s room");
+
+    const std::vector<RoomListing> rooms = Await(guest, guest.Rooms().FindRoomsAsync({}));
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_TRUE(rooms[0].IsPrivate());
+    const Task<> wrong = guest.Rooms().JoinRoomAsync(rooms[0], "moo", {});
+    guest.game->GetRuntime().MakeCurrent();
+    ASSERT_TRUE(wrong.IsDone()) << "a wrong password is refused before the network is asked";
+    EXPECT_THROW(wrong.Result(), MultiplayerRoomException);
+    EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
+
+    Await(guest, guest.Rooms().JoinRoomAsync(rooms[0], "oink", {}));
+    Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
+    EXPECT_TRUE(host.Rooms().CanGo());
+    EXPECT_EQ(guest.Rooms().HostId(), host.Rooms().LocalId());
+
+    Await(host, host.Rooms().LeaveAsync());
+    Until([&] { return guest.Rooms().IsHost() && guest.Rooms().Members().size() == 1; }, "the guest to host");
+    EXPECT_EQ(guest.Rooms().State, RoomServiceState::InRoom);
+    EXPECT_EQ(host.Rooms().State, RoomServiceState::Idle);
+}
+
+TEST_F(MultiplayerNetworkTest, AHostOfAnotherVersionTurnsTheGuestAwayWithAReadableReason) {
+    host.Rooms().AppVersion = "2.10";
+    guest.Rooms().AppVersion = "2.9";
+    Await(host, host.Rooms().CreateRoomAsync("Pen", 4, 0, {}, {}));
+    const std::vector<RoomListing> rooms = Await(guest, guest.Rooms().FindRoomsAsync({}));
+    ASSERT_EQ(rooms.size(), 1u);
+    const Task<> joined = guest.Rooms().JoinRoomAsync(rooms[0], {}, {});
+    Until([&] { return joined.IsDone(); }, "the join");
+    guest.game->GetRuntime().MakeCurrent();
+    try {
+        joined.Result();
+        FAIL() << "the join went through";
+    } catch (const AppVersionMismatchException& error) {
+        EXPECT_STREQ(error.what(), "The host uses a different app version: 2.10\nPlease update the app.");
+    }
+    EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
+    EXPECT_FALSE(guest.Network().RoomId());
+}
+
+TEST(RoomPasswordTest, VerifiersAreSaltedAndRefuseWhatTheyDoNotHold) {
+    RandomGenerator random(7);
+    const std::string first = RoomPassword::CreateVerifier("oink", random);
+    const std::string second = RoomPassword::CreateVerifier("oink", random);
+    EXPECT_EQ(first.size(), 25u);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(RoomPassword::Check(first, "oink"));
+    EXPECT_TRUE(RoomPassword::Check(second, "oink"));
+    EXPECT_FALSE(RoomPassword::Check(first, "Oink"));
+    EXPECT_TRUE(RoomPassword::Check("", "anything"));
+    for (const char* broken : {"abcdef", ":abc", "abc:"})
+        EXPECT_FALSE(RoomPassword::Check(broken, "")) << broken;
+    EXPECT_FALSE(RoomPassword::IsValid("abc"));
+    EXPECT_TRUE(RoomPassword::IsValid("abcd"));
+    EXPECT_FALSE(RoomPassword::IsValid(std::nullopt));
+
+    struct Case {
+        const char *a, *b;
+        int order;
+    };
+    for (const Case& c : {Case{"2", "10", -1}, {"1.0", "1", 0}, {"1.x", "1.y", -1}, {"", "0", -1}, {"1.10", "1.9", 1}})
+        EXPECT_EQ(AppVersionOrder::Compare(c.a, c.b), c.order) << c.a << " against " << c.b;
+}
+
+TEST(RoomRosterTest, NamesStayUniqueAndASeatKeepsItsReadyFlag) {
+    RoomRoster roster;
+    EXPECT_TRUE(roster.AddOrUpdate({.Id = "a", .Nickname = "Rosie"}));
+    EXPECT_TRUE(roster.AddOrUpdate({.Id = "b", .Nickname = "rosie"}));
+    EXPECT_EQ(roster.NicknameOf("b"), "rosie #2");
+    EXPECT_FALSE(roster.AddOrUpdate({.Id = "a", .Nickname = "Rosie"})) << "nothing changed";
+    EXPECT_TRUE(roster.SetReady("a", true));
+    EXPECT_TRUE(roster.AddOrUpdate({.Id = "a", .Nickname = "Rosie", .IconIndex = 3, .Ready = false}));
+    EXPECT_TRUE(roster.IsReady("a"));
+    EXPECT_FALSE(roster.AddOrUpdate({.Id = "", .Nickname = "Nobody"}));
+    roster.Reset({{.Id = "c"}, {.Id = "c", .Nickname = "second"}, {.Id = ""}});
+    ASSERT_EQ(roster.Count(), 1);
+    EXPECT_EQ(roster.Entries()[0].Nickname, "");
+    EXPECT_EQ(roster.IndexOf(""), -1);
 }
 
 TEST(PhotonProtocolChoiceTest, WebSocketsWhenForcedRememberedOrFallenBackTo) {

@@ -27,6 +27,7 @@
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/network/PhotonMultiplayerNetwork.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
@@ -77,7 +78,8 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<LevelLeaderboardService>();
     Singleton<MultiplayerMode>();
     Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
-    Service<MultiplayerService>();
+    Service<MultiplayerService>().As<IMultiplayerProfile>();
+    Singleton<MultiplayerRoomService>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();
