@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/RandomGenerator.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {
@@ -15,6 +16,8 @@ public:
     virtual int RoomTrophies() const = 0;
     /// The outfit text of `PigLook`; empty while the racer's look is unknown.
     virtual std::string Look() = 0;
+    /// One of the race cities, or 0 when there are none.
+    virtual int PickRaceCity(RandomGenerator& random) const = 0;
     /// Nickname, avatar or trophies.
     Event<> OnIdentityChanged;
 };

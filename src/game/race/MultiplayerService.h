@@ -102,7 +102,7 @@ public:
 
     /// The configured cities within 0..32767.
     std::vector<int> RaceCities() const;
-    int PickRaceCity(RandomGenerator& random) const;
+    int PickRaceCity(RandomGenerator& random) const override;
     const RaceLevelConfig* RaceLevel(int city);
     int PickPigLevel(int city, RandomGenerator& random);
     /// An index into the city's wings, -1 for the city's own.

@@ -27,6 +27,7 @@ inline constexpr int RoomNameMaxLength = 24;
 inline constexpr int PasswordMinLength = 4;
 inline constexpr int PasswordMaxLength = 16;
 inline constexpr int FriendsCodeLength = 4;
+inline constexpr char LegacyFriendsRoomAppVersion[] = "700303.9";
 inline constexpr int MaxShownTrophies = 99999;
 inline constexpr float MaxSilenceTimeoutSeconds = 60;
 
@@ -43,6 +44,8 @@ std::string UniqueNickname(std::string_view nickname, const std::vector<std::str
 
 bool IsFriendsCode(std::string_view code);
 std::string FriendsRoomId(std::string_view code);
+/// The id under which the previous release kept a friends room.
+std::string LegacyFriendsRoomId(std::string_view code);
 int ShownTrophies(int trophies);
 /// "FARM" for 0; "CITY 31" for an index beyond the table.
 std::string LocationName(int index);

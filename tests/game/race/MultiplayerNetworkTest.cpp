@@ -200,6 +200,32 @@ TEST_F(MultiplayerNetworkTest, AHostOfAnotherVersionTurnsTheGuestAwayWithAReadab
     EXPECT_FALSE(guest.Network().RoomId());
 }
 
+TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReadableErrors) {
+    const std::string code = Await(host, host.Rooms().CreateFriendsRoomAsync({}));
+    ASSERT_EQ(code.size(), 4u);
+    EXPECT_TRUE(host.Rooms().IsFriendsRoom());
+    EXPECT_TRUE(Await(guest, guest.Rooms().FindRoomsAsync({})).empty()) << "a friends room is not listed";
+
+    const auto failure = [&](std::string typed) {
+        const Task<> joined = guest.Rooms().JoinFriendsRoomAsync(typed, {});
+        Until([&] { return joined.IsDone(); }, "the join");
+        guest.game->GetRuntime().MakeCurrent();
+        try {
+            joined.Result();
+        } catch (const MultiplayerRoomException& error) {
+            return std::string(error.what());
+        }
+        return std::string("joined");
+    };
+    EXPECT_EQ(failure("12"), "Enter a 4-digit code");
+    EXPECT_EQ(failure(code == "0000" ? "0001" : "0000"), "No room with this code");
+    EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
+
+    Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 2) + " - " + code.substr(2), {}));
+    Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
+    EXPECT_TRUE(guest.Rooms().IsFriendsRoom());
+}
+
 TEST(RoomPasswordTest, VerifiersAreSaltedAndRefuseWhatTheyDoNotHold) {
     RandomGenerator random(7);
     const std::string first = RoomPassword::CreateVerifier("oink", random);

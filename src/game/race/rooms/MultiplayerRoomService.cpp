@@ -343,6 +343,78 @@ Task<> MultiplayerRoomService::LeaveAsync(std::optional<std::string> reason) {
     OnLeftRoom.Raise(reason);
 }
 
+// Friends rooms
+
+RoomListing MultiplayerRoomService::FriendsListing(std::string roomId, std::string code) {
+    return {.RoomId = std::move(roomId),
+            .Name = std::move(code),
+            .Capacity = MultiplayerSettings::DefaultRoomSize,
+            .Mode = RoomListingData::FriendsMode};
+}
+
+Task<std::string> MultiplayerRoomService::CreateFriendsRoomAsync(CancellationToken ct) {
+    if (IsInRoom()) co_await LeaveAsync();
+    for (int attempt = 0;; ++attempt) {
+        const std::string code = fmt::format("{:04d}", _random.Range(0, 10000));
+        const int city = _profile.PickRaceCity(_random);
+        const Outcome<> created =
+            co_await CreateRoomAsync(code, MultiplayerSettings::DefaultRoomSize, city, std::nullopt, ct,
+                                     MultiplayerSettings::FriendsRoomId(code), false, RoomListingData::FriendsMode)
+                .Settled();
+        if (created.Succeeded()) co_return code;
+        try {
+            created.Rethrow();
+        } catch (const MultiplayerNetworkException& error) {
+            if (std::string_view(error.what()) != "That code is taken" || attempt >= 4) throw;
+        }
+    }
+}
+
+Task<> MultiplayerRoomService::JoinFriendsRoomAsync(std::string code, CancellationToken ct) {
+    std::string digits;
+    std::ranges::copy_if(code, std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    if (!MultiplayerSettings::IsFriendsCode(digits))
+        throw MultiplayerRoomException(fmt::format("Enter a {}-digit code", MultiplayerSettings::FriendsCodeLength));
+    if (IsInRoom()) co_await LeaveAsync();
+    const Outcome<> joined =
+        co_await JoinRoomAsync(FriendsListing(MultiplayerSettings::FriendsRoomId(digits), digits), std::nullopt, ct)
+            .Settled();
+    if (joined.Succeeded()) co_return;
+    bool noSuchRoom = false;
+    try {
+        joined.Rethrow();
+    } catch (const MultiplayerNetworkException& error) {
+        if (std::string_view(error.what()) != NoSuchRoom) throw;
+        noSuchRoom = true;
+    }
+    if (!noSuchRoom) co_return;
+    if (co_await LegacyFriendsRoomExistsAsync(digits, ct))
+        throw AppVersionMismatchException(MultiplayerSettings::LegacyFriendsRoomAppVersion, AppVersion);
+    throw MultiplayerRoomException("No room with this code");
+}
+
+Task<bool> MultiplayerRoomService::LegacyFriendsRoomExistsAsync(std::string code, CancellationToken ct) {
+    co_await WaitForLeaveAsync(ct);
+    EnsureIdle();
+    const Outcome<> joined = co_await _network
+                                 .JoinRoomAsync(FriendsListing(MultiplayerSettings::LegacyFriendsRoomId(code), code),
+                                                _profile.Nickname(), ct)
+                                 .Settled();
+    if (joined.Succeeded()) {
+        co_await _network.LeaveAsync();
+        co_return true;
+    }
+    try {
+        joined.Rethrow();
+    } catch (const MultiplayerNetworkException& error) {
+        const std::string_view message = error.what();
+        if (message == NoSuchRoom) co_return false;
+        if (message == "The room is full" || message == "A round is in progress") co_return true;
+        throw;
+    }
+    co_return false;
+}
+
 // Messages
 
 void MultiplayerRoomService::SendHello() {

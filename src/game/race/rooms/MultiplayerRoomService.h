@@ -61,6 +61,11 @@ public:
                            CancellationToken ct, std::optional<std::string> roomId = {}, bool listed = true,
                            std::optional<std::string> mode = {});
     Task<> JoinRoomAsync(std::optional<RoomListing> listing, std::optional<std::string> password, CancellationToken ct);
+    /// A private room under a new 4-digit code, which it returns.
+    Task<std::string> CreateFriendsRoomAsync(CancellationToken ct);
+    /// Any characters but digits are dropped from the typed code.
+    Task<> JoinFriendsRoomAsync(std::string code, CancellationToken ct);
+    static RoomListing FriendsListing(std::string roomId, std::string code);
     /// Never fails: a network that cannot leave drops the room here all the same.
     Task<> LeaveAsync(std::optional<std::string> reason = {});
 
@@ -99,6 +104,7 @@ private:
     Task<> EnsureHostOnThisVersionAsync();
     void EnterAsGuest(const RoomListing& listing);
     Task<> WaitForRosterAsync(CancellationToken ct);
+    Task<bool> LegacyFriendsRoomExistsAsync(std::string code, CancellationToken ct);
 
     // Messages and the host
     void HandleMessage(const std::string& from, const Engine::Bytes& payload);
