@@ -3,9 +3,15 @@
 #include "engine/content/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/Strings.h"
+#include "game/analytics/AnalyticsService.h"
 #include "game/config/LenientConfigReader.h"
+#include "game/device/time/TimeService.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerSettings.h"
+#include "game/race/PhotonReachabilityProbe.h"
+#include "game/race/network/IMultiplayerNetwork.h"
+
+#include <cmath>
 
 namespace Vostrelin {
 
@@ -64,8 +70,41 @@ void MultiplayerData::Describe(Fields& f) {
     f("WebSocketsUntil", WebSocketsUntil);
 }
 
-MultiplayerService::MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels)
-    : RemoteConfigService("Multiplayer", MultiplayerConfigKey, provider), _levels(levels) {}
+MultiplayerService::MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels,
+                                       IMultiplayerNetwork& network, AnalyticsService& analytics, TimeService& time)
+    : RemoteConfigService("Multiplayer", MultiplayerConfigKey, provider), _levels(levels), _network(network),
+      _analytics(analytics), _time(time) {
+    _network.OnConnected.Subscribe(this, &MultiplayerService::HandleConnected);
+}
+
+int64_t MultiplayerService::NowUnixSeconds() const {
+    return _time.GetWallClockTimeUtc().ToUnixSeconds();
+}
+
+void MultiplayerService::ApplyProtocol() {
+    _network.SetUseWebSockets(
+        PhotonProtocolChoice::UseWebSockets(Config().PhotonProtocol, Data().WebSocketsUntil, NowUnixSeconds()));
+    _network.SetSignInWithPlayFab(Config().UsesPlayFab());
+}
+
+void MultiplayerService::HandleConnected(const ConnectionReport& report) {
+    try {
+        if (report.FellBack()) {
+            Data().WebSocketsUntil = NowUnixSeconds() + PhotonProtocolChoice::RememberSeconds;
+            Save();
+        }
+        ApplyProtocol();
+        const bool forced = PhotonProtocolChoice::IsForcedByConfig(Config().PhotonProtocol);
+        _analytics.TrySendEvent("mp_connected",
+                                {{"protocol", report.UsedWebSockets ? "wss" : "udp"},
+                                 {"reason", PhotonProtocolChoice::Reason(report, forced)},
+                                 {"seconds", std::nearbyint(static_cast<double>(report.Seconds) * 10) / 10},
+                                 {"region", report.Region},
+                                 {"auth", _network.SignInWithPlayFab() ? "playfab" : "anonymous"}});
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
+}
 
 void MultiplayerService::LoadRemoteConfig() {
     std::vector<std::string> problems;
@@ -79,6 +118,7 @@ Task<> MultiplayerService::PostInitialize(CancellationToken) {
     _levels->OnLevelChanged.Subscribe(this, [this](int) { RevalidateAvailability(); });
     LatchUnlock();
     _widgetState = WidgetState();
+    ApplyProtocol();
     return {};
 }
 

@@ -1,13 +1,18 @@
 #pragma once
 
 #include "game/boot/RemoteConfigService.h"
+#include "game/race/IMultiplayerProfile.h"
 #include "game/race/RaceIdentity.h"
 #include "game/race/RaceLevelsConfig.h"
 #include "game/tutorial/FeaturePreview.h"
 
 namespace Vostrelin {
 
+class AnalyticsService;
+class IMultiplayerNetwork;
 class LevelController;
+class TimeService;
+struct ConnectionReport;
 
 /// The remote settings of online races. Members that are absent keep these defaults; lists replace them whole.
 struct MultiplayerConfig {
@@ -56,10 +61,10 @@ struct MultiplayerData {
 
 /// The root of online races, and the player's racer identity (nickname, avatar, trophies) that the leagues, the
 /// boards and the settings show as well. Reading the identity may pick and save a generated one.
-// TODO(race): the relay's transport choice, its connection report and the racer's look, once rooms connect.
-class MultiplayerService : public RemoteConfigService<MultiplayerConfig, MultiplayerData> {
+class MultiplayerService : public RemoteConfigService<MultiplayerConfig, MultiplayerData>, public IMultiplayerProfile {
 public:
-    MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels);
+    MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels, IMultiplayerNetwork& network,
+                       AnalyticsService& analytics, TimeService& time);
 
     Task<> PostInitialize(CancellationToken ct) override;
 
@@ -74,10 +79,10 @@ public:
     void ForceUnlock();
     Event<> OnAvailabilityChanged;
 
-    std::string Nickname();
+    std::string Nickname() override;
     /// Cleaned; an empty or unchanged name is ignored. Does not mark the name as chosen.
     void SetNickname(std::string_view nickname);
-    int IconIndex();
+    int IconIndex() override;
     /// Wrapped into the avatars; a preset nickname follows the avatar until the player chose one.
     void SetIconIndex(int index);
     int IconCount() { return Identities().IconCount(); }
@@ -90,14 +95,14 @@ public:
     int Trophies() const { return std::max(0, Data().Trophies); }
     void SetTrophies(int trophies);
     /// What other racers see.
-    int RoomTrophies() const;
+    int RoomTrophies() const override;
+    // TODO(race): the outfit that the racer flies in, once rounds are raced.
+    std::string Look() override { return {}; }
     void RerollLook() { SetIconIndex(IconIndex() + 1); }
-    /// Nickname, avatar or trophies.
-    Event<> OnIdentityChanged;
 
     /// The configured cities within 0..32767.
     std::vector<int> RaceCities() const;
-    int PickRaceCity(RandomGenerator& random) const;
+    int PickRaceCity(RandomGenerator& random) const override;
     const RaceLevelConfig* RaceLevel(int city);
     int PickPigLevel(int city, RandomGenerator& random);
     /// An index into the city's wings, -1 for the city's own.
@@ -115,6 +120,10 @@ protected:
     void LoadRemoteConfig() override;
 
 private:
+    /// Which way and as whom the next connection goes.
+    void ApplyProtocol();
+    void HandleConnected(const ConnectionReport& report);
+    int64_t NowUnixSeconds() const;
     void LatchUnlock();
     int ProgressLevelIndex() const;
     const AvatarNicknameConfig* Looks();
@@ -122,6 +131,9 @@ private:
     const RaceLevelsConfig* RaceLevels();
 
     Lazy<LevelController> _levels;
+    IMultiplayerNetwork& _network;
+    AnalyticsService& _analytics;
+    TimeService& _time;
     std::optional<std::shared_ptr<AvatarNicknameConfig>> _looks;
     std::optional<std::shared_ptr<RaceLevelsConfig>> _raceLevels;
     std::optional<RaceIdentityGenerator> _identities;

@@ -73,6 +73,10 @@ std::string FriendsRoomId(std::string_view code) {
     return "g" + std::string(code);
 }
 
+std::string LegacyFriendsRoomId(std::string_view code) {
+    return "f" + std::string(code);
+}
+
 int ShownTrophies(int trophies) {
     return std::clamp(trophies, 0, MaxShownTrophies);
 }

@@ -9,6 +9,11 @@
 namespace Vostrelin::MultiplayerSettings {
 
 inline constexpr char ProtocolTag[] = "vavuv4";
+inline constexpr char PhotonAppVersion[] = "vavuv4";
+/// The relay keeps games of different application ids apart; development builds use their own.
+inline constexpr char ProdPhotonAppId[] = "5c0e3a52-8d1b-4f67-9a24-7be1d0c6f9a3";
+inline constexpr char DevPhotonAppId[] = "e2b7f0c4-31a9-4d58-b6e2-09c4a7d1f385";
+inline constexpr const char* PhotonAppId = ProdPhotonAppId;
 inline constexpr char DefaultRegion[] = "eu";
 inline constexpr char PrefsRegion[] = "Multiplayer.Region";
 inline constexpr char LooksResource[] = "config/AvatarsNickNameConfig";
@@ -22,6 +27,7 @@ inline constexpr int RoomNameMaxLength = 24;
 inline constexpr int PasswordMinLength = 4;
 inline constexpr int PasswordMaxLength = 16;
 inline constexpr int FriendsCodeLength = 4;
+inline constexpr char LegacyFriendsRoomAppVersion[] = "700303.9";
 inline constexpr int MaxShownTrophies = 99999;
 inline constexpr float MaxSilenceTimeoutSeconds = 60;
 
@@ -38,6 +44,8 @@ std::string UniqueNickname(std::string_view nickname, const std::vector<std::str
 
 bool IsFriendsCode(std::string_view code);
 std::string FriendsRoomId(std::string_view code);
+/// The id under which the previous release kept a friends room.
+std::string LegacyFriendsRoomId(std::string_view code);
 int ShownTrophies(int trophies);
 /// "FARM" for 0; "CITY 31" for an index beyond the table.
 std::string LocationName(int index);

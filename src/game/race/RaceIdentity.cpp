@@ -1,5 +1,6 @@
 #include "game/race/RaceIdentity.h"
 
+#include "engine/core/Crypto.h"
 #include "engine/core/Strings.h"
 #include "game/common/Collections.h"
 #include "game/race/MultiplayerSettings.h"
@@ -10,6 +11,10 @@
 #include <numeric>
 
 namespace Vostrelin {
+
+std::string RaceIdOf(std::string_view userId) {
+    return Crypto::ToHex(Crypto::Sha256(userId)).substr(0, 32);
+}
 
 namespace {
 

@@ -18,6 +18,10 @@ struct AvatarNicknameConfig {
     Sprite GetAvatar(int index) const;
 };
 
+/// What the relay and the other racers know a player by: 32 hexadecimal digits of the SHA-256 of the user id, which
+/// logs the player in to the backend and so is never shown to anyone else.
+std::string RaceIdOf(std::string_view userId);
+
 /// Turns avatar indices into names, tells generated names from chosen ones, and draws a bot's identity.
 class RaceIdentityGenerator {
 public:

@@ -149,6 +149,43 @@ TEST_F(PhotonRoomClientTest, AQuickMatchJoinsAWaitingRoomOfItsModeOrOpensOne) {
     EXPECT_EQ(second.client->RoomId(), first.client->RoomId());
 }
 
+/// Both clocks run in real time from far-apart starts, and the relay's real delays decide the measured offset.
+TEST_F(PhotonRoomClientTest, TwoClientsOnRealClocksAgreeWithinTwentyMilliseconds) {
+    const auto realMs = [] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    };
+    PhotonRoomClient hostClient("app", "vavuv4", "eu", "host", RelayAddress{.port = relay.Port()}, {}, {},
+                                [&] { return realMs() + 7'000'000; });
+    PhotonRoomClient guestClient("app", "vavuv4", "eu", "guest", RelayAddress{.port = relay.Port()}, {}, {},
+                                 [&] { return realMs(); });
+    hostClient.SetAnonymous("host");
+    guestClient.SetAnonymous("guest");
+    const auto run = [&](const std::shared_ptr<PhotonOperation>& operation) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (!operation->IsDone() && std::chrono::steady_clock::now() < deadline) {
+            hostClient.Tick();
+            guestClient.Tick();
+            std::this_thread::sleep_for(1ms);
+        }
+        ASSERT_TRUE(operation->IsDone());
+        ASSERT_FALSE(operation->Error()) << *operation->Error();
+    };
+    run(hostClient.BeginCreateRoom({.Capacity = 4, .RoomId = "clock"}, "Host"));
+    run(guestClient.BeginJoinRoom("clock", "Guest"));
+    int64_t worst = 0;
+    for (int sample = 0; sample < 200; ++sample) {
+        hostClient.Tick();
+        guestClient.Tick();
+        worst = std::max(worst, std::abs(guestClient.NowMs() - hostClient.NowMs()));
+        std::this_thread::sleep_for(5ms);
+    }
+    RecordProperty("worst_clock_difference_ms", static_cast<int>(worst));
+    fmt::print("The clocks differed by at most {} ms over a second\n", worst);
+    EXPECT_LE(worst, 20);
+}
+
 TEST(ServerTimeTest, CountsFromItsOwnEpochCuttingTowardZero) {
     EXPECT_EQ(ServerTime::ToMilliseconds(ServerTime::Epoch.AddMilliseconds(999)), 999);
     EXPECT_EQ(ServerTime::ToMilliseconds(ServerTime::Epoch.AddSeconds(-1)), -1000);

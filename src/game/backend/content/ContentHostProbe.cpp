@@ -68,20 +68,19 @@ Task<> ContentHostProbe::ProbeUrlAsync(std::string label, std::string url, bool 
 }
 
 Task<> ContentHostProbe::ProbeRelayAsync(bool webSockets, CancellationToken ct) {
-    const std::optional<PhotonReachabilityProbe::Result> result =
+    const PhotonReachabilityProbe::Result result =
         co_await PhotonReachabilityProbe::ProbeAsync(webSockets, PhotonTimeoutSec, ct);
-    if (!result) co_return;
     const char* resource = webSockets ? "wss" : "udp";
-    Log::Info("[ContentHost] Probe photon {}: ok={}, {} ms {}", resource, result->Ok ? "True" : "False",
-              result->Milliseconds, result->Error);
+    Log::Info("[ContentHost] Probe photon {}: ok={}, {} ms {}", resource, result.Ok ? "True" : "False",
+              result.Milliseconds, result.Error);
     _analytics.TrySendEvent("content_host_probe", {{"host", "photon"},
                                                    {"active", false},
                                                    {"resource", resource},
-                                                   {"ok", result->Ok},
-                                                   {"ms", result->Milliseconds},
+                                                   {"ok", result.Ok},
+                                                   {"ms", result.Milliseconds},
                                                    {"bytes", int64_t{0}},
                                                    {"responseCode", int64_t{0}},
-                                                   {"error", ContentDeliveryAnalytics::Truncate(result->Error)}});
+                                                   {"error", ContentDeliveryAnalytics::Truncate(result.Error)}});
 }
 
 } // namespace Vostrelin

@@ -26,6 +26,8 @@
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/network/PhotonMultiplayerNetwork.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
@@ -75,7 +77,9 @@ void GameLifetimeScope::InstallFeatures() {
     // Competitions
     Singleton<LevelLeaderboardService>();
     Singleton<MultiplayerMode>();
-    Service<MultiplayerService>();
+    Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
+    Service<MultiplayerService>().As<IMultiplayerProfile>();
+    Singleton<MultiplayerRoomService>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "engine/core/RandomGenerator.h"
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+/// The player as the room layer sees them: the identity that the other racers are shown.
+class IMultiplayerProfile {
+public:
+    virtual ~IMultiplayerProfile() = default;
+
+    virtual std::string Nickname() = 0;
+    virtual int IconIndex() = 0;
+    /// What other racers see.
+    virtual int RoomTrophies() const = 0;
+    /// The outfit text of `PigLook`; empty while the racer's look is unknown.
+    virtual std::string Look() = 0;
+    /// One of the race cities, or 0 when there are none.
+    virtual int PickRaceCity(RandomGenerator& random) const = 0;
+    /// Nickname, avatar or trophies.
+    Event<> OnIdentityChanged;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,52 @@
+#include "game/race/network/RelayDirectory.h"
+
+#include "engine/content/Content.h"
+#include "engine/net/Http.h"
+#include "engine/net/Url.h"
+#include "engine/net/realtime/StreamLink.h"
+#include "game/backend/BackendConfig.h"
+#include "game/race/network/IMultiplayerNetwork.h"
+
+#include <fmt/format.h>
+
+namespace Vostrelin::RelayDirectory {
+
+namespace {
+
+constexpr double ListTimeoutSeconds = 10;
+constexpr char Unreachable[] = "Could not reach the race server";
+
+} // namespace
+
+Task<RelayAddress> FindAsync(std::string backendUrl, std::string region, CancellationToken ct) {
+    const std::optional<Url> url = Url::Parse(backendUrl);
+    if (!url) {
+        Log::Warning("[MpNetwork] No race server at '{}'", backendUrl);
+        throw MultiplayerNetworkException(Unreachable);
+    }
+    const HttpResponse response = co_await Http::Get(backendUrl + "/relays", ListTimeoutSeconds, ct);
+    if (!response.Succeeded()) {
+        Log::Warning("[MpNetwork] The list of race relays did not come: {}", response.error);
+        throw MultiplayerNetworkException(Unreachable);
+    }
+    RelayAddress address{.host = url->host, .tls = url->scheme == "https" ? StreamTls::Client() : nullptr};
+    try {
+        const Json entries = ParseJson(response.body, "relays").at("regions").at(region);
+        if (!entries.is_array() || entries.empty()) throw std::runtime_error("no relay is listed");
+        const Json& entry = entries.front();
+        address.port = entry.at("port").get<int>();
+        if (entry.contains("host")) address.host = entry.at("host").get<std::string>();
+        if (address.port <= 0 || address.port > 65535 || address.host.empty())
+            throw std::runtime_error("the relay has no address");
+    } catch (const std::exception& error) {
+        Log::Warning("[MpNetwork] No race relay for region '{}': {}", region, error.what());
+        throw MultiplayerNetworkException(Unreachable);
+    }
+    co_return address;
+}
+
+std::string BackendUrl() {
+    return Content::Load<BackendConfig>("config/backend")->BaseUrl();
+}
+
+} // namespace Vostrelin::RelayDirectory

@@ -1,0 +1,645 @@
+#include "game/race/rooms/MultiplayerRoomService.h"
+
+#include "engine/core/Random.h"
+#include "engine/platform/Application.h"
+#include "game/race/IMultiplayerProfile.h"
+#include "game/race/MultiplayerSettings.h"
+#include "game/race/network/IMultiplayerNetwork.h"
+#include "game/race/network/ServerTime.h"
+#include "game/race/protocol/RaceRoomData.h"
+
+#include <fmt/format.h>
+
+namespace Vostrelin {
+
+namespace {
+
+constexpr char UnknownNickname[] = "PLAYER";
+
+const char* StateName(RoomServiceState state) {
+    switch (state) {
+    case RoomServiceState::Idle: return "Idle";
+    case RoomServiceState::Joining: return "Joining";
+    case RoomServiceState::InRoom: return "InRoom";
+    case RoomServiceState::InRound: return "InRound";
+    case RoomServiceState::Leaving: return "Leaving";
+    }
+    return "?";
+}
+
+RosterEntry EntryOf(const BotSeat& bot) {
+    return {.Id = bot.Id, .Nickname = bot.Nickname, .IconIndex = bot.IconIndex, .Trophies = bot.Trophies};
+}
+
+} // namespace
+
+MultiplayerRoomService::MultiplayerRoomService(IMultiplayerNetwork& network, IMultiplayerProfile& profile)
+    : AppVersion(Application::Version()), _network(network), _profile(profile), _random(Random::Shared().NextBits()) {
+    _network.OnPeerConnected.Subscribe(this, &MultiplayerRoomService::HandlePeerConnected);
+    _network.OnPeerDisconnected.Subscribe(this, &MultiplayerRoomService::HandlePeerGone);
+    _network.OnMessage.Subscribe(this, &MultiplayerRoomService::HandleMessage);
+    _network.OnConnectionLost.Subscribe(this, &MultiplayerRoomService::HandleConnectionLost);
+    _network.OnMasterChanged.Subscribe(this, &MultiplayerRoomService::HandleMasterChanged);
+    _network.OnRoomDataChanged.Subscribe(this, &MultiplayerRoomService::HandleRoomDataChanged);
+    _profile.OnIdentityChanged.Subscribe(this, &MultiplayerRoomService::RefreshLocalIdentity);
+}
+
+void MultiplayerRoomService::Dispose() {
+    _network.OnPeerConnected.Unsubscribe(this);
+    _network.OnPeerDisconnected.Unsubscribe(this);
+    _network.OnMessage.Unsubscribe(this);
+    _network.OnConnectionLost.Unsubscribe(this);
+    _network.OnMasterChanged.Unsubscribe(this);
+    _network.OnRoomDataChanged.Unsubscribe(this);
+    _profile.OnIdentityChanged.Unsubscribe(this);
+    if (_roomCts) _roomCts->Cancel();
+    _roomCts.reset();
+}
+
+// Queries
+
+std::optional<std::string> MultiplayerRoomService::LocalId() const {
+    return _network.LocalId();
+}
+
+std::optional<std::string> MultiplayerRoomService::HostId() const {
+    return _rosterKnown ? _network.MasterId() : std::nullopt;
+}
+
+bool MultiplayerRoomService::IsActive() const {
+    return State == RoomServiceState::Joining || IsInRoom();
+}
+
+bool MultiplayerRoomService::IsHost() const {
+    return _rosterKnown && IsActive() && _network.IsMaster();
+}
+
+bool MultiplayerRoomService::IsLocalReady() const {
+    return _roster.IsReady(LocalId().value_or(""));
+}
+
+int MultiplayerRoomService::HumanCount() const {
+    return static_cast<int>(std::ranges::count_if(Members(), [this](const RosterEntry& e) { return !IsBot(e.Id); }));
+}
+
+bool MultiplayerRoomService::CanGo() const {
+    return IsHost() && State == RoomServiceState::InRoom && Phase == RoomPhase::Waiting && !_filling &&
+           (IsQuickRace() || HumanCount() > 1);
+}
+
+int64_t MultiplayerRoomService::QuickFillAtServerMs() const {
+    if (!IsQuickRace() || State != RoomServiceState::InRoom || Phase != RoomPhase::Waiting || !_network.IsRoomOpen())
+        return 0;
+    return _fillAtServerMs;
+}
+
+std::string MultiplayerRoomService::Status() const {
+    std::string status = fmt::format("Room: {} '{}' {}+{} bots/{} phase={} round={} ", StateName(State),
+                                     Room ? Room->Name : "", HumanCount(), _bots.size(), Room ? Room->Capacity : 0,
+                                     Phase == RoomPhase::Waiting ? "Waiting" : "Playing", RoundId);
+    status += "host=" + (IsHost() ? std::string("ME") : HostId().value_or("?"));
+    if (const int64_t fillAt = QuickFillAtServerMs(); fillAt >= 1)
+        status +=
+            fmt::format(" fill in {:.0f}s", std::max(0.0f, static_cast<float>(fillAt - _network.ServerNowMs()) / 1000));
+    return status + "\nNetwork: " + _network.Status();
+}
+
+bool MultiplayerRoomService::IsBot(std::string_view id) const {
+    return !id.empty() && std::ranges::any_of(_bots, [id](const BotSeat& bot) { return bot.Id == id; });
+}
+
+RosterEntry MultiplayerRoomService::LocalEntry() {
+    const std::string id = LocalId().value_or("");
+    const std::string look = _profile.Look();
+    return {.Id = id,
+            .Nickname = _profile.Nickname(),
+            .IconIndex = _profile.IconIndex(),
+            .Trophies = MultiplayerSettings::ShownTrophies(_profile.RoomTrophies()),
+            .Look = look.empty() ? std::nullopt : std::optional(look),
+            .Ready = _roster.IsReady(id)};
+}
+
+bool MultiplayerRoomService::TryGetSeat(std::string_view id, RosterEntry& seat) {
+    seat = {};
+    if (id.empty()) return false;
+    if (id == LocalId()) {
+        seat = LocalEntry();
+        if (const auto numbered = _roster.NicknameOf(id); numbered && !numbered->empty()) seat.Nickname = *numbered;
+        return true;
+    }
+    if (const int index = _roster.IndexOf(id); index >= 0) {
+        seat = Members()[static_cast<size_t>(index)];
+        return true;
+    }
+    for (const BotSeat& bot : _bots)
+        if (bot.Id == id) {
+            seat = EntryOf(bot);
+            return true;
+        }
+    if (const auto hello = _hellos.find(std::string(id)); hello != _hellos.end()) {
+        seat = hello->second;
+        return true;
+    }
+    return false;
+}
+
+std::string MultiplayerRoomService::NicknameOf(std::string_view id) {
+    RosterEntry seat;
+    return TryGetSeat(id, seat) ? seat.Nickname : UnknownNickname;
+}
+
+std::set<std::string> MultiplayerRoomService::People() const {
+    std::set<std::string> people;
+    for (const RosterEntry& entry : Members())
+        if (!IsBot(entry.Id)) people.insert(entry.Id);
+    return people;
+}
+
+// The room's life
+
+void MultiplayerRoomService::BeginRoom() {
+    if (_roomCts) _roomCts->Cancel();
+    _roomCts.emplace();
+    ResetRoomState();
+    State = RoomServiceState::Joining;
+}
+
+void MultiplayerRoomService::ResetRoomState() {
+    _roster.Clear();
+    _hellos.clear();
+    _bots.clear();
+    _rosterKnown = _filling = _manualBots = false;
+    _fillAtServerMs = 0;
+    _hostId.reset();
+    _pendingStart.reset();
+    Phase = RoomPhase::Waiting;
+    RoundId = 0;
+    RoundEndServerMs = 0;
+}
+
+void MultiplayerRoomService::EndRoom() {
+    if (_roomCts) _roomCts->Cancel();
+    _roomCts.reset();
+    ResetRoomState();
+    Room.reset();
+    State = RoomServiceState::Idle;
+    OnRoomChanged.Raise();
+}
+
+// Finding, creating, joining and leaving
+
+Task<std::vector<RoomListing>> MultiplayerRoomService::FindRoomsAsync(CancellationToken ct) {
+    std::vector<RoomListing> rooms = co_await _network.FindRoomsAsync(ct);
+    std::erase_if(rooms, [](const RoomListing& room) { return room.Mode == RoomListingData::QuickMode; });
+    co_return rooms;
+}
+
+Task<> MultiplayerRoomService::WaitForLeaveAsync(CancellationToken ct) {
+    while (State == RoomServiceState::Leaving)
+        co_await NextFrame(ct);
+}
+
+void MultiplayerRoomService::EnsureIdle() const {
+    if (State != RoomServiceState::Idle) throw std::logic_error("Already in a room");
+}
+
+void MultiplayerRoomService::EnsureStillJoining() {
+    if (State == RoomServiceState::Joining) return;
+    _network.LeaveAsync().Forget();
+    throw Cancelled();
+}
+
+std::map<std::string, Engine::Bytes> MultiplayerRoomService::NewRoomData() const {
+    return {{RaceRoomData::AppVersionKey, RaceRoomData::WriteText(AppVersion)}};
+}
+
+RoomListing MultiplayerRoomService::ListingOf(const RoomOptions& options) const {
+    return {.RoomId = _network.RoomId().value_or(""),
+            .Name = options.Name.value_or(""),
+            .PasswordVerifier = options.PasswordVerifier.value_or(""),
+            .City = options.City,
+            .Capacity = options.Capacity,
+            .Mode = options.Mode.value_or("")};
+}
+
+Task<> MultiplayerRoomService::CreateRoomAsync(std::optional<std::string> name, int capacity, int city,
+                                               std::optional<std::string> password, CancellationToken ct,
+                                               std::optional<std::string> roomId, bool listed,
+                                               std::optional<std::string> mode) {
+    co_await WaitForLeaveAsync(ct);
+    EnsureIdle();
+    const bool blank = !name || std::ranges::all_of(*name, [](unsigned char c) { return std::isspace(c); });
+    RoomOptions options{
+        .Name = blank ? MultiplayerSettings::DefaultRoomName(_profile.Nickname())
+                      : MultiplayerSettings::SanitizeRoomName(*name),
+        .Capacity = std::clamp(capacity, MultiplayerSettings::MinRoomSize, MultiplayerSettings::MaxRoomSize),
+        .City = std::max(0, city),
+        .PasswordVerifier = !password || password->empty() ? "" : RoomPassword::CreateVerifier(*password, _random),
+        .RoomId = std::move(roomId),
+        .Listed = listed,
+        .Mode = std::move(mode),
+        .Data = NewRoomData()};
+    BeginRoom();
+    const Outcome<> created = co_await _network.CreateRoomAsync(options, _profile.Nickname(), ct).Settled();
+    if (!created.Succeeded()) {
+        EndRoom();
+        created.Rethrow();
+    }
+    EnsureStillJoining();
+    EnterAsHost(options);
+}
+
+void MultiplayerRoomService::EnterAsHost(const RoomOptions& options) {
+    Room = ListingOf(options);
+    _roster.Clear();
+    _roster.AddOrUpdate(LocalEntry());
+    _rosterKnown = true;
+    _hostId = LocalId();
+    State = RoomServiceState::InRoom;
+    Log::Info("{} Opened '{}' for {} in {}", LogTag, Room->Name, Room->Capacity,
+              MultiplayerSettings::LocationName(Room->City));
+    SendHello();
+    BroadcastRoomState();
+    OnHostChanged.Raise();
+    OnRoomChanged.Raise();
+    if (ApplyPendingStart() || !IsInRoom()) return;
+    if (!IsQuickRace()) return;
+    if (Phase == RoomPhase::Playing) {
+        LeaveAsync("The race started without you").Forget();
+        return;
+    }
+    StartQuickWait();
+}
+
+Task<> MultiplayerRoomService::JoinRoomAsync(std::optional<RoomListing> listing, std::optional<std::string> password,
+                                             CancellationToken ct) {
+    co_await WaitForLeaveAsync(ct);
+    EnsureIdle();
+    if (!listing) throw std::invalid_argument("listing");
+    if (!listing->CanJoin())
+        throw MultiplayerRoomException(listing->IsFull() ? "The room is full" : "A round is in progress");
+    if (listing->IsPrivate() && !RoomPassword::Check(listing->PasswordVerifier, password.value_or("")))
+        throw MultiplayerRoomException("Wrong password");
+    BeginRoom();
+    const Outcome<> joined = co_await _network.JoinRoomAsync(*listing, _profile.Nickname(), ct).Settled();
+    if (!joined.Succeeded()) {
+        EndRoom();
+        joined.Rethrow();
+    }
+    EnsureStillJoining();
+    co_await EnsureHostOnThisVersionAsync();
+    EnterAsGuest(*listing);
+}
+
+Task<> MultiplayerRoomService::EnsureHostOnThisVersionAsync() {
+    std::optional<std::string> hostVersion;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::AppVersionKey);
+    if (!data || !RaceRoomData::TryReadText(*data, hostVersion) || !hostVersion || *hostVersion == AppVersion)
+        co_return;
+    Log::Info("{} The room is of app version {}, this is {}: leaving it", LogTag, *hostVersion, AppVersion);
+    EndRoom();
+    co_await _network.LeaveAsync();
+    throw AppVersionMismatchException(*hostVersion, AppVersion);
+}
+
+void MultiplayerRoomService::EnterAsGuest(const RoomListing& listing) {
+    Room = listing;
+    State = RoomServiceState::InRoom;
+    ReloadBots();
+    Log::Info("{} Joined '{}'", LogTag, listing.Name);
+    SendHello();
+    OnRoomChanged.Raise();
+    if (ApplyPendingStart() || !IsInRoom()) return;
+    if (_network.IsMaster()) {
+        TakeOver();
+        return;
+    }
+    if (RosterWaitSeconds > 0) WaitForRosterAsync(_roomCts->Token()).Forget();
+}
+
+Task<> MultiplayerRoomService::WaitForRosterAsync(CancellationToken ct) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (!(co_await DelayRealtime(RosterWaitSeconds, ct).Settled()).Succeeded()) co_return;
+        if (_rosterKnown || !IsActive()) co_return;
+        if (_network.IsMaster()) {
+            TakeOver();
+            co_return;
+        }
+        if (attempt == 0) SendHello();
+    }
+    co_await LeaveAsync("Could not join the room");
+}
+
+Task<> MultiplayerRoomService::LeaveAsync(std::optional<std::string> reason) {
+    if (State == RoomServiceState::Idle || State == RoomServiceState::Leaving) co_return;
+    State = RoomServiceState::Leaving;
+    _network.Send(MultiplayerMessages::Left(), true);
+    if (_roomCts) _roomCts->Cancel();
+    const Outcome<> left = co_await _network.LeaveAsync().Settled();
+    if (left.Failed()) Log::Warning("{} Leaving the room failed: {}", LogTag, left.Message());
+    Log::Info("{} Left the room{}", LogTag, reason ? ": " + *reason : "");
+    LastLeftRoomMode = Room ? std::optional(Room->Mode) : std::nullopt;
+    EndRoom();
+    OnLeftRoom.Raise(reason);
+}
+
+// Friends rooms
+
+RoomListing MultiplayerRoomService::FriendsListing(std::string roomId, std::string code) {
+    return {.RoomId = std::move(roomId),
+            .Name = std::move(code),
+            .Capacity = MultiplayerSettings::DefaultRoomSize,
+            .Mode = RoomListingData::FriendsMode};
+}
+
+Task<std::string> MultiplayerRoomService::CreateFriendsRoomAsync(CancellationToken ct) {
+    if (IsInRoom()) co_await LeaveAsync();
+    for (int attempt = 0;; ++attempt) {
+        const std::string code = fmt::format("{:04d}", _random.Range(0, 10000));
+        const int city = _profile.PickRaceCity(_random);
+        const Outcome<> created =
+            co_await CreateRoomAsync(code, MultiplayerSettings::DefaultRoomSize, city, std::nullopt, ct,
+                                     MultiplayerSettings::FriendsRoomId(code), false, RoomListingData::FriendsMode)
+                .Settled();
+        if (created.Succeeded()) co_return code;
+        try {
+            created.Rethrow();
+        } catch (const MultiplayerNetworkException& error) {
+            if (std::string_view(error.what()) != "That code is taken" || attempt >= 4) throw;
+        }
+    }
+}
+
+Task<> MultiplayerRoomService::JoinFriendsRoomAsync(std::string code, CancellationToken ct) {
+    std::string digits;
+    std::ranges::copy_if(code, std::back_inserter(digits), [](char c) { return c >= '0' && c <= '9'; });
+    if (!MultiplayerSettings::IsFriendsCode(digits))
+        throw MultiplayerRoomException(fmt::format("Enter a {}-digit code", MultiplayerSettings::FriendsCodeLength));
+    if (IsInRoom()) co_await LeaveAsync();
+    const Outcome<> joined =
+        co_await JoinRoomAsync(FriendsListing(MultiplayerSettings::FriendsRoomId(digits), digits), std::nullopt, ct)
+            .Settled();
+    if (joined.Succeeded()) co_return;
+    bool noSuchRoom = false;
+    try {
+        joined.Rethrow();
+    } catch (const MultiplayerNetworkException& error) {
+        if (std::string_view(error.what()) != NoSuchRoom) throw;
+        noSuchRoom = true;
+    }
+    if (!noSuchRoom) co_return;
+    if (co_await LegacyFriendsRoomExistsAsync(digits, ct))
+        throw AppVersionMismatchException(MultiplayerSettings::LegacyFriendsRoomAppVersion, AppVersion);
+    throw MultiplayerRoomException("No room with this code");
+}
+
+Task<bool> MultiplayerRoomService::LegacyFriendsRoomExistsAsync(std::string code, CancellationToken ct) {
+    co_await WaitForLeaveAsync(ct);
+    EnsureIdle();
+    const Outcome<> joined = co_await _network
+                                 .JoinRoomAsync(FriendsListing(MultiplayerSettings::LegacyFriendsRoomId(code), code),
+                                                _profile.Nickname(), ct)
+                                 .Settled();
+    if (joined.Succeeded()) {
+        co_await _network.LeaveAsync();
+        co_return true;
+    }
+    try {
+        joined.Rethrow();
+    } catch (const MultiplayerNetworkException& error) {
+        const std::string_view message = error.what();
+        if (message == NoSuchRoom) co_return false;
+        if (message == "The room is full" || message == "A round is in progress") co_return true;
+        throw;
+    }
+    co_return false;
+}
+
+// Messages
+
+void MultiplayerRoomService::SendHello() {
+    const RosterEntry local = LocalEntry();
+    _network.Send(MultiplayerMessages::Hello(local.Nickname, local.IconIndex, local.Trophies, local.Look.value_or("")),
+                  true);
+}
+
+void MultiplayerRoomService::BroadcastRoomState() {
+    if (!IsHost()) return;
+    _network.Send(MultiplayerMessages::RoomState(Phase, RoundId, Members(), RoundEndServerMs), true);
+}
+
+void MultiplayerRoomService::HandleMessage(const std::string& from, const Engine::Bytes& payload) {
+    MultiplayerMessage message;
+    if (!IsActive() || from.empty() || !MultiplayerMessages::TryRead(payload, message)) return;
+    switch (message.Type) {
+    case MultiplayerMessageType::Hello: return HandleHello(from, message);
+    case MultiplayerMessageType::RoomState: return ApplyRoomState(from, message);
+    case MultiplayerMessageType::SetReady:
+        if (IsHost() && Phase == RoomPhase::Waiting && _roster.SetReady(from, message.Ready)) {
+            BroadcastRoomState();
+            OnRoomChanged.Raise();
+        }
+        return;
+    case MultiplayerMessageType::Start: return HandleStart(from, message);
+    case MultiplayerMessageType::Left:
+        if (!IsBot(from)) HandlePeerGone(from);
+        return;
+    default: return;
+    }
+}
+
+void MultiplayerRoomService::HandleHello(const std::string& from, const MultiplayerMessage& message) {
+    if (IsBot(from)) return;
+    const RosterEntry entry{.Id = from,
+                            .Nickname = message.Nickname.empty() ? UnknownNickname : message.Nickname,
+                            .IconIndex = message.IconIndex,
+                            .Trophies = message.Trophies,
+                            .Look = message.Look};
+    _hellos[from] = entry;
+    if (IsHost()) {
+        const bool seated = _roster.Contains(from);
+        const bool admits = Phase == RoomPhase::Waiting || IsFriendsRoom()
+                                ? !(IsQuickRace() && !_network.IsRoomOpen() && !seated)
+                                : seated;
+        if (admits && _roster.AddOrUpdate(entry)) BroadcastRoomState();
+    }
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::ApplyRoomState(const std::string& from, const MultiplayerMessage& message) {
+    if (message.Roster.empty() || IsHost() || from != _network.MasterId()) return;
+    const std::optional<std::string> hostBefore = HostId();
+    _roster.Reset(message.Roster);
+    _hostId = from;
+    _rosterKnown = true;
+    for (const RosterEntry& entry : Members())
+        if (!IsBot(entry.Id)) _hellos[entry.Id] = entry;
+    Phase = message.Phase;
+    RoundId = std::max(RoundId, static_cast<int32_t>(message.RoundId));
+    RoundEndServerMs = message.RoundEndServerMs;
+    if (!_roster.Contains(LocalId().value_or("")) && (Phase == RoomPhase::Waiting || IsFriendsRoom()) && IsInRoom())
+        SendHello();
+    if (HostId() != hostBefore) OnHostChanged.Raise();
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::HandleStart(const std::string& from, const MultiplayerMessage& message) {
+    if (from != _network.MasterId()) return;
+    if (State == RoomServiceState::Joining) {
+        _pendingStart.emplace(from, message);
+        return;
+    }
+    ApplyStart(message);
+}
+
+bool MultiplayerRoomService::ApplyPendingStart() {
+    if (!_pendingStart) return false;
+    const MultiplayerMessage message = std::exchange(_pendingStart, std::nullopt)->second;
+    ApplyStart(message);
+    return true;
+}
+
+void MultiplayerRoomService::ApplyStart(const MultiplayerMessage& message) {
+    if (State != RoomServiceState::InRoom) return;
+    RoundId = std::max(RoundId, static_cast<int32_t>(message.RoundId));
+    Phase = RoomPhase::Playing;
+    _roster.ClearReady();
+    if (std::ranges::find(message.Players, LocalId().value_or("")) != message.Players.end()) {
+        BeginRound({.RoundId = message.RoundId,
+                    .Players = message.Players,
+                    .City = message.City,
+                    .PigLevel = message.PigLevel,
+                    .AfterFirstFinishSeconds = message.AfterFirstFinishSeconds,
+                    .RaceMaxSeconds = message.RaceMaxSeconds,
+                    .PlacementSeed = message.PlacementSeed,
+                    .Wings = message.Wings});
+        return;
+    }
+    Log::Info("{} Race {} started without us", LogTag, message.RoundId);
+    if (IsQuickRace())
+        LeaveAsync("The race started without you").Forget();
+    else
+        OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::BeginRound(RoundStart start) {
+    State = RoomServiceState::InRound;
+    OnRoomChanged.Raise();
+    OnRoundStarting.Raise(start);
+}
+
+// Peers and the host
+
+void MultiplayerRoomService::HandlePeerConnected(const std::string&) {
+    if (!IsInRoom()) return;
+    SendHello();
+    BroadcastRoomState();
+}
+
+void MultiplayerRoomService::HandlePeerGone(const std::string& id) {
+    if (id.empty() || IsBot(id)) return;
+    _hellos.erase(id);
+    if (!IsActive() || !_roster.Remove(id)) return;
+    Log::Info("{} {} left the room", LogTag, id);
+    BroadcastRoomState();
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::HandleMasterChanged(const std::string& masterId) {
+    if (!IsActive()) return;
+    if (_network.IsMaster()) {
+        if (!HandOverToRacer()) TakeOver();
+        return;
+    }
+    const std::optional<std::string> before = _hostId;
+    _hostId = masterId;
+    if (before != _hostId) OnHostChanged.Raise();
+    OnRoomChanged.Raise();
+}
+
+bool MultiplayerRoomService::HandOverToRacer() {
+    if (State != RoomServiceState::InRoom || Phase != RoomPhase::Playing || IsQuickRace()) return false;
+    std::vector<std::string> racers;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::RacersKey);
+    if (data && RaceRoomData::TryReadIds(*data, racers)) {
+        const std::vector<std::string>& peers = _network.Peers();
+        for (const std::string& id : racers)
+            if (std::ranges::find(peers, id) != peers.end()) {
+                Log::Info("{} Handing the room over to {}, who is in the race", LogTag, id);
+                _network.HandOverMaster(id);
+                // Until the relay has moved the role, or when it refuses, this client is the master and hosts on.
+                return !_network.IsMaster();
+            }
+    }
+    Log::Info("{} Nobody from race {} is left: the room waits for the next one", LogTag, RoundId);
+    Phase = RoomPhase::Waiting;
+    RoundEndServerMs = 0;
+    return false;
+}
+
+void MultiplayerRoomService::TakeOver() {
+    const std::optional<std::string> local = LocalId();
+    Log::Info("{} Hosting the room now{}", LogTag,
+              _hostId && !_hostId->empty() && _hostId != local ? " (after " + *_hostId + ")" : "");
+    ReloadBots();
+    const std::vector<std::string> peers = _network.Peers();
+    for (const RosterEntry& entry : std::vector(Members()))
+        if (entry.Id != local && !IsBot(entry.Id) && std::ranges::find(peers, entry.Id) == peers.end())
+            _roster.Remove(entry.Id);
+    _roster.AddOrUpdate(LocalEntry());
+    const bool admits = (Phase == RoomPhase::Waiting || IsFriendsRoom()) && (!IsQuickRace() || _network.IsRoomOpen());
+    for (const std::string& peer : peers)
+        if (!_roster.Contains(peer) && admits)
+            if (const auto hello = _hellos.find(peer); hello != _hellos.end()) _roster.AddOrUpdate(hello->second);
+    for (const BotSeat& bot : _bots)
+        _roster.AddOrUpdate(EntryOf(bot));
+    _rosterKnown = true;
+    _hostId = local;
+    BroadcastRoomState();
+    PublishPhase();
+    if (IsQuickRace() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom && _network.IsRoomOpen())
+        StartQuickWait();
+    OnHostChanged.Raise();
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::PublishPhase() {
+    if (Phase == RoomPhase::Playing)
+        _network.SetPhaseAsync(RoomPhase::Playing, ServerTime::MillisecondsToSeconds(RoundEndServerMs), false).Forget();
+    else if (!IsQuickRace() || _network.IsRoomOpen())
+        _network.SetPhaseAsync(RoomPhase::Waiting, 0, true).Forget();
+}
+
+void MultiplayerRoomService::HandleRoomDataChanged(const std::string& key) {
+    if (!IsActive() || key != RaceRoomData::BotsKey) return;
+    ReloadBots();
+    if (IsHost())
+        for (const BotSeat& bot : _bots)
+            _roster.AddOrUpdate(EntryOf(bot));
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::ReloadBots() {
+    std::vector<BotSeat> stored;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::BotsKey);
+    if (!data || !RaceRoomData::TryReadBots(*data, stored)) return;
+    if (IsHost() && stored.size() < _bots.size()) return;
+    _bots = std::move(stored);
+}
+
+void MultiplayerRoomService::HandleConnectionLost() {
+    if (IsActive()) LeaveAsync("Connection lost").Forget();
+}
+
+void MultiplayerRoomService::RefreshLocalIdentity() {
+    if (!IsActive()) return;
+    SendHello();
+    if (IsHost() && _roster.AddOrUpdate(LocalEntry())) BroadcastRoomState();
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::StartQuickWait() {
+    // TODO(race): the quick race's wait and its bots, which fill the room and start the round.
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/core/RandomGenerator.h"
+#include "game/race/network/RoomListing.h"
+#include "game/race/rooms/RoomPassword.h"
+#include "game/race/rooms/RoomRoster.h"
+
+namespace Vostrelin {
+
+class IMultiplayerNetwork;
+class IMultiplayerProfile;
+
+enum class RoomServiceState : int32_t { Idle = 0, Joining = 1, InRoom = 2, InRound = 3, Leaving = 4 };
+
+/// A round as the room starts it: who races, where and under which rules. Never changed once raised.
+struct RoundStart {
+    int32_t RoundId = 0;
+    std::vector<std::string> Players;
+    int32_t City = 0;
+    int32_t PigLevel = 0;
+    int32_t AfterFirstFinishSeconds = 0;
+    int32_t RaceMaxSeconds = 0;
+    int32_t PlacementSeed = 0;
+    int32_t Wings = -1;
+};
+
+/// The one room the player is in: its listing, the seats of people and bots, who hosts, the round and the phase.
+/// It turns the relay's events and the members' messages into roster changes, and enters and leaves rooms.
+class MultiplayerRoomService final : public IDisposable {
+public:
+    static constexpr char LogTag[] = "[MpRoom]";
+    static constexpr float HelloWaitSeconds = 8;
+    static constexpr char NoSuchRoom[] = "The room no longer exists";
+
+    MultiplayerRoomService(IMultiplayerNetwork& network, IMultiplayerProfile& profile);
+
+    const std::vector<RosterEntry>& Members() const { return _roster.Entries(); }
+    const std::vector<BotSeat>& Bots() const { return _bots; }
+    std::optional<std::string> LocalId() const;
+    std::optional<std::string> HostId() const;
+    bool IsHost() const;
+    bool IsActive() const;
+    bool IsInRoom() const { return State == RoomServiceState::InRoom || State == RoomServiceState::InRound; }
+    bool IsLocalReady() const;
+    bool IsQuickRace() const { return Room && Room->Mode == "q"; }
+    bool IsFriendsRoom() const { return Room && Room->Mode == "f"; }
+    bool IsSittingOut() const { return State == RoomServiceState::InRoom && Phase == RoomPhase::Playing; }
+    int HumanCount() const;
+    bool CanGo() const;
+    /// 0 unless waiting in an open quick race.
+    int64_t QuickFillAtServerMs() const;
+    std::string Status() const;
+
+    bool IsBot(std::string_view id) const;
+    bool TryGetSeat(std::string_view id, RosterEntry& seat);
+    std::string NicknameOf(std::string_view id);
+
+    /// The lobby's rooms but the quick races.
+    Task<std::vector<RoomListing>> FindRoomsAsync(CancellationToken ct);
+    Task<> CreateRoomAsync(std::optional<std::string> name, int capacity, int city, std::optional<std::string> password,
+                           CancellationToken ct, std::optional<std::string> roomId = {}, bool listed = true,
+                           std::optional<std::string> mode = {});
+    Task<> JoinRoomAsync(std::optional<RoomListing> listing, std::optional<std::string> password, CancellationToken ct);
+    /// A private room under a new 4-digit code, which it returns.
+    Task<std::string> CreateFriendsRoomAsync(CancellationToken ct);
+    /// Any characters but digits are dropped from the typed code.
+    Task<> JoinFriendsRoomAsync(std::string code, CancellationToken ct);
+    static RoomListing FriendsListing(std::string roomId, std::string code);
+    /// Never fails: a network that cannot leave drops the room here all the same.
+    Task<> LeaveAsync(std::optional<std::string> reason = {});
+
+    void Dispose() override;
+
+    RoomServiceState State = RoomServiceState::Idle;
+    std::optional<RoomListing> Room;
+    RoomPhase Phase = RoomPhase::Waiting;
+    int32_t RoundId = 0;
+    int64_t RoundEndServerMs = 0;
+    std::optional<std::string> LastLeftRoomMode;
+    float RosterWaitSeconds = 5;
+    std::string AppVersion;
+
+    Event<> OnRoomChanged;
+    Event<> OnHostChanged;
+    Event<const RoundStart&> OnRoundStarting;
+    /// After the room has gone; no reason when the player left by choice.
+    Event<const std::optional<std::string>&> OnLeftRoom;
+
+private:
+    // The room's life
+    void BeginRoom();
+    void ResetRoomState();
+    void EndRoom();
+    RosterEntry LocalEntry();
+    std::set<std::string> People() const;
+
+    // Entering and leaving
+    Task<> WaitForLeaveAsync(CancellationToken ct);
+    void EnsureIdle() const;
+    void EnsureStillJoining();
+    std::map<std::string, Engine::Bytes> NewRoomData() const;
+    RoomListing ListingOf(const RoomOptions& options) const;
+    void EnterAsHost(const RoomOptions& options);
+    Task<> EnsureHostOnThisVersionAsync();
+    void EnterAsGuest(const RoomListing& listing);
+    Task<> WaitForRosterAsync(CancellationToken ct);
+    Task<bool> LegacyFriendsRoomExistsAsync(std::string code, CancellationToken ct);
+
+    // Messages and the host
+    void HandleMessage(const std::string& from, const Engine::Bytes& payload);
+    void HandleHello(const std::string& from, const MultiplayerMessage& message);
+    void ApplyRoomState(const std::string& from, const MultiplayerMessage& message);
+    void HandleStart(const std::string& from, const MultiplayerMessage& message);
+    bool ApplyPendingStart();
+    void ApplyStart(const MultiplayerMessage& message);
+    void BeginRound(RoundStart start);
+    void HandlePeerConnected(const std::string& id);
+    void HandlePeerGone(const std::string& id);
+    void HandleMasterChanged(const std::string& masterId);
+    bool HandOverToRacer();
+    void TakeOver();
+    void HandleRoomDataChanged(const std::string& key);
+    void ReloadBots();
+    void HandleConnectionLost();
+    void RefreshLocalIdentity();
+    void SendHello();
+    void BroadcastRoomState();
+    void PublishPhase();
+    void StartQuickWait();
+
+    IMultiplayerNetwork& _network;
+    IMultiplayerProfile& _profile;
+    RoomRoster _roster;
+    std::map<std::string, RosterEntry> _hellos;
+    std::vector<BotSeat> _bots;
+    RandomGenerator _random;
+    std::optional<CancellationSource> _roomCts;
+    bool _rosterKnown = false;
+    bool _filling = false;
+    bool _manualBots = false;
+    int64_t _fillAtServerMs = 0;
+    std::optional<std::string> _hostId;
+    std::optional<std::pair<std::string, MultiplayerMessage>> _pendingStart;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,286 @@
+#include "game/device/user/UserService.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/MultiplayerSettings.h"
+#include "game/race/PhotonReachabilityProbe.h"
+#include "game/race/RaceIdentity.h"
+#include "game/race/network/IMultiplayerNetwork.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
+#include "server/Backend.h"
+#include "tools/driver/Driver.h"
+
+#include <gtest/gtest.h>
+
+namespace Vostrelin {
+namespace {
+
+using namespace Engine;
+
+/// Two whole games, the second on the first one's embedded server and relay, stepped in turns.
+class MultiplayerNetworkTest : public testing::Test {
+protected:
+    struct Racer {
+        std::unique_ptr<Tools::Driver> game;
+        std::vector<std::string> heard;
+
+        IMultiplayerNetwork& Network() {
+            game->GetRuntime().MakeCurrent();
+            return game->Get<IMultiplayerNetwork>();
+        }
+        MultiplayerRoomService& Rooms() {
+            game->GetRuntime().MakeCurrent();
+            return game->Get<MultiplayerRoomService>();
+        }
+        std::string UserId() {
+            game->GetRuntime().MakeCurrent();
+            return game->Get<UserService>().UserId();
+        }
+    };
+
+    void SetUp() override {
+        Start(host, {});
+        Start(guest, host.game->EmbeddedServer().Url());
+    }
+
+    void Start(Racer& racer, std::string serverUrl) {
+        racer.game = std::make_unique<Tools::Driver>(Tools::DriverOptions{
+            .seed = 1, .serverUrl = std::move(serverUrl), .tutorials = false, .servicesOnly = true});
+        racer.game->WaitForBoot();
+        IMultiplayerNetwork& network = racer.Network();
+        network.OnPeerConnected.Subscribe(&racer,
+                                          [&racer](const std::string& id) { racer.heard.push_back("in " + id); });
+        network.OnPeerDisconnected.Subscribe(&racer,
+                                             [&racer](const std::string& id) { racer.heard.push_back("out " + id); });
+        network.OnMasterChanged.Subscribe(&racer,
+                                          [&racer](const std::string& id) { racer.heard.push_back("master " + id); });
+        network.OnMessage.Subscribe(&racer, [&racer](const std::string& id, const Bytes& payload) {
+            racer.heard.push_back(fmt::format("message {} {}", id, payload.size()));
+        });
+    }
+
+    /// Runs both games a frame at a time until the condition holds.
+    void Until(const std::function<bool()>& condition, std::string_view what) {
+        for (int frame = 0; frame < 3000; ++frame) {
+            host.game->Wait(1.0 / 60);
+            guest.game->Wait(1.0 / 60);
+            host.game->GetRuntime().MakeCurrent();
+            if (condition()) return;
+        }
+        FAIL() << "Timed out waiting for " << what;
+    }
+    template <class T>
+    T Await(Racer& racer, const Task<T>& task) {
+        Until([&] { return task.IsDone(); }, "a task");
+        racer.game->GetRuntime().MakeCurrent();
+        return task.Result();
+    }
+    static bool Heard(const Racer& racer, const std::string& line) {
+        return std::ranges::find(racer.heard, line) != racer.heard.end();
+    }
+
+    Racer host, guest;
+};
+
+TEST_F(MultiplayerNetworkTest, TwoGamesMeetInARoomUnderTheirRaceIdsTalkAndHandTheRoomOver) {
+    EXPECT_EQ(host.Network().Status(), "Offline");
+    EXPECT_FALSE(host.Network().LocalId());
+    host.Network().Send({1}, true); // nothing to send it through, and nothing happens
+
+    const Task<> created =
+        host.Network().CreateRoomAsync({.Name = "Pen", .Capacity = 40, .City = 2, .Mode = "f"}, "Hostess", {});
+    Await(host, created);
+    const std::string hostId = RaceIdOf(host.UserId());
+    EXPECT_EQ(host.Network().LocalId(), hostId) << "the relay knows the player by the digest of the login";
+    EXPECT_EQ(hostId.size(), 32u);
+    EXPECT_TRUE(host.Network().IsMaster());
+
+    const std::vector<RoomListing> rooms = Await(guest, guest.Network().FindRoomsAsync({}));
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_EQ(rooms[0].Capacity, MultiplayerSettings::MaxRoomSize);
+    Await(guest, guest.Network().JoinRoomAsync(rooms[0], "Guest", {}));
+    const std::string guestId = RaceIdOf(guest.UserId());
+    Until([&] { return Heard(host, "in " + guestId); }, "the host to see the guest");
+    EXPECT_EQ(guest.Network().MasterId(), hostId);
+    EXPECT_EQ(guest.Network().Peers(), std::vector<std::string>{hostId});
+    // Each game's clock moves a frame at a time, so a sample may be a frame (17 ms) off either way.
+    EXPECT_LE(std::abs(guest.Network().ServerNowMs() - host.Network().ServerNowMs()), 34)
+        << "both games read one clock";
+
+    host.Network().Send({1, 2, 3}, true);
+    host.Network().SendAs("bot-1", {4}, false);
+    guest.Network().SendAs("bot-2", {5}, true); // only the master speaks for bots
+    Until([&] { return Heard(guest, "message bot-1 1") && Heard(host, "message bot-1 1"); }, "the bot's message");
+    EXPECT_TRUE(Heard(guest, fmt::format("message {} 3", hostId)));
+    EXPECT_FALSE(Heard(host, "message bot-2 1"));
+
+    host.Network().HandOverMaster(guestId);
+    Until([&] { return guest.Network().IsMaster() && !host.Network().IsMaster(); }, "the hand-over");
+    EXPECT_TRUE(Heard(host, "master " + guestId));
+    Await(host, host.Network().LeaveAsync());
+    Until([&] { return Heard(guest, "out " + hostId); }, "the guest to see the host go");
+    EXPECT_TRUE(guest.Network().IsMaster());
+    EXPECT_EQ(Await(guest, guest.Network().CloseRoomAsync({})), std::vector<std::string>{guestId});
+}
+
+TEST_F(MultiplayerNetworkTest, AQuickMatchMeetsTheWaitingRoomAndAFailedJoinLeavesNothingBehind) {
+    const RoomOptions quick{.Capacity = 4, .Mode = "q", .Lobby = "race-vavuv4"};
+    EXPECT_TRUE(Await(host, host.Network().QuickMatchAsync(quick, "First", {})));
+    EXPECT_FALSE(Await(guest, guest.Network().QuickMatchAsync(quick, "Second", {})));
+    EXPECT_EQ(guest.Network().RoomId(), host.Network().RoomId());
+
+    Await(guest, guest.Network().LeaveAsync());
+    const Task<> missing = guest.Network().JoinRoomAsync({.RoomId = "nowhere", .Name = "Nowhere"}, "Second", {});
+    Until([&] { return missing.IsDone(); }, "the join to fail");
+    guest.game->GetRuntime().MakeCurrent();
+    EXPECT_THROW(missing.Result(), MultiplayerNetworkException);
+    EXPECT_FALSE(guest.Network().RoomId());
+    EXPECT_THROW(Await(guest, guest.Network().CloseRoomAsync({})), MultiplayerNetworkException);
+}
+
+TEST_F(MultiplayerNetworkTest, TheProbeReachesTheRelayEitherWayApartFromTheGameAndStopsWhenCancelled) {
+    host.game->GetRuntime().MakeCurrent();
+    for (const bool webSockets : {false, true}) {
+        const Task<PhotonReachabilityProbe::Result> probe = PhotonReachabilityProbe::ProbeAsync(webSockets, 20, {});
+        const PhotonReachabilityProbe::Result result = Await(host, probe);
+        EXPECT_TRUE(result.Ok) << result.Error;
+        EXPECT_TRUE(result.Error.empty());
+    }
+    host.Network(); // the probe leaves the game's own connection alone
+    EXPECT_EQ(host.Network().Status(), "Offline");
+
+    CancellationSource cancel;
+    const Task<PhotonReachabilityProbe::Result> cancelled =
+        PhotonReachabilityProbe::ProbeAsync(false, 20, cancel.Token());
+    cancel.Cancel();
+    Until([&] { return cancelled.IsDone(); }, "the cancelled probe");
+    EXPECT_EQ(cancelled.Status(), TaskStatus::Cancelled);
+}
+
+TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarriesOnWhenItsHostLeaves) {
+    Await(host, host.Rooms().CreateRoomAsync("  ", 4, 3, "oink", {}));
+    EXPECT_TRUE(host.Rooms().IsHost());
+    EXPECT_FALSE(host.Rooms().CanGo()) << "a listed room needs two people";
+    EXPECT_EQ(host.Rooms().Room->Name, host.game->Get<MultiplayerService>().Nickname() + "'s room");
+
+    const std::vector<RoomListing> rooms = Await(guest, guest.Rooms().FindRoomsAsync({}));
+    ASSERT_EQ(rooms.size(), 1u);
+    EXPECT_TRUE(rooms[0].IsPrivate());
+    const Task<> wrong = guest.Rooms().JoinRoomAsync(rooms[0], "moo", {});
+    guest.game->GetRuntime().MakeCurrent();
+    ASSERT_TRUE(wrong.IsDone()) << "a wrong password is refused before the network is asked";
+    EXPECT_THROW(wrong.Result(), MultiplayerRoomException);
+    EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
+
+    Await(guest, guest.Rooms().JoinRoomAsync(rooms[0], "oink", {}));
+    Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
+    EXPECT_TRUE(host.Rooms().CanGo());
+    EXPECT_EQ(guest.Rooms().HostId(), host.Rooms().LocalId());
+
+    Await(host, host.Rooms().LeaveAsync());
+    Until([&] { return guest.Rooms().IsHost() && guest.Rooms().Members().size() == 1; }, "the guest to host");
+    EXPECT_EQ(guest.Rooms().State, RoomServiceState::InRoom);
+    EXPECT_EQ(host.Rooms().State, RoomServiceState::Idle);
+}
+
+TEST_F(MultiplayerNetworkTest, AHostOfAnotherVersionTurnsTheGuestAwayWithAReadableReason) {
+    host.Rooms().AppVersion = "2.10";
+    guest.Rooms().AppVersion = "2.9";
+    Await(host, host.Rooms().CreateRoomAsync("Pen", 4, 0, {}, {}));
+    const std::vector<RoomListing> rooms = Await(guest, guest.Rooms().FindRoomsAsync({}));
+    ASSERT_EQ(rooms.size(), 1u);
+    const Task<> joined = guest.Rooms().JoinRoomAsync(rooms[0], {}, {});
+    Until([&] { return joined.IsDone(); }, "the join");
+    guest.game->GetRuntime().MakeCurrent();
+    try {
+        joined.Result();
+        FAIL() << "the join went through";
+    } catch (const AppVersionMismatchException& error) {
+        EXPECT_STREQ(error.what(), "The host uses a different app version: 2.10\nPlease update the app.");
+    }
+    EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
+    EXPECT_FALSE(guest.Network().RoomId());
+}
+
+TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReadableErrors) {
+    const std::string code = Await(host, host.Rooms().CreateFriendsRoomAsync({}));
+    ASSERT_EQ(code.size(), 4u);
+    EXPECT_TRUE(host.Rooms().IsFriendsRoom());
+    EXPECT_TRUE(Await(guest, guest.Rooms().FindRoomsAsync({})).empty()) << "a friends room is not listed";
+
+    const auto failure = [&](std::string typed) {
+        const Task<> joined = guest.Rooms().JoinFriendsRoomAsync(typed, {});
+        Until([&] { return joined.IsDone(); }, "the join");
+        guest.game->GetRuntime().MakeCurrent();
+        try {
+            joined.Result();
+        } catch (const MultiplayerRoomException& error) {
+            return std::string(error.what());
+        }
+        return std::string("joined");
+    };
+    EXPECT_EQ(failure("12"), "Enter a 4-digit code");
+    EXPECT_EQ(failure(code == "0000" ? "0001" : "0000"), "No room with this code");
+    EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
+
+    Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 2) + " - " + code.substr(2), {}));
+    Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
+    EXPECT_TRUE(guest.Rooms().IsFriendsRoom());
+}
+
+TEST(RoomPasswordTest, VerifiersAreSaltedAndRefuseWhatTheyDoNotHold) {
+    RandomGenerator random(7);
+    const std::string first = RoomPassword::CreateVerifier("oink", random);
+    const std::string second = RoomPassword::CreateVerifier("oink", random);
+    EXPECT_EQ(first.size(), 25u);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(RoomPassword::Check(first, "oink"));
+    EXPECT_TRUE(RoomPassword::Check(second, "oink"));
+    EXPECT_FALSE(RoomPassword::Check(first, "Oink"));
+    EXPECT_TRUE(RoomPassword::Check("", "anything"));
+    for (const char* broken : {"abcdef", ":abc", "abc:"})
+        EXPECT_FALSE(RoomPassword::Check(broken, "")) << broken;
+    EXPECT_FALSE(RoomPassword::IsValid("abc"));
+    EXPECT_TRUE(RoomPassword::IsValid("abcd"));
+    EXPECT_FALSE(RoomPassword::IsValid(std::nullopt));
+
+    struct Case {
+        const char *a, *b;
+        int order;
+    };
+    for (const Case& c : {Case{"2", "10", -1}, {"1.0", "1", 0}, {"1.x", "1.y", -1}, {"", "0", -1}, {"1.10", "1.9", 1}})
+        EXPECT_EQ(AppVersionOrder::Compare(c.a, c.b), c.order) << c.a << " against " << c.b;
+}
+
+TEST(RoomRosterTest, NamesStayUniqueAndASeatKeepsItsReadyFlag) {
+    RoomRoster roster;
+    EXPECT_TRUE(roster.AddOrUpdate({.Id = "a", .Nickname = "Rosie"}));
+    EXPECT_TRUE(roster.AddOrUpdate({.Id = "b", .Nickname = "rosie"}));
+    EXPECT_EQ(roster.NicknameOf("b"), "rosie #2");
+    EXPECT_FALSE(roster.AddOrUpdate({.Id = "a", .Nickname = "Rosie"})) << "nothing changed";
+    EXPECT_TRUE(roster.SetReady("a", true));
+    EXPECT_TRUE(roster.AddOrUpdate({.Id = "a", .Nickname = "Rosie", .IconIndex = 3, .Ready = false}));
+    EXPECT_TRUE(roster.IsReady("a"));
+    EXPECT_FALSE(roster.AddOrUpdate({.Id = "", .Nickname = "Nobody"}));
+    roster.Reset({{.Id = "c"}, {.Id = "c", .Nickname = "second"}, {.Id = ""}});
+    ASSERT_EQ(roster.Count(), 1);
+    EXPECT_EQ(roster.Entries()[0].Nickname, "");
+    EXPECT_EQ(roster.IndexOf(""), -1);
+}
+
+TEST(PhotonProtocolChoiceTest, WebSocketsWhenForcedRememberedOrFallenBackTo) {
+    using namespace PhotonProtocolChoice;
+    for (const auto* forced : {" WSS ", "Wss", "wss"})
+        EXPECT_TRUE(IsForcedByConfig(forced)) << forced;
+    for (const auto* free : {"udp", "ws", ""})
+        EXPECT_FALSE(IsForcedByConfig(free)) << free;
+    EXPECT_FALSE(IsForcedByConfig(std::nullopt));
+    EXPECT_FALSE(UseWebSockets("udp", 100, 100));
+    EXPECT_TRUE(UseWebSockets("udp", 101, 100));
+    EXPECT_TRUE(UseWebSockets("wss", 0, 100));
+    EXPECT_EQ(Reason({.RequestedWebSockets = false, .UsedWebSockets = true}, false), "fallback");
+    EXPECT_EQ(Reason({.RequestedWebSockets = true, .UsedWebSockets = true}, false), "remembered");
+    EXPECT_EQ(Reason({.RequestedWebSockets = true, .UsedWebSockets = true}, true), "remote_config");
+    EXPECT_EQ(Reason({}, false), "default");
+}
+
+} // namespace
+} // namespace Vostrelin
