@@ -18,6 +18,12 @@ public:
     virtual std::string Look() = 0;
     /// One of the race cities, or 0 when there are none.
     virtual int PickRaceCity(RandomGenerator& random) const = 0;
+    virtual std::vector<int> RaceCities() const = 0;
+    virtual int PickPigLevel(int city, RandomGenerator& random) = 0;
+    /// An index into the city's wings, -1 for the city's own.
+    virtual int PickRaceWings(int city, RandomGenerator& random) = 0;
+    virtual int AfterFirstFinishSeconds() const = 0;
+    virtual int RaceMaxSeconds() const = 0;
     /// Nickname, avatar or trophies.
     Event<> OnIdentityChanged;
 };

@@ -173,6 +173,7 @@ TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarries
     Await(guest, guest.Rooms().JoinRoomAsync(rooms[0], "oink", {}));
     Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
     EXPECT_TRUE(host.Rooms().CanGo());
+    EXPECT_FALSE(guest.Rooms().CanGo()) << "only the host starts";
     EXPECT_EQ(guest.Rooms().HostId(), host.Rooms().LocalId());
 
     Await(host, host.Rooms().LeaveAsync());
@@ -224,6 +225,24 @@ TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReada
     Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 2) + " - " + code.substr(2), {}));
     Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
     EXPECT_TRUE(guest.Rooms().IsFriendsRoom());
+
+    guest.Rooms().SetReady(true);
+    Until([&] { return host.Rooms().Members()[1].Ready; }, "the host to see the guest ready");
+    std::vector<int> hostCities, guestCities;
+    host.Rooms().OnRoundStarting.Subscribe(&host, [&](const RoundStart& start) { hostCities.push_back(start.City); });
+    guest.Rooms().OnRoundStarting.Subscribe(&guest,
+                                            [&](const RoundStart& start) { guestCities.push_back(start.City); });
+    for (int round = 1; round <= 3; ++round) {
+        Until([&] { return host.Rooms().CanGo() && guest.Rooms().Phase == RoomPhase::Waiting; }, "a waiting room");
+        host.Rooms().Go();
+        Until([&] { return guestCities.size() == static_cast<size_t>(round); }, "the guest's round");
+        EXPECT_EQ(guest.Rooms().RoundId, round);
+    }
+    EXPECT_EQ(hostCities, guestCities);
+    ASSERT_EQ(hostCities.size(), 3u);
+    EXPECT_EQ(hostCities[1], (hostCities[0] + 1) % 4) << "a friends room tours the race cities";
+    EXPECT_EQ(hostCities[2], (hostCities[1] + 1) % 4);
+    EXPECT_FALSE(guest.Rooms().IsLocalReady()) << "a start clears the ready flags";
 }
 
 TEST(RoomPasswordTest, VerifiersAreSaltedAndRefuseWhatTheyDoNotHold) {

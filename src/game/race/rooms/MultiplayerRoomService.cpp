@@ -1,6 +1,7 @@
 #include "game/race/rooms/MultiplayerRoomService.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/race/IMultiplayerProfile.h"
 #include "game/race/MultiplayerSettings.h"
@@ -524,8 +525,155 @@ void MultiplayerRoomService::ApplyStart(const MultiplayerMessage& message) {
 
 void MultiplayerRoomService::BeginRound(RoundStart start) {
     State = RoomServiceState::InRound;
+    _roster.ClearReady();
     OnRoomChanged.Raise();
     OnRoundStarting.Raise(start);
+}
+
+// Rounds
+
+void MultiplayerRoomService::SetReady(bool ready) {
+    if (State != RoomServiceState::InRoom || Phase != RoomPhase::Waiting || IsHost() || !_rosterKnown) return;
+    _roster.SetReady(LocalId().value_or(""), ready);
+    _network.Send(MultiplayerMessages::SetReady(ready), true);
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::Go() {
+    if (!CanGo()) return;
+    if (IsQuickRace())
+        CloseAndGoAsync(0, _roomCts->Token()).Forget();
+    else
+        StartRace();
+}
+
+void MultiplayerRoomService::StartRace() {
+    Phase = RoomPhase::Playing;
+    RoundEndServerMs = 0;
+    ++RoundId;
+    const int city = IsFriendsRoom() ? NextFriendsCity() : IsQuickRace() ? _profile.PickRaceCity(_random) : Room->City;
+    RoundStart start{.RoundId = RoundId, .City = city};
+    for (const RosterEntry& entry : Members())
+        start.Players.push_back(entry.Id);
+    start.PigLevel = _profile.PickPigLevel(city, _random);
+    start.AfterFirstFinishSeconds = _profile.AfterFirstFinishSeconds();
+    start.RaceMaxSeconds = _profile.RaceMaxSeconds();
+    start.PlacementSeed = _random.Range(0, std::numeric_limits<int>::max());
+    start.Wings = _profile.PickRaceWings(city, _random);
+    PublishPhase(RoomPhase::Playing, 0);
+    if (IsFriendsRoom()) _network.WriteRoomData(RaceRoomData::CityKey, RaceRoomData::WriteInt(city));
+    if (!IsQuickRace()) {
+        std::vector<std::string> people;
+        for (const std::string& id : start.Players)
+            if (!IsBot(id)) people.push_back(id);
+        _network.WriteRoomData(RaceRoomData::RacersKey, RaceRoomData::WriteIds(people));
+    }
+    _network.Send(MultiplayerMessages::Start(start.RoundId, start.Players, start.City, start.PigLevel,
+                                             start.AfterFirstFinishSeconds, start.RaceMaxSeconds, start.PlacementSeed,
+                                             start.Wings),
+                  true);
+    Log::Info("{} GO: race {} with {} players and {} bots", LogTag, RoundId, HumanCount(), _bots.size());
+    BeginRound(start);
+    BroadcastRoomState();
+}
+
+int MultiplayerRoomService::NextFriendsCity() {
+    const std::vector<int> cities = _profile.RaceCities();
+    if (cities.empty()) return 0;
+    int32_t previous = 0;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::CityKey);
+    if (!data || !RaceRoomData::TryReadInt(*data, previous)) return _profile.PickRaceCity(_random);
+    const auto at = std::ranges::find(cities, previous);
+    if (at == cities.end() || std::next(at) == cities.end()) return cities.front();
+    return *std::next(at);
+}
+
+Task<bool> MultiplayerRoomService::PauseAsync(float seconds, CancellationToken ct) {
+    if (seconds <= 0) co_return true;
+    co_return (co_await DelayRealtime(seconds, ct).Settled()).Succeeded();
+}
+
+Task<> MultiplayerRoomService::CloseAndGoAsync(float delaySeconds, CancellationToken ct) {
+    if (_filling) co_return;
+    _filling = true;
+    const auto stillStarting = [this] {
+        return IsHost() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom;
+    };
+    const auto run = [](MultiplayerRoomService* self, float delay, CancellationToken token,
+                        std::function<bool()> starting) -> Task<> {
+        if (!co_await self->PauseAsync(delay, token) || !starting()) co_return;
+        co_await self->CloseAndSettleAsync(token);
+        if (!starting()) co_return;
+        while (self->Members().size() > static_cast<size_t>(self->Room->Capacity) && !self->_bots.empty())
+            self->UnseatLastBot();
+        if (self->Members().size() <= 1) self->SeatBot();
+        self->StartRace();
+    };
+    const Outcome<> outcome = co_await run(this, delaySeconds, ct, stillStarting).Settled();
+    _filling = false;
+    if (outcome.Failed()) {
+        Log::Exception(outcome.Error());
+        LeaveAsync("Could not start the race").Forget();
+    }
+}
+
+Task<> MultiplayerRoomService::CloseAndSettleAsync(CancellationToken ct) {
+    const std::vector<std::string> members = co_await _network.CloseRoomAsync(ct);
+    const std::optional<std::string> local = LocalId();
+    const double deadline = Time::RealtimeSinceStartup() + HelloWaitSeconds;
+    const auto unknown = [&] {
+        const std::vector<std::string>& peers = _network.Peers();
+        return std::ranges::any_of(members, [&](const std::string& id) {
+            return id != local && !_hellos.contains(id) && !_roster.Contains(id) &&
+                   std::ranges::find(peers, id) != peers.end();
+        });
+    };
+    while (unknown() && Time::RealtimeSinceStartup() < deadline)
+        co_await NextFrame(ct);
+    for (const std::string& id : members)
+        if (id != local && !_roster.Contains(id))
+            if (const auto hello = _hellos.find(id); hello != _hellos.end()) _roster.AddOrUpdate(hello->second);
+    for (const RosterEntry& entry : std::vector(Members()))
+        if (entry.Id != local && !IsBot(entry.Id) && std::ranges::find(members, entry.Id) == members.end())
+            _roster.Remove(entry.Id);
+    BroadcastRoomState();
+}
+
+void MultiplayerRoomService::PublishRoundEnd(int64_t roundEndServerMs) {
+    RoundEndServerMs = roundEndServerMs;
+    if (!IsHost()) return;
+    PublishPhase(RoomPhase::Playing, ServerTime::MillisecondsToSeconds(roundEndServerMs));
+    BroadcastRoomState();
+}
+
+void MultiplayerRoomService::SitOutRound() {
+    if (State != RoomServiceState::InRound) return;
+    State = RoomServiceState::InRoom;
+    Log::Info("{} Sitting race {} out", LogTag, RoundId);
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::DropFromRound(const std::vector<std::string>& ids) {
+    std::vector<std::string> racers;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::RacersKey);
+    if (!IsHost() || ids.empty() || !data || !RaceRoomData::TryReadIds(*data, racers)) return;
+    std::erase_if(racers, [&](const std::string& id) { return std::ranges::find(ids, id) != ids.end(); });
+    _network.WriteRoomData(RaceRoomData::RacersKey, RaceRoomData::WriteIds(racers));
+}
+
+void MultiplayerRoomService::FinishRound() {
+    if (!IsInRoom()) return;
+    RoundEndServerMs = 0;
+    _roster.ClearReady();
+    State = RoomServiceState::InRoom;
+    if (!IsQuickRace()) {
+        Phase = RoomPhase::Waiting;
+        if (IsHost()) {
+            PublishPhase(RoomPhase::Waiting, 0);
+            BroadcastRoomState();
+        }
+    }
+    OnRoomChanged.Raise();
 }
 
 // Peers and the host
@@ -605,9 +753,13 @@ void MultiplayerRoomService::TakeOver() {
 
 void MultiplayerRoomService::PublishPhase() {
     if (Phase == RoomPhase::Playing)
-        _network.SetPhaseAsync(RoomPhase::Playing, ServerTime::MillisecondsToSeconds(RoundEndServerMs), false).Forget();
+        PublishPhase(RoomPhase::Playing, ServerTime::MillisecondsToSeconds(RoundEndServerMs));
     else if (!IsQuickRace() || _network.IsRoomOpen())
-        _network.SetPhaseAsync(RoomPhase::Waiting, 0, true).Forget();
+        PublishPhase(RoomPhase::Waiting, 0);
+}
+
+void MultiplayerRoomService::PublishPhase(RoomPhase phase, int64_t roundEndSeconds) {
+    _network.SetPhaseAsync(phase, roundEndSeconds, phase == RoomPhase::Waiting || IsFriendsRoom()).Forget();
 }
 
 void MultiplayerRoomService::HandleRoomDataChanged(const std::string& key) {
@@ -639,7 +791,20 @@ void MultiplayerRoomService::RefreshLocalIdentity() {
 }
 
 void MultiplayerRoomService::StartQuickWait() {
-    // TODO(race): the quick race's wait and its bots, which fill the room and start the round.
+    // TODO(race): the quick race's wait, which fills the room with bots and starts the round.
+}
+
+void MultiplayerRoomService::SeatBot() {
+    // TODO(race): seat a bot of the profile's drawing, so that a quick race never starts with a lone racer.
+}
+
+void MultiplayerRoomService::UnseatLastBot() {
+    if (_bots.empty()) return;
+    _roster.Remove(_bots.back().Id);
+    _bots.pop_back();
+    _network.WriteRoomData(RaceRoomData::BotsKey, RaceRoomData::WriteBots(_bots));
+    _network.SetSeatCount(Room->Capacity - static_cast<int>(_bots.size()));
+    BroadcastRoomState();
 }
 
 } // namespace Vostrelin

@@ -69,6 +69,17 @@ public:
     /// Never fails: a network that cannot leave drops the room here all the same.
     Task<> LeaveAsync(std::optional<std::string> reason = {});
 
+    // Rounds
+    /// A guest's ready flag, shown to the room.
+    void SetReady(bool ready);
+    /// The host starts a round.
+    void Go();
+    void PublishRoundEnd(int64_t roundEndServerMs);
+    void SitOutRound();
+    /// Racers that never loaded.
+    void DropFromRound(const std::vector<std::string>& ids);
+    void FinishRound();
+
     void Dispose() override;
 
     RoomServiceState State = RoomServiceState::Idle;
@@ -126,7 +137,15 @@ private:
     void SendHello();
     void BroadcastRoomState();
     void PublishPhase();
+    void PublishPhase(RoomPhase phase, int64_t roundEndSeconds);
+    void StartRace();
+    int NextFriendsCity();
+    Task<> CloseAndGoAsync(float delaySeconds, CancellationToken ct);
+    Task<bool> PauseAsync(float seconds, CancellationToken ct);
+    Task<> CloseAndSettleAsync(CancellationToken ct);
     void StartQuickWait();
+    void SeatBot();
+    void UnseatLastBot();
 
     IMultiplayerNetwork& _network;
     IMultiplayerProfile& _profile;
