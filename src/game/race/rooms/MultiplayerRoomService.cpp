@@ -35,7 +35,7 @@ RosterEntry EntryOf(const BotSeat& bot) {
 } // namespace
 
 MultiplayerRoomService::MultiplayerRoomService(IMultiplayerNetwork& network, IMultiplayerProfile& profile)
-    : AppVersion(Application::Version()), _network(network), _profile(profile), _random(Random::Shared().NextBits()) {
+    : AppVersion(Application::Version()), _network(network), _profile(profile) {
     _network.OnPeerConnected.Subscribe(this, &MultiplayerRoomService::HandlePeerConnected);
     _network.OnPeerDisconnected.Subscribe(this, &MultiplayerRoomService::HandlePeerGone);
     _network.OnMessage.Subscribe(this, &MultiplayerRoomService::HandleMessage);
@@ -43,6 +43,11 @@ MultiplayerRoomService::MultiplayerRoomService(IMultiplayerNetwork& network, IMu
     _network.OnMasterChanged.Subscribe(this, &MultiplayerRoomService::HandleMasterChanged);
     _network.OnRoomDataChanged.Subscribe(this, &MultiplayerRoomService::HandleRoomDataChanged);
     _profile.OnIdentityChanged.Subscribe(this, &MultiplayerRoomService::RefreshLocalIdentity);
+}
+
+RandomGenerator& MultiplayerRoomService::Draws() {
+    if (!_random) _random.emplace(Random::Shared().NextBits());
+    return *_random;
 }
 
 void MultiplayerRoomService::Dispose() {
@@ -235,7 +240,7 @@ Task<> MultiplayerRoomService::CreateRoomAsync(std::optional<std::string> name, 
                       : MultiplayerSettings::SanitizeRoomName(*name),
         .Capacity = std::clamp(capacity, MultiplayerSettings::MinRoomSize, MultiplayerSettings::MaxRoomSize),
         .City = std::max(0, city),
-        .PasswordVerifier = !password || password->empty() ? "" : RoomPassword::CreateVerifier(*password, _random),
+        .PasswordVerifier = !password || password->empty() ? "" : RoomPassword::CreateVerifier(*password, Draws()),
         .RoomId = std::move(roomId),
         .Listed = listed,
         .Mode = std::move(mode),
@@ -356,8 +361,8 @@ RoomListing MultiplayerRoomService::FriendsListing(std::string roomId, std::stri
 Task<std::string> MultiplayerRoomService::CreateFriendsRoomAsync(CancellationToken ct) {
     if (IsInRoom()) co_await LeaveAsync();
     for (int attempt = 0;; ++attempt) {
-        const std::string code = fmt::format("{:04d}", _random.Range(0, 10000));
-        const int city = _profile.PickRaceCity(_random);
+        const std::string code = fmt::format("{:04d}", Draws().Range(0, 10000));
+        const int city = _profile.PickRaceCity(Draws());
         const Outcome<> created =
             co_await CreateRoomAsync(code, MultiplayerSettings::DefaultRoomSize, city, std::nullopt, ct,
                                      MultiplayerSettings::FriendsRoomId(code), false, RoomListingData::FriendsMode)
@@ -551,15 +556,15 @@ void MultiplayerRoomService::StartRace() {
     Phase = RoomPhase::Playing;
     RoundEndServerMs = 0;
     ++RoundId;
-    const int city = IsFriendsRoom() ? NextFriendsCity() : IsQuickRace() ? _profile.PickRaceCity(_random) : Room->City;
+    const int city = IsFriendsRoom() ? NextFriendsCity() : IsQuickRace() ? _profile.PickRaceCity(Draws()) : Room->City;
     RoundStart start{.RoundId = RoundId, .City = city};
     for (const RosterEntry& entry : Members())
         start.Players.push_back(entry.Id);
-    start.PigLevel = _profile.PickPigLevel(city, _random);
+    start.PigLevel = _profile.PickPigLevel(city, Draws());
     start.AfterFirstFinishSeconds = _profile.AfterFirstFinishSeconds();
     start.RaceMaxSeconds = _profile.RaceMaxSeconds();
-    start.PlacementSeed = _random.Range(0, std::numeric_limits<int>::max());
-    start.Wings = _profile.PickRaceWings(city, _random);
+    start.PlacementSeed = Draws().Range(0, std::numeric_limits<int>::max());
+    start.Wings = _profile.PickRaceWings(city, Draws());
     PublishPhase(RoomPhase::Playing, 0);
     if (IsFriendsRoom()) _network.WriteRoomData(RaceRoomData::CityKey, RaceRoomData::WriteInt(city));
     if (!IsQuickRace()) {
@@ -582,7 +587,7 @@ int MultiplayerRoomService::NextFriendsCity() {
     if (cities.empty()) return 0;
     int32_t previous = 0;
     const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::CityKey);
-    if (!data || !RaceRoomData::TryReadInt(*data, previous)) return _profile.PickRaceCity(_random);
+    if (!data || !RaceRoomData::TryReadInt(*data, previous)) return _profile.PickRaceCity(Draws());
     const auto at = std::ranges::find(cities, previous);
     if (at == cities.end() || std::next(at) == cities.end()) return cities.front();
     return *std::next(at);

@@ -152,7 +152,9 @@ private:
     RoomRoster _roster;
     std::map<std::string, RosterEntry> _hellos;
     std::vector<BotSeat> _bots;
-    RandomGenerator _random;
+    /// Drawn from the game's stream at the first room, so that a game that never races draws nothing.
+    RandomGenerator& Draws();
+    std::optional<RandomGenerator> _random;
     std::optional<CancellationSource> _roomCts;
     bool _rosterKnown = false;
     bool _filling = false;
