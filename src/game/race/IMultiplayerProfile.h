@@ -2,6 +2,7 @@
 
 #include "engine/core/RandomGenerator.h"
 #include "game/common/Game.h"
+#include "game/race/protocol/MultiplayerMessages.h"
 
 namespace Vostrelin {
 
@@ -24,6 +25,11 @@ public:
     virtual int PickRaceWings(int city, RandomGenerator& random) = 0;
     virtual int AfterFirstFinishSeconds() const = 0;
     virtual int RaceMaxSeconds() const = 0;
+    virtual float QuickRaceWaitSeconds() const = 0;
+    virtual float QuickRaceBotJoinChance() const = 0;
+    /// A bot whose avatar, id and name no seat has, with trophies near the people's.
+    virtual BotSeat CreateBot(RandomGenerator& random, const std::vector<RosterEntry>& humans,
+                              const std::vector<RosterEntry>& seats) = 0;
     /// Nickname, avatar or trophies.
     Event<> OnIdentityChanged;
 };

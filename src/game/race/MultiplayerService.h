@@ -110,8 +110,12 @@ public:
     std::optional<RaceWingsEntry> RaceWingsAt(int city, int index);
     int AfterFirstFinishSeconds() const override { return std::clamp(Config().AfterFirstFinishSeconds, 1, 600); }
     int RaceMaxSeconds() const override { return std::clamp(Config().RaceMaxSeconds, 10, 3600); }
-    float QuickRaceWaitSeconds() const { return static_cast<float>(std::clamp(Config().QuickRaceWaitSeconds, 1, 300)); }
-    float QuickRaceBotJoinChance() const { return std::clamp(Config().QuickRaceBotJoinChance, 0.0f, 1.0f); }
+    float QuickRaceWaitSeconds() const override {
+        return static_cast<float>(std::clamp(Config().QuickRaceWaitSeconds, 1, 300));
+    }
+    float QuickRaceBotJoinChance() const override { return std::clamp(Config().QuickRaceBotJoinChance, 0.0f, 1.0f); }
+    BotSeat CreateBot(RandomGenerator& random, const std::vector<RosterEntry>& humans,
+                      const std::vector<RosterEntry>& seats) override;
     float SilenceTimeoutSeconds() const {
         return static_cast<float>(std::clamp(Config().SilenceTimeoutSeconds, 5, 60));
     }

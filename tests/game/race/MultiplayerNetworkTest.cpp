@@ -245,6 +245,41 @@ TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReada
     EXPECT_FALSE(guest.Rooms().IsLocalReady()) << "a start clears the ready flags";
 }
 
+TEST_F(MultiplayerNetworkTest, QuickRacesMeetAndBotsFillThemWithinTheWait) {
+    std::vector<RoundStart> hostRounds, guestRounds;
+    host.Rooms().OnRoundStarting.Subscribe(&host, [&](const RoundStart& start) { hostRounds.push_back(start); });
+    guest.Rooms().OnRoundStarting.Subscribe(&guest, [&](const RoundStart& start) { guestRounds.push_back(start); });
+
+    Await(host, host.Rooms().QuickMatchAsync({}));
+    const int64_t openedAt = host.Network().ServerNowMs();
+    EXPECT_TRUE(host.Rooms().IsHost());
+    EXPECT_GT(host.Rooms().QuickFillAtServerMs(), openedAt);
+    Await(guest, guest.Rooms().QuickMatchAsync({}));
+    EXPECT_EQ(guest.Rooms().Room->RoomId, host.Rooms().Room->RoomId) << "the second racer meets the first";
+    Until([&] { return guest.Rooms().QuickFillAtServerMs() > 0; }, "the guest to see the countdown");
+    EXPECT_NEAR(static_cast<double>(guest.Rooms().QuickFillAtServerMs()),
+                static_cast<double>(host.Rooms().QuickFillAtServerMs()), 40);
+
+    Until([&] { return !hostRounds.empty() && !guestRounds.empty(); }, "the quick race's start");
+    EXPECT_LE(host.Network().ServerNowMs() - openedAt, 10'500) << "the start comes within the wait";
+    ASSERT_EQ(hostRounds[0].Players, guestRounds[0].Players);
+    EXPECT_GE(hostRounds[0].Players.size(), 2u);
+    EXPECT_EQ(std::ranges::count(hostRounds[0].Players, *guest.Rooms().LocalId()), 1);
+    const Task<> late = host.Rooms().AddBotAsync({});
+    EXPECT_THROW(late.Result(), MultiplayerRoomException) << "a started quick race takes no more bots";
+}
+
+TEST_F(MultiplayerNetworkTest, AQuickRaceAloneGetsBotsAndStarts) {
+    std::vector<RoundStart> rounds;
+    host.Rooms().OnRoundStarting.Subscribe(&host, [&](const RoundStart& start) { rounds.push_back(start); });
+    Await(host, host.Rooms().QuickMatchAsync({}));
+    const int64_t openedAt = host.Network().ServerNowMs();
+    Until([&] { return !rounds.empty(); }, "the quick race's start");
+    EXPECT_LE(host.Network().ServerNowMs() - openedAt, 10'500);
+    EXPECT_GE(host.Rooms().Bots().size(), 1u);
+    EXPECT_EQ(rounds[0].Players.size(), host.Rooms().Bots().size() + 1);
+}
+
 TEST(RoomPasswordTest, VerifiersAreSaltedAndRefuseWhatTheyDoNotHold) {
     RandomGenerator random(7);
     const std::string first = RoomPassword::CreateVerifier("oink", random);

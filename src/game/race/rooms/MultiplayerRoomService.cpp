@@ -10,6 +10,7 @@
 #include "game/race/protocol/RaceRoomData.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace Vostrelin {
 
@@ -33,6 +34,24 @@ RosterEntry EntryOf(const BotSeat& bot) {
 }
 
 } // namespace
+
+std::vector<int64_t> QuickRaceBotPlan::CheckTimes(int64_t waitStartMs, int64_t deadlineMs, int64_t lastAtMs,
+                                                  RandomGenerator& random) {
+    const double step = static_cast<double>(std::max<int64_t>(0, deadlineMs - waitStartMs)) / Checks;
+    auto t = static_cast<double>(waitStartMs);
+    std::vector<int64_t> checks;
+    for (int i = 0; i < Checks; ++i) {
+        const double r = random.NextDouble();
+        t += step * (1 + (2 * r - 1) * Jitter);
+        checks.push_back(std::min(static_cast<int64_t>(t), lastAtMs));
+    }
+    return checks;
+}
+
+bool QuickRaceBotPlan::TakesBot(int check, bool someoneCame, double roll, float chance) {
+    if (someoneCame) return false;
+    return check == 0 || (chance > 0 && roll <= chance);
+}
 
 MultiplayerRoomService::MultiplayerRoomService(IMultiplayerNetwork& network, IMultiplayerProfile& profile)
     : AppVersion(Application::Version()), _network(network), _profile(profile) {
@@ -96,6 +115,12 @@ bool MultiplayerRoomService::CanGo() const {
 int64_t MultiplayerRoomService::QuickFillAtServerMs() const {
     if (!IsQuickRace() || State != RoomServiceState::InRoom || Phase != RoomPhase::Waiting || !_network.IsRoomOpen())
         return 0;
+    if (_fillAtServerMs >= 1) return _fillAtServerMs;
+    int64_t stored = 0;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::FillAtKey);
+    if (!data || !RaceRoomData::TryReadMs(*data, stored)) return _fillAtServerMs;
+    _fillAtServerMs =
+        std::min(stored, _network.ServerNowMs() + static_cast<int64_t>(_profile.QuickRaceWaitSeconds() * 1000));
     return _fillAtServerMs;
 }
 
@@ -176,6 +201,9 @@ void MultiplayerRoomService::ResetRoomState() {
     _bots.clear();
     _rosterKnown = _filling = _manualBots = false;
     _fillAtServerMs = 0;
+    _botChecks.clear();
+    _nextBotCheck = 0;
+    _peopleAtPartStart.clear();
     _hostId.reset();
     _pendingStart.reset();
     Phase = RoomPhase::Waiting;
@@ -468,6 +496,9 @@ void MultiplayerRoomService::HandleHello(const std::string& from, const Multipla
                                 ? !(IsQuickRace() && !_network.IsRoomOpen() && !seated)
                                 : seated;
         if (admits && _roster.AddOrUpdate(entry)) BroadcastRoomState();
+        if (IsQuickRace() && Phase == RoomPhase::Waiting && !_filling)
+            while (_roster.Count() > Room->Capacity && !_bots.empty())
+                UnseatLastBot();
     }
     OnRoomChanged.Raise();
 }
@@ -750,8 +781,12 @@ void MultiplayerRoomService::TakeOver() {
     _hostId = local;
     BroadcastRoomState();
     PublishPhase();
-    if (IsQuickRace() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom && _network.IsRoomOpen())
-        StartQuickWait();
+    if (IsQuickRace() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom) {
+        if (_network.IsRoomOpen())
+            StartQuickWait();
+        else if (!_manualBots)
+            CloseAndGoAsync(0, _roomCts->Token()).Forget();
+    }
     OnHostChanged.Raise();
     OnRoomChanged.Raise();
 }
@@ -795,20 +830,140 @@ void MultiplayerRoomService::RefreshLocalIdentity() {
     OnRoomChanged.Raise();
 }
 
+// Quick races
+
+Task<> MultiplayerRoomService::QuickMatchAsync(CancellationToken ct) {
+    if (IsInRoom()) co_await LeaveAsync();
+    co_await WaitForLeaveAsync(ct);
+    EnsureIdle();
+    const RoomOptions options{.Name = "Quick race",
+                              .Capacity = MultiplayerSettings::DefaultRoomSize,
+                              .City = _profile.PickRaceCity(Draws()),
+                              .PasswordVerifier = "",
+                              .Mode = RoomListingData::QuickMode,
+                              .Lobby = MultiplayerSettings::QuickRaceLobby(AppVersion),
+                              .Data = NewRoomData()};
+    BeginRoom();
+    const Outcome<bool> matched = co_await _network.QuickMatchAsync(options, _profile.Nickname(), ct).Settled();
+    if (!matched.Succeeded()) {
+        EndRoom();
+        matched.Rethrow();
+    }
+    EnsureStillJoining();
+    if (matched.Value()) {
+        EnterAsHost(options);
+        co_return;
+    }
+    co_await EnsureHostOnThisVersionAsync();
+    RoomListing listing = ListingOf(options);
+    EnterAsGuest(listing);
+}
+
 void MultiplayerRoomService::StartQuickWait() {
-    // TODO(race): the quick race's wait, which fills the room with bots and starts the round.
+    const auto wait = static_cast<int64_t>(_profile.QuickRaceWaitSeconds() * 1000);
+    const int64_t now = _network.ServerNowMs();
+    int64_t stored = 0;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::FillAtKey);
+    if (People().size() < 2 || !data || !RaceRoomData::TryReadMs(*data, stored) || stored < 1) {
+        _fillAtServerMs = now + wait;
+        _network.WriteRoomData(RaceRoomData::FillAtKey, RaceRoomData::WriteMs(_fillAtServerMs));
+    } else {
+        _fillAtServerMs = stored;
+    }
+    const int64_t deadline = std::min(_fillAtServerMs, now + wait);
+    _fillAtServerMs = deadline;
+    _botChecks = QuickRaceBotPlan::CheckTimes(deadline - wait, deadline, deadline - 1000, Draws());
+    _nextBotCheck = 0;
+    while (_nextBotCheck < _botChecks.size() && _botChecks[_nextBotCheck] < now)
+        ++_nextBotCheck;
+    _peopleAtPartStart = People();
+    if (QuickRaceAutoFill && !_manualBots) QuickWaitAsync(_roomCts->Token()).Forget();
+}
+
+bool MultiplayerRoomService::QuickWaitGoesOn() const {
+    return IsHost() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom && IsQuickRace() &&
+           !_manualBots;
+}
+
+Task<> MultiplayerRoomService::QuickWaitAsync(CancellationToken ct) {
+    while (!ct.IsCancelled() && QuickWaitGoesOn() && !QuickWaitStep())
+        if (!(co_await DelayRealtime(0.25, ct).Settled()).Succeeded()) co_return;
+}
+
+bool MultiplayerRoomService::QuickWaitStep() {
+    if (_filling) return true;
+    if (!QuickWaitGoesOn()) return false;
+    std::optional<float> startDelay;
+    if (_roster.Count() >= Room->Capacity)
+        startDelay = FullRoomStartDelaySeconds;
+    else if (_network.ServerNowMs() >= _fillAtServerMs)
+        startDelay = 0.0f;
+    else {
+        if (_nextBotCheck >= _botChecks.size() || _botChecks[_nextBotCheck] > _network.ServerNowMs()) return false;
+        const std::set<std::string> people = People();
+        const bool someoneCame =
+            std::ranges::any_of(people, [this](const std::string& id) { return !_peopleAtPartStart.contains(id); });
+        _peopleAtPartStart = people;
+        const int check = static_cast<int>(_nextBotCheck++);
+        const double roll = Draws().NextDouble();
+        if (someoneCame) {
+            Log::Info("{} Bot check {}: {}", LogTag, check + 1, "someone came");
+            return false;
+        }
+        if (!QuickRaceBotPlan::TakesBot(check, someoneCame, roll, _profile.QuickRaceBotJoinChance())) {
+            Log::Info("{} Bot check {}: {}", LogTag, check + 1, "no bot this time");
+            return false;
+        }
+        SeatBot();
+        if (_roster.Count() < Room->Capacity) return false;
+        startDelay = FullRoomStartDelaySeconds;
+    }
+    CloseAndGoAsync(*startDelay, _roomCts->Token()).Forget();
+    return true;
+}
+
+void MultiplayerRoomService::AddBots(int count) {
+    if (count < 1) return;
+    std::vector<RosterEntry> humans;
+    for (const RosterEntry& entry : Members())
+        if (!IsBot(entry.Id)) humans.push_back(entry);
+    for (int i = 0; i < count; ++i) {
+        const BotSeat bot = _profile.CreateBot(Draws(), humans, Members());
+        _bots.push_back(bot);
+        _roster.AddOrUpdate(EntryOf(bot));
+    }
+    _network.WriteRoomData(RaceRoomData::BotsKey, RaceRoomData::WriteBots(_bots));
+    std::vector<std::string> names;
+    for (const BotSeat& bot : _bots)
+        names.push_back(bot.Nickname);
+    Log::Info("{} {} bot(s) join: {}", LogTag, count, fmt::join(names, ", "));
+    BroadcastRoomState();
 }
 
 void MultiplayerRoomService::SeatBot() {
-    // TODO(race): seat a bot of the profile's drawing, so that a quick race never starts with a lone racer.
+    AddBots(1);
+    _network.SetSeatCount(Room->Capacity - static_cast<int>(_bots.size()));
+    OnRoomChanged.Raise();
+}
+
+Task<> MultiplayerRoomService::AddBotAsync(CancellationToken) {
+    if (!IsHost() || State != RoomServiceState::InRoom || Phase != RoomPhase::Waiting || _filling)
+        throw MultiplayerRoomException("Only the host of a waiting room can add a bot");
+    if (!IsQuickRace()) throw MultiplayerRoomException("Friends rooms race without bots");
+    if (_roster.Count() >= Room->Capacity) throw MultiplayerRoomException("The room is full");
+    _manualBots = true;
+    SeatBot();
+    co_return;
 }
 
 void MultiplayerRoomService::UnseatLastBot() {
     if (_bots.empty()) return;
+    const std::string nickname = _bots.back().Nickname;
     _roster.Remove(_bots.back().Id);
     _bots.pop_back();
     _network.WriteRoomData(RaceRoomData::BotsKey, RaceRoomData::WriteBots(_bots));
     _network.SetSeatCount(Room->Capacity - static_cast<int>(_bots.size()));
+    Log::Info("{} {} gives its seat to a person", LogTag, nickname);
     BroadcastRoomState();
 }
 

@@ -24,6 +24,14 @@ struct RoundStart {
     int32_t Wings = -1;
 };
 
+/// When the host of a quick race asks whether a bot joins: near each third of the wait.
+namespace QuickRaceBotPlan {
+inline constexpr int Checks = 3;
+inline constexpr double Jitter = 0.2;
+std::vector<int64_t> CheckTimes(int64_t waitStartMs, int64_t deadlineMs, int64_t lastAtMs, RandomGenerator& random);
+bool TakesBot(int check, bool someoneCame, double roll, float chance);
+} // namespace QuickRaceBotPlan
+
 /// The one room the player is in: its listing, the seats of people and bots, who hosts, the round and the phase.
 /// It turns the relay's events and the members' messages into roster changes, and enters and leaves rooms.
 class MultiplayerRoomService final : public IDisposable {
@@ -69,6 +77,11 @@ public:
     /// Never fails: a network that cannot leave drops the room here all the same.
     Task<> LeaveAsync(std::optional<std::string> reason = {});
 
+    /// A random waiting quick race of this version, or a new one that fills with bots.
+    Task<> QuickMatchAsync(CancellationToken ct);
+    /// Completes or fails at once.
+    Task<> AddBotAsync(CancellationToken ct);
+
     // Rounds
     /// A guest's ready flag, shown to the room.
     void SetReady(bool ready);
@@ -89,6 +102,8 @@ public:
     int64_t RoundEndServerMs = 0;
     std::optional<std::string> LastLeftRoomMode;
     float RosterWaitSeconds = 5;
+    bool QuickRaceAutoFill = true;
+    float FullRoomStartDelaySeconds = 1;
     std::string AppVersion;
 
     Event<> OnRoomChanged;
@@ -144,6 +159,10 @@ private:
     Task<bool> PauseAsync(float seconds, CancellationToken ct);
     Task<> CloseAndSettleAsync(CancellationToken ct);
     void StartQuickWait();
+    Task<> QuickWaitAsync(CancellationToken ct);
+    bool QuickWaitStep();
+    bool QuickWaitGoesOn() const;
+    void AddBots(int count);
     void SeatBot();
     void UnseatLastBot();
 
@@ -159,7 +178,10 @@ private:
     bool _rosterKnown = false;
     bool _filling = false;
     bool _manualBots = false;
-    int64_t _fillAtServerMs = 0;
+    mutable int64_t _fillAtServerMs = 0;
+    std::vector<int64_t> _botChecks;
+    size_t _nextBotCheck = 0;
+    std::set<std::string> _peopleAtPartStart;
     std::optional<std::string> _hostId;
     std::optional<std::pair<std::string, MultiplayerMessage>> _pendingStart;
 };
