@@ -112,6 +112,9 @@ TEST_F(MultiplayerNetworkTest, TwoGamesMeetInARoomUnderTheirRaceIdsTalkAndHandTh
     EXPECT_TRUE(Heard(guest, fmt::format("message {} 3", hostId)));
     EXPECT_FALSE(Heard(host, "message bot-2 1"));
 
+    host.Network().HandOverMaster("nobody");
+    Until([&] { return host.game->Log().Has("Could not hand the room over to nobody"); }, "the refusal");
+    EXPECT_TRUE(host.Network().IsMaster()) << "a refused hand-over leaves the host hosting";
     host.Network().HandOverMaster(guestId);
     Until([&] { return guest.Network().IsMaster() && !host.Network().IsMaster(); }, "the hand-over");
     EXPECT_TRUE(Heard(host, "master " + guestId));
