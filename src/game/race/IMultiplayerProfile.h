@@ -2,6 +2,7 @@
 
 #include "engine/core/RandomGenerator.h"
 #include "game/common/Game.h"
+#include "game/race/protocol/MultiplayerMessages.h"
 
 namespace Vostrelin {
 
@@ -18,6 +19,17 @@ public:
     virtual std::string Look() = 0;
     /// One of the race cities, or 0 when there are none.
     virtual int PickRaceCity(RandomGenerator& random) const = 0;
+    virtual std::vector<int> RaceCities() const = 0;
+    virtual int PickPigLevel(int city, RandomGenerator& random) = 0;
+    /// An index into the city's wings, -1 for the city's own.
+    virtual int PickRaceWings(int city, RandomGenerator& random) = 0;
+    virtual int AfterFirstFinishSeconds() const = 0;
+    virtual int RaceMaxSeconds() const = 0;
+    virtual float QuickRaceWaitSeconds() const = 0;
+    virtual float QuickRaceBotJoinChance() const = 0;
+    /// A bot whose avatar, id and name no seat has, with trophies near the people's.
+    virtual BotSeat CreateBot(RandomGenerator& random, const std::vector<RosterEntry>& humans,
+                              const std::vector<RosterEntry>& seats) = 0;
     /// Nickname, avatar or trophies.
     Event<> OnIdentityChanged;
 };

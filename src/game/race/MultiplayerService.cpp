@@ -254,6 +254,28 @@ std::vector<int> MultiplayerService::RaceCities() const {
     return cities;
 }
 
+BotSeat MultiplayerService::CreateBot(RandomGenerator& random, const std::vector<RosterEntry>& humans,
+                                      const std::vector<RosterEntry>& seats) {
+    std::vector<int> icons;
+    std::vector<std::string> ids, nicknames;
+    for (const RosterEntry& seat : seats) {
+        icons.push_back(seat.IconIndex);
+        ids.push_back(seat.Id);
+        nicknames.push_back(seat.Nickname);
+    }
+    std::vector<int> trophies;
+    for (const RosterEntry& human : humans)
+        trophies.push_back(human.Trophies);
+    BotSeat bot;
+    bot.IconIndex = Identities().NextIconIndex(random, icons);
+    bot.Id = RaceIdentityGenerator::NextId(random, ids);
+    bot.Nickname = MultiplayerSettings::UniqueNickname(Identities().NicknameFor(bot.IconIndex, random), nicknames);
+    bot.Trophies = RaceIdentityGenerator::BotTrophies(trophies, Config().BotTrophiesDeltaMin,
+                                                      Config().BotTrophiesDeltaMax, random);
+    bot.Seed = random.Range(0, std::numeric_limits<int>::max());
+    return bot;
+}
+
 int MultiplayerService::PickRaceCity(RandomGenerator& random) const {
     const std::vector<int> cities = RaceCities();
     return cities.empty() ? 0 : cities[static_cast<size_t>(random.Range(0, static_cast<int>(cities.size())))];

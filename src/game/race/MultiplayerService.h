@@ -101,17 +101,21 @@ public:
     void RerollLook() { SetIconIndex(IconIndex() + 1); }
 
     /// The configured cities within 0..32767.
-    std::vector<int> RaceCities() const;
+    std::vector<int> RaceCities() const override;
     int PickRaceCity(RandomGenerator& random) const override;
     const RaceLevelConfig* RaceLevel(int city);
-    int PickPigLevel(int city, RandomGenerator& random);
+    int PickPigLevel(int city, RandomGenerator& random) override;
     /// An index into the city's wings, -1 for the city's own.
-    int PickRaceWings(int city, RandomGenerator& random);
+    int PickRaceWings(int city, RandomGenerator& random) override;
     std::optional<RaceWingsEntry> RaceWingsAt(int city, int index);
-    int AfterFirstFinishSeconds() const { return std::clamp(Config().AfterFirstFinishSeconds, 1, 600); }
-    int RaceMaxSeconds() const { return std::clamp(Config().RaceMaxSeconds, 10, 3600); }
-    float QuickRaceWaitSeconds() const { return static_cast<float>(std::clamp(Config().QuickRaceWaitSeconds, 1, 300)); }
-    float QuickRaceBotJoinChance() const { return std::clamp(Config().QuickRaceBotJoinChance, 0.0f, 1.0f); }
+    int AfterFirstFinishSeconds() const override { return std::clamp(Config().AfterFirstFinishSeconds, 1, 600); }
+    int RaceMaxSeconds() const override { return std::clamp(Config().RaceMaxSeconds, 10, 3600); }
+    float QuickRaceWaitSeconds() const override {
+        return static_cast<float>(std::clamp(Config().QuickRaceWaitSeconds, 1, 300));
+    }
+    float QuickRaceBotJoinChance() const override { return std::clamp(Config().QuickRaceBotJoinChance, 0.0f, 1.0f); }
+    BotSeat CreateBot(RandomGenerator& random, const std::vector<RosterEntry>& humans,
+                      const std::vector<RosterEntry>& seats) override;
     float SilenceTimeoutSeconds() const {
         return static_cast<float>(std::clamp(Config().SilenceTimeoutSeconds, 5, 60));
     }

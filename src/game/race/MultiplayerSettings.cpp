@@ -77,6 +77,10 @@ std::string LegacyFriendsRoomId(std::string_view code) {
     return "f" + std::string(code);
 }
 
+std::string QuickRaceLobby(std::string_view appVersion) {
+    return "race-" + std::string(appVersion);
+}
+
 int ShownTrophies(int trophies) {
     return std::clamp(trophies, 0, MaxShownTrophies);
 }

@@ -46,6 +46,8 @@ bool IsFriendsCode(std::string_view code);
 std::string FriendsRoomId(std::string_view code);
 /// The id under which the previous release kept a friends room.
 std::string LegacyFriendsRoomId(std::string_view code);
+/// Quick races meet only games of the same version, in a lobby of their own.
+std::string QuickRaceLobby(std::string_view appVersion);
 int ShownTrophies(int trophies);
 /// "FARM" for 0; "CITY 31" for an index beyond the table.
 std::string LocationName(int index);

@@ -112,6 +112,9 @@ TEST_F(MultiplayerNetworkTest, TwoGamesMeetInARoomUnderTheirRaceIdsTalkAndHandTh
     EXPECT_TRUE(Heard(guest, fmt::format("message {} 3", hostId)));
     EXPECT_FALSE(Heard(host, "message bot-2 1"));
 
+    host.Network().HandOverMaster("nobody");
+    Until([&] { return host.game->Log().Has("Could not hand the room over to nobody"); }, "the refusal");
+    EXPECT_TRUE(host.Network().IsMaster()) << "a refused hand-over leaves the host hosting";
     host.Network().HandOverMaster(guestId);
     Until([&] { return guest.Network().IsMaster() && !host.Network().IsMaster(); }, "the hand-over");
     EXPECT_TRUE(Heard(host, "master " + guestId));
@@ -173,6 +176,7 @@ TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarries
     Await(guest, guest.Rooms().JoinRoomAsync(rooms[0], "oink", {}));
     Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
     EXPECT_TRUE(host.Rooms().CanGo());
+    EXPECT_FALSE(guest.Rooms().CanGo()) << "only the host starts";
     EXPECT_EQ(guest.Rooms().HostId(), host.Rooms().LocalId());
 
     Await(host, host.Rooms().LeaveAsync());
@@ -224,6 +228,59 @@ TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReada
     Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 2) + " - " + code.substr(2), {}));
     Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
     EXPECT_TRUE(guest.Rooms().IsFriendsRoom());
+
+    guest.Rooms().SetReady(true);
+    Until([&] { return host.Rooms().Members()[1].Ready; }, "the host to see the guest ready");
+    std::vector<int> hostCities, guestCities;
+    host.Rooms().OnRoundStarting.Subscribe(&host, [&](const RoundStart& start) { hostCities.push_back(start.City); });
+    guest.Rooms().OnRoundStarting.Subscribe(&guest,
+                                            [&](const RoundStart& start) { guestCities.push_back(start.City); });
+    for (int round = 1; round <= 3; ++round) {
+        Until([&] { return host.Rooms().CanGo() && guest.Rooms().Phase == RoomPhase::Waiting; }, "a waiting room");
+        host.Rooms().Go();
+        Until([&] { return guestCities.size() == static_cast<size_t>(round); }, "the guest's round");
+        EXPECT_EQ(guest.Rooms().RoundId, round);
+    }
+    EXPECT_EQ(hostCities, guestCities);
+    ASSERT_EQ(hostCities.size(), 3u);
+    EXPECT_EQ(hostCities[1], (hostCities[0] + 1) % 4) << "a friends room tours the race cities";
+    EXPECT_EQ(hostCities[2], (hostCities[1] + 1) % 4);
+    EXPECT_FALSE(guest.Rooms().IsLocalReady()) << "a start clears the ready flags";
+}
+
+TEST_F(MultiplayerNetworkTest, QuickRacesMeetAndBotsFillThemWithinTheWait) {
+    std::vector<RoundStart> hostRounds, guestRounds;
+    host.Rooms().OnRoundStarting.Subscribe(&host, [&](const RoundStart& start) { hostRounds.push_back(start); });
+    guest.Rooms().OnRoundStarting.Subscribe(&guest, [&](const RoundStart& start) { guestRounds.push_back(start); });
+
+    Await(host, host.Rooms().QuickMatchAsync({}));
+    const int64_t openedAt = host.Network().ServerNowMs();
+    EXPECT_TRUE(host.Rooms().IsHost());
+    EXPECT_GT(host.Rooms().QuickFillAtServerMs(), openedAt);
+    Await(guest, guest.Rooms().QuickMatchAsync({}));
+    EXPECT_EQ(guest.Rooms().Room->RoomId, host.Rooms().Room->RoomId) << "the second racer meets the first";
+    Until([&] { return guest.Rooms().QuickFillAtServerMs() > 0; }, "the guest to see the countdown");
+    EXPECT_NEAR(static_cast<double>(guest.Rooms().QuickFillAtServerMs()),
+                static_cast<double>(host.Rooms().QuickFillAtServerMs()), 40);
+
+    Until([&] { return !hostRounds.empty() && !guestRounds.empty(); }, "the quick race's start");
+    EXPECT_LE(host.Network().ServerNowMs() - openedAt, 10'500) << "the start comes within the wait";
+    ASSERT_EQ(hostRounds[0].Players, guestRounds[0].Players);
+    EXPECT_GE(hostRounds[0].Players.size(), 2u);
+    EXPECT_EQ(std::ranges::count(hostRounds[0].Players, *guest.Rooms().LocalId()), 1);
+    const Task<> late = host.Rooms().AddBotAsync({});
+    EXPECT_THROW(late.Result(), MultiplayerRoomException) << "a started quick race takes no more bots";
+}
+
+TEST_F(MultiplayerNetworkTest, AQuickRaceAloneGetsBotsAndStarts) {
+    std::vector<RoundStart> rounds;
+    host.Rooms().OnRoundStarting.Subscribe(&host, [&](const RoundStart& start) { rounds.push_back(start); });
+    Await(host, host.Rooms().QuickMatchAsync({}));
+    const int64_t openedAt = host.Network().ServerNowMs();
+    Until([&] { return !rounds.empty(); }, "the quick race's start");
+    EXPECT_LE(host.Network().ServerNowMs() - openedAt, 10'500);
+    EXPECT_GE(host.Rooms().Bots().size(), 1u);
+    EXPECT_EQ(rounds[0].Players.size(), host.Rooms().Bots().size() + 1);
 }
 
 TEST(RoomPasswordTest, VerifiersAreSaltedAndRefuseWhatTheyDoNotHold) {

@@ -26,6 +26,7 @@
 #include "game/liveops/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/PhotonMultiplayerNetwork.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/shop/NewShopConfig.h"
@@ -80,6 +81,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
     Service<MultiplayerService>().As<IMultiplayerProfile>();
     Singleton<MultiplayerRoomService>();
+    Service<MultiplayerMatchService>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();

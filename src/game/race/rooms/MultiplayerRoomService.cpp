@@ -1,6 +1,7 @@
 #include "game/race/rooms/MultiplayerRoomService.h"
 
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/race/IMultiplayerProfile.h"
 #include "game/race/MultiplayerSettings.h"
@@ -9,6 +10,7 @@
 #include "game/race/protocol/RaceRoomData.h"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 namespace Vostrelin {
 
@@ -33,8 +35,26 @@ RosterEntry EntryOf(const BotSeat& bot) {
 
 } // namespace
 
+std::vector<int64_t> QuickRaceBotPlan::CheckTimes(int64_t waitStartMs, int64_t deadlineMs, int64_t lastAtMs,
+                                                  RandomGenerator& random) {
+    const double step = static_cast<double>(std::max<int64_t>(0, deadlineMs - waitStartMs)) / Checks;
+    auto t = static_cast<double>(waitStartMs);
+    std::vector<int64_t> checks;
+    for (int i = 0; i < Checks; ++i) {
+        const double r = random.NextDouble();
+        t += step * (1 + (2 * r - 1) * Jitter);
+        checks.push_back(std::min(static_cast<int64_t>(t), lastAtMs));
+    }
+    return checks;
+}
+
+bool QuickRaceBotPlan::TakesBot(int check, bool someoneCame, double roll, float chance) {
+    if (someoneCame) return false;
+    return check == 0 || (chance > 0 && roll <= chance);
+}
+
 MultiplayerRoomService::MultiplayerRoomService(IMultiplayerNetwork& network, IMultiplayerProfile& profile)
-    : AppVersion(Application::Version()), _network(network), _profile(profile), _random(Random::Shared().NextBits()) {
+    : AppVersion(Application::Version()), _network(network), _profile(profile) {
     _network.OnPeerConnected.Subscribe(this, &MultiplayerRoomService::HandlePeerConnected);
     _network.OnPeerDisconnected.Subscribe(this, &MultiplayerRoomService::HandlePeerGone);
     _network.OnMessage.Subscribe(this, &MultiplayerRoomService::HandleMessage);
@@ -42,6 +62,11 @@ MultiplayerRoomService::MultiplayerRoomService(IMultiplayerNetwork& network, IMu
     _network.OnMasterChanged.Subscribe(this, &MultiplayerRoomService::HandleMasterChanged);
     _network.OnRoomDataChanged.Subscribe(this, &MultiplayerRoomService::HandleRoomDataChanged);
     _profile.OnIdentityChanged.Subscribe(this, &MultiplayerRoomService::RefreshLocalIdentity);
+}
+
+RandomGenerator& MultiplayerRoomService::Draws() {
+    if (!_random) _random.emplace(Random::Shared().NextBits());
+    return *_random;
 }
 
 void MultiplayerRoomService::Dispose() {
@@ -90,6 +115,12 @@ bool MultiplayerRoomService::CanGo() const {
 int64_t MultiplayerRoomService::QuickFillAtServerMs() const {
     if (!IsQuickRace() || State != RoomServiceState::InRoom || Phase != RoomPhase::Waiting || !_network.IsRoomOpen())
         return 0;
+    if (_fillAtServerMs >= 1) return _fillAtServerMs;
+    int64_t stored = 0;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::FillAtKey);
+    if (!data || !RaceRoomData::TryReadMs(*data, stored)) return _fillAtServerMs;
+    _fillAtServerMs =
+        std::min(stored, _network.ServerNowMs() + static_cast<int64_t>(_profile.QuickRaceWaitSeconds() * 1000));
     return _fillAtServerMs;
 }
 
@@ -170,6 +201,9 @@ void MultiplayerRoomService::ResetRoomState() {
     _bots.clear();
     _rosterKnown = _filling = _manualBots = false;
     _fillAtServerMs = 0;
+    _botChecks.clear();
+    _nextBotCheck = 0;
+    _peopleAtPartStart.clear();
     _hostId.reset();
     _pendingStart.reset();
     Phase = RoomPhase::Waiting;
@@ -234,7 +268,7 @@ Task<> MultiplayerRoomService::CreateRoomAsync(std::optional<std::string> name, 
                       : MultiplayerSettings::SanitizeRoomName(*name),
         .Capacity = std::clamp(capacity, MultiplayerSettings::MinRoomSize, MultiplayerSettings::MaxRoomSize),
         .City = std::max(0, city),
-        .PasswordVerifier = !password || password->empty() ? "" : RoomPassword::CreateVerifier(*password, _random),
+        .PasswordVerifier = !password || password->empty() ? "" : RoomPassword::CreateVerifier(*password, Draws()),
         .RoomId = std::move(roomId),
         .Listed = listed,
         .Mode = std::move(mode),
@@ -355,8 +389,8 @@ RoomListing MultiplayerRoomService::FriendsListing(std::string roomId, std::stri
 Task<std::string> MultiplayerRoomService::CreateFriendsRoomAsync(CancellationToken ct) {
     if (IsInRoom()) co_await LeaveAsync();
     for (int attempt = 0;; ++attempt) {
-        const std::string code = fmt::format("{:04d}", _random.Range(0, 10000));
-        const int city = _profile.PickRaceCity(_random);
+        const std::string code = fmt::format("{:04d}", Draws().Range(0, 10000));
+        const int city = _profile.PickRaceCity(Draws());
         const Outcome<> created =
             co_await CreateRoomAsync(code, MultiplayerSettings::DefaultRoomSize, city, std::nullopt, ct,
                                      MultiplayerSettings::FriendsRoomId(code), false, RoomListingData::FriendsMode)
@@ -462,6 +496,9 @@ void MultiplayerRoomService::HandleHello(const std::string& from, const Multipla
                                 ? !(IsQuickRace() && !_network.IsRoomOpen() && !seated)
                                 : seated;
         if (admits && _roster.AddOrUpdate(entry)) BroadcastRoomState();
+        if (IsQuickRace() && Phase == RoomPhase::Waiting && !_filling)
+            while (_roster.Count() > Room->Capacity && !_bots.empty())
+                UnseatLastBot();
     }
     OnRoomChanged.Raise();
 }
@@ -524,8 +561,155 @@ void MultiplayerRoomService::ApplyStart(const MultiplayerMessage& message) {
 
 void MultiplayerRoomService::BeginRound(RoundStart start) {
     State = RoomServiceState::InRound;
+    _roster.ClearReady();
     OnRoomChanged.Raise();
     OnRoundStarting.Raise(start);
+}
+
+// Rounds
+
+void MultiplayerRoomService::SetReady(bool ready) {
+    if (State != RoomServiceState::InRoom || Phase != RoomPhase::Waiting || IsHost() || !_rosterKnown) return;
+    _roster.SetReady(LocalId().value_or(""), ready);
+    _network.Send(MultiplayerMessages::SetReady(ready), true);
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::Go() {
+    if (!CanGo()) return;
+    if (IsQuickRace())
+        CloseAndGoAsync(0, _roomCts->Token()).Forget();
+    else
+        StartRace();
+}
+
+void MultiplayerRoomService::StartRace() {
+    Phase = RoomPhase::Playing;
+    RoundEndServerMs = 0;
+    ++RoundId;
+    const int city = IsFriendsRoom() ? NextFriendsCity() : IsQuickRace() ? _profile.PickRaceCity(Draws()) : Room->City;
+    RoundStart start{.RoundId = RoundId, .City = city};
+    for (const RosterEntry& entry : Members())
+        start.Players.push_back(entry.Id);
+    start.PigLevel = _profile.PickPigLevel(city, Draws());
+    start.AfterFirstFinishSeconds = _profile.AfterFirstFinishSeconds();
+    start.RaceMaxSeconds = _profile.RaceMaxSeconds();
+    start.PlacementSeed = Draws().Range(0, std::numeric_limits<int>::max());
+    start.Wings = _profile.PickRaceWings(city, Draws());
+    PublishPhase(RoomPhase::Playing, 0);
+    if (IsFriendsRoom()) _network.WriteRoomData(RaceRoomData::CityKey, RaceRoomData::WriteInt(city));
+    if (!IsQuickRace()) {
+        std::vector<std::string> people;
+        for (const std::string& id : start.Players)
+            if (!IsBot(id)) people.push_back(id);
+        _network.WriteRoomData(RaceRoomData::RacersKey, RaceRoomData::WriteIds(people));
+    }
+    _network.Send(MultiplayerMessages::Start(start.RoundId, start.Players, start.City, start.PigLevel,
+                                             start.AfterFirstFinishSeconds, start.RaceMaxSeconds, start.PlacementSeed,
+                                             start.Wings),
+                  true);
+    Log::Info("{} GO: race {} with {} players and {} bots", LogTag, RoundId, HumanCount(), _bots.size());
+    BeginRound(start);
+    BroadcastRoomState();
+}
+
+int MultiplayerRoomService::NextFriendsCity() {
+    const std::vector<int> cities = _profile.RaceCities();
+    if (cities.empty()) return 0;
+    int32_t previous = 0;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::CityKey);
+    if (!data || !RaceRoomData::TryReadInt(*data, previous)) return _profile.PickRaceCity(Draws());
+    const auto at = std::ranges::find(cities, previous);
+    if (at == cities.end() || std::next(at) == cities.end()) return cities.front();
+    return *std::next(at);
+}
+
+Task<bool> MultiplayerRoomService::PauseAsync(float seconds, CancellationToken ct) {
+    if (seconds <= 0) co_return true;
+    co_return (co_await DelayRealtime(seconds, ct).Settled()).Succeeded();
+}
+
+Task<> MultiplayerRoomService::CloseAndGoAsync(float delaySeconds, CancellationToken ct) {
+    if (_filling) co_return;
+    _filling = true;
+    const auto stillStarting = [this] {
+        return IsHost() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom;
+    };
+    const auto run = [](MultiplayerRoomService* self, float delay, CancellationToken token,
+                        std::function<bool()> starting) -> Task<> {
+        if (!co_await self->PauseAsync(delay, token) || !starting()) co_return;
+        co_await self->CloseAndSettleAsync(token);
+        if (!starting()) co_return;
+        while (self->Members().size() > static_cast<size_t>(self->Room->Capacity) && !self->_bots.empty())
+            self->UnseatLastBot();
+        if (self->Members().size() <= 1) self->SeatBot();
+        self->StartRace();
+    };
+    const Outcome<> outcome = co_await run(this, delaySeconds, ct, stillStarting).Settled();
+    _filling = false;
+    if (outcome.Failed()) {
+        Log::Exception(outcome.Error());
+        LeaveAsync("Could not start the race").Forget();
+    }
+}
+
+Task<> MultiplayerRoomService::CloseAndSettleAsync(CancellationToken ct) {
+    const std::vector<std::string> members = co_await _network.CloseRoomAsync(ct);
+    const std::optional<std::string> local = LocalId();
+    const double deadline = Time::RealtimeSinceStartup() + HelloWaitSeconds;
+    const auto unknown = [&] {
+        const std::vector<std::string>& peers = _network.Peers();
+        return std::ranges::any_of(members, [&](const std::string& id) {
+            return id != local && !_hellos.contains(id) && !_roster.Contains(id) &&
+                   std::ranges::find(peers, id) != peers.end();
+        });
+    };
+    while (unknown() && Time::RealtimeSinceStartup() < deadline)
+        co_await NextFrame(ct);
+    for (const std::string& id : members)
+        if (id != local && !_roster.Contains(id))
+            if (const auto hello = _hellos.find(id); hello != _hellos.end()) _roster.AddOrUpdate(hello->second);
+    for (const RosterEntry& entry : std::vector(Members()))
+        if (entry.Id != local && !IsBot(entry.Id) && std::ranges::find(members, entry.Id) == members.end())
+            _roster.Remove(entry.Id);
+    BroadcastRoomState();
+}
+
+void MultiplayerRoomService::PublishRoundEnd(int64_t roundEndServerMs) {
+    RoundEndServerMs = roundEndServerMs;
+    if (!IsHost()) return;
+    PublishPhase(RoomPhase::Playing, ServerTime::MillisecondsToSeconds(roundEndServerMs));
+    BroadcastRoomState();
+}
+
+void MultiplayerRoomService::SitOutRound() {
+    if (State != RoomServiceState::InRound) return;
+    State = RoomServiceState::InRoom;
+    Log::Info("{} Sitting race {} out", LogTag, RoundId);
+    OnRoomChanged.Raise();
+}
+
+void MultiplayerRoomService::DropFromRound(const std::vector<std::string>& ids) {
+    std::vector<std::string> racers;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::RacersKey);
+    if (!IsHost() || ids.empty() || !data || !RaceRoomData::TryReadIds(*data, racers)) return;
+    std::erase_if(racers, [&](const std::string& id) { return std::ranges::find(ids, id) != ids.end(); });
+    _network.WriteRoomData(RaceRoomData::RacersKey, RaceRoomData::WriteIds(racers));
+}
+
+void MultiplayerRoomService::FinishRound() {
+    if (!IsInRoom()) return;
+    RoundEndServerMs = 0;
+    _roster.ClearReady();
+    State = RoomServiceState::InRoom;
+    if (!IsQuickRace()) {
+        Phase = RoomPhase::Waiting;
+        if (IsHost()) {
+            PublishPhase(RoomPhase::Waiting, 0);
+            BroadcastRoomState();
+        }
+    }
+    OnRoomChanged.Raise();
 }
 
 // Peers and the host
@@ -597,17 +781,25 @@ void MultiplayerRoomService::TakeOver() {
     _hostId = local;
     BroadcastRoomState();
     PublishPhase();
-    if (IsQuickRace() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom && _network.IsRoomOpen())
-        StartQuickWait();
+    if (IsQuickRace() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom) {
+        if (_network.IsRoomOpen())
+            StartQuickWait();
+        else if (!_manualBots)
+            CloseAndGoAsync(0, _roomCts->Token()).Forget();
+    }
     OnHostChanged.Raise();
     OnRoomChanged.Raise();
 }
 
 void MultiplayerRoomService::PublishPhase() {
     if (Phase == RoomPhase::Playing)
-        _network.SetPhaseAsync(RoomPhase::Playing, ServerTime::MillisecondsToSeconds(RoundEndServerMs), false).Forget();
+        PublishPhase(RoomPhase::Playing, ServerTime::MillisecondsToSeconds(RoundEndServerMs));
     else if (!IsQuickRace() || _network.IsRoomOpen())
-        _network.SetPhaseAsync(RoomPhase::Waiting, 0, true).Forget();
+        PublishPhase(RoomPhase::Waiting, 0);
+}
+
+void MultiplayerRoomService::PublishPhase(RoomPhase phase, int64_t roundEndSeconds) {
+    _network.SetPhaseAsync(phase, roundEndSeconds, phase == RoomPhase::Waiting || IsFriendsRoom()).Forget();
 }
 
 void MultiplayerRoomService::HandleRoomDataChanged(const std::string& key) {
@@ -638,8 +830,141 @@ void MultiplayerRoomService::RefreshLocalIdentity() {
     OnRoomChanged.Raise();
 }
 
+// Quick races
+
+Task<> MultiplayerRoomService::QuickMatchAsync(CancellationToken ct) {
+    if (IsInRoom()) co_await LeaveAsync();
+    co_await WaitForLeaveAsync(ct);
+    EnsureIdle();
+    const RoomOptions options{.Name = "Quick race",
+                              .Capacity = MultiplayerSettings::DefaultRoomSize,
+                              .City = _profile.PickRaceCity(Draws()),
+                              .PasswordVerifier = "",
+                              .Mode = RoomListingData::QuickMode,
+                              .Lobby = MultiplayerSettings::QuickRaceLobby(AppVersion),
+                              .Data = NewRoomData()};
+    BeginRoom();
+    const Outcome<bool> matched = co_await _network.QuickMatchAsync(options, _profile.Nickname(), ct).Settled();
+    if (!matched.Succeeded()) {
+        EndRoom();
+        matched.Rethrow();
+    }
+    EnsureStillJoining();
+    if (matched.Value()) {
+        EnterAsHost(options);
+        co_return;
+    }
+    co_await EnsureHostOnThisVersionAsync();
+    RoomListing listing = ListingOf(options);
+    EnterAsGuest(listing);
+}
+
 void MultiplayerRoomService::StartQuickWait() {
-    // TODO(race): the quick race's wait and its bots, which fill the room and start the round.
+    const auto wait = static_cast<int64_t>(_profile.QuickRaceWaitSeconds() * 1000);
+    const int64_t now = _network.ServerNowMs();
+    int64_t stored = 0;
+    const std::optional<Engine::Bytes> data = _network.ReadRoomData(RaceRoomData::FillAtKey);
+    if (People().size() < 2 || !data || !RaceRoomData::TryReadMs(*data, stored) || stored < 1) {
+        _fillAtServerMs = now + wait;
+        _network.WriteRoomData(RaceRoomData::FillAtKey, RaceRoomData::WriteMs(_fillAtServerMs));
+    } else {
+        _fillAtServerMs = stored;
+    }
+    const int64_t deadline = std::min(_fillAtServerMs, now + wait);
+    _fillAtServerMs = deadline;
+    _botChecks = QuickRaceBotPlan::CheckTimes(deadline - wait, deadline, deadline - 1000, Draws());
+    _nextBotCheck = 0;
+    while (_nextBotCheck < _botChecks.size() && _botChecks[_nextBotCheck] < now)
+        ++_nextBotCheck;
+    _peopleAtPartStart = People();
+    if (QuickRaceAutoFill && !_manualBots) QuickWaitAsync(_roomCts->Token()).Forget();
+}
+
+bool MultiplayerRoomService::QuickWaitGoesOn() const {
+    return IsHost() && Phase == RoomPhase::Waiting && State == RoomServiceState::InRoom && IsQuickRace() &&
+           !_manualBots;
+}
+
+Task<> MultiplayerRoomService::QuickWaitAsync(CancellationToken ct) {
+    while (!ct.IsCancelled() && QuickWaitGoesOn() && !QuickWaitStep())
+        if (!(co_await DelayRealtime(0.25, ct).Settled()).Succeeded()) co_return;
+}
+
+bool MultiplayerRoomService::QuickWaitStep() {
+    if (_filling) return true;
+    if (!QuickWaitGoesOn()) return false;
+    std::optional<float> startDelay;
+    if (_roster.Count() >= Room->Capacity)
+        startDelay = FullRoomStartDelaySeconds;
+    else if (_network.ServerNowMs() >= _fillAtServerMs)
+        startDelay = 0.0f;
+    else {
+        if (_nextBotCheck >= _botChecks.size() || _botChecks[_nextBotCheck] > _network.ServerNowMs()) return false;
+        const std::set<std::string> people = People();
+        const bool someoneCame =
+            std::ranges::any_of(people, [this](const std::string& id) { return !_peopleAtPartStart.contains(id); });
+        _peopleAtPartStart = people;
+        const int check = static_cast<int>(_nextBotCheck++);
+        const double roll = Draws().NextDouble();
+        if (someoneCame) {
+            Log::Info("{} Bot check {}: {}", LogTag, check + 1, "someone came");
+            return false;
+        }
+        if (!QuickRaceBotPlan::TakesBot(check, someoneCame, roll, _profile.QuickRaceBotJoinChance())) {
+            Log::Info("{} Bot check {}: {}", LogTag, check + 1, "no bot this time");
+            return false;
+        }
+        SeatBot();
+        if (_roster.Count() < Room->Capacity) return false;
+        startDelay = FullRoomStartDelaySeconds;
+    }
+    CloseAndGoAsync(*startDelay, _roomCts->Token()).Forget();
+    return true;
+}
+
+void MultiplayerRoomService::AddBots(int count) {
+    if (count < 1) return;
+    std::vector<RosterEntry> humans;
+    for (const RosterEntry& entry : Members())
+        if (!IsBot(entry.Id)) humans.push_back(entry);
+    for (int i = 0; i < count; ++i) {
+        const BotSeat bot = _profile.CreateBot(Draws(), humans, Members());
+        _bots.push_back(bot);
+        _roster.AddOrUpdate(EntryOf(bot));
+    }
+    _network.WriteRoomData(RaceRoomData::BotsKey, RaceRoomData::WriteBots(_bots));
+    std::vector<std::string> names;
+    for (const BotSeat& bot : _bots)
+        names.push_back(bot.Nickname);
+    Log::Info("{} {} bot(s) join: {}", LogTag, count, fmt::join(names, ", "));
+    BroadcastRoomState();
+}
+
+void MultiplayerRoomService::SeatBot() {
+    AddBots(1);
+    _network.SetSeatCount(Room->Capacity - static_cast<int>(_bots.size()));
+    OnRoomChanged.Raise();
+}
+
+Task<> MultiplayerRoomService::AddBotAsync(CancellationToken) {
+    if (!IsHost() || State != RoomServiceState::InRoom || Phase != RoomPhase::Waiting || _filling)
+        throw MultiplayerRoomException("Only the host of a waiting room can add a bot");
+    if (!IsQuickRace()) throw MultiplayerRoomException("Friends rooms race without bots");
+    if (_roster.Count() >= Room->Capacity) throw MultiplayerRoomException("The room is full");
+    _manualBots = true;
+    SeatBot();
+    co_return;
+}
+
+void MultiplayerRoomService::UnseatLastBot() {
+    if (_bots.empty()) return;
+    const std::string nickname = _bots.back().Nickname;
+    _roster.Remove(_bots.back().Id);
+    _bots.pop_back();
+    _network.WriteRoomData(RaceRoomData::BotsKey, RaceRoomData::WriteBots(_bots));
+    _network.SetSeatCount(Room->Capacity - static_cast<int>(_bots.size()));
+    Log::Info("{} {} gives its seat to a person", LogTag, nickname);
+    BroadcastRoomState();
 }
 
 } // namespace Vostrelin

@@ -24,6 +24,14 @@ struct RoundStart {
     int32_t Wings = -1;
 };
 
+/// When the host of a quick race asks whether a bot joins: near each third of the wait.
+namespace QuickRaceBotPlan {
+inline constexpr int Checks = 3;
+inline constexpr double Jitter = 0.2;
+std::vector<int64_t> CheckTimes(int64_t waitStartMs, int64_t deadlineMs, int64_t lastAtMs, RandomGenerator& random);
+bool TakesBot(int check, bool someoneCame, double roll, float chance);
+} // namespace QuickRaceBotPlan
+
 /// The one room the player is in: its listing, the seats of people and bots, who hosts, the round and the phase.
 /// It turns the relay's events and the members' messages into roster changes, and enters and leaves rooms.
 class MultiplayerRoomService final : public IDisposable {
@@ -69,6 +77,22 @@ public:
     /// Never fails: a network that cannot leave drops the room here all the same.
     Task<> LeaveAsync(std::optional<std::string> reason = {});
 
+    /// A random waiting quick race of this version, or a new one that fills with bots.
+    Task<> QuickMatchAsync(CancellationToken ct);
+    /// Completes or fails at once.
+    Task<> AddBotAsync(CancellationToken ct);
+
+    // Rounds
+    /// A guest's ready flag, shown to the room.
+    void SetReady(bool ready);
+    /// The host starts a round.
+    void Go();
+    void PublishRoundEnd(int64_t roundEndServerMs);
+    void SitOutRound();
+    /// Racers that never loaded.
+    void DropFromRound(const std::vector<std::string>& ids);
+    void FinishRound();
+
     void Dispose() override;
 
     RoomServiceState State = RoomServiceState::Idle;
@@ -78,6 +102,8 @@ public:
     int64_t RoundEndServerMs = 0;
     std::optional<std::string> LastLeftRoomMode;
     float RosterWaitSeconds = 5;
+    bool QuickRaceAutoFill = true;
+    float FullRoomStartDelaySeconds = 1;
     std::string AppVersion;
 
     Event<> OnRoomChanged;
@@ -126,19 +152,36 @@ private:
     void SendHello();
     void BroadcastRoomState();
     void PublishPhase();
+    void PublishPhase(RoomPhase phase, int64_t roundEndSeconds);
+    void StartRace();
+    int NextFriendsCity();
+    Task<> CloseAndGoAsync(float delaySeconds, CancellationToken ct);
+    Task<bool> PauseAsync(float seconds, CancellationToken ct);
+    Task<> CloseAndSettleAsync(CancellationToken ct);
     void StartQuickWait();
+    Task<> QuickWaitAsync(CancellationToken ct);
+    bool QuickWaitStep();
+    bool QuickWaitGoesOn() const;
+    void AddBots(int count);
+    void SeatBot();
+    void UnseatLastBot();
 
     IMultiplayerNetwork& _network;
     IMultiplayerProfile& _profile;
     RoomRoster _roster;
     std::map<std::string, RosterEntry> _hellos;
     std::vector<BotSeat> _bots;
-    RandomGenerator _random;
+    /// Drawn from the game's stream at the first room, so that a game that never races draws nothing.
+    RandomGenerator& Draws();
+    std::optional<RandomGenerator> _random;
     std::optional<CancellationSource> _roomCts;
     bool _rosterKnown = false;
     bool _filling = false;
     bool _manualBots = false;
-    int64_t _fillAtServerMs = 0;
+    mutable int64_t _fillAtServerMs = 0;
+    std::vector<int64_t> _botChecks;
+    size_t _nextBotCheck = 0;
+    std::set<std::string> _peopleAtPartStart;
     std::optional<std::string> _hostId;
     std::optional<std::pair<std::string, MultiplayerMessage>> _pendingStart;
 };
