@@ -1,5 +1,6 @@
 #include "game/leagues/WeeklyLeaguesService.h"
 
+#include "engine/platform/Preferences.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
@@ -154,6 +155,22 @@ TEST_F(WeeklyLeaguesServiceTest, AKillWhileGrantingPaysTheRestSilentlyAndNothing
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(Rubies(), rubies + 5);
     EXPECT_FALSE(Leagues().PendingResult());
+}
+
+TEST_F(WeeklyLeaguesServiceTest, AKillJustAfterARewardIsPaidStillPaysItOnce) {
+    Boot();
+    const double coins = Coins(), rubies = Rubies();
+    ClaimThenKill({0});
+    // The disk takes one write once the rubies are paid, and nothing after it: a kill at that moment.
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return Rubies() == rubies || writes++ < 1; });
+    Game().WaitUntil([&] { return Rubies() > rubies; }, "the rest of the reward", 120);
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitUntil([&] { return Leagues().Data().ClaimingWeek == 0; }, "the claim to finish", 120);
+    Game().Wait(2);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Rubies(), rubies + 5);
 }
 
 } // namespace
