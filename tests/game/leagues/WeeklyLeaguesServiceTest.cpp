@@ -173,5 +173,32 @@ TEST_F(WeeklyLeaguesServiceTest, AKillJustAfterARewardIsPaidStillPaysItOnce) {
     EXPECT_EQ(Rubies(), rubies + 5);
 }
 
+TEST_F(WeeklyLeaguesServiceTest, AKillJustAfterThePopupPaysARewardNeverPaysItTwice) {
+    Boot();
+    Join();
+    Game().SkipTime(WeekSeconds);
+    Leagues().RequestRefresh();
+    Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the week's result");
+    const double coins = Coins(), rubies = Rubies();
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return Coins() == coins || writes++ < 1; });
+    const auto claim = Leagues().ClaimResultAsync({});
+    Game().WaitFor("ClaimButton");
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return Coins() > coins; }, "the coins");
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitUntil([&] { return Leagues().Data().ClaimingWeek == 0 || Leagues().PendingResult(); },
+                     "the claim to be finished or offered again", 120);
+    if (Leagues().PendingResult()) {
+        const auto again = Leagues().ClaimResultAsync({});
+        Game().WaitFor("ClaimButton");
+        Game().Tap("ClaimButton");
+        Await(again, 60);
+    }
+    EXPECT_EQ(Coins(), coins + 100);
+    EXPECT_EQ(Rubies(), rubies + 5);
+}
+
 } // namespace
 } // namespace Vostrelin
