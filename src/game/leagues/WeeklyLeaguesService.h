@@ -152,6 +152,8 @@ private:
     void SendFinished(const WeeklyLeagueServerResult& result);
     Task<> GrantRewardsAsync(RewardList rewards, RewardIcon icon);
     Task<> GrantRestSilentlyAsync(RewardList rewards);
+    /// Grants the reward at `index` and saves its index in one batch.
+    Task<> GrantOneAsync(const RewardList& rewards, int index);
     void MarkClaimGranted(int index);
     void DevServer(Json args);
     Task<> DevServerAsync(Json args, bool reset);

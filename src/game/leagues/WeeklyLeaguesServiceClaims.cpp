@@ -1,5 +1,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/ScopeExit.h"
+#include "engine/platform/Preferences.h"
 #include "game/common/Collections.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/RewardService.h"
@@ -92,9 +93,7 @@ Task<> WeeklyLeaguesService::ClaimResultAsync(RewardIcon icon) {
 Task<> WeeklyLeaguesService::GrantRewardsAsync(RewardList rewards, RewardIcon icon) {
     const auto granted = [this](int index) { return Contains(Data().ClaimGranted, index); };
     for (int i = 0; i < static_cast<int>(rewards.size()); ++i)
-        if (rewards[static_cast<size_t>(i)]->As<SwagItemReward>() && !granted(i))
-            co_await _rewards.AcquireReward(rewards[static_cast<size_t>(i)], {}, CurrencySource::Leagues,
-                                            [this, i] { MarkClaimGranted(i); });
+        if (rewards[static_cast<size_t>(i)]->As<SwagItemReward>() && !granted(i)) co_await GrantOneAsync(rewards, i);
     RewardList rest;
     for (int i = 0; i < static_cast<int>(rewards.size()); ++i)
         if (!rewards[static_cast<size_t>(i)]->As<SwagItemReward>() && !granted(i))
@@ -112,9 +111,19 @@ Task<> WeeklyLeaguesService::GrantRewardsAsync(RewardList rewards, RewardIcon ic
 
 Task<> WeeklyLeaguesService::GrantRestSilentlyAsync(RewardList rewards) {
     for (int i = 0; i < static_cast<int>(rewards.size()); ++i)
-        if (!Contains(Data().ClaimGranted, i))
-            co_await _rewards.AcquireReward(rewards[static_cast<size_t>(i)], {}, CurrencySource::Leagues,
-                                            [this, i] { MarkClaimGranted(i); });
+        if (!Contains(Data().ClaimGranted, i)) co_await GrantOneAsync(rewards, i);
+}
+
+Task<> WeeklyLeaguesService::GrantOneAsync(const RewardList& rewards, int index) {
+    Task<> grant;
+    {
+        // A handler applies its reward before its first wait: the reward and its index land together, or neither.
+        Preferences::Batch batch;
+        grant = _rewards.AcquireReward(rewards[static_cast<size_t>(index)], {}, CurrencySource::Leagues,
+                                       [this, index] { MarkClaimGranted(index); });
+        batch.Commit();
+    }
+    co_await grant;
 }
 
 void WeeklyLeaguesService::MarkClaimGranted(int index) {

@@ -1,5 +1,6 @@
 #include "game/leagues/WeeklyLeaguesService.h"
 
+#include "engine/platform/Preferences.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
@@ -154,6 +155,49 @@ TEST_F(WeeklyLeaguesServiceTest, AKillWhileGrantingPaysTheRestSilentlyAndNothing
     EXPECT_EQ(Coins(), coins);
     EXPECT_EQ(Rubies(), rubies + 5);
     EXPECT_FALSE(Leagues().PendingResult());
+}
+
+TEST_F(WeeklyLeaguesServiceTest, AKillJustAfterARewardIsPaidStillPaysItOnce) {
+    Boot();
+    const double coins = Coins(), rubies = Rubies();
+    ClaimThenKill({0});
+    // The disk takes one write once the rubies are paid, and nothing after it: a kill at that moment.
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return Rubies() == rubies || writes++ < 1; });
+    Game().WaitUntil([&] { return Rubies() > rubies; }, "the rest of the reward", 120);
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitUntil([&] { return Leagues().Data().ClaimingWeek == 0; }, "the claim to finish", 120);
+    Game().Wait(2);
+    EXPECT_EQ(Coins(), coins);
+    EXPECT_EQ(Rubies(), rubies + 5);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, AKillJustAfterThePopupPaysARewardNeverPaysItTwice) {
+    Boot();
+    Join();
+    Game().SkipTime(WeekSeconds);
+    Leagues().RequestRefresh();
+    Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the week's result");
+    const double coins = Coins(), rubies = Rubies();
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return Coins() == coins || writes++ < 1; });
+    const auto claim = Leagues().ClaimResultAsync({});
+    Game().WaitFor("ClaimButton");
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return Coins() > coins; }, "the coins");
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitUntil([&] { return Leagues().Data().ClaimingWeek == 0 || Leagues().PendingResult(); },
+                     "the claim to be finished or offered again", 120);
+    if (Leagues().PendingResult()) {
+        const auto again = Leagues().ClaimResultAsync({});
+        Game().WaitFor("ClaimButton");
+        Game().Tap("ClaimButton");
+        Await(again, 60);
+    }
+    EXPECT_EQ(Coins(), coins + 100);
+    EXPECT_EQ(Rubies(), rubies + 5);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "game/economy/rewards/popup/RewardsPopupController.h"
 
+#include "engine/platform/Preferences.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/display/CurrencyDisplay.h"
@@ -102,9 +103,12 @@ Task<> RewardsPopupController::ClaimAsync() {
 void RewardsPopupController::Fly(Entry& entry) {
     if (std::exchange(entry.granted, true)) return;
     const CurrencyReward& money = *entry.resolved->As<CurrencyReward>();
+    // The credit and what the owner records of it land together: a kill between them would pay it twice.
+    Preferences::Batch batch;
     _flights.push_back(_currencyDisplayService->AddCurrencyVisualized(
         money.Currency, money.Amount, {.SpawnWorldPosition = entry.fliesFrom->GetNode().Position()}, _setup.source));
     Granted.Raise(entry.original);
+    batch.Commit();
 }
 
 Task<> RewardsPopupController::OnPreHide(CancellationToken) {
@@ -118,8 +122,15 @@ Task<> RewardsPopupController::OnHide(CancellationToken) {
     for (Entry& entry : _entries) {
         if (std::exchange(entry.granted, true)) continue;
         try {
-            co_await _rewardService->AcquireReward(entry.resolved, {}, _setup.source,
-                                                   [this, &entry] { Granted.Raise(entry.original); });
+            Task<> grant;
+            {
+                // A handler applies its reward before its first wait, so together with what the owner records.
+                Preferences::Batch batch;
+                grant = _rewardService->AcquireReward(entry.resolved, {}, _setup.source,
+                                                      [this, &entry] { Granted.Raise(entry.original); });
+                batch.Commit();
+            }
+            co_await grant;
         } catch (const std::exception& error) {
             Log::Exception(error);
         }

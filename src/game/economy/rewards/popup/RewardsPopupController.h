@@ -36,7 +36,8 @@ public:
 
     void Describe(Fields& f) override;
 
-    /// With the object that `Setup` was given.
+    /// With the object that `Setup` was given, inside the preferences batch of its credit: what a handler saves of it
+    /// lands with the reward.
     Event<const RewardPtr&> Granted;
 
 private:
