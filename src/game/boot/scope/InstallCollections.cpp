@@ -17,8 +17,9 @@ void GameLifetimeScope::InstallCollections() {
     Singleton<CurrencyDisplayService>();
 
     // The pet, skins, props and swag
-    Singleton<TamagochiController>();
+    Config<FoodConfig>("config/food");
     Singleton<FoodController>();
+    Singleton<TamagochiController>();
     Service<PropsService>();
     Singleton<BundleService>();
     Service<SwagBoxService>();
