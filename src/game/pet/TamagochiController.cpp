@@ -3,6 +3,7 @@
 #include "game/ads/RvConfigHolder.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
+#include "game/device/light/LightOverride.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/saving/SaveController.h"
@@ -37,9 +38,15 @@ float* EatingBonusField(PigFlightRuntimeConfig& config, UpgradeEffectType type) 
 
 } // namespace
 
-TamagochiController::TamagochiController(FoodController& food, SaveController& save, TimeService& time,
-                                         IRemoteConfigProvider& remoteConfig, RvConfigHolder& rvConfig)
-    : _food(food), _save(save), _time(time), _remoteConfig(remoteConfig), _rvConfig(rvConfig) {
+void TamagotchiConfig::Describe(Fields& f) {
+    f("RoomPrefab", RoomPrefab);
+    f.Optional("LightOverrides", LightOverrides);
+}
+
+TamagochiController::TamagochiController(TamagotchiConfig& roomConfig, FoodController& food, SaveController& save,
+                                         TimeService& time, IRemoteConfigProvider& remoteConfig,
+                                         RvConfigHolder& rvConfig)
+    : _roomConfig(roomConfig), _food(food), _save(save), _time(time), _remoteConfig(remoteConfig), _rvConfig(rvConfig) {
     _time.OnSecondsPassed.Subscribe(this, &TamagochiController::HandleSecondsPassed);
     Log::Info("[TAMAGOCHI] Constructor");
     Load();

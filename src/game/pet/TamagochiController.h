@@ -4,6 +4,7 @@
 #include "game/common/Game.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiRemoteConfig.h"
+#include "game/pet/TamagotchiConfig.h"
 #include "game/saving/ProgressRecords.h"
 
 namespace Vostrelin {
@@ -21,7 +22,7 @@ enum class UpgradeFailReason { None, NotEnoughFood, MaxLevel, GrowCooldownActive
 /// instants are on the trusted clock, so it grows, digests and starves while the game is closed.
 class TamagochiController {
 public:
-    TamagochiController(FoodController& food, SaveController& save, TimeService& time,
+    TamagochiController(TamagotchiConfig& roomConfig, FoodController& food, SaveController& save, TimeService& time,
                         IRemoteConfigProvider& remoteConfig, RvConfigHolder& rvConfig);
 
     int CurrentLevel() const { return _data.currentLevel; }
@@ -55,6 +56,7 @@ public:
     const std::vector<LevelEffect>& EatingBonuses() const { return Remote().EatingBonuses; }
     /// The numbers of "tamagochi", read once.
     const TamagochiRemoteConfig& Remote() const;
+    const TamagotchiConfig& Config() const { return _roomConfig; }
 
     float GetNitroCapacityBonus() const;
     float GetNitroPowerBonus() const;
@@ -113,6 +115,7 @@ private:
     void Load();
     void Save();
 
+    TamagotchiConfig& _roomConfig;
     FoodController& _food;
     SaveController& _save;
     TimeService& _time;

@@ -3,6 +3,7 @@
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/saving/SaveController.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -246,6 +247,39 @@ TEST_F(PetTest, AGrownPetFliesFartherAndAWellFedOneFartherStill) {
     config = base;
     Pet().ApplyToRuntimeConfig(config);
     EXPECT_EQ(config.maxFlightSpeed, 100);
+}
+
+TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    SetFood(12);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("FeedButton");
+    EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
+    for (int fed = 1; fed <= 10; ++fed) {
+        Game().Tap("FeedButton");
+        Game().WaitUntil([&] { return Pet().FoodProgress() == static_cast<uint64_t>(fed); }, "a feed");
+        Game().Wait(1.6);
+    }
+    Game().WaitUntil([&] { return Pet().IsGrowing(); }, "the grow");
+    EXPECT_EQ(FoodBalance(), 2);
+    Game().WaitFor("\"Growing in its sleep\"", 10);
+    EXPECT_FALSE(Game().IsVisible("FeedButton"));
+
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    Game().SkipTime(121 * Minute);
+    EXPECT_EQ(Pet().CurrentLevel(), 1);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("FeedButton", 10);
+    EXPECT_FALSE(Pet().PendingGrowReveal()); // the room played it
+    EXPECT_TRUE(Game().IsVisible("\"LEVEL 2\""));
+    EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
 }
 
 } // namespace
