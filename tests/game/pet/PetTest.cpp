@@ -1,6 +1,8 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/hazards/destruction/DestroyableObject.h"
 #include "game/pet/FoodController.h"
+#include "game/pet/HouseFoodIndicator.h"
 #include "game/pet/TamagochiController.h"
 #include "game/saving/SaveController.h"
 #include "game/tutorial/FeatureUnlockService.h"
@@ -280,6 +282,23 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
     EXPECT_FALSE(Pet().PendingGrowReveal()); // the room played it
     EXPECT_TRUE(Game().IsVisible("\"LEVEL 2\""));
     EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
+}
+
+TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {
+    Boot();
+    SetFood(0);
+    const Ref<Node> node = Game().Services().Instantiate(Template("hazards/food_house_lobster"));
+    DestroyableObject& house = node->Require<DestroyableObject>();
+    house.Initialize(Food());
+    const HouseFoodIndicator* indicator = node->GetInChildren<HouseFoodIndicator>();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->FoodType(), FoodType::Lobster);
+
+    house.Collect();
+    house.Collect();
+    EXPECT_EQ(FoodBalance(), static_cast<double>(FoodController::CalculatePoints(FoodType::Lobster, house.FoodSize())));
+    EXPECT_TRUE(GameLog().Has("[FoodVisual] Collected Lobster"));
+    node->Destroy();
 }
 
 } // namespace

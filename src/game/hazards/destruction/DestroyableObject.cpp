@@ -1,7 +1,8 @@
 #include "game/hazards/destruction/DestroyableObject.h"
 
+#include "engine/core/DateTime.h"
 #include "engine/core/Enum.h"
-#include "engine/core/Random.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/physics/Collider.h"
 #include "engine/platform/Haptics.h"
 #include "game/flight/PigController.h"
@@ -10,6 +11,16 @@
 namespace Vostrelin {
 
 REGISTER_COMPONENT(DestroyableObject);
+
+namespace {
+
+/// Sizes come from a stream of their own, so that how many houses a city has leaves every other random draw alone.
+RandomGenerator& SizeDraws() {
+    static RandomGenerator generator(static_cast<std::uint64_t>(DateTime::UtcNow().Ticks()));
+    return generator;
+}
+
+} // namespace
 
 void DestroyableObject::Describe(Fields& f) {
     f("_foodType", _foodType);
@@ -20,7 +31,7 @@ void DestroyableObject::Describe(Fields& f) {
 void DestroyableObject::Initialize(FoodController& controller) {
     _controller = &controller;
     const std::vector<Vostrelin::FoodSize> sizes = EnumValues<Vostrelin::FoodSize>();
-    _foodSize = sizes[Random::Range(0, static_cast<int>(sizes.size()))];
+    _foodSize = sizes[SizeDraws().Index(static_cast<int>(sizes.size()))];
     SpawnIndicator();
 }
 
