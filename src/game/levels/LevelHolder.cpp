@@ -13,6 +13,7 @@
 #include "game/flight/sled/SurfaceProfile.h"
 #include "game/flight/sled/TerrainSurfaceDetector.h"
 #include "game/hazards/birds/BirdsController.h"
+#include "game/hazards/destruction/DestroyableObject.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/items/ItemFlyLevelVisual.h"
 #include "game/levels/PlayBoundsVolume.h"
@@ -60,6 +61,10 @@ void LevelHolder::Init(LevelActors& actors, FoodController& foodController) {
     PigController& pig = *Pig();
     SetupSledSurface(pig);
     if (GetRecordChest()) GetRecordChest()->Initialize(foodController);
+    for (const auto& house : AllBelow<DestroyableObject>(GetNode())) {
+        house->Initialize(foodController);
+        house->Destroyed.Subscribe(this, [](DestroyableObject&, const std::function<void()>& collect) { collect(); });
+    }
     pig.OnLaunch.Subscribe(this, &LevelHolder::OnLaunch);
     pig.OnGround.Subscribe(this, &LevelHolder::OnGround);
 

@@ -110,7 +110,7 @@ Task<> LevelFailState::ForceReset(bool replay, CancellationToken ct) {
     const bool petWaits = _levels.HasRecordChestReward() || burger || _pet.PendingGrowReveal();
     co_await Tolerate(ResetLevelAsync());
 
-    if (petWaits && !_pet.IsGrowing() && !_tournament.IsActive()) {
+    if (petWaits && _pet.IsFeatureUnlocked() && !_pet.IsGrowing() && !_tournament.IsActive()) {
         _gameEvents.PendingBurgerFeed = burger;
         _gameEvents.RequestTamagochi();
     } else {

@@ -9,7 +9,7 @@ namespace Vostrelin {
 /// own template and follow the head with it.
 class SwagEyeLasers : public Component {
 public:
-    // TODO(pet): set while the pet is on its way to its sty and back.
+    /// Set while the pet walks to its sty and back.
     bool HoldFire = false;
 
     void Describe(Fields& f) override;

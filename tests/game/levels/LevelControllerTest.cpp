@@ -18,6 +18,7 @@
 #include "game/levels/markers/LineRecord.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/levels/ui/WelcomeNewCityPopupController.h"
+#include "game/pet/TamagochiController.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
 #include "game/states/GameEvents.h"
@@ -104,14 +105,15 @@ TEST_F(Levels, AFlightIsCountedAndValuedButNotPaid) {
     Get<NearCrashService>().NotifyPerfectShot(50);
     Controller().CompleteLevel(600, 3, true);
 
-    EXPECT_EQ(Controller().LastReward(), RoundHalfEven(Income() * 1800.0) + RoundHalfEven(Income() * 50.0));
+    const double pet = std::floor(Get<TamagochiController>().GetAdditionalMoney()); // the pet's coins for every flight
+    EXPECT_EQ(Controller().LastReward(), RoundHalfEven(Income() * 1800.0) + RoundHalfEven(Income() * (50.0 + pet)));
     EXPECT_EQ(Controller().GrantMultipliedReward(2), 2 * Controller().LastReward());
     EXPECT_EQ(Coins(), 10);
     EXPECT_TRUE(Controller().LastWasNewRecord());
     EXPECT_EQ(Controller().Actors().GetLineRecord()->GetNode().Position().z, 205);
 
     Controller().CompleteLevel(400, 1, false);
-    EXPECT_EQ(Controller().LastBonuses(), 0);
+    EXPECT_EQ(Controller().LastBonuses(), pet);
     EXPECT_FALSE(Controller().LastWasNewRecord());
     EXPECT_EQ(results, 2);
 

@@ -14,7 +14,6 @@ public:
     TamagochiExitInterstitial(IAdService& ads, AdRemoteConfigHolder& config, FsAttemptGate& gate)
         : _ads(ads), _config(config), _gate(gate) {}
 
-    // TODO(pet): await this on the way back to the lobby.
     Task<bool> ShowIfDueAsync();
 
 private:

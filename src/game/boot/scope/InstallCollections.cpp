@@ -3,6 +3,7 @@
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/TamagochiFeatureGate.h"
 #include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
@@ -17,8 +18,11 @@ void GameLifetimeScope::InstallCollections() {
     Singleton<CurrencyDisplayService>();
 
     // The pet, skins, props and swag
-    Singleton<TamagochiController>();
+    Config<FoodConfig>("config/food");
     Singleton<FoodController>();
+    Config<TamagotchiConfig>("config/pet");
+    Singleton<TamagochiController>();
+    Service<TamagochiFeatureGate>();
     Service<PropsService>();
     Singleton<BundleService>();
     Service<SwagBoxService>();

@@ -12,6 +12,7 @@
 #include "game/states/LevelFailState.h"
 #include "game/states/LobbyState.h"
 #include "game/states/PlayState.h"
+#include "game/states/TamagochiState.h"
 
 namespace Vostrelin {
 
@@ -29,6 +30,7 @@ void GameLifetimeScope::InstallStates() {
     Singleton<LevelFailState>().As<IGameState>();
     Singleton<CompleteLevelState>().As<IGameState>();
     Singleton<BuffChestState>().As<IGameState>();
+    Singleton<TamagochiState>().As<IGameState>();
 
     Singleton<GameEvents>();
 

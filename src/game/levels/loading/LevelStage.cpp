@@ -13,6 +13,7 @@
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/loading/LevelDownloader.h"
+#include "game/pet/FoodController.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
 
@@ -28,6 +29,10 @@ LevelStage::LevelStage(Container& services, LevelDownloader& downloader, LevelsP
       _multiplayer(multiplayer), _loadingTimes(loadingTimes), _warmup(warmup) {
     _wind.OnPigEnteredZone.Subscribe(this, [this] { _cameras.StartWindSpeedLines(); });
     _wind.OnPigExitedZone.Subscribe(this, [this] { _cameras.StopWindSpeedLines(); });
+    // Food from a smashed house sends the pig to its pet after the flight, as a burger does.
+    _food.OnFoodCollected.Subscribe(this, [this](FoodType, uint64_t points) {
+        if (points > 0) BurgerCollected = true;
+    });
     if (const Ref<RecordChest>& chest = _actors.GetRecordChest())
         chest->OnFoodSelected.Subscribe(this, [this](auto type) { ChestFood = static_cast<uint64_t>(type); });
 }

@@ -169,7 +169,6 @@ void LobbyScreen::OnStartClicked() {
     GoToLaunch.Raise();
 }
 
-// TODO(pet): the pet fragment's button, which the lobby does not carry yet, calls this.
 void LobbyScreen::OnTamagochiClicked() {
     GoToTamagochi.Raise();
     _startButton->SetInteractable(false);

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "game/common/Game.h"
+
+namespace Engine {
+class Animator;
+class ParticleSystem;
+} // namespace Engine
+
+namespace Vostrelin {
+
+class FoodController;
+class TamagochiController;
+class TamagochiScreen;
+
+/// The room that the pet lives in: the pet, its pile of burgers, and the sty that it sleeps in while it grows.
+/// A fed burger flies from the pile into its mouth; left alone the pet lies down; a tap cheers it up. Fed enough, it
+/// walks into the sty and sleeps there until it has grown, and bursts out bigger.
+class TamagochiRoom final : public Component {
+public:
+    void BindScreen(TamagochiScreen& screen, bool broughtFood);
+    /// Plays the level-up that happened while the room was away, or settles the pet where its state wants it.
+    void PlayPendingReveal();
+
+    void Describe(Fields& f) override;
+
+private:
+    enum class Pose { Standing, Lying, Sleeping, Walking };
+
+    void Construct() override;
+    void Update() override;
+    void OnDestroy() override;
+    void RefreshPile();
+    void Feed();
+    Task<> FeedAsync(CancellationToken ct);
+    Task<> WalkToAsync(Ref<Node> spot, CancellationToken ct);
+    Task<> GoToSleepAsync(CancellationToken ct);
+    Task<> BurstOutAsync(CancellationToken ct);
+    void React();
+    bool TappedPet() const;
+    void Play(std::string_view trigger);
+
+    Ref<Node> _pet;
+    Ref<Animator> _animator;
+    Ref<Node> _mouth;
+    std::vector<Ref<Node>> _pile; ///< shown one per food point, up to their number
+    Template _flyingFood;
+    Ref<Node> _standSpot;
+    Ref<Node> _sleepSpot;
+    Ref<Node> _door;
+    Ref<ParticleSystem> _burstParticles;
+    Ref<ParticleSystem> _eatParticles;
+    float _lieDownAfterSeconds = 8;
+    float _flySeconds = 0.55f;
+    float _walkSpeed = 1.6f;
+    float _tapRadius = 1.4f;
+
+    Injected<TamagochiController> _controller{*this};
+    Injected<FoodController> _food{*this};
+    Ref<TamagochiScreen> _screen;
+    CancellationSource _cts;
+    Pose _pose = Pose::Standing;
+    float _idleSeconds = 0;
+    bool _busy = false;
+};
+
+} // namespace Vostrelin

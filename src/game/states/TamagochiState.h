@@ -1,0 +1,51 @@
+#pragma once
+
+#include "game/states/GameStateBase.h"
+
+namespace Vostrelin {
+
+class LevelController;
+class LightService;
+class PopupService;
+class QualityService;
+class TamagochiController;
+class TamagochiExitInterstitial;
+class TamagochiRoom;
+class TamagochiScreen;
+
+/// The pet room, made on entry and destroyed on exit: the pet, its sty, its food, and the screen that feeds it.
+class TamagochiState final : public GameStateBase {
+public:
+    TamagochiState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, TamagochiController& pet,
+                   LightService& light, PopupService& popups, QualityService& quality, LevelController& levels,
+                   TamagochiExitInterstitial& exitInterstitial, Container& services);
+
+    /// The clouds part only when both the room and the camera are ready.
+    Task<> EnterAsync(CancellationToken ct) override;
+
+private:
+    Task<> SwitchCameraAsync(CancellationToken ct) override;
+    void SwitchCamera() override {}
+    Task<> OnEnterAsync(CancellationToken ct) override;
+    Task<> OnExitAsync(CancellationToken ct) override;
+
+    void ShowCity(bool shown);
+    void ToLobbyClicked();
+    Task<> ToLobbyAsync();
+
+    TamagochiController& _pet;
+    LightService& _light;
+    PopupService& _popups;
+    QualityService& _quality;
+    LevelController& _levels;
+    TamagochiExitInterstitial& _exitInterstitial;
+    Container& _services;
+
+    Ref<TamagochiRoom> _room;
+    Ref<TamagochiScreen> _screen;
+    bool _entrySettled = false;
+    bool _lightApplied = false;
+    float _shadowDistanceBefore = 0;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,305 @@
+#include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/hazards/destruction/DestroyableObject.h"
+#include "game/pet/FoodController.h"
+#include "game/pet/HouseFoodIndicator.h"
+#include "game/pet/TamagochiController.h"
+#include "game/saving/SaveController.h"
+#include "game/tutorial/FeatureUnlockService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr double Minute = 60;
+constexpr double Hour = 60 * Minute;
+
+TamagochiRemoteConfig ReadConfig(std::string_view json) {
+    return FromJsonText<TamagochiRemoteConfig>(std::string(json), JsonForm::General, "tamagochi");
+}
+
+TEST(TamagochiRemoteConfigTest, TheBuiltInTablePricesEveryLevelAndADocumentReplacesOrAppends) {
+    const TamagochiRemoteConfig defaults = ReadConfig("{}");
+    ASSERT_EQ(defaults.Levels.size(), 18u);
+    EXPECT_EQ(defaults.EatingBonuses.size(), 3u);
+    EXPECT_EQ(defaults.MaxLevel, 150);
+    const struct {
+        int level;
+        int fromLevel;
+        uint64_t cost;
+        float minutes;
+    } rows[] = {{0, 0, 10, 120},    {1, 1, 10, 300},    {2, 2, 10, 720},       {9, 3, 10, 1440},
+                {10, 10, 20, 1440}, {29, 20, 30, 1440}, {149, 140, 150, 1440}, {500, 140, 150, 1440}};
+    for (const auto& row : rows) {
+        const TamagochiLevel* level = defaults.GetLevel(row.level);
+        ASSERT_NE(level, nullptr) << row.level;
+        EXPECT_EQ(level->fromLevel, row.fromLevel) << row.level;
+        EXPECT_EQ(level->foodCost, row.cost) << row.level;
+        EXPECT_EQ(level->growDurationMinutes, row.minutes) << row.level;
+    }
+    EXPECT_EQ(defaults.GetLevel(-1), nullptr);
+
+    PigFlightRuntimeConfig config;
+    defaults.ApplyLevelTo(config, 0);
+    EXPECT_EQ(config.nitroCapacity, 0);
+    defaults.ApplyLevelTo(config, 1);
+    EXPECT_NEAR(config.nitroCapacity, 5.35f, 1e-4);
+    EXPECT_NEAR(config.nitroPower, 22, 1e-4);
+    EXPECT_NEAR(config.maxFlightSpeed, 156, 1e-4);
+    EXPECT_NEAR(defaults.GetTotalStatValue(UpgradeEffectType::BoostPower, 12), 12, 1e-4);
+
+    const TamagochiRemoteConfig edited = ReadConfig(R"({"Levels": [{"fromLevel": 1, "foodCost": 5}],
+        "EatingBonuses": [{"effectType": "AdditionalMoney", "value": 50}], "SkinUnlockLevels": {"cowboy": 7}})");
+    ASSERT_EQ(edited.Levels.size(), 1u);
+    EXPECT_EQ(edited.GetLevel(0), nullptr); // level 0 has no row: it cannot grow
+    EXPECT_EQ(edited.GetLevel(40)->foodCost, 5u);
+    ASSERT_EQ(edited.EatingBonuses.size(), 4u);
+    EXPECT_EQ(edited.EatingBonuses.back().effectType, UpgradeEffectType::AdditionalMoney);
+    EXPECT_EQ(edited.SkinUnlockLevels.at("cowboy"), 7);
+}
+
+TEST(FoodConfigTest, TheLadderStopsAtTheFirstLevelNotReached) {
+    FoodConfig config;
+    config._levels = {{0}, {10}, {30}};
+    const std::pair<uint64_t, int> cases[] = {{5, 0}, {10, 1}, {29, 1}, {30, 2}, {900, 2}};
+    for (const auto& [points, index] : cases)
+        EXPECT_EQ(config.GetLevelIndex(points), index) << points;
+    config._levels = {{5}, {10}};
+    EXPECT_EQ(config.GetLevelIndex(3), 0);
+    EXPECT_EQ(config.GetPointsForNextLevel(0), 10u);
+    EXPECT_EQ(config.GetPointsForNextLevel(1), std::nullopt);
+    EXPECT_EQ(FoodConfig().GetLevelIndex(40), 0);
+}
+
+class PetTest : public GameTest {
+protected:
+    TamagochiController& Pet() { return Get<TamagochiController>(); }
+    FoodController& Food() { return Get<FoodController>(); }
+    void SetFood(double points) { Get<CurrencyService>().SetBalance(Currency::Food, points); }
+    double FoodBalance() { return Get<CurrencyService>().GetBalance(Currency::Food); }
+    void Restart() {
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+    }
+    const TamagotchiSaveData& Saved() { return Get<SaveController>().GameData().tamagotchi; }
+};
+
+TEST_F(PetTest, FoodIsCollectedInPiecesOfSizedPointsAndRaisesTheLadderInOrder) {
+    Boot();
+    SetFood(0);
+    Food().ResetScore();
+    std::vector<std::string> events;
+    Food().OnScoreChanged.Subscribe(this, [&](uint64_t total) { events.push_back("score " + std::to_string(total)); });
+    Food().OnLevelUp.Subscribe(this, [&](int level) { events.push_back("level " + std::to_string(level)); });
+    Food().OnFoodCollected.Subscribe(
+        this, [&](FoodType, uint64_t points) { events.push_back("food " + std::to_string(points)); });
+    EXPECT_EQ(Food().CollectFood(FoodType::Pepperoni, FoodSize::Big), 44u); // crosses 10 and 30 on the ladder
+    EXPECT_EQ(events, (std::vector<std::string>{"score 44", "level 1", "level 2", "food 44"}));
+    EXPECT_EQ(Food().CollectFood(FoodType::CheeseBurger, FoodSize::Empty), 0u);
+    EXPECT_EQ(Food().CollectFoodFromChest(FoodType::Lobster), 5u);
+    EXPECT_EQ(Food().GetCollectedCount(FoodType::CheeseBurger), 1u);
+    EXPECT_EQ(FoodBalance(), 49);
+
+    EXPECT_FALSE(Food().TrySpendFood(50));
+    EXPECT_TRUE(Food().TrySpendFood(40));
+    EXPECT_EQ(Food().LevelIndex(), 2); // spending never lowers the ladder
+    Food().ResetScore();
+    EXPECT_EQ(FoodBalance(), 0);
+    EXPECT_EQ(Food().LevelIndex(), 0);
+    EXPECT_EQ(Food().GetCollectedCount(FoodType::Lobster), 0u);
+}
+
+TEST_F(PetTest, BurgersAreDigestedOneAfterTheOtherAndThenThePetGoesHungry) {
+    Boot();
+    SetFood(5);
+    int eatingStarted = 0;
+    int hungerStarted = 0;
+    std::vector<std::pair<int, int>> consumed;
+    Pet().OnEatingStarted.Subscribe(this, [&] { ++eatingStarted; });
+    Pet().OnHungerStarted.Subscribe(this, [&] { ++hungerStarted; });
+    Pet().OnBurgerConsumed.Subscribe(this, [&](int left, int total) { consumed.emplace_back(left, total); });
+
+    EXPECT_FALSE(Pet().HasEverEaten());
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(Pet().AddProgress());
+    EXPECT_EQ(FoodBalance(), 2);
+    EXPECT_EQ(Pet().FoodProgress(), 3u);
+    EXPECT_EQ(eatingStarted, 1);
+    EXPECT_EQ(Pet().BurgersRemaining(), 3);
+    EXPECT_TRUE(Pet().IsSatiated());
+    const int64_t firstEnd = Saved().currentBurgerEndTimeTicks;
+
+    Game().SkipTime(120 * Minute + 1);
+    EXPECT_EQ(consumed, (std::vector<std::pair<int, int>>{{2, 3}}));
+    Game().SkipTime(240 * Minute);
+    EXPECT_EQ(consumed.size(), 2u);
+    EXPECT_EQ(hungerStarted, 1);
+    EXPECT_TRUE(Pet().IsHungry());
+    // The chain loses no time between burgers, and hunger starts when the last one ended.
+    EXPECT_EQ(Saved().hungerStartTimeTicks, firstEnd + 2 * TimeSpan::FromMinutes(120).Ticks());
+
+    SetFood(0);
+    std::vector<UpgradeFailReason> refused;
+    Pet().OnUpgradeFailed.Subscribe(this, [&](UpgradeFailReason reason) { refused.push_back(reason); });
+    EXPECT_FALSE(Pet().AddProgress(FoodType::Lobster));
+    EXPECT_EQ(refused, std::vector{UpgradeFailReason::NotEnoughFood});
+    EXPECT_TRUE(Pet().IsHungry());
+}
+
+TEST_F(PetTest, HungerTakesFedFoodOnceAcrossRestartsAndAWeekAway) {
+    Boot();
+    SetFood(10);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(Pet().AddProgress());
+    Game().SkipTime(8 * 120 * Minute); // all eight burgers digested: hungry from here on
+    ASSERT_TRUE(Pet().IsHungry());
+    const uint64_t fed = Pet().FoodProgress();
+    ASSERT_EQ(fed, 8u);
+
+    // At level 0 a level costs 10 and hunger takes it in 24 hours: one point in 2.4 hours.
+    Restart();
+    Game().SkipTime(5 * Hour);
+    Restart();
+    EXPECT_EQ(Pet().FoodProgress(), fed - 2);
+    Restart();
+    Restart();
+    EXPECT_EQ(Pet().FoodProgress(), fed - 2); // restarts alone take nothing more
+    Game().SkipTime(2.5 * Hour);              // 7.5 hours: the fraction left over is not lost
+    Restart();
+    EXPECT_EQ(Pet().FoodProgress(), fed - 3);
+
+    Game().SkipTime(7 * 24 * Hour);
+    Restart();
+    EXPECT_EQ(Pet().FoodProgress(), 0u);
+    EXPECT_EQ(FoodBalance(), 2); // the food not fed is untouched
+}
+
+TEST_F(PetTest, AFullPetGrowsOnTheClockOrAtOnceAndLosesTheFoodBeyondTheCost) {
+    Boot();
+    SetFood(30);
+    Pet().SetFeatureUnlocked(true);
+    for (int i = 0; i < 25; ++i)
+        ASSERT_TRUE(Pet().AddProgress());
+    EXPECT_FLOAT_EQ(Pet().GetCurrentProgress(), 1);
+    EXPECT_EQ(Pet().GetFoodNeededToLevelUp(), 0u);
+    EXPECT_FLOAT_EQ(Pet().GetAdditionalMoney(), 100 * 1.0f);
+
+    std::vector<UpgradeFailReason> refused;
+    Pet().OnUpgradeFailed.Subscribe(this, [&](UpgradeFailReason reason) { refused.push_back(reason); });
+    std::vector<int> levels;
+    Pet().OnLevelUp.Subscribe(this, [&](int level) { levels.push_back(level); });
+    ASSERT_TRUE(Pet().TryUpgrade());
+    EXPECT_TRUE(Pet().IsGrowing());
+    EXPECT_NEAR(Pet().GetGrowTimeRemaining().TotalMinutes(), 120, 0.1);
+    EXPECT_FALSE(Pet().TryUpgrade());
+    EXPECT_EQ(refused, std::vector{UpgradeFailReason::GrowCooldownActive});
+
+    Restart(); // the grow runs on while the game is closed
+    Pet().SetFeatureUnlocked(true);
+    Game().SkipTime(121 * Minute);
+    EXPECT_FALSE(Pet().IsGrowing());
+    EXPECT_EQ(Pet().CurrentLevel(), 1);
+    EXPECT_EQ(Pet().FoodProgress(), 0u);
+    EXPECT_TRUE(Pet().PendingGrowReveal());
+    EXPECT_TRUE(Pet().ConsumePendingGrowReveal());
+    EXPECT_FALSE(Pet().ConsumePendingGrowReveal());
+
+    Pet().CheatSetLevel(3);
+    SetFood(10);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(Pet().AddProgress());
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Pet().OnLevelUp.Subscribe(this, [&](int level) { levels.push_back(level); });
+    Pet().SkipGrow();
+    EXPECT_EQ(Pet().CurrentLevel(), 4);
+    EXPECT_FLOAT_EQ(Pet().GetAdditionalMoney(), 180);
+
+    Pet().CheatSetLevel(500);
+    EXPECT_EQ(Pet().CurrentLevel(), 150);
+    EXPECT_FALSE(Pet().TryUpgrade());
+    Pet().CheatSetLevel(-3);
+    EXPECT_EQ(Pet().CurrentLevel(), 0);
+}
+
+TEST_F(PetTest, AGrownPetFliesFartherAndAWellFedOneFartherStill) {
+    Boot();
+    Pet().SetFeatureUnlocked(true);
+    PigFlightRuntimeConfig base;
+    base.maxFlightSpeed = 100;
+    base.nitroPower = 10;
+    PigFlightRuntimeConfig config = base;
+    Pet().ApplyToRuntimeConfig(config); // level 0 gives nothing
+    EXPECT_EQ(config.maxFlightSpeed, 100);
+
+    Pet().CheatSetLevel(3);
+    config = base;
+    Pet().ApplyToRuntimeConfig(config);
+    EXPECT_NEAR(config.maxFlightSpeed, 100 + 150 + 6 * 3, 1e-3);
+    EXPECT_FLOAT_EQ(Pet().GetAdditionalMoney(), 160);
+
+    SetFood(1);
+    ASSERT_TRUE(Pet().AddProgress());
+    config = base;
+    Pet().ApplyToRuntimeConfig(config);
+    EXPECT_NEAR(config.maxFlightSpeed, (100 + 150 + 6 * 3) * 1.02f, 1e-2);
+    EXPECT_NEAR(config.nitroPower, (10 + 20 + 2 * 3) * 1.05f, 1e-3);
+
+    Pet().SetFeatureUnlocked(false);
+    EXPECT_EQ(Pet().GetAdditionalMoney(), 0);
+    config = base;
+    Pet().ApplyToRuntimeConfig(config);
+    EXPECT_EQ(config.maxFlightSpeed, 100);
+}
+
+TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    SetFood(12);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("FeedButton");
+    EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
+    for (int fed = 1; fed <= 10; ++fed) {
+        Game().Tap("FeedButton");
+        Game().WaitUntil([&] { return Pet().FoodProgress() == static_cast<uint64_t>(fed); }, "a feed");
+        Game().Wait(1.6);
+    }
+    Game().WaitUntil([&] { return Pet().IsGrowing(); }, "the grow");
+    EXPECT_EQ(FoodBalance(), 2);
+    Game().WaitFor("\"Growing in its sleep\"", 10);
+    EXPECT_FALSE(Game().IsVisible("FeedButton"));
+
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    Game().SkipTime(121 * Minute);
+    EXPECT_EQ(Pet().CurrentLevel(), 1);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("FeedButton", 10);
+    EXPECT_FALSE(Pet().PendingGrowReveal()); // the room played it
+    EXPECT_TRUE(Game().IsVisible("\"LEVEL 2\""));
+    EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
+}
+
+TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {
+    Boot();
+    SetFood(0);
+    const Ref<Node> node = Game().Services().Instantiate(Template("hazards/food_house_lobster"));
+    DestroyableObject& house = node->Require<DestroyableObject>();
+    house.Initialize(Food());
+    const HouseFoodIndicator* indicator = node->GetInChildren<HouseFoodIndicator>();
+    ASSERT_NE(indicator, nullptr);
+    EXPECT_EQ(indicator->FoodType(), FoodType::Lobster);
+
+    house.Collect();
+    house.Collect();
+    EXPECT_EQ(FoodBalance(), static_cast<double>(FoodController::CalculatePoints(FoodType::Lobster, house.FoodSize())));
+    EXPECT_TRUE(GameLog().Has("[FoodVisual] Collected Lobster"));
+    node->Destroy();
+}
+
+} // namespace
+} // namespace Vostrelin
