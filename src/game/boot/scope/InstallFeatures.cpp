@@ -73,9 +73,10 @@ void GameLifetimeScope::InstallFeatures() {
     Service<BuffService>();
 
     // Competitions
-    Singleton<LevelLeaderboardService>();
     Singleton<MultiplayerMode>();
     Service<MultiplayerService>();
+    Singleton<LevelLeaderboardClient>();
+    Singleton<LevelLeaderboardService>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();
