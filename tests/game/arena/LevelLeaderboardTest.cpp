@@ -1,6 +1,10 @@
+#include "engine/ui/Text.h"
+#include "game/arena/LevelLeaderboardPopupController.h"
 #include "game/arena/LevelLeaderboardService.h"
+#include "game/race/MultiplayerService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -156,6 +160,38 @@ TEST_F(LevelLeaderboardServiceTest, AFinishIsRecordedSentAndRankedAndASlowerOneK
     EXPECT_TRUE(pending.Ok);
     EXPECT_FALSE(pending.Rank);
     EXPECT_EQ(Boards().CachedRanksForChapter(0, 5, false).at(0), *board.Rank);
+}
+
+TEST_F(LevelLeaderboardServiceTest, TheBoardOpensOnThePlayersRowPagesAsItScrollsAndJumpsBack) {
+    BootToLobby();
+    // A slow time, so that the player's row lies past the first page.
+    Boards().RecordFinish(0, 80'000, "farm", false);
+    const LevelBoard sent = Await(Boards().SubmitAsync(0, {}));
+    ASSERT_TRUE(sent.Rank);
+    ASSERT_GT(*sent.Rank, 60);
+    const Task<> browsing = LevelLeaderboardPopupController::BrowseAsync(Get<PopupService>(), 0, {});
+    Game().WaitUntil(
+        [&] { return Game().IsVisible("\"" + std::to_string(*sent.Rank) + "\"") && Game().IsVisible("\"80.000s\""); },
+        "the player's rank and time", 20);
+    Game().Wait(1.5);
+    EXPECT_TRUE(Game().IsVisible("\"FARM\""));
+    EXPECT_FALSE(Game().IsVisible("Content/ContinueButton"));
+
+    const std::string me = "\"" + Get<MultiplayerService>().Nickname() + "\"";
+    EXPECT_TRUE(Game().IsVisible(me));
+
+    // Up into the places that only pages bring, which arrive as they scroll in, and back to the player's row in one
+    // tap.
+    for (int i = 0; i < 4; ++i)
+        Game().Drag({0.5f, 0.45f}, {0.5f, 0.85f}, 0.2);
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible(me));
+    EXPECT_FALSE(Game().IsVisible("\"...\"")) << "every row shown has arrived";
+    Game().Tap("Content/Top");
+    Game().Wait(2);
+    EXPECT_TRUE(Game().IsVisible(me));
+    Game().Tap("Content/CloseButton");
+    Await(browsing);
 }
 
 } // namespace
