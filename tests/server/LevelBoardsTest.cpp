@@ -137,6 +137,12 @@ TEST_F(LevelBoardsTest, RefusesImpossibleTimesUnknownOrOldLayoutsAndBadRequests)
     EXPECT_TRUE(Submit(ann, 1, 20'000, "prison_2")["ok"]);
     EXPECT_EQ(database.Run("SELECT state FROM board_layouts WHERE level = 0 AND layout = 'farm_next'"),
               (std::vector<Database::Row>{{"pending"}}));
+    // Made-up tags are refused alike, but only a few are kept.
+    for (int i = 0; i < 40; ++i)
+        EXPECT_EQ(Submit(ann, 0, 25'000, "made_up_" + std::to_string(i))["error"], "pending_layout");
+    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_layouts WHERE state = 'pending'")[0][0],
+              std::to_string(LevelBoards::MaxPendingLayouts + 1)); // and the beach's
+    EXPECT_EQ(Submit(ann, 0, 25'000, std::string(65, 'x'))["error"], "bad_request");
 
     EXPECT_EQ(Page(ann, 0, 0, 5)["error"], "bad_request");
     EXPECT_EQ(Page(ann, 0, 1, 0)["error"], "bad_request");

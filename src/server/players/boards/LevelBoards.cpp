@@ -200,14 +200,18 @@ Json LevelBoards::Submit(const std::string& player, const Json& request) {
     const auto level = Integer(request, "level");
     const auto timeMs = Integer(request, "time_ms");
     const std::string layout = Text(request, "layout");
-    if (!level || *level < 0 || !timeMs || layout.empty()) return Refusal("bad_request");
+    if (!level || *level < 0 || !timeMs || layout.empty() || layout.size() > MaxLayoutBytes)
+        return Refusal("bad_request");
     const auto current = CurrentLayout(*level);
     const auto state =
         _database.Run("SELECT state FROM board_layouts WHERE level = ? AND layout = ?", {*level, layout});
     if (state.empty()) {
-        // A layout that nobody has named yet: kept for the operator to see, and its times wait for it.
-        _database.Run("INSERT INTO board_layouts (level, layout, state, seen_ms) VALUES (?, ?, 'pending', ?)",
-                      {*level, layout, _now});
+        // A layout that nobody has named yet: kept for the operator to see, and its times wait for it. A few are
+        // enough to see, so that made-up tags cannot fill the table.
+        if (ToInt(_database.Run("SELECT COUNT(*) FROM board_layouts WHERE level = ? AND state = 'pending'",
+                                {*level})[0][0]) < MaxPendingLayouts)
+            _database.Run("INSERT INTO board_layouts (level, layout, state, seen_ms) VALUES (?, ?, 'pending', ?)",
+                          {*level, layout, _now});
         return {{"ok", false}, {"error", "pending_layout"}, {"level", *level}};
     }
     if (state[0][0] == "pending") return {{"ok", false}, {"error", "pending_layout"}, {"level", *level}};

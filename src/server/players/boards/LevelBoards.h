@@ -35,6 +35,8 @@ public:
     static constexpr int MaxRankLevels = 10;
     /// Rows of the board's answer: the top, and the block around the player.
     static constexpr int Block = 50;
+    static constexpr size_t MaxLayoutBytes = 64;
+    static constexpr int MaxPendingLayouts = 16;
 
     LevelBoards(Database& database, BoardRules rules);
 
