@@ -1,29 +1,92 @@
 #pragma once
 
+#include "game/analytics/AnalyticsParams.h"
+#include "game/arena/LevelBoard.h"
 #include "game/arena/LevelFinishResult.h"
+#include "game/arena/LevelLeaderboardClient.h"
+#include "game/arena/LevelLeaderboardsRemoteConfig.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {
 
-/// The best times of each city.
-// TODO(arena): the records and the boards. Until then no time is kept.
+struct RazUvorOziz;
+struct LevelTimeRecord;
+struct FeaturesUnlockRemoteConfig;
+class SaveController;
+class AnalyticsService;
+
+/// The best times of each city: records them in the progress record, sends those worth sending one city at a time,
+/// applies the backend's answers, and serves boards, pages and the ranks of a chapter. It has no timers: everything
+/// happens when a caller asks.
 class LevelLeaderboardService {
 public:
-    bool Visible() const { return false; }
-    std::map<int, std::optional<int>> CachedRanksForChapter(int /*chapter*/, int /*progressLevel*/,
-                                                            bool /*looped*/) const {
-        return {};
-    }
+    static constexpr char LogTag[] = "[LevelLeaderboard]";
+    static constexpr double LobbyFlushDelaySeconds = 5;
+    static constexpr char ErrorOff[] = "off";
+
+    struct Dependencies {
+        LevelLeaderboardClient* client = nullptr;
+        std::function<RazUvorOziz*()> data;
+        std::function<void()> save;
+        /// Read afresh at every call, with the feature gate applied; nothing when there is no document.
+        std::function<std::optional<LevelLeaderboardsRemoteConfig>()> config;
+        std::function<void(std::string, AnalyticsParams)> sendEvent;
+        std::function<std::string(int)> levelName;
+        std::function<std::vector<int>(int)> chapterLevels;
+        std::function<int64_t()> utcNow;
+        std::function<int(int)> boardOf = [](int level) { return level; };
+        std::function<bool(int)> unlockedAt = [](int) { return true; };
+    };
+
+    LevelLeaderboardService(LevelLeaderboardClient& client, SaveController& save, IRemoteConfigProvider& remote,
+                            AnalyticsService& analytics, LevelsDatabase& levels);
+    /// Taken as an rvalue, so that the container never picks it.
+    explicit LevelLeaderboardService(Dependencies&& dependencies);
+
+    LevelLeaderboardsRemoteConfig Config() const;
+    bool Enabled() const { return Config().Enabled; }
+    bool Visible() const;
+
+    LevelFinishResult RecordFinish(int level, int flightMs, const std::string& layout, bool firstCompletion);
+    Task<> FlushPendingAsync(CancellationToken ct);
+    void PrefetchFinishBoard(int level);
+    Task<LevelBoard> FinishBoardAsync(int level, CancellationToken ct);
+    Task<LevelBoard> SubmitAsync(int level, CancellationToken ct);
+    Task<LevelBoard> GetBoardAsync(int level, CancellationToken ct);
+    Task<LevelBoard> GetPageAsync(int level, int start, int count, CancellationToken ct);
+    void NoteRankSeen(int level, int rank);
+
+    std::map<int, std::optional<int>> CachedRanksForChapter(int chapter, int progressLevel, bool looped) const;
     Task<std::map<int, std::optional<int>>> RanksForChapterAsync(int chapter, int progressLevel, bool looped,
-                                                                 CancellationToken) {
-        return TaskFromResult(CachedRanksForChapter(chapter, progressLevel, looped));
-    }
-    Task<> FlushPendingAsync(CancellationToken) { return {}; }
-    LevelFinishResult RecordFinish(int /*level*/, int /*flightMs*/, const std::string& /*layout*/,
-                                   bool /*firstCompletion*/) {
-        return {};
-    }
-    void PrefetchFinishBoard(int /*level*/) {}
+                                                                 CancellationToken ct);
+
+    /// Both `CityRevisit` and `LevelLeaderboards` are open at that frontier.
+    static bool FeatureOpenAt(const FeaturesUnlockRemoteConfig& unlock, const RazUvorOziz& data, int progressLevel);
+
+private:
+    bool CanSubmit(const LevelTimeRecord* record) const;
+    std::vector<int> QueuedLevels() const;
+    void DropUnsentTimes();
+    Task<> RunFlushAsync(CompletionSource<> done, CancellationToken ct);
+    Task<> WalkQueueAsync(std::vector<int> levels, CancellationToken ct);
+    Task<LevelBoard> SendAsync(int level, CancellationToken ct);
+    void ApplySubmitAnswer(int level, int sentMs, const std::string& layout, const LevelBoard& board);
+    Task<LevelBoard> ReadBoardAsync(int level, CancellationToken ct);
+    void RefreshSavedRank(int level, const LevelBoard& board);
+    std::vector<int> PassedLevels(int chapter, int progressLevel, bool looped) const;
+    std::map<int, std::optional<int>> CachedRanks(const std::vector<int>& levels) const;
+    LevelTimeRecord* Record(int level) const;
+    void SendEvent(std::string name, AnalyticsParams parameters);
+
+    Dependencies _d;
+    std::optional<CompletionSource<>> _flushing;
+    struct Sending {
+        int id = 0;
+        CompletionSource<LevelBoard> done;
+    };
+    std::map<int, Sending> _submitting;
+    int _sendings = 0;
+    std::map<int, Task<LevelBoard>> _finishBoards;
 };
 
 } // namespace Vostrelin

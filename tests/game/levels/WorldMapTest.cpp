@@ -109,6 +109,8 @@ TEST_F(WorldMapTest, AReplayOnceEveryCityIsPassedEndsOnTheCityPickedOnTheMap) {
     Tools::Autopilot(Game()).Launch();
     Tools::Autopilot(Game()).Glide(300);
     ASSERT_TRUE(levels.LastFinishWasReplay());
+    Game().WaitFor("\"YOUR RANK\"", 30);
+    Game().Tap("Content/ContinueButton");
     Game().WaitFor("ContinueArea", 30);
     Game().Tap("ContinueArea");
     Game().WaitFor("Page/City3", 30);

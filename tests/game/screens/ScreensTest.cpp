@@ -180,6 +180,8 @@ TEST_F(Screens, TheFinishLeadsThroughTheMapToTheNextCityAndItsGrant) {
     Levels().CurrentPig()->ReachFinishLine();
     Game().WaitFor("ContinueButton");
     Game().Tap("ContinueButton");
+    Game().WaitFor("\"YOUR RANK\"", 30);
+    Game().Tap("Content/ContinueButton");
     for (const char* swagBoxStep : {"OpenBox", "ClaimSwag"}) {
         Game().WaitUntil([&] { return Game().CanTap(swagBoxStep); }, swagBoxStep, 30);
         Game().Tap(swagBoxStep);

@@ -157,6 +157,8 @@ TEST_F(FlightStates, ASwagBoxThatFailsStillLeadsThroughTheMapToTheNextCity) {
     Tools::Autopilot(Game()).Glide(300);
     Game().WaitFor("ContinueButton");
     Game().Tap("ContinueButton");
+    Game().WaitFor("\"YOUR RANK\"", 30);
+    Game().Tap("Content/ContinueButton");
     Game().WaitFor("\"2. BONES ISLAND\"");
     Game().WaitFor("\"Coins for a fresh start\"", 60);
     EXPECT_TRUE(GameLog().Has("Unheard"));

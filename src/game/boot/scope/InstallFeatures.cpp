@@ -76,12 +76,13 @@ void GameLifetimeScope::InstallFeatures() {
     Service<BuffService>();
 
     // Competitions
-    Singleton<LevelLeaderboardService>();
     Singleton<MultiplayerMode>();
     Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
     Service<MultiplayerService>().As<IMultiplayerProfile>();
     Singleton<MultiplayerRoomService>();
     Service<MultiplayerMatchService>();
+    Singleton<LevelLeaderboardClient>();
+    Singleton<LevelLeaderboardService>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();

@@ -1,0 +1,198 @@
+#include "engine/ui/Text.h"
+#include "game/arena/LevelLeaderboardPopupController.h"
+#include "game/arena/LevelLeaderboardService.h"
+#include "game/race/MultiplayerService.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/saving/SaveController.h"
+#include "game/ui/popups/PopupService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+TEST(LevelBoard, AnswersAreReadLenientlyAndAnythingElseIsABadAnswer) {
+    const Json answer = Json::parse(R"({"ok": true, "level": 7, "rank": null, "best_ms": 9000, "players": -5,
+        "rows": [{"rank": 1, "nickname": "<b>Ann", "time_ms": 8000, "timeMs": 7000, "me": true}, 3,
+                 {"rank": 2, "time_ms": 8500}]})");
+    const LevelBoard board = LevelBoard::Parse(&answer);
+    ASSERT_TRUE(board.Ok);
+    EXPECT_EQ(board.Level, 7);
+    EXPECT_FALSE(board.Rank);
+    EXPECT_EQ(board.BestMs, 9000);
+    EXPECT_EQ(board.Players, 0);
+    ASSERT_EQ(board.Rows.size(), 2);
+    EXPECT_EQ(board.Rows[0].Nickname, "bAnn");
+    EXPECT_EQ(board.Rows[0].TimeMs, 7000);
+    EXPECT_EQ(board.Rows[1].TimeMs, 8500);
+    EXPECT_EQ(board.Rows[1].Nickname, "");
+
+    for (const char* text : {R"({"level": 3})", R"({"ok": false, "level": 3})", R"({"ok": true, "rank": "x"})", "[]"}) {
+        const Json data = Json::parse(text);
+        const LevelBoard failed = LevelBoard::Parse(&data);
+        EXPECT_FALSE(failed.Ok) << text;
+        EXPECT_EQ(failed.Error, "bad_answer") << text;
+    }
+    const Json stale = Json::parse(R"({"ok": false, "error": "stale_layout", "level": 3})");
+    EXPECT_TRUE(LevelBoard::Parse(&stale).Stale());
+    EXPECT_EQ(LevelBoard::Parse(&stale).Level, 3);
+}
+
+/// A client whose backend answers from a script, on the game's clock.
+class LevelLeaderboardClientTest : public GameTest {
+protected:
+    LevelLeaderboardClient MakeClient() {
+        return LevelLeaderboardClient({.call =
+                                           [this](std::string, Json args, CancellationToken) {
+                                               sent.push_back(args);
+                                               BackendCallResult result =
+                                                   answers.empty() ? BackendCallResult{} : answers.front();
+                                               if (!answers.empty()) answers.erase(answers.begin());
+                                               return TaskFromResult(result);
+                                           },
+                                       .clock = [this] { return clock; },
+                                       .nickname = [this] { return nickname; }});
+    }
+    static BackendCallResult Data(const char* text) { return {.Data = Json::parse(text)}; }
+
+    std::vector<Json> sent;
+    std::vector<BackendCallResult> answers;
+    double clock = 0;
+    std::string nickname = "Ann";
+};
+
+TEST_F(LevelLeaderboardClientTest, RetriesOnlyWhatMayPassAndCachesBoardsForOneIdentity) {
+    Boot();
+    LevelLeaderboardClient client = MakeClient();
+    const struct {
+        std::vector<BackendCallResult> answers;
+        const char* error;
+        size_t calls;
+    } cases[] = {
+        {{{.Status = BackendCallStatus::NetworkError}}, "network", 3},
+        {{Data(R"({"ok": false, "error": "throttled"})")}, "throttled", 3},
+        {{Data(R"({"level": 1})")}, "bad_answer", 3},
+        {{Data(R"({"ok": false, "error": "implausible"})")}, "implausible", 1},
+        {{Data(R"({"ok": false})")}, "bad_answer", 1},
+    };
+    for (const auto& c : cases) {
+        sent.clear();
+        answers = {c.answers[0], c.answers[0], c.answers[0]};
+        const LevelBoard board = Await(client.SubmitAsync(2, 9000, "farm", {}));
+        EXPECT_EQ(board.Error, c.error);
+        EXPECT_EQ(board.Level, 2);
+        EXPECT_EQ(sent.size(), c.calls) << c.error;
+    }
+    EXPECT_EQ(sent[0]["op"], "level_submit");
+    EXPECT_EQ(sent[0]["nickname"], "Ann");
+    EXPECT_EQ(Await(client.GetPageAsync(2, 0, 5, {})).Error, "bad_request");
+
+    sent.clear();
+    answers = {Data(R"({"ok": true, "level": 2, "rank": 4, "rows": []})")};
+    EXPECT_EQ(Await(client.GetBoardAsync(2, {})).Rank, 4);
+    EXPECT_EQ(Await(client.GetBoardAsync(2, {})).Rank, 4);
+    EXPECT_EQ(sent.size(), 1) << "the second read is answered from the cache";
+    nickname = "Bob";
+    answers = {Data(R"({"ok": true, "level": 2, "rank": 5})")};
+    EXPECT_EQ(Await(client.GetBoardAsync(2, {})).Rank, 5);
+    clock = 301;
+    answers = {Data(R"({"ok": true, "level": 2, "rank": 6})")};
+    EXPECT_EQ(Await(client.GetBoardAsync(2, {})).Rank, 6);
+    EXPECT_EQ(sent.size(), 3);
+}
+
+TEST_F(LevelLeaderboardClientTest, RanksAreAskedTenCitiesAtATimeAndAFailedChunkEndsTheWalk) {
+    Boot();
+    LevelLeaderboardClient client = MakeClient();
+    std::vector<int> levels;
+    for (int i = 0; i < 23; ++i)
+        levels.push_back(i);
+    Json first = {{"ok", true}, {"ranks", Json::object()}};
+    for (int i = 0; i < 10; ++i)
+        first["ranks"][std::to_string(i)] = i == 3 ? Json("x") : i == 4 ? Json(nullptr) : Json(i + 1);
+    answers = {{.Data = first}, Data(R"({"ok": false, "error": "oops"})")};
+    const auto ranks = Await(client.GetRanksAsync(levels, {}));
+    EXPECT_EQ(sent.size(), 2);
+    EXPECT_EQ(sent[1]["levels"].size(), 10);
+    EXPECT_EQ(ranks.size(), 9);
+    EXPECT_FALSE(ranks.contains(3));
+    EXPECT_EQ(ranks.at(4), std::nullopt);
+    EXPECT_EQ(ranks.at(9), 10);
+}
+
+/// Boards on the embedded server, open from the first city.
+class LevelLeaderboardServiceTest : public GameTest {
+protected:
+    LevelLeaderboardServiceTest() {
+        options.remoteConfig["feature_unlock"] = Json::parse(
+            R"({"features": [{"feature": "CityRevisit", "unlock_level": 0}, {"feature": "LevelLeaderboards", "unlock_level": 0}]})");
+    }
+    LevelLeaderboardService& Boards() { return Get<LevelLeaderboardService>(); }
+};
+
+TEST_F(LevelLeaderboardServiceTest, AFinishIsRecordedSentAndRankedAndASlowerOneKeepsTheBest) {
+    Boot();
+    ASSERT_TRUE(Boards().Visible());
+    EXPECT_FALSE(Boards().RecordFinish(0, 4999, "farm", false).IsNewBest);
+    const LevelFinishResult first = Boards().RecordFinish(0, 21'000, "farm", false);
+    EXPECT_TRUE(first.IsNewBest);
+    Boards().PrefetchFinishBoard(0);
+    const LevelBoard board = Await(Boards().FinishBoardAsync(0, {}));
+    ASSERT_TRUE(board.Ok) << board.Error;
+    ASSERT_TRUE(board.Rank);
+    EXPECT_EQ(board.BestMs, 21'000);
+    EXPECT_GT(board.Players, 100);
+    const LevelTimeRecord* record = Get<SaveController>().GameData().FindLevelTime(0);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(record->submittedMs, 21'000);
+    EXPECT_EQ(record->lastRank, *board.Rank);
+
+    const LevelFinishResult slower = Boards().RecordFinish(0, 30'000, "farm", false);
+    EXPECT_FALSE(slower.IsNewBest);
+    EXPECT_EQ(slower.BestMs, 21'000);
+    const LevelBoard page = Await(Boards().GetPageAsync(0, 51, 50, {}));
+    ASSERT_TRUE(page.Ok);
+    ASSERT_EQ(page.Rows.size(), 50);
+    EXPECT_EQ(page.Rows.front().Rank, 51);
+
+    // A course the server does not know keeps the time here and shows the board.
+    Boards().RecordFinish(1, 20'000, "bones_island_next", false);
+    const LevelBoard pending = Await(Boards().SubmitAsync(1, {}));
+    EXPECT_TRUE(pending.Ok);
+    EXPECT_FALSE(pending.Rank);
+    EXPECT_EQ(Boards().CachedRanksForChapter(0, 5, false).at(0), *board.Rank);
+}
+
+TEST_F(LevelLeaderboardServiceTest, TheBoardOpensOnThePlayersRowPagesAsItScrollsAndJumpsBack) {
+    BootToLobby();
+    // A slow time, so that the player's row lies past the first page.
+    Boards().RecordFinish(0, 80'000, "farm", false);
+    const LevelBoard sent = Await(Boards().SubmitAsync(0, {}));
+    ASSERT_TRUE(sent.Rank);
+    ASSERT_GT(*sent.Rank, 60);
+    const Task<> browsing = LevelLeaderboardPopupController::BrowseAsync(Get<PopupService>(), 0, {});
+    Game().WaitUntil(
+        [&] { return Game().IsVisible("\"" + std::to_string(*sent.Rank) + "\"") && Game().IsVisible("\"80.000s\""); },
+        "the player's rank and time", 20);
+    Game().Wait(1.5);
+    EXPECT_TRUE(Game().IsVisible("\"FARM\""));
+    EXPECT_FALSE(Game().IsVisible("Content/ContinueButton"));
+
+    const std::string me = "\"" + Get<MultiplayerService>().Nickname() + "\"";
+    EXPECT_TRUE(Game().IsVisible(me));
+
+    // Up into the places that only pages bring, which arrive as they scroll in, and back to the player's row in one
+    // tap.
+    for (int i = 0; i < 4; ++i)
+        Game().Drag({0.5f, 0.45f}, {0.5f, 0.85f}, 0.2);
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible(me));
+    EXPECT_FALSE(Game().IsVisible("\"...\"")) << "every row shown has arrived";
+    Game().Tap("Content/Top");
+    Game().Wait(2);
+    EXPECT_TRUE(Game().IsVisible(me));
+    Game().Tap("Content/CloseButton");
+    Await(browsing);
+}
+
+} // namespace
+} // namespace Vostrelin
