@@ -5,6 +5,7 @@
 #include "game/chests/BuffService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveController.h"
 #include "tools/driver/Script.h"
 
@@ -32,6 +33,8 @@ Holdings Look(Driver& driver) {
     found.starterCoinsGranted = data.starterCoinsGranted;
     found.pendingStartGrant = data.pendingCityStartGrant;
     found.city = data.currentLevel;
+    found.piggyBank = driver.Get<PiggyBankService>().StoredBalance();
+    found.piggyBroken = driver.Get<PiggyBankService>().Data().isClaimed;
     return found;
 }
 
@@ -102,7 +105,7 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     theirs.erase("Rubies");
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
-           city == other.city;
+           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken;
 }
 
 Json Holdings::ToJson() const {
@@ -112,7 +115,9 @@ Json Holdings::ToJson() const {
             {"chestCooling", chestCooling},
             {"starterCoinsGranted", starterCoinsGranted},
             {"pendingStartGrant", pendingStartGrant},
-            {"city", city}};
+            {"city", city},
+            {"piggyBank", piggyBank},
+            {"piggyBroken", piggyBroken}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

@@ -13,6 +13,8 @@ struct Holdings {
     bool starterCoinsGranted = false;
     double pendingStartGrant = 0;
     int city = 0;
+    double piggyBank = 0; ///< coins in the bank
+    bool piggyBroken = false;
 
     /// Everything but the rubies, which a flight may pick up one by one.
     bool SameBesideRubies(const Holdings& other) const;

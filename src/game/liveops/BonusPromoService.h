@@ -1,23 +1,84 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/common/Game.h"
+#include "game/boot/RemoteConfigService.h"
 #include "game/economy/rewards/IReward.h"
+#include "game/ui/popups/PopupHandle.h"
 
 namespace Vostrelin {
 
-/// A promo that, for a while, pays extra for marked purchases.
-// TODO(liveops): the promo itself; until then it never runs, so no card or badge shows it.
-class BonusPromoService {
+class PopupService;
+class RewardService;
+class TimeService;
+class UserActivityTrackService;
+class UserService;
+
+/// The "bonus_promo" document: when the promo may switch on, for how long, and what each marked purchase adds.
+struct BonusPromoConfig {
+    int SessionsWithoutPurchase = 10;
+    int HoursBetweenActivations = 24;
+    int SessionsBetweenActivations = 10;
+    int ActiveDurationMinutes = 60;
+    int MaxPurchases = 1;
+    RewardList PromoRewards;
+    /// For one who was a spender when the promo switched on; empty means `PromoRewards`.
+    RewardList SpenderPromoRewards;
+
+    void Describe(Fields& f);
+};
+
+struct BonusPromoData {
+    int RemainingPurchases = 0;
+    /// Round-trip text ("o"); never cleared, it spaces the activations.
+    std::string LastActivationTimeUtc;
+    /// Empty when no activation is pending.
+    std::string ExpirationTimeUtc;
+    /// -1 when the promo never switched on.
+    int SessionIndexAtLastActivation = -1;
+    bool PopupShownInCurrentCycle = false;
+    bool WasSpenderAtActivation = false;
+
+    void Describe(Fields& f);
+};
+
+/// A promo that, for a while, pays extra for marked purchases. Whether it switches on is decided at start-up only.
+class BonusPromoService final : public RemoteConfigService<std::optional<BonusPromoConfig>, BonusPromoData> {
 public:
-    bool IsActive() const { return false; }
-    TimeSpan RemainingTime() const { return TimeSpan(0); }
-    RewardList ResolvePromoRewards() const { return {}; }
+    BonusPromoService(RewardService& rewards, TimeService& time, UserActivityTrackService& activity, UserService& user,
+                      PopupService& popups, IRemoteConfigProvider& remoteConfigProvider);
+
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    bool IsActive() const { return _isActive; }
+    /// The minimum instant when none is pending or the saved text does not read.
+    DateTime ExpirationTimeUtc() const;
+    /// Zero while inactive.
+    TimeSpan RemainingTime() const;
+    /// Empty without a configuration.
+    RewardList ResolvePromoRewards() const;
     /// Counts one promo purchase and grants the promo's own rewards.
-    Task<> RecordPurchaseAndGrantReward(CancellationToken /*ct*/) { return {}; }
+    Task<> RecordPurchaseAndGrantReward(CancellationToken ct);
+    /// Schedules the promo's popup once an activation, in the lobby; empty otherwise.
+    std::optional<PopupHandle> OpenPopupIfNeeded();
 
     /// With whether it now runs.
     Event<bool> OnActiveStateChanged;
+
+private:
+    bool TryResume();
+    void TryActivate();
+    void Activate(const BonusPromoConfig& config, DateTime now);
+    void HandleSecondsPassed(int secondsPassed);
+    void Deactivate();
+    void ClearActivation();
+    void SetActive();
+
+    RewardService& _rewards;
+    TimeService& _time;
+    UserActivityTrackService& _activity;
+    UserService& _user;
+    PopupService& _popups;
+    bool _isActive = false;
 };
 
 } // namespace Vostrelin

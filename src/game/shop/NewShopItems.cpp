@@ -8,6 +8,7 @@
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/liveops/BonusPromoPopupController.h"
 #include "game/liveops/BonusPromoService.h"
 #include "game/shop/PurchaseService.h"
 #include "game/ui/icons/IconService.h"
@@ -158,9 +159,7 @@ bool BonusPromoShopItem::Setup(const ShopItemPtr&, const RewardList&) {
 void BonusPromoShopItem::UpdateTimer() {
     if (!_timerLabel) return;
     const TimeSpan left = _promo->RemainingTime();
-    _timerLabel->SetText("End in: " + (left.TotalHours() >= 1
-                                           ? fmt::format("{}:{:02}:{:02}", left.Hours(), left.Minutes(), left.Seconds())
-                                           : fmt::format("{:02}:{:02}", left.Minutes(), left.Seconds())));
+    _timerLabel->SetText("End in: " + BonusPromoPopupView::FormatRemaining(left));
 }
 
 void BonusPromoShopItem::OnPromoChanged(bool active) {

@@ -23,7 +23,7 @@
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/BonusPromoService.h"
-#include "game/liveops/PiggyBankService.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/match/MultiplayerMatchService.h"
@@ -50,7 +50,8 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<SwagItemRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<UniversalRewardsService>();
     Singleton<ChaptersRemoteConfigHolder>();
-    Singleton<PiggyBankService>();
+    Config<PiggyBankConfig>("config/piggy_bank");
+    Service<PiggyBankService>();
 
     // The store, and what is sold for money
     Config<Sdk::LocalStoreSettings>("config/store_sdk");
@@ -61,7 +62,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<NewShopRemoteConfigHolder>();
     Config<NewShopLocalConfig>("config/new_shop_local");
     Singleton<DailyShopService>();
-    Singleton<BonusPromoService>();
+    Service<BonusPromoService>();
 
     // Messages and activity
     Service<UserActivityTrackService>();

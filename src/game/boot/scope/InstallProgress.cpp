@@ -20,6 +20,7 @@
 #include "game/levels/progress/CityAdvance.h"
 #include "game/levels/progress/CityWallets.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
+#include "game/liveops/LiveOpsController.h"
 #include "game/saving/PigProgressMigrationConfig.h"
 #include "game/saving/PigProgressMigrationService.h"
 #include "game/saving/SaveController.h"
@@ -50,6 +51,7 @@ void GameLifetimeScope::InstallProgress() {
     Service<CloudSavePrewarm>();
     Service<RemoteConfigLoader>();
     Service<RemoteConfigProvider>().As<IRemoteConfigProvider>();
+    Service<LiveOpsController>();
 
     // Currencies, upgrades and levels
     Service<CurrencyService>();

@@ -16,6 +16,8 @@ public:
     bool UseParticle() const { return _useParticles; }
 
     void Refresh();
+    /// Shows this balance until the next change or refresh, for a credit whose count-up comes later.
+    void SetFakeBalance(double balance) { Show(balance); }
 
     void Describe(Fields& f) override;
 

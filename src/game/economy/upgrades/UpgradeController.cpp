@@ -9,7 +9,7 @@
 #include "game/device/time/TimeService.h"
 #include "game/economy/EconomyService.h"
 #include "game/levels/LevelController.h"
-#include "game/liveops/PiggyBankService.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/saving/SaveController.h"

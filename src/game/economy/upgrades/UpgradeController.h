@@ -156,7 +156,9 @@ private:
     bool HasPigToCheat() const;
 
     /// False, with nothing changed, when the balance is short or the disk refuses.
-    bool PayAndRaiseLevel(const Track& track, Currency currency, double cost);
+    /// `alongside` saves with the purchase, as one.
+    bool PayAndRaiseLevel(const Track& track, Currency currency, double cost,
+                          const std::function<void()>& alongside = {});
     void RaiseLevel(const Track& track);
     /// Tells of a level that was raised and saved.
     void CommitUpgrade(const Track& track, UpgradeCard* card, double executedCost, std::string_view currencyType,

@@ -11,7 +11,7 @@
 #include "game/economy/upgrades/UpgradeCard.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
-#include "game/liveops/PiggyBankService.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveAsOneAction.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/UiInteractionLock.h"
@@ -91,11 +91,14 @@ bool UpgradeController::CanStartUpgrade(const Track& track) const {
 
 bool UpgradeController::TryUpgrade(const Track& track, UpgradeCard* card) {
     const double cost = GetUpgradeCost(track);
-    if (!CanStartUpgrade(track) || !PayAndRaiseLevel(track, Currency::Coins, cost)) return false;
-
     const CompletionSource<> animation;
     const Ref<Node> coinsOrigin = card ? Ref<Node>(card->MainImage().GetNode()) : Ref<Node>();
-    _piggyBank->AddBalanceFromUserWinning(cost, coinsOrigin, animation.GetTask()).Forget();
+    // The bank's share is saved before the deposit's first wait, so it joins the purchase: a kill keeps both or
+    // neither.
+    const auto deposit = [&] {
+        _piggyBank->AddBalanceFromUserWinning(cost, coinsOrigin, animation.GetTask()).Forget();
+    };
+    if (!CanStartUpgrade(track) || !PayAndRaiseLevel(track, Currency::Coins, cost, deposit)) return false;
     CommitUpgrade(track, card, cost, "coins", animation);
     return true;
 }
@@ -108,10 +111,12 @@ bool UpgradeController::TryUpgradeWithRubies(const Track& track, UpgradeCard* ca
     return true;
 }
 
-bool UpgradeController::PayAndRaiseLevel(const Track& track, Currency currency, double cost) {
+bool UpgradeController::PayAndRaiseLevel(const Track& track, Currency currency, double cost,
+                                         const std::function<void()>& alongside) {
     return SaveAsOneAction([&] {
         if (!_currency.TrySpend(currency, cost, SpendSourceOf(track.category))) return false;
         RaiseLevel(track);
+        if (alongside) alongside();
         return true;
     });
 }

@@ -16,6 +16,7 @@
 #include "game/economy/upgrades/UpgradeCard.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/progress/CityVisit.h"
+#include "game/liveops/BonusPromoBadge.h"
 #include "game/screens/lobby/StartWithNitroOffer.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
 #include "game/screens/settings/SettingsPopupController.h"
@@ -54,6 +55,7 @@ void LobbyScreen::Describe(Fields& f) {
     f("_updateNewText", _updateNewText);
     f("_startWithNitro", _startWithNitro);
     f("_upgradeCoins", _upgradeCoins);
+    f("_promoBadge", _promoBadge);
     f("_purchaseConfetti", _purchaseConfetti);
     f("_purchaseConfettiLifetime", _purchaseConfettiLifetime);
     f("_purchaseConfettiPigSound", _purchaseConfettiPigSound);
@@ -71,7 +73,6 @@ void LobbyScreen::Construct() {
     for (const Ref<UpgradeCard>& card : _upgradeCards)
         card->CardUpgradedHeroic.Subscribe(this, &LobbyScreen::UpdatedCard);
     // TODO(arena): the button that leaves a tournament.
-    // TODO(liveops): the bonus promo's badge.
 }
 
 Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
@@ -87,6 +88,7 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
     RefreshCityVisitLabels();
     _levels->OnLevelChanged.Subscribe(this, [this] { RefreshCityVisitLabels(); });
     _startWithNitro->Setup();
+    _promoBadge->Setup();
     ApplyInteractionLockState(_uiLock->IsLocked());
     _uiLock->OnLockChanged.Subscribe(this, &LobbyScreen::ApplyInteractionLockState);
 
@@ -101,6 +103,7 @@ Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
     _levels->OnLevelChanged.Unsubscribe(this);
     _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
     _startWithNitro->Teardown();
+    _promoBadge->Teardown();
     _upgradeCoins->Teardown();
 
     const ScopeExit hidden([this] {

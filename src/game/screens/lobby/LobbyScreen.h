@@ -11,6 +11,7 @@ class Text;
 
 namespace Vostrelin {
 
+class BonusPromoBadge;
 class CityNameBadge;
 class CurrencyDisplayService;
 class CurrencyService;
@@ -82,6 +83,7 @@ private:
     Ref<Text> _updateNewText;
     Ref<StartWithNitroOffer> _startWithNitro;
     Ref<UpgradeCoinsOffer> _upgradeCoins;
+    Ref<BonusPromoBadge> _promoBadge;
     Template _purchaseConfetti;
     float _purchaseConfettiLifetime = 6;
     std::string _purchaseConfettiPigSound;

@@ -9,6 +9,7 @@
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/leagues/WeeklyLeaguesFlowService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/BonusPromoService.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
 #include "game/shop/FreeResourcesService.h"
@@ -51,7 +52,7 @@ void LobbyScreen::TryFinishPreloader() {
     Container& services = *Services();
     if (auto& preloader = services.Resolve<PreloaderService>(); preloader.IsSequenceActive())
         preloader.FinishPreloadSequence();
-    // TODO(liveops): tutorials wait for the bonus promo's popup.
+    if (const auto popup = services.Resolve<BonusPromoService>().OpenPopupIfNeeded()) _tutorial->WaitForPopup(*popup);
     if (const auto popup = services.Resolve<AdService>().TryShowPendingNoAdsPopup()) _tutorial->WaitForPopup(*popup);
     services.Resolve<PromoCodesService>().DeliverPendingWhenIdleAsync().Forget();
     services.Resolve<RvRewardRestoreService>().RestoreWhenIdleAsync().Forget();

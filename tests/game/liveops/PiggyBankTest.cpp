@@ -1,0 +1,111 @@
+#include "game/economy/CurrencyService.h"
+#include "game/liveops/piggy/PiggyBankService.h"
+#include "game/ui/fragments/FragmentService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+
+namespace {
+
+class PiggyBankTest : public GameTest {
+protected:
+    void SetUp() override {
+        options.remoteConfig["feature_unlock"] =
+            ParseJson(R"({"features": [{"feature": "PiggyBank", "unlock_level": 1, "unlock_after_flights": 0}]})");
+        options.remoteConfig["piggy_bank"] = ParseJson(R"({"ConversionRate": 0.5})");
+        BootToLobby();
+    }
+
+    PiggyBankService& Piggy() { return Get<PiggyBankService>(); }
+    double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
+    bool WidgetShown() { return Get<FragmentService>().IsFragmentRegistered(FragmentId::PiggyBank); }
+
+    /// Deposits without a card, as the developers' button and a card off screen do.
+    void Deposit(double spent) { Await(Piggy().AddBalanceFromUserWinning(spent, {})); }
+};
+
+TEST_F(PiggyBankTest, DepositsRoundHalfToEvenAndTheFullBankOpensItsPopupOnce) {
+    ASSERT_TRUE(Piggy().IterationActive());
+    ASSERT_TRUE(WidgetShown());
+    ASSERT_GT(Piggy().Threshold(), 0);
+    std::vector<std::pair<double, double>> tweens;
+    Piggy().OnBalanceTweenRequested.Subscribe(this, [&](double from, double to) { tweens.emplace_back(from, to); });
+    Deposit(5); // 2.5: halves go to the even neighbour
+    Deposit(1); // 0.5: nothing at all
+    Deposit(7); // 3.5
+    EXPECT_EQ(Piggy().StoredBalance(), 6);
+    EXPECT_EQ(tweens, (std::vector<std::pair<double, double>>{{0, 2}, {2, 6}}));
+
+    const double toFill = (Piggy().Threshold() - Piggy().StoredBalance()) / 0.5 + 10;
+    Deposit(toFill);
+    EXPECT_GE(Piggy().StoredBalance(), Piggy().Threshold());
+    EXPECT_TRUE(Piggy().Data().fullPopupShown);
+    Game().WaitFor("BreakButton", 10);
+    EXPECT_EQ(Piggy().GetPigSize(), 4);
+    EXPECT_EQ(Piggy().GetVisualProgress(), 1.0f);
+    EXPECT_EQ(Piggy().OpenPopupIfFull(), std::nullopt) << "once an iteration";
+}
+
+TEST_F(PiggyBankTest, BreakingPaysOnceFromThePopupAndTheBankStaysClosedAcrossARestart) {
+    Deposit(500);
+    const double stored = Piggy().StoredBalance();
+    ASSERT_EQ(stored, 250);
+    const double before = Coins();
+    Game().Tap("PiggyBankFragment");
+    Game().WaitFor("BreakButton", 10);
+    Game().Tap("BreakButton");
+    EXPECT_EQ(Coins(), before + stored) << "paid at the tap, before the crush plays";
+    EXPECT_EQ(Piggy().LastClaimedAmount(), stored);
+    EXPECT_EQ(Piggy().ClaimStoredReward(), 0) << "a second break grants nothing";
+    Game().WaitUntil([&] { return !Game().IsVisible("BreakButton"); }, "the popup to close itself", 15);
+    EXPECT_EQ(Coins(), before + stored);
+    EXPECT_FALSE(WidgetShown());
+
+    Game().Restart();
+    PlaySteps("lobby");
+    EXPECT_TRUE(Piggy().Data().isClaimed);
+    EXPECT_FALSE(WidgetShown());
+    Deposit(500);
+    EXPECT_EQ(Piggy().StoredBalance(), 0) << "a broken bank takes nothing more";
+    EXPECT_EQ(Coins(), before + stored);
+}
+
+TEST_F(PiggyBankTest, AnIterationThatEndsLosesItsCoinsAndTheNextOneStartsAfresh) {
+    Deposit(500);
+    const std::string first = Piggy().Data().LastIterationId;
+    ASSERT_FALSE(first.empty());
+    Game().Restart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Piggy().Data().LastIterationId, first) << "restored, not started again";
+    EXPECT_EQ(Piggy().StoredBalance(), 250);
+    EXPECT_TRUE(WidgetShown());
+
+    Game().SkipTime(8 * 24 * 3600);
+    Game().Restart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Piggy().Data().LastFinishedIterationId, "");
+    EXPECT_NE(Piggy().Data().LastIterationId, first);
+    EXPECT_EQ(Piggy().StoredBalance(), 0);
+    EXPECT_TRUE(WidgetShown());
+    EXPECT_TRUE(GameLog().Has("[PiggyBank]: Finishing Iteration " + first));
+}
+
+TEST_F(PiggyBankTest, TheFillStepAndTheTimeLeft) {
+    PiggyBankData& data = Piggy().Data();
+    data.piggyBankThreshold = 1000;
+    const std::pair<double, int> steps[] = {{0, 0}, {200, 1}, {201, 2}, {610, 4}, {2500, 4}};
+    for (const auto& [balance, step] : steps) {
+        data.StoredBalance = balance;
+        EXPECT_EQ(Piggy().GetPigSize(), step) << balance;
+    }
+    data.StoredBalance = 500;
+    EXPECT_EQ(Piggy().GetVisualProgress(), 0.5f);
+    EXPECT_FALSE(Piggy().GetFormattedTimeRemaining().empty());
+    const std::pair<double, const char*> times[] = {
+        {27 * 3600 + 300, "1d 03h"}, {2 * 3600 + 309, "2:05:09"}, {3599, "59:59"}, {0, "00:00"}, {-5, "00:00"}};
+    for (const auto& [seconds, text] : times)
+        EXPECT_EQ(PiggyBankService::FormatTimeRemaining(TimeSpan::FromSeconds(seconds)), text) << seconds;
+}
+
+} // namespace
+} // namespace Vostrelin
