@@ -5,7 +5,7 @@
 #include "game/config/RemoteConfigLoader.h"
 #include "game/device/user/UserService.h"
 #include "game/levels/LevelController.h"
-#include "game/shop/NoAdsPopupController.h"
+#include "game/shop/NoAdsOfferPopupController.h"
 #include "game/states/GameEvents.h"
 #include "game/states/LobbyState.h"
 #include "game/ui/fragments/FragmentService.h"
@@ -53,7 +53,7 @@ void NoAdsOffer::Request() {
 std::optional<PopupHandle> NoAdsOffer::TryShowPending() {
     if (!_noAdsPopupPending || _stateContext->CurrentStateType() != Type::Of<LobbyState>()) return std::nullopt;
     _noAdsPopupPending = false;
-    return _popups->ShowScheduled<NoAdsPopupController>(PopupShowData().AddAllowedState<LobbyState>());
+    return _popups->ShowScheduled<NoAdsOfferPopupController>(PopupShowData().AddAllowedState<LobbyState>());
 }
 
 void NoAdsOffer::MarkShown() {

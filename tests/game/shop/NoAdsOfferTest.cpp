@@ -1,0 +1,140 @@
+#include "game/ads/NoAdsOffer.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/controls/Button.h"
+#include "game/device/user/UserService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
+#include "game/flight/nitro/NitroService.h"
+#include "game/shop/NoAdsOfferPopupController.h"
+#include "game/shop/NoAdsOfferPopupView.h"
+#include "game/shop/PurchaseService.h"
+#include "game/states/LobbyState.h"
+#include "game/swag/skins/SkinsService.h"
+#include "game/ui/fragments/FragmentService.h"
+#include "game/ui/popups/PopupService.h"
+#include "sdk/store/LocalStore.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+using Sdk::StoreAnswer;
+
+constexpr char Offer[] = R"("Play offline, too")";
+constexpr char WithSkin[] = R"({"no_ads_popup_enabled": true, "no_ads_rewards": [{"currency": "Nitro", "amount": 10},
+    {"skin": "ninja", "play_offline": true}, {"currency": "Rubies", "amount": 100}, {"currency": "Coins", "amount": 0}]})";
+
+class NoAdsOfferTest : public GameTest {
+protected:
+    void Start(const char* adSettings) {
+        options.remoteConfig["ad_settings"] = Json::parse(adSettings);
+        BootToLobby();
+    }
+
+    NoAdsOfferPopupController& Open() {
+        Get<PopupService>().ShowScheduled<NoAdsOfferPopupController>(PopupShowData().AddAllowedState<LobbyState>());
+        Game().WaitFor("Body/BuyButton");
+        Game().Wait(1);
+        return *Game().Find("Body/BuyButton").front()->GetInParent<NoAdsOfferPopupController>();
+    }
+
+    static std::vector<std::string> Names(const RewardList& rewards) {
+        std::vector<std::string> names;
+        for (const RewardPtr& reward : rewards) {
+            if (const auto* skin = reward->As<SkinReward>())
+                names.push_back("skin " + skin->SkinId);
+            else
+                names.push_back(std::string(EnumName(reward->As<CurrencyReward>()->Currency)) + " " +
+                                std::to_string(static_cast<int>(reward->GetAmount())));
+        }
+        return names;
+    }
+
+    void TapBuyAndAnswer(const std::string& button) {
+        Game().Tap("Body/BuyButton");
+        Game().WaitFor("StoreSheet/Panel/" + button);
+        Game().Wait(0.5);
+        Game().Tap("StoreSheet/Panel/" + button);
+        Game().Wait(1);
+    }
+
+    double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
+};
+
+TEST_F(NoAdsOfferTest, TheCardsFollowTheEntriesAndTheSkinThatIsStillToBeHad) {
+    Start(WithSkin);
+    NoAdsOfferPopupController& popup = Open();
+    ASSERT_TRUE(popup.OfferedSkin());
+    EXPECT_EQ(Names(popup.BuildDisplayRewards(popup.OfferedSkin())),
+              (std::vector<std::string>{"Nitro 10", "skin ninja", "Rubies 100"}));
+    EXPECT_EQ(Names(popup.BuildBonusRewards()), (std::vector<std::string>{"Nitro 10", "Rubies 100"}));
+    EXPECT_TRUE(Game().IsVisible(R"("NINJA")"));
+    EXPECT_TRUE(Game().IsVisible(Offer));
+    EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds)) << "shown once, it can be reopened";
+
+    Get<SkinsService>().ForceUnlock("ninja");
+    EXPECT_FALSE(popup.OfferedSkin());
+    EXPECT_EQ(Names(popup.BuildDisplayRewards(nullptr)), (std::vector<std::string>{"Nitro 10", "Rubies 100"}));
+}
+
+TEST_F(NoAdsOfferTest, AnUnknownSkinShowsNoSkinCardAndNoEntryNoOfflineRow) {
+    Start(R"({"no_ads_popup_enabled": true, "no_ads_rewards": [{"currency": "Nitro", "amount": 10},
+        {"currency": "Food", "amount": 50}, {"skin": "nobody"}]})");
+    NoAdsOfferPopupController& popup = Open();
+    EXPECT_FALSE(popup.OfferedSkin());
+    EXPECT_EQ(Names(popup.BuildDisplayRewards(nullptr)), (std::vector<std::string>{"Nitro 10", "Food 50"}));
+    EXPECT_FALSE(Game().IsVisible(Offer));
+}
+
+// A purchase that did not happen gives the player back both buttons, with nothing paid.
+TEST_F(NoAdsOfferTest, APurchaseThatFailsFreesBuyAndCloseAndOneThatIsPaidPaysAllOnce) {
+    Start(WithSkin);
+    Open();
+    const double rubies = Rubies();
+    for (const auto& [button, answer] : {std::pair{"Cancel", StoreAnswer::Pay}, std::pair{"Buy", StoreAnswer::Fail}}) {
+        Get<Sdk::LocalStore>().Answer() = answer;
+        TapBuyAndAnswer(button);
+        EXPECT_TRUE(Game().CanTap("Body/BuyButton")) << button;
+        EXPECT_TRUE(Game().CanTap("Frame/CloseButton")) << button;
+        EXPECT_FALSE(Get<UserService>().Data().NoAdsPurchased);
+        EXPECT_EQ(Rubies(), rubies);
+    }
+
+    Get<Sdk::LocalStore>().Answer() = StoreAnswer::Pay;
+    TapBuyAndAnswer("Buy");
+    Game().WaitFor("ClaimSwag");
+    Game().Tap("ClaimSwag");
+    Game().WaitUntil([&] { return !Game().IsVisible(Offer); }, "the offer to close");
+    EXPECT_TRUE(Get<UserService>().Data().NoAdsPurchased);
+    EXPECT_EQ(Rubies(), rubies + 100);
+    EXPECT_EQ(Get<NitroService>().Charges(), 10);
+    EXPECT_TRUE(Get<SkinsService>().IsUnlocked("ninja"));
+    EXPECT_FALSE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds));
+
+    Game().Restart();
+    PlaySteps("lobby");
+    Get<NoAdsOffer>().Request();
+    Game().Wait(1);
+    EXPECT_FALSE(Game().IsVisible(Offer)) << "never offered again";
+    EXPECT_EQ(Rubies(), rubies + 100);
+    EXPECT_EQ(Get<NitroService>().Charges(), 10);
+}
+
+// The game dies with the store's sheet open: the order is dropped at the next start, and the offer stands.
+TEST_F(NoAdsOfferTest, AKillDuringThePurchaseLosesNothingAndPaysNothing) {
+    Start(WithSkin);
+    Open();
+    Game().Tap("Body/BuyButton");
+    Game().WaitFor("StoreSheet/Panel/Buy");
+    EXPECT_EQ(Get<PurchaseService>().Data().Pending.size(), 1u);
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    Game().Wait(1);
+    EXPECT_TRUE(Get<PurchaseService>().Data().Pending.empty());
+    EXPECT_FALSE(Get<UserService>().Data().NoAdsPurchased);
+    EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds));
+}
+
+} // namespace
+} // namespace Vostrelin
