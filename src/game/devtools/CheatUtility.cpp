@@ -20,7 +20,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
-#include "game/liveops/PiggyBankService.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/BundleService.h"
