@@ -3,8 +3,10 @@
 #include "engine/platform/Preferences.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
+#include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
+#include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -198,6 +200,26 @@ TEST_F(WeeklyLeaguesServiceTest, AKillJustAfterThePopupPaysARewardNeverPaysItTwi
     }
     EXPECT_EQ(Coins(), coins + 100);
     EXPECT_EQ(Rubies(), rubies + 5);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, TheRacerChosenInTheProfileIsSavedWholeOrNotAtAll) {
+    Boot();
+    MultiplayerService& profile = Get<MultiplayerService>();
+    const std::string generated = profile.Nickname();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    Game().WaitFor("Body/DoneButton");
+    // The disk takes one write once the name is marked chosen, and nothing after it: a kill at that moment.
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return !profile.HasChosenNickname() || writes++ < 1; });
+    Game().Tap("Body/DoneButton");
+    ASSERT_TRUE(profile.HasChosenNickname());
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    MultiplayerService& found = Get<MultiplayerService>();
+    if (found.HasChosenNickname())
+        EXPECT_TRUE(found.Nickname().starts_with("Player_")) << found.Nickname();
+    else
+        EXPECT_EQ(found.Nickname(), generated);
 }
 
 } // namespace
