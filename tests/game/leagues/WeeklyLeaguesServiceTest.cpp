@@ -8,6 +8,7 @@
 #include "game/race/MultiplayerService.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 namespace {
@@ -220,6 +221,16 @@ TEST_F(WeeklyLeaguesServiceTest, TheRacerChosenInTheProfileIsSavedWholeOrNotAtAl
         EXPECT_TRUE(found.Nickname().starts_with("Player_")) << found.Nickname();
     else
         EXPECT_EQ(found.Nickname(), generated);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
+    Boot();
+    Leagues().SendPopupOpened(WeeklyLeagueOpenReason::LobbyButton);
+    Leagues().SendPopupOpened(static_cast<WeeklyLeagueOpenReason>(9));
+    Game().WaitUntil([] { return JournalEvents("weekly_league_popup_opened").size() == 2; }, "the two events");
+    const auto events = JournalEvents("weekly_league_popup_opened");
+    EXPECT_EQ(events[0]["params"]["source"], "lobby_button");
+    EXPECT_EQ(events[1]["params"]["source"], "9");
 }
 
 } // namespace
