@@ -19,7 +19,7 @@ namespace Vostrelin {
 
 namespace {
 
-std::string_view ReasonText(WeeklyLeagueOpenReason reason) {
+std::string ReasonText(WeeklyLeagueOpenReason reason) {
     switch (reason) {
     case WeeklyLeagueOpenReason::Intro: return "intro";
     case WeeklyLeagueOpenReason::WeekResult: return "week_result";
@@ -29,7 +29,7 @@ std::string_view ReasonText(WeeklyLeagueOpenReason reason) {
     case WeeklyLeagueOpenReason::LobbyReturn: return "lobby_return";
     case WeeklyLeagueOpenReason::LobbyButton: return "lobby_button";
     }
-    return "unknown";
+    return std::to_string(static_cast<int>(reason));
 }
 
 std::string LeagueName(const std::optional<WeeklyLeagueConfig>& league) {
@@ -427,7 +427,7 @@ void WeeklyLeaguesService::SendEvent(std::string eventName, AnalyticsParams para
 void WeeklyLeaguesService::SendPopupOpened(WeeklyLeagueOpenReason reason) {
     SendEvent("weekly_league_popup_opened", {{"league", LeagueName(CurrentLeague())},
                                              {"position", static_cast<int64_t>(GetPlayerPlace())},
-                                             {"source", std::string(ReasonText(reason))}});
+                                             {"source", ReasonText(reason)}});
 }
 
 // Developer hooks

@@ -3,9 +3,12 @@
 #include "engine/platform/Preferences.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
+#include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
+#include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 namespace {
@@ -198,6 +201,36 @@ TEST_F(WeeklyLeaguesServiceTest, AKillJustAfterThePopupPaysARewardNeverPaysItTwi
     }
     EXPECT_EQ(Coins(), coins + 100);
     EXPECT_EQ(Rubies(), rubies + 5);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, TheRacerChosenInTheProfileIsSavedWholeOrNotAtAll) {
+    Boot();
+    MultiplayerService& profile = Get<MultiplayerService>();
+    const std::string generated = profile.Nickname();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    Game().WaitFor("Body/DoneButton");
+    // The disk takes one write once the name is marked chosen, and nothing after it: a kill at that moment.
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return !profile.HasChosenNickname() || writes++ < 1; });
+    Game().Tap("Body/DoneButton");
+    ASSERT_TRUE(profile.HasChosenNickname());
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    MultiplayerService& found = Get<MultiplayerService>();
+    if (found.HasChosenNickname())
+        EXPECT_TRUE(found.Nickname().starts_with("Player_")) << found.Nickname();
+    else
+        EXPECT_EQ(found.Nickname(), generated);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
+    Boot();
+    Leagues().SendPopupOpened(WeeklyLeagueOpenReason::LobbyButton);
+    Leagues().SendPopupOpened(static_cast<WeeklyLeagueOpenReason>(9));
+    Game().WaitUntil([] { return JournalEvents("weekly_league_popup_opened").size() == 2; }, "the two events");
+    const auto events = JournalEvents("weekly_league_popup_opened");
+    EXPECT_EQ(events[0]["params"]["source"], "lobby_button");
+    EXPECT_EQ(events[1]["params"]["source"], "9");
 }
 
 } // namespace

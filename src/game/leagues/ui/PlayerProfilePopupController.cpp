@@ -3,6 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/core/Random.h"
 #include "engine/core/Strings.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -154,10 +155,15 @@ void PlayerProfilePopupController::HandleDone() {
     _leagues->SendEvent(
         "weekly_league_profile_saved",
         {{"nickname_changed", nicknameChanged}, {"avatar_changed", avatarChanged}, {"blocked", _blocked}});
-    // Chosen first, so that the new avatar does not rename the player to its preset.
-    profile.MarkNicknameChosen();
-    if (avatarChanged) profile.SetIconIndex(_selected);
-    profile.SetNickname(*nickname);
+    {
+        // The racer is saved whole or not at all. Chosen first, so that the new avatar does not rename the player to
+        // its preset.
+        Preferences::Batch batch;
+        profile.MarkNicknameChosen();
+        if (avatarChanged) profile.SetIconIndex(_selected);
+        profile.SetNickname(*nickname);
+        batch.Commit();
+    }
     Close();
 }
 
