@@ -20,9 +20,9 @@ void GameLifetimeScope::InstallCollections() {
     Singleton<TamagochiController>();
     Singleton<FoodController>();
     Service<PropsService>();
-    Singleton<BundleService>();
     Service<SwagBoxService>();
     Singleton<SkinsService>();
+    Service<BundleService>();
 }
 
 } // namespace Vostrelin
