@@ -44,6 +44,8 @@ int BundleDiscountPercent(double regularAmount, double discountAmount);
 
 /// The skin-and-props bundle offers: which are owned and for sale, the showcase's opening by itself after chosen
 /// flights, its prices, and the purchase through the store.
+// TODO(shop): the showcase (its game state, scene and lobby widget). Until it is built no bundle ships, so none is
+// offered and the lobby never asks for it.
 class BundleService final : public AbstractService<BundleServiceData> {
 public:
     BundleService(SkinsService& skins, PropsService& props, SwagBoxService& swag, Container& services);
