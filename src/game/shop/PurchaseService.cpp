@@ -39,6 +39,11 @@ std::string PurchaseService::PriceLabel(std::string_view productId) const {
     return product ? product->priceLabel : std::string();
 }
 
+std::optional<double> PurchaseService::PriceAmount(std::string_view productId) const {
+    const Sdk::StoreProduct* product = _store.Product(productId);
+    return product ? std::optional(product->price) : std::nullopt;
+}
+
 bool PurchaseService::HasPurchased(std::string_view productId) const {
     return _store.HasPurchased(productId);
 }

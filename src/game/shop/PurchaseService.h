@@ -47,6 +47,8 @@ public:
 
     /// Empty for a product that the store does not sell.
     std::string PriceLabel(std::string_view productId) const;
+    /// Empty for a product that the store does not sell.
+    std::optional<double> PriceAmount(std::string_view productId) const;
     bool IsKnownProduct(std::string_view productId) const { return _store.Product(productId) != nullptr; }
     /// Whether it was ever paid for, in this install or, through the receipts, an earlier one.
     bool HasPurchased(std::string_view productId) const;

@@ -24,9 +24,9 @@ void GameLifetimeScope::InstallCollections() {
     Singleton<TamagochiController>();
     Service<TamagochiFeatureGate>();
     Service<PropsService>();
-    Singleton<BundleService>();
     Service<SwagBoxService>();
     Singleton<SkinsService>();
+    Service<BundleService>();
 }
 
 } // namespace Vostrelin

@@ -14,8 +14,9 @@ Task<> SkinRewardHandler::HandleInternal(SkinReward reward, std::string source, 
     }
     _skins.ForceUnlock(reward.SkinId);
     _skins.Select(reward.SkinId);
-    for (const std::string& propId : BundlesConfig::Current().PropsSoldWith(reward.SkinId))
-        _props->UnlockProp(propId);
+    if (const BundleEntry* bundle = BundlesConfig::Current().GetBundleForSkin(reward.SkinId))
+        for (const std::string& propId : bundle->PropIds)
+            _props->UnlockProp(propId);
     _events.RequestPurchaseCelebration();
 }
 
