@@ -17,6 +17,8 @@
 #include "game/economy/EconomyService.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/leagues/WeeklyLeaguesFlowService.h"
+#include "game/leagues/WeeklyLeaguesService.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
@@ -71,6 +73,14 @@ PromoCodesService* CheatUtility::PromoCodes() const {
 FragmentService* CheatUtility::Fragments() const {
     return Find<FragmentService>();
 }
+WeeklyLeaguesService* CheatUtility::WeeklyLeagues() const {
+    return Find<WeeklyLeaguesService>();
+}
+
+WeeklyLeaguesFlowService* CheatUtility::WeeklyLeaguesFlow() const {
+    return Find<WeeklyLeaguesFlowService>();
+}
+
 PiggyBankService* CheatUtility::PiggyBank() const {
     return Find<PiggyBankService>();
 }

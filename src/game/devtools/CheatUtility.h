@@ -22,6 +22,8 @@ class LevelLeaderboardService;
 class LevelsDatabase;
 class OldCircleTeleportService;
 class PiggyBankService;
+class WeeklyLeaguesFlowService;
+class WeeklyLeaguesService;
 class PlayFabSession;
 class PopupService;
 class PromoCodesService;
@@ -80,7 +82,8 @@ public:
     RateUsService* RateUs() const;
     TikTokService* TikTok() const;
     // TODO(arena): the arena league services, once they are in the game.
-    // TODO(leagues): the weekly league services, once they are in the game.
+    WeeklyLeaguesService* WeeklyLeagues() const;
+    WeeklyLeaguesFlowService* WeeklyLeaguesFlow() const;
     // TODO(race): the multiplayer, room, match, bot, race popup and race profile services, once they are in the game.
     SoftUpdateService* SoftUpdate() const;
     OldCircleTeleportService* OldCircle() const;

@@ -36,7 +36,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     Append<RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
            UnitsDevPanelBuilder>(list);
     // TODO(arena): "Leagues", once the arena leagues are in the game.
-    // TODO(leagues): "Weekly Leagues", once the weekly leagues are in the game.
+    Append<WeeklyLeaguesDevPanelBuilder>(list);
     // TODO(race): "Multiplayer", once online races are in the game.
     // TODO(arena): "Leaderboard", once the level leaderboards are in the game.
     Append<BotFlightsDevPanelBuilder>(list);

@@ -13,18 +13,22 @@ struct ArmedRow final : System {
 
 } // namespace
 
+bool ServerButtons::Confirmed(const std::string& key) {
+    ArmedRow& armed = GetSystem<ArmedRow>();
+    const double now = Time::RealtimeSinceStartup();
+    if (armed.label == key && now - armed.armedAt <= ConfirmWindowSeconds) {
+        armed.label.clear();
+        return true;
+    }
+    armed.label = key;
+    armed.armedAt = now;
+    Log::Info("[Cheats] ARMED: {} - tap again within {:.0f}s", key, ConfirmWindowSeconds);
+    return false;
+}
+
 void ServerButtons::Add(DebugPage& page, const std::string& label, std::function<void()> action) {
-    page.AddButton("<color=#FF4040>" + label + "</color>", [label, action = std::move(action)] {
-        ArmedRow& armed = GetSystem<ArmedRow>();
-        const double now = Time::RealtimeSinceStartup();
-        if (armed.label == label && now - armed.armedAt <= ConfirmWindowSeconds) {
-            armed.label.clear();
-            action();
-            return;
-        }
-        armed.label = label;
-        armed.armedAt = now;
-        Log::Info("[Cheats] ARMED: {} - tap again within {:.0f}s", label, ConfirmWindowSeconds);
+    page.AddButton(Label(label), [label, action = std::move(action)] {
+        if (Confirmed(label)) action();
     });
 }
 

@@ -15,6 +15,10 @@ public:
     static constexpr double ConfirmWindowSeconds = 2;
 
     static void Add(DebugPage& page, const std::string& label, std::function<void()> action);
+    /// True at the second call with the same key within the window; any other call arms its key.
+    static bool Confirmed(const std::string& key);
+    /// The red look of such rows.
+    static std::string Label(const std::string& label) { return "<color=#FF4040>" + label + "</color>"; }
 };
 
 } // namespace Vostrelin

@@ -41,6 +41,8 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
     const std::vector<std::string> first = Titles();
     EXPECT_EQ(first.front(), "UI");
     EXPECT_EQ(first.back(), "Bot Flights");
+    EXPECT_LT(std::ranges::find(first, "Units"), std::ranges::find(first, "Weekly Leagues"));
+    EXPECT_LT(std::ranges::find(first, "Weekly Leagues"), std::ranges::find(first, "Bot Flights"));
     EXPECT_EQ(std::set(first.begin(), first.end()).size(), first.size());
     EXPECT_LT(std::ranges::find(first, "Money"), std::ranges::find(first, "Progress"));
 
