@@ -31,6 +31,8 @@ void RazUvorOziz::Describe(Fields& f) {
     f("shownLevelIntros", shownLevelIntros);
     f("levels", levels);
     f("grantedChapterRewards", grantedChapterRewards);
+    f("chapterRewardInGrant", chapterRewardInGrant);
+    f("chapterRewardItemsGranted", chapterRewardItemsGranted);
     f("collectedRubies", collectedRubies);
     f("collectedBurgers", collectedBurgers);
     f("globalUpgradeProgress", globalUpgradeProgress);

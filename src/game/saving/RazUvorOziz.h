@@ -25,6 +25,10 @@ struct RazUvorOziz {
     std::vector<std::string> shownLevelIntros;
     std::deque<LevelProgressEntry> levels;
     std::vector<int> grantedChapterRewards;
+    /// The chapter reward being granted, and which of its rewards, by their place in its list, are the player's
+    /// already.
+    int chapterRewardInGrant = -1;
+    std::vector<int> chapterRewardItemsGranted;
     std::vector<LevelCollectedRubies> collectedRubies;
     std::vector<LevelCollectedItems> collectedBurgers;
     std::vector<GlobalUpgradeData> globalUpgradeProgress;

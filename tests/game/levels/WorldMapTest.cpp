@@ -142,6 +142,27 @@ TEST_F(WorldMapTest, AFinishedChapterPaysAndLeadsIntoTheNext) {
     EXPECT_EQ(Get<LevelController>().GameData().grantedChapterRewards, std::vector{0});
 }
 
+TEST_F(WorldMapTest, AKillBetweenAChaptersRewardsPaysNeitherTwice) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), Get<LevelsDatabase>().FirstLevelOfChapter(1), 3);
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
+    const auto [handle, map] = Get<PopupService>().PrepareModal<ChapterMapPopupController>();
+    map->Setup(true);
+    Await(Get<PopupService>().OpenPreparedModal(map));
+    const Task<> sequence = map->PlaySequenceAsync({});
+    Tools::Autopilot(Game()).PassUntil([&] { return Get<CurrencyService>().GetBalance(Currency::Rubies) > 0; },
+                                       "the rubies, before the glasses");
+    ASSERT_FALSE(Get<PropsService>().IsUnlocked("laser_glasses"));
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 50);
+
+    PlayFinish();
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 50) << "the rubies are not paid again";
+    EXPECT_TRUE(Get<PropsService>().IsUnlocked("laser_glasses"));
+    EXPECT_EQ(Get<LevelController>().GameData().grantedChapterRewards, std::vector{0});
+}
+
 TEST_F(WorldMapTest, TheLastChapterPaysOnceThoughTheMapIsBrowsedInBetween) {
     // Every chapter pays, however many there are: a number past the last is never reached.
     Json chapters = Json::array();

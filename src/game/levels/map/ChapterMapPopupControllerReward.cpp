@@ -1,4 +1,5 @@
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/Collections.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/popup/RewardsPopupController.h"
@@ -48,22 +49,40 @@ void ChapterMapPopupController::ReadRewardState() {
         _saveController->SaveGame();
 }
 
+/// Each reward lands in one write with the note that it is paid, so a kill between two of them pays neither twice, and
+/// a popup opened again after a kill offers only what is still owed.
 Task<> ChapterMapPopupController::GrantPendingRewardAsync(CancellationToken ct) {
     if (!std::exchange(_grantPending, false)) co_return;
-    RewardList kept = RewardsOf(_chapterIndex);
+    const RewardList all = RewardsOf(_chapterIndex);
+    RazUvorOziz& data = _saveController->GameData();
+    if (data.chapterRewardInGrant != _rewardKey) {
+        data.chapterRewardInGrant = _rewardKey;
+        data.chapterRewardItemsGranted.clear();
+    }
+    RewardList owed;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (!Contains(data.chapterRewardItemsGranted, static_cast<int>(i))) owed.push_back(all[i]);
+    RewardList kept = owed;
     std::erase_if(kept, [this](const RewardPtr& reward) {
         return CurrencyReward::AnyGrantsTickets({reward}) || !_rewardService->CanAcquire(reward);
     });
     co_await View().ShowTopBarAsync(CountersFor(kept), ct);
 
     const auto [handle, popup] = _popupService->PrepareModal<RewardsPopupController>();
-    popup->Setup({.rewards = RewardsOf(_chapterIndex),
-                  .source = CurrencySource::ChapterReward,
-                  .useOwnCurrencyCounters = false});
+    popup->Setup({.rewards = owed, .source = CurrencySource::ChapterReward, .useOwnCurrencyCounters = false});
+    popup->Granted.Subscribe(this, [this, all](const RewardPtr& reward) {
+        const auto at = std::ranges::find(all, reward);
+        if (at == all.end()) return;
+        AddDistinct(_saveController->GameData().chapterRewardItemsGranted, static_cast<int>(at - all.begin()));
+        _saveController->SaveGame(); // within the grant's own write
+    });
     co_await _popupService->OpenPreparedModal(popup, ct);
     co_await handle.Closed().WithCancellation(ct);
 
-    _saveController->GameData().MarkChapterRewardGranted(_rewardKey);
+    RazUvorOziz& granted = _saveController->GameData();
+    granted.MarkChapterRewardGranted(_rewardKey);
+    granted.chapterRewardInGrant = -1;
+    granted.chapterRewardItemsGranted.clear();
     _saveController->SaveGame();
     for (const RewardPtr& reward : kept)
         SendRewardGranted(*reward);
