@@ -157,7 +157,7 @@ KillReport KillAtEveryWrite(const KillOptions& options) {
         const int after = next == whole.checkpointWrites.end() ? whole.writes : *next;
         const int before = *std::prev(std::ranges::upper_bound(whole.checkpointWrites, killAt));
         const Holdings& from = holdingsAt(before);
-        const Holdings& to = after == whole.writes ? from : holdingsAt(after);
+        const Holdings& to = holdingsAt(after);
 
         const auto fault = [&](std::string_view what) {
             report.faults.push_back(

@@ -10,6 +10,7 @@
 #include "game/leagues/WeeklyLeaguesFlowService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/BonusPromoService.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
 #include "game/shop/FreeResourcesService.h"
@@ -28,7 +29,9 @@ void LobbyScreen::NotifyLevelLoaded() {
     if (auto& preloader = Services()->Resolve<PreloaderService>(); preloader.IsSequenceActive())
         preloader.ProceedToStep(AppLaunch::CityLoaded);
     RefreshCityVisitLabels();
-    // TODO(liveops): outside tournaments, tutorials wait for the full piggy bank's popup.
+    if (!_tournament->IsActive())
+        if (const auto popup = Services()->Resolve<PiggyBankService>().OpenPopupIfFull())
+            _tutorial->WaitForPopup(*popup);
     TryFinishPreloader();
 }
 
