@@ -69,15 +69,15 @@ public:
     SwagBoxService* Swag() const;
     SwagBoxesConfig* SwagConfig() const;
     FreeResourcesService* FreeResources() const;
-    // TODO(liveops): the flight rewards and daily tasks services, once they are in the game.
-    // TODO(shop): the daily shop service, once it is in the game.
+    // TODO(liveops): the flight rewards and daily tasks services, with those features.
+    // TODO(shop): the daily shop service, with its section.
     GameStateMachine* StateMachine() const;
     TutorialService* Tutorial() const;
     FacebookEventsService* Facebook() const;
     EconomyService* Economy() const;
     LevelsDatabase* LevelDatabase() const;
     FeatureUnlockService* FeatureUnlock() const;
-    // TODO(liveops): the live-ops controller, once it is in the game.
+    // TODO(liveops): the live-ops controller, with the sections that use it.
     BundleService* Bundles() const;
     RateUsService* RateUs() const;
     TikTokService* TikTok() const;

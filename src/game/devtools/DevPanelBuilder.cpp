@@ -21,24 +21,24 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     auto& list = _devCanvasBuilders;
     Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder>(
         list);
-    // TODO(shop): "Bundles", once the skin-and-props bundle offers are in the game.
+    // TODO(shop): "Bundles", with the bundles' showcase.
     Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
-    // TODO(liveops): "Flight RV", "Daily Tasks" and "Piggy", once flight rewards, daily tasks and the piggy bank are
-    // in the game.
-    // TODO(pet): "Tamagotchi", once the pet is in the game.
+    // TODO(liveops): "Flight RV", "Daily Tasks" and "Piggy": the sections for flight rewards, daily tasks and the
+    // piggy bank.
+    // TODO(pet): "Tamagotchi": the pet's section.
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
            BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,
            SigmaBoxDevPanelBuilder>(list);
-    // TODO(shop): "Shop", once the daily shop is in the game.
+    // TODO(shop): "Shop": the daily shop's section.
     Append<CrashDevPanelBuilder>(list);
-    // TODO(liveops): "Multiplier Bar", once flight rewards are in the game.
+    // TODO(liveops): "Multiplier Bar", with flight rewards.
     Append<RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
            UnitsDevPanelBuilder>(list);
     // TODO(arena): "Leagues", once the arena leagues are in the game.
     Append<WeeklyLeaguesDevPanelBuilder>(list);
     // TODO(race): "Multiplayer", once online races are in the game.
-    // TODO(arena): "Leaderboard", once the level leaderboards are in the game.
+    // TODO(arena): "Leaderboard": the level leaderboards' section.
     Append<BotFlightsDevPanelBuilder>(list);
 }
 

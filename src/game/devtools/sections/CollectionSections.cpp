@@ -44,7 +44,7 @@ Task<> OpenBoxWithPopupAsync(CheatUtility* cheats, SwagBoxType boxType) {
 }
 
 void AddBoxCheats(DebugSection& section, CheatUtility* cheats, SwagBoxType boxType, std::string poolId) {
-    // TODO(shop): the free-resource counter of the box and its reset row, once free resources are in the game.
+    // TODO(shop): the free-resource counter of the box and its reset row.
     section.AddInfo(poolId + " RV: no free-resource config (no shop item for this box yet)");
     const std::string name = EnumName(boxType);
     section.AddButton(fmt::format("Open {} Box (popup)", name), [cheats, boxType] {

@@ -35,7 +35,7 @@ DebugSection& PopupDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
         if (PopupService* service = popups())
             LogResultAsync(service->ShowModal<TestPopup3>(), "Modal TestPopup3 result: ").Forget();
     });
-    // TODO(shop): "Schedule Shop", which queues the test shop, once the shop is in the game.
+    // TODO(shop): "Schedule Shop", which queues the test shop.
     return section;
 }
 

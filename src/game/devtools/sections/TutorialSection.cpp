@@ -43,9 +43,9 @@ DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         [cheats](bool on) {
             if (TutorialsReady(cheats)) cheats->Tutorial()->ForceAlternativeButtons = on;
         });
-    // TODO(pet): "Start Tamagotchi" and "Reset Tamagotchi", once the pet's room is in the game.
-    // TODO(liveops): "Start Piggy Bank" and "Reset Piggy Bank", once the piggy bank is in the game.
-    // TODO(shop): "Start Shop", "Start Shop Free Coins" and their resets, once the shop is in the game.
+    // TODO(pet): "Start Tamagotchi" and "Reset Tamagotchi", with the pet's lessons.
+    // TODO(liveops): "Start Piggy Bank" and "Reset Piggy Bank", with the piggy bank's lesson.
+    // TODO(shop): "Start Shop", "Start Shop Free Coins" and their resets.
     section.AddButton("Start Buff Chest", [cheats] { ForceStart(cheats, BuffChest); });
     section.AddButton("Start First-Map Pig Card", [cheats] { ForceStart(cheats, FirstMapPigCard); });
     const std::pair<const char*, const char*> resets[] = {
