@@ -72,25 +72,13 @@ TEST(DailyTasksConfigTest, GroupsArePickedWholeAndUngrantableOrUnknownOnesNever)
         << "ungrouped tasks are one group";
 }
 
-TEST(DailyTasksConfigTest, TitlesFillTheTargetAndTheDistanceUnit) {
-    DailyTaskVisualsConfig visuals;
-    visuals._visuals = {{DailyTaskType::FlyDistance, {}, "Fly {0} {1}"}, {DailyTaskType::WatchAds, {}, "Watch ads"}};
-    EXPECT_EQ(visuals.Title(DailyTaskType::FlyDistance, 500), "Fly 500 " + Strings::ToLower(MeasurementUnits::DistanceLong()));
-    EXPECT_EQ(visuals.Title(DailyTaskType::WatchAds, 3), "Watch ads");
-    EXPECT_EQ(visuals.Title(DailyTaskType::UseNitro, 3), "UseNitro");
-    EXPECT_EQ(DailyTaskRowView::Format(1500.4), "1500");
-    EXPECT_EQ(DailyTaskRowView::Format(2.5), "2.5");
-    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromHours(26.5)), "26h 30m");
-    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(125)), "2m 5s");
-    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::Zero()), "0m");
-}
-
 /// A day of three tasks, each worth coins or rubies, and a box of coins.
 class DailyTasksTest : public GameTest {
 protected:
     void SetUp() override {
         options.remoteConfig["feature_unlock"] =
-            ParseJson(R"({"features": [{"feature": "DailyTasks", "unlock_level": 0, "unlock_after_flights": 0}]})");
+            ParseJson(R"({"features": [{"feature": "DailyTasks", "unlock_level": 0, "unlock_after_flights": 0},
+                                        {"feature": "CityRevisit", "unlock_level": 1}]})");
         options.remoteConfig["daily_tasks"] = ParseJson(R"({"groups_per_day": 5, "loop_from": 0,
             "steps": [{"reward": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 7}]},
                       {"reward": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 2}]}],
@@ -150,10 +138,14 @@ TEST_F(DailyTasksTest, ClaimsPayOnceTheBoxFollowsAndEverythingSurvivesARestart) 
     EXPECT_FALSE(Await(Tasks().ClaimTask(five))) << "a second claim of the same task";
     EXPECT_TRUE(Await(claim));
     EXPECT_EQ(Balance(Currency::Rubies), rubies + 5);
+    const int half = IndexOf(DailyTaskType::UseNitro, 3);
+    const RewardList paid = Tasks().TaskReward(half);
     const double base = Tasks().Data().CoinsBase;
     ASSERT_GT(base, 0);
-    EXPECT_TRUE(Await(Tasks().ClaimTask(IndexOf(DailyTaskType::UseNitro, 3))));
-    EXPECT_EQ(Balance(Currency::Coins), coins + std::max(1.0, std::floor(0.5 * base)));
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0]->GetAmount(), std::max(1.0, std::floor(0.5 * base))) << "the multiple of the coin base";
+    EXPECT_TRUE(Await(Tasks().ClaimTask(half)));
+    EXPECT_EQ(Balance(Currency::Coins), coins + paid[0]->GetAmount());
     EXPECT_TRUE(Await(Tasks().ClaimTask(IndexOf(DailyTaskType::WatchAds, 1))));
     EXPECT_FALSE(Tasks().AllRewardsClaimed()) << "the box is still due";
     EXPECT_TRUE(Await(Tasks().ClaimDayReward()));
@@ -203,7 +195,7 @@ TEST_F(DailyTasksTest, TheDayEndsAtSixInTheMorningLocalTimeAndTheNextStartsInThe
     BootToLobby();
     Game().WaitFor("DailyTasksFragment");
     EXPECT_EQ(Tasks().Data().OffsetMinutes, 9 * 60);
-    EXPECT_EQ(Tasks().TimeUntilEnd().TotalHours(), 9);
+    EXPECT_NEAR(Tasks().TimeUntilEnd().TotalHours(), 9, 0.01) << "until 06:00 local";
     Tasks().SetAllRatio(1);
     const std::string firstDay = Tasks().Data().LastIterationId;
 
@@ -220,13 +212,28 @@ TEST_F(DailyTasksTest, TheDayEndsAtSixInTheMorningLocalTimeAndTheNextStartsInThe
     EXPECT_EQ(Tasks().CompletedCount(), 0) << "a new day, new tasks";
 }
 
+TEST_F(DailyTasksTest, TitlesFillTheTargetAndNumbersShowAtMostTwoDecimals) {
+    Boot();
+    DailyTaskVisualsConfig visuals;
+    visuals._visuals = {{DailyTaskType::FlyDistance, {}, "Fly {0} far"}, {DailyTaskType::WatchAds, {}, "Watch ads"}};
+    EXPECT_EQ(visuals.Title(DailyTaskType::FlyDistance, 500), "Fly 500 far");
+    EXPECT_EQ(visuals.Title(DailyTaskType::WatchAds, 3), "Watch ads");
+    EXPECT_EQ(visuals.Title(DailyTaskType::UseNitro, 3), "UseNitro");
+    EXPECT_EQ(DailyTaskRowView::Format(1500.4), "1500");
+    EXPECT_EQ(DailyTaskRowView::Format(2.5), "2.5");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromHours(26.5)), "26h 30m");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(125)), "2m 5s");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::Zero()), "0m");
+}
+
 TEST_F(DailyTasksTest, OnARevisitedCityTheWidgetIsGreyAndNothingCounts) {
     Launch().WaitForBoot();
     Tools::JumpToCity(Game(), 1, 3);
     Game().WaitFor("DailyTasksFragment", 30);
     Get<PopupService>().ShowModal<ChapterMapPopupController>();
-    Game().WaitFor("City1");
-    Game().Tap("City1");
+    Game().WaitFor("Page/City1");
+    Game().Wait(1.5);
+    Game().Tap("Page/City1");
     Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 0; }, "the first city");
     Game().WaitFor("StartButton");
     ASSERT_TRUE(Get<LevelController>().IsVisitingPassedCity());

@@ -112,6 +112,8 @@ Task<bool> DailyTasksService::ClaimTask(int index, CancellationToken ct, Ref<Nod
         Data().Tasks[static_cast<size_t>(index)].Claimed = true;
         Save();
     });
+    // Done before the listeners hear of it, so that they see the claim ended.
+    _claimingTasks.erase(index);
     OnTasksChanged.Raise();
     co_return true;
 }
@@ -127,6 +129,7 @@ Task<bool> DailyTasksService::ClaimDayReward(CancellationToken ct, Ref<Node> spa
         Data().RewardClaimed = true;
         Save();
     });
+    _claimingDayReward = false;
     OnTasksChanged.Raise();
     co_return true;
 }
