@@ -73,6 +73,8 @@ struct DailyTasksRemoteConfig {
     /// is left out.
     std::vector<const DailyTaskConfig*> PickTasks(RandomGenerator& random,
                                                   const std::function<bool(const DailyTaskConfig&)>& canGrant) const;
+    /// For the editors: the document as it would be sent.
+    std::string ToJson() const { return ToJsonText(*this); }
 
     void Describe(Fields& f);
 };

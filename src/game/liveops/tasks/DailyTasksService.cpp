@@ -1,6 +1,5 @@
 #include "game/liveops/tasks/DailyTasksService.h"
 
-#include "engine/core/Random.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/screens/lobby/LobbyScreen.h"
@@ -19,7 +18,9 @@ DailyTasksService::DailyTasksService(IRemoteConfigProvider& remoteConfigProvider
     : LiveOpsEventService("DailyTasks", RemoteConfigKeys::DailyTasks, remoteConfigProvider, screenService,
                           liveOpsController, timeService),
       _holder(holder), _rewards(rewards), _grant(grant), _analytics(analytics), _fragments(fragments),
-      _features(features), _calculator(calculator), _random(Random::Shared().NextBits()) {
+      _features(features), _calculator(calculator),
+      // Its own stream, so that drawing tasks leaves the game's shared one as it was.
+      _random(static_cast<uint64_t>(DateTime::UtcNow().Ticks())) {
     _features.OnFeatureUnlocked.Subscribe(this, &DailyTasksService::HandleFeatureChanged);
     _features.OnFeatureRelocked.Subscribe(this, &DailyTasksService::HandleFeatureChanged);
 }
