@@ -23,7 +23,6 @@ DailyTaskToastService::DailyTaskToastService(DailyTasksService& tasks, UILayerPr
 
 DailyTaskToastService::~DailyTaskToastService() {
     _tasks.OnTaskProgressed.Unsubscribe(this);
-    _cts.Cancel();
 }
 
 Task<> DailyTaskToastService::PostInitialize(CancellationToken ct) {
