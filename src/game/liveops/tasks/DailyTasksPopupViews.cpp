@@ -13,6 +13,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/common/text/PriceFormatterUtility.h"
+#include "game/swag/info/SwagBoxInfoBubble.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 
 #include <cmath>
@@ -140,6 +141,7 @@ void DailyTasksPopupView::Describe(Fields& f) {
     f.Optional("_boxButton", _boxButton);
     f.Optional("_boxCheckmark", _boxCheckmark);
     f.Optional("_boxInfo", _boxInfo);
+    f.Optional("_boxInfoBubble", _boxInfoBubble);
     f.Optional("_visuals", _visuals);
 }
 
@@ -177,7 +179,7 @@ void DailyTasksPopupView::SetBoxAmount(double amount) {
 }
 
 void DailyTasksPopupView::SetBoxInfo(std::optional<SwagBoxType> boxType, const SwagBoxService& swagBoxService) {
-    if (_boxInfo) _boxInfo->Bind(boxType, swagBoxService);
+    if (_boxInfo) _boxInfo->Bind(boxType, swagBoxService, _boxInfoBubble);
 }
 
 void DailyTasksPopupView::SetBoxClaimable(bool claimable) {

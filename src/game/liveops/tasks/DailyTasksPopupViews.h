@@ -17,6 +17,7 @@ class UiRect;
 
 namespace Vostrelin {
 
+class SwagBoxInfoBubble;
 class SwagBoxInfoButton;
 class SwagBoxService;
 
@@ -99,6 +100,7 @@ private:
     Ref<Button> _boxButton;
     Ref<Node> _boxCheckmark;
     Ref<SwagBoxInfoButton> _boxInfo;
+    Ref<SwagBoxInfoBubble> _boxInfoBubble;
     Asset<DailyTaskVisualsConfig> _visuals;
     Sprite _defaultBoxIcon;
 };
