@@ -198,6 +198,12 @@ TEST_F(DailyTasksTest, TheDayEndsAtSixInTheMorningLocalTimeAndTheNextStartsInThe
     EXPECT_NEAR(Tasks().TimeUntilEnd().TotalHours(), 9, 0.01) << "until 06:00 local";
     Tasks().SetAllRatio(1);
     const std::string firstDay = Tasks().Data().LastIterationId;
+    // A trip five hours west of UTC in the middle of the day keeps the day's end where it was.
+    setenv("TZ", "EST5", 1);
+    tzset();
+    EXPECT_NEAR(Tasks().TimeUntilEnd().TotalHours(), 9, 0.01);
+    setenv("TZ", "JST-9", 1);
+    tzset();
 
     Game().SkipTime(9 * 3600 - 60);
     Tasks().Refresh();

@@ -46,6 +46,8 @@ void DailyTaskToastView::Describe(Fields& f) {
     f("_fillDuration", _fillDuration);
     f("_gapDuration", _gapDuration);
     f("_labelScale", _labelScale);
+    f("_labelScaleUpDuration", _labelScaleUpDuration);
+    f("_labelScaleDownDuration", _labelScaleDownDuration);
 }
 
 std::string DailyTaskToastView::ProgressText(double amount, double target) {
