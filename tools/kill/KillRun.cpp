@@ -6,6 +6,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/piggy/PiggyBankService.h"
+#include "game/liveops/tasks/DailyTasksService.h"
 #include "game/saving/SaveController.h"
 #include "tools/driver/Script.h"
 
@@ -35,6 +36,9 @@ Holdings Look(Driver& driver) {
     found.city = data.currentLevel;
     found.piggyBank = driver.Get<PiggyBankService>().StoredBalance();
     found.piggyBroken = driver.Get<PiggyBankService>().Data().isClaimed;
+    const DailyTasksData& tasks = driver.Get<DailyTasksService>().Data();
+    found.tasksClaimed = static_cast<int>(std::ranges::count_if(tasks.Tasks, &DailyTaskProgress::Claimed)) +
+                         (tasks.RewardClaimed ? 1 : 0);
     return found;
 }
 
@@ -105,7 +109,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     theirs.erase("Rubies");
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
-           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken;
+           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
+           tasksClaimed == other.tasksClaimed;
 }
 
 Json Holdings::ToJson() const {
@@ -117,7 +122,8 @@ Json Holdings::ToJson() const {
             {"pendingStartGrant", pendingStartGrant},
             {"city", city},
             {"piggyBank", piggyBank},
-            {"piggyBroken", piggyBroken}};
+            {"piggyBroken", piggyBroken},
+            {"tasksClaimed", tasksClaimed}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

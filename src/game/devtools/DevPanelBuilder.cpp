@@ -23,8 +23,8 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
         list);
     // TODO(shop): "Bundles", with the bundles' showcase.
     Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
-    // TODO(liveops): "Flight RV", "Daily Tasks" and "Piggy": the sections for flight rewards, daily tasks and the
-    // piggy bank.
+    // TODO(liveops): "Flight RV" and "Piggy": the sections for flight rewards and the piggy bank.
+    Append<DailyTasksDevPanelBuilder>(list);
     // TODO(pet): "Tamagotchi": the pet's section.
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
