@@ -90,6 +90,25 @@ const BundleEntry* BundleService::FirstActiveBundle() const {
     return BundlesConfig::Current().FirstEnabled();
 }
 
+std::vector<const BundleEntry*> BundleService::ActiveBundles() const {
+    return BundlesConfig::Current().Enabled();
+}
+
+bool BundleService::IsEnabled(std::string_view bundleId) const {
+    const BundleEntry* bundle = Get(bundleId);
+    return bundle && bundle->Enabled;
+}
+
+/// Enabled or not: a bundle that was bought and then switched off still gave its character.
+bool BundleService::OwnsOtherCharacter() const {
+    const SkinCharacter defaultCharacter = _skins.GetDefaultSkin().character;
+    return std::ranges::any_of(BundlesConfig::Current().Bundles, [&](const BundleEntry& bundle) {
+        if (bundle.SkinId.empty() || !_skins.IsUnlocked(bundle.SkinId)) return false;
+        const SkinConfig* skin = _skins.FindSkin(bundle.SkinId);
+        return !skin || skin->character != defaultCharacter;
+    });
+}
+
 /// Props are not part of it: a bundle is owned with its skin and every one of its swag items.
 bool BundleService::IsOwned(std::string_view bundleId) const {
     const BundleEntry* bundle = Get(bundleId);
@@ -183,6 +202,11 @@ std::string BundleService::ProductOf(const BundleEntry& bundle, bool discount) c
     return slot ? slot->ProductId : std::string();
 }
 
+std::string BundleService::GetActiveProductId(std::string_view bundleId, bool discount) const {
+    const BundleEntry* bundle = Get(bundleId);
+    return bundle ? ProductOf(*bundle, discount) : std::string();
+}
+
 std::string BundleService::GetActivePriceLabel(std::string_view bundleId) const {
     const BundleEntry* bundle = Get(bundleId);
     return bundle ? _purchases->PriceLabel(ProductOf(*bundle, false)) : std::string();
@@ -269,6 +293,20 @@ void BundleService::Grant(const std::string& bundleId, std::optional<int> priceI
     Log::Info("[Bundles] Granted {}: skin={}", entry.Id, entry.SkinId);
     SyncLobbyFragment();
     OnBundleGranted.Raise(entry.Id);
+}
+
+void BundleService::ResetPurchase(const std::string& bundleId) {
+    const BundleEntry* bundle = Get(bundleId);
+    if (!bundle) {
+        Log::Error("[Bundles] ResetPurchase({}) aborted - bundle is not in the remote config.", bundleId);
+        return;
+    }
+    const BundleEntry entry = *bundle;
+    if (!entry.SkinId.empty() && entry.SkinId != _skins.GetDefaultSkin().skinId) _skins.Lock(entry.SkinId);
+    for (const std::string& prop : entry.PropIds)
+        _props.LockProp(prop);
+    SyncLobbyFragment();
+    Log::Info("[Bundles] Purchase reset for {}: skin={}", entry.Id, entry.SkinId);
 }
 
 } // namespace Vostrelin
