@@ -173,8 +173,11 @@ void BuyState::OnBuyPressed() {
 Task<> BuyState::BuyAsync(std::string bundleId, bool discount) {
     _buying = true;
     const ScopeExit done([this] { _buying = false; });
-    const bool bought = co_await _bundles.BuyAsync(bundleId, discount);
-    if (!bought && _presenter) Refresh();
+    const Outcome<bool> bought = co_await _bundles.BuyAsync(bundleId, discount).Settled();
+    bought.ThrowIfCancelled();
+    // A grant that the disk refused is told by the save's own notice, and the store's receipt pays it out later.
+    if (bought.Failed()) Log::Warning("[Bundles] The purchase of '{}' was not paid out: {}", bundleId, bought.Message());
+    if ((bought.Failed() || !bought.Value()) && _presenter) Refresh();
 }
 
 void BuyState::OnBackPressed() {
