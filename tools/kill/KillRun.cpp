@@ -7,6 +7,9 @@
 #include "game/levels/LevelController.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinsService.h"
 #include "tools/driver/Script.h"
 
 namespace Tools {
@@ -35,6 +38,12 @@ Holdings Look(Driver& driver) {
     found.city = data.currentLevel;
     found.piggyBank = driver.Get<PiggyBankService>().StoredBalance();
     found.piggyBroken = driver.Get<PiggyBankService>().Data().isClaimed;
+    for (const std::string& skin : driver.Get<SkinsService>().UnlockedSkinIds())
+        found.items["skin/" + skin] = 1;
+    for (const std::string& prop : driver.Get<PropsService>().UnlockedProps())
+        found.items["prop/" + prop] = 1;
+    for (const std::string& item : driver.Get<SwagBoxService>().OwnedIds())
+        ++found.items["swag/" + item];
     return found;
 }
 
@@ -105,7 +114,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     theirs.erase("Rubies");
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
-           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken;
+           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
+           items == other.items;
 }
 
 Json Holdings::ToJson() const {
@@ -117,7 +127,8 @@ Json Holdings::ToJson() const {
             {"pendingStartGrant", pendingStartGrant},
             {"city", city},
             {"piggyBank", piggyBank},
-            {"piggyBroken", piggyBroken}};
+            {"piggyBroken", piggyBroken},
+            {"items", items}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

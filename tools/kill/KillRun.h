@@ -15,6 +15,8 @@ struct Holdings {
     int city = 0;
     double piggyBank = 0; ///< coins in the bank
     bool piggyBroken = false;
+    /// Skins and props owned, and copies of each swag item.
+    std::map<std::string, int> items;
 
     /// Everything but the rubies, which a flight may pick up one by one.
     bool SameBesideRubies(const Holdings& other) const;

@@ -73,8 +73,9 @@ Task<> BundleService::PostInitialize(CancellationToken) {
     SyncOwnedBundleProps();
     SyncLobbyFragment();
     BundlesConfig::Changed().Subscribe(this, &BundleService::SyncLobbyFragment);
-    _skins.OnSkinUnlocked.Subscribe(this, [this] { SyncLobbyFragment(); });
-    _swag.OnOwnedChanged.Subscribe(this, &BundleService::SyncLobbyFragment);
+    // A receipt paid out at a later start grants the skin and the items, and the props follow.
+    _skins.OnSkinUnlocked.Subscribe(this, [this] { SyncOwnership(); });
+    _swag.OnOwnedChanged.Subscribe(this, &BundleService::SyncOwnership);
     return {};
 }
 
@@ -130,6 +131,11 @@ void BundleService::SyncOwnedBundleProps() {
         if (IsOwned(bundle->Id))
             for (const std::string& prop : bundle->PropIds)
                 if (!_props.IsUnlocked(prop)) _props.UnlockProp(prop);
+}
+
+void BundleService::SyncOwnership() {
+    SyncOwnedBundleProps();
+    SyncLobbyFragment();
 }
 
 void BundleService::SyncLobbyFragment() {

@@ -108,6 +108,7 @@ private:
     void MarkForceShown(const std::string& bundleId, int totalFlights);
     void SyncOwnedBundleProps();
     void SyncLobbyFragment();
+    void SyncOwnership();
 
     SkinsService& _skins;
     PropsService& _props;
