@@ -22,6 +22,11 @@ int64_t Cents(double amount) {
     return std::llround(amount * 100);
 }
 
+/// The log's way of writing a truth value.
+const char* Said(bool value) {
+    return value ? "True" : "False";
+}
+
 std::string JoinCounts(const std::vector<int>& counts) {
     return fmt::format("{}", fmt::join(counts, ","));
 }
@@ -148,7 +153,8 @@ void BundleService::SyncLobbyFragment() {
 std::optional<bool> BundleService::TryForceShowcaseOnLobbyLoad(int totalFlights, bool defer) {
     if (!IsShowcaseOffered()) {
         Log::Info("[Bundles] Lobby at flight {}: no force-show — enabled={} forSale={} unlocked={}", totalFlights,
-                  FirstActiveBundle() != nullptr, HasBundleForSale(), _features->IsFeatureUnlocked(Feature::Bundles));
+                  Said(FirstActiveBundle() != nullptr), Said(HasBundleForSale()),
+                  Said(_features->IsFeatureUnlocked(Feature::Bundles)));
         return std::nullopt;
     }
     if (_deferredBundleId) {
@@ -159,7 +165,7 @@ std::optional<bool> BundleService::TryForceShowcaseOnLobbyLoad(int totalFlights,
         }
         const std::string bundleId = *std::exchange(_deferredBundleId, std::nullopt);
         Log::Info("[Bundles] Lobby at flight {}: showing deferred '{}' discount={}", totalFlights, bundleId,
-                  _deferredWithDiscount);
+                  Said(_deferredWithDiscount));
         MarkForceShown(bundleId, totalFlights);
         return _deferredWithDiscount;
     }

@@ -1,8 +1,6 @@
 #include "game/states/BuyState.h"
 
 #include "engine/audio/Audio.h"
-#include "engine/render/Camera.h"
-#include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/levels/LevelController.h"
@@ -47,7 +45,7 @@ Task<> BuyState::OnEnterAsync(CancellationToken ct) {
     _offerErrorReported = false;
     ShowCity(false);
     if (!_scene) _scene = _services.Instantiate(Template(SceneName));
-    SuspendOtherCameras();
+    _otherCameras.Suspend(*_scene);
     _presenter = _scene->GetInChildren<BuyScenePresenter>(Search::IncludeInactive);
     _carousel = _scene->GetInChildren<ShowcaseSkinCarousel>(Search::IncludeInactive);
 
@@ -223,20 +221,6 @@ void BuyState::SetMainUiAboveShowcase(bool covering) {
     _mainUiCovering = covering;
 }
 
-void BuyState::SuspendOtherCameras() {
-    _suspendedCameras.clear();
-    for (Camera* camera : Engine::Scene::Current().FindAll<Camera>())
-        if (camera->IsEnabled() && !camera->GetNode().IsChildOf(*_scene) && &camera->GetNode() != _scene.Get()) {
-            camera->SetEnabled(false);
-            _suspendedCameras.emplace_back(camera);
-        }
-}
-
-void BuyState::ResumeOtherCameras() {
-    for (const Ref<Camera>& camera : std::exchange(_suspendedCameras, {}))
-        if (camera) camera->SetEnabled(true);
-}
-
 void BuyState::ShowCity(bool shown) {
     if (const Ref<LevelHolder> city = _levels.CurrentLevel()) city->GetNode().SetActive(shown);
 }
@@ -262,7 +246,7 @@ Task<> BuyState::OnExitAsync(CancellationToken) {
     _presenter = nullptr;
     Audio::StopMusic(MusicFadeOutSeconds);
     _playingMusic.reset();
-    ResumeOtherCameras();
+    _otherCameras.Resume();
     ShowCity(true);
     _levels.ApplySelectedSkin();
     if (const Ref<Node> scene = std::exchange(_scene, nullptr)) scene->Destroy();

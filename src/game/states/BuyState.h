@@ -1,10 +1,7 @@
 #pragma once
 
+#include "game/cameras/CameraSuspension.h"
 #include "game/states/GameStateBase.h"
-
-namespace Engine {
-class Camera;
-}
 
 namespace Vostrelin {
 
@@ -67,8 +64,6 @@ private:
     Task<> GoBackAsync();
     void ApplyBannerInset();
     void SetMainUiAboveShowcase(bool covering);
-    void SuspendOtherCameras();
-    void ResumeOtherCameras();
     void ShowCity(bool shown);
 
     BundleService& _bundles;
@@ -83,7 +78,7 @@ private:
     Container& _services;
 
     Ref<Node> _scene;
-    std::vector<Ref<Camera>> _suspendedCameras;
+    CameraSuspension _otherCameras;
     Ref<BuyScenePresenter> _presenter;
     Ref<ShowcaseSkinCarousel> _carousel;
     ShowcaseOffer _offer{};

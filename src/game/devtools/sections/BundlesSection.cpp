@@ -1,4 +1,6 @@
+#include "game/cameras/CameraSuspension.h"
 #include "game/devtools/sections/Sections.h"
+#include "game/devtools/showcase/SkinMountPointsBoard.h"
 #include "game/levels/LevelController.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/BundlesConfig.h"
@@ -8,6 +10,36 @@
 namespace Vostrelin {
 
 namespace {
+
+/// The artists' boards, while they are open; one game has one.
+struct ShowcaseBoards final : System {
+    static constexpr char Path[] = "scenes/ShowcaseBoards";
+    Ref<Node> stage;
+    CameraSuspension otherCameras;
+
+    void Open(Container& services) {
+        if (stage) return;
+        stage = services.Instantiate(Template(Path));
+        otherCameras.Suspend(*stage);
+    }
+    void Close() {
+        otherCameras.Resume();
+        if (const Ref<Node> open = std::exchange(stage, nullptr)) open->Destroy();
+    }
+    SkinMountPointsBoard* Mounts() const { return stage ? stage->Get<SkinMountPointsBoard>() : nullptr; }
+};
+
+void OnMountBoard(void (SkinMountPointsBoard::*command)()) {
+    if (SkinMountPointsBoard* board = GetSystem<ShowcaseBoards>().Mounts())
+        (board->*command)();
+    else
+        Log::Warning("[DEV] The showcase boards are not open.");
+}
+
+/// As the status has always read.
+const char* Said(bool value) {
+    return value ? "True" : "False";
+}
 
 std::string Join(const std::vector<int>& counts) {
     return fmt::format("{}", fmt::join(counts, ","));
@@ -22,14 +54,14 @@ std::string BundlesStatus(const CheatUtility* cheats) {
         text = fmt::format("pending: {} | flights: {} lastForced: {} (offered: {})",
                            bundles.DeferredBundleId().value_or("-"),
                            levels ? std::to_string(levels->TotalFlights()) : std::string(),
-                           bundles.LastForcedFlights(), bundles.IsShowcaseOffered());
+                           bundles.LastForcedFlights(), Said(bundles.IsShowcaseOffered()));
     } else {
         text = "feature OFF — no enabled bundle in skins_offer_settings";
     }
     for (const BundleEntry& bundle : BundlesConfig::Current().Bundles)
         text += fmt::format("\n{}: enabled={} owned={} regular[{}]={} discount[{}]={} label='{}' skin={} props={} "
                             "forceShowAt=[{}] discountAt=[{}]",
-                            bundle.Id, bundle.Enabled, bundles.IsOwned(bundle.Id), bundle.RegularPriceIndex,
+                            bundle.Id, Said(bundle.Enabled), Said(bundles.IsOwned(bundle.Id)), bundle.RegularPriceIndex,
                             bundles.GetActiveProductId(bundle.Id, false), bundle.DiscountPriceIndex,
                             bundles.GetActiveProductId(bundle.Id, true), bundles.GetActivePriceLabel(bundle.Id),
                             bundle.SkinId, bundle.PropIds.size(), Join(bundle.ForceShowAfterLobbyLoads),
@@ -85,6 +117,12 @@ DebugSection& BundlesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheat
     section.AddButton("Open showcase (BuyState)", [cheats] {
         if (GameStateMachine* machine = cheats->StateMachine()) machine->ChangeStateAsync<BuyState>().Forget();
     });
+    section.AddButton("Showcase boards: open", [cheats] { GetSystem<ShowcaseBoards>().Open(cheats->Services()); });
+    section.AddButton("Showcase boards: close", [] { GetSystem<ShowcaseBoards>().Close(); });
+    section.AddButton("Mount board: fill", [] { OnMountBoard(&SkinMountPointsBoard::Fill); });
+    section.AddButton("Mount board: clear", [] { OnMountBoard(&SkinMountPointsBoard::Clear); });
+    section.AddButton("Mount board: grow up", [] { OnMountBoard(&SkinMountPointsBoard::GrowUp); });
+    section.AddButton("Mount board: grow down", [] { OnMountBoard(&SkinMountPointsBoard::GrowDown); });
     for (const BundleEntry& bundle : BundlesConfig::Current().Bundles) {
         const std::string id = bundle.Id;
         section.AddButton(fmt::format("Buy '{}'", id), [bundles, id] {
