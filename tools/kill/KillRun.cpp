@@ -8,6 +8,9 @@
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinsService.h"
 #include "tools/driver/Script.h"
 
 namespace Tools {
@@ -39,6 +42,12 @@ Holdings Look(Driver& driver) {
     const DailyTasksData& tasks = driver.Get<DailyTasksService>().Data();
     found.tasksClaimed = static_cast<int>(std::ranges::count_if(tasks.Tasks, &DailyTaskProgress::Claimed)) +
                          (tasks.RewardClaimed ? 1 : 0);
+    for (const std::string& skin : driver.Get<SkinsService>().UnlockedSkinIds())
+        found.items["skin/" + skin] = 1;
+    for (const std::string& prop : driver.Get<PropsService>().UnlockedProps())
+        found.items["prop/" + prop] = 1;
+    for (const std::string& item : driver.Get<SwagBoxService>().OwnedIds())
+        ++found.items["swag/" + item];
     return found;
 }
 
@@ -110,7 +119,7 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
-           tasksClaimed == other.tasksClaimed;
+           tasksClaimed == other.tasksClaimed && items == other.items;
 }
 
 Json Holdings::ToJson() const {
@@ -123,7 +132,8 @@ Json Holdings::ToJson() const {
             {"city", city},
             {"piggyBank", piggyBank},
             {"piggyBroken", piggyBroken},
-            {"tasksClaimed", tasksClaimed}};
+            {"tasksClaimed", tasksClaimed},
+            {"items", items}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

@@ -16,6 +16,8 @@ struct Holdings {
     double piggyBank = 0; ///< coins in the bank
     bool piggyBroken = false;
     int tasksClaimed = 0; ///< daily tasks and the day box, claimed
+    /// Skins and props owned, and copies of each swag item.
+    std::map<std::string, int> items;
 
     /// Everything but the rubies, which a flight may pick up one by one.
     bool SameBesideRubies(const Holdings& other) const;

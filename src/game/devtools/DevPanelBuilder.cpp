@@ -19,9 +19,8 @@ void Append(std::vector<std::unique_ptr<IDevPanelBuilder>>& list) {
 
 DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     auto& list = _devCanvasBuilders;
-    Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder>(
-        list);
-    // TODO(shop): "Bundles", with the bundles' showcase.
+    Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder,
+           BundlesDevPanelBuilder>(list);
     Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
     // TODO(liveops): "Flight RV" and "Piggy": the sections for flight rewards and the piggy bank.
     Append<DailyTasksDevPanelBuilder>(list);

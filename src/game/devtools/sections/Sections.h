@@ -16,6 +16,7 @@ DEV_SECTION(UIDevPanelBuilder);
 DEV_SECTION(SaveDevPanelBuilder);
 DEV_SECTION(MoneyDevPanelBuilder);
 DEV_SECTION(SkinsDevPanelBuilder);
+DEV_SECTION(BundlesDevPanelBuilder);
 DEV_SECTION(PromoCodesDevPanelBuilder);
 DEV_SECTION(PopupDevPanelBuilder);
 DEV_SECTION(ProgressDevPanelBuilder);
