@@ -166,8 +166,10 @@ void ShowcaseSkinCarousel::AttachWings() const {
     const Ref<Node> wings = PigAttachmentSpawner::Spawn(root, _wingsPrefab);
     // The glow that greets a part as it appears in flight; only templates name its component.
     wings->Walk([](Node& node) {
-        for (const auto& component : node.Components())
-            if (TypeName(typeid(*component)) == "PartGlowEffect") component->SetEnabled(false);
+        for (const auto& component : node.Components()) {
+            const Component& kind = *component;
+            if (TypeName(typeid(kind)) == "PartGlowEffect") component->SetEnabled(false);
+        }
     });
 }
 
