@@ -25,7 +25,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
     // TODO(liveops): "Flight RV", "Daily Tasks" and "Piggy": the sections for flight rewards, daily tasks and the
     // piggy bank.
-    // TODO(pet): "Tamagotchi": the pet's section.
+    Append<TamagotchiDevPanelBuilder>(list);
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
            BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,

@@ -3,7 +3,10 @@
 #include "game/hazards/destruction/DestroyableObject.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/HouseFoodIndicator.h"
+#include "engine/content/OnDemandContent.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/room/TamagochiRoom.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/saving/SaveController.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
@@ -282,6 +285,28 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
     EXPECT_FALSE(Pet().PendingGrowReveal()); // the room played it
     EXPECT_TRUE(Game().IsVisible("\"LEVEL 2\""));
     EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
+}
+
+TEST_F(PetTest, TheRoomIsDownloadedForAVisitAndGoesASecondAfterIt) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    auto& rooms = Get<TamagochiRoomFactory>();
+    EXPECT_THROW(rooms.Spawn({}), std::logic_error); // nothing preloaded
+    EXPECT_FALSE(OnDemandContent::Current().BundleNames("pet/room").empty()); // the host offers it
+
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("BackButton");
+    const Ref<TamagochiRoom> visited = rooms.CurrentRoom;
+    ASSERT_TRUE(visited);
+    EXPECT_TRUE(OnDemandContent::Current().IsInUse("pet/room"));
+
+    Game().Tap("BackButton");
+    Game().WaitForState("LobbyState");
+    Game().WaitUntil([&] { return !visited; }, "the room's delayed end", 5);
+    EXPECT_FALSE(OnDemandContent::Current().IsInUse("pet/room")); // released with the room
 }
 
 TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {

@@ -4,6 +4,7 @@
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/TamagochiFeatureGate.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
@@ -23,6 +24,7 @@ void GameLifetimeScope::InstallCollections() {
     Config<TamagotchiConfig>("config/pet");
     Singleton<TamagochiController>();
     Service<TamagochiFeatureGate>();
+    Singleton<TamagochiRoomFactory>();
     Service<PropsService>();
     Service<SwagBoxService>();
     Singleton<SkinsService>();

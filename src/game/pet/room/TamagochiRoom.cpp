@@ -179,6 +179,7 @@ Task<> TamagochiRoom::WalkToAsync(Ref<Node> spot, CancellationToken ct) {
     _pose = Pose::Walking;
     Play("Walk");
     const auto holdFire = [this](bool hold) {
+        if (!_pet) return; // the room went while the pet walked
         for (SwagEyeLasers* lasers : _pet->GetAllInChildren<SwagEyeLasers>())
             lasers->HoldFire = hold;
     };
