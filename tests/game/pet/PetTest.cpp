@@ -7,6 +7,8 @@
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
+#include "game/pet/room/TamagochiScreen.h"
+#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/saving/SaveController.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
@@ -59,6 +61,17 @@ TEST(TamagochiRemoteConfigTest, TheBuiltInTablePricesEveryLevelAndADocumentRepla
     ASSERT_EQ(edited.EatingBonuses.size(), 4u);
     EXPECT_EQ(edited.EatingBonuses.back().effectType, UpgradeEffectType::AdditionalMoney);
     EXPECT_EQ(edited.SkinUnlockLevels.at("cowboy"), 7);
+}
+
+TEST(TamagochiScreenTest, TheCountdownAndTheFoodBarReadAsThePlayerExpects) {
+    const std::pair<double, const char*> countdowns[] = {
+        {3900, "1h 05m"}, {249, "4m 09s"}, {59, "59s"}, {-3, "0s"}};
+    for (const auto& [seconds, text] : countdowns)
+        EXPECT_EQ(TamagochiScreen::FormatGrowCountdown(TimeSpan::FromSeconds(seconds)), text) << seconds;
+    EXPECT_EQ(TamagochiScreen::FoodBarSegments(8, 8), 8u);
+    EXPECT_EQ(TamagochiScreen::FoodBarSegments(9, 8), 0u); // too many to cut: none rather than eight
+    EXPECT_EQ(TamagochiFreeResourceFragment::FormatTimer(TimeSpan::FromSeconds(3909)), "1:05:09");
+    EXPECT_EQ(TamagochiFreeResourceFragment::FormatTimer(TimeSpan::FromSeconds(3599)), "59:59");
 }
 
 TEST(FoodConfigTest, TheLadderStopsAtTheFirstLevelNotReached) {
@@ -269,10 +282,15 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
         Game().WaitUntil([&] { return Pet().FoodProgress() == static_cast<uint64_t>(fed); }, "a feed");
         Game().Wait(1.6);
     }
+    EXPECT_FALSE(Pet().IsGrowing()); // growing waits for the player
+    Game().WaitFor("\"READY TO GROW!\"");
+    Game().Tap("GrowButton");
     Game().WaitUntil([&] { return Pet().IsGrowing(); }, "the grow");
     EXPECT_EQ(FoodBalance(), 2);
-    Game().WaitFor("\"Growing in its sleep\"", 10);
+    Game().WaitFor("\"GROWS IN 1h 59m\"", 10);
     EXPECT_FALSE(Game().IsVisible("FeedButton"));
+    EXPECT_FALSE(Game().IsVisible("BackButton")); // not while the pet walks to its sty
+    Game().WaitFor("\"will level up and get stronger!\"", 10);
 
     Game().Tap("BackButton");
     PlaySteps("lobby");

@@ -46,6 +46,7 @@ void TamagochiRoom::Describe(Fields& f) {
 
 void TamagochiRoom::Construct() {
     _food->OnScoreChanged.Subscribe(this, [this](uint64_t) { RefreshPile(); });
+    _controller->OnGrowStarted.Subscribe(this, [this](TimeSpan) { GoToSleepAsync(_cts.Token()).Forget(); });
     _controller->OnGrowCompleted.Subscribe(this, [this] {
         if (_controller->ConsumePendingGrowReveal()) BurstOutAsync(_cts.Token()).Forget();
     });
@@ -55,7 +56,10 @@ void TamagochiRoom::Construct() {
 void TamagochiRoom::OnDestroy() {
     _cts.Cancel();
     if (_food) _food->OnScoreChanged.Unsubscribe(this);
-    if (_controller) _controller->OnGrowCompleted.Unsubscribe(this);
+    if (_controller) {
+        _controller->OnGrowStarted.Unsubscribe(this);
+        _controller->OnGrowCompleted.Unsubscribe(this);
+    }
     if (_screen) _screen->FeedPressed.Unsubscribe(this);
 }
 
@@ -70,6 +74,7 @@ void TamagochiRoom::PlayPendingReveal() {
         _pet->SetPosition(_sleepSpot->Position());
         _pet->SetRotation(_sleepSpot->Rotation());
         _pose = Pose::Sleeping;
+        _sleeping = true;
         return Play("Sleep");
     }
     if (_controller->ConsumePendingGrowReveal()) BurstOutAsync(_cts.Token()).Forget();
@@ -147,11 +152,15 @@ Task<> TamagochiRoom::FeedAsync(CancellationToken ct) {
     if (_eatParticles) _eatParticles->Play();
     Haptics::Play(HapticPreset::LightImpact);
     co_await Delay(EatSeconds, ct);
-
-    if (_controller->CanUpgrade() && _controller->TryUpgrade()) co_await GoToSleepAsync(ct);
 }
 
 Task<> TamagochiRoom::GoToSleepAsync(CancellationToken ct) {
+    _sleeping = true;
+    while (_busy) // the last burger goes down first
+        co_await Yield(ct);
+    _busy = true;
+    const ScopeExit done([this] { _busy = false; });
+    if (_pose == Pose::Lying) Play("GetUp");
     Play("Full");
     co_await Delay(EatSeconds, ct);
     co_await Tweens::LocalRotate(*_door, Vector3(0, DoorOpenDegrees, 0), DoorSwingSeconds).Await(ct);
@@ -162,8 +171,13 @@ Task<> TamagochiRoom::GoToSleepAsync(CancellationToken ct) {
 }
 
 Task<> TamagochiRoom::BurstOutAsync(CancellationToken ct) {
+    while (_busy) // a skipped sleep may come before the pet lies in the sty
+        co_await Yield(ct);
     _busy = true;
-    const ScopeExit done([this] { _busy = false; });
+    const ScopeExit done([this] {
+        _busy = false;
+        _sleeping = false;
+    });
     _pet->SetPosition(_sleepSpot->Position());
     co_await Tweens::LocalRotate(*_door, Vector3(0, DoorOpenDegrees, 0), DoorSwingSeconds / 2).Await(ct);
     if (_burstParticles) _burstParticles->Play();

@@ -21,6 +21,9 @@ public:
     void BindScreen(TamagochiScreen& screen, bool broughtFood);
     /// Plays the level-up that happened while the room was away, or settles the pet where its state wants it.
     void PlayPendingReveal();
+    /// On its way into the sty, asleep in it, or on its way out.
+    bool IsInStyFlow() const { return _pose == Pose::Walking || _pose == Pose::Sleeping || _sleeping; }
+    bool IsAsleep() const { return _pose == Pose::Sleeping; }
 
     void Describe(Fields& f) override;
 
@@ -62,6 +65,7 @@ private:
     Pose _pose = Pose::Standing;
     float _idleSeconds = 0;
     bool _busy = false;
+    bool _sleeping = false; ///< from the start of the grow until the pet has come out
 };
 
 } // namespace Vostrelin
