@@ -10,8 +10,10 @@
 #include "game/pet/room/TamagochiScreen.h"
 #include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 namespace {
@@ -325,6 +327,31 @@ TEST_F(PetTest, TheRoomIsDownloadedForAVisitAndGoesASecondAfterIt) {
     Game().WaitForState("LobbyState");
     Game().WaitUntil([&] { return !visited; }, "the room's delayed end", 5);
     EXPECT_FALSE(OnDemandContent::Current().IsInUse("pet/room")); // released with the room
+}
+
+TEST_F(PetTest, ALevelUpGivesTheSkinsOfItsLevelAndPutsOnTheWornCharactersOne) {
+    Boot();
+    auto& skins = Get<SkinsService>();
+    ASSERT_FALSE(skins.IsUnlocked("spotty"));
+    SetFood(10);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Pet().SkipGrow();
+    EXPECT_TRUE(skins.IsUnlocked("spotty"));
+    EXPECT_EQ(skins.SelectedSkinId(), "spotty");
+    EXPECT_FALSE(skins.IsUnlocked("boar")); // its level is still to come
+    Game().Wait(0.1);
+    const Json levelUp = JournalEvents("tamagochi_levelup").at(0)["params"];
+    EXPECT_EQ(levelUp["newLevel"], 1);
+    EXPECT_EQ(levelUp["newSkin"], "spotty");
+    EXPECT_EQ(levelUp["unlockedSkins"], "spotty");
+
+    skins.Select("pig");
+    Pet().CheatSetLevel(6);
+    Restart(); // a saved pet past a skin's level has it at the next start, without putting it on
+    EXPECT_TRUE(Get<SkinsService>().IsUnlocked("boar"));
+    EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
 }
 
 TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {

@@ -4,6 +4,7 @@
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/TamagochiFeatureGate.h"
+#include "game/pet/TamagochiSkinUnlockGate.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
@@ -24,10 +25,11 @@ void GameLifetimeScope::InstallCollections() {
     Config<TamagotchiConfig>("config/pet");
     Singleton<TamagochiController>();
     Service<TamagochiFeatureGate>();
-    Singleton<TamagochiRoomFactory>();
     Service<PropsService>();
     Service<SwagBoxService>();
     Singleton<SkinsService>();
+    Service<TamagochiSkinUnlockGate>();
+    Singleton<TamagochiRoomFactory>();
     Service<BundleService>();
 }
 

@@ -10,7 +10,9 @@
 #include "engine/ui/Ui.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/flight/body/PigAnimator.h"
 #include "game/pet/room/TamagochiScreen.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/swag/SwagEyeLasers.h"
 
 namespace Vostrelin {
@@ -29,6 +31,7 @@ constexpr float DoorOpenDegrees = -100;
 
 void TamagochiRoom::Describe(Fields& f) {
     f("_pet", _pet);
+    f("_pigRoot", _pigRoot);
     f("_animator", _animator);
     f("_mouth", _mouth);
     f("_pile", _pile);
@@ -45,6 +48,7 @@ void TamagochiRoom::Describe(Fields& f) {
 }
 
 void TamagochiRoom::Construct() {
+    _petMoves = _animator->Controller();
     _food->OnScoreChanged.Subscribe(this, [this](uint64_t) { RefreshPile(); });
     _controller->OnGrowStarted.Subscribe(this, [this](TimeSpan) { GoToSleepAsync(_cts.Token()).Forget(); });
     _controller->OnGrowCompleted.Subscribe(this, [this] {
@@ -61,6 +65,24 @@ void TamagochiRoom::OnDestroy() {
         _controller->OnGrowCompleted.Unsubscribe(this);
     }
     if (_screen) _screen->FeedPressed.Unsubscribe(this);
+}
+
+void TamagochiRoom::ApplySkin(SkinReferences& rig) {
+    for (const Ref<Node>& child : _pigRoot->Children())
+        child->Destroy();
+    rig.GetNode().SetParent(_pigRoot, Keep::LocalPose);
+    rig.GetNode().SetLocalPosition(VectorZero);
+    rig.GetNode().SetLocalRotation(Quaternion{1, 0, 0, 0});
+    if (const Ref<PigAnimator> flight = rig.PigAnimator()) flight->SetEnabled(false); // the room's moves only
+    if (const Ref<Animator> animator = rig.Animator()) {
+        _animator = animator;
+        _animator->SetController(_petMoves);
+    }
+    if (const Ref<Node> mouth = rig.MouthTransform()) _mouth = mouth;
+    // The lying and sleeping poses are snapped, not played again.
+    if (_animator && _pose == Pose::Lying) _animator->Play("Lie");
+    if (_animator && _pose == Pose::Sleeping) _animator->Play("Sleep", 1);
+    Log::Info("[TamagochiPig] Skin applied.");
 }
 
 void TamagochiRoom::BindScreen(TamagochiScreen& screen, bool broughtFood) {
@@ -179,6 +201,7 @@ Task<> TamagochiRoom::BurstOutAsync(CancellationToken ct) {
         _sleeping = false;
     });
     _pet->SetPosition(_sleepSpot->Position());
+    OnReadyBehindDoor.Raise();
     co_await Tweens::LocalRotate(*_door, Vector3(0, DoorOpenDegrees, 0), DoorSwingSeconds / 2).Await(ct);
     if (_burstParticles) _burstParticles->Play();
     Haptics::Play(HapticPreset::HeavyImpact);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/AnimatorController.h"
 #include "game/common/Game.h"
 
 namespace Engine {
@@ -10,6 +11,7 @@ class ParticleSystem;
 namespace Vostrelin {
 
 class FoodController;
+class SkinReferences;
 class TamagochiController;
 class TamagochiScreen;
 
@@ -24,6 +26,11 @@ public:
     /// On its way into the sty, asleep in it, or on its way out.
     bool IsInStyFlow() const { return _pose == Pose::Walking || _pose == Pose::Sleeping || _sleeping; }
     bool IsAsleep() const { return _pose == Pose::Sleeping; }
+    /// Puts a freshly made skin rig on the pet in place of the last look, keeping its pose.
+    void ApplySkin(SkinReferences& rig);
+
+    /// The pet stands behind the closed sty door, about to burst out grown.
+    Event<> OnReadyBehindDoor;
 
     void Describe(Fields& f) override;
 
@@ -44,6 +51,7 @@ private:
     void Play(std::string_view trigger);
 
     Ref<Node> _pet;
+    Ref<Node> _pigRoot; ///< holds the look
     Ref<Animator> _animator;
     Ref<Node> _mouth;
     std::vector<Ref<Node>> _pile; ///< shown one per food point, up to their number
@@ -58,6 +66,7 @@ private:
     float _walkSpeed = 1.6f;
     float _tapRadius = 1.4f;
 
+    Asset<AnimatorController> _petMoves; ///< the room's animator controller, which every look takes on
     Injected<TamagochiController> _controller{*this};
     Injected<FoodController> _food{*this};
     Ref<TamagochiScreen> _screen;

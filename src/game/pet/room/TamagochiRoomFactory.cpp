@@ -2,8 +2,18 @@
 
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiRoom.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinReferences.h"
+#include "game/swag/skins/SkinsService.h"
 
 namespace Vostrelin {
+
+TamagochiRoomFactory::TamagochiRoomFactory(TamagochiController& pet, SkinsService& skins, SwagBoxService& swag,
+                                           PropsService& props, Container& services)
+    : _pet(pet), _skins(skins), _swag(swag), _props(props), _services(services) {
+    _skins.OnSkinChanged.Subscribe(this, &TamagochiRoomFactory::OnSkinChanged);
+}
 
 Task<> TamagochiRoomFactory::PreloadAsync(CancellationToken ct) {
     ReleaseUnspawned();
@@ -33,7 +43,38 @@ Ref<Node> TamagochiRoomFactory::Spawn(Ref<Node> parent) {
         throw std::logic_error(fmt::format("Tamagochi room '{}' has no TamagochiRoom on its root.", instance->Name()));
     }
     CurrentRoom = room;
+    room->OnReadyBehindDoor.Subscribe(this, &TamagochiRoomFactory::OnReadyBehindDoor);
+    const SkinConfig* before = _revealFromSkinId.empty() ? nullptr : _skins.FindSkin(_revealFromSkinId);
+    Dress(before ? *before : _skins.GetSelectedSkin());
     return instance;
+}
+
+void TamagochiRoomFactory::Dress(const SkinConfig& skin) {
+    if (!CurrentRoom || !skin.skinPrefab) return;
+    const Ref<Node> model = Instantiate(skin.skinPrefab);
+    auto* rig = model->Get<SkinReferences>();
+    if (!rig) return model->Destroy();
+    CurrentRoom->ApplySkin(*rig);
+    _swag.ApplyToTamagochi(*rig);
+    _props.ApplyToTamagochi(*rig);
+    const int shownLevel = std::max(0, _pet.CurrentLevel() - (_pet.PendingGrowReveal() ? 1 : 0));
+    rig->ApplyUpgradeLevel(skin.GetSkinLevel(shownLevel));
+    _lastShownSkinId = skin.skinId;
+}
+
+void TamagochiRoomFactory::OnSkinChanged(const SkinConfig& skin) {
+    if (!CurrentRoom) {
+        if (_pet.PendingGrowReveal() && _revealFromSkinId.empty() && !_lastShownSkinId.empty() &&
+            _lastShownSkinId != skin.skinId)
+            _revealFromSkinId = _lastShownSkinId;
+        return;
+    }
+    if (!CurrentRoom->IsInStyFlow()) Dress(skin); // else it comes out of the sty in it
+}
+
+void TamagochiRoomFactory::OnReadyBehindDoor() {
+    _revealFromSkinId.clear();
+    Dress(_skins.GetSelectedSkin());
 }
 
 void TamagochiRoomFactory::PlayPendingReveal() {

@@ -5,14 +5,19 @@
 
 namespace Vostrelin {
 
+class PropsService;
+class SkinsService;
+class SwagBoxService;
 class TamagochiController;
 class TamagochiRoom;
+struct SkinConfig;
 
 /// Makes the pet room from on-demand content: loaded ahead while the clouds cover the way in, spawned once it is
 /// there. The room's instance holds the load, so the content is released with the room.
 class TamagochiRoomFactory {
 public:
-    TamagochiRoomFactory(TamagochiController& pet, Container& services) : _pet(pet), _services(services) {}
+    TamagochiRoomFactory(TamagochiController& pet, SkinsService& skins, SwagBoxService& swag, PropsService& props,
+                         Container& services);
 
     /// Releases an earlier preload first. Failures and cancellation reach the caller.
     Task<> PreloadAsync(CancellationToken ct);
@@ -27,9 +32,20 @@ public:
     Ref<TamagochiRoom> CurrentRoom;
 
 private:
+    /// With its swag, its props, and as far grown as the pet has shown, a level less while a level-up waits to be shown.
+    void Dress(const SkinConfig& skin);
+    void OnSkinChanged(const SkinConfig& skin);
+    void OnReadyBehindDoor();
+
     TamagochiController& _pet;
+    SkinsService& _skins;
+    SwagBoxService& _swag;
+    PropsService& _props;
     Container& _services;
     std::optional<LoadedTemplate> _loaded;
+    std::string _lastShownSkinId;
+    /// The look the pet wore before a level-up that was not yet shown changed it: the room opens in it.
+    std::string _revealFromSkinId;
 };
 
 } // namespace Vostrelin
