@@ -159,7 +159,7 @@ void TamagochiScreen::RefreshDividers(uint64_t cost) {
 void TamagochiScreen::RefreshSatiety() {
     const TamagochiController& pet = *_pet;
     const float satiety = pet.GetSatietyProgress01();
-    if (_burgerSatietyBar) _burgerSatietyBar->SetActive(satiety >= 0.0001f);
+    if (_burgerSatietyBar) _burgerSatietyBar->SetActive(!_wardrobeOpen && satiety >= 0.0001f);
     if (_satietyBar) _satietyBar->SetFillAmount(satiety);
     if (_burgersCountText)
         _burgersCountText->SetText(pet.BurgersRemaining() < 1 ? ""
