@@ -354,6 +354,12 @@ TEST_F(PetTest, ALevelUpGivesTheSkinsOfItsLevelAndPutsOnTheWornCharactersOne) {
     EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
 }
 
+TEST_F(PetTest, TheRemoteTableHoldsThoughThePetIsReadDuringBoot) {
+    options.remoteConfig["tamagochi"] = ParseJson(R"({"Levels": [{"fromLevel": 0, "foodCost": 3}]})");
+    Boot();
+    EXPECT_EQ(Pet().GetUpgradeCost(), 3u);
+}
+
 TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {
     Boot();
     SetFood(0);

@@ -8,6 +8,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/pet/TamagochiController.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/ui/popups/PopupService.h"
 
@@ -52,11 +53,18 @@ Task<> TamagochiRubiesFoodFragment::PurchaseAsync() {
         ShopRequested.Raise();
         co_return;
     }
-    if (!_currency->TrySpend(Currency::Rubies, price, Source)) co_return;
-    _analytics->TrySendEvent(AnalyticsConstants::Events::Tamagochi::FoodForRubiesBought);
     VisualizationPayload payload;
     if (_spawnOrigin) payload.SpawnWorldPosition = _spawnOrigin->Position();
-    co_await _display->AddCurrencyVisualized(Currency::Food, static_cast<double>(_foodAmount), payload, Source);
+    Task<> flight;
+    // The rubies go and the food comes in one write; the food is credited as its icons take off.
+    const bool bought = SaveAsOneAction([&] {
+        if (!_currency->TrySpend(Currency::Rubies, price, Source)) return false;
+        flight = _display->AddCurrencyVisualized(Currency::Food, static_cast<double>(_foodAmount), payload, Source);
+        return true;
+    });
+    if (!bought) co_return;
+    _analytics->TrySendEvent(AnalyticsConstants::Events::Tamagochi::FoodForRubiesBought);
+    co_await flight;
     Purchased.Raise();
 }
 

@@ -6,6 +6,8 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Palette.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Ui.h"
 #include "game/pet/FoodController.h"
@@ -24,6 +26,7 @@ namespace {
 constexpr float FlyArcHeight = 1.2f;
 constexpr float EatSeconds = 0.9f;
 constexpr float BurstSeconds = 1.4f;
+constexpr float PartShownSeconds = 3.5f;
 constexpr float DoorSwingSeconds = 0.35f;
 constexpr float DoorOpenDegrees = -100;
 
@@ -83,6 +86,20 @@ void TamagochiRoom::ApplySkin(SkinReferences& rig) {
     if (_animator && _pose == Pose::Lying) _animator->Play("Lie");
     if (_animator && _pose == Pose::Sleeping) _animator->Play("Sleep", 1);
     Log::Info("[TamagochiPig] Skin applied.");
+}
+
+std::string TamagochiRoom::PartUpgradeText(std::string_view shape) {
+    const std::string_view name = shape == "head" ? "Head" : shape == "legs" ? "Legs" : shape == "Key 1" ? "Body" : "Pig";
+    return fmt::format("{} got stronger!", name);
+}
+
+void TamagochiRoom::ShowSilhouette() {
+    for (Renderer* renderer : _pigRoot->GetAllInChildren<Renderer>(Search::IncludeInactive)) {
+        renderer->material.color = Palette::Ink;
+        renderer->material.emission = Color(0, 0, 0, 1);
+        renderer->material.gloss = 0;
+        renderer->material.unlit = true;
+    }
 }
 
 void TamagochiRoom::BindScreen(TamagochiScreen& screen, bool broughtFood) {
@@ -209,7 +226,12 @@ Task<> TamagochiRoom::BurstOutAsync(CancellationToken ct) {
     co_await Tweens::LocalRotate(*_door, Vector3(0, 0, 0), DoorSwingSeconds).Await(ct);
     _pose = Pose::Standing;
     Play("Giggle");
+    const bool grewPart = !_upgradedPart.empty();
+    if (grewPart && _screen) _screen->ShowUpgradePart(PartUpgradeText(std::exchange(_upgradedPart, {})));
     co_await Tweens::PunchScale(*_pet, Vector3(0.25f), BurstSeconds).SetLink(*_pet).Await(ct);
+    if (!grewPart) co_return;
+    co_await Delay(PartShownSeconds - BurstSeconds, ct);
+    if (_screen) _screen->ShowUpgradePart("");
 }
 
 Task<> TamagochiRoom::WalkToAsync(Ref<Node> spot, CancellationToken ct) {

@@ -28,6 +28,12 @@ public:
     bool IsAsleep() const { return _pose == Pose::Sleeping; }
     /// Puts a freshly made skin rig on the pet in place of the last look, keeping its pose.
     void ApplySkin(SkinReferences& rig);
+    /// The blend shape of the body part that the coming burst shows grown.
+    void SetUpgradedPart(std::string shape) { _upgradedPart = std::move(shape); }
+    /// "Head got stronger!" for "head"; "Legs" and "Body" for "legs" and "Key 1", "Pig" for any other.
+    static std::string PartUpgradeText(std::string_view shape);
+    /// Turns the look into a dark shape, for a skin that is still locked.
+    void ShowSilhouette();
 
     /// The pet stands behind the closed sty door, about to burst out grown.
     Event<> OnReadyBehindDoor;
@@ -74,6 +80,7 @@ private:
     Pose _pose = Pose::Standing;
     float _idleSeconds = 0;
     bool _busy = false;
+    std::string _upgradedPart;
     bool _sleeping = false; ///< from the start of the grow until the pet has come out
 };
 

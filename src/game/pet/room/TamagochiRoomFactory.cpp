@@ -43,26 +43,44 @@ Ref<Node> TamagochiRoomFactory::Spawn(Ref<Node> parent) {
         throw std::logic_error(fmt::format("Tamagochi room '{}' has no TamagochiRoom on its root.", instance->Name()));
     }
     CurrentRoom = room;
+    _previewing = false;
     room->OnReadyBehindDoor.Subscribe(this, &TamagochiRoomFactory::OnReadyBehindDoor);
     const SkinConfig* before = _revealFromSkinId.empty() ? nullptr : _skins.FindSkin(_revealFromSkinId);
     Dress(before ? *before : _skins.GetSelectedSkin());
     return instance;
 }
 
-void TamagochiRoomFactory::Dress(const SkinConfig& skin) {
-    if (!CurrentRoom || !skin.skinPrefab) return;
+SkinReferences* TamagochiRoomFactory::Dress(const SkinConfig& skin) {
+    if (!CurrentRoom || !skin.skinPrefab) return nullptr;
     const Ref<Node> model = Instantiate(skin.skinPrefab);
     auto* rig = model->Get<SkinReferences>();
-    if (!rig) return model->Destroy();
+    if (!rig) {
+        model->Destroy();
+        return nullptr;
+    }
     CurrentRoom->ApplySkin(*rig);
     _swag.ApplyToTamagochi(*rig);
     _props.ApplyToTamagochi(*rig);
     const int shownLevel = std::max(0, _pet.CurrentLevel() - (_pet.PendingGrowReveal() ? 1 : 0));
     rig->ApplyUpgradeLevel(skin.GetSkinLevel(shownLevel));
     _lastShownSkinId = skin.skinId;
+    return rig;
+}
+
+void TamagochiRoomFactory::PreviewSkin(const SkinConfig& skin, bool silhouette) {
+    if (!CurrentRoom || CurrentRoom->IsInStyFlow()) return;
+    _previewing = true;
+    Dress(skin);
+    if (silhouette) CurrentRoom->ShowSilhouette();
+}
+
+void TamagochiRoomFactory::ClearPreview() {
+    if (!std::exchange(_previewing, false)) return;
+    if (CurrentRoom && !CurrentRoom->IsInStyFlow()) Dress(_skins.GetSelectedSkin());
 }
 
 void TamagochiRoomFactory::OnSkinChanged(const SkinConfig& skin) {
+    _previewing = false;
     if (!CurrentRoom) {
         if (_pet.PendingGrowReveal() && _revealFromSkinId.empty() && !_lastShownSkinId.empty() &&
             _lastShownSkinId != skin.skinId)
@@ -74,7 +92,12 @@ void TamagochiRoomFactory::OnSkinChanged(const SkinConfig& skin) {
 
 void TamagochiRoomFactory::OnReadyBehindDoor() {
     _revealFromSkinId.clear();
-    Dress(_skins.GetSelectedSkin());
+    const SkinConfig& skin = _skins.GetSelectedSkin();
+    SkinReferences* rig = Dress(skin);
+    const int level = _pet.CurrentLevel();
+    const int skinLevel = skin.GetSkinLevel(level);
+    if (!rig || !CurrentRoom || skinLevel <= skin.GetSkinLevel(level - 1)) return;
+    if (const auto shape = rig->GetUpgradedShape(skinLevel)) CurrentRoom->SetUpgradedPart(*shape);
 }
 
 void TamagochiRoomFactory::PlayPendingReveal() {

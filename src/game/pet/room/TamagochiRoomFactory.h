@@ -6,6 +6,7 @@
 namespace Vostrelin {
 
 class PropsService;
+class SkinReferences;
 class SkinsService;
 class SwagBoxService;
 class TamagochiController;
@@ -28,12 +29,15 @@ public:
     void ReleaseUnspawned();
     /// Once the pet screen is up: the level-up that happened while the room was away.
     void PlayPendingReveal();
+    /// Shows another skin on the pet, as a dark shape when it is locked; not while the pet is in its sty.
+    void PreviewSkin(const SkinConfig& skin, bool silhouette);
+    void ClearPreview();
 
     Ref<TamagochiRoom> CurrentRoom;
 
 private:
     /// With its swag, its props, and as far grown as the pet has shown, a level less while a level-up waits to be shown.
-    void Dress(const SkinConfig& skin);
+    SkinReferences* Dress(const SkinConfig& skin);
     void OnSkinChanged(const SkinConfig& skin);
     void OnReadyBehindDoor();
 
@@ -44,6 +48,7 @@ private:
     Container& _services;
     std::optional<LoadedTemplate> _loaded;
     std::string _lastShownSkinId;
+    bool _previewing = false;
     /// The look the pet wore before a level-up that was not yet shown changed it: the room opens in it.
     std::string _revealFromSkinId;
 };

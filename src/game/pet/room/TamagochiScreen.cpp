@@ -1,5 +1,6 @@
 #include "game/pet/room/TamagochiScreen.h"
 
+#include "engine/animation/Tweens.h"
 #include "engine/core/Format.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -9,6 +10,9 @@
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
+#include "game/pet/room/TamagochiSkinsRow.h"
+#include "game/swag/SwagBoxesConfig.h"
+#include "game/swag/skins/SkinConfig.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/ui/widgets/RvButton.h"
@@ -54,6 +58,12 @@ void TamagochiScreen::Describe(Fields& f) {
     f.Optional("_wardrobeTabObjects", _wardrobeTabObjects);
     f.Optional("_wardrobeTabBadge", _wardrobeTabBadge);
     f.Optional("_feedHint", _feedHint);
+    f.Optional("_upgradePartText", _upgradePartText);
+    f.Optional("_skinsRow", _skinsRow);
+    f.Optional("_skinEquipButton", _skinEquipButton);
+    f.Optional("_lockedSkinInfo", _lockedSkinInfo);
+    f.Optional("_lockedSkinLevelFormat", _lockedSkinLevelFormat);
+    f.Optional("_lockedSkinBoxText", _lockedSkinBoxText);
     f.Optional("_maxFoodBarSegments", _maxFoodBarSegments);
     f.Optional("_growingLabel", _growingLabel);
     f.Optional("_sleepInfoLabel", _sleepInfoLabel);
@@ -75,9 +85,51 @@ void TamagochiScreen::Construct() {
         _skipSleepRvButton->SetVisible(false);
     }
     if (_foodBarDivider) _foodBarDivider->SetActive(false);
+    if (_skinEquipButton) _skinEquipButton->clicked.Subscribe(this, [this] {
+        if (_skinsRow) _skinsRow->EquipFocused();
+    });
+    if (_skinsRow) _skinsRow->FocusChanged.Subscribe(this, &TamagochiScreen::OnSkinFocusChanged);
+    OnSkinFocusChanged();
     ShowFeedHint(false);
+    ShowUpgradePart("");
     ShowTab(false);
     Refresh();
+}
+
+void TamagochiScreen::OnDestroy() {
+    if (!_skinsRow) return;
+    _skinsRow->ClearFocus();
+    _skinsRow->FocusChanged.Unsubscribe(this);
+}
+
+void TamagochiScreen::OnSkinFocusChanged() {
+    const SwagBoxItemConfig* item = _skinsRow ? _skinsRow->Focused() : nullptr;
+    const bool locked = _skinsRow && _skinsRow->FocusedLocked();
+    if (_skinEquipButton) _skinEquipButton->GetNode().SetActive(item && !locked);
+    if (_lockedSkinInfo) {
+        _lockedSkinInfo->GetNode().SetActive(locked);
+        if (locked) {
+            const std::string boost = TamagochiSkinsRow::BoostOf(*item);
+            const int level = item->skin->UnlockTamagochiLevel();
+            _lockedSkinInfo->SetText((boost.empty() ? "" : boost + "\n") +
+                                     (level < 1 ? _lockedSkinBoxText : Format(_lockedSkinLevelFormat, level)));
+        }
+    }
+    if (item)
+        _rooms->PreviewSkin(*item->skin, locked);
+    else
+        _rooms->ClearPreview();
+}
+
+void TamagochiScreen::ShowUpgradePart(const std::string& text) {
+    if (!_upgradePartText) return;
+    Node& node = _upgradePartText->GetNode();
+    Tweens::Kill(node);
+    node.SetActive(!text.empty());
+    if (text.empty()) return;
+    _upgradePartText->SetText(text);
+    node.SetLocalScale(Vector3(0));
+    Tweens::Scale(node, 1.0f, 0.35f).SetEase(Ease::OutBack).SetLink(node);
 }
 
 void TamagochiScreen::ShowFeedHint(bool shown) {
@@ -188,6 +240,7 @@ void TamagochiScreen::RefreshSleep(bool growing) {
 }
 
 void TamagochiScreen::ShowTab(bool wardrobe) {
+    if (wardrobe && _skinsRow) _skinsRow->ClearFocus();
     _wardrobeOpen = wardrobe && _swag->IsUnlocked();
     if (_wardrobeTab) _wardrobeTab->GetNode().SetActive(_swag->IsUnlocked() && !_wardrobeOpen);
     for (const Ref<Node>& object : _growTabObjects)

@@ -18,6 +18,7 @@ class SwagBoxService;
 class TamagochiController;
 class TamagochiRoom;
 class TamagochiRoomFactory;
+class TamagochiSkinsRow;
 class TamagochiState;
 
 /// The pet room's controls: the pet's level and the food it still needs, the burger it digests, the feed button and
@@ -30,6 +31,8 @@ public:
     /// How many parts the food bar is cut into for a level's cost: none beyond `maxSegments`.
     static uint64_t FoodBarSegments(uint64_t cost, int maxSegments);
 
+    /// Pops up the news of a part that grew; empty hides it.
+    void ShowUpgradePart(const std::string& text);
     /// Points at the feed button until the pet is fed, as after a flight that brought food.
     void ShowFeedHint(bool shown);
 
@@ -40,6 +43,7 @@ public:
 
 private:
     void Construct() override;
+    void OnDestroy() override;
     void Update() override;
     Task<> PlayEnterAsync(CancellationToken) override { return {}; }
     Task<> PlayExitAsync(CancellationToken) override { return {}; }
@@ -52,6 +56,7 @@ private:
     void RefreshSleep(bool growing);
     void ShowTab(bool wardrobe);
     void OnGrowClicked();
+    void OnSkinFocusChanged();
     void OnSkipSleepFinished(bool rewarded);
 
     Ref<Button> _closeButton;
@@ -78,6 +83,12 @@ private:
     std::vector<Ref<Node>> _wardrobeTabObjects;
     Ref<Node> _wardrobeTabBadge;
     Ref<Node> _feedHint;
+    Ref<Text> _upgradePartText;
+    Ref<TamagochiSkinsRow> _skinsRow;
+    Ref<Button> _skinEquipButton;
+    Ref<Text> _lockedSkinInfo;
+    std::string _lockedSkinLevelFormat = "<color=#FFCB21>AVAILABLE AT LV {0}</color>";
+    std::string _lockedSkinBoxText = "<color=#FFCB21>AVAILABLE IN BOXES</color>";
     int _maxFoodBarSegments = 8;
     std::string _growingLabel = "GROWS IN";
     std::string _sleepInfoLabel = "After sleep over the {0} will level up and get stronger!";
