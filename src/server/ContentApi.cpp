@@ -34,9 +34,11 @@ void ContentApi::Build() {
         offer(file.stem(), "cities/" + file.stem().string(), file);
     // Rooms that the game downloads when a player first enters them.
     for (const std::string key : {"pet/room"}) {
+        const std::filesystem::path file = _contentDir / (key + ".json");
+        if (!std::filesystem::exists(file)) continue; // a content folder without the room serves without it
         std::string name = key;
         std::ranges::replace(name, '/', '_');
-        offer(name, key, _contentDir / (key + ".json"));
+        offer(name, key, file);
     }
     const std::string& text = files["catalog.json"] = ToJsonText(catalog);
     files["catalog.hash"] = Crypto::ToHex(Crypto::Sha256(text));
