@@ -5,6 +5,9 @@
 #include "game/pet/HouseFoodIndicator.h"
 #include "engine/content/OnDemandContent.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/TamagochiNextPigFragment.h"
+#include "game/pet/TamagochiPigsPopup.h"
+#include "game/swag/skins/SkinsDatabase.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/pet/room/TamagochiScreen.h"
@@ -352,6 +355,20 @@ TEST_F(PetTest, ALevelUpGivesTheSkinsOfItsLevelAndPutsOnTheWornCharactersOne) {
     Restart(); // a saved pet past a skin's level has it at the next start, without putting it on
     EXPECT_TRUE(Get<SkinsService>().IsUnlocked("boar"));
     EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
+}
+
+TEST_F(PetTest, TheLobbyCountsTowardsTheNextSkinAndTheListShowsThoseThePetBrings) {
+    Boot();
+    const auto& database = Get<SkinsDatabase>();
+    const SkinsDatabase::SkinList pigs = database.SkinsOf(SkinCharacter::Pig);
+    const std::pair<int, int> next[] = {{0, 1}, {1, 4}, {3, 4}, {4, 0}, {40, 0}}; // Spotty at 1, Tusker at 4
+    for (const auto& [level, unlock] : next)
+        EXPECT_EQ(TamagochiNextPigFragment::NextUnlockLevel(pigs, level), unlock) << level;
+
+    std::vector<std::string> listed;
+    for (const TamagochiSkinDisplayInfo& info : TamagochiPigsPopup::BuildSkinInfos(database, Get<SkinsService>()))
+        listed.push_back(fmt::format("{}{}{}", info.Skin->skinId, info.Unlocked ? "+" : "", info.Selected ? "*" : ""));
+    EXPECT_EQ(listed, (std::vector<std::string>{"pig+*", "boar", "spotty"})); // the base, then in database order
 }
 
 TEST_F(PetTest, TheRemoteTableHoldsThoughThePetIsReadDuringBoot) {
