@@ -24,7 +24,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
     // TODO(liveops): "Flight RV" and "Piggy": the sections for flight rewards and the piggy bank.
     Append<DailyTasksDevPanelBuilder>(list);
-    // TODO(pet): "Tamagotchi": the pet's section.
+    Append<TamagotchiDevPanelBuilder>(list);
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
            BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,

@@ -58,6 +58,15 @@ private:
     bool _read = false;
 };
 
+/// Keeps the chosen level across rebuilds.
+class TamagotchiDevPanelBuilder final : public IDevPanelBuilder {
+public:
+    DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+private:
+    int _level = 0;
+};
+
 /// Keeps the chosen span across rebuilds.
 class TimeDevPanelBuilder final : public IDevPanelBuilder {
 public:

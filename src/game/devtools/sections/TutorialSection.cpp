@@ -43,13 +43,14 @@ DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         [cheats](bool on) {
             if (TutorialsReady(cheats)) cheats->Tutorial()->ForceAlternativeButtons = on;
         });
-    // TODO(pet): "Start Tamagotchi" and "Reset Tamagotchi", with the pet's lessons.
+    section.AddButton("Start Tamagotchi", [cheats] { ForceStart(cheats, Tamagochi); });
     // TODO(liveops): "Start Piggy Bank" and "Reset Piggy Bank", with the piggy bank's lesson.
     // TODO(shop): "Start Shop", "Start Shop Free Coins" and their resets.
     section.AddButton("Start Buff Chest", [cheats] { ForceStart(cheats, BuffChest); });
     section.AddButton("Start First-Map Pig Card", [cheats] { ForceStart(cheats, FirstMapPigCard); });
     const std::pair<const char*, const char*> resets[] = {
         {"Reset Nitro Claim", NitroClaim},
+        {"Reset Tamagotchi", Tamagochi},
         {"Reset Buff Chest", BuffChest},
         {"Reset First-Map Pig Card", FirstMapPigCard},
         {"Reset Stall Launch", StallLaunch},
