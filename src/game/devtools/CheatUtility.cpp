@@ -22,6 +22,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/saving/SaveController.h"
@@ -83,6 +84,10 @@ WeeklyLeaguesFlowService* CheatUtility::WeeklyLeaguesFlow() const {
 
 PiggyBankService* CheatUtility::PiggyBank() const {
     return Find<PiggyBankService>();
+}
+
+FlightRewardsService* CheatUtility::FlightRewards() const {
+    return Find<FlightRewardsService>();
 }
 TamagochiController* CheatUtility::Tamagotchi() const {
     return Find<TamagochiController>();

@@ -14,6 +14,7 @@ class CurrencyService;
 class EconomyService;
 class FacebookEventsService;
 class FeatureUnlockService;
+class FlightRewardsService;
 class FragmentService;
 class FreeResourcesService;
 class GameStateMachine;
@@ -69,7 +70,8 @@ public:
     SwagBoxService* Swag() const;
     SwagBoxesConfig* SwagConfig() const;
     FreeResourcesService* FreeResources() const;
-    // TODO(liveops): the flight rewards and daily tasks services, with those features.
+    FlightRewardsService* FlightRewards() const;
+    // TODO(liveops): the daily tasks service, with that feature.
     // TODO(shop): the daily shop service, with its section.
     GameStateMachine* StateMachine() const;
     TutorialService* Tutorial() const;

@@ -22,18 +22,15 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder>(
         list);
     // TODO(shop): "Bundles", with the bundles' showcase.
-    Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
-    // TODO(liveops): "Flight RV", "Daily Tasks" and "Piggy": the sections for flight rewards, daily tasks and the
-    // piggy bank.
+    Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder, FlightRewardsDevPanelBuilder>(list);
+    // TODO(liveops): "Daily Tasks" and "Piggy": the sections for daily tasks and the piggy bank.
     // TODO(pet): "Tamagotchi": the pet's section.
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
            BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,
            SigmaBoxDevPanelBuilder>(list);
     // TODO(shop): "Shop": the daily shop's section.
-    Append<CrashDevPanelBuilder>(list);
-    // TODO(liveops): "Multiplier Bar", with flight rewards.
-    Append<RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
+    Append<CrashDevPanelBuilder, MultiplierDevPanelBuilder, RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
            UnitsDevPanelBuilder>(list);
     // TODO(arena): "Leagues", once the arena leagues are in the game.
     Append<WeeklyLeaguesDevPanelBuilder>(list);

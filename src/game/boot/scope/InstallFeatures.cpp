@@ -23,6 +23,7 @@
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/BonusPromoService.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
@@ -52,6 +53,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<ChaptersRemoteConfigHolder>();
     Config<PiggyBankConfig>("config/piggy_bank");
     Service<PiggyBankService>();
+    Service<FlightRewardsService>();
 
     // The store, and what is sold for money
     Config<Sdk::LocalStoreSettings>("config/store_sdk");

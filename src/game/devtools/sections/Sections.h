@@ -39,6 +39,8 @@ DEV_SECTION(UnitsDevPanelBuilder);
 DEV_SECTION(RenderDevPanelBuilder);
 DEV_SECTION(BotFlightsDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
+DEV_SECTION(FlightRewardsDevPanelBuilder);
+DEV_SECTION(MultiplierDevPanelBuilder);
 
 #undef DEV_SECTION
 

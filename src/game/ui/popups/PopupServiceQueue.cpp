@@ -22,7 +22,7 @@ Task<> PopupService::TryRunNextScheduled() {
             co_await Yield();
             continue;
         }
-        if (!request->handle.IsClosed()) {
+        if (!request->handle.IsClosed() && request->showData.IsStillWanted()) {
             const Outcome<> shown = co_await ShowScheduledAsync(*request).Settled();
             if (shown.Failed()) Log::Exception(shown.Error());
         }

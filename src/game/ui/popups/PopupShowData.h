@@ -20,14 +20,22 @@ public:
         return *this;
     }
 
+    /// A scheduled popup whose turn comes while this is false is dropped.
+    PopupShowData& OnlyWhile(std::function<bool()> condition) {
+        _onlyWhile = std::move(condition);
+        return *this;
+    }
+
     bool IsAllowedIn(std::optional<Type> state) const {
         return _allowedStates.empty() || !state || Contains(_allowedStates, *state);
     }
     bool UsePreloaderCanvas() const { return _usePreloaderCanvas; }
+    bool IsStillWanted() const { return !_onlyWhile || _onlyWhile(); }
 
 private:
     std::vector<Type> _allowedStates;
     bool _usePreloaderCanvas = false;
+    std::function<bool()> _onlyWhile;
 };
 
 } // namespace Vostrelin
