@@ -5,6 +5,7 @@
 #include "game/chests/BuffService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveController.h"
 #include "tools/driver/Script.h"
@@ -35,6 +36,8 @@ Holdings Look(Driver& driver) {
     found.city = data.currentLevel;
     found.piggyBank = driver.Get<PiggyBankService>().StoredBalance();
     found.piggyBroken = driver.Get<PiggyBankService>().Data().isClaimed;
+    const FlightRewardsData& bar = driver.Get<FlightRewardsService>().Data();
+    found.flightBarStep = fmt::format("{} {}/{}", EnumName(bar.FirstSteps), bar.FirstStepIndex, bar.StepIndex);
     return found;
 }
 
@@ -105,7 +108,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     theirs.erase("Rubies");
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
-           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken;
+           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
+           flightBarStep == other.flightBarStep;
 }
 
 Json Holdings::ToJson() const {
@@ -117,7 +121,8 @@ Json Holdings::ToJson() const {
             {"pendingStartGrant", pendingStartGrant},
             {"city", city},
             {"piggyBank", piggyBank},
-            {"piggyBroken", piggyBroken}};
+            {"piggyBroken", piggyBroken},
+            {"flightBarStep", flightBarStep}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

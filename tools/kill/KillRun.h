@@ -15,6 +15,7 @@ struct Holdings {
     int city = 0;
     double piggyBank = 0; ///< coins in the bank
     bool piggyBroken = false;
+    std::string flightBarStep; ///< which step of the flight-reward bar is next to pay
 
     /// Everything but the rubies, which a flight may pick up one by one.
     bool SameBesideRubies(const Holdings& other) const;

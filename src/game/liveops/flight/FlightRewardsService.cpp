@@ -74,9 +74,13 @@ Task<> FlightRewardsService::Initialize(CancellationToken) {
     if (const int dropped = _config.DropUnknownRewards(); dropped > 0)
         _analytics.TrySendEvent(AnalyticsConstants::Events::FlightRewards::UnknownSku, {{"count", dropped}});
 
+    // A new record is written once, already resolved: a kill between its creation and the choice would read as an
+    // old record next time, and lose the first steps.
+    Preferences::Batch batch;
     FlightRewardsData& data = Data();
     const auto resolved = FlightRewardsRemoteConfig::ResolveFirstSteps(data, _saveExistedAtStart);
     if (std::exchange(data.FirstSteps, resolved) != resolved) Save();
+    batch.Commit();
     return {};
 }
 
