@@ -11,6 +11,7 @@ class BundleService;
 class CameraController;
 class CloudSaveService;
 class CurrencyService;
+class DailyShopService;
 class EconomyService;
 class FacebookEventsService;
 class FeatureUnlockService;
@@ -21,6 +22,7 @@ class GameStateMachine;
 class LevelController;
 class LevelLeaderboardService;
 class LevelsDatabase;
+class LiveOpsController;
 class OldCircleTeleportService;
 class PiggyBankService;
 class WeeklyLeaguesFlowService;
@@ -72,14 +74,14 @@ public:
     FreeResourcesService* FreeResources() const;
     FlightRewardsService* FlightRewards() const;
     // TODO(liveops): the daily tasks service, with that feature.
-    // TODO(shop): the daily shop service, with its section.
+    DailyShopService* DailyShop() const;
     GameStateMachine* StateMachine() const;
     TutorialService* Tutorial() const;
     FacebookEventsService* Facebook() const;
     EconomyService* Economy() const;
     LevelsDatabase* LevelDatabase() const;
     FeatureUnlockService* FeatureUnlock() const;
-    // TODO(liveops): the live-ops controller, with the sections that use it.
+    LiveOpsController* LiveOps() const;
     BundleService* Bundles() const;
     RateUsService* RateUs() const;
     TikTokService* TikTok() const;

@@ -22,15 +22,16 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder>(
         list);
     // TODO(shop): "Bundles", with the bundles' showcase.
-    Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder, FlightRewardsDevPanelBuilder>(list);
-    // TODO(liveops): "Daily Tasks" and "Piggy": the sections for daily tasks and the piggy bank.
+    Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder, FlightRewardsDevPanelBuilder>(
+        list);
+    // TODO(liveops): "Daily Tasks", the daily tasks' section.
+    Append<PiggyDevPanelBuilder>(list);
     // TODO(pet): "Tamagotchi": the pet's section.
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
            BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,
-           SigmaBoxDevPanelBuilder>(list);
-    // TODO(shop): "Shop": the daily shop's section.
-    Append<CrashDevPanelBuilder, MultiplierDevPanelBuilder, RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
+           SigmaBoxDevPanelBuilder, ShopDevPanelBuilder, CrashDevPanelBuilder, MultiplierDevPanelBuilder,
+           RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
            UnitsDevPanelBuilder>(list);
     // TODO(arena): "Leagues", once the arena leagues are in the game.
     Append<WeeklyLeaguesDevPanelBuilder>(list);

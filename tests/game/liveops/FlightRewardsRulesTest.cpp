@@ -73,7 +73,8 @@ TEST(FlightRewardsRulesTest, TheFillCurveGivesAFifthOfTheBarForATargetFlightOnTh
     EXPECT_NEAR(FlightRewardsService::CalculateGain(config, nullptr, 1), 21.3f, 0.1f);
     EXPECT_NEAR(FlightRewardsService::CalculateGain(config, nullptr, 0.2f), 14.1f, 0.1f);
     EXPECT_EQ(FlightRewardsService::CalculateGain(config, nullptr, 0), 0);
-    EXPECT_EQ(FlightRewardsService::CalculateGain({.AvgFlightsPerLevel = 1}, nullptr, 1), 100) << "capped at a full bar";
+    EXPECT_EQ(FlightRewardsService::CalculateGain({.AvgFlightsPerLevel = 1}, nullptr, 1), 100)
+        << "capped at a full bar";
 
     config.Steps = {{.FlightsForFill = 1}, {.FlightsForFill = 3}};
     EXPECT_FLOAT_EQ(config.FlightsForFill(&config.Steps[1]), 5.75f * 3 / 2) << "weighted by the mean of the loop";

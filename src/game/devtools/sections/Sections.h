@@ -41,6 +41,8 @@ DEV_SECTION(BotFlightsDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
 DEV_SECTION(FlightRewardsDevPanelBuilder);
 DEV_SECTION(MultiplierDevPanelBuilder);
+DEV_SECTION(ShopDevPanelBuilder);
+DEV_SECTION(PiggyDevPanelBuilder);
 
 #undef DEV_SECTION
 

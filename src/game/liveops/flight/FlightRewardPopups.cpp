@@ -94,7 +94,8 @@ Task<> FlightRewardPopupController::OnShow(CancellationToken) {
         view.ClaimRewards()->Setup(free, IconSettings(view.ClaimRewardIcons()));
     const bool hasRv = _service->HasRv();
     view.SetRvPanelActive(hasRv);
-    if (hasRv && view.RvRewards()) view.RvRewards()->Setup(_service->CurrentRewards(true), IconSettings(view.RvRewardIcons()));
+    if (hasRv && view.RvRewards())
+        view.RvRewards()->Setup(_service->CurrentRewards(true), IconSettings(view.RvRewardIcons()));
     if (view.ClaimButton()) view.ClaimButton()->clicked.Subscribe(this, &FlightRewardPopupController::OnClaimClicked);
     if (hasRv && view.VideoButton()) {
         view.VideoButton()->Setup(RVPlacement::FlightRewards, [this](bool rewarded) { OnRvFinished(rewarded); });
@@ -219,9 +220,8 @@ void FlightRewardRevealPopupView::SetGroup(CanvasGroup* group, bool on) {
     group->SetBlocksRaycasts(on);
 }
 
-Ref<RewardsPopupItemView> FlightRewardRevealPopupView::SpawnItem(bool rv, const Sprite& icon,
-                                                                 const std::string& amount, float iconScale,
-                                                                 bool hidden, Vector2 offset) {
+Ref<RewardsPopupItemView> FlightRewardRevealPopupView::SpawnItem(bool rv, const Sprite& icon, const std::string& amount,
+                                                                 float iconScale, bool hidden, Vector2 offset) {
     Node& slot = *Slot(rv);
     slot.SetLocalScale(Vector3(hidden ? 0.0f : 1.0f));
     const Ref<RewardsPopupItemView> cell = Services()->Instantiate<RewardsPopupItemView>(_itemPrefab, &slot);
@@ -261,20 +261,27 @@ Task<> FlightRewardRevealPopupView::ShowBadgeAsync(const std::string& text, Canc
     if (_badgeText) _badgeText->SetText(text);
     _badge->SetActive(true);
     _badge->SetLocalScale(Vector3(0));
-    co_await Tweens::Scale(*_badge, _badgeScale, _badgeShow).SetEase(Ease::OutBack, BadgeOvershoot).SetLink(*_badge).Await(ct);
+    co_await Tweens::Scale(*_badge, _badgeScale, _badgeShow)
+        .SetEase(Ease::OutBack, BadgeOvershoot)
+        .SetLink(*_badge)
+        .Await(ct);
 }
 
 void FlightRewardRevealPopupView::HideBadge() {
     if (!_badge || !_badge->IsActiveSelf()) return;
     Node& badge = *_badge;
-    Tweens::Scale(badge, 0.0f, BadgeHide).SetEase(Ease::InBack).OnComplete([&badge] { badge.SetActive(false); }).SetLink(badge);
+    Tweens::Scale(badge, 0.0f, BadgeHide)
+        .SetEase(Ease::InBack)
+        .OnComplete([&badge] { badge.SetActive(false); })
+        .SetLink(badge);
 }
 
 Task<> FlightRewardRevealPopupView::MoveToClaimedAsync(CancellationToken ct) {
     if (!_cells[0] || !_claimedSlot) co_return;
     Node& slot = *_freeSlot;
-    co_await WhenAll({Tweens::Move(slot, _claimedSlot->Position(), _moveDuration).SetEase(Ease::InOutCubic).SetLink(slot).Await(ct),
-                      Tweens::Scale(slot, _claimedScale, _moveDuration).SetEase(Ease::InOutCubic).SetLink(slot).Await(ct)});
+    co_await WhenAll(
+        {Tweens::Move(slot, _claimedSlot->Position(), _moveDuration).SetEase(Ease::InOutCubic).SetLink(slot).Await(ct),
+         Tweens::Scale(slot, _claimedScale, _moveDuration).SetEase(Ease::InOutCubic).SetLink(slot).Await(ct)});
 }
 
 Task<> FlightRewardRevealPopupView::CheckAsync(CancellationToken ct) {
@@ -393,7 +400,8 @@ std::string FlightRewardRevealPopupController::FormatMultiplier(float multiplier
 }
 
 std::string FlightRewardRevealPopupController::Amount(const IReward& reward) {
-    if (reward.As<CurrencyReward>() || reward.GetAmount() > 0) return PriceFormatterUtility::ToKiloFormat(reward.GetAmount());
+    if (reward.As<CurrencyReward>() || reward.GetAmount() > 0)
+        return PriceFormatterUtility::ToKiloFormat(reward.GetAmount());
     return {};
 }
 
@@ -403,7 +411,8 @@ bool FlightRewardRevealPopupController::IsSingleBox(const IReward& reward) {
 }
 
 bool FlightRewardRevealPopupController::FliesNow(const RewardList& rewards) {
-    return !rewards.empty() && std::ranges::all_of(rewards, [](const RewardPtr& reward) { return reward && Flies(*reward); });
+    return !rewards.empty() &&
+           std::ranges::all_of(rewards, [](const RewardPtr& reward) { return reward && Flies(*reward); });
 }
 
 void FlightRewardRevealPopupController::SpawnCell(bool rv, const IReward& reward, bool hidden) {
@@ -413,7 +422,7 @@ void FlightRewardRevealPopupController::SpawnCell(bool rv, const IReward& reward
         return;
     }
     const CurrencyReward* currency = reward.As<CurrencyReward>();
-    const float scale = !currency                               ? 1
+    const float scale = !currency                                ? 1
                         : currency->Currency == Currency::Coins  ? _coinsIconScale
                         : currency->Currency == Currency::Rubies ? _rubyIconScale
                                                                  : 1;
@@ -447,7 +456,8 @@ Task<> FlightRewardRevealPopupController::OnShow(CancellationToken) {
             view.VideoButton()->SetClickOverride([this] { return ShowRvAsync(); });
         }
     }
-    if (view.SkipButton()) view.SkipButton()->clicked.Subscribe(this, &FlightRewardRevealPopupController::OnSkipClicked);
+    if (view.SkipButton())
+        view.SkipButton()->clicked.Subscribe(this, &FlightRewardRevealPopupController::OnSkipClicked);
     return {};
 }
 
@@ -478,7 +488,8 @@ Task<> FlightRewardRevealPopupController::RunAsync(CancellationToken ct) {
     [](FlightRewardRevealPopupView& v, CancellationToken token) -> Task<> {
         co_await v.MoveToClaimedAsync(token);
         co_await v.CheckAsync(token);
-    }(view, ct).Forget();
+    }(view, ct)
+                                                                       .Forget();
     co_await view.BounceInAsync(ct);
     if (_rvMultiplier && !_free.empty()) {
         co_await view.ShowBadgeAsync(FormatMultiplier(*_rvMultiplier), ct);
@@ -536,7 +547,8 @@ Task<> FlightRewardRevealPopupController::GrantRvAsync(CancellationToken ct) {
     view.HideRvButton();
     view.HideSkip();
     view.HideBadge();
-    const Outcome<> granted = co_await [](FlightRewardRevealPopupController& self, CancellationToken token) -> Task<> {
+    const Outcome<> granted =
+        co_await [](FlightRewardRevealPopupController& self, CancellationToken token) -> Task<> {
         FlightRewardRevealPopupView& v = self.View();
         const Ref<RewardsPopupItemView> cell = self._cells[1];
         if (!FliesNow(self._rv)) {
@@ -559,7 +571,8 @@ Task<> FlightRewardRevealPopupController::GrantRvAsync(CancellationToken ct) {
         if (self._service->CanClaim(true)) pending = self._service->Claim(true, {}, self.CellPosition(true));
         co_await pending;
         co_await Delay(v.AfterRvGrantDelay(), token);
-    }(*this, ct).Settled();
+    }(*this, ct)
+                                                                                             .Settled();
     SetBusy(-1);
     if (granted.Failed()) Log::Exception(granted.Error());
     if (!IsClosing()) Close();

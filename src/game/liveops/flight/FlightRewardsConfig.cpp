@@ -1,6 +1,5 @@
 #include "game/liveops/flight/FlightRewardsConfig.h"
 
-
 namespace Vostrelin {
 
 namespace {
@@ -87,7 +86,7 @@ int FlightRewardsRemoteConfig::NextStepIndex(int index) const {
 }
 
 FlightRewardsData::FirstStepsState FlightRewardsRemoteConfig::ResolveFirstSteps(const FlightRewardsData& data,
-                                                                               bool saveExisted) {
+                                                                                bool saveExisted) {
     using State = FlightRewardsData::FirstStepsState;
     if (data.FirstSteps != State::Unknown) return data.FirstSteps;
     const bool played = data.StepIndex != 0 || data.Progress > 0 || data.FlightsInCycle > 0 || data.UnseenGain > 0;

@@ -104,7 +104,6 @@ float FlightRewardsFragment::ReadyPaceNow() const {
                      ReadyChainSeconds(_gainDelay, _revealDuration, _catchUpDelay, _gainDuration, _autoOpenDelay));
 }
 
-
 void FlightRewardsFragment::Start() {
     if (!_service->IsEnabled()) {
         GetNode().SetActive(false);
@@ -350,11 +349,11 @@ void FlightRewardsFragment::SetReadyGlows(bool on) {
 void FlightRewardsFragment::StartReadyPulse() {
     if (!_readyPulse || _readyTween.IsActive()) return;
     _readyPulse->SetLocalScale(Vector3(1));
-    _readyTween = Tweens::Scale(*_readyPulse, _readyPulseScale,
-                                _readyPulseDuration * std::min(1.0f, ReadyPulseSlowdown * _pace))
-                      .SetEase(Ease::InOutSine)
-                      .SetLoops(-1, LoopType::Yoyo)
-                      .SetLink(*_readyPulse);
+    _readyTween =
+        Tweens::Scale(*_readyPulse, _readyPulseScale, _readyPulseDuration * std::min(1.0f, ReadyPulseSlowdown * _pace))
+            .SetEase(Ease::InOutSine)
+            .SetLoops(-1, LoopType::Yoyo)
+            .SetLink(*_readyPulse);
 }
 
 void FlightRewardsFragment::StopReadyPulse() {

@@ -216,8 +216,8 @@ Task<bool> FlightRewardsService::Claim(bool rv, CancellationToken ct, std::optio
         data.UnseenGain = 0;
         Save();
     };
-    Task<> shown = _grant.GrantAsync(rewards, {.spawn = spawn, .currencySource = CurrencySource::FlightReward, .ct = ct},
-                                     advance);
+    Task<> shown =
+        _grant.GrantAsync(rewards, {.spawn = spawn, .currencySource = CurrencySource::FlightReward, .ct = ct}, advance);
     if (opening) OnProgressChanged.Raise();
     co_await shown;
     co_return true;

@@ -4,6 +4,7 @@
 #include "game/economy/rewards/Rewards.h"
 #include "game/liveops/flight/FlightRewardPopups.h"
 #include "game/liveops/flight/FlightRewardsService.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/MultiplierBarWidget.h"
@@ -55,8 +56,8 @@ std::string Summary(const CheatUtility* cheats) {
         service->IsInFirstSteps()
             ? fmt::format("first {}/{}", data.FirstStepIndex, std::max(0, service->FirstStepCount() - 1))
             : fmt::format("loop {}/{}", data.StepIndex, std::max(0, service->StepCount() - 1));
-    return fmt::format("progress {:.0f}% | {} | flights {} | ready {}", service->Progress(), place,
-                       data.FlightsInCycle, service->IsReady() ? "True" : "False");
+    return fmt::format("progress {:.0f}% | {} | flights {} | ready {}", service->Progress(), place, data.FlightsInCycle,
+                       service->IsReady() ? "True" : "False");
 }
 
 } // namespace
@@ -64,7 +65,8 @@ std::string Summary(const CheatUtility* cheats) {
 DebugSection& FlightRewardsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Flight RV");
     section.AddDynamicInfo([cheats] { return Summary(cheats); });
-    section.AddButton("Fill Progress", OnService(cheats, [](FlightRewardsService& service) { service.ForceComplete(); }));
+    section.AddButton("Fill Progress",
+                      OnService(cheats, [](FlightRewardsService& service) { service.ForceComplete(); }));
     section.AddButton("Fill + Open Popup Now", OnService(cheats, [cheats](FlightRewardsService& service) {
                           service.ForceComplete();
                           if (service.UseClassicPopup())
@@ -76,8 +78,10 @@ DebugSection& FlightRewardsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility*
                       OnService(cheats, [](FlightRewardsService& service) { service.SetProgressPercent(90); }));
     section.AddButton("Reset Current Progress",
                       OnService(cheats, [](FlightRewardsService& service) { service.ResetCurrentProgress(); }));
-    section.AddButton("Reset Whole Chain", OnService(cheats, [](FlightRewardsService& service) { service.ResetProgress(); }));
-    section.AddButton("Skip First Steps", OnService(cheats, [](FlightRewardsService& service) { service.SkipFirstSteps(); }));
+    section.AddButton("Reset Whole Chain",
+                      OnService(cheats, [](FlightRewardsService& service) { service.ResetProgress(); }));
+    section.AddButton("Skip First Steps",
+                      OnService(cheats, [](FlightRewardsService& service) { service.SkipFirstSteps(); }));
     // The step rows follow the document as it stands now.
     if (const FlightRewardsService* service = cheats ? cheats->FlightRewards() : nullptr) {
         for (int i = 0; i < service->FirstStepCount(); ++i)
@@ -92,9 +96,11 @@ DebugSection& FlightRewardsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility*
 
 DebugSection& MultiplierDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Multiplier Bar");
-    section.AddDynamicInfo(
-        [] { return fmt::format("Pointer speed: {}x", FormatNumber(GetSystem<MultiplierBarDevTuning>().speedScale, "0.##")); });
-    for (const auto& [label, scale] : {std::pair{"Normal (1x)", 1.0f}, {"Slow (0.1x)", 0.1f}, {"Very slow (0.05x)", 0.05f}})
+    section.AddDynamicInfo([] {
+        return fmt::format("Pointer speed: {}x", FormatNumber(GetSystem<MultiplierBarDevTuning>().speedScale, "0.##"));
+    });
+    for (const auto& [label, scale] :
+         {std::pair{"Normal (1x)", 1.0f}, {"Slow (0.1x)", 0.1f}, {"Very slow (0.05x)", 0.05f}})
         section.AddButton(label, [scale] { GetSystem<MultiplierBarDevTuning>().speedScale = scale; });
     section.AddDynamicInfo([cheats] {
         SaveController* save = cheats ? cheats->Save() : nullptr;
@@ -109,6 +115,14 @@ DebugSection& MultiplierDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
         if (!save) return;
         save->GameData().rvMinigameMissesInRow = 0;
         save->SaveGame();
+    });
+    return section;
+}
+
+DebugSection& PiggyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("Piggy");
+    section.AddButton("Add Piggy Coins", [cheats] {
+        if (Ready(cheats) && cheats->PiggyBank()) cheats->PiggyBank()->AddCoins();
     });
     return section;
 }
