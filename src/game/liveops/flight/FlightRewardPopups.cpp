@@ -130,6 +130,7 @@ Task<> FlightRewardPopupController::ClaimAsync(bool rv) {
     const Ref<RewardVisualizer> origin = rv ? view.RvRewards() : view.ClaimRewards();
     const Outcome<bool> claimed =
         co_await _service->Claim(rv, {}, origin ? PositionOf(Ref<Node>(&origin->GetNode())) : std::nullopt).Settled();
+    if (DestroyToken().IsCancelled()) co_return;
     SetBusy(-1);
     if (claimed.Failed()) std::rethrow_exception(claimed.Error());
     if (claimed.Value()) RefreshButtons();
@@ -282,6 +283,11 @@ Task<> FlightRewardRevealPopupView::MoveToClaimedAsync(CancellationToken ct) {
     co_await WhenAll(
         {Tweens::Move(slot, _claimedSlot->Position(), _moveDuration).SetEase(Ease::InOutCubic).SetLink(slot).Await(ct),
          Tweens::Scale(slot, _claimedScale, _moveDuration).SetEase(Ease::InOutCubic).SetLink(slot).Await(ct)});
+}
+
+Task<> FlightRewardRevealPopupView::SettleClaimedAsync(CancellationToken ct) {
+    co_await MoveToClaimedAsync(ct);
+    co_await CheckAsync(ct);
 }
 
 Task<> FlightRewardRevealPopupView::CheckAsync(CancellationToken ct) {
@@ -485,11 +491,7 @@ Task<> FlightRewardRevealPopupController::RunAsync(CancellationToken ct) {
 
     view.CrossfadeMainLineAsync(BonusTitle, ct).Forget();
     view.PlayConfetti();
-    [](FlightRewardRevealPopupView& v, CancellationToken token) -> Task<> {
-        co_await v.MoveToClaimedAsync(token);
-        co_await v.CheckAsync(token);
-    }(view, ct)
-                                                                       .Forget();
+    view.SettleClaimedAsync(ct).Forget();
     co_await view.BounceInAsync(ct);
     if (_rvMultiplier && !_free.empty()) {
         co_await view.ShowBadgeAsync(FormatMultiplier(*_rvMultiplier), ct);
@@ -547,35 +549,36 @@ Task<> FlightRewardRevealPopupController::GrantRvAsync(CancellationToken ct) {
     view.HideRvButton();
     view.HideSkip();
     view.HideBadge();
-    const Outcome<> granted =
-        co_await [](FlightRewardRevealPopupController& self, CancellationToken token) -> Task<> {
-        FlightRewardRevealPopupView& v = self.View();
-        const Ref<RewardsPopupItemView> cell = self._cells[1];
-        if (!FliesNow(self._rv)) {
-            self._rvDeferred = true;
-            if (cell) co_await cell->PlayAcquireAsync().WithCancellation(token);
-            co_return;
-        }
-        if (!std::exchange(self._currenciesShown, true)) v.CurrenciesIn();
-        Task<bool> pending = TaskFromResult(false);
-        if (cell) {
-            // The coins leave the cell as it hops.
-            cell->ParticlesRequested.Subscribe(&self, [&self, &pending] {
-                if (self._service->CanClaim(true)) pending = self._service->Claim(true, {}, self.CellPosition(true));
-            });
-            const ScopeExit unsubscribed([&self, cell] {
-                if (cell) cell->ParticlesRequested.Unsubscribe(&self);
-            });
-            co_await cell->PlayAcquireAsync().WithCancellation(token);
-        }
-        if (self._service->CanClaim(true)) pending = self._service->Claim(true, {}, self.CellPosition(true));
-        co_await pending;
-        co_await Delay(v.AfterRvGrantDelay(), token);
-    }(*this, ct)
-                                                                                             .Settled();
+    const Outcome<> granted = co_await PlayRvGrantAsync(ct).Settled();
+    // A popup that is gone has nothing left to close.
+    if (granted.WasCancelled()) co_return;
     SetBusy(-1);
     if (granted.Failed()) Log::Exception(granted.Error());
     if (!IsClosing()) Close();
+}
+
+Task<> FlightRewardRevealPopupController::PlayRvGrantAsync(CancellationToken ct) {
+    const Ref<RewardsPopupItemView> cell = _cells[1];
+    if (!FliesNow(_rv)) {
+        _rvDeferred = true;
+        if (cell) co_await cell->PlayAcquireAsync().WithCancellation(ct);
+        co_return;
+    }
+    if (!std::exchange(_currenciesShown, true)) View().CurrenciesIn();
+    Task<bool> pending = TaskFromResult(false);
+    if (cell) {
+        // The coins leave the cell as it hops.
+        cell->ParticlesRequested.Subscribe(this, [this, &pending] {
+            if (_service->CanClaim(true)) pending = _service->Claim(true, {}, CellPosition(true));
+        });
+        const ScopeExit unsubscribed([this, cell] {
+            if (cell) cell->ParticlesRequested.Unsubscribe(this);
+        });
+        co_await cell->PlayAcquireAsync().WithCancellation(ct);
+    }
+    if (_service->CanClaim(true)) pending = _service->Claim(true, {}, CellPosition(true));
+    co_await pending;
+    co_await Delay(View().AfterRvGrantDelay(), ct);
 }
 
 Task<> FlightRewardRevealPopupController::OnHide(CancellationToken) {

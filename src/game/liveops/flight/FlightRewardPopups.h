@@ -89,6 +89,8 @@ public:
     void HideBadge();
     Task<> MoveToClaimedAsync(CancellationToken ct);
     Task<> CheckAsync(CancellationToken ct);
+    /// The free cell to the claimed slot, and then its check mark.
+    Task<> SettleClaimedAsync(CancellationToken ct);
     void PlayConfetti();
     Task<> CrossfadeMainLineAsync(std::string text, CancellationToken ct);
     static void SetLine(Text* label, const std::string& text);
@@ -180,6 +182,7 @@ private:
     Task<> RunAsync(CancellationToken ct);
     Task<> GrantFreeAsync();
     Task<> GrantRvAsync(CancellationToken ct);
+    Task<> PlayRvGrantAsync(CancellationToken ct);
     Task<> GrantOnCloseAsync();
     Task<> ShowSkipAsync(std::string text, CancellationToken ct);
     Task<bool> ShowRvAsync();

@@ -232,8 +232,8 @@ void FlightRewardsFragment::SetMeters() {
 
 void FlightRewardsFragment::ShowLabels(bool withMeters) {
     _percentHideTween.Kill();
-    if (_percentText) SetLabelShown(*_percentText, _percentShown, true, 0);
-    if (withMeters && _metersText) SetLabelShown(*_metersText, _metersShown, true, 0);
+    if (_percentText) SetLabelShown(*_percentText, _percentShown, true);
+    if (withMeters && _metersText) SetLabelShown(*_metersText, _metersShown, true);
 }
 
 void FlightRewardsFragment::HideLabelsDelayed() {
@@ -243,14 +243,14 @@ void FlightRewardsFragment::HideLabelsDelayed() {
     _percentHideTween = Tweens::DelayedCall(
                             _percentHideDelay,
                             [this, hidePercent] {
-                                if (hidePercent && _percentText) SetLabelShown(*_percentText, _percentShown, false, 0);
-                                if (_metersText) SetLabelShown(*_metersText, _metersShown, false, 0);
+                                if (hidePercent && _percentText) SetLabelShown(*_percentText, _percentShown, false);
+                                if (_metersText) SetLabelShown(*_metersText, _metersShown, false);
                             },
                             false)
                             .SetLink(GetNode());
 }
 
-void FlightRewardsFragment::SetLabelShown(Text& label, bool& shown, bool show, float delay) {
+void FlightRewardsFragment::SetLabelShown(Text& label, bool& shown, bool show) {
     if (shown == show) return;
     shown = show;
     Node& node = label.GetNode();
@@ -259,8 +259,8 @@ void FlightRewardsFragment::SetLabelShown(Text& label, bool& shown, bool show, f
         node.SetActive(true);
         label.SetAlpha(0);
         node.SetLocalScale(Vector3(PercentPopFrom));
-        Tweens::Fade(label, 1, _percentFadeDuration).SetDelay(delay).SetLink(node);
-        Tweens::Scale(node, 1.0f, _percentFadeDuration).SetEase(Ease::OutBack).SetDelay(delay).SetLink(node);
+        Tweens::Fade(label, 1, _percentFadeDuration).SetLink(node);
+        Tweens::Scale(node, 1.0f, _percentFadeDuration).SetEase(Ease::OutBack).SetLink(node);
         return;
     }
     Tweens::Fade(label, 0, _percentFadeDuration).SetLink(node);

@@ -48,7 +48,7 @@ private:
     void SetMeters();
     void ShowLabels(bool withMeters);
     void HideLabelsDelayed();
-    void SetLabelShown(Text& label, bool& shown, bool show, float delay);
+    void SetLabelShown(Text& label, bool& shown, bool show);
     void RefreshReadyState(bool celebrate);
     void SetReadyGlows(bool on);
     void StartReadyPulse();
