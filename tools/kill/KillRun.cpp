@@ -5,6 +5,7 @@
 #include "game/chests/BuffService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/saving/SaveController.h"
@@ -48,6 +49,8 @@ Holdings Look(Driver& driver) {
         found.items["prop/" + prop] = 1;
     for (const std::string& item : driver.Get<SwagBoxService>().OwnedIds())
         ++found.items["swag/" + item];
+    const FlightRewardsData& bar = driver.Get<FlightRewardsService>().Data();
+    found.flightBarStep = fmt::format("{} {}/{}", EnumName(bar.FirstSteps), bar.FirstStepIndex, bar.StepIndex);
     return found;
 }
 
@@ -119,7 +122,7 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
-           tasksClaimed == other.tasksClaimed && items == other.items;
+           tasksClaimed == other.tasksClaimed && items == other.items && flightBarStep == other.flightBarStep;
 }
 
 Json Holdings::ToJson() const {
@@ -133,7 +136,8 @@ Json Holdings::ToJson() const {
             {"piggyBank", piggyBank},
             {"piggyBroken", piggyBroken},
             {"tasksClaimed", tasksClaimed},
-            {"items", items}};
+            {"items", items},
+            {"flightBarStep", flightBarStep}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

@@ -18,6 +18,7 @@ struct Holdings {
     int tasksClaimed = 0; ///< daily tasks and the day box, claimed
     /// Skins and props owned, and copies of each swag item.
     std::map<std::string, int> items;
+    std::string flightBarStep; ///< which step of the flight-reward bar is next to pay
 
     /// Everything but the rubies, which a flight may pick up one by one.
     bool SameBesideRubies(const Holdings& other) const;

@@ -12,9 +12,11 @@ class CameraController;
 class CloudSaveService;
 class CurrencyService;
 class DailyTasksService;
+class DailyShopService;
 class EconomyService;
 class FacebookEventsService;
 class FeatureUnlockService;
+class FlightRewardsService;
 class FragmentService;
 class FreeResourcesService;
 class GameStateMachine;
@@ -72,8 +74,8 @@ public:
     SwagBoxesConfig* SwagConfig() const;
     FreeResourcesService* FreeResources() const;
     DailyTasksService* DailyTasks() const;
-    // TODO(liveops): the flight rewards service, with that feature.
-    // TODO(shop): the daily shop service, with its section.
+    FlightRewardsService* FlightRewards() const;
+    DailyShopService* DailyShop() const;
     GameStateMachine* StateMachine() const;
     TutorialService* Tutorial() const;
     FacebookEventsService* Facebook() const;

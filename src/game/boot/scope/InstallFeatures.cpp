@@ -23,6 +23,7 @@
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/BonusPromoService.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
@@ -62,6 +63,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<DailyTasksProgressTracker>();
     Singleton<ToastTurns>();
     Service<DailyTaskToastService>().As<IPopupBlocker>();
+    Service<FlightRewardsService>();
 
     // The store, and what is sold for money
     Config<Sdk::LocalStoreSettings>("config/store_sdk");

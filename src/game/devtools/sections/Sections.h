@@ -41,6 +41,10 @@ DEV_SECTION(RenderDevPanelBuilder);
 DEV_SECTION(BotFlightsDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
 DEV_SECTION(DailyTasksDevPanelBuilder);
+DEV_SECTION(FlightRewardsDevPanelBuilder);
+DEV_SECTION(MultiplierDevPanelBuilder);
+DEV_SECTION(ShopDevPanelBuilder);
+DEV_SECTION(PiggyDevPanelBuilder);
 
 #undef DEV_SECTION
 
