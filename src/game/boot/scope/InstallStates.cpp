@@ -12,6 +12,7 @@
 #include "game/states/LevelFailState.h"
 #include "game/states/LobbyState.h"
 #include "game/states/PlayState.h"
+#include "game/states/RaceMenuState.h"
 #include "game/states/TamagochiState.h"
 
 namespace Vostrelin {
@@ -31,6 +32,7 @@ void GameLifetimeScope::InstallStates() {
     Singleton<CompleteLevelState>().As<IGameState>();
     Singleton<BuffChestState>().As<IGameState>();
     Singleton<TamagochiState>().As<IGameState>();
+    Singleton<RaceMenuState>().As<IGameState>();
 
     Singleton<GameEvents>();
 

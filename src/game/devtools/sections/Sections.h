@@ -39,6 +39,7 @@ DEV_SECTION(UnitsDevPanelBuilder);
 DEV_SECTION(RenderDevPanelBuilder);
 DEV_SECTION(BotFlightsDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
+DEV_SECTION(MultiplayerDevPanelBuilder);
 
 #undef DEV_SECTION
 
