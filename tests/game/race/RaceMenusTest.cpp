@@ -7,6 +7,7 @@
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/OnlineProblemText.h"
 #include "game/race/ui/RaceMenuScreen.h"
+#include "server/Backend.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -124,6 +125,28 @@ TEST_F(RaceMenusTest, TheCreateRoomPopupKeepsItsLimitsAndAsksForAPasswordOfFourT
     EXPECT_EQ(created->Capacity, 10);
     EXPECT_EQ(created->City, cities - 1);
     EXPECT_EQ(created->Password, "abcd") << "typed with blanks around";
+}
+
+TEST_F(RaceMenusTest, TheBrowserTellsWhichVersionTheHostPlays) {
+    Tools::Driver host({.seed = 2,
+                        .remoteConfig = Json{{"multiplayer", {{"unlock_level", 0}}}},
+                        .tutorials = false,
+                        .servicesOnly = true});
+    host.WaitForBoot();
+    MultiplayerRoomService& hostRooms = host.Get<MultiplayerRoomService>();
+    hostRooms.AppVersion = "99.0";
+    const Task<> created = hostRooms.CreateRoomAsync("Pen", 4, 0, {}, {});
+    host.WaitUntil([&] { return created.IsDone(); }, "the room", 30);
+    created.Result();
+
+    options.serverUrl = host.EmbeddedServer().Url();
+    EnterRaceMenu();
+    Get<MultiplayerPopups>().ShowBrowser();
+    Game().WaitFor("\"Pen\"", 30);
+    Game().Wait(1.5);
+    Game().Tap("RoomRow/JoinButton");
+    Game().WaitFor("\"THE HOST USES A DIFFERENT APP VERSION: 99.0\nPLEASE UPDATE THE APP.\"", 30);
+    EXPECT_EQ(Get<MultiplayerRoomService>().State, RoomServiceState::Idle);
 }
 
 } // namespace
