@@ -22,7 +22,8 @@ code_of() { # log
     done
     return 1
 }
-stop() { kill "$@" 2>/dev/null || true; }
+# The two in the room wait for ever, and are stopped hard.
+stop() { kill -KILL "$@" 2>/dev/null || true; }
 
 for game in a b c; do [ -d "$out/data_$game" ] || play "$game" "$scripts/prepare.txt" & done
 wait
