@@ -27,6 +27,9 @@
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/pet/TamagochiController.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
+#include "game/race/ui/MultiplayerPopups.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/FreeResourcesService.h"
@@ -168,6 +171,15 @@ CloudSaveService* CheatUtility::CloudSave() const {
 }
 LevelLeaderboardService* CheatUtility::LevelLeaderboards() const {
     return Find<LevelLeaderboardService>();
+}
+MultiplayerService* CheatUtility::MultiplayerFeature() const {
+    return Find<MultiplayerService>();
+}
+MultiplayerRoomService* CheatUtility::Rooms() const {
+    return Find<MultiplayerRoomService>();
+}
+MultiplayerPopups* CheatUtility::MultiplayerUi() const {
+    return Find<MultiplayerPopups>();
 }
 PlayFabSession* CheatUtility::PlayFab() const {
     return Find<PlayFabSession>();

@@ -24,6 +24,9 @@ class LevelController;
 class LevelLeaderboardService;
 class LevelsDatabase;
 class LiveOpsController;
+class MultiplayerPopups;
+class MultiplayerRoomService;
+class MultiplayerService;
 class OldCircleTeleportService;
 class PiggyBankService;
 class WeeklyLeaguesFlowService;
@@ -89,7 +92,10 @@ public:
     // TODO(arena): the arena league services, once they are in the game.
     WeeklyLeaguesService* WeeklyLeagues() const;
     WeeklyLeaguesFlowService* WeeklyLeaguesFlow() const;
-    // TODO(race): the multiplayer, room, match, bot, race popup and race profile services, once they are in the game.
+    MultiplayerService* MultiplayerFeature() const;
+    MultiplayerRoomService* Rooms() const;
+    MultiplayerPopups* MultiplayerUi() const;
+    // TODO(race): the match, bot and race profile services, once races are flown.
     SoftUpdateService* SoftUpdate() const;
     OldCircleTeleportService* OldCircle() const;
     CloudSaveService* CloudSave() const;

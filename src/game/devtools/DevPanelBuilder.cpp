@@ -32,7 +32,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
            UnitsDevPanelBuilder>(list);
     // TODO(arena): "Leagues", once the arena leagues are in the game.
     Append<WeeklyLeaguesDevPanelBuilder>(list);
-    // TODO(race): "Multiplayer", once online races are in the game.
+    Append<MultiplayerDevPanelBuilder>(list);
     // TODO(arena): "Leaderboard": the level leaderboards' section.
     Append<BotFlightsDevPanelBuilder>(list);
 }

@@ -28,11 +28,16 @@
 #include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
+#include "game/race/MultiplayerFeatureGate.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/RaceAnalytics.h"
+#include "game/race/RaceInterstitials.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/PhotonMultiplayerNetwork.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
+#include "game/race/ui/MultiplayerPopups.h"
 #include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
@@ -94,6 +99,11 @@ void GameLifetimeScope::InstallFeatures() {
     Service<MultiplayerService>().As<IMultiplayerProfile>();
     Singleton<MultiplayerRoomService>();
     Service<MultiplayerMatchService>();
+    Singleton<RaceProfileService>();
+    Singleton<RaceInterstitials>();
+    Singleton<RaceAnalytics>();
+    Singleton<MultiplayerPopups>();
+    Service<MultiplayerFeatureGate>();
     Singleton<LevelLeaderboardClient>();
     Singleton<LevelLeaderboardService>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");

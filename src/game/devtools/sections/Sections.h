@@ -45,6 +45,7 @@ DEV_SECTION(FlightRewardsDevPanelBuilder);
 DEV_SECTION(MultiplierDevPanelBuilder);
 DEV_SECTION(ShopDevPanelBuilder);
 DEV_SECTION(PiggyDevPanelBuilder);
+DEV_SECTION(MultiplayerDevPanelBuilder);
 
 #undef DEV_SECTION
 

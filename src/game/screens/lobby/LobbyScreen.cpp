@@ -17,6 +17,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/progress/CityVisit.h"
 #include "game/liveops/BonusPromoBadge.h"
+#include "game/race/MultiplayerService.h"
 #include "game/screens/lobby/StartWithNitroOffer.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
 #include "game/screens/settings/SettingsPopupController.h"
@@ -73,6 +74,7 @@ void LobbyScreen::Construct() {
     for (const Ref<UpgradeCard>& card : _upgradeCards)
         card->CardUpgradedHeroic.Subscribe(this, &LobbyScreen::UpdatedCard);
     // TODO(arena): the button that leaves a tournament.
+    Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Subscribe(this, &LobbyScreen::OfferRacePromo);
 }
 
 Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
