@@ -61,10 +61,10 @@ App::HostOptions HostOptionsFor(const DriverOptions& options) {
     host.remoteConfig = {{"quality_tuner", {{"IsEnabled", false}}}};
     // A script that wants ad breaks asks for them.
     host.remoteConfig["ad_settings"]["interstitial_enabled"] = false;
-    host.remoteConfig["skins_offer_settings"] = BundlesWithoutForceShows(options.contentDir);
     if (!options.tutorials)
         for (const char* id : Vostrelin::TutorialIds::All)
             host.remoteConfig["tutorial_settings"]["Tutorials"].push_back({{"Id", id}, {"Enabled", false}});
+    host.remoteConfig["skins_offer_settings"] = BundlesWithoutForceShows(options.contentDir);
     host.remoteConfig.merge_patch(options.remoteConfig);
     return host;
 }
