@@ -35,8 +35,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     // TODO(liveops): "Multiplier Bar", with flight rewards.
     Append<RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
            UnitsDevPanelBuilder>(list);
-    // TODO(arena): "Leagues", once the arena leagues are in the game.
-    Append<WeeklyLeaguesDevPanelBuilder>(list);
+    Append<LeaguesDevPanelBuilder, WeeklyLeaguesDevPanelBuilder>(list);
     // TODO(race): "Multiplayer", once online races are in the game.
     // TODO(arena): "Leaderboard": the level leaderboards' section.
     Append<BotFlightsDevPanelBuilder>(list);

@@ -38,6 +38,7 @@ DEV_SECTION(SoftUpdateDevPanelBuilder);
 DEV_SECTION(UnitsDevPanelBuilder);
 DEV_SECTION(RenderDevPanelBuilder);
 DEV_SECTION(BotFlightsDevPanelBuilder);
+DEV_SECTION(LeaguesDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
 
 #undef DEV_SECTION
