@@ -2,6 +2,8 @@
 
 #include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
+#include "game/arena/leagues/ArenaLeagueService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/chests/BuffService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
@@ -35,6 +37,9 @@ Holdings Look(Driver& driver) {
     found.city = data.currentLevel;
     found.piggyBank = driver.Get<PiggyBankService>().StoredBalance();
     found.piggyBroken = driver.Get<PiggyBankService>().Data().isClaimed;
+    found.tournamentCoins = driver.Get<TournamentService>().Data().TournamentCoins;
+    for (const LeagueReward& reward : driver.Get<ArenaLeagueService>().Data().UnAcquiredRewards)
+        found.arenaRewardsOwed += reward.Amount;
     return found;
 }
 
@@ -105,7 +110,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     theirs.erase("Rubies");
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
-           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken;
+           city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
+           tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed;
 }
 
 Json Holdings::ToJson() const {
@@ -117,7 +123,9 @@ Json Holdings::ToJson() const {
             {"pendingStartGrant", pendingStartGrant},
             {"city", city},
             {"piggyBank", piggyBank},
-            {"piggyBroken", piggyBroken}};
+            {"piggyBroken", piggyBroken},
+            {"tournamentCoins", tournamentCoins},
+            {"arenaRewardsOwed", arenaRewardsOwed}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

@@ -15,6 +15,8 @@ struct Holdings {
     int city = 0;
     double piggyBank = 0; ///< coins in the bank
     bool piggyBroken = false;
+    double tournamentCoins = 0; ///< the tournament's wallet, parked while the solo one is loaded
+    double arenaRewardsOwed = 0; ///< the last arena season's rewards not yet paid
 
     /// Everything but the rubies, which a flight may pick up one by one.
     bool SameBesideRubies(const Holdings& other) const;

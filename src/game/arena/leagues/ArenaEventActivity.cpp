@@ -1,5 +1,6 @@
 #include "game/arena/leagues/ArenaEventActivity.h"
 
+#include "engine/platform/Preferences.h"
 #include "game/arena/leagues/ArenaLeaguesData.h"
 #include "game/device/time/TimeService.h"
 
@@ -58,10 +59,7 @@ void ArenaEventActivity::Activate(const ArenaSettingsConfig* settings, ArenaLeag
     _activated = true;
 
     if (recorded && Now() > _data->EventFinishTimeUtc) {
-        _data->EventFinishTimeUtc = DateTime::MinValue();
-        Store();
-        _timeLeft = TimeSpan::Zero();
-        SwitchActivity.Raise(false);
+        EndSeason();
     } else if (recorded) {
         _timeLeft = _data->EventFinishTimeUtc - Now();
         TimeLeftChanged.Raise(_timeLeft);
@@ -128,23 +126,33 @@ bool ArenaEventActivity::TryStartEvent() {
     if (!active) return false;
     const WeeklyEventEntry* next = GetNextEventEntry();
     if (!next) next = active;
+    // The season's dates and the league's new season land together, or neither.
+    Preferences::Batch batch;
     _data->EventFinishTimeUtc =
-        ArenaWindows::GetDateTimeForWeekday(now, next->StartDay, next->StartHour)
-            .AddMilliseconds(-1);
+        ArenaWindows::GetDateTimeForWeekday(now, next->StartDay, next->StartHour).AddMilliseconds(-1);
     _data->CurrentEventDurationTicks = ArenaWindows::GetDuration(*active).Ticks();
     Store();
     _timeLeft = _data->EventFinishTimeUtc - now;
     SwitchActivity.Raise(true);
+    batch.Commit();
     return true;
 }
 
 bool ArenaEventActivity::TryFinishEvent() {
     if (_timeLeft > TimeSpan::Zero() || Now() < EventFinishTimeUtc() || !IsEventActive()) return false;
+    EndSeason();
+    return true;
+}
+
+// The end and everything that the league makes of it land in one batch: a kill can neither lose the season's result
+// nor leave the season recorded as running, to be worked out again, and paid twice, at the next launch.
+void ArenaEventActivity::EndSeason() {
+    Preferences::Batch batch;
+    _data->EventFinishTimeUtc = DateTime::MinValue();
     _timeLeft = TimeSpan::Zero();
     SwitchActivity.Raise(false);
-    _data->EventFinishTimeUtc = DateTime::MinValue();
     Store();
-    return true;
+    batch.Commit();
 }
 
 void ArenaEventActivity::Tick() {

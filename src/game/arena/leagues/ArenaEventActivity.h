@@ -56,6 +56,7 @@ public:
 private:
     bool TryStartEvent();
     bool TryFinishEvent();
+    void EndSeason();
     void Store();
 
     TimeService& _time;

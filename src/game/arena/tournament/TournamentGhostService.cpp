@@ -25,6 +25,8 @@ namespace Vostrelin {
 namespace {
 
 constexpr char GhostName[] = "TournamentGhost";
+/// Lights the copy from within, so that a translucent pig still reads against a bright course.
+constexpr Color GhostGlow{0.25f, 0.5f, 0.75f, 1};
 
 void Append(std::vector<float>& floats, const GhostSample& sample) {
     floats.insert(floats.end(), {sample.Time, sample.Position.x, sample.Position.y, sample.Position.z,
@@ -43,6 +45,7 @@ void MakeGhostly(Node& copy) {
         renderer->material.opacity = TournamentGhostService::GhostColor.a;
         renderer->material.blend = BlendMode::Transparent;
         renderer->material.depthWrite = true; // only the nearest surface shows, as a ghost should
+        renderer->material.emission = GhostGlow;
     }
     for (RigidBody* body : copy.GetAllInChildren<RigidBody>(Search::IncludeInactive))
         body->SetKinematic(true);
