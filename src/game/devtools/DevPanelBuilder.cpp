@@ -37,7 +37,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
            UnitsDevPanelBuilder>(list);
     Append<LeaguesDevPanelBuilder, WeeklyLeaguesDevPanelBuilder>(list);
     // TODO(race): "Multiplayer", once online races are in the game.
-    // TODO(arena): "Leaderboard": the level leaderboards' section.
+    // TODO(race): "Leaderboard": the race season board's section, once its client and test hooks are in the game.
     Append<BotFlightsDevPanelBuilder>(list);
 }
 

@@ -25,8 +25,10 @@ namespace Vostrelin {
 namespace {
 
 constexpr char GhostName[] = "TournamentGhost";
-/// Lights the copy from within, so that a translucent pig still reads against a bright course.
-constexpr Color GhostGlow{0.25f, 0.5f, 0.75f, 1};
+/// Lights the copy from within, and keeps it opaque enough, so that a translucent pig still reads against a bright
+/// course: the colour's own alpha, a third, all but hides it.
+constexpr float GhostOpacity = 0.6f;
+constexpr Color GhostGlow{0.35f, 0.65f, 0.9f, 1};
 
 void Append(std::vector<float>& floats, const GhostSample& sample) {
     floats.insert(floats.end(), {sample.Time, sample.Position.x, sample.Position.y, sample.Position.z,
@@ -41,11 +43,13 @@ void MakeGhostly(Node& copy) {
             continue;
         }
         renderer->castShadows = false;
-        renderer->material.color = TournamentGhostService::GhostColor;
-        renderer->material.opacity = TournamentGhostService::GhostColor.a;
+        const Color tint = TournamentGhostService::GhostColor;
+        renderer->material.color = Color(tint.r, tint.g, tint.b, 1);
+        renderer->material.opacity = GhostOpacity;
         renderer->material.blend = BlendMode::Transparent;
         renderer->material.depthWrite = true; // only the nearest surface shows, as a ghost should
         renderer->material.emission = GhostGlow;
+        renderer->material.desaturation = 1; // the tint, not the pig's pink, decides its colour
     }
     for (RigidBody* body : copy.GetAllInChildren<RigidBody>(Search::IncludeInactive))
         body->SetKinematic(true);
