@@ -44,10 +44,6 @@ DateTime ArenaWindows::GetDateTimeForWeekday(DateTime reference, DayOfWeek day, 
     return reference.Date().AddDays(days).AddHours(hour); // saturates at either end of the calendar
 }
 
-ArenaEventActivity::~ArenaEventActivity() {
-    Dispose();
-}
-
 void ArenaEventActivity::Activate(const ArenaSettingsConfig* settings, ArenaLeaguesData* data,
                                   std::function<void()> save) {
     if (_activated) return;
@@ -74,7 +70,7 @@ void ArenaEventActivity::Activate(const ArenaSettingsConfig* settings, ArenaLeag
 }
 
 void ArenaEventActivity::Dispose() {
-    if (_activated) _time.OnSecondPassed.Unsubscribe(this);
+    if (std::exchange(_activated, false)) _time.OnSecondPassed.Unsubscribe(this);
 }
 
 void ArenaEventActivity::Store() {

@@ -24,12 +24,12 @@ DateTime GetDateTimeForWeekday(DateTime reference, DayOfWeek day, int hour);
 class ArenaEventActivity {
 public:
     explicit ArenaEventActivity(TimeService& time) : _time(time) {}
-    ~ArenaEventActivity();
     ArenaEventActivity(const ArenaEventActivity&) = delete;
     ArenaEventActivity& operator=(const ArenaEventActivity&) = delete;
 
     /// Once; examines a season that ended while the game was closed, and starts one when a window holds the time.
     void Activate(const ArenaSettingsConfig* settings, ArenaLeaguesData* data, std::function<void()> save);
+    /// Stops listening to the clock; the owner calls it while the services are all still there.
     void Dispose();
 
     TimeSpan TimeLeft() const { return _timeLeft; }

@@ -104,6 +104,14 @@ Task<> ArenaLeagueService::PostInitialize(CancellationToken) {
     return {};
 }
 
+void ArenaLeagueService::Dispose() {
+    _features->OnFeatureUnlocked.Unsubscribe(this);
+    _levels->OnPlainDistanceCommitted.Unsubscribe(this);
+    _activity.SwitchActivity.Unsubscribe(this);
+    _activity.InitialIterationStarted.Unsubscribe(this);
+    _activity.Dispose();
+}
+
 void ArenaLeagueService::SetRankStatus(RankStatus status) {
     if (status == RankStatus::None || _rankStatus == RankStatus::None) _rankStatus = status;
 }

@@ -27,7 +27,7 @@ inline constexpr char RewardPopupShown[] = "arena_reward_popup_shown";
 
 /// The arena leagues: once a season the player's tournament metres are ranked against bots simulated from a seed,
 /// and the final place promotes, demotes and pays. There is no server; the record "ArenaLeagues" is all there is.
-class ArenaLeagueService final : public AbstractService<ArenaLeaguesData> {
+class ArenaLeagueService final : public AbstractService<ArenaLeaguesData>, public IDisposable {
 public:
     static constexpr char LogTag[] = "[ArenaLeagues]";
     static constexpr char PrefsKeyName[] = "ArenaLeagues";
@@ -39,6 +39,7 @@ public:
 
     Task<> Initialize(CancellationToken ct) override;
     Task<> PostInitialize(CancellationToken ct) override;
+    void Dispose() override;
 
     const ArenaLeagueSettings& Settings() const { return _settings; }
     const ArenaLeagueRewardProvider& LeagueRewardProvider() const { return _rewards; }

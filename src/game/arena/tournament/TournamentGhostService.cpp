@@ -256,8 +256,12 @@ void TournamentGhostService::EnsureGhost(Ref<Node> skin) {
 
 TournamentRivalMarker::TournamentRivalMarker(TournamentService& tournament, Lazy<LevelController> levels,
                                              Container& resolver, Engine::MessageBus& bus)
-    : _tournament(tournament), _levels(levels), _resolver(resolver) {
-    bus.On<PlayAttemptStarted>().Subscribe(this, [this](const PlayAttemptStarted&) { OnAttemptStarted(); });
+    : _tournament(tournament), _levels(levels), _resolver(resolver), _bus(bus) {
+    _bus.On<PlayAttemptStarted>().Subscribe(this, [this](const PlayAttemptStarted&) { OnAttemptStarted(); });
+}
+
+void TournamentRivalMarker::Dispose() {
+    _bus.On<PlayAttemptStarted>().Unsubscribe(this);
 }
 
 double TournamentRivalMarker::GetGapToRival() {

@@ -31,7 +31,7 @@ struct TournamentGhostData {
 
 /// Records every tournament flight and keeps the one that ended farthest along the course; the next flight races a
 /// translucent copy of the pig along it, and the lobby parks that copy at the start.
-class TournamentGhostService final : public AbstractService<TournamentGhostData> {
+class TournamentGhostService final : public AbstractService<TournamentGhostData>, public IDisposable {
 public:
     static constexpr char LogTag[] = "[TournamentGhost]";
     static constexpr char PrefsKeyName[] = "TournamentGhost";
@@ -43,7 +43,7 @@ public:
                            Engine::MessageBus& bus);
 
     Task<> Initialize(CancellationToken ct) override;
-    void Dispose();
+    void Dispose() override;
 
     void ResetSeason();
     /// The pose at a time; `index` only moves forward between calls.
@@ -85,7 +85,7 @@ private:
 
 /// At the start of each tournament flight, a stripe across the course where the flight would draw level with the
 /// next player up in the arena table.
-class TournamentRivalMarker final : public IService {
+class TournamentRivalMarker final : public IService, public IDisposable {
 public:
     static constexpr char LogTag[] = "[TournamentRival]";
 
@@ -94,6 +94,7 @@ public:
 
     /// Points to the row above; 0 at the top, tied, or without a table.
     double GetGapToRival();
+    void Dispose() override;
     void Hide();
 
 private:
@@ -103,6 +104,7 @@ private:
     TournamentService& _tournament;
     Lazy<LevelController> _levels;
     Container& _resolver;
+    Engine::MessageBus& _bus;
     Ref<Node> _marker;
 };
 
