@@ -1,5 +1,6 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
+#include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "tests/support/GameTest.h"
 
@@ -98,6 +99,31 @@ TEST_F(ArenaLeagueServiceTest, ASeasonRanksThePlayerAmongBotsAndItsEndPaysOnTopO
     Game().WaitUntil([&] { return Leagues().Data().IterationsStarted == 3; }, "a season ended while away", 10);
     EXPECT_EQ(Leagues().Data().UserPrevLeagueId, "hay");
     EXPECT_EQ(Leagues().Data().UnAcquiredRewards.size(), 2u) << "the top league pays nothing here";
+}
+
+TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWait) {
+    BootToLobby();
+    ArenaLeaguesFlowService& flow = Get<ArenaLeaguesFlowService>();
+    Leagues().DevForceUnlock(); // a season starts, whose league the screen tells by itself
+    Game().WaitFor("\"LET'S GO\"", 10);
+    EXPECT_TRUE(flow.IsScreenScheduledOrOpened());
+    flow.ForceOpen(); // already open: ignored
+    Game().Tap("\"LET'S GO\"");
+    Game().Wait(1);
+    Game().Tap("\"Play\"");
+    Game().WaitUntil([&] { return !flow.IsScreenScheduledOrOpened(); }, "the screen to close", 10);
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible("\"Play\"")) << "a second screen was scheduled";
+    EXPECT_FALSE(flow.NeedsAutoOpen());
+
+    Leagues().Data().UnAcquiredRewards = {{"Coins", 50}, {"gems", 5}};
+    Leagues().Save();
+    const double coins = Get<CurrencyService>().GetBalance(Currency::Coins);
+    flow.OnLobbyReady();
+    Game().WaitFor("\"CLAIM\"", 10);
+    Game().Tap("\"CLAIM\"");
+    Game().WaitUntil([&] { return Leagues().Data().UnAcquiredRewards.empty(); }, "the rewards to be paid", 10);
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), coins + 50);
 }
 
 } // namespace
