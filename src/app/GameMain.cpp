@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
             return ReadSize(text) ? "" : "the size is two numbers from 180 to 8192, as 540x960";
         });
     app.add_option("--server", options.serverUrl, "The backend's URL; without it, one is embedded on loopback");
-    app.add_flag("--dev", options.runtime.development, "Print the whole log");
+    app.add_flag("--dev", options.runtime.development,
+                 "Open the developer panel and its server operations, and print the whole log");
     CLI11_PARSE(app, argc, argv);
 
     options.runtime.dataDir = dataDir;

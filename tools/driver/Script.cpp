@@ -135,6 +135,11 @@ const std::map<std::string_view, Verb>& Verbs() {
              Input::SendKey(key, args.Choice<KeyMove>() == KeyMove::Down);
          }},
         {"type", [](Driver& driver, Arguments& args) { driver.Type(args.Rest()); }},
+        {"scroll",
+         [](Driver& driver, Arguments& args) {
+             Input::SendScroll(static_cast<float>(args.Number()));
+             driver.GetRuntime().RunFrame();
+         }},
         {"expect", [](Driver& driver, Arguments& args) { Expect(driver, args.Target(), true); }},
         {"expect-no", [](Driver& driver, Arguments& args) { Expect(driver, args.Target(), false); }},
         {"expect-log",

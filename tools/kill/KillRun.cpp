@@ -8,7 +8,11 @@
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/piggy/PiggyBankService.h"
+#include "game/liveops/tasks/DailyTasksService.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinsService.h"
 #include "tools/driver/Script.h"
 
 namespace Tools {
@@ -37,6 +41,15 @@ Holdings Look(Driver& driver) {
     found.city = data.currentLevel;
     found.piggyBank = driver.Get<PiggyBankService>().StoredBalance();
     found.piggyBroken = driver.Get<PiggyBankService>().Data().isClaimed;
+    const DailyTasksData& tasks = driver.Get<DailyTasksService>().Data();
+    found.tasksClaimed = static_cast<int>(std::ranges::count_if(tasks.Tasks, &DailyTaskProgress::Claimed)) +
+                         (tasks.RewardClaimed ? 1 : 0);
+    for (const std::string& skin : driver.Get<SkinsService>().UnlockedSkinIds())
+        found.items["skin/" + skin] = 1;
+    for (const std::string& prop : driver.Get<PropsService>().UnlockedProps())
+        found.items["prop/" + prop] = 1;
+    for (const std::string& item : driver.Get<SwagBoxService>().OwnedIds())
+        ++found.items["swag/" + item];
     found.tournamentCoins = driver.Get<TournamentService>().Data().TournamentCoins;
     for (const LeagueReward& reward : driver.Get<ArenaLeagueService>().Data().UnAcquiredRewards)
         found.arenaRewardsOwed += reward.Amount;
@@ -111,7 +124,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
-           tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed;
+           tasksClaimed == other.tasksClaimed && items == other.items && tournamentCoins == other.tournamentCoins &&
+           arenaRewardsOwed == other.arenaRewardsOwed;
 }
 
 Json Holdings::ToJson() const {
@@ -124,6 +138,8 @@ Json Holdings::ToJson() const {
             {"city", city},
             {"piggyBank", piggyBank},
             {"piggyBroken", piggyBroken},
+            {"tasksClaimed", tasksClaimed},
+            {"items", items},
             {"tournamentCoins", tournamentCoins},
             {"arenaRewardsOwed", arenaRewardsOwed}};
 }

@@ -15,6 +15,9 @@ struct Holdings {
     int city = 0;
     double piggyBank = 0; ///< coins in the bank
     bool piggyBroken = false;
+    int tasksClaimed = 0; ///< daily tasks and the day box, claimed
+    /// Skins and props owned, and copies of each swag item.
+    std::map<std::string, int> items;
     double tournamentCoins = 0; ///< the tournament's wallet, parked while the solo one is loaded
     double arenaRewardsOwed = 0; ///< the last arena season's rewards not yet paid
 

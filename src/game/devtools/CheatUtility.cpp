@@ -24,7 +24,9 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
+#include "game/liveops/LiveOpsController.h"
 #include "game/liveops/piggy/PiggyBankService.h"
+#include "game/liveops/tasks/DailyTasksService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/BundleService.h"
@@ -93,6 +95,12 @@ WeeklyLeaguesFlowService* CheatUtility::WeeklyLeaguesFlow() const {
 
 PiggyBankService* CheatUtility::PiggyBank() const {
     return Find<PiggyBankService>();
+}
+DailyTasksService* CheatUtility::DailyTasks() const {
+    return Find<DailyTasksService>();
+}
+LiveOpsController* CheatUtility::LiveOps() const {
+    return Find<LiveOpsController>();
 }
 TamagochiController* CheatUtility::Tamagotchi() const {
     return Find<TamagochiController>();

@@ -13,6 +13,7 @@ class BundleService;
 class CameraController;
 class CloudSaveService;
 class CurrencyService;
+class DailyTasksService;
 class EconomyService;
 class FacebookEventsService;
 class FeatureUnlockService;
@@ -22,6 +23,7 @@ class GameStateMachine;
 class LevelController;
 class LevelLeaderboardService;
 class LevelsDatabase;
+class LiveOpsController;
 class OldCircleTeleportService;
 class PiggyBankService;
 class WeeklyLeaguesFlowService;
@@ -71,7 +73,8 @@ public:
     SwagBoxService* Swag() const;
     SwagBoxesConfig* SwagConfig() const;
     FreeResourcesService* FreeResources() const;
-    // TODO(liveops): the flight rewards and daily tasks services, with those features.
+    DailyTasksService* DailyTasks() const;
+    // TODO(liveops): the flight rewards service, with that feature.
     // TODO(shop): the daily shop service, with its section.
     GameStateMachine* StateMachine() const;
     TutorialService* Tutorial() const;
@@ -79,7 +82,7 @@ public:
     EconomyService* Economy() const;
     LevelsDatabase* LevelDatabase() const;
     FeatureUnlockService* FeatureUnlock() const;
-    // TODO(liveops): the live-ops controller, with the sections that use it.
+    LiveOpsController* LiveOps() const;
     BundleService* Bundles() const;
     RateUsService* RateUs() const;
     TikTokService* TikTok() const;

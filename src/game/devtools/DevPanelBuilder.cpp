@@ -19,12 +19,11 @@ void Append(std::vector<std::unique_ptr<IDevPanelBuilder>>& list) {
 
 DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     auto& list = _devCanvasBuilders;
-    Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder>(
-        list);
-    // TODO(shop): "Bundles", with the bundles' showcase.
+    Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder,
+           BundlesDevPanelBuilder>(list);
     Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
-    // TODO(liveops): "Flight RV", "Daily Tasks" and "Piggy": the sections for flight rewards, daily tasks and the
-    // piggy bank.
+    // TODO(liveops): "Flight RV" and "Piggy": the sections for flight rewards and the piggy bank.
+    Append<DailyTasksDevPanelBuilder>(list);
     // TODO(pet): "Tamagotchi": the pet's section.
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,

@@ -13,6 +13,7 @@
 #include "game/states/GameStateMachine.h"
 #include "game/states/LobbyState.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/ToastTurns.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 
@@ -201,6 +202,8 @@ bool WeeklyLeagueToastService::CanShowNow() {
     if (const auto* intro = _resolver.TryResolve<LevelIntroPlayer>(); intro && intro->IsPlaying()) return false;
     if (_resolver.Resolve<PopupService>().IsBusy()) return false;
     if (const auto* tutorials = _resolver.TryResolve<TutorialService>(); tutorials && tutorials->IsBusy()) return false;
+    // Another feature's toast holds the turn.
+    if (const auto* turns = _resolver.TryResolve<ToastTurns>(); turns && turns->AnyWaiting()) return false;
     return !_resolver.Resolve<LevelController>().IsVisitingPassedCity();
 }
 

@@ -22,6 +22,11 @@ int64_t Cents(double amount) {
     return std::llround(amount * 100);
 }
 
+/// The log's way of writing a truth value.
+const char* Said(bool value) {
+    return value ? "True" : "False";
+}
+
 std::string JoinCounts(const std::vector<int>& counts) {
     return fmt::format("{}", fmt::join(counts, ","));
 }
@@ -73,8 +78,9 @@ Task<> BundleService::PostInitialize(CancellationToken) {
     SyncOwnedBundleProps();
     SyncLobbyFragment();
     BundlesConfig::Changed().Subscribe(this, &BundleService::SyncLobbyFragment);
-    _skins.OnSkinUnlocked.Subscribe(this, [this] { SyncLobbyFragment(); });
-    _swag.OnOwnedChanged.Subscribe(this, &BundleService::SyncLobbyFragment);
+    // A receipt paid out at a later start grants the skin and the items, and the props follow.
+    _skins.OnSkinUnlocked.Subscribe(this, [this] { SyncOwnership(); });
+    _swag.OnOwnedChanged.Subscribe(this, &BundleService::SyncOwnership);
     return {};
 }
 
@@ -88,6 +94,25 @@ const BundleEntry* BundleService::GetBundleForSkin(std::string_view skinId) cons
 
 const BundleEntry* BundleService::FirstActiveBundle() const {
     return BundlesConfig::Current().FirstEnabled();
+}
+
+std::vector<const BundleEntry*> BundleService::ActiveBundles() const {
+    return BundlesConfig::Current().Enabled();
+}
+
+bool BundleService::IsEnabled(std::string_view bundleId) const {
+    const BundleEntry* bundle = Get(bundleId);
+    return bundle && bundle->Enabled;
+}
+
+/// Enabled or not: a bundle that was bought and then switched off still gave its character.
+bool BundleService::OwnsOtherCharacter() const {
+    const SkinCharacter defaultCharacter = _skins.GetDefaultSkin().character;
+    return std::ranges::any_of(BundlesConfig::Current().Bundles, [&](const BundleEntry& bundle) {
+        if (bundle.SkinId.empty() || !_skins.IsUnlocked(bundle.SkinId)) return false;
+        const SkinConfig* skin = _skins.FindSkin(bundle.SkinId);
+        return !skin || skin->character != defaultCharacter;
+    });
 }
 
 /// Props are not part of it: a bundle is owned with its skin and every one of its swag items.
@@ -113,6 +138,11 @@ void BundleService::SyncOwnedBundleProps() {
                 if (!_props.IsUnlocked(prop)) _props.UnlockProp(prop);
 }
 
+void BundleService::SyncOwnership() {
+    SyncOwnedBundleProps();
+    SyncLobbyFragment();
+}
+
 void BundleService::SyncLobbyFragment() {
     if (IsShowcaseOffered())
         _fragments->RegisterFragment(FragmentId::Bundles);
@@ -123,7 +153,8 @@ void BundleService::SyncLobbyFragment() {
 std::optional<bool> BundleService::TryForceShowcaseOnLobbyLoad(int totalFlights, bool defer) {
     if (!IsShowcaseOffered()) {
         Log::Info("[Bundles] Lobby at flight {}: no force-show — enabled={} forSale={} unlocked={}", totalFlights,
-                  FirstActiveBundle() != nullptr, HasBundleForSale(), _features->IsFeatureUnlocked(Feature::Bundles));
+                  Said(FirstActiveBundle() != nullptr), Said(HasBundleForSale()),
+                  Said(_features->IsFeatureUnlocked(Feature::Bundles)));
         return std::nullopt;
     }
     if (_deferredBundleId) {
@@ -134,7 +165,7 @@ std::optional<bool> BundleService::TryForceShowcaseOnLobbyLoad(int totalFlights,
         }
         const std::string bundleId = *std::exchange(_deferredBundleId, std::nullopt);
         Log::Info("[Bundles] Lobby at flight {}: showing deferred '{}' discount={}", totalFlights, bundleId,
-                  _deferredWithDiscount);
+                  Said(_deferredWithDiscount));
         MarkForceShown(bundleId, totalFlights);
         return _deferredWithDiscount;
     }
@@ -181,6 +212,11 @@ void BundleService::ReportForceShown(const std::string& openedBundleId) {
 std::string BundleService::ProductOf(const BundleEntry& bundle, bool discount) const {
     const PriceSlot* slot = BundlesConfig::Current().GetPrice(bundle.PriceIndex(discount));
     return slot ? slot->ProductId : std::string();
+}
+
+std::string BundleService::GetActiveProductId(std::string_view bundleId, bool discount) const {
+    const BundleEntry* bundle = Get(bundleId);
+    return bundle ? ProductOf(*bundle, discount) : std::string();
 }
 
 std::string BundleService::GetActivePriceLabel(std::string_view bundleId) const {
@@ -269,6 +305,20 @@ void BundleService::Grant(const std::string& bundleId, std::optional<int> priceI
     Log::Info("[Bundles] Granted {}: skin={}", entry.Id, entry.SkinId);
     SyncLobbyFragment();
     OnBundleGranted.Raise(entry.Id);
+}
+
+void BundleService::ResetPurchase(const std::string& bundleId) {
+    const BundleEntry* bundle = Get(bundleId);
+    if (!bundle) {
+        Log::Error("[Bundles] ResetPurchase({}) aborted - bundle is not in the remote config.", bundleId);
+        return;
+    }
+    const BundleEntry entry = *bundle;
+    if (!entry.SkinId.empty() && entry.SkinId != _skins.GetDefaultSkin().skinId) _skins.Lock(entry.SkinId);
+    for (const std::string& prop : entry.PropIds)
+        _props.LockProp(prop);
+    SyncLobbyFragment();
+    Log::Info("[Bundles] Purchase reset for {}: skin={}", entry.Id, entry.SkinId);
 }
 
 } // namespace Vostrelin

@@ -42,10 +42,8 @@ std::optional<bool> ResolveBundleForceShow(const BundleEntry* bundle, int totalF
 /// Whole percent off, halves away from zero, worked in cents; 0 when it is no discount.
 int BundleDiscountPercent(double regularAmount, double discountAmount);
 
-/// The skin-and-props bundle offers: which are owned and for sale, the showcase's opening by itself after chosen
-/// flights, its prices, and the purchase through the store.
-// TODO(shop): the showcase (its game state, scene and lobby widget). Until it is built no bundle ships, so none is
-// offered and the lobby never asks for it.
+/// The skin-and-props bundle offers: which are owned and for sale, the lobby's button to their showcase while one is
+/// for sale, the showcase's opening by itself after chosen flights, its prices, and the purchase through the store.
 class BundleService final : public AbstractService<BundleServiceData> {
 public:
     BundleService(SkinsService& skins, PropsService& props, SwagBoxService& swag, Container& services);
@@ -55,9 +53,18 @@ public:
     bool IsOwned(std::string_view bundleId) const;
     bool HasBundleForSale() const;
     bool IsShowcaseOffered() const;
+    /// Some bundle is enabled.
+    bool IsFeatureEnabled() const { return FirstActiveBundle() != nullptr; }
     const BundleEntry* FirstActiveBundle() const;
+    std::vector<const BundleEntry*> ActiveBundles() const;
     const BundleEntry* Get(std::string_view bundleId) const;
+    bool IsEnabled(std::string_view bundleId) const;
     const BundleEntry* GetBundleForSkin(std::string_view skinId) const;
+    /// Whether the player has some bundle's skin of another character than the default skin's.
+    bool OwnsOtherCharacter() const;
+    int LastForcedFlights() const { return Data().lastForcedFlights; }
+    /// The bundle whose force-show waits for a tutorial to end; forgotten at a restart.
+    const std::optional<std::string>& DeferredBundleId() const { return _deferredBundleId; }
     int ForcedShows() const { return Data().forcedShows; }
 
     /// Empty for no showcase; otherwise whether it is the discounted one. While `defer` (a tutorial is up), a hit is
@@ -68,6 +75,8 @@ public:
 
     /// Empty when the bundle or its store price is unknown.
     std::string GetActivePriceLabel(std::string_view bundleId) const;
+    /// The store product of the bundle's regular or discount slot; empty when either is unknown.
+    std::string GetActiveProductId(std::string_view bundleId, bool discount) const;
     std::optional<BundleBuyPriceView> TryGetDiscountView(std::string_view bundleId) const;
     void ReportSkinsOfferError(std::string_view bundleId);
 
@@ -75,6 +84,8 @@ public:
     Task<bool> BuyAsync(std::string bundleId, bool discount, RewardShow show = {});
     /// Gives the bundle's contents, selects its skin and wears its items only.
     void Grant(const std::string& bundleId, std::optional<int> priceIndex = std::nullopt);
+    /// For developers: takes the bundle's skin, unless it is the default one, and its props back. Swag items stay.
+    void ResetPurchase(const std::string& bundleId);
 
     Event<const std::string&> OnBundleGranted;
 
@@ -97,6 +108,7 @@ private:
     void MarkForceShown(const std::string& bundleId, int totalFlights);
     void SyncOwnedBundleProps();
     void SyncLobbyFragment();
+    void SyncOwnership();
 
     SkinsService& _skins;
     PropsService& _props;

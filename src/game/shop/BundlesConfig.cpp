@@ -66,7 +66,15 @@ const PriceSlot* BundlesRemoteConfig::GetPrice(int index) const {
     return found != Prices.end() ? &*found : nullptr;
 }
 
+std::string BundlesRemoteConfig::ToJson() const {
+    return Engine::ToJson(*this).dump(2);
+}
+
 const BundlesRemoteConfig& BundlesConfig::Current() {
+    return Edit();
+}
+
+BundlesRemoteConfig& BundlesConfig::Edit() {
     BundlesConfig& self = GetSystem<BundlesConfig>();
     if (!std::exchange(self._subscribed, true))
         RemoteConfigLoader::ConfigsFetched().Subscribe(&self, [] { BundlesConfig::Invalidate(); });
@@ -84,7 +92,7 @@ void BundlesConfig::Invalidate() {
     self._changed.Raise();
 }
 
-std::shared_ptr<const BundlesRemoteConfig> BundlesConfig::Load() {
+std::shared_ptr<BundlesRemoteConfig> BundlesConfig::Load() {
     const std::string json = FallbackRemoteConfigProvider::GetJson(RemoteConfigKeys::SkinsOfferSettings);
     if (json.empty() || json == "{}") {
         Log::Warning("[Bundles] No config for key '{}' — every bundle stays disabled.",

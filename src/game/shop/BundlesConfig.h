@@ -43,12 +43,17 @@ struct BundlesRemoteConfig {
     std::vector<PriceSlot> Prices;
 
     const BundleEntry* GetById(std::string_view bundleId) const;
+    BundleEntry* GetById(std::string_view bundleId) {
+        return const_cast<BundleEntry*>(std::as_const(*this).GetById(bundleId));
+    }
     const BundleEntry* GetBundleForSkin(std::string_view skinId) const;
     /// Whether some disabled entry sells it, whatever other entries say.
     bool IsSkinDisabled(std::string_view skinId) const;
     const BundleEntry* FirstEnabled() const;
     std::vector<const BundleEntry*> Enabled() const;
     const PriceSlot* GetPrice(int index) const;
+    /// The whole document, indented.
+    std::string ToJson() const;
 
     void Describe(Fields& f);
 };
@@ -59,14 +64,19 @@ class BundlesConfig final : public System {
 public:
     /// Never fails: a missing or unreadable document is an empty one, in which every bundle is disabled.
     static const BundlesRemoteConfig& Current();
+    /// The same document, for the developer panel's edits in place, which last until the next reading. Call
+    /// `NotifyChanged` after them.
+    static BundlesRemoteConfig& Edit();
     /// Drops the cached document, then raises `Changed`.
     static void Invalidate();
+    /// Raises `Changed` and keeps the document.
+    static void NotifyChanged() { Changed().Raise(); }
     static Event<>& Changed() { return GetSystem<BundlesConfig>()._changed; }
 
 private:
-    static std::shared_ptr<const BundlesRemoteConfig> Load();
+    static std::shared_ptr<BundlesRemoteConfig> Load();
 
-    std::shared_ptr<const BundlesRemoteConfig> _current;
+    std::shared_ptr<BundlesRemoteConfig> _current;
     bool _subscribed = false;
     bool _readFrozen = false;
     Event<> _changed;

@@ -131,7 +131,8 @@ void NoAdsOfferPopupController::OnBuyClicked() {
 }
 
 /// The store pays the perk and every bonus in one grant, so a kill or a closed popup loses none of it. Until the
-/// store has answered, neither buying again nor closing is possible; a purchase that did not happen frees both.
+/// store has answered, neither buying again nor closing is possible; a purchase that did not happen, or whose grant
+/// failed (the disk refused it, and the store's receipt pays it out later), frees both.
 Task<> NoAdsOfferPopupController::OnBuyClickedAsync(CancellationToken ct) {
     const Ref<NoAdsOfferPopupView> view(GetView<NoAdsOfferPopupView>());
     const auto lock = [view](bool locked) {
@@ -140,14 +141,20 @@ Task<> NoAdsOfferPopupController::OnBuyClickedAsync(CancellationToken ct) {
         view->SetCloseInteractable(!locked);
     };
     lock(true);
+    bool purchased = false;
+    const ScopeExit unlock([&] {
+        if (!purchased) lock(false);
+    });
     RewardShow show{.ct = ct};
     if (const UiRect* button = view->BuyButtonTransform()) show.spawn = button->GetNode().Position();
-    const Sdk::StoreOutcome outcome =
-        co_await _purchases->BuyAsync(_config->GetRemoteConfig().NoAdsPopupBundle, BuildPurchaseRewards(), show);
-    if (outcome != Sdk::StoreOutcome::Purchased) {
-        lock(false);
-        co_return;
-    }
+    const Outcome<Sdk::StoreOutcome> outcome =
+        co_await _purchases->BuyAsync(_config->GetRemoteConfig().NoAdsPopupBundle, BuildPurchaseRewards(), show)
+            .Settled();
+    outcome.ThrowIfCancelled();
+    // The save's own notice has told the player.
+    if (outcome.Failed()) co_return Log::Warning("[NoAds] The purchase was not paid out: {}", outcome.Message());
+    if (outcome.Value() != Sdk::StoreOutcome::Purchased) co_return;
+    purchased = true;
     _analytics->TrySendEvent("noads_purchase_completed");
     Close();
 }

@@ -96,6 +96,9 @@ Task<> PurchaseService::DeliverAsync(Sdk::StoreReceipt receipt, RewardList rewar
     Log::Info("[PurchaseService] '{}' bought ({}).", receipt.productId, receipt.transactionId);
     const Task<> shown =
         _grant.GrantAsync(std::move(rewards), std::move(show), [this, &receipt] { RecordDelivery(receipt); });
+    // The grant's batch has landed or failed before its first wait. A receipt whose grant the disk refused stays
+    // unfinished, so that the next start pays it out.
+    if (shown.Status() == TaskStatus::Failed) co_await shown;
     _store.Finish(receipt.transactionId);
     PaidOfferRewardsGranted.Raise(receipt.productId);
     co_await shown;

@@ -20,6 +20,21 @@ void PropsService::UnlockProp(const std::string& prop) {
     OnPropUnlocked.Raise(prop);
 }
 
+void PropsService::LockProp(const std::string& prop) {
+    if (!IsUnlocked(prop)) return;
+    std::erase(Data().UnlockedProps, prop);
+    Save();
+    Log::Info("[Props] Locked prop: {}", prop);
+    const PropConfig* config = GetPropConfig(prop);
+    for (const Ref<SkinReferences>& rig : {_pigSkinRefs, _tamagochiSkinRefs})
+        if (const Ref<Node> holder = rig && config ? rig->GetPropHolderById(config->Holder) : Ref<Node>())
+            if (const Ref<Node> placed = holder->Find(prop)) {
+                placed->SetName({}); // Gone at once for `SpawnProp`, whose test is the name.
+                placed->Destroy();
+            }
+    OnPropsChanged.Raise();
+}
+
 std::vector<const PropConfig*> PropsService::MountedOn(const SkinReferences& rig) const {
     std::vector<const PropConfig*> mounted;
     for (const std::string& id : UnlockedProps())

@@ -25,6 +25,8 @@ public:
     const PropConfig* GetShownInSlot(const SkinReferences& rig, EquipSlot slot) const;
 
     void UnlockProp(const std::string& prop);
+    /// Takes it back, and off the pig and the pet.
+    void LockProp(const std::string& prop);
 
     /// Only the props that the flying pig's skin can wear count.
     void ApplyToRuntimeConfig(PigFlightRuntimeConfig& config) const;

@@ -3,8 +3,10 @@
 #include "engine/platform/Preferences.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
+#include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
@@ -231,6 +233,58 @@ TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNum
     const auto events = JournalEvents("weekly_league_popup_opened");
     EXPECT_EQ(events[0]["params"]["source"], "lobby_button");
     EXPECT_EQ(events[1]["params"]["source"], "9");
+}
+
+/// The first league promotes its top seven, so a newcomer has the zone ahead.
+class WeeklyLeagueToastTest : public WeeklyLeaguesServiceTest {
+protected:
+    WeeklyLeagueToastTest() {
+        Json& first = options.remoteConfig["weekly_leagues"]["Leagues"][0];
+        first["PromotionGuaranteed"] = false;
+        first["PromotionPlaces"] = 7;
+    }
+    /// Flights that stop short of the city's end, so each counts once.
+    void FlyShort(int64_t meters) {
+        const auto longest = static_cast<int64_t>(Get<LevelController>().CurrentLevel()->Config().TargetDistance()) - 1;
+        for (; meters > 0; meters -= longest) Fly(static_cast<uint64_t>(std::min(meters, longest)));
+    }
+    std::vector<Json> Toasts(std::string_view type) {
+        std::vector<Json> toasts = JournalEvents("weekly_league_toast_shown");
+        std::erase_if(toasts, [&](const Json& toast) { return toast["params"]["type"] != type; });
+        return toasts;
+    }
+};
+
+TEST_F(WeeklyLeagueToastTest, AFlightThatBringsTheZoneNearShowsItsToastInTheLobbyOnceAWeek) {
+    BootToLobby();
+    Join();
+    Game().SkipTime(2 * 24 * 3600); // recruiting is over and the bots have flown two days
+    Leagues().RequestRefresh();
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting() && Leagues().GetMetersToPromotion().value_or(0) > 0; },
+                     "a gap to the zone");
+    const int64_t zone = Leagues().PlayerMeters() + *Leagues().GetMetersToPromotion();
+    ASSERT_GT(zone, 100);
+    Game().WaitFor("Body/DoneButton");
+    Game().Tap("Body/DoneButton"); // the racer's name, which the league asks for first
+    Game().WaitFor("Frame/CloseButton");
+    Game().Tap("Frame/CloseButton"); // and its intro, which a popup over the lobby keeps toasts from
+
+    auto& toasts = Get<WeeklyLeagueToastService>();
+    FlyShort(zone / 2); // still far: half the way is left
+    toasts.OnLobbyReady();
+    Game().Wait(3);
+    EXPECT_TRUE(Toasts("to_promotion").empty());
+
+    FlyShort(zone * 4 / 10); // a tenth is left
+    toasts.OnLobbyReady();
+    Game().WaitUntil([&] { return Toasts("to_promotion").size() == 1; }, "the toast");
+    EXPECT_EQ(Toasts("to_promotion")[0]["params"]["position"].get<int>(), Leagues().GetPlayerPlace());
+
+    Game().WaitUntil([&] { return !toasts.IsPlaying(); }, "the toast to go");
+    Fly(1);
+    toasts.OnLobbyReady();
+    Game().Wait(3);
+    EXPECT_EQ(Toasts("to_promotion").size(), 1); // once a week
 }
 
 } // namespace

@@ -4,31 +4,11 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/saving/SaveController.h"
 #include "game/saving/SaveFailureNotice.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
-
-#include <sys/resource.h>
-
-#include <csignal>
 
 namespace Vostrelin {
 namespace {
-
-/// Until its end, the journal cannot grow: the disk is as good as full.
-class FullDisk {
-public:
-    explicit FullDisk(const std::filesystem::path& dataDir) {
-        getrlimit(RLIMIT_FSIZE, &_original);
-        std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit full{std::filesystem::file_size(dataDir / PreferenceStore::FileName) + 8, _original.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &full);
-    }
-    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &_original); }
-    FullDisk(const FullDisk&) = delete;
-    FullDisk& operator=(const FullDisk&) = delete;
-
-private:
-    rlimit _original{};
-};
 
 class SaveFailureTest : public GameTest {
 protected:

@@ -14,6 +14,7 @@
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 #include "sdk/store/LocalStore.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -117,6 +118,37 @@ TEST_F(NoAdsOfferTest, APurchaseThatFailsFreesBuyAndCloseAndOneThatIsPaidPaysAll
     Get<NoAdsOffer>().Request();
     Game().Wait(1);
     EXPECT_FALSE(Game().IsVisible(Offer)) << "never offered again";
+    EXPECT_EQ(Rubies(), rubies + 100);
+    EXPECT_EQ(Get<NitroService>().Charges(), 10);
+}
+
+// The disk refuses the grant: nothing is paid, the offer can be bought or closed again, and the store's receipt is
+// paid out in full once the lobby is idle.
+TEST_F(NoAdsOfferTest, AGrantThatTheDiskRefusesFreesBuyAndCloseAndIsPaidOutLater) {
+    Start(WithSkin);
+    Open();
+    const double rubies = Rubies();
+    Game().Tap("Body/BuyButton");
+    Game().WaitFor("StoreSheet/Panel/Buy");
+    Game().Wait(0.5);
+    {
+        const FullDisk full(Game().DataDir());
+        Game().Tap("StoreSheet/Panel/Buy");
+        Game().WaitUntil([&] { return GameLog().Has("[NoAds] The purchase was not paid out"); }, "the grant");
+    }
+    EXPECT_GE(GameLog().Count("Progress was not saved"), 1);
+    EXPECT_FALSE(Get<UserService>().Data().NoAdsPurchased);
+    EXPECT_EQ(Rubies(), rubies);
+    for (const char* control : {"Body/BuyButton", "Frame/CloseButton"})
+        EXPECT_TRUE(Game().Find(control).front()->Get<Button>()->Interactable()) << control;
+
+    Game().WaitFor("\"Ok\"", 5);
+    Game().Tap("\"Ok\"");
+    Game().Restart();
+    Game().WaitFor("ClaimSwag", 60); // the store's receipt, paid out as the lobby opens
+    Game().Tap("ClaimSwag");
+    Game().WaitUntil([&] { return Get<UserService>().Data().NoAdsPurchased; }, "the receipt to be paid out");
+    Game().Wait(1);
     EXPECT_EQ(Rubies(), rubies + 100);
     EXPECT_EQ(Get<NitroService>().Charges(), 10);
 }

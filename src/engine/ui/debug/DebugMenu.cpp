@@ -145,6 +145,26 @@ std::pair<std::string, std::optional<ImU32>> Plain(std::string_view label) {
     return {text, color};
 }
 
+/// A row's label as it is drawn: its plain text, in its colour, with the whole label as its id.
+struct Shown {
+    explicit Shown(const std::string& label) {
+        auto [plain, first] = Plain(label);
+        text = std::move(plain);
+        id = text + "##" + label;
+        if (first) ImGui::PushStyleColor(ImGuiCol_Text, *first);
+        colored = first.has_value();
+    }
+    ~Shown() {
+        if (colored) ImGui::PopStyleColor();
+    }
+    Shown(const Shown&) = delete;
+    Shown& operator=(const Shown&) = delete;
+
+    std::string text;
+    std::string id;
+    bool colored = false;
+};
+
 } // namespace
 
 struct DebugPage::Row {
@@ -404,17 +424,21 @@ private:
     }
 
     void DrawRow(Button& row) {
-        const auto [text, color] = Plain(row.label);
-        if (color) ImGui::PushStyleColor(ImGuiCol_Text, *color);
-        const bool tapped = ImGui::Button((text + "##" + row.label).c_str(), {Width(), 0});
-        if (color) ImGui::PopStyleColor();
+        bool tapped = false;
+        std::string text;
+        {
+            const Shown shown(row.label);
+            tapped = ImGui::Button(shown.id.c_str(), {Width(), 0});
+            text = shown.text;
+        }
         if (tapped) Run(row.action);
         Note(text);
     }
     void DrawRow(Toggle& row) {
         bool value = row.get();
-        if (ImGui::Checkbox(row.label.c_str(), &value)) Run([&] { row.set(value); });
-        Note(row.label);
+        const Shown shown(row.label);
+        if (ImGui::Checkbox(shown.id.c_str(), &value)) Run([&] { row.set(value); });
+        Note(shown.text);
     }
     void DrawRow(Info& row) { Text(row.text); }
     void DrawRow(DynamicInfo& row) {
@@ -433,69 +457,88 @@ private:
     }
     void DrawRow(IntNumber& row) {
         int value = row.get();
+        const Shown shown(row.label);
         ImGui::SetNextItemWidth(Width() * 0.5f);
-        if (ImGui::InputInt(row.label.c_str(), &value, row.step, row.step * 10)) {
+        if (ImGui::InputInt(shown.id.c_str(), &value, row.step, row.step * 10)) {
             Run([&] { row.set(value); });
             value = row.get();
         }
-        Note(row.label);
+        Note(shown.text);
     }
     void DrawRow(FloatNumber& row) {
         float value = row.get();
+        const Shown shown(row.label);
         ImGui::SetNextItemWidth(Width() * 0.5f);
-        if (ImGui::InputFloat(row.label.c_str(), &value, row.step, row.step * 10, "%.3g")) {
+        if (ImGui::InputFloat(shown.id.c_str(), &value, row.step, row.step * 10, "%.3g")) {
             Run([&] { row.set(value); });
             value = row.get();
         }
-        Note(row.label);
+        Note(shown.text);
     }
     void DrawRow(Selector& row) {
         int index = row.get();
-        const char* preview = index >= 0 && index < static_cast<int>(row.choices.size())
-                                  ? row.choices[static_cast<std::size_t>(index)].c_str()
-                                  : "";
+        const std::string preview = index >= 0 && index < static_cast<int>(row.choices.size())
+                                        ? Plain(row.choices[static_cast<std::size_t>(index)]).first
+                                        : "";
+        const Shown shown(row.label);
         ImGui::SetNextItemWidth(Width() * 0.5f);
-        if (ImGui::BeginCombo(row.label.c_str(), preview)) {
+        if (ImGui::BeginCombo(shown.id.c_str(), preview.c_str())) {
             for (std::size_t choice = 0; choice < row.choices.size(); ++choice) {
                 ImGui::PushID(static_cast<int>(choice));
-                if (ImGui::Selectable(row.choices[choice].c_str(), static_cast<int>(choice) == index)) {
+                const Shown option(row.choices[choice]);
+                if (ImGui::Selectable(option.id.c_str(), static_cast<int>(choice) == index)) {
                     Run([&] { row.set(static_cast<int>(choice)); });
                     index = row.get();
                 }
-                Note(row.choices[choice]);
+                Note(option.text);
                 ImGui::PopID();
             }
             ImGui::EndCombo();
         }
-        Note(row.label);
+        Note(shown.text);
     }
     void DrawRow(ListPicker& row) {
-        if (ImGui::Button((row.label + " ...").c_str(), {Width(), 0})) {
+        bool tapped = false;
+        std::string text;
+        {
+            const Shown shown(row.label);
+            tapped = ImGui::Button((shown.text + " ...##" + row.label).c_str(), {Width(), 0});
+            text = shown.text;
+        }
+        if (tapped) {
             Run([&] { row.shown = row.choices(); });
             ImGui::OpenPopup("choices");
         }
-        Note(row.label);
+        Note(text);
         if (!ImGui::BeginPopup("choices")) return;
         for (std::size_t choice = 0; choice < row.shown.size(); ++choice) {
             ImGui::PushID(static_cast<int>(choice));
-            if (ImGui::Selectable(row.shown[choice].c_str())) Run([&] { row.pick(static_cast<int>(choice)); });
-            Note(row.shown[choice]);
+            const Shown option(row.shown[choice]);
+            if (ImGui::Selectable(option.id.c_str())) Run([&] { row.pick(static_cast<int>(choice)); });
+            Note(option.text);
             ImGui::PopID();
         }
         ImGui::EndPopup();
     }
     void DrawRow(InputField& row) {
-        if (ImGui::Button((row.label + " ...").c_str(), {Width(), 0})) {
+        bool tapped = false;
+        std::string text;
+        {
+            const Shown shown(row.label);
+            tapped = ImGui::Button((shown.text + " ...##" + row.label).c_str(), {Width(), 0});
+            text = shown.text;
+        }
+        if (tapped) {
             Run([&] { row.text = row.initial(); });
             ImGui::OpenPopup("input");
         }
-        Note(row.label);
+        Note(text);
         if (!ImGui::BeginPopup("input")) return;
         Text(row.label);
         if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(Screen::Size().x * 0.6f);
         const bool entered = ImGui::InputText("##text", &row.text, ImGuiInputTextFlags_EnterReturnsTrue);
-        Note(row.label + " text");
+        Note(text + " text");
         if (ImGui::Button("OK") || entered) {
             Run([&] { row.confirm(row.text); });
             ImGui::CloseCurrentPopup();
@@ -508,22 +551,36 @@ private:
     }
     void DrawRow(TextSelector& row) {
         if (!row.active) Run([&] { row.editing = row.get(); });
+        const Shown shown(row.label);
         ImGui::SetNextItemWidth(Width() * 0.5f);
-        ImGui::InputText(row.label.c_str(), &row.editing);
+        ImGui::InputText(shown.id.c_str(), &row.editing);
         row.active = ImGui::IsItemActive();
         if (ImGui::IsItemDeactivatedAfterEdit()) Run([&] { row.set(row.editing); });
-        Note(row.label);
+        Note(shown.text);
     }
     void DrawRow(Group& row) {
-        const bool open = ImGui::TreeNodeEx(row.label.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
-        Note(row.label);
+        bool open = false;
+        std::string text;
+        {
+            const Shown shown(row.label);
+            open = ImGui::TreeNodeEx(shown.id.c_str(), ImGuiTreeNodeFlags_DefaultOpen);
+            text = shown.text;
+        }
+        Note(text);
         if (!open) return;
         Draw(*row.page);
         ImGui::TreePop();
     }
     void DrawRow(SubPage& row) {
-        if (ImGui::Button((row.label + " >").c_str(), {Width(), 0})) _open(row);
-        Note(row.label);
+        bool tapped = false;
+        std::string text;
+        {
+            const Shown shown(row.label);
+            tapped = ImGui::Button((shown.text + " >##" + row.label).c_str(), {Width(), 0});
+            text = shown.text;
+        }
+        if (tapped) _open(row);
+        Note(text);
     }
 
     /// A row's failure is logged and leaves the panel standing.

@@ -27,6 +27,9 @@
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/BonusPromoService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
+#include "game/liveops/tasks/DailyTaskToastService.h"
+#include "game/liveops/tasks/DailyTasksProgressTracker.h"
+#include "game/liveops/tasks/DailyTasksService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/match/MultiplayerMatchService.h"
@@ -35,6 +38,7 @@
 #include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
+#include "game/ui/ToastTurns.h"
 #include "sdk/store/LocalStore.h"
 
 namespace Vostrelin {
@@ -55,6 +59,12 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<ChaptersRemoteConfigHolder>();
     Config<PiggyBankConfig>("config/piggy_bank");
     Service<PiggyBankService>();
+    Singleton<DailyTasksRemoteConfigHolder>();
+    Config<DailyTaskVisualsConfig>("config/daily_task_visuals");
+    Service<DailyTasksService>();
+    Service<DailyTasksProgressTracker>();
+    Singleton<ToastTurns>();
+    Service<DailyTaskToastService>().As<IPopupBlocker>();
 
     // The store, and what is sold for money
     Config<Sdk::LocalStoreSettings>("config/store_sdk");

@@ -4,6 +4,7 @@
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/flight/bonus/WindBoostService.h"
 #include "game/states/BuffChestState.h"
+#include "game/states/BuyState.h"
 #include "game/states/CompleteLevelState.h"
 #include "game/states/FlightEndState.h"
 #include "game/states/GameEvents.h"
@@ -31,6 +32,7 @@ void GameLifetimeScope::InstallStates() {
     Singleton<CompleteLevelState>().As<IGameState>();
     Singleton<BuffChestState>().As<IGameState>();
     Singleton<TamagochiState>().As<IGameState>();
+    Singleton<BuyState>().As<IGameState>();
 
     Singleton<GameEvents>();
 

@@ -27,6 +27,9 @@ std::string DistanceShort() {
 std::string DistanceShortUpper() {
     return IsImperial() ? "FT" : "M";
 }
+std::string DistanceLong() {
+    return IsImperial() ? "Feet" : "Meters";
+}
 std::string Speed() {
     return IsImperial() ? "mph" : "km/h";
 }

@@ -15,6 +15,8 @@ inline constexpr std::string_view OverridePrefsKey = "measurement_units_override
 bool IsImperial();
 std::string DistanceShort();
 std::string DistanceShortUpper();
+/// "Feet" or "Meters".
+std::string DistanceLong();
 std::string Speed();
 
 /// The mode in effect is always the automatic one: a chosen mode is stored, but not read back.

@@ -16,6 +16,7 @@ DEV_SECTION(UIDevPanelBuilder);
 DEV_SECTION(SaveDevPanelBuilder);
 DEV_SECTION(MoneyDevPanelBuilder);
 DEV_SECTION(SkinsDevPanelBuilder);
+DEV_SECTION(BundlesDevPanelBuilder);
 DEV_SECTION(PromoCodesDevPanelBuilder);
 DEV_SECTION(PopupDevPanelBuilder);
 DEV_SECTION(ProgressDevPanelBuilder);
@@ -40,6 +41,7 @@ DEV_SECTION(RenderDevPanelBuilder);
 DEV_SECTION(BotFlightsDevPanelBuilder);
 DEV_SECTION(LeaguesDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
+DEV_SECTION(DailyTasksDevPanelBuilder);
 
 #undef DEV_SECTION
 

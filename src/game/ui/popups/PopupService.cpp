@@ -138,6 +138,11 @@ bool PopupService::HasPopupsBut(Matches ignored, std::optional<Type> ignoredSche
            AnyScheduled([&](Type type) { return type != ignoredScheduled; });
 }
 
+bool PopupService::HasPopupsBut(Matches ignored, bool (*ignoredScheduled)(Type)) const {
+    return std::ranges::any_of(_modals, [&](const auto& modal) { return modal && !ignored(*modal); }) ||
+           AnyScheduled([&](Type type) { return !ignoredScheduled(type); });
+}
+
 bool PopupService::IsBusy() const {
     return HasPopupsBut([](const PopupController&) { return false; }, std::nullopt) || _uiLock.IsLocked();
 }

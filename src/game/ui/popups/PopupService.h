@@ -92,6 +92,13 @@ public:
     bool IsBusy() const;
     /// Here the lock does not count either.
     bool IsBusyIgnoringLoadingPopup() const;
+    /// As `IsBusy`, but popups of these classes do not count.
+    template <class... TControllers>
+    bool IsBusyIgnoring() const {
+        return HasPopupsBut([](const PopupController& c) { return (Is<TControllers>(c) || ...); },
+                            [](Type type) { return ((type == Type::Of<TControllers>()) || ...); }) ||
+               _uiLock.IsLocked();
+    }
 
     std::string DescribeBusy() const;
 
@@ -127,6 +134,7 @@ private:
     Ref<PopupController> NewestModal(Matches matches) const;
     PopupHandle HandleOf(Ref<PopupController> modal, Type scheduledType) const;
     bool HasPopupsBut(Matches ignored, std::optional<Type> ignoredScheduled) const;
+    bool HasPopupsBut(Matches ignored, bool (*ignoredScheduled)(Type)) const;
 
     void Schedule(Request request);
     Task<> TryRunNextScheduled();

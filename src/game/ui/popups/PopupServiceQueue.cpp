@@ -37,6 +37,12 @@ std::optional<PopupService::Request> PopupService::DequeueNextRunnable() {
     const auto next =
         std::ranges::find_if(_queue, [&](const Request& queued) { return queued.controllerType == candidate; });
     if (next == _queue.end()) return std::nullopt;
+    if (!next->showData.StillWanted()) {
+        const PopupHandle dropped = next->handle;
+        _queue.erase(next);
+        dropped.MarkClosed();
+        return std::nullopt;
+    }
     for (const IPopupBlocker* blocker : _resolver.ResolveAll<IPopupBlocker>())
         if (blocker->BlocksPopup(*candidate)) return std::nullopt;
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "game/common/Collections.h"
+
+#include <functional>
 #include "game/states/IGameState.h"
 
 namespace Vostrelin {
@@ -20,6 +22,13 @@ public:
         return *this;
     }
 
+    /// A waiting request that no longer meets `condition` when its turn comes is dropped.
+    PopupShowData& OnlyWhile(std::function<bool()> condition) {
+        _onlyWhile = std::move(condition);
+        return *this;
+    }
+
+    bool StillWanted() const { return !_onlyWhile || _onlyWhile(); }
     bool IsAllowedIn(std::optional<Type> state) const {
         return _allowedStates.empty() || !state || Contains(_allowedStates, *state);
     }
@@ -28,6 +37,7 @@ public:
 private:
     std::vector<Type> _allowedStates;
     bool _usePreloaderCanvas = false;
+    std::function<bool()> _onlyWhile;
 };
 
 } // namespace Vostrelin

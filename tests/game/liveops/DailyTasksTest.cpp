@@ -1,0 +1,260 @@
+#include "engine/platform/Preferences.h"
+#include "game/economy/CurrencyService.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/map/ChapterMapPopupController.h"
+#include "game/liveops/tasks/DailyTasksFragment.h"
+#include "game/liveops/tasks/DailyTasksProgressTracker.h"
+#include "game/ui/popups/PopupService.h"
+#include "tools/driver/Saves.h"
+#include "game/liveops/tasks/DailyTasksPopupController.h"
+#include "game/liveops/tasks/DailyTasksPopupViews.h"
+#include "game/liveops/tasks/DailyTasksService.h"
+#include "game/liveops/tasks/DailyTaskToastService.h"
+#include "tests/support/GameTest.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace Vostrelin {
+
+namespace {
+
+DailyTasksRemoteConfig Read(std::string_view json) {
+    return FromJsonText<DailyTasksRemoteConfig>(json, JsonForm::General, "daily_tasks");
+}
+
+TEST(DailyTasksConfigTest, ATaskTypeReadsByNameOrNumberAndAnythingElseIsUnknown) {
+    const std::vector<std::pair<std::string, DailyTaskType>> cases{
+        {"3", DailyTaskType::UseNitro},          {R"("UseNitro")", DailyTaskType::UseNitro},
+        {R"("usenitro")", DailyTaskType::UseNitro}, {R"("3")", DailyTaskType::UseNitro},
+        {"42", DailyTaskType::Unknown},          {R"("Nope")", DailyTaskType::Unknown},
+        {R"("Unknown")", DailyTaskType::Unknown}, {"null", DailyTaskType::Unknown},
+        {"2.5", DailyTaskType::Unknown},         {R"({"a": 1})", DailyTaskType::Unknown}};
+    for (const auto& [json, expected] : cases)
+        EXPECT_EQ(ReadDailyTaskType(ParseJson(json)), expected) << json;
+    const DailyTasksRemoteConfig config = Read(R"({"tasks": [{"type": "FlyDistance"}, {"type": "Flying"}]})");
+    ASSERT_EQ(config.Tasks.size(), 2u);
+    EXPECT_EQ(config.Tasks[0].Type, DailyTaskType::FlyDistance);
+    EXPECT_EQ(config.Tasks[1].Type, DailyTaskType::Unknown) << "the rest of the document still reads";
+}
+
+TEST(DailyTasksConfigTest, StepsArePlayedOnceThenLoopFromTheirMark) {
+    const DailyTasksRemoteConfig config = Read(R"({"loop_from": 2, "steps": [{}, {}, {}, {}]})");
+    std::vector<int> days{0};
+    for (int i = 0; i < 7; ++i)
+        days.push_back(config.NextStepIndex(days.back()));
+    EXPECT_EQ(days, (std::vector<int>{0, 1, 2, 3, 2, 3, 2, 3}));
+    for (const int loopFrom : {4, -1})
+        EXPECT_EQ(Read(fmt::format(R"({{"loop_from": {}, "steps": [{{}}, {{}}, {{}}, {{}}]}})", loopFrom)).NextStepIndex(3), 0);
+    EXPECT_EQ(config.GetStep(9), &config.Steps.front()) << "a saved index beyond a shortened list";
+    EXPECT_EQ(Read("{}").GetStep(0), nullptr);
+    EXPECT_EQ(Read("{}").NextStepIndex(5), 0);
+}
+
+TEST(DailyTasksConfigTest, GroupsArePickedWholeAndUngrantableOrUnknownOnesNever) {
+    const DailyTasksRemoteConfig config = Read(R"({"groups_per_day": 2, "tasks": [
+        {"group": "a", "type": "FlyDistance"}, {"group": "b", "type": "WatchAds"}, {"group": "a", "type": "UseNitro"},
+        {"group": "c", "type": "SpendRubies", "amount": 99}, {"group": "d", "type": "Nope"}]})");
+    const auto noRubies = [](const DailyTaskConfig& task) { return task.Type != DailyTaskType::SpendRubies; };
+    for (uint64_t seed = 0; seed < 20; ++seed) {
+        RandomGenerator random(seed);
+        std::vector<DailyTaskType> types;
+        for (const DailyTaskConfig* task : config.PickTasks(random, noRubies))
+            types.push_back(task->Type);
+        ASSERT_EQ(types.size(), 3u) << "groups a and b, whole";
+        const auto fly = std::ranges::find(types, DailyTaskType::FlyDistance);
+        ASSERT_NE(fly, types.end());
+        EXPECT_EQ(*std::next(fly), DailyTaskType::UseNitro) << "a group keeps its pool order";
+    }
+    RandomGenerator random(1);
+    EXPECT_TRUE(Read(R"({"groups_per_day": 0, "tasks": [{"type": "WatchAds"}]})").PickTasks(random, noRubies).empty());
+    EXPECT_EQ(Read(R"({"tasks": [{"type": "WatchAds"}, {"type": "UseNitro"}]})").PickTasks(random, noRubies).size(), 2u)
+        << "ungrouped tasks are one group";
+}
+
+/// A day of three tasks, each worth coins or rubies, and a box of coins.
+class DailyTasksTest : public GameTest {
+protected:
+    void SetUp() override {
+        options.remoteConfig["feature_unlock"] =
+            ParseJson(R"({"features": [{"feature": "DailyTasks", "unlock_level": 0, "unlock_after_flights": 0},
+                                        {"feature": "CityRevisit", "unlock_level": 1}]})");
+        options.remoteConfig["daily_tasks"] = ParseJson(R"({"groups_per_day": 5, "loop_from": 0,
+            "steps": [{"reward": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 7}]},
+                      {"reward": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 2}]}],
+            "tasks": [{"group": "a", "type": "UseNitro", "amount": 2, "reward": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 5}]},
+                      {"group": "a", "type": "UseNitro", "amount": 3, "reward": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 0.5}]},
+                      {"group": "b", "type": "WatchAds", "amount": 0, "reward": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 3}]}]})");
+    }
+
+    DailyTasksService& Tasks() { return Get<DailyTasksService>(); }
+    double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
+    int IndexOf(DailyTaskType type, double target) {
+        for (int i = 0; i < Tasks().TotalCount(); ++i)
+            if (Tasks().Tasks()[static_cast<size_t>(i)].Type == type && Tasks().Tasks()[static_cast<size_t>(i)].Target == target)
+                return i;
+        ADD_FAILURE() << "no such task";
+        return 0;
+    }
+};
+
+TEST_F(DailyTasksTest, ADayStartsInTheLobbyAndProgressFillsEveryTaskOfItsTypeUpToItsTarget) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    ASSERT_TRUE(Tasks().IterationActive());
+    ASSERT_EQ(Tasks().TotalCount(), 3);
+    EXPECT_EQ(Tasks().Tasks()[static_cast<size_t>(IndexOf(DailyTaskType::WatchAds, 1))].Target, 1) << "0 becomes 1";
+    EXPECT_EQ(Tasks().Data().OffsetMinutes, 0);
+
+    std::vector<std::pair<int, double>> progressed;
+    Tasks().OnTaskProgressed.Subscribe(this, [&](int index, double previous) { progressed.emplace_back(index, previous); });
+    Tasks().Report(DailyTaskType::UseNitro, 2);
+    Tasks().Report(DailyTaskType::UseNitro, 5);
+    Tasks().OnTaskProgressed.Unsubscribe(this);
+    const int two = IndexOf(DailyTaskType::UseNitro, 2), three = IndexOf(DailyTaskType::UseNitro, 3);
+    EXPECT_EQ(Tasks().Tasks()[static_cast<size_t>(two)].Amount, 2);
+    EXPECT_EQ(Tasks().Tasks()[static_cast<size_t>(three)].Amount, 3) << "never above its target";
+    EXPECT_EQ(progressed, (std::vector<std::pair<int, double>>{{two, 0}, {three, 0}, {three, 2}}))
+        << "a finished task takes no more";
+    EXPECT_TRUE(Tasks().PopupPending());
+    EXPECT_TRUE(Tasks().CanClaimTask(two));
+    EXPECT_FALSE(Tasks().CanClaimDayReward()) << "one task is still open";
+
+    // The toast plays, and then, in a quiet lobby, the popup opens with the claimable rows first.
+    Game().WaitUntil([&] { return Get<DailyTaskToastService>().IsPlaying(); }, "the toast");
+    Game().WaitFor(R"("DAILY TASKS")", 20);
+    const std::vector<int> order = DailyTasksPopupController::BuildDisplayOrder(Tasks());
+    EXPECT_EQ(order.back(), IndexOf(DailyTaskType::WatchAds, 1)) << "the unfinished task comes after the ready ones";
+}
+
+TEST_F(DailyTasksTest, ClaimsPayOnceTheBoxFollowsAndEverythingSurvivesARestart) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    Tasks().SetAllRatio(1);
+    const double rubies = Balance(Currency::Rubies), coins = Balance(Currency::Coins);
+    const int five = IndexOf(DailyTaskType::UseNitro, 2);
+    const auto claim = Tasks().ClaimTask(five);
+    EXPECT_TRUE(Tasks().Tasks()[static_cast<size_t>(five)].Claimed) << "saved with the rubies, before the show";
+    EXPECT_FALSE(Await(Tasks().ClaimTask(five))) << "a second claim of the same task";
+    EXPECT_TRUE(Await(claim));
+    EXPECT_EQ(Balance(Currency::Rubies), rubies + 5);
+    const int half = IndexOf(DailyTaskType::UseNitro, 3);
+    const RewardList paid = Tasks().TaskReward(half);
+    const double base = Tasks().Data().CoinsBase;
+    ASSERT_GT(base, 0);
+    ASSERT_EQ(paid.size(), 1u);
+    EXPECT_EQ(paid[0]->GetAmount(), std::max(1.0, std::floor(0.5 * base))) << "the multiple of the coin base";
+    EXPECT_TRUE(Await(Tasks().ClaimTask(half)));
+    EXPECT_EQ(Balance(Currency::Coins), coins + paid[0]->GetAmount());
+    EXPECT_TRUE(Await(Tasks().ClaimTask(IndexOf(DailyTaskType::WatchAds, 1))));
+    EXPECT_FALSE(Tasks().AllRewardsClaimed()) << "the box is still due";
+    EXPECT_TRUE(Await(Tasks().ClaimDayReward()));
+    EXPECT_EQ(Balance(Currency::Rubies), rubies + 5 + 3 + 7);
+    EXPECT_TRUE(Tasks().AllRewardsClaimed());
+    EXPECT_FALSE(Await(Tasks().ClaimDayReward()));
+
+    Game().Restart();
+    PlaySteps("lobby");
+    EXPECT_TRUE(Tasks().IterationActive());
+    EXPECT_TRUE(Tasks().AllRewardsClaimed());
+    EXPECT_EQ(Balance(Currency::Rubies), rubies + 15);
+    Game().WaitFor("DailyTasksFragment/Ready");
+    Game().Tap("DailyTasksFragment");
+    Game().WaitFor(R"("ALL DONE!")");
+}
+
+TEST_F(DailyTasksTest, AKillAtTheClaimsWriteLosesTheClaimAndItsRewardTogether) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    Tasks().SetAllRatio(1);
+    const double rubies = Balance(Currency::Rubies);
+    const int index = IndexOf(DailyTaskType::UseNitro, 2);
+    Preferences::SetWriteGate([] { return false; }); // the disk takes nothing more: a kill at the claim's write
+    Tasks().ClaimTask(index).Forget();
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Balance(Currency::Rubies), rubies);
+    ASSERT_TRUE(Tasks().CanClaimTask(index)) << "the claim is offered again";
+    EXPECT_TRUE(Await(Tasks().ClaimTask(index)));
+    Game().KillAndRestart();
+    PlaySteps("lobby");
+    EXPECT_EQ(Balance(Currency::Rubies), rubies + 5);
+    EXPECT_FALSE(Tasks().CanClaimTask(index)) << "paid once";
+}
+
+TEST_F(DailyTasksTest, TheDayEndsAtSixInTheMorningLocalTimeAndTheNextStartsInTheLobby) {
+    // The game's clock starts at 12:00 UTC, which is 21:00 nine hours east.
+    const char* zone = std::getenv("TZ");
+    const std::string previous = zone ? zone : "";
+    setenv("TZ", "JST-9", 1);
+    tzset();
+    const ScopeExit restored([&] {
+        if (zone) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
+        tzset();
+    });
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    EXPECT_EQ(Tasks().Data().OffsetMinutes, 9 * 60);
+    EXPECT_NEAR(Tasks().TimeUntilEnd().TotalHours(), 9, 0.01) << "until 06:00 local";
+    Tasks().SetAllRatio(1);
+    const std::string firstDay = Tasks().Data().LastIterationId;
+    // A trip five hours west of UTC in the middle of the day keeps the day's end where it was.
+    setenv("TZ", "EST5", 1);
+    tzset();
+    EXPECT_NEAR(Tasks().TimeUntilEnd().TotalHours(), 9, 0.01);
+    setenv("TZ", "JST-9", 1);
+    tzset();
+
+    Game().SkipTime(9 * 3600 - 60);
+    Tasks().Refresh();
+    Game().Wait(1);
+    EXPECT_EQ(Tasks().Data().LastIterationId, firstDay) << "05:59 local";
+    Game().SkipTime(120);
+    PlaySteps("fly");
+    PlaySteps("lobby");
+    EXPECT_NE(Tasks().Data().LastIterationId, firstDay);
+    EXPECT_TRUE(Tasks().IterationActive());
+    EXPECT_EQ(Tasks().Data().StepIndex, 1) << "the step moves on";
+    EXPECT_EQ(Tasks().CompletedCount(), 0) << "a new day, new tasks";
+}
+
+TEST_F(DailyTasksTest, TitlesFillTheTargetAndNumbersShowAtMostTwoDecimals) {
+    Boot();
+    DailyTaskVisualsConfig visuals;
+    visuals._visuals = {{DailyTaskType::FlyDistance, {}, "Fly {0} far"}, {DailyTaskType::WatchAds, {}, "Watch ads"}};
+    EXPECT_EQ(visuals.Title(DailyTaskType::FlyDistance, 500), "Fly 500 far");
+    EXPECT_EQ(visuals.Title(DailyTaskType::WatchAds, 3), "Watch ads");
+    EXPECT_EQ(visuals.Title(DailyTaskType::UseNitro, 3), "UseNitro");
+    EXPECT_EQ(DailyTaskRowView::Format(1500.4), "1500");
+    EXPECT_EQ(DailyTaskRowView::Format(2.5), "2.5");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromHours(26.5)), "26h 30m");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(125)), "2m 5s");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::Zero()), "0m");
+}
+
+TEST_F(DailyTasksTest, OnARevisitedCityTheWidgetIsGreyAndNothingCounts) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 1, 3);
+    Game().WaitFor("DailyTasksFragment", 30);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/City1");
+    Game().Wait(1.5);
+    Game().Tap("Page/City1");
+    Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 0; }, "the first city");
+    Game().WaitFor("StartButton");
+    ASSERT_TRUE(Get<LevelController>().IsVisitingPassedCity());
+    Game().WaitFor("DailyTasksFragment");
+    Get<DailyTasksProgressTracker>().Report(DailyTaskType::UseNitro, 3);
+    EXPECT_EQ(Tasks().CompletedCount(), 0);
+    const std::vector<Node*> found = Game().Find("DailyTasksFragment");
+    ASSERT_FALSE(found.empty());
+    const DailyTasksFragment* widget = found.front()->Get<DailyTasksFragment>();
+    ASSERT_NE(widget, nullptr);
+    EXPECT_TRUE(widget->IsLocked());
+    Game().Tap("DailyTasksFragment");
+    Game().Wait(1);
+    EXPECT_FALSE(Game().IsVisible(R"("DAILY TASKS")")) << "the locked message, not the popup";
+}
+
+} // namespace
+} // namespace Vostrelin
