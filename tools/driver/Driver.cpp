@@ -43,6 +43,8 @@ App::HostOptions HostOptionsFor(const DriverOptions& options) {
     host.remoteConfig = {{"quality_tuner", {{"IsEnabled", false}}}};
     // A script that wants ad breaks asks for them.
     host.remoteConfig["ad_settings"]["interstitial_enabled"] = false;
+    // And one that wants the races open, whose promo stands in front of the lobby once, opens them.
+    host.remoteConfig["multiplayer"]["unlock_level"] = -1;
     if (!options.tutorials)
         for (const char* id : Vostrelin::TutorialIds::All)
             host.remoteConfig["tutorial_settings"]["Tutorials"].push_back({{"Id", id}, {"Enabled", false}});

@@ -7,6 +7,7 @@
 #include "game/chests/BuffService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/saving/SaveController.h"
@@ -50,6 +51,8 @@ Holdings Look(Driver& driver) {
         found.items["prop/" + prop] = 1;
     for (const std::string& item : driver.Get<SwagBoxService>().OwnedIds())
         ++found.items["swag/" + item];
+    const FlightRewardsData& bar = driver.Get<FlightRewardsService>().Data();
+    found.flightBarStep = fmt::format("{} {}/{}", EnumName(bar.FirstSteps), bar.FirstStepIndex, bar.StepIndex);
     found.tournamentCoins = driver.Get<TournamentService>().Data().TournamentCoins;
     for (const LeagueReward& reward : driver.Get<ArenaLeagueService>().Data().UnAcquiredRewards)
         found.arenaRewardsOwed += reward.Amount;
@@ -124,8 +127,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
-           tasksClaimed == other.tasksClaimed && items == other.items && tournamentCoins == other.tournamentCoins &&
-           arenaRewardsOwed == other.arenaRewardsOwed;
+           tasksClaimed == other.tasksClaimed && items == other.items && flightBarStep == other.flightBarStep &&
+           tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed;
 }
 
 Json Holdings::ToJson() const {
@@ -140,6 +143,7 @@ Json Holdings::ToJson() const {
             {"piggyBroken", piggyBroken},
             {"tasksClaimed", tasksClaimed},
             {"items", items},
+            {"flightBarStep", flightBarStep},
             {"tournamentCoins", tournamentCoins},
             {"arenaRewardsOwed", arenaRewardsOwed}};
 }

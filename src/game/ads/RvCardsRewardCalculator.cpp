@@ -2,6 +2,7 @@
 
 #include "game/ads/rv/RewardFormulaEvaluator.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
 
 namespace Vostrelin {
@@ -57,6 +58,20 @@ std::optional<double> RvCardsRewardCalculator::TryCalculate(const std::string& f
     std::optional<double> value = RewardFormulaEvaluator::TryEvaluate(formula, variables);
     if (!value) value = RewardFormulaEvaluator::TryEvaluate(fallbackFormula, variables);
     return value >= 1 ? std::optional(std::floor(*value)) : std::nullopt;
+}
+
+RewardList RvCardsRewardCalculator::ResolveCoins(const RewardList& rewards, double coinsBase) {
+    RewardList resolved;
+    for (const RewardPtr& reward : rewards) {
+        const CurrencyReward* currency = reward ? reward->As<CurrencyReward>() : nullptr;
+        if (!currency || currency->Currency != Currency::Coins) {
+            if (reward) resolved.push_back(reward);
+            continue;
+        }
+        if (coinsBase <= 0 || currency->Amount <= 0) continue;
+        resolved.push_back(MakeReward(Currency::Coins, std::max(1.0, std::floor(currency->Amount * coinsBase))));
+    }
+    return resolved;
 }
 
 } // namespace Vostrelin

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/common/Game.h"
+#include "game/economy/rewards/IReward.h"
 
 namespace Vostrelin {
 
@@ -23,6 +24,9 @@ public:
                                        bool projectBalance) const;
     static std::optional<double> TryCalculate(const std::string& formula, const std::string& fallbackFormula,
                                               const PriceAt& priceAt, Levels levels, double balanceToSpend);
+    /// Turns each coin reward, which holds a multiple of `coinsBase`, into floor(multiple x base) coins, at least 1;
+    /// drops it when either is not above 0. Other rewards pass as they are.
+    static RewardList ResolveCoins(const RewardList& rewards, double coinsBase);
 
 private:
     Lazy<UpgradeController> _upgrades;

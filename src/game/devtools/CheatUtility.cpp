@@ -25,12 +25,17 @@
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
 #include "game/liveops/LiveOpsController.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/pet/TamagochiController.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
+#include "game/race/ui/MultiplayerPopups.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/FreeResourcesService.h"
+#include "game/shop/daily/DailyShopService.h"
 #include "game/states/GameStateMachine.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/SwagBoxesConfig.h"
@@ -99,6 +104,15 @@ PiggyBankService* CheatUtility::PiggyBank() const {
 DailyTasksService* CheatUtility::DailyTasks() const {
     return Find<DailyTasksService>();
 }
+
+FlightRewardsService* CheatUtility::FlightRewards() const {
+    return Find<FlightRewardsService>();
+}
+
+DailyShopService* CheatUtility::DailyShop() const {
+    return Find<DailyShopService>();
+}
+
 LiveOpsController* CheatUtility::LiveOps() const {
     return Find<LiveOpsController>();
 }
@@ -167,6 +181,15 @@ CloudSaveService* CheatUtility::CloudSave() const {
 }
 LevelLeaderboardService* CheatUtility::LevelLeaderboards() const {
     return Find<LevelLeaderboardService>();
+}
+MultiplayerService* CheatUtility::MultiplayerFeature() const {
+    return Find<MultiplayerService>();
+}
+MultiplayerRoomService* CheatUtility::Rooms() const {
+    return Find<MultiplayerRoomService>();
+}
+MultiplayerPopups* CheatUtility::MultiplayerUi() const {
+    return Find<MultiplayerPopups>();
 }
 PlayFabSession* CheatUtility::PlayFab() const {
     return Find<PlayFabSession>();

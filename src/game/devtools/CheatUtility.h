@@ -14,9 +14,11 @@ class CameraController;
 class CloudSaveService;
 class CurrencyService;
 class DailyTasksService;
+class DailyShopService;
 class EconomyService;
 class FacebookEventsService;
 class FeatureUnlockService;
+class FlightRewardsService;
 class FragmentService;
 class FreeResourcesService;
 class GameStateMachine;
@@ -24,6 +26,9 @@ class LevelController;
 class LevelLeaderboardService;
 class LevelsDatabase;
 class LiveOpsController;
+class MultiplayerPopups;
+class MultiplayerRoomService;
+class MultiplayerService;
 class OldCircleTeleportService;
 class PiggyBankService;
 class WeeklyLeaguesFlowService;
@@ -74,8 +79,8 @@ public:
     SwagBoxesConfig* SwagConfig() const;
     FreeResourcesService* FreeResources() const;
     DailyTasksService* DailyTasks() const;
-    // TODO(liveops): the flight rewards service, with that feature.
-    // TODO(shop): the daily shop service, with its section.
+    FlightRewardsService* FlightRewards() const;
+    DailyShopService* DailyShop() const;
     GameStateMachine* StateMachine() const;
     TutorialService* Tutorial() const;
     FacebookEventsService* Facebook() const;
@@ -90,7 +95,10 @@ public:
     ArenaLeaguesFlowService* LeaguesFlow() const;
     WeeklyLeaguesService* WeeklyLeagues() const;
     WeeklyLeaguesFlowService* WeeklyLeaguesFlow() const;
-    // TODO(race): the multiplayer, room, match, bot, race popup and race profile services, once they are in the game.
+    MultiplayerService* MultiplayerFeature() const;
+    MultiplayerRoomService* Rooms() const;
+    MultiplayerPopups* MultiplayerUi() const;
+    // TODO(race): the match, bot and race profile services, once races are flown.
     SoftUpdateService* SoftUpdate() const;
     OldCircleTeleportService* OldCircle() const;
     CloudSaveService* CloudSave() const;

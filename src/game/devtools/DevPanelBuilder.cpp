@@ -21,21 +21,17 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     auto& list = _devCanvasBuilders;
     Append<UIDevPanelBuilder, CameraDevPanelBuilder, SaveDevPanelBuilder, MoneyDevPanelBuilder, SkinsDevPanelBuilder,
            BundlesDevPanelBuilder>(list);
-    Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder>(list);
-    // TODO(liveops): "Flight RV" and "Piggy": the sections for flight rewards and the piggy bank.
-    Append<DailyTasksDevPanelBuilder>(list);
-    // TODO(pet): "Tamagotchi": the pet's section.
+    Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder, FlightRewardsDevPanelBuilder>(
+        list);
+    Append<DailyTasksDevPanelBuilder, PiggyDevPanelBuilder, TamagotchiDevPanelBuilder>(list);
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
            BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,
-           SigmaBoxDevPanelBuilder>(list);
-    // TODO(shop): "Shop": the daily shop's section.
-    Append<CrashDevPanelBuilder>(list);
-    // TODO(liveops): "Multiplier Bar", with flight rewards.
-    Append<RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
+           SigmaBoxDevPanelBuilder, ShopDevPanelBuilder, CrashDevPanelBuilder, MultiplierDevPanelBuilder,
+           RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
            UnitsDevPanelBuilder>(list);
     Append<LeaguesDevPanelBuilder, WeeklyLeaguesDevPanelBuilder>(list);
-    // TODO(race): "Multiplayer", once online races are in the game.
+    Append<MultiplayerDevPanelBuilder>(list);
     // TODO(race): "Leaderboard": the race season board's section, once its client and test hooks are in the game.
     Append<BotFlightsDevPanelBuilder>(list);
 }

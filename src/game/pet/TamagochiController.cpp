@@ -3,9 +3,11 @@
 #include "game/ads/RvConfigHolder.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
+#include "game/config/RemoteConfigSnapshot.h"
 #include "game/device/light/LightOverride.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/saving/SaveAsOneAction.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {
@@ -53,6 +55,9 @@ TamagochiController::TamagochiController(TamagotchiConfig& roomConfig, FoodContr
 }
 
 const TamagochiRemoteConfig& TamagochiController::Remote() const {
+    // Read again once remote config is frozen: what was read during boot, before it, was the built-in document.
+    const bool frozen = RemoteConfigSnapshot::IsFrozen();
+    if (std::exchange(_configFrozen, frozen) != frozen) _config.reset();
     if (!_config)
         _config = _remoteConfig.TryGetRemoteConfig<TamagochiRemoteConfig>(RemoteConfigKeys::Tamagochi)
                       .value_or(TamagochiRemoteConfig());
@@ -158,26 +163,39 @@ int TamagochiController::GetPigAgeDays() const {
 
 bool TamagochiController::AddProgress(FoodType foodType) {
     if (foodType == FoodType::None) foodType = DefaultFood();
-    if (!_food.TrySpendFood(static_cast<uint64_t>(foodType))) {
+    const auto points = static_cast<uint64_t>(foodType);
+    if (_food.TotalScore() < points) {
         OnUpgradeFailed.Raise(UpgradeFailReason::NotEnoughFood);
         return false;
     }
-    _data.foodProgress += static_cast<uint64_t>(foodType);
-    AddBurger();
+    // The food leaves the stock and reaches the pet in one write: a kill between them would lose it.
+    bool startsEating = false;
+    const bool fed = SaveAsOneAction([&] {
+        if (!_food.TrySpendFood(points)) return false;
+        _data.foodProgress += points;
+        startsEating = AddBurger();
+        Save();
+        return true;
+    });
+    if (!fed) {
+        _data = _save.GameData().tamagotchi;
+        OnUpgradeFailed.Raise(UpgradeFailReason::NotEnoughFood);
+        return false;
+    }
+    if (startsEating) OnEatingStarted.Raise();
     OnProgressChanged.Raise(GetCurrentProgress());
-    Save();
     return true;
 }
 
-void TamagochiController::AddBurger() {
+bool TamagochiController::AddBurger() {
     _data.hungerStartTimeTicks = 0;
     if (_data.burgersRemaining > 0) {
         _data.burgersTotal = ++_data.burgersRemaining;
-        return;
+        return false;
     }
     _data.burgersRemaining = _data.burgersTotal = 1;
     StartNextBurgerTimer();
-    OnEatingStarted.Raise();
+    return true;
 }
 
 void TamagochiController::StartNextBurgerTimer() {

@@ -106,7 +106,8 @@ public:
 private:
     FoodType DefaultFood() const;
     int64_t NowTicks() const { return CurrentTime().Ticks(); }
-    void AddBurger();
+    /// True when it starts a chain, which then eats.
+    bool AddBurger();
     void StartNextBurgerTimer();
     void CompleteGrow();
     void HandleSecondsPassed(int seconds);
@@ -125,6 +126,7 @@ private:
     TamagotchiSaveData _data;
     std::map<FoodType, int> _pendingChestFoods;
     mutable std::optional<TamagochiRemoteConfig> _config;
+    mutable bool _configFrozen = false;
     bool _featureUnlocked = false;
 };
 

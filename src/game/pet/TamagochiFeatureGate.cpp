@@ -19,10 +19,12 @@ Task<> TamagochiFeatureGate::PostInitialize(CancellationToken) {
 
 void TamagochiFeatureGate::Refresh() {
     const bool unlocked = _features->IsFeatureUnlocked(Feature::Tamagochi);
-    if (unlocked)
-        _fragments.RegisterFragment(FragmentId::Tamagochi);
-    else
-        _fragments.UnregisterFragment(FragmentId::Tamagochi);
+    for (const FragmentId fragment : {FragmentId::Tamagochi, FragmentId::TamagochiNextPig}) {
+        if (unlocked)
+            _fragments.RegisterFragment(fragment);
+        else
+            _fragments.UnregisterFragment(fragment);
+    }
     _pet.SetFeatureUnlocked(unlocked);
 }
 

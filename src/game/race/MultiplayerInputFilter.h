@@ -12,4 +12,11 @@ constexpr bool AcceptOnlyNicknameCharacters(char32_t c) {
     return IsNicknameCharacter(c) || c == '\n';
 }
 
+/// A character that the game's fonts (their fallbacks included) can draw; never a control character.
+bool IsDrawable(char32_t c);
+
+/// What a free-text field of the races (room names, searches) lets the player type: drawable characters, and the
+/// line break that submits.
+bool AcceptOnlyDrawable(char32_t c);
+
 } // namespace Vostrelin::MultiplayerInputFilter

@@ -85,6 +85,10 @@ int ShownTrophies(int trophies) {
     return std::clamp(trophies, 0, MaxShownTrophies);
 }
 
+int LocationCount() {
+    return static_cast<int>(LocationNames.size());
+}
+
 std::string LocationName(int index) {
     if (index >= 0 && index < static_cast<int>(LocationNames.size()))
         return std::string(LocationNames[static_cast<size_t>(index)]);

@@ -51,6 +51,8 @@ std::string QuickRaceLobby(std::string_view appVersion);
 int ShownTrophies(int trophies);
 /// "FARM" for 0; "CITY 31" for an index beyond the table.
 std::string LocationName(int index);
+/// How many race cities have a name of their own.
+int LocationCount();
 
 /// The stored region, lower case; "eu" when none is stored.
 std::string Region();

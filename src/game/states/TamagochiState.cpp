@@ -1,6 +1,8 @@
 #include "game/states/TamagochiState.h"
 
 #include "game/ads/interstitials/TamagochiExitInterstitial.h"
+#include "game/analytics/AnalyticsConstants.h"
+#include "game/analytics/AnalyticsService.h"
 #include "game/cameras/CameraController.h"
 #include "game/device/light/LightService.h"
 #include "game/device/quality/QualityService.h"
@@ -8,6 +10,7 @@
 #include "game/levels/LevelHolder.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiRoom.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/pet/room/TamagochiScreen.h"
 #include "game/states/GameEvents.h"
 #include "game/ui/popups/LoadingPopupController.h"
@@ -21,15 +24,17 @@ namespace {
 constexpr float CloudsCoverSeconds = 0.75f;
 constexpr float NearShadowDistance = 50;
 constexpr float ShadowChangeSeconds = 0.1f;
+constexpr float RoomOutlivesVisitSeconds = 1;
 
 } // namespace
 
 TamagochiState::TamagochiState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
                                TamagochiController& pet, LightService& light, PopupService& popups,
                                QualityService& quality, LevelController& levels,
-                               TamagochiExitInterstitial& exitInterstitial, Container& services)
+                               TamagochiExitInterstitial& exitInterstitial, TamagochiRoomFactory& rooms,
+                               AnalyticsService& analytics)
     : GameStateBase(screens, camera, gameEvents), _pet(pet), _light(light), _popups(popups), _quality(quality),
-      _levels(levels), _exitInterstitial(exitInterstitial), _services(services) {}
+      _levels(levels), _exitInterstitial(exitInterstitial), _rooms(rooms), _analytics(analytics) {}
 
 Task<> TamagochiState::EnterAsync(CancellationToken ct) {
     _entrySettled = false;
@@ -37,7 +42,7 @@ Task<> TamagochiState::EnterAsync(CancellationToken ct) {
     co_await OnEnterAsync(ct);
     co_await camera;
     co_await _popups.TryCloseModal<LoadingPopupController>(ct);
-    if (_room) _room->PlayPendingReveal();
+    _rooms.PlayPendingReveal();
 }
 
 Task<> TamagochiState::SwitchCameraAsync(CancellationToken ct) {
@@ -53,24 +58,29 @@ Task<> TamagochiState::SwitchCameraAsync(CancellationToken ct) {
 }
 
 Task<> TamagochiState::OnEnterAsync(CancellationToken ct) {
-    const ScopeExit settle([this] { _entrySettled = true; });
+    _analytics.TrySendEvent(AnalyticsConstants::Events::Gameplay::EnterSpy);
+    Task<> preload = _rooms.PreloadAsync(ct);
     co_await _popups.ShowModalAsync<LoadingPopupController>({}, ct);
+    Task<> previousScreenHidden = _screens.HideCurrentAsync(ct);
     ShowCity(false);
     _shadowDistanceBefore = _quality.GetCurrentDistance();
     _quality.ChangeShadowDistanceAsync(NearShadowDistance, ShadowChangeSeconds).Forget();
+    const ScopeExit settle([this] { _entrySettled = true; });
+    co_await ShowRoomAsync(std::move(preload), std::move(previousScreenHidden), ct);
+}
 
-    const Ref<Node> room = _services.Instantiate(_pet.Config().RoomPrefab);
-    _room = room->Get<TamagochiRoom>();
-    if (!_room) {
-        room->Destroy();
-        throw std::logic_error(fmt::format("Pet room '{}' has no TamagochiRoom on its root.", room->Name()));
-    }
+Task<> TamagochiState::ShowRoomAsync(Task<> preload, Task<> previousScreenHidden, CancellationToken ct) {
+    co_await preload;
+    _rooms.Spawn({});
+    _room = _rooms.CurrentRoom;
+    co_await previousScreenHidden;
     _screen = co_await _screens.ShowAndGetAsync<TamagochiScreen>(ct);
-    _screen->GoToLobby.Subscribe(this, &TamagochiState::ToLobbyClicked);
-    _room->BindScreen(*_screen, std::exchange(_gameEvents.PendingBurgerFeed, false));
+    if (_screen) _screen->GoToLobby.Subscribe(this, &TamagochiState::ToLobbyClicked);
+    if (_room && _screen) _room->BindScreen(*_screen, std::exchange(_gameEvents.PendingBurgerFeed, false));
 }
 
 void TamagochiState::ToLobbyClicked() {
+    if (!_screen) return;
     _screen->GoToLobby.Unsubscribe(this);
     _screen->EnableInteractions(false);
     ToLobbyAsync().Forget();
@@ -94,8 +104,14 @@ Task<> TamagochiState::OnExitAsync(CancellationToken) {
     if (std::exchange(_lightApplied, false)) _light.RevertLastOverrides();
     ShowCity(true);
     _levels.ApplySelectedSkin();
-    if (const Ref<TamagochiRoom> room = std::exchange(_room, nullptr)) room->GetNode().Destroy();
+    _rooms.ReleaseUnspawned();
+    DeleteRoomAsync(std::exchange(_room, nullptr)).Forget();
     return {};
+}
+
+Task<> TamagochiState::DeleteRoomAsync(Ref<TamagochiRoom> room) {
+    co_await Delay(RoomOutlivesVisitSeconds);
+    if (room) room->GetNode().Destroy();
 }
 
 } // namespace Vostrelin

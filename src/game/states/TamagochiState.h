@@ -4,6 +4,7 @@
 
 namespace Vostrelin {
 
+class AnalyticsService;
 class LevelController;
 class LightService;
 class PopupService;
@@ -11,6 +12,7 @@ class QualityService;
 class TamagochiController;
 class TamagochiExitInterstitial;
 class TamagochiRoom;
+class TamagochiRoomFactory;
 class TamagochiScreen;
 
 /// The pet room, made on entry and destroyed on exit: the pet, its sty, its food, and the screen that feeds it.
@@ -18,7 +20,8 @@ class TamagochiState final : public GameStateBase {
 public:
     TamagochiState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, TamagochiController& pet,
                    LightService& light, PopupService& popups, QualityService& quality, LevelController& levels,
-                   TamagochiExitInterstitial& exitInterstitial, Container& services);
+                   TamagochiExitInterstitial& exitInterstitial, TamagochiRoomFactory& rooms,
+                   AnalyticsService& analytics);
 
     /// The clouds part only when both the room and the camera are ready.
     Task<> EnterAsync(CancellationToken ct) override;
@@ -29,9 +32,13 @@ private:
     Task<> OnEnterAsync(CancellationToken ct) override;
     Task<> OnExitAsync(CancellationToken ct) override;
 
+    /// Spawns the preloaded room and shows the pet screen over it.
+    Task<> ShowRoomAsync(Task<> preload, Task<> previousScreenHidden, CancellationToken ct);
     void ShowCity(bool shown);
     void ToLobbyClicked();
     Task<> ToLobbyAsync();
+    /// The room stays a second, behind the clouds, and goes then, unless it is gone already.
+    static Task<> DeleteRoomAsync(Ref<TamagochiRoom> room);
 
     TamagochiController& _pet;
     LightService& _light;
@@ -39,7 +46,8 @@ private:
     QualityService& _quality;
     LevelController& _levels;
     TamagochiExitInterstitial& _exitInterstitial;
-    Container& _services;
+    TamagochiRoomFactory& _rooms;
+    AnalyticsService& _analytics;
 
     Ref<TamagochiRoom> _room;
     Ref<TamagochiScreen> _screen;

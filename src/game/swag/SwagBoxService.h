@@ -66,6 +66,7 @@ public:
     bool IsOwned(std::string_view id) const { return CopiesOf(id) > 0; }
     int CopiesOf(std::string_view id) const;
     void MarkSeen();
+    bool HasNewItems() const { return Data().hasNewItems; }
 
     /// Unlocks the feature too. The drop has no item when the id is unknown.
     SwagBoxDrop GrantItem(std::string_view id, const std::string& source);

@@ -58,6 +58,10 @@ void TutorialService::ResetTutorial(std::string_view tutorialId) {
     _save.SaveGame();
 }
 
+const TutorialConfig* TutorialService::GetConfig(std::string_view tutorialId) const {
+    return _setup.FindConfig(tutorialId);
+}
+
 bool TutorialService::AreAlternativeButtonsEnabled(std::string_view tutorialId) const {
     return ForceAlternativeButtons || SettingsOf(tutorialId).HighlightAlternativeButtons;
 }

@@ -46,6 +46,8 @@ public:
     void ResetTutorial(std::string_view tutorialId);
 
     TutorialSettings SettingsOf(std::string_view tutorialId) const { return Configuration().SettingsOf(tutorialId); }
+    /// Null for an unknown id.
+    const TutorialConfig* GetConfig(std::string_view tutorialId) const;
     bool IsCatSceneEnabled() const { return Configuration().CatSceneEnabled; }
     int ShopTutorialStartupFlights() const { return Configuration().ShopTutorialStartupFlights; }
     bool AreAlternativeButtonsEnabled(std::string_view tutorialId) const;

@@ -12,6 +12,7 @@
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/states/GameStateMachine.h"
@@ -48,6 +49,37 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
 
     Game().TapAt({0.97f, 0.11f});
     EXPECT_EQ(Titles(), first) << "a second opening builds the sections again, not beside the old ones";
+}
+
+TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) {
+    options.development = true;
+    options.remoteConfig["feature_unlock"] =
+        ParseJson(R"({"features": [{"feature": "FlightRewards", "unlock_level": 0, "unlock_after_flights": 0}]})");
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    const std::vector<std::string> titles = Titles();
+    const auto at = [&](std::string_view title) { return std::ranges::find(titles, title) - titles.begin(); };
+    EXPECT_EQ(at("Flight RV"), at("Progress") + 1);
+    EXPECT_EQ(at("Piggy"), at("Flight RV") + 1);
+    EXPECT_EQ(at("Shop"), at("Crash") - 1);
+    EXPECT_EQ(at("Multiplier Bar"), at("Crash") + 1);
+
+    FlightRewardsService& bar = Get<FlightRewardsService>();
+    Game().TapPanelRow("Flight RV");
+    Game().TapPanelRow("Fill Progress 90%");
+    EXPECT_EQ(bar.Progress(), 90);
+    Game().TapPanelRow(fmt::format("Go to loop step 2: {}", "Rubies x5 | rv Rubies x15"));
+    EXPECT_EQ(bar.Data().StepIndex, 2);
+    EXPECT_EQ(bar.Progress(), 0);
+    EXPECT_FALSE(bar.IsInFirstSteps());
+
+    Game().TapPanelRow("Flight RV");
+    Game().TapPanelRow("Popups");
+    Game().TapPanelRow("Schedule Shop");
+    Menu().Hide();
+    Game().WaitFor("\"TEST SHOP\"", 10);
+    for (const char* pack : {"\"x250\"", "\"x1.000\"", "\"x5.000\"", "\"x10\"", "\"x60\""})
+        EXPECT_TRUE(Game().IsVisible(pack)) << pack << ": amounts in groups of three digits, apart by a full stop";
 }
 
 TEST_F(DevPanelTest, WithoutDeveloperFeaturesNothingOpensThePanel) {

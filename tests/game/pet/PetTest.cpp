@@ -3,10 +3,20 @@
 #include "game/hazards/destruction/DestroyableObject.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/HouseFoodIndicator.h"
+#include "engine/content/OnDemandContent.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/TamagochiNextPigFragment.h"
+#include "game/pet/TamagochiPigsPopup.h"
+#include "game/swag/skins/SkinsDatabase.h"
+#include "game/pet/room/TamagochiRoom.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
+#include "game/pet/room/TamagochiScreen.h"
+#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 
 namespace Vostrelin {
 namespace {
@@ -56,6 +66,17 @@ TEST(TamagochiRemoteConfigTest, TheBuiltInTablePricesEveryLevelAndADocumentRepla
     ASSERT_EQ(edited.EatingBonuses.size(), 4u);
     EXPECT_EQ(edited.EatingBonuses.back().effectType, UpgradeEffectType::AdditionalMoney);
     EXPECT_EQ(edited.SkinUnlockLevels.at("cowboy"), 7);
+}
+
+TEST(TamagochiScreenTest, TheCountdownAndTheFoodBarReadAsThePlayerExpects) {
+    const std::pair<double, const char*> countdowns[] = {
+        {3900, "1h 05m"}, {249, "4m 09s"}, {59, "59s"}, {-3, "0s"}};
+    for (const auto& [seconds, text] : countdowns)
+        EXPECT_EQ(TamagochiScreen::FormatGrowCountdown(TimeSpan::FromSeconds(seconds)), text) << seconds;
+    EXPECT_EQ(TamagochiScreen::FoodBarSegments(8, 8), 8u);
+    EXPECT_EQ(TamagochiScreen::FoodBarSegments(9, 8), 0u); // too many to cut: none rather than eight
+    EXPECT_EQ(TamagochiFreeResourceFragment::FormatTimer(TimeSpan::FromSeconds(3909)), "1:05:09");
+    EXPECT_EQ(TamagochiFreeResourceFragment::FormatTimer(TimeSpan::FromSeconds(3599)), "59:59");
 }
 
 TEST(FoodConfigTest, TheLadderStopsAtTheFirstLevelNotReached) {
@@ -266,10 +287,15 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
         Game().WaitUntil([&] { return Pet().FoodProgress() == static_cast<uint64_t>(fed); }, "a feed");
         Game().Wait(1.6);
     }
+    EXPECT_FALSE(Pet().IsGrowing()); // growing waits for the player
+    Game().WaitFor("\"READY TO GROW!\"");
+    Game().Tap("GrowButton");
     Game().WaitUntil([&] { return Pet().IsGrowing(); }, "the grow");
     EXPECT_EQ(FoodBalance(), 2);
-    Game().WaitFor("\"Growing in its sleep\"", 10);
+    Game().WaitFor("\"GROWS IN 1h 59m\"", 10);
     EXPECT_FALSE(Game().IsVisible("FeedButton"));
+    EXPECT_FALSE(Game().IsVisible("BackButton")); // not while the pet walks to its sty
+    Game().WaitFor("\"will level up and get stronger!\"", 10);
 
     Game().Tap("BackButton");
     PlaySteps("lobby");
@@ -282,6 +308,73 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
     EXPECT_FALSE(Pet().PendingGrowReveal()); // the room played it
     EXPECT_TRUE(Game().IsVisible("\"LEVEL 2\""));
     EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
+}
+
+TEST_F(PetTest, TheRoomIsDownloadedForAVisitAndGoesASecondAfterIt) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    auto& rooms = Get<TamagochiRoomFactory>();
+    EXPECT_THROW(rooms.Spawn({}), std::logic_error); // nothing preloaded
+    EXPECT_FALSE(OnDemandContent::Current().BundleNames("pet/room").empty()); // the host offers it
+
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("BackButton");
+    const Ref<TamagochiRoom> visited = rooms.CurrentRoom;
+    ASSERT_TRUE(visited);
+    EXPECT_TRUE(OnDemandContent::Current().IsInUse("pet/room"));
+
+    Game().Tap("BackButton");
+    Game().WaitForState("LobbyState");
+    Game().WaitUntil([&] { return !visited; }, "the room's delayed end", 5);
+    EXPECT_FALSE(OnDemandContent::Current().IsInUse("pet/room")); // released with the room
+}
+
+TEST_F(PetTest, ALevelUpGivesTheSkinsOfItsLevelAndPutsOnTheWornCharactersOne) {
+    Boot();
+    auto& skins = Get<SkinsService>();
+    ASSERT_FALSE(skins.IsUnlocked("spotty"));
+    SetFood(10);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Pet().SkipGrow();
+    EXPECT_TRUE(skins.IsUnlocked("spotty"));
+    EXPECT_EQ(skins.SelectedSkinId(), "spotty");
+    EXPECT_FALSE(skins.IsUnlocked("boar")); // its level is still to come
+    Game().Wait(0.1);
+    const Json levelUp = JournalEvents("tamagochi_levelup").at(0)["params"];
+    EXPECT_EQ(levelUp["newLevel"], 1);
+    EXPECT_EQ(levelUp["newSkin"], "spotty");
+    EXPECT_EQ(levelUp["unlockedSkins"], "spotty");
+
+    skins.Select("pig");
+    Pet().CheatSetLevel(6);
+    Restart(); // a saved pet past a skin's level has it at the next start, without putting it on
+    EXPECT_TRUE(Get<SkinsService>().IsUnlocked("boar"));
+    EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
+}
+
+TEST_F(PetTest, TheLobbyCountsTowardsTheNextSkinAndTheListShowsThoseThePetBrings) {
+    Boot();
+    const auto& database = Get<SkinsDatabase>();
+    const SkinsDatabase::SkinList pigs = database.SkinsOf(SkinCharacter::Pig);
+    const std::pair<int, int> next[] = {{0, 1}, {1, 4}, {3, 4}, {4, 0}, {40, 0}}; // Spotty at 1, Tusker at 4
+    for (const auto& [level, unlock] : next)
+        EXPECT_EQ(TamagochiNextPigFragment::NextUnlockLevel(pigs, level), unlock) << level;
+
+    std::vector<std::string> listed;
+    for (const TamagochiSkinDisplayInfo& info : TamagochiPigsPopup::BuildSkinInfos(database, Get<SkinsService>()))
+        listed.push_back(fmt::format("{}{}{}", info.Skin->skinId, info.Unlocked ? "+" : "", info.Selected ? "*" : ""));
+    EXPECT_EQ(listed, (std::vector<std::string>{"pig+*", "boar", "spotty"})); // the base, then in database order
+}
+
+TEST_F(PetTest, TheRemoteTableHoldsThoughThePetIsReadDuringBoot) {
+    options.remoteConfig["tamagochi"] = ParseJson(R"({"Levels": [{"fromLevel": 0, "foodCost": 3}]})");
+    Boot();
+    EXPECT_EQ(Pet().GetUpgradeCost(), 3u);
 }
 
 TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {

@@ -9,6 +9,7 @@
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/pet/food/TamagochiFoodPopup.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/tutorial/FeaturePreview.h"
 #include "game/tutorial/FeaturePreviewLock.h"
@@ -138,6 +139,7 @@ TEST_F(Tutorials, APressedStepOpensTheGateOnlyForWhatItWaitsFor) {
     };
     const Case cases[] = {{"WaitForScreenLoadAfterStep", false, std::nullopt},
                           {"WaitForScheduledPopupAfterStep", true, Type::Of<NewShopPopup>()},
+                          {"WaitForFoodPopupAfterStep", true, Type::Of<TamagochiFoodPopup>()},
                           {"WaitForBuffChestScreen", true, Type::Of<LoadingPopupController>()}};
     BootPastPigCardHint();
     Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
@@ -164,7 +166,7 @@ TEST_F(Tutorials, APressedStepOpensTheGateOnlyForWhatItWaitsFor) {
         Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
         EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
     }
-    EXPECT_EQ(GameLog().Count("did not register within 60 frames"), 2);
+    EXPECT_EQ(GameLog().Count("did not register within 60 frames"), 3);
 }
 
 TEST_F(Tutorials, SkippingTheChestTutorialGivesTheLobbyBackAtOnce) {

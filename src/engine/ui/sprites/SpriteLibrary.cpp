@@ -46,6 +46,11 @@ std::string IconPath(const std::string& name) {
 
 } // namespace
 
+std::optional<std::string> SpriteLibrary::DocumentOf(const std::string& name) {
+    if (name.empty() || !Sprite(name).StyleName().empty() || EmojiOf(name)) return std::nullopt;
+    return SubjectPath(name).value_or(IconPath(name));
+}
+
 bool SpriteLibrary::Exists(const std::string& name) const {
     if (_textures.contains(name)) return _textures.at(name) != nullptr;
     if (const std::string style = Sprite(name).StyleName(); !style.empty()) return UiStyle::Find(style) != nullptr;

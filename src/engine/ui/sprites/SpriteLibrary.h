@@ -3,6 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/sprites/Painting.h"
 
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -14,6 +15,8 @@ class Texture;
 class SpriteLibrary : public System {
 public:
     bool Exists(const std::string& name) const;
+    /// The content document that a sprite's picture is made from: none for emoji, styles and textures.
+    static std::optional<std::string> DocumentOf(const std::string& name);
     /// Null, with one error in the log, for a name that stands for nothing.
     std::shared_ptr<Texture> TextureOf(const std::string& name);
     /// An icon or an emoji.

@@ -4,6 +4,8 @@
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/TamagochiFeatureGate.h"
+#include "game/pet/TamagochiSkinUnlockGate.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/shop/BundleService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
@@ -26,6 +28,8 @@ void GameLifetimeScope::InstallCollections() {
     Service<PropsService>();
     Service<SwagBoxService>();
     Singleton<SkinsService>();
+    Service<TamagochiSkinUnlockGate>();
+    Singleton<TamagochiRoomFactory>();
     Service<BundleService>();
 }
 

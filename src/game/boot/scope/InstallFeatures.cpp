@@ -26,15 +26,21 @@
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/BonusPromoService.h"
+#include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
+#include "game/race/MultiplayerFeatureGate.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/RaceAnalytics.h"
+#include "game/race/RaceInterstitials.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/PhotonMultiplayerNetwork.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
+#include "game/race/ui/MultiplayerPopups.h"
 #include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
@@ -65,6 +71,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<DailyTasksProgressTracker>();
     Singleton<ToastTurns>();
     Service<DailyTaskToastService>().As<IPopupBlocker>();
+    Service<FlightRewardsService>();
 
     // The store, and what is sold for money
     Config<Sdk::LocalStoreSettings>("config/store_sdk");
@@ -95,6 +102,11 @@ void GameLifetimeScope::InstallFeatures() {
     Service<MultiplayerService>().As<IMultiplayerProfile>();
     Singleton<MultiplayerRoomService>();
     Service<MultiplayerMatchService>();
+    Singleton<RaceProfileService>();
+    Singleton<RaceInterstitials>();
+    Singleton<RaceAnalytics>();
+    Singleton<MultiplayerPopups>();
+    Service<MultiplayerFeatureGate>();
     Singleton<LevelLeaderboardClient>();
     Singleton<LevelLeaderboardService>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");

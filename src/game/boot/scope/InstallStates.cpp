@@ -13,6 +13,7 @@
 #include "game/states/LevelFailState.h"
 #include "game/states/LobbyState.h"
 #include "game/states/PlayState.h"
+#include "game/states/RaceMenuState.h"
 #include "game/states/TamagochiState.h"
 
 namespace Vostrelin {
@@ -33,6 +34,7 @@ void GameLifetimeScope::InstallStates() {
     Singleton<BuffChestState>().As<IGameState>();
     Singleton<TamagochiState>().As<IGameState>();
     Singleton<BuyState>().As<IGameState>();
+    Singleton<RaceMenuState>().As<IGameState>();
 
     Singleton<GameEvents>();
 

@@ -4,6 +4,7 @@
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/levels/LevelController.h"
+#include "game/shop/FreeResourcesService.h"
 #include "game/swag/SwagBoxPopupController.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/SwagBoxesConfig.h"
@@ -44,8 +45,19 @@ Task<> OpenBoxWithPopupAsync(CheatUtility* cheats, SwagBoxType boxType) {
 }
 
 void AddBoxCheats(DebugSection& section, CheatUtility* cheats, SwagBoxType boxType, std::string poolId) {
-    // TODO(shop): the free-resource counter of the box and its reset row.
-    section.AddInfo(poolId + " RV: no free-resource config (no shop item for this box yet)");
+    section.AddDynamicInfo([cheats, poolId] {
+        FreeResourcesService* free = cheats ? cheats->FreeResources() : nullptr;
+        if (!free || !free->HasConfig(poolId))
+            return poolId + " RV: no free-resource config (no shop item for this box yet)";
+        return fmt::format("{} RV: remaining={}, onCooldown={}, nextFree={}", poolId, free->GetRemaining(poolId),
+                           free->IsOnCooldown(poolId) ? "True" : "False",
+                           free->IsNextPurchaseFree(poolId) ? "True" : "False");
+    });
+    section.AddButton(fmt::format("Reset {} RV Counter (Free)", poolId), [cheats, poolId] {
+        if (!cheats || !cheats->FreeResources()) return;
+        cheats->FreeResources()->ResetCooldown(poolId);
+        Log::Info("[DEV] {} free-resource cooldown reset — next purchase is free.", poolId);
+    });
     const std::string name = EnumName(boxType);
     section.AddButton(fmt::format("Open {} Box (popup)", name), [cheats, boxType] {
         if (Ready(cheats) && cheats->Swag()) OpenBoxWithPopupAsync(cheats, boxType).Forget();

@@ -6,6 +6,7 @@
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/pet/TamagochiController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/states/GameStateMachine.h"
@@ -92,7 +93,11 @@ DebugSection& MoneyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
         section.AddButton(fmt::format("Add Rubies {:.0f}", amount), [=] { Add(cheats, Currency::Rubies, amount); });
     section.AddButton("Ruby price: old / city price in this city", [cheats] { SwitchRubyPrice(cheats); });
     section.AddDynamicInfo([cheats] { return RubyPriceStatus(cheats); });
-    // TODO(pet): "Add Food 2", "Add Food 20" and "Add Food 200", once the pet takes food.
+    for (const int count : {2, 20, 200})
+        section.AddButton(fmt::format("Add Food {}", count), [cheats, count] {
+            if (TamagochiController* pet = cheats ? cheats->Tamagotchi() : nullptr)
+                pet->CheatAddFood(FoodType::CheeseBurger, count);
+        });
     for (const double amount : {1.0, 10.0})
         section.AddButton(fmt::format("Add Skipits {:.0f}", amount), [=] { Add(cheats, Currency::Skipits, amount); });
     section.AddButton("Remove Skipits 1", [cheats] {

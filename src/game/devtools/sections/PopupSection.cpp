@@ -1,4 +1,5 @@
 #include "game/devtools/popups/TestPopups.h"
+#include "game/devtools/popups/TestShopPopup.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/ui/popups/PopupService.h"
 
@@ -35,7 +36,9 @@ DebugSection& PopupDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
         if (PopupService* service = popups())
             LogResultAsync(service->ShowModal<TestPopup3>(), "Modal TestPopup3 result: ").Forget();
     });
-    // TODO(shop): "Schedule Shop", which queues the test shop.
+    section.AddButton("Schedule Shop", [popups] {
+        if (PopupService* service = popups()) service->ShowScheduled<ShopPopup>();
+    });
     return section;
 }
 

@@ -42,6 +42,11 @@ DEV_SECTION(BotFlightsDevPanelBuilder);
 DEV_SECTION(LeaguesDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
 DEV_SECTION(DailyTasksDevPanelBuilder);
+DEV_SECTION(FlightRewardsDevPanelBuilder);
+DEV_SECTION(MultiplierDevPanelBuilder);
+DEV_SECTION(ShopDevPanelBuilder);
+DEV_SECTION(PiggyDevPanelBuilder);
+DEV_SECTION(MultiplayerDevPanelBuilder);
 
 #undef DEV_SECTION
 
@@ -57,6 +62,15 @@ private:
     Vector3 _launchRotEuler{0};
     Vector3 _playDeltaOffset{0};
     bool _read = false;
+};
+
+/// Keeps the chosen level across rebuilds.
+class TamagotchiDevPanelBuilder final : public IDevPanelBuilder {
+public:
+    DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+private:
+    int _level = 0;
 };
 
 /// Keeps the chosen span across rebuilds.

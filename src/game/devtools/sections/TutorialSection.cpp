@@ -1,9 +1,13 @@
 #include "game/devtools/sections/Sections.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/LiveOpsController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/shop/FreeResourcesService.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/tutorial/steps/TutorialConfig.h"
 
 namespace Vostrelin {
 namespace {
@@ -12,10 +16,35 @@ bool TutorialsReady(const CheatUtility* cheats) {
     return Ready(cheats) && cheats->Tutorial();
 }
 
+/// The tutorials that "Reset All Tutorials" resets: the first flight and the nitro lesson stay done.
+constexpr const char* Resettable[] = {
+    TutorialIds::Tamagochi,       TutorialIds::PiggyBank,   TutorialIds::NitroClaim,
+    TutorialIds::BuffChest,       TutorialIds::Shop,        TutorialIds::ShopCoins,
+    TutorialIds::FirstMapPigCard, TutorialIds::StallLaunch, TutorialIds::StallRecovery};
+/// Waits for its feature to unlock, rather than for a number of flights.
+constexpr int WaitsForFeature = -1;
+
+/// The shop's free-coins lesson gives a claim, which is offered again with it.
+void ResetTutorialGift(CheatUtility* cheats, std::string_view id) {
+    if (id == TutorialIds::ShopCoins && cheats->FreeResources())
+        cheats->FreeResources()->ResetTutorialFreeClaim("ShopCoins");
+}
+
 void ResetTutorial(CheatUtility* cheats, std::string_view id) {
     if (!TutorialsReady(cheats)) return;
     cheats->Tutorial()->ResetTutorial(id);
+    ResetTutorialGift(cheats, id);
     Log::Info("[DEV] Tutorial reset: {}", id);
+}
+
+/// Lets the tutorial's gate pass: its feature unlocked, or its flights flown.
+void OpenGate(CheatUtility* cheats, const TutorialConfig& config) {
+    if (config.requiredFlights == WaitsForFeature && cheats->FeatureUnlock())
+        cheats->FeatureUnlock()->ForceUnlock(config.TargetFeature);
+    if (config.requiredFlights > 0 && cheats->Level()->TotalFlights() < config.requiredFlights) {
+        cheats->Save()->GameData().totalFlights = config.requiredFlights;
+        cheats->Save()->SaveGame();
+    }
 }
 
 void ForceStart(CheatUtility* cheats, std::string_view id) {
@@ -24,6 +53,9 @@ void ForceStart(CheatUtility* cheats, std::string_view id) {
     if (!tutorials.IsEnabled(id))
         Log::Info("[DEV] Tutorial '{}' is disabled in remote config — TryStart will no-op.", id);
     tutorials.ResetTutorial(id);
+    ResetTutorialGift(cheats, id);
+    if (id == TutorialIds::PiggyBank && cheats->LiveOps()) cheats->LiveOps()->ForceEventActive("piggy_bank");
+    if (const TutorialConfig* config = tutorials.GetConfig(id)) OpenGate(cheats, *config);
     tutorials.TryStart(id);
     Log::Info("[DEV] Tutorial forced: {}", id);
 }
@@ -43,14 +75,19 @@ DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         [cheats](bool on) {
             if (TutorialsReady(cheats)) cheats->Tutorial()->ForceAlternativeButtons = on;
         });
-    // TODO(pet): "Start Tamagotchi" and "Reset Tamagotchi", with the pet's lessons.
-    // TODO(liveops): "Start Piggy Bank" and "Reset Piggy Bank", with the piggy bank's lesson.
-    // TODO(shop): "Start Shop", "Start Shop Free Coins" and their resets.
+    section.AddButton("Start Tamagotchi", [cheats] { ForceStart(cheats, Tamagochi); });
+    section.AddButton("Start Piggy Bank", [cheats] { ForceStart(cheats, PiggyBank); });
     section.AddButton("Start Buff Chest", [cheats] { ForceStart(cheats, BuffChest); });
+    section.AddButton("Start Shop", [cheats] { ForceStart(cheats, Shop); });
+    section.AddButton("Start Shop Free Coins", [cheats] { ForceStart(cheats, ShopCoins); });
     section.AddButton("Start First-Map Pig Card", [cheats] { ForceStart(cheats, FirstMapPigCard); });
     const std::pair<const char*, const char*> resets[] = {
+        {"Reset Piggy Bank", PiggyBank},
         {"Reset Nitro Claim", NitroClaim},
+        {"Reset Tamagotchi", Tamagochi},
         {"Reset Buff Chest", BuffChest},
+        {"Reset Shop", Shop},
+        {"Reset Shop Free Coins (claim + x2)", ShopCoins},
         {"Reset First-Map Pig Card", FirstMapPigCard},
         {"Reset Stall Launch", StallLaunch},
         {"Reset Stall Recovery", StallRecovery},
@@ -59,8 +96,10 @@ DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         section.AddButton(label, [cheats, id] { ResetTutorial(cheats, id); });
     section.AddButton("Reset All Tutorials", [cheats] {
         if (!TutorialsReady(cheats)) return;
-        for (const char* id : All)
+        for (const char* id : Resettable) {
             cheats->Tutorial()->ResetTutorial(id);
+            ResetTutorialGift(cheats, id);
+        }
         Log::Info("[DEV] All tutorials reset.");
     });
     section.AddButton("Reset Level Intro Flag", [cheats] {

@@ -6,11 +6,15 @@
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/core/Palette.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Ui.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/flight/body/PigAnimator.h"
 #include "game/pet/room/TamagochiScreen.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/swag/SwagEyeLasers.h"
 
 namespace Vostrelin {
@@ -22,6 +26,7 @@ namespace {
 constexpr float FlyArcHeight = 1.2f;
 constexpr float EatSeconds = 0.9f;
 constexpr float BurstSeconds = 1.4f;
+constexpr float PartShownSeconds = 3.5f;
 constexpr float DoorSwingSeconds = 0.35f;
 constexpr float DoorOpenDegrees = -100;
 
@@ -29,6 +34,7 @@ constexpr float DoorOpenDegrees = -100;
 
 void TamagochiRoom::Describe(Fields& f) {
     f("_pet", _pet);
+    f("_pigRoot", _pigRoot);
     f("_animator", _animator);
     f("_mouth", _mouth);
     f("_pile", _pile);
@@ -45,7 +51,9 @@ void TamagochiRoom::Describe(Fields& f) {
 }
 
 void TamagochiRoom::Construct() {
+    _petMoves = _animator->Controller();
     _food->OnScoreChanged.Subscribe(this, [this](uint64_t) { RefreshPile(); });
+    _controller->OnGrowStarted.Subscribe(this, [this](TimeSpan) { GoToSleepAsync(_cts.Token()).Forget(); });
     _controller->OnGrowCompleted.Subscribe(this, [this] {
         if (_controller->ConsumePendingGrowReveal()) BurstOutAsync(_cts.Token()).Forget();
     });
@@ -55,8 +63,43 @@ void TamagochiRoom::Construct() {
 void TamagochiRoom::OnDestroy() {
     _cts.Cancel();
     if (_food) _food->OnScoreChanged.Unsubscribe(this);
-    if (_controller) _controller->OnGrowCompleted.Unsubscribe(this);
+    if (_controller) {
+        _controller->OnGrowStarted.Unsubscribe(this);
+        _controller->OnGrowCompleted.Unsubscribe(this);
+    }
     if (_screen) _screen->FeedPressed.Unsubscribe(this);
+}
+
+void TamagochiRoom::ApplySkin(SkinReferences& rig) {
+    for (const Ref<Node>& child : _pigRoot->Children())
+        child->Destroy();
+    rig.GetNode().SetParent(_pigRoot, Keep::LocalPose);
+    rig.GetNode().SetLocalPosition(VectorZero);
+    rig.GetNode().SetLocalRotation(Quaternion{1, 0, 0, 0});
+    if (const Ref<PigAnimator> flight = rig.PigAnimator()) flight->SetEnabled(false); // the room's moves only
+    if (const Ref<Animator> animator = rig.Animator()) {
+        _animator = animator;
+        _animator->SetController(_petMoves);
+    }
+    if (const Ref<Node> mouth = rig.MouthTransform()) _mouth = mouth;
+    // The lying and sleeping poses are snapped, not played again.
+    if (_animator && _pose == Pose::Lying) _animator->Play("Lie");
+    if (_animator && _pose == Pose::Sleeping) _animator->Play("Sleep", 1);
+    Log::Info("[TamagochiPig] Skin applied.");
+}
+
+std::string TamagochiRoom::PartUpgradeText(std::string_view shape) {
+    const std::string_view name = shape == "head" ? "Head" : shape == "legs" ? "Legs" : shape == "Key 1" ? "Body" : "Pig";
+    return fmt::format("{} got stronger!", name);
+}
+
+void TamagochiRoom::ShowSilhouette() {
+    for (Renderer* renderer : _pigRoot->GetAllInChildren<Renderer>(Search::IncludeInactive)) {
+        renderer->material.color = Palette::Ink;
+        renderer->material.emission = Color(0, 0, 0, 1);
+        renderer->material.gloss = 0;
+        renderer->material.unlit = true;
+    }
 }
 
 void TamagochiRoom::BindScreen(TamagochiScreen& screen, bool broughtFood) {
@@ -70,6 +113,7 @@ void TamagochiRoom::PlayPendingReveal() {
         _pet->SetPosition(_sleepSpot->Position());
         _pet->SetRotation(_sleepSpot->Rotation());
         _pose = Pose::Sleeping;
+        _sleeping = true;
         return Play("Sleep");
     }
     if (_controller->ConsumePendingGrowReveal()) BurstOutAsync(_cts.Token()).Forget();
@@ -147,11 +191,15 @@ Task<> TamagochiRoom::FeedAsync(CancellationToken ct) {
     if (_eatParticles) _eatParticles->Play();
     Haptics::Play(HapticPreset::LightImpact);
     co_await Delay(EatSeconds, ct);
-
-    if (_controller->CanUpgrade() && _controller->TryUpgrade()) co_await GoToSleepAsync(ct);
 }
 
 Task<> TamagochiRoom::GoToSleepAsync(CancellationToken ct) {
+    _sleeping = true;
+    while (_busy) // the last burger goes down first
+        co_await Yield(ct);
+    _busy = true;
+    const ScopeExit done([this] { _busy = false; });
+    if (_pose == Pose::Lying) Play("GetUp");
     Play("Full");
     co_await Delay(EatSeconds, ct);
     co_await Tweens::LocalRotate(*_door, Vector3(0, DoorOpenDegrees, 0), DoorSwingSeconds).Await(ct);
@@ -162,9 +210,15 @@ Task<> TamagochiRoom::GoToSleepAsync(CancellationToken ct) {
 }
 
 Task<> TamagochiRoom::BurstOutAsync(CancellationToken ct) {
+    while (_busy) // a skipped sleep may come before the pet lies in the sty
+        co_await Yield(ct);
     _busy = true;
-    const ScopeExit done([this] { _busy = false; });
+    const ScopeExit done([this] {
+        _busy = false;
+        _sleeping = false;
+    });
     _pet->SetPosition(_sleepSpot->Position());
+    OnReadyBehindDoor.Raise();
     co_await Tweens::LocalRotate(*_door, Vector3(0, DoorOpenDegrees, 0), DoorSwingSeconds / 2).Await(ct);
     if (_burstParticles) _burstParticles->Play();
     Haptics::Play(HapticPreset::HeavyImpact);
@@ -172,13 +226,19 @@ Task<> TamagochiRoom::BurstOutAsync(CancellationToken ct) {
     co_await Tweens::LocalRotate(*_door, Vector3(0, 0, 0), DoorSwingSeconds).Await(ct);
     _pose = Pose::Standing;
     Play("Giggle");
+    const bool grewPart = !_upgradedPart.empty();
+    if (grewPart && _screen) _screen->ShowUpgradePart(PartUpgradeText(std::exchange(_upgradedPart, {})));
     co_await Tweens::PunchScale(*_pet, Vector3(0.25f), BurstSeconds).SetLink(*_pet).Await(ct);
+    if (!grewPart) co_return;
+    co_await Delay(PartShownSeconds - BurstSeconds, ct);
+    if (_screen) _screen->ShowUpgradePart("");
 }
 
 Task<> TamagochiRoom::WalkToAsync(Ref<Node> spot, CancellationToken ct) {
     _pose = Pose::Walking;
     Play("Walk");
     const auto holdFire = [this](bool hold) {
+        if (!_pet) return; // the room went while the pet walked
         for (SwagEyeLasers* lasers : _pet->GetAllInChildren<SwagEyeLasers>())
             lasers->HoldFire = hold;
     };

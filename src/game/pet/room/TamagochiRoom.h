@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/AnimatorController.h"
 #include "game/common/Game.h"
 
 namespace Engine {
@@ -10,6 +11,7 @@ class ParticleSystem;
 namespace Vostrelin {
 
 class FoodController;
+class SkinReferences;
 class TamagochiController;
 class TamagochiScreen;
 
@@ -21,6 +23,20 @@ public:
     void BindScreen(TamagochiScreen& screen, bool broughtFood);
     /// Plays the level-up that happened while the room was away, or settles the pet where its state wants it.
     void PlayPendingReveal();
+    /// On its way into the sty, asleep in it, or on its way out.
+    bool IsInStyFlow() const { return _pose == Pose::Walking || _pose == Pose::Sleeping || _sleeping; }
+    bool IsAsleep() const { return _pose == Pose::Sleeping; }
+    /// Puts a freshly made skin rig on the pet in place of the last look, keeping its pose.
+    void ApplySkin(SkinReferences& rig);
+    /// The blend shape of the body part that the coming burst shows grown.
+    void SetUpgradedPart(std::string shape) { _upgradedPart = std::move(shape); }
+    /// "Head got stronger!" for "head"; "Legs" and "Body" for "legs" and "Key 1", "Pig" for any other.
+    static std::string PartUpgradeText(std::string_view shape);
+    /// Turns the look into a dark shape, for a skin that is still locked.
+    void ShowSilhouette();
+
+    /// The pet stands behind the closed sty door, about to burst out grown.
+    Event<> OnReadyBehindDoor;
 
     void Describe(Fields& f) override;
 
@@ -41,6 +57,7 @@ private:
     void Play(std::string_view trigger);
 
     Ref<Node> _pet;
+    Ref<Node> _pigRoot; ///< holds the look
     Ref<Animator> _animator;
     Ref<Node> _mouth;
     std::vector<Ref<Node>> _pile; ///< shown one per food point, up to their number
@@ -55,6 +72,7 @@ private:
     float _walkSpeed = 1.6f;
     float _tapRadius = 1.4f;
 
+    Asset<AnimatorController> _petMoves; ///< the room's animator controller, which every look takes on
     Injected<TamagochiController> _controller{*this};
     Injected<FoodController> _food{*this};
     Ref<TamagochiScreen> _screen;
@@ -62,6 +80,8 @@ private:
     Pose _pose = Pose::Standing;
     float _idleSeconds = 0;
     bool _busy = false;
+    std::string _upgradedPart;
+    bool _sleeping = false; ///< from the start of the grow until the pet has come out
 };
 
 } // namespace Vostrelin

@@ -1,38 +1,135 @@
 #include "game/pet/room/TamagochiScreen.h"
 
+#include "engine/animation/Tweens.h"
+#include "engine/core/Format.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
-#include "game/chests/room/BuffChestScreen.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/room/TamagochiRoom.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
+#include "game/pet/room/TamagochiSkinsRow.h"
+#include "game/swag/SwagBoxesConfig.h"
+#include "game/swag/skins/SkinConfig.h"
+#include "game/shop/FreeResourcesService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 
 REGISTER_COMPONENT(TamagochiScreen);
 
+std::string TamagochiScreen::FormatGrowCountdown(TimeSpan left) {
+    const auto seconds = std::max<int64_t>(0, static_cast<int64_t>(left.TotalSeconds()));
+    if (seconds >= 3600) return fmt::format("{}h {:02}m", seconds / 3600, seconds / 60 % 60);
+    if (seconds >= 60) return fmt::format("{}m {:02}s", seconds / 60, seconds % 60);
+    return fmt::format("{}s", seconds);
+}
+
+uint64_t TamagochiScreen::FoodBarSegments(uint64_t cost, int maxSegments) {
+    return cost <= static_cast<uint64_t>(std::max(0, maxSegments)) ? cost : 0;
+}
+
 void TamagochiScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
-    f("_backButton", _backButton);
-    f("_feedButton", _feedButton);
-    f("_feedPriceText", _feedPriceText);
+    f("_closeButton", _closeButton);
+    f("_eatButton", _eatButton);
+    f("_eatPriceText", _eatPriceText);
+    f("_growButton", _growButton);
     f("_foodText", _foodText);
+    f.Optional("_foodBlock", _foodBlock);
     f("_levelText", _levelText);
-    f("_progressFill", _progressFill);
-    f("_progressText", _progressText);
-    f("_sleepGroup", _sleepGroup);
-    f("_sleepTimerText", _sleepTimerText);
+    f("_fullness", _fullness);
+    f("_pigHungryText", _pigHungryText);
+    f.Optional("_foodBarDivider", _foodBarDivider);
+    f.Optional("_burgerSatietyBar", _burgerSatietyBar);
+    f.Optional("_satietyBar", _satietyBar);
+    f.Optional("_burgersCountText", _burgersCountText);
+    f("_stateGroup", _stateGroup);
+    f("_stateText", _stateText);
+    f.Optional("_sleepInfoText", _sleepInfoText);
+    f.Optional("_freeFoodButton", _freeFoodButton);
+    f.Optional("_skipSleepRvButton", _skipSleepRvButton);
+    f.Optional("_growTab", _growTab);
+    f.Optional("_wardrobeTab", _wardrobeTab);
+    f.Optional("_growTabObjects", _growTabObjects);
+    f.Optional("_wardrobeTabObjects", _wardrobeTabObjects);
+    f.Optional("_wardrobeTabBadge", _wardrobeTabBadge);
     f.Optional("_feedHint", _feedHint);
+    f.Optional("_upgradePartText", _upgradePartText);
+    f.Optional("_skinsRow", _skinsRow);
+    f.Optional("_skinEquipButton", _skinEquipButton);
+    f.Optional("_lockedSkinInfo", _lockedSkinInfo);
+    f.Optional("_lockedSkinLevelFormat", _lockedSkinLevelFormat);
+    f.Optional("_lockedSkinBoxText", _lockedSkinBoxText);
+    f.Optional("_maxFoodBarSegments", _maxFoodBarSegments);
+    f.Optional("_growingLabel", _growingLabel);
+    f.Optional("_sleepInfoLabel", _sleepInfoLabel);
 }
 
 void TamagochiScreen::Construct() {
-    _backButton->clicked.Subscribe(this, [this] { GoToLobby.Raise(); });
-    _feedButton->clicked.Subscribe(this, [this] {
+    _closeButton->clicked.Subscribe(this, [this] { GoToLobby.Raise(); });
+    _eatButton->clicked.Subscribe(this, [this] {
         ShowFeedHint(false);
         FeedPressed.Raise();
     });
+    _growButton->clicked.Subscribe(this, &TamagochiScreen::OnGrowClicked);
+    if (_growTab) _growTab->clicked.Subscribe(this, [this] { ShowTab(false); });
+    if (_wardrobeTab) _wardrobeTab->clicked.Subscribe(this, [this] { ShowTab(true); });
+    if (_skipSleepRvButton) {
+        _skipSleepRvButton->Setup(
+            RVPlacement::TamagochiSkipSleep, [this](bool rewarded) { OnSkipSleepFinished(rewarded); },
+            RvRestoreInfo::TamagochiSkipSleep());
+        _skipSleepRvButton->SetVisible(false);
+    }
+    if (_foodBarDivider) _foodBarDivider->SetActive(false);
+    if (_skinEquipButton) _skinEquipButton->clicked.Subscribe(this, [this] {
+        if (_skinsRow) _skinsRow->EquipFocused();
+    });
+    if (_skinsRow) _skinsRow->FocusChanged.Subscribe(this, &TamagochiScreen::OnSkinFocusChanged);
+    OnSkinFocusChanged();
     ShowFeedHint(false);
+    ShowUpgradePart("");
+    ShowTab(false);
     Refresh();
+}
+
+void TamagochiScreen::OnDestroy() {
+    if (!_skinsRow) return;
+    _skinsRow->ClearFocus();
+    _skinsRow->FocusChanged.Unsubscribe(this);
+}
+
+void TamagochiScreen::OnSkinFocusChanged() {
+    const SwagBoxItemConfig* item = _skinsRow ? _skinsRow->Focused() : nullptr;
+    const bool locked = _skinsRow && _skinsRow->FocusedLocked();
+    if (_skinEquipButton) _skinEquipButton->GetNode().SetActive(item && !locked);
+    if (_lockedSkinInfo) {
+        _lockedSkinInfo->GetNode().SetActive(locked);
+        if (locked) {
+            const std::string boost = TamagochiSkinsRow::BoostOf(*item);
+            const int level = item->skin->UnlockTamagochiLevel();
+            _lockedSkinInfo->SetText((boost.empty() ? "" : boost + "\n") +
+                                     (level < 1 ? _lockedSkinBoxText : Format(_lockedSkinLevelFormat, level)));
+        }
+    }
+    if (item)
+        _rooms->PreviewSkin(*item->skin, locked);
+    else
+        _rooms->ClearPreview();
+}
+
+void TamagochiScreen::ShowUpgradePart(const std::string& text) {
+    if (!_upgradePartText) return;
+    Node& node = _upgradePartText->GetNode();
+    Tweens::Kill(node);
+    node.SetActive(!text.empty());
+    if (text.empty()) return;
+    _upgradePartText->SetText(text);
+    node.SetLocalScale(Vector3(0));
+    Tweens::Scale(node, 1.0f, 0.35f).SetEase(Ease::OutBack).SetLink(node);
 }
 
 void TamagochiScreen::ShowFeedHint(bool shown) {
@@ -40,26 +137,125 @@ void TamagochiScreen::ShowFeedHint(bool shown) {
 }
 
 void TamagochiScreen::Update() {
-    if (_pet) Refresh();
+    if (!_pet) return;
+    // Burgers run out and a grow ends on the frame they are due while the screen is open.
+    _pet->TickBurgerTimers();
+    _pet->CheckGrowTimer();
+    Refresh();
+}
+
+TamagochiRoom* TamagochiScreen::Room() const {
+    return _rooms->CurrentRoom.Get();
+}
+
+uint64_t TamagochiScreen::NextEatCost() const {
+    return _pet->GetEatCost();
 }
 
 void TamagochiScreen::Refresh() {
     const TamagochiController& pet = *_pet;
-    _levelText->SetText(fmt::format("LEVEL {}", pet.CurrentLevel() + 1));
-    _progressFill->SetFillAmount(pet.GetCurrentProgress());
+    const uint64_t food = _food->TotalScore();
+    const bool maxed = pet.IsMaxLevel();
     const bool growing = pet.IsGrowing();
-    _sleepGroup->SetActive(growing);
-    _feedButton->GetNode().SetActive(!growing);
-    if (growing)
-        _sleepTimerText->SetText("Growing in its sleep\n" + BuffChestScreen::FormatTime(pet.GetGrowTimeRemaining()));
-    const uint64_t needed = pet.GetFoodNeededToLevelUp();
-    _progressText->SetText(pet.IsMaxLevel() ? "FULLY GROWN"
-                           : growing        ? "SLEEPING"
-                           : needed > 0     ? fmt::format("EAT {} MORE TO GROW", needed)
-                                            : "READY TO GROW");
-    _foodText->SetText(fmt::format("<sprite=0> {}", _food->TotalScore()));
-    _feedPriceText->SetText(fmt::format("<sprite=0> {}", pet.GetEatCost()));
-    _feedButton->SetInteractable(_food->TotalScore() >= pet.GetEatCost());
+    const bool canGrow = !maxed && !growing && pet.CanUpgrade();
+    const uint64_t nextCost = NextEatCost();
+    const bool outOfFood = food < nextCost;
+    const bool freeFood = !growing && !canGrow && !maxed && outOfFood && _freeFoodButton &&
+                          _freeResources->IsEnabled(FreeResourceType::Tamagochi);
+
+    _levelText->SetText(fmt::format("LEVEL {}", pet.CurrentLevel() + 1));
+    _foodText->SetText(fmt::format("<sprite=0> {}", food));
+    _eatPriceText->SetText(fmt::format("<sprite=0> {}", nextCost));
+    const bool feeding = !_wardrobeOpen;
+    _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood && !growing);
+    _eatButton->SetInteractable(!canGrow && !outOfFood && !growing && !maxed);
+    _growButton->GetNode().SetActive(feeding && canGrow);
+    if (_foodBlock) _foodBlock->SetActive(feeding && !growing);
+    if (_freeFoodButton) _freeFoodButton->SetActive(feeding && freeFood);
+    RefreshProgress(canGrow, growing, outOfFood);
+    RefreshDividers(maxed ? 0 : pet.GetUpgradeCost());
+    RefreshSatiety();
+    RefreshSleep(growing);
+    if (_wardrobeTabBadge) _wardrobeTabBadge->SetActive(!_wardrobeOpen && _swag->HasNewItems());
+}
+
+void TamagochiScreen::RefreshProgress(bool canGrow, bool growing, bool outOfFood) {
+    const TamagochiController& pet = *_pet;
+    _fullness->SetFillAmount(pet.GetCurrentProgress());
+    _pigHungryText->SetText(pet.IsMaxLevel() ? "FULLY GROWN"
+                            : growing        ? "SLEEPING"
+                            : canGrow        ? "READY TO GROW!"
+                            : outOfFood      ? "<color=#FF9500>OUT OF FOOD!</color>"
+                                        : fmt::format("EAT <color=#FF9500>{}</color> MORE TO GROW",
+                                                      pet.GetFoodNeededToLevelUp()));
+}
+
+void TamagochiScreen::RefreshDividers(uint64_t cost) {
+    if (!_foodBarDivider) return;
+    const uint64_t segments = FoodBarSegments(cost, _maxFoodBarSegments);
+    if (segments == _segments) return;
+    for (const Ref<Node>& divider : std::exchange(_dividers, {}))
+        if (divider) divider->Destroy();
+    _segments = segments;
+    for (uint64_t i = 1; i < segments; ++i) {
+        const Ref<Node> divider = Clone(*_foodBarDivider, _foodBarDivider->Parent());
+        auto& rect = divider->Require<UiRect>();
+        const float x = static_cast<float>(i) / static_cast<float>(segments);
+        rect.SetAnchors(Vector2(x, rect.AnchorMin().y), Vector2(x, rect.AnchorMax().y));
+        rect.SetAnchoredPosition(Vector2(0, rect.AnchoredPosition().y));
+        divider->SetActive(true);
+        _dividers.push_back(divider);
+    }
+}
+
+void TamagochiScreen::RefreshSatiety() {
+    const TamagochiController& pet = *_pet;
+    const float satiety = pet.GetSatietyProgress01();
+    if (_burgerSatietyBar) _burgerSatietyBar->SetActive(!_wardrobeOpen && satiety >= 0.0001f);
+    if (_satietyBar) _satietyBar->SetFillAmount(satiety);
+    if (_burgersCountText)
+        _burgersCountText->SetText(pet.BurgersRemaining() < 1 ? ""
+                                                              : fmt::format("<sprite=0> {}", pet.BurgersRemaining()));
+}
+
+void TamagochiScreen::RefreshSleep(bool growing) {
+    const TamagochiRoom* room = Room();
+    const bool asleep = room && room->IsAsleep();
+    _stateGroup->SetActive(growing && !_wardrobeOpen);
+    if (growing) _stateText->SetText(_growingLabel + " " + FormatGrowCountdown(_pet->GetGrowTimeRemaining()));
+    if (_sleepInfoText) {
+        _sleepInfoText->GetNode().SetActive(growing && asleep);
+        _sleepInfoText->SetText(Format(_sleepInfoLabel, "Pig"));
+    }
+    // Nobody leaves while the pet is still on its way into the sty.
+    _closeButton->GetNode().SetActive(!growing || !room || asleep);
+    if (_skipSleepRvButton) {
+        const bool offered = _pet->CanSkipGrowWithRv() && growing && asleep;
+        const bool shown = _skipSleepRvButton->GetNode().IsActiveSelf();
+        if (offered != shown) {
+            _skipSleepRvButton->SetVisible(offered);
+            if (offered) _skipSleepRvButton->RefreshVisuals();
+        }
+    }
+}
+
+void TamagochiScreen::ShowTab(bool wardrobe) {
+    if (wardrobe && _skinsRow) _skinsRow->ClearFocus();
+    _wardrobeOpen = wardrobe && _swag->IsUnlocked();
+    if (_wardrobeTab) _wardrobeTab->GetNode().SetActive(_swag->IsUnlocked() && !_wardrobeOpen);
+    for (const Ref<Node>& object : _growTabObjects)
+        if (object) object->SetActive(!_wardrobeOpen);
+    for (const Ref<Node>& object : _wardrobeTabObjects)
+        if (object) object->SetActive(_wardrobeOpen);
+}
+
+void TamagochiScreen::OnGrowClicked() {
+    _pet->TryUpgrade();
+}
+
+void TamagochiScreen::OnSkipSleepFinished(bool rewarded) {
+    Log::Info("[TAMAGOCHI_SCREEN] SkipSleep RV finished | Rewarded: {}", rewarded);
+    if (rewarded) _pet->SkipGrow();
 }
 
 } // namespace Vostrelin

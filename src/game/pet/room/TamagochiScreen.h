@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/DateTime.h"
 #include "game/ui/screens/ScreenView.h"
 
 namespace Engine {
@@ -11,13 +12,27 @@ class Text;
 namespace Vostrelin {
 
 class FoodController;
+class FreeResourcesService;
+class RvButton;
+class SwagBoxService;
 class TamagochiController;
+class TamagochiRoom;
+class TamagochiRoomFactory;
+class TamagochiSkinsRow;
 class TamagochiState;
 
-/// The pet room's controls: the pet's level and how much it must still eat to grow, the feed button with the food
-/// left, the sleep's countdown, and the way back.
+/// The pet room's controls: the pet's level and the food it still needs, the burger it digests, the feed button and
+/// the grow button once it has eaten enough, the sleep's countdown and the video that skips it, free food when food
+/// has run out, the wardrobe, and the way back, hidden while the pet walks to its sty.
 class TamagochiScreen final : public StateScreen<TamagochiState> {
 public:
+    /// "GROWS IN 1h 05m", "GROWS IN 4m 09s", "GROWS IN 59s".
+    static std::string FormatGrowCountdown(TimeSpan left);
+    /// How many parts the food bar is cut into for a level's cost: none beyond `maxSegments`.
+    static uint64_t FoodBarSegments(uint64_t cost, int maxSegments);
+
+    /// Pops up the news of a part that grew; empty hides it.
+    void ShowUpgradePart(const std::string& text);
     /// Points at the feed button until the pet is fed, as after a flight that brought food.
     void ShowFeedHint(bool shown);
 
@@ -28,23 +43,64 @@ public:
 
 private:
     void Construct() override;
+    void OnDestroy() override;
     void Update() override;
     Task<> PlayEnterAsync(CancellationToken) override { return {}; }
     Task<> PlayExitAsync(CancellationToken) override { return {}; }
+    TamagochiRoom* Room() const;
+    uint64_t NextEatCost() const;
     void Refresh();
+    void RefreshProgress(bool canGrow, bool growing, bool outOfFood);
+    void RefreshSatiety();
+    void RefreshDividers(uint64_t cost);
+    void RefreshSleep(bool growing);
+    void ShowTab(bool wardrobe);
+    void OnGrowClicked();
+    void OnSkinFocusChanged();
+    void OnSkipSleepFinished(bool rewarded);
 
-    Ref<Button> _backButton;
-    Ref<Button> _feedButton;
-    Ref<Text> _feedPriceText;
+    Ref<Button> _closeButton;
+    Ref<Button> _eatButton;
+    Ref<Text> _eatPriceText;
+    Ref<Button> _growButton;
     Ref<Text> _foodText;
+    Ref<Node> _foodBlock;
     Ref<Text> _levelText;
-    Ref<Image> _progressFill;
-    Ref<Text> _progressText;
-    Ref<Node> _sleepGroup;
-    Ref<Text> _sleepTimerText;
+    Ref<Image> _fullness;
+    Ref<Text> _pigHungryText;
+    Ref<Node> _foodBarDivider;
+    Ref<Node> _burgerSatietyBar;
+    Ref<Image> _satietyBar;
+    Ref<Text> _burgersCountText;
+    Ref<Node> _stateGroup;
+    Ref<Text> _stateText;
+    Ref<Text> _sleepInfoText;
+    Ref<Node> _freeFoodButton;
+    Ref<RvButton> _skipSleepRvButton;
+    Ref<Button> _growTab;
+    Ref<Button> _wardrobeTab;
+    std::vector<Ref<Node>> _growTabObjects;
+    std::vector<Ref<Node>> _wardrobeTabObjects;
+    Ref<Node> _wardrobeTabBadge;
     Ref<Node> _feedHint;
+    Ref<Text> _upgradePartText;
+    Ref<TamagochiSkinsRow> _skinsRow;
+    Ref<Button> _skinEquipButton;
+    Ref<Text> _lockedSkinInfo;
+    std::string _lockedSkinLevelFormat = "<color=#FFCB21>AVAILABLE AT LV {0}</color>";
+    std::string _lockedSkinBoxText = "<color=#FFCB21>AVAILABLE IN BOXES</color>";
+    int _maxFoodBarSegments = 8;
+    std::string _growingLabel = "GROWS IN";
+    std::string _sleepInfoLabel = "After sleep over the {0} will level up and get stronger!";
+
     Injected<TamagochiController> _pet{*this};
     Injected<FoodController> _food{*this};
+    Injected<TamagochiRoomFactory> _rooms{*this};
+    Injected<FreeResourcesService> _freeResources{*this};
+    Injected<SwagBoxService> _swag{*this};
+    std::vector<Ref<Node>> _dividers;
+    uint64_t _segments = 0;
+    bool _wardrobeOpen = false;
 };
 
 } // namespace Vostrelin

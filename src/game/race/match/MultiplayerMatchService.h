@@ -4,20 +4,23 @@
 
 namespace Vostrelin {
 
+class MultiplayerPopups;
 class MultiplayerRoomService;
 struct RoundStart;
 
 /// Races a round on this device, from the room's start of it to the return to the race menu.
 class MultiplayerMatchService final : public IService, public IDisposable {
 public:
-    explicit MultiplayerMatchService(MultiplayerRoomService& rooms);
+    MultiplayerMatchService(MultiplayerRoomService& rooms, Lazy<MultiplayerPopups> popups);
 
     void Dispose() override;
 
 private:
     void HandleRoundStarting(const RoundStart& start);
+    Task<> RoundAsync();
 
     MultiplayerRoomService& _rooms;
+    Lazy<MultiplayerPopups> _popups;
 };
 
 } // namespace Vostrelin

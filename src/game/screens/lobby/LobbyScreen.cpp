@@ -17,6 +17,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/progress/CityVisit.h"
 #include "game/liveops/BonusPromoBadge.h"
+#include "game/race/MultiplayerService.h"
 #include "game/screens/lobby/StartWithNitroOffer.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
 #include "game/screens/settings/SettingsPopupController.h"
@@ -74,6 +75,7 @@ void LobbyScreen::Construct() {
     for (const Ref<UpgradeCard>& card : _upgradeCards)
         card->CardUpgradedHeroic.Subscribe(this, &LobbyScreen::UpdatedCard);
     if (_exitTournamentButton) _exitTournamentButton->clicked.Subscribe(this, &LobbyScreen::OnExitTournamentClicked);
+    Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Subscribe(this, &LobbyScreen::OfferRacePromo);
 }
 
 Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {

@@ -69,6 +69,8 @@ private:
     // LobbyScreenStartChain.cpp
     void TryFinishPreloader();
     void RequestTutorials();
+    /// The online races' promo, once they are open and no tournament runs.
+    void OfferRacePromo();
 
     Ref<CanvasGroup> _canvasGroup;
     Ref<CanvasGroup> _mainCanvasGroup;

@@ -12,6 +12,8 @@
 #include "game/levels/LevelController.h"
 #include "game/liveops/BonusPromoService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/ui/MultiplayerPopups.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
 #include "game/shop/FreeResourcesService.h"
@@ -67,7 +69,13 @@ void LobbyScreen::TryFinishPreloader() {
     _upgradeCoins->Setup();
     services.Resolve<ArenaLeaguesFlowService>().OnLobbyReady();
     services.Resolve<WeeklyLeaguesFlowService>().OnLobbyReady();
-    // TODO(race): the race season's flow, then the new mode's promo.
+    // TODO(race): the race season's flow comes before the new mode's promo.
+    OfferRacePromo();
+}
+
+void LobbyScreen::OfferRacePromo() {
+    if (_tournament->IsActive() || !Services()->Resolve<MultiplayerService>().IsAvailable()) return;
+    Services()->Resolve<MultiplayerPopups>().ShowNewModePromoWhenIdle();
 }
 
 void LobbyScreen::RequestTutorials() {

@@ -68,7 +68,8 @@ std::vector<MultiplierZone> MultipliedRewardOffer::TakeMinigameBonusZones() {
     const int misses = _save->GameData().rvMinigameMissesInRow;
     const int dice = _levels->DiceEnabled() ? _levels->LastDiceMultiplier() : RvMinigameBonus::NoDice;
     std::vector<MultiplierZone> zones;
-    if (RvMinigameBonus::IsBonusRound(config, misses, dice)) zones = RvMinigameBonus::BuildBonusZones(config);
+    const bool forced = std::exchange(GetSystem<MultiplierBarDevTuning>().forceBonusNext, false);
+    if (forced || RvMinigameBonus::IsBonusRound(config, misses, dice)) zones = RvMinigameBonus::BuildBonusZones(config);
     SetMissesInRow(RvMinigameBonus::MissesAfterShown(misses, !zones.empty()));
     if (!zones.empty()) _analytics->TrySendEvent(Reports::RvMinigameBonusShown, {{Property::Misses, misses}});
     return zones;

@@ -19,7 +19,6 @@ class SwagBoxService;
 class SwagInventoryItemView;
 
 /// The wardrobe: what is worn, a grid of what is owned, and one item's details in the grid's place.
-// TODO(pet): the pet screen hosts "ui/swag/equipment".
 class SwagEquipmentFragment : public Fragment {
 public:
     /// One of each item that is worn in a slot, skins apart. Equals keep their order.

@@ -45,6 +45,7 @@ public:
     int PullBlendShapeIndex() const { return _pullBlendShapeIndex; }
 
     Ref<Node> HeadTransform() const { return _headTransform; }
+    Ref<Node> MouthTransform() const { return _mouthTransform; }
     Ref<Node> PigButt() const { return _pigButt; }
     /// The nitro bottle, shown while charges remain.
     Ref<Node> BoostHolder() const { return _boostHolder; }

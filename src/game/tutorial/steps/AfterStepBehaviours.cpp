@@ -1,3 +1,4 @@
+#include "game/pet/food/TamagochiFoodPopup.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/states/IGameState.h"
@@ -8,8 +9,6 @@
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenService.h"
-
-// TODO(pet): WaitForFoodPopupAfterStep.
 
 namespace Vostrelin {
 namespace {
@@ -39,6 +38,9 @@ public:
     }
 
 protected:
+    ButtonAwaitingBehaviour() = default;
+    explicit ButtonAwaitingBehaviour(std::string awaitButtonId) : _awaitButtonId(std::move(awaitButtonId)) {}
+
     Task<> AwaitButtonAsync(TutorialStepContext context, CancellationToken ct) const {
         return context.tutorial.WaitForButtonRegistrationAsync(_awaitButtonId, _timeoutFrames, ct);
     }
@@ -86,6 +88,22 @@ private:
     std::string _freeResourceId = FreeResourceConfigEntry::ShopCoinsId;
 };
 
+/// Lets the pet's food popup alone through, with the dim lifted, until its free claim is there.
+class WaitForFoodPopupAfterStep final : public ButtonAwaitingBehaviour {
+public:
+    WaitForFoodPopupAfterStep() : ButtonAwaitingBehaviour("free_food_claim") {}
+
+    Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
+        if (context.skipped) co_return;
+        co_await context.screen.HideOverlayAsync(ct);
+        {
+            const auto allowance = AllowPopupThrough<TamagochiFoodPopup>(context.gate);
+            co_await AwaitButtonAsync(context, ct);
+        }
+        co_await context.screen.ShowAsync(ct);
+    }
+};
+
 /// Opens the gate to every popup meanwhile.
 class WaitForScreenLoadAfterStep final : public ButtonAwaitingBehaviour {
 public:
@@ -124,6 +142,7 @@ REGISTER_TYPE(IAfterStepBehaviour, WaitSecondsAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, OpenNewShopPopupAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, WaitForScheduledPopupAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, OfferShopFreeClaimAfterStep);
+REGISTER_TYPE(IAfterStepBehaviour, WaitForFoodPopupAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, WaitForScreenLoadAfterStep);
 REGISTER_TYPE(IAfterStepBehaviour, WaitForBuffChestScreen);
 REGISTER_TYPE(IAfterStepBehaviour, WaitForTamagochiScreen);

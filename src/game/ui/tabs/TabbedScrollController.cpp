@@ -22,6 +22,12 @@ Task<> TabbedScrollController::InitializeAsync(CancellationToken ct) {
     _scrollView->scrolled.Subscribe(this, [this] { SyncToScroll(); });
 }
 
+Ref<TabController> TabbedScrollController::GetTabById(std::string_view id) const {
+    const auto found =
+        std::ranges::find_if(_tabs, [id](const Ref<TabController>& tab) { return tab && tab->Id() == id; });
+    return found == _tabs.end() ? nullptr : *found;
+}
+
 void TabbedScrollController::BindButtons() {
     _orderedButtons.assign(_tabs.size(), nullptr);
     for (size_t i = 0; i < _tabs.size(); ++i) {

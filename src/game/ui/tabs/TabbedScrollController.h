@@ -11,6 +11,10 @@ class TabbedScrollController : public Component {
 public:
     /// Call once the sections are filled. Later calls do nothing.
     Task<> InitializeAsync(CancellationToken ct);
+    /// Null for an unknown id.
+    Ref<TabController> GetTabById(std::string_view id) const;
+    /// Off while the sections are being filled, so that the content does not drift.
+    void SetInertia(bool on) { _scrollView->inertia = on; }
 
     void Describe(Fields& f) override;
 

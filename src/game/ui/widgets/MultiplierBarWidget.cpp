@@ -139,7 +139,7 @@ float MultiplierBarWidget::BonusSizeOf(float value) const {
 
 void MultiplierBarWidget::Update() {
     if (!_running) return;
-    _phase += Time::UnscaledDeltaTime() * _pointerSpeed;
+    _phase += Time::UnscaledDeltaTime() * _pointerSpeed * GetSystem<MultiplierBarDevTuning>().speedScale;
     _t = PingPong(_phase, 1);
     DrawPointer();
     const float multiplier = CurrentMultiplier();

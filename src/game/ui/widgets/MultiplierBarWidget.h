@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
+#include "engine/core/Runtime.h"
 #include "game/ads/rv/MultiplierBarModel.h"
 
 namespace Engine {
@@ -10,6 +11,14 @@ class UiRect;
 } // namespace Engine
 
 namespace Vostrelin {
+
+/// What the developer panel changes of every multiplier bar, for one game.
+struct MultiplierBarDevTuning final : Engine::System {
+    /// Multiplies the pointer's speed.
+    float speedScale = 1;
+    /// The next bar that is built takes the bonus round, whatever the misses and the dice; used up there.
+    bool forceBonusNext = false;
+};
 
 /// The result screen's minigame: a pointer sweeps over zones of multipliers until the video button freezes it.
 class MultiplierBarWidget : public Component {

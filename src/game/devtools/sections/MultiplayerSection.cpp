@@ -1,0 +1,154 @@
+#include "game/devtools/sections/Sections.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/MultiplayerSettings.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
+#include "game/race/ui/MultiplayerPopups.h"
+#include "game/saving/SaveController.h"
+
+namespace Vostrelin {
+namespace {
+
+/// What the section keeps across rebuilds of the panel, for this game only.
+struct MultiplayerDevNotes final : System {
+    /// The outcome of the last action.
+    std::string note;
+    std::string joinCode;
+};
+
+MultiplayerDevNotes& Notes() {
+    return GetSystem<MultiplayerDevNotes>();
+}
+
+std::string SeatLines(MultiplayerRoomService& rooms) {
+    std::string lines;
+    for (const RosterEntry& entry : rooms.Members()) {
+        lines += fmt::format("  {} icon {} {} tr", entry.Nickname, entry.IconIndex, entry.Trophies);
+        if (entry.Id == rooms.LocalId()) lines += " (me)";
+        if (rooms.IsBot(entry.Id)) lines += " (bot)";
+        lines += "\n";
+    }
+    return lines;
+}
+
+std::string StatusText(CheatUtility* cheats) {
+    if (!Ready(cheats) || !cheats->Rooms()) return "Multiplayer: not ready";
+    MultiplayerRoomService& rooms = *cheats->Rooms();
+    // TODO(race): the race profile's, the match's and the bots' lines, once races are flown.
+    std::string text = rooms.Status() + "\n" + SeatLines(rooms);
+    if (!Notes().note.empty()) text += Notes().note;
+    return text;
+}
+
+/// Runs a room operation without waiting; its failure is the note.
+void RoomCall(CheatUtility* cheats, std::function<Task<>(CheatUtility&)> call) {
+    if (!Ready(cheats) || !cheats->Rooms()) return;
+    const auto run = [](Task<> task) -> Task<> {
+        if (const Outcome<> outcome = co_await task.Settled(); outcome.Failed())
+            Notes().note = DescribeException(outcome.Error());
+    };
+    try {
+        run(call(*cheats)).Forget();
+    } catch (const std::exception& error) {
+        Notes().note = error.what();
+    }
+}
+
+Task<> CreateFriendsRoomAsync(CheatUtility& cheats) {
+    const std::string code = co_await cheats.Rooms()->CreateFriendsRoomAsync({});
+    Notes().note = code.empty() ? "Friends room was not created." : "Friends code: " + code;
+}
+
+void Start(CheatUtility* cheats) {
+    if (!Ready(cheats) || !cheats->Rooms()) return;
+    MultiplayerRoomService& rooms = *cheats->Rooms();
+    if (rooms.State == RoomServiceState::InRound)
+        Notes().note = "Start: the previous race is not over yet.";
+    else if (rooms.CanGo())
+        rooms.Go();
+    else
+        Notes().note = "Start: only the host of a waiting room can start (a friends room needs 2 players).";
+}
+
+void ResetPromo(CheatUtility* cheats) {
+    if (!Ready(cheats) || !cheats->MultiplayerFeature()) return;
+    cheats->Save()->GameData().raceNewModePromoShown = false;
+    cheats->Save()->SaveGame();
+    if (!cheats->MultiplayerFeature()->IsAvailable()) {
+        Notes().note = "New mode promo will show in the lobby once multiplayer is available.";
+        return;
+    }
+    Notes().note = "New mode promo will show in the lobby once no tutorial or popup is left.";
+    GetSystem<DebugMenu>().Hide();
+    cheats->MultiplayerUi()->ShowNewModePromoWhenIdle();
+}
+
+} // namespace
+
+DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("Multiplayer");
+    const auto feature = [cheats](std::function<void(MultiplayerService&)> action) {
+        return [cheats, action = std::move(action)] {
+            if (Ready(cheats) && cheats->MultiplayerFeature()) action(*cheats->MultiplayerFeature());
+        };
+    };
+    section.AddDynamicInfo([cheats] { return StatusText(cheats); });
+    section.AddButton("Race screen", [cheats] {
+        if (!Ready(cheats) || !cheats->MultiplayerUi()) return;
+        GetSystem<DebugMenu>().Hide();
+        cheats->MultiplayerUi()->OpenRaceMenu();
+    });
+    section.AddButton("Unlock the feature", feature([](MultiplayerService& service) { service.ForceUnlock(); }));
+    section.AddButton("Reset new mode promo", [cheats] { ResetPromo(cheats); });
+    section.AddTextSelector(
+        "Nickname",
+        [cheats] {
+            return Ready(cheats) && cheats->MultiplayerFeature() ? cheats->MultiplayerFeature()->Nickname()
+                                                                 : std::string();
+        },
+        [cheats](std::string nickname) {
+            if (Ready(cheats) && cheats->MultiplayerFeature()) cheats->MultiplayerFeature()->SetNickname(nickname);
+        });
+    section.AddButton("Next look", feature([](MultiplayerService& service) { service.RerollLook(); }));
+    section.AddNumber(
+        "My icon (0-15)", 1,
+        [cheats] {
+            return Ready(cheats) && cheats->MultiplayerFeature() ? cheats->MultiplayerFeature()->IconIndex() : 0;
+        },
+        [cheats](int index) {
+            if (Ready(cheats) && cheats->MultiplayerFeature()) cheats->MultiplayerFeature()->SetIconIndex(index);
+        });
+    // TODO(race): the race profile's rows (trophies and dollars on the server, tickets, wins), once it is kept; until
+    // then the trophies are the device's own.
+    section.AddNumber(
+        "My trophies", 10,
+        [cheats] {
+            return Ready(cheats) && cheats->MultiplayerFeature() ? cheats->MultiplayerFeature()->Trophies() : 0;
+        },
+        [cheats](int trophies) {
+            if (Ready(cheats) && cheats->MultiplayerFeature()) cheats->MultiplayerFeature()->SetTrophies(trophies);
+        });
+    section.AddTextSelector(
+        "Photon region (eu, us, asia...)", [] { return MultiplayerSettings::Region(); },
+        [](std::string region) { MultiplayerSettings::SetRegion(region); });
+    section.AddButton("Quick race", [cheats] {
+        RoomCall(cheats, [](CheatUtility& utility) { return utility.Rooms()->QuickMatchAsync({}); });
+    });
+    section.AddButton("Create friends room", [cheats] { RoomCall(cheats, &CreateFriendsRoomAsync); });
+    section.AddInput(
+        "Join friends code", [] { return Notes().joinCode; },
+        [cheats](std::string code) {
+            Notes().joinCode = code;
+            RoomCall(cheats, [code](CheatUtility& utility) { return utility.Rooms()->JoinFriendsRoomAsync(code, {}); });
+        });
+    section.AddButton("Start", [cheats] { Start(cheats); });
+    // TODO(race): "End race now", the race timers and the bots' rows, once races are flown.
+    section.AddButton("Leave the room", [cheats] {
+        if (Ready(cheats) && cheats->Rooms()) cheats->Rooms()->LeaveAsync().Forget();
+    });
+    section.AddButton("Add bot", [cheats] {
+        RoomCall(cheats, [](CheatUtility& utility) { return utility.Rooms()->AddBotAsync({}); });
+    });
+    return section;
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,51 @@
+#include "game/devtools/sections/Sections.h"
+#include "game/device/time/TimeService.h"
+#include "game/pet/TamagochiController.h"
+#include "game/shop/FreeResourcesService.h"
+#include "game/shop/FreeResourceTypeHandlers.h"
+
+namespace Vostrelin {
+namespace {
+
+TamagochiController* Pet(CheatUtility* cheats) {
+    return Ready(cheats) ? cheats->Tamagotchi() : nullptr;
+}
+
+/// Feeds the pet its default food until it has eaten what its level costs; feeds that the food cannot pay are refused.
+void FillFullness(TamagochiController& pet) {
+    const auto feeds = static_cast<int>(pet.GetUpgradeCost());
+    for (int i = 0; i < feeds; ++i)
+        pet.AddProgress(FoodType::None);
+}
+
+} // namespace
+
+DebugSection& TamagotchiDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("Tamagotchi");
+    section.AddButton("Skip Grow Timer", [cheats] {
+        if (TamagochiController* pet = Pet(cheats)) pet->SkipGrow();
+    });
+    section.AddNumber("Level", 1, [this] { return _level; }, [this](int level) { _level = std::max(0, level); });
+    section.AddButton("Set Level", [this, cheats] {
+        if (TamagochiController* pet = Pet(cheats)) pet->CheatSetLevel(_level);
+    });
+    section.AddButton("Reset Free Food Timer", [cheats] {
+        if (Ready(cheats) && cheats->FreeResources())
+            cheats->FreeResources()->ResetCooldown(TamagochiFoodFreeResourceTypeHandler::UniqueId);
+    });
+    section.AddButton("Fill Fullness", [cheats] {
+        if (TamagochiController* pet = Pet(cheats)) FillFullness(*pet);
+    });
+    const std::pair<const char*, TimeSpan> skips[] = {
+        {"Time +10 min", TimeSpan::FromMinutes(10)}, {"Time +1 hour", TimeSpan::FromHours(1)},
+        {"Time +8 hours", TimeSpan::FromHours(8)},   {"Time +10 hours", TimeSpan::FromHours(10)},
+        {"Time +1 day", TimeSpan::FromDays(1)},      {"Time +10 days", TimeSpan::FromDays(10)},
+    };
+    for (const auto& [label, span] : skips)
+        section.AddButton(label, [cheats, span] {
+            if (Ready(cheats) && cheats->Time()) cheats->Time()->AddOffset(span);
+        });
+    return section;
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,43 @@
+#include "engine/core/Enum.h"
+#include "engine/core/Random.h"
+#include "game/devtools/sections/Sections.h"
+#include "game/shop/daily/DailyShopService.h"
+#include "game/swag/SwagBoxesConfig.h"
+#include "game/swag/SwagItemRevealPopupController.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+namespace {
+
+/// Shows a random catalogue item of the rarity as newly won; nothing is given.
+void PreviewReveal(CheatUtility* cheats, SwagRarity rarity) {
+    const SwagItems items = cheats->SwagConfig()->ItemsWhere([rarity](const SwagBoxItemConfig& item) {
+        return item.rarity == rarity && item.itemType != SwagItemType::Skin;
+    });
+    if (items.empty()) return Log::Warning("[Cheats] No {} swag items to reveal.", EnumName(rarity));
+    PopupService& popups = *cheats->Popups();
+    const auto [handle, popup] = popups.PrepareModal<SwagItemRevealPopupController>();
+    popup->Setup(*items[Random::Range(0, static_cast<int>(items.size()))], true);
+    popups.OpenPreparedModal(popup, {}, true).Forget();
+}
+
+} // namespace
+
+DebugSection& ShopDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("Shop");
+    // Rows only when the services are there as the panel is built; the next build adds them.
+    if (!Ready(cheats)) return section;
+    if (DailyShopService* dailyShop = cheats->DailyShop())
+        section.AddButton("Refresh Daily Shop", [dailyShop] {
+            dailyShop->ForceRefresh();
+            Log::Info("[Cheats] Daily Shop marked for refresh.");
+        });
+    if (!cheats->SwagConfig()) return section;
+    for (const SwagRarity rarity : {SwagRarity::Common, SwagRarity::Rare, SwagRarity::Legendary})
+        section.AddButton(fmt::format("Reveal {} Item (preview)", EnumName(rarity)),
+                          [cheats, rarity] { PreviewReveal(cheats, rarity); });
+    return section;
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "game/boot/AbstractService.h"
+#include "game/liveops/flight/FlightRewardsConfig.h"
+
+namespace Engine {
+class MessageBus;
+}
+
+namespace Vostrelin {
+
+class AnalyticsService;
+class FeatureUnlockService;
+class FragmentService;
+class IRemoteConfigProvider;
+class LevelController;
+class MultiplayerMode;
+class RewardGrant;
+class RvCardsRewardCalculator;
+enum class Feature;
+struct PlayAttemptEnded;
+
+/// The lobby's flight-reward bar. Each finished single-player flight fills it by how far it went; a full bar pays
+/// its step's free rewards and, for a video, its video rewards, once each, and starts again on the next step.
+class FlightRewardsService final : public AbstractService<FlightRewardsData> {
+public:
+    FlightRewardsService(IRemoteConfigProvider& remoteConfig, Lazy<LevelController> levels, AnalyticsService& analytics,
+                         FragmentService& fragments, FeatureUnlockService& features,
+                         Lazy<RvCardsRewardCalculator> calculator, RewardGrant& grant, MultiplayerMode& multiplayer,
+                         Engine::MessageBus& bus);
+    ~FlightRewardsService() override;
+
+    Task<> Initialize(CancellationToken ct) override;
+    Task<> PostInitialize(CancellationToken ct) override;
+
+    const FlightRewardsRemoteConfig& Config() const { return _config; }
+    bool IsEnabled() const { return _config.IsEnabled && CurrentStep(); }
+    bool IsUnlocked() const;
+    const FlightRewardStep* CurrentStep() const { return _config.CurrentStep(Data()); }
+    float Progress() const { return std::clamp(Data().Progress, 0.0f, 100.0f); }
+    /// Full, with something to pay.
+    bool IsReady() const;
+    /// The current step's rewards at today's prices; the video part with `rv`.
+    RewardList CurrentRewards(bool rv) const;
+    bool HasRv() const { return !CurrentRewards(true).empty(); }
+    /// As the document writes them: coin entries are still multiples of the base.
+    const RewardList& CurrentStepRewards(bool rv) const;
+    bool UseClassicPopup() const { return _config.ClassicPopup; }
+    std::optional<float> TapToMissDelaySec() const { return _config.TapToMissDelaySec; }
+    const std::string& TapToMissText() const { return _config.TapToMissText; }
+    /// The gain, per cent, that the lobby has not shown yet; nothing when there is none.
+    std::optional<float> PeekUnseenGain() const;
+    void MarkGainShown();
+
+    bool CanClaim(bool rv) const;
+    /// Pays the free part, or the video part, of the full bar; the first claim of either also moves the bar on to the
+    /// next step, in the same write. Coins and rubies fly from `spawn`, when given. False when there was nothing.
+    Task<bool> Claim(bool rv, CancellationToken ct = {}, std::optional<Vector3> spawn = {});
+
+    /// Per cent of a full bar that one flight adds.
+    static float CalculateGain(const FlightRewardsRemoteConfig& config, const FlightRewardStep* step,
+                               float distanceRatio);
+    /// The mean of the fill curve over a city's flights spread evenly.
+    static float AverageCurve(int flightsPerLevel, float halfRatio, float power);
+    static bool FlightFillsBar(bool race, bool visitingPassedCity) { return !race && !visitingPassedCity; }
+    /// The last flight's share of the city's target distance.
+    float DistanceRatio() const;
+
+    int StepCount() const { return _config.StepCount(); }
+    int FirstStepCount() const { return _config.FirstStepCount(); }
+    const FlightRewardStep* GetStep(int index) const { return _config.GetStep(index); }
+    const FlightRewardStep* GetFirstStep(int index) const { return _config.GetFirstStep(index); }
+    bool IsInFirstSteps() const { return _config.IsInFirstSteps(Data()); }
+    int CurrentStepNumber() const { return IsInFirstSteps() ? Data().FirstStepIndex : Data().StepIndex; }
+    /// The "reward" figure of the claim events: "Coinsx1500,SwagBoxx1".
+    static std::string DescribeRewards(const RewardList& rewards);
+
+    // For the developer panel.
+    void ForceComplete() { SetProgressPercent(100); }
+    void SetProgressPercent(float percent);
+    void ResetCurrentProgress();
+    void GoToStep(int index);
+    void GoToFirstStep(int index);
+    void SkipFirstSteps();
+    void ResetProgress();
+
+    /// After every change of the bar, once it is saved.
+    Event<> OnProgressChanged;
+
+private:
+    void OnFlightEnded(const PlayAttemptEnded&);
+    void HandleFeatureChanged(Feature feature);
+    void SyncFragment();
+    void CloseCycle();
+    void ClearBar();
+    void SaveAndNotify();
+    void RefreshCoinsBase(const FlightRewardStep& step) const;
+    void SendClaimEvent(bool rv, const RewardList& rewards);
+
+    Lazy<LevelController> _levels;
+    AnalyticsService& _analytics;
+    FragmentService& _fragments;
+    FeatureUnlockService& _features;
+    Lazy<RvCardsRewardCalculator> _calculator;
+    RewardGrant& _grant;
+    MultiplayerMode& _multiplayer;
+    Engine::MessageBus& _bus;
+    IRemoteConfigProvider& _remoteConfig;
+
+    bool _saveExistedAtStart = false;
+    FlightRewardsRemoteConfig _config;
+
+    /// A collected bar whose two parts stay claimable until the next counted flight. Kept in memory only.
+    struct OpenCycle {
+        RewardList claim;
+        RewardList rv;
+        bool claimClaimed = false;
+        bool rvClaimed = false;
+        int stepNumber = 0;
+        bool firstStep = false;
+        int flights = 0;
+    };
+    std::optional<OpenCycle> _cycle;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "game/boot/IService.h"
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+class AnalyticsService;
+class SkinsDatabase;
+class SkinsService;
+class TamagochiController;
+
+/// Gives the skins that the pet's levels unlock: each as its level is reached, the one of that very level put on when
+/// it is the worn character's, and those of a saved pet at start-up.
+class TamagochiSkinUnlockGate final : public IService {
+public:
+    TamagochiSkinUnlockGate(TamagochiController& pet, SkinsService& skins, SkinsDatabase& database,
+                            AnalyticsService& analytics);
+
+    Task<> PostInitialize(CancellationToken ct) override;
+
+private:
+    void OnLevelUp(int level);
+
+    TamagochiController& _pet;
+    SkinsService& _skins;
+    SkinsDatabase& _database;
+    AnalyticsService& _analytics;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,107 @@
+#include "game/pet/room/TamagochiRoomFactory.h"
+
+#include "game/pet/TamagochiController.h"
+#include "game/pet/room/TamagochiRoom.h"
+#include "game/swag/PropsService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinReferences.h"
+#include "game/swag/skins/SkinsService.h"
+
+namespace Vostrelin {
+
+TamagochiRoomFactory::TamagochiRoomFactory(TamagochiController& pet, SkinsService& skins, SwagBoxService& swag,
+                                           PropsService& props, Container& services)
+    : _pet(pet), _skins(skins), _swag(swag), _props(props), _services(services) {
+    _skins.OnSkinChanged.Subscribe(this, &TamagochiRoomFactory::OnSkinChanged);
+}
+
+Task<> TamagochiRoomFactory::PreloadAsync(CancellationToken ct) {
+    ReleaseUnspawned();
+    LoadedTemplate loaded = co_await OnDemandPrefab::LoadAsync(_pet.Config().RoomPrefab, ct);
+    ReleaseUnspawned(); // a preload that finished meanwhile: the last one to finish stays
+    _loaded = std::move(loaded);
+}
+
+void TamagochiRoomFactory::ReleaseUnspawned() {
+    if (_loaded) _loaded->handle.Release();
+    _loaded.reset();
+}
+
+Ref<Node> TamagochiRoomFactory::Spawn(Ref<Node> parent) {
+    if (CurrentRoom) CurrentRoom->GetNode().Destroy();
+    CurrentRoom = nullptr;
+    if (!_loaded || !_loaded->handle.IsValid())
+        throw std::logic_error("Tamagochi room spawned before PreloadAsync finished.");
+    // A grow that ended while the room was closed completes now, before the pet takes its place.
+    _pet.CheckGrowTimer();
+    LoadedTemplate loaded = std::move(*std::exchange(_loaded, std::nullopt));
+    const Ref<Node> instance =
+        OnDemandPrefab::InstantiateLeased(_services, loaded.prefab, std::move(loaded.handle), std::move(parent));
+    const Ref<TamagochiRoom> room = instance->Get<TamagochiRoom>();
+    if (!room) {
+        instance->Destroy();
+        throw std::logic_error(fmt::format("Tamagochi room '{}' has no TamagochiRoom on its root.", instance->Name()));
+    }
+    CurrentRoom = room;
+    _previewing = false;
+    room->OnReadyBehindDoor.Subscribe(this, &TamagochiRoomFactory::OnReadyBehindDoor);
+    const SkinConfig* before = _revealFromSkinId.empty() ? nullptr : _skins.FindSkin(_revealFromSkinId);
+    Dress(before ? *before : _skins.GetSelectedSkin());
+    return instance;
+}
+
+SkinReferences* TamagochiRoomFactory::Dress(const SkinConfig& skin) {
+    if (!CurrentRoom || !skin.skinPrefab) return nullptr;
+    const Ref<Node> model = Instantiate(skin.skinPrefab);
+    auto* rig = model->Get<SkinReferences>();
+    if (!rig) {
+        model->Destroy();
+        return nullptr;
+    }
+    CurrentRoom->ApplySkin(*rig);
+    _swag.ApplyToTamagochi(*rig);
+    _props.ApplyToTamagochi(*rig);
+    const int shownLevel = std::max(0, _pet.CurrentLevel() - (_pet.PendingGrowReveal() ? 1 : 0));
+    rig->ApplyUpgradeLevel(skin.GetSkinLevel(shownLevel));
+    _lastShownSkinId = skin.skinId;
+    return rig;
+}
+
+void TamagochiRoomFactory::PreviewSkin(const SkinConfig& skin, bool silhouette) {
+    if (!CurrentRoom || CurrentRoom->IsInStyFlow()) return;
+    _previewing = true;
+    Dress(skin);
+    if (silhouette) CurrentRoom->ShowSilhouette();
+}
+
+void TamagochiRoomFactory::ClearPreview() {
+    if (!std::exchange(_previewing, false)) return;
+    if (CurrentRoom && !CurrentRoom->IsInStyFlow()) Dress(_skins.GetSelectedSkin());
+}
+
+void TamagochiRoomFactory::OnSkinChanged(const SkinConfig& skin) {
+    _previewing = false;
+    if (!CurrentRoom) {
+        if (_pet.PendingGrowReveal() && _revealFromSkinId.empty() && !_lastShownSkinId.empty() &&
+            _lastShownSkinId != skin.skinId)
+            _revealFromSkinId = _lastShownSkinId;
+        return;
+    }
+    if (!CurrentRoom->IsInStyFlow()) Dress(skin); // else it comes out of the sty in it
+}
+
+void TamagochiRoomFactory::OnReadyBehindDoor() {
+    _revealFromSkinId.clear();
+    const SkinConfig& skin = _skins.GetSelectedSkin();
+    SkinReferences* rig = Dress(skin);
+    const int level = _pet.CurrentLevel();
+    const int skinLevel = skin.GetSkinLevel(level);
+    if (!rig || !CurrentRoom || skinLevel <= skin.GetSkinLevel(level - 1)) return;
+    if (const auto shape = rig->GetUpgradedShape(skinLevel)) CurrentRoom->SetUpgradedPart(*shape);
+}
+
+void TamagochiRoomFactory::PlayPendingReveal() {
+    if (CurrentRoom) CurrentRoom->PlayPendingReveal();
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "game/backend/content/OnDemandPrefab.h"
+#include "game/common/Game.h"
+
+namespace Vostrelin {
+
+class PropsService;
+class SkinReferences;
+class SkinsService;
+class SwagBoxService;
+class TamagochiController;
+class TamagochiRoom;
+struct SkinConfig;
+
+/// Makes the pet room from on-demand content: loaded ahead while the clouds cover the way in, spawned once it is
+/// there. The room's instance holds the load, so the content is released with the room.
+class TamagochiRoomFactory {
+public:
+    TamagochiRoomFactory(TamagochiController& pet, SkinsService& skins, SwagBoxService& swag, PropsService& props,
+                         Container& services);
+
+    /// Releases an earlier preload first. Failures and cancellation reach the caller.
+    Task<> PreloadAsync(CancellationToken ct);
+    /// Replaces the current room. Throws `std::logic_error` before a finished preload, or for a template whose root has
+    /// no `TamagochiRoom`.
+    Ref<Node> Spawn(Ref<Node> parent);
+    /// Gives back a preload that was never spawned; nothing is held after a spawn.
+    void ReleaseUnspawned();
+    /// Once the pet screen is up: the level-up that happened while the room was away.
+    void PlayPendingReveal();
+    /// Shows another skin on the pet, as a dark shape when it is locked; not while the pet is in its sty.
+    void PreviewSkin(const SkinConfig& skin, bool silhouette);
+    void ClearPreview();
+
+    Ref<TamagochiRoom> CurrentRoom;
+
+private:
+    /// With its swag, its props, and as far grown as the pet has shown, a level less while a level-up waits to be shown.
+    SkinReferences* Dress(const SkinConfig& skin);
+    void OnSkinChanged(const SkinConfig& skin);
+    void OnReadyBehindDoor();
+
+    TamagochiController& _pet;
+    SkinsService& _skins;
+    SwagBoxService& _swag;
+    PropsService& _props;
+    Container& _services;
+    std::optional<LoadedTemplate> _loaded;
+    std::string _lastShownSkinId;
+    bool _previewing = false;
+    /// The look the pet wore before a level-up that was not yet shown changed it: the room opens in it.
+    std::string _revealFromSkinId;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,108 @@
+#include "engine/core/MessageBus.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
+#include "game/liveops/flight/FlightRewardsService.h"
+#include "game/states/GameEvents.h"
+#include "game/ui/fragments/FragmentService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+
+namespace {
+
+/// Two flights or so fill the bar; a new player plays one first step of coins (x1 free, x3 for a video) before a
+/// loop of rubies.
+class FlightRewardsTest : public GameTest {
+protected:
+    void SetUp() override {
+        options.remoteConfig["feature_unlock"] =
+            ParseJson(R"({"features": [{"feature": "FlightRewards", "unlock_level": 0, "unlock_after_flights": 0}]})");
+        options.remoteConfig["flight_rewards"] = ParseJson(R"({"avg_flights_per_level": 2, "fills_per_level": 1,
+            "fill": {"half_ratio": 0.02, "power": 0.7},
+            "first_steps": [{"claim": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 1}],
+                             "rv": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 3}]}],
+            "steps": [{"claim": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 5}],
+                       "rv": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 15}]}]})");
+        BootToLobby();
+    }
+
+    FlightRewardsService& Bar() { return Get<FlightRewardsService>(); }
+    double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
+    bool Claim(bool rv) { return Await(Bar().Claim(rv)); }
+    /// The end of another flight as long as the last one.
+    void EndFlight() { Get<MessageBus>().Publish(PlayAttemptEnded{}); }
+};
+
+} // namespace
+
+TEST_F(FlightRewardsTest, FlightsFillTheBarWhichWaitsFullUntilItsClaim) {
+    ASSERT_TRUE(Bar().IsUnlocked());
+    EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::FlightRewards));
+    EXPECT_TRUE(Bar().IsInFirstSteps()) << "a new player";
+    PlaySteps("fly");
+    const float afterOne = Bar().Progress();
+    EXPECT_GT(afterOne, 0);
+    EXPECT_LT(afterOne, 100);
+    EXPECT_EQ(Bar().Data().FlightsInCycle, 1);
+    EXPECT_TRUE(Bar().PeekUnseenGain());
+    Game().WaitUntil([&] { return !Bar().PeekUnseenGain(); }, "the lobby's bar to show the gain", 5);
+
+    Bar().ForceComplete();
+    ASSERT_TRUE(Bar().IsReady());
+    EndFlight();
+    EXPECT_EQ(Bar().Data().FlightsInCycle, 1) << "a full bar counts no flight";
+
+    Game().Restart();
+    PlaySteps("lobby");
+    EXPECT_TRUE(Bar().IsReady()) << "a full bar outlasts a restart";
+}
+
+TEST_F(FlightRewardsTest, EachPartPaysOnceAndTheVideoWaitsOnlyUntilTheNextFlight) {
+    Bar().ForceComplete();
+    const RewardList free = Bar().CurrentRewards(false);
+    const RewardList video = Bar().CurrentRewards(true);
+    ASSERT_EQ(free.size(), 1u);
+    const double coins = Balance(Currency::Coins);
+    const double base = Bar().Data().CoinsBase;
+    ASSERT_GT(base, 0);
+    EXPECT_EQ(free.front()->GetAmount(), std::floor(base));
+    EXPECT_EQ(video.front()->GetAmount(), std::floor(3 * base));
+
+    ASSERT_TRUE(Claim(false));
+    EXPECT_EQ(Balance(Currency::Coins), coins + std::floor(base));
+    EXPECT_FALSE(Claim(false)) << "the free part is paid once";
+    EXPECT_EQ(Bar().Progress(), 0) << "the bar moves on at the first claim";
+    EXPECT_FALSE(Bar().IsInFirstSteps());
+    EXPECT_EQ(Bar().CurrentStepRewards(false).front()->As<CurrencyReward>()->Currency, Currency::Rubies);
+    ASSERT_TRUE(Bar().CanClaim(true)) << "the collected step's video is still on offer";
+    ASSERT_TRUE(Claim(true));
+    EXPECT_EQ(Balance(Currency::Coins), coins + std::floor(base) + std::floor(3 * base))
+        << "the frozen coins of the collected step, not the next step's rubies";
+    EXPECT_EQ(Balance(Currency::Rubies), 0);
+    EXPECT_FALSE(Claim(true));
+
+    // A second bar: the free part taken, the video left, and then a flight.
+    Bar().ForceComplete();
+    ASSERT_TRUE(Claim(false));
+    EXPECT_EQ(Balance(Currency::Rubies), 5);
+    EXPECT_TRUE(Bar().CanClaim(true));
+    PlaySteps("fly");
+    EXPECT_FALSE(Bar().CanClaim(true)) << "the next counted flight closes the collected step";
+    EXPECT_GT(Bar().Progress(), 0);
+}
+
+TEST_F(FlightRewardsTest, TheFullBarOpensItsPopupWhichPaysTheFreePartEvenWhenTheVideoIsMissed) {
+    const double coins = Balance(Currency::Coins);
+    Bar().ForceComplete();
+    const double free = Bar().CurrentRewards(false).front()->GetAmount();
+    Game().WaitFor("\"Tap to miss\"", 20);
+    EXPECT_EQ(Balance(Currency::Coins), coins + free) << "paid as the popup shows it";
+    EXPECT_TRUE(Game().IsVisible("\"x3\""));
+    Game().Tap("Body/Skip");
+    Game().WaitUntil([&] { return !Game().IsVisible("\"Tap to miss\""); }, "the popup to close", 10);
+    EXPECT_EQ(Balance(Currency::Coins), coins + free);
+    EXPECT_FALSE(Bar().IsReady());
+    EXPECT_FALSE(Bar().IsInFirstSteps());
+}
+
+} // namespace Vostrelin

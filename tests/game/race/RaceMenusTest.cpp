@@ -1,0 +1,153 @@
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/MultiplayerSettings.h"
+#include "game/race/match/RoundClock.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
+#include "game/race/ui/MultiplayerBrowserPopupController.h"
+#include "game/race/ui/MultiplayerPopups.h"
+#include "game/race/ui/OnlineProblemText.h"
+#include "game/race/ui/RaceMenuScreen.h"
+#include "server/Backend.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+TEST(OnlineProblemTextTest, KnownTextsPassAFullServerIsSaidAndTheRestIsAConnectionError) {
+    const std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> cases = {
+        {std::nullopt, std::nullopt},
+        {"", std::nullopt},
+        {"Wrong password", "Wrong password"},
+        {"wrong password", "Connection error"},
+        {"No room with this code", "No room with this code"},
+        {"join failed: MaxCcuReached (32757)", "The servers are full, try again later"},
+        {"The host uses a different app version: 2.10", "Connection error"},
+    };
+    for (const auto& [reason, shown] : cases)
+        EXPECT_EQ(OnlineProblemText::ForPlayer(reason), shown) << *reason;
+}
+
+TEST(RaceMenuTextsTest, WaitsAndClocksRoundUpAndNeverGoBelowZero) {
+    for (const auto& [seconds, text] : std::vector<std::pair<double, std::string>>{{-5, "00:00"},
+                                                                                   {0, "00:00"},
+                                                                                   {59.2, "01:00"},
+                                                                                   {3599.9, "1:00:00"},
+                                                                                   {3600, "1:00:00"},
+                                                                                   {86399.5, "24:00:00"}})
+        EXPECT_EQ(RaceMenuScreen::FormatWait(seconds), text) << seconds;
+    EXPECT_EQ(RoundClock::Format(64.2f), "01:05");
+    EXPECT_EQ(RoundClock::Format(-1), "00:00");
+
+    RoomListing room{.Players = 2, .Capacity = 4, .Phase = RoomPhase::Playing, .RoundEndSeconds = 1062};
+    EXPECT_EQ(MultiplayerRoomRowView::Status(room, 1000), "IN GAME 01:02");
+    EXPECT_EQ(MultiplayerRoomRowView::Status(room, 1062), "IN GAME");
+    room.Phase = RoomPhase::Waiting;
+    EXPECT_EQ(MultiplayerRoomRowView::Status(room, 0), "WAITING");
+    room.Players = 4;
+    EXPECT_EQ(MultiplayerRoomRowView::Status(room, 0), "FULL");
+}
+
+/// The game in its race menu, through the promo that an open feature shows once in an idle lobby.
+class RaceMenusTest : public GameTest {
+protected:
+    void EnterRaceMenu() {
+        options.remoteConfig["multiplayer"] = Json{{"unlock_level", 0}};
+        LaunchAsReturningPlayer();
+        Game().WaitFor("\"NEW: RACES!\"", 60);
+        Get<MultiplayerService>().SetNickname("Oink");
+        Get<MultiplayerService>().MarkNicknameChosen();
+        Game().Wait(1.5);
+        Game().Tap("Body/PlayButton");
+        Game().WaitForState("RaceMenuState", 20);
+        Game().WaitFor("\"QUICK RACE\"", 10);
+        Game().Wait(1);
+    }
+};
+
+TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefaultWhenCancelled) {
+    EnterRaceMenu();
+    MultiplayerPopups& popups = Get<MultiplayerPopups>();
+    Await(Get<MultiplayerRoomService>().CreateFriendsRoomAsync({}));
+    popups.ShowRoom();
+    popups.ShowRoom();
+    Game().WaitFor("\"waiting for friends\"", 10);
+    // A close asked for while the popup still opens waits for the opening.
+    const Task<> first = popups.CloseRoomAsync();
+    const Task<> second = popups.CloseRoomAsync();
+    Await(second);
+    EXPECT_TRUE(first.IsDone()) << "the second close ends after the first";
+    EXPECT_FALSE(popups.IsRoomOpen());
+    Game().Wait(1);
+    EXPECT_FALSE(Game().IsVisible("\"waiting for friends\""));
+
+    CancellationSource cancelled;
+    cancelled.Cancel();
+    EXPECT_FALSE(Await(popups.ConfirmAsync("Leave?", "LEAVE", "STAY", cancelled.Token())));
+    EXPECT_FALSE(Game().IsVisible("\"STAY\""));
+    CancellationSource later;
+    const Task<std::optional<int>> choice = popups.AskChoiceAsync("PICK", "Which one?", "LEFT", "RIGHT", later.Token());
+    Game().WaitFor("\"RIGHT\"", 10);
+    later.Cancel();
+    EXPECT_EQ(Await(choice), std::nullopt);
+    const Task<std::optional<int>> answered = popups.AskChoiceAsync("PICK", "Which one?", "LEFT", "RIGHT", {});
+    Game().WaitFor("\"RIGHT\"", 10);
+    Game().Wait(1);
+    Game().Tap("\"RIGHT\"");
+    EXPECT_EQ(Await(answered), 1);
+}
+
+TEST_F(RaceMenusTest, TheCreateRoomPopupKeepsItsLimitsAndAsksForAPasswordOfFourToSixteen) {
+    EnterRaceMenu();
+    const Task<std::optional<CreateRoomRequest>> request =
+        Get<MultiplayerPopups>().AskCreateRoomAsync("Abcdefghijklmnopqrst", {});
+    Game().WaitFor("\"NEW ROOM\"", 10);
+    Game().Wait(1.5);
+    EXPECT_TRUE(Game().IsVisible("\"Abcdefghijklmnop's room\"")) << "the nickname is cut to 16 before the suffix";
+    for (int tap = 0; tap < 3; ++tap)
+        Game().Tap("Size/Minus");
+    EXPECT_TRUE(Game().IsVisible("\"2 PLAYERS\""));
+    for (int tap = 0; tap < 9; ++tap)
+        Game().Tap("Size/Plus");
+    EXPECT_TRUE(Game().IsVisible("\"10 PLAYERS\""));
+    Game().Tap("City/Previous");
+    const int cities = std::min(MultiplayerSettings::LocationCount(), Get<LevelsDatabase>().LevelCount());
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"{}\"", MultiplayerSettings::LocationName(cities - 1))));
+    Game().Tap("PrivateButton");
+    Game().Tap("PasswordRow/Input");
+    Game().Type(" abc");
+    Game().Tap("CreateButton");
+    EXPECT_TRUE(Game().IsVisible("\"PASSWORD: 4-16 CHARACTERS\""));
+    Game().Tap("PasswordRow/Input");
+    Game().Type("d ");
+    Game().Tap("CreateButton");
+    const std::optional<CreateRoomRequest> created = Await(request);
+    ASSERT_TRUE(created);
+    EXPECT_EQ(created->Capacity, 10);
+    EXPECT_EQ(created->City, cities - 1);
+    EXPECT_EQ(created->Password, "abcd") << "typed with blanks around";
+}
+
+TEST_F(RaceMenusTest, TheBrowserTellsWhichVersionTheHostPlays) {
+    Tools::Driver host({.seed = 2,
+                        .remoteConfig = Json{{"multiplayer", {{"unlock_level", 0}}}},
+                        .tutorials = false,
+                        .servicesOnly = true});
+    host.WaitForBoot();
+    MultiplayerRoomService& hostRooms = host.Get<MultiplayerRoomService>();
+    hostRooms.AppVersion = "99.0";
+    const Task<> created = hostRooms.CreateRoomAsync("Pen", 4, 0, {}, {});
+    host.WaitUntil([&] { return created.IsDone(); }, "the room", 30);
+    created.Result();
+
+    options.serverUrl = host.EmbeddedServer().Url();
+    EnterRaceMenu();
+    Get<MultiplayerPopups>().ShowBrowser();
+    Game().WaitFor("\"Pen\"", 30);
+    Game().Wait(1.5);
+    Game().Tap("RoomRow/JoinButton");
+    Game().WaitFor("\"THE HOST USES A DIFFERENT APP VERSION: 99.0\nPLEASE UPDATE THE APP.\"", 30);
+    EXPECT_EQ(Get<MultiplayerRoomService>().State, RoomServiceState::Idle);
+}
+
+} // namespace
+} // namespace Vostrelin

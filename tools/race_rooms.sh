@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Plays the rooms of online races with two or three games, each on a save of its own, against one server:
+#   ./run server --port 7460 &      then      tools/race_rooms.sh http://127.0.0.1:7460 /tmp/rooms
+# Screenshots and logs go to OUT/<game>; each game's save to OUT/data_<game>.
+set -euo pipefail
+server=${1:?the URL of the server}
+out=${2:?a folder for screenshots}
+drive=${DRIVE:-build/release/snoutly-drive}
+scripts=tests/scenarios/rooms
+mkdir -p "$out"
+
+play() { # game script [extra...]
+    local game=$1 script=$2 seed
+    seed=$(printf '%d' "'$game")
+    exec stdbuf -oL "$drive" "$script" --data-dir "$out/data_$game" --seed "$seed" --out "$out/$game" --dev "${@:3}" \
+        >"$out/$game.log" 2>&1
+}
+code_of() { # log
+    for _ in $(seq 1 120); do
+        grep -o 'your host code : [0-9]*' "$1" | head -1 | grep -o '[0-9]*$' && return
+        sleep 1
+    done
+    return 1
+}
+# The two in the room wait for ever, and are stopped hard.
+stop() { kill -KILL "$@" 2>/dev/null || true; }
+
+for game in a b c; do [ -d "$out/data_$game" ] || play "$game" "$scripts/prepare.txt" & done
+wait
+
+echo "Quick race: two games meet"
+play a "$scripts/quick.txt" --server "$server" & first=$!
+play b "$scripts/quick.txt" --server "$server" & second=$!
+wait $first $second
+
+echo "Friends room by code"
+play a "$scripts/friends_host.txt" --server "$server" & host=$!
+code=$(code_of "$out/a.log")
+sed "s/^type CODE$/type $code/" "$scripts/friends_guest.txt" >"$scripts/friends_guest_$code.txt"
+play b "$scripts/friends_guest_$code.txt" --server "$server" & guest=$!
+wait $host $guest || true
+rm -f "$scripts/friends_guest_$code.txt"
+
+echo "A private listed room, full for a third"
+play a "$scripts/listed_host.txt" --server "$server" & host=$!
+sleep 40
+play b "$scripts/listed_guest.txt" --server "$server" & guest=$!
+for _ in $(seq 1 120); do [ -f "$out/b/listed_guest.png" ] && break; sleep 1; done
+(play c "$scripts/listed_third.txt" --server "$server") || true
+stop $host $guest
+echo "Done: $out"
