@@ -192,10 +192,17 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     const int price = std::max(1, rules.PriceRubies);
     const int rvAmount = std::max(1, rules.RvAmount);
     const int rubiesAmount = std::max(1, rules.RubiesAmount);
+    const double wait = _raceProfile.SecondsToNextTicket();
+    if (!_raceProfile.CanBuyTicket()) {
+        _analytics.TicketOffer("limit", "", price, wait);
+        _ui.ShowMessage("OUT OF TICKETS", "No more tickets can be bought today. The next race ticket comes in " +
+                                              RaceMenuScreen::FormatWait(wait) + ".");
+        co_return false;
+    }
     std::optional<RaceFunctionResult> bought;
     const OutOfTicketsChoice choice = co_await _ui.AskOutOfTicketsAsync(rvAmount, rubiesAmount, price, ct);
     switch (choice) {
-    case OutOfTicketsChoice::None: co_return false;
+    case OutOfTicketsChoice::None: _analytics.TicketOffer("closed", "", price, wait); co_return false;
     case OutOfTicketsChoice::Refilled: co_return true;
     case OutOfTicketsChoice::RewardedVideo:
         bought = co_await _raceProfile.BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, rvAmount);
@@ -203,13 +210,16 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     case OutOfTicketsChoice::Rubies:
         bought = co_await _raceProfile.BuyTicketForRubiesAsync(price, rubiesAmount);
         if (!bought) {
+            _analytics.TicketOffer("no_rubies", RaceProfileService::SourceRubies, price, wait);
             _popups.ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<RaceMenuState>());
             co_return false;
         }
         break;
     }
-    if (bought->Ok) co_return true;
     const bool paidRubies = choice == OutOfTicketsChoice::Rubies;
+    const char* source = paidRubies ? RaceProfileService::SourceRubies : RaceProfileService::SourceRewardedVideo;
+    _analytics.TicketOffer(bought->Ok ? "ok" : bought->IsTransient ? "pending" : bought->Error, source, price, wait);
+    if (bought->Ok) co_return true;
     std::string message = bought->IsTransient ? "The ticket is on its way: it comes as soon as the server answers."
                           : bought->Error == RaceFunctionResult::DailyLimit ? "No more tickets can be bought today."
                                                                              : "The ticket could not be bought.";
