@@ -1,19 +1,13 @@
 #include "game/race/profile/RaceProfile.h"
 
+#include "game/race/profile/RaceRules.h"
+
 #include <cmath>
 
 namespace Vostrelin {
 namespace {
 
-std::optional<int64_t> Long(const Json& object, const char* key) {
-    if (!object.is_object()) return std::nullopt;
-    const auto found = object.find(key);
-    if (found == object.end()) return std::nullopt;
-    if (found->is_number_integer() || found->is_number_unsigned()) return found->get<int64_t>();
-    if (found->is_number_float() && std::isfinite(found->get<double>()))
-        return static_cast<int64_t>(std::clamp(found->get<double>(), -9.2e18, 9.2e18));
-    return std::nullopt;
-}
+std::optional<int64_t> Long(const Json& object, const char* key) { return RaceRules::Truncated(object, key); }
 
 int NonNegativeInt(const Json& object, const char* key) {
     return static_cast<int>(std::clamp<int64_t>(Long(object, key).value_or(0), 0, INT32_MAX));

@@ -27,7 +27,7 @@ bool IsRaceKey(std::string_view key) {
     return IsId(key.substr(0, colon)) && !round.empty() && round.size() <= 6 && std::ranges::all_of(round, IsDigit);
 }
 
-std::optional<int64_t> Truncated(const Json& value) {
+std::optional<int64_t> TruncatedValue(const Json& value) {
     if (value.is_number_integer() || value.is_number_unsigned()) return value.get<int64_t>();
     if (value.is_number_float()) {
         const double number = value.get<double>();
@@ -37,14 +37,8 @@ std::optional<int64_t> Truncated(const Json& value) {
     return std::nullopt;
 }
 
-std::optional<int64_t> TruncatedAt(const Json& object, const char* key) {
-    if (!object.is_object()) return std::nullopt;
-    const auto found = object.find(key);
-    return found == object.end() ? std::nullopt : Truncated(*found);
-}
-
 int NonNegative(const Json& object, const char* key) {
-    return static_cast<int>(std::clamp<int64_t>(TruncatedAt(object, key).value_or(0), 0, INT_MAX));
+    return static_cast<int>(std::clamp<int64_t>(Truncated(object, key).value_or(0), 0, INT_MAX));
 }
 
 std::string StringAt(const Json& object, const char* key) {
@@ -171,6 +165,12 @@ OpResult OpDevSet(State& state, const Json& args, int64_t now, const Rules& rule
 
 } // namespace
 
+std::optional<int64_t> Truncated(const Json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    const auto found = object.find(key);
+    return found == object.end() ? std::nullopt : TruncatedValue(*found);
+}
+
 std::optional<int64_t> Integer(const Json& args, const char* key) {
     if (!args.is_object()) return std::nullopt;
     const auto found = args.find(key);
@@ -204,7 +204,7 @@ State ParseState(const std::string& json, const Rules& rules) {
     if (!stored.is_object() || !Integer(stored, "tickets")) return NewState(rules);
     State state;
     state.Tickets = NonNegative(stored, "tickets");
-    state.Anchor = TruncatedAt(stored, "anchor");
+    state.Anchor = Truncated(stored, "anchor");
     state.Trophies = NonNegative(stored, "trophies");
     state.Dollars = NonNegative(stored, "dollars");
     state.BuyCount = NonNegative(stored, "buyCount");
@@ -212,19 +212,19 @@ State ParseState(const std::string& json, const Rules& rules) {
     if (const auto races = stored.find("races"); races != stored.end() && races->is_object()) {
         for (const auto& [key, value] : races->items()) {
             RaceEntry entry;
-            entry.SpentAt = TruncatedAt(value, "spentAt").value_or(0);
+            entry.SpentAt = Truncated(value, "spentAt").value_or(0);
             if (value.is_object() && value.contains("claim")) {
                 const Json& claim = value["claim"];
                 const Json grant = claim.is_object() && claim.contains("grant") ? claim["grant"] : Json();
                 entry.Claimed = Claim{NonNegative(claim, "place"), NonNegative(claim, "racers"),
                                       Grant{NonNegative(grant, "trophies"), NonNegative(grant, "dollars")},
-                                      TruncatedAt(claim, "at").value_or(0)};
+                                      Truncated(claim, "at").value_or(0)};
             }
             state.Races.emplace_back(key, entry);
         }
     }
     if (const auto buys = stored.find("buys"); buys != stored.end() && buys->is_object())
-        for (const auto& [id, at] : buys->items()) state.Buys.emplace_back(id, Truncated(at).value_or(0));
+        for (const auto& [id, at] : buys->items()) state.Buys.emplace_back(id, TruncatedValue(at).value_or(0));
     return state;
 }
 

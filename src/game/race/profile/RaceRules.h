@@ -89,6 +89,8 @@ Json WriteState(const State& state);
 /// Regenerates tickets up to now; true when the anchor had to be set anew.
 bool Settle(State& state, const Rules& rules, int64_t now);
 Json ProfileOf(const State& state, const Rules& rules, int64_t now, const Limits& limits);
+/// A number of the object, truncated toward zero; none for a missing member or another kind ("3" among them).
+std::optional<int64_t> Truncated(const Json& object, const char* key);
 /// An integer, or a float with no fraction.
 std::optional<int64_t> Integer(const Json& args, const char* key);
 /// "yyyyMMdd" of the UTC day of a unix ms time.
