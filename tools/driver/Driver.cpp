@@ -1,5 +1,6 @@
 #include "tools/driver/Driver.h"
 
+#include "engine/core/Build.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Input.h"
@@ -17,6 +18,8 @@
 #include "game/tutorial/TutorialIds.h"
 #include "game/ui/widgets/MobileJoystick.h"
 
+#include <fstream>
+
 namespace Tools {
 
 using namespace Engine;
@@ -29,6 +32,21 @@ constexpr int StickFinger = 1;
 DriverOptions WithDataDir(DriverOptions options, const std::filesystem::path& fallback) {
     if (options.dataDir.empty()) options.dataDir = fallback;
     return options;
+}
+
+/// The shipped bundles without the flight counts at which the lobby opens their showcase by itself, which a long
+/// test would pass. A script that wants them gives the document.
+Json BundlesWithoutForceShows(const std::filesystem::path& contentDir) {
+    std::ifstream file(
+        (contentDir.empty() ? Build::SourceDir() / "content" : contentDir) / "config/remote/skins_offer_settings.json");
+    if (!file) return Json::object();
+    Json document = ParseJson(std::string(std::istreambuf_iterator<char>(file), {}), "skins_offer_settings");
+    if (document.contains("Bundles"))
+        for (Json& bundle : document["Bundles"]) {
+            bundle.erase("ForceShowAfterLobbyLoads");
+            bundle.erase("ForceShowWithDiscountAfterLobbyLoads");
+        }
+    return document;
 }
 
 App::HostOptions HostOptionsFor(const DriverOptions& options) {
@@ -48,6 +66,7 @@ App::HostOptions HostOptionsFor(const DriverOptions& options) {
     if (!options.tutorials)
         for (const char* id : Vostrelin::TutorialIds::All)
             host.remoteConfig["tutorial_settings"]["Tutorials"].push_back({{"Id", id}, {"Enabled", false}});
+    host.remoteConfig["skins_offer_settings"] = BundlesWithoutForceShows(options.contentDir);
     host.remoteConfig.merge_patch(options.remoteConfig);
     return host;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
+#include "game/arena/leagues/ArenaLeagueService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/chests/BuffService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
@@ -51,6 +53,9 @@ Holdings Look(Driver& driver) {
         ++found.items["swag/" + item];
     const FlightRewardsData& bar = driver.Get<FlightRewardsService>().Data();
     found.flightBarStep = fmt::format("{} {}/{}", EnumName(bar.FirstSteps), bar.FirstStepIndex, bar.StepIndex);
+    found.tournamentCoins = driver.Get<TournamentService>().Data().TournamentCoins;
+    for (const LeagueReward& reward : driver.Get<ArenaLeagueService>().Data().UnAcquiredRewards)
+        found.arenaRewardsOwed += reward.Amount;
     return found;
 }
 
@@ -122,7 +127,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
-           tasksClaimed == other.tasksClaimed && items == other.items && flightBarStep == other.flightBarStep;
+           tasksClaimed == other.tasksClaimed && items == other.items && flightBarStep == other.flightBarStep &&
+           tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed;
 }
 
 Json Holdings::ToJson() const {
@@ -137,7 +143,9 @@ Json Holdings::ToJson() const {
             {"piggyBroken", piggyBroken},
             {"tasksClaimed", tasksClaimed},
             {"items", items},
-            {"flightBarStep", flightBarStep}};
+            {"flightBarStep", flightBarStep},
+            {"tournamentCoins", tournamentCoins},
+            {"arenaRewardsOwed", arenaRewardsOwed}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

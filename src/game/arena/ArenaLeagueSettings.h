@@ -22,9 +22,9 @@ struct ArenaPlaceRange {
 /// The season windows, remote key "arena".
 struct ArenaSettingsConfig {
     struct WeeklyEventEntry {
-        /// Sunday 0 to Saturday 6.
-        int StartDay = 0;
-        int EndDay = 0;
+        /// By name, or by number from Sunday 0 to Saturday 6.
+        DayOfWeek StartDay = DayOfWeek::Sunday;
+        DayOfWeek EndDay = DayOfWeek::Sunday;
         int StartHour = 0;
         /// 24: the end of the end day.
         int EndHour = 0;

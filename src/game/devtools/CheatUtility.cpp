@@ -1,3 +1,5 @@
+#include "game/arena/leagues/ArenaLeagueService.h"
+#include "game/arena/leagues/ArenaLeaguesFlowService.h"
 #include "game/devtools/CheatUtility.h"
 
 #include "game/ads/AdService.h"
@@ -81,6 +83,14 @@ PromoCodesService* CheatUtility::PromoCodes() const {
 FragmentService* CheatUtility::Fragments() const {
     return Find<FragmentService>();
 }
+ArenaLeagueService* CheatUtility::Leagues() const {
+    return Find<ArenaLeagueService>();
+}
+
+ArenaLeaguesFlowService* CheatUtility::LeaguesFlow() const {
+    return Find<ArenaLeaguesFlowService>();
+}
+
 WeeklyLeaguesService* CheatUtility::WeeklyLeagues() const {
     return Find<WeeklyLeaguesService>();
 }

@@ -6,6 +6,8 @@ namespace Vostrelin {
 
 class AdPersonalizationService;
 class AdService;
+class ArenaLeagueService;
+class ArenaLeaguesFlowService;
 class BuffService;
 class BundleService;
 class CameraController;
@@ -90,7 +92,8 @@ public:
     BundleService* Bundles() const;
     RateUsService* RateUs() const;
     TikTokService* TikTok() const;
-    // TODO(arena): the arena league services, once they are in the game.
+    ArenaLeagueService* Leagues() const;
+    ArenaLeaguesFlowService* LeaguesFlow() const;
     WeeklyLeaguesService* WeeklyLeagues() const;
     WeeklyLeaguesFlowService* WeeklyLeaguesFlow() const;
     MultiplayerService* MultiplayerFeature() const;

@@ -30,10 +30,9 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
            SigmaBoxDevPanelBuilder, ShopDevPanelBuilder, CrashDevPanelBuilder, MultiplierDevPanelBuilder,
            RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
            UnitsDevPanelBuilder>(list);
-    // TODO(arena): "Leagues", once the arena leagues are in the game.
-    Append<WeeklyLeaguesDevPanelBuilder>(list);
+    Append<LeaguesDevPanelBuilder, WeeklyLeaguesDevPanelBuilder>(list);
     Append<MultiplayerDevPanelBuilder>(list);
-    // TODO(arena): "Leaderboard": the level leaderboards' section.
+    // TODO(race): "Leaderboard": the race season board's section, once its client and test hooks are in the game.
     Append<BotFlightsDevPanelBuilder>(list);
 }
 

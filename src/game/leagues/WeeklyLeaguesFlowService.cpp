@@ -8,10 +8,9 @@
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
-#include "game/states/GameStateMachine.h"
+#include "game/screens/lobby/LobbyFreeWait.h"
 #include "game/states/LobbyState.h"
 #include "game/tutorial/FeatureUnlockService.h"
-#include "game/tutorial/TutorialService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
@@ -53,12 +52,7 @@ WeeklyLeagueToastService* WeeklyLeaguesFlowService::Toasts() {
 }
 
 bool WeeklyLeaguesFlowService::IsInLobby() {
-    return _resolver.Resolve<GameStateMachine>().CurrentStateType() == Type::Of<LobbyState>();
-}
-
-bool WeeklyLeaguesFlowService::IsLobbyFree() {
-    const auto* tutorials = _resolver.TryResolve<TutorialService>();
-    return (!tutorials || !tutorials->IsBusy()) && !_popups.IsBusy();
+    return LobbyFreeWait(_resolver, _popups).IsInLobby();
 }
 
 void WeeklyLeaguesFlowService::OnLobbyReady() {
@@ -93,24 +87,10 @@ void WeeklyLeaguesFlowService::HandleLeagueEvent() {
 
 Task<> WeeklyLeaguesFlowService::RunWhenLobbyFreeAsync() {
     if (std::exchange(_lobbyCheckQueued, true)) co_return;
-    const auto waited = co_await WaitForLobbyFreeAsync().Settled();
+    const auto waited = co_await LobbyFreeWait(_resolver, _popups).WaitAsync(LobbyFreeSettleSeconds).Settled();
     if (waited.Failed()) Log::Error("{} {}", WeeklyLeaguesService::LogTag, waited.Message());
     if (waited.Succeeded() && waited.Value() && !_levels->IsVisitingPassedCity()) TryAutoOpen();
     _lobbyCheckQueued = false;
-}
-
-Task<bool> WeeklyLeaguesFlowService::WaitForLobbyFreeAsync() {
-    float free = 0;
-    while (true) {
-        co_await NextFrame();
-        if (!IsInLobby()) co_return false;
-        if (!IsLobbyFree()) {
-            free = 0;
-            continue;
-        }
-        free += Time::UnscaledDeltaTime();
-        if (free >= LobbyFreeSettleSeconds) co_return true;
-    }
 }
 
 std::optional<WeeklyLeagueOpenReason> WeeklyLeaguesFlowService::GetAutoOpenReason() const {

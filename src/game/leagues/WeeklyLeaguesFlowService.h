@@ -52,10 +52,8 @@ public:
 
 private:
     bool IsInLobby();
-    bool IsLobbyFree();
     void HandleLeagueEvent();
     Task<> RunWhenLobbyFreeAsync();
-    Task<bool> WaitForLobbyFreeAsync();
     std::optional<WeeklyLeagueOpenReason> GetAutoOpenReason() const;
     void TryAutoOpen();
     bool ShowPopup(WeeklyLeagueOpenReason reason);

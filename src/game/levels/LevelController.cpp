@@ -1,6 +1,6 @@
 #include "game/levels/LevelController.h"
 
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/levels/LevelHolder.h"
@@ -102,6 +102,11 @@ bool LevelController::IsLevelUnlocked(int levelIndex) const {
 
 float LevelController::GetLevelBestDistance(int levelIndex) const {
     return GameData().GetLevelProgress(levelIndex).bestDistance;
+}
+
+void LevelController::ResetTournamentRecord() {
+    GameData().GetLevelProgress(TournamentProgressIndex).bestDistance = 0;
+    _save.SaveGame();
 }
 
 std::string LevelController::CurrentCityName() const {

@@ -74,6 +74,8 @@ public:
     int Level2Flights() const;
     bool IsLevelUnlocked(int levelIndex) const;
     float GetLevelBestDistance(int levelIndex) const;
+    /// A new tournament season starts from no record.
+    void ResetTournamentRecord();
     std::string CurrentCityName() const;
     std::string LatestCityName() const;
     bool AllCitiesPassed() const;

@@ -1,5 +1,5 @@
 #include "game/analytics/AnalyticsService.h"
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/database/LevelsDatabase.h"

@@ -32,7 +32,6 @@ namespace {
 REGISTER_COMPONENT(LevelHolder);
 
 /// The ribbon starts far out to the right, and runs left across the course.
-constexpr float RibbonStartX = 500;
 constexpr float FlagProbeHeight = 1000;
 constexpr float FlagLeadZ = 4;
 

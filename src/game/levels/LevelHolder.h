@@ -29,6 +29,9 @@ struct SurfaceProfile;
 /// rubies and burgers, whose saved ids are their places in that order.
 class LevelHolder final : public Component {
 public:
+    /// Where the record ribbons start across the course.
+    static constexpr float RibbonStartX = 500;
+
     const LevelConfig& Config() const { return *_config; }
     const Ref<PigController>& Pig() const { return _actors->Pig(); }
     /// Empty before `Init` and after `Cleanup`.

@@ -5,7 +5,7 @@
 #include "game/ads/FsAttemptGate.h"
 #include "game/ads/IAdService.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/LevelFailCameraPoint.h"
 #include "game/cameras/points/PlayCameraPoint.h"

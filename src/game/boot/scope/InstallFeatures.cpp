@@ -1,6 +1,9 @@
 #include "game/arena/ArenaLeagueSettings.h"
 #include "game/arena/LevelLeaderboardService.h"
-#include "game/arena/TournamentService.h"
+#include "game/arena/leagues/ArenaLeagueService.h"
+#include "game/arena/leagues/ArenaLeaguesFlowService.h"
+#include "game/arena/tournament/TournamentGhostService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/dice/DiceRollService.h"
@@ -111,7 +114,14 @@ void GameLifetimeScope::InstallFeatures() {
     Service<WeeklyLeaguesFeatureGate>();
     Service<WeeklyLeaguesFlowService>();
     Service<WeeklyLeagueToastService>().As<IPopupBlocker>();
-    Singleton<TournamentService>();
+    Config<TournamentConfig>("config/tournament");
+    Service<TournamentService>();
+    Config<BotStrategyCurves>("config/arena_bot_curves");
+    Service<ArenaLeagueService>();
+    Service<ArenaLeaguesFeatureGate>();
+    Service<ArenaLeaguesFlowService>();
+    Service<TournamentGhostService>();
+    Service<TournamentRivalMarker>();
 }
 
 } // namespace Vostrelin

@@ -1,3 +1,5 @@
+#include "game/arena/leagues/ArenaLeagueService.h"
+#include "game/arena/leagues/ArenaLeaguesFlowService.h"
 #include "game/devtools/ServerButtons.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/leagues/WeeklyLeaguesFlowService.h"
@@ -20,6 +22,32 @@ std::function<void()> With(CheatUtility* cheats, Service* (CheatUtility::*find)(
 }
 
 } // namespace
+
+DebugSection& LeaguesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    using Leagues = ArenaLeagueService;
+    using Flow = ArenaLeaguesFlowService;
+    DebugSection& section = menu.AddSection("Leagues");
+    section.AddDynamicInfo([cheats] {
+        return Ready(cheats) && cheats->Leagues() ? cheats->Leagues()->DevDescribe() : std::string("Leagues: not ready");
+    });
+    const auto leagues = [cheats](std::function<void(Leagues&)> action) {
+        return With<Leagues>(cheats, &CheatUtility::Leagues, std::move(action));
+    };
+    const auto flow = [cheats](std::function<void(Flow&)> action) {
+        return With<Flow>(cheats, &CheatUtility::LeaguesFlow, std::move(action));
+    };
+    section.AddButton("Unlock Leagues", leagues([](Leagues& service) { service.DevForceUnlock(); }));
+    section.AddButton("Open Leagues Popup", flow([](Flow& service) { service.ForceOpen(); }));
+    for (const uint64_t points : {1000u, 10000u, 100000u})
+        section.AddButton(fmt::format("+{} League Points", points),
+                          leagues([points](Leagues& service) { service.DevAddPoints(points); }));
+    section.AddButton("Check Leagues Now (after-flight flow)", flow([](Flow& service) { service.TryAutoOpen(); }));
+    section.AddButton("Skip 12h (bots progress)", leagues([](Leagues& service) { service.DevSkipHours(12); }));
+    section.AddButton("Skip 48h (bots progress)", leagues([](Leagues& service) { service.DevSkipHours(48); }));
+    section.AddButton("Finish Season Now", leagues([](Leagues& service) { service.DevFinishSeasonNow(); }));
+    section.AddButton("Reset Leagues (restart the app)", leagues([](Leagues& service) { service.DevReset(); }));
+    return section;
+}
 
 DebugSection& WeeklyLeaguesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     using Leagues = WeeklyLeaguesService;

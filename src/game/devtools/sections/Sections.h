@@ -39,6 +39,7 @@ DEV_SECTION(SoftUpdateDevPanelBuilder);
 DEV_SECTION(UnitsDevPanelBuilder);
 DEV_SECTION(RenderDevPanelBuilder);
 DEV_SECTION(BotFlightsDevPanelBuilder);
+DEV_SECTION(LeaguesDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
 DEV_SECTION(DailyTasksDevPanelBuilder);
 DEV_SECTION(FlightRewardsDevPanelBuilder);

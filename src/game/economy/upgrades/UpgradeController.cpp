@@ -4,7 +4,7 @@
 #include "engine/core/MessageBus.h"
 #include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/common/Collections.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/EconomyService.h"
@@ -104,6 +104,15 @@ int UpgradeController::TotalPigLevels() const {
 
 int UpgradeController::GetGlobalLevel(const Track& track) const {
     return _economy.GetGlobalLevel(track.category);
+}
+
+void UpgradeController::ResetTournamentProgress() {
+    RazUvorOziz& data = GameData();
+    const auto tournament = [](const std::string& id) { return id.ends_with(TournamentPigSuffix); };
+    std::erase_if(data.pigUpgradeProgress, [&](const PigUpgradeData& pig) { return tournament(pig.pigId); });
+    std::erase_if(data.globalUpgradeProgress, [&](const GlobalUpgradeData& count) { return tournament(count.trackId); });
+    _save.SaveGame();
+    if (_currentPigConfig) LoadUpgrades();
 }
 
 RazUvorOziz& UpgradeController::GameData() const {

@@ -63,6 +63,8 @@ public:
     /// A track that is not listed goes to level 0.
     void SetPigLevels(const std::vector<PigTrackLevel>& levels);
     void ResetPerLevelUpgrades() { SetPigLevels({}); }
+    /// Forgets every pig and card level saved for the tournament.
+    void ResetTournamentProgress();
     std::vector<PigTrackLevel> GetPigLevels() const;
     int GetPigLevel(const Track& track) const;
     /// Null without a pig or such a track.

@@ -1,6 +1,6 @@
 #include "game/levels/loading/PigOutfitter.h"
 
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -28,9 +28,9 @@ PigOutfitter::PigOutfitter(UpgradeController& upgrades, SkinsService& skins, Pro
     : _upgrades(upgrades), _skins(skins), _props(props), _swag(swag), _pet(pet), _nitro(nitro), _buffs(buffs),
       _nearCrash(nearCrash), _cameras(cameras), _joystick(joystick), _tournament(tournament),
       _multiplayer(multiplayer) {
-    // TODO(arena): on the tournament map, the total of the card levels picks the items that the pig wears.
     _upgrades.OnUpgradeApplied.Subscribe(this, [this](const UpgradeTrackConfig& track, int, int pigLevel) {
         if (_level && track.category == UpgradeCategory::Slingshot) ApplySlingshotLevel(pigLevel);
+        if (_level) DressTournamentPig();
     });
 }
 
@@ -67,8 +67,20 @@ void PigOutfitter::ApplyUpgrades() {
     _nearCrash.RegisterDetector(pig.NearCrashDetector());
 
     _level->SetupSled();
+    DressTournamentPig();
     _level->SetTextRecord();
     pig.SetLevelHolderToCraters(*_level);
+}
+
+/// On the tournament map the total of the card levels picks the wings or sled that the pig wears.
+void PigOutfitter::DressTournamentPig() {
+    if (!_identity.tournament) return;
+    const Asset<TournamentUpgradeItems>& items = _tournament.Config().UpgradeItems();
+    if (!items) return;
+    int step = 0;
+    for (const PigTrackLevel& track : _upgrades.GetPigLevels())
+        step += track.level;
+    items->Apply(&Pig(), step);
 }
 
 void PigOutfitter::Detach() {

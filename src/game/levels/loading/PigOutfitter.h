@@ -46,6 +46,7 @@ public:
     void ApplySkinToPig(PigController& pig, const SkinConfig& skin) const;
 
 private:
+    void DressTournamentPig();
     PigController& Pig() const;
     void ArmBoundsChecker() const;
     void ApplySlingshotLevel(int level);

@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/display/CurrencyDisplay.h"
@@ -48,6 +48,7 @@ void LobbyScreen::Describe(Fields& f) {
     f("_startButton", _startButton);
     f("_shopButtons", _shopButtons);
     f("_settingsButton", _settingsButton);
+    f.Optional("_exitTournamentButton", _exitTournamentButton);
     f("_upgradeCards", _upgradeCards);
     f("_multiplierText", _multiplierText);
     f.Optional("_cityNameBadge", _cityNameBadge);
@@ -73,7 +74,7 @@ void LobbyScreen::Construct() {
         button->clicked.Subscribe(this, &LobbyScreen::OnShopClicked);
     for (const Ref<UpgradeCard>& card : _upgradeCards)
         card->CardUpgradedHeroic.Subscribe(this, &LobbyScreen::UpdatedCard);
-    // TODO(arena): the button that leaves a tournament.
+    if (_exitTournamentButton) _exitTournamentButton->clicked.Subscribe(this, &LobbyScreen::OnExitTournamentClicked);
     Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Subscribe(this, &LobbyScreen::OfferRacePromo);
 }
 
@@ -181,6 +182,10 @@ void LobbyScreen::OnTamagochiClicked() {
 
 void LobbyScreen::OnShopClicked() {
     _popups->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<LobbyState>());
+}
+
+void LobbyScreen::OnExitTournamentClicked() {
+    if (!_uiLock->IsLocked()) _tournament->ExitAsync().Forget();
 }
 
 void LobbyScreen::OnSettingsClicked() {

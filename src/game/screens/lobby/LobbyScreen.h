@@ -55,6 +55,7 @@ private:
     void SetServiceRegistrations(bool registered);
     void InitCards();
     void HideNonTournamentCurrencies();
+    void OnExitTournamentClicked();
     void RefreshCityVisitLabels();
     void SetMultiplier(float multiplier);
     void ApplyInteractionLockState(bool locked);
@@ -77,6 +78,8 @@ private:
     Ref<Button> _startButton;
     std::vector<Ref<Button>> _shopButtons;
     Ref<Button> _settingsButton;
+    /// Only the tournament's lobby has one.
+    Ref<Button> _exitTournamentButton;
     std::vector<Ref<UpgradeCard>> _upgradeCards;
     Ref<Text> _multiplierText;
     Ref<CityNameBadge> _cityNameBadge;

@@ -2,7 +2,8 @@
 #include "game/ads/AdService.h"
 #include "game/ads/RvRewardRestoreService.h"
 #include "game/analytics/LoadingTimeTracker.h"
-#include "game/arena/TournamentService.h"
+#include "game/arena/leagues/ArenaLeaguesFlowService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/device/review/RateUsService.h"
@@ -66,7 +67,7 @@ void LobbyScreen::TryFinishPreloader() {
     services.Resolve<FirstMapOnboardingController>().OnLobbyReady();
     services.Resolve<RateUsService>().OnLobbyReady();
     _upgradeCoins->Setup();
-    // TODO(arena): the arena's flow comes first.
+    services.Resolve<ArenaLeaguesFlowService>().OnLobbyReady();
     services.Resolve<WeeklyLeaguesFlowService>().OnLobbyReady();
     // TODO(race): the race season's flow comes before the new mode's promo.
     OfferRacePromo();

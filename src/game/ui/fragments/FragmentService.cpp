@@ -1,7 +1,7 @@
 #include "game/ui/fragments/FragmentService.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/common/Collections.h"
 #include "game/ui/fragments/FragmentHolder.h"
 #include "game/ui/screens/ScreenService.h"

@@ -9,9 +9,9 @@ class ScreenRegistry {
 public:
     /// Logs an error and throws when there is none.
     const Template& GetForState(Type state);
+    static constexpr char TournamentLobbyPath[] = "ui/arena/TournamentLobbyScreen";
     /// Shown in place of the lobby while a tournament is active.
-    // TODO(arena): the tournament lobby's template.
-    Template TournamentLobby() const { return {}; }
+    Template TournamentLobby() const { return Template(TournamentLobbyPath); }
 
 private:
     void BuildMapIfNeeded();

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/screens/ScreenInputLockerService.h"
 #include "game/ui/screens/ScreenRegistry.h"

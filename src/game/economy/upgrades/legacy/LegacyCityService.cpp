@@ -1,6 +1,6 @@
 #include "game/economy/upgrades/legacy/LegacyCityService.h"
 
-#include "game/arena/TournamentService.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/common/Collections.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"

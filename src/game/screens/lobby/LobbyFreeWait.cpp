@@ -1,0 +1,34 @@
+#include "game/screens/lobby/LobbyFreeWait.h"
+
+#include "engine/core/Time.h"
+#include "game/states/GameStateMachine.h"
+#include "game/states/LobbyState.h"
+#include "game/tutorial/TutorialService.h"
+#include "game/ui/popups/PopupService.h"
+
+namespace Vostrelin {
+
+bool LobbyFreeWait::IsInLobby() const {
+    return _resolver.Resolve<GameStateMachine>().CurrentStateType() == Type::Of<LobbyState>();
+}
+
+bool LobbyFreeWait::IsLobbyFree() const {
+    const auto* tutorials = _resolver.TryResolve<TutorialService>();
+    return (!tutorials || !tutorials->IsBusy()) && !_popups.IsBusy();
+}
+
+Task<bool> LobbyFreeWait::WaitAsync(float settleSeconds) const {
+    float free = 0;
+    while (true) {
+        co_await NextFrame();
+        if (!IsInLobby()) co_return false;
+        if (!IsLobbyFree()) {
+            free = 0;
+            continue;
+        }
+        free += Time::UnscaledDeltaTime();
+        if (free >= settleSeconds) co_return true;
+    }
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,147 @@
+#include "game/arena/ArenaLeagueSettings.h"
+#include "game/arena/bots/BotSimulation.h"
+#include "game/arena/leagues/ArenaEventActivity.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace Vostrelin {
+namespace {
+
+int CountOf(const std::vector<std::pair<BotStrategy, int>>& distribution, BotStrategy strategy) {
+    int count = 0;
+    for (const auto& [kind, n] : distribution)
+        if (kind == strategy) count += n;
+    return count;
+}
+
+TEST(ArenaBots, TheDefaultSharesSplitTheBotsAsWritten) {
+    using enum BotStrategy;
+    const struct {
+        int bots;
+        int performers, challengers, aboveAverage, average, dummy, clueless, hopeless, losers, belowAverage;
+    } cases[] = {
+        // 0.15 x 30 is exactly 4.5 in single precision, which rounds to 4.
+        {30, 9, 4, 2, 2, 1, 1, 1, 5, 5},
+        {10, 3, 2, 0, 0, 1, 0, 0, 2, 2},
+        {5, 2, 1, 0, 0, 0, 0, 0, 1, 1},
+        {1, 0, 0, 0, 0, 0, 0, 0, 1, 0},
+    };
+    for (const auto& c : cases) {
+        const auto split = BotStrategyDistributor::CalculateStrategyDistribution(c.bots, {});
+        EXPECT_EQ(CountOf(split, Performer), c.performers) << c.bots;
+        EXPECT_EQ(CountOf(split, Challenger), c.challengers) << c.bots;
+        EXPECT_EQ(CountOf(split, AboveAverage), c.aboveAverage) << c.bots;
+        EXPECT_EQ(CountOf(split, Average), c.average) << c.bots;
+        EXPECT_EQ(CountOf(split, Dummy), c.dummy) << c.bots;
+        EXPECT_EQ(CountOf(split, Clueless), c.clueless) << c.bots;
+        EXPECT_EQ(CountOf(split, Hopeless), c.hopeless) << c.bots;
+        EXPECT_EQ(CountOf(split, Loser), c.losers) << c.bots;
+        EXPECT_EQ(CountOf(split, BelowAverage), c.belowAverage) << c.bots;
+    }
+    EXPECT_THROW(BotStrategyDistributor::CalculateStrategyDistribution(0, {}), std::invalid_argument);
+
+    const auto list = BotStrategyDistributor::CreateDeterministicStrategyList(
+        BotStrategyDistributor::CalculateStrategyDistribution(10, {}), 0);
+    EXPECT_EQ(list, (std::vector<BotStrategy>{Loser, Loser, BelowAverage, BelowAverage, Performer, Performer,
+                                              Performer, Challenger, Challenger, Dummy}))
+        << "seed 0 keeps the order";
+}
+
+TEST(ArenaBots, SharesThatOvershootListMoreThanTheBotsAndTheFirstAreUsed) {
+    const BotSimulationConfig greedy{.PerformersPercentage = 0.9f};
+    const auto split = BotStrategyDistributor::CalculateStrategyDistribution(10, greedy);
+    EXPECT_EQ(CountOf(split, BotStrategy::Loser), -1);
+    EXPECT_EQ(BotStrategyDistributor::CreateDeterministicStrategyList(split, 7).size(), 12u);
+    const BotSimulationGenerator generator(nullptr);
+    EXPECT_EQ(generator.GenerateBots({.distribution = greedy, .maxCoins = 1000, .totalTimeHours = 10, .seed = 7,
+                                      .botsCount = 10})
+                  .size(),
+              10u);
+}
+
+TEST(ArenaBots, ASeedGivesTheSameBotsAndOnlyTheHourMovesTheirCoins) {
+    ArenaLeagueSettings settings;
+    const BotSimulationGenerator generator(nullptr);
+    const BotSimulationGenerator::Inputs early{.maxCoins = 20000, .passedTimeHours = 10, .totalTimeHours = 72,
+                                               .seed = 12345, .botsCount = 30, .userLevel = 3,
+                                               .settings = &settings};
+    BotSimulationGenerator::Inputs late = early;
+    late.passedTimeHours = 60;
+    const std::vector<ArenaBotData> a = generator.GenerateBots(early);
+    const std::vector<ArenaBotData> b = generator.GenerateBots(early);
+    const std::vector<ArenaBotData> c = generator.GenerateBots(late);
+    ASSERT_EQ(a.size(), 30u);
+    uint64_t earlyTotal = 0, lateTotal = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(a[i].Coins, b[i].Coins);
+        EXPECT_EQ(a[i].Nickname, b[i].Nickname);
+        EXPECT_EQ(a[i].Strategy, c[i].Strategy);
+        EXPECT_EQ(a[i].TotalExperience, c[i].TotalExperience);
+        EXPECT_GE(a[i].TotalExperience, 1u);
+        earlyTotal += a[i].Coins;
+        lateTotal += c[i].Coins;
+    }
+    EXPECT_LT(earlyTotal, lateTotal);
+    for (const ArenaBotData& bot : a) {
+        EXPECT_EQ(bot.GetCoinsAtTime(72, 0), 0u);
+        EXPECT_EQ(bot.GetCoinsAtTime(72, 72),
+                  static_cast<uint64_t>(std::nearbyint(static_cast<double>(bot.MaxCoins()) * bot.TargetMultiplier())));
+        if (bot.Strategy == BotStrategy::Dummy) EXPECT_EQ(bot.GetCoinsAtTime(72, 100), 0u);
+        EXPECT_NEAR(static_cast<double>(bot.MaxCoins()), 20000, 20000 * 0.021);
+    }
+}
+
+TEST(ArenaBots, ACorrectionOfOneOrMoreStaysFinite) {
+    // A factor of 1 divides by zero in the late season; the bots' coins must stay counts, not garbage.
+    for (const float factor : {1.0f, 5.0f, std::numeric_limits<float>::infinity(), std::nanf("")}) {
+        const BotCorrectionConfig correction{.CorrectionThreshold = 0.25f, .CorrectionFactor = factor};
+        const ArenaBotData bot(10000, 3, BotStrategy::Challenger, 99, 1, nullptr, 0, nullptr, &correction);
+        for (const int hour : {1, 5, 60, 70}) {
+            const uint64_t coins = bot.GetCoinsAtTime(72, hour);
+            EXPECT_LE(coins, 20000u) << factor << " at hour " << hour;
+        }
+    }
+}
+
+TEST(ArenaBots, ADummyStaircaseHoldsEachStepAndEndsAtItsTarget) {
+    RandomGenerator random(5);
+    const Engine::Curve curve = ArenaBotData::GenerateProgressCurve(0.6f, random, BotStrategy::Dummy);
+    EXPECT_FLOAT_EQ(curve.Evaluate(0), 0);
+    EXPECT_NEAR(curve.Evaluate(1), 0.6f, 1e-5f);
+    float previous = 0;
+    for (int i = 0; i <= 20; ++i) {
+        const float value = curve.Evaluate(static_cast<float>(i) / 20);
+        EXPECT_GE(value, previous);
+        previous = value;
+    }
+    RandomGenerator none(5);
+    EXPECT_FLOAT_EQ(ArenaBotData::GenerateProgressCurve(0, none, BotStrategy::Hopeless).Evaluate(1), 0);
+}
+
+TEST(ArenaSchedule, WindowsAreWholeHoursOfTheWeekAndMayWrapRoundIt) {
+    using enum DayOfWeek;
+    const WeeklyEventEntry weekend{.StartDay = Friday, .EndDay = Monday, .StartHour = 18, .EndHour = 6};
+    // 2026-01-04 is a Sunday.
+    const DateTime sunday = *DateTime::TryParse("2026-01-04");
+    EXPECT_TRUE(ArenaWindows::IsWithinEventPeriod(weekend, sunday.AddHours(12)));
+    EXPECT_TRUE(ArenaWindows::IsWithinEventPeriod(weekend, sunday.AddHours(24 + 5).AddMinutes(59)));
+    EXPECT_FALSE(ArenaWindows::IsWithinEventPeriod(weekend, sunday.AddHours(24 + 6)));
+    EXPECT_EQ(ArenaWindows::GetDuration(weekend), TimeSpan::FromHours(60));
+    const WeeklyEventEntry week{.StartDay = Monday, .EndDay = Sunday, .StartHour = 0, .EndHour = 24};
+    EXPECT_TRUE(ArenaWindows::IsWithinEventPeriod(week, sunday.AddHours(10.5)));
+    EXPECT_EQ(ArenaWindows::GetDuration(week), TimeSpan::FromHours(168));
+    EXPECT_EQ(ArenaWindows::GetDuration({.StartDay = Monday, .EndDay = Monday, .StartHour = 10, .EndHour = 4}),
+              TimeSpan::Zero());
+    EXPECT_EQ(ArenaWindows::GetDuration({.StartDay = Monday, .EndDay = Monday, .StartHour = 10, .EndHour = 10}),
+              TimeSpan::Zero());
+
+    const DateTime monday10 = sunday.AddHours(24 + 10);
+    EXPECT_EQ(ArenaWindows::GetDateTimeForWeekday(monday10, Monday, 0), sunday.AddDays(8));
+    EXPECT_EQ(ArenaWindows::GetDateTimeForWeekday(monday10, Monday, 12), monday10.AddHours(2));
+    EXPECT_EQ(ArenaWindows::GetDateTimeForWeekday(monday10, Thursday, 0), sunday.AddDays(4));
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,130 @@
+#include "game/arena/leagues/ArenaLeagueService.h"
+#include "game/arena/leagues/ArenaLeaguesFlowService.h"
+#include "game/economy/CurrencyService.h"
+#include "game/levels/LevelController.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+ArenaLeague League(int participants, std::optional<int> promoted, std::optional<int> lastKept) {
+    ArenaLeague league{.Id = ArenaLeagueId{"mud", "Mud"}, .ParticipantsCount = participants};
+    if (promoted) league.PromotionPlaceRange = ArenaPlaceRange{1, *promoted};
+    if (lastKept) league.DemotionPlaceRange = ArenaPlaceRange{1, *lastKept};
+    return league;
+}
+
+TEST(ArenaLeagueResult, PlacesArePromotedKeptOrDemotedByTheRanges) {
+    using enum ArenaLeagueResult;
+    const struct {
+        ArenaLeague league;
+        int place;
+        ArenaLeagueResult result;
+    } cases[] = {
+        {League(30, 5, {}), 5, Promote},   {League(30, 5, {}), 6, Stand},    {League(30, 5, {}), 24, Stand},
+        // Without a demotion range the last places from participants minus the promoted are demoted: six, not five.
+        {League(30, 5, {}), 25, Demote},   {League(30, 5, {}), 30, Demote},  {League(30, 5, 25), 25, Stand},
+        {League(30, 5, 25), 26, Demote},   {League(30, {}, {}), 29, Stand},  {League(30, {}, {}), 30, Demote},
+        {League(30, 5, 0), 24, Stand},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ArenaLeagueService::GetResultForLeague(c.league, c.place), c.result) << "place " << c.place;
+}
+
+class ArenaLeagueServiceTest : public GameTest {
+protected:
+    ArenaLeagueServiceTest() {
+        options.remoteConfig["arena"] = Json::parse(R"({"ArenaActivityConfig": {"WeeklyEventEntries": [
+            {"StartDay": "Monday", "StartHour": 0, "EndDay": "Sunday", "EndHour": 24}]}})");
+        options.remoteConfig["arena_leagues"] = Json::parse(R"({"Leagues": [
+            {"Id": {"id": "mud", "name": "Mud"}, "ParticipantsCount": 30, "TargetCoins": 5000,
+             "PromotionPlaceRange": {"Min": 1, "Max": 5}, "DemotionPlaceRange": {"Min": 1, "Max": 25}},
+            {"Id": {"id": "hay", "name": "Hay"}, "ParticipantsCount": 30, "TargetCoins": 9000}]})");
+        options.remoteConfig["arena_leagues_rewards"] = Json::parse(R"({"LeagueRewards": [{"LeagueId": "mud",
+            "RewardRanges": [{"PlaceRange": {"Min": 1, "Max": 1}, "Rewards": [{"Name": "Coins", "Amount": 900}]},
+                             {"PlaceRange": {"Min": 2, "Max": 30}, "Rewards": [{"Name": "Coins", "Amount": 100}]}]}]})");
+    }
+    ArenaLeagueService& Leagues() { return Get<ArenaLeagueService>(); }
+    int PlayerIndex() {
+        const auto& table = Leagues().GetUpdatedLeaderboard();
+        return static_cast<int>(std::ranges::find_if(table, &LeagueUser::IsUser) - table.begin());
+    }
+};
+
+TEST_F(ArenaLeagueServiceTest, ASeasonRanksThePlayerAmongBotsAndItsEndPaysOnTopOfWhatWaits) {
+    Boot();
+    Leagues().DevForceUnlock();
+    ASSERT_TRUE(Leagues().EventActivity().IsEventActive());
+    EXPECT_EQ(Leagues().Data().IterationsStarted, 1);
+    EXPECT_TRUE(Leagues().Data().WelcomeMessageShown);
+    const std::vector<LeagueUser> table = Leagues().GetUpdatedLeaderboard();
+    ASSERT_EQ(table.size(), 30u);
+    EXPECT_EQ(PlayerIndex(), 29) << "no points yet: below every bot";
+
+    Get<LevelController>().OnPlainDistanceCommitted.Raise(800);
+    EXPECT_EQ(Leagues().Data().UserBalance, 0u) << "a flight outside the tournament's map scores nothing";
+
+    // Level with a bot: the player stands below it.
+    const LeagueUser& rival = table[10];
+    Leagues().DevAddPoints(rival.Coins);
+    const auto& ranked = Leagues().GetUpdatedLeaderboard();
+    ASSERT_GT(PlayerIndex(), 0);
+    EXPECT_EQ(ranked[static_cast<size_t>(PlayerIndex() - 1)].Coins, rival.Coins);
+    EXPECT_EQ(Leagues().UserPlace(), PlayerIndex() + 1);
+
+    Leagues().DevAddPoints(1'000'000);
+    EXPECT_EQ(Leagues().UserPlace(), 1);
+    EXPECT_EQ(Leagues().GetRankStatus(), RankStatus::RankUp);
+
+    // Rewards that were never shown are still owed after the next season ends.
+    Leagues().Data().UnAcquiredRewards = {{"Rubies", 7}};
+    Leagues().Save();
+    Leagues().DevFinishSeasonNow();
+    Game().WaitUntil([&] { return Leagues().Data().IterationsStarted == 2; }, "the next season", 10);
+    const ArenaLeaguesData& data = Leagues().Data();
+    ASSERT_EQ(data.UnAcquiredRewards.size(), 2u);
+    EXPECT_EQ(data.UnAcquiredRewards[0].Name, "Rubies");
+    EXPECT_EQ(data.UnAcquiredRewards[1].Amount, 900u);
+    EXPECT_EQ(data.UserPrevLeagueRating, 1);
+    EXPECT_EQ(data.UserPrevLeagueId, "mud");
+    EXPECT_EQ(data.CurrentLeagueId, "hay") << "first place is promoted";
+    EXPECT_EQ(data.UserBalance, 0u);
+    EXPECT_EQ(Leagues().LastSeasonScore(), 1'000'000u + rival.Coins);
+    EXPECT_TRUE(Get<ArenaLeaguesFlowService>().NeedsAutoOpen());
+
+    // The record outlives a restart, and a season that ended while the game was closed ends at the next launch.
+    Game().Restart();
+    Game().WaitForBoot();
+    Game().SkipTime(8 * 24 * 3600);
+    Game().WaitUntil([&] { return Leagues().Data().IterationsStarted == 3; }, "a season ended while away", 10);
+    EXPECT_EQ(Leagues().Data().UserPrevLeagueId, "hay");
+    EXPECT_EQ(Leagues().Data().UnAcquiredRewards.size(), 2u) << "the top league pays nothing here";
+}
+
+TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWait) {
+    BootToLobby();
+    ArenaLeaguesFlowService& flow = Get<ArenaLeaguesFlowService>();
+    Leagues().DevForceUnlock(); // a season starts, whose league the screen tells by itself
+    Game().WaitFor("\"LET'S GO\"", 10);
+    EXPECT_TRUE(flow.IsScreenScheduledOrOpened());
+    flow.ForceOpen(); // already open: ignored
+    Game().Tap("\"LET'S GO\"");
+    Game().Wait(1);
+    Game().Tap("\"Play\"");
+    Game().WaitUntil([&] { return !flow.IsScreenScheduledOrOpened(); }, "the screen to close", 10);
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible("\"Play\"")) << "a second screen was scheduled";
+    EXPECT_FALSE(flow.NeedsAutoOpen());
+
+    Leagues().Data().UnAcquiredRewards = {{"Coins", 50}, {"gems", 5}};
+    Leagues().Save();
+    const double coins = Get<CurrencyService>().GetBalance(Currency::Coins);
+    flow.OnLobbyReady();
+    Game().WaitFor("\"CLAIM\"", 10);
+    Game().Tap("\"CLAIM\"");
+    Game().WaitUntil([&] { return Leagues().Data().UnAcquiredRewards.empty(); }, "the rewards to be paid", 10);
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), coins + 50);
+}
+
+} // namespace
+} // namespace Vostrelin

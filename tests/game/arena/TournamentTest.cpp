@@ -1,0 +1,140 @@
+#include "game/arena/tournament/TournamentGhostService.h"
+#include "game/arena/tournament/TournamentService.h"
+#include "game/arena/ui/ArenaFragments.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/levels/LevelController.h"
+#include "game/saving/SaveController.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+constexpr double DaySeconds = 24 * 3600;
+
+class TournamentTest : public GameTest {
+protected:
+    TournamentService& Tournament() { return Get<TournamentService>(); }
+    double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
+    void SetCoins(double coins) { Get<CurrencyService>().SetBalance(Currency::Coins, coins); }
+    void Switch(bool active) {
+        Await(Tournament().SwitchAsync(active), 120);
+        Game().WaitForState("LobbyState", 120);
+    }
+    bool TournamentUpgradesSaved() {
+        const RazUvorOziz& data = Get<SaveController>().GameData();
+        return std::ranges::any_of(data.pigUpgradeProgress, [](const PigUpgradeData& pig) {
+            return pig.pigId.ends_with(UpgradeController::TournamentPigSuffix);
+        });
+    }
+};
+
+TEST_F(TournamentTest, EachWalletComesBackWholeAcrossEntriesAQuitAndANewSeason) {
+    BootToLobby();
+    SetCoins(1234);
+    Switch(true);
+    ASSERT_TRUE(Tournament().IsActive());
+    EXPECT_TRUE(Get<LevelController>().IsTournamentLevel());
+    EXPECT_EQ(Coins(), 0) << "the first entry rolls a season with an empty wallet";
+    EXPECT_EQ(Tournament().Data().SoloCoins, 1234);
+    EXPECT_EQ(Tournament().Data().Season, Tournament().CurrentSeason());
+
+    SetCoins(300);
+    Game().Tap("PigCard/Face/BuyButton");
+    const double afterPurchase = Coins();
+    EXPECT_LT(afterPurchase, 300);
+    EXPECT_TRUE(TournamentUpgradesSaved());
+    Switch(false);
+    EXPECT_FALSE(Get<LevelController>().IsTournamentLevel());
+    EXPECT_EQ(Coins(), 1234);
+    EXPECT_EQ(Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig), 0) << "the solo pig kept its own cards";
+
+    Switch(true);
+    EXPECT_EQ(Coins(), afterPurchase) << "the same season keeps the tournament's coins";
+    EXPECT_EQ(Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig), 1);
+
+    // Quitting inside: the next launch starts outside, with the solo coins.
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_FALSE(Tournament().IsActive());
+    EXPECT_FALSE(Tournament().Data().Active);
+    EXPECT_EQ(Coins(), 1234);
+    EXPECT_EQ(Tournament().Data().TournamentCoins, afterPurchase);
+
+    Game().WaitForState("LobbyState", 120);
+    Game().SkipTime(Tournament().Config().SeasonDays() * DaySeconds);
+    Switch(true);
+    EXPECT_EQ(Coins(), 0) << "a new season wipes the tournament's coins";
+    EXPECT_FALSE(TournamentUpgradesSaved());
+    Switch(false);
+    EXPECT_EQ(Coins(), 1234);
+}
+
+TEST_F(TournamentTest, ASecondRequestWhileSwitchingIsIgnored) {
+    BootToLobby();
+    SetCoins(50);
+    const Task<> first = Tournament().EnterAsync();
+    const Task<> second = Tournament().EnterAsync();
+    EXPECT_TRUE(second.IsDone());
+    Await(first, 120);
+    EXPECT_TRUE(Tournament().IsActive());
+    EXPECT_EQ(Tournament().Data().SoloCoins, 50);
+    Await(Tournament().EnterAsync()); // already inside: nothing
+    EXPECT_EQ(Tournament().Data().SoloCoins, 50);
+}
+
+TEST(TournamentSeason, CountsWholeSeasonsFromTheStartAndNoneBefore) {
+    const DateTime start = *DateTime::TryParse("2026-01-01");
+    const struct {
+        double days;
+        int seasonDays;
+        int season;
+    } cases[] = {{-3, 5, 0}, {0, 5, 0}, {4.99, 5, 0}, {5, 5, 1}, {10, 5, 2}, {100, 0, 0}, {100, -1, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TournamentService::SeasonAt(start, c.seasonDays, start.AddDays(c.days)), c.season)
+            << c.days << " days of " << c.seasonDays;
+}
+
+TEST(TournamentGhost, AStoredFlightIsThinnedAndAlwaysEndsAtItsEnd) {
+    const auto flight = [](int count) {
+        std::vector<GhostSample> samples;
+        for (int i = 0; i < count; ++i)
+            samples.push_back({static_cast<float>(i), {0, 0, static_cast<float>(i)}});
+        return samples;
+    };
+    const std::vector<float> thinned = TournamentGhostService::Thin(flight(1300));
+    ASSERT_EQ(thinned.size(), 434u * TournamentGhostService::SampleStride);
+    EXPECT_EQ(thinned[TournamentGhostService::SampleStride], 3) << "stride 3";
+    EXPECT_EQ(thinned[thinned.size() - TournamentGhostService::SampleStride], 1299);
+    const std::vector<float> uneven = TournamentGhostService::Thin(flight(1301));
+    EXPECT_EQ(uneven[uneven.size() - TournamentGhostService::SampleStride], 1300) << "the last sample is added";
+    EXPECT_EQ(uneven[uneven.size() - 2 * TournamentGhostService::SampleStride], 1299);
+    EXPECT_EQ(TournamentGhostService::Thin(flight(10)).size(), 10u * TournamentGhostService::SampleStride);
+}
+
+TEST(TournamentGhost, APoseIsInterpolatedAndTheSearchOnlyMovesForward) {
+    const std::vector<GhostSample> samples{{0, {0, 0, 0}}, {1, {0, 0, 10}}, {1, {0, 0, 10}}, {3, {0, 4, 30}}};
+    int index = 0;
+    Vector3 position;
+    Quaternion rotation;
+    TournamentGhostService::Evaluate(samples, 0.5f, index, position, rotation);
+    EXPECT_FLOAT_EQ(position.z, 5);
+    TournamentGhostService::Evaluate(samples, 2, index, position, rotation);
+    EXPECT_EQ(index, 2);
+    EXPECT_FLOAT_EQ(position.z, 20);
+    EXPECT_FLOAT_EQ(position.y, 2);
+    TournamentGhostService::Evaluate(samples, 9, index, position, rotation);
+    EXPECT_FLOAT_EQ(position.z, 30) << "past the end the last pose holds";
+}
+
+TEST(TournamentBoard, ThePlayersRowIsCentredWhereTheTableAllows) {
+    EXPECT_EQ(TournamentLeagueBoardFragment::FirstShownIndex(2, 5, 30), 0);
+    EXPECT_EQ(TournamentLeagueBoardFragment::FirstShownIndex(29, 5, 30), 25);
+    EXPECT_EQ(TournamentLeagueBoardFragment::FirstShownIndex(15, 3, 30), 13);
+    EXPECT_EQ(TournamentLeagueBoardFragment::FirstShownIndex(1, 5, 2), 0);
+    EXPECT_EQ(TournamentLeagueBoardFragment::FooterText(3, TimeSpan::FromHours(50.5)), "#3   2d 02:30");
+    EXPECT_EQ(TournamentLeagueBoardFragment::FooterText(12, TimeSpan::FromSeconds(3725)), "#12   01:02:05");
+}
+
+} // namespace
+} // namespace Vostrelin
