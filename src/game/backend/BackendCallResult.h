@@ -19,6 +19,19 @@ struct BackendCallResult {
     bool IsOk() const { return Status == BackendCallStatus::Ok; }
 };
 
+/// The status's own name, as logs and failure texts give it.
+inline const char* ToString(BackendCallStatus status) {
+    switch (status) {
+    case BackendCallStatus::Ok: return "Ok";
+    case BackendCallStatus::NetworkError: return "NetworkError";
+    case BackendCallStatus::HttpError: return "HttpError";
+    case BackendCallStatus::AuthError: return "AuthError";
+    case BackendCallStatus::Throttled: return "Throttled";
+    case BackendCallStatus::ScriptError: return "ScriptError";
+    }
+    return "Unknown";
+}
+
 /// Which endpoint, and so which credential, runs a cloud function.
 enum class BackendTransport { CloudScript, Function };
 

@@ -30,6 +30,7 @@
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/saving/SaveController.h"
@@ -190,6 +191,9 @@ MultiplayerRoomService* CheatUtility::Rooms() const {
 }
 MultiplayerPopups* CheatUtility::MultiplayerUi() const {
     return Find<MultiplayerPopups>();
+}
+RaceProfileService* CheatUtility::RaceProfile() const {
+    return Find<RaceProfileService>();
 }
 PlayFabSession* CheatUtility::PlayFab() const {
     return Find<PlayFabSession>();

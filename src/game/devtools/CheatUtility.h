@@ -28,6 +28,7 @@ class LevelsDatabase;
 class LiveOpsController;
 class MultiplayerPopups;
 class MultiplayerRoomService;
+class RaceProfileService;
 class MultiplayerService;
 class OldCircleTeleportService;
 class PiggyBankService;
@@ -98,7 +99,8 @@ public:
     MultiplayerService* MultiplayerFeature() const;
     MultiplayerRoomService* Rooms() const;
     MultiplayerPopups* MultiplayerUi() const;
-    // TODO(race): the match, bot and race profile services, once races are flown.
+    RaceProfileService* RaceProfile() const;
+    // TODO(race): the match and bot services, once races are flown.
     SoftUpdateService* SoftUpdate() const;
     OldCircleTeleportService* OldCircle() const;
     CloudSaveService* CloudSave() const;

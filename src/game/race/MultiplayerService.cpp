@@ -53,6 +53,8 @@ void MultiplayerConfig::Describe(Fields& f) {
     f("profile_enabled", ProfileEnabled);
     f("profile_backend", ProfileBackend);
     f("profile_import_limit", ProfileImportLimit);
+    f("ticketsConfig", Tickets);
+    f("race_prizes", RacePrizes);
     f("photon_protocol", PhotonProtocol);
     f("season_number_offset", SeasonNumberOffset);
 }

@@ -4,6 +4,7 @@
 #include "game/race/IMultiplayerProfile.h"
 #include "game/race/RaceIdentity.h"
 #include "game/race/RaceLevelsConfig.h"
+#include "game/race/profile/RaceProfile.h"
 #include "game/tutorial/FeaturePreview.h"
 
 namespace Vostrelin {
@@ -35,6 +36,8 @@ struct MultiplayerConfig {
     bool ProfileEnabled = true;
     std::string ProfileBackend = "local";
     int ProfileImportLimit = 1;
+    RaceTicketsConfig Tickets;
+    std::vector<RacePrizeRow> RacePrizes = RacePrizeTable::Default();
     std::string PhotonProtocol = "udp";
     int SeasonNumberOffset = 0;
 

@@ -1,17 +1,56 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "game/analytics/AnalyticsParams.h"
 
 namespace Vostrelin {
 
-/// The analytics events of races.
-// TODO(race): "mp_screen_opened" and the join outcomes; until the race events are built nothing is sent.
-class RaceAnalytics {
+class AnalyticsService;
+class MultiplayerRoomService;
+class MultiplayerService;
+class RaceProfileService;
+struct RaceFunctionResult;
+struct RoundStart;
+
+/// The "mp_" analytics events of online races: joins, ticket offers, prizes, the race profile's failures and
+/// imports, and leaving a room. It follows the room service and the race profile; it never changes game state.
+class RaceAnalytics final : public IDisposable {
 public:
-    void ScreenOpened() {}
-    /// Passes the join's failure on.
-    Task<> TrackJoinAsync(std::string /*kind*/, Task<> join) { co_await join; }
-    Task<> TrackJoinAsync(std::string /*kind*/, Task<std::string> join) { co_await join; }
+    static constexpr size_t MaxTextLength = 100;
+
+    RaceAnalytics(MultiplayerRoomService& room, RaceProfileService& profile, Lazy<AnalyticsService> analytics,
+                  Lazy<MultiplayerService> multiplayer);
+    void Dispose() override;
+
+    void ScreenOpened();
+    /// Reports the join's outcome and passes its failure on.
+    Task<> TrackJoinAsync(std::string action, Task<> join);
+    Task<> TrackJoinAsync(std::string action, Task<std::string> join);
+    /// `source` is "rv", "rubies" or empty; `result` "ok", "pending", "limit", "closed", "no_rubies" or an error.
+    void TicketOffer(std::string_view result, std::string_view source, int price, double waitSeconds);
+
+    /// One line, at most `MaxTextLength` characters; "unknown" when empty.
+    static std::string Text(std::string_view text);
+
+private:
+    void HandleRoomChanged();
+    void HandleRoundStarting(const RoundStart& start);
+    void HandleLeftRoom(const std::optional<std::string>& reason);
+    void HandlePrizeChanged(const std::string& raceKey);
+    void HandleCallFailed(const std::string& op, const RaceFunctionResult& result);
+    void HandleImported(const RaceFunctionResult& result);
+    Task<> ReportJoinAsync(std::string action, Task<> join);
+    void Send(std::string name, AnalyticsParams parameters);
+    double SecondsSince(double time) const;
+
+    MultiplayerRoomService& _room;
+    RaceProfileService& _profile;
+    Lazy<AnalyticsService> _analytics;
+    Lazy<MultiplayerService> _multiplayer;
+    bool _inRoom = false;
+    std::string _mode;
+    double _waitingSince = -1;
+    int _racesInRoom = 0;
+    bool _racing = false;
 };
 
 } // namespace Vostrelin

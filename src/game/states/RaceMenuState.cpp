@@ -9,12 +9,14 @@
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/OnlineProblemText.h"
+#include "game/race/ui/OutOfTicketsPopupController.h"
 #include "game/race/ui/RaceMenuScreen.h"
 #include "game/states/GameEvents.h"
 #include "game/states/LobbyState.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/shop/NewShopPopup.h"
 #include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {
@@ -178,10 +180,51 @@ Task<bool> RaceMenuState::EnsureTicketAsync(CancellationToken ct) {
         _ui.ShowMessage(MessageHeader, "Could not load your race tickets. Try again.");
         co_return false;
     }
-    if (*_raceProfile.TicketsNow() >= 1) co_return true;
-    // TODO(race): the out-of-tickets offer (a video, rubies, or the wait), with the race profile's ticket rules.
-    _ui.ShowMessage("OUT OF TICKETS", "The next race ticket comes in " +
-                                          RaceMenuScreen::FormatWait(_raceProfile.SecondsToNextTicket()) + ".");
+    while (*_raceProfile.TicketsNow() < 1) {
+        if (!co_await GetTicketAsync(ct)) co_return false;
+        if (!_raceProfile.TicketsNow()) co_return false;
+    }
+    co_return true;
+}
+
+Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
+    const RaceTicketsConfig& rules = _raceProfile.Tickets();
+    const int price = std::max(1, rules.PriceRubies);
+    const int rvAmount = std::max(1, rules.RvAmount);
+    const int rubiesAmount = std::max(1, rules.RubiesAmount);
+    const double wait = _raceProfile.SecondsToNextTicket();
+    if (!_raceProfile.CanBuyTicket()) {
+        _analytics.TicketOffer("limit", "", price, wait);
+        _ui.ShowMessage("OUT OF TICKETS", "No more tickets can be bought today. The next race ticket comes in " +
+                                              RaceMenuScreen::FormatWait(wait) + ".");
+        co_return false;
+    }
+    std::optional<RaceFunctionResult> bought;
+    const OutOfTicketsChoice choice = co_await _ui.AskOutOfTicketsAsync(rvAmount, rubiesAmount, price, ct);
+    switch (choice) {
+    case OutOfTicketsChoice::None: _analytics.TicketOffer("closed", "", price, wait); co_return false;
+    case OutOfTicketsChoice::Refilled: co_return true;
+    case OutOfTicketsChoice::RewardedVideo:
+        bought = co_await _raceProfile.BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, rvAmount);
+        break;
+    case OutOfTicketsChoice::Rubies:
+        bought = co_await _raceProfile.BuyTicketForRubiesAsync(price, rubiesAmount);
+        if (!bought) {
+            _analytics.TicketOffer("no_rubies", RaceProfileService::SourceRubies, price, wait);
+            _popups.ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<RaceMenuState>());
+            co_return false;
+        }
+        break;
+    }
+    const bool paidRubies = choice == OutOfTicketsChoice::Rubies;
+    const char* source = paidRubies ? RaceProfileService::SourceRubies : RaceProfileService::SourceRewardedVideo;
+    _analytics.TicketOffer(bought->Ok ? "ok" : bought->IsTransient ? "pending" : bought->Error, source, price, wait);
+    if (bought->Ok) co_return true;
+    std::string message = bought->IsTransient ? "The ticket is on its way: it comes as soon as the server answers."
+                          : bought->Error == RaceFunctionResult::DailyLimit ? "No more tickets can be bought today."
+                                                                             : "The ticket could not be bought.";
+    if (!bought->IsTransient && paidRubies) message += " Your rubies came back.";
+    _ui.ShowMessage(MessageHeader, message);
     co_return false;
 }
 

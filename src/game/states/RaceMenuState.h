@@ -52,6 +52,8 @@ private:
     Task<> FriendsAsync(CancellationToken ct);
     Task<> QuickRaceWhenIdleAsync();
     Task<bool> EnsureTicketAsync(CancellationToken ct);
+    /// The out-of-tickets offer: true when a ticket came.
+    Task<bool> GetTicketAsync(CancellationToken ct);
 
     LevelController& _level;
     PopupService& _popups;

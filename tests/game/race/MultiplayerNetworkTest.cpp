@@ -46,6 +46,8 @@ protected:
             .seed = 1, .serverUrl = std::move(serverUrl), .tutorials = false, .servicesOnly = true});
         racer.game->WaitForBoot();
         IMultiplayerNetwork& network = racer.Network();
+        // Anonymous racers, whom the relay knows by the digest of their login, whatever the profile's backend.
+        network.SetSignInWithPlayFab(false);
         network.OnPeerConnected.Subscribe(&racer,
                                           [&racer](const std::string& id) { racer.heard.push_back("in " + id); });
         network.OnPeerDisconnected.Subscribe(&racer,

@@ -102,7 +102,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<MultiplayerService>().As<IMultiplayerProfile>();
     Singleton<MultiplayerRoomService>();
     Service<MultiplayerMatchService>();
-    Singleton<RaceProfileService>();
+    Service<RaceProfileService>();
     Singleton<RaceInterstitials>();
     Singleton<RaceAnalytics>();
     Singleton<MultiplayerPopups>();

@@ -7,6 +7,7 @@
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/states/GameStateMachine.h"
@@ -37,6 +38,12 @@ void Grant(CheatUtility* cheats, Currency currency, double amount) {
     cheats->Rewards()
         ->AcquireReward(std::make_shared<CurrencyReward>(currency, amount), {}, CurrencySource::Reward)
         .Forget();
+}
+
+/// The race backend's refusals reach the log only; the balances shown elsewhere follow its answer.
+Task<> WarnIfRefused(Task<RaceFunctionResult> call) {
+    const RaceFunctionResult result = co_await call;
+    if (!result.Ok) Log::Warning("[Cheats] Race tickets: {}", result.Error);
 }
 
 void Add(CheatUtility* cheats, Currency currency, double amount) {
@@ -114,7 +121,16 @@ DebugSection& MoneyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
                             CurrencySource::Cheat);
         });
     }
-    // TODO(race): the four race ticket rows, which change the race profile on the server, once races are in the game.
+    for (const int delta : {1, 10, -1})
+        section.AddButton(fmt::format("{} Race tickets {} (server)", delta > 0 ? "Add" : "Remove", std::abs(delta)),
+                          [=] {
+                              if (Ready(cheats) && cheats->RaceProfile())
+                                  WarnIfRefused(cheats->RaceProfile()->DevAddTicketsAsync(delta, {})).Forget();
+                          });
+    section.AddButton("Clear Race tickets (server)", [=] {
+        if (Ready(cheats) && cheats->RaceProfile())
+            WarnIfRefused(cheats->RaceProfile()->DevSetAsync(0, std::nullopt, std::nullopt, false, {})).Forget();
+    });
     return section;
 }
 

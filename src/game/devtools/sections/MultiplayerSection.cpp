@@ -1,8 +1,11 @@
+#include "game/devtools/ServerButtons.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/MultiplayerSettings.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
+#include "game/race/ui/RaceMenuScreen.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {
@@ -30,11 +33,29 @@ std::string SeatLines(MultiplayerRoomService& rooms) {
     return lines;
 }
 
+std::string ProfileLine(RaceProfileService& profile) {
+    if (!profile.IsEnabled()) return "Race profile: off (remote config or no network)";
+    std::string tickets = "?";
+    if (profile.Profile()) {
+        const int now = profile.TicketsNow().value_or(0);
+        tickets = fmt::format("{}/{}", now, profile.Profile()->Cap);
+        if (now < profile.Profile()->Cap)
+            tickets += ", +1 in " + RaceMenuScreen::FormatWait(profile.SecondsToNextTicket());
+    }
+    std::string waiting;
+    if (profile.PendingClaims() >= 1) waiting += fmt::format(", {} prize(s) waiting", profile.PendingClaims());
+    if (profile.PendingPurchases() >= 1) waiting += fmt::format(", {} ticket(s) waiting", profile.PendingPurchases());
+    const std::string error = profile.LastError().empty() ? "" : "  [" + profile.LastError() + "]";
+    return fmt::format("Race profile: tickets {}, trophies {}, dollars {}{}{}", tickets, profile.Trophies(),
+                       profile.Dollars(), waiting, error);
+}
+
 std::string StatusText(CheatUtility* cheats) {
     if (!Ready(cheats) || !cheats->Rooms()) return "Multiplayer: not ready";
     MultiplayerRoomService& rooms = *cheats->Rooms();
-    // TODO(race): the race profile's, the match's and the bots' lines, once races are flown.
-    std::string text = rooms.Status() + "\n" + SeatLines(rooms);
+    // TODO(race): the match's and the bots' lines, once races are flown.
+    std::string text = cheats->RaceProfile() ? ProfileLine(*cheats->RaceProfile()) + "\n" : std::string{};
+    text += rooms.Status() + "\n" + SeatLines(rooms);
     if (!Notes().note.empty()) text += Notes().note;
     return text;
 }
@@ -51,6 +72,21 @@ void RoomCall(CheatUtility* cheats, std::function<Task<>(CheatUtility&)> call) {
     } catch (const std::exception& error) {
         Notes().note = error.what();
     }
+}
+
+/// Runs a call of the race profile without waiting; its answer is the note.
+void ProfileCall(CheatUtility* cheats, std::function<Task<RaceFunctionResult>(RaceProfileService&)> call) {
+    if (!Ready(cheats) || !cheats->RaceProfile()) return;
+    const auto run = [](Task<RaceFunctionResult> task) -> Task<> {
+        const RaceFunctionResult result = co_await task;
+        Notes().note = result.Ok ? "Race profile updated." : "Race profile: " + result.Error;
+    };
+    run(call(*cheats->RaceProfile())).Forget();
+}
+
+Task<RaceFunctionResult> WinAsync(RaceProfileService& profile, int trophies) {
+    // TODO(race): read the season leaderboard again after a win, once the season board is kept.
+    co_return co_await profile.DevWinAsync(trophies, {});
 }
 
 Task<> CreateFriendsRoomAsync(CheatUtility& cheats) {
@@ -117,16 +153,53 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
         [cheats](int index) {
             if (Ready(cheats) && cheats->MultiplayerFeature()) cheats->MultiplayerFeature()->SetIconIndex(index);
         });
-    // TODO(race): the race profile's rows (trophies and dollars on the server, tickets, wins), once it is kept; until
-    // then the trophies are the device's own.
     section.AddNumber(
-        "My trophies", 10,
+        ServerButtons::Label("My trophies"), 10,
         [cheats] {
-            return Ready(cheats) && cheats->MultiplayerFeature() ? cheats->MultiplayerFeature()->Trophies() : 0;
+            if (!Ready(cheats)) return 0;
+            if (cheats->RaceProfile() && cheats->RaceProfile()->IsEnabled()) return cheats->RaceProfile()->Trophies();
+            return cheats->MultiplayerFeature() ? cheats->MultiplayerFeature()->Trophies() : 0;
         },
         [cheats](int trophies) {
-            if (Ready(cheats) && cheats->MultiplayerFeature()) cheats->MultiplayerFeature()->SetTrophies(trophies);
+            if (!Ready(cheats)) return;
+            if (!cheats->RaceProfile() || !cheats->RaceProfile()->IsEnabled()) {
+                if (cheats->MultiplayerFeature()) cheats->MultiplayerFeature()->SetTrophies(trophies);
+                return;
+            }
+            if (!ServerButtons::Confirmed(fmt::format("My trophies = {}", trophies))) return;
+            ProfileCall(cheats, [trophies](RaceProfileService& profile) {
+                return profile.DevSetAsync(std::nullopt, std::max(0, trophies), std::nullopt, false, {});
+            });
         });
+    for (const int trophies : {3, 5, 10})
+        ServerButtons::Add(section, fmt::format("Leaderboard trophies +{} (server race)", trophies), [=] {
+            ProfileCall(cheats, [trophies](RaceProfileService& profile) { return WinAsync(profile, trophies); });
+        });
+    section.AddNumber(
+        ServerButtons::Label("My pig dollars (server)"), 10,
+        [cheats] { return Ready(cheats) && cheats->RaceProfile() ? cheats->RaceProfile()->Dollars() : 0; },
+        [cheats](int dollars) {
+            if (!ServerButtons::Confirmed(fmt::format("My pig dollars = {}", dollars))) return;
+            ProfileCall(cheats, [dollars](RaceProfileService& profile) {
+                return profile.DevSetAsync(std::nullopt, std::nullopt, std::max(0, dollars), false, {});
+            });
+        });
+    ServerButtons::Add(section, "Race ticket +1 (server)", [cheats] {
+        ProfileCall(cheats, [](RaceProfileService& profile) { return profile.DevAddTicketsAsync(1, {}); });
+    });
+    ServerButtons::Add(section, "Race tickets = 0 (server)", [cheats] {
+        ProfileCall(cheats, [](RaceProfileService& profile) {
+            return profile.DevSetAsync(0, std::nullopt, std::nullopt, false, {});
+        });
+    });
+    ServerButtons::Add(section, "Reset race profile (server)", [cheats] {
+        ProfileCall(cheats, [](RaceProfileService& profile) {
+            return profile.DevSetAsync(std::nullopt, std::nullopt, std::nullopt, true, {});
+        });
+    });
+    section.AddButton("Refresh race profile", [cheats] {
+        ProfileCall(cheats, [](RaceProfileService& profile) { return profile.RefreshAsync({}); });
+    });
     section.AddTextSelector(
         "Photon region (eu, us, asia...)", [] { return MultiplayerSettings::Region(); },
         [](std::string region) { MultiplayerSettings::SetRegion(region); });

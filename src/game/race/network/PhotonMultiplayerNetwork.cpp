@@ -13,21 +13,6 @@
 
 namespace Vostrelin {
 
-namespace {
-
-std::string StatusName(BackendCallStatus status) {
-    switch (status) {
-    case BackendCallStatus::Ok: return "Ok";
-    case BackendCallStatus::NetworkError: return "NetworkError";
-    case BackendCallStatus::HttpError: return "HttpError";
-    case BackendCallStatus::AuthError: return "AuthError";
-    case BackendCallStatus::Throttled: return "Throttled";
-    case BackendCallStatus::ScriptError: return "ScriptError";
-    }
-    return "Unknown";
-}
-
-} // namespace
 
 PhotonMultiplayerNetwork::PhotonMultiplayerNetwork(PlayFabSession& session, UserService& users,
                                                    const BackendConfig& backend)
@@ -254,7 +239,7 @@ Task<PhotonRoomClient*> PhotonMultiplayerNetwork::SignedInClientAsync(Cancellati
             result.Data["PhotonCustomAuthenticationToken"].is_string())
             token = result.Data["PhotonCustomAuthenticationToken"].get<std::string>();
         if (token.empty() || _session.PlayFabId().empty()) {
-            Warn(fmt::format("No Photon token from PlayFab: {} {} ({})", StatusName(result.Status), result.Error,
+            Warn(fmt::format("No Photon token from PlayFab: {} {} ({})", ToString(result.Status), result.Error,
                              result.ErrorCode));
             throw MultiplayerNetworkException("Could not sign in");
         }

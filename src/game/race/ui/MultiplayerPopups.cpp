@@ -9,6 +9,7 @@
 #include "game/race/ui/EnterCodePopupController.h"
 #include "game/race/ui/MultiplayerBrowserPopupController.h"
 #include "game/race/ui/MultiplayerConfirmPopupController.h"
+#include "game/race/ui/OutOfTicketsPopupController.h"
 #include "game/race/ui/MultiplayerCreateRoomPopupController.h"
 #include "game/race/ui/MultiplayerPasswordPopupController.h"
 #include "game/race/ui/MultiplayerRoomPopupController.h"
@@ -205,6 +206,14 @@ Task<std::optional<int>> MultiplayerPopups::AskChoiceAsync(std::string title, st
     const std::optional<bool> answer = co_await AskAsync(handle, popup, ct);
     if (!answer) co_return std::nullopt;
     co_return *answer ? 0 : 1;
+}
+
+Task<OutOfTicketsChoice> MultiplayerPopups::AskOutOfTicketsAsync(int rvAmount, int rubiesAmount, int price,
+                                                                  CancellationToken ct) {
+    if (ct.IsCancelled()) co_return OutOfTicketsChoice::None;
+    auto [handle, popup] = _popups.PrepareModal<OutOfTicketsPopupController>();
+    popup->Setup(rvAmount, rubiesAmount, price);
+    co_return co_await AskAsync(handle, popup, ct);
 }
 
 Task<std::optional<std::string>> MultiplayerPopups::AskPasswordAsync(RoomListing room, CancellationToken ct) {

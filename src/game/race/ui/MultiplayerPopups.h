@@ -16,6 +16,7 @@ class PopupService;
 class RaceInterstitials;
 class SaveController;
 class TutorialService;
+enum class OutOfTicketsChoice;
 
 /// What the create-room popup asks for a new listed room.
 struct CreateRoomRequest {
@@ -64,6 +65,7 @@ public:
     Task<std::optional<int>> AskChoiceAsync(std::string title, std::string message, std::string first,
                                             std::string second, CancellationToken ct);
     Task<std::optional<std::string>> AskPasswordAsync(RoomListing room, CancellationToken ct);
+    Task<OutOfTicketsChoice> AskOutOfTicketsAsync(int rvAmount, int rubiesAmount, int price, CancellationToken ct);
     Task<FriendsRoomChoice> AskFriendsChoiceAsync(CancellationToken ct);
     Task<std::optional<std::string>> AskRoomCodeAsync(CancellationToken ct);
     Task<std::optional<CreateRoomRequest>> AskCreateRoomAsync(std::string nickname, CancellationToken ct);

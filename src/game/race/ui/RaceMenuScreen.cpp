@@ -110,12 +110,14 @@ void RaceMenuScreen::SetLook(const Sprite& portrait, std::string_view nickname) 
 }
 
 void RaceMenuScreen::ShowPrizes() {
-    // TODO(race): the prizes of a four-racer race from the race profile's prize table, once the profile is kept.
+    // The podium of a full quick race.
+    constexpr int ShownRacers = 4;
     const bool on = _raceProfile && _raceProfile->IsEnabled();
     SetActive(_prizesRoot, on);
     for (size_t place = 0; place < 3; ++place) {
-        SetPrizeText(_prizeTrophiesTexts, place, on ? "+0" : "-");
-        SetPrizeText(_prizeDollarsTexts, place, on ? "+0" : "-");
+        const RacePrize prize = on ? _raceProfile->PrizeFor(ShownRacers, static_cast<int>(place) + 1) : RacePrize{};
+        SetPrizeText(_prizeTrophiesTexts, place, on ? fmt::format("+{}", prize.Trophies) : "-");
+        SetPrizeText(_prizeDollarsTexts, place, on ? fmt::format("+{}", prize.Dollars) : "-");
     }
 }
 

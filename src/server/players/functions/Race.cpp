@@ -1,0 +1,124 @@
+#include "game/race/profile/RaceRules.h"
+#include "server/players/CloudFunction.h"
+#include "server/players/FunctionHelpers.h"
+
+#include <algorithm>
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+namespace Rules = Vostrelin::RaceRules;
+
+/// The most trophies that an import carries over: a season's worth of wins, so that a damaged device cannot claim
+/// more than it could have raced.
+constexpr int64_t MaxImportedTrophies = 10000;
+constexpr int64_t MaxTrophiesPerDevWin = 1000;
+
+struct Stored {
+    std::string state;
+    int imports = 0;
+};
+
+void EnsureTable(const FunctionCall& call) {
+    call.database.Run("CREATE TABLE IF NOT EXISTS race_profiles (player TEXT PRIMARY KEY REFERENCES players "
+                      "ON DELETE CASCADE, state TEXT NOT NULL, imports INTEGER NOT NULL DEFAULT 0)");
+}
+
+Stored Load(const FunctionCall& call) {
+    const auto rows = call.database.Run("SELECT state, imports FROM race_profiles WHERE player = ?", {call.playerId});
+    if (rows.empty()) return {};
+    return {rows[0][0], ToInt(rows[0][1])};
+}
+
+void Save(const FunctionCall& call, const Stored& stored) {
+    call.database.Run("INSERT INTO race_profiles (player, state, imports) VALUES (?, ?, ?) ON CONFLICT (player) "
+                      "DO UPDATE SET state = excluded.state, imports = excluded.imports",
+                      {call.playerId, stored.state, int64_t{stored.imports}});
+}
+
+Rules::Limits LimitsOf(const FunctionCall& call) {
+    Rules::Limits limits;
+    limits.DevTools = call.developer;
+    return limits;
+}
+
+Json Answer(bool ok, std::string_view error, const Rules::State& state, const Rules::Rules& rules, int64_t now,
+            const Rules::Limits& limits, Json extra = Json::object()) {
+    Json answer = {{"ok", ok}};
+    if (!ok) answer["error"] = error;
+    answer["profile"] = Rules::ProfileOf(state, rules, now, limits);
+    for (auto& [key, value] : extra.items()) answer[key] = value;
+    return answer;
+}
+
+/// Takes over the device's tickets, timer and trophies while the player has made fewer imports than
+/// "importLimit": the limit counts the imports taken over for this player, ever, so that switching back and forth
+/// between the device's rules and the server's cannot refill tickets or add trophies again.
+Json Import(const FunctionCall& call, Stored stored, const Rules::Limits& limits, int64_t now) {
+    const Json& args = call.parameter;
+    const Rules::Rules rules = Rules::RulesFrom(args, limits);
+    Rules::State state = Rules::ParseState(stored.state, rules);
+    const auto tickets = Rules::Integer(args, "tickets");
+    const auto trophies = Rules::Integer(args, "trophies");
+    const auto next = Rules::Integer(args, "nextTicketInMs");
+    const auto importLimit = Rules::Integer(args, "importLimit");
+    if (!tickets || *tickets < 0 || !trophies || *trophies < 0 || !next || *next < 0 || !importLimit ||
+        *importLimit < 0) {
+        Rules::Settle(state, rules, now);
+        return Answer(false, Rules::BadRequest, state, rules, now, limits);
+    }
+    if (stored.imports >= *importLimit) {
+        if (Rules::Settle(state, rules, now) || stored.state.empty()) {
+            stored.state = DumpJson(Rules::WriteState(state));
+            Save(call, stored);
+        }
+        return Answer(true, {}, state, rules, now, limits, {{"imported", false}});
+    }
+    state.Tickets = static_cast<int>(std::min<int64_t>(*tickets, rules.Cap));
+    state.Trophies = static_cast<int>(std::min(*trophies, MaxImportedTrophies));
+    state.Anchor.reset();
+    if (state.Tickets < rules.Cap)
+        state.Anchor = now - (rules.RegenMs - std::clamp<int64_t>(*next, 1, rules.RegenMs));
+    stored.state = DumpJson(Rules::WriteState(state));
+    ++stored.imports;
+    Save(call, stored);
+    return Answer(true, {}, state, rules, now, limits, {{"imported", true}});
+}
+
+Json DevWin(const FunctionCall& call, Stored stored, const Rules::Limits& limits, int64_t now) {
+    const Rules::Rules rules = Rules::RulesFrom(call.parameter, limits);
+    Rules::State state = Rules::ParseState(stored.state, rules);
+    Rules::Settle(state, rules, now);
+    if (!call.developer) return Answer(false, "dev_tools_off", state, rules, now, limits);
+    const auto trophies = Rules::Integer(call.parameter, "trophies");
+    if (!trophies || *trophies < 0 || *trophies > MaxTrophiesPerDevWin)
+        return Answer(false, Rules::BadRequest, state, rules, now, limits);
+    state.Trophies = static_cast<int>(std::min<int64_t>(INT32_MAX, state.Trophies + *trophies));
+    stored.state = DumpJson(Rules::WriteState(state));
+    Save(call, stored);
+    return Answer(true, {}, state, rules, now, limits);
+}
+
+/// The race profile of one player: tickets, trophies and race dollars, to the same rules as the game's own.
+Json Race(const FunctionCall& call) {
+    EnsureTable(call);
+    const Rules::Limits limits = LimitsOf(call);
+    const int64_t now = call.now.ToUnixMilliseconds();
+    Stored stored = Load(call);
+    const auto op = call.parameter.find("op");
+    const std::string name = op != call.parameter.end() && op->is_string() ? op->get<std::string>() : "";
+    if (name == "import") return Import(call, std::move(stored), limits, now);
+    if (name == "devWin") return DevWin(call, std::move(stored), limits, now);
+    Rules::Outcome outcome = Rules::Handle(stored.state, call.parameter, now, limits);
+    if (outcome.Changed || stored.state.empty()) {
+        stored.state = std::move(outcome.Json);
+        Save(call, stored);
+    }
+    return std::move(outcome.Response);
+}
+
+[[maybe_unused]] const bool Registered = RegisterCloudFunction("Race", Race);
+
+} // namespace
+} // namespace Server

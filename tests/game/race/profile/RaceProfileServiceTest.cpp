@@ -1,0 +1,134 @@
+#include "engine/core/DateTime.h"
+#include "game/economy/CurrencyService.h"
+#include "game/race/profile/RaceProfileService.h"
+#include "tools/driver/Driver.h"
+
+#include <gtest/gtest.h>
+
+namespace Vostrelin {
+namespace {
+
+using Engine::Json;
+
+TEST(RaceProfile, ExtrapolatesTicketsBetweenAnswersAndReadsAnswersStrictly) {
+    const auto profile = RaceProfile::Parse(
+        Json{{"tickets", 1}, {"cap", 3}, {"regenSeconds", 900}, {"nextTicketInMs", 1000}}, 10);
+    ASSERT_TRUE(profile);
+    EXPECT_EQ(profile->TicketsAt(10.5), 1);
+    EXPECT_DOUBLE_EQ(profile->SecondsToNextTicket(10.5), 0.5);
+    EXPECT_EQ(profile->TicketsAt(11), 2);
+    EXPECT_DOUBLE_EQ(profile->SecondsToNextTicket(11), 900);
+    EXPECT_EQ(profile->TicketsAt(911), 3);
+    EXPECT_EQ(profile->TicketsAt(5000), 3);
+    EXPECT_DOUBLE_EQ(profile->SecondsToNextTicket(5000), 0);
+
+    EXPECT_FALSE(RaceProfile::Parse(Json{{"tickets", "2"}, {"cap", 3}, {"regenSeconds", 900}}, 0));
+    EXPECT_FALSE(RaceProfile::Parse(Json{{"tickets", 2}, {"cap", 0}, {"regenSeconds", 900}}, 0));
+    EXPECT_EQ(RaceProfile::Parse(Json{{"tickets", 2.9}, {"cap", 3}, {"regenSeconds", 900}}, 0)->Tickets, 2);
+    EXPECT_DOUBLE_EQ(RaceProfile::Restore(R"({"tickets":1,"cap":3,"regenSeconds":900})", 0, 600'000, 2)->ReceivedAt,
+                     -598);
+
+    struct Case {
+        Json answer;
+        bool ok, transient;
+        std::string error;
+    };
+    for (const auto& [answer, ok, transient, error] :
+         {Case{{{"ok", false}}, false, true, "unknown"},
+          Case{{{"ok", false}, {"error", "server_error"}}, false, true, "server_error"},
+          Case{{{"ok", false}, {"error", "no_tickets"}}, false, false, "no_tickets"},
+          Case{{{"error", "daily_limit"}}, false, false, "daily_limit"}, Case{{{"ok", true}}, true, false, ""},
+          Case{Json::array(), false, true, "BadFunctionResult"}}) {
+        const RaceFunctionResult result = RaceFunctionResult::From({.Data = answer}, 0);
+        EXPECT_EQ(result.Ok, ok) << answer.dump();
+        EXPECT_EQ(result.IsTransient, transient) << answer.dump();
+        EXPECT_EQ(result.Error, error) << answer.dump();
+    }
+    EXPECT_EQ(RaceFunctionResult::From({.Status = BackendCallStatus::NetworkError, .Error = "down"}, 0).Error,
+              "NetworkError: down");
+
+    const auto table = RacePrizeTable::Default();
+    EXPECT_EQ(RacePrizeTable::For(table, 4, 1).Trophies, 3);
+    EXPECT_EQ(RacePrizeTable::For(table, 6, 2).Dollars, 2);
+    EXPECT_TRUE(RacePrizeTable::For(table, 6, 5).IsEmpty());
+    EXPECT_TRUE(RacePrizeTable::For(table, 1, 1).IsEmpty());
+    EXPECT_FALSE(RaceKeys::For("", 3));
+    EXPECT_FALSE(RaceKeys::For("room1234", 0));
+}
+
+/// A whole game whose race profile the embedded server keeps, or the device's own rules.
+class RaceProfileServiceTest : public testing::Test {
+protected:
+    void Start(const char* backend) {
+        game = std::make_unique<Tools::Driver>(Tools::DriverOptions{
+            .remoteConfig = {{"multiplayer", {{"profile_backend", backend}}}}, .tutorials = false,
+            .servicesOnly = true});
+        game->WaitForBoot();
+    }
+    RaceProfileService& Profile() {
+        game->GetRuntime().MakeCurrent();
+        return game->Get<RaceProfileService>();
+    }
+    CurrencyService& Wallet() {
+        game->GetRuntime().MakeCurrent();
+        return game->Get<CurrencyService>();
+    }
+    template <class T>
+    T Await(const Task<T>& task) {
+        game->WaitUntil([&] { return task.IsDone(); }, "a race request");
+        return task.Result();
+    }
+
+    std::unique_ptr<Tools::Driver> game;
+};
+
+TEST_F(RaceProfileServiceTest, ARefusedPurchaseRefundsItsRubiesOnceWhileAFlushRunsBesideIt) {
+    Start("playfab");
+    for (int purchase = 0; purchase < 6; ++purchase) // the server's daily limit: 6 purchases of 5
+        ASSERT_TRUE(Await(Profile().BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, 5)).Ok);
+    Wallet().SetBalance(Currency::Rubies, 100);
+    int bought = 0;
+    Profile().OnTicketsBought.Subscribe(this, [&](const std::string&, int) { ++bought; });
+
+    const Task<std::optional<RaceFunctionResult>> purchase = Profile().BuyTicketForRubiesAsync(20, 1);
+    EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 80);
+    EXPECT_EQ(Profile().PendingPurchases(), 1) << "the rubies and the purchase are kept together";
+    const Task<> flush = Profile().FlushPendingAsync();
+    const std::optional<RaceFunctionResult> answer = Await(purchase);
+    Await(flush);
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->Error, RaceFunctionResult::DailyLimit);
+    EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 100);
+    EXPECT_EQ(Profile().PendingPurchases(), 0);
+    EXPECT_EQ(bought, 0);
+
+    Wallet().SetBalance(Currency::Rubies, 5);
+    EXPECT_FALSE(Await(Profile().BuyTicketForRubiesAsync(20, 1))) << "too few rubies buy nothing";
+    EXPECT_EQ(Profile().PendingPurchases(), 0);
+}
+
+TEST_F(RaceProfileServiceTest, AQueuedClaimPaysItsRaceDollarsOnceAndATicketRegeneratesAcrossAnswers) {
+    Start("local");
+    ASSERT_EQ(Await(Profile().RefreshAsync({})).Profile->Tickets, 3);
+    ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+    EXPECT_EQ(Profile().TicketsNow(), 2);
+    const double dollars = Wallet().GetBalance(Currency::MpDollar);
+
+    Profile().Data().PendingClaims.push_back({"room1234:1", 2, 4, 2, 2, Engine::DateTime::UtcNow().ToUnixSeconds()});
+    Profile().Data().PendingClaims.push_back({"room1234:2", 1, 4, 3, 3, Engine::DateTime::UtcNow().ToUnixSeconds()});
+    Profile().Data().PendingClaims.push_back({"room1234:3", 1, 2, 1, 1, 0}); // too old to be sent
+    Profile().Save();
+    Await(Profile().FlushPendingAsync());
+    EXPECT_EQ(Wallet().GetBalance(Currency::MpDollar), dollars + 2);
+    EXPECT_EQ(Profile().Trophies(), 2);
+    EXPECT_EQ(Profile().PendingClaims(), 0);
+    EXPECT_EQ(Profile().TryGetPrize("room1234:1")->State, RacePrizeState::Granted);
+    EXPECT_EQ(Profile().TryGetPrize("room1234:2")->State, RacePrizeState::Refused) << "no ticket was spent on it";
+    EXPECT_FALSE(Profile().TryGetPrize("room1234:3"));
+
+    game->SkipTime(15 * 60);
+    EXPECT_EQ(Profile().TicketsNow(), 3);
+}
+
+} // namespace
+} // namespace Vostrelin

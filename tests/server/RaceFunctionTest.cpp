@@ -1,0 +1,105 @@
+#include "engine/platform/Files.h"
+#include "server/players/CloudFunction.h"
+#include "server/players/Database.h"
+
+#include <gtest/gtest.h>
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+
+/// The "Race" function of one player, on a clock that the test moves.
+class RaceFunctionTest : public testing::Test {
+protected:
+    Json Call(Json request) {
+        request["cap"] = 3;
+        request["regenSeconds"] = 900;
+        const FunctionCall call{player, request, now, folder.Path(), database, store, sessions, developer,
+                                folder.Path(), overrides};
+        Json answer;
+        database.Transact([&] { answer = FindCloudFunction("Race").function(call); });
+        return answer;
+    }
+
+    Files::TemporaryFolder folder;
+    Database database{folder.Path() / "players.db"};
+    PlayerStore store{database};
+    Sessions sessions;
+    Json overrides = Json::object();
+    std::string player = store.FindPlayer("ann", true);
+    DateTime now = DateTime(2026, 12, 29, 12);
+    bool developer = false;
+};
+
+TEST_F(RaceFunctionTest, KeepsEachPlayersTicketsAndPrizesAcrossCalls) {
+    EXPECT_EQ(Call({{"op", "start"}, {"raceKey", "room1234:1"}})["spent"], true);
+    now = now.AddSeconds(60);
+    const Json claim = {{"op", "claim"}, {"raceKey", "room1234:1"}, {"place", 1}, {"racers", 4}, {"trophies", 3},
+                        {"dollars", 3}};
+    EXPECT_EQ(Call(claim)["grant"], Json({{"trophies", 3}, {"dollars", 3}}));
+    const Json profile = Call({{"op", "profile"}})["profile"];
+    EXPECT_EQ(profile["tickets"], 2);
+    EXPECT_EQ(profile["trophies"], 3);
+    EXPECT_EQ(profile["nextTicketInMs"], 840'000);
+    EXPECT_EQ(Call(claim)["repeated"], true);
+
+    player = store.FindPlayer("bob", true);
+    EXPECT_EQ(Call({{"op", "profile"}})["profile"]["trophies"], 0);
+    EXPECT_EQ(Call({{"op", "claim"}, {"raceKey", "room1234:1"}, {"place", 1}, {"racers", 4}, {"trophies", 3},
+                    {"dollars", 3}})["error"],
+              "no_ticket");
+}
+
+TEST_F(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
+    Json request = {{"op", "profile"}, {"cap", 1000}, {"regenSeconds", 1}};
+    const FunctionCall call{player, request, now, folder.Path(), database, store, sessions, false, folder.Path(),
+                            overrides};
+    Json answer;
+    database.Transact([&] { answer = FindCloudFunction("Race").function(call); });
+    EXPECT_EQ(answer["profile"]["cap"], 3);
+    EXPECT_EQ(answer["profile"]["regenSeconds"], 900);
+
+    Call({{"op", "start"}, {"raceKey", "room1234:1"}});
+    EXPECT_EQ(Call({{"op", "claim"}, {"raceKey", "room1234:1"}, {"place", 1}, {"racers", 2}, {"trophies", 500},
+                    {"dollars", 500}})["grant"],
+              Json({{"trophies", 10}, {"dollars", 10}}));
+    EXPECT_EQ(Call({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abcdefgh12"}, {"amount", 50}})["amount"],
+              5);
+}
+
+TEST_F(RaceFunctionTest, AnImportIsTakenOverAsOftenAsItsLimitSays) {
+    const Json import = {{"op", "import"}, {"tickets", 1}, {"trophies", 15}, {"nextTicketInMs", 300'000},
+                         {"importLimit", 1}};
+    const Json first = Call(import);
+    EXPECT_EQ(first["imported"], true);
+    EXPECT_EQ(first["profile"]["tickets"], 1);
+    EXPECT_EQ(first["profile"]["trophies"], 15);
+    EXPECT_EQ(first["profile"]["nextTicketInMs"], 300'000);
+
+    Json more = import;
+    more["trophies"] = 900;
+    more["tickets"] = 3;
+    const Json second = Call(more);
+    EXPECT_EQ(second["ok"], true);
+    EXPECT_EQ(second["imported"], false);
+    EXPECT_EQ(second["profile"]["trophies"], 15);
+
+    more["importLimit"] = 2;
+    more["trophies"] = 1'000'000;
+    EXPECT_EQ(Call(more)["profile"]["trophies"], 10000) << "an import carries a bounded number of trophies";
+    more.erase("tickets");
+    EXPECT_EQ(Call(more)["error"], "bad_request");
+}
+
+TEST_F(RaceFunctionTest, DeveloperOperationsNeedADeveloperServer) {
+    EXPECT_EQ(Call({{"op", "devWin"}, {"trophies", 5}})["error"], "dev_tools_off");
+    EXPECT_EQ(Call({{"op", "devSet"}, {"tickets", 0}})["error"], "dev_tools_off");
+    developer = true;
+    EXPECT_EQ(Call({{"op", "devWin"}, {"trophies", 5}})["profile"]["trophies"], 5);
+    EXPECT_EQ(Call({{"op", "devWin"}, {"trophies", "5"}})["error"], "bad_request");
+    EXPECT_EQ(Call({{"op", "devSet"}, {"tickets", 0}})["profile"]["tickets"], 0);
+}
+
+} // namespace
+} // namespace Server
