@@ -27,6 +27,7 @@
 #include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
+#include "game/pet/battles/MogBattleService.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/match/MultiplayerMatchService.h"
@@ -100,6 +101,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<WeeklyLeaguesFlowService>();
     Service<WeeklyLeagueToastService>().As<IPopupBlocker>();
     Singleton<TournamentService>();
+    Service<MogBattleService>();
 }
 
 } // namespace Vostrelin
