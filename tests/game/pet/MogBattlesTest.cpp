@@ -5,6 +5,7 @@
 #include "game/pet/battles/MogJudge.h"
 #include "game/pet/battles/MogOpponents.h"
 #include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinsService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
 
@@ -229,6 +230,56 @@ TEST_F(MogBattles, OpponentsAlwaysGoTheDrawnWayOrFallBack) {
         MogOpponents::Pick(random, player, 5, 150, low, true, config, empty, find, std::string("default"), botLevel);
     EXPECT_EQ(botLevel, 5);
     EXPECT_TRUE(fallback.Swag.empty());
+}
+
+} // namespace
+} // namespace Vostrelin
+
+namespace Vostrelin {
+namespace {
+
+class MogBattlePopup : public GameTest {
+protected:
+    void OpenAtLevelFive() {
+        BootToLobby();
+        Get<TamagochiController>().CheatSetLevel(5);
+        Get<TamagochiController>().OnLevelUp.Raise(5);
+        Game().WaitFor("MogBattleFragment");
+        Game().Tap("MogBattleFragment");
+        Game().WaitFor("StartButton");
+    }
+};
+
+TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) {
+    OpenAtLevelFive();
+    Game().Tap("StartButton");
+    Game().WaitFor("Continue", 30);
+    EXPECT_EQ(Get<MogBattleService>().Data().battles, 1);
+    Game().Tap("Continue");
+    Game().WaitFor("StartButton", 10);
+    Game().Wait(3);
+    EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 1);
+    EXPECT_FALSE(Game().Find("\"1/2\"").empty());
+}
+
+TEST_F(MogBattlePopup, ABattleThatBreaksOffLeavesNoStageAndAClosableLobby) {
+    OpenAtLevelFive();
+    // The player's pig cannot be made, as when its model is missing.
+    auto& skin = const_cast<SkinConfig&>(Get<SkinsService>().GetSelectedSkin());
+    const Template model = skin.skinPrefab;
+    skin.skinPrefab = Template("skins/no_such_pig");
+    Game().Tap("StartButton");
+    Game().Wait(4);
+    skin.skinPrefab = model;
+    EXPECT_EQ(GameLog().Count("The battle broke off"), 1);
+    EXPECT_FALSE(Game().Find("Lobby").empty()) << "back in the lobby";
+    EXPECT_TRUE(Game().CanTap("Lobby/CloseButton"));
+    EXPECT_EQ(Get<MogBattleService>().Data().battles, 0);
+    EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 2)
+        << "the start was given back";
+    Game().Tap("Lobby/CloseButton");
+    Game().Wait(1);
+    EXPECT_TRUE(Game().Find("Battle/Top").empty());
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/device/audio/AudioService.h"
-#include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/time/TimeService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/battles/MogBattleService.h"
@@ -302,9 +301,9 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     } catch (const std::exception& error) {
         // A battle that breaks off never leaves the player on an empty stage or a popup that cannot close.
         Log::Error("[MogBattle] The battle broke off: {}", error.what());
+        // No result was recorded, so a battle that never reached its stage is given back.
         if (!staged) _battles->RefundStart();
         RecoverLobby(statsBefore);
-        if (!staged && _offline) _offline->ShowDownloadNeeded();
     }
 }
 

@@ -18,7 +18,6 @@ class AudioService;
 class IAdService;
 class MogBattleService;
 class MultiplayerService;
-class OfflinePlay;
 class PopupService;
 class PropsService;
 class SkinReferences;
@@ -76,7 +75,6 @@ private:
     Injected<IAdService> _ads{*this};
     Injected<TimeService> _time{*this};
     Injected<AudioService> _audio{*this};
-    Injected<OfflinePlay> _offline{*this};
 
     std::vector<std::string> _botNicknames;
     float _defaultNicknameChance = 0.3f;
