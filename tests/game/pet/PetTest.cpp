@@ -396,3 +396,21 @@ TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {
 
 } // namespace
 } // namespace Vostrelin
+
+namespace Vostrelin {
+namespace {
+
+TEST_F(PetTest, TheCharacterSelectButtonOpensTheShowcaseForAPlayerWhoOwnsAnotherCharacter) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Get<SkinsService>().ForceUnlock("goat");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("CharacterSelect");
+    Game().Tap("CharacterSelect");
+    Game().WaitForState("BuyState", 30);
+}
+
+} // namespace
+} // namespace Vostrelin

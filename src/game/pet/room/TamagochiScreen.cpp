@@ -13,6 +13,8 @@
 #include "game/pet/room/TamagochiSkinsRow.h"
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinsService.h"
+#include "game/shop/BundleService.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/ui/widgets/RvButton.h"
@@ -35,6 +37,8 @@ uint64_t TamagochiScreen::FoodBarSegments(uint64_t cost, int maxSegments) {
 void TamagochiScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
     f("_closeButton", _closeButton);
+    f.Optional("_characterSelectButton", _characterSelectButton);
+    f.Optional("_characterSelectIcon", _characterSelectIcon);
     f("_eatButton", _eatButton);
     f("_eatPriceText", _eatPriceText);
     f("_growButton", _growButton);
@@ -71,6 +75,8 @@ void TamagochiScreen::Describe(Fields& f) {
 
 void TamagochiScreen::Construct() {
     _closeButton->clicked.Subscribe(this, [this] { GoToLobby.Raise(); });
+    if (_characterSelectButton) _characterSelectButton->clicked.Subscribe(this, [this] { GoToShowcase.Raise(); });
+    RefreshCharacterSelect();
     _eatButton->clicked.Subscribe(this, [this] {
         ShowFeedHint(false);
         FeedPressed.Raise();
@@ -94,6 +100,15 @@ void TamagochiScreen::Construct() {
     ShowUpgradePart("");
     ShowTab(false);
     Refresh();
+}
+
+void TamagochiScreen::RefreshCharacterSelect() {
+    if (!_characterSelectButton) return;
+    const bool shown = _bundles->OwnsOtherCharacter();
+    _characterSelectButton->GetNode().SetActive(shown);
+    if (shown && _characterSelectIcon) {
+        if (const Sprite& preview = _skins->GetSelectedSkin().preview) _characterSelectIcon->SetSprite(preview);
+    }
 }
 
 void TamagochiScreen::OnDestroy() {

@@ -14,6 +14,8 @@ namespace Vostrelin {
 class FoodController;
 class FreeResourcesService;
 class RvButton;
+class BundleService;
+class SkinsService;
 class SwagBoxService;
 class TamagochiController;
 class TamagochiRoom;
@@ -39,12 +41,15 @@ public:
     void Describe(Fields& f) override;
 
     Event<> GoToLobby;
+    /// The character-select button: to the bundles' showcase.
+    Event<> GoToShowcase;
     Event<> FeedPressed;
 
 private:
     void Construct() override;
     void OnDestroy() override;
     void Update() override;
+    void RefreshCharacterSelect();
     Task<> PlayEnterAsync(CancellationToken) override { return {}; }
     Task<> PlayExitAsync(CancellationToken) override { return {}; }
     TamagochiRoom* Room() const;
@@ -60,6 +65,8 @@ private:
     void OnSkipSleepFinished(bool rewarded);
 
     Ref<Button> _closeButton;
+    Ref<Button> _characterSelectButton;
+    Ref<Image> _characterSelectIcon;
     Ref<Button> _eatButton;
     Ref<Text> _eatPriceText;
     Ref<Button> _growButton;
@@ -98,6 +105,8 @@ private:
     Injected<TamagochiRoomFactory> _rooms{*this};
     Injected<FreeResourcesService> _freeResources{*this};
     Injected<SwagBoxService> _swag{*this};
+    Injected<BundleService> _bundles{*this};
+    Injected<SkinsService> _skins{*this};
     std::vector<Ref<Node>> _dividers;
     uint64_t _segments = 0;
     bool _wardrobeOpen = false;
