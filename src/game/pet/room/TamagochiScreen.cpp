@@ -7,6 +7,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/pet/FoodController.h"
+#include "game/pet/FoodExplosion.h"
+#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
@@ -39,6 +41,7 @@ void TamagochiScreen::Describe(Fields& f) {
     f("_closeButton", _closeButton);
     f.Optional("_characterSelectButton", _characterSelectButton);
     f.Optional("_characterSelectIcon", _characterSelectIcon);
+    f.Optional("_foodBurst", _foodBurst);
     f("_eatButton", _eatButton);
     f("_eatPriceText", _eatPriceText);
     f("_growButton", _growButton);
@@ -77,6 +80,9 @@ void TamagochiScreen::Construct() {
     _closeButton->clicked.Subscribe(this, [this] { GoToLobby.Raise(); });
     if (_characterSelectButton) _characterSelectButton->clicked.Subscribe(this, [this] { GoToShowcase.Raise(); });
     RefreshCharacterSelect();
+    if (_freeFoodButton)
+        if (TamagochiFreeResourceFragment* free = _freeFoodButton->Get<TamagochiFreeResourceFragment>())
+            free->Purchased.Subscribe(this, &TamagochiScreen::BurstFood);
     _eatButton->clicked.Subscribe(this, [this] {
         ShowFeedHint(false);
         FeedPressed.Raise();
@@ -109,6 +115,14 @@ void TamagochiScreen::RefreshCharacterSelect() {
     if (shown && _characterSelectIcon) {
         if (const Sprite& preview = _skins->GetSelectedSkin().preview) _characterSelectIcon->SetSprite(preview);
     }
+}
+
+void TamagochiScreen::BurstFood() {
+    TamagochiRoom* room = Room();
+    if (!_foodBurst || !room) return;
+    if (!_foodBurstInstance) _foodBurstInstance = Instantiate(_foodBurst, Ref(room->GetNode()))->Require<FoodExplosion>();
+    _foodBurstInstance->Play(FoodType::CheeseBurger, FoodSize::One, room->MouthPosition(), Ref(_eatButton->GetNode()))
+        .Forget();
 }
 
 void TamagochiScreen::OnDestroy() {

@@ -12,6 +12,7 @@ class Text;
 namespace Vostrelin {
 
 class FoodController;
+class FoodExplosion;
 class FreeResourcesService;
 class RvButton;
 class BundleService;
@@ -50,6 +51,8 @@ private:
     void OnDestroy() override;
     void Update() override;
     void RefreshCharacterSelect();
+    /// Free food claimed: burgers burst out of the pet and fly to the feed button.
+    void BurstFood();
     Task<> PlayEnterAsync(CancellationToken) override { return {}; }
     Task<> PlayExitAsync(CancellationToken) override { return {}; }
     TamagochiRoom* Room() const;
@@ -66,6 +69,8 @@ private:
 
     Ref<Button> _closeButton;
     Ref<Button> _characterSelectButton;
+    Template _foodBurst;
+    Ref<FoodExplosion> _foodBurstInstance;
     Ref<Image> _characterSelectIcon;
     Ref<Button> _eatButton;
     Ref<Text> _eatPriceText;
