@@ -1,4 +1,5 @@
 #include "engine/core/RandomGenerator.h"
+#include "engine/render/Camera.h"
 #include "game/device/time/TimeService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/battles/MogBattleService.h"
@@ -269,11 +270,15 @@ TEST_F(MogBattlePopup, ABattleThatBreaksOffLeavesNoStageAndAClosableLobby) {
     const Template model = skin.skinPrefab;
     skin.skinPrefab = Template("skins/no_such_pig");
     Game().Tap("StartButton");
-    Game().Wait(4);
+    Game().Wait(8);
     skin.skinPrefab = model;
+    EXPECT_TRUE(Game().Find("LoadingPopup").empty() || !Game().Find("LoadingPopup").front()->IsActive());
     EXPECT_EQ(GameLog().Count("The battle broke off"), 1);
     EXPECT_FALSE(Game().Find("Lobby").empty()) << "back in the lobby";
     EXPECT_TRUE(Game().CanTap("Lobby/CloseButton"));
+    ASSERT_NE(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main()->cullingMask, LayerMask::All()) << "the scene is drawn again";
+    EXPECT_TRUE(Game().Find("MeadowArena").empty() && Game().Find("StyArena").empty());
     EXPECT_EQ(Get<MogBattleService>().Data().battles, 0);
     EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 2)
         << "the start was given back";

@@ -7,6 +7,9 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/platform/Haptics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture.h"
 #include "engine/render/effects/TrailRenderer.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ads/IAdService.h"
@@ -16,6 +19,7 @@
 #include "game/device/audio/AudioService.h"
 #include "game/device/time/TimeService.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/battles/MogBattleArena.h"
 #include "game/pet/battles/MogBattleService.h"
 #include "game/pet/battles/MogOpponents.h"
 #include "game/pet/battles/MogPigReaction.h"
@@ -51,6 +55,8 @@ void MogBattlePopupController::Describe(Fields& f) {
     PopupController::Describe(f);
     f.Optional("_botNicknames", _botNicknames);
     f.Optional("_defaultNicknameChance", _defaultNicknameChance);
+    f("_arenas", _arenas);
+    f.Optional("_arenaOrigin", _arenaOrigin);
     f.Optional("_pigDances", _pigDances);
     f.Optional("_goatDances", _goatDances);
     f.Optional("_searchSeconds", _searchSeconds);
@@ -191,6 +197,7 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
 
     MogBattlePopupView& view = *_battleView;
     bool staged = false;
+    bool brokeOff = false;
     try {
         co_await view.SearchAsync(_looks ? _looks->_avatars : std::vector<Sprite>{}, _botNicknames, botAvatar, botName,
                                   _searchSeconds, _foundHoldSeconds, [this] { Sfx(_scoreTick, 0.35f, 0.8f); },
@@ -201,13 +208,19 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
                                   ct);
         ct.ThrowIfCancelled();
 
-        // The stage: each pig on its card, dressed, with a dance of its kind waiting.
+        // The stage: two arenas far out, each pig dressed in its own with a dance of its kind waiting.
+        co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
+        const auto [topArena, bottomArena] = SpawnArenas(random);
+        ct.ThrowIfCancelled();
+        const Ref<SkinReferences> mine = SpawnPig(*topArena, 0, playerLook, true);
+        const Ref<SkinReferences> theirs = SpawnPig(*bottomArena, 1, botLook, false);
+        CloseUp(*topArena, mine);
+        CloseUp(*bottomArena, theirs);
         view.ShowBattle();
-        view.Top().Setup(Plain(_multiplayer->Nickname()), _multiplayer->Icon(_multiplayer->IconIndex()));
-        view.Bottom().Setup(Plain(botName), botAvatar);
-        const Ref<SkinReferences> mine = SpawnPig(view.Top(), 0, playerLook, true);
-        const Ref<SkinReferences> theirs = SpawnPig(view.Bottom(), 1, botLook, false);
+        view.Top().Setup(Plain(_multiplayer->Nickname()), _multiplayer->Icon(_multiplayer->IconIndex()), _textures[0]);
+        view.Bottom().Setup(Plain(botName), botAvatar, _textures[1]);
         staged = true;
+        co_await _popups->TryCloseModal<LoadingPopupController>();
         co_await Delay(_idleSeconds, ct);
 
         for (const char* number : {"3", "2", "1"}) {
@@ -224,7 +237,11 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         Audio::PlayMusic(_battleMusic, 0.3f);
         co_await Delay(_closeUpSeconds, ct);
         view.ShowHud(_pullBackSeconds);
-        co_await Delay(_pullBackSeconds, ct);
+        Tween topBack = topArena->PullBack(_pullBackSeconds);
+        Tween bottomBack = bottomArena->PullBack(_pullBackSeconds);
+        co_await topBack.Await(ct);
+        co_await bottomBack.Await(ct);
+        ct.ThrowIfCancelled();
 
         view.SetVersusText("JUDGING...");
         view.Top().ShowJudge(player.Comment);
@@ -286,10 +303,12 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         for (double waited = 0; !_continueClicked && waited < _verdictSeconds; waited += Time::DeltaTime())
             co_await NextFrame(ct);
 
+        co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
         if (!_musicBefore.empty()) Audio::PlayMusic(_musicBefore, 0.3f);
         TearDownBattle();
         ShowLobby(statsBefore);
         staged = false;
+        co_await _popups->TryCloseModal<LoadingPopupController>();
         if (_battles->CountForInterstitial()) co_await ShowInterstitialAsync();
         view.UpdateStatsAsync(statsBefore, _battles->Stats(), _statsDelaySeconds,
                               [this] {
@@ -304,7 +323,9 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         // No result was recorded, so a battle that never reached its stage is given back.
         if (!staged) _battles->RefundStart();
         RecoverLobby(statsBefore);
+        brokeOff = true;
     }
+    if (brokeOff) co_await _popups->TryCloseModal<LoadingPopupController>();
 }
 
 void MogBattlePopupController::RecoverLobby(const MogStats& statsBefore) {
@@ -367,13 +388,59 @@ void MogBattlePopupController::Sfx(std::string_view clip, float volume, float pi
     if (!clip.empty()) _audio->PlaySfx(clip, volume, pitch);
 }
 
-Ref<SkinReferences> MogBattlePopupController::SpawnPig(MogPlayerCard& card, int index, const PigLook& look,
+std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> MogBattlePopupController::SpawnArenas(RandomGenerator& random) {
+    if (_arenas.empty()) throw std::runtime_error("The looks battle has no arenas.");
+    const int count = static_cast<int>(_arenas.size());
+    const int first = random.Range(0, count);
+    const int second = count >= 2 ? (first + 1 + random.Range(0, count - 1)) % count : first;
+    const Ref<MogBattleArena> top = LoadArena(_arenas[first], _arenaOrigin);
+    const Ref<MogBattleArena> bottom =
+        LoadArena(_arenas[second], Vector3(-_arenaOrigin.x, _arenaOrigin.y, _arenaOrigin.z));
+    if (Camera* main = Camera::Main()) {
+        _mainCamera = Ref(*main);
+        _mainCameraMask = main->cullingMask;
+        main->cullingMask = LayerMask{0};
+    }
+    RenderArena(*top, _battleView->Top().ViewPixelSize());
+    RenderArena(*bottom, _battleView->Bottom().ViewPixelSize());
+    return {top, bottom};
+}
+
+Ref<MogBattleArena> MogBattlePopupController::LoadArena(const Template& arena, Vector3 position) {
+    const Ref<Node> instance = Instantiate(arena, position, Quaternion(1, 0, 0, 0));
+    _spawned.push_back(instance);
+    MogBattleArena* component = instance->Get<MogBattleArena>();
+    if (!component)
+        throw std::runtime_error("Mog arena '" + instance->Name() + "' has no MogBattleArena on its root.");
+    return Ref(*component);
+}
+
+void MogBattlePopupController::RenderArena(MogBattleArena& arena, std::pair<int, int> size) {
+    std::shared_ptr<Texture> texture = Texture::RenderTarget(size.first, size.second);
+    _textures.push_back(texture);
+    arena.RenderInto(std::move(texture));
+}
+
+void MogBattlePopupController::CloseUp(MogBattleArena& arena, const Ref<SkinReferences>& pig) {
+    if (!pig) return;
+    std::optional<Bounds> box;
+    for (Renderer* renderer : pig->GetNode().GetAllInChildren<Renderer>()) {
+        if (!renderer->IsEnabled()) continue;
+        const Bounds bounds = renderer->WorldBounds();
+        if (box)
+            box->Encapsulate(bounds);
+        else
+            box = bounds;
+    }
+    if (box) arena.CloseUp(*box);
+}
+
+Ref<SkinReferences> MogBattlePopupController::SpawnPig(MogBattleArena& arena, int index, const PigLook& look,
                                                        bool isPlayer) {
     const SkinConfig* skin = look.SkinId ? _skins->FindSkin(*look.SkinId) : nullptr;
     if (!skin) skin = &_skins->GetDefaultSkin();
     if (!skin->skinPrefab) return {};
-    const Ref<Node> model = Instantiate(skin->skinPrefab, Ref(card.Stage()));
-    _spawned.push_back(model);
+    const Ref<Node> model = Instantiate(skin->skinPrefab, Ref(arena.PigSpot()));
     SkinReferences* rig = model->Get<SkinReferences>();
     if (!rig) return {};
     rig->ApplyUpgradeLevel(look.SkinLevel);
@@ -410,9 +477,12 @@ void MogBattlePopupController::StopDance(const Ref<SkinReferences>& pig) {
 }
 
 void MogBattlePopupController::TearDownBattle() {
+    if (_mainCamera) _mainCamera->cullingMask = _mainCameraMask;
+    _mainCamera = nullptr;
     for (const Ref<Node>& node : _spawned)
         if (node) node->Destroy();
     _spawned.clear();
+    _textures.clear();
     _waitingDances.clear();
     _dances.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/AnimationClip.h"
 #include "engine/core/RandomGenerator.h"
+#include "engine/scene/Layers.h"
 #include "game/analytics/AnalyticsParams.h"
 #include "game/pet/battles/MogBattlePopupView.h"
 #include "game/race/protocol/RaceRoomData.h"
@@ -9,13 +10,16 @@
 
 namespace Engine {
 class Animator;
-}
+class Camera;
+class Texture;
+} // namespace Engine
 
 namespace Vostrelin {
 
 class AnalyticsService;
 class AudioService;
 class IAdService;
+class MogBattleArena;
 class MogBattleService;
 class MultiplayerService;
 class PopupService;
@@ -59,7 +63,12 @@ private:
     void Sfx(std::string_view clip, float volume, float pitch) const;
 
     // The stage
-    Ref<SkinReferences> SpawnPig(MogPlayerCard& card, int index, const PigLook& look, bool isPlayer);
+    /// The top arena and the bottom one, each filmed into its card's picture; the main camera stops drawing.
+    std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> SpawnArenas(RandomGenerator& random);
+    Ref<MogBattleArena> LoadArena(const Template& arena, Vector3 position);
+    void RenderArena(MogBattleArena& arena, std::pair<int, int> size);
+    Ref<SkinReferences> SpawnPig(MogBattleArena& arena, int index, const PigLook& look, bool isPlayer);
+    void CloseUp(MogBattleArena& arena, const Ref<SkinReferences>& pig);
     void StartDances();
     void StopDance(const Ref<SkinReferences>& pig);
     void TearDownBattle();
@@ -78,6 +87,8 @@ private:
 
     std::vector<std::string> _botNicknames;
     float _defaultNicknameChance = 0.3f;
+    std::vector<Template> _arenas;
+    Vector3 _arenaOrigin{20000, 0, 20000};
     std::vector<Asset<AnimationClip>> _pigDances;
     std::vector<Asset<AnimationClip>> _goatDances;
     float _searchSeconds = 2.4f;
@@ -103,6 +114,9 @@ private:
     std::optional<CancellationSource> _battleCts;
     bool _continueClicked = false;
     std::vector<Ref<Node>> _spawned;
+    std::vector<std::shared_ptr<Texture>> _textures;
+    Ref<Camera> _mainCamera;
+    LayerMask _mainCameraMask = LayerMask::All();
     std::vector<std::pair<Ref<Animator>, Asset<AnimationClip>>> _waitingDances;
     std::vector<Ref<Animator>> _dances;
     std::string _musicBefore;

@@ -3,7 +3,11 @@
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/core/Format.h"
@@ -34,7 +38,6 @@ Tween MogScoreRow::Fill(std::string_view category, std::string_view detail, floa
 }
 
 void MogPlayerCard::Describe(Fields& f) {
-    f("_stage", _stage);
     f("_view", _view);
     f("_avatar", _avatar);
     f("_nickname", _nickname);
@@ -53,11 +56,22 @@ std::string MogPlayerCard::TotalText(float total) {
     return Format("{0:0.00}", total);
 }
 
-void MogPlayerCard::Setup(std::string_view nickname, Sprite avatar) {
+std::pair<int, int> MogPlayerCard::ViewPixelSize() const {
+    const UiRect& rect = UiRect::Of(_view->GetNode());
+    const Canvas* canvas = GetNode().GetInParent<Canvas>();
+    const float scale = canvas ? canvas->ScaleFactor() : 1;
+    const auto width = static_cast<int>(std::nearbyint(rect.Width() * scale));
+    const auto height = static_cast<int>(std::nearbyint(rect.Height() * scale));
+    if (width < 1 || height < 1) return {Screen::Width(), std::max(1, Screen::Height() / 2)};
+    return {width, height};
+}
+
+void MogPlayerCard::Setup(std::string_view nickname, Sprite avatar, std::shared_ptr<Texture> view) {
     _nickname->SetText(std::string(nickname));
     _avatar->GetNode().SetActive(static_cast<bool>(avatar));
     if (avatar) _avatar->SetSprite(avatar);
     Tweens::Kill(*_view);
+    _view->SetTexture(std::move(view));
     _view->SetColor(_viewColor);
     for (size_t i = 0; i < _rows.size() && i < MogScore::CategoryNames.size(); ++i)
         _rows[i]->Clear(MogScore::CategoryNames[i]);

@@ -7,6 +7,7 @@
 
 namespace Engine {
 class CanvasGroup;
+class Texture;
 class Image;
 class Text;
 } // namespace Engine
@@ -34,9 +35,9 @@ public:
     static constexpr float CountSeconds = 1;
     static constexpr float TickSeconds = 0.05f;
 
-    /// Where the pig stands.
-    Node& Stage() const { return *_stage; }
-    void Setup(std::string_view nickname, Sprite avatar);
+    /// The size in pixels of the arena's picture.
+    std::pair<int, int> ViewPixelSize() const;
+    void Setup(std::string_view nickname, Sprite avatar, std::shared_ptr<Texture> view);
     /// `onTick` gets the share of the total counted so far; `onLanded` runs when the total has landed.
     Task<> RevealAsync(MogScore score, float rowSeconds, CancellationToken ct, std::function<void(float)> onTick,
                        std::function<void()> onLanded);
@@ -47,7 +48,6 @@ public:
     void Describe(Fields& f) override;
 
 private:
-    Ref<Node> _stage;
     Ref<Image> _view;
     Ref<Image> _avatar;
     Ref<Text> _nickname;
