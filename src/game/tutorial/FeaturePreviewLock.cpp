@@ -63,6 +63,10 @@ void FeaturePreviewLock::ShowUnlockLevel() {
     if (FeatureLockedMessageView* message = FrontMessage()) message->Show(_unlockLevel);
 }
 
+void FeaturePreviewLock::ShowMessage(std::string text) {
+    if (FeatureLockedMessageView* message = FrontMessage()) message->Show(std::move(text));
+}
+
 void FeaturePreviewLock::Shake() {
     GetNode().GetOrAdd<GreyedOutLook>().Shake();
 }

@@ -17,6 +17,8 @@ public:
     void SetLocked(bool locked, int unlockLevel, bool showLevel);
     bool IsLocked() const { return _locked; }
     void ShowUnlockLevel();
+    /// A message of the feature's own in place of the level.
+    void ShowMessage(std::string text);
     void Shake();
     void Describe(Fields& f) override;
 

@@ -2,6 +2,7 @@
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/hazards/destruction/DestroyableObject.h"
 #include "game/pet/FoodController.h"
+#include "game/pet/FoodExplosion.h"
 #include "game/pet/HouseFoodIndicator.h"
 #include "engine/content/OnDemandContent.h"
 #include "game/pet/TamagochiController.h"
@@ -392,6 +393,46 @@ TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {
     EXPECT_EQ(FoodBalance(), static_cast<double>(FoodController::CalculatePoints(FoodType::Lobster, house.FoodSize())));
     EXPECT_TRUE(GameLog().Has("[FoodVisual] Collected Lobster"));
     node->Destroy();
+}
+
+} // namespace
+} // namespace Vostrelin
+
+namespace Vostrelin {
+namespace {
+
+TEST_F(PetTest, TheCharacterSelectButtonOpensTheShowcaseForAPlayerWhoOwnsAnotherCharacter) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Get<SkinsService>().ForceUnlock("goat");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("CharacterSelect");
+    Game().Tap("CharacterSelect");
+    Game().WaitForState("BuyState", 30);
+}
+
+} // namespace
+} // namespace Vostrelin
+
+namespace Vostrelin {
+namespace {
+
+TEST_F(PetTest, FoodBurstsOutOnceAndItsPiecesComeBackForTheNextBurst) {
+    Boot();
+    const Ref<Node> burst = Instantiate(Template("pet/food_burst"));
+    FoodExplosion& effect = burst->Require<FoodExplosion>();
+    const Ref<Node> target = Instantiate(Template::FromJson(ParseJson("{}")));
+    const Task<> first = effect.Play(FoodType::Lobster, FoodSize::One, Vector3(0), target);
+    Await(first);
+    const size_t pieces = effect.PieceCount();
+    EXPECT_GE(pieces, 8u);
+    EXPECT_LE(pieces, 11u);
+    Await(effect.Play(FoodType::Broccoli, FoodSize::One, Vector3(0), target));
+    EXPECT_EQ(effect.PieceCount(), pieces) << "the pieces of the first burst are kept";
+    for (int i = 0; i < burst->ChildCount(); ++i)
+        EXPECT_FALSE(burst->Child(i)->IsActiveSelf());
 }
 
 } // namespace

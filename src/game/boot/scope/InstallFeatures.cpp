@@ -31,6 +31,7 @@
 #include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
+#include "game/pet/battles/MogBattleService.h"
 #include "game/race/MultiplayerFeatureGate.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
@@ -122,6 +123,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<ArenaLeaguesFlowService>();
     Service<TournamentGhostService>();
     Service<TournamentRivalMarker>();
+    Service<MogBattleService>();
 }
 
 } // namespace Vostrelin

@@ -26,6 +26,8 @@ public:
     /// On its way into the sty, asleep in it, or on its way out.
     bool IsInStyFlow() const { return _pose == Pose::Walking || _pose == Pose::Sleeping || _sleeping; }
     bool IsAsleep() const { return _pose == Pose::Sleeping; }
+    /// Where food that comes to the pet bursts out.
+    Vector3 MouthPosition() const { return _mouth ? _mouth->Position() : GetNode().Position(); }
     /// Puts a freshly made skin rig on the pet in place of the last look, keeping its pose.
     void ApplySkin(SkinReferences& rig);
     /// The blend shape of the body part that the coming burst shows grown.

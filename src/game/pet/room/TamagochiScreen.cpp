@@ -7,12 +7,16 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/pet/FoodController.h"
+#include "game/pet/FoodExplosion.h"
+#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/pet/room/TamagochiSkinsRow.h"
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinsService.h"
+#include "game/shop/BundleService.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/ui/widgets/RvButton.h"
@@ -35,6 +39,9 @@ uint64_t TamagochiScreen::FoodBarSegments(uint64_t cost, int maxSegments) {
 void TamagochiScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
     f("_closeButton", _closeButton);
+    f.Optional("_characterSelectButton", _characterSelectButton);
+    f.Optional("_characterSelectIcon", _characterSelectIcon);
+    f.Optional("_foodBurst", _foodBurst);
     f("_eatButton", _eatButton);
     f("_eatPriceText", _eatPriceText);
     f("_growButton", _growButton);
@@ -71,6 +78,11 @@ void TamagochiScreen::Describe(Fields& f) {
 
 void TamagochiScreen::Construct() {
     _closeButton->clicked.Subscribe(this, [this] { GoToLobby.Raise(); });
+    if (_characterSelectButton) _characterSelectButton->clicked.Subscribe(this, [this] { GoToShowcase.Raise(); });
+    RefreshCharacterSelect();
+    if (_freeFoodButton)
+        if (TamagochiFreeResourceFragment* free = _freeFoodButton->Get<TamagochiFreeResourceFragment>())
+            free->Purchased.Subscribe(this, &TamagochiScreen::BurstFood);
     _eatButton->clicked.Subscribe(this, [this] {
         ShowFeedHint(false);
         FeedPressed.Raise();
@@ -94,6 +106,23 @@ void TamagochiScreen::Construct() {
     ShowUpgradePart("");
     ShowTab(false);
     Refresh();
+}
+
+void TamagochiScreen::RefreshCharacterSelect() {
+    if (!_characterSelectButton) return;
+    const bool shown = _bundles->OwnsOtherCharacter();
+    _characterSelectButton->GetNode().SetActive(shown);
+    if (shown && _characterSelectIcon) {
+        if (const Sprite& preview = _skins->GetSelectedSkin().preview) _characterSelectIcon->SetSprite(preview);
+    }
+}
+
+void TamagochiScreen::BurstFood() {
+    TamagochiRoom* room = Room();
+    if (!_foodBurst || !room) return;
+    if (!_foodBurstInstance) _foodBurstInstance = Instantiate(_foodBurst, Ref(room->GetNode()))->Require<FoodExplosion>();
+    _foodBurstInstance->Play(FoodType::CheeseBurger, FoodSize::One, room->MouthPosition(), Ref(_eatButton->GetNode()))
+        .Forget();
 }
 
 void TamagochiScreen::OnDestroy() {

@@ -12,8 +12,11 @@ class Text;
 namespace Vostrelin {
 
 class FoodController;
+class FoodExplosion;
 class FreeResourcesService;
 class RvButton;
+class BundleService;
+class SkinsService;
 class SwagBoxService;
 class TamagochiController;
 class TamagochiRoom;
@@ -39,12 +42,17 @@ public:
     void Describe(Fields& f) override;
 
     Event<> GoToLobby;
+    /// The character-select button: to the bundles' showcase.
+    Event<> GoToShowcase;
     Event<> FeedPressed;
 
 private:
     void Construct() override;
     void OnDestroy() override;
     void Update() override;
+    void RefreshCharacterSelect();
+    /// Free food claimed: burgers burst out of the pet and fly to the feed button.
+    void BurstFood();
     Task<> PlayEnterAsync(CancellationToken) override { return {}; }
     Task<> PlayExitAsync(CancellationToken) override { return {}; }
     TamagochiRoom* Room() const;
@@ -60,6 +68,10 @@ private:
     void OnSkipSleepFinished(bool rewarded);
 
     Ref<Button> _closeButton;
+    Ref<Button> _characterSelectButton;
+    Template _foodBurst;
+    Ref<FoodExplosion> _foodBurstInstance;
+    Ref<Image> _characterSelectIcon;
     Ref<Button> _eatButton;
     Ref<Text> _eatPriceText;
     Ref<Button> _growButton;
@@ -98,6 +110,8 @@ private:
     Injected<TamagochiRoomFactory> _rooms{*this};
     Injected<FreeResourcesService> _freeResources{*this};
     Injected<SwagBoxService> _swag{*this};
+    Injected<BundleService> _bundles{*this};
+    Injected<SkinsService> _skins{*this};
     std::vector<Ref<Node>> _dividers;
     uint64_t _segments = 0;
     bool _wardrobeOpen = false;

@@ -1,0 +1,125 @@
+#pragma once
+
+#include "engine/animation/AnimationClip.h"
+#include "engine/core/RandomGenerator.h"
+#include "engine/scene/Layers.h"
+#include "game/analytics/AnalyticsParams.h"
+#include "game/pet/battles/MogBattlePopupView.h"
+#include "game/race/protocol/RaceRoomData.h"
+#include "game/ui/popups/PopupController.h"
+
+namespace Engine {
+class Animator;
+class Camera;
+class Texture;
+} // namespace Engine
+
+namespace Vostrelin {
+
+class AnalyticsService;
+class AudioService;
+class IAdService;
+class MogBattleArena;
+class MogBattleService;
+class MultiplayerService;
+class PopupService;
+class PropsService;
+class SkinReferences;
+class SkinsService;
+class SwagBoxService;
+class TamagochiController;
+class TimeService;
+struct AvatarNicknameConfig;
+
+/// The looks battle: a lobby with the statistics and the start, then a search, two dancing pigs, their judging, the
+/// verdict and the statistics counting up. A battle grants nothing but its result.
+class MogBattlePopupController final : public PopupController {
+public:
+    void Describe(Fields& f) override;
+
+    void StartBattle(bool viaRv);
+    bool IsBattleRunning() const { return _battleCts.has_value(); }
+
+private:
+    Task<> OnShow(CancellationToken ct) override;
+    Task<> OnHide(CancellationToken ct) override;
+    void OnDestroy() override;
+
+    void OnStartClicked();
+    void OnContinueClicked();
+    void OnRulesOpened();
+    void OnSecond();
+    MogScore ShowLobby(std::optional<MogStats> stats = {});
+    void ShowStart();
+    Task<> BattleAsync(bool viaRv, CancellationToken ct);
+    /// Puts the popup back in its lobby after a battle that broke off.
+    void RecoverLobby(const MogStats& statsBefore);
+    Task<> ShowInterstitialAsync();
+    PigLook PlayerLook() const;
+    MogScore Judge(const PigLook& look, int pigLevel) const;
+    std::string BotNickname(RandomGenerator& random) const;
+    AnalyticsParams LookParams(const MogScore& score, int pigLevel, const PigLook& look) const;
+    static double Round(float value);
+    void Sfx(std::string_view clip, float volume, float pitch) const;
+
+    // The stage
+    /// The top arena and the bottom one, each filmed into its card's picture; the main camera stops drawing.
+    std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> SpawnArenas(RandomGenerator& random);
+    Ref<MogBattleArena> LoadArena(const Template& arena, Vector3 position);
+    void RenderArena(MogBattleArena& arena, std::pair<int, int> size);
+    Ref<SkinReferences> SpawnPig(MogBattleArena& arena, int index, const PigLook& look, bool isPlayer);
+    void CloseUp(MogBattleArena& arena, const Ref<SkinReferences>& pig);
+    void StartDances();
+    void StopDance(const Ref<SkinReferences>& pig);
+    void TearDownBattle();
+
+    Injected<PopupService> _popups{*this};
+    Injected<MogBattleService> _battles{*this};
+    Injected<SwagBoxService> _swag{*this};
+    Injected<SkinsService> _skins{*this};
+    Injected<PropsService> _props{*this};
+    Injected<TamagochiController> _tamagochi{*this};
+    Injected<MultiplayerService> _multiplayer{*this};
+    Injected<AnalyticsService> _analytics{*this};
+    Injected<IAdService> _ads{*this};
+    Injected<TimeService> _time{*this};
+    Injected<AudioService> _audio{*this};
+
+    std::vector<std::string> _botNicknames;
+    float _defaultNicknameChance = 0.3f;
+    std::vector<Template> _arenas;
+    Vector3 _arenaOrigin{20000, 0, 20000};
+    std::vector<Asset<AnimationClip>> _pigDances;
+    std::vector<Asset<AnimationClip>> _goatDances;
+    float _searchSeconds = 2.4f;
+    float _foundHoldSeconds = 0.9f;
+    float _idleSeconds = 1;
+    float _countdownStepSeconds = 0.8f;
+    float _closeUpSeconds = 1.6f;
+    float _pullBackSeconds = 1.5f;
+    float _rowSeconds = 0.35f;
+    float _judgedHoldSeconds = 1;
+    float _verdictSeconds = 6;
+    float _statsDelaySeconds = 1;
+    std::string _countdownBeep = "CountdownBeep";
+    std::string _whistle = "Whistle";
+    std::string _scoreTick = "ScoreTick";
+    std::string _opponentFound = "OpponentFound";
+    std::string _winSound = "Win";
+    std::string _drawSound = "Draw";
+    std::string _battleMusic = "PetMusic";
+
+    Ref<MogBattlePopupView> _battleView;
+    std::shared_ptr<const AvatarNicknameConfig> _looks;
+    std::optional<CancellationSource> _battleCts;
+    bool _continueClicked = false;
+    std::vector<Ref<Node>> _spawned;
+    std::vector<std::shared_ptr<Texture>> _textures;
+    Ref<Camera> _mainCamera;
+    LayerMask _mainCameraMask = LayerMask::All();
+    std::vector<std::pair<Ref<Animator>, Asset<AnimationClip>>> _waitingDances;
+    std::vector<Ref<Animator>> _dances;
+    std::string _musicBefore;
+};
+
+} // namespace Vostrelin
