@@ -144,6 +144,8 @@ TEST_F(NoAdsOfferTest, AGrantThatTheDiskRefusesFreesBuyAndCloseAndIsPaidOutLater
 
     Game().WaitFor("\"Ok\"", 5);
     Game().Tap("\"Ok\"");
+    Game().Wait(1);
+    EXPECT_TRUE(Game().Find("ClaimSwag").empty()) << "no reveal of the skin that was put back";
     Game().Restart();
     Game().WaitFor("ClaimSwag", 60); // the store's receipt, paid out as the lobby opens
     Game().Tap("ClaimSwag");
