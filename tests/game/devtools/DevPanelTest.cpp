@@ -60,7 +60,8 @@ TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) 
     const std::vector<std::string> titles = Titles();
     const auto at = [&](std::string_view title) { return std::ranges::find(titles, title) - titles.begin(); };
     EXPECT_EQ(at("Flight RV"), at("Progress") + 1);
-    EXPECT_EQ(at("Piggy"), at("Flight RV") + 1);
+    EXPECT_EQ(at("Daily Tasks"), at("Flight RV") + 1);
+    EXPECT_EQ(at("Piggy"), at("Daily Tasks") + 1);
     EXPECT_EQ(at("Shop"), at("Crash") - 1);
     EXPECT_EQ(at("Multiplier Bar"), at("Crash") + 1);
 
