@@ -3,6 +3,7 @@
 #include "engine/core/Format.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/Collections.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/shop/BundlesConfig.h"
 #include "game/shop/PurchaseService.h"
@@ -17,10 +18,6 @@ namespace Vostrelin {
 namespace {
 
 constexpr char Source[] = "bundle";
-
-int64_t Cents(double amount) {
-    return std::llround(amount * 100);
-}
 
 /// The log's way of writing a truth value.
 const char* Said(bool value) {
@@ -38,23 +35,17 @@ void BundleServiceData::Describe(Fields& f) {
     f("forcedShows", forcedShows);
 }
 
-std::optional<bool> ResolveBundleForceShow(const BundleEntry* bundle, int totalFlights, int lastForcedFlights) {
+std::optional<BundleShowcasePricing> BundleForceShow::TryResolve(const BundleEntry* bundle, int totalFlights,
+                                                                 int lastForcedFlights) {
     if (!bundle || lastForcedFlights >= totalFlights) return std::nullopt;
-    if (Contains(bundle->ForceShowWithDiscountAfterLobbyLoads, totalFlights)) return true;
-    if (Contains(bundle->ForceShowAfterLobbyLoads, totalFlights)) return false;
+    if (Contains(bundle->ForceShowWithDiscountAfterLobbyLoads, totalFlights)) return BundleShowcasePricing::Discount;
+    if (Contains(bundle->ForceShowAfterLobbyLoads, totalFlights)) return BundleShowcasePricing::Regular;
     return std::nullopt;
 }
 
-int BundleDiscountPercent(double regularAmount, double discountAmount) {
-    const int64_t regular = Cents(regularAmount);
-    const int64_t discount = Cents(discountAmount);
-    if (regular <= 0 || discount < 0 || discount >= regular) return 0;
-    // (1 - discount / regular) x 100, rounded half up in whole numbers; both are positive.
-    return static_cast<int>((200 * (regular - discount) + regular) / (2 * regular));
-}
-
 int BundleService::OfferPrices::Percent() const {
-    return DiscountAmount && RegularAmount ? BundleDiscountPercent(*RegularAmount, *DiscountAmount) : 0;
+    return DiscountAmount && RegularAmount ? PriceFormatterUtility::GetDiscountPercent(*RegularAmount, *DiscountAmount)
+                                           : 0;
 }
 
 std::string BundleService::OfferPrices::DiscountPrice() const {
@@ -171,26 +162,26 @@ std::optional<bool> BundleService::TryForceShowcaseOnLobbyLoad(int totalFlights,
     }
     for (const BundleEntry* bundle : BundlesConfig::Current().Enabled()) {
         if (IsOwned(bundle->Id)) continue;
-        const std::optional<bool> discount = ResolveBundleForceShow(bundle, totalFlights, Data().lastForcedFlights);
+        const std::optional<BundleShowcasePricing> pricing =
+            BundleForceShow::TryResolve(bundle, totalFlights, Data().lastForcedFlights);
         Log::Info("[Bundles] Lobby at flight {}: '{}' forceShowAt=[{}] discountAt=[{}] lastForced={} -> {}",
                   totalFlights, bundle->Id, JoinCounts(bundle->ForceShowAfterLobbyLoads),
                   JoinCounts(bundle->ForceShowWithDiscountAfterLobbyLoads), Data().lastForcedFlights,
-                  !discount   ? "skip"
-                  : *discount ? "Discount"
-                              : "Regular");
-        if (!discount) continue;
+                  pricing ? EnumName(*pricing) : std::string("skip"));
+        if (!pricing) continue;
+        const bool discount = *pricing == BundleShowcasePricing::Discount;
         // Put off or not, the same count never fires twice.
         Data().lastForcedFlights = totalFlights;
         Save();
         if (defer) {
             _deferredBundleId = bundle->Id;
-            _deferredWithDiscount = *discount;
+            _deferredWithDiscount = discount;
             Log::Info("[Bundles] Lobby at flight {}: '{}' deferred to the next lobby — tutorial is up.", totalFlights,
                       bundle->Id);
             return std::nullopt;
         }
         MarkForceShown(bundle->Id, totalFlights);
-        return *discount;
+        return discount;
     }
     return std::nullopt;
 }

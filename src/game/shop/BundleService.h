@@ -36,11 +36,14 @@ struct BundleBuyPriceView {
     }
 };
 
-/// Whether a lobby load at that count opens the showcase, and at which price: empty for no, else whether it is the
-/// discount. A count in both lists is the discount.
-std::optional<bool> ResolveBundleForceShow(const BundleEntry* bundle, int totalFlights, int lastForcedFlights);
-/// Whole percent off, halves away from zero, worked in cents; 0 when it is no discount.
-int BundleDiscountPercent(double regularAmount, double discountAmount);
+/// The offer that a force-show opens the showcase with.
+enum class BundleShowcasePricing { Regular, Discount };
+
+namespace BundleForceShow {
+/// Whether a lobby load at that count opens the showcase, and with which offer: empty for no. A count in both lists
+/// is the discount.
+std::optional<BundleShowcasePricing> TryResolve(const BundleEntry* bundle, int totalFlights, int lastForcedFlights);
+} // namespace BundleForceShow
 
 /// The skin-and-props bundle offers: which are owned and for sale, the lobby's button to their showcase while one is
 /// for sale, the showcase's opening by itself after chosen flights, its prices, and the purchase through the store.

@@ -1,3 +1,4 @@
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/BundlesConfig.h"
@@ -37,18 +38,19 @@ TEST(BundleRules, ForceShowsAndDiscounts) {
     BundleEntry bundle;
     bundle.ForceShowAfterLobbyLoads = {3, 10};
     bundle.ForceShowWithDiscountAfterLobbyLoads = {10};
-    EXPECT_EQ(ResolveBundleForceShow(&bundle, 3, -1), false);
-    EXPECT_EQ(ResolveBundleForceShow(&bundle, 10, 3), true) << "a count in both lists is the discount";
-    EXPECT_EQ(ResolveBundleForceShow(&bundle, 10, 10), std::nullopt) << "never twice for one count";
-    EXPECT_EQ(ResolveBundleForceShow(&bundle, 4, -1), std::nullopt);
-    EXPECT_EQ(ResolveBundleForceShow(nullptr, 3, -1), std::nullopt);
+    using BundleForceShow::TryResolve;
+    EXPECT_EQ(TryResolve(&bundle, 3, -1), BundleShowcasePricing::Regular);
+    EXPECT_EQ(TryResolve(&bundle, 10, 3), BundleShowcasePricing::Discount) << "a count in both lists is the discount";
+    EXPECT_EQ(TryResolve(&bundle, 10, 10), std::nullopt) << "never twice for one count";
+    EXPECT_EQ(TryResolve(&bundle, 4, -1), std::nullopt);
+    EXPECT_EQ(TryResolve(nullptr, 3, -1), std::nullopt);
 
     const struct {
         double regular, discount;
         int percent;
     } prices[] = {{4.99, 2.49, 50}, {2.00, 0.99, 51}, {4.99, 4.99, 0}, {0, 0, 0}, {1, -1, 0}, {3, 4, 0}};
     for (const auto& p : prices)
-        EXPECT_EQ(BundleDiscountPercent(p.regular, p.discount), p.percent) << p.regular << " " << p.discount;
+        EXPECT_EQ(PriceFormatterUtility::GetDiscountPercent(p.regular, p.discount), p.percent) << p.regular << " " << p.discount;
 }
 
 TEST_F(BundlesTest, TheDocumentsLookupsTakeTheFirstMatchAndHideTheSkinsOfDisabledBundles) {

@@ -9,6 +9,7 @@
 #include "game/shop/NoAdsOfferPopupController.h"
 #include "game/shop/NoAdsOfferPopupView.h"
 #include "game/shop/PurchaseService.h"
+#include "game/states/GameEvents.h"
 #include "game/states/LobbyState.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/fragments/FragmentService.h"
@@ -128,6 +129,8 @@ TEST_F(NoAdsOfferTest, AGrantThatTheDiskRefusesFreesBuyAndCloseAndIsPaidOutLater
     Start(WithSkin);
     Open();
     const double rubies = Rubies();
+    int celebrations = 0;
+    Get<GameEvents>().OnPurchaseCelebrationRequested.Subscribe(this, [&] { ++celebrations; });
     Game().Tap("Body/BuyButton");
     Game().WaitFor("StoreSheet/Panel/Buy");
     Game().Wait(0.5);
@@ -144,6 +147,10 @@ TEST_F(NoAdsOfferTest, AGrantThatTheDiskRefusesFreesBuyAndCloseAndIsPaidOutLater
 
     Game().WaitFor("\"Ok\"", 5);
     Game().Tap("\"Ok\"");
+    Game().Wait(1);
+    EXPECT_TRUE(Game().Find("ClaimSwag").empty()) << "no reveal of the skin that was put back";
+    EXPECT_EQ(celebrations, 0);
+    Get<GameEvents>().OnPurchaseCelebrationRequested.Unsubscribe(this);
     Game().Restart();
     Game().WaitFor("ClaimSwag", 60); // the store's receipt, paid out as the lobby opens
     Game().Tap("ClaimSwag");

@@ -1,5 +1,6 @@
 #include "game/ui/popups/PopupService.h"
 
+#include "engine/platform/Preferences.h"
 #include "game/tutorial/TutorialGate.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/LoadingPopupController.h"
@@ -10,6 +11,13 @@ namespace {
 
 std::string NameOf(const PopupController& controller) {
     return TypeName(typeid(controller));
+}
+
+/// A token that is also cancelled if the open batch of preferences is put back.
+CancellationToken UndoneWithBatch(const CancellationToken& ct) {
+    CancellationSource undone = CancellationSource::Linked({ct});
+    Preferences::Batch::OnUndone([undone]() mutable { undone.Cancel(); });
+    return undone.Token();
 }
 
 } // namespace
@@ -64,6 +72,9 @@ Task<> PopupService::OpenModalAsync(Request request) {
 }
 
 Task<> PopupService::OpenPreparedModal(Ref<PopupController> controller, CancellationToken ct, bool waitForTutorial) {
+    // A popup that shows a change still in an open batch (a reward's reveal) goes with that change if the disk
+    // refuses it: the player is never shown what was put back.
+    if (Preferences::Batch::IsOpen()) ct = UndoneWithBatch(ct);
     if (waitForTutorial) co_await WaitForTutorialIdleAsync(NameOf(*controller), ct);
     UiInteractionLock::Lease lease = _uiLock.Acquire();
     co_await OpenOrDiscardAsync(controller, ct);

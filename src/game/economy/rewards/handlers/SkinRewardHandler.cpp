@@ -1,5 +1,6 @@
 #include "game/economy/rewards/handlers/SkinRewardHandler.h"
 
+#include "engine/platform/Preferences.h"
 #include "game/shop/BundlesConfig.h"
 #include "game/states/GameEvents.h"
 #include "game/swag/PropsService.h"
@@ -17,7 +18,13 @@ Task<> SkinRewardHandler::HandleInternal(SkinReward reward, std::string source, 
     if (const BundleEntry* bundle = BundlesConfig::Current().GetBundleForSkin(reward.SkinId))
         for (const std::string& propId : bundle->PropIds)
             _props->UnlockProp(propId);
-    _events.RequestPurchaseCelebration();
+    // Inside a batch the celebration waits for the batch to land: a grant that the disk refused is not celebrated.
+    const auto undone = std::make_shared<bool>(false);
+    if (Preferences::Batch::IsOpen()) {
+        Preferences::Batch::OnUndone([undone] { *undone = true; });
+        co_await Yield();
+    }
+    if (!*undone) _events.RequestPurchaseCelebration();
 }
 
 } // namespace Vostrelin
