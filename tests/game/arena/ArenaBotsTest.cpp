@@ -105,6 +105,16 @@ TEST(ArenaBots, ACorrectionOfOneOrMoreStaysFinite) {
     }
 }
 
+TEST(ArenaBots, CoinScalesThatAreNoFiniteCountBecomeNoneAndTheHugeTheLargest) {
+    constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
+    const struct {
+        double value;
+        uint64_t coins;
+    } cases[] = {{2.5, 2},   {3.5, 4},   {-7, 0},       {std::nan(""), 0}, {-std::numeric_limits<double>::infinity(), 0},
+                 {1e30, most}, {std::numeric_limits<double>::infinity(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(CoinCount(c.value), c.coins) << c.value;
+}
+
 TEST(ArenaBots, ADummyStaircaseHoldsEachStepAndEndsAtItsTarget) {
     RandomGenerator random(5);
     const Engine::Curve curve = ArenaBotData::GenerateProgressCurve(0.6f, random, BotStrategy::Dummy);

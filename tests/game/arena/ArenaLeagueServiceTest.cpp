@@ -124,6 +124,7 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     Game().Tap("\"CLAIM\"");
     Game().WaitUntil([&] { return Leagues().Data().UnAcquiredRewards.empty(); }, "the rewards to be paid", 10);
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), coins + 50);
+    EXPECT_TRUE(GameLog().Has("Unsupported league reward 'gems' skipped"));
 }
 
 } // namespace

@@ -11,6 +11,9 @@ namespace Vostrelin {
 
 class ArenaLeagueSettings;
 
+/// Whole coins, half to even, held at the largest count; none for a value that is not a finite positive number.
+uint64_t CoinCount(double value);
+
 /// Nine ways for a bot to score, from barely at all to the league's whole target.
 enum class BotStrategy { Dummy, Clueless, Hopeless, Loser, BelowAverage, Average, AboveAverage, Performer, Challenger };
 inline constexpr int BotStrategyCount = 9;
