@@ -2,6 +2,9 @@
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/map/ChapterMapPopupController.h"
+#include "game/ui/popups/PopupService.h"
+#include "tools/driver/Saves.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -125,6 +128,23 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     Game().WaitUntil([&] { return Leagues().Data().UnAcquiredRewards.empty(); }, "the rewards to be paid", 10);
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), coins + 50);
     EXPECT_TRUE(GameLog().Has("Unsupported league reward 'gems' skipped"));
+}
+
+TEST_F(ArenaLeagueServiceTest, TheScreenWaitsWhileAPassedCityIsVisited) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 1, 3);
+    Game().WaitFor("StartButton", 30);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/City1");
+    Game().Wait(1.5);
+    Game().Tap("Page/City1");
+    Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 0; }, "the first city");
+    Game().WaitFor("StartButton");
+    ASSERT_TRUE(Get<LevelController>().IsVisitingPassedCity());
+    Leagues().DevForceUnlock();
+    Get<ArenaLeaguesFlowService>().ForceOpen();
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible("\"LET'S GO\"")) << "the arena opened over a revisited city";
 }
 
 } // namespace
