@@ -2,9 +2,6 @@
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
-#include "game/levels/map/ChapterMapPopupController.h"
-#include "game/ui/popups/PopupService.h"
-#include "tools/driver/Saves.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -131,16 +128,8 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
 }
 
 TEST_F(ArenaLeagueServiceTest, TheScreenWaitsWhileAPassedCityIsVisited) {
-    Launch().WaitForBoot();
-    Tools::JumpToCity(Game(), 1, 3);
-    Game().WaitFor("StartButton", 30);
-    Get<PopupService>().ShowModal<ChapterMapPopupController>();
-    Game().WaitFor("Page/City1");
-    Game().Wait(1.5);
-    Game().Tap("Page/City1");
-    Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 0; }, "the first city");
-    Game().WaitFor("StartButton");
-    ASSERT_TRUE(Get<LevelController>().IsVisitingPassedCity());
+    LaunchAndRevisitTheFirstCity();
+    if (HasFatalFailure()) return;
     Leagues().DevForceUnlock();
     Get<ArenaLeaguesFlowService>().ForceOpen();
     Game().Wait(2);
