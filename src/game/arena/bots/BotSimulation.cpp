@@ -268,7 +268,6 @@ Engine::Curve ArenaBotData::GenerateProgressCurve(float target, RandomGenerator&
 float ArenaBotData::ApplyDayMultiplier(float curveValue, float normalizedProgress, float boostThreshold,
                                        float adjustmentPercent) const {
     if (!std::isfinite(adjustmentPercent)) adjustmentPercent = 0;
-    adjustmentPercent = std::clamp(adjustmentPercent, 0.0f, MaxCorrectionFactor);
     const float edge = std::min(0.5f, boostThreshold);
     float lo = std::numeric_limits<float>::max();
     float hi = std::numeric_limits<float>::lowest();
@@ -279,9 +278,11 @@ float ArenaBotData::ApplyDayMultiplier(float curveValue, float normalizedProgres
     }
     if (hi - lo < 0.01f) return curveValue;
     const float mid = (hi + lo) * 0.5f;
-    if (normalizedProgress < edge) return curveValue + adjustmentPercent * (mid - curveValue);
-    if (normalizedProgress > 1 - edge)
-        return std::clamp(curveValue + adjustmentPercent / (1 - adjustmentPercent) * (curveValue - mid), lo, hi);
+    if (normalizedProgress < edge) return curveValue + Clamp01(adjustmentPercent) * (mid - curveValue);
+    if (normalizedProgress > 1 - edge) {
+        const float push = std::min(adjustmentPercent, MaxCorrectionFactor);
+        return std::clamp(curveValue + push / (1 - push) * (curveValue - mid), lo, hi);
+    }
     return curveValue;
 }
 

@@ -112,7 +112,7 @@ class ArenaBotData {
 public:
     static constexpr int LevelVariation = 2;
     static constexpr float TargetVariationPercent = 0.02f;
-    /// A factor of 1 would push the late season's values infinitely far.
+    /// The late season's push is held below this: a factor of 1 would push its values infinitely far.
     static constexpr float MaxCorrectionFactor = 0.9f;
 
     ArenaBotData(uint64_t maxCoins, int botIndex, BotStrategy strategy, int seed, int userLevel,
