@@ -1,8 +1,12 @@
 #include "tests/support/GameTest.h"
 
 #include "engine/core/Build.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/map/ChapterMapPopupController.h"
+#include "game/ui/popups/PopupService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "tools/driver/Saves.h"
 #include "tools/driver/Script.h"
 
 namespace Vostrelin {
@@ -16,6 +20,19 @@ GameTest::~GameTest() {
 
 Tools::Driver& GameTest::Launch() {
     return _driver.emplace(options);
+}
+
+void GameTest::LaunchAndRevisitTheFirstCity() {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 1, 3);
+    Game().WaitFor("StartButton", 30);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/City1");
+    Game().Wait(1.5);
+    Game().Tap("Page/City1");
+    Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 0; }, "the first city");
+    Game().WaitFor("StartButton");
+    ASSERT_TRUE(Get<LevelController>().IsVisitingPassedCity());
 }
 
 void GameTest::Boot() {

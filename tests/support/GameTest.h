@@ -23,6 +23,8 @@ protected:
     void PlaySteps(const std::string& name);
     /// Starts the game and runs no frame.
     Tools::Driver& Launch();
+    /// Starts the game on the fourth city and flies back, through the chapter map, to visit the first again.
+    void LaunchAndRevisitTheFirstCity();
 
     Tools::Driver& Game() { return _driver.value(); }
     Tools::LogRecorder& GameLog() { return Game().Log(); }

@@ -138,14 +138,17 @@ namespace ArenaLeagueRewardConverter {
 
 RewardList Convert(const std::vector<LeagueReward>& rewards) {
     RewardList converted;
-    for (const LeagueReward& reward : rewards) {
-        if (reward.Amount == 0) continue;
-        if (const std::optional<Currency> currency = TryParseCurrency(reward.Name))
-            converted.push_back(std::make_shared<CurrencyReward>(*currency, reward.Amount));
-        else
-            Log::Warning("[ArenaLeagues] Unsupported league reward '{}' skipped", reward.Name);
-    }
+    for (const LeagueReward& reward : rewards)
+        if (IsPayable(reward))
+            converted.push_back(std::make_shared<CurrencyReward>(*TryParseCurrency(reward.Name), reward.Amount));
     return converted;
+}
+
+bool IsPayable(const LeagueReward& reward) {
+    if (reward.Amount == 0) return false;
+    if (TryParseCurrency(reward.Name)) return true;
+    Log::Warning("[ArenaLeagues] Unsupported league reward '{}' skipped", reward.Name);
+    return false;
 }
 
 std::optional<Currency> TryParseCurrency(std::string_view rewardName) {

@@ -163,6 +163,8 @@ private:
 namespace ArenaLeagueRewardConverter {
 /// Currency rewards of every entry above 0 whose name is a currency; the others are warned of and skipped.
 RewardList Convert(const std::vector<LeagueReward>& rewards);
+/// Whether `Convert` keeps the entry: an amount above 0 of a currency; an unknown name is warned of here.
+bool IsPayable(const LeagueReward& reward);
 /// Without spaces and case: "coins", "Ru bies", "TICKET" are names of currencies.
 std::optional<Currency> TryParseCurrency(std::string_view rewardName);
 } // namespace ArenaLeagueRewardConverter

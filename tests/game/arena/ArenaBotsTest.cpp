@@ -103,6 +103,23 @@ TEST(ArenaBots, ACorrectionOfOneOrMoreStaysFinite) {
             EXPECT_LE(coins, 20000u) << factor << " at hour " << hour;
         }
     }
+    // Early in the season the pull toward the middle is the whole factor up to 1, which lands on the middle itself.
+    const ArenaBotData bot(10000, 3, BotStrategy::Challenger, 99, 1, nullptr, 0, nullptr, nullptr);
+    const float value = 0.05f, mid = bot.ApplyDayMultiplier(value, 0.1f, 0.25f, 1);
+    ASSERT_NE(mid, value);
+    for (const float factor : {0.25f, 0.95f})
+        EXPECT_NEAR(bot.ApplyDayMultiplier(value, 0.1f, 0.25f, factor), value + factor * (mid - value), 1e-6f) << factor;
+    EXPECT_EQ(bot.ApplyDayMultiplier(value, 0.1f, 0.25f, 3), mid);
+}
+
+TEST(ArenaBots, CoinScalesThatAreNoFiniteCountBecomeNoneAndTheHugeTheLargest) {
+    constexpr uint64_t most = std::numeric_limits<uint64_t>::max();
+    const struct {
+        double value;
+        uint64_t coins;
+    } cases[] = {{2.5, 2},   {3.5, 4},   {-7, 0},       {std::nan(""), 0}, {-std::numeric_limits<double>::infinity(), 0},
+                 {1e30, most}, {std::numeric_limits<double>::infinity(), 0}};
+    for (const auto& c : cases) EXPECT_EQ(CoinCount(c.value), c.coins) << c.value;
 }
 
 TEST(ArenaBots, ADummyStaircaseHoldsEachStepAndEndsAtItsTarget) {

@@ -124,6 +124,16 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     Game().Tap("\"CLAIM\"");
     Game().WaitUntil([&] { return Leagues().Data().UnAcquiredRewards.empty(); }, "the rewards to be paid", 10);
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), coins + 50);
+    EXPECT_TRUE(GameLog().Has("Unsupported league reward 'gems' skipped"));
+}
+
+TEST_F(ArenaLeagueServiceTest, TheScreenWaitsWhileAPassedCityIsVisited) {
+    LaunchAndRevisitTheFirstCity();
+    if (HasFatalFailure()) return;
+    Leagues().DevForceUnlock();
+    Get<ArenaLeaguesFlowService>().ForceOpen();
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible("\"LET'S GO\"")) << "the arena opened over a revisited city";
 }
 
 } // namespace

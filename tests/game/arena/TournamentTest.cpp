@@ -1,3 +1,4 @@
+#include "engine/platform/Preferences.h"
 #include "game/arena/tournament/TournamentGhostService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/arena/ui/ArenaFragments.h"
@@ -68,6 +69,28 @@ TEST_F(TournamentTest, EachWalletComesBackWholeAcrossEntriesAQuitAndANewSeason) 
     EXPECT_FALSE(TournamentUpgradesSaved());
     Switch(false);
     EXPECT_EQ(Coins(), 1234);
+}
+
+TEST_F(TournamentTest, AKillWhileANewSeasonRollsInStillClearsTheOldSeasonsCards) {
+    BootToLobby();
+    Switch(true);
+    SetCoins(300);
+    Game().Tap("PigCard/Face/BuyButton");
+    ASSERT_TRUE(TournamentUpgradesSaved());
+    Switch(false);
+    Game().SkipTime(Tournament().Config().SeasonDays() * DaySeconds);
+    // The disk takes one write once the new season is set, and nothing after it: a kill at that moment.
+    const int oldSeason = Tournament().Data().Season;
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return Tournament().Data().Season == oldSeason || writes++ < 1; });
+    Await(Tournament().SwitchAsync(true), 120);
+    Preferences::SetWriteGate({});
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitForState("LobbyState", 120);
+    Switch(true);
+    EXPECT_FALSE(TournamentUpgradesSaved()) << "the old season's cards outlived its end";
+    EXPECT_EQ(Coins(), 0);
 }
 
 TEST_F(TournamentTest, ASecondRequestWhileSwitchingIsIgnored) {

@@ -1,11 +1,8 @@
 #include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
-#include "game/levels/map/ChapterMapPopupController.h"
 #include "game/liveops/tasks/DailyTasksFragment.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
-#include "game/ui/popups/PopupService.h"
-#include "tools/driver/Saves.h"
 #include "game/liveops/tasks/DailyTasksPopupController.h"
 #include "game/liveops/tasks/DailyTasksPopupViews.h"
 #include "game/liveops/tasks/DailyTasksService.h"
@@ -233,16 +230,8 @@ TEST_F(DailyTasksTest, TitlesFillTheTargetAndNumbersShowAtMostTwoDecimals) {
 }
 
 TEST_F(DailyTasksTest, OnARevisitedCityTheWidgetIsGreyAndNothingCounts) {
-    Launch().WaitForBoot();
-    Tools::JumpToCity(Game(), 1, 3);
-    Game().WaitFor("DailyTasksFragment", 30);
-    Get<PopupService>().ShowModal<ChapterMapPopupController>();
-    Game().WaitFor("Page/City1");
-    Game().Wait(1.5);
-    Game().Tap("Page/City1");
-    Game().WaitUntil([&] { return Get<LevelController>().LoadedLevelIndex() == 0; }, "the first city");
-    Game().WaitFor("StartButton");
-    ASSERT_TRUE(Get<LevelController>().IsVisitingPassedCity());
+    LaunchAndRevisitTheFirstCity();
+    if (HasFatalFailure()) return;
     Game().WaitFor("DailyTasksFragment");
     Get<DailyTasksProgressTracker>().Report(DailyTaskType::UseNitro, 3);
     EXPECT_EQ(Tasks().CompletedCount(), 0);

@@ -14,14 +14,6 @@ namespace {
 constexpr char LogTag[] = "[ArenaLeagues]";
 constexpr int CorrectionSamples = 20;
 
-/// Whole units, half to even; nothing for a value that is not a finite positive number.
-uint64_t ToCount(double value) {
-    if (!std::isfinite(value) || value <= 0) return 0;
-    const double rounded = RoundHalfEven(value);
-    if (rounded >= static_cast<double>(std::numeric_limits<uint64_t>::max())) return std::numeric_limits<uint64_t>::max();
-    return static_cast<uint64_t>(rounded);
-}
-
 int RoundedCount(float share, int count) {
     const float product = share * static_cast<float>(count); // single precision, as the shares are written
     return static_cast<int>(RoundHalfEven(static_cast<double>(product)));
@@ -76,6 +68,13 @@ float FallbackShare(BotStrategy strategy, float r) {
 }
 
 } // namespace
+
+uint64_t CoinCount(double value) {
+    if (!std::isfinite(value) || value <= 0) return 0;
+    const double rounded = RoundHalfEven(value);
+    if (rounded >= static_cast<double>(std::numeric_limits<uint64_t>::max())) return std::numeric_limits<uint64_t>::max();
+    return static_cast<uint64_t>(rounded);
+}
 
 BotDifficulty BotDifficultyConverter::AsDifficulty(BotStrategy strategy) {
     switch (strategy) {
@@ -197,7 +196,7 @@ ArenaBotData::ArenaBotData(uint64_t maxCoins, int botIndex, BotStrategy strategy
     TotalExperience = static_cast<uint64_t>(std::max(1, userLevel + advantage - 1) + random.Range(0, LevelVariation));
     const auto d = static_cast<float>(random.NextDouble());
     const float scale = ((2 * d - 1) * TargetVariationPercent + 1) * static_cast<float>(maxCoins);
-    _maxCoins = ToCount(std::floor(static_cast<double>(scale)));
+    _maxCoins = CoinCount(std::floor(static_cast<double>(scale)));
     _targetMultiplier = CalculateTargetMultiplier(strategy, random, targets ? *targets : BotStrategyTargetConfig::Fallback());
 }
 
@@ -269,7 +268,6 @@ Engine::Curve ArenaBotData::GenerateProgressCurve(float target, RandomGenerator&
 float ArenaBotData::ApplyDayMultiplier(float curveValue, float normalizedProgress, float boostThreshold,
                                        float adjustmentPercent) const {
     if (!std::isfinite(adjustmentPercent)) adjustmentPercent = 0;
-    adjustmentPercent = std::clamp(adjustmentPercent, 0.0f, MaxCorrectionFactor);
     const float edge = std::min(0.5f, boostThreshold);
     float lo = std::numeric_limits<float>::max();
     float hi = std::numeric_limits<float>::lowest();
@@ -280,9 +278,11 @@ float ArenaBotData::ApplyDayMultiplier(float curveValue, float normalizedProgres
     }
     if (hi - lo < 0.01f) return curveValue;
     const float mid = (hi + lo) * 0.5f;
-    if (normalizedProgress < edge) return curveValue + adjustmentPercent * (mid - curveValue);
-    if (normalizedProgress > 1 - edge)
-        return std::clamp(curveValue + adjustmentPercent / (1 - adjustmentPercent) * (curveValue - mid), lo, hi);
+    if (normalizedProgress < edge) return curveValue + Clamp01(adjustmentPercent) * (mid - curveValue);
+    if (normalizedProgress > 1 - edge) {
+        const float push = std::min(adjustmentPercent, MaxCorrectionFactor);
+        return std::clamp(curveValue + push / (1 - push) * (curveValue - mid), lo, hi);
+    }
     return curveValue;
 }
 
@@ -298,7 +298,7 @@ uint64_t ArenaBotData::GetCoinsAtTime(int totalTime, int passedTime) const {
                                                    _correction.CorrectionFactor);
         coins = static_cast<double>(_maxCoins) * std::max(static_cast<double>(corrected), 0.0);
     }
-    return ToCount(coins);
+    return CoinCount(coins);
 }
 
 std::vector<std::pair<BotStrategy, int>> BotStrategyDistributor::CalculateStrategyDistribution(

@@ -11,6 +11,9 @@ namespace Vostrelin {
 
 class ArenaLeagueSettings;
 
+/// Whole coins, half to even, held at the largest count; none for a value that is not a finite positive number.
+uint64_t CoinCount(double value);
+
 /// Nine ways for a bot to score, from barely at all to the league's whole target.
 enum class BotStrategy { Dummy, Clueless, Hopeless, Loser, BelowAverage, Average, AboveAverage, Performer, Challenger };
 inline constexpr int BotStrategyCount = 9;
@@ -109,7 +112,7 @@ class ArenaBotData {
 public:
     static constexpr int LevelVariation = 2;
     static constexpr float TargetVariationPercent = 0.02f;
-    /// A factor of 1 would push the late season's values infinitely far.
+    /// The late season's push is held below this: a factor of 1 would push its values infinitely far.
     static constexpr float MaxCorrectionFactor = 0.9f;
 
     ArenaBotData(uint64_t maxCoins, int botIndex, BotStrategy strategy, int seed, int userLevel,

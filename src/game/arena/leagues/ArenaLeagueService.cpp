@@ -11,6 +11,8 @@
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 
+#include <cmath>
+
 namespace Vostrelin {
 
 namespace {
@@ -281,7 +283,7 @@ std::vector<LeagueUser> ArenaLeagueService::BuildRows(const ArenaLeague& league,
     if (league.BotDistribution.is_object())
         distribution = FromJson<BotSimulationConfig>(league.BotDistribution, JsonForm::General, LeaguesKey);
     _botSimulations = _generator.GenerateBots({.distribution = distribution,
-                                               .maxCoins = scale > 0 ? static_cast<uint64_t>(scale) : 0,
+                                               .maxCoins = CoinCount(std::floor(static_cast<double>(scale))),
                                                .passedTimeHours = hours,
                                                .totalTimeHours = TotalTimeHours(),
                                                .seed = data.CurrentLeagueSeed,

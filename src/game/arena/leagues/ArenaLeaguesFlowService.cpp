@@ -69,7 +69,9 @@ Task<> ArenaLeaguesFlowService::RunWhenLobbyFreeAsync() {
 
 void ArenaLeaguesFlowService::OpenScreen() {
     if (std::exchange(_screenScheduledOrOpened, true)) return;
-    WatchClosedAsync(_popups.ShowScheduled<ArenaLeaguesScreen>(PopupShowData().AddAllowedState<LobbyState>())).Forget();
+    const PopupShowData lobbyOnly = PopupShowData().AddAllowedState<LobbyState>().OnlyWhile(
+        [levels = &*_levels] { return !levels->IsVisitingPassedCity(); });
+    WatchClosedAsync(_popups.ShowScheduled<ArenaLeaguesScreen>(lobbyOnly)).Forget();
 }
 
 Task<> ArenaLeaguesFlowService::WatchClosedAsync(PopupHandle handle) {

@@ -92,12 +92,16 @@ void TournamentService::TryRollSeason() {
     const int season = CurrentSeason();
     if (season == Data().Season) return;
     Log::Info("{} Season {} -> {}: coins, upgrades and the record are reset", LogTag, Data().Season, season);
-    Data().Season = season;
-    Data().TournamentCoins = 0;
-    Save();
-    if (auto* upgrades = _resolver.TryResolve<UpgradeController>()) upgrades->ResetTournamentProgress();
-    if (auto* levels = _resolver.TryResolve<LevelController>()) levels->ResetTournamentRecord();
-    if (auto* ghost = _resolver.TryResolve<TournamentGhostService>()) ghost->ResetSeason();
+    // The new season and all it clears land together: a kill between would carry the old season's cards on.
+    SaveAsOneAction([this, season] {
+        Data().Season = season;
+        Data().TournamentCoins = 0;
+        Save();
+        if (auto* upgrades = _resolver.TryResolve<UpgradeController>()) upgrades->ResetTournamentProgress();
+        if (auto* levels = _resolver.TryResolve<LevelController>()) levels->ResetTournamentRecord();
+        if (auto* ghost = _resolver.TryResolve<TournamentGhostService>()) ghost->ResetSeason();
+        return true;
+    });
 }
 
 bool TournamentService::SwitchWallet(bool toTournament) {

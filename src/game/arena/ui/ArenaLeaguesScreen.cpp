@@ -32,9 +32,8 @@ Task<> ShowArenaRewardProcessor::ShowRewardsAsync(ArenaLeagueService& leagues, P
     ArenaLeaguesData& data = leagues.Data();
     if (data.UnAcquiredRewards.empty()) co_return;
     // What pays nothing is dropped first, so that each reward shown stands at its own place in the saved list.
-    std::erase_if(data.UnAcquiredRewards, [](const LeagueReward& reward) {
-        return reward.Amount == 0 || !ArenaLeagueRewardConverter::TryParseCurrency(reward.Name);
-    });
+    std::erase_if(data.UnAcquiredRewards,
+                  [](const LeagueReward& reward) { return !ArenaLeagueRewardConverter::IsPayable(reward); });
     const RewardList rewards = ArenaLeagueRewardConverter::Convert(data.UnAcquiredRewards);
     const int place = data.UserPrevLeagueRating;
     if (!rewards.empty()) {
