@@ -15,8 +15,8 @@ protected:
     Json Call(Json request) {
         request["cap"] = 3;
         request["regenSeconds"] = 900;
-        const FunctionCall call{player, request, now, folder.Path(), database, store, sessions, developer,
-                                folder.Path(), overrides};
+        const FunctionCall call{player, request,  now,       folder.Path(), database,
+                                store,  sessions, developer, folder.Path(), overrides};
         Json answer;
         database.Transact([&] { answer = FindCloudFunction("Race").function(call); });
         return answer;
@@ -35,8 +35,8 @@ protected:
 TEST_F(RaceFunctionTest, KeepsEachPlayersTicketsAndPrizesAcrossCalls) {
     EXPECT_EQ(Call({{"op", "start"}, {"raceKey", "room1234:1"}})["spent"], true);
     now = now.AddSeconds(60);
-    const Json claim = {{"op", "claim"}, {"raceKey", "room1234:1"}, {"place", 1}, {"racers", 4}, {"trophies", 3},
-                        {"dollars", 3}};
+    const Json claim = {{"op", "claim"}, {"raceKey", "room1234:1"}, {"place", 1},
+                        {"racers", 4},   {"trophies", 3},           {"dollars", 3}};
     EXPECT_EQ(Call(claim)["grant"], Json({{"trophies", 3}, {"dollars", 3}}));
     const Json profile = Call({{"op", "profile"}})["profile"];
     EXPECT_EQ(profile["tickets"], 2);
@@ -46,31 +46,38 @@ TEST_F(RaceFunctionTest, KeepsEachPlayersTicketsAndPrizesAcrossCalls) {
 
     player = store.FindPlayer("bob", true);
     EXPECT_EQ(Call({{"op", "profile"}})["profile"]["trophies"], 0);
-    EXPECT_EQ(Call({{"op", "claim"}, {"raceKey", "room1234:1"}, {"place", 1}, {"racers", 4}, {"trophies", 3},
+    EXPECT_EQ(Call({{"op", "claim"},
+                    {"raceKey", "room1234:1"},
+                    {"place", 1},
+                    {"racers", 4},
+                    {"trophies", 3},
                     {"dollars", 3}})["error"],
               "no_ticket");
 }
 
 TEST_F(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
     Json request = {{"op", "profile"}, {"cap", 1000}, {"regenSeconds", 1}};
-    const FunctionCall call{player, request, now, folder.Path(), database, store, sessions, false, folder.Path(),
-                            overrides};
+    const FunctionCall call{player, request,  now,   folder.Path(), database,
+                            store,  sessions, false, folder.Path(), overrides};
     Json answer;
     database.Transact([&] { answer = FindCloudFunction("Race").function(call); });
     EXPECT_EQ(answer["profile"]["cap"], 3);
     EXPECT_EQ(answer["profile"]["regenSeconds"], 900);
 
     Call({{"op", "start"}, {"raceKey", "room1234:1"}});
-    EXPECT_EQ(Call({{"op", "claim"}, {"raceKey", "room1234:1"}, {"place", 1}, {"racers", 2}, {"trophies", 500},
+    EXPECT_EQ(Call({{"op", "claim"},
+                    {"raceKey", "room1234:1"},
+                    {"place", 1},
+                    {"racers", 2},
+                    {"trophies", 500},
                     {"dollars", 500}})["grant"],
               Json({{"trophies", 10}, {"dollars", 10}}));
-    EXPECT_EQ(Call({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abcdefgh12"}, {"amount", 50}})["amount"],
-              5);
+    EXPECT_EQ(Call({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abcdefgh12"}, {"amount", 50}})["amount"], 5);
 }
 
 TEST_F(RaceFunctionTest, AnImportIsTakenOverAsOftenAsItsLimitSays) {
-    const Json import = {{"op", "import"}, {"tickets", 1}, {"trophies", 15}, {"nextTicketInMs", 300'000},
-                         {"importLimit", 1}};
+    const Json import = {
+        {"op", "import"}, {"tickets", 1}, {"trophies", 15}, {"nextTicketInMs", 300'000}, {"importLimit", 1}};
     const Json first = Call(import);
     EXPECT_EQ(first["imported"], true);
     EXPECT_EQ(first["profile"]["tickets"], 1);

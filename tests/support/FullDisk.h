@@ -15,7 +15,8 @@ public:
     explicit FullDisk(const std::filesystem::path& dataDir) {
         getrlimit(RLIMIT_FSIZE, &_original);
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit full{std::filesystem::file_size(dataDir / Engine::PreferenceStore::FileName) + 8, _original.rlim_max};
+        const rlimit full{std::filesystem::file_size(dataDir / Engine::PreferenceStore::FileName) + 8,
+                          _original.rlim_max};
         setrlimit(RLIMIT_FSIZE, &full);
     }
     ~FullDisk() { setrlimit(RLIMIT_FSIZE, &_original); }

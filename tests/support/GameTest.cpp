@@ -3,9 +3,9 @@
 #include "engine/core/Build.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/map/ChapterMapPopupController.h"
-#include "game/ui/popups/PopupService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/ui/popups/PopupService.h"
 #include "tools/driver/Saves.h"
 #include "tools/driver/Script.h"
 

@@ -37,8 +37,8 @@ DriverOptions WithDataDir(DriverOptions options, const std::filesystem::path& fa
 /// The shipped bundles without the flight counts at which the lobby opens their showcase by itself, which a long
 /// test would pass. A script that wants them gives the document.
 Json BundlesWithoutForceShows(const std::filesystem::path& contentDir) {
-    std::ifstream file(
-        (contentDir.empty() ? Build::SourceDir() / "content" : contentDir) / "config/remote/skins_offer_settings.json");
+    std::ifstream file((contentDir.empty() ? Build::SourceDir() / "content" : contentDir) /
+                       "config/remote/skins_offer_settings.json");
     if (!file) return Json::object();
     Json document = ParseJson(std::string(std::istreambuf_iterator<char>(file), {}), "skins_offer_settings");
     if (document.contains("Bundles"))

@@ -18,8 +18,8 @@ struct Holdings {
     int tasksClaimed = 0; ///< daily tasks and the day box, claimed
     /// Skins and props owned, and copies of each swag item.
     std::map<std::string, int> items;
-    std::string flightBarStep; ///< which step of the flight-reward bar is next to pay
-    double tournamentCoins = 0; ///< the tournament's wallet, parked while the solo one is loaded
+    std::string flightBarStep;   ///< which step of the flight-reward bar is next to pay
+    double tournamentCoins = 0;  ///< the tournament's wallet, parked while the solo one is loaded
     double arenaRewardsOwed = 0; ///< the last arena season's rewards not yet paid
 
     /// Everything but the rubies, which a flight may pick up one by one.

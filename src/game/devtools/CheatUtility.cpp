@@ -1,5 +1,3 @@
-#include "game/arena/leagues/ArenaLeagueService.h"
-#include "game/arena/leagues/ArenaLeaguesFlowService.h"
 #include "game/devtools/CheatUtility.h"
 
 #include "game/ads/AdService.h"
@@ -7,6 +5,8 @@
 #include "game/analytics/attribution/FacebookEventsService.h"
 #include "game/analytics/attribution/TikTokService.h"
 #include "game/arena/LevelLeaderboardService.h"
+#include "game/arena/leagues/ArenaLeagueService.h"
+#include "game/arena/leagues/ArenaLeaguesFlowService.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/backend/promo/PromoCodesService.h"

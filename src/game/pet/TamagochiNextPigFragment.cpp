@@ -56,7 +56,8 @@ void TamagochiNextPigFragment::Refresh() {
     if (_levelBarFill) _levelBarFill->SetFillAmount(fill);
     for (const Ref<Image>& layer : _levelBarFillLayers)
         if (layer) layer->SetFillAmount(fill);
-    if (_levelBarText) _levelBarText->SetText(next < 1 ? fmt::format("{}", level) : fmt::format("{} / {}", level, next));
+    if (_levelBarText)
+        _levelBarText->SetText(next < 1 ? fmt::format("{}", level) : fmt::format("{} / {}", level, next));
     _openButton->GetNode().SetActive(!hidden);
     if (hidden || !_unlockLevelText) return;
     _unlockLevelText->GetNode().SetActive(next >= 1);

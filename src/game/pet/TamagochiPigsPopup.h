@@ -54,7 +54,8 @@ private:
 class TamagochiPigsPopup final : public PopupController {
 public:
     /// Those that a pet level brings, and the skins they are built on.
-    static std::vector<TamagochiSkinDisplayInfo> BuildSkinInfos(const SkinsDatabase& database, const SkinsService& skins);
+    static std::vector<TamagochiSkinDisplayInfo> BuildSkinInfos(const SkinsDatabase& database,
+                                                                const SkinsService& skins);
 
 private:
     Task<> OnShow(CancellationToken ct) override;

@@ -8,8 +8,8 @@
 
 namespace Vostrelin {
 
-TamagochiSkinUnlockGate::TamagochiSkinUnlockGate(TamagochiController& pet, SkinsService& skins,
-                                                 SkinsDatabase& database, AnalyticsService& analytics)
+TamagochiSkinUnlockGate::TamagochiSkinUnlockGate(TamagochiController& pet, SkinsService& skins, SkinsDatabase& database,
+                                                 AnalyticsService& analytics)
     : _pet(pet), _skins(skins), _database(database), _analytics(analytics) {
     _pet.OnLevelUp.Subscribe(this, &TamagochiSkinUnlockGate::OnLevelUp);
 }

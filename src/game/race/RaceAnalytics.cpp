@@ -13,10 +13,14 @@
 namespace Vostrelin {
 namespace {
 
-double Clock() { return Time::RealtimeSinceStartup(); }
+double Clock() {
+    return Time::RealtimeSinceStartup();
+}
 
 /// Tenths of a second, halves to the even neighbour.
-double Tenths(double seconds) { return std::nearbyint(seconds * 10) / 10; }
+double Tenths(double seconds) {
+    return std::nearbyint(seconds * 10) / 10;
+}
 
 } // namespace
 
@@ -47,7 +51,9 @@ std::string RaceAnalytics::Text(std::string_view text) {
     return line;
 }
 
-double RaceAnalytics::SecondsSince(double time) const { return Tenths(std::max(0.0, Clock() - time)); }
+double RaceAnalytics::SecondsSince(double time) const {
+    return Tenths(std::max(0.0, Clock() - time));
+}
 
 void RaceAnalytics::Send(std::string name, AnalyticsParams parameters) {
     try {
@@ -66,7 +72,9 @@ void RaceAnalytics::ScreenOpened() {
     Send("mp_screen_opened", std::move(parameters));
 }
 
-Task<> RaceAnalytics::TrackJoinAsync(std::string action, Task<> join) { return ReportJoinAsync(action, join); }
+Task<> RaceAnalytics::TrackJoinAsync(std::string action, Task<> join) {
+    return ReportJoinAsync(action, join);
+}
 
 Task<> RaceAnalytics::TrackJoinAsync(std::string action, Task<std::string> join) {
     co_await ReportJoinAsync(action, [](Task<std::string> code) -> Task<> { co_await code; }(join));

@@ -3,6 +3,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/ui/Canvas.h"
 #include "game/ads/banner/BannerAd.h"
+#include "game/config/RemoteConfigLoader.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/shop/BundleService.h"
@@ -14,7 +15,6 @@
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
-#include "game/config/RemoteConfigLoader.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
@@ -174,7 +174,8 @@ Task<> BuyState::BuyAsync(std::string bundleId, bool discount) {
     const Outcome<bool> bought = co_await _bundles.BuyAsync(bundleId, discount).Settled();
     bought.ThrowIfCancelled();
     // A grant that the disk refused is told by the save's own notice, and the store's receipt pays it out later.
-    if (bought.Failed()) Log::Warning("[Bundles] The purchase of '{}' was not paid out: {}", bundleId, bought.Message());
+    if (bought.Failed())
+        Log::Warning("[Bundles] The purchase of '{}' was not paid out: {}", bundleId, bought.Message());
     if ((bought.Failed() || !bought.Value()) && _presenter) Refresh();
 }
 

@@ -11,12 +11,12 @@
 #include "game/race/ui/OnlineProblemText.h"
 #include "game/race/ui/OutOfTicketsPopupController.h"
 #include "game/race/ui/RaceMenuScreen.h"
+#include "game/shop/NewShopPopup.h"
 #include "game/states/GameEvents.h"
 #include "game/states/LobbyState.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
-#include "game/shop/NewShopPopup.h"
 #include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {
@@ -222,7 +222,7 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     if (bought->Ok) co_return true;
     std::string message = bought->IsTransient ? "The ticket is on its way: it comes as soon as the server answers."
                           : bought->Error == RaceFunctionResult::DailyLimit ? "No more tickets can be bought today."
-                                                                             : "The ticket could not be bought.";
+                                                                            : "The ticket could not be bought.";
     if (!bought->IsTransient && paidRubies) message += " Your rubies came back.";
     _ui.ShowMessage(MessageHeader, message);
     co_return false;

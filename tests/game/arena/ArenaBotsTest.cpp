@@ -44,8 +44,8 @@ TEST(ArenaBots, TheDefaultSharesSplitTheBotsAsWritten) {
 
     const auto list = BotStrategyDistributor::CreateDeterministicStrategyList(
         BotStrategyDistributor::CalculateStrategyDistribution(10, {}), 0);
-    EXPECT_EQ(list, (std::vector<BotStrategy>{Loser, Loser, BelowAverage, BelowAverage, Performer, Performer,
-                                              Performer, Challenger, Challenger, Dummy}))
+    EXPECT_EQ(list, (std::vector<BotStrategy>{Loser, Loser, BelowAverage, BelowAverage, Performer, Performer, Performer,
+                                              Challenger, Challenger, Dummy}))
         << "seed 0 keeps the order";
 }
 
@@ -55,17 +55,22 @@ TEST(ArenaBots, SharesThatOvershootListMoreThanTheBotsAndTheFirstAreUsed) {
     EXPECT_EQ(CountOf(split, BotStrategy::Loser), -1);
     EXPECT_EQ(BotStrategyDistributor::CreateDeterministicStrategyList(split, 7).size(), 12u);
     const BotSimulationGenerator generator(nullptr);
-    EXPECT_EQ(generator.GenerateBots({.distribution = greedy, .maxCoins = 1000, .totalTimeHours = 10, .seed = 7,
-                                      .botsCount = 10})
-                  .size(),
-              10u);
+    EXPECT_EQ(
+        generator
+            .GenerateBots({.distribution = greedy, .maxCoins = 1000, .totalTimeHours = 10, .seed = 7, .botsCount = 10})
+            .size(),
+        10u);
 }
 
 TEST(ArenaBots, ASeedGivesTheSameBotsAndOnlyTheHourMovesTheirCoins) {
     ArenaLeagueSettings settings;
     const BotSimulationGenerator generator(nullptr);
-    const BotSimulationGenerator::Inputs early{.maxCoins = 20000, .passedTimeHours = 10, .totalTimeHours = 72,
-                                               .seed = 12345, .botsCount = 30, .userLevel = 3,
+    const BotSimulationGenerator::Inputs early{.maxCoins = 20000,
+                                               .passedTimeHours = 10,
+                                               .totalTimeHours = 72,
+                                               .seed = 12345,
+                                               .botsCount = 30,
+                                               .userLevel = 3,
                                                .settings = &settings};
     BotSimulationGenerator::Inputs late = early;
     late.passedTimeHours = 60;
@@ -108,7 +113,8 @@ TEST(ArenaBots, ACorrectionOfOneOrMoreStaysFinite) {
     const float value = 0.05f, mid = bot.ApplyDayMultiplier(value, 0.1f, 0.25f, 1);
     ASSERT_NE(mid, value);
     for (const float factor : {0.25f, 0.95f})
-        EXPECT_NEAR(bot.ApplyDayMultiplier(value, 0.1f, 0.25f, factor), value + factor * (mid - value), 1e-6f) << factor;
+        EXPECT_NEAR(bot.ApplyDayMultiplier(value, 0.1f, 0.25f, factor), value + factor * (mid - value), 1e-6f)
+            << factor;
     EXPECT_EQ(bot.ApplyDayMultiplier(value, 0.1f, 0.25f, 3), mid);
 }
 
@@ -117,9 +123,15 @@ TEST(ArenaBots, CoinScalesThatAreNoFiniteCountBecomeNoneAndTheHugeTheLargest) {
     const struct {
         double value;
         uint64_t coins;
-    } cases[] = {{2.5, 2},   {3.5, 4},   {-7, 0},       {std::nan(""), 0}, {-std::numeric_limits<double>::infinity(), 0},
-                 {1e30, most}, {std::numeric_limits<double>::infinity(), 0}};
-    for (const auto& c : cases) EXPECT_EQ(CoinCount(c.value), c.coins) << c.value;
+    } cases[] = {{2.5, 2},
+                 {3.5, 4},
+                 {-7, 0},
+                 {std::nan(""), 0},
+                 {-std::numeric_limits<double>::infinity(), 0},
+                 {1e30, most},
+                 {std::numeric_limits<double>::infinity(), 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CoinCount(c.value), c.coins) << c.value;
 }
 
 TEST(ArenaBots, ADummyStaircaseHoldsEachStepAndEndsAtItsTarget) {

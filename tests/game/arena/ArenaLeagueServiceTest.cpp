@@ -1,4 +1,5 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
+
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
@@ -21,10 +22,16 @@ TEST(ArenaLeagueResult, PlacesArePromotedKeptOrDemotedByTheRanges) {
         int place;
         ArenaLeagueResult result;
     } cases[] = {
-        {League(30, 5, {}), 5, Promote},   {League(30, 5, {}), 6, Stand},    {League(30, 5, {}), 24, Stand},
+        {League(30, 5, {}), 5, Promote},
+        {League(30, 5, {}), 6, Stand},
+        {League(30, 5, {}), 24, Stand},
         // Without a demotion range the last places from participants minus the promoted are demoted: six, not five.
-        {League(30, 5, {}), 25, Demote},   {League(30, 5, {}), 30, Demote},  {League(30, 5, 25), 25, Stand},
-        {League(30, 5, 25), 26, Demote},   {League(30, {}, {}), 29, Stand},  {League(30, {}, {}), 30, Demote},
+        {League(30, 5, {}), 25, Demote},
+        {League(30, 5, {}), 30, Demote},
+        {League(30, 5, 25), 25, Stand},
+        {League(30, 5, 25), 26, Demote},
+        {League(30, {}, {}), 29, Stand},
+        {League(30, {}, {}), 30, Demote},
         {League(30, 5, 0), 24, Stand},
     };
     for (const auto& c : cases)

@@ -22,7 +22,8 @@ protected:
             const std::string bytes = DumpJson({{key, ParseJson(document, key)}});
             const std::string hash = Crypto::ToHex(Crypto::Sha256(bytes));
             catalog.bundles.push_back({name, hash, std::ssize(bytes), {key}});
-            _host.Get("/" + name + "_" + hash + ".bundle", [bytes](const auto&, auto& response) { response.body = bytes; });
+            _host.Get("/" + name + "_" + hash + ".bundle",
+                      [bytes](const auto&, auto& response) { response.body = bytes; });
         };
         const std::string icon = R"({"shapes": [{"circle": [50, 50], "radius": 40}]})";
         offer("far_a", "ui/icons/far_a", icon);
@@ -94,8 +95,8 @@ TEST_F(OnDemandLoadersTest, AFailedOrOrphanedSpriteLoadTouchesNothingAndIsReleas
 
 TEST_F(OnDemandLoadersTest, AnInstanceHoldsItsLoadUntilItIsDestroyed) {
     const Ref<Node> first = Await(OnDemandPrefab::InstantiateAsync(services, Template("rooms/far"), {}, {}));
-    const Ref<Node> second =
-        Await(OnDemandPrefab::InstantiateAsync(services, Template("rooms/far"), {}, Vector3(0, 0, 5), {1, 0, 0, 0}, {}));
+    const Ref<Node> second = Await(
+        OnDemandPrefab::InstantiateAsync(services, Template("rooms/far"), {}, Vector3(0, 0, 5), {1, 0, 0, 0}, {}));
     EXPECT_TRUE(first->Find("Bed"));
     EXPECT_EQ(second->Position(), Vector3(0, 0, 5));
     first->Destroy();

@@ -246,7 +246,8 @@ protected:
     /// Flights that stop short of the city's end, so each counts once.
     void FlyShort(int64_t meters) {
         const auto longest = static_cast<int64_t>(Get<LevelController>().CurrentLevel()->Config().TargetDistance()) - 1;
-        for (; meters > 0; meters -= longest) Fly(static_cast<uint64_t>(std::min(meters, longest)));
+        for (; meters > 0; meters -= longest)
+            Fly(static_cast<uint64_t>(std::min(meters, longest)));
     }
     std::vector<Json> Toasts(std::string_view type) {
         std::vector<Json> toasts = JournalEvents("weekly_league_toast_shown");

@@ -1,12 +1,12 @@
 #include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTasksFragment.h"
-#include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksPopupController.h"
 #include "game/liveops/tasks/DailyTasksPopupViews.h"
+#include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
-#include "game/liveops/tasks/DailyTaskToastService.h"
 #include "tests/support/GameTest.h"
 
 #include <cstdlib>
@@ -21,12 +21,16 @@ DailyTasksRemoteConfig Read(std::string_view json) {
 }
 
 TEST(DailyTasksConfigTest, ATaskTypeReadsByNameOrNumberAndAnythingElseIsUnknown) {
-    const std::vector<std::pair<std::string, DailyTaskType>> cases{
-        {"3", DailyTaskType::UseNitro},          {R"("UseNitro")", DailyTaskType::UseNitro},
-        {R"("usenitro")", DailyTaskType::UseNitro}, {R"("3")", DailyTaskType::UseNitro},
-        {"42", DailyTaskType::Unknown},          {R"("Nope")", DailyTaskType::Unknown},
-        {R"("Unknown")", DailyTaskType::Unknown}, {"null", DailyTaskType::Unknown},
-        {"2.5", DailyTaskType::Unknown},         {R"({"a": 1})", DailyTaskType::Unknown}};
+    const std::vector<std::pair<std::string, DailyTaskType>> cases{{"3", DailyTaskType::UseNitro},
+                                                                   {R"("UseNitro")", DailyTaskType::UseNitro},
+                                                                   {R"("usenitro")", DailyTaskType::UseNitro},
+                                                                   {R"("3")", DailyTaskType::UseNitro},
+                                                                   {"42", DailyTaskType::Unknown},
+                                                                   {R"("Nope")", DailyTaskType::Unknown},
+                                                                   {R"("Unknown")", DailyTaskType::Unknown},
+                                                                   {"null", DailyTaskType::Unknown},
+                                                                   {"2.5", DailyTaskType::Unknown},
+                                                                   {R"({"a": 1})", DailyTaskType::Unknown}};
     for (const auto& [json, expected] : cases)
         EXPECT_EQ(ReadDailyTaskType(ParseJson(json)), expected) << json;
     const DailyTasksRemoteConfig config = Read(R"({"tasks": [{"type": "FlyDistance"}, {"type": "Flying"}]})");
@@ -42,7 +46,9 @@ TEST(DailyTasksConfigTest, StepsArePlayedOnceThenLoopFromTheirMark) {
         days.push_back(config.NextStepIndex(days.back()));
     EXPECT_EQ(days, (std::vector<int>{0, 1, 2, 3, 2, 3, 2, 3}));
     for (const int loopFrom : {4, -1})
-        EXPECT_EQ(Read(fmt::format(R"({{"loop_from": {}, "steps": [{{}}, {{}}, {{}}, {{}}]}})", loopFrom)).NextStepIndex(3), 0);
+        EXPECT_EQ(
+            Read(fmt::format(R"({{"loop_from": {}, "steps": [{{}}, {{}}, {{}}, {{}}]}})", loopFrom)).NextStepIndex(3),
+            0);
     EXPECT_EQ(config.GetStep(9), &config.Steps.front()) << "a saved index beyond a shortened list";
     EXPECT_EQ(Read("{}").GetStep(0), nullptr);
     EXPECT_EQ(Read("{}").NextStepIndex(5), 0);
@@ -88,7 +94,8 @@ protected:
     double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
     int IndexOf(DailyTaskType type, double target) {
         for (int i = 0; i < Tasks().TotalCount(); ++i)
-            if (Tasks().Tasks()[static_cast<size_t>(i)].Type == type && Tasks().Tasks()[static_cast<size_t>(i)].Target == target)
+            if (Tasks().Tasks()[static_cast<size_t>(i)].Type == type &&
+                Tasks().Tasks()[static_cast<size_t>(i)].Target == target)
                 return i;
         ADD_FAILURE() << "no such task";
         return 0;
@@ -104,7 +111,8 @@ TEST_F(DailyTasksTest, ADayStartsInTheLobbyAndProgressFillsEveryTaskOfItsTypeUpT
     EXPECT_EQ(Tasks().Data().OffsetMinutes, 0);
 
     std::vector<std::pair<int, double>> progressed;
-    Tasks().OnTaskProgressed.Subscribe(this, [&](int index, double previous) { progressed.emplace_back(index, previous); });
+    Tasks().OnTaskProgressed.Subscribe(this,
+                                       [&](int index, double previous) { progressed.emplace_back(index, previous); });
     Tasks().Report(DailyTaskType::UseNitro, 2);
     Tasks().Report(DailyTaskType::UseNitro, 5);
     Tasks().OnTaskProgressed.Unsubscribe(this);
@@ -186,7 +194,10 @@ TEST_F(DailyTasksTest, TheDayEndsAtSixInTheMorningLocalTimeAndTheNextStartsInThe
     setenv("TZ", "JST-9", 1);
     tzset();
     const ScopeExit restored([&] {
-        if (zone) setenv("TZ", previous.c_str(), 1); else unsetenv("TZ");
+        if (zone)
+            setenv("TZ", previous.c_str(), 1);
+        else
+            unsetenv("TZ");
         tzset();
     });
     BootToLobby();

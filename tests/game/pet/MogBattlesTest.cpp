@@ -76,8 +76,8 @@ TEST(MogBattlesConfigTest, TheWinChanceLeansAgainstTheRecentResults) {
     config.History = 0;
     EXPECT_NEAR(config.WinChance("W"), 0.35f, 1e-5) << "a history of 0 reads as 1";
 
-    const std::pair<int, const char*> ordinals[] = {{1, "1st"},   {2, "2nd"},   {3, "3rd"},    {4, "4th"},
-                                                    {11, "11th"}, {12, "12th"}, {13, "13th"},  {21, "21st"},
+    const std::pair<int, const char*> ordinals[] = {{1, "1st"},     {2, "2nd"},     {3, "3rd"},   {4, "4th"},
+                                                    {11, "11th"},   {12, "12th"},   {13, "13th"}, {21, "21st"},
                                                     {111, "111th"}, {112, "112th"}, {-1, "-1th"}};
     for (const auto& [n, text] : ordinals)
         EXPECT_EQ(MogBattlesRemoteConfig::Ordinal(n), text);
@@ -142,7 +142,7 @@ struct Catalogue {
             return config;
         };
         items = {item("gold_cap", SwagItemType::Cap),       item("gold_chain", SwagItemType::Chain),
-                 item("gold_paw", SwagItemType::Ring),       item("neon_cap", SwagItemType::Cap),
+                 item("gold_paw", SwagItemType::Ring),      item("neon_cap", SwagItemType::Cap),
                  item("neon_jacket", SwagItemType::Jacket), item("halo", SwagItemType::Cap, SwagRarity::Modifier)};
     }
     const SwagBoxItemConfig* Item(std::string_view id) const {
@@ -150,7 +150,8 @@ struct Catalogue {
     }
     SwagItems Pieces(std::initializer_list<std::string_view> ids) const {
         SwagItems pieces;
-        for (std::string_view id : ids) pieces.push_back(Item(id));
+        for (std::string_view id : ids)
+            pieces.push_back(Item(id));
         return pieces;
     }
     std::vector<SwagSetConfig> Sets() const { return {{"Neon Set", Pieces({"neon_cap", "neon_jacket"})}}; }

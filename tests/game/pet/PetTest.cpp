@@ -1,19 +1,19 @@
+#include "engine/content/OnDemandContent.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/hazards/destruction/DestroyableObject.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/FoodExplosion.h"
 #include "game/pet/HouseFoodIndicator.h"
-#include "engine/content/OnDemandContent.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/TamagochiNextPigFragment.h"
 #include "game/pet/TamagochiPigsPopup.h"
-#include "game/swag/skins/SkinsDatabase.h"
+#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/pet/room/TamagochiScreen.h"
-#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/skins/SkinsDatabase.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
@@ -70,8 +70,7 @@ TEST(TamagochiRemoteConfigTest, TheBuiltInTablePricesEveryLevelAndADocumentRepla
 }
 
 TEST(TamagochiScreenTest, TheCountdownAndTheFoodBarReadAsThePlayerExpects) {
-    const std::pair<double, const char*> countdowns[] = {
-        {3900, "1h 05m"}, {249, "4m 09s"}, {59, "59s"}, {-3, "0s"}};
+    const std::pair<double, const char*> countdowns[] = {{3900, "1h 05m"}, {249, "4m 09s"}, {59, "59s"}, {-3, "0s"}};
     for (const auto& [seconds, text] : countdowns)
         EXPECT_EQ(TamagochiScreen::FormatGrowCountdown(TimeSpan::FromSeconds(seconds)), text) << seconds;
     EXPECT_EQ(TamagochiScreen::FoodBarSegments(8, 8), 8u);
@@ -315,7 +314,7 @@ TEST_F(PetTest, TheRoomIsDownloadedForAVisitAndGoesASecondAfterIt) {
     LaunchAsReturningPlayer();
     PlaySteps("lobby");
     auto& rooms = Get<TamagochiRoomFactory>();
-    EXPECT_THROW(rooms.Spawn({}), std::logic_error); // nothing preloaded
+    EXPECT_THROW(rooms.Spawn({}), std::logic_error);                          // nothing preloaded
     EXPECT_FALSE(OnDemandContent::Current().BundleNames("pet/room").empty()); // the host offers it
 
     Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);

@@ -50,7 +50,8 @@ TEST(BundleRules, ForceShowsAndDiscounts) {
         int percent;
     } prices[] = {{4.99, 2.49, 50}, {2.00, 0.99, 51}, {4.99, 4.99, 0}, {0, 0, 0}, {1, -1, 0}, {3, 4, 0}};
     for (const auto& p : prices)
-        EXPECT_EQ(PriceFormatterUtility::GetDiscountPercent(p.regular, p.discount), p.percent) << p.regular << " " << p.discount;
+        EXPECT_EQ(PriceFormatterUtility::GetDiscountPercent(p.regular, p.discount), p.percent)
+            << p.regular << " " << p.discount;
 }
 
 TEST_F(BundlesTest, TheDocumentsLookupsTakeTheFirstMatchAndHideTheSkinsOfDisabledBundles) {

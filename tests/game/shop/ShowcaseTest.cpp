@@ -1,6 +1,6 @@
 #include "engine/platform/Input.h"
-#include "engine/ui/Canvas.h"
 #include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -67,7 +67,8 @@ class ShowcaseTest : public GameTest {
 protected:
     void Start(const char* offers = Offers) {
         options.remoteConfig["skins_offer_settings"] = Json::parse(offers);
-        options.remoteConfig["feature_unlock"] = Json::parse(R"({"features": [{"feature": "Bundles", "unlock_level": 0}]})");
+        options.remoteConfig["feature_unlock"] =
+            Json::parse(R"({"features": [{"feature": "Bundles", "unlock_level": 0}]})");
         BootToLobby();
     }
 
@@ -263,8 +264,8 @@ TEST_F(ShowcaseTest, TheBottomBarKeepsAboveTheBanner) {
 // The scene action goes through the skins service, so the next save of the skins keeps what it gave.
 TEST_F(ShowcaseTest, TheSceneUnlockOfASkinSurvivesTheSkinsNextSave) {
     Start();
-    const Ref<Node> node =
-        Game().Services().Instantiate(Template::FromJson(Json::parse(R"({"ShowcaseSkinUnlock": {"_skinId": "robo"}})")));
+    const Ref<Node> node = Game().Services().Instantiate(
+        Template::FromJson(Json::parse(R"({"ShowcaseSkinUnlock": {"_skinId": "robo"}})")));
     node->Require<ShowcaseSkinUnlock>().Unlock();
     node->Require<ShowcaseSkinUnlock>().Unlock();
     EXPECT_EQ(GameLog().Count("[Showcase] Skin 'robo' newlyUnlocked=False selected=True"), 1);

@@ -21,8 +21,7 @@ int RoundedCount(float share, int count) {
 
 void Linearise(std::vector<Keyframe>& keys) {
     for (size_t i = 0; i < keys.size(); ++i) {
-        if (i > 0)
-            keys[i].inTangent = (keys[i].value - keys[i - 1].value) / (keys[i].time - keys[i - 1].time);
+        if (i > 0) keys[i].inTangent = (keys[i].value - keys[i - 1].value) / (keys[i].time - keys[i - 1].time);
         if (i + 1 < keys.size())
             keys[i].outTangent = (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
     }
@@ -72,7 +71,8 @@ float FallbackShare(BotStrategy strategy, float r) {
 uint64_t CoinCount(double value) {
     if (!std::isfinite(value) || value <= 0) return 0;
     const double rounded = RoundHalfEven(value);
-    if (rounded >= static_cast<double>(std::numeric_limits<uint64_t>::max())) return std::numeric_limits<uint64_t>::max();
+    if (rounded >= static_cast<double>(std::numeric_limits<uint64_t>::max()))
+        return std::numeric_limits<uint64_t>::max();
     return static_cast<uint64_t>(rounded);
 }
 
@@ -151,8 +151,8 @@ BotStrategyTargetConfig BotStrategyTargetConfig::Fallback() {
 BotStrategyTargetConfig BotStrategyTargetConfig::CreateFromDto(const BotStrategyTargetDto& dto) {
     BotStrategyTargetConfig config;
     for (const BotStrategyEntry& entry : dto.BotStrategyEntries.value_or(std::vector<BotStrategyEntry>{})) {
-        if (!config.BotStrategyEntries.emplace(entry.Strategy, BotStrategyTargetLimit{entry.MinimalProgress,
-                                                                                       entry.MaximalProgress})
+        if (!config.BotStrategyEntries
+                 .emplace(entry.Strategy, BotStrategyTargetLimit{entry.MinimalProgress, entry.MaximalProgress})
                  .second) {
             Log::Warning("{} Bot strategy targets config is invalid, using the fallback: {} is listed twice", LogTag,
                          EnumName(entry.Strategy));
@@ -197,7 +197,8 @@ ArenaBotData::ArenaBotData(uint64_t maxCoins, int botIndex, BotStrategy strategy
     const auto d = static_cast<float>(random.NextDouble());
     const float scale = ((2 * d - 1) * TargetVariationPercent + 1) * static_cast<float>(maxCoins);
     _maxCoins = CoinCount(std::floor(static_cast<double>(scale)));
-    _targetMultiplier = CalculateTargetMultiplier(strategy, random, targets ? *targets : BotStrategyTargetConfig::Fallback());
+    _targetMultiplier =
+        CalculateTargetMultiplier(strategy, random, targets ? *targets : BotStrategyTargetConfig::Fallback());
 }
 
 void ArenaBotData::SetIdentity(std::string nickname, Sprite avatar) {
@@ -294,15 +295,15 @@ uint64_t ArenaBotData::GetCoinsAtTime(int totalTime, int passedTime) const {
     } else {
         const float progress = static_cast<float>(passedTime) / static_cast<float>(totalTime);
         const float value = _progressCurve.Evaluate(progress) * _targetMultiplier;
-        const float corrected = ApplyDayMultiplier(value, progress, _correction.CorrectionThreshold,
-                                                   _correction.CorrectionFactor);
+        const float corrected =
+            ApplyDayMultiplier(value, progress, _correction.CorrectionThreshold, _correction.CorrectionFactor);
         coins = static_cast<double>(_maxCoins) * std::max(static_cast<double>(corrected), 0.0);
     }
     return CoinCount(coins);
 }
 
-std::vector<std::pair<BotStrategy, int>> BotStrategyDistributor::CalculateStrategyDistribution(
-    int totalBots, const BotSimulationConfig& config) {
+std::vector<std::pair<BotStrategy, int>>
+BotStrategyDistributor::CalculateStrategyDistribution(int totalBots, const BotSimulationConfig& config) {
     const float shares[] = {config.ChallengersPercentage, config.PerformersPercentage, config.AboveAveragePercentage,
                             config.AveragePercentage, config.DummyPercentage};
     float sum = 0;
@@ -321,12 +322,10 @@ std::vector<std::pair<BotStrategy, int>> BotStrategyDistributor::CalculateStrate
     const int dummy = RoundedCount(config.DummyPercentage, totalBots);
     const int rest = totalBots - (dummy + performers + challengers + aboveAverage + average);
 
-    std::vector<std::pair<BotStrategy, int>> distribution{{BotStrategy::Loser, rest / 2 + rest % 2},
-                                                          {BotStrategy::BelowAverage, rest / 2},
-                                                          {BotStrategy::Performer, performers},
-                                                          {BotStrategy::Challenger, challengers},
-                                                          {BotStrategy::AboveAverage, aboveAverage},
-                                                          {BotStrategy::Average, average}};
+    std::vector<std::pair<BotStrategy, int>> distribution{
+        {BotStrategy::Loser, rest / 2 + rest % 2}, {BotStrategy::BelowAverage, rest / 2},
+        {BotStrategy::Performer, performers},      {BotStrategy::Challenger, challengers},
+        {BotStrategy::AboveAverage, aboveAverage}, {BotStrategy::Average, average}};
     DistributeDummyStrategies(distribution, dummy);
     return distribution;
 }
@@ -341,8 +340,9 @@ void BotStrategyDistributor::DistributeDummyStrategies(std::vector<std::pair<Bot
     }
 }
 
-std::vector<BotStrategy> BotStrategyDistributor::CreateDeterministicStrategyList(
-    const std::vector<std::pair<BotStrategy, int>>& distribution, int seed) {
+std::vector<BotStrategy>
+BotStrategyDistributor::CreateDeterministicStrategyList(const std::vector<std::pair<BotStrategy, int>>& distribution,
+                                                        int seed) {
     std::vector<BotStrategy> list;
     for (const auto& [strategy, count] : distribution)
         for (int i = 0; i < count; ++i)
@@ -361,7 +361,8 @@ void BotSimulationGenerator::Configure(std::optional<BotsConfig> config) {
     if (!_config.BotCorrection) _config.BotCorrection = BotCorrectionConfig();
     _cityAdvantage.clear();
     for (const BotStrategy strategy : EnumValues<BotStrategy>())
-        _cityAdvantage[strategy] = _config.Strategies->Get(BotDifficultyConverter::AsDifficulty(strategy)).CityLevelAdvantage;
+        _cityAdvantage[strategy] =
+            _config.Strategies->Get(BotDifficultyConverter::AsDifficulty(strategy)).CityLevelAdvantage;
 }
 
 std::vector<ArenaBotData> BotSimulationGenerator::GenerateBots(const Inputs& inputs) const {
@@ -377,8 +378,8 @@ std::vector<ArenaBotData> BotSimulationGenerator::GenerateBots(const Inputs& inp
         const BotStrategy strategy = strategies[static_cast<size_t>(i)];
         const auto advantage = _cityAdvantage.find(strategy);
         ArenaBotData& bot = bots.emplace_back(inputs.maxCoins, i, strategy, inputs.seed, inputs.userLevel, _curves,
-                                              advantage == _cityAdvantage.end() ? 0 : advantage->second,
-                                              inputs.targets, &*_config.BotCorrection);
+                                              advantage == _cityAdvantage.end() ? 0 : advantage->second, inputs.targets,
+                                              &*_config.BotCorrection);
         if (inputs.settings) {
             std::string nickname;
             Sprite avatar;

@@ -155,7 +155,8 @@ private:
 
 namespace BotStrategyDistributor {
 /// Throws `std::invalid_argument` below one bot.
-std::vector<std::pair<BotStrategy, int>> CalculateStrategyDistribution(int totalBots, const BotSimulationConfig& config);
+std::vector<std::pair<BotStrategy, int>> CalculateStrategyDistribution(int totalBots,
+                                                                       const BotSimulationConfig& config);
 void DistributeDummyStrategies(std::vector<std::pair<BotStrategy, int>>& distribution, int dummyCount);
 /// In the distribution's order, then shuffled by the seed unless it is 0.
 std::vector<BotStrategy> CreateDeterministicStrategyList(const std::vector<std::pair<BotStrategy, int>>& distribution,

@@ -76,7 +76,8 @@ std::optional<T> ArenaLeagueService::TryGetConfig(std::string_view key) const {
 
 void ArenaLeagueService::LoadRemoteConfigs() {
     _arenaSettings = TryGetConfig<ArenaSettingsConfig>(ArenaKey).value_or(ArenaSettingsConfig());
-    _settings.LoadArenaLeagueConfig(TryGetConfig<ArenaLeaguesConfig>(LeaguesKey).value_or(ArenaLeaguesConfig()).Leagues);
+    _settings.LoadArenaLeagueConfig(
+        TryGetConfig<ArenaLeaguesConfig>(LeaguesKey).value_or(ArenaLeaguesConfig()).Leagues);
     _settings.LoadArenaLeagueRewardsConfig(
         TryGetConfig<ArenaLeagueRewardsConfig>(RewardsKey).value_or(ArenaLeagueRewardsConfig()));
     const std::optional<BotsConfig> bots = TryGetConfig<BotsConfig>(BotsKey);
@@ -394,19 +395,19 @@ void ArenaLeagueService::SendRewardPopupShown(int place, const RewardList& rewar
     const auto sum = [&rewards](Currency currency) {
         double total = 0;
         for (const RewardPtr& reward : rewards)
-            if (const auto* coins = reward ? reward->As<CurrencyReward>() : nullptr; coins && coins->Currency == currency)
+            if (const auto* coins = reward ? reward->As<CurrencyReward>() : nullptr;
+                coins && coins->Currency == currency)
                 total += coins->Amount;
         return total;
     };
-    Send(ArenaLeaguesAnalytics::RewardPopupShown,
-         {{"iterationId", int64_t{Data().IterationsStarted}},
-          {"rank", LeagueName(Data().UserPrevLeagueId)},
-          {"position", int64_t{place}},
-          {"coinsReward", sum(Currency::Coins)},
-          {"rubiesReward", sum(Currency::Rubies)},
-          {"ticketsReward", sum(Currency::Tickets)},
-          {"nitroReward", sum(Currency::Nitro)},
-          {"skipitsReward", sum(Currency::Skipits)}});
+    Send(ArenaLeaguesAnalytics::RewardPopupShown, {{"iterationId", int64_t{Data().IterationsStarted}},
+                                                   {"rank", LeagueName(Data().UserPrevLeagueId)},
+                                                   {"position", int64_t{place}},
+                                                   {"coinsReward", sum(Currency::Coins)},
+                                                   {"rubiesReward", sum(Currency::Rubies)},
+                                                   {"ticketsReward", sum(Currency::Tickets)},
+                                                   {"nitroReward", sum(Currency::Nitro)},
+                                                   {"skipitsReward", sum(Currency::Skipits)}});
 }
 
 void ArenaLeagueService::DevForceUnlock() {
@@ -452,15 +453,15 @@ std::string ArenaLeagueService::DevDescribe() {
     if (!Data().FeatureUnlocked) return "Leagues: locked";
     const ArenaLeaguesData& data = Data();
     const ArenaLeague* league = GetCurrentLeague();
-    return fmt::format(
-        "League {} ({} players, top {} go up)\nPoints {}, place {}\nSeason {}: {} left, hour {} of {}\n"
-        "Last season: {} place {}, {} rewards to show\nPromotion {}, demotion {}, welcome {}, seed {}",
-        _settings.GetLeagueName(data.CurrentLeagueId), league ? league->ParticipantsCount : 0,
-        league && league->PromotionPlaceRange ? league->PromotionPlaceRange->Max : 0, data.UserBalance, UserPlace(),
-        _activity.IsEventActive() ? "running" : "not running", ArenaTimeFormatter::Format(_activity.TimeLeft()),
-        PassedTimeHours(), TotalTimeHours(), data.UserPrevLeagueId, data.UserPrevLeagueRating,
-        data.UnAcquiredRewards.size(), data.PromotionAvailable, data.DemotionAvailable, data.WelcomeMessageShown,
-        data.CurrentLeagueSeed);
+    return fmt::format("League {} ({} players, top {} go up)\nPoints {}, place {}\nSeason {}: {} left, hour {} of {}\n"
+                       "Last season: {} place {}, {} rewards to show\nPromotion {}, demotion {}, welcome {}, seed {}",
+                       _settings.GetLeagueName(data.CurrentLeagueId), league ? league->ParticipantsCount : 0,
+                       league && league->PromotionPlaceRange ? league->PromotionPlaceRange->Max : 0, data.UserBalance,
+                       UserPlace(), _activity.IsEventActive() ? "running" : "not running",
+                       ArenaTimeFormatter::Format(_activity.TimeLeft()), PassedTimeHours(), TotalTimeHours(),
+                       data.UserPrevLeagueId, data.UserPrevLeagueRating, data.UnAcquiredRewards.size(),
+                       data.PromotionAvailable, data.DemotionAvailable, data.WelcomeMessageShown,
+                       data.CurrentLeagueSeed);
 }
 
 } // namespace Vostrelin

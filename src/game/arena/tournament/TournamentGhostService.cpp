@@ -10,11 +10,11 @@
 #include "engine/render/effects/RibbonRenderer.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentService.h"
-#include "game/levels/LevelActors.h"
-#include "game/levels/markers/LineRecord.h"
 #include "game/flight/PigController.h"
+#include "game/levels/LevelActors.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/markers/LineRecord.h"
 #include "game/states/GameEvents.h"
 #include "game/swag/skins/SkinReferences.h"
 
@@ -100,7 +100,8 @@ void TournamentGhostService::LoadStoredFlight() {
     if (floats.size() < 2 * SampleStride) return;
     _previous.clear();
     for (size_t i = 0; i + SampleStride <= floats.size(); i += SampleStride)
-        _previous.push_back({floats[i], {floats[i + 1], floats[i + 2], floats[i + 3]},
+        _previous.push_back({floats[i],
+                             {floats[i + 1], floats[i + 2], floats[i + 3]},
                              Quaternion(floats[i + 7], floats[i + 4], floats[i + 5], floats[i + 6])});
     _bestDistance = Data().Distance;
 }

@@ -32,7 +32,8 @@ Task<> TournamentService::Initialize(CancellationToken) {
     // The game was left inside the tournament: the solo wallet comes back before anything shows a balance.
     if (Data().Active && !SwitchWallet(false))
         Log::Error("{} The solo wallet could not be put back; it stays parked until the next launch", LogTag);
-    if (auto* fragments = _resolver.TryResolve<FragmentService>()) fragments->RegisterFragment(FragmentId::LeaguesBoard);
+    if (auto* fragments = _resolver.TryResolve<FragmentService>())
+        fragments->RegisterFragment(FragmentId::LeaguesBoard);
     return {};
 }
 

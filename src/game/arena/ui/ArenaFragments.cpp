@@ -122,15 +122,16 @@ void TournamentLeagueBoardFragment::Refresh() {
     const std::string& id = _leagueService->Data().CurrentLeagueId;
     if (_leagueNameText) _leagueNameText->SetText(_leagueService->Settings().GetLeagueName(id));
     SetFooter(_leagueService->UserPlace(), _leagueService->EventActivity().TimeLeft());
-    const int first = FirstShownIndex(_leagueService->UserPlace(), static_cast<int>(_rows.size()),
-                                      static_cast<int>(table.size()));
+    const int first =
+        FirstShownIndex(_leagueService->UserPlace(), static_cast<int>(_rows.size()), static_cast<int>(table.size()));
     for (size_t i = 0; i < _rows.size(); ++i) {
         const size_t index = static_cast<size_t>(first) + i;
         _rows[i]->GetNode().SetActive(index < table.size());
         if (index >= table.size()) continue;
         _rows[i]->ConfigureCell(table[index], static_cast<int>(index) + 1);
         if (table[index].IsUser)
-            _rows[i]->SetUserVisual(table[index], static_cast<int>(index) + 1, _leagueService->Settings().GetLeagueData(id));
+            _rows[i]->SetUserVisual(table[index], static_cast<int>(index) + 1,
+                                    _leagueService->Settings().GetLeagueData(id));
     }
 }
 

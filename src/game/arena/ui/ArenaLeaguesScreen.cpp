@@ -208,7 +208,8 @@ Task<> ArenaLeagueRewardsInfoPopup::OnShow(CancellationToken) {
         const Ref<Button>& item = _leagueItems[i];
         item->GetNode().SetActive(i < entries.size());
         if (i >= entries.size()) continue;
-        if (Image* icon = item->GetNode().GetInChildren<Image>(Search::IncludeInactive); icon && icon != item->GetNode().Get<Image>())
+        if (Image* icon = item->GetNode().GetInChildren<Image>(Search::IncludeInactive);
+            icon && icon != item->GetNode().Get<Image>())
             icon->SetSprite(entries[i].Icon);
         if (entries[i].LeagueId == _leagues->Data().CurrentLeagueId) current = static_cast<int>(i);
         if (!_itemsSubscribed)
@@ -224,8 +225,9 @@ void ArenaLeagueRewardsInfoPopup::MoveSelectorTo(int index, bool animated) {
     const std::vector<ArenaLeagueDataEntry>& entries = _leagues->Settings().GetLeagueEntries();
     if (index < 0 || index >= static_cast<int>(_leagueItems.size())) return;
     const UiRect& target = UiRect::Of(_leagueItems[static_cast<size_t>(index)]->GetNode());
-    const std::string name =
-        index < static_cast<int>(entries.size()) ? _leagues->Settings().GetLeagueName(entries[static_cast<size_t>(index)].LeagueId) : "";
+    const std::string name = index < static_cast<int>(entries.size())
+                                 ? _leagues->Settings().GetLeagueName(entries[static_cast<size_t>(index)].LeagueId)
+                                 : "";
     Tweens::Kill(*_selector);
     Tweens::Kill(*_selectorLabel);
     if (!animated) {
@@ -287,7 +289,9 @@ Task<> ArenaNewLeaguePopup::OnShow(CancellationToken) {
     const ArenaLeagueDataEntry* look = settings.GetLeagueData(data.CurrentLeagueId);
     if (_leagueIcon) _leagueIcon->SetSprite(look ? look->Icon : Sprite());
     if (_verdictText)
-        _verdictText->SetText(data.PromotionAvailable ? "PROMOTED!" : data.DemotionAvailable ? "RELEGATED" : "NEW SEASON");
+        _verdictText->SetText(data.PromotionAvailable  ? "PROMOTED!"
+                              : data.DemotionAvailable ? "RELEGATED"
+                                                       : "NEW SEASON");
     return {};
 }
 

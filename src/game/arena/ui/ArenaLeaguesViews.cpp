@@ -55,7 +55,8 @@ void ArenaLeaguesUserView::ConfigureCell(const LeagueUser& user, int place) {
     ArenaLeaguesUserView& view = Variant(user.IsUser);
     if (!user.IsUser) {
         const bool even = place % 2 == 0;
-        if (view._backgroundMainImage) view._backgroundMainImage->SetSprite(even ? view._evenMainBackground : view._oddMainBackground);
+        if (view._backgroundMainImage)
+            view._backgroundMainImage->SetSprite(even ? view._evenMainBackground : view._oddMainBackground);
         if (view._backgroundAdditionalImage)
             view._backgroundAdditionalImage->SetColor(even ? view._evenNumberColor : view._oddNumberColor);
         if (view._backgroundCoinsImage)
@@ -69,7 +70,8 @@ void ArenaLeaguesUserView::SetUserVisual(const LeagueUser& user, int place, cons
     ArenaLeaguesUserView& view = Variant(true);
     view.Fill(user, place);
     if (!look) return;
-    if (view._backgroundMainImage && look->MainUserBackground) view._backgroundMainImage->SetSprite(look->MainUserBackground);
+    if (view._backgroundMainImage && look->MainUserBackground)
+        view._backgroundMainImage->SetSprite(look->MainUserBackground);
     if (view._backgroundAdditionalImage) view._backgroundAdditionalImage->SetColor(look->MainUserNumberBackgroundColor);
     if (view._backgroundCoinsImage) view._backgroundCoinsImage->SetColor(look->MainUserCoinsBackgroundColor);
 }

@@ -20,8 +20,8 @@ public:
     /// The token does not stop the download: it runs to its end and is released then.
     static Task<LoadedTemplate> LoadAsync(Template reference, CancellationToken ct);
 
-    static Task<Ref<Node>> InstantiateAsync(Container& services, Template reference, Ref<Node> parent,
-                                            Vector3 position, Quaternion rotation, CancellationToken ct);
+    static Task<Ref<Node>> InstantiateAsync(Container& services, Template reference, Ref<Node> parent, Vector3 position,
+                                            Quaternion rotation, CancellationToken ct);
     static Task<Ref<Node>> InstantiateAsync(Container& services, Template reference, Ref<Node> parent,
                                             CancellationToken ct);
     /// For callers that loaded first and spawn later.

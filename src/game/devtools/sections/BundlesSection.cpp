@@ -53,8 +53,8 @@ std::string BundlesStatus(const CheatUtility* cheats) {
         const LevelController* levels = cheats->Level();
         text = fmt::format("pending: {} | flights: {} lastForced: {} (offered: {})",
                            bundles.DeferredBundleId().value_or("-"),
-                           levels ? std::to_string(levels->TotalFlights()) : std::string(),
-                           bundles.LastForcedFlights(), Said(bundles.IsShowcaseOffered()));
+                           levels ? std::to_string(levels->TotalFlights()) : std::string(), bundles.LastForcedFlights(),
+                           Said(bundles.IsShowcaseOffered()));
     } else {
         text = "feature OFF — no enabled bundle in skins_offer_settings";
     }

@@ -47,8 +47,8 @@ std::string Summary(CheatUtility* cheats) {
     const TimeSpan left = service->TimeUntilEnd();
     return fmt::format("step {}/{} | {}/{} done | box {} | ends in {:02}:{:02}:{:02} | utc offset {}m", data.StepIndex,
                        std::max(0, service->StepCount() - 1), service->CompletedCount(), service->TotalCount(),
-                       data.RewardClaimed ? "claimed" : RewardsText(service->StepReward()), left.Hours(), left.Minutes(),
-                       left.Seconds(), data.OffsetMinutes ? std::to_string(*data.OffsetMinutes) : "");
+                       data.RewardClaimed ? "claimed" : RewardsText(service->StepReward()), left.Hours(),
+                       left.Minutes(), left.Seconds(), data.OffsetMinutes ? std::to_string(*data.OffsetMinutes) : "");
 }
 
 std::string TaskLine(CheatUtility* cheats, int index) {

@@ -28,7 +28,8 @@ DebugSection& LeaguesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheat
     using Flow = ArenaLeaguesFlowService;
     DebugSection& section = menu.AddSection("Leagues");
     section.AddDynamicInfo([cheats] {
-        return Ready(cheats) && cheats->Leagues() ? cheats->Leagues()->DevDescribe() : std::string("Leagues: not ready");
+        return Ready(cheats) && cheats->Leagues() ? cheats->Leagues()->DevDescribe()
+                                                  : std::string("Leagues: not ready");
     });
     const auto leagues = [cheats](std::function<void(Leagues&)> action) {
         return With<Leagues>(cheats, &CheatUtility::Leagues, std::move(action));

@@ -1,8 +1,8 @@
-#include "game/devtools/sections/Sections.h"
 #include "game/device/time/TimeService.h"
+#include "game/devtools/sections/Sections.h"
 #include "game/pet/TamagochiController.h"
-#include "game/shop/FreeResourcesService.h"
 #include "game/shop/FreeResourceTypeHandlers.h"
+#include "game/shop/FreeResourcesService.h"
 
 namespace Vostrelin {
 namespace {

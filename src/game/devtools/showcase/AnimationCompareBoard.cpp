@@ -77,7 +77,8 @@ void AnimationCompareBoard::Start() {
         CreateButton(trigger, _showcaseRoot);
     std::string name = DisplayName(*reference);
     std::ranges::transform(name, name.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    SetHeader(_bottomHeader.Get(), fmt::format("{} — все {}, красных: {}", name, red.size() + shared.size(), red.size()));
+    SetHeader(_bottomHeader.Get(),
+              fmt::format("{} — все {}, красных: {}", name, red.size() + shared.size(), red.size()));
     SetHeader(_topHeader.Get(), fmt::format("Нет у {}  ({})", DisplayName(*reference), lacking.size()));
 }
 
@@ -93,9 +94,9 @@ void AnimationCompareBoard::CreateButton(const std::string& trigger, Ref<Node> r
     UiRect::Of(*label).Stretch();
     Text& text = label->Add<Text>();
     const int suffixSize = std::max(10, static_cast<int>(RoundHalfEven(_fontSize * 0.55)));
-    text.SetText(lacking.empty() ? trigger
-                                 : fmt::format("{}\n<size={}>нет у {}</size>", trigger, suffixSize,
-                                               fmt::join(lacking, ", ")));
+    text.SetText(lacking.empty()
+                     ? trigger
+                     : fmt::format("{}\n<size={}>нет у {}</size>", trigger, suffixSize, fmt::join(lacking, ", ")));
     text.SetFontSize(static_cast<float>(_fontSize));
     text.SetRaycastTarget(false);
 }

@@ -110,7 +110,8 @@ void UpgradeController::ResetTournamentProgress() {
     RazUvorOziz& data = GameData();
     const auto tournament = [](const std::string& id) { return id.ends_with(TournamentPigSuffix); };
     std::erase_if(data.pigUpgradeProgress, [&](const PigUpgradeData& pig) { return tournament(pig.pigId); });
-    std::erase_if(data.globalUpgradeProgress, [&](const GlobalUpgradeData& count) { return tournament(count.trackId); });
+    std::erase_if(data.globalUpgradeProgress,
+                  [&](const GlobalUpgradeData& count) { return tournament(count.trackId); });
     _save.SaveGame();
     if (_currentPigConfig) LoadUpgrades();
 }

@@ -89,7 +89,8 @@ Task<> DailyTaskToastService::Pump() {
     const CancellationToken ct = _cts.Token();
     while (!_queue.empty()) {
         // A toast waits for its turn, and for the latest city: the tasks belong to it.
-        while (!_queue.empty() && !(CanShowNow(true) && !IsVisitingPassedCity() && _turns.IsTurn(_tickets[_queue.front()])))
+        while (!_queue.empty() &&
+               !(CanShowNow(true) && !IsVisitingPassedCity() && _turns.IsTurn(_tickets[_queue.front()])))
             co_await NextFrame(ct);
         if (_queue.empty()) co_return;
         const int index = _queue.front();

@@ -133,7 +133,8 @@ const DailyTaskVisual* DailyTaskVisualsConfig::Get(DailyTaskType type) const {
 std::string DailyTaskVisualsConfig::Title(DailyTaskType type, double target) const {
     const DailyTaskVisual* visual = Get(type);
     if (!visual || visual->Title.empty()) return EnumName(type);
-    if (visual->Title.find("{0}") == std::string::npos && visual->Title.find("{1}") == std::string::npos) return visual->Title;
+    if (visual->Title.find("{0}") == std::string::npos && visual->Title.find("{1}") == std::string::npos)
+        return visual->Title;
     return Format(visual->Title, target, Strings::ToLower(MeasurementUnits::DistanceLong()));
 }
 

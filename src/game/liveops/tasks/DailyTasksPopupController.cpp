@@ -132,7 +132,8 @@ void DailyTasksPopupController::Rebuild() {
 void DailyTasksPopupController::RebuildRows(DailyTasksPopupView& view) {
     DailyTasksService& service = *_dailyTasksService;
     while (std::ssize(_rows) < service.TotalCount())
-        _rows.push_back(Services()->Instantiate<DailyTaskRowView>(view.RowPrefab(), Ref<Node>(view.TasksRoot()->GetNode())));
+        _rows.push_back(
+            Services()->Instantiate<DailyTaskRowView>(view.RowPrefab(), Ref<Node>(view.TasksRoot()->GetNode())));
     const DailyTaskVisualsConfig* visuals = view.Visuals();
     for (int i = 0; i < std::ssize(_rows); ++i) {
         DailyTaskRowView& row = *_rows[static_cast<size_t>(i)];
@@ -143,8 +144,9 @@ void DailyTasksPopupController::RebuildRows(DailyTasksPopupView& view) {
         row.SetClaimAction([this, i] { OnTaskClicked(i); });
         const DailyTaskVisual* visual = visuals ? visuals->Get(task.Type) : nullptr;
         const RewardPtr reward = FirstReward(service.TaskReward(i));
-        row.Bind(visual ? visual->Icon : Sprite(), visuals ? visuals->Title(task.Type, task.Target) : EnumName(task.Type),
-                 task.Amount, task.Target, reward ? RewardIcons::Get(*reward, IconTier::Single, *_iconService) : Sprite(),
+        row.Bind(visual ? visual->Icon : Sprite(),
+                 visuals ? visuals->Title(task.Type, task.Target) : EnumName(task.Type), task.Amount, task.Target,
+                 reward ? RewardIcons::Get(*reward, IconTier::Single, *_iconService) : Sprite(),
                  reward ? reward->GetAmount() : 0, task.Claimed || service.IsClaiming(i), service.CanClaimTask(i));
     }
 }

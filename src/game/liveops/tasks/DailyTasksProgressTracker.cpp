@@ -17,10 +17,10 @@
 namespace Vostrelin {
 
 DailyTasksProgressTracker::DailyTasksProgressTracker(DailyTasksService& tasks, GameEvents& gameEvents,
-                                                     CurrencyService& currency, NitroService& nitro,
-                                                     BuffService& buffs, LevelController& level, SwagBoxService& swag,
-                                                     PropsService& props, UpgradeController& upgrades,
-                                                     MultiplayerMode& multiplayer, AdService& ads, MessageBus& bus)
+                                                     CurrencyService& currency, NitroService& nitro, BuffService& buffs,
+                                                     LevelController& level, SwagBoxService& swag, PropsService& props,
+                                                     UpgradeController& upgrades, MultiplayerMode& multiplayer,
+                                                     AdService& ads, MessageBus& bus)
     : _tasks(tasks), _gameEvents(gameEvents), _currency(currency), _nitro(nitro), _buffs(buffs), _level(level),
       _swag(swag), _props(props), _upgrades(upgrades), _multiplayer(multiplayer), _ads(ads), _bus(bus) {
     _gameEvents.OnLevelCompleted.Subscribe(this, [this](int) { Report(DailyTaskType::CompleteCity); });

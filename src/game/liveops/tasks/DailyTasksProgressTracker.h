@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/boot/IService.h"
 #include "engine/core/MessageBus.h"
+#include "game/boot/IService.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {

@@ -72,7 +72,8 @@ bool DailyTasksService::CanStartIterationInternal() const {
 }
 
 bool DailyTasksService::CanAcquireAll(const RewardList& rewards) const {
-    return std::ranges::all_of(rewards, [this](const RewardPtr& reward) { return reward && _rewards.CanAcquire(reward); });
+    return std::ranges::all_of(rewards,
+                               [this](const RewardPtr& reward) { return reward && _rewards.CanAcquire(reward); });
 }
 
 int DailyTasksService::ResolveGrantableStep(int index, bool report) const {

@@ -43,9 +43,9 @@ double DailyTasksService::CoinsBase(const std::optional<std::string>& formula, b
     auto cached = _coinsBaseCache.find(key);
     if (cached == _coinsBaseCache.end()) {
         const RvCardsRewardCalculator* calculator = _calculator.Get();
-        const double value = calculator ? calculator->TryCalculate(formula.value_or(""), DefaultCoinsFormula, useBalance)
-                                              .value_or(0)
-                                        : 0;
+        const double value =
+            calculator ? calculator->TryCalculate(formula.value_or(""), DefaultCoinsFormula, useBalance).value_or(0)
+                       : 0;
         cached = _coinsBaseCache.emplace(key, value).first;
     }
     // Saved with the record's next save; it stands in when a later formula gives nothing.
@@ -105,9 +105,8 @@ Task<bool> DailyTasksService::ClaimTask(int index, CancellationToken ct, Ref<Nod
     _claimingTasks.insert(index);
     const ScopeExit claimed([this, index] { _claimingTasks.erase(index); });
     const RewardList rewards = TaskReward(index);
-    _analytics.TrySendEvent("daily_tasks_task_claim",
-                            {{"step", static_cast<int64_t>(Data().StepIndex)},
-                             {"task", EnumName(Tasks()[static_cast<size_t>(index)].Type)}});
+    _analytics.TrySendEvent("daily_tasks_task_claim", {{"step", static_cast<int64_t>(Data().StepIndex)},
+                                                       {"task", EnumName(Tasks()[static_cast<size_t>(index)].Type)}});
     co_await Grant(rewards, CurrencySource::DailyTask, ct, spawnOrigin, [this, index] {
         Data().Tasks[static_cast<size_t>(index)].Claimed = true;
         Save();
@@ -123,8 +122,8 @@ Task<bool> DailyTasksService::ClaimDayReward(CancellationToken ct, Ref<Node> spa
     const RewardList rewards = StepReward();
     _claimingDayReward = true;
     const ScopeExit claimed([this] { _claimingDayReward = false; });
-    _analytics.TrySendEvent("daily_tasks_day_claim", {{"step", static_cast<int64_t>(Data().StepIndex)},
-                                                      {"iteration", Data().LastIterationId}});
+    _analytics.TrySendEvent("daily_tasks_day_claim",
+                            {{"step", static_cast<int64_t>(Data().StepIndex)}, {"iteration", Data().LastIterationId}});
     co_await Grant(rewards, CurrencySource::DailyTasksBox, ct, spawnOrigin, [this] {
         Data().RewardClaimed = true;
         Save();

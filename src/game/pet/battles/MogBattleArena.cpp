@@ -92,9 +92,8 @@ void MogBattleArena::CloseUp(const Bounds& pig) {
     Tweens::Kill(node);
     const float half = std::max(0.1f, Radians(_camera->fieldOfView / 2) - cost);
     const Vector3 extent = pig.extents;
-    const float distance = std::min(std::max(extent.y, std::max(extent.x, extent.z) / aspect) /
-                                        (_closeUpFill * std::tan(half)),
-                                    0.8f * Length(v));
+    const float distance = std::min(
+        std::max(extent.y, std::max(extent.x, extent.z) / aspect) / (_closeUpFill * std::tan(half)), 0.8f * Length(v));
     node.SetPosition(pig.center + Normalized(v) * distance);
     node.SetRotation(rotation);
 }

@@ -199,13 +199,14 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     bool staged = false;
     bool brokeOff = false;
     try {
-        co_await view.SearchAsync(_looks ? _looks->_avatars : std::vector<Sprite>{}, _botNicknames, botAvatar, botName,
-                                  _searchSeconds, _foundHoldSeconds, [this] { Sfx(_scoreTick, 0.35f, 0.8f); },
-                                  [this] {
-                                      Sfx(_opponentFound, 1, 1);
-                                      Haptics::Play(HapticPreset::MediumImpact);
-                                  },
-                                  ct);
+        co_await view.SearchAsync(
+            _looks ? _looks->_avatars : std::vector<Sprite>{}, _botNicknames, botAvatar, botName, _searchSeconds,
+            _foundHoldSeconds, [this] { Sfx(_scoreTick, 0.35f, 0.8f); },
+            [this] {
+                Sfx(_opponentFound, 1, 1);
+                Haptics::Play(HapticPreset::MediumImpact);
+            },
+            ct);
         ct.ThrowIfCancelled();
 
         // The stage: two arenas far out, each pig dressed in its own with a dance of its kind waiting.
@@ -310,12 +311,13 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         staged = false;
         co_await _popups->TryCloseModal<LoadingPopupController>();
         if (_battles->CountForInterstitial()) co_await ShowInterstitialAsync();
-        view.UpdateStatsAsync(statsBefore, _battles->Stats(), _statsDelaySeconds,
-                              [this] {
-                                  Sfx(_scoreTick, 1, 1.3f);
-                                  Haptics::Play(HapticPreset::LightImpact);
-                              },
-                              DestroyToken())
+        view.UpdateStatsAsync(
+                statsBefore, _battles->Stats(), _statsDelaySeconds,
+                [this] {
+                    Sfx(_scoreTick, 1, 1.3f);
+                    Haptics::Play(HapticPreset::LightImpact);
+                },
+                DestroyToken())
             .Forget();
     } catch (const std::exception& error) {
         // A battle that breaks off never leaves the player on an empty stage or a popup that cannot close.
@@ -339,7 +341,8 @@ Task<> MogBattlePopupController::ShowInterstitialAsync() {
         _ads->ReportInterstitialNotReady(AdPlacement::InterstitialPlacementMogBattle);
         co_return;
     }
-    if (co_await _ads->ShowInterstitialAsync(AdPlacement::InterstitialPlacementMogBattle)) _battles->InterstitialShown();
+    if (co_await _ads->ShowInterstitialAsync(AdPlacement::InterstitialPlacementMogBattle))
+        _battles->InterstitialShown();
 }
 
 PigLook MogBattlePopupController::PlayerLook() const {
@@ -410,8 +413,7 @@ Ref<MogBattleArena> MogBattlePopupController::LoadArena(const Template& arena, V
     const Ref<Node> instance = Instantiate(arena, position, Quaternion(1, 0, 0, 0));
     _spawned.push_back(instance);
     MogBattleArena* component = instance->Get<MogBattleArena>();
-    if (!component)
-        throw std::runtime_error("Mog arena '" + instance->Name() + "' has no MogBattleArena on its root.");
+    if (!component) throw std::runtime_error("Mog arena '" + instance->Name() + "' has no MogBattleArena on its root.");
     return Ref(*component);
 }
 
@@ -454,8 +456,8 @@ Ref<SkinReferences> MogBattlePopupController::SpawnPig(MogBattleArena& arena, in
         trail->SetEnabled(false);
     const auto& clips = skin->character == SkinCharacter::Goat ? _goatDances : _pigDances;
     if (const Ref<Animator> animator = rig->Animator(); animator && !clips.empty())
-        _waitingDances.emplace_back(animator, clips[(index + Random::Range(0, static_cast<int>(clips.size()))) %
-                                                    clips.size()]);
+        _waitingDances.emplace_back(animator,
+                                    clips[(index + Random::Range(0, static_cast<int>(clips.size()))) % clips.size()]);
     return Ref(*rig);
 }
 

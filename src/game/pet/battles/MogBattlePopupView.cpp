@@ -102,8 +102,8 @@ void MogBattlePopupView::ShowStart(TimeSpan freeAgainIn, int battlesLeft, int ba
         _freeAgainText->GetNode().SetActive(needsVideo);
         if (needsVideo) {
             const int64_t seconds = static_cast<int64_t>(freeAgainIn.TotalSeconds());
-            _freeAgainText->SetText(Format("FREE AGAIN IN {0:00}:{1:00}:{2:00}", seconds / 3600, seconds / 60 % 60,
-                                           seconds % 60));
+            _freeAgainText->SetText(
+                Format("FREE AGAIN IN {0:00}:{1:00}:{2:00}", seconds / 3600, seconds / 60 % 60, seconds % 60));
         }
     }
 }

@@ -24,7 +24,8 @@ using MogStats = std::array<int, 6>;
 /// battle with its two cards. It raises its buttons' events and never calls a service.
 class MogBattlePopupView final : public PopupView {
 public:
-    static constexpr std::array<const char*, 6> StatColors{nullptr, "#7CFF4F", "#FF5A4F", "#9EC9FF", "#FFC200", nullptr};
+    static constexpr std::array<const char*, 6> StatColors{nullptr,   "#7CFF4F", "#FF5A4F",
+                                                           "#9EC9FF", "#FFC200", nullptr};
 
     Task<> ShowAsync(CancellationToken ct) override;
 

@@ -90,9 +90,12 @@ float MogBattlesRemoteConfig::WinChance(std::string_view recent) const {
 std::string MogBattlesRemoteConfig::Ordinal(int n) {
     const char* suffix = "th";
     if (n >= 0 && !(n % 100 >= 11 && n % 100 <= 13)) {
-        if (n % 10 == 1) suffix = "st";
-        else if (n % 10 == 2) suffix = "nd";
-        else if (n % 10 == 3) suffix = "rd";
+        if (n % 10 == 1)
+            suffix = "st";
+        else if (n % 10 == 2)
+            suffix = "nd";
+        else if (n % 10 == 3)
+            suffix = "rd";
     }
     return std::to_string(n) + suffix;
 }

@@ -39,17 +39,20 @@ struct MogJudgeLines {
     }
 };
 
-constexpr std::array<std::pair<const char*, const char*>, 6> Materials{
-    {{"gold", "Gold"}, {"diamon", "Diamond"}, {"emerald", "Emerald"}, {"silver", "Silver"}, {"ruby", "Ruby"},
-     {"iron", "Iron"}}};
+constexpr std::array<std::pair<const char*, const char*>, 6> Materials{{{"gold", "Gold"},
+                                                                        {"diamon", "Diamond"},
+                                                                        {"emerald", "Emerald"},
+                                                                        {"silver", "Silver"},
+                                                                        {"ruby", "Ruby"},
+                                                                        {"iron", "Iron"}}};
 constexpr std::array<std::pair<float, const char*>, 8> Ranks{{{9.5f, "GIGACHAD"},
-                                                               {8.5f, "CHAD"},
-                                                               {7.5f, "CHADLITE"},
-                                                               {6.5f, "HTN"},
-                                                               {5, "MTN"},
-                                                               {3.5f, "LTN"},
-                                                               {2, "SUB 5"},
-                                                               {0, "SUB 3"}}};
+                                                              {8.5f, "CHAD"},
+                                                              {7.5f, "CHADLITE"},
+                                                              {6.5f, "HTN"},
+                                                              {5, "MTN"},
+                                                              {3.5f, "LTN"},
+                                                              {2, "SUB 5"},
+                                                              {0, "SUB 3"}}};
 
 const MogJudgeLines& Lines() {
     return *Content::Load<MogJudgeLines>("config/mog_judge");
@@ -73,10 +76,10 @@ std::string AnyOf(const std::vector<std::string>& pool, const Fill& fill) {
     if (pool.empty()) return {};
     std::string line = pool[Random::Index(pool.size())];
     const std::pair<std::string_view, const std::string*> names[] = {{"{theme}", &fill.theme},
-                                                                      {"{skin}", &fill.skin},
-                                                                      {"{level}", &fill.level},
-                                                                      {"{modifier}", &fill.modifier},
-                                                                      {"{slots}", &fill.slots}};
+                                                                     {"{skin}", &fill.skin},
+                                                                     {"{level}", &fill.level},
+                                                                     {"{modifier}", &fill.modifier},
+                                                                     {"{slots}", &fill.slots}};
     for (const auto& [name, value] : names)
         for (size_t at = line.find(name); at != std::string::npos; at = line.find(name, at + value->size()))
             line.replace(at, name.size(), *value);
@@ -111,7 +114,6 @@ std::string WorstLine(const MogScore& score, size_t pieces, int emptySlots, Swag
 
 } // namespace
 
-
 MogScore MogJudge::Evaluate(const PigLook& look, int pigLevel, int maxLevel, const SwagBoxesConfig& catalog,
                             const SkinLookup& findSkin) {
     const SkinConfig* skin = look.SkinId && findSkin ? findSkin(*look.SkinId) : nullptr;
@@ -135,7 +137,8 @@ MogScore MogJudge::Evaluate(const SkinConfig* skin, const SwagBoxItemConfig* ski
 
     MogScore score;
     int points = skinCounts ? Points(skinRarity) : 0;
-    for (const SwagBoxItemConfig* piece : pieces) points += Points(piece->rarity);
+    for (const SwagBoxItemConfig* piece : pieces)
+        points += Points(piece->rarity);
     score.Values[MogScore::Rarity] = std::min(10.f, static_cast<float>(points) * 10.f / MaxRarityPoints);
     const size_t counted = pieces.size() + (skinCounts ? 1 : 0);
     score.Details[MogScore::Rarity] = counted == 0   ? "naked"
@@ -150,12 +153,10 @@ MogScore MogJudge::Evaluate(const SkinConfig* skin, const SwagBoxItemConfig* ski
     score.Details[MogScore::Combo] =
         match.count >= 2 ? shortTheme + " x" + std::to_string(match.count) : std::string("no combo");
 
-    score.Values[MogScore::Level] =
-        10.f * std::sqrt(static_cast<float>(level) / static_cast<float>(most));
+    score.Values[MogScore::Level] = 10.f * std::sqrt(static_cast<float>(level) / static_cast<float>(most));
     score.Details[MogScore::Level] = std::to_string(level);
 
-    const float mean = std::clamp(
-        (score.Values[0] + score.Values[1] + score.Values[2]) / 3.f, 0.f, 10.f);
+    const float mean = std::clamp((score.Values[0] + score.Values[1] + score.Values[2]) / 3.f, 0.f, 10.f);
     score.Total = std::nearbyint(mean * 100.f) / 100.f;
     score.Rank = RankOf(score.Total);
 
@@ -171,8 +172,8 @@ MogScore MogJudge::Evaluate(const SkinConfig* skin, const SwagBoxItemConfig* ski
 
     const Fill fill{match.theme, SkinName(skin, skinItem), std::to_string(level),
                     modifiers.empty() ? std::string() : modifiers.front(), std::to_string(emptySlots)};
-    score.Comment = BestLine(score, match, modifiers, fill) + " " +
-                    WorstLine(score, pieces.size(), emptySlots, skinRarity, fill);
+    score.Comment =
+        BestLine(score, match, modifiers, fill) + " " + WorstLine(score, pieces.size(), emptySlots, skinRarity, fill);
     return score;
 }
 
@@ -215,7 +216,8 @@ std::optional<std::string> MogJudge::ThemeOf(const SwagSetConfig& set) {
     std::string_view prefix = ids.front();
     for (std::string_view id : ids) {
         size_t same = 0;
-        while (same < prefix.size() && same < id.size() && prefix[same] == id[same]) ++same;
+        while (same < prefix.size() && same < id.size() && prefix[same] == id[same])
+            ++same;
         prefix = prefix.substr(0, same);
     }
     if (prefix.size() < 3) return std::nullopt;

@@ -50,10 +50,12 @@ int SkinLevelOf(const SkinLookup& findSkin, const std::optional<std::string>& sk
 template <class T>
 std::vector<T> ByRandomKey(Engine::RandomGenerator& random, const std::vector<T>& items) {
     std::vector<std::pair<int, T>> keyed;
-    for (const T& item : items) keyed.emplace_back(AnyInt(random), item);
+    for (const T& item : items)
+        keyed.emplace_back(AnyInt(random), item);
     std::ranges::stable_sort(keyed, {}, &std::pair<int, T>::first);
     std::vector<T> ordered;
-    for (auto& [key, item] : keyed) ordered.push_back(item);
+    for (auto& [key, item] : keyed)
+        ordered.push_back(item);
     return ordered;
 }
 

@@ -1,9 +1,9 @@
 #include "game/pet/food/TamagochiFreeResourceFragment.h"
 
-#include "engine/ui/Text.h"
-#include "engine/ui/controls/Button.h"
 #include "engine/core/Format.h"
 #include "engine/core/NumberFormat.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/shop/FreeResourceTypeHandlers.h"

@@ -3,19 +3,19 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Tweens.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Palette.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/core/Palette.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Ui.h"
+#include "game/flight/body/PigAnimator.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
-#include "game/flight/body/PigAnimator.h"
 #include "game/pet/room/TamagochiScreen.h"
-#include "game/swag/skins/SkinReferences.h"
 #include "game/swag/SwagEyeLasers.h"
+#include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
 
@@ -89,7 +89,10 @@ void TamagochiRoom::ApplySkin(SkinReferences& rig) {
 }
 
 std::string TamagochiRoom::PartUpgradeText(std::string_view shape) {
-    const std::string_view name = shape == "head" ? "Head" : shape == "legs" ? "Legs" : shape == "Key 1" ? "Body" : "Pig";
+    const std::string_view name = shape == "head"    ? "Head"
+                                  : shape == "legs"  ? "Legs"
+                                  : shape == "Key 1" ? "Body"
+                                                     : "Pig";
     return fmt::format("{} got stronger!", name);
 }
 

@@ -36,7 +36,8 @@ public:
     Ref<TamagochiRoom> CurrentRoom;
 
 private:
-    /// With its swag, its props, and as far grown as the pet has shown, a level less while a level-up waits to be shown.
+    /// With its swag, its props, and as far grown as the pet has shown, a level less while a level-up waits to be
+    /// shown.
     SkinReferences* Dress(const SkinConfig& skin);
     void OnSkinChanged(const SkinConfig& skin);
     void OnReadyBehindDoor();

@@ -8,17 +8,17 @@
 #include "engine/ui/controls/Button.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/FoodExplosion.h"
-#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/pet/room/TamagochiSkinsRow.h"
-#include "game/swag/SwagBoxesConfig.h"
-#include "game/swag/skins/SkinConfig.h"
-#include "game/swag/skins/SkinsService.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/swag/SwagBoxesConfig.h"
+#include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinsService.h"
 #include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
@@ -97,9 +97,10 @@ void TamagochiScreen::Construct() {
         _skipSleepRvButton->SetVisible(false);
     }
     if (_foodBarDivider) _foodBarDivider->SetActive(false);
-    if (_skinEquipButton) _skinEquipButton->clicked.Subscribe(this, [this] {
-        if (_skinsRow) _skinsRow->EquipFocused();
-    });
+    if (_skinEquipButton)
+        _skinEquipButton->clicked.Subscribe(this, [this] {
+            if (_skinsRow) _skinsRow->EquipFocused();
+        });
     if (_skinsRow) _skinsRow->FocusChanged.Subscribe(this, &TamagochiScreen::OnSkinFocusChanged);
     OnSkinFocusChanged();
     ShowFeedHint(false);
@@ -120,7 +121,8 @@ void TamagochiScreen::RefreshCharacterSelect() {
 void TamagochiScreen::BurstFood() {
     TamagochiRoom* room = Room();
     if (!_foodBurst || !room) return;
-    if (!_foodBurstInstance) _foodBurstInstance = Instantiate(_foodBurst, Ref(room->GetNode()))->Require<FoodExplosion>();
+    if (!_foodBurstInstance)
+        _foodBurstInstance = Instantiate(_foodBurst, Ref(room->GetNode()))->Require<FoodExplosion>();
     _foodBurstInstance->Play(FoodType::CheeseBurger, FoodSize::One, room->MouthPosition(), Ref(_eatButton->GetNode()))
         .Forget();
 }
@@ -211,12 +213,12 @@ void TamagochiScreen::Refresh() {
 void TamagochiScreen::RefreshProgress(bool canGrow, bool growing, bool outOfFood) {
     const TamagochiController& pet = *_pet;
     _fullness->SetFillAmount(pet.GetCurrentProgress());
-    _pigHungryText->SetText(pet.IsMaxLevel() ? "FULLY GROWN"
-                            : growing        ? "SLEEPING"
-                            : canGrow        ? "READY TO GROW!"
-                            : outOfFood      ? "<color=#FF9500>OUT OF FOOD!</color>"
-                                        : fmt::format("EAT <color=#FF9500>{}</color> MORE TO GROW",
-                                                      pet.GetFoodNeededToLevelUp()));
+    _pigHungryText->SetText(
+        pet.IsMaxLevel() ? "FULLY GROWN"
+        : growing        ? "SLEEPING"
+        : canGrow        ? "READY TO GROW!"
+        : outOfFood      ? "<color=#FF9500>OUT OF FOOD!</color>"
+                         : fmt::format("EAT <color=#FF9500>{}</color> MORE TO GROW", pet.GetFoodNeededToLevelUp()));
 }
 
 void TamagochiScreen::RefreshDividers(uint64_t cost) {

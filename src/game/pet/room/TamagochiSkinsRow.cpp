@@ -104,7 +104,8 @@ void TamagochiSkinsRow::EquipFocused() {
 }
 
 void TamagochiSkinsRow::Spawn(const TamagochiSkinCardInfo& info, std::function<void()> clicked) {
-    const Ref<Node> card = Services() ? Services()->Instantiate(_cardPrefab, _content) : Instantiate(_cardPrefab, _content);
+    const Ref<Node> card =
+        Services() ? Services()->Instantiate(_cardPrefab, _content) : Instantiate(_cardPrefab, _content);
     card->Require<TamagochiSkinCardView>().Setup(info, std::move(clicked));
     _cards.push_back(card);
 }
@@ -124,27 +125,43 @@ void TamagochiSkinsRow::Rebuild() {
     for (const SwagBoxItemConfig& item : _swag->Catalogue().Items()) {
         if (!item.IsSkinItem() || !_swag->FitsSelectedCharacter(item)) continue;
         const SkinConfig* skin = _skins->FindSkin(item.skin->skinId);
-        if (_swag->IsOwned(item.id)) owned.push_back(&item);
-        else if (skin && skin->UnlockTamagochiLevel() >= 1) levelLocked.push_back(&item);
-        else if (skin && !item.leagueExclusive) boxed.push_back(&item);
+        if (_swag->IsOwned(item.id))
+            owned.push_back(&item);
+        else if (skin && skin->UnlockTamagochiLevel() >= 1)
+            levelLocked.push_back(&item);
+        else if (skin && !item.leagueExclusive)
+            boxed.push_back(&item);
     }
     std::ranges::stable_partition(owned, [this](const auto* item) { return _swag->IsBaseSkinItem(*item); });
     std::ranges::stable_sort(levelLocked, {}, [](const auto* item) { return item->skin->UnlockTamagochiLevel(); });
     std::ranges::stable_sort(boxed, {}, [](const auto* item) { return item->rarity; });
 
-    const auto color = [this](const SwagBoxItemConfig& item) { return _swag->Catalogue().GetBackgroundColor(item.rarity); };
+    const auto color = [this](const SwagBoxItemConfig& item) {
+        return _swag->Catalogue().GetBackgroundColor(item.rarity);
+    };
     for (const SwagBoxItemConfig* item : owned) {
         const bool worn = _swag->IsEquipped(item->id);
-        Spawn({.Kind = Kind::Owned, .Name = item->skin->displayName, .Preview = item->skin->preview, .Color = color(*item),
-               .Selected = worn, .Boost = BoostOf(*item), .Focused = _focused ? _focused == item : worn},
+        Spawn({.Kind = Kind::Owned,
+               .Name = item->skin->displayName,
+               .Preview = item->skin->preview,
+               .Color = color(*item),
+               .Selected = worn,
+               .Boost = BoostOf(*item),
+               .Focused = _focused ? _focused == item : worn},
               [this, item, worn] { SetFocus(worn ? nullptr : item); });
     }
     for (const SwagBoxItemConfig* item : levelLocked)
-        Spawn({.Kind = Kind::LevelLocked, .Name = item->skin->displayName, .Color = color(*item),
-               .UnlockText = fmt::format("LV {}", item->skin->UnlockTamagochiLevel()), .Focused = _focused == item},
+        Spawn({.Kind = Kind::LevelLocked,
+               .Name = item->skin->displayName,
+               .Color = color(*item),
+               .UnlockText = fmt::format("LV {}", item->skin->UnlockTamagochiLevel()),
+               .Focused = _focused == item},
               [this, item] { Toggle(*item); });
     for (const SwagBoxItemConfig* item : boxed)
-        Spawn({.Kind = Kind::Box, .Name = item->skin->displayName, .Color = color(*item), .UnlockText = "BOX",
+        Spawn({.Kind = Kind::Box,
+               .Name = item->skin->displayName,
+               .Color = color(*item),
+               .UnlockText = "BOX",
                .Focused = _focused == item},
               [this, item] { Toggle(*item); });
 }

@@ -13,7 +13,6 @@
 
 namespace Vostrelin {
 
-
 PhotonMultiplayerNetwork::PhotonMultiplayerNetwork(PlayFabSession& session, UserService& users,
                                                    const BackendConfig& backend)
     : _session(session), _users(users), _backend(backend) {}

@@ -7,7 +7,9 @@
 namespace Vostrelin {
 namespace {
 
-std::optional<int64_t> Long(const Json& object, const char* key) { return RaceRules::Truncated(object, key); }
+std::optional<int64_t> Long(const Json& object, const char* key) {
+    return RaceRules::Truncated(object, key);
+}
 
 int NonNegativeInt(const Json& object, const char* key) {
     return static_cast<int>(std::clamp<int64_t>(Long(object, key).value_or(0), 0, INT32_MAX));
@@ -20,7 +22,8 @@ bool Flag(const Json& object, const char* key) {
 
 RacePrizeRow Row(int racers, std::initializer_list<int> places) {
     RacePrizeRow row{racers, {}};
-    for (const int amount : places) row.Places.push_back({amount, amount});
+    for (const int amount : places)
+        row.Places.push_back({amount, amount});
     return row;
 }
 
@@ -43,9 +46,10 @@ double RaceProfile::SecondsToNextTicket(double now) const {
 }
 
 Json RaceProfile::ToJson() const {
-    return {{"tickets", Tickets},   {"cap", Cap},           {"regenSeconds", RegenSeconds},
-            {"nextTicketInMs", NextTicketInMs}, {"trophies", Trophies}, {"dollars", Dollars},
-            {"boughtToday", BoughtToday}, {"buyLimit", BuyLimit}};
+    return {{"tickets", Tickets},           {"cap", Cap},
+            {"regenSeconds", RegenSeconds}, {"nextTicketInMs", NextTicketInMs},
+            {"trophies", Trophies},         {"dollars", Dollars},
+            {"boughtToday", BoughtToday},   {"buyLimit", BuyLimit}};
 }
 
 std::optional<RaceProfile> RaceProfile::Parse(const Json& token, double receivedAt) {

@@ -77,7 +77,7 @@ RacePrize For(const std::vector<RacePrizeRow>& rows, int racers, int place);
 namespace RaceKeys {
 /// "room:round"; none without a room or a round.
 std::optional<std::string> For(const std::optional<std::string>& roomId, int roundId);
-}
+} // namespace RaceKeys
 
 enum class RacePrizeState { Claiming, Granted, Delayed, Refused };
 

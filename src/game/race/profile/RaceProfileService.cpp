@@ -31,7 +31,9 @@ int64_t Count(const Json& profile, const char* key) {
     return std::max<int64_t>(0, static_cast<int64_t>(found->get<double>()));
 }
 
-std::string NewPurchaseId() { return Strings::Replace(Crypto::NewGuid(), "-", ""); }
+std::string NewPurchaseId() {
+    return Strings::Replace(Crypto::NewGuid(), "-", "");
+}
 
 } // namespace
 
@@ -55,16 +57,28 @@ RaceProfileService::RaceProfileService(PlayFabSession& session, MultiplayerServi
 
 // --- What the screens read
 
-const MultiplayerConfig& RaceProfileService::Config() const { return _multiplayer.Config(); }
-bool RaceProfileService::IsEnabled() const { return Config().ProfileEnabled; }
-bool RaceProfileService::UsesServer() const { return Config().UsesPlayFab(); }
-const RaceTicketsConfig& RaceProfileService::Tickets() const { return Config().Tickets; }
+const MultiplayerConfig& RaceProfileService::Config() const {
+    return _multiplayer.Config();
+}
+bool RaceProfileService::IsEnabled() const {
+    return Config().ProfileEnabled;
+}
+bool RaceProfileService::UsesServer() const {
+    return Config().UsesPlayFab();
+}
+const RaceTicketsConfig& RaceProfileService::Tickets() const {
+    return Config().Tickets;
+}
 RacePrize RaceProfileService::PrizeFor(int racers, int place) const {
     return RacePrizeTable::For(Config().RacePrizes, racers, place);
 }
 
-double RaceProfileService::Now() { return Time::RealtimeSinceStartup(); }
-int64_t RaceProfileService::UnixNowMs() { return DateTime::UtcNow().ToUnixMilliseconds(); }
+double RaceProfileService::Now() {
+    return Time::RealtimeSinceStartup();
+}
+int64_t RaceProfileService::UnixNowMs() {
+    return DateTime::UtcNow().ToUnixMilliseconds();
+}
 
 int64_t RaceProfileService::LocalNowMs() const {
     const TimeService* time = _time.Get();
@@ -101,7 +115,9 @@ bool RaceProfileService::CanBuyTicket() {
     return !profile || profile->CanBuyTicket();
 }
 
-int RaceProfileService::Trophies() const { return _profile ? _profile->Trophies : Data().LastTrophies; }
+int RaceProfileService::Trophies() const {
+    return _profile ? _profile->Trophies : Data().LastTrophies;
+}
 
 int RaceProfileService::Dollars() const {
     const CurrencyService* currency = _currency.Get();
@@ -115,7 +131,8 @@ Task<RaceFunctionResult> RaceProfileService::CallAsync(Json args, CancellationTo
     args["cap"] = std::max(1, Tickets().Cap);
     args["regenSeconds"] = std::max(1, Tickets().RegenSeconds);
     const std::string op = OpOf(args);
-    while (_gateHeld) co_await NextFrame(ct);
+    while (_gateHeld)
+        co_await NextFrame(ct);
     _gateHeld = true;
     RaceFunctionResult result;
     try {
@@ -144,15 +161,15 @@ Task<RaceFunctionResult> RaceProfileService::RequestAsync(Json args, Cancellatio
 }
 
 Task<RaceFunctionResult> RaceProfileService::CallServerAsync(Json args, CancellationToken ct) {
-    const BackendCallResult call = co_await _session.ExecuteAsync(FunctionName, std::move(args),
-                                                                  BackendTransport::Function, ct);
+    const BackendCallResult call =
+        co_await _session.ExecuteAsync(FunctionName, std::move(args), BackendTransport::Function, ct);
     RaceFunctionResult result = RaceFunctionResult::From(call, Now());
     if (!result.IsTransient) RememberBackend(Server);
     co_return result;
 }
 
 Task<std::optional<RaceFunctionResult>> RaceProfileService::ImportLocalProfileAsync(Json request,
-                                                                                     CancellationToken ct) {
+                                                                                    CancellationToken ct) {
     const RaceProfileData& data = Data();
     if (!data.LocalState || data.LocalState->empty() || data.LastBackend == Server) co_return std::nullopt;
     const Json settle = {{"op", "profile"}, {"cap", request["cap"]}, {"regenSeconds", request["regenSeconds"]}};
@@ -171,8 +188,8 @@ Task<std::optional<RaceFunctionResult>> RaceProfileService::ImportLocalProfileAs
         co_return result;
     }
     Log::Info("{} Profile carried over to the server: imported={}, {} tickets, {} trophies ({})", LogTag,
-              result.Imported ? "True" : "False", import["tickets"].get<int64_t>(),
-              import["trophies"].get<int64_t>(), result.Ok ? "ok" : result.Error);
+              result.Imported ? "True" : "False", import["tickets"].get<int64_t>(), import["trophies"].get<int64_t>(),
+              result.Ok ? "ok" : result.Error);
     if (result.Profile) Apply(*result.Profile);
     OnImported.Raise(result);
     co_return std::nullopt;
@@ -375,8 +392,7 @@ Task<bool> RaceProfileService::SendClaimAsync(PendingRaceClaim claim) {
     if (std::erase_if(Data().PendingClaims, [&](const auto& c) { return c.RaceKey == claim.RaceKey; }) > 0) {
         Preferences::Batch batch;
         Save();
-        if (grant.Dollars >= 1)
-            _currency->Add(Currency::MpDollar, grant.Dollars, false, CurrencySource::RacePrize);
+        if (grant.Dollars >= 1) _currency->Add(Currency::MpDollar, grant.Dollars, false, CurrencySource::RacePrize);
         batch.Commit();
         if (grant.Dollars >= 1) OnChanged.Raise();
     }
@@ -446,8 +462,8 @@ void RaceProfileService::SettlePurchase(const std::string& purchaseId, const Rac
         _currency->Add(Currency::Rubies, purchase.Rubies, false, CurrencySource::RaceTicketRefund);
     batch.Commit();
     if (result.Ok)
-        OnTicketsBought.Raise(purchase.Source, result.BoughtAmount >= 1 ? result.BoughtAmount
-                                                                         : std::max(1, purchase.Amount));
+        OnTicketsBought.Raise(purchase.Source,
+                              result.BoughtAmount >= 1 ? result.BoughtAmount : std::max(1, purchase.Amount));
 }
 
 double RaceProfileService::RvTicketCooldownLeft() const {
@@ -469,8 +485,7 @@ Task<RaceFunctionResult> RaceProfileService::DevAddTicketsAsync(int delta, Cance
 }
 
 Task<RaceFunctionResult> RaceProfileService::DevSetAsync(std::optional<int> tickets, std::optional<int> trophies,
-                                                         std::optional<int> dollars, bool reset,
-                                                         CancellationToken ct) {
+                                                         std::optional<int> dollars, bool reset, CancellationToken ct) {
     Json args = {{"op", "devSet"}};
     if (reset) args["reset"] = true;
     if (tickets) args["tickets"] = *tickets;

@@ -12,7 +12,9 @@ namespace {
 bool IsAlphanumeric(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
 }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 /// 8 to 64 letters or digits.
 bool IsId(std::string_view text) {
@@ -66,11 +68,14 @@ struct OpResult {
 
 OpResult Success(Json extra = Json::object()) {
     Json response = {{"ok", true}};
-    for (auto& [key, value] : extra.items()) response[key] = value;
+    for (auto& [key, value] : extra.items())
+        response[key] = value;
     return {false, std::move(response)};
 }
 
-OpResult Failure(std::string_view error) { return {false, {{"ok", false}, {"error", error}}}; }
+OpResult Failure(std::string_view error) {
+    return {false, {{"ok", false}, {"error", error}}};
+}
 
 OpResult Changed(OpResult result) {
     result.Changed = true;
@@ -90,7 +95,9 @@ OpResult OpStart(State& state, const Json& args, int64_t now, const Rules& rules
     return Changed(Success({{"spent", true}}));
 }
 
-Json GrantJson(const Grant& grant) { return {{"trophies", grant.Trophies}, {"dollars", grant.Dollars}}; }
+Json GrantJson(const Grant& grant) {
+    return {{"trophies", grant.Trophies}, {"dollars", grant.Dollars}};
+}
 
 OpResult OpClaim(State& state, const Json& args, int64_t now, const Limits& limits) {
     const std::string key = StringAt(args, "raceKey");
@@ -98,8 +105,8 @@ OpResult OpClaim(State& state, const Json& args, int64_t now, const Limits& limi
     const auto place = Integer(args, "place");
     const auto trophies = Integer(args, "trophies");
     const auto dollars = Integer(args, "dollars");
-    if (!IsRaceKey(key) || !racers || *racers < 1 || *racers > MaxRacers || !place || *place < 1 ||
-        *place > *racers || !trophies || !dollars)
+    if (!IsRaceKey(key) || !racers || *racers < 1 || *racers > MaxRacers || !place || *place < 1 || *place > *racers ||
+        !trophies || !dollars)
         return Failure(BadRequest);
     const auto race = std::ranges::find_if(state.Races, [&](const auto& entry) { return entry.first == key; });
     if (race == state.Races.end()) return Failure("no_ticket");
@@ -156,8 +163,10 @@ OpResult OpDevSet(State& state, const Json& args, int64_t now, const Rules& rule
         state.Tickets = static_cast<int>(std::clamp<int64_t>(int64_t{state.Tickets} + *delta, 0, INT_MAX));
         changed = true;
     }
-    if (state.Tickets >= rules.Cap) state.Anchor.reset();
-    else if (!state.Anchor) state.Anchor = now;
+    if (state.Tickets >= rules.Cap)
+        state.Anchor.reset();
+    else if (!state.Anchor)
+        state.Anchor = now;
     OpResult result = Success();
     result.Changed = changed;
     return result;
@@ -190,8 +199,8 @@ std::string UtcDay(int64_t unixMs) {
 
 Rules RulesFrom(const Json& args, const Limits& limits) {
     Rules rules;
-    rules.Cap = static_cast<int>(std::clamp<int64_t>(Integer(args, "cap").value_or(DefaultCap), 1,
-                                                     std::max(1, limits.MaxCap)));
+    rules.Cap =
+        static_cast<int>(std::clamp<int64_t>(Integer(args, "cap").value_or(DefaultCap), 1, std::max(1, limits.MaxCap)));
     const int64_t seconds = std::clamp<int64_t>(Integer(args, "regenSeconds").value_or(DefaultRegenSeconds),
                                                 std::max(1, limits.MinRegenSeconds), MaxRegenSeconds);
     rules.RegenMs = seconds * 1000;
@@ -224,7 +233,8 @@ State ParseState(const std::string& json, const Rules& rules) {
         }
     }
     if (const auto buys = stored.find("buys"); buys != stored.end() && buys->is_object())
-        for (const auto& [id, at] : buys->items()) state.Buys.emplace_back(id, TruncatedValue(at).value_or(0));
+        for (const auto& [id, at] : buys->items())
+            state.Buys.emplace_back(id, TruncatedValue(at).value_or(0));
     return state;
 }
 
@@ -240,7 +250,8 @@ Json WriteState(const State& state) {
         races[key] = std::move(race);
     }
     Json buys = Json::object();
-    for (const auto& [id, at] : state.Buys) buys[id] = at;
+    for (const auto& [id, at] : state.Buys)
+        buys[id] = at;
     return {{"v", 1},
             {"tickets", state.Tickets},
             {"anchor", state.Anchor ? Json(*state.Anchor) : Json(nullptr)},
@@ -264,8 +275,10 @@ bool Settle(State& state, const Rules& rules, int64_t now) {
     const int64_t periods = (now - *state.Anchor) / rules.RegenMs;
     if (periods < 1) return false;
     state.Tickets = static_cast<int>(std::min<int64_t>(rules.Cap, state.Tickets + periods));
-    if (state.Tickets < rules.Cap) *state.Anchor += periods * rules.RegenMs;
-    else state.Anchor.reset();
+    if (state.Tickets < rules.Cap)
+        *state.Anchor += periods * rules.RegenMs;
+    else
+        state.Anchor.reset();
     return false;
 }
 
@@ -290,12 +303,18 @@ Outcome Handle(const std::string& storedJson, const Json& args, int64_t now, con
     const bool settled = Settle(state, rules, now);
     const std::string op = StringAt(request, "op");
     OpResult result;
-    if (op == "profile") result = Success();
-    else if (op == "start") result = OpStart(state, request, now, rules);
-    else if (op == "claim") result = OpClaim(state, request, now, limits);
-    else if (op == "buyTicket") result = OpBuyTicket(state, request, now, rules, limits);
-    else if (op == "devSet") result = OpDevSet(state, request, now, rules, limits);
-    else result = Failure(BadRequest);
+    if (op == "profile")
+        result = Success();
+    else if (op == "start")
+        result = OpStart(state, request, now, rules);
+    else if (op == "claim")
+        result = OpClaim(state, request, now, limits);
+    else if (op == "buyTicket")
+        result = OpBuyTicket(state, request, now, rules, limits);
+    else if (op == "devSet")
+        result = OpDevSet(state, request, now, rules, limits);
+    else
+        result = Failure(BadRequest);
     // The profile follows "ok" on a success and "error" on a refusal; the op's own keys come last.
     Json response = {{"ok", result.Response["ok"]}};
     if (result.Response.contains("error")) response["error"] = result.Response["error"];

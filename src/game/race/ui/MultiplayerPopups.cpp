@@ -9,11 +9,11 @@
 #include "game/race/ui/EnterCodePopupController.h"
 #include "game/race/ui/MultiplayerBrowserPopupController.h"
 #include "game/race/ui/MultiplayerConfirmPopupController.h"
-#include "game/race/ui/OutOfTicketsPopupController.h"
 #include "game/race/ui/MultiplayerCreateRoomPopupController.h"
 #include "game/race/ui/MultiplayerPasswordPopupController.h"
 #include "game/race/ui/MultiplayerRoomPopupController.h"
 #include "game/race/ui/OnlineProblemText.h"
+#include "game/race/ui/OutOfTicketsPopupController.h"
 #include "game/race/ui/PlayNewModeRacePopupController.h"
 #include "game/race/ui/RaceWaitingPopupController.h"
 #include "game/saving/SaveController.h"
@@ -209,7 +209,7 @@ Task<std::optional<int>> MultiplayerPopups::AskChoiceAsync(std::string title, st
 }
 
 Task<OutOfTicketsChoice> MultiplayerPopups::AskOutOfTicketsAsync(int rvAmount, int rubiesAmount, int price,
-                                                                  CancellationToken ct) {
+                                                                 CancellationToken ct) {
     if (ct.IsCancelled()) co_return OutOfTicketsChoice::None;
     auto [handle, popup] = _popups.PrepareModal<OutOfTicketsPopupController>();
     popup->Setup(rvAmount, rubiesAmount, price);

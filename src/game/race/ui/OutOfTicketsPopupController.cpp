@@ -98,7 +98,9 @@ void OutOfTicketsPopupController::HandleRvFinished(bool rewarded) {
     Complete(OutOfTicketsChoice::RewardedVideo);
 }
 
-void OutOfTicketsPopupController::HandleRubies() { Complete(OutOfTicketsChoice::Rubies); }
+void OutOfTicketsPopupController::HandleRubies() {
+    Complete(OutOfTicketsChoice::Rubies);
+}
 
 Task<> OutOfTicketsPopupController::TickAsync(CancellationToken ct) {
     while (!ct.IsCancelled()) {

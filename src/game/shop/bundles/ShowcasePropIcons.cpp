@@ -5,9 +5,9 @@
 #include "engine/core/Enum.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/layout/Layout.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/layout/Layout.h"
 #include "game/shop/BundlesConfig.h"
 #include "game/shop/bundles/ShowcaseSkinCarousel.h"
 #include "game/swag/PropsService.h"
@@ -48,8 +48,9 @@ Curve2 SampleCurve(const std::vector<Vector2>& control) {
                       p3 = control[std::min(i + 2, last)];
         for (int k = 1; k <= ShowcasePropIcons::CurveSteps; ++k) {
             const float t = static_cast<float>(k) / ShowcasePropIcons::CurveSteps;
-            curve.samples.push_back(0.5f * (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
-                                            (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t));
+            curve.samples.push_back(0.5f *
+                                    (2.0f * p1 + (p2 - p0) * t + (2.0f * p0 - 5.0f * p1 + 4.0f * p2 - p3) * t * t +
+                                     (-p0 + 3.0f * p1 - 3.0f * p2 + p3) * t * t * t));
         }
     }
     float length = 0;

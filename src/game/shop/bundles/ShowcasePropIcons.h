@@ -43,8 +43,7 @@ public:
 
     /// The places of `count` icons along a curve through `control`, of icons of `iconSize`, with `fullCount` places
     /// to the whole curve.
-    static std::vector<Vector2> Layout(const std::vector<Vector2>& control, int count, int fullCount,
-                                       Vector2 iconSize);
+    static std::vector<Vector2> Layout(const std::vector<Vector2>& control, int count, int fullCount, Vector2 iconSize);
     static std::string EffectsLabel(const std::vector<LevelEffect>& effects, const PropConfig* prop);
 
     void Describe(Fields& f) override;

@@ -129,8 +129,7 @@ void ShowcaseSkinCarousel::Show() {
 
     _instance = Instantiate(displayed->skinPrefab, _mount);
     _currentSkinRefs = _instance->Get<SkinReferences>();
-    if (_currentSkinRefs)
-        _currentSkinRefs->ApplyUpgradeLevel(OwnedOnly ? displayed->GetSkinLevel(_tamagochiLevel) : 0);
+    if (_currentSkinRefs) _currentSkinRefs->ApplyUpgradeLevel(OwnedOnly ? displayed->GetSkinLevel(_tamagochiLevel) : 0);
     HideExtras(framing);
     _instance->SetLocalPosition(framing.localPosition);
     _instance->SetLocalEulerAngles(framing.localEulerAngles);
@@ -189,9 +188,8 @@ void ShowcaseSkinCarousel::AttachNitro(const Framing& framing) {
 void ShowcaseSkinCarousel::Attach(const Framing& framing) const {
     for (const Attachment& attachment : framing.attachments) {
         if (!attachment.prefab || attachment.parentName.empty()) continue;
-        const Ref<Node> parent = _instance->Name() == attachment.parentName
-                                     ? _instance
-                                     : _instance->FindDescendant(attachment.parentName);
+        const Ref<Node> parent =
+            _instance->Name() == attachment.parentName ? _instance : _instance->FindDescendant(attachment.parentName);
         if (!parent) {
             Log::Warning("[Bundles] Showcase attachment target '{}' is not in this skin.", attachment.parentName);
             continue;

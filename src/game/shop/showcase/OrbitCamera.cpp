@@ -112,8 +112,8 @@ void OrbitCamera::Zoom() {
 void OrbitCamera::Smooth(float deltaTime) {
     _currentYaw =
         SmoothDampAngle(_currentYaw, _targetYaw, _yawVelocity, _rotationSmoothTime, deltaTime, _maxRotationSpeed);
-    _currentPitch = SmoothDampAngle(_currentPitch, _targetPitch, _pitchVelocity, _rotationSmoothTime, deltaTime,
-                                    _maxRotationSpeed);
+    _currentPitch =
+        SmoothDampAngle(_currentPitch, _targetPitch, _pitchVelocity, _rotationSmoothTime, deltaTime, _maxRotationSpeed);
     _currentDistance =
         SmoothDamp(_currentDistance, _targetDistance, _distanceVelocity, _zoomSmoothTime, deltaTime, _maxZoomSpeed);
 }

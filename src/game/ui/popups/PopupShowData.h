@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/common/Collections.h"
+#include "game/states/IGameState.h"
 
 #include <functional>
-#include "game/states/IGameState.h"
 
 namespace Vostrelin {
 

@@ -48,7 +48,8 @@ Json Answer(bool ok, std::string_view error, const Rules::State& state, const Ru
     Json answer = {{"ok", ok}};
     if (!ok) answer["error"] = error;
     answer["profile"] = Rules::ProfileOf(state, rules, now, limits);
-    for (auto& [key, value] : extra.items()) answer[key] = value;
+    for (auto& [key, value] : extra.items())
+        answer[key] = value;
     return answer;
 }
 
@@ -78,8 +79,7 @@ Json Import(const FunctionCall& call, Stored stored, const Rules::Limits& limits
     state.Tickets = static_cast<int>(std::min<int64_t>(*tickets, rules.Cap));
     state.Trophies = static_cast<int>(std::min(*trophies, MaxImportedTrophies));
     state.Anchor.reset();
-    if (state.Tickets < rules.Cap)
-        state.Anchor = now - (rules.RegenMs - std::clamp<int64_t>(*next, 1, rules.RegenMs));
+    if (state.Tickets < rules.Cap) state.Anchor = now - (rules.RegenMs - std::clamp<int64_t>(*next, 1, rules.RegenMs));
     stored.state = DumpJson(Rules::WriteState(state));
     ++stored.imports;
     Save(call, stored);

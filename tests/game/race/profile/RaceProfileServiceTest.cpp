@@ -1,6 +1,7 @@
+#include "game/race/profile/RaceProfileService.h"
+
 #include "engine/core/DateTime.h"
 #include "game/economy/CurrencyService.h"
-#include "game/race/profile/RaceProfileService.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,8 @@ namespace {
 using Engine::Json;
 
 TEST(RaceProfile, ExtrapolatesTicketsBetweenAnswersAndReadsAnswersStrictly) {
-    const auto profile = RaceProfile::Parse(
-        Json{{"tickets", 1}, {"cap", 3}, {"regenSeconds", 900}, {"nextTicketInMs", 1000}}, 10);
+    const auto profile =
+        RaceProfile::Parse(Json{{"tickets", 1}, {"cap", 3}, {"regenSeconds", 900}, {"nextTicketInMs", 1000}}, 10);
     ASSERT_TRUE(profile);
     EXPECT_EQ(profile->TicketsAt(10.5), 1);
     EXPECT_DOUBLE_EQ(profile->SecondsToNextTicket(10.5), 0.5);
@@ -60,9 +61,10 @@ TEST(RaceProfile, ExtrapolatesTicketsBetweenAnswersAndReadsAnswersStrictly) {
 class RaceProfileServiceTest : public testing::Test {
 protected:
     void Start(const char* backend) {
-        game = std::make_unique<Tools::Driver>(Tools::DriverOptions{
-            .remoteConfig = {{"multiplayer", {{"profile_backend", backend}}}}, .tutorials = false,
-            .servicesOnly = true});
+        game = std::make_unique<Tools::Driver>(
+            Tools::DriverOptions{.remoteConfig = {{"multiplayer", {{"profile_backend", backend}}}},
+                                 .tutorials = false,
+                                 .servicesOnly = true});
         game->WaitForBoot();
     }
     RaceProfileService& Profile() {

@@ -56,12 +56,13 @@ TEST(RaceRules, AStartSpendsOneTicketOnceAndAClaimPaysOnceWithinTheLimits) {
     EXPECT_EQ(again["profile"]["tickets"], 2);
     EXPECT_EQ(again["profile"]["nextTicketInMs"], 900'000 - 5);
 
-    EXPECT_EQ(store.Call({{"op", "claim"}, {"raceKey", "room1234:2"}, {"place", 1}, {"racers", 2}, {"trophies", 1},
-                          {"dollars", 1}},
-                         T)["error"],
-              "no_ticket");
-    const Json claim = {{"op", "claim"}, {"raceKey", Key}, {"place", 1}, {"racers", 4}, {"trophies", 50},
-                        {"dollars", 3.0}};
+    EXPECT_EQ(
+        store.Call(
+            {{"op", "claim"}, {"raceKey", "room1234:2"}, {"place", 1}, {"racers", 2}, {"trophies", 1}, {"dollars", 1}},
+            T)["error"],
+        "no_ticket");
+    const Json claim = {{"op", "claim"}, {"raceKey", Key}, {"place", 1},
+                        {"racers", 4},   {"trophies", 50}, {"dollars", 3.0}};
     const Json granted = store.Call(claim, T + 10);
     EXPECT_EQ(granted["grant"], Json({{"trophies", 10}, {"dollars", 3}}));
     EXPECT_EQ(granted["repeated"], false);
@@ -78,8 +79,8 @@ TEST(RaceRules, AStartSpendsOneTicketOnceAndAClaimPaysOnceWithinTheLimits) {
 }
 
 TEST(RaceRules, MalformedRequestsAreRefusedAsBadRequests) {
-    const Json claim = {{"op", "claim"}, {"raceKey", Key}, {"place", 1}, {"racers", 4}, {"trophies", 1},
-                        {"dollars", 1}};
+    const Json claim = {{"op", "claim"}, {"raceKey", Key}, {"place", 1},
+                        {"racers", 4},   {"trophies", 1},  {"dollars", 1}};
     auto with = [&](const char* key, Json value) {
         Json request = claim;
         request[key] = std::move(value);
