@@ -32,4 +32,16 @@ void ServerButtons::Add(DebugPage& page, const std::string& label, std::function
     });
 }
 
+std::string ServerButtons::HelpText() {
+    const ArmedRow& armed = GetSystem<ArmedRow>();
+    const double left = armed.armedAt - Time::RealtimeSinceStartup() + ConfirmWindowSeconds;
+    if (left > 0 && !armed.label.empty())
+        return Label(fmt::format("ARMED: {} - tap again within {:.1f}s", armed.label, left));
+    return Label("Red") + " buttons change the server (double-tap to confirm)";
+}
+
+void ServerButtons::AddInfo(DebugPage& page) {
+    page.AddDynamicInfo([] { return HelpText(); });
+}
+
 } // namespace Vostrelin

@@ -17,6 +17,9 @@ public:
     static void Add(DebugPage& page, const std::string& label, std::function<void()> action);
     /// True at the second call with the same key within the window; any other call arms its key.
     static bool Confirmed(const std::string& key);
+    /// A row that names the armed action and the seconds left to confirm it, or explains the red rows.
+    static void AddInfo(DebugPage& page);
+    static std::string HelpText();
     /// The red look of such rows.
     static std::string Label(const std::string& label) { return "<color=#FF4040>" + label + "</color>"; }
 };

@@ -106,8 +106,12 @@ TEST_F(DevPanelTest, ARedRowActsOnlyOnASecondTapWithinTwoSeconds) {
     tap("Wipe");
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(GameLog().Has("[Cheats] ARMED: Wipe - tap again within 2s"));
+    EXPECT_TRUE(ServerButtons::HelpText().starts_with("<color=#FF4040>ARMED: Wipe - tap again within "))
+        << ServerButtons::HelpText();
     tap("Wipe");
     EXPECT_EQ(runs, 1);
+    EXPECT_EQ(ServerButtons::HelpText(),
+              ServerButtons::Label("Red") + " buttons change the server (double-tap to confirm)");
     tap("Wipe");
     Game().Wait(ServerButtons::ConfirmWindowSeconds + 0.5);
     tap("Wipe");

@@ -78,7 +78,12 @@ void RoomCall(CheatUtility* cheats, std::function<Task<>(CheatUtility&)> call) {
 void ProfileCall(CheatUtility* cheats, std::function<Task<RaceFunctionResult>(RaceProfileService&)> call) {
     if (!Ready(cheats) || !cheats->RaceProfile()) return;
     const auto run = [](Task<RaceFunctionResult> task) -> Task<> {
-        const RaceFunctionResult result = co_await task;
+        const Outcome<RaceFunctionResult> outcome = co_await task.Settled();
+        if (outcome.Failed()) {
+            Notes().note = DescribeException(outcome.Error());
+            co_return;
+        }
+        const RaceFunctionResult& result = outcome.Value();
         Notes().note = result.Ok ? "Race profile updated." : "Race profile: " + result.Error;
     };
     run(call(*cheats->RaceProfile())).Forget();
@@ -153,6 +158,7 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
         [cheats](int index) {
             if (Ready(cheats) && cheats->MultiplayerFeature()) cheats->MultiplayerFeature()->SetIconIndex(index);
         });
+    ServerButtons::AddInfo(section);
     section.AddNumber(
         ServerButtons::Label("My trophies"), 10,
         [cheats] {
