@@ -194,15 +194,15 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     const int rubiesAmount = std::max(1, rules.RubiesAmount);
     const double wait = _raceProfile.SecondsToNextTicket();
     if (!_raceProfile.CanBuyTicket()) {
-        _analytics.TicketOffer("limit", "", price, wait);
-        _ui.ShowMessage("OUT OF TICKETS", "No more tickets can be bought today. The next race ticket comes in " +
-                                              RaceMenuScreen::FormatWait(wait) + ".");
+        _analytics.TicketOffer("limit", "none", price, wait);
+        _ui.ShowMessage("OUT OF TICKETS", "The next race ticket comes in " + RaceMenuScreen::FormatWait(wait) +
+                                              ".\nNo more extra tickets today.");
         co_return false;
     }
     std::optional<RaceFunctionResult> bought;
     const OutOfTicketsChoice choice = co_await _ui.AskOutOfTicketsAsync(rvAmount, rubiesAmount, price, ct);
     switch (choice) {
-    case OutOfTicketsChoice::None: _analytics.TicketOffer("closed", "", price, wait); co_return false;
+    case OutOfTicketsChoice::None: _analytics.TicketOffer("closed", "none", price, wait); co_return false;
     case OutOfTicketsChoice::Refilled: co_return true;
     case OutOfTicketsChoice::RewardedVideo:
         bought = co_await _raceProfile.BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, rvAmount);
@@ -220,11 +220,11 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     const char* source = paidRubies ? RaceProfileService::SourceRubies : RaceProfileService::SourceRewardedVideo;
     _analytics.TicketOffer(bought->Ok ? "ok" : bought->IsTransient ? "pending" : bought->Error, source, price, wait);
     if (bought->Ok) co_return true;
-    std::string message = bought->IsTransient ? "The ticket is on its way: it comes as soon as the server answers."
-                          : bought->Error == RaceFunctionResult::DailyLimit ? "No more tickets can be bought today."
-                                                                            : "The ticket could not be bought.";
-    if (!bought->IsTransient && paidRubies) message += " Your rubies came back.";
-    _ui.ShowMessage(MessageHeader, message);
+    _ui.ShowMessage(MessageHeader, bought->IsTransient
+                                       ? "No connection. The ticket will arrive once you are back online."
+                                   : bought->Error == RaceFunctionResult::DailyLimit
+                                       ? "No more extra tickets today. Come back tomorrow!"
+                                       : "Could not get the ticket.");
     co_return false;
 }
 
