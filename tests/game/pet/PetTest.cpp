@@ -79,6 +79,32 @@ TEST(TamagochiScreenTest, TheCountdownAndTheFoodBarReadAsThePlayerExpects) {
     EXPECT_EQ(TamagochiFreeResourceFragment::FormatTimer(TimeSpan::FromSeconds(3599)), "59:59");
 }
 
+TEST(TamagochiScreenTest, TheHungryTextFadesInThenBreathesOrFadesOut) {
+    using Look = TamagochiScreen::HungryLook;
+    const Look from{.alpha = 0.5f, .scale = 1};
+    struct Case {
+        bool breathes;
+        float seconds;
+        bool instant;
+        Look look;
+    };
+    const Case cases[] = {
+        {true, 0.25f, false, {0.5f, 1.025f}}, // halfway through the fade-in
+        {true, 0.5f, false, {1, 1.05f}},      // fully in, at its largest
+        {true, 1.5f, false, {0.8f, 0.95f}},   // a second into the breath: smallest and dimmest
+        {true, 2.5f, false, {1, 1.05f}},      // and back
+        {true, 0, true, {1, 1.05f}},          // shown at once on entering
+        {false, 0.5f, false, {0.25f, 1}},     // fading out
+        {false, 3, false, {0, 1}},
+        {false, 0, true, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Look look = TamagochiScreen::HungryTextLook(c.breathes, c.seconds, from, c.instant);
+        EXPECT_NEAR(look.alpha, c.look.alpha, 1e-4) << c.breathes << " " << c.seconds;
+        EXPECT_NEAR(look.scale, c.look.scale, 1e-4) << c.breathes << " " << c.seconds;
+    }
+}
+
 TEST(FoodConfigTest, TheLadderStopsAtTheFirstLevelNotReached) {
     FoodConfig config;
     config._levels = {{0}, {10}, {30}};
