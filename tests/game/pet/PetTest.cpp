@@ -332,7 +332,7 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
     Game().WaitForState("TamagochiState");
     Game().WaitFor("FeedButton", 10);
     EXPECT_FALSE(Pet().PendingGrowReveal()); // the room played it
-    EXPECT_TRUE(Game().IsVisible("\"LEVEL 2\""));
+    EXPECT_TRUE(Game().IsVisible("\"LV 1\""));
     EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
 }
 

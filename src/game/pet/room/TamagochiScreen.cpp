@@ -204,7 +204,8 @@ void TamagochiScreen::Refresh() {
     const bool freeFood = !growing && !canGrow && !maxed && outOfFood && _freeFoodButton &&
                           _freeResources->IsEnabled(FreeResourceType::Tamagochi);
 
-    _levelText->SetText(fmt::format("LEVEL {}", pet.CurrentLevel() + 1));
+    // The same count as the looks it unlocks: "LV 1" brings the look marked LV 1.
+    _levelText->SetText(fmt::format("LV {}", pet.CurrentLevel()));
     _foodText->SetText(fmt::format("<sprite=0> {}", food));
     _eatPriceText->SetText(fmt::format("<sprite=0> {}", nextCost));
     const bool feeding = !_wardrobeOpen;
