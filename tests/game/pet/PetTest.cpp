@@ -221,6 +221,24 @@ TEST_F(PetTest, HungerTakesFedFoodOnceAcrossRestartsAndAWeekAway) {
     EXPECT_EQ(FoodBalance(), 2); // the food not fed is untouched
 }
 
+TEST_F(PetTest, HungerOnLaunchIsReckonedWithTheSessionsConfigNotTheBuiltInOne) {
+    options.remoteConfig["tamagochi"] = ParseJson(R"({"FullHungerDurationHours": 240})");
+    Boot();
+    SetFood(10);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(Pet().AddProgress());
+    Game().SkipTime(8 * 120 * Minute);
+    ASSERT_TRUE(Pet().IsHungry());
+    // Ten times slower than built in: five hours owe nothing yet, where the built-in numbers would take two points.
+    Restart();
+    Game().SkipTime(5 * Hour);
+    Restart();
+    EXPECT_EQ(Pet().FoodProgress(), 8u);
+    Game().SkipTime(20 * Hour); // 25 hours: one point in 24
+    Restart();
+    EXPECT_EQ(Pet().FoodProgress(), 7u);
+}
+
 TEST_F(PetTest, AFullPetGrowsOnTheClockOrAtOnceAndLosesTheFoodBeyondTheCost) {
     Boot();
     SetFood(30);
