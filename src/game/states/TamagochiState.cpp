@@ -75,15 +75,30 @@ Task<> TamagochiState::ShowRoomAsync(Task<> preload, Task<> previousScreenHidden
     _room = _rooms.CurrentRoom;
     co_await previousScreenHidden;
     _screen = co_await _screens.ShowAndGetAsync<TamagochiScreen>(ct);
-    if (_screen) _screen->GoToLobby.Subscribe(this, &TamagochiState::ToLobbyClicked);
+    if (_screen) {
+        _screen->GoToLobby.Subscribe(this, &TamagochiState::ToLobbyClicked);
+        _screen->GoToShowcase.Subscribe(this, &TamagochiState::ToShowcaseClicked);
+    }
     if (_room && _screen) _room->BindScreen(*_screen, std::exchange(_gameEvents.PendingBurgerFeed, false));
 }
 
 void TamagochiState::ToLobbyClicked() {
     if (!_screen) return;
-    _screen->GoToLobby.Unsubscribe(this);
+    UnsubscribeScreen();
     _screen->EnableInteractions(false);
     ToLobbyAsync().Forget();
+}
+
+void TamagochiState::ToShowcaseClicked() {
+    if (!_screen) return;
+    UnsubscribeScreen();
+    _analytics.TrySendEvent(AnalyticsConstants::Events::Bundles::ShowcaseOpenedFromTamagochi);
+    _gameEvents.RequestBuy(true, false, false);
+}
+
+void TamagochiState::UnsubscribeScreen() {
+    _screen->GoToLobby.Unsubscribe(this);
+    _screen->GoToShowcase.Unsubscribe(this);
 }
 
 Task<> TamagochiState::ToLobbyAsync() {
@@ -98,7 +113,7 @@ void TamagochiState::ShowCity(bool shown) {
 
 Task<> TamagochiState::OnExitAsync(CancellationToken) {
     _gameEvents.PendingBurgerFeed = false;
-    if (_screen) _screen->GoToLobby.Unsubscribe(this);
+    if (_screen) UnsubscribeScreen();
     _screen = nullptr;
     _quality.ChangeShadowDistanceAsync(_shadowDistanceBefore, ShadowChangeSeconds).Forget();
     if (std::exchange(_lightApplied, false)) _light.RevertLastOverrides();

@@ -36,6 +36,8 @@ private:
     Task<> ShowRoomAsync(Task<> preload, Task<> previousScreenHidden, CancellationToken ct);
     void ShowCity(bool shown);
     void ToLobbyClicked();
+    void ToShowcaseClicked();
+    void UnsubscribeScreen();
     Task<> ToLobbyAsync();
     /// The room stays a second, behind the clouds, and goes then, unless it is gone already.
     static Task<> DeleteRoomAsync(Ref<TamagochiRoom> room);

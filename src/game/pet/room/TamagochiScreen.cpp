@@ -54,6 +54,7 @@ TamagochiScreen::HungryLook TamagochiScreen::HungryTextLook(bool breathes, float
 void TamagochiScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
     f("_closeButton", _closeButton);
+    f.Optional("_characterSelectButton", _characterSelectButton);
     f("_eatButton", _eatButton);
     f("_eatPriceText", _eatPriceText);
     f("_growButton", _growButton);
@@ -92,6 +93,10 @@ void TamagochiScreen::Describe(Fields& f) {
 
 void TamagochiScreen::Construct() {
     _closeButton->clicked.Subscribe(this, [this] { GoToLobby.Raise(); });
+    if (_characterSelectButton) _characterSelectButton->clicked.Subscribe(this, [this] {
+        Log::Info("[TAMAGOCHI_SCREEN] OnCharacterSelectClicked");
+        GoToShowcase.Raise();
+    });
     _eatButton->clicked.Subscribe(this, [this] {
         ShowFeedHint(false);
         FeedPressed.Raise();

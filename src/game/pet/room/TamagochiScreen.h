@@ -48,6 +48,8 @@ public:
     void Describe(Fields& f) override;
 
     Event<> GoToLobby;
+    /// The character button: the showcase of looks and their bundles.
+    Event<> GoToShowcase;
     Event<> FeedPressed;
 
 private:
@@ -71,6 +73,7 @@ private:
     void OnSkipSleepFinished(bool rewarded);
 
     Ref<Button> _closeButton;
+    Ref<Button> _characterSelectButton;
     Ref<Button> _eatButton;
     Ref<Text> _eatPriceText;
     Ref<Button> _growButton;
