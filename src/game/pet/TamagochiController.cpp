@@ -308,6 +308,8 @@ void TamagochiController::HandleSecondsPassed(int) {
 }
 
 bool TamagochiController::DrainHunger() {
+    // Before the session's config is settled the numbers are the built-in ones: the debt waits for the real ones.
+    if (!RemoteConfigSnapshot::IsFrozen()) return false;
     const uint64_t cost = GetUpgradeCost();
     const double hours = Remote().FullHungerDurationHours;
     if (_data.burgersRemaining > 0 || _data.hungerStartTimeTicks == 0 || _data.foodProgress == 0 || cost == 0 ||

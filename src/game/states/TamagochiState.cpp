@@ -114,7 +114,7 @@ void TamagochiState::ShowCity(bool shown) {
 
 Task<> TamagochiState::OnExitAsync(CancellationToken) {
     _gameEvents.PendingBurgerFeed = false;
-    UnsubscribeScreen();
+    if (_screen) UnsubscribeScreen();
     _screen = nullptr;
     _quality.ChangeShadowDistanceAsync(_shadowDistanceBefore, ShadowChangeSeconds).Forget();
     if (std::exchange(_lightApplied, false)) _light.RevertLastOverrides();

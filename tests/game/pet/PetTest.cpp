@@ -79,6 +79,32 @@ TEST(TamagochiScreenTest, TheCountdownAndTheFoodBarReadAsThePlayerExpects) {
     EXPECT_EQ(TamagochiFreeResourceFragment::FormatTimer(TimeSpan::FromSeconds(3599)), "59:59");
 }
 
+TEST(TamagochiScreenTest, TheHungryTextFadesInThenBreathesOrFadesOut) {
+    using Look = TamagochiScreen::HungryLook;
+    const Look from{.alpha = 0.5f, .scale = 1};
+    struct Case {
+        bool breathes;
+        float seconds;
+        bool instant;
+        Look look;
+    };
+    const Case cases[] = {
+        {true, 0.25f, false, {0.5f, 1.025f}}, // halfway through the fade-in
+        {true, 0.5f, false, {1, 1.05f}},      // fully in, at its largest
+        {true, 1.5f, false, {0.8f, 0.95f}},   // a second into the breath: smallest and dimmest
+        {true, 2.5f, false, {1, 1.05f}},      // and back
+        {true, 0, true, {1, 1.05f}},          // shown at once on entering
+        {false, 0.5f, false, {0.25f, 1}},     // fading out
+        {false, 3, false, {0, 1}},
+        {false, 0, true, {0, 1}},
+    };
+    for (const Case& c : cases) {
+        const Look look = TamagochiScreen::HungryTextLook(c.breathes, c.seconds, from, c.instant);
+        EXPECT_NEAR(look.alpha, c.look.alpha, 1e-4) << c.breathes << " " << c.seconds;
+        EXPECT_NEAR(look.scale, c.look.scale, 1e-4) << c.breathes << " " << c.seconds;
+    }
+}
+
 TEST(FoodConfigTest, TheLadderStopsAtTheFirstLevelNotReached) {
     FoodConfig config;
     config._levels = {{0}, {10}, {30}};
@@ -195,6 +221,24 @@ TEST_F(PetTest, HungerTakesFedFoodOnceAcrossRestartsAndAWeekAway) {
     EXPECT_EQ(FoodBalance(), 2); // the food not fed is untouched
 }
 
+TEST_F(PetTest, HungerOnLaunchIsReckonedWithTheSessionsConfigNotTheBuiltInOne) {
+    options.remoteConfig["tamagochi"] = ParseJson(R"({"FullHungerDurationHours": 240})");
+    Boot();
+    SetFood(10);
+    for (int i = 0; i < 8; ++i)
+        ASSERT_TRUE(Pet().AddProgress());
+    Game().SkipTime(8 * 120 * Minute);
+    ASSERT_TRUE(Pet().IsHungry());
+    // Ten times slower than built in: five hours owe nothing yet, where the built-in numbers would take two points.
+    Restart();
+    Game().SkipTime(5 * Hour);
+    Restart();
+    EXPECT_EQ(Pet().FoodProgress(), 8u);
+    Game().SkipTime(20 * Hour); // 25 hours: one point in 24
+    Restart();
+    EXPECT_EQ(Pet().FoodProgress(), 7u);
+}
+
 TEST_F(PetTest, AFullPetGrowsOnTheClockOrAtOnceAndLosesTheFoodBeyondTheCost) {
     Boot();
     SetFood(30);
@@ -306,7 +350,7 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
     Game().WaitForState("TamagochiState");
     Game().WaitFor("FeedButton", 10);
     EXPECT_FALSE(Pet().PendingGrowReveal()); // the room played it
-    EXPECT_TRUE(Game().IsVisible("\"LEVEL 2\""));
+    EXPECT_TRUE(Game().IsVisible("\"LV 1\""));
     EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
 }
 

@@ -1,7 +1,10 @@
 #include "game/pet/room/TamagochiScreen.h"
 
 #include "engine/animation/Tweens.h"
+#include "engine/animation/UiTweens.h"
 #include "engine/core/Format.h"
+#include "engine/core/Time.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -36,6 +39,22 @@ uint64_t TamagochiScreen::FoodBarSegments(uint64_t cost, int maxSegments) {
     return cost <= static_cast<uint64_t>(std::max(0, maxSegments)) ? cost : 0;
 }
 
+TamagochiScreen::HungryLook TamagochiScreen::HungryTextLook(bool breathes, float seconds, HungryLook from,
+                                                            bool instant) {
+    const auto lerp = [](float a, float b, float t) { return a + (b - a) * std::clamp(t, 0.0f, 1.0f); };
+    if (!breathes) {
+        if (instant || seconds >= 1) return {.alpha = 0, .scale = 1};
+        return {.alpha = lerp(from.alpha, 0, seconds), .scale = lerp(from.scale, 1, seconds)};
+    }
+    const float fadeIn = instant ? 0.0f : 0.5f;
+    if (seconds < fadeIn)
+        return {.alpha = lerp(0, 1, seconds / fadeIn), .scale = lerp(from.scale, 1.05f, seconds / fadeIn)};
+    // A breath: two seconds, shrinking and dimming for the first, swelling back for the second.
+    const float breath = std::fmod(seconds - fadeIn, 2.0f);
+    const float t = breath < 1 ? breath : 2 - breath;
+    return {.alpha = lerp(1, 0.8f, t), .scale = lerp(1.05f, 0.95f, t)};
+}
+
 void TamagochiScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
     f("_closeButton", _closeButton);
@@ -66,6 +85,8 @@ void TamagochiScreen::Describe(Fields& f) {
     f.Optional("_wardrobeTabBadge", _wardrobeTabBadge);
     f.Optional("_feedHint", _feedHint);
     f.Optional("_upgradePartText", _upgradePartText);
+    f.Optional("_nonEssentialGroups", _nonEssentialGroups);
+    f.Optional("_nonEssentialFadeDuration", _nonEssentialFadeDuration);
     f.Optional("_skinsRow", _skinsRow);
     f.Optional("_skinEquipButton", _skinEquipButton);
     f.Optional("_lockedSkinInfo", _lockedSkinInfo);
@@ -107,6 +128,7 @@ void TamagochiScreen::Construct() {
     ShowUpgradePart("");
     ShowTab(false);
     Refresh();
+    UpdateNonEssentialVisibility(true);
 }
 
 void TamagochiScreen::RefreshCharacterSelect() {
@@ -173,6 +195,25 @@ void TamagochiScreen::Update() {
     _pet->TickBurgerTimers();
     _pet->CheckGrowTimer();
     Refresh();
+    UpdateNonEssentialVisibility(false);
+}
+
+void TamagochiScreen::UpdateNonEssentialVisibility(bool instant) {
+    const TamagochiRoom* room = Room();
+    const bool hidden = room && room->IsInStyFlow();
+    if (hidden == _nonEssentialHidden && !instant) return;
+    _nonEssentialHidden = hidden;
+    for (const Ref<CanvasGroup>& group : _nonEssentialGroups) {
+        if (!group) continue;
+        Tweens::Kill(*group);
+        const float alpha = hidden ? 0.0f : 1.0f;
+        if (instant)
+            group->SetAlpha(alpha);
+        else
+            Tweens::Fade(*group, alpha, _nonEssentialFadeDuration).SetLink(group->GetNode());
+        group->SetInteractable(!hidden);
+        group->SetBlocksRaycasts(!hidden);
+    }
 }
 
 TamagochiRoom* TamagochiScreen::Room() const {
@@ -194,7 +235,8 @@ void TamagochiScreen::Refresh() {
     const bool freeFood = !growing && !canGrow && !maxed && outOfFood && _freeFoodButton &&
                           _freeResources->IsEnabled(FreeResourceType::Tamagochi);
 
-    _levelText->SetText(fmt::format("LEVEL {}", pet.CurrentLevel() + 1));
+    // The same count as the looks it unlocks: "LV 1" brings the look marked LV 1.
+    _levelText->SetText(fmt::format("LV {}", pet.CurrentLevel()));
     _foodText->SetText(fmt::format("<sprite=0> {}", food));
     _eatPriceText->SetText(fmt::format("<sprite=0> {}", nextCost));
     const bool feeding = !_wardrobeOpen;
@@ -204,6 +246,7 @@ void TamagochiScreen::Refresh() {
     if (_foodBlock) _foodBlock->SetActive(feeding && !growing);
     if (_freeFoodButton) _freeFoodButton->SetActive(feeding && freeFood);
     RefreshProgress(canGrow, growing, outOfFood);
+    RefreshHungryAnimation(canGrow, growing);
     RefreshDividers(maxed ? 0 : pet.GetUpgradeCost());
     RefreshSatiety();
     RefreshSleep(growing);
@@ -213,12 +256,33 @@ void TamagochiScreen::Refresh() {
 void TamagochiScreen::RefreshProgress(bool canGrow, bool growing, bool outOfFood) {
     const TamagochiController& pet = *_pet;
     _fullness->SetFillAmount(pet.GetCurrentProgress());
+    // While the pet grows or once it is grown the text keeps its words and fades out.
+    if (pet.IsMaxLevel() || growing) return;
     _pigHungryText->SetText(
-        pet.IsMaxLevel() ? "FULLY GROWN"
-        : growing        ? "SLEEPING"
-        : canGrow        ? "READY TO GROW!"
-        : outOfFood      ? "<color=#FF9500>OUT OF FOOD!</color>"
-                         : fmt::format("EAT <color=#FF9500>{}</color> MORE TO GROW", pet.GetFoodNeededToLevelUp()));
+        canGrow     ? "READY TO GROW!"
+        : outOfFood ? "<color=#FF9500>OUT OF FOOD!</color>"
+                    : fmt::format("EAT <color=#FF9500>{}</color> MORE TO GROW", pet.GetFoodNeededToLevelUp()));
+}
+
+void TamagochiScreen::RefreshHungryAnimation(bool canGrow, bool growing) {
+    const bool starving = _pet->IsStarving();
+    Node& node = _pigHungryText->GetNode();
+    if (!_hungryAnimating || starving != _wasStarving || canGrow != _couldGrow || growing != _wasGrowing) {
+        // Entering shows the text at once; a later change fades it.
+        _hungryInstant = !_hungryAnimating;
+        _hungryAnimating = true;
+        _hungryBreathes = !growing && !_pet->IsMaxLevel();
+        _hungrySeconds = 0;
+        _hungryFrom = {.alpha = _pigHungryText->GetColor().a, .scale = node.LocalScale().x};
+        _wasStarving = starving;
+        _couldGrow = canGrow;
+        _wasGrowing = growing;
+    } else {
+        _hungrySeconds += Time::DeltaTime();
+    }
+    const HungryLook look = HungryTextLook(_hungryBreathes, _hungrySeconds, _hungryFrom, _hungryInstant);
+    _pigHungryText->SetAlpha(look.alpha);
+    node.SetLocalScale(Vector3(look.scale));
 }
 
 void TamagochiScreen::RefreshDividers(uint64_t cost) {
@@ -256,7 +320,8 @@ void TamagochiScreen::RefreshSleep(bool growing) {
     if (growing) _stateText->SetText(_growingLabel + " " + FormatGrowCountdown(_pet->GetGrowTimeRemaining()));
     if (_sleepInfoText) {
         _sleepInfoText->GetNode().SetActive(growing && asleep);
-        _sleepInfoText->SetText(Format(_sleepInfoLabel, "Pig"));
+        _sleepInfoText->SetText(
+            Format(_sleepInfoLabel, _swag->SelectedCharacter() == SkinCharacter::Goat ? "Goat" : "Pig"));
     }
     // Nobody leaves while the pet is still on its way into the sty.
     _closeButton->GetNode().SetActive(!growing || !room || asleep);

@@ -5,6 +5,7 @@
 
 namespace Engine {
 class Button;
+class CanvasGroup;
 class Image;
 class Text;
 } // namespace Engine
@@ -34,6 +35,14 @@ public:
     /// How many parts the food bar is cut into for a level's cost: none beyond `maxSegments`.
     static uint64_t FoodBarSegments(uint64_t cost, int maxSegments);
 
+    /// How the hungry text looks `seconds` into its animation, starting from `from`: it fades in and then breathes
+    /// while the pet wants food or can grow, and fades out otherwise; `instant` skips the fade.
+    struct HungryLook {
+        float alpha = 1;
+        float scale = 1;
+    };
+    static HungryLook HungryTextLook(bool breathes, float seconds, HungryLook from, bool instant);
+
     /// Pops up the news of a part that grew; empty hides it.
     void ShowUpgradePart(const std::string& text);
     /// Points at the feed button until the pet is fed, as after a flight that brought food.
@@ -59,9 +68,11 @@ private:
     uint64_t NextEatCost() const;
     void Refresh();
     void RefreshProgress(bool canGrow, bool growing, bool outOfFood);
+    void RefreshHungryAnimation(bool canGrow, bool growing);
     void RefreshSatiety();
     void RefreshDividers(uint64_t cost);
     void RefreshSleep(bool growing);
+    void UpdateNonEssentialVisibility(bool instant);
     void ShowTab(bool wardrobe);
     void OnGrowClicked();
     void OnSkinFocusChanged();
@@ -96,6 +107,9 @@ private:
     Ref<Node> _wardrobeTabBadge;
     Ref<Node> _feedHint;
     Ref<Text> _upgradePartText;
+    // Minor widgets, faded away while the pet walks to its sty, sleeps there and comes back.
+    std::vector<Ref<CanvasGroup>> _nonEssentialGroups;
+    float _nonEssentialFadeDuration = 0.3f;
     Ref<TamagochiSkinsRow> _skinsRow;
     Ref<Button> _skinEquipButton;
     Ref<Text> _lockedSkinInfo;
@@ -115,6 +129,16 @@ private:
     std::vector<Ref<Node>> _dividers;
     uint64_t _segments = 0;
     bool _wardrobeOpen = false;
+    bool _nonEssentialHidden = false;
+    // The hungry text's running animation and the state that started it.
+    bool _hungryAnimating = false;
+    bool _hungryBreathes = false;
+    bool _hungryInstant = false;
+    float _hungrySeconds = 0;
+    HungryLook _hungryFrom;
+    bool _wasStarving = false;
+    bool _couldGrow = false;
+    bool _wasGrowing = false;
 };
 
 } // namespace Vostrelin
