@@ -1,6 +1,7 @@
 #include "game/pet/battles/MogBattlePopupController.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/UiTweens.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/Content.h"
 #include "engine/core/Format.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/effects/TrailRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ads/IAdService.h"
 #include "game/ads/RVPlacement.h"
@@ -33,6 +35,7 @@
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/screens/ScreenService.h"
 #include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
@@ -90,6 +93,7 @@ Task<> MogBattlePopupController::OnShow(CancellationToken) {
         });
     _time->OnSecondPassedOnce.Subscribe(this, &MogBattlePopupController::OnSecond);
     _looks = Content::Load<AvatarNicknameConfig>(MultiplayerSettings::LooksResource);
+    SetScreenVisible(false);
     const MogScore drip = ShowLobby();
     const MogBattleData& data = _battles->Data();
     _analytics->TrySendEvent(Events::LobbyOpened, {{Params::Battles, int64_t{data.battles}},
@@ -106,6 +110,7 @@ Task<> MogBattlePopupController::OnHide(CancellationToken) {
         _battleView->RulesOpened.Unsubscribe(this);
     }
     _time->OnSecondPassedOnce.Unsubscribe(this);
+    SetScreenVisible(true);
     return {};
 }
 
@@ -115,6 +120,8 @@ void MogBattlePopupController::OnDestroy() {
         _battleCts.reset();
     }
     TearDownBattle();
+    // A popup taken away without closing must not leave the game's screen faded out.
+    SetScreenVisible(true);
 }
 
 void MogBattlePopupController::OnStartClicked() {
@@ -308,7 +315,6 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         if (!_musicBefore.empty()) Audio::PlayMusic(_musicBefore, 0.3f);
         TearDownBattle();
         ShowLobby(statsBefore);
-        staged = false;
         co_await _popups->TryCloseModal<LoadingPopupController>();
         if (_battles->CountForInterstitial()) co_await ShowInterstitialAsync();
         view.UpdateStatsAsync(
@@ -389,6 +395,18 @@ double MogBattlePopupController::Round(float value) {
 
 void MogBattlePopupController::Sfx(std::string_view clip, float volume, float pitch) const {
     if (!clip.empty()) _audio->PlaySfx(clip, volume, pitch);
+}
+
+void MogBattlePopupController::SetScreenVisible(bool visible) {
+    if (!visible) _hiddenScreen = _screens->TryGetCurrentScreen<ScreenView>();
+    const Ref<ScreenView> screen = _hiddenScreen;
+    if (visible) _hiddenScreen = nullptr;
+    if (!screen) return;
+    if (CanvasGroup* group = screen->GetNode().Get<CanvasGroup>()) {
+        Tweens::Kill(*group);
+        Tweens::Fade(*group, visible ? 1.0f : 0.0f, 0.25f);
+    }
+    screen->SetGateInteractive(visible);
 }
 
 std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> MogBattlePopupController::SpawnArenas(RandomGenerator& random) {

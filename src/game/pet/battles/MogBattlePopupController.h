@@ -24,6 +24,8 @@ class MogBattleService;
 class MultiplayerService;
 class PopupService;
 class PropsService;
+class ScreenService;
+class ScreenView;
 class SkinReferences;
 class SkinsService;
 class SwagBoxService;
@@ -61,6 +63,8 @@ private:
     AnalyticsParams LookParams(const MogScore& score, int pigLevel, const PigLook& look) const;
     static double Round(float value);
     void Sfx(std::string_view clip, float volume, float pitch) const;
+    /// Fades the game screen behind the popup out, or back in, so that only the battle is seen.
+    void SetScreenVisible(bool visible);
 
     // The stage
     /// The top arena and the bottom one, each filmed into its card's picture; the main camera stops drawing.
@@ -74,6 +78,7 @@ private:
     void TearDownBattle();
 
     Injected<PopupService> _popups{*this};
+    Injected<ScreenService> _screens{*this};
     Injected<MogBattleService> _battles{*this};
     Injected<SwagBoxService> _swag{*this};
     Injected<SkinsService> _skins{*this};
@@ -110,6 +115,7 @@ private:
     std::string _battleMusic = "PetMusic";
 
     Ref<MogBattlePopupView> _battleView;
+    Ref<ScreenView> _hiddenScreen;
     std::shared_ptr<const AvatarNicknameConfig> _looks;
     std::optional<CancellationSource> _battleCts;
     bool _continueClicked = false;
