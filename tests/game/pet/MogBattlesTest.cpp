@@ -6,7 +6,9 @@
 #include "game/pet/battles/MogBattleService.h"
 #include "game/pet/battles/MogJudge.h"
 #include "game/pet/battles/MogOpponents.h"
+#include "game/pet/battles/MogPigReaction.h"
 #include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/screens/ScreenService.h"
@@ -304,8 +306,10 @@ TEST_F(MogBattlePopup, AStageThatFailsAfterTheCountdownStartedStillEndsInTheLobb
     Game().Tap("StartButton");
     Game().WaitFor("\"3\"", 20);
     // The stage stands and the overlay has closed when one arena goes away.
-    for (Node* arena : Game().Find("MeadowArena")) arena->Destroy();
-    for (Node* arena : Game().Find("StyArena")) arena->Destroy();
+    for (Node* arena : Game().Find("MeadowArena"))
+        arena->Destroy();
+    for (Node* arena : Game().Find("StyArena"))
+        arena->Destroy();
     Game().Wait(6);
     EXPECT_EQ(GameLog().Count("The battle broke off"), 1);
     EXPECT_TRUE(Game().Find("LoadingPopup").empty() || !Game().Find("LoadingPopup").front()->IsActive());
@@ -318,6 +322,27 @@ TEST_F(MogBattlePopup, AStageThatFailsAfterTheCountdownStartedStillEndsInTheLobb
     Game().Tap("Lobby/CloseButton");
     Game().Wait(1);
     EXPECT_EQ(Screen(), std::pair(1.0f, true)) << "the screen comes back with the popup gone";
+}
+
+TEST_F(MogBattles, TheLoserTurnsAwayFromItsCameraAndWalksOff) {
+    Boot();
+    struct Case {
+        Vector3 away;
+        Vector3 heading;
+    };
+    // A pig facing +z; straight up gives no way to turn to, so it walks off behind itself.
+    for (const auto& [away, heading] :
+         {Case{Vector3(3, 2, 0), Vector3(1, 0, 0)}, Case{Vector3(0, 5, 0), Vector3(0, 0, -1)}}) {
+        const Ref<Node> spot = Instantiate(Template::FromJson(ParseJson("{}")));
+        const Ref<Node> pig = Instantiate(Get<SkinsService>().GetDefaultSkin().skinPrefab, spot);
+        MogPigReaction::Lose(pig->Require<SkinReferences>(), away);
+        Game().Wait(3);
+        EXPECT_NEAR(Dot(pig->Forward(), heading), 1, 1e-3f);
+        const float walked = Dot(pig->Position(), heading);
+        EXPECT_NEAR(walked, MogPigReaction::WalkSpeed * MogPigReaction::WalkSeconds * pig->WorldScale().y, 0.1f);
+        EXPECT_NEAR(pig->Position().y, 0, 1e-4f) << "it walks on the ground";
+        spot->Destroy();
+    }
 }
 
 } // namespace

@@ -78,7 +78,6 @@ void MogBattlePopupController::Describe(Fields& f) {
     f.Optional("_opponentFound", _opponentFound);
     f.Optional("_winSound", _winSound);
     f.Optional("_drawSound", _drawSound);
-    f.Optional("_battleMusic", _battleMusic);
 }
 
 Task<> MogBattlePopupController::OnShow(CancellationToken) {
@@ -241,8 +240,7 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         Sfx(_whistle, 1, 1);
         Haptics::Play(HapticPreset::MediumImpact);
         StartDances();
-        _musicBefore = Audio::MusicId();
-        Audio::PlayMusic(_battleMusic, 0.3f);
+        PlayMusic(mine);
         co_await Delay(_closeUpSeconds, ct);
         view.ShowHud(_pullBackSeconds);
         Tween topBack = topArena->PullBack(_pullBackSeconds);
@@ -292,7 +290,10 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
             StopDance(winner);
             StopDance(loser);
             if (winner) MogPigReaction::Win(*winner);
-            if (loser) MogPigReaction::Lose(*loser);
+            if (loser) {
+                const MogBattleArena& arena = won ? *bottomArena : *topArena;
+                MogPigReaction::Lose(*loser, loser->GetNode().Position() - arena.CameraPosition());
+            }
             if (won) {
                 Sfx(_winSound, 1, 1);
                 Haptics::Play(HapticPreset::Success);
@@ -494,6 +495,14 @@ void MogBattlePopupController::StopDance(const Ref<SkinReferences>& pig) {
         animator->StopClip();
         std::erase(_dances, animator);
     }
+}
+
+void MogBattlePopupController::PlayMusic(const Ref<SkinReferences>& pig) {
+    const std::vector<std::string> tracks = pig ? pig->FlightMusicOrDefault() : SkinReferences::DefaultFlightMusic();
+    if (tracks.empty()) return;
+    _musicBefore = Audio::MusicId();
+    _battleMusic = tracks[Random::Index(tracks.size())];
+    Audio::PlayMusic(_battleMusic, 0.5f);
 }
 
 void MogBattlePopupController::TearDownBattle() {

@@ -75,6 +75,8 @@ private:
     void CloseUp(MogBattleArena& arena, const Ref<SkinReferences>& pig);
     void StartDances();
     void StopDance(const Ref<SkinReferences>& pig);
+    /// One of the pig's flight tracks, faded in over whatever played.
+    void PlayMusic(const Ref<SkinReferences>& pig);
     void TearDownBattle();
 
     Injected<PopupService> _popups{*this};
@@ -112,7 +114,6 @@ private:
     std::string _opponentFound = "OpponentFound";
     std::string _winSound = "Win";
     std::string _drawSound = "Draw";
-    std::string _battleMusic = "PetMusic";
 
     Ref<MogBattlePopupView> _battleView;
     Ref<ScreenView> _hiddenScreen;
@@ -125,7 +126,9 @@ private:
     LayerMask _mainCameraMask = LayerMask::All();
     std::vector<std::pair<Ref<Animator>, Asset<AnimationClip>>> _waitingDances;
     std::vector<Ref<Animator>> _dances;
+    /// What played before the battle, and the battle's own track.
     std::string _musicBefore;
+    std::string _battleMusic;
 };
 
 } // namespace Vostrelin
