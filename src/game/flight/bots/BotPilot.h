@@ -76,12 +76,12 @@ public:
     static float TrimSpeed(const PigFlightRuntimeConfig& config, float aoaDeg, float gravity);
 
 private:
-    struct Rollout;
-
     // BotPilot.cpp: the decision, the ground, steering and the budget.
+    static Engine::QueryFilter Solids(Engine::Triggers triggers);
     void SenseGround(const FlightState& state, Vector3 direction);
     float CruiseGamma() const;
-    void FollowGap(const FlightState& state);
+    bool WantsNitro(const FlightState& state, float targetGamma) const;
+    void FollowGap(const FlightState& state, float dt);
     Vector2 Steer(const FlightState& state, float heading, float gamma) const;
     float Jitter(float time, float offset) const;
     bool TrySense(float& timer, float period);
@@ -92,7 +92,7 @@ private:
     void Spend(int stage, Clock::time_point stamp);
 
     // BotPilotRoute.cpp: walls, obstacles and the choice of a course around them.
-    void PlanRoute(const FlightState& state, Vector3 direction);
+    void PlanRoute(const FlightState& state, Vector3 direction, float dt);
     void FindBarrier(Vector3 position, Vector3 ray, Vector3 level, Vector3 side, float range, float& nearest);
     void SenseObstacles(const FlightState& state, Vector3 direction, Vector3 laneDirection, float range, float dt);
     void Choose(const FlightState& state, Vector3 direction, float range);
@@ -104,8 +104,8 @@ private:
     bool PathClear(Vector3 position, Vector3 direction, Vector3 target);
     bool SegmentClear(Vector3 from, Vector3 to);
     bool Blocked(Vector3 from, Vector3 to, float& length);
-    std::optional<Engine::RaycastHit> SolidCast(Vector3 origin, float radius, Vector3 direction, float range);
-    std::optional<Engine::RaycastHit> Cast(Vector3 position, Vector3 direction, float range);
+    std::optional<RaycastHit> SolidCast(Vector3 origin, float radius, Vector3 direction, float range);
+    std::optional<RaycastHit> Cast(Vector3 position, Vector3 direction, float range);
     bool SolidOverlap(Vector3 from, Vector3 to, float radius);
     static bool Blocks(const Collider& collider);
     float DangerDistance(Vector3 position, Vector3 direction, float range) const;
@@ -123,7 +123,7 @@ private:
     float GapHold(Vector3 position, Vector3 target, float max) const;
 
     // BotPilotWind.cpp: wind zones worth flying through, and the moving props seen on the way.
-    void SeekWind(const FlightState& state, Vector3 direction);
+    void SeekWind(const FlightState& state, Vector3 direction, float dt);
     void LookAround(Vector3 center);
     bool ReachesWind(FlightState state, const BotWind& wind);
     std::span<const Vector3> WindsAt(Vector3 position) const;

@@ -23,9 +23,13 @@ public:
     bool Active() const override;
     /// Once a physics step in flight; each axis within −1..1.
     Vector2 Read() override;
+    /// A collider of the pig, and whether it belongs to a part that a hit can knock off.
+    struct Part {
+        Ref<Collider> collider;
+        bool hitPart = false;
+    };
     /// Metres from the body's centre to the farthest point of its wings and body along its right axis.
-    static float MeasureHalfSpan(const Node& pig, std::span<const Ref<Collider>> colliders,
-                                 std::span<const bool> hitParts);
+    static float MeasureHalfSpan(const Node& pig, std::span<const Part> parts);
 
 private:
     void GatherColliders();
@@ -33,8 +37,7 @@ private:
     Ref<PigController> _pig;
     std::shared_ptr<IRaceBotPilot> _pilot;
     Vector2 _stick{0};
-    std::vector<Ref<Collider>> _colliders;
-    std::vector<bool> _hitParts;
+    std::vector<Part> _parts;
     float _halfSpan = 0;
     bool _halfSpanMeasured = false;
 };

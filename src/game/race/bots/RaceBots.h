@@ -33,7 +33,7 @@ public:
 
     using PartCheck = std::function<bool(UpgradeEffectType)>;
 
-    RaceBots(LevelController& level, LevelActors& actors, SkinsService& skins, SwagBoxService& swag,
+    RaceBots(Container& services, LevelController& level, LevelActors& actors, SkinsService& skins, SwagBoxService& swag,
              const SwagBoxesConfig& catalog, UpgradeController& upgrades, IRaceBotPilotFactory& pilots);
     ~RaceBots() override;
 
@@ -92,12 +92,12 @@ private:
     void Dress(PigController& pig, const PigLook& look);
     void Isolate(PigController& pig) const;
     void Subscribe(Bot& bot);
-    void Unsubscribe(Bot& bot);
     Bot* Find(const std::string& id);
     const Bot* Find(const std::string& id) const;
     Bot* FirstFlying();
     Task<> LaunchAsync(std::string id, CancellationToken token);
 
+    Container& _services;
     LevelController& _level;
     LevelActors& _actors;
     SkinsService& _skins;
