@@ -177,7 +177,7 @@ Task<> MultiplayerMatchService::ShowResultsAsync(std::vector<Standing> standings
         if (StateMachine().CurrentStateType() != Type::Of<RaceResultState>())
             throw std::runtime_error("ChangeStateAsync<RaceResultState> did not take effect (still " +
                                      TypeName(StateMachine().CurrentStateType()) + ")");
-        choice = co_await result->ChoiceAsync(ct).WithCancellation(ct);
+        choice = co_await result->ChoiceAsync().WithCancellation(ct);
     } catch (const Cancelled&) {
         cancelled = ct.IsCancelled();
         if (!cancelled) Log::Warning("{} The result screen was closed", LogTag);

@@ -65,10 +65,17 @@ std::vector<Standing> Rank(std::span<const StandingInput> inputs) {
 
 Standing ToStanding(const StandingInput& input, int32_t place) {
     const float progress = std::isnan(input.Progress) ? 0.0f : std::clamp(input.Progress, 0.0f, 1.0f);
-    Standing standing{input, place};
-    standing.FinishSeconds = input.Finished ? input.FinishSeconds : 0.0f;
-    standing.Progress = input.Finished ? 1.0f : progress;
-    return standing;
+    return {
+        .Id = input.Id,
+        .Nickname = input.Nickname,
+        .IconIndex = input.IconIndex,
+        .Trophies = input.Trophies,
+        .Finished = input.Finished,
+        .FinishSeconds = input.Finished ? input.FinishSeconds : 0.0f,
+        .Progress = input.Finished ? 1.0f : progress,
+        .Left = input.Left,
+        .Place = place,
+    };
 }
 
 int ShownPercent(float progress) {

@@ -22,8 +22,17 @@ struct StandingInput {
     bool Left = false;
 };
 
-/// The ranked form of one input: its fields, then its place.
-struct Standing : StandingInput {
+/// The ranked form of one input: the same fields, then the place. A value of its own rather than a derived one, so
+/// that a standing is written out field by field wherever it is made.
+struct Standing {
+    std::string Id;
+    std::string Nickname;
+    int32_t IconIndex = 0;
+    int32_t Trophies = 0;
+    bool Finished = false;
+    float FinishSeconds = 0;
+    float Progress = 0;
+    bool Left = false;
     /// 1 for the best; equal results share a place; 0 for every racer who left.
     int32_t Place = 0;
 };
