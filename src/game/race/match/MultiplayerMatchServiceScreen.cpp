@@ -3,6 +3,8 @@
 
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/PigController.h"
+#include "game/hazards/giant/Giant.h"
+#include "game/hazards/giant/GiantRacers.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
@@ -111,12 +113,34 @@ void MultiplayerMatchService::CreateGhosts() {
 }
 
 void MultiplayerMatchService::SetGiantRacers(bool on) {
-    // TODO(race): hand `FillGiantRacers` to the loaded city's giants once they hunt racers.
-    (void)on;
+    const Ref<LevelHolder> level = _level.CurrentLevel();
+    if (!level) return;
+    for (const Ref<Giant>& giant : level->Giants())
+        if (giant) giant->SetRacers(on ? GiantRacers::Fill([this](std::vector<GiantRacer>& racers) {
+            FillGiantRacers(racers);
+        }) : GiantRacers::Fill{});
 }
 
 void MultiplayerMatchService::FillGiantRacers(std::vector<GiantRacer>& racers) {
-    (void)racers;
+    if (const Ref<PigController> pig = _level.CurrentPig())
+        racers.push_back({pig.Get(), _localFlying, pig->GetNode().Position(), pig->VelocityVector()});
+    RaceBots* bots = IsHost() ? Bots() : nullptr;
+    for (Player* player : PlayersInMapOrder()) {
+        if (player->Left) continue;
+        GhostPose pose;
+        Vector3 bodyPosition{0};
+        Quaternion bodyRotation{};
+        if (bots && bots->TryGetPose(player->Id, pose, bodyPosition, bodyRotation)) {
+            racers.push_back({player, pose.Flying, bodyPosition, pose.Velocity});
+        } else if (player->HasPose && _hasClock) {
+            const GhostPose& last = player->LastPose;
+            const float ahead = std::clamp(_clock.SecondsSinceGo(Now()) - last.Time, 0.0f, GiantAimLeadSeconds);
+            racers.push_back({player, last.Flying, last.Position + last.Velocity * ahead, last.Velocity});
+        } else if (player->Ghost && player->Ghost->Visual()) {
+            racers.push_back(
+                {player, player->Ghost->IsFlying(), player->Ghost->Visual()->Position(), player->LastPose.Velocity});
+        }
+    }
 }
 
 } // namespace Vostrelin
