@@ -6,7 +6,6 @@
 #include "game/race/ui/RaceBarMarker.h"
 #include "game/race/ui/RacePlayScreen.h"
 #include "game/ui/UILayerProvider.h"
-#include "game/ui/screens/ScreenRegistry.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 
@@ -100,7 +99,7 @@ protected:
     RacePlayScreen& ShowScreen() {
         BootToLobby();
         const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Screen);
-        const Ref<Node> node = Get<Container>().Instantiate(Get<ScreenRegistry>().RacePlay(), layer->Parent());
+        const Ref<Node> node = Get<Container>().Instantiate(Template(RacePlayScreen::TemplatePath), layer->Parent());
         node->SetSiblingIndex(layer->SiblingIndex() + 1);
         RacePlayScreen& screen = node->Require<RacePlayScreen>();
         screen.ShowAsync({}).Forget();

@@ -38,9 +38,10 @@ void SetShown(const Ref<Text>& text, bool shown) {
 
 } // namespace
 
-Ref<MultiplayerHud> MultiplayerHud::Create(Node& screenLayer, const Template& font) {
-    const Ref<Node> root = Node::Create("MultiplayerHud", screenLayer.Parent());
-    root->SetSiblingIndex(screenLayer.SiblingIndex() + 1);
+Ref<MultiplayerHud> MultiplayerHud::Create(Ref<Node> screenLayer, const Template& font) {
+    if (!screenLayer) return {};
+    const Ref<Node> root = Node::Create("MultiplayerHud", screenLayer->Parent());
+    root->SetSiblingIndex(screenLayer->SiblingIndex() + 1);
     root->Add<UiRect>().Stretch();
     MultiplayerHud& hud = root->Add<MultiplayerHud>();
     hud._group = root->Add<CanvasGroup>();
@@ -99,14 +100,14 @@ void MultiplayerHud::SetStatus(std::optional<std::string> text) {
     SetShown(_status, !shown.empty());
 }
 
-void MultiplayerHud::ShowCountdown(std::optional<std::string> text) {
+void MultiplayerHud::ShowCountdown(std::string_view text) {
     _countdownPop.Kill();
-    if (!text || text->empty()) {
+    if (text.empty()) {
         SetShown(_countdown, false);
         return;
     }
     SetShown(_countdown, true);
-    _countdown->SetText(*text);
+    _countdown->SetText(std::string(text));
     Node& node = _countdown->GetNode();
     node.SetLocalScale(Vector3(CountdownStartScale));
     _countdownPop = Tweens::Scale(node, 1.0f, CountdownPopSeconds).SetEase(Ease::OutBack).SetUnscaled().SetLink(node);

@@ -20,8 +20,10 @@ public:
     static constexpr float IndicatorSize = 70;
     static constexpr float IndicatorLabelInset = 85;
 
-    /// Built beside the screen layer, above it; `font` is the template of the race's text.
-    static Ref<MultiplayerHud> Create(Node& screenLayer, const Template& font);
+    static constexpr char RaceFontPath[] = "ui/race/race_font";
+
+    /// Built beside the screen layer, above it; `font` is the template of the race's text. None without a layer.
+    static Ref<MultiplayerHud> Create(Ref<Node> screenLayer, const Template& font = Template(RaceFontPath));
 
     /// Where an indicator goes for a point at `viewport` (x, y in 0..1, z its depth) of a camera, on a HUD of `size`;
     /// none when the point is in view. `local` is the point in the camera's own space.
@@ -35,7 +37,8 @@ public:
     void SetVisible(bool visible);
     void SetFaded(bool faded, float seconds);
     void SetStatus(std::optional<std::string> text);
-    void ShowCountdown(std::optional<std::string> text);
+    /// An empty word hides it.
+    void ShowCountdown(std::string_view text);
     void ShowIndicator(const std::string& id, const std::string& name, Color color, Vector3 worldPosition);
     void HideIndicator(const std::string& id);
     void HideIndicators();

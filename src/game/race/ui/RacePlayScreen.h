@@ -22,6 +22,7 @@ class RaceBarMarker;
 /// the calls below; between them it only animates. It never takes a touch.
 class RacePlayScreen final : public ScreenView {
 public:
+    static constexpr char TemplatePath[] = "ui/race/RacePlayScreen";
     static constexpr float FadeSeconds = 0.2f;
     static constexpr float MinArrowAngle = 135;
     static constexpr float MaxArrowAngle = -75;
@@ -156,5 +157,7 @@ private:
     Tween _timerPulse;
     std::optional<CancellationSource> _wastedRun;
 };
+
+using LeaderboardRow = RacePlayScreen::LeaderboardRow;
 
 } // namespace Vostrelin

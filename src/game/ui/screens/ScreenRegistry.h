@@ -12,9 +12,6 @@ public:
     static constexpr char TournamentLobbyPath[] = "ui/arena/TournamentLobbyScreen";
     /// Shown in place of the lobby while a tournament is active.
     Template TournamentLobby() const { return Template(TournamentLobbyPath); }
-    static constexpr char RacePlayPath[] = "ui/race/RacePlayScreen";
-    /// The race's screen over a round, which the race match shows itself.
-    Template RacePlay() const { return Template(RacePlayPath); }
 
 private:
     void BuildMapIfNeeded();
