@@ -1,6 +1,11 @@
 #include "engine/render/MeshRenderer.h"
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/race/ghosts/MultiplayerGhost.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 namespace Vostrelin {
 namespace {
@@ -98,6 +103,26 @@ TEST_F(MultiplayerGhostTest, WithoutASkinTheGhostIsItsNicknameAlone) {
     runtime.RunFrame();
     EXPECT_TRUE(ghost.IsFlying());
     EXPECT_EQ(ghost.Visual()->ChildCount(), 0);
+}
+
+class DressedGhostTest : public GameTest {};
+
+TEST_F(DressedGhostTest, AGhostOfThePlayersPigStandsAtItsSeatDressedAsThePig) {
+    BootToLobby();
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    ASSERT_TRUE(pig && pig->SkinRefs());
+    Node& skin = pig->SkinRefs()->GetNode();
+    const Ref<MultiplayerGhost> ghost = MultiplayerGhost::Create(
+        skin, Ref<Node>(Get<LevelController>().CurrentLevel()->GetNode()), "Moo", Color::Red);
+    ghost->SetClock([] { return std::optional(-1.0f); });
+    ghost->SetRest(skin, {-1.8f, 0, 0});
+    Game().Wait(0.5);
+    EXPECT_TRUE(ghost->IsShown());
+    EXPECT_NEAR(Distance(ghost->Visual()->Position(), skin.Position() + Vector3(-1.8f, 0, 0)), 0, 1e-3f);
+    int drawn = 0;
+    for (Renderer* renderer : ghost->Visual()->GetAllInChildren<Renderer>())
+        drawn += renderer->IsEnabled() ? 1 : 0;
+    EXPECT_GE(drawn, 2) << "the copy wears what the pig wears";
 }
 
 } // namespace

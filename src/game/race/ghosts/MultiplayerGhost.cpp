@@ -46,6 +46,8 @@ std::shared_ptr<const Material> GhostTemplate() {
 Ref<MultiplayerGhost> MultiplayerGhost::Create(Ref<Node> skin, Ref<Node> parent, const std::string& nickname,
                                                Color labelColor) {
     const Ref<Node> root = Node::Create("MultiplayerGhost " + nickname, parent);
+    // Built inactive, so that none of the copy's hooks run before it is made harmless.
+    root->SetActive(false);
     MultiplayerGhost& ghost = root->Add<MultiplayerGhost>();
     ghost._visual = ghost.BuildVisual(skin);
 
@@ -57,6 +59,7 @@ Ref<MultiplayerGhost> MultiplayerGhost::Create(Ref<Node> skin, Ref<Node> parent,
     }
     ghost._label = label;
     ghost.SetShown(false);
+    root->SetActive(true);
     return ghost;
 }
 
