@@ -5,6 +5,7 @@
 #include "game/race/protocol/MultiplayerMessages.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "server/Backend.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +127,11 @@ TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce
         EXPECT_FALSE(racer->Get<LevelController>().IsMultiplayerLevel()) << "the player's own city is back";
         EXPECT_EQ(racer->Match().Status(), "Race: none");
         EXPECT_TRUE(racer->Match().LiveStandings().empty());
+        EXPECT_EQ(JournalEvents("mp_started").size(), 1u) << "once, though the countdown and Go both change the race";
+        const std::vector<Json> finished = JournalEvents("mp_finished");
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0]["params"]["place"], 1);
+        EXPECT_EQ(finished[0]["params"]["racers"], 2);
     }
 }
 
@@ -144,6 +150,11 @@ TEST_F(MatchRoundTest, ALeaverIsMarkedOutAndTheOneLeftEndsTheRaceAlone) {
     ExitResults(host);
     Until([&] { return Both(MatchPhase::Idle); }, "both back");
     EXPECT_TRUE(guest.results.empty()) << "an abort applies no standings";
+    guest.game->GetRuntime().MakeCurrent();
+    const std::vector<Json> departures = JournalEvents("mp_left");
+    ASSERT_EQ(departures.size(), 1u);
+    EXPECT_EQ(departures[0]["params"]["stage"], "racing");
+    EXPECT_EQ(departures[0]["params"]["attempts"], 0);
     EXPECT_EQ(guest.game->State(), "RaceMenuState");
 }
 
