@@ -64,7 +64,8 @@ public:
     void ApplyUpgradeZOffset(int level);
     void ApplyStretchMultiplier(float extraDistance);
     void ApplyRubberMaterial(int globalLevel, bool race);
-    void MoveTo(Vector3 position) { GetNode().SetPosition(position); }
+    /// The pull's reference points are its children, so they move with it.
+    void MoveTo(Vector3 position);
     float UpgradeZOffsetPerLevel() const { return _config->upgradeZOffsetPerLevel; }
     /// How much further back the launch camera must stand.
     Vector3 MaxPullExtraDisplacement() const { return Axis::Back * _cameraStretch; }

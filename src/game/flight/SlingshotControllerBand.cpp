@@ -130,6 +130,11 @@ void SlingshotController::ApplyRubberMaterial(int globalLevel, bool race) {
     _rope->segments = look.instances;
 }
 
+void SlingshotController::MoveTo(Vector3 position) {
+    constexpr float Unmoved = 1e-5f;
+    if (Distance(position, GetNode().Position()) >= Unmoved) GetNode().SetPosition(position);
+}
+
 SlingshotController::BotLaunchPose SlingshotController::GetBotLaunchPose(float pull01, float sideways) const {
     const float travel = Travel(Clamp(pull01, LaunchThreshold, 1));
     const Vector3 band = BandPoint(travel, Clamp(sideways, -1, 1));

@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "game/hazards/RaceStartGrid.h"
 #include "game/hazards/motion/DoorBash.h"
 #include "game/hazards/runner/PigMovement.h"
 #include "game/hazards/runner/PigRagdoll.h"
@@ -82,6 +83,35 @@ TEST_F(RunnerYard, OtherCodeSteersTheRunnerUntilItsOwnInputTakesOver) {
     pig.StartTurning(1);
     Game().Wait(0.1);
     EXPECT_FLOAT_EQ(pig.GetRawTargetDirection(), 0); // No key is held.
+}
+
+TEST_F(RunnerYard, TheRaceGridFindsTheFirstShownSlingshotFrameUnlessOneIsNamed) {
+    auto frameMesh = std::make_shared<Mesh>();
+    frameMesh->name = "SlingshotGeo";
+    const auto frame = [&](const char* name, bool shown) {
+        const Ref<Node> node = Node::Create(name, yard);
+        node->Add<MeshRenderer>().SetMesh(frameMesh);
+        node->Require<MeshRenderer>().SetEnabled(shown);
+        return node;
+    };
+    EXPECT_FALSE(RaceStartGrid::FindFrame(yard, nullptr)); // The yard's meshes have other names.
+    frame("Hidden", false);
+    const Ref<Node> shown = frame("Shown", true);
+    frame("Later", true);
+    EXPECT_EQ(RaceStartGrid::FindFrame(yard, nullptr), shown);
+    const Ref<Node> named = yard->Find("Tin");
+    EXPECT_EQ(RaceStartGrid::FindFrame(yard, named), named);
+    EXPECT_EQ(RaceStartGrid::FindFrame(nullptr, named), named);
+    EXPECT_FALSE(RaceStartGrid::FindFrame(nullptr, nullptr));
+}
+
+TEST(RaceStartGrid, TheCameraJustFitsTheRow) {
+    const Bounds slingshot{VectorZero, {2, 2, 1}};
+    const std::array row{RaceStartGrid::SlotBox(slingshot, RaceStartGrid::SlotOffset(0, 4, 12)),
+                         RaceStartGrid::SlotBox(slingshot, RaceStartGrid::SlotOffset(3, 4, 12))};
+    const auto pose = RaceStartGrid::FitCamera(row, {.CameraPitch = 0, .CameraFov = 90, .CameraZoom = 1}, 0.5f);
+    // The outer corners are 21 aside, so 42 away; they stand 2 before the centre.
+    EXPECT_LT(Distance(pose.position, {0, 1.5f + 0.4f * 44, -44}), 0.01f);
 }
 
 } // namespace

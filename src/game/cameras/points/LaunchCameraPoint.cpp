@@ -21,6 +21,11 @@ void LaunchCameraPoint::SetUpgradeZOffset(float upgradeOffset) {
     ApplyPosition();
 }
 
+void LaunchCameraPoint::SetSlotOffset(Vector3 offset) {
+    _slotOffset = offset;
+    ApplyPosition();
+}
+
 void LaunchCameraPoint::CaptureBase() {
     if (!_baseCameraPosition) _baseCameraPosition = GetVirtualCamera().GetNode().Position();
 }
@@ -29,7 +34,8 @@ void LaunchCameraPoint::ApplyPosition() {
     CaptureBase();
     Node& camera = GetVirtualCamera().GetNode();
     const Vector3 view = camera.Forward() * Vector3{1, _pullRise, 1};
-    camera.SetPosition(*_baseCameraPosition - Axis::Forward * _upgradeZOffset - view * _currentPullOffset);
+    camera.SetPosition(*_baseCameraPosition + _slotOffset - Axis::Forward * _upgradeZOffset -
+                       view * _currentPullOffset);
 }
 
 } // namespace Vostrelin

@@ -14,6 +14,8 @@ public:
 
     void SetDistanceOffset(float extraDistance);
     void SetUpgradeZOffset(float upgradeOffset);
+    /// A racer's seat beside the city's own slingshot; zero outside races.
+    void SetSlotOffset(Vector3 offset);
 
     void Describe(Fields& f) override;
 
@@ -27,6 +29,7 @@ private:
     std::optional<Vector3> _baseCameraPosition;
     float _upgradeZOffset = 0;
     float _currentPullOffset = 0;
+    Vector3 _slotOffset = VectorZero;
 };
 
 } // namespace Vostrelin

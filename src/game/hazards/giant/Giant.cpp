@@ -4,6 +4,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/physics/CharacterController.h"
 #include "game/flight/PigController.h"
+#include "game/hazards/giant/steps/ThrowAttackStep.h"
 
 namespace Vostrelin {
 
@@ -48,6 +49,7 @@ void Giant::Start() {
 }
 
 void Giant::Update() {
+    if (_racers) _racers->Refresh();
     if (_trackSpeed) FacePigSmooth(*_trackSpeed);
 }
 
@@ -56,11 +58,17 @@ void Giant::StartAiPipeline() {
 }
 
 Task<> Giant::RunStepsAsync(CancellationToken ct) {
-    for (const auto& step : _steps)
-        co_await step->ExecuteAsync(ct);
+    while (true) {
+        for (const auto& step : _steps)
+            co_await step->ExecuteAsync(ct);
+        if (!_racers) co_return;
+        _racers->Disengage();
+        co_await NextFrame(ct);
+    }
 }
 
 void Giant::StopAi() {
+    if (_racers) _racers->Disengage();
     _script.Cancel();
     for (const auto& step : _steps)
         step->Reset();
@@ -77,6 +85,7 @@ void Giant::StopAi() {
 
 void Giant::ResetAi() {
     if (_isPuppet) return;
+    if (_racers && !(HasTarget() && _pig && Target().Id == static_cast<const Object*>(&*_pig))) return;
     StopAi();
     if (_resetTransformOnRestart) {
         _turn.Cancel();
@@ -84,6 +93,18 @@ void Giant::ResetAi() {
         StartPatrol();
     }
     StartAiPipeline();
+}
+
+void Giant::RestartForNextRacer() {
+    StopAi();
+    _turn.Cancel();
+    _patrol.Cancel();
+    if (_racers) _racers->Forget();
+    _verticalVelocity = 0;
+    _animator->Rebind();
+    _animator->Evaluate(0);
+    SnapToStartPose();
+    if (_hasStarted) Start();
 }
 
 int Giant::IndexOfStep(const GiantAiStep& step) const {
@@ -145,6 +166,25 @@ void Giant::SetPuppet(bool puppet) {
     _patrol.Cancel();
     _verticalVelocity = 0;
     if (_hasStarted) Start();
+}
+
+void Giant::ApplyPuppetPose(Vector3 position, Quaternion rotation, bool walking) const {
+    if (!_isPuppet) return;
+    GetNode().SetPositionAndRotation(position, rotation);
+    SetWalking(walking);
+}
+
+void Giant::PlayReplicatedStep(int stepIndex) const {
+    if (_isPuppet && StepAt(stepIndex)) StepAt(stepIndex)->PlayReplica();
+}
+
+void Giant::EndReplicatedStep(int stepIndex) const {
+    if (_isPuppet && StepAt(stepIndex)) StepAt(stepIndex)->EndReplica();
+}
+
+void Giant::LaunchReplicatedProjectile(int stepIndex, Vector3 from, Vector3 target, float elapsed) const {
+    auto* step = dynamic_cast<ThrowAttackStep*>(StepAt(stepIndex));
+    if (_isPuppet && step) step->LaunchReplica(from, target, elapsed);
 }
 
 } // namespace Vostrelin

@@ -4,6 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/hazards/BossPart.h"
 #include "game/hazards/giant/GiantAiStep.h"
+#include "game/hazards/giant/GiantRacers.h"
 
 namespace Engine {
 class Animator;
@@ -30,10 +31,11 @@ public:
     /// Every stop of the script drops all of its subscribers.
     Event<AnimationEventType> AnimationEventTriggered;
 
-    // The script: Giant.cpp
+    // The script and the puppet: Giant.cpp
 
     /// Starts the script over for a new attempt.
     void ResetAi();
+    void RestartForNextRacer();
     const Asset<GiantAiSettings>& AiSettings() const { return _aiSettings; }
     /// -1 for a step of another giant.
     int IndexOfStep(const GiantAiStep& step) const;
@@ -59,6 +61,11 @@ public:
 
     /// A puppet neither patrols nor runs steps: someone else moves it.
     void SetPuppet(bool puppet);
+    bool IsPuppet() const { return _isPuppet; }
+    void ApplyPuppetPose(Vector3 position, Quaternion rotation, bool walking) const;
+    void PlayReplicatedStep(int stepIndex) const;
+    void EndReplicatedStep(int stepIndex) const;
+    void LaunchReplicatedProjectile(int stepIndex, Vector3 from, Vector3 target, float elapsed) const;
 
     void Describe(Fields& f) override;
 
@@ -80,15 +87,19 @@ public:
     void StartPigTracking(float speed = 5);
     void StopPigTracking() { _trackSpeed.reset(); }
 
-    // The pig: GiantTargets.cpp
+    // The pig, or the racer engaged: GiantTargets.cpp
 
     void SetPig(Ref<PigController> pig) { _pig = std::move(pig); }
     const Ref<PigController>& Pig() const { return _pig; }
-    bool HasTarget() const { return static_cast<bool>(_pig); }
+    /// An empty function ends the race.
+    void SetRacers(GiantRacers::Fill fillRacers);
+    bool InRace() const { return _racers.has_value(); }
+    bool TryEngageRacer(float distance, bool forwardDistanceOnly);
+    bool HasTarget() const;
     /// These two need a target.
-    Vector3 TargetPosition() const;
-    Vector3 TargetVelocity() const;
-    bool TargetGone() const;
+    Vector3 TargetPosition();
+    Vector3 TargetVelocity();
+    bool TargetGone();
     bool IsPastHitLine(Vector3 position) const { return position.z > GetNode().Position().z + _hitCutoffZOffset; }
     /// Ends the flight of a pig that is not yet past the hit line.
     void TryHitPig(PigController& pig) const;
@@ -113,6 +124,7 @@ private:
 
     void OnCollisionEnter(const Collision& collision) override { OnTriggerEnter(*collision.collider); }
     void OnTriggerEnter(Collider& other) override;
+    GiantRacer Target();
 
     Ref<Node> _pointA;
     Ref<Node> _pointB;
@@ -137,6 +149,7 @@ private:
     std::vector<std::shared_ptr<GiantAiStep>> _steps;
     std::vector<Emote> _emotes;
     Ref<PigController> _pig;
+    std::optional<GiantRacers> _racers;
     std::optional<float> _trackSpeed;
     float _verticalVelocity = 0;
     bool _hasStarted = false;

@@ -15,6 +15,9 @@ public:
     virtual Task<> ExecuteAsync(CancellationToken ct) = 0;
     /// Undoes whatever the step has set on the giant.
     virtual void Reset() {}
+    /// These start and end the visible part of the step on a puppet.
+    virtual void PlayReplica() {}
+    virtual void EndReplica() {}
     /// How long the step holds up the strike that follows it, or is its own.
     virtual float SecondsToStrike() const { return 0; }
     virtual bool IsAttack() const { return false; }

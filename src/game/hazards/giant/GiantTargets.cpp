@@ -3,16 +3,41 @@
 
 namespace Vostrelin {
 
-Vector3 Giant::TargetPosition() const {
-    return _pig->GetNode().Position();
+void Giant::SetRacers(GiantRacers::Fill fillRacers) {
+    _racers.reset();
+    if (fillRacers) _racers.emplace(std::move(fillRacers));
 }
 
-Vector3 Giant::TargetVelocity() const {
-    return _pig->VelocityVector();
+bool Giant::TryEngageRacer(float distance, bool forwardDistanceOnly) {
+    return _racers && _racers->TryEngage(distance, [&](Vector3 position) {
+        if (IsPastHitLine(position)) return Infinity;
+        const Vector3 gap = position - GetNode().Position();
+        return forwardDistanceOnly ? std::abs(gap.z) : Length(gap);
+    });
 }
 
-bool Giant::TargetGone() const {
-    return HasTarget() && IsPastHitLine(TargetPosition());
+bool Giant::HasTarget() const {
+    return _racers ? _racers->Target().has_value() : static_cast<bool>(_pig);
+}
+
+GiantRacer Giant::Target() {
+    if (!_racers) return {nullptr, true, _pig->GetNode().Position(), _pig->VelocityVector()};
+    _racers->Refresh();
+    return _racers->Target().value();
+}
+
+Vector3 Giant::TargetPosition() {
+    return Target().Position;
+}
+
+Vector3 Giant::TargetVelocity() {
+    return Target().Velocity;
+}
+
+bool Giant::TargetGone() {
+    if (!HasTarget()) return InRace();
+    const GiantRacer target = Target();
+    return !target.Flying || IsPastHitLine(target.Position);
 }
 
 void Giant::TryHitPig(PigController& pig) const {

@@ -25,12 +25,12 @@ public:
     void Reset() override { EndReplica(); }
     bool IsAttack() const override { return true; }
 
-    void PlayReplica() {
+    void PlayReplica() override {
         _giant->AnimationEventTriggered.Subscribe(this, &MeleeAttackStep::OnAnimEvent);
         _giant->SetMeleeActive(true);
         _giant->GetAnimator().SetTrigger(_attackTrigger);
     }
-    void EndReplica() {
+    void EndReplica() override {
         _giant->AnimationEventTriggered.Unsubscribe(this);
         _giant->SetMeleeActive(false);
     }

@@ -38,7 +38,7 @@ public:
         co_return;
     }
 
-    void PlayReplica() {
+    void PlayReplica() override {
         constexpr float PopShare = 0.6f;
         const Giant::Emote emote = _giant->GetOrCreateEmote(_settings._emoteTemplate);
         Node& node = *emote.node;

@@ -61,7 +61,7 @@ bool ThrowAttackStep::HasPigPassed() const {
 }
 
 bool ThrowAttackStep::ShouldRepeat() const {
-    return _settings._repeatWhilePigAhead && _giant->HasTarget() && !HasPigPassed();
+    return _settings._repeatWhilePigAhead && !_giant->InRace() && _giant->HasTarget() && !HasPigPassed();
 }
 
 void ThrowAttackStep::OnAnimEvent(AnimationEventType type) {
@@ -128,6 +128,17 @@ void ThrowAttackStep::Reset() {
 
 void ThrowAttackStep::PlayReplica() {
     _giant->GetAnimator().SetTrigger(_settings._attackTrigger);
+}
+
+void ThrowAttackStep::LaunchReplica(Vector3 from, Vector3 target, float elapsed) const {
+    constexpr float FarAhead = 1000;
+    const float remaining = _settings._maxLifetime - elapsed;
+    if (remaining <= 0 || Distance(from, target) < 0.01f) return;
+    const Vector3 direction = Normalized(target - from);
+    const Vector3 start = from + direction * (std::max(elapsed, 0.0f) * _settings._projectileSpeed);
+    Arm(*Instantiate(_settings._projectileTemplate, start, NoRotation))
+        .Launch(start + direction * FarAhead, _settings._rotationOffset, _settings._projectileSpeed, remaining);
+    _giant->ShowFakeProjectile(false);
 }
 
 } // namespace Vostrelin

@@ -33,11 +33,13 @@ public:
 
     Task<> ExecuteAsync(CancellationToken ct) override;
     void Reset() override;
+    void PlayReplica() override;
     float SecondsToStrike() const override;
     bool IsAttack() const override { return true; }
+    /// On a puppet: the projectile that the host launched `elapsed` seconds ago.
+    void LaunchReplica(Vector3 from, Vector3 target, float elapsed) const;
 
 private:
-    void PlayReplica();
     Task<> ThrowOnceAsync(CancellationToken ct);
     bool HasPigPassed() const;
     bool ShouldRepeat() const;

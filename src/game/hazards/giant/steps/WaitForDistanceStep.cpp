@@ -31,6 +31,7 @@ public:
 
 private:
     bool IsTargetNear(float leadSeconds) const {
+        if (_giant->InRace()) return _giant->TryEngageRacer(_settings._distance, _settings._useForwardDistanceOnly);
         if (!_giant->HasTarget()) return false;
         Vector3 gap = _giant->GetNode().Position() - _giant->TargetPosition();
         if (_settings._useForwardDistanceOnly) gap = {0, 0, gap.z};

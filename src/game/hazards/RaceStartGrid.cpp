@@ -1,0 +1,72 @@
+#include "game/hazards/RaceStartGrid.h"
+
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(RaceStartGrid);
+
+void RaceStartGrid::Describe(Fields& f) {
+    f("_settings", _settings);
+    f.Optional("_frame", _frame);
+}
+
+void RaceStartGrid::Settings::Describe(Fields& f) {
+    f("Spacing", Spacing);
+    f("CameraPitch", CameraPitch);
+    f("CameraYaw", CameraYaw);
+    f("CameraFov", CameraFov);
+    f("CameraMargin", CameraMargin);
+    f("CameraZoom", CameraZoom);
+    f("ScreenHeight", ScreenHeight);
+    f("FlyInSeconds", FlyInSeconds);
+}
+
+Vector3 RaceStartGrid::SlotOffset(int seat, int count, float spacing) {
+    return Axis::Right * ((float(seat) - float(count - 1) * 0.5f) * spacing);
+}
+
+bool RaceStartGrid::IsFrameMesh(std::string_view meshName) {
+    // A model's mesh is named by its path, so the frame's file carries the name.
+    return meshName == FrameMeshName || meshName.ends_with(fmt::format("/{}", FrameMeshName));
+}
+
+Ref<Node> RaceStartGrid::FindFrame(Ref<Node> level, Ref<Node> frame) {
+    if (frame || !level) return frame;
+    for (MeshRenderer* renderer : level->GetAllInChildren<MeshRenderer>())
+        if (renderer->IsEnabled() && renderer->GetMesh() && IsFrameMesh(renderer->GetMesh()->name))
+            return renderer->GetNode();
+    return nullptr;
+}
+
+Bounds RaceStartGrid::SlotBox(const Bounds& frame, Vector3 offset) {
+    constexpr float PigAboveFrame = 3;
+    return Bounds::FromMinMax(frame.Min() + offset, frame.Max() + offset + Axis::Up * PigAboveFrame);
+}
+
+RaceStartGrid::Pose RaceStartGrid::FitCamera(std::span<const Bounds> boxes, const Settings& settings, float aspect) {
+    const Quaternion rotation = Euler(settings.CameraPitch, settings.CameraYaw, 0);
+    if (boxes.empty()) return {VectorZero, rotation};
+    Bounds all = boxes.front();
+    for (const Bounds& box : boxes)
+        all.Encapsulate(box);
+
+    // Tangents of the view: half its height, half its width, and how far below its middle the row is shown.
+    const float tall = std::tan(Clamp(settings.CameraFov, 10, 120) * DegToRad / 2);
+    const float wide = std::max(aspect, 0.1f) * tall;
+    const float drop = tall * (1 - 2 * Clamp(settings.ScreenHeight, 0.05f, 0.95f));
+    float distance = 0;
+    for (Bounds box : boxes) {
+        box.Expand(2 * settings.CameraMargin);
+        for (const Vector3& corner : box.Corners()) {
+            const Vector3 p = Inverse(rotation) * (corner - all.center);
+            distance = std::max({distance, std::abs(p.x) / wide - p.z, -(p.y + tall * p.z) / (tall - drop),
+                                 (p.y - tall * p.z) / (tall + drop)});
+        }
+    }
+    distance /= std::max(settings.CameraZoom, 1.0f);
+    return {all.center + rotation * Vector3(0, drop, -1) * distance, rotation};
+}
+
+} // namespace Vostrelin

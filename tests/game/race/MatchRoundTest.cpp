@@ -1,0 +1,258 @@
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/levels/LevelController.h"
+#include "game/race/MultiplayerMode.h"
+#include "game/race/match/MultiplayerMatchService.h"
+#include "game/race/network/IMultiplayerNetwork.h"
+#include "game/race/protocol/MultiplayerMessages.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
+#include "server/Backend.h"
+#include "tests/support/Journal.h"
+#include "tools/driver/Driver.h"
+
+#include <gtest/gtest.h>
+
+namespace Vostrelin {
+namespace {
+
+using namespace Engine;
+
+/// Whole games in one friends room on the first one's embedded server and relay, stepped in turns.
+class MatchRoundTest : public testing::Test {
+protected:
+    struct Racer {
+        std::unique_ptr<Tools::Driver> game;
+        std::vector<std::vector<Standing>> results;
+        std::vector<MatchPhase> phases;
+
+        template <class T>
+        T& Get() {
+            game->GetRuntime().MakeCurrent();
+            return game->Get<T>();
+        }
+        MultiplayerMatchService& Match() { return Get<MultiplayerMatchService>(); }
+        MultiplayerRoomService& Rooms() { return Get<MultiplayerRoomService>(); }
+        std::string Id() { return Get<IMultiplayerNetwork>().LocalId().value_or(""); }
+    };
+
+    void Start(Racer& racer, std::string serverUrl, int raceSeconds) {
+        Json remote = Json::object();
+        remote["multiplayer"] = {{"race_max_seconds", raceSeconds}, {"silence_timeout_seconds", 60}};
+        racer.game = std::make_unique<Tools::Driver>(Tools::DriverOptions{
+            .seed = 1, .serverUrl = std::move(serverUrl), .remoteConfig = remote, .tutorials = false});
+        racer.game->WaitForBoot();
+        racer.game->WaitForState("LaunchState"); // a new player's first flight
+        racer.Get<IMultiplayerNetwork>().SetSignInWithPlayFab(false);
+        MultiplayerMatchService& match = racer.Match();
+        match.OnRaceResults.Subscribe(&racer, [&racer](const std::vector<Standing>& standings) {
+            racer.results.push_back(standings);
+        });
+        match.OnRaceChanged.Subscribe(&racer, [&racer] {
+            if (!racer.game) return; // shutting down
+            const MatchPhase phase = racer.game->Get<MultiplayerMatchService>().Phase();
+            if (racer.phases.empty() || racer.phases.back() != phase) racer.phases.push_back(phase);
+        });
+    }
+
+    /// A friends room of the two, and a round started by the host.
+    void RaceTogether(int raceSeconds) {
+        Start(host, {}, raceSeconds);
+        Start(guest, host.game->EmbeddedServer().Url(), raceSeconds);
+        const Task<std::string> code = host.Rooms().CreateFriendsRoomAsync({});
+        Until([&] { return code.IsDone(); }, "the room");
+        const Task<> joined = guest.Rooms().JoinFriendsRoomAsync(code.Result(), {});
+        Until([&] { return joined.IsDone() && host.Rooms().Members().size() == 2; }, "both seats");
+        guest.Rooms().SetReady(true);
+        Until([&] { return host.Rooms().CanGo(); }, "a room ready to go");
+        host.Rooms().Go();
+        Until([&] { return Both(MatchPhase::Playing); }, "the race to run on both");
+    }
+
+    void TearDown() override {
+        // The games go first: their shutdown still raises the events that the records follow.
+        guest.game.reset();
+        host.game.reset();
+    }
+
+    /// The player leaves the podium by its exit button.
+    void ExitResults(Racer& racer) {
+        Until([&] { return racer.game->State() == "RaceResultState" && racer.game->CanTap("ExitButton"); },
+              "the podium's exit");
+        racer.game->Tap("ExitButton");
+    }
+
+    bool Both(MatchPhase phase) { return host.Match().Phase() == phase && guest.Match().Phase() == phase; }
+
+    void Until(const std::function<bool()>& condition, std::string_view what, int frames = 9000) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (Racer* racer : {&host, &guest})
+                if (racer->game) racer->game->Wait(1.0 / 30);
+            host.game->GetRuntime().MakeCurrent();
+            if (condition()) return;
+        }
+        FAIL() << "Timed out waiting for " << what;
+    }
+
+    Racer host, guest;
+};
+
+TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce) {
+    RaceTogether(12);
+    EXPECT_EQ(host.Get<UpgradeController>().GetCardLevel(UpgradeCategory::Slingshot), host.Get<MultiplayerMode>().CardsLevel())
+        << "the race's pig flies the race's cards";
+    for (Racer* racer : {&host, &guest}) {
+        const std::vector<MatchPhase> start{MatchPhase::Loading, MatchPhase::WaitingForPlayers, MatchPhase::Countdown,
+                                            MatchPhase::Playing};
+        EXPECT_EQ(racer->phases, start);
+        EXPECT_TRUE(racer->Get<MultiplayerMode>().IsActive());
+        EXPECT_TRUE(racer->Get<MultiplayerMode>().IsLaunchAllowed()) << "the slingshot opens at Go";
+        EXPECT_TRUE(racer->Get<LevelController>().IsMultiplayerLevel());
+        EXPECT_EQ(racer->game->State(), "LaunchState");
+    }
+    EXPECT_NEAR(host.Match().SecondsLeft(), guest.Match().SecondsLeft(), 0.2) << "one clock for both";
+    EXPECT_TRUE(host.Match().Status().starts_with("Race 1: Playing 00:"));
+
+    Until([&] { return !host.results.empty() && !guest.results.empty(); }, "the results");
+    EXPECT_TRUE(host.game->Log().Has("[MpMatch] The race is over"));
+    EXPECT_FALSE(guest.game->Log().Has("No results from the host")) << "the guest took the host's results";
+    for (Racer* racer : {&host, &guest}) {
+        ASSERT_EQ(racer->results.size(), 1u);
+        ASSERT_EQ(racer->results[0].size(), 2u);
+        EXPECT_EQ(racer->results[0][0].Place, 1) << "two racers who never flew share the first place";
+        EXPECT_EQ(racer->results[0][1].Place, 1);
+    }
+    ExitResults(host);
+    ExitResults(guest);
+    Until([&] { return Both(MatchPhase::Idle); }, "the way back");
+    for (Racer* racer : {&host, &guest}) {
+        EXPECT_EQ(racer->results.size(), 1u) << "the results are applied once";
+        EXPECT_FALSE(racer->Get<MultiplayerMode>().IsActive());
+        EXPECT_EQ(racer->game->State(), "RaceMenuState");
+        EXPECT_FALSE(racer->Get<LevelController>().IsMultiplayerLevel()) << "the player's own city is back";
+        EXPECT_EQ(racer->Get<UpgradeController>().GetCardLevel(UpgradeCategory::Slingshot), 0)
+            << "and the player's own cards";
+        EXPECT_EQ(racer->Match().Status(), "Race: none");
+        EXPECT_TRUE(racer->Match().LiveStandings().empty());
+        EXPECT_EQ(JournalEvents("mp_started").size(), 1u) << "once, though the countdown and Go both change the race";
+        const std::vector<Json> finished = JournalEvents("mp_finished");
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0]["params"]["place"], 1);
+        EXPECT_EQ(finished[0]["params"]["racers"], 2);
+    }
+}
+
+TEST_F(MatchRoundTest, ALeaverIsMarkedOutAndTheOneLeftEndsTheRaceAlone) {
+    RaceTogether(600);
+    const std::string guestId = guest.Id();
+    const Task<> left = guest.Rooms().LeaveAsync();
+    Until([&] { return !host.results.empty(); }, "the host's alone result");
+    EXPECT_TRUE(host.game->Log().Has("[MpMatch] Everyone else left the race"));
+    ASSERT_EQ(host.results[0].size(), 2u);
+    EXPECT_EQ(host.results[0][0].Id, host.Id());
+    EXPECT_EQ(host.results[0][0].Place, 1);
+    EXPECT_EQ(host.results[0][1].Id, guestId);
+    EXPECT_TRUE(host.results[0][1].Left);
+    EXPECT_EQ(host.results[0][1].Place, 0);
+    ExitResults(host);
+    Until([&] { return Both(MatchPhase::Idle); }, "both back");
+    EXPECT_TRUE(guest.results.empty()) << "an abort applies no standings";
+    guest.game->GetRuntime().MakeCurrent();
+    const std::vector<Json> departures = JournalEvents("mp_left");
+    ASSERT_EQ(departures.size(), 1u);
+    EXPECT_EQ(departures[0]["params"]["stage"], "racing");
+    EXPECT_EQ(departures[0]["params"]["attempts"], 0);
+    EXPECT_EQ(guest.game->State(), "RaceMenuState");
+}
+
+TEST_F(MatchRoundTest, ANewHostTakesOverTheRoundAndCutsItShort) {
+    RaceTogether(600);
+    host.Get<IMultiplayerNetwork>().HandOverMaster(guest.Id());
+    Until([&] { return guest.Rooms().IsHost() && !host.Rooms().IsHost(); }, "the hand-over");
+    host.Match().EndRaceNow(); // no longer the host: nothing
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing);
+    guest.Match().EndRaceNow();
+    Until([&] { return !host.results.empty() && !guest.results.empty(); }, "the results");
+    EXPECT_TRUE(guest.game->Log().Has("cut short by the host"));
+    EXPECT_FALSE(host.game->Log().Has("No results from the host")) << "the new host sent them";
+    EXPECT_EQ(host.results[0].size(), 2u);
+}
+
+TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacerSitsTheRoundOut) {
+    RaceTogether(600);
+    const int round = host.Match().RoundId();
+    IMultiplayerNetwork& guestNetwork = guest.Get<IMultiplayerNetwork>();
+    guestNetwork.Send(MultiplayerMessages::Progress(round, 1, 0.42f), true);
+    guestNetwork.Send(MultiplayerMessages::Progress(round, 2, 0.38f), true);
+    guestNetwork.Send(MultiplayerMessages::Finished(round, 0), true);     // no time: nothing
+    guestNetwork.Send(MultiplayerMessages::Finished(round + 1, 900), true); // another round's: nothing
+    guestNetwork.Send(MultiplayerMessages::Go(round, 0), true);           // only the host says Go
+    Until([&] { return host.Match().Status().find("=42%") != std::string::npos; }, "the guest's progress");
+    EXPECT_FLOAT_EQ(host.Match().LiveStandings()[0].Progress, 0.42f) << "the best counts, not the last";
+    guestNetwork.Send(MultiplayerMessages::Finished(round, 41'300), true);
+    guestNetwork.Send(MultiplayerMessages::Finished(round, 45'000), true);
+    Until([&] { return host.Match().LiveStandings()[0].Finished; }, "the guest's finish");
+    const std::vector<Standing> live = host.Match().LiveStandings();
+    EXPECT_EQ(live[0].Id, guest.Id());
+    EXPECT_FLOAT_EQ(live[0].FinishSeconds, 41.3f) << "a slower finish keeps the best";
+    EXPECT_EQ(live[0].Place, 1);
+    EXPECT_EQ(live[1].Place, 2);
+    EXPECT_TRUE(host.game->Log().Has("best flight 41.30 s"));
+
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Dropped(round, {guest.Id()}), true);
+    Until([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the guest to sit out");
+    EXPECT_TRUE(guest.game->Log().Has("went on without us"));
+    EXPECT_TRUE(guest.results.empty());
+    EXPECT_EQ(guest.game->State(), "RaceMenuState");
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host races on";
+}
+
+TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
+    using MultiplayerStandings::Rank;
+    const std::vector<StandingInput> inputs{
+        {.Id = "slow", .Finished = true, .FinishSeconds = 31.5f},
+        {.Id = "left", .Finished = true, .FinishSeconds = 10, .Left = true},
+        {.Id = "a", .Finished = true, .FinishSeconds = 30.004f},
+        {.Id = "flyer", .Progress = 0.579f},
+        {.Id = "b", .Finished = true, .FinishSeconds = 30.001f},
+        {.Id = "tie", .Progress = 0.571f},
+        {.Id = "over", .Progress = 1.7f},
+    };
+    const std::vector<Standing> ranked = Rank(inputs);
+    std::vector<std::pair<std::string, int>> places;
+    for (const Standing& s : ranked)
+        places.emplace_back(s.Id, s.Place);
+    const std::vector<std::pair<std::string, int>> expected{{"a", 1},    {"b", 1},   {"slow", 3}, {"over", 4},
+                                                            {"flyer", 5}, {"tie", 5}, {"left", 0}};
+    EXPECT_EQ(places, expected);
+    EXPECT_EQ(ranked[3].Progress, 1.0f) << "progress is clamped";
+    EXPECT_FALSE(ranked[3].Finished);
+    EXPECT_EQ(ranked[4].FinishSeconds, 0.0f);
+    EXPECT_TRUE(MultiplayerStandings::IsWinner(ranked, "b"));
+    EXPECT_FALSE(MultiplayerStandings::IsWinner(ranked, "left"));
+    EXPECT_TRUE(Rank({}).empty());
+
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    for (const Case& c : {Case{65.125f, "1:05.12"}, {65.375f, "1:05.38"}, {-3, "0:00.00"}, {59.999f, "1:00.00"},
+                          {6000, "100:00.00"}})
+        EXPECT_EQ(MultiplayerStandings::FormatRaceTime(c.seconds), c.shown) << c.seconds;
+    EXPECT_EQ(MultiplayerStandings::ShownPercent(std::nanf("")), 0);
+    EXPECT_EQ(MultiplayerStandings::ShownResult(ranked[4]), "57%");
+}
+
+TEST(MatchStandingsTest, TheRoundClockOnlyEverEndsEarlier) {
+    const RoundClock clock(10'000, 70'000);
+    EXPECT_EQ(clock.EndingBy(80'000).EndServerMs, 70'000);
+    EXPECT_EQ(clock.EndingBy(40'000).EndServerMs, 40'000);
+    EXPECT_FLOAT_EQ(clock.SecondsSinceGo(6'500), -3.5f);
+    EXPECT_FLOAT_EQ(clock.SecondsLeft(90'000), 0);
+    EXPECT_FALSE(clock.IsOver(69'999));
+    EXPECT_TRUE(clock.IsOver(70'000));
+    for (const auto& [left, shown] : std::vector<std::pair<float, const char*>>{
+             {-5, "00:00"}, {0.2f, "00:01"}, {59.01f, "01:00"}, {61, "01:01"}})
+        EXPECT_EQ(RoundClock::Format(left), shown) << left;
+}
+
+} // namespace
+} // namespace Vostrelin
