@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/popups/PopupView.h"
+#include "game/ui/screens/ScreenView.h"
 #include "tools/viewer/CityShots.h"
 #include "tools/viewer/Landscape.h"
 #include "tools/viewer/Studio.h"
@@ -170,6 +171,9 @@ Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
     }
     if (auto* popup = (*layout).GetInChildren<Vostrelin::PopupView>()) {
         const Task<> shown = popup->ShowAsync({});
+        Runtime::Current().RunUntil([&] { return shown.IsDone(); });
+    } else if (auto* screen = (*layout).Get<Vostrelin::ScreenView>()) {
+        const Task<> shown = screen->ShowAsync({});
         Runtime::Current().RunUntil([&] { return shown.IsDone(); });
     }
     return Rendering::Capture();

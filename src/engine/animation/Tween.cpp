@@ -72,6 +72,10 @@ Tween Tween::SetUnscaled(bool unscaled) const {
     return With([=](Timeline& timeline) { timeline.settings.unscaled = unscaled; });
 }
 
+Tween Tween::SetTimeScale(float scale) const {
+    return With([=](Timeline& timeline) { timeline.settings.timeScale = std::max(scale, 0.0f); });
+}
+
 Tween Tween::SetRelative(bool relative) const {
     return With([=](Timeline& timeline) {
         if (auto* value = dynamic_cast<ValueTimeline*>(&timeline)) value->SetRelative(relative);
@@ -185,6 +189,9 @@ TweenSequence TweenSequence::SetLoops(int count, LoopType type) const {
 }
 TweenSequence TweenSequence::SetUnscaled(bool unscaled) const {
     return TweenSequence(Tween::SetUnscaled(unscaled)._timeline);
+}
+TweenSequence TweenSequence::SetTimeScale(float scale) const {
+    return TweenSequence(Tween::SetTimeScale(scale)._timeline);
 }
 TweenSequence TweenSequence::SetLink(const Object& owner) const {
     return TweenSequence(Tween::SetLink(owner)._timeline);

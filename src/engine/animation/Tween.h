@@ -45,6 +45,8 @@ public:
     Tween SetLoops(int count, LoopType type = LoopType::Restart) const;
     /// Plays in real time, whatever the time scale.
     Tween SetUnscaled(bool unscaled = true) const;
+    /// Plays `scale` times as fast (at the top level; a nested tween follows its sequence).
+    Tween SetTimeScale(float scale) const;
     /// Makes the end value an offset from the start value.
     Tween SetRelative(bool relative = true) const;
     /// Jumps to this value now and starts from it. A number stands for every component.
@@ -114,6 +116,7 @@ public:
     // As in Tween, but building can go on after them.
     TweenSequence SetLoops(int count, LoopType type = LoopType::Restart) const;
     TweenSequence SetUnscaled(bool unscaled = true) const;
+    TweenSequence SetTimeScale(float scale) const;
     TweenSequence SetLink(const Object& owner) const;
     TweenSequence SetTarget(const Object& target) const;
 

@@ -3,7 +3,10 @@
 #include "engine/core/Math.h"
 
 #include <cstdint>
+#include <algorithm>
+#include <limits>
 #include <ranges>
+#include <vector>
 
 namespace Engine {
 
@@ -33,6 +36,19 @@ public:
     Vector3 OnUnitSphere();
     Vector3 InsideUnitSphere();
     Quaternion Rotation();
+
+    /// The items ordered by a random key each, drawn in their order; equal keys keep that order.
+    template <class T>
+    std::vector<T> ByRandomKey(const std::vector<T>& items) {
+        std::vector<std::pair<int, T>> keyed;
+        for (const T& item : items)
+            keyed.emplace_back(Range(0, std::numeric_limits<int>::max()), item);
+        std::ranges::stable_sort(keyed, {}, &std::pair<int, T>::first);
+        std::vector<T> ordered;
+        for (auto& [key, item] : keyed)
+            ordered.push_back(item);
+        return ordered;
+    }
 
     void Shuffle(std::ranges::random_access_range auto&& items) {
         const auto first = std::ranges::begin(items);

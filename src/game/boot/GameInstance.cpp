@@ -4,11 +4,18 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/boot/splash/BootLoader.h"
+#include "game/race/bots/AiRaceBotPilot.h"
+#include "game/race/bots/RaceBotPerf.h"
+#include "game/race/bots/RaceDevState.h"
 
 namespace Vostrelin {
 
 GameInstance::GameInstance(RuntimeOptions options, std::string serverUrl) : _runtime(std::move(options)) {
     Preferences::Open();
+    // The race tools keep their overrides and budgets in statics, which a new game starts afresh.
+    RaceDevState::Reset();
+    AiRaceBotPilot::ResetBudget();
+    RaceBotPerf::Reset();
     Network::SetServerUrl(std::move(serverUrl));
     _services.Singleton<BootTimeline>();
     _services.Instantiate(Template("scenes/BootScene"));

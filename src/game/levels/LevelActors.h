@@ -25,6 +25,8 @@ public:
     const Ref<SimpleChest>& GetSimpleChest() const { return _simpleChest; }
     const Ref<RecordChest>& GetRecordChest() const { return _recordChest; }
     const Ref<DiceRoll>& GetDiceRoll() const { return _diceRoll; }
+    /// The pig that a race's bots fly; unset where no race is flown.
+    const Template& RaceBotPig() const { return _raceBotPig; }
 
     void Describe(Fields& f) override;
 
@@ -37,6 +39,7 @@ private:
     Ref<SimpleChest> _simpleChest;
     Ref<RecordChest> _recordChest;
     Ref<DiceRoll> _diceRoll;
+    Template _raceBotPig;
 };
 
 /// Marks the node under which levels are instantiated.

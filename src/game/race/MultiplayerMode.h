@@ -6,9 +6,8 @@
 namespace Vostrelin {
 
 /// The switchboard of a running race. The single-player code reads its flags and reports the local flight through
-/// it, and so knows nothing of the race services.
-// TODO(race): the room calls `Enter`, `AllowLaunch`, `BlockLaunch` and `Exit`; until races are played it stays
-// inactive.
+/// it, and so knows nothing of the race services. The match enters it when a round loads, opens the slingshot at
+/// Go, closes it at the end, and leaves it on the way back.
 class MultiplayerMode {
 public:
     /// A race is loaded or running.

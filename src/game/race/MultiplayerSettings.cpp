@@ -85,6 +85,21 @@ int ShownTrophies(int trophies) {
     return std::clamp(trophies, 0, MaxShownTrophies);
 }
 
+Engine::Color GhostColor(int slot) {
+    static constexpr std::array<Engine::Color, 9> GhostColors{{
+        {0.55f, 0.9f, 1.0f, 1.0f},
+        {1.0f, 0.72f, 0.3f, 1.0f},
+        {0.6f, 1.0f, 0.55f, 1.0f},
+        {1.0f, 0.55f, 0.8f, 1.0f},
+        {0.8f, 0.65f, 1.0f, 1.0f},
+        {1.0f, 1.0f, 0.5f, 1.0f},
+        {0.5f, 1.0f, 0.9f, 1.0f},
+        {1.0f, 0.6f, 0.5f, 1.0f},
+        {0.75f, 0.85f, 0.95f, 1.0f},
+    }};
+    return GhostColors[static_cast<size_t>(std::abs(slot % static_cast<int>(GhostColors.size())))];
+}
+
 int LocationCount() {
     return static_cast<int>(LocationNames.size());
 }

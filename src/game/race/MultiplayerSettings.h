@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Color.h"
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,17 @@ inline constexpr int FriendsCodeLength = 4;
 inline constexpr char LegacyFriendsRoomAppVersion[] = "700303.9";
 inline constexpr int MaxShownTrophies = 99999;
 inline constexpr float MaxSilenceTimeoutSeconds = 60;
+/// The host's wait for loading racers: in a quick race, and in every other room.
+inline constexpr float LoadTimeoutSeconds = 20;
+inline constexpr float FriendsLoadTimeoutSeconds = 30;
+/// Go lies this far after the host's decision, so that every device counts down to one moment.
+inline constexpr float GoDelaySeconds = 3.5f;
+/// The host's wait for the racers' finals, and the others' wait for the host's results.
+inline constexpr float FinalsWaitSeconds = 3;
+inline constexpr float ResultsWaitSeconds = 5;
+/// Between two poses of a racer: in the air, and on the slingshot.
+inline constexpr float PoseIntervalFlying = 1.0f / 15;
+inline constexpr float PoseIntervalIdle = 0.5f;
 
 /// Without control characters and angle brackets, trimmed, and cut to `maxLength` units without splitting a
 /// character, then trimmed again.
@@ -51,6 +64,8 @@ std::string QuickRaceLobby(std::string_view appVersion);
 int ShownTrophies(int trophies);
 /// "FARM" for 0; "CITY 31" for an index beyond the table.
 std::string LocationName(int index);
+/// The colour of a racer's ghost and pointer by its place among the others; any slot wraps.
+Engine::Color GhostColor(int slot);
 /// How many race cities have a name of their own.
 int LocationCount();
 

@@ -242,6 +242,9 @@ TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReada
         host.Rooms().Go();
         Until([&] { return guestCities.size() == static_cast<size_t>(round); }, "the guest's round");
         EXPECT_EQ(guest.Rooms().RoundId, round);
+        // These games fly no races; the room's round ends as the match ends it at the results.
+        guest.Rooms().FinishRound();
+        host.Rooms().FinishRound();
     }
     EXPECT_EQ(hostCities, guestCities);
     ASSERT_EQ(hostCities.size(), 3u);

@@ -26,6 +26,8 @@ public:
         float overshoot = DefaultOvershoot;
         std::optional<Curve> curve;
         bool unscaled = false;
+        /// Seconds of the timeline per second of its clock.
+        float timeScale = 1;
         bool paused = false;
         Tween::Callback onStart, onUpdate, onLoopComplete, onComplete, onKill;
         /// Looked at before each step, so that no flow resumes inside a call to Cancel.

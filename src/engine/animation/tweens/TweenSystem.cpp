@@ -29,7 +29,8 @@ void TweenSystem::Run(Phase phase) {
     for (std::size_t i = 0, count = _timelines.size(); i < count; ++i) {
         Timeline& timeline = *_timelines[i];
         if (!timeline.IsNested())
-            timeline.Advance(timeline.settings.unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime());
+            timeline.Advance((timeline.settings.unscaled ? Time::UnscaledDeltaTime() : Time::DeltaTime()) *
+                             timeline.settings.timeScale);
     }
     std::erase_if(_timelines, [](const auto& timeline) { return timeline->IsKilled() || timeline->IsNested(); });
 }

@@ -37,6 +37,8 @@
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceAnalytics.h"
 #include "game/race/RaceInterstitials.h"
+#include "game/race/bots/AiRaceBotPilot.h"
+#include "game/race/bots/RaceBots.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/PhotonMultiplayerNetwork.h"
 #include "game/race/profile/RaceProfileService.h"
@@ -102,6 +104,8 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
     Service<MultiplayerService>().As<IMultiplayerProfile>();
     Singleton<MultiplayerRoomService>();
+    Singleton<AiRaceBotPilotFactory>().As<IRaceBotPilotFactory>();
+    Singleton<RaceBots>();
     Service<MultiplayerMatchService>();
     Service<RaceProfileService>();
     Singleton<RaceInterstitials>();

@@ -14,6 +14,7 @@
 #include "game/states/LobbyState.h"
 #include "game/states/PlayState.h"
 #include "game/states/RaceMenuState.h"
+#include "game/states/RaceResultState.h"
 #include "game/states/TamagochiState.h"
 
 namespace Vostrelin {
@@ -35,6 +36,7 @@ void GameLifetimeScope::InstallStates() {
     Singleton<TamagochiState>().As<IGameState>();
     Singleton<BuyState>().As<IGameState>();
     Singleton<RaceMenuState>().As<IGameState>();
+    Singleton<RaceResultState>().As<IGameState>();
 
     Singleton<GameEvents>();
 

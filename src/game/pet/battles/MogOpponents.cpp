@@ -21,10 +21,6 @@ int Between(Engine::RandomGenerator& random, int min, int max) {
     return random.Range(min, max + 1);
 }
 
-int AnyInt(Engine::RandomGenerator& random) {
-    return random.Range(0, std::numeric_limits<int>::max());
-}
-
 /// Slots in the order they were first filled; a later item in a filled slot replaces the one there.
 class SlotMap {
 public:
@@ -45,18 +41,6 @@ private:
 int SkinLevelOf(const SkinLookup& findSkin, const std::optional<std::string>& skinId, int pigLevel) {
     const SkinConfig* skin = skinId && findSkin ? findSkin(*skinId) : nullptr;
     return skin ? skin->GetSkinLevel(pigLevel) : 0;
-}
-
-template <class T>
-std::vector<T> ByRandomKey(Engine::RandomGenerator& random, const std::vector<T>& items) {
-    std::vector<std::pair<int, T>> keyed;
-    for (const T& item : items)
-        keyed.emplace_back(AnyInt(random), item);
-    std::ranges::stable_sort(keyed, {}, &std::pair<int, T>::first);
-    std::vector<T> ordered;
-    for (auto& [key, item] : keyed)
-        ordered.push_back(item);
-    return ordered;
 }
 
 } // namespace
@@ -120,7 +104,7 @@ PigLook MogOpponents::RandomLook(Engine::RandomGenerator& random, int pigLevel, 
         for (const SwagBoxItemConfig* item : set.items)
             if (item) existing.push_back(item);
         const int k = Between(random, 2, static_cast<int>(set.items.size()));
-        const SwagItems ordered = ByRandomKey(random, existing);
+        const SwagItems ordered = random.ByRandomKey(existing);
         for (int i = 0; i < k && i < static_cast<int>(ordered.size()); ++i)
             chosen.Put(ordered[i]->Slot().value_or(EquipSlot::Neck), ordered[i]);
         if (const std::optional<std::string> theme = MogJudge::ThemeOf(set)) {
@@ -132,7 +116,7 @@ PigLook MogOpponents::RandomLook(Engine::RandomGenerator& random, int pigLevel, 
     } else {
         const int k = random.Range(0, 6);
         const std::vector<EquipSlot> slots =
-            ByRandomKey(random, std::vector<EquipSlot>(EquipSlots::All.begin(), EquipSlots::All.end()));
+            random.ByRandomKey(std::vector<EquipSlot>(EquipSlots::All.begin(), EquipSlots::All.end()));
         for (int i = 0; i < k && i < static_cast<int>(slots.size()); ++i) {
             SwagItems candidates;
             for (const SwagBoxItemConfig* item : pool)

@@ -2,13 +2,26 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
-namespace Vostrelin::RoundClock {
+namespace Vostrelin {
 
-std::string Format(float secondsLeft) {
+RoundClock RoundClock::EndingBy(int64_t endServerMs) const {
+    return {GoServerMs, std::min(EndServerMs, endServerMs)};
+}
+
+float RoundClock::SecondsSinceGo(int64_t nowServerMs) const {
+    return static_cast<float>(nowServerMs - GoServerMs) / 1000.0f;
+}
+
+float RoundClock::SecondsLeft(int64_t nowServerMs) const {
+    return std::max(0.0f, static_cast<float>(EndServerMs - nowServerMs) / 1000.0f);
+}
+
+std::string RoundClock::Format(float secondsLeft) {
     const auto seconds = static_cast<long long>(std::max(0.0, std::ceil(static_cast<double>(secondsLeft))));
     return fmt::format("{:02}:{:02}", seconds / 60, seconds % 60);
 }
 
-} // namespace Vostrelin::RoundClock
+} // namespace Vostrelin

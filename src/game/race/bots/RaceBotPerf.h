@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace Vostrelin {
+
+class BotPilot;
+
+/// Times the race bots' thinking, and logs slow frames and a summary every ten seconds or more. It only ever sees
+/// frames in which some bot decided.
+class RaceBotPerf {
+public:
+    static constexpr double SlowFrameSeconds = 0.1;
+    static constexpr double SummarySeconds = 10.0;
+    static constexpr int StageCount = 6;
+    using Stages = std::array<double, StageCount>;
+
+    /// Right before a pilot decides.
+    static void BeginTick();
+    /// Right after; gives the decision's milliseconds.
+    static double EndTick(const BotPilot& pilot);
+    /// Closes the frame's counters; a negative length is a frame after a gap, whose length is not known.
+    static void EndFrame(double seconds);
+    static std::string FormatStages(const Stages& total, const Stages* worst);
+    /// Forgets everything, as a new game instance starts.
+    static void Reset();
+
+private:
+    struct Counters;
+    static Counters& State();
+};
+
+} // namespace Vostrelin

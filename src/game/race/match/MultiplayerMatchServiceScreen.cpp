@@ -1,0 +1,122 @@
+// What the round shows and gives the level: the race HUD, the play screen, the other racers' ghosts, and the
+// racers the giants may aim at.
+
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/MultiplayerSettings.h"
+#include "game/race/bots/RaceBots.h"
+#include "game/race/ghosts/MultiplayerGhost.h"
+#include "game/race/match/MultiplayerMatchService.h"
+#include "game/race/match/RaceStartLine.h"
+#include "game/race/ui/MultiplayerHud.h"
+#include "game/race/ui/RacePlayScreen.h"
+#include "game/swag/skins/SkinReferences.h"
+#include "game/ui/UILayerProvider.h"
+#include "game/ui/widgets/MobileJoystick.h"
+
+namespace Vostrelin {
+
+void MultiplayerMatchService::EnsureHud() {
+    if (!_hud) _hud = MultiplayerHud::Create(_layers.GetLayer(UILayerType::Screen));
+}
+
+void MultiplayerMatchService::ShowRacePlay() {
+    HideRacePlay();
+    const Ref<Node> screenLayer = _layers.GetLayer(UILayerType::Screen);
+    if (!screenLayer || !Content::Exists(RacePlayScreen::TemplatePath)) {
+        Log::Error("{} ScreenRegistry has no race play screen (MP_PlayScreen)", LogTag);
+        return;
+    }
+    const Ref<Node> root = _resolver.Instantiate(Template(RacePlayScreen::TemplatePath), screenLayer->Parent());
+    _racePlay = root ? root->Get<RacePlayScreen>() : nullptr;
+    if (!_racePlay) {
+        if (root) root->Destroy();
+        Log::Error("{} ScreenRegistry has no race play screen (MP_PlayScreen)", LogTag);
+        return;
+    }
+    root->SetSiblingIndex(screenLayer->SiblingIndex() + 1);
+    _racePlay->ShowAsync({}).Forget();
+    _racePlay->SetTime(static_cast<float>(_start ? _start->RaceMaxSeconds : 0));
+    _racePlay->SetSpeedometerShown(false, 0);
+    _racePlay->AddRacer(LocalId(), Icon(LocalId()), true);
+    for (const Player* player : PlayersBySlot()) {
+        _racePlay->AddRacer(player->Id, Icon(player->Id), false);
+        if (player->Left) _racePlay->DropRacer(player->Id);
+    }
+}
+
+void MultiplayerMatchService::HideRacePlay() {
+    if (_racePlay) _racePlay->GetNode().Destroy();
+    _racePlay = nullptr;
+    _joystick.SetTargetAlpha(0);
+}
+
+Sprite MultiplayerMatchService::Icon(std::string_view id) {
+    RosterEntry seat;
+    if (!TryGetRaceSeat(id, seat)) return {};
+    return Looks().Icon(seat.IconIndex);
+}
+
+Ref<Node> MultiplayerMatchService::LocalSkin() const {
+    const Ref<PigController> pig = _level.CurrentPig();
+    if (!pig) return nullptr;
+    if (pig->SkinRefs()) return &pig->SkinRefs()->GetNode();
+    return &pig->GetNode();
+}
+
+void MultiplayerMatchService::UpdateRacePlay() {
+    if (!_racePlay) return;
+    const Ref<PigController> pig = _level.CurrentPig();
+    _racePlay->SetProgress(LocalId(), pig ? ProgressAt(pig->GetNode().Position().z) : 0.0f);
+    if (pig) {
+        const float speed = _localFlying ? Length(pig->VelocityVector()) : 0.0f;
+        _racePlay->SetSpeed(speed, pig->Config() ? pig->Config()->maxFlightSpeed : 0.0f);
+        _racePlay->SetBoost(pig->BoostEnergy01());
+    }
+    if (!_localFlying) _joystick.SetTargetAlpha(0);
+}
+
+PigLook MultiplayerMatchService::LookOf(Player& player) {
+    if (player.IsBot) {
+        RaceBots* bots = Bots();
+        return bots ? bots->BotLook(player.BotSeed) : PigLook{};
+    }
+    return PigLook::Parse(player.HasSeat && player.Seat.Look ? *player.Seat.Look : std::string_view{});
+}
+
+void MultiplayerMatchService::CreateGhosts() {
+    const Ref<LevelHolder> level = _level.CurrentLevel();
+    const Ref<Node> parent = level ? Ref<Node>(&level->GetNode()) : nullptr;
+    RaceBots* bots = Bots();
+    for (Player* player : PlayersBySlot()) {
+        if (player->Left || player->Ghost) continue;
+        const Ref<PigController> mannequin = bots ? bots->CreateMannequin(LookOf(*player)) : nullptr;
+        const Ref<Node> skin =
+            mannequin && mannequin->SkinRefs() ? Ref<Node>(&mannequin->SkinRefs()->GetNode()) : LocalSkin();
+        player->Ghost =
+            MultiplayerGhost::Create(skin, parent, player->Nickname, MultiplayerSettings::GhostColor(player->Slot));
+        if (player->Ghost) {
+            player->Ghost->SetClock([this]() -> std::optional<float> {
+                if (!_hasClock) return std::nullopt;
+                return _clock.SecondsSinceGo(Now());
+            });
+            Vector3 offset{0};
+            if (_startLine && _startLine->TryGetOffset(player->Id, offset)) player->Ghost->SetRest(LocalSkin(), offset);
+        }
+        if (mannequin) mannequin->GetNode().Destroy();
+    }
+}
+
+void MultiplayerMatchService::SetGiantRacers(bool on) {
+    // TODO(race): hand `FillGiantRacers` to the loaded city's giants once they hunt racers.
+    (void)on;
+}
+
+void MultiplayerMatchService::FillGiantRacers(std::vector<GiantRacer>& racers) {
+    (void)racers;
+}
+
+} // namespace Vostrelin

@@ -1,0 +1,203 @@
+#include "game/levels/LevelController.h"
+#include "game/race/MultiplayerMode.h"
+#include "game/race/match/MultiplayerMatchService.h"
+#include "game/race/network/IMultiplayerNetwork.h"
+#include "game/race/protocol/MultiplayerMessages.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
+#include "server/Backend.h"
+#include "tools/driver/Driver.h"
+
+#include <gtest/gtest.h>
+
+namespace Vostrelin {
+namespace {
+
+using namespace Engine;
+
+/// Whole games in one friends room on the first one's embedded server and relay, stepped in turns.
+class MatchRoundTest : public testing::Test {
+protected:
+    struct Racer {
+        std::unique_ptr<Tools::Driver> game;
+        std::vector<std::vector<Standing>> results;
+        std::vector<MatchPhase> phases;
+
+        template <class T>
+        T& Get() {
+            game->GetRuntime().MakeCurrent();
+            return game->Get<T>();
+        }
+        MultiplayerMatchService& Match() { return Get<MultiplayerMatchService>(); }
+        MultiplayerRoomService& Rooms() { return Get<MultiplayerRoomService>(); }
+        std::string Id() { return Get<IMultiplayerNetwork>().LocalId().value_or(""); }
+    };
+
+    void Start(Racer& racer, std::string serverUrl, int raceSeconds) {
+        Json remote = Json::object();
+        remote["multiplayer"] = {{"race_max_seconds", raceSeconds}, {"silence_timeout_seconds", 60}};
+        racer.game = std::make_unique<Tools::Driver>(Tools::DriverOptions{
+            .seed = 1, .serverUrl = std::move(serverUrl), .remoteConfig = remote, .tutorials = false});
+        racer.game->WaitForBoot();
+        racer.game->WaitForState("LaunchState"); // a new player's first flight
+        racer.Get<IMultiplayerNetwork>().SetSignInWithPlayFab(false);
+        MultiplayerMatchService& match = racer.Match();
+        match.OnRaceResults.Subscribe(&racer, [&racer](const std::vector<Standing>& standings) {
+            racer.results.push_back(standings);
+        });
+        match.OnRaceChanged.Subscribe(&racer, [&racer] {
+            if (!racer.game) return; // shutting down
+            const MatchPhase phase = racer.game->Get<MultiplayerMatchService>().Phase();
+            if (racer.phases.empty() || racer.phases.back() != phase) racer.phases.push_back(phase);
+        });
+    }
+
+    /// A friends room of the two, and a round started by the host.
+    void RaceTogether(int raceSeconds) {
+        Start(host, {}, raceSeconds);
+        Start(guest, host.game->EmbeddedServer().Url(), raceSeconds);
+        const Task<std::string> code = host.Rooms().CreateFriendsRoomAsync({});
+        Until([&] { return code.IsDone(); }, "the room");
+        const Task<> joined = guest.Rooms().JoinFriendsRoomAsync(code.Result(), {});
+        Until([&] { return joined.IsDone() && host.Rooms().Members().size() == 2; }, "both seats");
+        guest.Rooms().SetReady(true);
+        Until([&] { return host.Rooms().CanGo(); }, "a room ready to go");
+        host.Rooms().Go();
+        Until([&] { return Both(MatchPhase::Playing); }, "the race to run on both");
+    }
+
+    void TearDown() override {
+        // The games go first: their shutdown still raises the events that the records follow.
+        guest.game.reset();
+        host.game.reset();
+    }
+
+    bool Both(MatchPhase phase) { return host.Match().Phase() == phase && guest.Match().Phase() == phase; }
+
+    void Until(const std::function<bool()>& condition, std::string_view what, int frames = 9000) {
+        for (int frame = 0; frame < frames; ++frame) {
+            for (Racer* racer : {&host, &guest})
+                if (racer->game) racer->game->Wait(1.0 / 30);
+            host.game->GetRuntime().MakeCurrent();
+            if (condition()) return;
+        }
+        FAIL() << "Timed out waiting for " << what;
+    }
+
+    Racer host, guest;
+};
+
+TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce) {
+    RaceTogether(12);
+    for (Racer* racer : {&host, &guest}) {
+        const std::vector<MatchPhase> start{MatchPhase::Loading, MatchPhase::WaitingForPlayers, MatchPhase::Countdown,
+                                            MatchPhase::Playing};
+        EXPECT_EQ(racer->phases, start);
+        EXPECT_TRUE(racer->Get<MultiplayerMode>().IsActive());
+        EXPECT_TRUE(racer->Get<MultiplayerMode>().IsLaunchAllowed()) << "the slingshot opens at Go";
+        EXPECT_TRUE(racer->Get<LevelController>().IsMultiplayerLevel());
+        EXPECT_EQ(racer->game->State(), "LaunchState");
+    }
+    EXPECT_NEAR(host.Match().SecondsLeft(), guest.Match().SecondsLeft(), 0.2) << "one clock for both";
+    EXPECT_TRUE(host.Match().Status().starts_with("Race 1: Playing 00:"));
+
+    Until([&] { return !host.results.empty() && !guest.results.empty(); }, "the results");
+    EXPECT_TRUE(host.game->Log().Has("[MpMatch] The race is over"));
+    EXPECT_FALSE(guest.game->Log().Has("No results from the host")) << "the guest took the host's results";
+    for (Racer* racer : {&host, &guest}) {
+        ASSERT_EQ(racer->results.size(), 1u);
+        ASSERT_EQ(racer->results[0].size(), 2u);
+        EXPECT_EQ(racer->results[0][0].Place, 1) << "two racers who never flew share the first place";
+        EXPECT_EQ(racer->results[0][1].Place, 1);
+    }
+    Until([&] { return Both(MatchPhase::Idle); }, "the way back");
+    for (Racer* racer : {&host, &guest}) {
+        EXPECT_EQ(racer->results.size(), 1u) << "the results are applied once";
+        EXPECT_FALSE(racer->Get<MultiplayerMode>().IsActive());
+        EXPECT_EQ(racer->game->State(), "RaceMenuState");
+        EXPECT_FALSE(racer->Get<LevelController>().IsMultiplayerLevel()) << "the player's own city is back";
+        EXPECT_EQ(racer->Match().Status(), "Race: none");
+        EXPECT_TRUE(racer->Match().LiveStandings().empty());
+    }
+}
+
+TEST_F(MatchRoundTest, ALeaverIsMarkedOutAndTheOneLeftEndsTheRaceAlone) {
+    RaceTogether(600);
+    const std::string guestId = guest.Id();
+    const Task<> left = guest.Rooms().LeaveAsync();
+    Until([&] { return !host.results.empty(); }, "the host's alone result");
+    EXPECT_TRUE(host.game->Log().Has("[MpMatch] Everyone else left the race"));
+    ASSERT_EQ(host.results[0].size(), 2u);
+    EXPECT_EQ(host.results[0][0].Id, host.Id());
+    EXPECT_EQ(host.results[0][0].Place, 1);
+    EXPECT_EQ(host.results[0][1].Id, guestId);
+    EXPECT_TRUE(host.results[0][1].Left);
+    EXPECT_EQ(host.results[0][1].Place, 0);
+    Until([&] { return Both(MatchPhase::Idle); }, "both back");
+    EXPECT_TRUE(guest.results.empty()) << "an abort applies no standings";
+    EXPECT_EQ(guest.game->State(), "RaceMenuState");
+}
+
+TEST_F(MatchRoundTest, ANewHostTakesOverTheRoundAndCutsItShort) {
+    RaceTogether(600);
+    host.Get<IMultiplayerNetwork>().HandOverMaster(guest.Id());
+    Until([&] { return guest.Rooms().IsHost() && !host.Rooms().IsHost(); }, "the hand-over");
+    host.Match().EndRaceNow(); // no longer the host: nothing
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing);
+    guest.Match().EndRaceNow();
+    Until([&] { return !host.results.empty() && !guest.results.empty(); }, "the results");
+    EXPECT_TRUE(guest.game->Log().Has("cut short by the host"));
+    EXPECT_FALSE(host.game->Log().Has("No results from the host")) << "the new host sent them";
+    EXPECT_EQ(host.results[0].size(), 2u);
+}
+
+TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
+    using MultiplayerStandings::Rank;
+    const std::vector<StandingInput> inputs{
+        {.Id = "slow", .Finished = true, .FinishSeconds = 31.5f},
+        {.Id = "left", .Finished = true, .FinishSeconds = 10, .Left = true},
+        {.Id = "a", .Finished = true, .FinishSeconds = 30.004f},
+        {.Id = "flyer", .Progress = 0.579f},
+        {.Id = "b", .Finished = true, .FinishSeconds = 30.001f},
+        {.Id = "tie", .Progress = 0.571f},
+        {.Id = "over", .Progress = 1.7f},
+    };
+    const std::vector<Standing> ranked = Rank(inputs);
+    std::vector<std::pair<std::string, int>> places;
+    for (const Standing& s : ranked)
+        places.emplace_back(s.Id, s.Place);
+    const std::vector<std::pair<std::string, int>> expected{{"a", 1},    {"b", 1},   {"slow", 3}, {"over", 4},
+                                                            {"flyer", 5}, {"tie", 5}, {"left", 0}};
+    EXPECT_EQ(places, expected);
+    EXPECT_EQ(ranked[3].Progress, 1.0f) << "progress is clamped";
+    EXPECT_FALSE(ranked[3].Finished);
+    EXPECT_EQ(ranked[4].FinishSeconds, 0.0f);
+    EXPECT_TRUE(MultiplayerStandings::IsWinner(ranked, "b"));
+    EXPECT_FALSE(MultiplayerStandings::IsWinner(ranked, "left"));
+    EXPECT_TRUE(Rank({}).empty());
+
+    struct Case {
+        float seconds;
+        const char* shown;
+    };
+    for (const Case& c : {Case{65.125f, "1:05.12"}, {65.375f, "1:05.38"}, {-3, "0:00.00"}, {59.999f, "1:00.00"},
+                          {6000, "100:00.00"}})
+        EXPECT_EQ(MultiplayerStandings::FormatRaceTime(c.seconds), c.shown) << c.seconds;
+    EXPECT_EQ(MultiplayerStandings::ShownPercent(std::nanf("")), 0);
+    EXPECT_EQ(MultiplayerStandings::ShownResult(ranked[4]), "57%");
+}
+
+TEST(MatchStandingsTest, TheRoundClockOnlyEverEndsEarlier) {
+    const RoundClock clock(10'000, 70'000);
+    EXPECT_EQ(clock.EndingBy(80'000).EndServerMs, 70'000);
+    EXPECT_EQ(clock.EndingBy(40'000).EndServerMs, 40'000);
+    EXPECT_FLOAT_EQ(clock.SecondsSinceGo(6'500), -3.5f);
+    EXPECT_FLOAT_EQ(clock.SecondsLeft(90'000), 0);
+    EXPECT_FALSE(clock.IsOver(69'999));
+    EXPECT_TRUE(clock.IsOver(70'000));
+    for (const auto& [left, shown] : std::vector<std::pair<float, const char*>>{
+             {-5, "00:00"}, {0.2f, "00:01"}, {59.01f, "01:00"}, {61, "01:01"}})
+        EXPECT_EQ(RoundClock::Format(left), shown) << left;
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,111 @@
+#include "game/common/text/MeasurementUnits.h"
+#include "game/race/ui/RaceResultScreen.h"
+#include "game/states/GameStateMachine.h"
+#include "game/states/RaceResultState.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+TEST(RaceResultTextsTest, PlacesTakeTheirOrdinalAndResultsShowATimeOrTheWholeDistance) {
+    for (const auto& [place, text] : std::vector<std::pair<int, std::string>>{
+             {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {10, "10th"}})
+        EXPECT_EQ(RaceResultScreen::Ordinal(place), text);
+    EXPECT_EQ(RaceResultScreen::ResultText(65.125f, 0), "1:05.12") << "hundredths round half to even";
+    EXPECT_EQ(RaceResultScreen::ResultText(65.375f, 0), "1:05.38");
+    EXPECT_EQ(RaceResultScreen::ResultText(-2.0f, 0), "0:00.00");
+}
+
+TEST(RaceResultTextsTest, TheRevealWalksFromTheLastPlaceUpWithPausesBeforeThePodiumAndTheWinner) {
+    const RaceResultScreen::RevealPlan plan = RaceResultScreen::PlanReveal({1, 2, 3, 4}, 2);
+    const std::vector<std::pair<int, float>> slots = {{4, 0.25f}, {3, 0.70f}, {2, 1.25f}, {1, 1.95f}};
+    ASSERT_EQ(plan.Slots.size(), slots.size());
+    for (size_t i = 0; i < slots.size(); ++i) {
+        EXPECT_EQ(plan.Slots[i].first, slots[i].first);
+        EXPECT_NEAR(plan.Slots[i].second, slots[i].second, 1e-5f) << "place " << slots[i].first;
+    }
+    EXPECT_NEAR(plan.Title, 1.55f, 1e-5f);
+    EXPECT_NEAR(plan.PlayAgain, 2.65f, 1e-5f);
+    EXPECT_NEAR(plan.Exit, 2.73f, 1e-5f);
+
+    // A player without a place gets the title after the winner; an empty screen still titles and offers the buttons.
+    const RaceResultScreen::RevealPlan absent = RaceResultScreen::PlanReveal({2, 1}, 0);
+    EXPECT_NEAR(absent.Title, 0.25f + 0.55f + 0.15f + 0.55f, 1e-5f);
+    EXPECT_NEAR(absent.PlayAgain, absent.Title + 0.3f + 0.15f, 1e-5f);
+    const RaceResultScreen::RevealPlan empty = RaceResultScreen::PlanReveal({}, 0);
+    EXPECT_NEAR(empty.Title, 0.25f, 1e-5f);
+    EXPECT_NEAR(empty.PlayAgain, 0.7f, 1e-5f);
+}
+
+Standing Racer(std::string id, std::string nickname, int place, std::optional<float> seconds, float progress) {
+    return {.Id = std::move(id), .Nickname = std::move(nickname), .Finished = seconds.has_value(),
+            .FinishSeconds = seconds.value_or(0), .Progress = seconds ? 1 : progress, .Place = place};
+}
+
+/// The results of a four-racer race over the lobby, entered as the match enters them.
+class RaceResultTest : public GameTest {
+protected:
+    void ShowResults(std::vector<Standing> standings, bool quickRace) {
+        RaceResultState& state = Get<RaceResultState>();
+        state.Setup(std::move(standings), "me", quickRace, 5800);
+        _choice.emplace(state.ChoiceAsync());
+        Get<GameStateMachine>().ChangeStateAsync<RaceResultState>().Forget();
+        Game().WaitForState("RaceResultState", 20);
+        Game().Wait(3);
+    }
+
+    static std::vector<Standing> FourRacers() {
+        std::vector<Standing> standings = {Racer("a", "Ace", 1, 61.25f, 1), Racer("b", "<color=red>Bo</color>", 2, 70.5f, 1),
+                                           Racer("me", "Oink", 0, std::nullopt, 0.5f), Racer("c", "Cy", 4, std::nullopt, 0.25f)};
+        standings[3].Left = true;
+        return standings;
+    }
+
+    std::optional<Task<RaceResultChoice>> _choice;
+};
+
+TEST_F(RaceResultTest, AQuickRacePaysThePodiumAndMarksThePlayerByPositionWhenItHasNoPlace) {
+    BootToLobby();
+    ShowResults(FourRacers(), true);
+    EXPECT_TRUE(Game().IsVisible("\"3rd place!\"")) << "the list position stands for a missing place";
+    EXPECT_TRUE(Game().IsVisible("Podium/Third/Portrait/You"));
+    EXPECT_FALSE(Game().IsVisible("Podium/First/Portrait/You"));
+    EXPECT_TRUE(Game().IsVisible("\"1:01.25\""));
+    EXPECT_TRUE(Game().IsVisible("\"<color=red>Bo</color>\"")) << "a nickname's markup shows as typed";
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"2900 {}\"", MeasurementUnits::DistanceShort()))) << "half of the track, on the podium";
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"1450 {}\"", MeasurementUnits::DistanceShort())));
+    // The third place of a four-racer race pays one trophy and one dollar; the player without a place gets nothing.
+    EXPECT_TRUE(Game().IsVisible("Podium/First/Step/Cups/Cup3"));
+    EXPECT_FALSE(Game().IsVisible("Podium/Third/Step/Cups"));
+    EXPECT_FALSE(Game().IsVisible("Podium/Third/Step/Prize/Icon"));
+    EXPECT_FALSE(Game().IsVisible("Rows/Row5"));
+    EXPECT_TRUE(Game().IsVisible("\"PLAY AGAIN\""));
+    EXPECT_FALSE(_choice->IsDone());
+    Game().Tap("PlayAgainButton");
+    ASSERT_TRUE(_choice->IsDone());
+    EXPECT_EQ(_choice->Result(), RaceResultChoice::PlayAgain);
+    Game().Tap("ExitButton");
+    EXPECT_EQ(_choice->Result(), RaceResultChoice::PlayAgain) << "a choice once made stays";
+}
+
+TEST_F(RaceResultTest, AFriendsRaceShowsTimesOnlyAndAPendingChoiceEndsAsAnExit) {
+    BootToLobby();
+    ShowResults(FourRacers(), false);
+    EXPECT_FALSE(Game().IsVisible("Podium/First/Step/Prize/Icon"));
+    EXPECT_FALSE(Game().IsVisible("Podium/First/Step/Cups"));
+    EXPECT_FALSE(Game().IsVisible("PlayAgainButton/Tickets"));
+    EXPECT_TRUE(Game().IsVisible("\"1:01.25\""));
+
+    const Task<RaceResultChoice> first = *_choice;
+    Get<RaceResultState>().Setup({}, "me", false, 5800);
+    ASSERT_TRUE(first.IsDone());
+    EXPECT_EQ(first.Result(), RaceResultChoice::Exit);
+    const Task<RaceResultChoice> second = Get<RaceResultState>().ChoiceAsync();
+    Get<GameStateMachine>().ChangeStateAsync<LobbyState>().Forget();
+    Game().WaitForState("LobbyState", 20);
+    ASSERT_TRUE(second.IsDone());
+    EXPECT_EQ(second.Result(), RaceResultChoice::Exit);
+}
+
+} // namespace
+} // namespace Vostrelin
