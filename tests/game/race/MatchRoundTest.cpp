@@ -70,6 +70,13 @@ protected:
         host.game.reset();
     }
 
+    /// The player leaves the podium by its exit button.
+    void ExitResults(Racer& racer) {
+        Until([&] { return racer.game->State() == "RaceResultState" && racer.game->CanTap("ExitButton"); },
+              "the podium's exit");
+        racer.game->Tap("ExitButton");
+    }
+
     bool Both(MatchPhase phase) { return host.Match().Phase() == phase && guest.Match().Phase() == phase; }
 
     void Until(const std::function<bool()>& condition, std::string_view what, int frames = 9000) {
@@ -108,6 +115,8 @@ TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce
         EXPECT_EQ(racer->results[0][0].Place, 1) << "two racers who never flew share the first place";
         EXPECT_EQ(racer->results[0][1].Place, 1);
     }
+    ExitResults(host);
+    ExitResults(guest);
     Until([&] { return Both(MatchPhase::Idle); }, "the way back");
     for (Racer* racer : {&host, &guest}) {
         EXPECT_EQ(racer->results.size(), 1u) << "the results are applied once";
@@ -131,6 +140,7 @@ TEST_F(MatchRoundTest, ALeaverIsMarkedOutAndTheOneLeftEndsTheRaceAlone) {
     EXPECT_EQ(host.results[0][1].Id, guestId);
     EXPECT_TRUE(host.results[0][1].Left);
     EXPECT_EQ(host.results[0][1].Place, 0);
+    ExitResults(host);
     Until([&] { return Both(MatchPhase::Idle); }, "both back");
     EXPECT_TRUE(guest.results.empty()) << "an abort applies no standings";
     EXPECT_EQ(guest.game->State(), "RaceMenuState");

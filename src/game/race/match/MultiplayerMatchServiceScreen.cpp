@@ -4,6 +4,7 @@
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/PigController.h"
 #include "game/hazards/giant/Giant.h"
+#include "game/hazards/giant/GiantRacers.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
@@ -28,7 +29,7 @@ void MultiplayerMatchService::ShowRacePlay() {
     HideRacePlay();
     const Ref<Node> screenLayer = _layers.GetLayer(UILayerType::Screen);
     if (!screenLayer || !Content::Exists(RacePlayScreen::TemplatePath)) {
-        Log::Error("{} ScreenRegistry has no race play screen (MP_PlayScreen)", LogTag);
+        Log::Warning("{} There is no race play screen: the race runs without it", LogTag);
         return;
     }
     const Ref<Node> root = _resolver.Instantiate(Template(RacePlayScreen::TemplatePath), screenLayer->Parent());
@@ -114,34 +115,32 @@ void MultiplayerMatchService::CreateGhosts() {
 void MultiplayerMatchService::SetGiantRacers(bool on) {
     const Ref<LevelHolder> level = _level.CurrentLevel();
     if (!level) return;
-    GiantRacers::Fill fill;
-    if (on) fill = [this](std::vector<GiantRacer>& racers) { FillGiantRacers(racers); };
     for (const Ref<Giant>& giant : level->Giants())
-        if (giant) giant->SetRacers(fill);
+        if (giant) giant->SetRacers(on ? GiantRacers::Fill([this](std::vector<GiantRacer>& racers) {
+            FillGiantRacers(racers);
+        }) : GiantRacers::Fill{});
 }
 
 void MultiplayerMatchService::FillGiantRacers(std::vector<GiantRacer>& racers) {
-    // The local racer is known by its pig, which is what a giant outside races hunts.
     if (const Ref<PigController> pig = _level.CurrentPig())
-        racers.push_back(
-            {static_cast<const Object*>(pig.Get()), _localFlying, pig->GetNode().Position(), pig->VelocityVector()});
+        // Known as the object that a giant outside races hunts.
+        racers.push_back({static_cast<const Object*>(pig.Get()), _localFlying, pig->GetNode().Position(),
+                          pig->VelocityVector()});
     RaceBots* bots = IsHost() ? Bots() : nullptr;
-    const std::optional<float> sinceGo = _hasClock ? std::optional(_clock.SecondsSinceGo(Now())) : std::nullopt;
-    for (const auto& player : _players) {
+    for (Player* player : PlayersInMapOrder()) {
         if (player->Left) continue;
         GhostPose pose;
         Vector3 bodyPosition{0};
         Quaternion bodyRotation{};
         if (bots && bots->TryGetPose(player->Id, pose, bodyPosition, bodyRotation)) {
-            racers.push_back({player.get(), pose.Flying, bodyPosition, pose.Velocity});
-        } else if (player->HasPose && sinceGo) {
-            // Aimed where the racer is by now, but never far beyond its last word.
+            racers.push_back({player, pose.Flying, bodyPosition, pose.Velocity});
+        } else if (player->HasPose && _hasClock) {
             const GhostPose& last = player->LastPose;
-            const float ahead = Clamp(*sinceGo - last.Time, 0.0f, GiantAimLeadSeconds);
-            racers.push_back({player.get(), last.Flying, last.Position + last.Velocity * ahead, last.Velocity});
+            const float ahead = std::clamp(_clock.SecondsSinceGo(Now()) - last.Time, 0.0f, GiantAimLeadSeconds);
+            racers.push_back({player, last.Flying, last.Position + last.Velocity * ahead, last.Velocity});
         } else if (player->Ghost && player->Ghost->Visual()) {
-            racers.push_back({player.get(), player->Ghost->IsFlying(), player->Ghost->Visual()->Position(),
-                              player->LastPose.Velocity});
+            racers.push_back(
+                {player, player->Ghost->IsFlying(), player->Ghost->Visual()->Position(), player->LastPose.Velocity});
         }
     }
 }
