@@ -9,6 +9,7 @@
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/PhotonReachabilityProbe.h"
+#include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 
 #include <cmath>
@@ -56,6 +57,7 @@ void MultiplayerConfig::Describe(Fields& f) {
     f("ticketsConfig", Tickets);
     f("race_prizes", RacePrizes);
     f("photon_protocol", PhotonProtocol);
+    f("season_rewards", SeasonRewards);
     f("season_number_offset", SeasonNumberOffset);
 }
 
@@ -73,9 +75,10 @@ void MultiplayerData::Describe(Fields& f) {
 }
 
 MultiplayerService::MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels,
-                                       IMultiplayerNetwork& network, AnalyticsService& analytics, TimeService& time)
+                                       IMultiplayerNetwork& network, AnalyticsService& analytics, TimeService& time,
+                                       Lazy<RaceLeaderboardClient> seasonBoard)
     : RemoteConfigService("Multiplayer", MultiplayerConfigKey, provider), _levels(levels), _network(network),
-      _analytics(analytics), _time(time) {
+      _analytics(analytics), _time(time), _seasonBoard(seasonBoard) {
     _network.OnConnected.Subscribe(this, &MultiplayerService::HandleConnected);
 }
 
@@ -245,8 +248,9 @@ void MultiplayerService::SetTrophies(int trophies) {
 }
 
 int MultiplayerService::RoomTrophies() const {
-    // TODO(race): the season's trophies from the season board, once it is kept; until then it is not known.
-    return Config().UsesPlayFab() ? 0 : Trophies();
+    if (!Config().UsesPlayFab()) return Trophies();
+    // The season's, as the board last said and what the races since have won; 0 until the board is known.
+    return _seasonBoard->SeasonTrophiesNow(Trophies()).value_or(0);
 }
 
 std::vector<int> MultiplayerService::RaceCities() const {

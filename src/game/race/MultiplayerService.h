@@ -4,6 +4,7 @@
 #include "game/race/IMultiplayerProfile.h"
 #include "game/race/RaceIdentity.h"
 #include "game/race/RaceLevelsConfig.h"
+#include "game/race/leaderboard/SeasonRewardRow.h"
 #include "game/race/profile/RaceProfile.h"
 #include "game/tutorial/FeaturePreview.h"
 
@@ -12,6 +13,7 @@ namespace Vostrelin {
 class AnalyticsService;
 class IMultiplayerNetwork;
 class LevelController;
+class RaceLeaderboardClient;
 class TimeService;
 struct ConnectionReport;
 
@@ -39,6 +41,8 @@ struct MultiplayerConfig {
     RaceTicketsConfig Tickets;
     std::vector<RacePrizeRow> RacePrizes = RacePrizeTable::Default();
     std::string PhotonProtocol = "udp";
+    /// What the places of a finished season earn; nothing by default.
+    std::vector<SeasonRewardRow> SeasonRewards;
     int SeasonNumberOffset = 0;
 
     void Describe(Fields& f);
@@ -67,7 +71,7 @@ struct MultiplayerData {
 class MultiplayerService : public RemoteConfigService<MultiplayerConfig, MultiplayerData>, public IMultiplayerProfile {
 public:
     MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels, IMultiplayerNetwork& network,
-                       AnalyticsService& analytics, TimeService& time);
+                       AnalyticsService& analytics, TimeService& time, Lazy<RaceLeaderboardClient> seasonBoard);
 
     Task<> PostInitialize(CancellationToken ct) override;
 
@@ -80,6 +84,8 @@ public:
     int UnlockDisplayLevel() const { return FeaturePreview::DisplayLevel(Config().UnlockLevel); }
     void RevalidateAvailability();
     void ForceUnlock();
+    /// Developers: these rows in place of the remote ones, until the game ends.
+    void DevSetSeasonRewards(std::vector<SeasonRewardRow> rows) { _configuration.SeasonRewards = std::move(rows); }
     Event<> OnAvailabilityChanged;
 
     std::string Nickname() override;
@@ -141,6 +147,7 @@ private:
     IMultiplayerNetwork& _network;
     AnalyticsService& _analytics;
     TimeService& _time;
+    Lazy<RaceLeaderboardClient> _seasonBoard;
     std::optional<std::shared_ptr<AvatarNicknameConfig>> _looks;
     std::optional<std::shared_ptr<RaceLevelsConfig>> _raceLevels;
     std::optional<RaceIdentityGenerator> _identities;

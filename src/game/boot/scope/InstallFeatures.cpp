@@ -37,6 +37,12 @@
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceAnalytics.h"
 #include "game/race/RaceInterstitials.h"
+#include "game/race/leaderboard/LeaderboardPositionTracker.h"
+#include "game/race/leaderboard/RaceLeaderboardClient.h"
+#include "game/race/leaderboard/RaceLeaderboardMaintenance.h"
+#include "game/race/leaderboard/SeasonRewardFlowService.h"
+#include "game/race/leaderboard/SeasonRewardKeeper.h"
+#include "game/race/leaderboard/SeasonRewardTest.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/PhotonMultiplayerNetwork.h"
 #include "game/race/profile/RaceProfileService.h"
@@ -104,6 +110,12 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<MultiplayerRoomService>();
     Service<MultiplayerMatchService>();
     Service<RaceProfileService>();
+    Singleton<RaceLeaderboardMaintenance>();
+    Singleton<RaceLeaderboardClient>();
+    Service<SeasonRewardKeeper>();
+    Service<LeaderboardPositionTracker>();
+    Service<SeasonRewardFlowService>();
+    Singleton<SeasonRewardTest>();
     Singleton<RaceInterstitials>();
     Singleton<RaceAnalytics>();
     Singleton<MultiplayerPopups>();
