@@ -104,8 +104,9 @@ void SeasonBoard::Rename(const std::string& player, const Json& request) {
     _database.Run("INSERT INTO season_players (player, nickname, icon) VALUES (?, ?, ?) ON CONFLICT (player) "
                   "DO UPDATE SET nickname = excluded.nickname, icon = excluded.icon",
                   {player, nickname, icon});
-    _database.Run("UPDATE season_scores SET nickname = ?, icon = ? WHERE version = ? AND entrant = ?",
-                  {nickname, icon, _version, player});
+    // The running season shows the name of now; a finished one keeps the name it ended with, or takes the first known.
+    _database.Run("UPDATE season_scores SET nickname = ?, icon = ? WHERE entrant = ? AND (version = ? OR nickname = '')",
+                  {nickname, icon, player, _version});
 }
 
 std::optional<SeasonBoard::Standing> SeasonBoard::StandingOf(int64_t version, const std::string& entrant) {
