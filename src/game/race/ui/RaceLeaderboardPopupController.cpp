@@ -2,7 +2,9 @@
 
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/text/PriceFormatterUtility.h"
+#include "game/economy/Currency.h"
 #include "game/economy/rewards/RewardGrant.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/leaderboard/LeaderboardAnalytics.h"
@@ -212,8 +214,14 @@ Task<> RaceLeaderboardPopupController::ClaimRewardAsync() {
     }
     _client->MarkClaimed(season);
     ShowSeasonReward(*board);
-    const RewardList rewards =
-        co_await _keeper->GrantRemainingAsync(season, rank, {.spawn = View().RewardButtonPosition()});
+    std::set<Currency> currencies;
+    for (const auto& [index, reward] : _keeper->Remaining(season, rank))
+        if (const auto* currency = reward ? reward->As<CurrencyReward>() : nullptr)
+            if (currency->Currency != Currency::Nitro) currencies.insert(currency->Currency);
+    const Vector3 spawn = View().RewardButtonPosition();
+    co_await View().ShowTopBarAsync(currencies);
+    const RewardList rewards = co_await _keeper->GrantRemainingAsync(season, rank, {.spawn = spawn});
+    if (!DestroyToken().IsCancelled()) View().HideTopBarAsync().Forget();
     if (!rewards.empty())
         _analytics->TrySendEvent(LeaderboardAnalytics::SeasonReward,
                                  LeaderboardAnalytics::SeasonRewardParams(season, rank, claim.Matches, claim.Trophies,

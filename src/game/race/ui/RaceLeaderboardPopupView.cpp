@@ -1,6 +1,7 @@
 #include "game/race/ui/RaceLeaderboardPopupView.h"
 
 #include "engine/animation/Tweens.h"
+#include "game/ui/widgets/SlidingCurrencyBar.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -88,6 +89,7 @@ void RaceLeaderboardPopupView::Describe(Fields& f) {
     f("_seasonRewardButton", _seasonRewardButton);
     f("_rewardAttentionScale", _rewardAttentionScale);
     f("_rewardAttentionHalfPeriod", _rewardAttentionHalfPeriod);
+    f.Optional("_topBar", _topBar);
     f("_statusText", _statusText);
     f("_scroll", _scroll);
     f("_rowsRoot", _rowsRoot);
@@ -221,6 +223,14 @@ bool RaceLeaderboardPopupView::SeasonEnded() const {
 
 Vector3 RaceLeaderboardPopupView::RewardButtonPosition() const {
     return _seasonRewardButton->GetNode().Position();
+}
+
+Task<> RaceLeaderboardPopupView::ShowTopBarAsync(std::set<Currency> currencies) {
+    return _topBar ? _topBar->ShowAsync(std::move(currencies)) : Task<>();
+}
+
+Task<> RaceLeaderboardPopupView::HideTopBarAsync() {
+    return _topBar ? _topBar->HideAsync() : Task<>();
 }
 
 void RaceLeaderboardPopupView::ApplyHeader() {

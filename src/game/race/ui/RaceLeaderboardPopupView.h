@@ -18,6 +18,8 @@ class UiRect;
 namespace Vostrelin {
 
 class SeasonInfoBubble;
+class SlidingCurrencyBar;
+enum class Currency;
 
 /// One racer of the season: a medal or the place, the portrait, the nickname, the races and the trophies.
 class RaceLeaderboardRowView final : public Component {
@@ -83,6 +85,9 @@ public:
     bool SeasonEnded() const;
     /// Where a claimed reward flies from.
     Vector3 RewardButtonPosition() const;
+    /// The counters of these currencies slide in, so that what a claim grants can fly to them.
+    Task<> ShowTopBarAsync(std::set<Currency> currencies);
+    Task<> HideTopBarAsync();
 
     Task<> ShowAsync(CancellationToken ct) override;
     Task<> HideAsync(CancellationToken ct) override;
@@ -113,6 +118,7 @@ private:
     Ref<Button> _seasonRewardButton;
     float _rewardAttentionScale = 1.05f;
     float _rewardAttentionHalfPeriod = 0.6f;
+    Ref<SlidingCurrencyBar> _topBar;
     Ref<Text> _statusText;
     Ref<ScrollView> _scroll;
     Ref<UiRect> _rowsRoot;

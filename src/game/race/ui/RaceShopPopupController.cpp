@@ -16,6 +16,7 @@
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsService.h"
+#include "game/ui/widgets/SlidingCurrencyBar.h"
 
 #include <cmath>
 
@@ -91,6 +92,7 @@ void RaceShopPopupView::Describe(Fields& f) {
     MultiplayerPopupView::Describe(f);
     f("_offers", _offers);
     f("_balanceText", _balanceText);
+    f.Optional("_currencyBanner", _currencyBanner);
 }
 
 void RaceShopPopupView::OnCreate() {
@@ -120,6 +122,14 @@ Node& RaceShopPopupView::OfferIcon(int index) const {
 
 void RaceShopPopupView::SetBalance(int dollars) {
     _balanceText->SetText(std::to_string(dollars));
+}
+
+Task<> RaceShopPopupView::ShowCurrencyBannerAsync(Currency currency) {
+    return _currencyBanner ? _currencyBanner->ShowAsync({currency}) : Task<>();
+}
+
+Task<> RaceShopPopupView::HideCurrencyBannerAsync() {
+    return _currencyBanner ? _currencyBanner->HideAsync() : Task<>();
 }
 
 // The controller
@@ -256,11 +266,18 @@ Task<> RaceShopPopupController::BuyAsync(int slot, RaceShopOffer offer) {
     }
     if (reward->As<SkinReward>() || reward->As<SwagItemReward>()) View().HideOffer(slot);
     const Vector3 spawn = View().OfferIcon(slot).Position();
+    const auto* currency = reward->As<CurrencyReward>();
+    const bool banner = currency && currency->Currency != Currency::Nitro;
     bool spent = false;
     // The price goes in the batch that grants the reward: a kill leaves both or neither.
-    co_await _grant->GrantAsync({reward}, {.spawn = spawn, .currencySource = CurrencySource::RaceShop},
-                                [&] { spent = _currency->TrySpend(Currency::MpDollar, offer.Price, CurrencySource::RaceShop); });
+    Task<> granted =
+        _grant->GrantAsync({reward}, {.spawn = spawn, .currencySource = CurrencySource::RaceShop}, [&] {
+            spent = _currency->TrySpend(Currency::MpDollar, offer.Price, CurrencySource::RaceShop);
+        });
     if (spent) _analytics->ShopPurchase(slot + 1, offer.Reward.get(), offer.Price, Dollars());
+    if (banner) View().ShowCurrencyBannerAsync(currency->Currency).Forget();
+    co_await granted;
+    if (banner && !DestroyToken().IsCancelled()) View().HideCurrencyBannerAsync().Forget();
 }
 
 } // namespace Vostrelin

@@ -21,6 +21,7 @@ class RewardGrant;
 class RewardResolver;
 class RewardService;
 class SkinsService;
+class SlidingCurrencyBar;
 class SwagBoxService;
 enum class Currency;
 
@@ -77,6 +78,9 @@ public:
     void SetOfferAffordable(int index, bool affordable);
     Node& OfferIcon(int index) const;
     void SetBalance(int dollars);
+    /// The counters of a bought currency slide in while it flies to them.
+    Task<> ShowCurrencyBannerAsync(Currency currency);
+    Task<> HideCurrencyBannerAsync();
 
     Event<int> BuyClicked;
 
@@ -85,6 +89,7 @@ private:
 
     std::vector<Ref<RaceShopOfferView>> _offers;
     Ref<Text> _balanceText;
+    Ref<SlidingCurrencyBar> _currencyBanner;
 };
 
 /// Sells the offers of "race_shop" for race dollars: rubies and other currencies, swag boxes and skins. A purchase
