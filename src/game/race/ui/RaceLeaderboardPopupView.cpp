@@ -191,7 +191,7 @@ void RaceLeaderboardPopupView::ShowPlayer(const RaceLeaderboardEntry& entry, con
 
 void RaceLeaderboardPopupView::SetNextRank(int trophies, int rank) {
     _nextRankLabel->SetActive(trophies > 0);
-    if (trophies > 0) _nextRankText->SetText(fmt::format("{} trophies to #{}", trophies, rank));
+    if (trophies > 0) _nextRankText->SetText(fmt::format("{} trophies to {}", trophies, rank));
 }
 
 void RaceLeaderboardPopupView::SetSeason(int number) {

@@ -126,7 +126,10 @@ TEST_F(RaceSeasonTest, ReadsTheBoardAsTheFunctionAnswersIt) {
 
 TEST_F(RaceSeasonTest, ARewardWhoseClaimWasCutShortIsPaidOnceByTheNextLaunches) {
     ASSERT_TRUE(Await(Get<RaceProfileService>().DevWinAsync(10, {})).Ok);
+    Get<RaceLeaderboardClient>().Invalidate();
+    const Task<RaceLeaderboardClient::BoardPtr> first = Get<RaceLeaderboardClient>().GetAsync();
     const auto board = Await(Get<RaceLeaderboardClient>().GetAsync());
+    EXPECT_EQ(Await(first), board) << "two readers share one load";
     ASSERT_TRUE(board && board->Me);
     EXPECT_EQ(board->Me->Trophies, 10);
     EXPECT_EQ(board->Me->Matches, 1);
