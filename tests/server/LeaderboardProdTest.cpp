@@ -3,9 +3,9 @@
 #include "server/players/Database.h"
 #include "server/players/seasons/SeasonBoard.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace Server {
 namespace {
@@ -29,8 +29,8 @@ protected:
     Json Race(const std::string& who, int trophies) {
         const std::string key = "room1234:" + std::to_string(++races);
         Call("Race", who, {{"op", "start"}, {"raceKey", key}, {"cap", 3}, {"regenSeconds", 900}});
-        const Json claim = {{"op", "claim"}, {"raceKey", key}, {"place", 1},           {"racers", 4},
-                            {"trophies", trophies}, {"dollars", 1}, {"cap", 3}, {"regenSeconds", 900}};
+        const Json claim = {{"op", "claim"},        {"raceKey", key}, {"place", 1}, {"racers", 4},
+                            {"trophies", trophies}, {"dollars", 1},   {"cap", 3},   {"regenSeconds", 900}};
         const Json answer = Call("Race", who, claim);
         EXPECT_EQ(Call("Race", who, claim)["repeated"], true);
         now = now.AddSeconds(1000); // a ticket comes back

@@ -94,7 +94,8 @@ public:
         _bots.OnFinished.Subscribe(this, [this](const std::string&) { ++finishes; });
         _pig = driver.Get<Vostrelin::LevelController>().CurrentPig();
         _pig->OnLaunch.Subscribe(this, [this] {
-            for (const std::string& id : _ids) _bots.Launch(id, ++_attempt);
+            for (const std::string& id : _ids)
+                _bots.Launch(id, ++_attempt);
         });
     }
     ~BotsAlongside() {

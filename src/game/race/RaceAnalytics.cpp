@@ -173,9 +173,8 @@ void RaceAnalytics::HandleRoomChanged() {
 
 void RaceAnalytics::HandleRoundStarting(const RoundStart& start) {
     _start = start;
-    _startBots = static_cast<int>(std::ranges::count_if(start.Players, [&](const std::string& id) {
-        return _room.IsBot(id);
-    }));
+    _startBots =
+        static_cast<int>(std::ranges::count_if(start.Players, [&](const std::string& id) { return _room.IsBot(id); }));
     _attempts = _flights = 0;
     _countdownAt = -1;
     _progress = 0;

@@ -2,7 +2,6 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/Renderer.h"
-
 #include "game/flight/PigController.h"
 #include "game/flight/bots/BotFlight.h"
 #include "game/levels/LevelController.h"

@@ -96,7 +96,8 @@ protected:
 
 TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce) {
     RaceTogether(12);
-    EXPECT_EQ(host.Get<UpgradeController>().GetCardLevel(UpgradeCategory::Slingshot), host.Get<MultiplayerMode>().CardsLevel())
+    EXPECT_EQ(host.Get<UpgradeController>().GetCardLevel(UpgradeCategory::Slingshot),
+              host.Get<MultiplayerMode>().CardsLevel())
         << "the race's pig flies the race's cards";
     for (Racer* racer : {&host, &guest}) {
         const std::vector<MatchPhase> start{MatchPhase::Loading, MatchPhase::WaitingForPlayers, MatchPhase::Countdown,
@@ -181,9 +182,9 @@ TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacer
     IMultiplayerNetwork& guestNetwork = guest.Get<IMultiplayerNetwork>();
     guestNetwork.Send(MultiplayerMessages::Progress(round, 1, 0.42f), true);
     guestNetwork.Send(MultiplayerMessages::Progress(round, 2, 0.38f), true);
-    guestNetwork.Send(MultiplayerMessages::Finished(round, 0), true);     // no time: nothing
+    guestNetwork.Send(MultiplayerMessages::Finished(round, 0), true);       // no time: nothing
     guestNetwork.Send(MultiplayerMessages::Finished(round + 1, 900), true); // another round's: nothing
-    guestNetwork.Send(MultiplayerMessages::Go(round, 0), true);           // only the host says Go
+    guestNetwork.Send(MultiplayerMessages::Go(round, 0), true);             // only the host says Go
     Until([&] { return host.Match().Status().find("=42%") != std::string::npos; }, "the guest's progress");
     EXPECT_FLOAT_EQ(host.Match().LiveStandings()[0].Progress, 0.42f) << "the best counts, not the last";
     guestNetwork.Send(MultiplayerMessages::Finished(round, 41'300), true);

@@ -51,8 +51,7 @@ void ApplyUpgradeLevel(WingsReferences& wings, const PigFlightConfig* pig) {
     wings.SetPropellerVariant(levels.propellerVisualLevel);
     const int level = FlightBots::VisualLevel;
     if (wings.PigWingLeft()) wings.PigWingLeft()->GetNode().SetActive(Has(*pig, UpgradeEffectType::WingLeft, level));
-    if (wings.PigWingRight())
-        wings.PigWingRight()->GetNode().SetActive(Has(*pig, UpgradeEffectType::WingRight, level));
+    if (wings.PigWingRight()) wings.PigWingRight()->GetNode().SetActive(Has(*pig, UpgradeEffectType::WingRight, level));
     ShowAll(wings.Tail(), Has(*pig, UpgradeEffectType::Tail, level));
     ShowAll(wings.Propellers(), Has(*pig, UpgradeEffectType::Propeller, level));
     ShowAll(wings.Flaps(), Has(*pig, UpgradeEffectType::Flaps, level));
@@ -102,7 +101,8 @@ void FlightBots::OnDestroy() {
 
 void FlightBots::Prepare() {
     Clear();
-    if (const Ref<LevelHolder> level = _levels ? _levels->CurrentLevel() : Ref<LevelHolder>()) Template(level->Config());
+    if (const Ref<LevelHolder> level = _levels ? _levels->CurrentLevel() : Ref<LevelHolder>())
+        Template(level->Config());
 }
 
 void FlightBots::Clear() {
@@ -159,9 +159,11 @@ void FlightBots::Spawn() {
     if (const Ref<PlayBoundsVolume>& volume = level->GetPlayBoundsVolume()) bounds = volume->Bounds();
     float finishZ = std::numeric_limits<float>::max();
     for (Collider* collider : level->GetNode().GetAllInChildren<Collider>())
-        if (collider->IsEnabled() && collider->HasTag("Finish")) finishZ = std::min(finishZ, collider->WorldBounds().Min().z);
+        if (collider->IsEnabled() && collider->HasTag("Finish"))
+            finishZ = std::min(finishZ, collider->WorldBounds().Min().z);
     std::vector<Ref<WindBoost>> winds;
-    for (WindBoost* zone : level->GetNode().GetAllInChildren<WindBoost>()) winds.emplace_back(*zone);
+    for (WindBoost* zone : level->GetNode().GetAllInChildren<WindBoost>())
+        winds.emplace_back(*zone);
     _dangers.clear();
     for (const Ref<Giant>& giant : level->Giants())
         if (giant && giant->GetNode().IsActive())
@@ -178,8 +180,8 @@ void FlightBots::Spawn() {
         RandomGenerator random(seed);
         auto config = std::make_shared<PigFlightRuntimeConfig>(*_pig->Config());
         auto model = std::make_shared<FlightModel>(*config);
-        const float pull = std::clamp(_pig->LaunchPull01() + (static_cast<float>(random.NextDouble()) - 0.5f) * 0.2f,
-                                      0.25f, 1.0f);
+        const float pull =
+            std::clamp(_pig->LaunchPull01() + (static_cast<float>(random.NextDouble()) - 0.5f) * 0.2f, 0.25f, 1.0f);
 
         const Ref<Node> bot = Clone(*original);
         Strip(*bot);
@@ -212,12 +214,12 @@ void FlightBots::Update() {
         if (!bot.flight) continue;
         const float speed = Length(bot.flight->State().velocity);
         if (bot.animator)
-            bot.animator->SetFloat(FlySpeed, InverseLerp(SlowFlight, std::max(0.5f * bot.config->maxFlightSpeed,
-                                                                              FastFlightFloor), speed));
+            bot.animator->SetFloat(
+                FlySpeed, InverseLerp(SlowFlight, std::max(0.5f * bot.config->maxFlightSpeed, FastFlightFloor), speed));
         if (bot.rotator) {
             const float roll = bot.flight->IsFlying() ? -bot.flight->Stick().x * bot.config->maxVisualRoll : 0;
-            bot.rotator->SetLocalRotation(Slerp(bot.rotator->LocalRotation(), AngleAxis(roll, Axis::Forward),
-                                                Time::DeltaTime() * RollSpeed));
+            bot.rotator->SetLocalRotation(
+                Slerp(bot.rotator->LocalRotation(), AngleAxis(roll, Axis::Forward), Time::DeltaTime() * RollSpeed));
         }
     }
 }

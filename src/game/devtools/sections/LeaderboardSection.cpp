@@ -51,8 +51,7 @@ DebugSection& LeaderboardDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
                            RaceLeaderboardMaintenance::TitleDataKey,
                            RaceLeaderboardMaintenance::Forced ? ", forced on this device" : "");
     });
-    section.AddToggle(
-        "Maintenance (this device only)", [] { return RaceLeaderboardMaintenance::Forced; }, [](bool) {});
+    section.AddToggle("Maintenance (this device only)", [] { return RaceLeaderboardMaintenance::Forced; }, [](bool) {});
     section.AddButton("Maintenance: re-read Title Data on the next race screen", [cheats] {
         if (RaceLeaderboardMaintenance* maintenance = Find<RaceLeaderboardMaintenance>(cheats))
             maintenance->ForgetLastRead();

@@ -17,7 +17,8 @@ Engine::QueryFilter Solids() {
 REGISTER_COMPONENT(BotFlight);
 
 void BotFlight::Launch(const FlightModel& model, std::shared_ptr<BotPilot> pilot, const FlightState& start,
-                       std::optional<PlayBoundsConfig> bounds, float finishZ, const std::vector<Ref<WindBoost>>& winds) {
+                       std::optional<PlayBoundsConfig> bounds, float finishZ,
+                       const std::vector<Ref<WindBoost>>& winds) {
     _model = &model;
     _pilot = std::move(pilot);
     _state = _previous = start;

@@ -20,9 +20,12 @@ AnalyticsParams LeaderboardAnalytics::SeasonRewardParams(int season, int rank, i
 
 AnalyticsParams LeaderboardAnalytics::PositionParams(int season, int from, int to, int trophies, int matches,
                                                      int players) {
-    return {{"season", int64_t{season} + 1},   {"from", int64_t{from}},
-            {"to", int64_t{to}},                {"change", int64_t{from >= 1 ? from - to : 0}},
-            {"trophies", int64_t{trophies}},    {"matches", int64_t{matches}},
+    return {{"season", int64_t{season} + 1},
+            {"from", int64_t{from}},
+            {"to", int64_t{to}},
+            {"change", int64_t{from >= 1 ? from - to : 0}},
+            {"trophies", int64_t{trophies}},
+            {"matches", int64_t{matches}},
             {"players", int64_t{players}}};
 }
 

@@ -24,7 +24,8 @@ void LeaderboardPositionTracker::HandleChanged() {
     const std::string key = PrefsKey + RaceLeaderboardEnvironment::SourceName();
     int from = 0;
     if (const auto parts = Strings::Split(Preferences::GetString(key), ':'); parts.size() == 2)
-        if (Strings::ParseLong(parts[0]) == board->Version) from = static_cast<int>(Strings::ParseLong(parts[1]).value_or(0));
+        if (Strings::ParseLong(parts[0]) == board->Version)
+            from = static_cast<int>(Strings::ParseLong(parts[1]).value_or(0));
     if (to == from) return;
     Preferences::SetString(key, fmt::format("{}:{}", board->Version, to));
     _analytics.TrySendEvent(LeaderboardAnalytics::PositionChanged,

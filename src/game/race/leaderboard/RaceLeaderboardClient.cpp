@@ -125,7 +125,7 @@ Task<> RaceLeaderboardClient::LoadAsync(CompletionSource<BoardPtr> pending, int 
 }
 
 Task<RaceLeaderboardClient::BoardPtr> RaceLeaderboardClient::GetPageAsync(int start, int count, int version,
-                                                                         CancellationToken ct) {
+                                                                          CancellationToken ct) {
     if (_maintenance.IsOn()) co_return nullptr;
     co_return co_await CallAsync({{"op", "page"}, {"start", start}, {"count", count}, {"version", version}}, ct);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/common/Game.h"
 #include "engine/core/Color.h"
+#include "game/common/Game.h"
 
 namespace Engine {
 class Button;

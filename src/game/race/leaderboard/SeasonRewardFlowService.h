@@ -23,8 +23,8 @@ public:
                             RaceLeaderboardMaintenance& maintenance, Lazy<PopupService> popupService,
                             Lazy<MultiplayerPopups> popups, Lazy<GameStateMachine> stateMachine,
                             Lazy<TutorialService> tutorials)
-        : _profile(profile), _client(client), _maintenance(maintenance), _popupService(popupService),
-          _popups(popups), _stateMachine(stateMachine), _tutorials(tutorials) {}
+        : _profile(profile), _client(client), _maintenance(maintenance), _popupService(popupService), _popups(popups),
+          _stateMachine(stateMachine), _tutorials(tutorials) {}
 
     void OnLobbyReady();
     bool RewardWaiting(const RaceLeaderboard& board) const;

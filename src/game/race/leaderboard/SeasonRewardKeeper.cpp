@@ -75,7 +75,8 @@ void SeasonRewardKeeper::MarkGranted(int season, int index) {
 
 void SeasonRewardKeeper::Done(int season) {
     const std::string source = RaceLeaderboardEnvironment::SourceName();
-    std::erase_if(Data().Pending, [&](const PendingSeasonReward& p) { return p.Source == source && p.Season == season; });
+    std::erase_if(Data().Pending,
+                  [&](const PendingSeasonReward& p) { return p.Source == source && p.Season == season; });
     Save();
 }
 

@@ -13,7 +13,8 @@ RewardList SeasonRewardRow::For(const std::vector<SeasonRewardRow>& rows, int pl
     for (const SeasonRewardRow& row : rows)
         if (row.PlaceMin <= place && place <= row.PlaceMax) {
             RewardList rewards;
-            std::ranges::copy_if(row.Rewards, std::back_inserter(rewards), [](const RewardPtr& r) { return r != nullptr; });
+            std::ranges::copy_if(row.Rewards, std::back_inserter(rewards),
+                                 [](const RewardPtr& r) { return r != nullptr; });
             return rewards;
         }
     return {};

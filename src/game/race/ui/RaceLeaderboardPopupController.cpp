@@ -4,8 +4,8 @@
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/Currency.h"
 #include "game/economy/rewards/RewardGrant.h"
-#include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/RewardResolver.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/leaderboard/LeaderboardAnalytics.h"
 #include "game/race/leaderboard/RaceLeaderboardClient.h"
@@ -223,9 +223,9 @@ Task<> RaceLeaderboardPopupController::ClaimRewardAsync() {
     const RewardList rewards = co_await _keeper->GrantRemainingAsync(season, rank, {.spawn = spawn});
     if (!DestroyToken().IsCancelled()) View().HideTopBarAsync().Forget();
     if (!rewards.empty())
-        _analytics->TrySendEvent(LeaderboardAnalytics::SeasonReward,
-                                 LeaderboardAnalytics::SeasonRewardParams(season, rank, claim.Matches, claim.Trophies,
-                                                                          rewards, LeaderboardAnalytics::DeliveryPopup));
+        _analytics->TrySendEvent(LeaderboardAnalytics::SeasonReward, LeaderboardAnalytics::SeasonRewardParams(
+                                                                         season, rank, claim.Matches, claim.Trophies,
+                                                                         rewards, LeaderboardAnalytics::DeliveryPopup));
     _keeper->Done(season);
     if (_cts && !_cts->IsCancelled() && !cts.IsCancelled()) {
         _newSeasonAfter = season;

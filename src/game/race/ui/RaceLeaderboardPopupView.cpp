@@ -1,7 +1,6 @@
 #include "game/race/ui/RaceLeaderboardPopupView.h"
 
 #include "engine/animation/Tweens.h"
-#include "game/ui/widgets/SlidingCurrencyBar.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -10,6 +9,7 @@
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/leaderboard/RaceLeaderboard.h"
 #include "game/race/ui/SeasonInfoBubble.h"
+#include "game/ui/widgets/SlidingCurrencyBar.h"
 
 #include <cmath>
 
@@ -105,8 +105,9 @@ void RaceLeaderboardPopupView::OnCreate() {
     _rows.Setup(
         _scroll, _rowsRoot,
         [this] {
-            return Ref<Node>(
-                Services()->Instantiate<RaceLeaderboardRowView>(_rowTemplate, Ref<Node>(_rowsRoot->GetNode()))->GetNode());
+            return Ref<Node>(Services()
+                                 ->Instantiate<RaceLeaderboardRowView>(_rowTemplate, Ref<Node>(_rowsRoot->GetNode()))
+                                 ->GetNode());
         },
         [](Node& row) -> UiRect& { return row.Get<RaceLeaderboardRowView>()->Body(); });
     _rows.RangeShown.Subscribe(this, [this](int first, int last) { RangeShown.Raise(first, last); });
@@ -135,8 +136,7 @@ Task<> RaceLeaderboardPopupView::HideAsync(CancellationToken ct) {
     return MultiplayerPopupView::HideAsync(ct);
 }
 
-void RaceLeaderboardPopupView::ShowList(int count, int focusIndex, int meIndex, EntryAt entryAt,
-                                        PortraitOf portrait) {
+void RaceLeaderboardPopupView::ShowList(int count, int focusIndex, int meIndex, EntryAt entryAt, PortraitOf portrait) {
     _meIndex = meIndex;
     _entryAt = std::move(entryAt);
     _portrait = std::move(portrait);

@@ -270,10 +270,9 @@ Task<> RaceShopPopupController::BuyAsync(int slot, RaceShopOffer offer) {
     const bool banner = currency && currency->Currency != Currency::Nitro;
     bool spent = false;
     // The price goes in the batch that grants the reward: a kill leaves both or neither.
-    Task<> granted =
-        _grant->GrantAsync({reward}, {.spawn = spawn, .currencySource = CurrencySource::RaceShop}, [&] {
-            spent = _currency->TrySpend(Currency::MpDollar, offer.Price, CurrencySource::RaceShop);
-        });
+    Task<> granted = _grant->GrantAsync({reward}, {.spawn = spawn, .currencySource = CurrencySource::RaceShop}, [&] {
+        spent = _currency->TrySpend(Currency::MpDollar, offer.Price, CurrencySource::RaceShop);
+    });
     if (spent) _analytics->ShopPurchase(slot + 1, offer.Reward.get(), offer.Price, Dollars());
     if (banner) View().ShowCurrencyBannerAsync(currency->Currency).Forget();
     co_await granted;

@@ -107,8 +107,8 @@ void SeasonInfoBubble::OnDisable() {
     _bubble->GetNode().SetActive(false);
 }
 
-void SeasonInfoBubble::SetContent(const std::string& title, const std::vector<SeasonRewardRow>& rows,
-                                  RewardIconOf icon, RewardAmountOf amount) {
+void SeasonInfoBubble::SetContent(const std::string& title, const std::vector<SeasonRewardRow>& rows, RewardIconOf icon,
+                                  RewardAmountOf amount) {
     _title->SetText(title);
     _icon = std::move(icon);
     _amount = std::move(amount);

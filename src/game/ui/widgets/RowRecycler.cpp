@@ -69,8 +69,7 @@ std::pair<int, int> RowRecycler::RangeAround(int index) const {
 }
 
 void RowRecycler::GrowPool() {
-    const int target =
-        std::min(_count, static_cast<int>(std::ceil(ViewportHeight() / Stride())) + 1 + 2 * BufferRows);
+    const int target = std::min(_count, static_cast<int>(std::ceil(ViewportHeight() / Stride())) + 1 + 2 * BufferRows);
     while (static_cast<int>(_pool.size()) < target) {
         const Ref<Node> row = _make();
         if (!row) return;

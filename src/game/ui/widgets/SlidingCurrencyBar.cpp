@@ -21,7 +21,10 @@ Task<> SlidingCurrencyBar::ShowAsync(std::set<Currency> currencies) {
         display->GetNode().SetActive(currencies.contains(display->GetCurrency()));
     UiRect& rect = UiRect::Of(GetNode());
     if (!_hiddenY) _hiddenY = rect.AnchoredPosition().y;
-    co_await Tweens::AnchoredMoveY(rect, _shownY, _slideSeconds).SetEase(Ease::OutBack).SetUnscaled().SetLink(GetNode());
+    co_await Tweens::AnchoredMoveY(rect, _shownY, _slideSeconds)
+        .SetEase(Ease::OutBack)
+        .SetUnscaled()
+        .SetLink(GetNode());
 }
 
 Task<> SlidingCurrencyBar::HideAsync() {

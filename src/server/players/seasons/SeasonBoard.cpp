@@ -89,13 +89,13 @@ void SeasonBoard::Record(const std::string& player, int trophies, int races) {
     const auto name = _database.Run("SELECT nickname, icon FROM season_players WHERE player = ?", {player});
     const std::string nickname = name.empty() ? std::string() : name[0][0];
     const int64_t icon = name.empty() ? 0 : ToLong(name[0][1]);
-    _database.Run("INSERT INTO season_scores (version, entrant, player, nickname, icon, trophies, matches, at_ms) "
-                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (version, entrant) DO UPDATE SET "
-                  "trophies = MIN(2147483647, trophies + excluded.trophies), "
-                  "matches = MIN(2147483647, matches + excluded.matches), "
-                  "at_ms = CASE WHEN excluded.trophies > 0 THEN excluded.at_ms ELSE at_ms END",
-                  {_version, player, player, nickname, icon, int64_t{std::max(0, trophies)},
-                   int64_t{std::max(0, races)}, _now});
+    _database.Run(
+        "INSERT INTO season_scores (version, entrant, player, nickname, icon, trophies, matches, at_ms) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (version, entrant) DO UPDATE SET "
+        "trophies = MIN(2147483647, trophies + excluded.trophies), "
+        "matches = MIN(2147483647, matches + excluded.matches), "
+        "at_ms = CASE WHEN excluded.trophies > 0 THEN excluded.at_ms ELSE at_ms END",
+        {_version, player, player, nickname, icon, int64_t{std::max(0, trophies)}, int64_t{std::max(0, races)}, _now});
 }
 
 void SeasonBoard::Rename(const std::string& player, const Json& request) {
@@ -105,13 +105,14 @@ void SeasonBoard::Rename(const std::string& player, const Json& request) {
                   "DO UPDATE SET nickname = excluded.nickname, icon = excluded.icon",
                   {player, nickname, icon});
     // The running season shows the name of now; a finished one keeps the name it ended with, or takes the first known.
-    _database.Run("UPDATE season_scores SET nickname = ?, icon = ? WHERE entrant = ? AND (version = ? OR nickname = '')",
-                  {nickname, icon, player, _version});
+    _database.Run(
+        "UPDATE season_scores SET nickname = ?, icon = ? WHERE entrant = ? AND (version = ? OR nickname = '')",
+        {nickname, icon, player, _version});
 }
 
 std::optional<SeasonBoard::Standing> SeasonBoard::StandingOf(int64_t version, const std::string& entrant) {
-    const auto row =
-        _database.Run("SELECT trophies, matches FROM season_scores WHERE version = ? AND entrant = ?", {version, entrant});
+    const auto row = _database.Run("SELECT trophies, matches FROM season_scores WHERE version = ? AND entrant = ?",
+                                   {version, entrant});
     if (row.empty()) return std::nullopt;
     Standing standing;
     standing.trophies = ToInt(row[0][0]);
@@ -124,8 +125,8 @@ std::optional<SeasonBoard::Standing> SeasonBoard::StandingOf(int64_t version, co
 }
 
 int SeasonBoard::Count(int64_t version) {
-    return std::min(
-        SizeLimit, ToInt(_database.Run("SELECT COUNT(*) FROM season_scores WHERE version = ?", {version})[0][0]));
+    return std::min(SizeLimit,
+                    ToInt(_database.Run("SELECT COUNT(*) FROM season_scores WHERE version = ?", {version})[0][0]));
 }
 
 Json SeasonBoard::Rows(int64_t version, int start, int count) {
@@ -135,10 +136,10 @@ Json SeasonBoard::Rows(int64_t version, int start, int count) {
     int position = start;
     int place = 0;
     int placeTrophies = -1;
-    for (const auto& row : _database.Run("SELECT nickname, icon, trophies, matches FROM season_scores WHERE "
-                                         "version = ? ORDER BY trophies DESC, at_ms, entrant LIMIT ? OFFSET ?",
-                                         {version, static_cast<int64_t>(last - start + 1),
-                                          static_cast<int64_t>(start - 1)})) {
+    for (const auto& row :
+         _database.Run("SELECT nickname, icon, trophies, matches FROM season_scores WHERE "
+                       "version = ? ORDER BY trophies DESC, at_ms, entrant LIMIT ? OFFSET ?",
+                       {version, static_cast<int64_t>(last - start + 1), static_cast<int64_t>(start - 1)})) {
         const int trophies = ToInt(row[2]);
         if (trophies != placeTrophies) {
             placeTrophies = trophies;
@@ -192,9 +193,8 @@ Json SeasonBoard::Board(const std::string& player, const Json& request) {
                 rows.push_back(std::move(row));
         const auto name = _database.Run("SELECT nickname, icon FROM season_scores WHERE version = ? AND entrant = ?",
                                         {_version, player});
-        board["me"] = {{"rank", standing->position}, {"place", standing->place},
-                       {"nickname", name[0][0]},      {"icon", ToInt(name[0][1])},
-                       {"matches", standing->matches}, {"trophies", standing->trophies}};
+        board["me"] = {{"rank", standing->position}, {"place", standing->place},     {"nickname", name[0][0]},
+                       {"icon", ToInt(name[0][1])},  {"matches", standing->matches}, {"trophies", standing->trophies}};
         // The next place up: the fewest trophies that still beat the player's.
         const auto next = _database.Run("SELECT MIN(trophies) FROM season_scores WHERE version = ? AND trophies > ?",
                                         {_version, int64_t{standing->trophies}});

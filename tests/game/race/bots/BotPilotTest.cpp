@@ -1,8 +1,9 @@
+#include "game/flight/bots/BotPilot.h"
+
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/bots/BotDanger.h"
 #include "game/flight/bots/BotFlight.h"
-#include "game/flight/bots/BotPilot.h"
 #include "game/flight/bots/BotWind.h"
 #include "game/race/bots/AiRaceBotPilot.h"
 #include "game/race/bots/IRaceBotPilot.h"

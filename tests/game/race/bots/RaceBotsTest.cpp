@@ -37,7 +37,8 @@ struct BotRound {
     std::vector<Racer> racers;
 
     BotRound(RaceBots& b, Tools::Driver& g, int count, int seed) : bots(b), game(g) {
-        for (int i = 0; i < count; ++i) racers.push_back({.id = fmt::format("bot{}", i)});
+        for (int i = 0; i < count; ++i)
+            racers.push_back({.id = fmt::format("bot{}", i)});
         bots.OnCrashed.Subscribe(this, [this](const std::string& id, float metres) {
             Racer& racer = Of(id);
             ++racer.crashes;
@@ -59,12 +60,11 @@ struct BotRound {
         bots.OnLaunched.Unsubscribe(this);
     }
 
-    Racer& Of(const std::string& id) {
-        return *std::ranges::find(racers, id, &Racer::id);
-    }
+    Racer& Of(const std::string& id) { return *std::ranges::find(racers, id, &Racer::id); }
 
     void Go() {
-        for (Racer& racer : racers) bots.Launch(racer.id, ++racer.attempts);
+        for (Racer& racer : racers)
+            bots.Launch(racer.id, ++racer.attempts);
     }
 
     /// Flies the round; notes bots that hang in the air.
@@ -198,7 +198,8 @@ TEST_F(RaceBotsTest, NineBotsFinishARoundInEveryRaceCity) {
                 attempts += racer.attempts;
             }
             int finishers = 0;
-            for (const BotRound::Racer& racer : round.racers) finishers += racer.finishes > 0;
+            for (const BotRound::Racer& racer : round.racers)
+                finishers += racer.finishes > 0;
             std::printf("%s: %d of %d bots finished, %d of %d flights\n",
                         Get<LevelController>().CurrentLevelDisplayName().c_str(), finishers, Bots, finishes, attempts);
         }

@@ -12,9 +12,9 @@
 #include "game/race/ui/MultiplayerPopups.h"
 #include "tools/driver/Driver.h"
 
-#include <fstream>
-
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace Vostrelin {
 namespace {
@@ -28,8 +28,9 @@ T ValueOf(const AnalyticsParams& parameters, const std::string& key) {
 }
 
 TEST(RaceLeaderboard, LooksUpRewardsByPlaceAndDescribesThem) {
-    const std::vector<SeasonRewardRow> rows = {{.PlaceMin = 1, .PlaceMax = 3, .Rewards = {MakeReward(Currency::Coins, 500)}},
-                                               {.PlaceMin = 4, .PlaceMax = 10, .Rewards = {MakeReward(Currency::Rubies, 2.5)}}};
+    const std::vector<SeasonRewardRow> rows = {
+        {.PlaceMin = 1, .PlaceMax = 3, .Rewards = {MakeReward(Currency::Coins, 500)}},
+        {.PlaceMin = 4, .PlaceMax = 10, .Rewards = {MakeReward(Currency::Rubies, 2.5)}}};
     EXPECT_EQ(SeasonRewardRow::For(rows, 4).front()->GetAmount(), 2.5);
     EXPECT_TRUE(SeasonRewardRow::For(rows, 11).empty());
     EXPECT_TRUE(SeasonRewardRow::For(rows, 0).empty());
@@ -58,7 +59,8 @@ protected:
                                {"season_rewards",
                                 {{{"place_min", 1},
                                   {"place_max", 100000},
-                                  {"rewards", {{{"SkuId", "Currency"}, {"Currency", "Coins"}, {"Amount", SeasonCoins}}}}}}}}}},
+                                  {"rewards",
+                                   {{{"SkuId", "Currency"}, {"Currency", "Coins"}, {"Amount", SeasonCoins}}}}}}}}}},
             .tutorials = false,
             .servicesOnly = true,
             .development = true});
@@ -92,14 +94,14 @@ protected:
 
 TEST_F(RaceSeasonTest, ReadsTheBoardAsTheFunctionAnswersIt) {
     game->GetRuntime().MakeCurrent(); // a board notes when it came
-    const auto board = RaceLeaderboard::Parse(Json{
-        {"version", 3},
-        {"players", 241},
-        {"endsIn", 90},
-        {"rows", {{{"rank", 1}, {"nickname", "<b>Ann</b>"}, {"trophies", 40}}, 7, {{"rank", 2}, {"place", 1}}}},
-        {"me", {{"rank", 12}, {"place", 10}, {"trophies", 20}, {"matches", 9}}},
-        {"next", {{"rank", 9}, {"trophies", 20}}},
-        {"lastSeason", {{"rank", 4}}}});
+    const auto board = RaceLeaderboard::Parse(
+        Json{{"version", 3},
+             {"players", 241},
+             {"endsIn", 90},
+             {"rows", {{{"rank", 1}, {"nickname", "<b>Ann</b>"}, {"trophies", 40}}, 7, {{"rank", 2}, {"place", 1}}}},
+             {"me", {{"rank", 12}, {"place", 10}, {"trophies", 20}, {"matches", 9}}},
+             {"next", {{"rank", 9}, {"trophies", 20}}},
+             {"lastSeason", {{"rank", 4}}}});
     ASSERT_TRUE(board);
     EXPECT_EQ(board->Version, 3);
     ASSERT_EQ(board->Rows.size(), 2u) << "elements that are not objects are skipped";
