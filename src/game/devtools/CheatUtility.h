@@ -28,6 +28,7 @@ class LevelsDatabase;
 class LiveOpsController;
 class MultiplayerPopups;
 class MultiplayerRoomService;
+class RaceBots;
 class RaceProfileService;
 class MultiplayerService;
 class OldCircleTeleportService;
@@ -100,7 +101,8 @@ public:
     MultiplayerRoomService* Rooms() const;
     MultiplayerPopups* MultiplayerUi() const;
     RaceProfileService* RaceProfile() const;
-    // TODO(race): the match and bot services, once races are flown.
+    RaceBots* Bots() const;
+    // TODO(race): the match service, once races are flown.
     SoftUpdateService* SoftUpdate() const;
     OldCircleTeleportService* OldCircle() const;
     CloudSaveService* CloudSave() const;

@@ -2,6 +2,8 @@
 #include "game/devtools/sections/Sections.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/MultiplayerSettings.h"
+#include "game/race/bots/RaceBots.h"
+#include "game/race/bots/RaceDevState.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
@@ -20,6 +22,23 @@ struct MultiplayerDevNotes final : System {
 
 MultiplayerDevNotes& Notes() {
     return GetSystem<MultiplayerDevNotes>();
+}
+
+const std::vector<std::string> TimerChoices{"Remote config", "15 s", "30 s", "60 s"};
+const std::vector<int> TimerSeconds{0, 15, 30, 60};
+const std::vector<std::string> WaitChoices{"Remote config", "5 s", "10 s", "30 s"};
+const std::vector<int> WaitSeconds{0, 5, 10, 30};
+
+/// A race timing that testers override, shown as the choice of its value (the remote one when it is none of them).
+void AddTimer(DebugSection& section, std::string label, const std::vector<std::string>& choices,
+              const std::vector<int>& seconds, int& value) {
+    section.AddSelector(
+        std::move(label), choices,
+        [&seconds, &value] {
+            const auto found = std::ranges::find(seconds, value);
+            return found == seconds.end() ? 0 : static_cast<int>(found - seconds.begin());
+        },
+        [&seconds, &value](int index) { value = seconds.at(static_cast<std::size_t>(index)); });
 }
 
 std::string SeatLines(MultiplayerRoomService& rooms) {
@@ -53,9 +72,11 @@ std::string ProfileLine(RaceProfileService& profile) {
 std::string StatusText(CheatUtility* cheats) {
     if (!Ready(cheats) || !cheats->Rooms()) return "Multiplayer: not ready";
     MultiplayerRoomService& rooms = *cheats->Rooms();
-    // TODO(race): the match's and the bots' lines, once races are flown.
+    // TODO(race): the match's line, once races are flown.
     std::string text = cheats->RaceProfile() ? ProfileLine(*cheats->RaceProfile()) + "\n" : std::string{};
     text += rooms.Status() + "\n" + SeatLines(rooms);
+    if (cheats->Bots()) text += cheats->Bots()->Status() + "\n";
+    text += RaceDevState::Line() + "\n";
     if (!Notes().note.empty()) text += Notes().note;
     return text;
 }
@@ -72,6 +93,15 @@ void RoomCall(CheatUtility* cheats, std::function<Task<>(CheatUtility&)> call) {
     } catch (const std::exception& error) {
         Notes().note = error.what();
     }
+}
+
+/// Crashes or finishes one of this host's flying bots; the outcome is the note.
+void BotCall(CheatUtility* cheats, bool (RaceBots::*call)(), std::string_view done) {
+    if (!Ready(cheats) || !cheats->Bots()) {
+        Notes().note.clear();
+        return;
+    }
+    Notes().note = (cheats->Bots()->*call)() ? std::string(done) : "No bot of this host is in the air.";
 }
 
 /// Runs a call of the race profile without waiting; its answer is the note.
@@ -220,13 +250,22 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
             RoomCall(cheats, [code](CheatUtility& utility) { return utility.Rooms()->JoinFriendsRoomAsync(code, {}); });
         });
     section.AddButton("Start", [cheats] { Start(cheats); });
-    // TODO(race): "End race now", the race timers and the bots' rows, once races are flown.
+    // TODO(race): "End race now", once races are flown.
     section.AddButton("Leave the room", [cheats] {
         if (Ready(cheats) && cheats->Rooms()) cheats->Rooms()->LeaveAsync().Forget();
     });
+    AddTimer(section, "Seconds after first finish", TimerChoices, TimerSeconds, RaceDevState::AfterFirstFinishSeconds);
+    AddTimer(section, "Race cap", TimerChoices, TimerSeconds, RaceDevState::RaceCapSeconds);
+    AddTimer(section, "Quick race wait for players", WaitChoices, WaitSeconds, RaceDevState::QuickWaitSeconds);
     section.AddButton("Add bot", [cheats] {
         RoomCall(cheats, [](CheatUtility& utility) { return utility.Rooms()->AddBotAsync({}); });
     });
+    section.AddToggle(
+        "Show bot bodies (host)", [] { return RaceDevState::ShowBotBodies; },
+        [](bool on) { RaceDevState::ShowBotBodies = on; });
+    section.AddButton("Crash a flying bot", [cheats] { BotCall(cheats, &RaceBots::CrashOne, "Crashed a bot."); });
+    section.AddButton("Finish a flying bot",
+                      [cheats] { BotCall(cheats, &RaceBots::FinishOne, "A bot crossed the finish."); });
     return section;
 }
 
