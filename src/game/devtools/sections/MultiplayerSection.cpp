@@ -80,6 +80,15 @@ void RoomCall(CheatUtility* cheats, std::function<Task<>(CheatUtility&)> call) {
     }
 }
 
+/// Crashes or finishes one of this host's flying bots; the outcome is the note.
+void BotCall(CheatUtility* cheats, bool (RaceBots::*call)(), std::string_view done) {
+    if (!Ready(cheats) || !cheats->Bots()) {
+        Notes().note.clear();
+        return;
+    }
+    Notes().note = (cheats->Bots()->*call)() ? std::string(done) : "No bot of this host is in the air.";
+}
+
 /// Runs a call of the race profile without waiting; its answer is the note.
 void ProfileCall(CheatUtility* cheats, std::function<Task<RaceFunctionResult>(RaceProfileService&)> call) {
     if (!Ready(cheats) || !cheats->RaceProfile()) return;
@@ -263,6 +272,12 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
     section.AddButton("Add bot", [cheats] {
         RoomCall(cheats, [](CheatUtility& utility) { return utility.Rooms()->AddBotAsync({}); });
     });
+    section.AddToggle(
+        "Show bot bodies (host)", [] { return RaceDevState::ShowBotBodies; },
+        [](bool on) { RaceDevState::ShowBotBodies = on; });
+    section.AddButton("Crash a flying bot", [cheats] { BotCall(cheats, &RaceBots::CrashOne, "Crashed a bot."); });
+    section.AddButton("Finish a flying bot",
+                      [cheats] { BotCall(cheats, &RaceBots::FinishOne, "A bot crossed the finish."); });
     return section;
 }
 

@@ -1,12 +1,15 @@
 #include "game/race/bots/RaceBots.h"
 
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceLevelsConfig.h"
-#include "game/race/bots/RaceDevState.h"
+#include "game/race/bots/AiRaceBotPilot.h"
+#include "game/race/bots/RaceBotPerf.h"
+#include "game/race/bots/RaceBotPilotInput.h"
 #include "tests/support/GameTest.h"
 
 #include <fmt/format.h>
@@ -124,12 +127,19 @@ TEST_F(RaceBotsTest, BotsAimTheirPlannedDelayThenFlyAndStopWhenTold) {
     bots.OnLaunched.Subscribe(this, [&](const std::string& id) { launched.push_back(id); });
     bots.OnCrashed.Subscribe(this, [&](const std::string& id, float) { crashed.push_back(id); });
 
+    const auto bodyOf = [&](const std::string& id) {
+        GhostPose pose;
+        Vector3 body;
+        Quaternion rotation;
+        EXPECT_TRUE(bots.TryGetPose(id, pose, body, rotation));
+        return std::pair{pose, body};
+    };
     ASSERT_TRUE(bots.Spawn("a", 0, 11, 0));
     ASSERT_TRUE(bots.Spawn("b", 1, 12, 0));
-    const Vector3 seated = Get<LevelController>().CurrentLevel()->GetNode().FindDescendant("RaceBot 0")->Position();
+    const Vector3 seated = bodyOf("a").second;
     EXPECT_TRUE(bots.Spawn("a", 5, 99, 0)) << "seated already";
     EXPECT_EQ(bots.Status(), "Bots flown here: #0 try 0 ready, #1 try 0 ready");
-    EXPECT_EQ(Get<LevelController>().CurrentLevel()->GetNode().FindDescendant("RaceBot 0")->Position(), seated);
+    EXPECT_EQ(bodyOf("a").second, seated);
 
     const float go = Time::Now();
     bots.Launch("a", 1);
@@ -142,10 +152,7 @@ TEST_F(RaceBotsTest, BotsAimTheirPlannedDelayThenFlyAndStopWhenTold) {
     Game().Wait(3);
     EXPECT_EQ(launched, std::vector<std::string>{"a"}) << "a stopped bot never shoots";
     EXPECT_TRUE(bots.IsFlying("a"));
-    GhostPose pose;
-    Vector3 body;
-    Quaternion rotation;
-    ASSERT_TRUE(bots.TryGetPose("a", pose, body, rotation));
+    const auto [pose, body] = bodyOf("a");
     EXPECT_TRUE(pose.Flying);
     EXPECT_GT(body.z, seated.z + 50);
 
@@ -163,6 +170,57 @@ TEST_F(RaceBotsTest, BotsAimTheirPlannedDelayThenFlyAndStopWhenTold) {
     EXPECT_FALSE(bots.Has("a"));
     bots.OnLaunched.Unsubscribe(this);
     bots.OnCrashed.Unsubscribe(this);
+}
+
+/// Steers as told, and remembers what it was told.
+struct FixedPilot final : IRaceBotPilot {
+    RaceBotLaunch PlanLaunch(const RaceBotContext&) override { return {}; }
+    Vector2 Steer(const RaceBotSensors& sensors) override {
+        seen = sensors;
+        return stick;
+    }
+    Vector2 stick{0};
+    RaceBotSensors seen;
+};
+
+TEST_F(RaceBotsTest, APilotSteersWithinTheStickAndKnowsTheSpanOfTheWings) {
+    EnterRace(0);
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    ASSERT_TRUE(pig->HasBothWings());
+    auto pilot = std::make_shared<FixedPilot>();
+    RaceBotPilotInput input(pig, pilot);
+    pilot->stick = {1.7f, -3};
+    EXPECT_EQ(input.Read(), Vector2(1, -1));
+    EXPECT_TRUE(input.Active());
+    EXPECT_EQ(pilot->seen.WingCount, 2);
+    EXPECT_GT(pilot->seen.HalfSpan, 1.5f) << "the wings reach past the body";
+    EXPECT_LT(pilot->seen.HalfSpan, 8);
+    pilot->stick = {0.0005f, 0};
+    input.Read();
+    EXPECT_FALSE(input.Active());
+
+    AiRaceBotPilot ai(Get<UpgradeController>().CurrentPigRuntime(), {}, nullptr);
+    RaceBotSensors sensors{.Position = {0, 20, 50}, .Velocity = {0, 0, 60}, .WingCount = 2};
+    EXPECT_EQ(ai.Steer(sensors), Vector2(0, 0)) << "no plan yet";
+    ai.PlanLaunch({0, 0, 1, 77, 1000});
+    sensors.WingCount = 1;
+    EXPECT_EQ(ai.Steer(sensors), Vector2(0, 0)) << "a pig with one wing is not steered";
+}
+
+TEST_F(RaceBotsTest, ASlowFrameOfThinkingBotsIsLoggedAndTheStagesReadAsTheirNames) {
+    RaceBotPerf::Reset();
+    RaceBotPerf::EndFrame(0.099);
+    EXPECT_EQ(GameLog().Count("[RaceBotPerf] slow frame"), 0);
+    RaceBotPerf::EndFrame(0.12);
+    EXPECT_EQ(GameLog().Count("[RaceBotPerf] slow frame"), 1);
+    RaceBotPerf::EndFrame(-1);
+    EXPECT_EQ(GameLog().Count("[RaceBotPerf] slow frame"), 1) << "a frame after a gap has no length";
+
+    const RaceBotPerf::Stages total{0.4, 1.25, 0, 0, 0, 2}, worst{0.1, 0.3, 0, 0, 0, 1};
+    EXPECT_EQ(RaceBotPerf::FormatStages(total, nullptr),
+              "wind 0.4, ground 1.2, gap 0.0, plan 0.0, probe 0.0, choose 2.0");
+    EXPECT_EQ(RaceBotPerf::FormatStages(total, &worst),
+              "wind 0.4/0.1, ground 1.2/0.3, gap 0.0/0.0, plan 0.0/0.0, probe 0.0/0.0, choose 2.0/1.0");
 }
 
 TEST_F(RaceBotsTest, ASeatAlwaysWearsTheSameOutfit) {
