@@ -30,6 +30,8 @@
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/bots/RaceBots.h"
+#include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
@@ -194,6 +196,12 @@ MultiplayerPopups* CheatUtility::MultiplayerUi() const {
 }
 RaceProfileService* CheatUtility::RaceProfile() const {
     return Find<RaceProfileService>();
+}
+MultiplayerMatchService* CheatUtility::Match() const {
+    return Find<MultiplayerMatchService>();
+}
+RaceBots* CheatUtility::Bots() const {
+    return Find<RaceBots>();
 }
 PlayFabSession* CheatUtility::PlayFab() const {
     return Find<PlayFabSession>();

@@ -27,7 +27,9 @@ class LevelLeaderboardService;
 class LevelsDatabase;
 class LiveOpsController;
 class MultiplayerPopups;
+class MultiplayerMatchService;
 class MultiplayerRoomService;
+class RaceBots;
 class RaceProfileService;
 class MultiplayerService;
 class OldCircleTeleportService;
@@ -100,7 +102,8 @@ public:
     MultiplayerRoomService* Rooms() const;
     MultiplayerPopups* MultiplayerUi() const;
     RaceProfileService* RaceProfile() const;
-    // TODO(race): the match and bot services, once races are flown.
+    MultiplayerMatchService* Match() const;
+    RaceBots* Bots() const;
     SoftUpdateService* SoftUpdate() const;
     OldCircleTeleportService* OldCircle() const;
     CloudSaveService* CloudSave() const;

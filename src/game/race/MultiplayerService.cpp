@@ -7,9 +7,13 @@
 #include "game/config/LenientConfigReader.h"
 #include "game/device/time/TimeService.h"
 #include "game/levels/LevelController.h"
+#include "game/pet/TamagochiController.h"
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/PhotonReachabilityProbe.h"
 #include "game/race/network/IMultiplayerNetwork.h"
+#include "game/race/protocol/RaceRoomData.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinsService.h"
 
 #include <cmath>
 
@@ -73,9 +77,11 @@ void MultiplayerData::Describe(Fields& f) {
 }
 
 MultiplayerService::MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels,
-                                       IMultiplayerNetwork& network, AnalyticsService& analytics, TimeService& time)
+                                       IMultiplayerNetwork& network, AnalyticsService& analytics, TimeService& time,
+                                       Lazy<SkinsService> skins, Lazy<SwagBoxService> swag,
+                                       Lazy<TamagochiController> pet)
     : RemoteConfigService("Multiplayer", MultiplayerConfigKey, provider), _levels(levels), _network(network),
-      _analytics(analytics), _time(time) {
+      _analytics(analytics), _time(time), _skins(skins), _swag(swag), _pet(pet) {
     _network.OnConnected.Subscribe(this, &MultiplayerService::HandleConnected);
 }
 
@@ -314,6 +320,17 @@ int MultiplayerService::PickRaceWings(int city, RandomGenerator& random) {
         if (level->_wings[i].wings) withWings.push_back(static_cast<int>(i));
     if (withWings.empty()) return -1;
     return withWings[static_cast<size_t>(random.Range(0, static_cast<int>(withWings.size())))];
+}
+
+std::string MultiplayerService::Look() {
+    PigLook look;
+    if (const SkinsService* skins = _skins.Get()) {
+        const SkinConfig& skin = skins->GetSelectedSkin();
+        look.SkinId = skin.skinId;
+        look.SkinLevel = skin.GetSkinLevel(_pet ? _pet->CurrentLevel() : 0);
+    }
+    if (const SwagBoxService* swag = _swag.Get(); swag && swag->IsUnlocked()) look.Swag = swag->EquippedIds();
+    return look.ToString();
 }
 
 std::optional<RaceWingsEntry> MultiplayerService::RaceWingsAt(int city, int index) {

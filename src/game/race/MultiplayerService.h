@@ -4,6 +4,7 @@
 #include "game/race/IMultiplayerProfile.h"
 #include "game/race/RaceIdentity.h"
 #include "game/race/RaceLevelsConfig.h"
+#include "game/race/bots/RaceDevState.h"
 #include "game/race/profile/RaceProfile.h"
 #include "game/tutorial/FeaturePreview.h"
 
@@ -12,6 +13,9 @@ namespace Vostrelin {
 class AnalyticsService;
 class IMultiplayerNetwork;
 class LevelController;
+class SkinsService;
+class SwagBoxService;
+class TamagochiController;
 class TimeService;
 struct ConnectionReport;
 
@@ -67,7 +71,8 @@ struct MultiplayerData {
 class MultiplayerService : public RemoteConfigService<MultiplayerConfig, MultiplayerData>, public IMultiplayerProfile {
 public:
     MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels, IMultiplayerNetwork& network,
-                       AnalyticsService& analytics, TimeService& time);
+                       AnalyticsService& analytics, TimeService& time, Lazy<SkinsService> skins,
+                       Lazy<SwagBoxService> swag, Lazy<TamagochiController> pet);
 
     Task<> PostInitialize(CancellationToken ct) override;
 
@@ -99,8 +104,8 @@ public:
     void SetTrophies(int trophies);
     /// What other racers see.
     int RoomTrophies() const override;
-    // TODO(race): the outfit that the racer flies in, once rounds are raced.
-    std::string Look() override { return {}; }
+    /// The outfit that the racer flies in, as its look text: the selected skin at the pet's level, and the worn swag.
+    std::string Look() override;
     void RerollLook() { SetIconIndex(IconIndex() + 1); }
 
     /// The configured cities within 0..32767.
@@ -111,9 +116,17 @@ public:
     /// An index into the city's wings, -1 for the city's own.
     int PickRaceWings(int city, RandomGenerator& random) override;
     std::optional<RaceWingsEntry> RaceWingsAt(int city, int index);
-    int AfterFirstFinishSeconds() const override { return std::clamp(Config().AfterFirstFinishSeconds, 1, 600); }
-    int RaceMaxSeconds() const override { return std::clamp(Config().RaceMaxSeconds, 10, 3600); }
+    /// A tester's override from the developer panel comes before the remote value.
+    int AfterFirstFinishSeconds() const override {
+        return RaceDevState::AfterFirstFinishSeconds > 0 ? RaceDevState::AfterFirstFinishSeconds
+                                                         : std::clamp(Config().AfterFirstFinishSeconds, 1, 600);
+    }
+    int RaceMaxSeconds() const override {
+        return RaceDevState::RaceCapSeconds > 0 ? RaceDevState::RaceCapSeconds
+                                                : std::clamp(Config().RaceMaxSeconds, 10, 3600);
+    }
     float QuickRaceWaitSeconds() const override {
+        if (RaceDevState::QuickWaitSeconds > 0) return static_cast<float>(RaceDevState::QuickWaitSeconds);
         return static_cast<float>(std::clamp(Config().QuickRaceWaitSeconds, 1, 300));
     }
     float QuickRaceBotJoinChance() const override { return std::clamp(Config().QuickRaceBotJoinChance, 0.0f, 1.0f); }
@@ -141,6 +154,9 @@ private:
     IMultiplayerNetwork& _network;
     AnalyticsService& _analytics;
     TimeService& _time;
+    Lazy<SkinsService> _skins;
+    Lazy<SwagBoxService> _swag;
+    Lazy<TamagochiController> _pet;
     std::optional<std::shared_ptr<AvatarNicknameConfig>> _looks;
     std::optional<std::shared_ptr<RaceLevelsConfig>> _raceLevels;
     std::optional<RaceIdentityGenerator> _identities;

@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/rooms/RoomPassword.h"
@@ -24,12 +25,15 @@ double Tenths(double seconds) {
 
 } // namespace
 
-RaceAnalytics::RaceAnalytics(MultiplayerRoomService& room, RaceProfileService& profile,
+RaceAnalytics::RaceAnalytics(MultiplayerRoomService& room, MultiplayerMatchService& match, RaceProfileService& profile,
                              Lazy<AnalyticsService> analytics, Lazy<MultiplayerService> multiplayer)
-    : _room(room), _profile(profile), _analytics(analytics), _multiplayer(multiplayer) {
+    : _room(room), _match(match), _profile(profile), _analytics(analytics), _multiplayer(multiplayer) {
     _room.OnRoomChanged.Subscribe(this, &RaceAnalytics::HandleRoomChanged);
     _room.OnRoundStarting.Subscribe(this, &RaceAnalytics::HandleRoundStarting);
     _room.OnLeftRoom.Subscribe(this, &RaceAnalytics::HandleLeftRoom);
+    _match.OnRaceChanged.Subscribe(this, &RaceAnalytics::HandleRaceChanged);
+    _match.OnRaceResults.Subscribe(this, &RaceAnalytics::HandleRaceResults);
+    _match.OnLocalFlightEnded.Subscribe(this, &RaceAnalytics::HandleLocalFlightEnded);
     _profile.OnPrizeChanged.Subscribe(this, &RaceAnalytics::HandlePrizeChanged);
     _profile.OnCallFailed.Subscribe(this, &RaceAnalytics::HandleCallFailed);
     _profile.OnImported.Subscribe(this, &RaceAnalytics::HandleImported);
@@ -39,6 +43,9 @@ void RaceAnalytics::Dispose() {
     _room.OnRoomChanged.Unsubscribe(this);
     _room.OnRoundStarting.Unsubscribe(this);
     _room.OnLeftRoom.Unsubscribe(this);
+    _match.OnRaceChanged.Unsubscribe(this);
+    _match.OnRaceResults.Unsubscribe(this);
+    _match.OnLocalFlightEnded.Unsubscribe(this);
     _profile.OnPrizeChanged.Unsubscribe(this);
     _profile.OnCallFailed.Unsubscribe(this);
     _profile.OnImported.Unsubscribe(this);
@@ -64,7 +71,7 @@ void RaceAnalytics::Send(std::string name, AnalyticsParams parameters) {
 }
 
 void RaceAnalytics::ScreenOpened() {
-    if (_room.State == RoomServiceState::InRound) return;
+    if (_match.IsActive()) return;
     AnalyticsParams parameters;
     parameters["trophies"] = int64_t{_multiplayer ? _multiplayer->RoomTrophies() : 0};
     parameters["dollars"] = int64_t{_profile.Dollars()};
@@ -126,23 +133,87 @@ void RaceAnalytics::HandleRoomChanged() {
     _mode = _room.IsQuickRace() ? "quick" : "friends";
 }
 
-void RaceAnalytics::HandleRoundStarting(const RoundStart&) {
-    _racing = true;
+void RaceAnalytics::HandleRoundStarting(const RoundStart& start) {
+    _start = start;
+    _startBots = static_cast<int>(std::ranges::count_if(start.Players, [&](const std::string& id) {
+        return _room.IsBot(id);
+    }));
+    _attempts = _flights = 0;
+    _countdownAt = -1;
+    _progress = 0;
     _mode = _room.IsQuickRace() ? "quick" : "friends";
+}
+
+AnalyticsParams RaceAnalytics::RaceParameters() const {
+    const int racers = _start ? static_cast<int>(_start->Players.size()) : 0;
+    return {{"mode", _mode.empty() ? "quick" : _mode},
+            {"racers", int64_t{racers}},
+            {"bots", int64_t{_startBots}},
+            {"players", int64_t{std::max(0, racers - _startBots)}},
+            {"city", int64_t{_start ? _start->City : 0}}};
+}
+
+void RaceAnalytics::HandleRaceChanged() {
+    if (!_start) return;
+    _attempts = _match.LocalAttempts();
+    _progress = _match.LocalProgress();
+    const MatchPhase phase = _match.Phase();
+    if (_countdownAt >= 0 || (phase != MatchPhase::Countdown && phase != MatchPhase::Playing)) return;
+    _countdownAt = Clock();
+    AnalyticsParams parameters = RaceParameters();
+    parameters["host"] = _room.IsHost();
+    if (_waitingSince >= 0) parameters["wait_seconds"] = SecondsSince(_waitingSince);
+    Send("mp_started", std::move(parameters));
+}
+
+void RaceAnalytics::HandleLocalFlightEnded(bool finished, float metres, int64_t flightMs, bool struck) {
+    if (!_start) return;
+    ++_flights;
+    Send("mp_flight", {{"mode", _mode.empty() ? "quick" : _mode},
+                       {"city", int64_t{_start->City}},
+                       {"flight", int64_t{_flights}},
+                       {"finished", finished},
+                       {"struck", struck},
+                       {"distance", static_cast<int64_t>(std::floor(std::max(0.0f, metres)))},
+                       {"seconds", Tenths(static_cast<double>(flightMs) / 1000)}});
+}
+
+void RaceAnalytics::HandleRaceResults(const std::vector<Standing>& standings) {
+    if (!_start || standings.empty()) return;
+    const std::optional<std::string> localId = _room.LocalId();
+    const auto mine = std::ranges::find_if(standings, [&](const Standing& s) { return localId && s.Id == *localId; });
+    if (mine != standings.end()) {
+        AnalyticsParams parameters = RaceParameters();
+        parameters["racers"] = static_cast<int64_t>(standings.size());
+        parameters["place"] = int64_t{mine->Place};
+        parameters["finished"] = mine->Finished;
+        parameters["progress"] = int64_t{MultiplayerStandings::ShownPercent(mine->Progress)};
+        parameters["distance"] = static_cast<int64_t>(std::floor(mine->Progress * _match.TargetDistance()));
+        if (mine->Finished) parameters["finish_seconds"] = Tenths(mine->FinishSeconds);
+        Send("mp_finished", std::move(parameters));
+    }
+    _start.reset();
+    ++_racesInRoom;
+    _waitingSince = Clock();
 }
 
 void RaceAnalytics::HandleLeftRoom(const std::optional<std::string>& reason) {
     if (!_inRoom) return;
     _inRoom = false;
-    const bool racing = std::exchange(_racing, false);
-    // TODO(race): "racing" with the round's progress and flights, and the races counted at results, once rounds
-    // are raced; until then a left room was waiting for its race.
-    if (racing && _mode == "quick") return;
+    const bool racing = std::exchange(_start, std::nullopt).has_value();
+    // Leaving a quick room after its race is no departure worth telling.
+    if (!racing && _mode == "quick" && _racesInRoom > 0) return;
+    const std::string stage = racing ? (_countdownAt >= 0 ? "racing" : "loading") : "waiting";
     AnalyticsParams parameters{{"mode", _mode.empty() ? "quick" : _mode},
-                               {"stage", "waiting"},
+                               {"stage", stage},
                                {"reason", reason ? Text(*reason) : "self"},
                                {"races", int64_t{_racesInRoom}}};
-    if (_waitingSince >= 0) parameters["seconds"] = SecondsSince(_waitingSince);
+    const double since = stage == "racing" ? _countdownAt : _waitingSince;
+    if (since >= 0) parameters["seconds"] = SecondsSince(since);
+    if (stage == "racing") {
+        parameters["progress"] = int64_t{MultiplayerStandings::ShownPercent(_progress)};
+        parameters["attempts"] = int64_t{_attempts};
+    }
     Send("mp_left", std::move(parameters));
 }
 

@@ -1,24 +1,27 @@
 #pragma once
 
 #include "game/analytics/AnalyticsParams.h"
+#include "game/race/rooms/MultiplayerRoomService.h"
 
 namespace Vostrelin {
 
 class AnalyticsService;
+class MultiplayerMatchService;
 class MultiplayerRoomService;
 class MultiplayerService;
 class RaceProfileService;
 struct RaceFunctionResult;
-struct RoundStart;
+struct Standing;
 
-/// The "mp_" analytics events of online races: joins, ticket offers, prizes, the race profile's failures and
-/// imports, and leaving a room. It follows the room service and the race profile; it never changes game state.
+/// The "mp_" analytics events of online races: joins, the start, flights and end of each race, ticket offers,
+/// prizes, the race profile's failures and imports, and leaving a room. It follows the room service, the match and
+/// the race profile; it never changes game state.
 class RaceAnalytics final : public IDisposable {
 public:
     static constexpr size_t MaxTextLength = 100;
 
-    RaceAnalytics(MultiplayerRoomService& room, RaceProfileService& profile, Lazy<AnalyticsService> analytics,
-                  Lazy<MultiplayerService> multiplayer);
+    RaceAnalytics(MultiplayerRoomService& room, MultiplayerMatchService& match, RaceProfileService& profile,
+                  Lazy<AnalyticsService> analytics, Lazy<MultiplayerService> multiplayer);
     void Dispose() override;
 
     void ScreenOpened();
@@ -35,6 +38,10 @@ private:
     void HandleRoomChanged();
     void HandleRoundStarting(const RoundStart& start);
     void HandleLeftRoom(const std::optional<std::string>& reason);
+    void HandleRaceChanged();
+    void HandleRaceResults(const std::vector<Standing>& standings);
+    void HandleLocalFlightEnded(bool finished, float metres, int64_t flightMs, bool struck);
+    AnalyticsParams RaceParameters() const;
     void HandlePrizeChanged(const std::string& raceKey);
     void HandleCallFailed(const std::string& op, const RaceFunctionResult& result);
     void HandleImported(const RaceFunctionResult& result);
@@ -43,6 +50,7 @@ private:
     double SecondsSince(double time) const;
 
     MultiplayerRoomService& _room;
+    MultiplayerMatchService& _match;
     RaceProfileService& _profile;
     Lazy<AnalyticsService> _analytics;
     Lazy<MultiplayerService> _multiplayer;
@@ -50,7 +58,14 @@ private:
     std::string _mode;
     double _waitingSince = -1;
     int _racesInRoom = 0;
-    bool _racing = false;
+    /// The round being raced; absent between rounds.
+    std::optional<RoundStart> _start;
+    int _startBots = 0;
+    /// When this round's countdown (or play) began; negative before.
+    double _countdownAt = -1;
+    int _attempts = 0;
+    int _flights = 0;
+    float _progress = 0;
 };
 
 } // namespace Vostrelin

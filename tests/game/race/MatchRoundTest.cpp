@@ -1,3 +1,4 @@
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/match/MultiplayerMatchService.h"
@@ -5,6 +6,7 @@
 #include "game/race/protocol/MultiplayerMessages.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "server/Backend.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -94,6 +96,8 @@ protected:
 
 TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce) {
     RaceTogether(12);
+    EXPECT_EQ(host.Get<UpgradeController>().GetCardLevel(UpgradeCategory::Slingshot), host.Get<MultiplayerMode>().CardsLevel())
+        << "the race's pig flies the race's cards";
     for (Racer* racer : {&host, &guest}) {
         const std::vector<MatchPhase> start{MatchPhase::Loading, MatchPhase::WaitingForPlayers, MatchPhase::Countdown,
                                             MatchPhase::Playing};
@@ -123,8 +127,15 @@ TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce
         EXPECT_FALSE(racer->Get<MultiplayerMode>().IsActive());
         EXPECT_EQ(racer->game->State(), "RaceMenuState");
         EXPECT_FALSE(racer->Get<LevelController>().IsMultiplayerLevel()) << "the player's own city is back";
+        EXPECT_EQ(racer->Get<UpgradeController>().GetCardLevel(UpgradeCategory::Slingshot), 0)
+            << "and the player's own cards";
         EXPECT_EQ(racer->Match().Status(), "Race: none");
         EXPECT_TRUE(racer->Match().LiveStandings().empty());
+        EXPECT_EQ(JournalEvents("mp_started").size(), 1u) << "once, though the countdown and Go both change the race";
+        const std::vector<Json> finished = JournalEvents("mp_finished");
+        ASSERT_EQ(finished.size(), 1u);
+        EXPECT_EQ(finished[0]["params"]["place"], 1);
+        EXPECT_EQ(finished[0]["params"]["racers"], 2);
     }
 }
 
@@ -143,6 +154,11 @@ TEST_F(MatchRoundTest, ALeaverIsMarkedOutAndTheOneLeftEndsTheRaceAlone) {
     ExitResults(host);
     Until([&] { return Both(MatchPhase::Idle); }, "both back");
     EXPECT_TRUE(guest.results.empty()) << "an abort applies no standings";
+    guest.game->GetRuntime().MakeCurrent();
+    const std::vector<Json> departures = JournalEvents("mp_left");
+    ASSERT_EQ(departures.size(), 1u);
+    EXPECT_EQ(departures[0]["params"]["stage"], "racing");
+    EXPECT_EQ(departures[0]["params"]["attempts"], 0);
     EXPECT_EQ(guest.game->State(), "RaceMenuState");
 }
 
@@ -157,6 +173,35 @@ TEST_F(MatchRoundTest, ANewHostTakesOverTheRoundAndCutsItShort) {
     EXPECT_TRUE(guest.game->Log().Has("cut short by the host"));
     EXPECT_FALSE(host.game->Log().Has("No results from the host")) << "the new host sent them";
     EXPECT_EQ(host.results[0].size(), 2u);
+}
+
+TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacerSitsTheRoundOut) {
+    RaceTogether(600);
+    const int round = host.Match().RoundId();
+    IMultiplayerNetwork& guestNetwork = guest.Get<IMultiplayerNetwork>();
+    guestNetwork.Send(MultiplayerMessages::Progress(round, 1, 0.42f), true);
+    guestNetwork.Send(MultiplayerMessages::Progress(round, 2, 0.38f), true);
+    guestNetwork.Send(MultiplayerMessages::Finished(round, 0), true);     // no time: nothing
+    guestNetwork.Send(MultiplayerMessages::Finished(round + 1, 900), true); // another round's: nothing
+    guestNetwork.Send(MultiplayerMessages::Go(round, 0), true);           // only the host says Go
+    Until([&] { return host.Match().Status().find("=42%") != std::string::npos; }, "the guest's progress");
+    EXPECT_FLOAT_EQ(host.Match().LiveStandings()[0].Progress, 0.42f) << "the best counts, not the last";
+    guestNetwork.Send(MultiplayerMessages::Finished(round, 41'300), true);
+    guestNetwork.Send(MultiplayerMessages::Finished(round, 45'000), true);
+    Until([&] { return host.Match().LiveStandings()[0].Finished; }, "the guest's finish");
+    const std::vector<Standing> live = host.Match().LiveStandings();
+    EXPECT_EQ(live[0].Id, guest.Id());
+    EXPECT_FLOAT_EQ(live[0].FinishSeconds, 41.3f) << "a slower finish keeps the best";
+    EXPECT_EQ(live[0].Place, 1);
+    EXPECT_EQ(live[1].Place, 2);
+    EXPECT_TRUE(host.game->Log().Has("best flight 41.30 s"));
+
+    host.Get<IMultiplayerNetwork>().Send(MultiplayerMessages::Dropped(round, {guest.Id()}), true);
+    Until([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the guest to sit out");
+    EXPECT_TRUE(guest.game->Log().Has("went on without us"));
+    EXPECT_TRUE(guest.results.empty());
+    EXPECT_EQ(guest.game->State(), "RaceMenuState");
+    EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host races on";
 }
 
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {

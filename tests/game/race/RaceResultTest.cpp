@@ -1,3 +1,4 @@
+#include "engine/ui/UiRect.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/ui/RaceResultScreen.h"
 #include "game/states/GameStateMachine.h"
@@ -85,6 +86,8 @@ TEST_F(RaceResultTest, AQuickRacePaysThePodiumAndMarksThePlayerByPositionWhenItH
     EXPECT_FALSE(Game().IsVisible("Podium/Third/Step/Cups"));
     EXPECT_FALSE(Game().IsVisible("Podium/Third/Step/Prize/Icon"));
     EXPECT_FALSE(Game().IsVisible("Rows/Row5"));
+    const auto height = [&](std::string_view path) { return UiRect::Of(*Game().Find(path).front()).AnchoredPosition().y; };
+    EXPECT_NE(height("Podium/First/Step/Time"), height("Podium/First/Step/Prize")) << "with a prize the time keeps its row";
     EXPECT_TRUE(Game().IsVisible("\"PLAY AGAIN\""));
     EXPECT_FALSE(_choice->IsDone());
     Game().Tap("PlayAgainButton");
@@ -101,6 +104,9 @@ TEST_F(RaceResultTest, AFriendsRaceShowsTimesOnlyAndAPendingChoiceEndsAsAnExit) 
     EXPECT_FALSE(Game().IsVisible("Podium/First/Step/Cups"));
     EXPECT_FALSE(Game().IsVisible("PlayAgainButton/Tickets"));
     EXPECT_TRUE(Game().IsVisible("\"1:01.25\""));
+    const auto height = [&](std::string_view path) { return UiRect::Of(*Game().Find(path).front()).AnchoredPosition().y; };
+    EXPECT_FLOAT_EQ(height("Podium/First/Step/Time"), height("Podium/First/Step/Prize"))
+        << "without a prize the time takes the dollars' row";
 
     const Task<RaceResultChoice> first = *_choice;
     Get<RaceResultState>().Setup({}, "me", false, 5800);

@@ -2,6 +2,9 @@
 #include "game/devtools/sections/Sections.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/MultiplayerSettings.h"
+#include "game/race/bots/RaceBots.h"
+#include "game/race/bots/RaceDevState.h"
+#include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
@@ -53,9 +56,11 @@ std::string ProfileLine(RaceProfileService& profile) {
 std::string StatusText(CheatUtility* cheats) {
     if (!Ready(cheats) || !cheats->Rooms()) return "Multiplayer: not ready";
     MultiplayerRoomService& rooms = *cheats->Rooms();
-    // TODO(race): the match's and the bots' lines, once races are flown.
     std::string text = cheats->RaceProfile() ? ProfileLine(*cheats->RaceProfile()) + "\n" : std::string{};
     text += rooms.Status() + "\n" + SeatLines(rooms);
+    if (cheats->Match()) text += cheats->Match()->Status() + "\n";
+    if (cheats->Bots()) text += cheats->Bots()->Status() + "\n";
+    text += RaceDevState::Line() + "\n";
     if (!Notes().note.empty()) text += Notes().note;
     return text;
 }
@@ -99,10 +104,27 @@ Task<> CreateFriendsRoomAsync(CheatUtility& cheats) {
     Notes().note = code.empty() ? "Friends room was not created." : "Friends code: " + code;
 }
 
+const std::vector<std::string> TimerChoices{"Remote config", "15 s", "30 s", "60 s"};
+constexpr std::array TimerSeconds{0, 15, 30, 60};
+const std::vector<std::string> WaitChoices{"Remote config", "5 s", "10 s", "30 s"};
+constexpr std::array WaitSeconds{0, 5, 10, 30};
+
+/// A choice of seconds for one of the race's timers; a value that is not among them shows as the first.
+void AddTimerSelector(DebugPage& section, std::string label, const std::vector<std::string>& choices,
+                      const std::array<int, 4>& seconds, int& value) {
+    section.AddSelector(
+        std::move(label), choices,
+        [&seconds, &value] {
+            const auto found = std::ranges::find(seconds, value);
+            return found == seconds.end() ? 0 : static_cast<int>(found - seconds.begin());
+        },
+        [&seconds, &value](int index) { value = seconds[static_cast<size_t>(std::clamp(index, 0, 3))]; });
+}
+
 void Start(CheatUtility* cheats) {
     if (!Ready(cheats) || !cheats->Rooms()) return;
     MultiplayerRoomService& rooms = *cheats->Rooms();
-    if (rooms.State == RoomServiceState::InRound)
+    if (cheats->Match() ? cheats->Match()->IsActive() : rooms.State == RoomServiceState::InRound)
         Notes().note = "Start: the previous race is not over yet.";
     else if (rooms.CanGo())
         rooms.Go();
@@ -220,7 +242,13 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
             RoomCall(cheats, [code](CheatUtility& utility) { return utility.Rooms()->JoinFriendsRoomAsync(code, {}); });
         });
     section.AddButton("Start", [cheats] { Start(cheats); });
-    // TODO(race): "End race now", the race timers and the bots' rows, once races are flown.
+    section.AddButton("End race now", [cheats] {
+        if (Ready(cheats) && cheats->Match()) cheats->Match()->EndRaceNow();
+    });
+    AddTimerSelector(section, "Seconds after first finish", TimerChoices, TimerSeconds,
+                     RaceDevState::AfterFirstFinishSeconds);
+    AddTimerSelector(section, "Race cap", TimerChoices, TimerSeconds, RaceDevState::RaceCapSeconds);
+    AddTimerSelector(section, "Quick race wait for players", WaitChoices, WaitSeconds, RaceDevState::QuickWaitSeconds);
     section.AddButton("Leave the room", [cheats] {
         if (Ready(cheats) && cheats->Rooms()) cheats->Rooms()->LeaveAsync().Forget();
     });

@@ -120,7 +120,10 @@ Task<> MultiplayerMatchService::RespawnAsync(float delaySeconds, CancellationTok
         co_await GoToSlingshotAsync(ct);
         if (_phase == MatchPhase::Playing) UnlockJoystick();
     } catch (const Cancelled&) {
-        if (!ct.IsCancelled()) Log::Warning("{} The way back to the slingshot was stopped", LogTag);
+        if (!ct.IsCancelled()) {
+            Log::Warning("{} The way back to the slingshot was cut short", LogTag);
+            _room.LeaveAsync(std::string(RespawnFailedReason)).Forget();
+        }
     } catch (const std::exception& error) {
         if (ct.IsCancelled()) co_return;
         Log::Warning("{} Could not return to the slingshot: {}", LogTag, error.what());

@@ -177,7 +177,11 @@ Task<> MultiplayerMatchService::LoadRoundAsync(CancellationToken ct) {
         else if (IsHost())
             HostStartWhenLoadedAsync(ct).Forget();
     } catch (const Cancelled&) {
-        if (!ct.IsCancelled()) Log::Warning("{} The race's loading was stopped", LogTag);
+        // A wait that another flow cut short, while the round still stands, is a failure like any other.
+        if (!ct.IsCancelled()) {
+            Log::Warning("{} The race's loading was cut short", LogTag);
+            _room.LeaveAsync(std::string(StartFailedReason)).Forget();
+        }
     } catch (const std::exception& error) {
         if (ct.IsCancelled()) co_return;
         Log::Warning("{} The race could not start: {}", LogTag, error.what());

@@ -8,6 +8,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/layout/Layout.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/match/Standing.h"
@@ -99,7 +100,8 @@ void RaceResultSlotView::FitValue() {
     if (!ink || !_dollarIcon || _dollarIcon->Parent() != _value->GetNode().Parent()) return;
     const UiRect& value = _value->GetRect();
     UiRect& icon = UiRect::Of(*_dollarIcon);
-    const float left = value.AnchoredPosition().x + value.LocalRect().x + ink->first;
+    // The ink is measured from the value's pivot.
+    const float left = value.AnchoredPosition().x + ink->first;
     icon.SetAnchoredPosition({left - icon.Width() / 2 - DollarGap, icon.AnchoredPosition().y});
 }
 
@@ -121,7 +123,8 @@ void RaceResultSlotView::PlaceTime(bool isTime, bool raised) {
     float left = ink->first;
     if (isTime && _timeIcon && _timeIcon->Parent().Get() == &_time->GetNode()) {
         const UiRect& icon = UiRect::Of(*_timeIcon);
-        left = std::min(left, icon.AnchoredPosition().x - icon.Width() / 2);
+        const float anchor = rect.LocalRect().x + icon.AnchorMin().x * rect.Width();
+        left = std::min(left, anchor + icon.AnchoredPosition().x - icon.Width() * icon.Pivot().x);
     }
     float y = *_timeY;
     if (raised && _dollarIcon && _dollarIcon->Parent()) y = UiRect::Of(*_dollarIcon->Parent()).AnchoredPosition().y;
@@ -416,6 +419,8 @@ void RaceResultScreen::CrownWinner() {
 }
 
 TweenSequence RaceResultScreen::BuildReveal() {
+    // Rows and buttons rest where the layout puts them.
+    Layout::Flush();
     for (const Ref<ParticleSystem>& effect : _winnerFx)
         if (effect) effect->Stop();
     std::vector<int> places;

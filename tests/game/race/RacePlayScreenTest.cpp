@@ -1,0 +1,192 @@
+#include "engine/render/Rendering.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
+#include "game/common/text/MeasurementUnits.h"
+#include "game/race/ui/MultiplayerHud.h"
+#include "game/race/ui/RaceBarMarker.h"
+#include "game/race/ui/RacePlayScreen.h"
+#include "game/ui/UILayerProvider.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+using Row = RacePlayScreen::LeaderboardRow;
+
+TEST(RacePlayTextsTest, TheTimerRoundsUpTheNeedleSweepsAndTheLeaderboardMarksThePlayer) {
+    for (const auto& [seconds, text] : std::vector<std::pair<float, std::string>>{
+             {0.2f, "0:01"}, {-3, "0:00"}, {61.5f, "1:02"}, {30.5f, "0:31"}, {600, "10:00"}})
+        EXPECT_EQ(RacePlayScreen::TimerText(seconds), text) << seconds;
+    EXPECT_FLOAT_EQ(RacePlayScreen::NeedleAngle(300, 200), -75);
+    EXPECT_FLOAT_EQ(RacePlayScreen::NeedleAngle(50, 0), 135);
+    EXPECT_FLOAT_EQ(RacePlayScreen::NeedleAngle(100, 200), 30);
+
+    const std::string text = RacePlayScreen::LeaderboardText(
+        {Row::Finisher("Ace", 61.256f, false), Row::Finisher("Oink", 70.5f, true)}, Color{1, 0.84f, 0.29f, 1});
+    EXPECT_EQ(text, "1. <noparse>Ace</noparse> 61.26 sec\n<color=#FFD64A>2. <noparse>Oink</noparse> 70.50 sec</color>");
+}
+
+TEST(RaceHudPlacementTest, AnOffScreenRacerGetsAnArrowOnTheEdgeThatPointsAtIt) {
+    const Vector2 hud{1080, 1920};
+    EXPECT_FALSE(MultiplayerHud::Place({0.5f, 0.5f, 10}, {}, hud)) << "in view: no indicator";
+
+    // Dead behind the camera: at the bottom edge, pointing down.
+    const auto behind = MultiplayerHud::Place({0.5f, 0.5f, -10}, {0, 0, -10}, hud);
+    ASSERT_TRUE(behind);
+    EXPECT_NEAR(behind->Position.x, 0, 1e-3f);
+    EXPECT_NEAR(behind->Position.y, -(960 - 70), 1e-3f);
+    EXPECT_NEAR(behind->ArrowDegrees, -180, 1e-3f);
+
+    // Just off the right edge: 70 in from it, the arrow to the right and the name on its left.
+    const auto right = MultiplayerHud::Place({1.05f, 0.5f, 10}, {}, hud);
+    ASSERT_TRUE(right);
+    EXPECT_NEAR(right->Position.x, 540 - 70, 1e-3f);
+    EXPECT_NEAR(right->Position.y, 0, 1e-3f);
+    EXPECT_NEAR(right->ArrowDegrees, -90, 1e-3f);
+    EXPECT_NEAR(right->LabelOffset.x, -85, 1e-3f);
+}
+
+/// A marker on a bar 1000 wide.
+class RaceBarMarkerTest : public Engine::EngineTest {
+protected:
+    RaceBarMarker& Spawn() {
+        const Ref<Node> canvas = EngineTest::Spawn(R"({ "Canvas": {}, "children": [{ "name": "Bar", "UiRect": { "size": [1000, 40] },
+            "children": [{ "name": "Marker", "UiRect": { "size": 80 }, "RaceBarMarker": { "_avatar": "Avatar" },
+              "children": [{ "name": "Avatar", "UiRect": {}, "Image": {} }] }] }] })");
+        RaceBarMarker& marker = canvas->Find("Bar/Marker")->Require<RaceBarMarker>();
+        marker.Bind(Sprite("🐷"), false);
+        return marker;
+    }
+};
+
+TEST_F(RaceBarMarkerTest, AMarkerFollowsHoldsAtTheFlagAndStopsForGoodWhenDropped) {
+    RaceBarMarker& marker = Spawn();
+    marker.Reach(1);
+    marker.Tick(1.0f / 60, 8);
+    EXPECT_NEAR(marker.Shown(), 1 - std::exp(-8.0f / 60), 1e-5f) << "about 12.5% of the way in a frame";
+
+    marker.Finish(0.92f, 2);
+    runtime.RunFor(RaceBarMarker::ToFinishSeconds + 0.05);
+    EXPECT_NEAR(marker.Shown(), 0.92f, 1e-4f);
+    for (int frame = 0; frame < 60; ++frame) {
+        marker.Reach(0.3f);
+        marker.Tick(1.0f / 60, 8);
+    }
+    EXPECT_NEAR(marker.Shown(), 0.92f, 1e-4f) << "the hold keeps it at the flag";
+    for (int frame = 0; frame < 120; ++frame)
+        marker.Tick(1.0f / 60, 8);
+    EXPECT_LT(marker.Shown(), 0.5f) << "after the hold it follows again";
+
+    RaceBarMarker& dropped = Spawn();
+    dropped.Finish(0.9f, 2);
+    runtime.RunFor(0.1);
+    dropped.Drop();
+    const float at = dropped.Shown();
+    EXPECT_GT(at, 0);
+    EXPECT_LT(at, 0.9f);
+    runtime.RunFor(1);
+    dropped.Reach(1);
+    dropped.Finish(1, 2);
+    for (int frame = 0; frame < 240; ++frame)
+        dropped.Tick(1.0f / 60, 8);
+    EXPECT_FLOAT_EQ(dropped.Shown(), at) << "a dropped marker ignores later progress and finishes";
+}
+
+/// The race screen of a round over the lobby, as the race match shows it.
+class RacePlayScreenTest : public GameTest {
+protected:
+    RacePlayScreen& ShowScreen() {
+        BootToLobby();
+        const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Screen);
+        const Ref<Node> node = Get<Container>().Instantiate(Template(RacePlayScreen::TemplatePath), layer->Parent());
+        node->SetSiblingIndex(layer->SiblingIndex() + 1);
+        RacePlayScreen& screen = node->Require<RacePlayScreen>();
+        screen.ShowAsync({}).Forget();
+        screen.SetTime(180);
+        screen.SetSpeedometerShown(false, 0);
+        screen.AddRacer("me", Sprite("🐷"), true);
+        for (const char* id : {"a", "b", "c"})
+            screen.AddRacer(id, Sprite("🐗"), false);
+        Game().Wait(0.5);
+        return screen;
+    }
+
+    Text& Label() { return Game().Find("RacePlayScreen/Label").front()->Require<Text>(); }
+};
+
+TEST_F(RacePlayScreenTest, TheTimerWarnsAndPulsesAndTheLeaderboardShowsUnderTheBar) {
+    RacePlayScreen& screen = ShowScreen();
+    Text& timer = Game().Find("RacePlayScreen/Timer/Text").front()->Require<Text>();
+    const Color normal = timer.GetColor();
+    screen.SetTime(30.5f);
+    EXPECT_EQ(screen.ShownTime(), "0:31");
+    EXPECT_EQ(timer.GetColor(), normal);
+    screen.SetTime(30);
+    EXPECT_NE(timer.GetColor(), normal) << "the last 30 seconds are in the warning colour";
+    Node& pulsed = *Game().Find("RacePlayScreen/Timer").front();
+    for (const float seconds : {10.0f, 1.0f}) {
+        screen.SetTime(seconds);
+        Game().Wait(0.1);
+        EXPECT_NE(pulsed.LocalScale().x, 1) << seconds;
+        Game().Wait(0.5);
+    }
+    screen.SetTime(0);
+    Game().Wait(0.1);
+    EXPECT_FLOAT_EQ(pulsed.LocalScale().x, 1) << "no pulse at 0";
+
+    screen.SetLeaderboard({Row::Finisher("Ace", 61.2f, false), Row::Flyer("<b>Oink</b>", 812.7f, true)});
+    EXPECT_TRUE(Game().IsVisible("RaceBar/Leaderboard"));
+    EXPECT_NE(Game().Find("RaceBar/Leaderboard").front()->Require<Text>().PlainText().find("<b>Oink</b>"),
+              std::string::npos)
+        << "a nickname's markup shows as typed";
+    screen.SetLeaderboard({});
+    EXPECT_FALSE(Game().IsVisible("RaceBar/Leaderboard"));
+
+    screen.SetProgress("a", 0.5f);
+    screen.SetProgress("nobody", 0.5f);
+    Game().Wait(2);
+    EXPECT_NEAR(screen.MarkerOf("a")->Shown(), 0.5f, 0.01f);
+    EXPECT_EQ(Game().Find("RaceBar/Markers").front()->Children().back().Get(),
+              &screen.MarkerOf("me")->GetNode())
+        << "the player's marker draws above the others";
+}
+
+TEST_F(RacePlayScreenTest, ANewerBannerTakesOverAndARecordLeavesTheLabelAloneUntilTheSlingshot) {
+    RacePlayScreen& screen = ShowScreen();
+    screen.ShowWasted();
+    Game().Wait(0.5);
+    EXPECT_EQ(Label().PlainText(), "SPLAT!");
+    EXPECT_LT(Rendering::Settings().saturation, 0) << "the scene drains";
+    screen.ShowResult(65.4f, false);
+    Game().Wait(1.2);
+    EXPECT_NEAR(Label().Alpha(), 1, 1e-3f) << "the crash's fade, due now, leaves the newer banner be";
+    EXPECT_EQ(Label().PlainText(), "YOUR RESULT:\n65.40 sec");
+    Game().Wait(1.5);
+    EXPECT_NEAR(Label().Alpha(), 0, 1e-3f);
+    EXPECT_NEAR(Rendering::Settings().saturation, 0, 1e-3f);
+
+    CanvasGroup& bar = Game().Find("RacePlayScreen/RaceBar").front()->Require<CanvasGroup>();
+    screen.ShowResult(60, true);
+    Game().Wait(3);
+    EXPECT_NEAR(bar.Alpha(), 0, 1e-3f) << "a record has the screen to itself";
+    screen.HideWasted();
+    Game().Wait(0.5);
+    EXPECT_NEAR(bar.Alpha(), 1, 1e-3f);
+
+    screen.ShowWasted();
+    screen.ShowFallResult(812.6f, true);
+    EXPECT_EQ(Label().PlainText(), fmt::format("SPLAT!\nYOUR NEW RECORD: 812 {}", MeasurementUnits::DistanceShort()));
+    screen.ShowTimeIsOver();
+    Game().Wait(1);
+    EXPECT_EQ(Label().PlainText(), "TIME IS OVER");
+    EXPECT_NEAR(bar.Alpha(), 0, 1e-3f);
+    const Task<> allLeft = screen.ShowAllLeftAsync({});
+    Game().Wait(2);
+    EXPECT_FALSE(allLeft.IsDone());
+    Await(allLeft);
+    EXPECT_NEAR(Label().Alpha(), 0, 1e-3f);
+}
+
+} // namespace
+} // namespace Vostrelin
