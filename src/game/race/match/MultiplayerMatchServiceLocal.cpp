@@ -159,6 +159,7 @@ void MultiplayerMatchService::SetRecordAlone(bool alone, float fadeSeconds) {
 }
 
 void MultiplayerMatchService::RefreshLeaderboard() {
+    using LeaderboardRow = RacePlayScreen::LeaderboardRow;
     if (!_racePlay) return;
     struct Row {
         std::string Nickname;
@@ -180,7 +181,8 @@ void MultiplayerMatchService::RefreshLeaderboard() {
             finishers.push_back(
                 LeaderboardRow::Finisher(row.Nickname, static_cast<float>(row.BestFlightMs) / 1000.0f, row.IsLocal));
         else if (Metres(row.Progress) >= 1)
-            flyers.push_back(LeaderboardRow::Flyer(row.Nickname, Metres(row.Progress), row.IsLocal));
+            flyers.push_back(
+                LeaderboardRow::Flyer(row.Nickname, static_cast<float>(Metres(row.Progress)), row.IsLocal));
     }
     std::ranges::stable_sort(finishers, {}, &LeaderboardRow::Seconds);
     std::ranges::stable_sort(flyers, std::greater{}, &LeaderboardRow::Metres);
