@@ -179,7 +179,15 @@ const RaceIdentityGenerator& MultiplayerService::Identities() {
 }
 
 const RaceLevelsConfig* MultiplayerService::RaceLevels() {
-    if (!_raceLevels) _raceLevels = LoadAsset<RaceLevelsConfig>(MultiplayerSettings::RaceLevelsResource);
+    if (_raceLevels) return _raceLevels->get();
+    try {
+        _raceLevels = LoadAsset<RaceLevelsConfig>(MultiplayerSettings::RaceLevelsResource);
+    } catch (const JsonError& error) {
+        // A host that cannot read it still races, as with no file at all.
+        Log::Warning("[Multiplayer] {} cannot be read, so races take pig level {} and the cities' own wings: {}",
+                     MultiplayerSettings::RaceLevelsResource, MultiplayerConfig::DefaultPigLevel, error.what());
+        _raceLevels = nullptr;
+    }
     return _raceLevels->get();
 }
 
