@@ -1,6 +1,7 @@
 // The local racer's flights: launch, fall, finish, the way back to the slingshot, the live leaderboard, and the
 // pose that tells the others where the pig is.
 
+#include "engine/core/Runtime.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
@@ -120,7 +121,7 @@ Task<> MultiplayerMatchService::RespawnAsync(float delaySeconds, CancellationTok
         co_await GoToSlingshotAsync(ct);
         if (_phase == MatchPhase::Playing) UnlockJoystick();
     } catch (const Cancelled&) {
-        if (!ct.IsCancelled()) {
+        if (!ct.IsCancelled() && !Runtime::Current().IsShuttingDown()) {
             Log::Warning("{} The way back to the slingshot was cut short", LogTag);
             _room.LeaveAsync(std::string(RespawnFailedReason)).Forget();
         }
