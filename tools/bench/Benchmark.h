@@ -19,6 +19,8 @@ public:
         int extraFlights = 0;
         /// The flight is a quick race's, in the first race city, beside three other racers.
         bool race = false;
+        /// Race bots that fly the measured flight beside the player's pig, as a race's host flies them.
+        int bots = 0;
     };
 
     /// The save and the settings that open the races and take a quick race to the heaviest race city.

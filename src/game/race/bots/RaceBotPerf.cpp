@@ -43,6 +43,7 @@ struct RaceBotPerf::Counters {
     };
 
     std::chrono::steady_clock::time_point watch;
+    double totalMs = 0;
     Frame f;
     Window w;
 };
@@ -50,6 +51,10 @@ struct RaceBotPerf::Counters {
 RaceBotPerf::Counters& RaceBotPerf::State() {
     static Counters counters;
     return counters;
+}
+
+double RaceBotPerf::TotalMs() {
+    return State().totalMs;
 }
 
 void RaceBotPerf::Reset() {
@@ -73,6 +78,7 @@ void RaceBotPerf::BeginTick() {
 double RaceBotPerf::EndTick(const BotPilot& pilot) {
     Counters& c = State();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c.watch).count();
+    c.totalMs += ms;
     ++c.f.ticks;
     c.f.botMs += ms;
     c.f.queries += pilot.Queries();
