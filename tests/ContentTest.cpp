@@ -15,9 +15,8 @@ using AllContent = EngineTest;
 
 /// Documents in these folders have formats of their own, or are pieces that only stand inside another template.
 bool IsTemplate(const std::string& path, const Json& document) {
-    for (std::string_view folder :
-         {"config/", "pigs/", "actors/parts/", "models/", "clips/", "sounds/", "animations/", "ui/icons/", "ui/styles",
-          "materials/"})
+    for (std::string_view folder : {"config/", "pigs/", "actors/parts/", "models/", "clips/", "sounds/", "animations/",
+                                    "ui/icons/", "ui/styles", "materials/"})
         if (path.starts_with(folder)) return false;
     return document.is_object();
 }

@@ -4,7 +4,10 @@
 #include "engine/render/RenderSystem.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/common/MathExtensions.h"
+#include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
+#include "game/race/bots/RaceBotPerf.h"
+#include "game/race/bots/RaceBots.h"
 #include "tools/driver/Autopilot.h"
 
 #include <sys/resource.h>
@@ -43,6 +46,7 @@ public:
     }
 
     std::vector<double> frameSeconds;
+    std::vector<double> botFrameMs;
     double simSeconds = 0;
     double triangles = 0;
     double drawCalls = 0;
@@ -58,6 +62,8 @@ private:
         }
         if (_driver->State() != "PlayState") return;
         frameSeconds.push_back(seconds);
+        const double botMs = Vostrelin::RaceBotPerf::TotalMs();
+        botFrameMs.push_back(botMs - std::exchange(_botMs, botMs));
         simSeconds += seconds - _drawSeconds;
         triangles += GetSystem<RenderSystem>().Stats().triangles;
         drawCalls += GetSystem<RenderSystem>().Stats().drawCalls;
@@ -68,6 +74,45 @@ private:
     WallClock::time_point _drawStart;
     double _drawSeconds = 0;
     bool _cityReady = false;
+    double _botMs = 0;
+};
+
+/// Seats the bots beside the slingshot, and sends them off a moment after each launch of the pig, as a race does.
+class BotsAlongside {
+public:
+    BotsAlongside(Driver& driver, int count) : _bots(driver.Get<Vostrelin::RaceBots>()) {
+        constexpr float SeatSpacing = 4;
+        _bots.LaunchOffset = [](const std::string& id) {
+            const int seat = std::stoi(id.substr(3));
+            return Vector3{SeatSpacing * static_cast<float>(seat % 2 == 0 ? seat / 2 + 1 : -(seat / 2 + 1)), 0, 0};
+        };
+        for (int i = 0; i < count; ++i) {
+            _ids.push_back(fmt::format("bot{}", i));
+            if (!_bots.Spawn(_ids.back(), i, 1000 + 7919 * i, 0)) throw DriverError("A bot had no seat.");
+        }
+        _bots.OnCrashed.Subscribe(this, [this](const std::string&, float) { ++crashes; });
+        _bots.OnFinished.Subscribe(this, [this](const std::string&) { ++finishes; });
+        _pig = driver.Get<Vostrelin::LevelController>().CurrentPig();
+        _pig->OnLaunch.Subscribe(this, [this] {
+            for (const std::string& id : _ids)
+                _bots.Launch(id, ++_attempt);
+        });
+    }
+    ~BotsAlongside() {
+        if (_pig) _pig->OnLaunch.Unsubscribe(this);
+        _bots.OnCrashed.Unsubscribe(this);
+        _bots.OnFinished.Unsubscribe(this);
+        _bots.DespawnAll();
+    }
+
+    int crashes = 0;
+    int finishes = 0;
+
+private:
+    Vostrelin::RaceBots& _bots;
+    Ref<Vostrelin::PigController> _pig;
+    std::vector<std::string> _ids;
+    int _attempt = 0;
 };
 
 Json FlightFigures(FrameProbe& probe) {
@@ -100,8 +145,21 @@ Json Benchmark::Run(const Options& options) {
     Json figures = {{"city", driver.Get<Vostrelin::LevelController>().CurrentLevelDisplayName()}};
 
     Autopilot pilot(driver);
+    std::optional<BotsAlongside> bots;
+    if (options.bots > 0) bots.emplace(driver, options.bots);
     pilot.PlayFlight();
     figures.update(FlightFigures(probe));
+    if (bots) {
+        std::vector<double>& ms = probe.botFrameMs;
+        std::ranges::sort(ms);
+        figures["bots"] = options.bots;
+        figures["bots_ms_mean"] = Rounded(std::accumulate(ms.begin(), ms.end(), 0.0) / static_cast<double>(ms.size()));
+        figures["bots_ms_p99"] = Rounded(ms[ms.size() * 99 / 100]);
+        figures["bots_ms_max"] = Rounded(ms.back());
+        figures["bots_finished"] = bots->finishes;
+        figures["bots_crashed"] = bots->crashes;
+        bots.reset();
+    }
     figures["start_s"] = Rounded(startSeconds);
     figures["peak_rss_mb"] = PeakRssMb();
 

@@ -17,6 +17,8 @@ public:
         WallClock::time_point processStart;
         /// Flights flown after the measured one, without drawing, to see whether memory grows.
         int extraFlights = 0;
+        /// Race bots that fly the measured flight beside the player's pig, as a race's host flies them.
+        int bots = 0;
     };
 
     static Engine::Json Run(const Options& options);

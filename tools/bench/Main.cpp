@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
     app.add_option("--city", city, "Its place in the play order; the default is the heaviest")->capture_default_str();
     app.add_option("--cards", cardLevel, "The level of every upgrade card")->capture_default_str();
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
+    app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     CLI11_PARSE(app, argc, argv);
 

@@ -36,14 +36,14 @@ DriverOptions CareerOptions() {
     return options;
 }
 
-CityCareer PlayCity(Driver& driver, const FlightListener& onFlight) {
+CityCareer PlayCity(Driver& driver, const FlightListener& onFlight, bool buyCards) {
     Autopilot pilot(driver);
     pilot.PassScreens();
     CityCareer career{.city = driver.Get<LevelController>().CurrentLevelDisplayName(),
                       .attempts = AttemptsOfCurrentCity(driver)};
     const double start = driver.GetRuntime().Clock().Seconds();
     for (int wait = 0; !career.finished && career.flights < career.attempts * GiveUpAfterTimesAttempts;) {
-        if (pilot.BuyCheapestCards() > 0) wait = 0;
+        if (buyCards && pilot.BuyCheapestCards() > 0) wait = 0;
         career.cardLevel = driver.Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig);
 
         const Autopilot::Flight flight = pilot.PlayFlight();

@@ -26,6 +26,7 @@ DriverOptions CareerOptions();
 using FlightListener = std::function<void(const CityCareer&, const Autopilot::Flight&)>;
 
 /// Buys and flies in the current city until its finish is crossed, or gives up far beyond the economy's attempts.
-CityCareer PlayCity(Driver& driver, const FlightListener& onFlight = {});
+/// Without `buyCards` the pig keeps the cards it has, as a race's pig does.
+CityCareer PlayCity(Driver& driver, const FlightListener& onFlight = {}, bool buyCards = true);
 
 } // namespace Tools

@@ -10,17 +10,21 @@ struct Plan {
     int cities = 10;
     int from = 0;
     bool verbose = false;
+    /// Every card at this level and none bought, as a race's pig flies.
+    std::optional<int> cards;
 };
 
 void PrintFlight(const Tools::CityCareer& career, const Tools::Autopilot::Flight& flight) {
-    fmt::print(stderr, "flight {}: card level {}, {} m\n", career.flights, career.cardLevel, flight.metres);
+    fmt::print(stderr, "flight {}: card level {}, {} m, {:.1f} game minutes so far\n", career.flights, career.cardLevel,
+               flight.metres, career.gameMinutes);
 }
 
 /// Whether every city was finished.
 bool Play(Tools::Driver& driver, const Plan& plan) {
-    if (plan.from > 0) Tools::JumpToCity(driver, plan.from, 0);
+    if (plan.from > 0 || plan.cards) Tools::JumpToCity(driver, plan.from, plan.cards.value_or(0));
     for (int played = 0; played < plan.cities; ++played) {
-        const Tools::CityCareer career = Tools::PlayCity(driver, plan.verbose ? PrintFlight : nullptr);
+        const Tools::CityCareer career =
+            Tools::PlayCity(driver, plan.verbose ? PrintFlight : nullptr, !plan.cards.has_value());
         fmt::print("{}\n", Engine::DumpJson(career.ToJson()));
         std::fflush(stdout);
         if (!career.finished) return false;
@@ -41,6 +45,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Of all that is random");
     app.add_option("--content", options.contentDir, "Another content folder");
     app.add_flag("--verbose", plan.verbose, "Print every flight");
+    app.add_option("--cards", plan.cards, "Every card at this level, and none bought: a race's pig")
+        ->check(CLI::Range(0, 1000));
     CLI11_PARSE(app, argc, argv);
 
     try {

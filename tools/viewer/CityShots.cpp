@@ -2,11 +2,14 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Text.h"
+#include "game/hazards/RaceStartGrid.h"
 #include "game/levels/city/CityPlanner.h"
 #include "tools/viewer/Studio.h"
 
@@ -17,6 +20,7 @@ namespace Tools {
 using namespace Engine;
 using Vostrelin::CityDescription;
 using Vostrelin::CityPlanner;
+using Vostrelin::RaceStartGrid;
 
 namespace {
 
@@ -27,6 +31,8 @@ constexpr int NotableTriangles = 300;
 /// The flight shots take turns through these heights above the ground.
 constexpr std::array FlightHeights{22.0f, 45.0f, 8.0f, 30.0f, 90.0f};
 constexpr Vector3 BehindPig{0, 3, -10};
+/// A race of the usual size and a full one, on the start line of a city that hosts them.
+constexpr std::array StartLineRacers{4, 10};
 
 constexpr std::string_view Crew = R"({"children": [
     {"name": "Camera", "tag": "MainCamera", "Camera": {}},
@@ -51,8 +57,9 @@ public:
         _crew->Find("Pig")->SetPositionAndRotation(position, rotation);
     }
 
-    Bitmap Shoot(const std::string& caption, Vector3 from, Quaternion rotation) {
+    Bitmap Shoot(const std::string& caption, Vector3 from, Quaternion rotation, float fieldOfView = 60) {
         _crew->Find("Camera")->SetPositionAndRotation(from, rotation);
+        _crew->Find("Camera")->Require<Camera>().fieldOfView = fieldOfView;
         Rendering::Capture();
         const std::string text = fmt::format("{}: {} triangles", caption, Rendering::Stats().triangles);
         fmt::print("{}, {} draw calls\n", text, Rendering::Stats().drawCalls);
@@ -91,6 +98,39 @@ Ref<Node> Load(const std::string& path) {
     return level;
 }
 
+/// A racer's slingshot with its pig, as the race's preview camera frames the row of them.
+constexpr std::string_view Racer = R"({"children": [
+    {"model": "slingshots/oak"},
+    {"model": "pig", "position": [0, 3.1, -0.6], "set": {"wings": {"children": [{"model": "wings/feather"}]}}}]})";
+
+/// The race's start line, laid out as a race lays it: a stand and a slingshot for every seat.
+std::optional<Bitmap> ShootStartLine(Photographer& photographer, Node& level, Vector2Int size, int racers) {
+    const auto* grid = level.GetInChildren<RaceStartGrid>(Search::IncludeInactive);
+    const Ref<Node> frame = grid ? RaceStartGrid::FindFrame(level, grid->Frame()) : nullptr;
+    if (!frame) return std::nullopt;
+    const RaceStartGrid::Settings& settings = grid->Values();
+    const Bounds base = frame->Require<MeshRenderer>().WorldBounds();
+    const Template racer = Template::FromJson(ParseJson(Racer, "racer"), "racer");
+    std::vector<Bounds> boxes;
+    std::vector<Ref<Node>> props;
+    for (int seat = 0; seat < racers; ++seat) {
+        const Vector3 offset = RaceStartGrid::SlotOffset(seat, racers, settings.Spacing);
+        boxes.push_back(RaceStartGrid::SlotBox(base, offset));
+        props.push_back(Clone(*frame, frame->Parent()));
+        props.back()->SetPosition(frame->Position() + offset);
+        props.push_back(Instantiate(racer, offset, NoRotation));
+    }
+    frame->SetActive(false);
+    const auto pose =
+        RaceStartGrid::FitCamera(boxes, settings, static_cast<float>(size.x) / static_cast<float>(size.y));
+    Bitmap picture =
+        photographer.Shoot(fmt::format("start line of {}", racers), pose.position, pose.rotation, settings.CameraFov);
+    frame->SetActive(true);
+    for (const Ref<Node>& prop : props)
+        prop->DestroyImmediate();
+    return picture;
+}
+
 } // namespace
 
 Bitmap DrawCity(const ViewRequest& request) {
@@ -113,6 +153,8 @@ Bitmap DrawCity(const ViewRequest& request) {
                       photographer.Shoot("lobby", {4.1f, 1.8f, 8.2f}, Euler(5.5f, 207, 0))};
     photographer.PutPig({0, 0, -5}, NoRotation);
     tiles.push_back(photographer.Shoot("launch", {0, 8, -22}, Euler(12, 0, 0)));
+    for (const int racers : StartLineRacers)
+        if (auto startLine = ShootStartLine(photographer, *level, size, racers)) tiles.push_back(std::move(*startLine));
     for (int i = 0; i < CourseShots; ++i) {
         const float z = Lerp(100, city.FinishZ() - 150, static_cast<float>(i) / (CourseShots - 1));
         const Vector3 pig = planner.ToWorld({0, z, FlightHeights[i % FlightHeights.size()]});

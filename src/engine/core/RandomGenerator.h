@@ -2,8 +2,8 @@
 
 #include "engine/core/Math.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <ranges>
 #include <vector>

@@ -117,6 +117,13 @@ void Text::SetMaxVisibleCharacters(int count) {
     if (std::exchange(_maxVisible, count) != count) MarkMeshDirty();
 }
 
+void Text::SetLineScale(int line, float scale) {
+    if (_scaledLine == line && _lineScale == scale) return;
+    _scaledLine = line;
+    _lineScale = scale;
+    MarkMeshDirty();
+}
+
 const RichText& Text::Parsed() const {
     if (!_parsed) _parsed = _richText ? RichText::Parse(_text) : RichText::Plain(_text);
     return *_parsed;
@@ -209,10 +216,30 @@ void Text::BuildMesh(UiMesh& mesh, const Rect& /*box*/, const Color& tint) {
             quad.texture = texture.get();
         }
     }
+    ScaleLine(mesh, placed);
     // All outlines go first, so that none covers its neighbour's letter; sprites last, for one batch of letters.
     std::ranges::stable_sort(mesh.quads, {}, [](const UiQuad& quad) {
         return quad.isBacking ? 0 : quad.paint == UiPaint::Glyph ? 1 : 2;
     });
+}
+
+void Text::ScaleLine(UiMesh& mesh, const std::vector<PlacedCharacter>& placed) const {
+    if (_scaledLine < 0 || _lineScale == 1) return;
+    const auto onLine = [&](int character) {
+        return character >= 0 && character < std::ssize(placed) && placed[character].line == _scaledLine &&
+               placed[character].visible;
+    };
+    std::optional<Rect> ink;
+    for (int i = 0; i < std::ssize(placed); ++i)
+        if (onLine(i))
+            ink = ink ? Rect::FromMinMax(glm::min(ink->Min(), placed[i].min), glm::max(ink->Max(), placed[i].max))
+                      : Rect::FromMinMax(placed[i].min, placed[i].max);
+    if (!ink) return;
+    const Vector2 centre = ink->Center();
+    for (UiQuad& quad : mesh.quads)
+        if (onLine(quad.character))
+            for (UiVertex& corner : quad.corners)
+                corner.position = centre + (corner.position - centre) * _lineScale;
 }
 
 void Text::OnEnable() {

@@ -36,6 +36,9 @@ public:
     /// Hides the characters from this index on without moving the others.
     int MaxVisibleCharacters() const { return _maxVisible; }
     void SetMaxVisibleCharacters(int count);
+    /// Draws one line's characters grown by `scale` about the middle of their ink, moving no other character; a
+    /// negative line, or a scale of 1, draws every line as laid out.
+    void SetLineScale(int line, float scale);
 
     /// Lines and glyph metrics, always up to date.
     const TextLayout& GetLayout() const;
@@ -65,6 +68,7 @@ private:
     Vector2 SizeOf(const RichText& text, float wrapWidth) const;
     Sprite SpriteOf(const RichCharacter& character) const;
     void Invalidate();
+    void ScaleLine(UiMesh& mesh, const std::vector<PlacedCharacter>& placed) const;
 
     template <class T>
     void Change(T& member, T value);
@@ -79,6 +83,8 @@ private:
     Color _outlineColor = Palette::Ink;
     std::vector<Sprite> _sprites{Sprite("coin"), Sprite("ruby")};
     int _maxVisible = std::numeric_limits<int>::max();
+    int _scaledLine = -1;
+    float _lineScale = 1;
 
     mutable std::optional<RichText> _parsed;
     mutable std::optional<TextLayout> _layout;

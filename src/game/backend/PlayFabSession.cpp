@@ -86,6 +86,10 @@ Task<BackendCallResult> PlayFabSession::UpdateUserDataAsync(const UserDataValues
     return CallAsync("/Client/UpdateUserData", body, Credential::SessionTicket, ct);
 }
 
+Task<BackendCallResult> PlayFabSession::GetTitleDataAsync(const std::vector<std::string>& keys, CancellationToken ct) {
+    return CallAsync("/Client/GetTitleData", {{"Keys", keys}}, Credential::SessionTicket, ct);
+}
+
 Task<BackendCallResult> PlayFabSession::GetPhotonAuthenticationTokenAsync(const std::string& appId,
                                                                           CancellationToken ct) {
     return CallAsync("/Client/GetPhotonAuthenticationToken", {{"PhotonApplicationId", appId}},

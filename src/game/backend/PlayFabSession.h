@@ -30,6 +30,8 @@ public:
                                              std::optional<int64_t> ifChangedFromDataVersion, CancellationToken ct);
     Task<BackendCallResult> UpdateUserDataAsync(const UserDataValues& data,
                                                 const std::vector<std::string>& keysToRemove, CancellationToken ct);
+    /// The operator's settings under `keys`, as texts in "Data".
+    Task<BackendCallResult> GetTitleDataAsync(const std::vector<std::string>& keys, CancellationToken ct);
     Task<BackendCallResult> GetPhotonAuthenticationTokenAsync(const std::string& appId, CancellationToken ct);
     /// Runs a cloud function.
     Task<BackendCallResult> ExecuteAsync(std::string functionName, Json parameter, BackendTransport transport,

@@ -32,7 +32,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
            UnitsDevPanelBuilder>(list);
     Append<LeaguesDevPanelBuilder, WeeklyLeaguesDevPanelBuilder>(list);
     Append<MultiplayerDevPanelBuilder>(list);
-    // TODO(race): "Leaderboard": the race season board's section, once its client and test hooks are in the game.
+    Append<LeaderboardDevPanelBuilder>(list);
     Append<BotFlightsDevPanelBuilder>(list);
 }
 

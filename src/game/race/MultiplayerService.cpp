@@ -10,6 +10,7 @@
 #include "game/pet/TamagochiController.h"
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/PhotonReachabilityProbe.h"
+#include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/protocol/RaceRoomData.h"
 #include "game/swag/SwagBoxService.h"
@@ -60,6 +61,7 @@ void MultiplayerConfig::Describe(Fields& f) {
     f("ticketsConfig", Tickets);
     f("race_prizes", RacePrizes);
     f("photon_protocol", PhotonProtocol);
+    f("season_rewards", SeasonRewards);
     f("season_number_offset", SeasonNumberOffset);
 }
 
@@ -79,9 +81,9 @@ void MultiplayerData::Describe(Fields& f) {
 MultiplayerService::MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels,
                                        IMultiplayerNetwork& network, AnalyticsService& analytics, TimeService& time,
                                        Lazy<SkinsService> skins, Lazy<SwagBoxService> swag,
-                                       Lazy<TamagochiController> pet)
+                                       Lazy<TamagochiController> pet, Lazy<RaceLeaderboardClient> seasonBoard)
     : RemoteConfigService("Multiplayer", MultiplayerConfigKey, provider), _levels(levels), _network(network),
-      _analytics(analytics), _time(time), _skins(skins), _swag(swag), _pet(pet) {
+      _analytics(analytics), _time(time), _skins(skins), _swag(swag), _pet(pet), _seasonBoard(seasonBoard) {
     _network.OnConnected.Subscribe(this, &MultiplayerService::HandleConnected);
 }
 
@@ -179,7 +181,15 @@ const RaceIdentityGenerator& MultiplayerService::Identities() {
 }
 
 const RaceLevelsConfig* MultiplayerService::RaceLevels() {
-    if (!_raceLevels) _raceLevels = LoadAsset<RaceLevelsConfig>(MultiplayerSettings::RaceLevelsResource);
+    if (_raceLevels) return _raceLevels->get();
+    try {
+        _raceLevels = LoadAsset<RaceLevelsConfig>(MultiplayerSettings::RaceLevelsResource);
+    } catch (const JsonError& error) {
+        // A host that cannot read it still races, as with no file at all.
+        Log::Warning("[Multiplayer] {} cannot be read, so races take pig level {} and the cities' own wings: {}",
+                     MultiplayerSettings::RaceLevelsResource, MultiplayerConfig::DefaultPigLevel, error.what());
+        _raceLevels = nullptr;
+    }
     return _raceLevels->get();
 }
 
@@ -251,8 +261,9 @@ void MultiplayerService::SetTrophies(int trophies) {
 }
 
 int MultiplayerService::RoomTrophies() const {
-    // TODO(race): the season's trophies from the season board, once it is kept; until then it is not known.
-    return Config().UsesPlayFab() ? 0 : Trophies();
+    if (!Config().UsesPlayFab()) return Trophies();
+    // The season's, as the board last said and what the races since have won; 0 until the board is known.
+    return _seasonBoard->SeasonTrophiesNow(Trophies()).value_or(0);
 }
 
 std::vector<int> MultiplayerService::RaceCities() const {

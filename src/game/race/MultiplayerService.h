@@ -5,6 +5,7 @@
 #include "game/race/RaceIdentity.h"
 #include "game/race/RaceLevelsConfig.h"
 #include "game/race/bots/RaceDevState.h"
+#include "game/race/leaderboard/SeasonRewardRow.h"
 #include "game/race/profile/RaceProfile.h"
 #include "game/tutorial/FeaturePreview.h"
 
@@ -16,6 +17,7 @@ class LevelController;
 class SkinsService;
 class SwagBoxService;
 class TamagochiController;
+class RaceLeaderboardClient;
 class TimeService;
 struct ConnectionReport;
 
@@ -43,6 +45,8 @@ struct MultiplayerConfig {
     RaceTicketsConfig Tickets;
     std::vector<RacePrizeRow> RacePrizes = RacePrizeTable::Default();
     std::string PhotonProtocol = "udp";
+    /// What the places of a finished season earn; nothing by default.
+    std::vector<SeasonRewardRow> SeasonRewards;
     int SeasonNumberOffset = 0;
 
     void Describe(Fields& f);
@@ -72,7 +76,8 @@ class MultiplayerService : public RemoteConfigService<MultiplayerConfig, Multipl
 public:
     MultiplayerService(IRemoteConfigProvider& provider, Lazy<LevelController> levels, IMultiplayerNetwork& network,
                        AnalyticsService& analytics, TimeService& time, Lazy<SkinsService> skins,
-                       Lazy<SwagBoxService> swag, Lazy<TamagochiController> pet);
+                       Lazy<SwagBoxService> swag, Lazy<TamagochiController> pet,
+                       Lazy<RaceLeaderboardClient> seasonBoard);
 
     Task<> PostInitialize(CancellationToken ct) override;
 
@@ -85,6 +90,8 @@ public:
     int UnlockDisplayLevel() const { return FeaturePreview::DisplayLevel(Config().UnlockLevel); }
     void RevalidateAvailability();
     void ForceUnlock();
+    /// Developers: these rows in place of the remote ones, until the game ends.
+    void DevSetSeasonRewards(std::vector<SeasonRewardRow> rows) { _configuration.SeasonRewards = std::move(rows); }
     Event<> OnAvailabilityChanged;
 
     std::string Nickname() override;
@@ -157,6 +164,7 @@ private:
     Lazy<SkinsService> _skins;
     Lazy<SwagBoxService> _swag;
     Lazy<TamagochiController> _pet;
+    Lazy<RaceLeaderboardClient> _seasonBoard;
     std::optional<std::shared_ptr<AvatarNicknameConfig>> _looks;
     std::optional<std::shared_ptr<RaceLevelsConfig>> _raceLevels;
     std::optional<RaceIdentityGenerator> _identities;

@@ -3,6 +3,7 @@
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/profile/RaceProfileService.h"
@@ -123,6 +124,43 @@ void RaceAnalytics::TicketOffer(std::string_view result, std::string_view source
                              {"wait_seconds", static_cast<int64_t>(std::max(0.0, std::nearbyint(waitSeconds)))}});
 }
 
+AnalyticsParams RaceAnalytics::ShopParameters(int offer, const IReward* reward, int price, int dollars) {
+    std::string kind = "unknown";
+    std::string item = "unknown";
+    if (const auto* currency = reward ? reward->As<CurrencyReward>() : nullptr) {
+        kind = "currency";
+        item = Strings::ToLower(EnumName(currency->Currency));
+    } else if (const auto* box = reward ? reward->As<SwagBoxReward>() : nullptr) {
+        kind = "swag_box";
+        item = Strings::ToLower(EnumName(box->BoxType));
+    } else if (const auto* skin = reward ? reward->As<SkinReward>() : nullptr) {
+        kind = "skin";
+        item = Text(skin->SkinId);
+    } else if (reward) {
+        kind = Strings::ToLower(EnumName(reward->Sku()));
+    }
+    return {{"offer", int64_t{offer}},
+            {"reward", kind},
+            {"item", item},
+            {"amount", reward ? reward->GetAmount() : 0.0},
+            {"price", int64_t{price}},
+            {"dollars", int64_t{dollars}}};
+}
+
+void RaceAnalytics::ShopOpened(int dollars, int offers) {
+    Send("mp_shop_opened", {{"dollars", int64_t{dollars}}, {"offers", int64_t{offers}}});
+}
+
+void RaceAnalytics::ShopPurchase(int offer, const IReward* reward, int price, int dollars) {
+    Send("mp_shop_purchase", ShopParameters(offer, reward, price, dollars));
+}
+
+void RaceAnalytics::ShopRefused(int offer, const IReward* reward, int price, int dollars, std::string_view reason) {
+    AnalyticsParams parameters = ShopParameters(offer, reward, price, dollars);
+    parameters["reason"] = reason;
+    Send("mp_shop_refused", std::move(parameters));
+}
+
 void RaceAnalytics::HandleRoomChanged() {
     if (!_room.IsInRoom()) return;
     if (!_inRoom) {
@@ -135,9 +173,8 @@ void RaceAnalytics::HandleRoomChanged() {
 
 void RaceAnalytics::HandleRoundStarting(const RoundStart& start) {
     _start = start;
-    _startBots = static_cast<int>(std::ranges::count_if(start.Players, [&](const std::string& id) {
-        return _room.IsBot(id);
-    }));
+    _startBots =
+        static_cast<int>(std::ranges::count_if(start.Players, [&](const std::string& id) { return _room.IsBot(id); }));
     _attempts = _flights = 0;
     _countdownAt = -1;
     _progress = 0;

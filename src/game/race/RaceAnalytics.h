@@ -7,6 +7,7 @@ namespace Vostrelin {
 
 class AnalyticsService;
 class MultiplayerMatchService;
+class IReward;
 class MultiplayerRoomService;
 class MultiplayerService;
 class RaceProfileService;
@@ -30,6 +31,11 @@ public:
     Task<> TrackJoinAsync(std::string action, Task<std::string> join);
     /// `source` is "rv", "rubies" or empty; `result` "ok", "pending", "limit", "closed", "no_rubies" or an error.
     void TicketOffer(std::string_view result, std::string_view source, int price, double waitSeconds);
+    /// The race-dollar shop: `offer` counts from 1, `dollars` is the balance.
+    void ShopOpened(int dollars, int offers);
+    void ShopPurchase(int offer, const IReward* reward, int price, int dollars);
+    /// `reason` is "owned", "not_enough" or "cant_acquire".
+    void ShopRefused(int offer, const IReward* reward, int price, int dollars, std::string_view reason);
 
     /// One line, at most `MaxTextLength` characters; "unknown" when empty.
     static std::string Text(std::string_view text);
@@ -47,6 +53,7 @@ private:
     void HandleImported(const RaceFunctionResult& result);
     Task<> ReportJoinAsync(std::string action, Task<> join);
     void Send(std::string name, AnalyticsParams parameters);
+    static AnalyticsParams ShopParameters(int offer, const IReward* reward, int price, int dollars);
     double SecondsSince(double time) const;
 
     MultiplayerRoomService& _room;

@@ -65,7 +65,7 @@ void RaceMenuState::BindScreen(bool bind) {
     RaceMenuScreen& screen = *_screen;
     if (!bind) {
         for (Event<>* event : {&screen.BackClicked, &screen.RerollClicked, &screen.QuickRaceClicked,
-                               &screen.FriendsClicked, &screen.RoomsClicked})
+                               &screen.FriendsClicked, &screen.RoomsClicked, &screen.ShopClicked})
             event->Unsubscribe(this);
         return;
     }
@@ -74,6 +74,7 @@ void RaceMenuState::BindScreen(bool bind) {
     screen.QuickRaceClicked.Subscribe(this, &RaceMenuState::HandleQuickRace);
     screen.FriendsClicked.Subscribe(this, &RaceMenuState::HandleFriends);
     screen.RoomsClicked.Subscribe(this, &RaceMenuState::HandleRooms);
+    screen.ShopClicked.Subscribe(this, &RaceMenuState::HandleShop);
 }
 
 bool RaceMenuState::CanAct() const {
@@ -92,6 +93,10 @@ void RaceMenuState::HandleReroll() {
 
 void RaceMenuState::HandleRooms() {
     if (CanAct()) _ui.ShowBrowser();
+}
+
+void RaceMenuState::HandleShop() {
+    if (CanAct()) _ui.ShowShop();
 }
 
 void RaceMenuState::HandleQuickRace() {

@@ -44,6 +44,7 @@ private:
     void HandleBack();
     void HandleReroll();
     void HandleRooms();
+    void HandleShop();
     void HandleQuickRace();
     void HandleFriends();
     void HandleQuickRaceRequested();

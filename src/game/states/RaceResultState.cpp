@@ -11,8 +11,7 @@ RaceResultState::RaceResultState(ScreenService& screens, CameraController& camer
                                  MultiplayerService& multiplayer, RaceProfileService& raceProfile)
     : GameStateBase(screens, camera, gameEvents), _multiplayer(multiplayer), _raceProfile(raceProfile) {}
 
-void RaceResultState::Setup(std::vector<Standing> standings, std::string localId, bool quickRace,
-                            float trackMetres) {
+void RaceResultState::Setup(std::vector<Standing> standings, std::string localId, bool quickRace, float trackMetres) {
     // A match that still waits on older results is told that the player left them.
     const CompletionSource<RaceResultChoice> previous = _choice;
     _choice = {};

@@ -79,7 +79,7 @@ Task<> TamagochiState::ShowRoomAsync(Task<> preload, Task<> previousScreenHidden
         _screen->GoToLobby.Subscribe(this, &TamagochiState::ToLobbyClicked);
         _screen->GoToShowcase.Subscribe(this, &TamagochiState::ToShowcaseClicked);
     }
-    if (_room && _screen) _room->BindScreen(*_screen, std::exchange(_gameEvents.PendingBurgerFeed, false));
+    if (_room && _screen) _room->BindScreen(*_screen);
 }
 
 void TamagochiState::ToLobbyClicked() {

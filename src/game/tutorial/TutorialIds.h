@@ -14,9 +14,10 @@ inline constexpr char PiggyBank[] = "piggy_bank_tutor";
 inline constexpr char BuffChest[] = "buff_chest_tutor";
 inline constexpr char Shop[] = "shop_tutor";
 inline constexpr char ShopCoins[] = "shop_coins_tutor";
+inline constexpr char BurgerFeed[] = "burger_feed_tutor";
 
 inline constexpr const char* All[] = {FirstFlight, StallRecovery, StallLaunch, FirstMapPigCard,
                                       NitroClaim,  NitroUse,      Tamagochi,   PiggyBank,
-                                      BuffChest,   Shop,          ShopCoins};
+                                      BuffChest,   Shop,          ShopCoins,   BurgerFeed};
 
 } // namespace Vostrelin::TutorialIds

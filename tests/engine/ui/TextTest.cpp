@@ -2,6 +2,8 @@
 
 #include "tests/engine/ui/InterfaceTest.h"
 
+#include <map>
+
 namespace Engine {
 namespace {
 
@@ -46,6 +48,32 @@ TEST_F(UiTextTest, WrapsAtWordsAndShrinksToFit) {
 
     label.SetAutoSize(false);
     EXPECT_EQ(label.GetLayout().fontSize, 60);
+}
+
+TEST_F(UiTextTest, OneLineGrowsAboutItsMiddleAndTheOthersStay) {
+    Text& label =
+        Show(R"({"UiRect": {"size": [400, 400]}, "Text": {"size": 40, "text": "12\n345\n6"}})")->Require<Text>();
+    // The corners of each character's own quads, by the character.
+    const auto corners = [&] {
+        std::map<int, std::vector<Vector2>> byCharacter;
+        for (const UiQuad& quad : label.GetMesh().quads)
+            for (const UiVertex& corner : quad.corners)
+                byCharacter[quad.character].push_back(corner.position);
+        return byCharacter;
+    };
+    const auto before = corners();
+    label.SetLineScale(1, 2);
+    const auto grown = corners();
+    for (const int untouched : {0, 1, 7})
+        EXPECT_EQ(grown.at(untouched), before.at(untouched)) << "character " << untouched;
+    // "345" is characters 3 to 5; its middle character keeps its centre and doubles its width.
+    const auto width = [](const std::vector<Vector2>& quad) { return quad[2].x - quad[0].x; };
+    const auto middle = [](const std::vector<Vector2>& quad) { return (quad[0] + quad[2]) * 0.5f; };
+    EXPECT_NEAR(width(grown.at(4)), 2 * width(before.at(4)), 1e-3f);
+    EXPECT_NEAR(glm::distance(middle(grown.at(4)), middle(before.at(4))), 0, 1);
+    EXPECT_GT(glm::distance(middle(grown.at(3)), middle(before.at(3))), 5) << "its ends spread out";
+    label.SetLineScale(-1, 1);
+    EXPECT_EQ(corners(), before);
 }
 
 TEST_F(UiTextTest, FallsBackForOtherScriptsAndEmoji) {

@@ -1,13 +1,17 @@
 #include "engine/core/RandomGenerator.h"
 #include "engine/render/Camera.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/device/time/TimeService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/battles/MogBattleService.h"
 #include "game/pet/battles/MogJudge.h"
 #include "game/pet/battles/MogOpponents.h"
+#include "game/pet/battles/MogPigReaction.h"
 #include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/fragments/FragmentService.h"
+#include "game/ui/screens/ScreenService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -250,6 +254,13 @@ protected:
         Game().Tap("MogBattleFragment");
         Game().WaitFor("StartButton");
     }
+
+    /// How the game's screen behind the popup looks: its alpha and whether it takes taps.
+    std::pair<float, bool> Screen() {
+        const Ref<ScreenView> screen = Get<ScreenService>().TryGetCurrentScreen<ScreenView>();
+        const CanvasGroup* group = screen ? screen->GetNode().Get<CanvasGroup>() : nullptr;
+        return group ? std::pair{group->Alpha(), group->IsInteractable()} : std::pair{-1.0f, false};
+    }
 };
 
 TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) {
@@ -286,6 +297,52 @@ TEST_F(MogBattlePopup, ABattleThatBreaksOffLeavesNoStageAndAClosableLobby) {
     Game().Tap("Lobby/CloseButton");
     Game().Wait(1);
     EXPECT_TRUE(Game().Find("Battle/Top").empty());
+}
+
+TEST_F(MogBattlePopup, AStageThatFailsAfterTheCountdownStartedStillEndsInTheLobby) {
+    OpenAtLevelFive();
+    Game().Wait(1);
+    EXPECT_EQ(Screen(), std::pair(0.0f, false)) << "only the battle is seen while the popup is open";
+    Game().Tap("StartButton");
+    Game().WaitFor("\"3\"", 20);
+    // The stage stands and the overlay has closed when one arena goes away.
+    for (Node* arena : Game().Find("MeadowArena"))
+        arena->Destroy();
+    for (Node* arena : Game().Find("StyArena"))
+        arena->Destroy();
+    Game().Wait(6);
+    EXPECT_EQ(GameLog().Count("The battle broke off"), 1);
+    EXPECT_TRUE(Game().Find("LoadingPopup").empty() || !Game().Find("LoadingPopup").front()->IsActive());
+    ASSERT_NE(Camera::Main(), nullptr);
+    EXPECT_EQ(Camera::Main()->cullingMask, LayerMask::All()) << "the scene is drawn again";
+    EXPECT_TRUE(Game().CanTap("Lobby/CloseButton"));
+    EXPECT_TRUE(Game().CanTap("StartButton")) << "the one free battle left can still be started";
+    EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 1)
+        << "a battle whose pigs stood is not given back";
+    Game().Tap("Lobby/CloseButton");
+    Game().Wait(1);
+    EXPECT_EQ(Screen(), std::pair(1.0f, true)) << "the screen comes back with the popup gone";
+}
+
+TEST_F(MogBattles, TheLoserTurnsAwayFromItsCameraAndWalksOff) {
+    Boot();
+    struct Case {
+        Vector3 away;
+        Vector3 heading;
+    };
+    // A pig facing +z; straight up gives no way to turn to, so it walks off behind itself.
+    for (const auto& [away, heading] :
+         {Case{Vector3(3, 2, 0), Vector3(1, 0, 0)}, Case{Vector3(0, 5, 0), Vector3(0, 0, -1)}}) {
+        const Ref<Node> spot = Instantiate(Template::FromJson(ParseJson("{}")));
+        const Ref<Node> pig = Instantiate(Get<SkinsService>().GetDefaultSkin().skinPrefab, spot);
+        MogPigReaction::Lose(pig->Require<SkinReferences>(), away);
+        Game().Wait(3);
+        EXPECT_NEAR(Dot(pig->Forward(), heading), 1, 1e-3f);
+        const float walked = Dot(pig->Position(), heading);
+        EXPECT_NEAR(walked, MogPigReaction::WalkSpeed * MogPigReaction::WalkSeconds * pig->WorldScale().y, 0.1f);
+        EXPECT_NEAR(pig->Position().y, 0, 1e-4f) << "it walks on the ground";
+        spot->Destroy();
+    }
 }
 
 } // namespace

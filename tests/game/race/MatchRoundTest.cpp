@@ -43,9 +43,8 @@ protected:
         racer.game->WaitForState("LaunchState"); // a new player's first flight
         racer.Get<IMultiplayerNetwork>().SetSignInWithPlayFab(false);
         MultiplayerMatchService& match = racer.Match();
-        match.OnRaceResults.Subscribe(&racer, [&racer](const std::vector<Standing>& standings) {
-            racer.results.push_back(standings);
-        });
+        match.OnRaceResults.Subscribe(
+            &racer, [&racer](const std::vector<Standing>& standings) { racer.results.push_back(standings); });
         match.OnRaceChanged.Subscribe(&racer, [&racer] {
             if (!racer.game) return; // shutting down
             const MatchPhase phase = racer.game->Get<MultiplayerMatchService>().Phase();
@@ -97,7 +96,8 @@ protected:
 
 TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce) {
     RaceTogether(12);
-    EXPECT_EQ(host.Get<UpgradeController>().GetCardLevel(UpgradeCategory::Slingshot), host.Get<MultiplayerMode>().CardsLevel())
+    EXPECT_EQ(host.Get<UpgradeController>().GetCardLevel(UpgradeCategory::Slingshot),
+              host.Get<MultiplayerMode>().CardsLevel())
         << "the race's pig flies the race's cards";
     for (Racer* racer : {&host, &guest}) {
         const std::vector<MatchPhase> start{MatchPhase::Loading, MatchPhase::WaitingForPlayers, MatchPhase::Countdown,
@@ -182,9 +182,9 @@ TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacer
     IMultiplayerNetwork& guestNetwork = guest.Get<IMultiplayerNetwork>();
     guestNetwork.Send(MultiplayerMessages::Progress(round, 1, 0.42f), true);
     guestNetwork.Send(MultiplayerMessages::Progress(round, 2, 0.38f), true);
-    guestNetwork.Send(MultiplayerMessages::Finished(round, 0), true);     // no time: nothing
+    guestNetwork.Send(MultiplayerMessages::Finished(round, 0), true);       // no time: nothing
     guestNetwork.Send(MultiplayerMessages::Finished(round + 1, 900), true); // another round's: nothing
-    guestNetwork.Send(MultiplayerMessages::Go(round, 0), true);           // only the host says Go
+    guestNetwork.Send(MultiplayerMessages::Go(round, 0), true);             // only the host says Go
     Until([&] { return host.Match().Status().find("=42%") != std::string::npos; }, "the guest's progress");
     EXPECT_FLOAT_EQ(host.Match().LiveStandings()[0].Progress, 0.42f) << "the best counts, not the last";
     guestNetwork.Send(MultiplayerMessages::Finished(round, 41'300), true);
@@ -220,7 +220,7 @@ TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLea
     std::vector<std::pair<std::string, int>> places;
     for (const Standing& s : ranked)
         places.emplace_back(s.Id, s.Place);
-    const std::vector<std::pair<std::string, int>> expected{{"a", 1},    {"b", 1},   {"slow", 3}, {"over", 4},
+    const std::vector<std::pair<std::string, int>> expected{{"a", 1},     {"b", 1},   {"slow", 3}, {"over", 4},
                                                             {"flyer", 5}, {"tie", 5}, {"left", 0}};
     EXPECT_EQ(places, expected);
     EXPECT_EQ(ranked[3].Progress, 1.0f) << "progress is clamped";
@@ -234,8 +234,8 @@ TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLea
         float seconds;
         const char* shown;
     };
-    for (const Case& c : {Case{65.125f, "1:05.12"}, {65.375f, "1:05.38"}, {-3, "0:00.00"}, {59.999f, "1:00.00"},
-                          {6000, "100:00.00"}})
+    for (const Case& c :
+         {Case{65.125f, "1:05.12"}, {65.375f, "1:05.38"}, {-3, "0:00.00"}, {59.999f, "1:00.00"}, {6000, "100:00.00"}})
         EXPECT_EQ(MultiplayerStandings::FormatRaceTime(c.seconds), c.shown) << c.seconds;
     EXPECT_EQ(MultiplayerStandings::ShownPercent(std::nanf("")), 0);
     EXPECT_EQ(MultiplayerStandings::ShownResult(ranked[4]), "57%");
@@ -249,8 +249,8 @@ TEST(MatchStandingsTest, TheRoundClockOnlyEverEndsEarlier) {
     EXPECT_FLOAT_EQ(clock.SecondsLeft(90'000), 0);
     EXPECT_FALSE(clock.IsOver(69'999));
     EXPECT_TRUE(clock.IsOver(70'000));
-    for (const auto& [left, shown] : std::vector<std::pair<float, const char*>>{
-             {-5, "00:00"}, {0.2f, "00:01"}, {59.01f, "01:00"}, {61, "01:01"}})
+    for (const auto& [left, shown] :
+         std::vector<std::pair<float, const char*>>{{-5, "00:00"}, {0.2f, "00:01"}, {59.01f, "01:00"}, {61, "01:01"}})
         EXPECT_EQ(RoundClock::Format(left), shown) << left;
 }
 

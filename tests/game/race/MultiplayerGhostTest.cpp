@@ -1,8 +1,9 @@
+#include "game/race/ghosts/MultiplayerGhost.h"
+
 #include "engine/render/MeshRenderer.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/race/ghosts/MultiplayerGhost.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
@@ -112,8 +113,8 @@ TEST_F(DressedGhostTest, AGhostOfThePlayersPigStandsAtItsSeatDressedAsThePig) {
     const Ref<PigController> pig = Get<LevelController>().CurrentPig();
     ASSERT_TRUE(pig && pig->SkinRefs());
     Node& skin = pig->SkinRefs()->GetNode();
-    const Ref<MultiplayerGhost> ghost = MultiplayerGhost::Create(
-        skin, Ref<Node>(Get<LevelController>().CurrentLevel()->GetNode()), "Moo", Color::Red);
+    const Ref<MultiplayerGhost> ghost =
+        MultiplayerGhost::Create(skin, Ref<Node>(Get<LevelController>().CurrentLevel()->GetNode()), "Moo", Color::Red);
     ghost->SetClock([] { return std::optional(-1.0f); });
     ghost->SetRest(skin, {-1.8f, 0, 0});
     Game().Wait(0.5);

@@ -1,10 +1,11 @@
+#include "game/race/ui/RacePlayScreen.h"
+
 #include "engine/render/Rendering.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/RaceBarMarker.h"
-#include "game/race/ui/RacePlayScreen.h"
 #include "game/ui/UILayerProvider.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
@@ -51,7 +52,8 @@ TEST(RaceHudPlacementTest, AnOffScreenRacerGetsAnArrowOnTheEdgeThatPointsAtIt) {
 class RaceBarMarkerTest : public Engine::EngineTest {
 protected:
     RaceBarMarker& Spawn() {
-        const Ref<Node> canvas = EngineTest::Spawn(R"({ "Canvas": {}, "children": [{ "name": "Bar", "UiRect": { "size": [1000, 40] },
+        const Ref<Node> canvas =
+            EngineTest::Spawn(R"({ "Canvas": {}, "children": [{ "name": "Bar", "UiRect": { "size": [1000, 40] },
             "children": [{ "name": "Marker", "UiRect": { "size": 80 }, "RaceBarMarker": { "_avatar": "Avatar" },
               "children": [{ "name": "Avatar", "UiRect": {}, "Image": {} }] }] }] })");
         RaceBarMarker& marker = canvas->Find("Bar/Marker")->Require<RaceBarMarker>();
@@ -147,8 +149,7 @@ TEST_F(RacePlayScreenTest, TheTimerWarnsAndPulsesAndTheLeaderboardShowsUnderTheB
     screen.SetProgress("nobody", 0.5f);
     Game().Wait(2);
     EXPECT_NEAR(screen.MarkerOf("a")->Shown(), 0.5f, 0.01f);
-    EXPECT_EQ(Game().Find("RaceBar/Markers").front()->Children().back().Get(),
-              &screen.MarkerOf("me")->GetNode())
+    EXPECT_EQ(Game().Find("RaceBar/Markers").front()->Children().back().Get(), &screen.MarkerOf("me")->GetNode())
         << "the player's marker draws above the others";
 }
 

@@ -9,8 +9,8 @@ namespace Vostrelin {
 namespace {
 
 TEST(RaceResultTextsTest, PlacesTakeTheirOrdinalAndResultsShowATimeOrTheWholeDistance) {
-    for (const auto& [place, text] : std::vector<std::pair<int, std::string>>{
-             {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {10, "10th"}})
+    for (const auto& [place, text] :
+         std::vector<std::pair<int, std::string>>{{1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {10, "10th"}})
         EXPECT_EQ(RaceResultScreen::Ordinal(place), text);
     EXPECT_EQ(RaceResultScreen::ResultText(65.125f, 0), "1:05.12") << "hundredths round half to even";
     EXPECT_EQ(RaceResultScreen::ResultText(65.375f, 0), "1:05.38");
@@ -39,8 +39,12 @@ TEST(RaceResultTextsTest, TheRevealWalksFromTheLastPlaceUpWithPausesBeforeThePod
 }
 
 Standing Racer(std::string id, std::string nickname, int place, std::optional<float> seconds, float progress) {
-    return {.Id = std::move(id), .Nickname = std::move(nickname), .Finished = seconds.has_value(),
-            .FinishSeconds = seconds.value_or(0), .Progress = seconds ? 1 : progress, .Place = place};
+    return {.Id = std::move(id),
+            .Nickname = std::move(nickname),
+            .Finished = seconds.has_value(),
+            .FinishSeconds = seconds.value_or(0),
+            .Progress = seconds ? 1 : progress,
+            .Place = place};
 }
 
 /// The results of a four-racer race over the lobby, entered as the match enters them.
@@ -56,8 +60,9 @@ protected:
     }
 
     static std::vector<Standing> FourRacers() {
-        std::vector<Standing> standings = {Racer("a", "Ace", 1, 61.25f, 1), Racer("b", "<color=red>Bo</color>", 2, 70.5f, 1),
-                                           Racer("me", "Oink", 0, std::nullopt, 0.5f), Racer("c", "Cy", 4, std::nullopt, 0.25f)};
+        std::vector<Standing> standings = {
+            Racer("a", "Ace", 1, 61.25f, 1), Racer("b", "<color=red>Bo</color>", 2, 70.5f, 1),
+            Racer("me", "Oink", 0, std::nullopt, 0.5f), Racer("c", "Cy", 4, std::nullopt, 0.25f)};
         standings[3].Left = true;
         return standings;
     }
@@ -73,15 +78,19 @@ TEST_F(RaceResultTest, AQuickRacePaysThePodiumAndMarksThePlayerByPositionWhenItH
     EXPECT_FALSE(Game().IsVisible("Podium/First/Portrait/You"));
     EXPECT_TRUE(Game().IsVisible("\"1:01.25\""));
     EXPECT_TRUE(Game().IsVisible("\"<color=red>Bo</color>\"")) << "a nickname's markup shows as typed";
-    EXPECT_TRUE(Game().IsVisible(fmt::format("\"2900 {}\"", MeasurementUnits::DistanceShort()))) << "half of the track, on the podium";
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"2900 {}\"", MeasurementUnits::DistanceShort())))
+        << "half of the track, on the podium";
     EXPECT_TRUE(Game().IsVisible(fmt::format("\"1450 {}\"", MeasurementUnits::DistanceShort())));
     // The third place of a four-racer race pays one trophy and one dollar; the player without a place gets nothing.
     EXPECT_TRUE(Game().IsVisible("Podium/First/Step/Cups/Cup3"));
     EXPECT_FALSE(Game().IsVisible("Podium/Third/Step/Cups"));
     EXPECT_FALSE(Game().IsVisible("Podium/Third/Step/Prize/Icon"));
     EXPECT_FALSE(Game().IsVisible("Rows/Row5"));
-    const auto height = [&](std::string_view path) { return UiRect::Of(*Game().Find(path).front()).AnchoredPosition().y; };
-    EXPECT_NE(height("Podium/First/Step/Time"), height("Podium/First/Step/Prize")) << "with a prize the time keeps its row";
+    const auto height = [&](std::string_view path) {
+        return UiRect::Of(*Game().Find(path).front()).AnchoredPosition().y;
+    };
+    EXPECT_NE(height("Podium/First/Step/Time"), height("Podium/First/Step/Prize"))
+        << "with a prize the time keeps its row";
     EXPECT_TRUE(Game().IsVisible("\"PLAY AGAIN\""));
     EXPECT_FALSE(_choice->IsDone());
     Game().Tap("PlayAgainButton");
@@ -98,7 +107,9 @@ TEST_F(RaceResultTest, AFriendsRaceShowsTimesOnlyAndAPendingChoiceEndsAsAnExit) 
     EXPECT_FALSE(Game().IsVisible("Podium/First/Step/Cups"));
     EXPECT_FALSE(Game().IsVisible("PlayAgainButton/Tickets"));
     EXPECT_TRUE(Game().IsVisible("\"1:01.25\""));
-    const auto height = [&](std::string_view path) { return UiRect::Of(*Game().Find(path).front()).AnchoredPosition().y; };
+    const auto height = [&](std::string_view path) {
+        return UiRect::Of(*Game().Find(path).front()).AnchoredPosition().y;
+    };
     EXPECT_FLOAT_EQ(height("Podium/First/Step/Time"), height("Podium/First/Step/Prize"))
         << "without a prize the time takes the dollars' row";
 

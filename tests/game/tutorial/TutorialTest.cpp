@@ -8,9 +8,11 @@
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/pet/TamagochiController.h"
 #include "game/pet/food/TamagochiFoodPopup.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/shop/NewShopPopup.h"
+#include "game/states/GameEvents.h"
 #include "game/tutorial/FeaturePreview.h"
 #include "game/tutorial/FeaturePreviewLock.h"
 #include "game/tutorial/FeatureUnlockService.h"
@@ -310,6 +312,35 @@ TEST_F(Tutorials, TheHandLeadsIntoTheChestRoomOnceItOpens) {
     Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
     EXPECT_EQ(Game().State(), "BuffChestState");
     EXPECT_TRUE(Service().IsCompleted(BuffChest));
+}
+
+TEST_F(Tutorials, ABurgerBroughtHomeIsFedUnderTheLessonOnceAndUnderThePointerAfter) {
+    BootPastPigCardHint();
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Get<CurrencyService>().SetBalance(Currency::Food, 5);
+    const auto visitWithABurger = [&] {
+        Get<GameEvents>().PendingBurgerFeed = true;
+        Game().WaitFor("TamagochiFragment");
+        Game().Tap("TamagochiFragment");
+        Game().WaitForState("TamagochiState");
+        Game().WaitFor("FeedButton", 10);
+    };
+    visitWithABurger();
+    Game().WaitFor("\"You brought a burger home! Tap to feed your pig.\"", 10);
+    EXPECT_FALSE(Game().IsVisible("FeedHint"));
+    Game().Tap("FeedButton");
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the lesson's end");
+    EXPECT_TRUE(Service().IsCompleted(BurgerFeed));
+    Game().WaitUntil([&] { return Get<TamagochiController>().FoodProgress() == 1; }, "the feed");
+    EXPECT_FALSE(Get<GameEvents>().PendingBurgerFeed);
+
+    Game().Wait(2);
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    visitWithABurger();
+    Game().Wait(1);
+    EXPECT_TRUE(Game().IsVisible("FeedHint")) << "the lesson is done, so a pointer shows the way";
+    EXPECT_FALSE(Service().IsBusy());
 }
 
 TEST_F(Tutorials, ARebuildRelocksWhatWasSavedAndDropsWhatWasForced) {

@@ -89,14 +89,7 @@ void LevelLeaderboardRowView::BindLoading(int rank, bool me) {
 
 void LevelLeaderboardPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
-    f("_rowHeight", _rowHeight);
-    f("_spacing", _spacing);
-    f("_bufferRows", _bufferRows);
-    f("_enterSeconds", _enterSeconds);
-    f("_enterStepSeconds", _enterStepSeconds);
-    f("_exitSeconds", _exitSeconds);
-    f("_exitStepSeconds", _exitStepSeconds);
-    f("_scrollToMeSeconds", _scrollToMeSeconds);
+    _rows.Describe(f);
     f("_rankPopScale", _rankPopScale);
     f("_rankPopSeconds", _rankPopSeconds);
     f("_rankPopHoldSeconds", _rankPopHoldSeconds);
@@ -125,23 +118,23 @@ void LevelLeaderboardPopupView::OnCreate() {
             _continueButton->SetInteractable(false);
             ContinueClicked.Raise();
         });
-    if (_rowsRoot) {
-        _rowsRoot->SetAnchors({0, 1}, {1, 1});
-        _rowsRoot->SetPivot({0.5f, 1});
-        for (LevelLeaderboardRowView* row :
-             _rowsRoot->GetNode().GetAllInChildren<LevelLeaderboardRowView>(Search::IncludeInactive))
-            _pool.emplace_back(row);
-    }
-    if (_scroll) _scroll->scrolled.Subscribe(this, [this](Vector2) { UpdateRows(); });
+    _rows.Setup(
+        _scroll, _rowsRoot,
+        [this] {
+            return Ref<Node>(Services()
+                                 ->Instantiate<LevelLeaderboardRowView>(_rowTemplate, Ref<Node>(_rowsRoot->GetNode()))
+                                 ->GetNode());
+        },
+        [](Node& row) -> UiRect& { return row.Get<LevelLeaderboardRowView>()->Body(); });
+    _rows.RangeShown.Subscribe(this, [this](int first, int last) { RangeShown.Raise(first, last); });
     if (_rankBlock) {
         _rankBlock->GetOrAdd<Button>().clicked.Subscribe(this, [this] { MeClicked.Raise(); });
     }
 }
 
 void LevelLeaderboardPopupView::OnDisable() {
-    KillRowTweens();
+    _rows.KillTweens();
     KillRankTween();
-    _scrollTween.Kill();
 }
 
 void LevelLeaderboardPopupView::SetTitle(const std::string& title) {
@@ -209,116 +202,27 @@ void LevelLeaderboardPopupView::SetStatus(const std::string& status) {
     _statusText->GetNode().SetActive(!status.empty());
 }
 
-float LevelLeaderboardPopupView::ViewportHeight() const {
-    if (_scroll) return _scroll->Viewport().Height();
-    if (_rowsRoot && _rowsRoot->GetNode().Parent()) return UiRect::Of(*_rowsRoot->GetNode().Parent()).Height();
-    return UiRect::Of(GetNode()).Height();
-}
-
-float LevelLeaderboardPopupView::ViewportWidth() const {
-    if (_scroll) return _scroll->Viewport().Width();
-    return UiRect::Of(GetNode()).Width();
-}
-
-float LevelLeaderboardPopupView::ScrollY() const {
-    return _rowsRoot ? _rowsRoot->AnchoredPosition().y : 0;
-}
-
-std::pair<int, int> LevelLeaderboardPopupView::RangeAt(float y) const {
-    const int top = std::max(_count - 1, 0);
-    return {std::clamp(static_cast<int>(std::floor(y / Stride())), 0, top),
-            std::clamp(static_cast<int>(std::floor((ViewportHeight() + y) / Stride())), 0, top)};
-}
-
-float LevelLeaderboardPopupView::FocusY(int index) const {
-    if (!_rowsRoot) return 0;
-    const float h = ViewportHeight();
-    return std::clamp(Stride() * static_cast<float>(index) - (h - _rowHeight) / 2, 0.0f,
-                      std::max(ContentHeight() - h, 0.0f));
-}
-
 std::pair<int, int> LevelLeaderboardPopupView::ShownRange() const {
-    return RangeAt(ScrollY());
+    return _rows.ShownRange();
 }
 
 std::pair<int, int> LevelLeaderboardPopupView::RangeAround(int index) const {
-    return RangeAt(FocusY(index));
-}
-
-void LevelLeaderboardPopupView::GrowPool() {
-    const int target = std::min(_count, static_cast<int>(std::ceil(ViewportHeight() / Stride())) + 1 + 2 * _bufferRows);
-    while (static_cast<int>(_pool.size()) < target) {
-        Ref<LevelLeaderboardRowView> row =
-            Services()->Instantiate<LevelLeaderboardRowView>(_rowTemplate, Ref<Node>(_rowsRoot->GetNode()));
-        row->GetNode().SetName(fmt::format("Row {}", _pool.size() + 1));
-        _pool.push_back(row);
-        FreeRow(*row);
-    }
-}
-
-void LevelLeaderboardPopupView::FreeRow(LevelLeaderboardRowView& row) {
-    UiRect& rect = UiRect::Of(row.GetNode());
-    rect.SetAnchors({0, 1}, {1, 1});
-    rect.SetPivot({0.5f, 1});
-    rect.SetSizeDelta({0, _rowHeight});
-    UiRect& body = row.Body();
-    body.SetAnchoredPosition({0, body.AnchoredPosition().y});
-    _free.emplace_back(row);
+    return _rows.RangeAround(index);
 }
 
 void LevelLeaderboardPopupView::ShowList(int count, int focusIndex, int meIndex, EntryAt entryAt, AvatarOf avatar,
                                          bool slideIn) {
-    if (!_rowsRoot) return;
-    KillRowTweens();
-    _scrollTween.Kill();
+    if (!_rows.IsReady()) return;
     _meIndex = meIndex;
-    _count = std::max(0, count);
     _entryAt = std::move(entryAt);
     _avatar = std::move(avatar);
-    _rowsRoot->SetSizeDelta({0, ContentHeight()});
-    _rowsByIndex.clear();
     _loadingIndices.clear();
-    _free.clear();
-    for (const auto& row : _pool)
-        if (row) FreeRow(*row);
-    GrowPool();
-    if (_scroll) {
-        _scroll->SetEnabled(true);
-        _scroll->StopMovement();
-    }
-    _rowsRoot->SetAnchoredPosition({_rowsRoot->AnchoredPosition().x, FocusY(focusIndex)});
-    _first = -1;
-    UpdateRows();
-    if (slideIn) PlayEnter();
-}
-
-void LevelLeaderboardPopupView::UpdateRows() {
-    if (!_entryAt || !_rowsRoot) return;
-    const int first =
-        std::clamp(static_cast<int>(std::floor(ScrollY() / Stride())) - _bufferRows, 0, std::max(_count - 1, 0));
-    if (first == _first) return;
-    _first = first;
-    const int last = std::min(_count - 1, first + static_cast<int>(_pool.size()) - 1);
-    std::vector<int> gone;
-    for (const auto& [index, row] : _rowsByIndex)
-        if (index < first || index > last) gone.push_back(index);
-    for (const int index : gone) {
-        _free.push_back(_rowsByIndex[index]);
-        _rowsByIndex.erase(index);
-        _loadingIndices.erase(index);
-    }
-    for (int index = first; index <= last && !_free.empty(); ++index) {
-        if (_rowsByIndex.contains(index)) continue;
-        Ref<LevelLeaderboardRowView> row = _free.back();
-        _free.pop_back();
-        _rowsByIndex[index] = row;
-        UiRect::Of(row->GetNode()).SetAnchoredPosition({0, -Stride() * static_cast<float>(index)});
-        row->GetNode().SetActive(true);
-        BindRow(*row, index);
-    }
-    for (const auto& row : _free)
-        if (row) row->GetNode().SetActive(false);
-    if (_count >= 1) RangeShown.Raise(first, last);
+    _rows.SetScrollEnabled(true);
+    _rows.Show(count, focusIndex, [this](Node& row, int index) {
+        if (!_entryAt) return;
+        BindRow(*row.Get<LevelLeaderboardRowView>(), index);
+    });
+    if (slideIn) _rows.PlayEnter();
 }
 
 void LevelLeaderboardPopupView::BindRow(LevelLeaderboardRowView& row, int index) {
@@ -333,82 +237,24 @@ void LevelLeaderboardPopupView::BindRow(LevelLeaderboardRowView& row, int index)
 }
 
 void LevelLeaderboardPopupView::SetCount(int count) {
-    if (!_rowsRoot || count <= _count) return;
-    _count = count;
-    _rowsRoot->SetSizeDelta({0, ContentHeight()});
-    GrowPool();
-    _first = -1;
-    UpdateRows();
+    _rows.Grow(count);
 }
 
 void LevelLeaderboardPopupView::SetMeIndex(int meIndex) {
     _meIndex = meIndex;
-    for (const auto& [index, row] : std::map(_rowsByIndex))
-        if (row) BindRow(*row, index);
+    _rows.RebindAll();
 }
 
 void LevelLeaderboardPopupView::RefreshLoading() {
-    for (const int index : std::set(_loadingIndices))
-        if (const auto found = _rowsByIndex.find(index); found != _rowsByIndex.end() && found->second)
-            BindRow(*found->second, index);
+    _rows.Rebind(std::set(_loadingIndices));
 }
 
 void LevelLeaderboardPopupView::ScrollTo(int index) {
-    if (!_rowsRoot) return;
-    if (_scroll) _scroll->StopMovement();
-    _scrollTween.Kill();
-    _scrollTween = Tweens::AnchoredMoveY(*_rowsRoot, FocusY(index), _scrollToMeSeconds)
-                       .SetEase(Ease::InOutCubic)
-                       .SetUnscaled()
-                       .SetLink(*_rowsRoot);
-}
-
-void LevelLeaderboardPopupView::PlayEnter() {
-    const float w = ViewportWidth();
-    if (w <= 0 || !_rowsRoot) return;
-    const int top = static_cast<int>(std::floor(ScrollY() / Stride()));
-    for (const auto& [index, row] : _rowsByIndex) {
-        UiRect& body = row->Body();
-        body.SetAnchoredPosition({w, body.AnchoredPosition().y});
-        _rowTweens.push_back(Tweens::AnchoredMoveX(body, 0, _enterSeconds)
-                                 .SetDelay(_enterStepSeconds * static_cast<float>(std::max(0, index - top)))
-                                 .SetEase(Ease::OutCubic)
-                                 .SetUnscaled()
-                                 .SetLink(row->GetNode()));
-    }
+    _rows.ScrollTo(index);
 }
 
 Task<> LevelLeaderboardPopupView::PlayExitAsync(CancellationToken ct) {
-    if (_scroll) {
-        _scroll->SetEnabled(false);
-        _scroll->StopMovement();
-    }
-    _scrollTween.Kill();
-    KillRowTweens();
-    const float w = ViewportWidth();
-    const int last = ShownRange().second;
-    float longest = 0;
-    for (const auto& [index, row] : _rowsByIndex) {
-        const float delay = _exitStepSeconds * static_cast<float>(std::max(0, last - index));
-        longest = std::max(longest, delay);
-        _rowTweens.push_back(Tweens::AnchoredMoveX(row->Body(), w, _exitSeconds)
-                                 .SetDelay(delay)
-                                 .SetEase(Ease::InCubic)
-                                 .SetUnscaled()
-                                 .SetLink(row->GetNode()));
-    }
-    co_await DelayRealtime(longest + _exitSeconds, ct);
-}
-
-void LevelLeaderboardPopupView::KillRowTweens() {
-    for (const Tween& tween : _rowTweens)
-        tween.Kill();
-    _rowTweens.clear();
-    for (const auto& row : _pool)
-        if (row) {
-            UiRect& body = row->Body();
-            body.SetAnchoredPosition({0, body.AnchoredPosition().y});
-        }
+    return _rows.PlayExitAsync(ct);
 }
 
 } // namespace Vostrelin

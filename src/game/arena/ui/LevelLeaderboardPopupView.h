@@ -4,6 +4,7 @@
 #include "engine/ui/Sprite.h"
 #include "game/arena/ui/LevelLeaderboardPopupRules.h"
 #include "game/ui/popups/PopupView.h"
+#include "game/ui/widgets/RowRecycler.h"
 
 namespace Engine {
 class Button;
@@ -80,29 +81,9 @@ public:
 private:
     void OnCreate() override;
     void OnDisable() override;
-    float Stride() const { return _rowHeight + _spacing; }
-    float ViewportHeight() const;
-    float ViewportWidth() const;
-    float ContentHeight() const { return std::max(0.0f, Stride() * static_cast<float>(_count) - _spacing); }
-    float ScrollY() const;
-    std::pair<int, int> RangeAt(float y) const;
-    float FocusY(int index) const;
-    void GrowPool();
-    void FreeRow(LevelLeaderboardRowView& row);
-    void UpdateRows();
     void BindRow(LevelLeaderboardRowView& row, int index);
-    void PlayEnter();
-    void KillRowTweens();
     void KillRankTween();
 
-    float _rowHeight = 112;
-    float _spacing = 12;
-    int _bufferRows = 2;
-    float _enterSeconds = 0.35f;
-    float _enterStepSeconds = 0.06f;
-    float _exitSeconds = 0.25f;
-    float _exitStepSeconds = 0.04f;
-    float _scrollToMeSeconds = 1;
     float _rankPopScale = 1.25f;
     float _rankPopSeconds = 0.3f;
     float _rankPopHoldSeconds = 0.05f;
@@ -124,17 +105,11 @@ private:
     Ref<Text> _currentResultText;
     Ref<Text> _bestResultText;
 
-    std::vector<Ref<LevelLeaderboardRowView>> _pool;
-    std::map<int, Ref<LevelLeaderboardRowView>> _rowsByIndex;
-    std::vector<Ref<LevelLeaderboardRowView>> _free;
+    RowRecycler _rows;
     std::set<int> _loadingIndices;
-    std::vector<Tween> _rowTweens;
     Tween _rankTween;
-    Tween _scrollTween;
     EntryAt _entryAt;
     AvatarOf _avatar;
-    int _count = 0;
-    int _first = -1;
     int _meIndex = -1;
 };
 

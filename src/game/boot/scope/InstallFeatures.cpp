@@ -39,6 +39,12 @@
 #include "game/race/RaceInterstitials.h"
 #include "game/race/bots/AiRaceBotPilot.h"
 #include "game/race/bots/RaceBots.h"
+#include "game/race/leaderboard/LeaderboardPositionTracker.h"
+#include "game/race/leaderboard/RaceLeaderboardClient.h"
+#include "game/race/leaderboard/RaceLeaderboardMaintenance.h"
+#include "game/race/leaderboard/SeasonRewardFlowService.h"
+#include "game/race/leaderboard/SeasonRewardKeeper.h"
+#include "game/race/leaderboard/SeasonRewardTest.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/PhotonMultiplayerNetwork.h"
 #include "game/race/profile/RaceProfileService.h"
@@ -108,6 +114,12 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<RaceBots>();
     Service<MultiplayerMatchService>();
     Service<RaceProfileService>();
+    Singleton<RaceLeaderboardMaintenance>();
+    Singleton<RaceLeaderboardClient>();
+    Service<SeasonRewardKeeper>();
+    Service<LeaderboardPositionTracker>();
+    Service<SeasonRewardFlowService>();
+    Singleton<SeasonRewardTest>();
     Singleton<RaceInterstitials>();
     Singleton<RaceAnalytics>();
     Singleton<MultiplayerPopups>();

@@ -1,25 +1,227 @@
 #include "game/devtools/flight/FlightBots.h"
 
+#include "engine/animation/Animator.h"
+#include "engine/core/RandomGenerator.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/effects/TrailRenderer.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/economy/upgrades/UpgradeEffectType.h"
 #include "game/flight/PigController.h"
+#include "game/flight/PigFlightConfig.h"
+#include "game/flight/body/wings/FlapsRotation.h"
+#include "game/flight/body/wings/PigWing.h"
+#include "game/flight/body/wings/SpeedRotation.h"
+#include "game/flight/body/wings/WingsReferences.h"
+#include "game/flight/bonus/WindBoost.h"
 #include "game/flight/bots/BotFlight.h"
+#include "game/flight/bots/BotPilot.h"
+#include "game/hazards/giant/Giant.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/levels/PlayBoundsVolume.h"
+#include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinReferences.h"
+#include "game/swag/skins/SkinsService.h"
 
 namespace Vostrelin {
+namespace {
+
+constexpr std::string_view FlyState = "Blend Tree";
+constexpr std::string_view FlySpeed = "FlySpeed";
+constexpr float TrailSeconds = 0.35f, TrailWidth = 0.5f;
+constexpr float SlowFlight = 50, FastFlightFloor = 70;
+constexpr int SeedStride = 7919;
+
+bool Has(const PigFlightConfig& pig, UpgradeEffectType effect, int level) {
+    return std::ranges::any_of(pig.tracks, [&](const auto& track) { return track && track->HasEffect(effect, level); });
+}
+
+void ShowAll(const auto& parts, bool shown) {
+    for (const auto& part : parts)
+        if (part) part->GetNode().SetActive(shown);
+}
+
+/// The wings as a pig at the bots' upgrade level wears them.
+void ApplyUpgradeLevel(WingsReferences& wings, const PigFlightConfig* pig) {
+    if (!pig) return;
+    PigFlightRuntimeConfig levels;
+    for (const auto& track : pig->tracks)
+        if (track) track->ApplyVisualLevels(levels, FlightBots::VisualLevel);
+    wings.SetWingVariant(levels.wingVisualLevel);
+    wings.SetPropellerVariant(levels.propellerVisualLevel);
+    const int level = FlightBots::VisualLevel;
+    if (wings.PigWingLeft()) wings.PigWingLeft()->GetNode().SetActive(Has(*pig, UpgradeEffectType::WingLeft, level));
+    if (wings.PigWingRight()) wings.PigWingRight()->GetNode().SetActive(Has(*pig, UpgradeEffectType::WingRight, level));
+    ShowAll(wings.Tail(), Has(*pig, UpgradeEffectType::Tail, level));
+    ShowAll(wings.Propellers(), Has(*pig, UpgradeEffectType::Propeller, level));
+    ShowAll(wings.Flaps(), Has(*pig, UpgradeEffectType::Flaps, level));
+    ShowAll(wings.WindBreakers(), Has(*pig, UpgradeEffectType::WindBreaker, level));
+    for (const Ref<Node>& side : wings.SideWings())
+        if (side) side->SetActive(Has(*pig, UpgradeEffectType::SideWings, level));
+}
+
+/// Leaves only what draws and animates: no body, collider or script of the pig's survives.
+void Strip(Node& root) {
+    for (Node* node : root.GetAllInChildren<Node>(Search::IncludeInactive))
+        if (node != &root && !node->IsActiveSelf()) node->DestroyImmediate();
+    for (Node* node : root.GetAllInChildren<Node>(Search::IncludeInactive))
+        for (const auto& component : node->Components())
+            if (!dynamic_cast<Renderer*>(component.get()) && !dynamic_cast<Animator*>(component.get()))
+                component->Destroy();
+}
+
+/// Every renderer goes translucent, with only its nearest surface showing.
+void Ghost(Node& root) {
+    for (Renderer* renderer : root.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
+        renderer->material.opacity = FlightBots::Alpha;
+        renderer->material.depthWrite = true;
+    }
+}
+
+} // namespace
 
 REGISTER_COMPONENT(FlightBots);
 
-struct FlightBots::Animated {
-    Ref<BotFlight> flight;
-};
+void FlightBots::Construct() {
+    _pig = GetNode().Get<PigController>();
+    if (!_pig) return;
+    _pig->OnLaunch.Subscribe(this, &FlightBots::Spawn);
+    _pig->OnPlacedOnSlingshot.Subscribe(this, &FlightBots::Prepare);
+    Prepare();
+}
 
-void FlightBots::Prepare() {}
-void FlightBots::Spawn() {}
-void FlightBots::Clear() {}
-void FlightBots::Construct() {}
-void FlightBots::Update() {}
-void FlightBots::OnDestroy() {}
-Node* FlightBots::Template(const LevelConfig&) {
-    return nullptr;
+void FlightBots::OnDestroy() {
+    if (_pig) {
+        _pig->OnLaunch.Unsubscribe(this);
+        _pig->OnPlacedOnSlingshot.Unsubscribe(this);
+    }
+    Clear();
+    if (_template) _template->Destroy();
+}
+
+void FlightBots::Prepare() {
+    Clear();
+    if (const Ref<LevelHolder> level = _levels ? _levels->CurrentLevel() : Ref<LevelHolder>())
+        Template(level->Config());
+}
+
+void FlightBots::Clear() {
+    // A bot's pilot reads this component's dangers, and its flight the model kept here: stop it before both go.
+    for (const Animated& bot : _animated)
+        if (bot.flight) bot.flight->Stop(nullptr);
+    for (const Ref<Node>& bot : _bots)
+        if (bot) bot->Destroy();
+    _bots.clear();
+    _animated.clear();
+}
+
+Node* FlightBots::Template(const LevelConfig& level) {
+    if (_template && _templateLevel == &level) return _template.Get();
+    if (_template) _template->Destroy();
+    _templateLevel = &level;
+    _flyOverride.clear();
+    _template = Node::Create("BotTemplate");
+    _template->SetActive(false);
+    const Ref<Node> rotator = Node::Create(std::string(Rotator), _template);
+
+    const SkinConfig& skin = _skins->GetDefaultSkin();
+    if (skin.skinPrefab) {
+        const Ref<Node> body = Instantiate(skin.skinPrefab, rotator);
+        body->SetLocalPosition(skin.skinPosition);
+        auto* rig = body->Get<SkinReferences>();
+        if (rig && level.WingsPrefab()) {
+            const Ref<Node> wings = Instantiate(level.WingsPrefab(), rotator);
+            auto* references = wings->Get<WingsReferences>();
+            const Ref<Node> mount = references ? rig->GetWingPositionByTag(references->WingType()) : Ref<Node>();
+            if (mount) {
+                wings->SetParent(mount, Keep::LocalPose);
+                wings->SetLocalPosition(VectorZero);
+                wings->SetLocalRotation(NoRotation);
+                wings->SetLocalScale(VectorOne);
+                ApplyUpgradeLevel(*references, level.GetPigFlightConfig().Get());
+                _flyOverride = references->GetAnimationOverride(PigAnimationTriggerType::Flight);
+            } else {
+                wings->DestroyImmediate();
+            }
+        }
+    }
+    Strip(*_template);
+    Ghost(*_template);
+    return _template.Get();
+}
+
+void FlightBots::Spawn() {
+    Clear();
+    const Ref<LevelHolder> level = _levels ? _levels->CurrentLevel() : Ref<LevelHolder>();
+    if (!level || !_pig) return;
+
+    std::optional<PlayBoundsConfig> bounds;
+    if (const Ref<PlayBoundsVolume>& volume = level->GetPlayBoundsVolume()) bounds = volume->Bounds();
+    float finishZ = std::numeric_limits<float>::max();
+    for (Collider* collider : level->GetNode().GetAllInChildren<Collider>())
+        if (collider->IsEnabled() && collider->HasTag("Finish"))
+            finishZ = std::min(finishZ, collider->WorldBounds().Min().z);
+    std::vector<Ref<WindBoost>> winds;
+    for (WindBoost* zone : level->GetNode().GetAllInChildren<WindBoost>())
+        winds.emplace_back(*zone);
+    _dangers.clear();
+    for (const Ref<Giant>& giant : level->Giants())
+        if (giant && giant->GetNode().IsActive())
+            if (auto danger = BotDanger::FromGiant(giant.Get())) _dangers.push_back(*danger);
+
+    Node* original = Template(level->Config());
+    const auto* trailSource = _pig->GetNode().GetInChildren<TrailRenderer>(Search::IncludeInactive);
+    const Node& pig = _pig->GetNode();
+    for (int i = 1; i <= Count; ++i) {
+        const int seed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                              std::chrono::steady_clock::now().time_since_epoch())
+                                              .count()) +
+                         SeedStride * (i - 1);
+        RandomGenerator random(seed);
+        auto config = std::make_shared<PigFlightRuntimeConfig>(*_pig->Config());
+        auto model = std::make_shared<FlightModel>(*config);
+        const float pull =
+            std::clamp(_pig->LaunchPull01() + (static_cast<float>(random.NextDouble()) - 0.5f) * 0.2f, 0.25f, 1.0f);
+
+        const Ref<Node> bot = Clone(*original);
+        Strip(*bot);
+        bot->SetName(fmt::format("Bot {}", i));
+        if (trailSource) {
+            auto& trail = Node::Create("Trail", bot)->Add<TrailRenderer>();
+            trail.material = trailSource->material;
+            trail.time = TrailSeconds;
+            trail.width = TrailWidth;
+            trail.widthCurve = Curve::Linear(0, 1, 1, 0);
+        }
+        auto pilot = std::make_shared<BotPilot>(BotPersonality::Random(random), *model, seed, &_dangers, nullptr);
+        BotFlight& flight = bot->Add<BotFlight>();
+        flight.Launch(*model, pilot, model->Launch(pig.Position(), pig.Forward(), pull, 1), bounds, finishZ, winds);
+        bot->SetActive(true);
+        Animator* animator = bot->GetInChildren<Animator>();
+        if (animator) {
+            if (_flyOverride.empty())
+                animator->Play(FlyState);
+            else
+                animator->SetTrigger(_flyOverride);
+        }
+        _bots.push_back(bot);
+        _animated.push_back({flight, animator, bot->Find(Rotator), std::move(config), std::move(model)});
+    }
+}
+
+void FlightBots::Update() {
+    for (const Animated& bot : _animated) {
+        if (!bot.flight) continue;
+        const float speed = Length(bot.flight->State().velocity);
+        if (bot.animator)
+            bot.animator->SetFloat(
+                FlySpeed, InverseLerp(SlowFlight, std::max(0.5f * bot.config->maxFlightSpeed, FastFlightFloor), speed));
+        if (bot.rotator) {
+            const float roll = bot.flight->IsFlying() ? -bot.flight->Stick().x * bot.config->maxVisualRoll : 0;
+            bot.rotator->SetLocalRotation(
+                Slerp(bot.rotator->LocalRotation(), AngleAxis(roll, Axis::Forward), Time::DeltaTime() * RollSpeed));
+        }
+    }
 }
 
 } // namespace Vostrelin

@@ -1,12 +1,14 @@
 #pragma once
 
-#include "game/common/Game.h"
+#include "engine/animation/Animator.h"
+#include "game/flight/bots/BotDanger.h"
+#include "game/flight/bots/BotFlight.h"
 
 #include <map>
 
 namespace Engine {
 class Animator;
-class Material;
+struct Material;
 } // namespace Engine
 
 namespace Vostrelin {
@@ -18,7 +20,7 @@ class LevelController;
 class PigController;
 class SkinsService;
 class WingsReferences;
-struct LevelConfig;
+class LevelConfig;
 struct PigFlightConfig;
 struct PigFlightRuntimeConfig;
 
@@ -40,7 +42,13 @@ public:
     const std::vector<Ref<Node>>& Bots() const { return _bots; }
 
 private:
-    struct Animated;
+    struct Animated {
+        Ref<BotFlight> flight;
+        Ref<Animator> animator;
+        Ref<Node> rotator;
+        std::shared_ptr<PigFlightRuntimeConfig> config;
+        std::shared_ptr<FlightModel> model; ///< What the flight and the pilot fly by.
+    };
 
     void Construct() override;
     void Update() override;
@@ -52,6 +60,7 @@ private:
     Injected<SkinsService> _skins{*this};
     std::vector<Ref<Node>> _bots;
     std::vector<Animated> _animated;
+    std::vector<BotDanger> _dangers;
     Ref<Node> _template;
     const LevelConfig* _templateLevel = nullptr;
     std::string _flyOverride;

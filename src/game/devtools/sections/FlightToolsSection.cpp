@@ -1,5 +1,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "game/devtools/flight/FlightBots.h"
 #include "game/devtools/flight/FlightRecorder.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/flight/PigController.h"
@@ -58,7 +59,9 @@ DebugSection& BotFlightsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     section.AddToggle(
         "Ghosts On Launch", [cheats] { return Has<FlightGhosts>(cheats); },
         [cheats](bool on) { Toggle<FlightGhosts>(cheats, on); });
-    // TODO(race): "AI Bots On Launch", once the race bots can fly a pig of their own.
+    section.AddToggle(
+        "AI Bots On Launch", [cheats] { return Has<FlightBots>(cheats); },
+        [cheats](bool on) { Toggle<FlightBots>(cheats, on); });
     section.AddListPicker("Copy To Clipboard", Recordings, [](int index) {
         const std::filesystem::path path = PathOf(index);
         if (path.empty()) return;

@@ -4,6 +4,7 @@
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/race/bots/RaceDevState.h"
+#include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
@@ -94,9 +95,14 @@ void ProfileCall(CheatUtility* cheats, std::function<Task<RaceFunctionResult>(Ra
     run(call(*cheats->RaceProfile())).Forget();
 }
 
-Task<RaceFunctionResult> WinAsync(RaceProfileService& profile, int trophies) {
-    // TODO(race): read the season leaderboard again after a win, once the season board is kept.
-    co_return co_await profile.DevWinAsync(trophies, {});
+Task<RaceFunctionResult> WinAsync(RaceProfileService& profile, RaceLeaderboardClient* board, int trophies) {
+    RaceFunctionResult result = co_await profile.DevWinAsync(trophies, {});
+    // The season board shows the new trophies at once.
+    if (result.Ok && board) {
+        board->Invalidate();
+        board->GetAsync().Forget();
+    }
+    co_return result;
 }
 
 Task<> CreateFriendsRoomAsync(CheatUtility& cheats) {
@@ -201,7 +207,9 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
         });
     for (const int trophies : {3, 5, 10})
         ServerButtons::Add(section, fmt::format("Leaderboard trophies +{} (server race)", trophies), [=] {
-            ProfileCall(cheats, [trophies](RaceProfileService& profile) { return WinAsync(profile, trophies); });
+            ProfileCall(cheats, [trophies, cheats](RaceProfileService& profile) {
+                return WinAsync(profile, cheats->Services().TryResolve<RaceLeaderboardClient>(), trophies);
+            });
         });
     section.AddNumber(
         ServerButtons::Label("My pig dollars (server)"), 10,

@@ -47,6 +47,7 @@ DEV_SECTION(MultiplierDevPanelBuilder);
 DEV_SECTION(ShopDevPanelBuilder);
 DEV_SECTION(PiggyDevPanelBuilder);
 DEV_SECTION(MultiplayerDevPanelBuilder);
+DEV_SECTION(LeaderboardDevPanelBuilder);
 
 #undef DEV_SECTION
 

@@ -17,10 +17,10 @@ bool TutorialsReady(const CheatUtility* cheats) {
 }
 
 /// The tutorials that "Reset All Tutorials" resets: the first flight and the nitro lesson stay done.
-constexpr const char* Resettable[] = {
-    TutorialIds::Tamagochi,       TutorialIds::PiggyBank,   TutorialIds::NitroClaim,
-    TutorialIds::BuffChest,       TutorialIds::Shop,        TutorialIds::ShopCoins,
-    TutorialIds::FirstMapPigCard, TutorialIds::StallLaunch, TutorialIds::StallRecovery};
+constexpr const char* Resettable[] = {TutorialIds::Tamagochi,       TutorialIds::PiggyBank,  TutorialIds::NitroClaim,
+                                      TutorialIds::BuffChest,       TutorialIds::Shop,       TutorialIds::ShopCoins,
+                                      TutorialIds::FirstMapPigCard, TutorialIds::BurgerFeed, TutorialIds::StallLaunch,
+                                      TutorialIds::StallRecovery};
 /// Waits for its feature to unlock, rather than for a number of flights.
 constexpr int WaitsForFeature = -1;
 

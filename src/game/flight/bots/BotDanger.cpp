@@ -38,8 +38,10 @@ std::optional<BotDanger> BotDanger::FromGiant(const Giant* giant) {
         const float across = std::max(std::abs(b.Min().x - p.x), std::abs(b.Max().x - p.x));
         const float along = std::max(std::abs(b.Min().z - p.z), std::abs(b.Max().z - p.z));
         reach = std::max(reach, std::hypot(across, along));
-        if (united) united->Encapsulate(b);
-        else united = b;
+        if (united)
+            united->Encapsulate(b);
+        else
+            united = b;
     }
     if (!united) return std::nullopt;
     return BotDanger(giant->GetNode(), {p.x, united->center.y, p.z}, reach * SwingMargin,
@@ -52,8 +54,10 @@ std::optional<BotDanger> BotDanger::FromMotion(const PropMotion* motion) {
     for (Collider* collider : motion->Target().GetAllInChildren<Collider>()) {
         if (!collider->IsEnabled() || !Lethal(*collider)) continue;
         const Bounds swept = motion->Sweep(collider->WorldBounds());
-        if (united) united->Encapsulate(swept);
-        else united = swept;
+        if (united)
+            united->Encapsulate(swept);
+        else
+            united = swept;
     }
     if (!united) return std::nullopt;
     return BotDanger(*united);
@@ -77,7 +81,8 @@ float BotDanger::Depth(Vector3 point, float pad) const {
     }
     const Vector3 c = CapsuleCenter();
     const float above = std::max(0.0f, std::abs(point.y - c.y) - _halfHeight);
-    return _radius + pad - std::sqrt((point.x - c.x) * (point.x - c.x) + (point.z - c.z) * (point.z - c.z) + above * above);
+    return _radius + pad -
+           std::sqrt((point.x - c.x) * (point.x - c.x) + (point.z - c.z) * (point.z - c.z) + above * above);
 }
 
 float BotDanger::Distance(Vector3 origin, Vector3 direction, float range, float pad) const {

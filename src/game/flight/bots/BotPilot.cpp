@@ -187,8 +187,8 @@ void BotPilot::SenseGround(const FlightState& state, Vector3 direction) {
         const Vector3 probe = state.position + along * distance + Axis::Up * TerrainProbeRise;
         const float height = GroundBelow(probe) - TerrainProbeRise;
         _terrainHeight = std::min(_terrainHeight, height);
-        _terrainGamma = std::max(_terrainGamma, std::atan2(_clearance + TerrainMargin - height,
-                                                           std::max(1.0f, distance)) * RadToDeg);
+        _terrainGamma = std::max(_terrainGamma,
+                                 std::atan2(_clearance + TerrainMargin - height, std::max(1.0f, distance)) * RadToDeg);
     }
 }
 

@@ -27,10 +27,9 @@ class BotPilot {
 public:
     using Clock = std::chrono::steady_clock;
 
-    static constexpr int StageWind = 0, StageGround = 1, StageGap = 2, StagePlan = 3, StageProbe = 4,
-                         StageChoose = 5, StageCount = 6;
-    static constexpr std::array<const char*, StageCount> StageNames{"wind", "ground", "gap", "plan", "probe",
-                                                                    "choose"};
+    static constexpr int StageWind = 0, StageGround = 1, StageGap = 2, StagePlan = 3, StageProbe = 4, StageChoose = 5,
+                         StageCount = 6;
+    static constexpr std::array<const char*, StageCount> StageNames{"wind", "ground", "gap", "plan", "probe", "choose"};
     /// Counted queries a tick before looping stages stop...
     static constexpr int QueriesPerTick = 150;
     /// ...and before every query reports nothing, as it does 8 ms past the deadline.

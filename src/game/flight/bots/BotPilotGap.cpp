@@ -90,8 +90,7 @@ int BotPilot::ScanPass(const FlightState& state, Vector3 direction, int start, i
         if (_queries - start >= budget || OutOfQueries()) return GapPending;
         const Vector2 offset = offsets[static_cast<std::size_t>(_scanIndex)];
         Vector3 point{position.x + offset.x, position.y + offset.y, _gapPlane};
-        if (point.y < position.y - _height + GapClearance || offset.y > _climbReserve ||
-            InDanger(point, GapClearance))
+        if (point.y < position.y - _height + GapClearance || offset.y > _climbReserve || InDanger(point, GapClearance))
             continue;
         if (++_scanProbes > GapProbeBudget) return GapNextPass;
         if (!GapOpen(point, _scanOpenSky)) {

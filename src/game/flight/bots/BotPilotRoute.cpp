@@ -1,6 +1,5 @@
-#include "game/flight/bots/BotPilot.h"
-
 #include "engine/physics/Collider.h"
+#include "game/flight/bots/BotPilot.h"
 
 namespace Vostrelin {
 namespace {
@@ -37,7 +36,8 @@ const std::vector<Maneuver>& Maneuvers() {
     static const std::vector<Maneuver> fan = [] {
         std::vector<Maneuver> all;
         for (const float yaw : {0.0f, 20.0f, -20.0f, 40.0f, -40.0f, 60.0f, -60.0f})
-            for (const float climb : {0.0f, 12.0f, -12.0f, 25.0f}) all.push_back({yaw, climb});
+            for (const float climb : {0.0f, 12.0f, -12.0f, 25.0f})
+                all.push_back({yaw, climb});
         std::ranges::stable_sort(all, {}, [](Maneuver m) { return std::abs(m.yaw) + std::abs(m.climb); });
         return all;
     }();
@@ -209,8 +209,7 @@ float BotPilot::Evaluate(FlightState state, float heading, float gamma, float ra
         Advance(state, stick, heading, gamma);
         if (step % RolloutCastEvery != 0) continue;
         float length = 0;
-        if (Blocked(checked, state.position, length))
-            return static_cast<float>(step) * 0.5f / RolloutSteps;
+        if (Blocked(checked, state.position, length)) return static_cast<float>(step) * 0.5f / RolloutSteps;
         flown += length;
         checked = state.position;
     }
@@ -233,8 +232,7 @@ void BotPilot::Advance(FlightState& state, Vector2& stick, float heading, float 
 }
 
 bool BotPilot::Reaches(FlightState& state, Vector2& stick, Vector3 target, float deadline) {
-    const float limit =
-        state.time + 2 * Length(target - state.position) / std::max(1.0f, Length(state.velocity)) + 1;
+    const float limit = state.time + 2 * Length(target - state.position) / std::max(1.0f, Length(state.velocity)) + 1;
     if (state.time >= limit || state.time >= deadline) return state.time >= deadline;
     Vector3 checked = state.position;
     for (int step = 1;; ++step) {

@@ -30,9 +30,8 @@ bool BotSight::WindInSight(int index, Vector3 center, float radius) const {
 
 bool BotSight::MotionInSight(int index, Vector3 center, float radius) const {
     const SeenMotion& seen = _motions[static_cast<std::size_t>(index)];
-    return seen.prop && std::ranges::any_of(seen.colliders, [&](const Ref<Collider>& c) {
-               return InSight(c.Get(), center, radius);
-           });
+    return seen.prop && std::ranges::any_of(seen.colliders,
+                                            [&](const Ref<Collider>& c) { return InSight(c.Get(), center, radius); });
 }
 
 } // namespace Vostrelin

@@ -31,8 +31,6 @@ void Giant::Describe(Fields& f) {
 
 void Giant::OnCreate() {
     _controller = GetNode().Require<CharacterController>();
-    _startPosition = GetNode().Position();
-    _startRotation = GetNode().Rotation();
     _animator->ClipEventRaised.Subscribe(this, [this](const ClipEvent& event) {
         if (event.name == ClipEventName) RaiseAnimationEvent(static_cast<AnimationEventType>(event.intParameter));
     });
@@ -42,7 +40,11 @@ void Giant::OnCreate() {
 }
 
 void Giant::Start() {
-    _hasStarted = true;
+    // Taken at the first frame: a race may have moved the giant's post since it was made.
+    if (!std::exchange(_hasStarted, true)) {
+        _startPosition = GetNode().Position();
+        _startRotation = GetNode().Rotation();
+    }
     if (_isPuppet) return;
     StartPatrol();
     StartAiPipeline();

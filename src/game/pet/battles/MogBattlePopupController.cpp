@@ -1,6 +1,7 @@
 #include "game/pet/battles/MogBattlePopupController.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/animation/UiTweens.h"
 #include "engine/audio/Audio.h"
 #include "engine/content/Content.h"
 #include "engine/core/Format.h"
@@ -11,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/effects/TrailRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ads/IAdService.h"
 #include "game/ads/RVPlacement.h"
@@ -33,6 +35,7 @@
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/screens/ScreenService.h"
 #include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
@@ -75,7 +78,6 @@ void MogBattlePopupController::Describe(Fields& f) {
     f.Optional("_opponentFound", _opponentFound);
     f.Optional("_winSound", _winSound);
     f.Optional("_drawSound", _drawSound);
-    f.Optional("_battleMusic", _battleMusic);
 }
 
 Task<> MogBattlePopupController::OnShow(CancellationToken) {
@@ -90,6 +92,7 @@ Task<> MogBattlePopupController::OnShow(CancellationToken) {
         });
     _time->OnSecondPassedOnce.Subscribe(this, &MogBattlePopupController::OnSecond);
     _looks = Content::Load<AvatarNicknameConfig>(MultiplayerSettings::LooksResource);
+    SetScreenVisible(false);
     const MogScore drip = ShowLobby();
     const MogBattleData& data = _battles->Data();
     _analytics->TrySendEvent(Events::LobbyOpened, {{Params::Battles, int64_t{data.battles}},
@@ -106,6 +109,7 @@ Task<> MogBattlePopupController::OnHide(CancellationToken) {
         _battleView->RulesOpened.Unsubscribe(this);
     }
     _time->OnSecondPassedOnce.Unsubscribe(this);
+    SetScreenVisible(true);
     return {};
 }
 
@@ -115,6 +119,8 @@ void MogBattlePopupController::OnDestroy() {
         _battleCts.reset();
     }
     TearDownBattle();
+    // A popup taken away without closing must not leave the game's screen faded out.
+    SetScreenVisible(true);
 }
 
 void MogBattlePopupController::OnStartClicked() {
@@ -234,8 +240,7 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         Sfx(_whistle, 1, 1);
         Haptics::Play(HapticPreset::MediumImpact);
         StartDances();
-        _musicBefore = Audio::MusicId();
-        Audio::PlayMusic(_battleMusic, 0.3f);
+        PlayMusic(mine);
         co_await Delay(_closeUpSeconds, ct);
         view.ShowHud(_pullBackSeconds);
         Tween topBack = topArena->PullBack(_pullBackSeconds);
@@ -285,7 +290,10 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
             StopDance(winner);
             StopDance(loser);
             if (winner) MogPigReaction::Win(*winner);
-            if (loser) MogPigReaction::Lose(*loser);
+            if (loser) {
+                const MogBattleArena& arena = won ? *bottomArena : *topArena;
+                MogPigReaction::Lose(*loser, loser->GetNode().Position() - arena.CameraPosition());
+            }
             if (won) {
                 Sfx(_winSound, 1, 1);
                 Haptics::Play(HapticPreset::Success);
@@ -308,7 +316,6 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         if (!_musicBefore.empty()) Audio::PlayMusic(_musicBefore, 0.3f);
         TearDownBattle();
         ShowLobby(statsBefore);
-        staged = false;
         co_await _popups->TryCloseModal<LoadingPopupController>();
         if (_battles->CountForInterstitial()) co_await ShowInterstitialAsync();
         view.UpdateStatsAsync(
@@ -389,6 +396,18 @@ double MogBattlePopupController::Round(float value) {
 
 void MogBattlePopupController::Sfx(std::string_view clip, float volume, float pitch) const {
     if (!clip.empty()) _audio->PlaySfx(clip, volume, pitch);
+}
+
+void MogBattlePopupController::SetScreenVisible(bool visible) {
+    if (!visible) _hiddenScreen = _screens->TryGetCurrentScreen<ScreenView>();
+    const Ref<ScreenView> screen = _hiddenScreen;
+    if (visible) _hiddenScreen = nullptr;
+    if (!screen) return;
+    if (CanvasGroup* group = screen->GetNode().Get<CanvasGroup>()) {
+        Tweens::Kill(*group);
+        Tweens::Fade(*group, visible ? 1.0f : 0.0f, 0.25f);
+    }
+    screen->SetGateInteractive(visible);
 }
 
 std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> MogBattlePopupController::SpawnArenas(RandomGenerator& random) {
@@ -476,6 +495,14 @@ void MogBattlePopupController::StopDance(const Ref<SkinReferences>& pig) {
         animator->StopClip();
         std::erase(_dances, animator);
     }
+}
+
+void MogBattlePopupController::PlayMusic(const Ref<SkinReferences>& pig) {
+    const std::vector<std::string> tracks = pig ? pig->FlightMusicOrDefault() : SkinReferences::DefaultFlightMusic();
+    if (tracks.empty()) return;
+    _musicBefore = Audio::MusicId();
+    _battleMusic = tracks[Random::Index(tracks.size())];
+    Audio::PlayMusic(_battleMusic, 0.5f);
 }
 
 void MogBattlePopupController::TearDownBattle() {

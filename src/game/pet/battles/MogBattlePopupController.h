@@ -24,6 +24,8 @@ class MogBattleService;
 class MultiplayerService;
 class PopupService;
 class PropsService;
+class ScreenService;
+class ScreenView;
 class SkinReferences;
 class SkinsService;
 class SwagBoxService;
@@ -61,6 +63,8 @@ private:
     AnalyticsParams LookParams(const MogScore& score, int pigLevel, const PigLook& look) const;
     static double Round(float value);
     void Sfx(std::string_view clip, float volume, float pitch) const;
+    /// Fades the game screen behind the popup out, or back in, so that only the battle is seen.
+    void SetScreenVisible(bool visible);
 
     // The stage
     /// The top arena and the bottom one, each filmed into its card's picture; the main camera stops drawing.
@@ -71,9 +75,12 @@ private:
     void CloseUp(MogBattleArena& arena, const Ref<SkinReferences>& pig);
     void StartDances();
     void StopDance(const Ref<SkinReferences>& pig);
+    /// One of the pig's flight tracks, faded in over whatever played.
+    void PlayMusic(const Ref<SkinReferences>& pig);
     void TearDownBattle();
 
     Injected<PopupService> _popups{*this};
+    Injected<ScreenService> _screens{*this};
     Injected<MogBattleService> _battles{*this};
     Injected<SwagBoxService> _swag{*this};
     Injected<SkinsService> _skins{*this};
@@ -107,9 +114,9 @@ private:
     std::string _opponentFound = "OpponentFound";
     std::string _winSound = "Win";
     std::string _drawSound = "Draw";
-    std::string _battleMusic = "PetMusic";
 
     Ref<MogBattlePopupView> _battleView;
+    Ref<ScreenView> _hiddenScreen;
     std::shared_ptr<const AvatarNicknameConfig> _looks;
     std::optional<CancellationSource> _battleCts;
     bool _continueClicked = false;
@@ -119,7 +126,9 @@ private:
     LayerMask _mainCameraMask = LayerMask::All();
     std::vector<std::pair<Ref<Animator>, Asset<AnimationClip>>> _waitingDances;
     std::vector<Ref<Animator>> _dances;
+    /// What played before the battle, and the battle's own track.
     std::string _musicBefore;
+    std::string _battleMusic;
 };
 
 } // namespace Vostrelin

@@ -140,12 +140,27 @@ Task<> MogBattlePopupView::UpdateStatsAsync(MogStats from, MogStats to, float de
         shown[i] = to[i];
         ShowStats(shown);
         if (onLine) onLine();
-        Node& line = _statsValues->GetNode();
-        Tweens::Kill(line);
-        line.SetLocalScale(Vector3(1.12f));
-        co_await Tweens::Scale(line, 1.f, 0.4f).SetEase(Ease::OutBack).Await(ct);
+        co_await PopLineAsync(static_cast<int>(i), ct);
         ct.ThrowIfCancelled();
     }
+}
+
+Task<> MogBattlePopupView::PopLineAsync(int line, CancellationToken ct) {
+    // Whatever ends the pop, the line is left at its own size.
+    struct Settle {
+        Ref<Text> text;
+        ~Settle() {
+            if (text) text->SetLineScale(-1, 1);
+        }
+    } settle{_statsValues};
+    co_await Tweens::Value(1.9f, 1.f, 0.4f, [this, line](float scale) { ScaleLine(line, scale); })
+        .SetEase(Ease::OutBack)
+        .SetLink(*this)
+        .Await(ct);
+}
+
+void MogBattlePopupView::ScaleLine(int line, float scale) {
+    if (_statsValues) _statsValues->SetLineScale(line, scale);
 }
 
 Task<> MogBattlePopupView::SearchAsync(std::vector<Sprite> avatars, std::vector<std::string> nicknames,

@@ -35,6 +35,9 @@ public:
     void ShowStats(const MogStats& stats);
     Task<> UpdateStatsAsync(MogStats from, MogStats to, float delay, std::function<void()> onLine,
                             CancellationToken ct);
+    /// Grows one line of the statistics and lets it settle back to its size.
+    Task<> PopLineAsync(int line, CancellationToken ct);
+    void ScaleLine(int line, float scale);
     Task<> SearchAsync(std::vector<Sprite> avatars, std::vector<std::string> nicknames, Sprite opponentAvatar,
                        std::string opponentNickname, float seconds, float holdSeconds, std::function<void()> onFace,
                        std::function<void()> onFound, CancellationToken ct);

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/animation/Tweens.h"
+#include "engine/core/Time.h"
 #include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
@@ -16,14 +17,14 @@ void MogPigReaction::Win(SkinReferences& pig) {
     reaction.HopAsync(reaction.DestroyToken()).Forget();
 }
 
-void MogPigReaction::Lose(SkinReferences& pig) {
+void MogPigReaction::Lose(SkinReferences& pig, Vector3 away) {
     const Ref<Animator> animator = pig.Animator();
     if (!animator) return;
     MogPigReaction& reaction = pig.GetNode().GetOrAdd<MogPigReaction>();
     reaction._animator = animator;
     reaction._neck = animator->GetNode().FindDescendant("neck");
     reaction._head = animator->GetNode().FindDescendant("head");
-    reaction.LeaveAsync(reaction.DestroyToken()).Forget();
+    reaction.LeaveAsync(away, reaction.DestroyToken()).Forget();
 }
 
 void MogPigReaction::Fire(std::string_view trigger) const {
@@ -37,20 +38,24 @@ Task<> MogPigReaction::HopAsync(CancellationToken ct) {
     }
 }
 
-Task<> MogPigReaction::LeaveAsync(CancellationToken ct) {
-    // On its card the pig faces the player, so it turns its back and goes off into the card.
+Task<> MogPigReaction::LeaveAsync(Vector3 away, CancellationToken ct) {
     Node& pig = GetNode();
+    const Ref<Node> parent = pig.Parent();
+    const Vector3 up = parent ? parent->Up() : Axis::Up;
+    Vector3 heading = ProjectOnPlane(away, up);
+    // Straight along up there is no way to turn to: the pig walks off behind itself.
+    if (SqrLength(heading) < 1e-4f) heading = -pig.Forward();
     Fire(TurnTrigger);
-    co_await Tweens::LocalRotate(pig, pig.LocalRotation() * Euler(0, 180, 0), TurnSeconds)
-        .SetEase(Ease::InOutSine)
-        .Await(ct);
+    co_await Tweens::Rotate(pig, LookRotation(heading, up), TurnSeconds).SetEase(Ease::InOutSine).Await(ct);
     ct.ThrowIfCancelled();
     _drooping = true;
+    _animator->speed = SadPace;
     Fire(WalkTrigger);
-    const Vector3 start = pig.LocalPosition();
-    const Vector3 away = pig.LocalRotation() * Vector3(0, 0, 1) * WalkSpeed * WalkSeconds;
-    co_await Tweens::LocalMove(pig, start + away, WalkSeconds).Await(ct);
-    ct.ThrowIfCancelled();
+    for (double walked = 0; walked < WalkSeconds; walked += Time::DeltaTime()) {
+        co_await NextFrame(ct);
+        pig.SetPosition(pig.Position() + pig.Forward() * (WalkSpeed * pig.WorldScale().y * Time::DeltaTime()));
+    }
+    _animator->speed = 1;
     Fire(LieTrigger);
 }
 

@@ -22,15 +22,18 @@ public:
     static constexpr float TurnSeconds = 1;
     static constexpr float WalkSeconds = 1.4f;
     static constexpr float WalkSpeed = 1.1f;
+    /// The animator's speed while the loser trudges off.
+    static constexpr float SadPace = 0.7f;
     static constexpr float NeckDrop = 15;
     static constexpr float HeadDrop = 22;
 
     static void Win(SkinReferences& pig);
-    static void Lose(SkinReferences& pig);
+    /// `away` is a world direction; the pig turns to it about its parent's up and walks off along it.
+    static void Lose(SkinReferences& pig, Vector3 away);
 
 private:
     Task<> HopAsync(CancellationToken ct);
-    Task<> LeaveAsync(CancellationToken ct);
+    Task<> LeaveAsync(Vector3 away, CancellationToken ct);
     void Fire(std::string_view trigger) const;
     void LateUpdate() override;
 

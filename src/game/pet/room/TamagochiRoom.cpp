@@ -105,10 +105,9 @@ void TamagochiRoom::ShowSilhouette() {
     }
 }
 
-void TamagochiRoom::BindScreen(TamagochiScreen& screen, bool broughtFood) {
+void TamagochiRoom::BindScreen(TamagochiScreen& screen) {
     _screen = Ref<TamagochiScreen>(&screen);
     screen.FeedPressed.Subscribe(this, &TamagochiRoom::Feed);
-    screen.ShowFeedHint(broughtFood && _food->TotalScore() >= _controller->GetEatCost() && !_controller->IsGrowing());
 }
 
 void TamagochiRoom::PlayPendingReveal() {

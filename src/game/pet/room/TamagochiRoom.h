@@ -20,7 +20,7 @@ class TamagochiScreen;
 /// walks into the sty and sleeps there until it has grown, and bursts out bigger.
 class TamagochiRoom final : public Component {
 public:
-    void BindScreen(TamagochiScreen& screen, bool broughtFood);
+    void BindScreen(TamagochiScreen& screen);
     /// Plays the level-up that happened while the room was away, or settles the pet where its state wants it.
     void PlayPendingReveal();
     /// On its way into the sty, asleep in it, or on its way out.

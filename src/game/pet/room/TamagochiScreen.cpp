@@ -18,10 +18,13 @@
 #include "game/pet/room/TamagochiSkinsRow.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/FreeResourcesService.h"
+#include "game/states/GameEvents.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinsService.h"
+#include "game/tutorial/TutorialIds.h"
+#include "game/tutorial/TutorialService.h"
 #include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
@@ -185,6 +188,15 @@ void TamagochiScreen::ShowUpgradePart(const std::string& text) {
     Tweens::Scale(node, 1.0f, 0.35f).SetEase(Ease::OutBack).SetLink(node);
 }
 
+void TamagochiScreen::OfferBroughtBurger(bool canFeed) {
+    if (!canFeed || !_gameEvents->PendingBurgerFeed) return;
+    _gameEvents->PendingBurgerFeed = false;
+    if (_tutorial->IsPending(TutorialIds::BurgerFeed))
+        _tutorial->TryStart(TutorialIds::BurgerFeed);
+    else
+        ShowFeedHint(true);
+}
+
 void TamagochiScreen::ShowFeedHint(bool shown) {
     if (_feedHint) _feedHint->SetActive(shown);
 }
@@ -241,7 +253,9 @@ void TamagochiScreen::Refresh() {
     _eatPriceText->SetText(fmt::format("<sprite=0> {}", nextCost));
     const bool feeding = !_wardrobeOpen;
     _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood && !growing);
-    _eatButton->SetInteractable(!canGrow && !outOfFood && !growing && !maxed);
+    const bool canFeed = !canGrow && !outOfFood && !growing && !maxed;
+    _eatButton->SetInteractable(canFeed);
+    OfferBroughtBurger(feeding && canFeed);
     _growButton->GetNode().SetActive(feeding && canGrow);
     if (_foodBlock) _foodBlock->SetActive(feeding && !growing);
     if (_freeFoodButton) _freeFoodButton->SetActive(feeding && freeFood);

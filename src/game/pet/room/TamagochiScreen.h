@@ -15,6 +15,7 @@ namespace Vostrelin {
 class FoodController;
 class FoodExplosion;
 class FreeResourcesService;
+class GameEvents;
 class RvButton;
 class BundleService;
 class SkinsService;
@@ -24,6 +25,7 @@ class TamagochiRoom;
 class TamagochiRoomFactory;
 class TamagochiSkinsRow;
 class TamagochiState;
+class TutorialService;
 
 /// The pet room's controls: the pet's level and the food it still needs, the burger it digests, the feed button and
 /// the grow button once it has eaten enough, the sleep's countdown and the video that skips it, free food when food
@@ -72,6 +74,8 @@ private:
     void RefreshSatiety();
     void RefreshDividers(uint64_t cost);
     void RefreshSleep(bool growing);
+    /// A burger brought home from a flight is fed with a lesson the first time, and with a pointer later.
+    void OfferBroughtBurger(bool canFeed);
     void UpdateNonEssentialVisibility(bool instant);
     void ShowTab(bool wardrobe);
     void OnGrowClicked();
@@ -126,6 +130,8 @@ private:
     Injected<SwagBoxService> _swag{*this};
     Injected<BundleService> _bundles{*this};
     Injected<SkinsService> _skins{*this};
+    Injected<GameEvents> _gameEvents{*this};
+    Injected<TutorialService> _tutorial{*this};
     std::vector<Ref<Node>> _dividers;
     uint64_t _segments = 0;
     bool _wardrobeOpen = false;

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "engine/core/RandomGenerator.h"
 #include "game/flight/bots/BotDanger.h"
 #include "game/flight/model/FlightModel.h"
-#include "engine/core/RandomGenerator.h"
 #include "game/race/bots/IRaceBotPilot.h"
 
 namespace Vostrelin {

@@ -43,6 +43,7 @@ struct RaceBotPerf::Counters {
     };
 
     std::chrono::steady_clock::time_point watch;
+    double totalMs = 0;
     Frame f;
     Window w;
 };
@@ -50,6 +51,10 @@ struct RaceBotPerf::Counters {
 RaceBotPerf::Counters& RaceBotPerf::State() {
     static Counters counters;
     return counters;
+}
+
+double RaceBotPerf::TotalMs() {
+    return State().totalMs;
 }
 
 void RaceBotPerf::Reset() {
@@ -73,6 +78,7 @@ void RaceBotPerf::BeginTick() {
 double RaceBotPerf::EndTick(const BotPilot& pilot) {
     Counters& c = State();
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - c.watch).count();
+    c.totalMs += ms;
     ++c.f.ticks;
     c.f.botMs += ms;
     c.f.queries += pilot.Queries();
@@ -98,8 +104,8 @@ void RaceBotPerf::EndFrame(double seconds) {
         if (seconds >= SlowFrameSeconds)
             Log::Info("{} slow frame {}: {:.0f} ms, {} physics steps, bots {:.1f} ms in {} ticks (gap searches {}, "
                       "deferred {}), queries {}, clearance {:.1f} m, cast range {:.0f} m, stages ms: {}",
-                      Tag, c.f.number, frameMs, c.f.steps, c.f.botMs, c.f.ticks, c.f.gapSearches, c.f.deferred, c.f.queries,
-                      c.f.clearance, c.f.castRange, FormatStages(c.f.stageMs, nullptr));
+                      Tag, c.f.number, frameMs, c.f.steps, c.f.botMs, c.f.ticks, c.f.gapSearches, c.f.deferred,
+                      c.f.queries, c.f.clearance, c.f.castRange, FormatStages(c.f.stageMs, nullptr));
         ++c.w.frames;
         c.w.frameMs += frameMs;
         c.w.worstFrameMs = std::max(c.w.worstFrameMs, static_cast<float>(frameMs));
@@ -111,16 +117,16 @@ void RaceBotPerf::EndFrame(double seconds) {
     c.w.botMs += c.f.botMs;
     c.w.clearance = std::max(c.w.clearance, c.f.clearance);
     c.w.castRange = std::max(c.w.castRange, c.f.castRange);
-    for (std::size_t i = 0; i < StageCount; ++i) c.w.stageMs[i] += c.f.stageMs[i];
+    for (std::size_t i = 0; i < StageCount; ++i)
+        c.w.stageMs[i] += c.f.stageMs[i];
 
     if (now - c.w.start < SummarySeconds) return;
     if (c.w.frames > 0)
         Log::Info("{} last {:.0f} s: {} frames with bots flying, avg {:.0f} ms, worst {:.0f} ms, max {} physics steps "
                   "per frame, bots {:.0f} ms total, worst tick {:.1f} ms, gap searches {}, deferred {}, queries {}, "
                   "clearance max {:.1f} m, cast range max {:.0f} m, stages ms total/worst tick: {}",
-                  Tag, now - c.w.start, c.w.frames, c.w.frameMs / c.w.frames, c.w.worstFrameMs,
-                  c.w.maxSteps, c.w.botMs, c.w.worstTickMs, c.w.gapSearches, c.w.deferred,
-                  c.w.queries, c.w.clearance, c.w.castRange,
+                  Tag, now - c.w.start, c.w.frames, c.w.frameMs / c.w.frames, c.w.worstFrameMs, c.w.maxSteps, c.w.botMs,
+                  c.w.worstTickMs, c.w.gapSearches, c.w.deferred, c.w.queries, c.w.clearance, c.w.castRange,
                   FormatStages(c.w.stageMs, &c.w.worstStageMs));
     c.w = {.start = now};
 }

@@ -26,6 +26,8 @@ public:
     /// Closes the frame's counters; a negative length is a frame after a gap, whose length is not known.
     static void EndFrame(double seconds);
     static std::string FormatStages(const Stages& total, const Stages* worst);
+    /// Milliseconds of every decision timed since the start, for measurements from outside.
+    static double TotalMs();
     /// Forgets everything, as a new game instance starts.
     static void Reset();
 

@@ -27,11 +27,10 @@ constexpr std::string_view Tag = "[RaceBots]";
 constexpr int MaxSkinLevel = 5;
 
 /// The parts that show on a pig; a bot wears those that the player's upgrades give.
-constexpr std::array PartEffects{UpgradeEffectType::WingLeft, UpgradeEffectType::WingRight,
-                                 UpgradeEffectType::Tail,     UpgradeEffectType::Propeller,
-                                 UpgradeEffectType::SideWings, UpgradeEffectType::Hat,
-                                 UpgradeEffectType::Flaps,    UpgradeEffectType::Shoe,
-                                 UpgradeEffectType::WindBreaker};
+constexpr std::array PartEffects{
+    UpgradeEffectType::WingLeft,  UpgradeEffectType::WingRight, UpgradeEffectType::Tail,
+    UpgradeEffectType::Propeller, UpgradeEffectType::SideWings, UpgradeEffectType::Hat,
+    UpgradeEffectType::Flaps,     UpgradeEffectType::Shoe,      UpgradeEffectType::WindBreaker};
 
 std::vector<Collider*> CollidersOf(const PigController& pig) {
     return pig.GetNode().GetAllInChildren<Collider>(Search::IncludeInactive);
@@ -180,8 +179,8 @@ PigLook RaceBots::BotLook(int seed) const {
         const EquipSlot slot = slots[static_cast<std::size_t>(i)];
         const SwagItems candidates = _catalog.ItemsWhere([&](const SwagBoxItemConfig& item) {
             const bool pig = item.Character() == SkinCharacter::Pig;
-            const bool skinKnown = item.itemType != SwagItemType::Skin ||
-                                   (item.skin && _skins.FindSkin(item.skin->skinId) != nullptr);
+            const bool skinKnown =
+                item.itemType != SwagItemType::Skin || (item.skin && _skins.FindSkin(item.skin->skinId) != nullptr);
             return pig && item.Slot() == slot && skinKnown;
         });
         if (candidates.empty()) continue;
@@ -402,7 +401,9 @@ std::string RaceBots::Status() const {
         const Bot& bot = *_bots[i];
         if (i > 0) text += ", ";
         text += fmt::format("#{} try {}{}", bot.Index, bot.Attempt,
-                            bot.Flying ? " flying" : bot.Stopped ? " stopped" : " ready");
+                            bot.Flying    ? " flying"
+                            : bot.Stopped ? " stopped"
+                                          : " ready");
     }
     return text;
 }

@@ -33,8 +33,9 @@ public:
 
     using PartCheck = std::function<bool(UpgradeEffectType)>;
 
-    RaceBots(Container& services, LevelController& level, LevelActors& actors, SkinsService& skins, SwagBoxService& swag,
-             const SwagBoxesConfig& catalog, UpgradeController& upgrades, IRaceBotPilotFactory& pilots);
+    RaceBots(Container& services, LevelController& level, LevelActors& actors, SkinsService& skins,
+             SwagBoxService& swag, const SwagBoxesConfig& catalog, UpgradeController& upgrades,
+             IRaceBotPilotFactory& pilots);
     ~RaceBots() override;
 
     /// A flying bot ended its flight on the ground, on an obstacle, by a hazard or out of bounds; with its metres.

@@ -13,9 +13,8 @@ std::string Override(int seconds) {
 
 std::string RaceDevState::Line() {
     std::string line = "After first finish: " + Override(AfterFirstFinishSeconds) +
-                       "\nRace cap: " + Override(RaceCapSeconds) + "\nQuick race wait: " +
-                       Override(QuickWaitSeconds) + "\n" +
-                       fmt::format("Show bot bodies: {}", ShowBotBodies ? "True" : "False");
+                       "\nRace cap: " + Override(RaceCapSeconds) + "\nQuick race wait: " + Override(QuickWaitSeconds) +
+                       "\n" + fmt::format("Show bot bodies: {}", ShowBotBodies ? "True" : "False");
     if (!Note.empty()) line += "\n" + Note;
     return line;
 }

@@ -228,8 +228,7 @@ void MultiplayerGhost::ApplyRestPose() {
     }
     for (size_t i = 0; i < _skins.size() && i < _restWeights.size(); ++i) {
         const std::vector<float>& weights = _restWeights[i];
-        if (!_skins[i] || weights.empty() || _skins[i]->BlendShapeCount() != static_cast<int>(weights.size()))
-            continue;
+        if (!_skins[i] || weights.empty() || _skins[i]->BlendShapeCount() != static_cast<int>(weights.size())) continue;
         for (size_t shape = 0; shape < weights.size(); ++shape)
             _skins[i]->SetBlendShapeWeight(static_cast<int>(shape), weights[shape]);
     }

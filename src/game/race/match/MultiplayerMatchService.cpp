@@ -37,12 +37,11 @@ MultiplayerMatchService::MultiplayerMatchService(MultiplayerMode& mode, IMultipl
                                                  PopupService& popups, UILayerProvider& layers,
                                                  MobileJoystick& joystick, Lazy<RaceBots> bots, Container& resolver)
     : _mode(mode), _network(network), _room(room), _ui(ui), _level(level), _nearCrashService(nearCrash),
-      _popups(popups), _layers(layers), _joystick(joystick), _bots(bots), _resolver(resolver),
-      _stateMachine(resolver), _resultState(resolver), _looks(resolver), _interstitials(resolver) {
-    _giantSync = std::make_unique<GiantSync>([&network] { return network.ServerNowMs(); },
-                                             [&network](const Bytes& payload, bool reliable) {
-                                                 network.Send(payload, reliable);
-                                             });
+      _popups(popups), _layers(layers), _joystick(joystick), _bots(bots), _resolver(resolver), _stateMachine(resolver),
+      _resultState(resolver), _looks(resolver), _interstitials(resolver) {
+    _giantSync = std::make_unique<GiantSync>(
+        [&network] { return network.ServerNowMs(); },
+        [&network](const Bytes& payload, bool reliable) { network.Send(payload, reliable); });
     _room.OnRoundStarting.Subscribe(this, &MultiplayerMatchService::HandleRoundStarting);
     _room.OnLeftRoom.Subscribe(this, &MultiplayerMatchService::HandleLeftRoom);
     _room.OnHostChanged.Subscribe(this, &MultiplayerMatchService::HandleHostChanged);

@@ -167,7 +167,8 @@ Task<> MultiplayerMatchService::ShowResultsAsync(std::vector<Standing> standings
             const double left = self->_timeIsOverUntil - Time::RealtimeSinceStartup();
             if (left > 0) co_await DelayRealtime(left, token);
             co_await self->Interstitials().ShowBeforeResultsAsync(self->_room.IsQuickRace()).WithCancellation(token);
-        }(this, ct).Settled();
+        }(this, ct)
+                                                                                                            .Settled();
         HideRacePlay();
         waited.Rethrow();
         co_await WaitForStateChangeAsync();
@@ -222,7 +223,8 @@ Task<> MultiplayerMatchService::ReturnToOwnCityAsync() {
         co_await self->StateMachine().ChangeStateAsync<RaceMenuState>();
         self->_cloudsShown = false;
         co_await self->WaitForRaceMenuAsync();
-    }(this).Settled();
+    }(this)
+                                                                             .Settled();
     if (!back.Failed() && !back.WasCancelled()) co_return;
     Log::Warning("{} The way back from the race failed: {}", LogTag, Describe(back.Error()));
     _mode.Exit();

@@ -236,8 +236,8 @@ Task<> MultiplayerMatchService::TrackIndicatorsAsync(CancellationToken ct) {
                 for (Player* player : PlayersInMapOrder()) {
                     const Ref<Node> visual = player->Ghost ? player->Ghost->Visual() : nullptr;
                     if (!player->Left && player->Ghost && player->Ghost->IsFlying() && visual)
-                        _hud->ShowIndicator(player->Id, player->Nickname,
-                                            MultiplayerSettings::GhostColor(player->Slot), visual->Position());
+                        _hud->ShowIndicator(player->Id, player->Nickname, MultiplayerSettings::GhostColor(player->Slot),
+                                            visual->Position());
                     else
                         _hud->HideIndicator(player->Id);
                 }

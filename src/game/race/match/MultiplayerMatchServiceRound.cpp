@@ -142,8 +142,7 @@ Task<> MultiplayerMatchService::LoadRoundAsync(CancellationToken ct) {
         co_await EnsureCloudsShownAsync();
         ct.ThrowIfCancelled();
         _mode.Enter(start.City, start.PigLevel, start.PlacementSeed, Looks().RaceWingsAt(start.City, start.Wings));
-        co_await WaitWhile([this] { return StateMachine().IsTransitioning() || StateMachine().TargetStateType(); },
-                           ct);
+        co_await WaitWhile([this] { return StateMachine().IsTransitioning() || StateMachine().TargetStateType(); }, ct);
         co_await _level.LoadLevel().WithCancellation(ct);
         ct.ThrowIfCancelled();
 
@@ -203,9 +202,9 @@ Task<> MultiplayerMatchService::GoToSlingshotAsync(CancellationToken ct) {
 }
 
 Task<> MultiplayerMatchService::HostStartWhenLoadedAsync(CancellationToken ct) {
-    const double deadline = Time::RealtimeSinceStartup() + (_room.IsQuickRace()
-                                                                ? MultiplayerSettings::LoadTimeoutSeconds
-                                                                : MultiplayerSettings::FriendsLoadTimeoutSeconds);
+    const double deadline =
+        Time::RealtimeSinceStartup() + (_room.IsQuickRace() ? MultiplayerSettings::LoadTimeoutSeconds
+                                                            : MultiplayerSettings::FriendsLoadTimeoutSeconds);
     const auto someoneLoading = [this] {
         return std::ranges::any_of(_players, [](const auto& p) { return !p->Left && !p->Loaded; });
     };

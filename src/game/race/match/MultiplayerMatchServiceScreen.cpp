@@ -116,14 +116,17 @@ void MultiplayerMatchService::SetGiantRacers(bool on) {
     const Ref<LevelHolder> level = _level.CurrentLevel();
     if (!level) return;
     for (const Ref<Giant>& giant : level->Giants())
-        if (giant) giant->SetRacers(on ? GiantRacers::Fill([this](std::vector<GiantRacer>& racers) {
-            FillGiantRacers(racers);
-        }) : GiantRacers::Fill{});
+        if (giant)
+            giant->SetRacers(
+                on ? GiantRacers::Fill([this](std::vector<GiantRacer>& racers) { FillGiantRacers(racers); })
+                   : GiantRacers::Fill{});
 }
 
 void MultiplayerMatchService::FillGiantRacers(std::vector<GiantRacer>& racers) {
     if (const Ref<PigController> pig = _level.CurrentPig())
-        racers.push_back({pig.Get(), _localFlying, pig->GetNode().Position(), pig->VelocityVector()});
+        // Known as the object that a giant outside races hunts.
+        racers.push_back(
+            {static_cast<const Object*>(pig.Get()), _localFlying, pig->GetNode().Position(), pig->VelocityVector()});
     RaceBots* bots = IsHost() ? Bots() : nullptr;
     for (Player* player : PlayersInMapOrder()) {
         if (player->Left) continue;

@@ -53,9 +53,8 @@ std::vector<Standing> Rank(std::span<const StandingInput> inputs) {
     std::vector<Standing> standings;
     standings.reserve(racing.size() + left.size());
     for (const StandingInput& racer : racing) {
-        const auto before = std::ranges::count_if(racing, [&](const StandingInput& other) {
-            return ComparesBefore(other, racer);
-        });
+        const auto before =
+            std::ranges::count_if(racing, [&](const StandingInput& other) { return ComparesBefore(other, racer); });
         standings.push_back(ToStanding(racer, static_cast<int32_t>(before) + 1));
     }
     for (const StandingInput& racer : left)

@@ -120,8 +120,10 @@ std::optional<MultiplayerHud::Placement> MultiplayerHud::Place(Vector3 viewport,
                                 : Vector2(local.x, -(std::abs(local.z) + std::abs(local.y)));
     if (Dot(direction, direction) < 0.01f) direction = {0, -1};
     float scale = Infinity;
-    if (std::abs(direction.x) > 0.001f) scale = std::min(scale, (size.x / 2 - IndicatorEdgeMargin) / std::abs(direction.x));
-    if (std::abs(direction.y) > 0.001f) scale = std::min(scale, (size.y / 2 - IndicatorEdgeMargin) / std::abs(direction.y));
+    if (std::abs(direction.x) > 0.001f)
+        scale = std::min(scale, (size.x / 2 - IndicatorEdgeMargin) / std::abs(direction.x));
+    if (std::abs(direction.y) > 0.001f)
+        scale = std::min(scale, (size.y / 2 - IndicatorEdgeMargin) / std::abs(direction.y));
     const Vector2 unit = Normalized(direction);
     return Placement{.Position = direction * scale,
                      .ArrowDegrees = std::atan2(direction.y, direction.x) * RadToDeg - 90,
@@ -141,8 +143,8 @@ MultiplayerHud::Indicator& MultiplayerHud::IndicatorFor(const std::string& id, c
     Indicator indicator{.Root = Centred(*root, {0, 0}, {0, 0}), .Name = name};
     const Ref<Node> arrow = Node::Create("Arrow", root);
     indicator.Arrow = Centred(*arrow, {0, 0}, {0, 0});
-    for (const auto& [part, side, tint] : {std::tuple{"Outline", OutlineSize, IndicatorOutlineColor},
-                                           std::tuple{"Fill", IndicatorSize, color}}) {
+    for (const auto& [part, side, tint] :
+         {std::tuple{"Outline", OutlineSize, IndicatorOutlineColor}, std::tuple{"Fill", IndicatorSize, color}}) {
         const Ref<Node> triangle = Node::Create(part, arrow);
         Centred(*triangle, {0, 0}, {side, side * ArrowAspect});
         TriangleGraphic& graphic = triangle->Add<TriangleGraphic>();
@@ -158,8 +160,7 @@ MultiplayerHud::Indicator& MultiplayerHud::IndicatorFor(const std::string& id, c
     return _indicators.emplace(id, std::move(indicator)).first->second;
 }
 
-void MultiplayerHud::ShowIndicator(const std::string& id, const std::string& name, Color color,
-                                   Vector3 worldPosition) {
+void MultiplayerHud::ShowIndicator(const std::string& id, const std::string& name, Color color, Vector3 worldPosition) {
     Indicator& indicator = IndicatorFor(id, name, color);
     Node& root = indicator.Root->GetNode();
     Camera* camera = Camera::Main();

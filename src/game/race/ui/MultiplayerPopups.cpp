@@ -5,6 +5,7 @@
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceInterstitials.h"
+#include "game/race/leaderboard/RaceLeaderboardMaintenance.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/EnterCodePopupController.h"
 #include "game/race/ui/MultiplayerBrowserPopupController.h"
@@ -15,6 +16,8 @@
 #include "game/race/ui/OnlineProblemText.h"
 #include "game/race/ui/OutOfTicketsPopupController.h"
 #include "game/race/ui/PlayNewModeRacePopupController.h"
+#include "game/race/ui/RaceLeaderboardPopupController.h"
+#include "game/race/ui/RaceShopPopupController.h"
 #include "game/race/ui/RaceWaitingPopupController.h"
 #include "game/saving/SaveController.h"
 #include "game/states/GameStateMachine.h"
@@ -29,9 +32,11 @@ namespace Vostrelin {
 MultiplayerPopups::MultiplayerPopups(PopupService& popups, MultiplayerRoomService& room,
                                      Lazy<GameStateMachine> stateMachine, Lazy<MultiplayerService> profile,
                                      SaveController& save, TutorialService& tutorials, RaceInterstitials& interstitials,
-                                     OfflineBlocker& offlineBlocker, LevelIntroPlayer& intro)
+                                     OfflineBlocker& offlineBlocker, LevelIntroPlayer& intro,
+                                     Lazy<RaceLeaderboardMaintenance> leaderboardMaintenance)
     : _popups(popups), _room(room), _stateMachine(stateMachine), _profile(profile), _save(save), _tutorials(tutorials),
-      _interstitials(interstitials), _offlineBlocker(offlineBlocker), _intro(intro) {
+      _interstitials(interstitials), _offlineBlocker(offlineBlocker), _intro(intro),
+      _leaderboardMaintenance(leaderboardMaintenance) {
     _room.OnLeftRoom.Subscribe(this, &MultiplayerPopups::HandleLeftRoomForAd);
 }
 
@@ -127,6 +132,23 @@ Task<> MultiplayerPopups::ShowNicknameEditAsync(PopupHandle handle, Ref<PopupCon
     const ScopeExit closed([this] { _nicknameOpen = false; });
     co_await _popups.OpenPreparedModal(popup, {}, true);
     co_await handle.Closed();
+}
+
+void MultiplayerPopups::ShowLeaderboard() {
+    if (_leaderboardOpen || _leaderboardMaintenance->IsOn()) return;
+    auto [handle, popup] = _popups.PrepareModal<RaceLeaderboardPopupController>();
+    _leaderboardOpen = true;
+    ShowLeaderboardAsync(handle, popup).Forget();
+}
+
+Task<> MultiplayerPopups::ShowLeaderboardAsync(PopupHandle handle, Ref<PopupController> popup) {
+    const ScopeExit closed([this] { _leaderboardOpen = false; });
+    co_await _popups.OpenPreparedModal(popup, {}, true);
+    co_await handle.Closed();
+}
+
+void MultiplayerPopups::ShowShop() {
+    _popups.ShowModal<RaceShopPopupController>();
 }
 
 // The new mode's promo

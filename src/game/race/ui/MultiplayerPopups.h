@@ -14,6 +14,7 @@ class OfflineBlocker;
 class PopupController;
 class PopupService;
 class RaceInterstitials;
+class RaceLeaderboardMaintenance;
 class SaveController;
 class TutorialService;
 enum class OutOfTicketsChoice;
@@ -39,7 +40,8 @@ public:
 
     MultiplayerPopups(PopupService& popups, MultiplayerRoomService& room, Lazy<GameStateMachine> stateMachine,
                       Lazy<MultiplayerService> profile, SaveController& save, TutorialService& tutorials,
-                      RaceInterstitials& interstitials, OfflineBlocker& offlineBlocker, LevelIntroPlayer& intro);
+                      RaceInterstitials& interstitials, OfflineBlocker& offlineBlocker, LevelIntroPlayer& intro,
+                      Lazy<RaceLeaderboardMaintenance> leaderboardMaintenance);
 
     bool IsRoomOpen() const { return _roomHandle.has_value(); }
 
@@ -54,6 +56,11 @@ public:
     void ShowBrowser();
     void RequestQuickRace();
     void ShowNicknameEdit();
+    /// The season board, once at a time; nothing while it is in maintenance.
+    void ShowLeaderboard();
+    bool IsLeaderboardOpen() const { return _leaderboardOpen; }
+    /// The race-dollar shop.
+    void ShowShop();
     /// Once per save, when the lobby is idle.
     void ShowNewModePromoWhenIdle();
     /// None when the lobby is idle.
@@ -87,6 +94,7 @@ private:
     template <class TResult>
     Task<TResult> AskAsync(ResultPopupHandle<TResult> handle, Ref<PopupController> popup, CancellationToken ct);
     Task<> ShowNicknameEditAsync(PopupHandle handle, Ref<PopupController> popup);
+    Task<> ShowLeaderboardAsync(PopupHandle handle, Ref<PopupController> popup);
     Task<> ShowNewModePromoWhenIdleAsync();
     Task<> OpenRaceMenuOnPlayAsync(ResultPopupHandle<bool> handle);
     void HandleLeftRoomForAd(const std::optional<std::string>& reason);
@@ -101,6 +109,7 @@ private:
     RaceInterstitials& _interstitials;
     OfflineBlocker& _offlineBlocker;
     LevelIntroPlayer& _intro;
+    Lazy<RaceLeaderboardMaintenance> _leaderboardMaintenance;
 
     /// Real time of a friends room's leave whose problem is still to be shown; negative when none.
     double _roomExitAdPendingSince = -1;
@@ -110,6 +119,7 @@ private:
     bool _roomOpening = false;
     bool _roomClosing = false;
     bool _nicknameOpen = false;
+    bool _leaderboardOpen = false;
     bool _promoWaiting = false;
     std::optional<ResultPopupHandle<bool>> _promoHandle;
 };

@@ -42,6 +42,7 @@ void RaceMenuScreen::Describe(Fields& f) {
     f("_quickRaceButton", _quickRaceButton);
     f("_friendsButton", _friendsButton);
     f("_roomsButton", _roomsButton);
+    f("_shopButton", _shopButton);
     f.Optional("_portrait", _portrait);
     f("_nicknameText", _nicknameText);
     f("_dollarsText", _dollarsText);
@@ -58,7 +59,7 @@ void RaceMenuScreen::Describe(Fields& f) {
 }
 
 std::vector<Ref<Button>> RaceMenuScreen::Buttons() const {
-    return {_backButton, _rerollButton, _quickRaceButton, _friendsButton, _roomsButton};
+    return {_backButton, _rerollButton, _quickRaceButton, _friendsButton, _roomsButton, _shopButton};
 }
 
 void RaceMenuScreen::OnCreate() {
@@ -71,6 +72,7 @@ void RaceMenuScreen::OnCreate() {
     _quickRaceButton->clicked.Subscribe(this, [this] { QuickRaceClicked.Raise(); });
     _friendsButton->clicked.Subscribe(this, [this] { FriendsClicked.Raise(); });
     _roomsButton->clicked.Subscribe(this, [this] { RoomsClicked.Raise(); });
+    _shopButton->clicked.Subscribe(this, [this] { ShopClicked.Raise(); });
 }
 
 void RaceMenuScreen::Construct() {

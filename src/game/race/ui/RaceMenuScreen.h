@@ -40,6 +40,7 @@ public:
     Event<> QuickRaceClicked;
     Event<> FriendsClicked;
     Event<> RoomsClicked;
+    Event<> ShopClicked;
 
 private:
     void OnCreate() override;
@@ -63,7 +64,7 @@ private:
     Ref<Button> _quickRaceButton;
     Ref<Button> _friendsButton;
     Ref<Button> _roomsButton;
-    // TODO(race): the race-dollar shop's button, once the shop is built.
+    Ref<Button> _shopButton;
     Ref<Image> _portrait;
     Ref<Text> _nicknameText;
     Ref<Text> _dollarsText;

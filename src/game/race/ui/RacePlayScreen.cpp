@@ -184,8 +184,7 @@ void RacePlayScreen::PlaceLabel() {
     if (!parent) return;
     const UiRect& board = _leaderboard->GetRect();
     const Vector3 boardTop = board.GetNode().TransformPoint({0, board.LocalRect().YMax(), 0});
-    const float boardBottom =
-        parent->GetNode().InverseTransformPoint(boardTop).y - _leaderboard->PreferredHeight();
+    const float boardBottom = parent->GetNode().InverseTransformPoint(boardTop).y - _leaderboard->PreferredHeight();
     const float textHeight = std::min(_wastedText->PreferredHeight(), label.Height());
     const Vector3 labelCentre = label.GetNode().TransformPoint({0, 0, 0});
     const float textTop = parent->GetNode().InverseTransformPoint(labelCentre).y + textHeight / 2;
@@ -214,9 +213,8 @@ void RacePlayScreen::SetTime(float secondsLeft) {
     Node& timer = _timer ? *_timer : _timerText->GetNode();
     _timerPulse.Complete();
     timer.SetLocalScale(Vector3(1));
-    _timerPulse = Tweens::PunchScale(timer, Vector3(TimerPulseScale), TimerPulseDuration, 1, 0)
-                      .SetUnscaled()
-                      .SetLink(timer);
+    _timerPulse =
+        Tweens::PunchScale(timer, Vector3(TimerPulseScale), TimerPulseDuration, 1, 0).SetUnscaled().SetLink(timer);
 }
 
 void RacePlayScreen::SetSpeedometerShown(bool shown, float fadeSeconds) {

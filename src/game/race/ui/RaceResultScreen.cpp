@@ -8,8 +8,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "engine/ui/layout/Layout.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/layout/Layout.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/match/Standing.h"
 #include "game/race/ui/MultiplayerPopupView.h"
@@ -49,9 +49,9 @@ void SetActive(const Ref<Node>& node, bool active) {
 /// Left and right of the drawn letters of a laid-out text, in its rectangle's space.
 std::optional<std::pair<float, float>> MeasureInk(const Text& text) {
     const TextLayout& layout = text.GetLayout();
-    const int visible = text.MaxVisibleCharacters() < 0 ? static_cast<int>(layout.characters.size())
-                                                        : std::min<int>(text.MaxVisibleCharacters(),
-                                                                        static_cast<int>(layout.characters.size()));
+    const int visible = text.MaxVisibleCharacters() < 0
+                            ? static_cast<int>(layout.characters.size())
+                            : std::min<int>(text.MaxVisibleCharacters(), static_cast<int>(layout.characters.size()));
     float left = Infinity, right = -Infinity;
     for (int i = 0; i < visible; ++i) {
         const PlacedCharacter& character = layout.characters[i];
@@ -150,8 +150,7 @@ void RaceResultSlotView::SetYou(bool you) {
     SetActive(_youBadge, you);
 }
 
-void RaceResultSlotView::Pop(TweenSequence& sequence, const Ref<Node>& part, float at, float seconds,
-                             float overshoot) {
+void RaceResultSlotView::Pop(TweenSequence& sequence, const Ref<Node>& part, float at, float seconds, float overshoot) {
     if (!part) return;
     Node& node = *part;
     const Vector3 rest = _scales.try_emplace(&node, node.LocalScale()).first->second;
@@ -163,9 +162,10 @@ void RaceResultSlotView::Count(TweenSequence& sequence, const Ref<Text>& text, c
     if (!valueAt || !text) return;
     Text& label = *text;
     label.SetText(valueAt(0).value_or(""));
-    sequence.Insert(at, Tweens::Value(0.0f, 1.0f, CountSeconds, [&label, valueAt](float share) {
-                            label.SetText(valueAt(share).value_or(""));
-                        }).SetEase(Ease::OutCubic).SetLink(label));
+    sequence.Insert(at, Tweens::Value(0.0f, 1.0f, CountSeconds,
+                                      [&label, valueAt](float share) { label.SetText(valueAt(share).value_or("")); })
+                            .SetEase(Ease::OutCubic)
+                            .SetLink(label));
 }
 
 TweenSequence RaceResultSlotView::Reveal() {
@@ -385,7 +385,9 @@ void RaceResultScreen::InsertTitleReveal(TweenSequence& sequence, float at) {
     label.SetMaxVisibleCharacters(0);
     sequence.Insert(at, Tweens::Value(0.0f, static_cast<float>(length), TitleTypeSeconds, [&label](float shown) {
                             label.SetMaxVisibleCharacters(static_cast<int>(std::ceil(shown)));
-                        }).OnComplete([&label] { label.SetMaxVisibleCharacters(99999); }).SetLink(label));
+                        }).OnComplete([&label] {
+                              label.SetMaxVisibleCharacters(99999);
+                          }).SetLink(label));
     sequence.InsertCallback(at, [this] { RestartFx(_titleFx); });
 }
 
@@ -413,8 +415,7 @@ void RaceResultScreen::CrownWinner() {
     Haptics::Play(HapticPreset::MediumImpact);
     for (const Ref<ParticleSystem>& effect : _winnerFx)
         if (effect) effect->Play();
-    if (_podium)
-        Tweens::PunchScale(*_podium, Vector3(0.04f), 0.4f, 8, 1).SetUnscaled().SetLink(*this);
+    if (_podium) Tweens::PunchScale(*_podium, Vector3(0.04f), 0.4f, 8, 1).SetUnscaled().SetLink(*this);
 }
 
 TweenSequence RaceResultScreen::BuildReveal() {

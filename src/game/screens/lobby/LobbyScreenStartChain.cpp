@@ -13,6 +13,7 @@
 #include "game/liveops/BonusPromoService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/race/MultiplayerService.h"
+#include "game/race/leaderboard/SeasonRewardFlowService.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
@@ -69,7 +70,7 @@ void LobbyScreen::TryFinishPreloader() {
     _upgradeCoins->Setup();
     services.Resolve<ArenaLeaguesFlowService>().OnLobbyReady();
     services.Resolve<WeeklyLeaguesFlowService>().OnLobbyReady();
-    // TODO(race): the race season's flow comes before the new mode's promo.
+    if (!_tournament->IsActive()) services.Resolve<SeasonRewardFlowService>().OnLobbyReady();
     OfferRacePromo();
 }
 

@@ -13,8 +13,8 @@
 namespace Vostrelin {
 namespace {
 
-constexpr std::array DefaultFlightMusic{"PigFlyMusic1", "PigFlyMusic2", "PigFlyMusic3", "PigFlyMusic4",
-                                        "PigFlyMusic5", "PigFlyMusic6", "PigFlyMusic7"};
+constexpr std::array CommonFlightMusic{"PigFlyMusic1", "PigFlyMusic2", "PigFlyMusic3", "PigFlyMusic4",
+                                       "PigFlyMusic5", "PigFlyMusic6", "PigFlyMusic7"};
 
 /// The first entry whose `key` member has that value, or null.
 template <class Entry, class Key, class Value>
@@ -134,8 +134,12 @@ std::vector<std::string> SkinReferences::FlightMusicOrDefault() const {
     std::vector<std::string> tracks;
     const auto add = [&](const std::string& track) { AddDistinct(tracks, track); };
     std::ranges::for_each(_flightMusic, add);
-    std::ranges::for_each(DefaultFlightMusic, add);
+    std::ranges::for_each(CommonFlightMusic, add);
     return tracks;
+}
+
+std::vector<std::string> SkinReferences::DefaultFlightMusic() {
+    return {CommonFlightMusic.begin(), CommonFlightMusic.end()};
 }
 
 void SkinReferences::ApplyUpgradeLevel(int level) {

@@ -66,6 +66,8 @@ public:
     const std::string& BurpSound() const { return _burpSound; }
     /// The skin's own tracks, then the common ones.
     std::vector<std::string> FlightMusicOrDefault() const;
+    /// The common tracks alone, for where no pig stands.
+    static std::vector<std::string> DefaultFlightMusic();
 
     /// Shows the first `level` steps of growth. Never compounds.
     void ApplyUpgradeLevel(int level);

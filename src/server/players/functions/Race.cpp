@@ -1,6 +1,7 @@
 #include "game/race/profile/RaceRules.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/FunctionHelpers.h"
+#include "server/players/seasons/SeasonBoard.h"
 
 #include <algorithm>
 
@@ -97,7 +98,16 @@ Json DevWin(const FunctionCall& call, Stored stored, const Rules::Limits& limits
     state.Trophies = static_cast<int>(std::min<int64_t>(INT32_MAX, state.Trophies + *trophies));
     stored.state = DumpJson(Rules::WriteState(state));
     Save(call, stored);
+    SeasonBoard(call.database, now).Record(call.playerId, static_cast<int>(*trophies), 1);
     return Answer(true, {}, state, rules, now, limits);
+}
+
+/// A race's first claim counts its trophies and the race itself in the running season; a repeated one counts nothing.
+void CountInSeason(const FunctionCall& call, const Json& response, int64_t now) {
+    if (!response.value("ok", false) || response.value("repeated", true)) return;
+    const auto grant = response.find("grant");
+    const int trophies = grant != response.end() && grant->is_object() ? grant->value("trophies", 0) : 0;
+    SeasonBoard(call.database, now).Record(call.playerId, trophies, 1);
 }
 
 /// The race profile of one player: tickets, trophies and race dollars, to the same rules as the game's own.
@@ -115,6 +125,7 @@ Json Race(const FunctionCall& call) {
         stored.state = std::move(outcome.Json);
         Save(call, stored);
     }
+    if (name == "claim") CountInSeason(call, outcome.Response, now);
     return std::move(outcome.Response);
 }
 

@@ -156,6 +156,22 @@ TEST_F(RaceStart, TheFirstFlightWinsAndIsNoLongerThanTheGridAllows) {
     EXPECT_FLOAT_EQ(line->FlySeconds(), RaceStartLine::QuickFlySeconds);
 }
 
+TEST_F(RaceStart, TheRoundsSeedStandsTheGiantAtTheSamePlaceEveryTime) {
+    LevelHolder& level = *Get<LevelController>().CurrentLevel();
+    Node& post = *City().GetInChildren<Giant>()->GetNode().Parent();
+    const auto placeBy = [&](int seed) {
+        level.PlaceRandomObjects(seed);
+        return post.Position();
+    };
+    std::vector<Vector3> places;
+    for (const int seed : {11, 12, 13, 14, 15, 16})
+        places.push_back(placeBy(seed));
+    EXPECT_EQ(placeBy(13), places[2]);
+    EXPECT_EQ(placeBy(11), places[0]);
+    EXPECT_GE(std::ranges::count_if(places, [&](Vector3 place) { return place != places[0]; }), 1)
+        << "seeds move the giant between its places";
+}
+
 /// The farmer drives; an ogre stands in as another device's puppet.
 class GiantSyncTest : public RaceStart {
 protected:

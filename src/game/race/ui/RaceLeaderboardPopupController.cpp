@@ -1,0 +1,376 @@
+#include "game/race/ui/RaceLeaderboardPopupController.h"
+
+#include "game/analytics/AnalyticsService.h"
+#include "game/common/text/PriceFormatterUtility.h"
+#include "game/economy/Currency.h"
+#include "game/economy/rewards/RewardGrant.h"
+#include "game/economy/rewards/RewardResolver.h"
+#include "game/economy/rewards/Rewards.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/leaderboard/LeaderboardAnalytics.h"
+#include "game/race/leaderboard/RaceLeaderboardClient.h"
+#include "game/race/leaderboard/SeasonRewardKeeper.h"
+#include "game/race/ui/RaceLeaderboardPopupView.h"
+
+#include <cmath>
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(RaceLeaderboardPopupController);
+
+RaceLeaderboardPopupView& RaceLeaderboardPopupController::View() const {
+    return GetView<RaceLeaderboardPopupView>();
+}
+
+const std::vector<SeasonRewardRow>& RaceLeaderboardPopupController::Rewards() const {
+    return _profile->Config().SeasonRewards;
+}
+
+Sprite RaceLeaderboardPopupController::Portrait(int icon) const {
+    return _profile->Icon(icon);
+}
+
+Task<> RaceLeaderboardPopupController::OnShow(CancellationToken) {
+    View().RangeShown.Subscribe(this, &RaceLeaderboardPopupController::HandleRangeShown);
+    View().MeClicked.Subscribe(this, &RaceLeaderboardPopupController::HandleMeClicked);
+    View().RewardClicked.Subscribe(this, &RaceLeaderboardPopupController::HandleRewardClicked);
+    _client->Changed.Subscribe(this, &RaceLeaderboardPopupController::HandleClientChanged);
+    _reported = false;
+    _openedAt = Time::RealtimeSinceStartup();
+    StartLoading();
+    return {};
+}
+
+Task<> RaceLeaderboardPopupController::OnPostShow(CancellationToken) {
+    _opened = true;
+    return {};
+}
+
+Task<> RaceLeaderboardPopupController::OnPreHide(CancellationToken) {
+    ReportOpened(_board.get(), "closed");
+    View().RangeShown.Unsubscribe(this);
+    View().MeClicked.Unsubscribe(this);
+    View().RewardClicked.Unsubscribe(this);
+    _client->Changed.Unsubscribe(this);
+    if (_cts) _cts->Cancel();
+    _cts.reset();
+    return {};
+}
+
+void RaceLeaderboardPopupController::StartLoading() {
+    if (_cts) _cts->Cancel();
+    _cts = CancellationSource::Linked({DestroyToken()});
+    _board = nullptr;
+    _blocks.clear();
+    _loading.clear();
+    _retryAt.clear();
+    View().ShowLoading();
+    ShowPlayer(nullptr);
+    LoadAsync(_cts->Token()).Forget();
+}
+
+Task<> RaceLeaderboardPopupController::LoadAsync(CancellationToken ct) {
+    BoardPtr board = co_await _client->GetAsync();
+    if (ct.IsCancelled()) co_return;
+    if (!board) {
+        View().ShowFailed();
+        ShowPlayer(nullptr);
+        ReportOpened(nullptr, "failed");
+        co_return;
+    }
+    _endedSeasonShown = false;
+    if (RewardWaiting(*board)) {
+        // The finished season first, around the player's final position.
+        const int position = std::max(1, board->RewardPosition);
+        const BoardPtr page = co_await _client->GetPageAsync((position - 1) / BlockSize * BlockSize + 1, BlockSize,
+                                                             board->RewardSeason, ct);
+        if (ct.IsCancelled()) co_return;
+        if (page && page->Players > 0) {
+            _endedSeasonShown = true;
+            _listVersion = board->RewardSeason;
+            _listPlayers = page->Players;
+            _listMe.reset();
+            for (const RaceLeaderboardEntry& row : page->Rows)
+                if (row.Rank == position) _listMe = row;
+            Store(page->Rows);
+        }
+    }
+    if (!_endedSeasonShown) {
+        _listVersion = board->Version;
+        _listPlayers = board->Players;
+        _listMe = board->Me;
+        Store(board->Rows);
+    }
+    ReportOpened(board.get(), "ok");
+    _board = board;
+    ShowSeasonReward(*board);
+    const int season = _profile->Config().SeasonNumber(board->Version);
+    View().SetSeason(season);
+    View().SetSeasonInfo(
+        fmt::format("Season {} rewards", season), Rewards(), [this](const IReward& r) { return IconOf(r); },
+        [this](const IReward& r) { return AmountOf(r); });
+    const int meIndex = _listMe ? _listMe->Rank - 1 : -1;
+    View().ShowList(
+        _listPlayers, std::max(meIndex, 0), meIndex, [this](int index) { return EntryAt(index); },
+        [this](int icon) { return Portrait(icon); });
+    if (_listPlayers == 0) View().ShowEmpty();
+    ShowPlayer(board.get());
+    if (RewardWaiting(*board) && board->RewardSeason != _autoClaimedSeason) {
+        _autoClaimedSeason = board->RewardSeason;
+        AutoClaimAsync(ct).Forget();
+    }
+    if (_newSeasonAfter >= 0) {
+        if (_newSeasonAfter >= board->Version) WaitForNewSeasonAsync(_newSeasonAfter, ct).Forget();
+        _newSeasonAfter = -1;
+    }
+}
+
+bool RaceLeaderboardPopupController::RewardWaiting(const RaceLeaderboard& board) const {
+    return board.RewardSeason >= 0 && board.RewardSeason != _client->ClaimedSeason() &&
+           !SeasonRewardRow::For(Rewards(), board.RewardRank).empty();
+}
+
+void RaceLeaderboardPopupController::ShowSeasonReward(const RaceLeaderboard& board) {
+    const bool rewardNow = RewardWaiting(board);
+    const int place = board.Me ? board.Me->Place : 0;
+    const bool rewardAtEnd =
+        board.Version != _client->ClaimedSeason() && !SeasonRewardRow::For(Rewards(), place).empty();
+    const double endsAt = board.EndsInSeconds ? board.ReceivedAt + *board.EndsInSeconds : -1.0;
+    const auto& config = _profile->Config();
+    View().SetSeasonEnd(endsAt, rewardNow, rewardAtEnd,
+                        config.SeasonNumber(board.RewardSeason >= 0 ? board.RewardSeason : board.Version));
+}
+
+void RaceLeaderboardPopupController::ShowPlayer(const RaceLeaderboard* board) {
+    RaceLeaderboardEntry entry;
+    if (board) {
+        if (_listMe)
+            entry = *_listMe;
+        else if (!_endedSeasonShown && board->Outside)
+            entry = *board->Outside;
+    }
+    entry.IconIndex = _profile->IconIndex();
+    View().ShowPlayer(entry, _profile->Icon(entry.IconIndex), _profile->Nickname());
+    if (!board || _endedSeasonShown)
+        View().SetNextRank(0, 0);
+    else
+        View().SetNextRank(board->TrophiesToNext(), board->NextRank);
+}
+
+Sprite RaceLeaderboardPopupController::IconOf(const IReward& reward) const {
+    return _resolver->IconOf(reward, IconTier::Single);
+}
+
+std::string RaceLeaderboardPopupController::AmountOf(const IReward& reward) const {
+    double amount = reward.GetAmount();
+    if (const auto* currency = reward.As<CurrencyReward>()) amount = _resolver->AmountOf(*currency).value_or(0);
+    return amount > 0 ? PriceFormatterUtility::ToKiloFormat(amount) : std::string();
+}
+
+// The claim
+
+void RaceLeaderboardPopupController::HandleRewardClicked() {
+    if (_claiming || !_board) return;
+    ClaimRewardAsync().Forget();
+}
+
+Task<> RaceLeaderboardPopupController::AutoClaimAsync(CancellationToken ct) {
+    const auto waited = co_await WaitUntil([this] { return _opened; }, ct).Settled();
+    if (waited.Succeeded()) HandleRewardClicked();
+}
+
+Task<> RaceLeaderboardPopupController::ClaimRewardAsync() {
+    if (!_cts) co_return;
+    const CancellationSource cts = *_cts;
+    _claiming = true;
+    View().SetRewardBusy(true);
+    int locked = -1;
+    const ScopeExit finally([this, &locked] {
+        if (locked >= 0) _keeper->Unlock(locked);
+        _claiming = false;
+        if (!DestroyToken().IsCancelled()) View().SetRewardBusy(false);
+    });
+    const BoardPtr board = _board;
+    const int season = board->RewardSeason >= 0 ? board->RewardSeason : board->Version;
+    if (!_keeper->TryLock(season)) co_return;
+    locked = season;
+    const bool resumed = _keeper->IsPending(season);
+    _keeper->Begin(season); // saved before the backend is asked
+    const SeasonClaim claim = co_await _client->ClaimSeasonAsync(season, {});
+    const int rank = claim.Granted() && (!claim.Repeated || resumed) ? claim.Rank : 0;
+    if (claim.Answered) {
+        if (rank < 1)
+            _keeper->Done(season);
+        else
+            _keeper->SetRank(season, rank, claim.Trophies, claim.Matches);
+    } else {
+        _keeper->Resume();
+    }
+    if (cts.IsCancelled()) co_return;
+    if (rank < 1) {
+        _client->Invalidate();
+        StartLoading();
+        co_return;
+    }
+    _client->MarkClaimed(season);
+    ShowSeasonReward(*board);
+    std::set<Currency> currencies;
+    for (const auto& [index, reward] : _keeper->Remaining(season, rank))
+        if (const auto* currency = reward ? reward->As<CurrencyReward>() : nullptr)
+            if (currency->Currency != Currency::Nitro) currencies.insert(currency->Currency);
+    const Vector3 spawn = View().RewardButtonPosition();
+    co_await View().ShowTopBarAsync(currencies);
+    const RewardList rewards = co_await _keeper->GrantRemainingAsync(season, rank, {.spawn = spawn});
+    if (!DestroyToken().IsCancelled()) View().HideTopBarAsync().Forget();
+    if (!rewards.empty())
+        _analytics->TrySendEvent(LeaderboardAnalytics::SeasonReward, LeaderboardAnalytics::SeasonRewardParams(
+                                                                         season, rank, claim.Matches, claim.Trophies,
+                                                                         rewards, LeaderboardAnalytics::DeliveryPopup));
+    _keeper->Done(season);
+    if (_cts && !_cts->IsCancelled() && !cts.IsCancelled()) {
+        _newSeasonAfter = season;
+        _client->Invalidate();
+        StartLoading();
+    }
+}
+
+Task<> RaceLeaderboardPopupController::WaitForNewSeasonAsync(int season, CancellationToken ct) {
+    for (int attempt = 0; attempt < NewSeasonAttempts; ++attempt) {
+        if (!(co_await DelayRealtime(NewSeasonRetrySeconds, ct).Settled()).Succeeded()) co_return;
+        _client->Invalidate();
+        const BoardPtr board = co_await _client->GetAsync();
+        if (ct.IsCancelled()) co_return;
+        if (board && board->Version > season) {
+            StartLoading();
+            co_return;
+        }
+    }
+}
+
+void RaceLeaderboardPopupController::ReportOpened(const RaceLeaderboard* board, std::string_view result) {
+    if (std::exchange(_reported, true)) return;
+    const double seconds = std::nearbyint((Time::RealtimeSinceStartup() - _openedAt) * 10) / 10;
+    _analytics->TrySendEvent(LeaderboardAnalytics::Opened,
+                             {{"result", result},
+                              {"rank", int64_t{board && board->Me ? board->Me->Place : 0}},
+                              {"players", int64_t{board ? board->Players : 0}},
+                              {"season", int64_t{board ? board->Version + 1 : 1}},
+                              {"seconds", seconds}});
+}
+
+void RaceLeaderboardPopupController::HandleClientChanged() {
+    if (!_client->Last() || !_board) StartLoading();
+}
+
+// The player's row
+
+void RaceLeaderboardPopupController::HandleMeClicked() {
+    if (!_board || !_listMe || _returning || !_cts) return;
+    const int me = _listMe->Rank - 1;
+    const auto target = View().RangeAround(me);
+    const auto shown = View().ShownRange();
+    if (IsLoaded(std::min(shown.first, target.first), std::max(shown.second, target.second)))
+        View().ScrollTo(me);
+    else
+        ReturnToMeAsync(me, target.first, target.second, _cts->Token()).Forget();
+}
+
+Task<> RaceLeaderboardPopupController::ReturnToMeAsync(int me, int first, int last, CancellationToken ct) {
+    _returning = true;
+    const ScopeExit done([this] { _returning = false; });
+    for (int block = first / BlockSize; block <= last / BlockSize; ++block) {
+        _retryAt.erase(block);
+        Request(block);
+    }
+    if (!(co_await View().PlayExitAsync(ct).Settled()).Succeeded()) co_return;
+    if (!IsLoaded(first, last)) View().ShowWaiting();
+    if (!(co_await WaitUntil([this, first, last] { return IsLoaded(first, last) || !IsLoading(first, last); }, ct)
+              .Settled())
+             .Succeeded())
+        co_return;
+    View().ShowList(
+        _listPlayers, me, me, [this](int index) { return EntryAt(index); },
+        [this](int icon) { return Portrait(icon); });
+}
+
+// The rows, in blocks
+
+std::optional<RaceLeaderboardEntry> RaceLeaderboardPopupController::EntryAt(int index) const {
+    if (index < 0) return std::nullopt;
+    const auto block = _blocks.find(index / BlockSize);
+    if (block == _blocks.end()) return std::nullopt;
+    const RaceLeaderboardEntry& entry = block->second[static_cast<size_t>(index % BlockSize)];
+    if (entry.Rank <= 0) return std::nullopt;
+    return entry;
+}
+
+void RaceLeaderboardPopupController::Store(const std::vector<RaceLeaderboardEntry>& rows) {
+    for (const RaceLeaderboardEntry& row : rows)
+        if (row.Rank >= 1) _blocks[(row.Rank - 1) / BlockSize][static_cast<size_t>((row.Rank - 1) % BlockSize)] = row;
+}
+
+bool RaceLeaderboardPopupController::IsComplete(int block) const {
+    const auto found = _blocks.find(block);
+    if (found == _blocks.end()) return false;
+    const int remaining = _listPlayers - block * BlockSize;
+    for (int slot = 0; slot < std::min(remaining, BlockSize); ++slot)
+        if (found->second[static_cast<size_t>(slot)].Rank == 0) return false;
+    return true;
+}
+
+bool RaceLeaderboardPopupController::IsLoaded(int first, int last) const {
+    for (int index = first; index <= last; ++index)
+        if (!EntryAt(index)) return false;
+    return true;
+}
+
+bool RaceLeaderboardPopupController::IsLoading(int first, int last) const {
+    for (int block = first / BlockSize; block <= last / BlockSize; ++block)
+        if (_loading.contains(block)) return true;
+    return false;
+}
+
+void RaceLeaderboardPopupController::HandleRangeShown(int first, int last) {
+    if (!_board) return;
+    const bool down = first >= _lastFirst;
+    _lastFirst = first;
+    const int from = first / BlockSize - (down ? 1 : AheadBlocks);
+    const int to = last / BlockSize + (down ? AheadBlocks : 1);
+    for (int block = from; block <= to; ++block)
+        Request(block);
+    std::erase_if(_blocks, [&](const auto& entry) {
+        return entry.first < from - KeptBlocksAround || entry.first > to + KeptBlocksAround;
+    });
+}
+
+void RaceLeaderboardPopupController::Request(int block) {
+    if (block < 0 || block * BlockSize >= _listPlayers || _loading.contains(block) || IsComplete(block)) return;
+    if (const auto retry = _retryAt.find(block); retry != _retryAt.end() && Time::UnscaledNow() < retry->second) return;
+    if (!_cts) return;
+    LoadBlockAsync(block, _cts->Token()).Forget();
+}
+
+Task<> RaceLeaderboardPopupController::LoadBlockAsync(int block, CancellationToken ct) {
+    _loading.insert(block);
+    const BoardPtr page = co_await _client->GetPageAsync(block * BlockSize + 1, BlockSize, _listVersion, ct);
+    if (ct.IsCancelled()) co_return;
+    _loading.erase(block);
+    if (page) {
+        Store(page->Rows);
+        View().RefreshLoading();
+        co_return;
+    }
+    _retryAt[block] = Time::UnscaledNow() + static_cast<float>(RetrySeconds);
+    RetryLaterAsync(block, ct).Forget();
+}
+
+Task<> RaceLeaderboardPopupController::RetryLaterAsync(int block, CancellationToken ct) {
+    if (!(co_await DelayRealtime(RetrySeconds, ct).Settled()).Succeeded()) co_return;
+    if (!_board) co_return;
+    const auto [first, last] = View().ShownRange();
+    if (block < first / BlockSize - KeptBlocksAround || block > last / BlockSize + KeptBlocksAround) co_return;
+    _retryAt.erase(block);
+    Request(block);
+}
+
+} // namespace Vostrelin

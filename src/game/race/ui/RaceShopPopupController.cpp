@@ -1,0 +1,282 @@
+#include "game/race/ui/RaceShopPopupController.h"
+
+#include "engine/core/Strings.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/controls/Button.h"
+#include "game/config/IRemoteConfigProvider.h"
+#include "game/config/RemoteConfigKeys.h"
+#include "game/economy/Currency.h"
+#include "game/economy/CurrencyService.h"
+#include "game/economy/CurrencySource.h"
+#include "game/economy/rewards/RewardGrant.h"
+#include "game/economy/rewards/RewardResolver.h"
+#include "game/economy/rewards/RewardService.h"
+#include "game/race/RaceAnalytics.h"
+#include "game/race/ui/MultiplayerPopups.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinsService.h"
+#include "game/ui/widgets/SlidingCurrencyBar.h"
+
+#include <cmath>
+
+namespace Vostrelin {
+
+REGISTER_COMPONENT(RaceShopOfferView);
+REGISTER_COMPONENT(RaceShopPopupView);
+REGISTER_COMPONENT(RaceShopPopupController);
+
+void RaceShopOffer::Describe(Fields& f) {
+    f("Price", Price);
+    f("Reward", Reward);
+    f("Title", Title);
+    f("Color", Color);
+}
+
+void RaceShopConfig::Describe(Fields& f) {
+    f("Offers", Offers);
+}
+
+RaceShopConfig RaceShopConfig::Default() {
+    const auto box = [](SwagBoxType type) {
+        auto reward = std::make_shared<SwagBoxReward>();
+        reward->BoxType = type;
+        return reward;
+    };
+    auto skin = std::make_shared<SkinReward>();
+    skin->SkinId = "robo";
+    return {.Offers = {{.Price = 20, .Reward = MakeReward(Currency::Rubies, 10)},
+                       {.Price = 15, .Reward = box(SwagBoxType::Swag)},
+                       {.Price = 50, .Reward = box(SwagBoxType::GigaMog)},
+                       {.Price = 100, .Reward = skin}}};
+}
+
+// An offer's slot
+
+void RaceShopOfferView::Describe(Fields& f) {
+    f("_title", _title);
+    f("_icon", _icon);
+    f.Optional("_glow", _glow);
+    f("_amount", _amount);
+    f("_price", _price);
+    f("_buyButton", _buyButton);
+}
+
+void RaceShopOfferView::OnCreate() {
+    _buyButton->clicked.Subscribe(this, [this] { BuyClicked.Raise(); });
+}
+
+void RaceShopOfferView::Bind(const std::string& title, const Sprite& icon, Color glow, const std::string& amount,
+                             int price) {
+    _title->SetText(title);
+    _icon->SetSprite(icon);
+    _icon->SetEnabled(static_cast<bool>(icon));
+    if (_glow) _glow->SetColor(glow);
+    _amount->SetText(amount);
+    _amount->GetNode().SetActive(!amount.empty());
+    _price->SetText(std::to_string(price));
+}
+
+void RaceShopOfferView::SetAffordable(bool affordable) {
+    _buyButton->SetInteractable(affordable);
+    _price->SetColor(affordable ? Color::White : NotEnoughPriceColor);
+}
+
+Node& RaceShopOfferView::IconTransform() const {
+    return _icon->GetNode();
+}
+
+// The popup's view
+
+void RaceShopPopupView::Describe(Fields& f) {
+    MultiplayerPopupView::Describe(f);
+    f("_offers", _offers);
+    f("_balanceText", _balanceText);
+    f.Optional("_currencyBanner", _currencyBanner);
+}
+
+void RaceShopPopupView::OnCreate() {
+    MultiplayerPopupView::OnCreate();
+    for (size_t i = 0; i < _offers.size(); ++i)
+        _offers[i]->BuyClicked.Subscribe(this, [this, i] { BuyClicked.Raise(static_cast<int>(i)); });
+}
+
+void RaceShopPopupView::ShowOffer(int index, const std::string& title, const Sprite& icon, Color glow,
+                                  const std::string& amount, int price) {
+    RaceShopOfferView& offer = *_offers[static_cast<size_t>(index)];
+    offer.GetNode().SetActive(true);
+    offer.Bind(title, icon, glow, amount, price);
+}
+
+void RaceShopPopupView::HideOffer(int index) {
+    _offers[static_cast<size_t>(index)]->GetNode().SetActive(false);
+}
+
+void RaceShopPopupView::SetOfferAffordable(int index, bool affordable) {
+    _offers[static_cast<size_t>(index)]->SetAffordable(affordable);
+}
+
+Node& RaceShopPopupView::OfferIcon(int index) const {
+    return _offers[static_cast<size_t>(index)]->IconTransform();
+}
+
+void RaceShopPopupView::SetBalance(int dollars) {
+    _balanceText->SetText(std::to_string(dollars));
+}
+
+Task<> RaceShopPopupView::ShowCurrencyBannerAsync(Currency currency) {
+    return _currencyBanner ? _currencyBanner->ShowAsync({currency}) : Task<>();
+}
+
+Task<> RaceShopPopupView::HideCurrencyBannerAsync() {
+    return _currencyBanner ? _currencyBanner->HideAsync() : Task<>();
+}
+
+// The controller
+
+void RaceShopPopupController::Construct() {
+    const auto read = _config->TryGetRemoteConfig<RaceShopConfig>(RemoteConfigKeys::RaceShop);
+    _shop = read && !read->Offers.empty() ? *read : RaceShopConfig::Default();
+}
+
+int RaceShopPopupController::Dollars() const {
+    return static_cast<int>(_currency->GetBalance(Currency::MpDollar));
+}
+
+bool RaceShopPopupController::IsOwnedSkin(const RaceShopOffer& offer) const {
+    const auto* skin = offer.Reward ? offer.Reward->As<SkinReward>() : nullptr;
+    return skin && _skins->IsUnlocked(skin->SkinId);
+}
+
+Color RaceShopPopupController::AccentOf(const RaceShopOffer& offer) {
+    if (const auto parsed = Color::Parse(offer.Color); parsed && !offer.Color.empty()) return *parsed;
+    const IReward* reward = offer.Reward.get();
+    if (const auto* currency = reward ? reward->As<CurrencyReward>() : nullptr)
+        return currency->Currency == Currency::Rubies ? Color::FromBytes(255, 51, 77) : Color::FromBytes(255, 209, 51);
+    if (const auto* box = reward ? reward->As<SwagBoxReward>() : nullptr)
+        return box->BoxType == SwagBoxType::GigaMog ? Color::FromBytes(255, 201, 51) : Color::FromBytes(255, 79, 176);
+    if (reward && reward->As<SkinReward>()) return Color::FromBytes(77, 255, 154);
+    return Color::White;
+}
+
+std::string RaceShopPopupController::TitleOf(const RaceShopOffer& offer, Color accent) const {
+    if (!offer.Title.empty()) return offer.Title;
+    const IReward* reward = offer.Reward.get();
+    const std::string hex = accent.ToHex().substr(1, 6);
+    if (const auto* currency = reward ? reward->As<CurrencyReward>() : nullptr)
+        return Strings::ToLower(EnumName(currency->Currency));
+    if (const auto* box = reward ? reward->As<SwagBoxReward>() : nullptr)
+        return fmt::format(fmt::runtime(box->BoxType == SwagBoxType::GigaMog ? MogBoxTitle : SwagBoxTitle), hex);
+    if (const auto* skin = reward ? reward->As<SkinReward>() : nullptr) {
+        const SkinConfig* config = _skins->FindSkin(skin->SkinId);
+        return fmt::format(SkinTitleFormat, hex, config ? config->displayName : skin->SkinId);
+    }
+    return {};
+}
+
+Sprite RaceShopPopupController::IconOf(const IReward& reward) const {
+    if (const auto* skin = reward.As<SkinReward>()) {
+        const SkinConfig* config = _skins->FindSkin(skin->SkinId);
+        return config ? config->preview : Sprite();
+    }
+    const IconTier tier = reward.As<CurrencyReward>() ? IconTier::Pile : IconTier::Single;
+    Sprite icon = _resolver->IconOf(reward, tier);
+    return icon ? icon : _resolver->IconOf(reward, IconTier::Single);
+}
+
+RewardPtr RaceShopPopupController::AsInventoryItem(const RewardPtr& reward) const {
+    const auto* skin = reward ? reward->As<SkinReward>() : nullptr;
+    if (!skin) return reward;
+    for (const SwagBoxItemConfig& item : _swag->Catalogue().Items())
+        if (item.IsSkinItem() && item.skin->skinId == skin->SkinId) {
+            auto asItem = std::make_shared<SwagItemReward>();
+            asItem->ItemId = item.id;
+            return asItem;
+        }
+    return reward;
+}
+
+std::string RaceShopPopupController::RefusalText(std::string_view reason) {
+    return reason == "owned" ? "You already have this skin." : "You can't get this right now.";
+}
+
+Task<> RaceShopPopupController::OnShow(CancellationToken) {
+    _shown.clear();
+    for (const RaceShopOffer& offer : _shop.Offers)
+        if (static_cast<int>(_shown.size()) < View().OfferCount() && offer.Reward && !IsOwnedSkin(offer))
+            _shown.push_back(offer);
+    for (int slot = 0; slot < View().OfferCount(); ++slot) {
+        if (slot >= static_cast<int>(_shown.size())) {
+            View().HideOffer(slot);
+            continue;
+        }
+        const RaceShopOffer& offer = _shown[static_cast<size_t>(slot)];
+        const Color accent = AccentOf(offer);
+        const double amount = offer.Reward->GetAmount();
+        const Color glow{accent.r, accent.g, accent.b, GlowAlpha};
+        View().ShowOffer(slot, TitleOf(offer, accent), IconOf(*offer.Reward), glow,
+                         amount == 1 ? std::string() : fmt::format("{:.0f}", amount), offer.Price);
+    }
+    View().BuyClicked.Subscribe(this, &RaceShopPopupController::HandleBuy);
+    _currency->OnCurrencyChanged.Subscribe(this, &RaceShopPopupController::HandleCurrencyChanged);
+    ShowBalance();
+    _analytics->ShopOpened(Dollars(), static_cast<int>(_shown.size()));
+    return {};
+}
+
+Task<> RaceShopPopupController::OnHide(CancellationToken) {
+    View().BuyClicked.Unsubscribe(this);
+    _currency->OnCurrencyChanged.Unsubscribe(this);
+    return {};
+}
+
+void RaceShopPopupController::ShowBalance() {
+    View().SetBalance(Dollars());
+    for (size_t slot = 0; slot < _shown.size(); ++slot)
+        View().SetOfferAffordable(static_cast<int>(slot), Dollars() >= _shown[slot].Price);
+}
+
+void RaceShopPopupController::HandleCurrencyChanged(Currency currency, double, double) {
+    if (currency == Currency::MpDollar) ShowBalance();
+}
+
+void RaceShopPopupController::HandleBuy(int slot) {
+    if (slot < 0 || slot >= static_cast<int>(_shown.size())) return;
+    BuyAsync(slot, _shown[static_cast<size_t>(slot)]).Forget();
+}
+
+void RaceShopPopupController::Refuse(int slot, const RaceShopOffer& offer, std::string_view reason) {
+    _analytics->ShopRefused(slot + 1, offer.Reward.get(), offer.Price, Dollars(), reason);
+    if (reason != "not_enough") _popups->ShowMessage(MessageHeader, RefusalText(reason));
+}
+
+Task<> RaceShopPopupController::BuyAsync(int slot, RaceShopOffer offer) {
+    if (IsOwnedSkin(offer)) {
+        Refuse(slot, offer, "owned");
+        co_return;
+    }
+    const RewardPtr reward = AsInventoryItem(offer.Reward);
+    if (!_rewards->CanAcquire(reward)) {
+        Refuse(slot, offer, "cant_acquire");
+        co_return;
+    }
+    if (Dollars() < offer.Price) {
+        Refuse(slot, offer, "not_enough");
+        co_return;
+    }
+    if (reward->As<SkinReward>() || reward->As<SwagItemReward>()) View().HideOffer(slot);
+    const Vector3 spawn = View().OfferIcon(slot).Position();
+    const auto* currency = reward->As<CurrencyReward>();
+    const bool banner = currency && currency->Currency != Currency::Nitro;
+    bool spent = false;
+    // The price goes in the batch that grants the reward: a kill leaves both or neither.
+    Task<> granted = _grant->GrantAsync({reward}, {.spawn = spawn, .currencySource = CurrencySource::RaceShop}, [&] {
+        spent = _currency->TrySpend(Currency::MpDollar, offer.Price, CurrencySource::RaceShop);
+    });
+    if (spent) _analytics->ShopPurchase(slot + 1, offer.Reward.get(), offer.Price, Dollars());
+    if (banner) View().ShowCurrencyBannerAsync(currency->Currency).Forget();
+    co_await granted;
+    if (banner && !DestroyToken().IsCancelled()) View().HideCurrencyBannerAsync().Forget();
+}
+
+} // namespace Vostrelin

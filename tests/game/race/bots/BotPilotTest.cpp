@@ -1,0 +1,131 @@
+#include "game/flight/bots/BotPilot.h"
+
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/bots/BotDanger.h"
+#include "game/flight/bots/BotFlight.h"
+#include "game/flight/bots/BotWind.h"
+#include "game/race/bots/AiRaceBotPilot.h"
+#include "game/race/bots/IRaceBotPilot.h"
+#include "tests/game/flight/FlightRig.h"
+
+#include <set>
+
+namespace Vostrelin {
+namespace {
+
+TEST(BotShapesTest, DangersAndWindsHoldWhatLiesInsideTheirOwnShape) {
+    const BotDanger box(Bounds::FromMinMax({0, 0, 10}, {10, 10, 20}));
+    EXPECT_TRUE(box.Contains({5, 5, 15}, 0));
+    EXPECT_FALSE(box.Contains({5, 5, 21}, 0));
+    EXPECT_TRUE(box.Contains({5, 5, 21}, 1.5f));
+    EXPECT_NEAR(box.Distance({5, 5, 0}, Axis::Forward, 50, 0), 10, 1e-4);
+    EXPECT_EQ(box.Distance({5, 5, 0}, Axis::Forward, 5, 0), Infinity) << "beyond the range";
+    EXPECT_EQ(box.Distance({5, 5, 15}, Axis::Forward, 50, 0), 0) << "inside and going deeper";
+    EXPECT_EQ(box.Distance({5, 5, 19}, Axis::Forward, 50, 0), Infinity) << "inside and on the way out";
+
+    const BotDanger capsule(Ref<Node>(), {0, 40, 100}, 10, 30);
+    EXPECT_TRUE(capsule.Contains({0, 69, 105}, 0));
+    EXPECT_FALSE(capsule.Contains({0, 81, 100}, 0));
+    const float met = capsule.Distance({0, 40, 0}, Axis::Forward, 200, 0);
+    EXPECT_GE(met, 90);
+    EXPECT_LE(met, 90 + 5) << "marched in steps of half the radius";
+
+    const BotWind wind({0, 0, 0}, AngleAxis(45, Axis::Up), {1, 5, 10}, {0, 0, 30});
+    EXPECT_TRUE(wind.Contains(AngleAxis(45, Axis::Up) * Vector3{0, 0, 9}));
+    EXPECT_FALSE(wind.Contains({0, 0, 9})) << "inside the box's world bounds, outside the turned box";
+    EXPECT_LT(wind.MinZ(), -7);
+}
+
+TEST(RaceBotPlanTest, AnAttemptSeedAlwaysGivesTheSameShotWithinItsRanges) {
+    std::set<float> delays;
+    for (int attempt = 1; attempt <= 20; ++attempt) {
+        const int seed = RaceBotContext::AttemptSeed(attempt, 12345);
+        RandomGenerator a(seed), b(seed);
+        const RaceBotLaunch plan = AiRaceBotPilot::PlanOf(a);
+        EXPECT_EQ(plan.DelaySeconds, AiRaceBotPilot::PlanOf(b).DelaySeconds);
+        EXPECT_GE(plan.DelaySeconds, 0.3f);
+        EXPECT_LE(plan.DelaySeconds, 1.2f);
+        EXPECT_GE(plan.Pull01, 0.85f);
+        EXPECT_LE(plan.Pull01, 1.0f);
+        EXPECT_LE(std::abs(plan.Horizontal01), 0.2f);
+        delays.insert(plan.DelaySeconds);
+    }
+    EXPECT_GT(delays.size(), 15u) << "the attempts of a seat differ";
+    EXPECT_EQ(RaceBotContext::AttemptSeed(2, 0x7fffffff), static_cast<int>(2u + 0x7fffffffu * 31u)) << "wraps";
+}
+
+/// A developer bot on the rig's slope: a model of the pig's own config and a pilot that may always look.
+class BotFlightTest : public FlightRig {
+protected:
+    void SetUp() override {
+        FlightRig::SetUp();
+        Seat(20);
+        config = *Get<UpgradeController>().CurrentPigRuntime();
+        config.nitroPower = 0;
+    }
+
+    BotFlight& Fly(int seed, float finishZ, float seconds = 60) {
+        const FlightModel& model = models.emplace_back(std::make_unique<FlightModel>(config)).operator*();
+        RandomGenerator random(seed);
+        auto pilot = std::make_shared<BotPilot>(BotPersonality::Random(random), model, seed, nullptr, nullptr);
+        BotFlight& flight = Node::Create("Bot")->Add<BotFlight>();
+        flight.Launch(model, pilot, model.Launch(Origin + Vector3{0, 3, 2}, Normalized(Vector3{0, 0.35f, 1}), 1, 1),
+                      std::nullopt, Origin.z + finishZ, {});
+        Game().WaitUntil([&] { return !flight.IsFlying(); }, "the end of the bot's flight", seconds);
+        return flight;
+    }
+
+    PigFlightRuntimeConfig config;
+    std::vector<std::unique_ptr<FlightModel>> models;
+};
+
+TEST_F(BotFlightTest, ABotGlidesTheSlopeToTheFinishAndFliesTheSameTwice) {
+    BotFlight& first = Fly(3, 1500);
+    EXPECT_FALSE(first.Hit()) << "it ended on " << first.Hit()->GetNode().Name();
+    EXPECT_GE(first.State().position.z, Origin.z + 1500);
+    const BotFlight& second = Fly(3, 1500);
+    EXPECT_EQ(first.State().position, second.State().position);
+}
+
+TEST_F(BotFlightTest, ABotFindsTheSlotInAWallAcrossTheCourse) {
+    // A wall from far left to far right, with a slot 24 m wide 40 m left of the course.
+    AddBox("Obstacle", {-260, -40, 500}, {440, 400, 6});
+    AddBox("Obstacle", {+180, -40, 500}, {392, 400, 6});
+    for (int seed : {1, 2, 3}) {
+        const BotFlight& flight = Fly(seed, 700);
+        EXPECT_FALSE(flight.Hit()) << "seed " << seed << " ended on " << flight.Hit()->GetNode().Name() << " at "
+                                   << flight.State().position.z - Origin.z;
+        EXPECT_NEAR(flight.State().position.x - Origin.x, -40, 40) << "seed " << seed;
+    }
+}
+
+TEST_F(BotFlightTest, APilotThatMayNotLookStillSteersAndAPastDeadlineQueriesNothing) {
+    const FlightModel model(config);
+    RandomGenerator random(9);
+    BotPilot pilot(BotPersonality::Random(random), model, 9, nullptr, nullptr);
+    FlightState state = model.Launch(Origin + Vector3{0, 30, 0}, Axis::Forward, 1, 1);
+    model.Step(state, {0, 0}, false, {}, 0.02f);
+
+    pilot.MaySense = false;
+    const BotPilot::Decision decision = pilot.Decide(state, 0.02f);
+    EXPECT_TRUE(pilot.Deferred());
+    EXPECT_FALSE(pilot.Sensed());
+    EXPECT_EQ(pilot.Queries(), 0);
+    EXPECT_LE(Length(decision.stick), 1);
+
+    pilot.MaySense = true;
+    BotPilot::QueryDeadline = BotPilot::Clock::now() - std::chrono::milliseconds(20);
+    pilot.Decide(state, 0.02f);
+    BotPilot::QueryDeadline = BotPilot::Clock::time_point::max();
+    EXPECT_TRUE(pilot.Sensed());
+    EXPECT_EQ(pilot.Queries(), 0) << "past the deadline's grace, every query reports nothing";
+
+    pilot.SetBodyHalfSpan(20);
+    EXPECT_EQ(pilot.Clearance(), 10);
+    pilot.SetBodyHalfSpan(-3);
+    EXPECT_EQ(pilot.Clearance(), 1.5f);
+}
+
+} // namespace
+} // namespace Vostrelin

@@ -1,0 +1,211 @@
+#include "game/race/bots/RaceBots.h"
+
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/race/MultiplayerMode.h"
+#include "game/race/MultiplayerService.h"
+#include "game/race/RaceLevelsConfig.h"
+#include "game/race/bots/RaceDevState.h"
+#include "tests/support/GameTest.h"
+
+#include <fmt/format.h>
+
+#include <set>
+
+namespace Vostrelin {
+namespace {
+
+/// The bots of one round, driven as the match drives them: all shoot at the go, a crash relaunches after a
+/// quarter of a second and a finish after two.
+struct BotRound {
+    struct Racer {
+        std::string id;
+        int attempts = 0;
+        int finishes = 0;
+        int crashes = 0;
+        float best = 0;
+        double launchedAt = -1;
+        double relaunchAt = -1;
+        float lastZ = 0;
+        double lastProgressAt = 0;
+        bool stuck = false;
+    };
+
+    RaceBots& bots;
+    Tools::Driver& game;
+    std::vector<Racer> racers;
+
+    BotRound(RaceBots& b, Tools::Driver& g, int count, int seed) : bots(b), game(g) {
+        for (int i = 0; i < count; ++i)
+            racers.push_back({.id = fmt::format("bot{}", i)});
+        bots.OnCrashed.Subscribe(this, [this](const std::string& id, float metres) {
+            Racer& racer = Of(id);
+            ++racer.crashes;
+            racer.best = std::max(racer.best, metres);
+            racer.relaunchAt = Time::RealtimeSinceStartup() + 0.25;
+        });
+        bots.OnFinished.Subscribe(this, [this](const std::string& id) {
+            Racer& racer = Of(id);
+            ++racer.finishes;
+            racer.relaunchAt = Time::RealtimeSinceStartup() + 2;
+        });
+        bots.OnLaunched.Subscribe(this, [this](const std::string& id) { Of(id).launchedAt = Time::Now(); });
+        for (int i = 0; i < count; ++i)
+            EXPECT_TRUE(bots.Spawn(racers[static_cast<std::size_t>(i)].id, i, seed * 100 + i * 7919, 0));
+    }
+    ~BotRound() {
+        bots.OnCrashed.Unsubscribe(this);
+        bots.OnFinished.Unsubscribe(this);
+        bots.OnLaunched.Unsubscribe(this);
+    }
+
+    Racer& Of(const std::string& id) { return *std::ranges::find(racers, id, &Racer::id); }
+
+    void Go() {
+        for (Racer& racer : racers)
+            bots.Launch(racer.id, ++racer.attempts);
+    }
+
+    /// Flies the round; notes bots that hang in the air.
+    void Fly(double seconds) {
+        const double end = Time::Now() + seconds;
+        while (Time::Now() < end) {
+            game.Wait(0.1);
+            for (Racer& racer : racers) {
+                if (racer.relaunchAt >= 0 && Time::RealtimeSinceStartup() >= racer.relaunchAt &&
+                    !bots.IsFlying(racer.id)) {
+                    racer.relaunchAt = -1;
+                    bots.Launch(racer.id, ++racer.attempts);
+                }
+                GhostPose pose;
+                Vector3 body;
+                Quaternion rotation;
+                bots.TryGetPose(racer.id, pose, body, rotation);
+                if (!pose.Flying || body.z > racer.lastZ + 1) {
+                    racer.lastZ = body.z;
+                    racer.lastProgressAt = Time::Now();
+                } else if (Time::Now() - racer.lastProgressAt > 8) {
+                    racer.stuck = true;
+                }
+            }
+        }
+    }
+};
+
+class RaceBotsTest : public GameTest {
+protected:
+    void SetUp() override {
+        Boot();
+        Game().Wait(0.5);
+        Game().WaitUntil([&] { return !Get<LevelController>().IsLoadingLevel(); }, "the first load");
+    }
+
+    /// With the middle one of the pig levels that a host draws from for that city.
+    void EnterRace(int city) {
+        const RaceLevelConfig* levels = Get<MultiplayerService>().RaceLevel(city);
+        const std::vector<int> pigLevels = levels ? levels->_pigLevels : std::vector<int>{};
+        const int pigLevel = pigLevels.empty() ? 20 : pigLevels[pigLevels.size() / 2];
+        Get<MultiplayerMode>().Enter(city, pigLevel, 5, {});
+        Await(Get<LevelController>().LoadLevel());
+    }
+
+    void LeaveRace() {
+        Get<RaceBots>().DespawnAll();
+        Get<MultiplayerMode>().Exit();
+    }
+};
+
+TEST_F(RaceBotsTest, BotsAimTheirPlannedDelayThenFlyAndStopWhenTold) {
+    EnterRace(0);
+    RaceBots& bots = Get<RaceBots>();
+    std::vector<std::string> launched;
+    std::vector<std::string> crashed;
+    bots.OnLaunched.Subscribe(this, [&](const std::string& id) { launched.push_back(id); });
+    bots.OnCrashed.Subscribe(this, [&](const std::string& id, float) { crashed.push_back(id); });
+
+    ASSERT_TRUE(bots.Spawn("a", 0, 11, 0));
+    ASSERT_TRUE(bots.Spawn("b", 1, 12, 0));
+    const Vector3 seated = Get<LevelController>().CurrentLevel()->GetNode().FindDescendant("RaceBot 0")->Position();
+    EXPECT_TRUE(bots.Spawn("a", 5, 99, 0)) << "seated already";
+    EXPECT_EQ(bots.Status(), "Bots flown here: #0 try 0 ready, #1 try 0 ready");
+    EXPECT_EQ(Get<LevelController>().CurrentLevel()->GetNode().FindDescendant("RaceBot 0")->Position(), seated);
+
+    const float go = Time::Now();
+    bots.Launch("a", 1);
+    bots.Launch("b", 1);
+    bots.Stop("b");
+    Game().WaitUntil([&] { return !launched.empty(); }, "the first shot", 5);
+    const float waited = Time::Now() - go;
+    EXPECT_GE(waited, 0.8f);
+    EXPECT_LE(waited, 2.7f + 0.1f);
+    Game().Wait(3);
+    EXPECT_EQ(launched, std::vector<std::string>{"a"}) << "a stopped bot never shoots";
+    EXPECT_TRUE(bots.IsFlying("a"));
+    GhostPose pose;
+    Vector3 body;
+    Quaternion rotation;
+    ASSERT_TRUE(bots.TryGetPose("a", pose, body, rotation));
+    EXPECT_TRUE(pose.Flying);
+    EXPECT_GT(body.z, seated.z + 50);
+
+    const float metres = bots.Freeze("a");
+    EXPECT_NEAR(metres, body.z * Get<LevelController>().CurrentLevel()->Config().DistanceMultiplier(), 60);
+    Game().Wait(1);
+    EXPECT_TRUE(crashed.empty()) << "a frozen bot is scored where it is, not crashed";
+    bots.Launch("a", 2);
+    Game().Wait(3);
+    EXPECT_EQ(launched.size(), 1u);
+
+    bots.DespawnAll();
+    bots.DespawnAll();
+    EXPECT_EQ(GameLog().Count("[RaceBots] Bots removed"), 1);
+    EXPECT_FALSE(bots.Has("a"));
+    bots.OnLaunched.Unsubscribe(this);
+    bots.OnCrashed.Unsubscribe(this);
+}
+
+TEST_F(RaceBotsTest, ASeatAlwaysWearsTheSameOutfit) {
+    RaceBots& bots = Get<RaceBots>();
+    std::set<std::string> looks;
+    for (int seed = 0; seed < 20; ++seed) {
+        const PigLook look = bots.BotLook(seed);
+        EXPECT_EQ(look.ToString(), bots.BotLook(seed).ToString());
+        EXPECT_FALSE(look.Swag.empty() && !look.SkinId) << seed;
+        looks.insert(look.ToString());
+    }
+    EXPECT_GT(looks.size(), 10u);
+}
+
+TEST_F(RaceBotsTest, NineBotsFinishARoundInEveryRaceCity) {
+    constexpr int Bots = 9;
+    constexpr double RoundSeconds = 180;
+    const std::vector<int> cities = Get<MultiplayerService>().Config().RaceCities;
+    ASSERT_FALSE(cities.empty());
+    for (const int city : cities) {
+        EnterRace(city);
+        {
+            BotRound round(Get<RaceBots>(), Game(), Bots, city + 1);
+            round.Go();
+            round.Fly(RoundSeconds);
+            int finishes = 0, attempts = 0;
+            for (const BotRound::Racer& racer : round.racers) {
+                // Every bot keeps flying to the end of the round: it is sent off again after each crash or finish.
+                EXPECT_GE(racer.attempts, 3) << "city " << city << ", " << racer.id;
+                EXPECT_LE(racer.attempts - racer.crashes - racer.finishes, 1) << "city " << city << ", " << racer.id;
+                EXPECT_FALSE(racer.stuck) << "city " << city << ", " << racer.id;
+                finishes += racer.finishes;
+                attempts += racer.attempts;
+            }
+            int finishers = 0;
+            for (const BotRound::Racer& racer : round.racers)
+                finishers += racer.finishes > 0;
+            std::printf("%s: %d of %d bots finished, %d of %d flights\n",
+                        Get<LevelController>().CurrentLevelDisplayName().c_str(), finishers, Bots, finishes, attempts);
+        }
+        LeaveRace();
+    }
+}
+
+} // namespace
+} // namespace Vostrelin

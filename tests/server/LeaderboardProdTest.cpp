@@ -1,0 +1,175 @@
+#include "engine/platform/Files.h"
+#include "server/players/CloudFunction.h"
+#include "server/players/Database.h"
+#include "server/players/seasons/SeasonBoard.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+
+/// The season board of a few players, fed by their races through the "Race" function, on a clock that the test moves.
+class LeaderboardProdTest : public testing::Test {
+protected:
+    Json Call(const std::string& function, const std::string& who, Json request) {
+        const FunctionCall call{who,   request,  now,       folder.Path(), database,
+                                store, sessions, developer, folder.Path(), overrides};
+        Json answer;
+        database.Transact([&] { answer = FindCloudFunction(function).function(call); });
+        return answer;
+    }
+    Json Board(const std::string& who, const std::string& nickname = "Ann") {
+        return Call("LeaderboardProd", who, {{"nickname", nickname}, {"icon", 3}});
+    }
+    /// One race of `who`, from its ticket to its prize.
+    Json Race(const std::string& who, int trophies) {
+        const std::string key = "room1234:" + std::to_string(++races);
+        Call("Race", who, {{"op", "start"}, {"raceKey", key}, {"cap", 3}, {"regenSeconds", 900}});
+        const Json claim = {{"op", "claim"},        {"raceKey", key}, {"place", 1}, {"racers", 4},
+                            {"trophies", trophies}, {"dollars", 1},   {"cap", 3},   {"regenSeconds", 900}};
+        const Json answer = Call("Race", who, claim);
+        EXPECT_EQ(Call("Race", who, claim)["repeated"], true);
+        now = now.AddSeconds(1000); // a ticket comes back
+        return answer;
+    }
+    Json EndSeason() {
+        developer = true;
+        const Json answer = Call("LeaderboardProd", ann, {{"op", "dev_end_season"}});
+        developer = false;
+        return answer;
+    }
+
+    Files::TemporaryFolder folder;
+    Database database{folder.Path() / "players.db"};
+    PlayerStore store{database};
+    Sessions sessions;
+    Json overrides = Json::object();
+    std::string ann = store.FindPlayer("ann", true);
+    std::string bob = store.FindPlayer("bob", true);
+    DateTime now = DateTime(2026, 12, 29, 12);
+    bool developer = false;
+    int races = 0;
+};
+
+TEST_F(LeaderboardProdTest, CountsEachRacesPrizeOnceAndRanksThePlayerAmongTheSeededRacers) {
+    const Json before = Board(ann)["leaderboard"];
+    EXPECT_EQ(before["version"], 0);
+    EXPECT_EQ(before["players"], SeasonBoard::Seeded);
+    EXPECT_EQ(before["endsIn"], SeasonBoard::SeasonMs / 1000);
+    EXPECT_FALSE(before.contains("me"));
+    EXPECT_EQ(before["outside"], Json({{"matches", 0}, {"trophies", 0}, {"beyond", SeasonBoard::Seeded}}));
+    EXPECT_EQ(before["rows"].size(), 50u);
+
+    Race(ann, 3);
+    Race(ann, 2);
+    const Json board = Board(ann, "<b>Ann</b>")["leaderboard"];
+    ASSERT_TRUE(board.contains("me")) << board;
+    const Json& me = board["me"];
+    EXPECT_EQ(me["trophies"], 5);
+    EXPECT_EQ(me["matches"], 2);
+    EXPECT_EQ(me["nickname"], "bAnn/b");
+    EXPECT_EQ(board["players"], SeasonBoard::Seeded + 1);
+    // The top and the block that holds the player.
+    const int position = me["rank"];
+    ASSERT_GT(position, 50);
+    ASSERT_EQ(board["rows"].size(), 100u);
+    EXPECT_EQ(board["rows"][50]["rank"], (position - 1) / 50 * 50 + 1);
+    EXPECT_EQ(board["rows"][(position - 1) % 50 + 50], me);
+    // The next place up holds the fewest trophies above the player's.
+    EXPECT_GT(board["next"]["trophies"].get<int>(), 5);
+    EXPECT_LT(board["next"]["place"].get<int>(), me["place"].get<int>());
+}
+
+TEST_F(LeaderboardProdTest, PositionsAreUniqueWhilePlacesAreSharedByEqualTrophies) {
+    Race(ann, 1);
+    Race(bob, 1);
+    const Json page = Call("LeaderboardProd", ann, {{"op", "page"}, {"start", 1}, {"count", 100}, {"version", 0}});
+    ASSERT_TRUE(page["ok"]) << page;
+    const Json& rows = page["leaderboard"]["rows"];
+    ASSERT_EQ(rows.size(), 100u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]["rank"], i + 1);
+        if (i == 0) continue;
+        EXPECT_LE(rows[i]["trophies"], rows[i - 1]["trophies"]);
+        EXPECT_EQ(rows[i]["place"] == rows[i - 1]["place"], rows[i]["trophies"] == rows[i - 1]["trophies"]);
+    }
+    // Ann reached one trophy before Bob, and both stand on the place of the seeded racers with one.
+    const Json annMe = Board(ann)["leaderboard"]["me"];
+    const Json bobMe = Board(bob, "Bob")["leaderboard"]["me"];
+    EXPECT_EQ(annMe["place"], bobMe["place"]);
+    EXPECT_EQ(bobMe["rank"], annMe["rank"].get<int>() + 1);
+
+    const Json tail =
+        Call("LeaderboardProd", ann, {{"op", "page"}, {"start", 201}, {"count", 500}, {"version", 0}})["leaderboard"];
+    EXPECT_EQ(tail["rows"].size(), 42u); // 242 racers
+    EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "page"}, {"start", 0}, {"count", 5}, {"version", 0}})["error"],
+              "bad_request");
+    EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "page"}, {"start", 1}, {"count", 5}, {"version", 1}})["error"],
+              "bad_request");
+}
+
+TEST_F(LeaderboardProdTest, AFinishedSeasonIsOwedUntilClaimedAndAnswersARepeatedClaim) {
+    Race(ann, 3);
+    EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "dev_end_season"}})["error"], "dev_tools_off");
+    EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "claim"}, {"version", 0}})["error"], "season_running");
+
+    EXPECT_EQ(EndSeason(), Json({{"ok", true}, {"ended", 0}}));
+    const Json board = Board(ann)["leaderboard"];
+    EXPECT_EQ(board["version"], 1);
+    EXPECT_FALSE(board.contains("me"));
+    ASSERT_TRUE(board.contains("lastSeason")) << board;
+    const Json last = board["lastSeason"];
+    EXPECT_EQ(last["version"], 0);
+    EXPECT_GE(last["position"].get<int>(), last["rank"].get<int>());
+    EXPECT_FALSE(Board(bob, "Bob")["leaderboard"].contains("lastSeason")); // Bob did not race
+
+    // The finished season's pages are still served, with its own standings.
+    const int position = last["position"];
+    const Json page = Call("LeaderboardProd", ann,
+                           {{"op", "page"}, {"start", (position - 1) / 50 * 50 + 1}, {"count", 50}, {"version", 0}});
+    EXPECT_EQ(page["leaderboard"]["rows"][(position - 1) % 50]["nickname"], "Ann");
+
+    const Json claim = Call("LeaderboardProd", ann, {{"op", "claim"}, {"version", 0}});
+    EXPECT_EQ(claim["repeated"], false);
+    EXPECT_EQ(claim["claim"]["rank"], last["rank"]);
+    EXPECT_EQ(claim["claim"]["trophies"], 3);
+    EXPECT_EQ(claim["claim"]["matches"], 1);
+    EXPECT_FALSE(Board(ann)["leaderboard"].contains("lastSeason"));
+    const Json again = Call("LeaderboardProd", ann, {{"op", "claim"}, {"version", 0}});
+    EXPECT_EQ(again["repeated"], true);
+    EXPECT_EQ(again["claim"], claim["claim"]);
+    EXPECT_EQ(Call("LeaderboardProd", bob, {{"op", "claim"}, {"version", 0}})["error"], "no_claim");
+}
+
+TEST_F(LeaderboardProdTest, SeasonsEndByThemselvesAndTheirRacesCountInTheNewOne) {
+    Board(ann);
+    now = now.AddSeconds(SeasonBoard::SeasonMs / 1000 - 10);
+    EXPECT_EQ(Board(ann)["leaderboard"]["endsIn"], 10);
+    now = now.AddSeconds(10);
+    Race(ann, 4);
+    const Json board = Board(ann)["leaderboard"];
+    EXPECT_EQ(board["version"], 1);
+    EXPECT_EQ(board["me"]["trophies"], 4);
+    EXPECT_FALSE(board.contains("lastSeason")); // nothing was raced in the first
+    // Three idle seasons later the clock keeps its rhythm.
+    now = now.AddSeconds(3 * SeasonBoard::SeasonMs / 1000 + 5);
+    const Json later = Board(ann)["leaderboard"];
+    EXPECT_EQ(later["version"], 4);
+    EXPECT_EQ(later["endsIn"], SeasonBoard::SeasonMs / 1000 - 1000 - 5);
+    EXPECT_EQ(later["lastSeason"]["version"], 1);
+}
+
+TEST_F(LeaderboardProdTest, TheOperatorsTitleDataClosesTheBoards) {
+    std::ofstream(folder.Path() / "title_data.json") << R"({"mp_leaderboard_maintenance": " TRUE "})";
+    EXPECT_EQ(Board(ann), Json({{"ok", false}, {"error", "maintenance"}}));
+    std::ofstream(folder.Path() / "title_data.json") << R"({"mp_leaderboard_maintenance": "false"})";
+    EXPECT_TRUE(Board(ann)["ok"]);
+    EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "nonsense"}})["error"], "unknown_op");
+}
+
+} // namespace
+} // namespace Server
