@@ -187,6 +187,13 @@ TEST_F(RacePlayScreenTest, ANewerBannerTakesOverAndARecordLeavesTheLabelAloneUnt
     EXPECT_FALSE(allLeft.IsDone());
     Await(allLeft);
     EXPECT_NEAR(Label().Alpha(), 0, 1e-3f);
+
+    // The round's visuals may go in the middle of a banner: the scene gets its colour back all the same.
+    screen.ShowWasted();
+    Game().Wait(0.3);
+    screen.GetNode().Destroy();
+    Game().Wait(2);
+    EXPECT_NEAR(Rendering::Settings().saturation, 0, 1e-3f);
 }
 
 } // namespace
