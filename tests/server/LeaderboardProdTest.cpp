@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 
 namespace Server {
 namespace {
@@ -161,6 +162,42 @@ TEST_F(LeaderboardProdTest, SeasonsEndByThemselvesAndTheirRacesCountInTheNewOne)
     EXPECT_EQ(later["version"], 4);
     EXPECT_EQ(later["endsIn"], SeasonBoard::SeasonMs / 1000 - 1000 - 5);
     EXPECT_EQ(later["lastSeason"]["version"], 1);
+}
+
+TEST_F(LeaderboardProdTest, HostileRequestsAreRefusedAndChangeNothing) {
+    Race(ann, 3);
+    EndSeason();
+    const Json before = Board(ann);
+    const uint64_t huge = std::numeric_limits<uint64_t>::max();
+    const int64_t big = std::numeric_limits<int64_t>::max();
+    for (const Json& request : std::vector<Json>{
+             "{\"op\": \"claim\"", Json::array({1, 2}), 7, nullptr, {{"op", 5}},
+             {{"op", "page"}, {"start", -1}, {"count", 5}, {"version", 0}},
+             {{"op", "page"}, {"start", huge}, {"count", 5}, {"version", 0}},
+             {{"op", "page"}, {"start", 1}, {"count", -50}, {"version", 0}},
+             {{"op", "page"}, {"start", 1}, {"count", 5}, {"version", big}},
+             {{"op", "page"}, {"start", 1.5}, {"count", 5}, {"version", 0}},
+             {{"op", "claim"}, {"version", "0"}}, {{"op", "claim"}, {"version", -1}},
+             {{"op", "claim"}, {"version", big}}, {{"op", "claim"}, {"version", huge}},
+             {{"op", "dev_end_season"}}}) {
+        const Json answer = Call("LeaderboardProd", bob, request);
+        EXPECT_EQ(answer["ok"], false) << request;
+        EXPECT_TRUE(answer["error"].is_string() && !answer["error"].get<std::string>().empty()) << request;
+    }
+    EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "claim"}, {"version", 2}})["error"], "bad_request")
+        << "a season still to come is no season to claim, nor a running one";
+    // Far pages and whole pages beyond the list answer empty, never more than a page.
+    for (const Json& page : {Json{{"start", big}, {"count", big}}, Json{{"start", 9999}, {"count", big}}}) {
+        Json request = page;
+        request.update({{"op", "page"}, {"version", 0}});
+        const Json answer = Call("LeaderboardProd", bob, request);
+        ASSERT_EQ(answer["ok"], true) << request;
+        EXPECT_LE(answer["leaderboard"]["rows"].size(), size_t{SeasonBoard::MaxPage});
+    }
+    // Naming another player claims nothing for or from them: the caller is the claimant.
+    EXPECT_EQ(Call("LeaderboardProd", bob, {{"op", "claim"}, {"version", 0}, {"player", ann}})["error"], "no_claim");
+    EXPECT_EQ(Board(ann), before);
+    EXPECT_EQ(Board(ann)["leaderboard"]["version"], 1);
 }
 
 TEST_F(LeaderboardProdTest, TheOperatorsTitleDataClosesTheBoards) {

@@ -3,14 +3,15 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/Currency.h"
-#include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/RewardResolver.h"
+#include "game/economy/rewards/popup/RewardsPopupController.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/leaderboard/LeaderboardAnalytics.h"
 #include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/leaderboard/SeasonRewardKeeper.h"
 #include "game/race/ui/RaceLeaderboardPopupView.h"
+#include "game/ui/popups/PopupService.h"
 
 #include <cmath>
 
@@ -214,18 +215,35 @@ Task<> RaceLeaderboardPopupController::ClaimRewardAsync() {
     }
     _client->MarkClaimed(season);
     ShowSeasonReward(*board);
+    const auto remaining = _keeper->Remaining(season, rank);
+    RewardList rewards;
     std::set<Currency> currencies;
-    for (const auto& [index, reward] : _keeper->Remaining(season, rank))
+    for (const auto& [index, reward] : remaining) {
+        rewards.push_back(reward);
         if (const auto* currency = reward ? reward->As<CurrencyReward>() : nullptr)
             if (currency->Currency != Currency::Nitro) currencies.insert(currency->Currency);
-    const Vector3 spawn = View().RewardButtonPosition();
-    co_await View().ShowTopBarAsync(currencies);
-    const RewardList rewards = co_await _keeper->GrantRemainingAsync(season, rank, {.spawn = spawn});
-    if (!DestroyToken().IsCancelled()) View().HideTopBarAsync().Forget();
-    if (!rewards.empty())
+    }
+    if (!rewards.empty()) {
+        // The rewards popup tells what the place won; each reward is recorded in the same save as its credit.
+        co_await View().ShowTopBarAsync(currencies);
+        const auto& config = _profile->Config();
+        auto [handle, popup] = _popups->PrepareModal<RewardsPopupController>();
+        popup->Setup({.rewards = rewards,
+                      .source = CurrencySource::SeasonReward,
+                      .mainLine = fmt::format("Season {}", config.SeasonNumber(season)),
+                      .additionalLine = fmt::format("Place {}", rank),
+                      .useOwnCurrencyCounters = false});
+        popup->Granted.Subscribe(this, [this, season, remaining](const RewardPtr& granted) {
+            for (const auto& [index, reward] : remaining)
+                if (reward == granted) _keeper->MarkGranted(season, index);
+        });
+        co_await _popups->OpenPreparedModal(popup);
+        co_await handle.Closed();
+        if (!DestroyToken().IsCancelled()) View().HideTopBarAsync().Forget();
         _analytics->TrySendEvent(LeaderboardAnalytics::SeasonReward, LeaderboardAnalytics::SeasonRewardParams(
                                                                          season, rank, claim.Matches, claim.Trophies,
                                                                          rewards, LeaderboardAnalytics::DeliveryPopup));
+    }
     _keeper->Done(season);
     if (_cts && !_cts->IsCancelled() && !cts.IsCancelled()) {
         _newSeasonAfter = season;

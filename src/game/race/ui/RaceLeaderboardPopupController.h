@@ -11,6 +11,7 @@ class AnalyticsService;
 class MultiplayerService;
 class RaceLeaderboardClient;
 class RaceLeaderboardPopupView;
+class PopupService;
 class RewardResolver;
 class SeasonRewardKeeper;
 struct SeasonRewardRow;
@@ -70,6 +71,7 @@ private:
     Injected<AnalyticsService> _analytics{*this};
     Injected<SeasonRewardKeeper> _keeper{*this};
     Injected<RewardResolver> _resolver{*this};
+    Injected<PopupService> _popups{*this};
 
     std::map<int, Block> _blocks;
     std::set<int> _loading;

@@ -231,8 +231,8 @@ Json SeasonBoard::Page(const Json& request) {
 
 Json SeasonBoard::Claim(const std::string& player, const Json& request) {
     const auto version = Integer(request, "version");
-    if (!version || *version < 0) return Refusal("bad_request");
-    if (*version >= _version) return Refusal("season_running");
+    if (!version || *version < 0 || *version > _version) return Refusal("bad_request");
+    if (*version == _version) return Refusal("season_running");
     const auto standing = StandingOf(*version, player);
     if (!standing || standing->position > SizeLimit) return Refusal("no_claim");
     const bool repeated =

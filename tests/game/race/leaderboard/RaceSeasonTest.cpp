@@ -158,6 +158,31 @@ TEST_F(RaceSeasonTest, ARewardWhoseClaimWasCutShortIsPaidOnceByTheNextLaunches) 
     EXPECT_EQ(Coins(), paid) << "paid once";
 }
 
+TEST_F(RaceSeasonTest, TheBoardShowsAFinishedSeasonsPlaceAndPaysItOnceOnTheClaim) {
+    ASSERT_TRUE(Await(Get<RaceProfileService>().DevWinAsync(10, {})).Ok);
+    ASSERT_TRUE(Await(Get<RaceLeaderboardClient>().DevEndSeasonAsync({})));
+    Get<RaceLeaderboardClient>().Invalidate();
+    const auto board = Await(Get<RaceLeaderboardClient>().GetAsync());
+    ASSERT_TRUE(board && board->RewardSeason == 0);
+    const int place = board->RewardRank; // the claim clears the cached board's reward
+    const double before = Coins();
+    Get<MultiplayerPopups>().ShowLeaderboard();
+    // The rewards popup, over the finished season's standings, names the season and the place.
+    game->WaitFor("ClaimButton", 20);
+    game->WaitFor("\"Season 1\"");
+    game->WaitFor("\"Place " + std::to_string(place) + "\"");
+    EXPECT_EQ(Coins(), before) << "nothing is paid before the claim";
+    game->Tap("ClaimButton");
+    game->Wait(4);
+    EXPECT_EQ(Coins(), before + SeasonCoins);
+    EXPECT_TRUE(Get<SeasonRewardKeeper>().Data().Pending.empty());
+    game->KillAndRestart();
+    game->WaitForBoot();
+    const double paid = Coins();
+    game->Wait(SeasonRewardKeeper::RecoverDelaySeconds + 2);
+    EXPECT_EQ(Coins(), paid) << "paid once";
+}
+
 TEST_F(RaceSeasonTest, MaintenanceClosesTheBoardUntilTheTitleDataOpensIt) {
     SetTitleData(" TRUE ");
     EXPECT_TRUE(Get<RaceLeaderboardMaintenance>().IsOn());
