@@ -6,8 +6,11 @@
 #include "game/common/MathExtensions.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
+#include "game/race/MultiplayerService.h"
 #include "game/race/bots/RaceBotPerf.h"
 #include "game/race/bots/RaceBots.h"
+#include "game/race/match/MultiplayerMatchService.h"
+#include "game/saving/SaveController.h"
 #include "tools/driver/Autopilot.h"
 
 #include <sys/resource.h>
@@ -129,7 +132,37 @@ Json FlightFigures(FrameProbe& probe) {
             {"city_load_s", Rounded(probe.cityLoadSeconds)}};
 }
 
+/// From the lobby, through the race menu, into a quick race that bots fill, until its GO.
+void EnterQuickRace(Driver& driver, Autopilot& pilot) {
+    constexpr double RoundSeconds = 120;
+    pilot.PassScreens();
+    driver.WaitFor("MultiplayerFragment");
+    driver.Tap("MultiplayerFragment");
+    driver.WaitForState("RaceMenuState");
+    driver.WaitFor("\"QUICK RACE\"");
+    driver.Tap("\"QUICK RACE\"");
+    const auto& match = driver.Get<Vostrelin::MultiplayerMatchService>();
+    driver.WaitUntil([&] { return match.Phase() == Vostrelin::MatchPhase::Playing; }, "the race's GO", RoundSeconds);
+}
+
 } // namespace
+
+void Benchmark::PrepareRace(DriverOptions& options) {
+    // Three others, as four racers make a room; the prison, the heaviest of the race cities.
+    options.remoteConfig["multiplayer"].merge_patch({{"unlock_level", 0},
+                                                     {"race_cities", {2}},
+                                                     {"quick_race_wait_seconds", 3},
+                                                     {"quick_race_bot_join_chance", 1},
+                                                     {"race_max_seconds", 120}});
+}
+
+void Benchmark::PrepareRaceSave(Driver& driver) {
+    driver.Get<Vostrelin::SaveController>().GameData().raceNewModePromoShown = true;
+    driver.Get<Vostrelin::SaveController>().SaveGame();
+    auto& races = driver.Get<Vostrelin::MultiplayerService>();
+    races.SetNickname("Benchmark");
+    races.MarkNicknameChosen();
+}
 
 Json Benchmark::Run(const Options& options) {
     const Vector2Int size = options.driver.screenSize;
@@ -146,8 +179,16 @@ Json Benchmark::Run(const Options& options) {
 
     Autopilot pilot(driver);
     std::optional<BotsAlongside> bots;
-    if (options.bots > 0) bots.emplace(driver, options.bots);
-    pilot.PlayFlight();
+    if (options.race) {
+        EnterQuickRace(driver, pilot);
+        figures["city"] = driver.Get<Vostrelin::LevelController>().CurrentLevelDisplayName();
+        figures["racers"] = driver.Get<Vostrelin::MultiplayerMatchService>().LiveStandings().size();
+        pilot.Launch();
+        pilot.Fly();
+    } else {
+        if (options.bots > 0) bots.emplace(driver, options.bots);
+        pilot.PlayFlight();
+    }
     figures.update(FlightFigures(probe));
     if (bots) {
         std::vector<double>& ms = probe.botFrameMs;

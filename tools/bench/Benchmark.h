@@ -17,9 +17,15 @@ public:
         WallClock::time_point processStart;
         /// Flights flown after the measured one, without drawing, to see whether memory grows.
         int extraFlights = 0;
+        /// The flight is a quick race's, in the first race city, beside three other racers.
+        bool race = false;
         /// Race bots that fly the measured flight beside the player's pig, as a race's host flies them.
         int bots = 0;
     };
+
+    /// The save and the settings that open the races and take a quick race to the heaviest race city.
+    static void PrepareRace(DriverOptions& options);
+    static void PrepareRaceSave(Driver& driver);
 
     static Engine::Json Run(const Options& options);
 };

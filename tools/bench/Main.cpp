@@ -8,12 +8,13 @@
 namespace {
 
 /// In a process of its own, so that neither its memory nor its warm caches count in the measurement.
-bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel) {
+bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel, bool race) {
     const pid_t child = fork();
     if (child == 0) {
         try {
             Tools::Driver driver(options);
             Tools::JumpToCity(driver, city, cardLevel);
+            if (race) Tools::Benchmark::PrepareRaceSave(driver);
         } catch (const std::exception& error) {
             fmt::print(stderr, "bench: {}\n", error.what());
             _exit(1);
@@ -37,13 +38,15 @@ int main(int argc, char** argv) {
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
+    app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");
     CLI11_PARSE(app, argc, argv);
 
     try {
         const Engine::Files::TemporaryFolder data;
         options.driver.tutorials = false;
         options.driver.dataDir = data.Path();
-        if (!PrepareSave(options.driver, city, cardLevel)) return 1;
+        if (options.race) Tools::Benchmark::PrepareRace(options.driver);
+        if (!PrepareSave(options.driver, city, cardLevel, options.race)) return 1;
         options.processStart = Tools::Benchmark::WallClock::now();
         fmt::print("{}\n", Engine::DumpJson(Tools::Benchmark::Run(options)));
         return 0;

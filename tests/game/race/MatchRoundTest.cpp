@@ -1,4 +1,5 @@
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/match/MultiplayerMatchService.h"
@@ -203,6 +204,47 @@ TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacer
     EXPECT_TRUE(guest.results.empty());
     EXPECT_EQ(guest.game->State(), "RaceMenuState");
     EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host races on";
+}
+
+TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBestTime) {
+    RaceTogether(600);
+    const float track = host.Match().TargetDistance();
+    ASSERT_GT(track, 100);
+    std::vector<std::tuple<bool, float, bool>> flights;
+    host.Match().OnLocalFlightEnded.Subscribe(&host, [&](bool finished, float metres, int64_t, bool struck) {
+        flights.emplace_back(finished, metres, struck);
+    });
+    MultiplayerMode& mode = host.Get<MultiplayerMode>();
+    const auto launch = [&] {
+        host.game->GetRuntime().MakeCurrent();
+        host.Get<LevelController>().CurrentPig()->OnLaunch.Raise(); // as the slingshot lets go
+    };
+    launch();
+    mode.ReportLocalFlightFinished(0.42f * track);
+    launch();
+    mode.ReportLocalFlightFinished(0.38f * track);
+    EXPECT_EQ(host.Match().LocalAttempts(), 2);
+    EXPECT_FLOAT_EQ(host.Match().LocalProgress(), 0.42f) << "the best of the round, not the last";
+    const std::string hostId = host.Id();
+    const auto guestSees = [&] {
+        for (const Standing& s : guest.Match().LiveStandings())
+            if (s.Id == hostId) return s;
+        return Standing{};
+    };
+    Until([&] { return guestSees().Progress >= 0.42f; }, "the guest to hear the best");
+    EXPECT_FLOAT_EQ(guestSees().Progress, 0.42f);
+
+    mode.ReportLocalFinishLineCrossed(); // not in a flight: counts for nothing
+    EXPECT_FALSE(host.Match().LocalFinished());
+    launch();
+    host.game->Wait(2);
+    mode.ReportLocalFinishLineCrossed();
+    EXPECT_TRUE(host.Match().LocalFinished());
+    EXPECT_EQ(host.Match().LocalAttempts(), 2) << "a finish is no attempt";
+    Until([&] { return guestSees().Finished; }, "the guest to hear the finish");
+    EXPECT_NEAR(guestSees().FinishSeconds, 2, 0.1);
+    ASSERT_EQ(flights.size(), 3u);
+    EXPECT_EQ(flights[2], std::make_tuple(true, track, false));
 }
 
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {

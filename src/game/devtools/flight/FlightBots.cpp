@@ -60,14 +60,20 @@ void ApplyUpgradeLevel(WingsReferences& wings, const PigFlightConfig* pig) {
         if (side) side->SetActive(Has(*pig, UpgradeEffectType::SideWings, level));
 }
 
-/// Leaves only what draws and animates: no body, collider or script of the pig's survives.
-void Strip(Node& root) {
-    for (Node* node : root.GetAllInChildren<Node>(Search::IncludeInactive))
-        if (node != &root && !node->IsActiveSelf()) node->DestroyImmediate();
-    for (Node* node : root.GetAllInChildren<Node>(Search::IncludeInactive))
-        for (const auto& component : node->Components())
-            if (!dynamic_cast<Renderer*>(component.get()) && !dynamic_cast<Animator*>(component.get()))
-                component->Destroy();
+/// Leaves only what draws and animates: no body, collider or script of the pig's survives, nor any part that the
+/// upgrade level hides.
+void Strip(Node& node, bool root = true) {
+    for (const Ref<Node>& child : node.Children()) {
+        if (!child->IsActiveSelf())
+            child->DestroyImmediate();
+        else
+            Strip(*child, false);
+    }
+    const auto components = node.Components();
+    for (const auto& component : components)
+        if (!dynamic_cast<Renderer*>(component.get()) && !dynamic_cast<Animator*>(component.get()) &&
+            !(root && dynamic_cast<BotFlight*>(component.get())))
+            component->Destroy();
 }
 
 /// Every renderer goes translucent, with only its nearest surface showing.

@@ -7,7 +7,6 @@ namespace Vostrelin {
 namespace {
 
 constexpr float GroundProbeInterval = 0.125f;
-constexpr float GroundProbeDepth = 500;
 constexpr float TerrainLookSeconds = 6;
 constexpr int TerrainLookSteps = 6;
 constexpr float TerrainProbeRise = 20;

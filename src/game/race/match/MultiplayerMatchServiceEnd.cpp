@@ -1,6 +1,7 @@
 // The end of a round: the finals, the one set of standings, the result screen and the way back.
 
 #include "engine/audio/Audio.h"
+#include "engine/core/Runtime.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
@@ -180,7 +181,7 @@ Task<> MultiplayerMatchService::ShowResultsAsync(std::vector<Standing> standings
                                      TypeName(StateMachine().CurrentStateType()) + ")");
         choice = co_await result->ChoiceAsync().WithCancellation(ct);
     } catch (const Cancelled&) {
-        cancelled = ct.IsCancelled();
+        cancelled = ct.IsCancelled() || Runtime::Current().IsShuttingDown();
         if (!cancelled) Log::Warning("{} The result screen was closed", LogTag);
     } catch (const std::exception& error) {
         if (ct.IsCancelled())

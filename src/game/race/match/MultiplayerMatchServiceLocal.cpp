@@ -1,6 +1,7 @@
 // The local racer's flights: launch, fall, finish, the way back to the slingshot, the live leaderboard, and the
 // pose that tells the others where the pig is.
 
+#include "engine/core/Runtime.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
@@ -120,7 +121,7 @@ Task<> MultiplayerMatchService::RespawnAsync(float delaySeconds, CancellationTok
         co_await GoToSlingshotAsync(ct);
         if (_phase == MatchPhase::Playing) UnlockJoystick();
     } catch (const Cancelled&) {
-        if (!ct.IsCancelled()) {
+        if (!ct.IsCancelled() && !Runtime::Current().IsShuttingDown()) {
             Log::Warning("{} The way back to the slingshot was cut short", LogTag);
             _room.LeaveAsync(std::string(RespawnFailedReason)).Forget();
         }
@@ -159,6 +160,7 @@ void MultiplayerMatchService::SetRecordAlone(bool alone, float fadeSeconds) {
 }
 
 void MultiplayerMatchService::RefreshLeaderboard() {
+    using LeaderboardRow = RacePlayScreen::LeaderboardRow;
     if (!_racePlay) return;
     struct Row {
         std::string Nickname;
@@ -180,7 +182,8 @@ void MultiplayerMatchService::RefreshLeaderboard() {
             finishers.push_back(
                 LeaderboardRow::Finisher(row.Nickname, static_cast<float>(row.BestFlightMs) / 1000.0f, row.IsLocal));
         else if (Metres(row.Progress) >= 1)
-            flyers.push_back(LeaderboardRow::Flyer(row.Nickname, Metres(row.Progress), row.IsLocal));
+            flyers.push_back(
+                LeaderboardRow::Flyer(row.Nickname, static_cast<float>(Metres(row.Progress)), row.IsLocal));
     }
     std::ranges::stable_sort(finishers, {}, &LeaderboardRow::Seconds);
     std::ranges::stable_sort(flyers, std::greater{}, &LeaderboardRow::Metres);

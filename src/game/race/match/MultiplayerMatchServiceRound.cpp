@@ -1,5 +1,6 @@
 // A round from the room's start to Go, and the three loops that run it: countdown, race clock and silence watch.
 
+#include "engine/core/Runtime.h"
 #include "game/flight/SlingshotController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
@@ -178,7 +179,7 @@ Task<> MultiplayerMatchService::LoadRoundAsync(CancellationToken ct) {
             HostStartWhenLoadedAsync(ct).Forget();
     } catch (const Cancelled&) {
         // A wait that another flow cut short, while the round still stands, is a failure like any other.
-        if (!ct.IsCancelled()) {
+        if (!ct.IsCancelled() && !Runtime::Current().IsShuttingDown()) {
             Log::Warning("{} The race's loading was cut short", LogTag);
             _room.LeaveAsync(std::string(StartFailedReason)).Forget();
         }
@@ -193,9 +194,15 @@ Task<> MultiplayerMatchService::GoToSlingshotAsync(CancellationToken ct) {
     _level.ResetFail();
     co_await NextFrame(ct);
     EnableSlingshotRope();
-    co_await WaitWhile([this] { return StateMachine().IsTransitioning() || StateMachine().TargetStateType(); }, ct);
-    co_await StateMachine().ChangeStateAsync<LaunchState>();
+    const auto busy = [this] { return StateMachine().IsTransitioning() || StateMachine().TargetStateType(); };
+    co_await WaitWhile(busy, ct);
+    const Outcome<> changed = co_await StateMachine().ChangeStateAsync<LaunchState>().Settled();
     ct.ThrowIfCancelled();
+    // A newer change that took over this one (another return to the slingshot) is judged by where it ends.
+    if (changed.WasCancelled())
+        co_await WaitWhile(busy, ct);
+    else
+        changed.Rethrow();
     if (StateMachine().CurrentStateType() != Type::Of<LaunchState>())
         throw std::runtime_error("ChangeStateAsync<LaunchState> did not take effect (still " +
                                  TypeName(StateMachine().CurrentStateType()) + ")");

@@ -29,7 +29,7 @@ void MultiplayerMatchService::ShowRacePlay() {
     HideRacePlay();
     const Ref<Node> screenLayer = _layers.GetLayer(UILayerType::Screen);
     if (!screenLayer || !Content::Exists(RacePlayScreen::TemplatePath)) {
-        Log::Warning("{} There is no race play screen: the race runs without it", LogTag);
+        Log::Error("{} ScreenRegistry has no race play screen (MP_PlayScreen)", LogTag);
         return;
     }
     const Ref<Node> root = _resolver.Instantiate(Template(RacePlayScreen::TemplatePath), screenLayer->Parent());

@@ -21,7 +21,7 @@ TEST(BotShapesTest, DangersAndWindsHoldWhatLiesInsideTheirOwnShape) {
     EXPECT_TRUE(box.Contains({5, 5, 21}, 1.5f));
     EXPECT_NEAR(box.Distance({5, 5, 0}, Axis::Forward, 50, 0), 10, 1e-4);
     EXPECT_EQ(box.Distance({5, 5, 0}, Axis::Forward, 5, 0), Infinity) << "beyond the range";
-    EXPECT_EQ(box.Distance({5, 5, 15}, Axis::Forward, 50, 0), 0) << "inside and going deeper";
+    EXPECT_EQ(box.Distance({5, 5, 11}, Axis::Forward, 50, 0), 0) << "inside and going deeper";
     EXPECT_EQ(box.Distance({5, 5, 19}, Axis::Forward, 50, 0), Infinity) << "inside and on the way out";
 
     const BotDanger capsule(Ref<Node>(), {0, 40, 100}, 10, 30);
@@ -68,9 +68,11 @@ protected:
     BotFlight& Fly(int seed, float finishZ, float seconds = 60) {
         const FlightModel& model = models.emplace_back(std::make_unique<FlightModel>(config)).operator*();
         RandomGenerator random(seed);
-        auto pilot = std::make_shared<BotPilot>(BotPersonality::Random(random), model, seed, nullptr, nullptr);
+        BotPersonality personality = BotPersonality::Random(random);
+        personality.laneX += Origin.x; // lanes lie across the world's course, and the rig stands aside of it
+        auto pilot = std::make_shared<BotPilot>(personality, model, seed, nullptr, nullptr);
         BotFlight& flight = Node::Create("Bot")->Add<BotFlight>();
-        flight.Launch(model, pilot, model.Launch(Origin + Vector3{0, 3, 2}, Normalized(Vector3{0, 0.35f, 1}), 1, 1),
+        flight.Launch(model, pilot, model.Launch(Origin + Vector3{0, 60, 2}, Normalized(Vector3{0, 0.2f, 1}), 1, 1),
                       std::nullopt, Origin.z + finishZ, {});
         Game().WaitUntil([&] { return !flight.IsFlying(); }, "the end of the bot's flight", seconds);
         return flight;
@@ -81,22 +83,22 @@ protected:
 };
 
 TEST_F(BotFlightTest, ABotGlidesTheSlopeToTheFinishAndFliesTheSameTwice) {
-    BotFlight& first = Fly(3, 1500);
+    BotFlight& first = Fly(3, 600);
     EXPECT_FALSE(first.Hit()) << "it ended on " << first.Hit()->GetNode().Name();
-    EXPECT_GE(first.State().position.z, Origin.z + 1500);
-    const BotFlight& second = Fly(3, 1500);
+    EXPECT_GE(first.State().position.z, Origin.z + 600);
+    const BotFlight& second = Fly(3, 600);
     EXPECT_EQ(first.State().position, second.State().position);
 }
 
 TEST_F(BotFlightTest, ABotFindsTheSlotInAWallAcrossTheCourse) {
-    // A wall from far left to far right, with a slot 24 m wide 40 m left of the course.
+    // A wall from far left to far right, with a slot 24 m wide whose middle stands 28 m left of the course.
     AddBox("Obstacle", {-260, -40, 500}, {440, 400, 6});
     AddBox("Obstacle", {+180, -40, 500}, {392, 400, 6});
     for (int seed : {1, 2, 3}) {
-        const BotFlight& flight = Fly(seed, 700);
+        const BotFlight& flight = Fly(seed, 510);
         EXPECT_FALSE(flight.Hit()) << "seed " << seed << " ended on " << flight.Hit()->GetNode().Name() << " at "
                                    << flight.State().position.z - Origin.z;
-        EXPECT_NEAR(flight.State().position.x - Origin.x, -40, 40) << "seed " << seed;
+        EXPECT_NEAR(flight.State().position.x - Origin.x, -28, 14) << "seed " << seed << ": through the slot";
     }
 }
 

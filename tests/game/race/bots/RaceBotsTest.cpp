@@ -124,12 +124,19 @@ TEST_F(RaceBotsTest, BotsAimTheirPlannedDelayThenFlyAndStopWhenTold) {
     bots.OnLaunched.Subscribe(this, [&](const std::string& id) { launched.push_back(id); });
     bots.OnCrashed.Subscribe(this, [&](const std::string& id, float) { crashed.push_back(id); });
 
+    const auto bodyOf = [&](const std::string& id) {
+        GhostPose pose;
+        Vector3 body;
+        Quaternion rotation;
+        EXPECT_TRUE(bots.TryGetPose(id, pose, body, rotation));
+        return std::pair{pose, body};
+    };
     ASSERT_TRUE(bots.Spawn("a", 0, 11, 0));
     ASSERT_TRUE(bots.Spawn("b", 1, 12, 0));
-    const Vector3 seated = Get<LevelController>().CurrentLevel()->GetNode().FindDescendant("RaceBot 0")->Position();
+    const Vector3 seated = bodyOf("a").second;
     EXPECT_TRUE(bots.Spawn("a", 5, 99, 0)) << "seated already";
     EXPECT_EQ(bots.Status(), "Bots flown here: #0 try 0 ready, #1 try 0 ready");
-    EXPECT_EQ(Get<LevelController>().CurrentLevel()->GetNode().FindDescendant("RaceBot 0")->Position(), seated);
+    EXPECT_EQ(bodyOf("a").second, seated);
 
     const float go = Time::Now();
     bots.Launch("a", 1);
@@ -142,10 +149,7 @@ TEST_F(RaceBotsTest, BotsAimTheirPlannedDelayThenFlyAndStopWhenTold) {
     Game().Wait(3);
     EXPECT_EQ(launched, std::vector<std::string>{"a"}) << "a stopped bot never shoots";
     EXPECT_TRUE(bots.IsFlying("a"));
-    GhostPose pose;
-    Vector3 body;
-    Quaternion rotation;
-    ASSERT_TRUE(bots.TryGetPose("a", pose, body, rotation));
+    const auto [pose, body] = bodyOf("a");
     EXPECT_TRUE(pose.Flying);
     EXPECT_GT(body.z, seated.z + 50);
 
