@@ -80,6 +80,15 @@ void RoomCall(CheatUtility* cheats, std::function<Task<>(CheatUtility&)> call) {
     }
 }
 
+/// Crashes or finishes one of this host's flying bots; the outcome is the note.
+void BotCall(CheatUtility* cheats, bool (RaceBots::*call)(), std::string_view done) {
+    if (!Ready(cheats) || !cheats->Bots()) {
+        Notes().note.clear();
+        return;
+    }
+    Notes().note = (cheats->Bots()->*call)() ? std::string(done) : "No bot of this host is in the air.";
+}
+
 /// Runs a call of the race profile without waiting; its answer is the note.
 void ProfileCall(CheatUtility* cheats, std::function<Task<RaceFunctionResult>(RaceProfileService&)> call) {
     if (!Ready(cheats) || !cheats->RaceProfile()) return;
@@ -253,16 +262,22 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
     section.AddButton("End race now", [cheats] {
         if (Ready(cheats) && cheats->Match()) cheats->Match()->EndRaceNow();
     });
+    section.AddButton("Leave the room", [cheats] {
+        if (Ready(cheats) && cheats->Rooms()) cheats->Rooms()->LeaveAsync().Forget();
+    });
     AddTimerSelector(section, "Seconds after first finish", TimerChoices, TimerSeconds,
                      RaceDevState::AfterFirstFinishSeconds);
     AddTimerSelector(section, "Race cap", TimerChoices, TimerSeconds, RaceDevState::RaceCapSeconds);
     AddTimerSelector(section, "Quick race wait for players", WaitChoices, WaitSeconds, RaceDevState::QuickWaitSeconds);
-    section.AddButton("Leave the room", [cheats] {
-        if (Ready(cheats) && cheats->Rooms()) cheats->Rooms()->LeaveAsync().Forget();
-    });
     section.AddButton("Add bot", [cheats] {
         RoomCall(cheats, [](CheatUtility& utility) { return utility.Rooms()->AddBotAsync({}); });
     });
+    section.AddToggle(
+        "Show bot bodies (host)", [] { return RaceDevState::ShowBotBodies; },
+        [](bool on) { RaceDevState::ShowBotBodies = on; });
+    section.AddButton("Crash a flying bot", [cheats] { BotCall(cheats, &RaceBots::CrashOne, "Crashed a bot."); });
+    section.AddButton("Finish a flying bot",
+                      [cheats] { BotCall(cheats, &RaceBots::FinishOne, "A bot crossed the finish."); });
     return section;
 }
 

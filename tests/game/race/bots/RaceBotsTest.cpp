@@ -1,12 +1,14 @@
 #include "game/race/bots/RaceBots.h"
 
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceLevelsConfig.h"
-#include "game/race/bots/RaceDevState.h"
+#include "game/race/bots/AiRaceBotPilot.h"
+#include "game/race/bots/RaceBotPilotInput.h"
 #include "tests/support/GameTest.h"
 
 #include <fmt/format.h>
@@ -167,6 +169,41 @@ TEST_F(RaceBotsTest, BotsAimTheirPlannedDelayThenFlyAndStopWhenTold) {
     EXPECT_FALSE(bots.Has("a"));
     bots.OnLaunched.Unsubscribe(this);
     bots.OnCrashed.Unsubscribe(this);
+}
+
+/// Steers as told, and remembers what it was told.
+struct FixedPilot final : IRaceBotPilot {
+    RaceBotLaunch PlanLaunch(const RaceBotContext&) override { return {}; }
+    Vector2 Steer(const RaceBotSensors& sensors) override {
+        seen = sensors;
+        return stick;
+    }
+    Vector2 stick{0};
+    RaceBotSensors seen;
+};
+
+TEST_F(RaceBotsTest, APilotSteersWithinTheStickAndKnowsTheSpanOfTheWings) {
+    EnterRace(0);
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    ASSERT_TRUE(pig->HasBothWings());
+    auto pilot = std::make_shared<FixedPilot>();
+    RaceBotPilotInput input(pig, pilot);
+    pilot->stick = {1.7f, -3};
+    EXPECT_EQ(input.Read(), Vector2(1, -1));
+    EXPECT_TRUE(input.Active());
+    EXPECT_EQ(pilot->seen.WingCount, 2);
+    EXPECT_GT(pilot->seen.HalfSpan, 1.5f) << "the wings reach past the body";
+    EXPECT_LT(pilot->seen.HalfSpan, 8);
+    pilot->stick = {0.0005f, 0};
+    input.Read();
+    EXPECT_FALSE(input.Active());
+
+    AiRaceBotPilot ai(Get<UpgradeController>().CurrentPigRuntime(), {}, nullptr);
+    RaceBotSensors sensors{.Position = {0, 20, 50}, .Velocity = {0, 0, 60}, .WingCount = 2};
+    EXPECT_EQ(ai.Steer(sensors), Vector2(0, 0)) << "no plan yet";
+    ai.PlanLaunch({0, 0, 1, 77, 1000});
+    sensors.WingCount = 1;
+    EXPECT_EQ(ai.Steer(sensors), Vector2(0, 0)) << "a pig with one wing is not steered";
 }
 
 TEST_F(RaceBotsTest, ASeatAlwaysWearsTheSameOutfit) {
