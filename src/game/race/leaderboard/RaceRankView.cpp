@@ -76,20 +76,23 @@ void RaceRankView::ApplyMaintenance() {
     if (!closed) Read();
 }
 
-void RaceRankView::ShowBoard() {
+RaceRankView::Shown RaceRankView::WhatToShow() {
+    if (_maintenance->IsOn()) return {NoPlace, 0};
     const auto& board = _client->Last();
-    std::string text = NoPlace;
-    int trend = 0;
-    if (_maintenance->IsOn()) {
-    } else if (!board) {
+    if (!board) {
         Read();
-    } else if (board->Me) {
-        text = std::to_string(board->Me->Place);
-        trend = TrendOf(board->Version, board->Me->Place);
-        if (board->Me->Place == 1) trend = 0; // the top has nowhere to go up to
-    } else if (board->Outside && board->Outside->Beyond >= 1) {
-        text = RaceLeaderboard::BeyondText(board->Outside->Beyond);
+        return {NoPlace, 0};
     }
+    if (board->Me) {
+        const int trend = TrendOf(board->Version, board->Me->Place);
+        return {std::to_string(board->Me->Place), board->Me->Place == 1 ? 0 : trend}; // the top has no way up
+    }
+    if (board->Outside && board->Outside->Beyond >= 1) return {RaceLeaderboard::BeyondText(board->Outside->Beyond), 0};
+    return {NoPlace, 0};
+}
+
+void RaceRankView::ShowBoard() {
+    const auto [text, trend] = WhatToShow();
     _rankText->SetText(text);
     ShowArrow(trend);
 }

@@ -37,6 +37,11 @@ private:
     void HandleProfileChanged();
     void HandleIdentityChanged();
     void ApplyMaintenance();
+    struct Shown {
+        std::string text;
+        int trend = 0;
+    };
+    Shown WhatToShow();
     void ShowBoard();
     void ShowArrow(int trend);
     void ApplyClosedLook(bool closed);
