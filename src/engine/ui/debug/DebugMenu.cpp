@@ -414,9 +414,10 @@ private:
             for (std::size_t index = 0; index < spans.size(); ++index) {
                 if (index > 0) ImGui::SameLine(0, 0);
                 if (spans[index].color) ImGui::PushStyleColor(ImGuiCol_Text, *spans[index].color);
-                if (spans.size() == 1) ImGui::PushTextWrapPos(0);
+                // Every span wraps at the panel's edge; a span after another continues under its own start.
+                ImGui::PushTextWrapPos(0);
                 ImGui::TextUnformatted(spans[index].text.data(), spans[index].text.data() + spans[index].text.size());
-                if (spans.size() == 1) ImGui::PopTextWrapPos();
+                ImGui::PopTextWrapPos();
                 if (spans[index].color) ImGui::PopStyleColor();
             }
             start = end + 1;
