@@ -317,6 +317,8 @@ Task<> RaceBots::LaunchAsync(std::string id, CancellationToken token) {
         if (wait > 0) co_await Delay(wait, token);
         bot = Find(id);
         if (token.IsCancelled() || !bot || bot->Stopped || !bot->Pig) co_return;
+        // The player's pig may have new parts since the bot was seated, such as wings put back after a crash.
+        Isolate(*bot->Pig);
         bot->Pig->LaunchBot(pose.direction, pull, seed);
     } catch (const Cancelled&) {
         // A newer launch, a finish or the end of the round took over.
@@ -331,6 +333,7 @@ bool RaceBots::Resume(const std::string& id, Vector3 position, Quaternion rotati
     bot->CancelLaunch(false);
     bot->Attempt = attempt;
     bot->Pilot->PlanLaunch(Context(*bot));
+    Isolate(*bot->Pig);
     bot->Pig->ResumeBotFlight(position, rotation, velocity, ResumedFlightAgeSeconds);
     return true;
 }

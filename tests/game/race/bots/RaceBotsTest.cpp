@@ -8,6 +8,7 @@
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceLevelsConfig.h"
 #include "game/race/bots/AiRaceBotPilot.h"
+#include "game/race/bots/RaceBotPerf.h"
 #include "game/race/bots/RaceBotPilotInput.h"
 #include "tests/support/GameTest.h"
 
@@ -204,6 +205,22 @@ TEST_F(RaceBotsTest, APilotSteersWithinTheStickAndKnowsTheSpanOfTheWings) {
     ai.PlanLaunch({0, 0, 1, 77, 1000});
     sensors.WingCount = 1;
     EXPECT_EQ(ai.Steer(sensors), Vector2(0, 0)) << "a pig with one wing is not steered";
+}
+
+TEST_F(RaceBotsTest, ASlowFrameOfThinkingBotsIsLoggedAndTheStagesReadAsTheirNames) {
+    RaceBotPerf::Reset();
+    RaceBotPerf::EndFrame(0.099);
+    EXPECT_EQ(GameLog().Count("[RaceBotPerf] slow frame"), 0);
+    RaceBotPerf::EndFrame(0.12);
+    EXPECT_EQ(GameLog().Count("[RaceBotPerf] slow frame"), 1);
+    RaceBotPerf::EndFrame(-1);
+    EXPECT_EQ(GameLog().Count("[RaceBotPerf] slow frame"), 1) << "a frame after a gap has no length";
+
+    const RaceBotPerf::Stages total{0.4, 1.25, 0, 0, 0, 2}, worst{0.1, 0.3, 0, 0, 0, 1};
+    EXPECT_EQ(RaceBotPerf::FormatStages(total, nullptr),
+              "wind 0.4, ground 1.2, gap 0.0, plan 0.0, probe 0.0, choose 2.0");
+    EXPECT_EQ(RaceBotPerf::FormatStages(total, &worst),
+              "wind 0.4/0.1, ground 1.2/0.3, gap 0.0/0.0, plan 0.0/0.0, probe 0.0/0.0, choose 2.0/1.0");
 }
 
 TEST_F(RaceBotsTest, ASeatAlwaysWearsTheSameOutfit) {
