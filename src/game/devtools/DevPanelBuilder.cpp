@@ -47,8 +47,18 @@ void DevPanelBuilder::Build() {
     menu.SetToggleInput({.key = Key::F1, .middleMouse = true, .threeFingerTap = true});
     menu.SetControllerNavigation(true);
     menu.Show();
-    for (const auto& builder : _devCanvasBuilders)
-        registered.push_back(&builder->Build(menu, _cheats));
+    for (const auto& builder : _devCanvasBuilders) {
+        const std::size_t before = menu.Sections().size();
+        try {
+            registered.push_back(&builder->Build(menu, _cheats));
+        } catch (...) {
+            // A builder that fails after adding its section never hands it back, so the next build could not remove
+            // it and would show it twice: it goes now. The sections before it stay until the next build.
+            while (menu.Sections().size() > before)
+                menu.RemoveSection(*menu.Sections().back());
+            throw;
+        }
+    }
 }
 
 } // namespace Vostrelin

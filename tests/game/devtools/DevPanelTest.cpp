@@ -40,12 +40,46 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
     Game().TapAt({0.97f, 0.11f});
     ASSERT_TRUE(Menu().IsShown());
     const std::vector<std::string> first = Titles();
-    EXPECT_EQ(first.front(), "UI");
-    EXPECT_EQ(first.back(), "Bot Flights");
-    EXPECT_LT(std::ranges::find(first, "Units"), std::ranges::find(first, "Weekly Leagues"));
-    EXPECT_LT(std::ranges::find(first, "Weekly Leagues"), std::ranges::find(first, "Bot Flights"));
-    EXPECT_EQ(std::set(first.begin(), first.end()).size(), first.size());
-    EXPECT_LT(std::ranges::find(first, "Money"), std::ranges::find(first, "Progress"));
+    const std::vector<std::string> expected{"UI",
+                                            "Camera",
+                                            "Save",
+                                            "Money",
+                                            "Skins",
+                                            "Bundles",
+                                            "Promo Codes",
+                                            "Popups",
+                                            "Progress",
+                                            "Flight RV",
+                                            "Daily Tasks",
+                                            "Piggy",
+                                            "Tamagotchi",
+                                            "Ads",
+                                            "Offline play",
+                                            "Ad Personalization",
+                                            "Facebook",
+                                            "TikTok",
+                                            "Time",
+                                            "Upgrades",
+                                            "Flight Presets & Economy (test RC keys)",
+                                            "Buffs",
+                                            "Tutorials",
+                                            "Swag Boxes",
+                                            "GigaMog Boxes",
+                                            "Sigma Boxes",
+                                            "Shop",
+                                            "Crash",
+                                            "Multiplier Bar",
+                                            "Rendering",
+                                            "Rate Us",
+                                            "Cloud Save",
+                                            "Soft Update",
+                                            "Units",
+                                            "Leagues",
+                                            "Weekly Leagues",
+                                            "Multiplayer",
+                                            "Leaderboard",
+                                            "Bot Flights"};
+    EXPECT_EQ(first, expected);
 
     Game().TapAt({0.97f, 0.11f});
     EXPECT_EQ(Titles(), first) << "a second opening builds the sections again, not beside the old ones";
@@ -116,6 +150,20 @@ TEST_F(DevPanelTest, ARedRowActsOnlyOnASecondTapWithinTwoSeconds) {
     Game().Wait(ServerButtons::ConfirmWindowSeconds + 0.5);
     tap("Wipe");
     EXPECT_EQ(runs, 1) << "a late second tap arms the row again";
+}
+
+TEST_F(DevPanelTest, TheWeeklyLeaguesExplainTheirRedRowsUnderTheirStatus) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Weekly Leagues");
+    Game().Wait(0.1);
+    const std::vector<std::string> shown = Menu().ShownTexts();
+    const auto help =
+        std::ranges::find(shown, ServerButtons::Label("Red") + " buttons change the server (double-tap to confirm)");
+    ASSERT_NE(help, shown.end());
+    ASSERT_NE(help + 1, shown.end());
+    EXPECT_EQ(*(help + 1), "Sync with server");
 }
 
 TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {

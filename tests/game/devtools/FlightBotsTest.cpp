@@ -1,6 +1,7 @@
 #include "game/devtools/flight/FlightBots.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "game/flight/PigController.h"
 #include "game/flight/bots/BotFlight.h"
@@ -26,8 +27,12 @@ TEST_F(FlightBotsTest, FiveTranslucentBotsSetOffFromThePigAtEachLaunch) {
         EXPECT_EQ(bot->Name(), fmt::format("Bot {}", i + 1));
         EXPECT_LT(Distance(bot->Position(), pig->GetNode().Position()), 15);
         EXPECT_FALSE(bot->GetInChildren<Collider>(Search::IncludeInactive)) << "nothing in the level meets them";
-        for (const Renderer* renderer : bot->GetAllInChildren<Renderer>(Search::IncludeInactive))
-            if (renderer->GetNode().Name() != "Trail") EXPECT_LT(renderer->material.opacity, 1);
+        for (const Renderer* renderer : bot->GetAllInChildren<Renderer>(Search::IncludeInactive)) {
+            if (renderer->GetNode().Name() == "Trail") continue;
+            EXPECT_LT(renderer->material.opacity, 1);
+            EXPECT_TRUE(dynamic_cast<const MeshRenderer*>(renderer))
+                << renderer->GetNode().Name() << ": only meshes are left of the pig, no particles or wing-tip trails";
+        }
     }
     Game().Wait(3);
     int flying = 0;

@@ -403,6 +403,11 @@ public:
 
 private:
     static float Width() { return ImGui::GetContentRegionAvail().x; }
+    /// A value beside its label takes half the row, or less down to a third, so that a long label still shows whole.
+    static float ValueWidth(const std::string& label) {
+        const float room = Width() - ImGui::CalcTextSize(label.c_str()).x - ImGui::GetStyle().ItemInnerSpacing.x;
+        return std::clamp(room, Width() * 0.3f, Width() * 0.5f);
+    }
 
     void Text(std::string_view text) {
         _texts.emplace_back(text);
@@ -414,9 +419,10 @@ private:
             for (std::size_t index = 0; index < spans.size(); ++index) {
                 if (index > 0) ImGui::SameLine(0, 0);
                 if (spans[index].color) ImGui::PushStyleColor(ImGuiCol_Text, *spans[index].color);
-                if (spans.size() == 1) ImGui::PushTextWrapPos(0);
+                // Every span wraps at the panel's edge; a span after another continues under its own start.
+                ImGui::PushTextWrapPos(0);
                 ImGui::TextUnformatted(spans[index].text.data(), spans[index].text.data() + spans[index].text.size());
-                if (spans.size() == 1) ImGui::PopTextWrapPos();
+                ImGui::PopTextWrapPos();
                 if (spans[index].color) ImGui::PopStyleColor();
             }
             start = end + 1;
@@ -458,7 +464,7 @@ private:
     void DrawRow(IntNumber& row) {
         int value = row.get();
         const Shown shown(row.label);
-        ImGui::SetNextItemWidth(Width() * 0.5f);
+        ImGui::SetNextItemWidth(ValueWidth(shown.text));
         if (ImGui::InputInt(shown.id.c_str(), &value, row.step, row.step * 10)) {
             Run([&] { row.set(value); });
             value = row.get();
@@ -468,7 +474,7 @@ private:
     void DrawRow(FloatNumber& row) {
         float value = row.get();
         const Shown shown(row.label);
-        ImGui::SetNextItemWidth(Width() * 0.5f);
+        ImGui::SetNextItemWidth(ValueWidth(shown.text));
         if (ImGui::InputFloat(shown.id.c_str(), &value, row.step, row.step * 10, "%.3g")) {
             Run([&] { row.set(value); });
             value = row.get();
@@ -481,7 +487,7 @@ private:
                                         ? Plain(row.choices[static_cast<std::size_t>(index)]).first
                                         : "";
         const Shown shown(row.label);
-        ImGui::SetNextItemWidth(Width() * 0.5f);
+        ImGui::SetNextItemWidth(ValueWidth(shown.text));
         if (ImGui::BeginCombo(shown.id.c_str(), preview.c_str())) {
             for (std::size_t choice = 0; choice < row.choices.size(); ++choice) {
                 ImGui::PushID(static_cast<int>(choice));
@@ -552,7 +558,7 @@ private:
     void DrawRow(TextSelector& row) {
         if (!row.active) Run([&] { row.editing = row.get(); });
         const Shown shown(row.label);
-        ImGui::SetNextItemWidth(Width() * 0.5f);
+        ImGui::SetNextItemWidth(ValueWidth(shown.text));
         ImGui::InputText(shown.id.c_str(), &row.editing);
         row.active = ImGui::IsItemActive();
         if (ImGui::IsItemDeactivatedAfterEdit()) Run([&] { row.set(row.editing); });

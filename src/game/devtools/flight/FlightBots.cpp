@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/RandomGenerator.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/TrailRenderer.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
@@ -42,8 +43,10 @@ void ShowAll(const auto& parts, bool shown) {
 }
 
 /// The wings as a pig at the bots' upgrade level wears them.
-void ApplyUpgradeLevel(WingsReferences& wings, const PigFlightConfig* pig) {
-    if (!pig) return;
+void ApplyUpgradeLevel(WingsReferences& wings, const PigFlightConfig* config) {
+    // A level without a pig configuration dresses the wings as one without upgrade tracks: bare.
+    static const PigFlightConfig NoTracks;
+    const PigFlightConfig* pig = config ? config : &NoTracks;
     PigFlightRuntimeConfig levels;
     for (const auto& track : pig->tracks)
         if (track) track->ApplyVisualLevels(levels, FlightBots::VisualLevel);
@@ -60,8 +63,8 @@ void ApplyUpgradeLevel(WingsReferences& wings, const PigFlightConfig* pig) {
         if (side) side->SetActive(Has(*pig, UpgradeEffectType::SideWings, level));
 }
 
-/// Leaves only what draws and animates: no body, collider or script of the pig's survives, nor any part that the
-/// upgrade level hides.
+/// Leaves only the meshes and their animator: no body, collider, script, particle or trail of the pig's survives, nor
+/// any part that the upgrade level hides.
 void Strip(Node& node, bool root = true) {
     for (const Ref<Node>& child : node.Children()) {
         if (!child->IsActiveSelf())
@@ -71,7 +74,7 @@ void Strip(Node& node, bool root = true) {
     }
     const auto components = node.Components();
     for (const auto& component : components)
-        if (!dynamic_cast<Renderer*>(component.get()) && !dynamic_cast<Animator*>(component.get()) &&
+        if (!dynamic_cast<MeshRenderer*>(component.get()) && !dynamic_cast<Animator*>(component.get()) &&
             !(root && dynamic_cast<BotFlight*>(component.get())))
             component->Destroy();
 }

@@ -43,10 +43,10 @@ std::vector<std::string> Recordings() {
     return names;
 }
 
-std::filesystem::path PathOf(int index) {
-    const std::vector<std::string> names = Recordings();
-    if (index < 0 || index >= std::ssize(names)) return {};
-    return FlightRecorder::Folder() / (names[static_cast<std::size_t>(index)] + ".json");
+/// The file of entry `index` of the list a picker has just shown, so a file added or removed since then moves nothing.
+std::filesystem::path PathOf(const std::vector<std::string>& shown, int index) {
+    if (index < 0 || index >= std::ssize(shown)) return {};
+    return FlightRecorder::Folder() / (shown[static_cast<std::size_t>(index)] + ".json");
 }
 
 } // namespace
@@ -62,14 +62,16 @@ DebugSection& BotFlightsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     section.AddToggle(
         "AI Bots On Launch", [cheats] { return Has<FlightBots>(cheats); },
         [cheats](bool on) { Toggle<FlightBots>(cheats, on); });
-    section.AddListPicker("Copy To Clipboard", Recordings, [](int index) {
-        const std::filesystem::path path = PathOf(index);
+    auto recordings = std::make_shared<std::vector<std::string>>();
+    const auto list = [recordings] { return *recordings = Recordings(); };
+    section.AddListPicker("Copy To Clipboard", list, [recordings](int index) {
+        const std::filesystem::path path = PathOf(*recordings, index);
         if (path.empty()) return;
         Application::Current().SetClipboard(Files::Read(path).value_or(""));
         Log::Info("[FlightRecorder] Copied {}", path.string());
     });
-    section.AddListPicker("Delete Recording", Recordings, [](int index) {
-        const std::filesystem::path path = PathOf(index);
+    section.AddListPicker("Delete Recording", list, [recordings](int index) {
+        const std::filesystem::path path = PathOf(*recordings, index);
         if (path.empty()) return;
         std::error_code ignored;
         std::filesystem::remove(path, ignored);

@@ -58,6 +58,7 @@ DebugSection& WeeklyLeaguesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility*
         return Ready(cheats) && cheats->WeeklyLeagues() ? cheats->WeeklyLeagues()->DevDescribe()
                                                         : std::string("Weekly leagues: not ready");
     });
+    ServerButtons::AddInfo(section);
     const auto leagues = [cheats](std::function<void(Leagues&)> action) {
         return With<Leagues>(cheats, &CheatUtility::WeeklyLeagues, std::move(action));
     };

@@ -262,13 +262,13 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
     section.AddButton("End race now", [cheats] {
         if (Ready(cheats) && cheats->Match()) cheats->Match()->EndRaceNow();
     });
+    section.AddButton("Leave the room", [cheats] {
+        if (Ready(cheats) && cheats->Rooms()) cheats->Rooms()->LeaveAsync().Forget();
+    });
     AddTimerSelector(section, "Seconds after first finish", TimerChoices, TimerSeconds,
                      RaceDevState::AfterFirstFinishSeconds);
     AddTimerSelector(section, "Race cap", TimerChoices, TimerSeconds, RaceDevState::RaceCapSeconds);
     AddTimerSelector(section, "Quick race wait for players", WaitChoices, WaitSeconds, RaceDevState::QuickWaitSeconds);
-    section.AddButton("Leave the room", [cheats] {
-        if (Ready(cheats) && cheats->Rooms()) cheats->Rooms()->LeaveAsync().Forget();
-    });
     section.AddButton("Add bot", [cheats] {
         RoomCall(cheats, [](CheatUtility& utility) { return utility.Rooms()->AddBotAsync({}); });
     });
