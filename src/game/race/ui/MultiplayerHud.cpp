@@ -55,7 +55,8 @@ Ref<MultiplayerHud> MultiplayerHud::Create(Ref<Node> screenLayer, const Template
     UiRect& status = hud._status->GetRect();
     status.SetAnchors({0, 1}, {1, 1});
     status.SetPivot(Centre);
-    status.SetAnchoredPosition({0, -360});
+    // Below the launch screen's "DRAG TO LAUNCH", which stands at the same time.
+    status.SetAnchoredPosition({0, -470});
     status.SetSizeDelta({-80, 140});
     hud._status->SetAlignment(Alignment::Top);
     SetShown(hud._status, false);
@@ -122,8 +123,10 @@ std::optional<MultiplayerHud::Placement> MultiplayerHud::Place(Vector3 viewport,
     float scale = Infinity;
     if (std::abs(direction.x) > 0.001f)
         scale = std::min(scale, (size.x / 2 - IndicatorEdgeMargin) / std::abs(direction.x));
-    if (std::abs(direction.y) > 0.001f)
-        scale = std::min(scale, (size.y / 2 - IndicatorEdgeMargin) / std::abs(direction.y));
+    if (std::abs(direction.y) > 0.001f) {
+        const float margin = direction.y < 0 ? IndicatorBottomMargin : IndicatorEdgeMargin;
+        scale = std::min(scale, (size.y / 2 - margin) / std::abs(direction.y));
+    }
     const Vector2 unit = Normalized(direction);
     return Placement{.Position = direction * scale,
                      .ArrowDegrees = std::atan2(direction.y, direction.x) * RadToDeg - 90,

@@ -17,6 +17,8 @@ class MultiplayerHud final : public Component {
 public:
     static constexpr Color IndicatorOutlineColor{0, 0, 0, 0.6f};
     static constexpr float IndicatorEdgeMargin = 70;
+    /// At the bottom the arrows and names stay above the nitro bar, which they would hide and be hidden by.
+    static constexpr float IndicatorBottomMargin = 230;
     static constexpr float IndicatorSize = 70;
     static constexpr float IndicatorLabelInset = 85;
 
