@@ -51,6 +51,16 @@ TEST(RaceHudPlacementTest, AnOffScreenRacerGetsAnArrowOnTheEdgeThatPointsAtIt) {
     EXPECT_NEAR(right->LabelOffset.x, -85, 1e-3f);
 }
 
+TEST(RaceHudPlacementTest, NamesOfRacersInTheSameDirectionStackInsteadOfCoveringEachOther) {
+    const Vector2 bottom{0, -730};
+    const Vector2 above{0, 85};
+    EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {}), bottom + above);
+    EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {{400, -645}}), bottom + above) << "far enough aside";
+    EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {{20, -650}}), Vector2(0, -585)) << "a line up";
+    EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {{20, -650}, {-30, -590}}), Vector2(0, -525)) << "two lines up";
+    EXPECT_EQ(MultiplayerHud::LabelClear({0, 890}, {0, -85}, {{0, 805}}), Vector2(0, 745)) << "from the top, down";
+}
+
 /// A marker on a bar 1000 wide.
 class RaceBarMarkerTest : public Engine::EngineTest {
 protected:

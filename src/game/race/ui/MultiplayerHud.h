@@ -21,6 +21,7 @@ public:
     static constexpr float IndicatorBottomMargin = 230;
     static constexpr float IndicatorSize = 70;
     static constexpr float IndicatorLabelInset = 85;
+    static constexpr Vector2 IndicatorLabelSize{360, 60};
 
     static constexpr char RaceFontPath[] = "ui/race/race_font";
 
@@ -35,6 +36,9 @@ public:
         Vector2 LabelOffset;
     };
     static std::optional<Placement> Place(Vector3 viewport, Vector3 local, Vector2 size);
+    /// Where a name at `offset` from its arrow goes so that it covers none of the names at `others`: moved towards the
+    /// middle of the screen a line at a time. Every position is on the HUD.
+    static Vector2 LabelClear(Vector2 arrow, Vector2 offset, const std::vector<Vector2>& others);
 
     void SetVisible(bool visible);
     void SetFaded(bool faded, float seconds);
