@@ -1,6 +1,7 @@
 #include "game/race/profile/RaceProfileService.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "tools/driver/Driver.h"
 
@@ -89,8 +90,11 @@ TEST_F(RaceProfileServiceTest, ARefusedPurchaseRefundsItsRubiesOnceWhileAFlushRu
     for (int purchase = 0; purchase < 6; ++purchase) // the server's daily limit: 6 purchases of 5
         ASSERT_TRUE(Await(Profile().BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, 5)).Ok);
     Wallet().SetBalance(Currency::Rubies, 100);
-    int bought = 0;
+    int bought = 0, refusals = 0;
     Profile().OnTicketsBought.Subscribe(this, [&](const std::string&, int) { ++bought; });
+    Profile().OnCallFailed.Subscribe(this, [&](const std::string& op, const RaceFunctionResult&) {
+        if (op == "buyTicket") ++refusals;
+    });
 
     const Task<std::optional<RaceFunctionResult>> purchase = Profile().BuyTicketForRubiesAsync(20, 1);
     EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 80);
@@ -103,10 +107,47 @@ TEST_F(RaceProfileServiceTest, ARefusedPurchaseRefundsItsRubiesOnceWhileAFlushRu
     EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 100);
     EXPECT_EQ(Profile().PendingPurchases(), 0);
     EXPECT_EQ(bought, 0);
+    EXPECT_EQ(refusals, 1) << "the flush left the purchase to its own request";
 
     Wallet().SetBalance(Currency::Rubies, 5);
     EXPECT_FALSE(Await(Profile().BuyTicketForRubiesAsync(20, 1))) << "too few rubies buy nothing";
     EXPECT_EQ(Profile().PendingPurchases(), 0);
+}
+
+// A kill just as a claim or a refused purchase leaves the queue: the disk takes `writes` more writes from then on.
+// Whatever it kept, the next launch pays the race dollars or refunds the rubies exactly once.
+TEST_F(RaceProfileServiceTest, AKillAsAClaimOrARefusalLeavesTheQueuePaysItOnce) {
+    for (const bool claim : {true, false})
+        for (const int writes : {0, 1}) {
+            SCOPED_TRACE(fmt::format("{} with {} writes", claim ? "a claim" : "a refused purchase", writes));
+            Start("playfab");
+            for (int purchase = 0; purchase < 6; ++purchase) // the server's daily limit: 6 purchases of 5
+                ASSERT_TRUE(Await(Profile().BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, 5)).Ok);
+            ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+            Wallet().SetBalance(Currency::Rubies, 100);
+            const double dollars = Wallet().GetBalance(Currency::MpDollar);
+
+            int written = 0;
+            Preferences::SetWriteGate([&] { return Profile().HasPending() || written++ < writes; });
+            if (claim) {
+                Profile().Data().PendingClaims.push_back(
+                    {"room1234:1", 1, 4, 3, 3, Engine::DateTime::UtcNow().ToUnixSeconds()});
+                Profile().Save();
+                Await(Profile().FlushPendingAsync());
+                ASSERT_EQ(Profile().TryGetPrize("room1234:1")->State, RacePrizeState::Granted);
+            } else {
+                ASSERT_EQ(Await(Profile().BuyTicketForRubiesAsync(20, 1))->Error, RaceFunctionResult::DailyLimit);
+            }
+            game->KillAndRestart();
+            Preferences::SetWriteGate({});
+            game->WaitForBoot();
+            game->WaitUntil([&] { return !Profile().HasPending(); }, "the queue to be settled again");
+            game->Wait(1);
+
+            EXPECT_EQ(Wallet().GetBalance(Currency::MpDollar), dollars + (claim ? 3 : 0));
+            EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 100);
+            EXPECT_EQ(Profile().Trophies(), claim ? 3 : 0);
+        }
 }
 
 TEST_F(RaceProfileServiceTest, AQueuedClaimPaysItsRaceDollarsOnceAndATicketRegeneratesAcrossAnswers) {
