@@ -3,6 +3,8 @@
 #include "engine/core/DateTime.h"
 #include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
+#include "game/race/RaceAnalytics.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -148,6 +150,29 @@ TEST_F(RaceProfileServiceTest, AKillAsAClaimOrARefusalLeavesTheQueuePaysItOnce) 
             EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 100);
             EXPECT_EQ(Profile().Trophies(), claim ? 3 : 0);
         }
+}
+
+TEST_F(RaceProfileServiceTest, RaceAnalyticsReportsTheTicketsAndTrophiesThatMove) {
+    Start("local");
+    game->GetRuntime().MakeCurrent();
+    game->Get<RaceAnalytics>();
+    ASSERT_TRUE(Await(Profile().BuyTicketAsync(RaceProfileService::SourceRubies, 20, 2)).Ok);
+    ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+    Profile().Data().PendingClaims.push_back({"room1234:1", 1, 4, 3, 3, Engine::DateTime::UtcNow().ToUnixSeconds()});
+    Await(Profile().FlushPendingAsync());
+    game->Wait(1);
+
+    std::vector<Json> moves;
+    for (const Json& event : JournalEvents("add_currency"))
+        if (event["params"]["currency_id"] != "mpdollar") moves.push_back(event["params"]);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0]["currency_id"], "mpticket");
+    EXPECT_EQ(moves[0]["amount"], 2);
+    EXPECT_EQ(moves[0]["total"], 5) << "the full three and the two bought";
+    EXPECT_EQ(moves[0]["source"], "rubies");
+    EXPECT_EQ(moves[1]["currency_id"], "mptrophy");
+    EXPECT_EQ(moves[1]["amount"], 3);
+    EXPECT_EQ(moves[1]["source"], "race_prize");
 }
 
 TEST_F(RaceProfileServiceTest, AQueuedClaimPaysItsRaceDollarsOnceAndATicketRegeneratesAcrossAnswers) {
