@@ -148,9 +148,11 @@ OpResult OpDevSet(State& state, const Json& args, int64_t now, const Rules& rule
         state = NewState(rules);
         return Changed(Success());
     }
+    // Changed on a copy, so that a refused request leaves the state as it was.
+    State next = state;
     bool changed = false;
-    for (const auto& [key, field] : {std::pair{"tickets", &state.Tickets}, std::pair{"trophies", &state.Trophies},
-                                     std::pair{"dollars", &state.Dollars}}) {
+    for (const auto& [key, field] : {std::pair{"tickets", &next.Tickets}, std::pair{"trophies", &next.Trophies},
+                                     std::pair{"dollars", &next.Dollars}}) {
         if (!args.contains(key)) continue;
         const auto value = Integer(args, key);
         if (!value || *value < 0) return Failure(BadRequest);
@@ -160,13 +162,14 @@ OpResult OpDevSet(State& state, const Json& args, int64_t now, const Rules& rule
     if (args.contains("ticketsDelta")) {
         const auto delta = Integer(args, "ticketsDelta");
         if (!delta) return Failure(BadRequest);
-        state.Tickets = static_cast<int>(std::clamp<int64_t>(int64_t{state.Tickets} + *delta, 0, INT_MAX));
+        next.Tickets = static_cast<int>(std::clamp<int64_t>(int64_t{next.Tickets} + *delta, 0, INT_MAX));
         changed = true;
     }
-    if (state.Tickets >= rules.Cap)
-        state.Anchor.reset();
-    else if (!state.Anchor)
-        state.Anchor = now;
+    if (next.Tickets >= rules.Cap)
+        next.Anchor.reset();
+    else if (!next.Anchor)
+        next.Anchor = now;
+    state = std::move(next);
     OpResult result = Success();
     result.Changed = changed;
     return result;

@@ -138,6 +138,12 @@ TEST(RaceRules, DeveloperChangesNeedTheirToolsAndKeepTheTimerTrue) {
     const Json reset = store.Call({{"op", "devSet"}, {"reset", true}}, T)["profile"];
     EXPECT_EQ(reset["tickets"], 3);
     EXPECT_EQ(reset["trophies"], 0);
+
+    store.json = Rules::StateJson(2, std::nullopt, 5); // its new anchor is kept, whatever the request
+    const Json refused = store.Call({{"op", "devSet"}, {"tickets", 0}, {"trophies", -1}}, T);
+    EXPECT_EQ(refused["error"], "bad_request");
+    EXPECT_EQ(refused["profile"]["tickets"], 2) << "a refused change changes nothing";
+    EXPECT_EQ(store.Call({{"op", "profile"}}, T)["profile"]["tickets"], 2);
 }
 
 TEST(RaceRules, OnlyTheThirtyNewestRacesAreKeptAndADamagedStateRestartsFull) {
