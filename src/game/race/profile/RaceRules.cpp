@@ -187,11 +187,15 @@ std::optional<int64_t> Integer(const Json& args, const char* key) {
     if (!args.is_object()) return std::nullopt;
     const auto found = args.find(key);
     if (found == args.end()) return std::nullopt;
-    if (found->is_number_integer() || found->is_number_unsigned()) return found->get<int64_t>();
+    if (found->is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(found->get<uint64_t>(), INT64_MAX));
+    if (found->is_number_integer()) return found->get<int64_t>();
     if (found->is_number_float()) {
+        // Up to 2^63 either way; the largest ones stand at the ends of the range.
+        constexpr double TwoTo63 = 9223372036854775808.0;
         const double number = found->get<double>();
-        if (std::isfinite(number) && std::trunc(number) == number && std::abs(number) < 9e15)
-            return static_cast<int64_t>(number);
+        if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > TwoTo63) return std::nullopt;
+        if (number >= TwoTo63) return INT64_MAX;
+        return static_cast<int64_t>(number);
     }
     return std::nullopt;
 }

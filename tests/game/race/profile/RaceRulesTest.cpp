@@ -72,6 +72,14 @@ TEST(RaceRules, AStartSpendsOneTicketOnceAndAClaimPaysOnceWithinTheLimits) {
     EXPECT_EQ(repeated["profile"]["trophies"], 10);
     EXPECT_EQ(repeated["profile"]["dollars"], 3);
 
+    // Whole numbers of any size are numbers, bounded like the rest.
+    store.Call({{"op", "start"}, {"raceKey", "room1234:5"}}, T + 30);
+    Json huge = claim;
+    huge["raceKey"] = "room1234:5";
+    huge["trophies"] = 1e18;
+    huge["dollars"] = UINT64_MAX;
+    EXPECT_EQ(store.Call(huge, T + 40)["grant"], Json({{"trophies", 10}, {"dollars", 10}}));
+
     store.json = Rules::StateJson(0, T, 0);
     const Json empty = store.Call({{"op", "start"}, {"raceKey", "room1234:9"}}, T + 1);
     EXPECT_EQ(empty["error"], "no_tickets");
