@@ -30,7 +30,8 @@ bool IsRaceKey(std::string_view key) {
 }
 
 std::optional<int64_t> TruncatedValue(const Json& value) {
-    if (value.is_number_integer() || value.is_number_unsigned()) return value.get<int64_t>();
+    if (value.is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX));
+    if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_number_float()) {
         const double number = value.get<double>();
         if (!std::isfinite(number)) return std::nullopt;

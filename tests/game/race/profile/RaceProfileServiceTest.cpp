@@ -29,6 +29,8 @@ TEST(RaceProfile, ExtrapolatesTicketsBetweenAnswersAndReadsAnswersStrictly) {
     EXPECT_FALSE(RaceProfile::Parse(Json{{"tickets", "2"}, {"cap", 3}, {"regenSeconds", 900}}, 0));
     EXPECT_FALSE(RaceProfile::Parse(Json{{"tickets", 2}, {"cap", 0}, {"regenSeconds", 900}}, 0));
     EXPECT_EQ(RaceProfile::Parse(Json{{"tickets", 2.9}, {"cap", 3}, {"regenSeconds", 900}}, 0)->Tickets, 2);
+    EXPECT_EQ(RaceProfile::Parse(Json{{"tickets", UINT64_MAX}, {"cap", 3}, {"regenSeconds", 900}}, 0)->Tickets,
+              INT32_MAX);
     EXPECT_DOUBLE_EQ(RaceProfile::Restore(R"({"tickets":1,"cap":3,"regenSeconds":900})", 0, 600'000, 2)->ReceivedAt,
                      -598);
 
