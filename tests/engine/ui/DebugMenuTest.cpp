@@ -69,6 +69,25 @@ TEST_F(DebugMenuTest, RowsRunWhenTappedAndDynamicRowsOnlyWhileShown) {
     EXPECT_EQ(asked, before) << "a hidden panel asks nothing";
 }
 
+TEST_F(DebugMenuTest, AButtonTooNarrowForItsLabelGrowsLinesRatherThanCuttingIt) {
+    int taps = 0;
+    DebugSection& section = Menu().AddSection("Offers");
+    section.AddButton("Short", [] {});
+    const std::string longLabel(40, 'W');
+    section.AddButton(longLabel + " " + longLabel + " " + longLabel, [&] { ++taps; });
+    Menu().Show();
+    runtime.RunFrame();
+    TapRow("Offers");
+    runtime.RunFrame();
+    const auto shortPlace = Menu().PlaceOf("Short");
+    const auto longPlace = Menu().PlaceOf(longLabel + " " + longLabel + " " + longLabel);
+    ASSERT_TRUE(shortPlace && longPlace);
+    EXPECT_FLOAT_EQ(longPlace->width, shortPlace->width) << "both span the row";
+    EXPECT_GT(longPlace->height, 2.5f * shortPlace->height) << "three lines of text";
+    Tap({longPlace->Center().x, longPlace->y + longPlace->height * 0.1f});
+    EXPECT_EQ(taps, 1) << "its lowest line is still the button";
+}
+
 TEST_F(DebugMenuTest, TouchesOnThePanelAreItsOwnAndTheRestReachTheGame) {
     Menu().AddSection("Money");
     Menu().Show();

@@ -409,6 +409,38 @@ private:
         return std::clamp(room, Width() * 0.3f, Width() * 0.5f);
     }
 
+    /// A button across the row. A label too long for one line wraps onto more, so that it shows whole.
+    static bool WideButton(const std::string& text, const std::string& id) {
+        const float width = Width();
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        const float room = width - 2 * padding.x;
+        if (ImGui::CalcTextSize(text.c_str()).x <= room) return ImGui::Button(id.c_str(), {width, 0});
+        const ImVec2 wrapped = ImGui::CalcTextSize(text.c_str(), nullptr, false, room);
+        const bool tapped = ImGui::Button(("##" + id).c_str(), {width, wrapped.y + 2 * padding.y});
+        // Each line centred, as the library centres a label of one line.
+        ImFont* font = ImGui::GetFont();
+        const float size = ImGui::GetFontSize();
+        const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+        const ImVec2 min = ImGui::GetItemRectMin();
+        float y = min.y + padding.y;
+        const char* end = text.c_str() + text.size();
+        for (const char* line = text.c_str(); line < end; y += ImGui::GetTextLineHeight()) {
+            const char* lineEnd =
+                std::max(font->CalcWordWrapPositionA(size / font->FontSize, line, end, room), line + 1);
+            const char* shownEnd = lineEnd;
+            while (shownEnd > line && shownEnd[-1] == ' ')
+                --shownEnd;
+            const float lineWidth = ImGui::CalcTextSize(line, shownEnd).x;
+            ImGui::GetWindowDrawList()->AddText(font, size, {min.x + (width - lineWidth) / 2, y}, color, line,
+                                                shownEnd);
+            line = lineEnd;
+            while (line < end && *line == ' ')
+                ++line;
+            if (line < end && *line == '\n') ++line;
+        }
+        return tapped;
+    }
+
     void Text(std::string_view text) {
         _texts.emplace_back(text);
         std::size_t start = 0;
@@ -434,7 +466,7 @@ private:
         std::string text;
         {
             const Shown shown(row.label);
-            tapped = ImGui::Button(shown.id.c_str(), {Width(), 0});
+            tapped = WideButton(shown.text, shown.id);
             text = shown.text;
         }
         if (tapped) Run(row.action);
@@ -508,7 +540,7 @@ private:
         std::string text;
         {
             const Shown shown(row.label);
-            tapped = ImGui::Button((shown.text + " ...##" + row.label).c_str(), {Width(), 0});
+            tapped = WideButton(shown.text + " ...", shown.text + " ...##" + row.label);
             text = shown.text;
         }
         if (tapped) {
@@ -531,7 +563,7 @@ private:
         std::string text;
         {
             const Shown shown(row.label);
-            tapped = ImGui::Button((shown.text + " ...##" + row.label).c_str(), {Width(), 0});
+            tapped = WideButton(shown.text + " ...", shown.text + " ...##" + row.label);
             text = shown.text;
         }
         if (tapped) {
@@ -582,7 +614,7 @@ private:
         std::string text;
         {
             const Shown shown(row.label);
-            tapped = ImGui::Button((shown.text + " >##" + row.label).c_str(), {Width(), 0});
+            tapped = WideButton(shown.text + " >", shown.text + " >##" + row.label);
             text = shown.text;
         }
         if (tapped) _open(row);
