@@ -575,7 +575,9 @@ private:
         Text(row.label);
         if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(Screen::Size().x * 0.6f);
-        const bool entered = ImGui::InputText("##text", &row.text, ImGuiInputTextFlags_EnterReturnsTrue);
+        // What the tester types replaces the initial text, as a finger cannot select it.
+        const bool entered = ImGui::InputText("##text", &row.text,
+                                              ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         Note(text + " text");
         if (ImGui::Button("OK") || entered) {
             Run([&] { row.confirm(row.text); });
@@ -591,7 +593,7 @@ private:
         if (!row.active) Run([&] { row.editing = row.get(); });
         const Shown shown(row.label);
         ImGui::SetNextItemWidth(ValueWidth(shown.text));
-        ImGui::InputText(shown.id.c_str(), &row.editing);
+        ImGui::InputText(shown.id.c_str(), &row.editing, ImGuiInputTextFlags_AutoSelectAll);
         row.active = ImGui::IsItemActive();
         if (ImGui::IsItemDeactivatedAfterEdit()) Run([&] { row.set(row.editing); });
         Note(shown.text);
