@@ -176,6 +176,17 @@ TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
         EXPECT_EQ(ParseCustomCoins(text), amount) << text;
 }
 
+TEST_F(DevPanelTest, ADecimalSettingMarksTheNearestPresetAndTheEarlierOfTwo) {
+    const std::vector<float> shadows{0, 20, 40, 60, 80, 110, 150, 200};
+    const std::vector<float> scales{0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2};
+    const std::tuple<const std::vector<float>*, float, int> cases[] = {
+        {&shadows, 75, 4}, {&shadows, 50, 2},  {&shadows, 110, 5}, {&shadows, 1000, 7},
+        {&shadows, -5, 0}, {&scales, 0.9f, 3}, {&scales, 0.6f, 1},
+    };
+    for (const auto& [presets, value, index] : cases)
+        EXPECT_EQ(NearestPreset(*presets, value), index) << value;
+}
+
 TEST_F(DevPanelTest, TheConsoleSetsABalanceOnlyFromWholeDigits) {
     Boot();
     DevConsoleOptions& options = DevConsoleOptions::Current();

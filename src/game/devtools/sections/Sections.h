@@ -88,6 +88,9 @@ private:
 /// What the money section's custom amount credits: a finite number above 0, or nothing.
 std::optional<double> ParseCustomCoins(std::string_view text);
 
+/// The index of the preset nearest to the value; of two as near, the earlier.
+int NearestPreset(const std::vector<float>& presets, float value);
+
 /// True when the services that most rows need are there.
 inline bool Ready(const CheatUtility* cheats) {
     return cheats && cheats->IsReady();
