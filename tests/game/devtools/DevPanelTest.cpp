@@ -2,6 +2,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/debug/DebugMenu.h"
+#include "game/ads/AdService.h"
+#include "game/ads/banner/BannerAd.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/ServerButtons.h"
@@ -16,6 +18,7 @@
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/states/GameStateMachine.h"
+#include "sdk/ads/HouseAdCard.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -164,6 +167,40 @@ TEST_F(DevPanelTest, TheWeeklyLeaguesExplainTheirRedRowsUnderTheirStatus) {
     ASSERT_NE(help, shown.end());
     ASSERT_NE(help + 1, shown.end());
     EXPECT_EQ(*(help + 1), "Sync with server");
+}
+
+TEST_F(DevPanelTest, TheAdsSectionForcesAnInterstitialPastItsSwitchAndOpensTheBannersGate) {
+    options.development = true;
+    options.remoteConfig["ad_settings"] = ParseJson(
+        R"({"interstitial_enabled": false,
+            "banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1, "show_banner_after_sec_in_session": 900}]}})");
+    BootToLobby();
+    AdService& ads = Get<AdService>();
+    const auto shows = [&](std::string_view text) {
+        Game().Wait(0.1);
+        return std::ranges::any_of(Menu().ShownTexts(),
+                                   [&](const std::string& shown) { return shown.starts_with(text); });
+    };
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Ads");
+    EXPECT_TRUE(shows("RV: ready | Inter: OFF / not ready | Banner: ON"));
+    EXPECT_TRUE(shows("Banner gate: city 1 (from 1): ")) << "the session is far from its 900 s";
+
+    Game().TapPanelRow("Disable Interstitial");
+    EXPECT_TRUE(ads.ForceInterstitialUnavailable());
+    Game().TapPanelRow("Force Interstitial (ignore cooldowns)");
+    EXPECT_TRUE(ads.IsInterstitialEnabled());
+    EXPECT_FALSE(ads.ForceInterstitialUnavailable()) << "forcing them on takes the other switch off";
+    Game().WaitUntil([&] { return ads.IsInterstitialAvailable(); }, "a loaded interstitial", 10);
+
+    Game().TapPanelRow("Show Banner");
+    Game().WaitUntil([&] { return Get<BannerAd>().IsBannerVisible(); }, "the banner", 10);
+    EXPECT_TRUE(shows("Banner gate: open"));
+    Game().TapPanelRow("Hide Banner");
+    EXPECT_FALSE(Get<BannerAd>().IsBannerVisible());
+
+    Game().TapPanelRow("Show Interstitial");
+    Game().WaitUntil([] { return !Scene::Current().FindAll<Sdk::HouseAdCard>().empty(); }, "the interstitial", 10);
 }
 
 TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
