@@ -441,6 +441,26 @@ private:
         return tapped;
     }
 
+    /// A switch whose label wraps beside it when too long for one line; a tap on the label switches it too.
+    static bool WideCheckbox(const std::string& text, const std::string& id, bool& value) {
+        const float spacing = ImGui::GetStyle().ItemInnerSpacing.x;
+        const float room = Width() - ImGui::GetFrameHeight() - spacing;
+        if (ImGui::CalcTextSize(text.c_str()).x <= room) return ImGui::Checkbox(id.c_str(), &value);
+        ImGui::BeginGroup();
+        bool changed = ImGui::Checkbox(("##" + id).c_str(), &value);
+        ImGui::SameLine(0, spacing);
+        ImGui::PushTextWrapPos(0);
+        ImGui::TextUnformatted(text.c_str());
+        ImGui::PopTextWrapPos();
+        const bool labelTapped = ImGui::IsItemClicked();
+        ImGui::EndGroup();
+        if (labelTapped && !changed) {
+            value = !value;
+            changed = true;
+        }
+        return changed;
+    }
+
     void Text(std::string_view text) {
         _texts.emplace_back(text);
         std::size_t start = 0;
@@ -475,7 +495,7 @@ private:
     void DrawRow(Toggle& row) {
         bool value = row.get();
         const Shown shown(row.label);
-        if (ImGui::Checkbox(shown.id.c_str(), &value)) Run([&] { row.set(value); });
+        if (WideCheckbox(shown.text, shown.id, value)) Run([&] { row.set(value); });
         Note(shown.text);
     }
     void DrawRow(Info& row) { Text(row.text); }
@@ -488,6 +508,11 @@ private:
         }
         std::string text;
         Run([&] { text = row.text(); });
+        // A row with nothing to say, such as a probe's details while it is off, leaves no gap.
+        if (text.empty()) {
+            row.size = {0, 0};
+            return;
+        }
         ImGui::BeginGroup();
         Text(text);
         ImGui::EndGroup();
