@@ -532,7 +532,8 @@ private:
         float value = row.get();
         const Shown shown(row.label);
         ImGui::SetNextItemWidth(ValueWidth(shown.text));
-        if (ImGui::InputFloat(shown.id.c_str(), &value, row.step, row.step * 10, "%.3g")) {
+        // As many digits as the value needs: a pose far along the course reads 1933.5, not 1.93e+03.
+        if (ImGui::InputFloat(shown.id.c_str(), &value, row.step, row.step * 10, "%g")) {
             Run([&] { row.set(value); });
             value = row.get();
         }
