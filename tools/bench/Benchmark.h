@@ -28,6 +28,9 @@ public:
     static void PrepareRaceSave(Driver& driver);
 
     static Engine::Json Run(const Options& options);
+    /// The developer tools' budgets, in allocations and samples rather than time: the flight profiler's tick, the
+    /// recorder's sampling and the ghosts' replay. Nothing is drawn.
+    static Engine::Json DevToolBudgets(const Options& options);
 };
 
 } // namespace Tools
