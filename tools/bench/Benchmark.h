@@ -3,6 +3,7 @@
 #include "tools/driver/Driver.h"
 
 #include <chrono>
+#include <functional>
 
 namespace Tools {
 
@@ -21,6 +22,8 @@ public:
         bool race = false;
         /// Race bots that fly the measured flight beside the player's pig, as a race's host flies them.
         int bots = 0;
+        /// Allocations made so far by the process, when it counts them.
+        std::function<int64_t()> allocations;
     };
 
     /// The save and the settings that open the races and take a quick race to the heaviest race city.

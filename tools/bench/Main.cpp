@@ -5,7 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
 namespace {
+
+std::atomic<int64_t> allocations = 0;
 
 /// In a process of its own, so that neither its memory nor its warm caches count in the measurement.
 bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel, bool race) {
@@ -26,6 +32,21 @@ bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel, b
 }
 
 } // namespace
+
+// Counted, so that the figures can show what the bots' look-ahead allocates.
+void* operator new(std::size_t size) {
+    ++allocations;
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 int main(int argc, char** argv) {
     int city = 2;
@@ -48,6 +69,7 @@ int main(int argc, char** argv) {
         if (options.race) Tools::Benchmark::PrepareRace(options.driver);
         if (!PrepareSave(options.driver, city, cardLevel, options.race)) return 1;
         options.processStart = Tools::Benchmark::WallClock::now();
+        options.allocations = [] { return allocations.load(); };
         fmt::print("{}\n", Engine::DumpJson(Tools::Benchmark::Run(options)));
         return 0;
     } catch (const std::exception& error) {
