@@ -155,8 +155,9 @@ Json StepFigures(Driver& driver, const std::function<int64_t()>& allocations) {
                    Dt);
     }
     const double seconds = SecondsSince(start);
+    const int64_t made = allocations ? allocations() - before : -1;
     Json figures = {{"flight_step_ns", Rounded(seconds * 1e9 / Steps)}};
-    if (allocations) figures["flight_step_allocations"] = allocations() - before;
+    if (allocations) figures["flight_step_allocations"] = made;
     return figures;
 }
 
@@ -228,15 +229,17 @@ Json Benchmark::Run(const Options& options) {
         figures["bots_ms_max"] = Rounded(ms.back());
         figures["bots_finished"] = bots->finishes;
         figures["bots_crashed"] = bots->crashes;
+        bots.reset();
+    }
+    if (botsFlew) {
         const Vostrelin::RaceBotPerf::Limits& limits = Vostrelin::RaceBotPerf::Kept();
         figures["bots_ticks"] = limits.ticks;
         figures["bots_tick_queries_max"] = limits.maxTickQueries;
         figures["bots_ticks_past_soft_queries"] = limits.ticksPastSoft;
         figures["bots_ticks_past_hard_queries"] = limits.ticksPastHard;
         figures["bots_repeated_senses"] = limits.repeatedSenses;
-        bots.reset();
+        figures.update(StepFigures(driver, options.allocations));
     }
-    if (botsFlew) figures.update(StepFigures(driver, options.allocations));
     figures["start_s"] = Rounded(startSeconds);
     figures["peak_rss_mb"] = PeakRssMb();
 
