@@ -170,16 +170,21 @@ TEST_F(LeaderboardProdTest, HostileRequestsAreRefusedAndChangeNothing) {
     const Json before = Board(ann);
     const uint64_t huge = std::numeric_limits<uint64_t>::max();
     const int64_t big = std::numeric_limits<int64_t>::max();
-    for (const Json& request : std::vector<Json>{
-             "{\"op\": \"claim\"", Json::array({1, 2}), 7, nullptr, {{"op", 5}},
-             {{"op", "page"}, {"start", -1}, {"count", 5}, {"version", 0}},
-             {{"op", "page"}, {"start", huge}, {"count", 5}, {"version", 0}},
-             {{"op", "page"}, {"start", 1}, {"count", -50}, {"version", 0}},
-             {{"op", "page"}, {"start", 1}, {"count", 5}, {"version", big}},
-             {{"op", "page"}, {"start", 1.5}, {"count", 5}, {"version", 0}},
-             {{"op", "claim"}, {"version", "0"}}, {{"op", "claim"}, {"version", -1}},
-             {{"op", "claim"}, {"version", big}}, {{"op", "claim"}, {"version", huge}},
-             {{"op", "dev_end_season"}}}) {
+    for (const Json& request : std::vector<Json>{"{\"op\": \"claim\"",
+                                                 Json::array({1, 2}),
+                                                 7,
+                                                 nullptr,
+                                                 {{"op", 5}},
+                                                 {{"op", "page"}, {"start", -1}, {"count", 5}, {"version", 0}},
+                                                 {{"op", "page"}, {"start", huge}, {"count", 5}, {"version", 0}},
+                                                 {{"op", "page"}, {"start", 1}, {"count", -50}, {"version", 0}},
+                                                 {{"op", "page"}, {"start", 1}, {"count", 5}, {"version", big}},
+                                                 {{"op", "page"}, {"start", 1.5}, {"count", 5}, {"version", 0}},
+                                                 {{"op", "claim"}, {"version", "0"}},
+                                                 {{"op", "claim"}, {"version", -1}},
+                                                 {{"op", "claim"}, {"version", big}},
+                                                 {{"op", "claim"}, {"version", huge}},
+                                                 {{"op", "dev_end_season"}}}) {
         const Json answer = Call("LeaderboardProd", bob, request);
         EXPECT_EQ(answer["ok"], false) << request;
         EXPECT_TRUE(answer["error"].is_string() && !answer["error"].get<std::string>().empty()) << request;

@@ -20,6 +20,8 @@ inline constexpr char DefaultRegion[] = "eu";
 inline constexpr char PrefsRegion[] = "Multiplayer.Region";
 inline constexpr char LooksResource[] = "config/AvatarsNickNameConfig";
 inline constexpr char RaceLevelsResource[] = "config/MP_RaceLevelsConfig";
+/// The race's text: the HUD's status line, countdown word and racer names.
+inline constexpr char FontResource[] = "ui/race/race_font";
 inline constexpr int MinRoomSize = 2;
 inline constexpr int MaxRoomSize = 10;
 inline constexpr int DefaultRoomSize = 4;

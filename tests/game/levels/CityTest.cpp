@@ -6,6 +6,7 @@
 #include "engine/scene/Template.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/economy/EconomyRemoteConfig.h"
+#include "game/hazards/RaceStartGrid.h"
 #include "game/levels/city/CityPlanner.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "tests/support/EngineTest.h"
@@ -141,7 +142,7 @@ TEST_F(City, EachIsAsLongAsItsEconomyRow) {
 // A race seats up to ten racers 12 apart, centred on the slingshot: an odd count puts one at x = 0, an even one at
 // x = 6, so every multiple of 6 out to 54 may hold a slingshot with its pig pulled back behind it.
 TEST_F(City, TheRaceCitiesLeaveTheirStartRowFree) {
-    constexpr float RowHalfWidth = 54 + 5, RowBack = -9, RowFront = 12, GroundDetail = 1.2f;
+    constexpr float OuterSeat = 54, RowHalfWidth = OuterSeat + 5, RowBack = -9, RowFront = 12, GroundDetail = 1.2f;
     const Json& chapter = Content::Document("config/levels")->at("_chapters").at(0).at("_levels");
     for (int index = 0; index < 4; ++index) {
         const std::string path = chapter.at(index).at("_level");
@@ -160,6 +161,14 @@ TEST_F(City, TheRaceCitiesLeaveTheirStartRowFree) {
                     EXPECT_LT(pose.position.y + height * pose.scale, GroundDetail)
                         << prop << " at " << pose.position.x << "," << pose.position.z;
         }
+
+        // Every seat stands on level ground, and the row has a frame to copy and a grid to frame it.
+        const Ref<Node> level = Instantiate(Template(path));
+        for (float x = -OuterSeat; x <= OuterSeat; x += 6)
+            EXPECT_NEAR(Below(x, 0)->point.y, 0, 0.01f) << x;
+        EXPECT_TRUE(level->GetInChildren<RaceStartGrid>(Search::IncludeInactive));
+        EXPECT_TRUE(RaceStartGrid::FindFrame(level, nullptr));
+        level->DestroyImmediate();
     }
 }
 

@@ -22,7 +22,8 @@
 namespace Vostrelin {
 
 void MultiplayerMatchService::EnsureHud() {
-    if (!_hud) _hud = MultiplayerHud::Create(_layers.GetLayer(UILayerType::Screen));
+    if (_hud) return;
+    _hud = MultiplayerHud::Create(_layers.GetLayer(UILayerType::Screen), Template(MultiplayerSettings::FontResource));
 }
 
 void MultiplayerMatchService::ShowRacePlay() {

@@ -20,10 +20,8 @@ public:
     static constexpr float IndicatorSize = 70;
     static constexpr float IndicatorLabelInset = 85;
 
-    static constexpr char RaceFontPath[] = "ui/race/race_font";
-
     /// Built beside the screen layer, above it; `font` is the template of the race's text. None without a layer.
-    static Ref<MultiplayerHud> Create(Ref<Node> screenLayer, const Template& font = Template(RaceFontPath));
+    static Ref<MultiplayerHud> Create(Ref<Node> screenLayer, const Template& font);
 
     /// Where an indicator goes for a point at `viewport` (x, y in 0..1, z its depth) of a camera, on a HUD of `size`;
     /// none when the point is in view. `local` is the point in the camera's own space.
