@@ -94,7 +94,11 @@ TEST_F(RaceFunctionTest, AnImportIsTakenOverAsOftenAsItsLimitSays) {
 
     more["importLimit"] = 2;
     more["trophies"] = 1'000'000;
+    EXPECT_EQ(Call(more)["imported"], false) << "a game cannot ask for more imports than the server's settings";
+    overrides["multiplayer"] = {{"profile_import_limit", 2}};
     EXPECT_EQ(Call(more)["profile"]["trophies"], 10000) << "an import carries a bounded number of trophies";
+    overrides["multiplayer"] = {{"profile_import_limit", 5}};
+    EXPECT_EQ(Call(more)["imported"], false) << "nor more than it asks for itself";
     more.erase("tickets");
     EXPECT_EQ(Call(more)["error"], "bad_request");
 }

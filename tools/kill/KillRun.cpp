@@ -10,6 +10,7 @@
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTasksService.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/saving/SaveController.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
@@ -56,6 +57,7 @@ Holdings Look(Driver& driver) {
     found.tournamentCoins = driver.Get<TournamentService>().Data().TournamentCoins;
     for (const LeagueReward& reward : driver.Get<ArenaLeagueService>().Data().UnAcquiredRewards)
         found.arenaRewardsOwed += reward.Amount;
+    found.raceTrophies = driver.Get<RaceProfileService>().Trophies();
     return found;
 }
 
@@ -111,6 +113,8 @@ Run Play(const KillOptions& options, std::optional<int> killAt) {
             return (state == "LobbyState" || state == "LaunchState") && driver.Get<LevelController>().IsLevelReady();
         },
         "the city", 60);
+    // A race's prize or a ticket's purchase that the kill left waiting is settled with the server first.
+    driver.WaitUntil([&] { return !driver.Get<RaceProfileService>().HasPending(); }, "the race profile's queue", 60);
     driver.Wait(1);
     run.found = Look(driver);
     if (const auto errors = driver.Log().UnclaimedErrors(); !errors.empty())
@@ -128,7 +132,8 @@ bool Holdings::SameBesideRubies(const Holdings& other) const {
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
            tasksClaimed == other.tasksClaimed && items == other.items && flightBarStep == other.flightBarStep &&
-           tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed;
+           tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed &&
+           raceTrophies == other.raceTrophies;
 }
 
 Json Holdings::ToJson() const {
@@ -145,7 +150,8 @@ Json Holdings::ToJson() const {
             {"items", items},
             {"flightBarStep", flightBarStep},
             {"tournamentCoins", tournamentCoins},
-            {"arenaRewardsOwed", arenaRewardsOwed}};
+            {"arenaRewardsOwed", arenaRewardsOwed},
+            {"raceTrophies", raceTrophies}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {

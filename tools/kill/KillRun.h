@@ -21,6 +21,7 @@ struct Holdings {
     std::string flightBarStep;   ///< which step of the flight-reward bar is next to pay
     double tournamentCoins = 0;  ///< the tournament's wallet, parked while the solo one is loaded
     double arenaRewardsOwed = 0; ///< the last arena season's rewards not yet paid
+    int raceTrophies = 0;        ///< won in quick races, as the race profile last heard
 
     /// Everything but the rubies, which a flight may pick up one by one.
     bool SameBesideRubies(const Holdings& other) const;

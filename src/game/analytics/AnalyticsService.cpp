@@ -95,6 +95,18 @@ void AnalyticsService::Send(const AnalyticsEventData& event) {
     SnoutlyLogger::Log(fmt::format("[Events] {}. Params: {}", event.eventName, DumpJson(parameters)));
 }
 
+void AnalyticsService::TrackCurrencyAdded(std::string currencyId, double amount, double total, std::string source) {
+    TrySendEvent(
+        "add_currency",
+        {{"currency_id", std::move(currencyId)}, {"amount", amount}, {"total", total}, {"source", std::move(source)}});
+}
+
+void AnalyticsService::TrackCurrencySpent(std::string currencyId, double amount, double total, std::string source) {
+    TrySendEvent(
+        "spent_currency",
+        {{"currency_id", std::move(currencyId)}, {"amount", amount}, {"total", total}, {"source", std::move(source)}});
+}
+
 void AnalyticsService::SendErrorEvent(const std::string& error) {
     Log::Error("[Event]: {}", error);
     TrySendEvent(ErrorEvent, {{"exception", error}});
@@ -141,10 +153,10 @@ void AnalyticsService::OnCurrencyTransaction(const CurrencyTransaction& transact
         if (transaction.IsEarned) _sdk.CurrencyAccrual(id, Capped<int>(transaction.Amount), transaction.Source);
         _sdk.CurrentBalance(id, Capped<int64_t>(transaction.NewBalance));
         _sdk.SetUserProperty(id, transaction.NewBalance);
-        TrySendEvent(transaction.IsEarned ? "add_currency" : "spent_currency", {{"currency_id", id},
-                                                                                {"amount", transaction.Amount},
-                                                                                {"total", transaction.NewBalance},
-                                                                                {"source", transaction.Source}});
+        if (transaction.IsEarned)
+            TrackCurrencyAdded(id, transaction.Amount, transaction.NewBalance, transaction.Source);
+        else
+            TrackCurrencySpent(id, transaction.Amount, transaction.NewBalance, transaction.Source);
     } catch (const std::exception& error) {
         Log::Exception(error);
     }

@@ -34,6 +34,10 @@ public:
 
     /// Never throws.
     void TrySendEvent(std::string eventName, AnalyticsParams eventParams = {});
+    /// A movement of a currency that the wallet does not hold, such as race tickets: "add_currency" or
+    /// "spent_currency" with the total after it.
+    void TrackCurrencyAdded(std::string currencyId, double amount, double total, std::string source);
+    void TrackCurrencySpent(std::string currencyId, double amount, double total, std::string source);
     /// These also write an error to the log.
     void SendErrorEvent(const std::string& error);
     void SendErrorEvent(const std::string& type, const std::string& message, std::exception_ptr exception);

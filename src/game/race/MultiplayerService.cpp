@@ -8,6 +8,7 @@
 #include "game/device/time/TimeService.h"
 #include "game/levels/LevelController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/race/MultiplayerAnalytics.h"
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/PhotonReachabilityProbe.h"
 #include "game/race/leaderboard/RaceLeaderboardClient.h"
@@ -105,7 +106,7 @@ void MultiplayerService::HandleConnected(const ConnectionReport& report) {
         }
         ApplyProtocol();
         const bool forced = PhotonProtocolChoice::IsForcedByConfig(Config().PhotonProtocol);
-        _analytics.TrySendEvent("mp_connected",
+        _analytics.TrySendEvent(MultiplayerAnalytics::Connected,
                                 {{"protocol", report.UsedWebSockets ? "wss" : "udp"},
                                  {"reason", PhotonProtocolChoice::Reason(report, forced)},
                                  {"seconds", std::nearbyint(static_cast<double>(report.Seconds) * 10) / 10},

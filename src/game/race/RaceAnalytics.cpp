@@ -4,6 +4,7 @@
 #include "engine/core/Time.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/race/MultiplayerAnalytics.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/profile/RaceProfileService.h"
@@ -38,6 +39,8 @@ RaceAnalytics::RaceAnalytics(MultiplayerRoomService& room, MultiplayerMatchServi
     _profile.OnPrizeChanged.Subscribe(this, &RaceAnalytics::HandlePrizeChanged);
     _profile.OnCallFailed.Subscribe(this, &RaceAnalytics::HandleCallFailed);
     _profile.OnImported.Subscribe(this, &RaceAnalytics::HandleImported);
+    _profile.OnTicketSpent.Subscribe(this, &RaceAnalytics::HandleTicketSpent);
+    _profile.OnTicketsBought.Subscribe(this, &RaceAnalytics::HandleTicketsBought);
 }
 
 void RaceAnalytics::Dispose() {
@@ -50,6 +53,8 @@ void RaceAnalytics::Dispose() {
     _profile.OnPrizeChanged.Unsubscribe(this);
     _profile.OnCallFailed.Unsubscribe(this);
     _profile.OnImported.Unsubscribe(this);
+    _profile.OnTicketSpent.Unsubscribe(this);
+    _profile.OnTicketsBought.Unsubscribe(this);
 }
 
 std::string RaceAnalytics::Text(std::string_view text) {
@@ -64,8 +69,12 @@ double RaceAnalytics::SecondsSince(double time) const {
 }
 
 void RaceAnalytics::Send(std::string name, AnalyticsParams parameters) {
+    Report([&](AnalyticsService& analytics) { analytics.TrySendEvent(std::move(name), std::move(parameters)); });
+}
+
+void RaceAnalytics::Report(const std::function<void(AnalyticsService&)>& report) {
     try {
-        if (AnalyticsService* analytics = _analytics.Get()) analytics->TrySendEvent(std::move(name), parameters);
+        if (AnalyticsService* analytics = _analytics.Get()) report(*analytics);
     } catch (const std::exception& error) {
         Log::Exception(error);
     }
@@ -77,7 +86,7 @@ void RaceAnalytics::ScreenOpened() {
     parameters["trophies"] = int64_t{_multiplayer ? _multiplayer->RoomTrophies() : 0};
     parameters["dollars"] = int64_t{_profile.Dollars()};
     if (const std::optional<int> tickets = _profile.TicketsNow()) parameters["tickets"] = int64_t{*tickets};
-    Send("mp_screen_opened", std::move(parameters));
+    Send(MultiplayerAnalytics::ScreenOpened, std::move(parameters));
 }
 
 Task<> RaceAnalytics::TrackJoinAsync(std::string action, Task<> join) {
@@ -106,22 +115,23 @@ Task<> RaceAnalytics::ReportJoinAsync(std::string action, Task<> join) {
         try {
             std::rethrow_exception(outcome.Error());
         } catch (const AppVersionMismatchException&) {
-            error = "version_mismatch";
+            error = ErrorVersionMismatch;
         } catch (const std::exception& failure) {
             error = failure.what();
         } catch (...) {
         }
         parameters["error"] = Text(error);
     }
-    Send("mp_room_join", std::move(parameters));
+    Send(MultiplayerAnalytics::RoomJoin, std::move(parameters));
     co_await join; // the caller sees the failure or the cancellation as it was
 }
 
 void RaceAnalytics::TicketOffer(std::string_view result, std::string_view source, int price, double waitSeconds) {
-    Send("mp_ticket_offer", {{"result", Text(result)},
-                             {"source", source.empty() ? "none" : std::string(source)},
-                             {"price", int64_t{price}},
-                             {"wait_seconds", static_cast<int64_t>(std::max(0.0, std::nearbyint(waitSeconds)))}});
+    Send(MultiplayerAnalytics::TicketOffer,
+         {{"result", Text(result)},
+          {"source", source.empty() ? SourceNone : std::string(source)},
+          {"price", int64_t{price}},
+          {"wait_seconds", static_cast<int64_t>(std::max(0.0, std::nearbyint(waitSeconds)))}});
 }
 
 AnalyticsParams RaceAnalytics::ShopParameters(int offer, const IReward* reward, int price, int dollars) {
@@ -148,17 +158,17 @@ AnalyticsParams RaceAnalytics::ShopParameters(int offer, const IReward* reward, 
 }
 
 void RaceAnalytics::ShopOpened(int dollars, int offers) {
-    Send("mp_shop_opened", {{"dollars", int64_t{dollars}}, {"offers", int64_t{offers}}});
+    Send(MultiplayerAnalytics::ShopOpened, {{"dollars", int64_t{dollars}}, {"offers", int64_t{offers}}});
 }
 
 void RaceAnalytics::ShopPurchase(int offer, const IReward* reward, int price, int dollars) {
-    Send("mp_shop_purchase", ShopParameters(offer, reward, price, dollars));
+    Send(MultiplayerAnalytics::ShopPurchase, ShopParameters(offer, reward, price, dollars));
 }
 
 void RaceAnalytics::ShopRefused(int offer, const IReward* reward, int price, int dollars, std::string_view reason) {
     AnalyticsParams parameters = ShopParameters(offer, reward, price, dollars);
     parameters["reason"] = reason;
-    Send("mp_shop_refused", std::move(parameters));
+    Send(MultiplayerAnalytics::ShopRefused, std::move(parameters));
 }
 
 void RaceAnalytics::HandleRoomChanged() {
@@ -168,7 +178,7 @@ void RaceAnalytics::HandleRoomChanged() {
         _racesInRoom = 0;
         _waitingSince = Clock();
     }
-    _mode = _room.IsQuickRace() ? "quick" : "friends";
+    _mode = _room.IsQuickRace() ? ModeQuick : ModeFriends;
 }
 
 void RaceAnalytics::HandleRoundStarting(const RoundStart& start) {
@@ -178,12 +188,12 @@ void RaceAnalytics::HandleRoundStarting(const RoundStart& start) {
     _attempts = _flights = 0;
     _countdownAt = -1;
     _progress = 0;
-    _mode = _room.IsQuickRace() ? "quick" : "friends";
+    _mode = _room.IsQuickRace() ? ModeQuick : ModeFriends;
 }
 
 AnalyticsParams RaceAnalytics::RaceParameters() const {
     const int racers = _start ? static_cast<int>(_start->Players.size()) : 0;
-    return {{"mode", _mode.empty() ? "quick" : _mode},
+    return {{"mode", _mode.empty() ? ModeQuick : _mode},
             {"racers", int64_t{racers}},
             {"bots", int64_t{_startBots}},
             {"players", int64_t{std::max(0, racers - _startBots)}},
@@ -200,19 +210,19 @@ void RaceAnalytics::HandleRaceChanged() {
     AnalyticsParams parameters = RaceParameters();
     parameters["host"] = _room.IsHost();
     if (_waitingSince >= 0) parameters["wait_seconds"] = SecondsSince(_waitingSince);
-    Send("mp_started", std::move(parameters));
+    Send(MultiplayerAnalytics::RaceStarted, std::move(parameters));
 }
 
 void RaceAnalytics::HandleLocalFlightEnded(bool finished, float metres, int64_t flightMs, bool struck) {
     if (!_start) return;
     ++_flights;
-    Send("mp_flight", {{"mode", _mode.empty() ? "quick" : _mode},
-                       {"city", int64_t{_start->City}},
-                       {"flight", int64_t{_flights}},
-                       {"finished", finished},
-                       {"struck", struck},
-                       {"distance", static_cast<int64_t>(std::floor(std::max(0.0f, metres)))},
-                       {"seconds", Tenths(static_cast<double>(flightMs) / 1000)}});
+    Send(MultiplayerAnalytics::RaceFlight, {{"mode", _mode.empty() ? ModeQuick : _mode},
+                                            {"city", int64_t{_start->City}},
+                                            {"flight", int64_t{_flights}},
+                                            {"finished", finished},
+                                            {"struck", struck},
+                                            {"distance", static_cast<int64_t>(std::floor(std::max(0.0f, metres)))},
+                                            {"seconds", Tenths(static_cast<double>(flightMs) / 1000)}});
 }
 
 void RaceAnalytics::HandleRaceResults(const std::vector<Standing>& standings) {
@@ -227,7 +237,7 @@ void RaceAnalytics::HandleRaceResults(const std::vector<Standing>& standings) {
         parameters["progress"] = int64_t{MultiplayerStandings::ShownPercent(mine->Progress)};
         parameters["distance"] = static_cast<int64_t>(std::floor(mine->Progress * _match.TargetDistance()));
         if (mine->Finished) parameters["finish_seconds"] = Tenths(mine->FinishSeconds);
-        Send("mp_finished", std::move(parameters));
+        Send(MultiplayerAnalytics::RaceFinished, std::move(parameters));
     }
     _start.reset();
     ++_racesInRoom;
@@ -239,11 +249,11 @@ void RaceAnalytics::HandleLeftRoom(const std::optional<std::string>& reason) {
     _inRoom = false;
     const bool racing = std::exchange(_start, std::nullopt).has_value();
     // Leaving a quick room after its race is no departure worth telling.
-    if (!racing && _mode == "quick" && _racesInRoom > 0) return;
+    if (!racing && _mode == ModeQuick && _racesInRoom > 0) return;
     const std::string stage = racing ? (_countdownAt >= 0 ? "racing" : "loading") : "waiting";
-    AnalyticsParams parameters{{"mode", _mode.empty() ? "quick" : _mode},
+    AnalyticsParams parameters{{"mode", _mode.empty() ? ModeQuick : _mode},
                                {"stage", stage},
-                               {"reason", reason ? Text(*reason) : "self"},
+                               {"reason", reason ? Text(*reason) : LeftBySelf},
                                {"races", int64_t{_racesInRoom}}};
     const double since = stage == "racing" ? _countdownAt : _waitingSince;
     if (since >= 0) parameters["seconds"] = SecondsSince(since);
@@ -251,26 +261,52 @@ void RaceAnalytics::HandleLeftRoom(const std::optional<std::string>& reason) {
         parameters["progress"] = int64_t{MultiplayerStandings::ShownPercent(_progress)};
         parameters["attempts"] = int64_t{_attempts};
     }
-    Send("mp_left", std::move(parameters));
+    Send(MultiplayerAnalytics::RaceLeft, std::move(parameters));
 }
 
 void RaceAnalytics::HandlePrizeChanged(const std::string& raceKey) {
     const std::optional<RacePrizeStatus> status = _profile.TryGetPrize(raceKey);
     if (!status || (status->State != RacePrizeState::Granted && status->State != RacePrizeState::Refused)) return;
-    Send("mp_prize", {{"result", status->State == RacePrizeState::Granted ? "granted" : "refused"},
-                      {"trophies", int64_t{status->Prize.Trophies}},
-                      {"dollars", int64_t{status->Prize.Dollars}}});
+    const bool granted = status->State == RacePrizeState::Granted;
+    Send(MultiplayerAnalytics::Prize, {{"result", granted ? "granted" : "refused"},
+                                       {"trophies", int64_t{status->Prize.Trophies}},
+                                       {"dollars", int64_t{status->Prize.Dollars}}});
+    if (!granted || status->Prize.Trophies <= 0) return;
+    const double trophies = _multiplayer ? _multiplayer->RoomTrophies() : 0;
+    Report([&](AnalyticsService& analytics) {
+        analytics.TrackCurrencyAdded(MultiplayerAnalytics::CurrencyTrophy, status->Prize.Trophies, trophies,
+                                     "race_prize");
+    });
+}
+
+double RaceAnalytics::TicketsTotal() {
+    return _profile.TicketsNow().value_or(0);
+}
+
+void RaceAnalytics::HandleTicketSpent() {
+    const double total = TicketsTotal();
+    Report([&](AnalyticsService& analytics) {
+        analytics.TrackCurrencySpent(MultiplayerAnalytics::CurrencyTicket, 1, total, "quick_race");
+    });
+}
+
+void RaceAnalytics::HandleTicketsBought(const std::string& source, int amount) {
+    const double total = TicketsTotal();
+    Report([&](AnalyticsService& analytics) {
+        analytics.TrackCurrencyAdded(MultiplayerAnalytics::CurrencyTicket, amount, total, source);
+    });
 }
 
 void RaceAnalytics::HandleCallFailed(const std::string& op, const RaceFunctionResult& result) {
-    Send("mp_server_error", {{"op", op}, {"error", Text(result.Error)}, {"transient", result.IsTransient}});
+    Send(MultiplayerAnalytics::ServerError,
+         {{"op", op}, {"error", Text(result.Error)}, {"transient", result.IsTransient}});
 }
 
 void RaceAnalytics::HandleImported(const RaceFunctionResult& result) {
     const std::string outcome = result.Ok ? (result.Imported ? "imported" : "already") : Text(result.Error);
-    Send("mp_profile_import", {{"result", outcome},
-                               {"tickets", int64_t{result.Profile ? result.Profile->Tickets : 0}},
-                               {"trophies", int64_t{_multiplayer ? _multiplayer->RoomTrophies() : 0}}});
+    Send(MultiplayerAnalytics::ProfileImport, {{"result", outcome},
+                                               {"tickets", int64_t{result.Profile ? result.Profile->Tickets : 0}},
+                                               {"trophies", int64_t{_multiplayer ? _multiplayer->RoomTrophies() : 0}}});
 }
 
 } // namespace Vostrelin

@@ -19,6 +19,22 @@ struct Standing;
 /// the race profile; it never changes game state.
 class RaceAnalytics final : public IDisposable {
 public:
+    static constexpr const char* ActionQuick = "quick";
+    static constexpr const char* ActionCreate = "create";
+    static constexpr const char* ActionJoin = "join";
+    static constexpr const char* SourceNone = "none";
+    static constexpr const char* OfferOk = "ok";
+    static constexpr const char* OfferPending = "pending";
+    static constexpr const char* OfferLimit = "limit";
+    static constexpr const char* OfferClosed = "closed";
+    static constexpr const char* OfferNoRubies = "no_rubies";
+    static constexpr const char* ShopOwned = "owned";
+    static constexpr const char* ShopNotEnough = "not_enough";
+    static constexpr const char* ShopCantAcquire = "cant_acquire";
+    static constexpr const char* ModeQuick = "quick";
+    static constexpr const char* ModeFriends = "friends";
+    static constexpr const char* LeftBySelf = "self";
+    static constexpr const char* ErrorVersionMismatch = "version_mismatch";
     static constexpr size_t MaxTextLength = 100;
 
     RaceAnalytics(MultiplayerRoomService& room, MultiplayerMatchService& match, RaceProfileService& profile,
@@ -51,8 +67,14 @@ private:
     void HandlePrizeChanged(const std::string& raceKey);
     void HandleCallFailed(const std::string& op, const RaceFunctionResult& result);
     void HandleImported(const RaceFunctionResult& result);
+    void HandleTicketSpent();
+    void HandleTicketsBought(const std::string& source, int amount);
+    /// The tickets held now, 0 while the count is not known.
+    double TicketsTotal();
     Task<> ReportJoinAsync(std::string action, Task<> join);
     void Send(std::string name, AnalyticsParams parameters);
+    /// Analytics never disturbs a race: a failure is logged.
+    void Report(const std::function<void(AnalyticsService&)>& report);
     static AnalyticsParams ShopParameters(int offer, const IReward* reward, int price, int dollars);
     double SecondsSince(double time) const;
 

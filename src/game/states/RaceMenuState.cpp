@@ -143,7 +143,7 @@ std::string RaceMenuState::UserMessage(const std::exception_ptr& error) {
 Task<> RaceMenuState::QuickRaceAsync(CancellationToken ct) {
     if (!co_await EnsureTicketAsync(ct)) co_return;
     if (_screen) _screen->SetBusy(true, "CONNECTING...");
-    co_await _analytics.TrackJoinAsync("quick", _room.QuickMatchAsync(ct));
+    co_await _analytics.TrackJoinAsync(RaceAnalytics::ActionQuick, _room.QuickMatchAsync(ct));
     _ui.ShowRoom();
 }
 
@@ -151,13 +151,13 @@ Task<> RaceMenuState::FriendsAsync(CancellationToken ct) {
     // Friends rooms need no ticket.
     switch (co_await _ui.AskFriendsChoiceAsync(ct)) {
     case FriendsRoomChoice::Create:
-        co_await _analytics.TrackJoinAsync("create", _room.CreateFriendsRoomAsync(ct));
+        co_await _analytics.TrackJoinAsync(RaceAnalytics::ActionCreate, _room.CreateFriendsRoomAsync(ct));
         _ui.ShowRoom();
         break;
     case FriendsRoomChoice::Join: {
         const std::optional<std::string> code = co_await _ui.AskRoomCodeAsync(ct);
         if (!code) co_return;
-        co_await _analytics.TrackJoinAsync("join", _room.JoinFriendsRoomAsync(*code, ct));
+        co_await _analytics.TrackJoinAsync(RaceAnalytics::ActionJoin, _room.JoinFriendsRoomAsync(*code, ct));
         _ui.ShowRoom();
         break;
     }
@@ -199,7 +199,7 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     const int rubiesAmount = std::max(1, rules.RubiesAmount);
     const double wait = _raceProfile.SecondsToNextTicket();
     if (!_raceProfile.CanBuyTicket()) {
-        _analytics.TicketOffer("limit", "none", price, wait);
+        _analytics.TicketOffer(RaceAnalytics::OfferLimit, RaceAnalytics::SourceNone, price, wait);
         _ui.ShowMessage("OUT OF TICKETS", "The next race ticket comes in " + RaceMenuScreen::FormatWait(wait) +
                                               ".\nNo more extra tickets today.");
         co_return false;
@@ -207,7 +207,9 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     std::optional<RaceFunctionResult> bought;
     const OutOfTicketsChoice choice = co_await _ui.AskOutOfTicketsAsync(rvAmount, rubiesAmount, price, ct);
     switch (choice) {
-    case OutOfTicketsChoice::None: _analytics.TicketOffer("closed", "none", price, wait); co_return false;
+    case OutOfTicketsChoice::None:
+        _analytics.TicketOffer(RaceAnalytics::OfferClosed, RaceAnalytics::SourceNone, price, wait);
+        co_return false;
     case OutOfTicketsChoice::Refilled: co_return true;
     case OutOfTicketsChoice::RewardedVideo:
         bought = co_await _raceProfile.BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, rvAmount);
@@ -215,7 +217,7 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     case OutOfTicketsChoice::Rubies:
         bought = co_await _raceProfile.BuyTicketForRubiesAsync(price, rubiesAmount);
         if (!bought) {
-            _analytics.TicketOffer("no_rubies", RaceProfileService::SourceRubies, price, wait);
+            _analytics.TicketOffer(RaceAnalytics::OfferNoRubies, RaceProfileService::SourceRubies, price, wait);
             _popups.ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<RaceMenuState>());
             co_return false;
         }
@@ -223,7 +225,10 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
     }
     const bool paidRubies = choice == OutOfTicketsChoice::Rubies;
     const char* source = paidRubies ? RaceProfileService::SourceRubies : RaceProfileService::SourceRewardedVideo;
-    _analytics.TicketOffer(bought->Ok ? "ok" : bought->IsTransient ? "pending" : bought->Error, source, price, wait);
+    _analytics.TicketOffer(bought->Ok            ? RaceAnalytics::OfferOk
+                           : bought->IsTransient ? RaceAnalytics::OfferPending
+                                                 : bought->Error,
+                           source, price, wait);
     if (bought->Ok) co_return true;
     _ui.ShowMessage(MessageHeader, bought->IsTransient
                                        ? "No connection. The ticket will arrive once you are back online."

@@ -30,7 +30,8 @@ bool IsRaceKey(std::string_view key) {
 }
 
 std::optional<int64_t> TruncatedValue(const Json& value) {
-    if (value.is_number_integer() || value.is_number_unsigned()) return value.get<int64_t>();
+    if (value.is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(value.get<uint64_t>(), INT64_MAX));
+    if (value.is_number_integer()) return value.get<int64_t>();
     if (value.is_number_float()) {
         const double number = value.get<double>();
         if (!std::isfinite(number)) return std::nullopt;
@@ -148,9 +149,11 @@ OpResult OpDevSet(State& state, const Json& args, int64_t now, const Rules& rule
         state = NewState(rules);
         return Changed(Success());
     }
+    // Changed on a copy, so that a refused request leaves the state as it was.
+    State next = state;
     bool changed = false;
-    for (const auto& [key, field] : {std::pair{"tickets", &state.Tickets}, std::pair{"trophies", &state.Trophies},
-                                     std::pair{"dollars", &state.Dollars}}) {
+    for (const auto& [key, field] : {std::pair{"tickets", &next.Tickets}, std::pair{"trophies", &next.Trophies},
+                                     std::pair{"dollars", &next.Dollars}}) {
         if (!args.contains(key)) continue;
         const auto value = Integer(args, key);
         if (!value || *value < 0) return Failure(BadRequest);
@@ -160,13 +163,14 @@ OpResult OpDevSet(State& state, const Json& args, int64_t now, const Rules& rule
     if (args.contains("ticketsDelta")) {
         const auto delta = Integer(args, "ticketsDelta");
         if (!delta) return Failure(BadRequest);
-        state.Tickets = static_cast<int>(std::clamp<int64_t>(int64_t{state.Tickets} + *delta, 0, INT_MAX));
+        next.Tickets = static_cast<int>(std::clamp<int64_t>(int64_t{next.Tickets} + *delta, 0, INT_MAX));
         changed = true;
     }
-    if (state.Tickets >= rules.Cap)
-        state.Anchor.reset();
-    else if (!state.Anchor)
-        state.Anchor = now;
+    if (next.Tickets >= rules.Cap)
+        next.Anchor.reset();
+    else if (!next.Anchor)
+        next.Anchor = now;
+    state = std::move(next);
     OpResult result = Success();
     result.Changed = changed;
     return result;
@@ -184,11 +188,15 @@ std::optional<int64_t> Integer(const Json& args, const char* key) {
     if (!args.is_object()) return std::nullopt;
     const auto found = args.find(key);
     if (found == args.end()) return std::nullopt;
-    if (found->is_number_integer() || found->is_number_unsigned()) return found->get<int64_t>();
+    if (found->is_number_unsigned()) return static_cast<int64_t>(std::min<uint64_t>(found->get<uint64_t>(), INT64_MAX));
+    if (found->is_number_integer()) return found->get<int64_t>();
     if (found->is_number_float()) {
+        // Up to 2^63 either way; the largest ones stand at the ends of the range.
+        constexpr double TwoTo63 = 9223372036854775808.0;
         const double number = found->get<double>();
-        if (std::isfinite(number) && std::trunc(number) == number && std::abs(number) < 9e15)
-            return static_cast<int64_t>(number);
+        if (!std::isfinite(number) || std::trunc(number) != number || std::abs(number) > TwoTo63) return std::nullopt;
+        if (number >= TwoTo63) return INT64_MAX;
+        return static_cast<int64_t>(number);
     }
     return std::nullopt;
 }

@@ -197,7 +197,7 @@ RewardPtr RaceShopPopupController::AsInventoryItem(const RewardPtr& reward) cons
 }
 
 std::string RaceShopPopupController::RefusalText(std::string_view reason) {
-    return reason == "owned" ? "You already have this skin." : "You can't get this right now.";
+    return reason == RaceAnalytics::ShopOwned ? "You already have this skin." : "You can't get this right now.";
 }
 
 Task<> RaceShopPopupController::OnShow(CancellationToken) {
@@ -247,21 +247,21 @@ void RaceShopPopupController::HandleBuy(int slot) {
 
 void RaceShopPopupController::Refuse(int slot, const RaceShopOffer& offer, std::string_view reason) {
     _analytics->ShopRefused(slot + 1, offer.Reward.get(), offer.Price, Dollars(), reason);
-    if (reason != "not_enough") _popups->ShowMessage(MessageHeader, RefusalText(reason));
+    if (reason != RaceAnalytics::ShopNotEnough) _popups->ShowMessage(MessageHeader, RefusalText(reason));
 }
 
 Task<> RaceShopPopupController::BuyAsync(int slot, RaceShopOffer offer) {
     if (IsOwnedSkin(offer)) {
-        Refuse(slot, offer, "owned");
+        Refuse(slot, offer, RaceAnalytics::ShopOwned);
         co_return;
     }
     const RewardPtr reward = AsInventoryItem(offer.Reward);
     if (!_rewards->CanAcquire(reward)) {
-        Refuse(slot, offer, "cant_acquire");
+        Refuse(slot, offer, RaceAnalytics::ShopCantAcquire);
         co_return;
     }
     if (Dollars() < offer.Price) {
-        Refuse(slot, offer, "not_enough");
+        Refuse(slot, offer, RaceAnalytics::ShopNotEnough);
         co_return;
     }
     if (reward->As<SkinReward>() || reward->As<SwagItemReward>()) View().HideOffer(slot);

@@ -54,9 +54,17 @@ Json Answer(bool ok, std::string_view error, const Rules::State& state, const Ru
     return answer;
 }
 
+/// The imports a player may make: the "profile_import_limit" of the games' "multiplayer" settings, 1 when unset.
+int64_t ImportLimitOf(const FunctionCall& call) {
+    const Json config = ReadRemoteConfig(call, "multiplayer");
+    const auto limit = Rules::Integer(config, "profile_import_limit");
+    return limit && *limit >= 0 ? *limit : 1;
+}
+
 /// Takes over the device's tickets, timer and trophies while the player has made fewer imports than
 /// "importLimit": the limit counts the imports taken over for this player, ever, so that switching back and forth
-/// between the device's rules and the server's cannot refill tickets or add trophies again.
+/// between the device's rules and the server's cannot refill tickets or add trophies again. A game may ask for a
+/// lower limit than the server's settings, never for a higher one.
 Json Import(const FunctionCall& call, Stored stored, const Rules::Limits& limits, int64_t now) {
     const Json& args = call.parameter;
     const Rules::Rules rules = Rules::RulesFrom(args, limits);
@@ -70,7 +78,7 @@ Json Import(const FunctionCall& call, Stored stored, const Rules::Limits& limits
         Rules::Settle(state, rules, now);
         return Answer(false, Rules::BadRequest, state, rules, now, limits);
     }
-    if (stored.imports >= *importLimit) {
+    if (stored.imports >= std::min(*importLimit, ImportLimitOf(call))) {
         if (Rules::Settle(state, rules, now) || stored.state.empty()) {
             stored.state = DumpJson(Rules::WriteState(state));
             Save(call, stored);

@@ -1,7 +1,10 @@
 #include "game/race/profile/RaceProfileService.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
+#include "game/race/RaceAnalytics.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -26,6 +29,8 @@ TEST(RaceProfile, ExtrapolatesTicketsBetweenAnswersAndReadsAnswersStrictly) {
     EXPECT_FALSE(RaceProfile::Parse(Json{{"tickets", "2"}, {"cap", 3}, {"regenSeconds", 900}}, 0));
     EXPECT_FALSE(RaceProfile::Parse(Json{{"tickets", 2}, {"cap", 0}, {"regenSeconds", 900}}, 0));
     EXPECT_EQ(RaceProfile::Parse(Json{{"tickets", 2.9}, {"cap", 3}, {"regenSeconds", 900}}, 0)->Tickets, 2);
+    EXPECT_EQ(RaceProfile::Parse(Json{{"tickets", UINT64_MAX}, {"cap", 3}, {"regenSeconds", 900}}, 0)->Tickets,
+              INT32_MAX);
     EXPECT_DOUBLE_EQ(RaceProfile::Restore(R"({"tickets":1,"cap":3,"regenSeconds":900})", 0, 600'000, 2)->ReceivedAt,
                      -598);
 
@@ -89,8 +94,11 @@ TEST_F(RaceProfileServiceTest, ARefusedPurchaseRefundsItsRubiesOnceWhileAFlushRu
     for (int purchase = 0; purchase < 6; ++purchase) // the server's daily limit: 6 purchases of 5
         ASSERT_TRUE(Await(Profile().BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, 5)).Ok);
     Wallet().SetBalance(Currency::Rubies, 100);
-    int bought = 0;
+    int bought = 0, refusals = 0;
     Profile().OnTicketsBought.Subscribe(this, [&](const std::string&, int) { ++bought; });
+    Profile().OnCallFailed.Subscribe(this, [&](const std::string& op, const RaceFunctionResult&) {
+        if (op == "buyTicket") ++refusals;
+    });
 
     const Task<std::optional<RaceFunctionResult>> purchase = Profile().BuyTicketForRubiesAsync(20, 1);
     EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 80);
@@ -103,10 +111,70 @@ TEST_F(RaceProfileServiceTest, ARefusedPurchaseRefundsItsRubiesOnceWhileAFlushRu
     EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 100);
     EXPECT_EQ(Profile().PendingPurchases(), 0);
     EXPECT_EQ(bought, 0);
+    EXPECT_EQ(refusals, 1) << "the flush left the purchase to its own request";
 
     Wallet().SetBalance(Currency::Rubies, 5);
     EXPECT_FALSE(Await(Profile().BuyTicketForRubiesAsync(20, 1))) << "too few rubies buy nothing";
     EXPECT_EQ(Profile().PendingPurchases(), 0);
+}
+
+// A kill just as a claim or a refused purchase leaves the queue: the disk takes `writes` more writes from then on.
+// Whatever it kept, the next launch pays the race dollars or refunds the rubies exactly once.
+TEST_F(RaceProfileServiceTest, AKillAsAClaimOrARefusalLeavesTheQueuePaysItOnce) {
+    for (const bool claim : {true, false})
+        for (const int writes : {0, 1}) {
+            SCOPED_TRACE(fmt::format("{} with {} writes", claim ? "a claim" : "a refused purchase", writes));
+            Start("playfab");
+            for (int purchase = 0; purchase < 6; ++purchase) // the server's daily limit: 6 purchases of 5
+                ASSERT_TRUE(Await(Profile().BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, 5)).Ok);
+            ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+            Wallet().SetBalance(Currency::Rubies, 100);
+            const double dollars = Wallet().GetBalance(Currency::MpDollar);
+
+            int written = 0;
+            Preferences::SetWriteGate([&] { return Profile().HasPending() || written++ < writes; });
+            if (claim) {
+                Profile().Data().PendingClaims.push_back(
+                    {"room1234:1", 1, 4, 3, 3, Engine::DateTime::UtcNow().ToUnixSeconds()});
+                Profile().Save();
+                Await(Profile().FlushPendingAsync());
+                ASSERT_EQ(Profile().TryGetPrize("room1234:1")->State, RacePrizeState::Granted);
+            } else {
+                ASSERT_EQ(Await(Profile().BuyTicketForRubiesAsync(20, 1))->Error, RaceFunctionResult::DailyLimit);
+            }
+            game->KillAndRestart();
+            Preferences::SetWriteGate({});
+            game->WaitForBoot();
+            game->WaitUntil([&] { return !Profile().HasPending(); }, "the queue to be settled again");
+            game->Wait(1);
+
+            EXPECT_EQ(Wallet().GetBalance(Currency::MpDollar), dollars + (claim ? 3 : 0));
+            EXPECT_EQ(Wallet().GetBalance(Currency::Rubies), 100);
+            EXPECT_EQ(Profile().Trophies(), claim ? 3 : 0);
+        }
+}
+
+TEST_F(RaceProfileServiceTest, RaceAnalyticsReportsTheTicketsAndTrophiesThatMove) {
+    Start("local");
+    game->GetRuntime().MakeCurrent();
+    game->Get<RaceAnalytics>();
+    ASSERT_TRUE(Await(Profile().BuyTicketAsync(RaceProfileService::SourceRubies, 20, 2)).Ok);
+    ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+    Profile().Data().PendingClaims.push_back({"room1234:1", 1, 4, 3, 3, Engine::DateTime::UtcNow().ToUnixSeconds()});
+    Await(Profile().FlushPendingAsync());
+    game->Wait(1);
+
+    std::vector<Json> moves;
+    for (const Json& event : JournalEvents("add_currency"))
+        if (event["params"]["currency_id"] != "mpdollar") moves.push_back(event["params"]);
+    ASSERT_EQ(moves.size(), 2u);
+    EXPECT_EQ(moves[0]["currency_id"], "mpticket");
+    EXPECT_EQ(moves[0]["amount"], 2);
+    EXPECT_EQ(moves[0]["total"], 5) << "the full three and the two bought";
+    EXPECT_EQ(moves[0]["source"], "rubies");
+    EXPECT_EQ(moves[1]["currency_id"], "mptrophy");
+    EXPECT_EQ(moves[1]["amount"], 3);
+    EXPECT_EQ(moves[1]["source"], "race_prize");
 }
 
 TEST_F(RaceProfileServiceTest, AQueuedClaimPaysItsRaceDollarsOnceAndATicketRegeneratesAcrossAnswers) {

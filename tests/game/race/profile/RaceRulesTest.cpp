@@ -72,6 +72,14 @@ TEST(RaceRules, AStartSpendsOneTicketOnceAndAClaimPaysOnceWithinTheLimits) {
     EXPECT_EQ(repeated["profile"]["trophies"], 10);
     EXPECT_EQ(repeated["profile"]["dollars"], 3);
 
+    // Whole numbers of any size are numbers, bounded like the rest.
+    store.Call({{"op", "start"}, {"raceKey", "room1234:5"}}, T + 30);
+    Json huge = claim;
+    huge["raceKey"] = "room1234:5";
+    huge["trophies"] = 1e18;
+    huge["dollars"] = UINT64_MAX;
+    EXPECT_EQ(store.Call(huge, T + 40)["grant"], Json({{"trophies", 10}, {"dollars", 10}}));
+
     store.json = Rules::StateJson(0, T, 0);
     const Json empty = store.Call({{"op", "start"}, {"raceKey", "room1234:9"}}, T + 1);
     EXPECT_EQ(empty["error"], "no_tickets");
@@ -138,6 +146,12 @@ TEST(RaceRules, DeveloperChangesNeedTheirToolsAndKeepTheTimerTrue) {
     const Json reset = store.Call({{"op", "devSet"}, {"reset", true}}, T)["profile"];
     EXPECT_EQ(reset["tickets"], 3);
     EXPECT_EQ(reset["trophies"], 0);
+
+    store.json = Rules::StateJson(2, std::nullopt, 5); // its new anchor is kept, whatever the request
+    const Json refused = store.Call({{"op", "devSet"}, {"tickets", 0}, {"trophies", -1}}, T);
+    EXPECT_EQ(refused["error"], "bad_request");
+    EXPECT_EQ(refused["profile"]["tickets"], 2) << "a refused change changes nothing";
+    EXPECT_EQ(store.Call({{"op", "profile"}}, T)["profile"]["tickets"], 2);
 }
 
 TEST(RaceRules, OnlyTheThirtyNewestRacesAreKeptAndADamagedStateRestartsFull) {
