@@ -13,6 +13,7 @@
 #include "game/race/bots/RaceBots.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/saving/SaveController.h"
+#include "tools/bench/Allocations.h"
 #include "tools/driver/Autopilot.h"
 
 #include <sys/resource.h>
@@ -136,7 +137,7 @@ Json FlightFigures(FrameProbe& probe) {
 
 /// Steps a glide in and out of a wind on the pig's cards, as the bots' look-ahead does: what the steps allocate, and
 /// how long one takes.
-Json StepFigures(Driver& driver, const std::function<int64_t()>& allocations) {
+Json StepFigures(Driver& driver) {
     constexpr int Steps = 200000, StepsInWind = 50;
     constexpr float Dt = 0.05f;
     const auto& config = driver.Get<Vostrelin::UpgradeController>().CurrentPigRuntime();
@@ -146,7 +147,7 @@ Json StepFigures(Driver& driver, const std::function<int64_t()>& allocations) {
     const Vostrelin::FlightState launched = model.Launch({0, 50, 0}, Normalized(Vector3{0, 0.2f, 1}), 1, 1);
     Vostrelin::FlightState state = launched;
 
-    const int64_t before = allocations ? allocations() : 0;
+    const int64_t before = Allocations::Count();
     const WallClock::time_point start = WallClock::now();
     for (int step = 0; step < Steps; ++step) {
         if (state.position.y < 0) state = launched;
@@ -155,10 +156,8 @@ Json StepFigures(Driver& driver, const std::function<int64_t()>& allocations) {
                    Dt);
     }
     const double seconds = SecondsSince(start);
-    const int64_t made = allocations ? allocations() - before : -1;
-    Json figures = {{"flight_step_ns", Rounded(seconds * 1e9 / Steps)}};
-    if (allocations) figures["flight_step_allocations"] = made;
-    return figures;
+    const int64_t made = Allocations::Count() - before;
+    return {{"flight_step_ns", Rounded(seconds * 1e9 / Steps)}, {"flight_step_allocations", made}};
 }
 
 /// From the lobby, through the race menu, into a quick race that bots fill, until its GO.
@@ -238,7 +237,7 @@ Json Benchmark::Run(const Options& options) {
         figures["bots_ticks_past_soft_queries"] = limits.ticksPastSoft;
         figures["bots_ticks_past_hard_queries"] = limits.ticksPastHard;
         figures["bots_repeated_senses"] = limits.repeatedSenses;
-        figures.update(StepFigures(driver, options.allocations));
+        figures.update(StepFigures(driver));
     }
     figures["start_s"] = Rounded(startSeconds);
     figures["peak_rss_mb"] = PeakRssMb();

@@ -3,7 +3,6 @@
 #include "tools/driver/Driver.h"
 
 #include <chrono>
-#include <functional>
 
 namespace Tools {
 
@@ -22,8 +21,6 @@ public:
         bool race = false;
         /// Race bots that fly the measured flight beside the player's pig, as a race's host flies them.
         int bots = 0;
-        /// Allocations made so far by the process, when it counts them.
-        std::function<int64_t()> allocations;
     };
 
     /// The save and the settings that open the races and take a quick race to the heaviest race city.
@@ -31,6 +28,9 @@ public:
     static void PrepareRaceSave(Driver& driver);
 
     static Engine::Json Run(const Options& options);
+    /// The developer tools' budgets, in allocations and samples rather than time: the flight profiler's tick, the
+    /// recorder's sampling and the ghosts' replay. Nothing is drawn.
+    static Engine::Json DevToolBudgets(const Options& options);
 };
 
 } // namespace Tools

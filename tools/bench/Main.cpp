@@ -1,3 +1,4 @@
+#include "tools/bench/Allocations.h"
 #include "tools/bench/Benchmark.h"
 #include "tools/driver/Saves.h"
 
@@ -5,13 +6,29 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+// Every allocation of this program is counted, for the budgets that say that something allocates nothing.
+void* operator new(std::size_t size) {
+    Tools::Allocations::Add();
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory) noexcept {
+    std::free(memory);
+}
+void operator delete(void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
+void operator delete[](void* memory, std::size_t) noexcept {
+    std::free(memory);
+}
 
 namespace {
-
-std::atomic<int64_t> allocations = 0;
 
 /// In a process of its own, so that neither its memory nor its warm caches count in the measurement.
 bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel, bool race) {
@@ -33,21 +50,6 @@ bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel, b
 
 } // namespace
 
-// Counted, so that the figures can show what the bots' look-ahead allocates.
-void* operator new(std::size_t size) {
-    ++allocations;
-    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* memory) noexcept {
-    std::free(memory);
-}
-
-void operator delete(void* memory, std::size_t) noexcept {
-    std::free(memory);
-}
-
 int main(int argc, char** argv) {
     int city = 2;
     int cardLevel = 24;
@@ -60,6 +62,10 @@ int main(int argc, char** argv) {
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");
+    bool budgets = false;
+    app.add_flag("--dev-budgets", budgets,
+                 "The developer tools' budgets instead: allocations of the flight profiler's tick and of the ghosts' "
+                 "replay, and the recorder's sampling");
     CLI11_PARSE(app, argc, argv);
 
     try {
@@ -69,8 +75,8 @@ int main(int argc, char** argv) {
         if (options.race) Tools::Benchmark::PrepareRace(options.driver);
         if (!PrepareSave(options.driver, city, cardLevel, options.race)) return 1;
         options.processStart = Tools::Benchmark::WallClock::now();
-        options.allocations = [] { return allocations.load(); };
-        fmt::print("{}\n", Engine::DumpJson(Tools::Benchmark::Run(options)));
+        fmt::print("{}\n", Engine::DumpJson(budgets ? Tools::Benchmark::DevToolBudgets(options)
+                                                    : Tools::Benchmark::Run(options)));
         return 0;
     } catch (const std::exception& error) {
         fmt::print(stderr, "bench: {}\n", error.what());

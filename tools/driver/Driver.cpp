@@ -232,6 +232,21 @@ void Driver::TapAt(Vector2 place) {
     TapPixel(PixelAt(place));
 }
 
+void Driver::TapWithFingers(int fingers, Vector2 place) {
+    GetRuntime().MakeCurrent();
+    constexpr float FingerApart = 60;
+    const Vector2 first = PixelAt(place);
+    const auto at = [&](int finger) { return first + Vector2(FingerApart * static_cast<float>(finger), 0); };
+    // Past the joystick's finger, so that a held stick is left alone.
+    const int firstId = StickFinger + 1;
+    for (int finger = 0; finger < fingers; ++finger)
+        Input::SendPointerDown(firstId + finger, at(finger));
+    GetRuntime().RunFrame();
+    for (int finger = 0; finger < fingers; ++finger)
+        Input::SendPointerUp(firstId + finger, at(finger));
+    GetRuntime().RunFrame();
+}
+
 void Driver::TapPanelRow(std::string_view label) {
     GetRuntime().MakeCurrent();
     const DebugMenu& menu = GetSystem<DebugMenu>();

@@ -82,6 +82,8 @@ public:
     /// Presses and releases at the target's place, which must not be covered.
     void Tap(std::string_view target);
     void TapAt(Engine::Vector2 place);
+    /// Puts that many fingers down together around the place, a finger's width apart, and lifts them together.
+    void TapWithFingers(int fingers, Engine::Vector2 place);
     /// Taps the developer panel's row with this label where it was last drawn; a section's title opens or closes it.
     void TapPanelRow(std::string_view label);
     /// Whether the developer panel is open and shows a text that holds this one.

@@ -109,12 +109,23 @@ const std::map<std::string_view, Verb>& Verbs() {
              driver.Tap(target);
          }},
         {"tap-at", [](Driver& driver, Arguments& args) { driver.TapAt(args.Point()); }},
+        {"fingers",
+         [](Driver& driver, Arguments& args) {
+             const int fingers = static_cast<int>(args.Number());
+             if (fingers < 1 || fingers > 5) throw DriverError("From 1 to 5 fingers.");
+             driver.TapWithFingers(fingers, args.Point());
+         }},
         {"tap-row", [](Driver& driver, Arguments& args) { driver.TapPanelRow(args.Word()); }},
         {"expect-panel",
          [](Driver& driver, Arguments& args) {
              const std::string text = args.Word();
              if (!driver.PanelShows(text))
                  throw DriverError(fmt::format("The developer panel does not show {}.", text));
+         }},
+        {"expect-no-panel",
+         [](Driver& driver, Arguments& args) {
+             const std::string text = args.Word();
+             if (driver.PanelShows(text)) throw DriverError(fmt::format("The developer panel shows {}.", text));
          }},
         {"drag",
          [](Driver& driver, Arguments& args) {

@@ -166,6 +166,30 @@ bool AdService::IsInterstitialAvailable() const {
 Task<bool> AdService::ShowInterstitialAsync(std::string placement) {
     return _interstitials.ShowAsync(std::move(placement));
 }
+bool AdService::ForceInterstitialUnavailable() const {
+    return _interstitials.forceUnavailable;
+}
+void AdService::SetForceInterstitialUnavailable(bool on) {
+    _interstitials.forceUnavailable = on;
+}
+bool AdService::ForceInterstitialAlways() const {
+    return _interstitials.IsForcedAlways();
+}
+void AdService::SetForceInterstitialAlways(bool on) {
+    _interstitials.SetForcedAlways(on);
+}
+bool AdService::IsBannerEnabled() const {
+    return _config.BannerConfig().IsEnabled;
+}
+std::string AdService::BannerGateStatus() const {
+    return _banner.GateStatus();
+}
+void AdService::ShowBanner() {
+    _banner.ForceShow();
+}
+void AdService::HideBanner() {
+    _banner.HideBanner();
+}
 void AdService::ReportInterstitialNotReady(const std::string& placement) {
     _interstitials.ReportNotReady(placement);
 }

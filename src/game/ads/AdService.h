@@ -57,8 +57,19 @@ public:
 
     /// Whether the reward was earned, and where.
     Event<bool, RVPlacement> RVShown;
+    bool IsBannerEnabled() const;
+    std::string BannerGateStatus() const;
+
     /// For developers.
     bool ForceRvUnavailable = false;
+    bool ForceInterstitialUnavailable() const;
+    void SetForceInterstitialUnavailable(bool on);
+    /// Interstitials count as enabled and off cooldown.
+    bool ForceInterstitialAlways() const;
+    void SetForceInterstitialAlways(bool on);
+    /// Opens the banner's gate and shows it as soon as it has loaded.
+    void ShowBanner();
+    void HideBanner();
 
 private:
     void InitializeMediationSdk();

@@ -69,6 +69,61 @@ TEST_F(DebugMenuTest, RowsRunWhenTappedAndDynamicRowsOnlyWhileShown) {
     EXPECT_EQ(asked, before) << "a hidden panel asks nothing";
 }
 
+TEST_F(DebugMenuTest, ARowTooNarrowForItsLabelGrowsLinesRatherThanCuttingIt) {
+    int taps = 0;
+    int switches = 0;
+    bool on = false;
+    DebugSection& section = Menu().AddSection("Offers");
+    section.AddButton("Short", [] {});
+    const std::string longLabel(40, 'W');
+    section.AddButton(longLabel + " " + longLabel + " " + longLabel, [&] { ++taps; });
+    section.AddToggle(
+        "Switch " + longLabel + " " + longLabel, [&] { return on; },
+        [&](bool value) {
+            on = value;
+            ++switches;
+        });
+    Menu().Show();
+    runtime.RunFrame();
+    TapRow("Offers");
+    runtime.RunFrame();
+    const auto shortPlace = Menu().PlaceOf("Short");
+    const auto longPlace = Menu().PlaceOf(longLabel + " " + longLabel + " " + longLabel);
+    ASSERT_TRUE(shortPlace && longPlace);
+    EXPECT_FLOAT_EQ(longPlace->width, shortPlace->width) << "both span the row";
+    EXPECT_GT(longPlace->height, 2.5f * shortPlace->height) << "three lines of text";
+    Tap({longPlace->Center().x, longPlace->y + longPlace->height * 0.1f});
+    EXPECT_EQ(taps, 1) << "its lowest line is still the button";
+
+    const auto switchPlace = Menu().PlaceOf("Switch " + longLabel + " " + longLabel);
+    ASSERT_TRUE(switchPlace);
+    EXPECT_GT(switchPlace->height, 1.5f * shortPlace->height) << "two lines beside its box";
+    Tap(switchPlace->Center());
+    EXPECT_TRUE(on) << "a tap on the label switches it";
+    EXPECT_EQ(switches, 1);
+}
+
+TEST_F(DebugMenuTest, ADynamicRowWithNothingToSayLeavesNoGap) {
+    std::string said;
+    DebugSection& section = Menu().AddSection("Probe");
+    section.AddButton("First", [] {});
+    section.AddDynamicInfo([&] { return said; });
+    section.AddButton("Second", [] {});
+    section.AddButton("Third", [] {});
+    Menu().Show();
+    runtime.RunFrame();
+    TapRow("Probe");
+    runtime.RunFrame();
+    const auto gap = [&](std::string_view upper, std::string_view lower) {
+        return Menu().PlaceOf(upper)->y - Menu().PlaceOf(lower)->y;
+    };
+    EXPECT_FLOAT_EQ(gap("First", "Second"), gap("Second", "Third"));
+    said = "running";
+    runtime.RunFrame();
+    runtime.RunFrame();
+    EXPECT_GT(gap("First", "Second"), gap("Second", "Third")) << "a line once it has one";
+}
+
 TEST_F(DebugMenuTest, TouchesOnThePanelAreItsOwnAndTheRestReachTheGame) {
     Menu().AddSection("Money");
     Menu().Show();

@@ -2,6 +2,8 @@
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/debug/DebugMenu.h"
+#include "game/ads/AdService.h"
+#include "game/ads/banner/BannerAd.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/ServerButtons.h"
@@ -16,6 +18,7 @@
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/states/GameStateMachine.h"
+#include "sdk/ads/HouseAdCard.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -166,6 +169,40 @@ TEST_F(DevPanelTest, TheWeeklyLeaguesExplainTheirRedRowsUnderTheirStatus) {
     EXPECT_EQ(*(help + 1), "Sync with server");
 }
 
+TEST_F(DevPanelTest, TheAdsSectionForcesAnInterstitialPastItsSwitchAndOpensTheBannersGate) {
+    options.development = true;
+    options.remoteConfig["ad_settings"] = ParseJson(
+        R"({"interstitial_enabled": false,
+            "banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1, "show_banner_after_sec_in_session": 900}]}})");
+    BootToLobby();
+    AdService& ads = Get<AdService>();
+    const auto shows = [&](std::string_view text) {
+        Game().Wait(0.1);
+        return std::ranges::any_of(Menu().ShownTexts(),
+                                   [&](const std::string& shown) { return shown.starts_with(text); });
+    };
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Ads");
+    EXPECT_TRUE(shows("RV: ready | Inter: OFF / not ready | Banner: ON"));
+    EXPECT_TRUE(shows("Banner gate: city 1 (from 1): ")) << "the session is far from its 900 s";
+
+    Game().TapPanelRow("Disable Interstitial");
+    EXPECT_TRUE(ads.ForceInterstitialUnavailable());
+    Game().TapPanelRow("Force Interstitial (ignore cooldowns)");
+    EXPECT_TRUE(ads.IsInterstitialEnabled());
+    EXPECT_FALSE(ads.ForceInterstitialUnavailable()) << "forcing them on takes the other switch off";
+    Game().WaitUntil([&] { return ads.IsInterstitialAvailable(); }, "a loaded interstitial", 10);
+
+    Game().TapPanelRow("Show Banner");
+    Game().WaitUntil([&] { return Get<BannerAd>().IsBannerVisible(); }, "the banner", 10);
+    EXPECT_TRUE(shows("Banner gate: open"));
+    Game().TapPanelRow("Hide Banner");
+    EXPECT_FALSE(Get<BannerAd>().IsBannerVisible());
+
+    Game().TapPanelRow("Show Interstitial");
+    Game().WaitUntil([] { return !Scene::Current().FindAll<Sdk::HouseAdCard>().empty(); }, "the interstitial", 10);
+}
+
 TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
     const std::pair<std::string_view, std::optional<double>> cases[] = {
         {"1e3", 1000},         {" 250 ", 250},          {"1,000", 1000},         {"2.5", 2.5},
@@ -174,6 +211,17 @@ TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
     };
     for (const auto& [text, amount] : cases)
         EXPECT_EQ(ParseCustomCoins(text), amount) << text;
+}
+
+TEST_F(DevPanelTest, ADecimalSettingMarksTheNearestPresetAndTheEarlierOfTwo) {
+    const std::vector<float> shadows{0, 20, 40, 60, 80, 110, 150, 200};
+    const std::vector<float> scales{0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2};
+    const std::tuple<const std::vector<float>*, float, int> cases[] = {
+        {&shadows, 75, 4}, {&shadows, 50, 2},  {&shadows, 110, 5}, {&shadows, 1000, 7},
+        {&shadows, -5, 0}, {&scales, 0.9f, 3}, {&scales, 0.6f, 1},
+    };
+    for (const auto& [presets, value, index] : cases)
+        EXPECT_EQ(NearestPreset(*presets, value), index) << value;
 }
 
 TEST_F(DevPanelTest, TheConsoleSetsABalanceOnlyFromWholeDigits) {

@@ -409,6 +409,58 @@ private:
         return std::clamp(room, Width() * 0.3f, Width() * 0.5f);
     }
 
+    /// A button across the row. A label too long for one line wraps onto more, so that it shows whole.
+    static bool WideButton(const std::string& text, const std::string& id) {
+        const float width = Width();
+        const ImVec2 padding = ImGui::GetStyle().FramePadding;
+        const float room = width - 2 * padding.x;
+        if (ImGui::CalcTextSize(text.c_str()).x <= room) return ImGui::Button(id.c_str(), {width, 0});
+        const ImVec2 wrapped = ImGui::CalcTextSize(text.c_str(), nullptr, false, room);
+        const bool tapped = ImGui::Button(("##" + id).c_str(), {width, wrapped.y + 2 * padding.y});
+        // Each line centred, as the library centres a label of one line.
+        ImFont* font = ImGui::GetFont();
+        const float size = ImGui::GetFontSize();
+        const ImU32 color = ImGui::GetColorU32(ImGuiCol_Text);
+        const ImVec2 min = ImGui::GetItemRectMin();
+        float y = min.y + padding.y;
+        const char* end = text.c_str() + text.size();
+        for (const char* line = text.c_str(); line < end; y += ImGui::GetTextLineHeight()) {
+            const char* lineEnd =
+                std::max(font->CalcWordWrapPositionA(size / font->FontSize, line, end, room), line + 1);
+            const char* shownEnd = lineEnd;
+            while (shownEnd > line && shownEnd[-1] == ' ')
+                --shownEnd;
+            const float lineWidth = ImGui::CalcTextSize(line, shownEnd).x;
+            ImGui::GetWindowDrawList()->AddText(font, size, {min.x + (width - lineWidth) / 2, y}, color, line,
+                                                shownEnd);
+            line = lineEnd;
+            while (line < end && *line == ' ')
+                ++line;
+            if (line < end && *line == '\n') ++line;
+        }
+        return tapped;
+    }
+
+    /// A switch whose label wraps beside it when too long for one line; a tap on the label switches it too.
+    static bool WideCheckbox(const std::string& text, const std::string& id, bool& value) {
+        const float spacing = ImGui::GetStyle().ItemInnerSpacing.x;
+        const float room = Width() - ImGui::GetFrameHeight() - spacing;
+        if (ImGui::CalcTextSize(text.c_str()).x <= room) return ImGui::Checkbox(id.c_str(), &value);
+        ImGui::BeginGroup();
+        bool changed = ImGui::Checkbox(("##" + id).c_str(), &value);
+        ImGui::SameLine(0, spacing);
+        ImGui::PushTextWrapPos(0);
+        ImGui::TextUnformatted(text.c_str());
+        ImGui::PopTextWrapPos();
+        const bool labelTapped = ImGui::IsItemClicked();
+        ImGui::EndGroup();
+        if (labelTapped && !changed) {
+            value = !value;
+            changed = true;
+        }
+        return changed;
+    }
+
     void Text(std::string_view text) {
         _texts.emplace_back(text);
         std::size_t start = 0;
@@ -434,7 +486,7 @@ private:
         std::string text;
         {
             const Shown shown(row.label);
-            tapped = ImGui::Button(shown.id.c_str(), {Width(), 0});
+            tapped = WideButton(shown.text, shown.id);
             text = shown.text;
         }
         if (tapped) Run(row.action);
@@ -443,7 +495,7 @@ private:
     void DrawRow(Toggle& row) {
         bool value = row.get();
         const Shown shown(row.label);
-        if (ImGui::Checkbox(shown.id.c_str(), &value)) Run([&] { row.set(value); });
+        if (WideCheckbox(shown.text, shown.id, value)) Run([&] { row.set(value); });
         Note(shown.text);
     }
     void DrawRow(Info& row) { Text(row.text); }
@@ -456,6 +508,11 @@ private:
         }
         std::string text;
         Run([&] { text = row.text(); });
+        // A row with nothing to say, such as a probe's details while it is off, leaves no gap.
+        if (text.empty()) {
+            row.size = {0, 0};
+            return;
+        }
         ImGui::BeginGroup();
         Text(text);
         ImGui::EndGroup();
@@ -475,7 +532,8 @@ private:
         float value = row.get();
         const Shown shown(row.label);
         ImGui::SetNextItemWidth(ValueWidth(shown.text));
-        if (ImGui::InputFloat(shown.id.c_str(), &value, row.step, row.step * 10, "%.3g")) {
+        // As many digits as the value needs: a pose far along the course reads 1933.5, not 1.93e+03.
+        if (ImGui::InputFloat(shown.id.c_str(), &value, row.step, row.step * 10, "%g")) {
             Run([&] { row.set(value); });
             value = row.get();
         }
@@ -508,7 +566,7 @@ private:
         std::string text;
         {
             const Shown shown(row.label);
-            tapped = ImGui::Button((shown.text + " ...##" + row.label).c_str(), {Width(), 0});
+            tapped = WideButton(shown.text + " ...", shown.text + " ...##" + row.label);
             text = shown.text;
         }
         if (tapped) {
@@ -531,7 +589,7 @@ private:
         std::string text;
         {
             const Shown shown(row.label);
-            tapped = ImGui::Button((shown.text + " ...##" + row.label).c_str(), {Width(), 0});
+            tapped = WideButton(shown.text + " ...", shown.text + " ...##" + row.label);
             text = shown.text;
         }
         if (tapped) {
@@ -543,7 +601,9 @@ private:
         Text(row.label);
         if (ImGui::IsWindowAppearing()) ImGui::SetKeyboardFocusHere();
         ImGui::SetNextItemWidth(Screen::Size().x * 0.6f);
-        const bool entered = ImGui::InputText("##text", &row.text, ImGuiInputTextFlags_EnterReturnsTrue);
+        // What the tester types replaces the initial text, as a finger cannot select it.
+        const bool entered = ImGui::InputText("##text", &row.text,
+                                              ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_AutoSelectAll);
         Note(text + " text");
         if (ImGui::Button("OK") || entered) {
             Run([&] { row.confirm(row.text); });
@@ -559,7 +619,7 @@ private:
         if (!row.active) Run([&] { row.editing = row.get(); });
         const Shown shown(row.label);
         ImGui::SetNextItemWidth(ValueWidth(shown.text));
-        ImGui::InputText(shown.id.c_str(), &row.editing);
+        ImGui::InputText(shown.id.c_str(), &row.editing, ImGuiInputTextFlags_AutoSelectAll);
         row.active = ImGui::IsItemActive();
         if (ImGui::IsItemDeactivatedAfterEdit()) Run([&] { row.set(row.editing); });
         Note(shown.text);
@@ -582,7 +642,7 @@ private:
         std::string text;
         {
             const Shown shown(row.label);
-            tapped = ImGui::Button((shown.text + " >##" + row.label).c_str(), {Width(), 0});
+            tapped = WideButton(shown.text + " >", shown.text + " >##" + row.label);
             text = shown.text;
         }
         if (tapped) _open(row);

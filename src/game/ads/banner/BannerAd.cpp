@@ -1,5 +1,6 @@
 #include "game/ads/banner/BannerAd.h"
 
+#include "engine/core/Format.h"
 #include "engine/platform/Screen.h"
 #include "game/ads/AdEvents.h"
 #include "game/ads/AdRemoteConfigHolder.h"
@@ -111,6 +112,28 @@ void BannerAd::SendShown() {
                            {"adUnitId", _loadedAd->adUnitId}};
     if (_loadedAd->revenue >= 0) params["eventRevenue"] = _loadedAd->revenue;
     _analytics.TrySendEvent("ad_banner_shown", std::move(params));
+}
+
+void BannerAd::ForceShow() {
+    _preloaderFinished = true;
+    if (!_gateOpen && _config.BannerConfig().IsEnabled) {
+        _gateOpen = true;
+        Log::Info("[Banner] gate forced open (cheat).");
+    }
+    Create();
+    TryShow();
+}
+
+std::string BannerAd::GateStatus() const {
+    const BannerRemoteConfig& config = _config.BannerConfig();
+    if (!config.IsEnabled) return "off (ad_settings.banner_config.isEnabled)";
+    if (_gateOpen) return "open";
+    const int city = CityNumber();
+    const BannerFrequency* rule = config.RuleFor(city);
+    if (!rule) return Format("city {0}: no rule", city);
+    const auto seconds = static_cast<float>(Time::RealtimeSinceStartup() - _sessionStartTime);
+    return Format("city {0} (from {1}): {2:F0}/{3:F0} s, ", city, rule->FromLevel, seconds, rule->AfterSecInSession) +
+           Format("{0}/{1} flights", _flightsInSession, rule->AfterAttemptsInSession);
 }
 
 void BannerAd::HideBanner() {

@@ -28,6 +28,11 @@ public:
     /// The height and a margin.
     float GetBannerInsetPx() const;
     void HideBanner();
+    /// For developers: opens the gate, also before the loading screen has gone, and shows the banner once it has
+    /// loaded.
+    void ForceShow();
+    /// Why the banner shows or not yet: off, open, or the city's rule against the session so far.
+    std::string GateStatus() const;
 
     Event<bool> OnBannerVisibilityChanged;
 

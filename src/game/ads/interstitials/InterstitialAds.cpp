@@ -62,7 +62,12 @@ void InterstitialAds::OnSdkInitialized() {
 }
 
 bool InterstitialAds::IsEnabled() const {
-    return _config.IsInterstitialEnabled();
+    return _forcedAlways || _config.IsInterstitialEnabled();
+}
+
+void InterstitialAds::SetForcedAlways(bool on) {
+    _forcedAlways = on;
+    if (on && _sdk.IsInitialized()) OnSdkInitialized();
 }
 
 bool InterstitialAds::IsWanted() const {

@@ -21,16 +21,23 @@ public:
 
     const InterstitialPacing& Pacing() const { return _pacing; }
     bool IsEnabled() const;
-    bool IsAvailable() const { return IsWanted() && IsOffCooldown() && _ads.IsReady(_adUnitId); }
+    bool IsAvailable() const { return !forceUnavailable && IsWanted() && IsOffCooldown() && _ads.IsReady(_adUnitId); }
     /// Ends when the ad is displayed, fails, or has not answered for some time in focus.
     Task<bool> ShowAsync(std::string placement);
     void ReportNotReady(const std::string& placement);
 
     Event<> Closed;
 
+    /// For developers: interstitials report none ready.
+    bool forceUnavailable = false;
+    /// For developers: interstitials count as enabled and off cooldown. Switched on after the SDK has started
+    /// without them, it sets them up.
+    void SetForcedAlways(bool on);
+    bool IsForcedAlways() const { return _forcedAlways; }
+
 private:
     bool IsWanted() const;
-    bool IsOffCooldown() const { return _pacing.IsOffCooldown(); }
+    bool IsOffCooldown() const { return _forcedAlways || _pacing.IsOffCooldown(); }
     void Load();
     void ShowNow(const std::string& placement);
     void OnLoadFailed(const Sdk::AdError& error);
@@ -49,6 +56,7 @@ private:
     std::string _adUnitId;
     int _retryAttempt = 0;
     bool _retryScheduled = false;
+    bool _forcedAlways = false;
     double _lastNotReadyEventTime = -Infinity;
 };
 

@@ -124,6 +124,10 @@ void FlightGhosts::Spawn() {
         if (record.level != level || record.Count() == 0 || !FlightRecorder::IsPlayable(record)) continue;
         const Ref<Node> body = Instantiate(Template(GhostTemplate));
         Ref<LineRenderer> trail = body->FindDescendant("Trail")->Require<LineRenderer>();
+        // A tail holds at most every sample and the ghost's own place, so the frames that follow allocate nothing.
+        const auto longestTail = static_cast<std::size_t>(record.Count()) + 1;
+        trail->points.reserve(longestTail);
+        _points.reserve(std::max(_points.capacity(), longestTail));
         _ghosts.push_back({body, std::move(record), trail});
     }
     Move(0);

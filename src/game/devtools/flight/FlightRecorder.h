@@ -53,6 +53,7 @@ public:
     void Spawn();
     void Move(float time);
     void Clear();
+    int Count() const { return static_cast<int>(_ghosts.size()); }
 
 private:
     struct Ghost {

@@ -36,6 +36,8 @@ public:
 
     /// For tests: what a frame took.
     void AddSample(float seconds);
+    /// The frames of the open run that are kept.
+    int SampleCount() const { return static_cast<int>(_frameTimes.size()); }
 
 private:
     void OnLaunchRequested();

@@ -1,5 +1,4 @@
 #include "game/ads/AdService.h"
-#include "game/ads/banner/BannerAd.h"
 #include "game/ads/pressure/AdPersonalizationService.h"
 #include "game/analytics/attribution/FacebookEventsService.h"
 #include "game/analytics/attribution/TikTokService.h"
@@ -14,9 +13,9 @@ bool AdsReady(const CheatUtility* cheats) {
 }
 
 std::string AdStatus(AdService& ads) {
-    return fmt::format("RV: {} | Inter: {} / {}", ads.IsRVAvailable() ? "ready" : "not ready",
+    return fmt::format("RV: {} | Inter: {} / {} | Banner: {}", ads.IsRVAvailable() ? "ready" : "not ready",
                        ads.IsInterstitialEnabled() ? "ON" : "OFF",
-                       ads.IsInterstitialAvailable() ? "ready" : "not ready");
+                       ads.IsInterstitialAvailable() ? "ready" : "not ready", ads.IsBannerEnabled() ? "ON" : "OFF");
 }
 
 } // namespace
@@ -25,10 +24,27 @@ DebugSection& AdDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Ads");
     section.AddDynamicInfo(
         [cheats] { return AdsReady(cheats) ? AdStatus(*cheats->Ads()) : std::string("AdService: not ready"); });
+    section.AddDynamicInfo([cheats] {
+        return "Banner gate: " + (AdsReady(cheats) ? cheats->Ads()->BannerGateStatus() : std::string("not ready"));
+    });
     section.AddToggle(
         "Force RV Unavailable", [cheats] { return cheats && cheats->Ads() && cheats->Ads()->ForceRvUnavailable; },
         [cheats](bool on) {
             if (AdsReady(cheats)) cheats->Ads()->ForceRvUnavailable = on;
+        });
+    section.AddToggle(
+        "Disable Interstitial",
+        [cheats] { return cheats && cheats->Ads() && cheats->Ads()->ForceInterstitialUnavailable(); },
+        [cheats](bool on) {
+            if (AdsReady(cheats)) cheats->Ads()->SetForceInterstitialUnavailable(on);
+        });
+    section.AddToggle(
+        "Force Interstitial (ignore cooldowns)",
+        [cheats] { return cheats && cheats->Ads() && cheats->Ads()->ForceInterstitialAlways(); },
+        [cheats](bool on) {
+            if (!AdsReady(cheats)) return;
+            cheats->Ads()->SetForceInterstitialAlways(on);
+            if (on) cheats->Ads()->SetForceInterstitialUnavailable(false);
         });
     section.AddButton("Show Rewarded Video", [cheats] {
         if (!AdsReady(cheats)) {
@@ -46,9 +62,14 @@ DebugSection& AdDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
         cheats->Ads()->ShowInterstitialAsync("cheats").Forget();
         Log::Info("[AdDevPanel] ShowInterstitial() called.");
     });
+    section.AddButton("Show Banner", [cheats] {
+        if (!AdsReady(cheats)) return;
+        cheats->Ads()->ShowBanner();
+        Log::Info("[AdDevPanel] ShowBanner() called.");
+    });
     section.AddButton("Hide Banner", [cheats] {
         if (!AdsReady(cheats)) return;
-        if (auto* banner = cheats->Services().TryResolve<BannerAd>()) banner->HideBanner();
+        cheats->Ads()->HideBanner();
         Log::Info("[AdDevPanel] HideBanner() called.");
     });
     section.AddDynamicInfo([cheats] {

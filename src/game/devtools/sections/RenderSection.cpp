@@ -1,4 +1,5 @@
 #include "engine/core/Enum.h"
+#include "engine/core/Format.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
@@ -26,6 +27,18 @@ void AddPresetSelector(DebugPage& page, std::string label, std::vector<T> values
             const auto found = std::ranges::find(values, get());
             return found == values.end() ? 0 : static_cast<int>(found - values.begin());
         },
+        [values, set](int index) { set(values.at(static_cast<std::size_t>(index))); });
+}
+
+/// A selector among fixed decimals, written with two decimals. The live value, which the quality tuner may have set
+/// between them, marks the nearest; of two as near, the earlier.
+void AddNearestPresetSelector(DebugPage& page, std::string label, std::vector<float> values, std::function<float()> get,
+                              std::function<void(float)> set) {
+    std::vector<std::string> names;
+    for (const float value : values)
+        names.push_back(Format("{0:F2}", value));
+    page.AddSelector(
+        std::move(label), std::move(names), [values, get] { return NearestPreset(values, get()); },
         [values, set](int index) { set(values.at(static_cast<std::size_t>(index))); });
 }
 
@@ -82,7 +95,7 @@ void BuildFrameRate(DebugSection& section) {
 
 void BuildPipeline(DebugSection& section) {
     DebugPage& group = section.AddGroup("Renderer Pipeline");
-    AddPresetSelector<float>(
+    AddNearestPresetSelector(
         group, "Render Scale", {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2}, [] { return Settings().renderScale; },
         [](float scale) { Settings().renderScale = scale; });
     AddEnumSelector<AntiAliasing>(
@@ -92,14 +105,14 @@ void BuildPipeline(DebugSection& section) {
 
 void BuildShadows(DebugSection& section) {
     DebugPage& group = section.AddGroup("Shadows");
-    AddPresetSelector<float>(
+    AddNearestPresetSelector(
         group, "Shadow Distance", {0, 20, 40, 60, 80, 110, 150, 200}, [] { return Settings().shadowDistance; },
         [](float distance) { Settings().shadowDistance = distance; });
 }
 
 void BuildTextures(DebugSection& section) {
     DebugPage& group = section.AddGroup("Textures & LOD");
-    AddPresetSelector<float>(
+    AddNearestPresetSelector(
         group, "LOD Bias", {0.3f, 0.5f, 0.7f, 1, 1.5f, 2}, [] { return Settings().detail; },
         [](float detail) { Settings().detail = detail; });
 }
@@ -126,6 +139,19 @@ void BuildScreen(DebugSection& section, CheatUtility* cheats) {
 }
 
 } // namespace
+
+int NearestPreset(const std::vector<float>& presets, float value) {
+    int nearest = 0;
+    float best = std::numeric_limits<float>::max();
+    for (int index = 0; index < std::ssize(presets); ++index) {
+        const float distance = std::abs(presets[static_cast<std::size_t>(index)] - value);
+        if (distance < best) {
+            best = distance;
+            nearest = index;
+        }
+    }
+    return nearest;
+}
 
 DebugSection& RenderDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Rendering");

@@ -51,18 +51,18 @@ DEV_SECTION(LeaderboardDevPanelBuilder);
 
 #undef DEV_SECTION
 
-/// Keeps the pose it edits across rebuilds.
+/// Keeps the poses it edits across rebuilds, starting from the framings the cameras were tuned with; nothing moves
+/// until one is applied.
 class CameraDevPanelBuilder final : public IDevPanelBuilder {
 public:
     DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
 
 private:
-    Vector3 _lobbyPos{0};
-    Vector3 _lobbyRotEuler{0};
-    Vector3 _launchPos{0};
-    Vector3 _launchRotEuler{0};
-    Vector3 _playDeltaOffset{0};
-    bool _read = false;
+    Vector3 _lobbyPos{17.28f, 16.24f, -27.27f};
+    Vector3 _lobbyRotEuler{25.5f, -42.19f, 0};
+    Vector3 _launchPos{0, 14.63f, -25.01f};
+    Vector3 _launchRotEuler{22, 0, 0};
+    Vector3 _playDeltaOffset{2, 0, 0};
 };
 
 /// Keeps the chosen level across rebuilds.
@@ -87,6 +87,9 @@ private:
 
 /// What the money section's custom amount credits: a finite number above 0, or nothing.
 std::optional<double> ParseCustomCoins(std::string_view text);
+
+/// The index of the preset nearest to the value; of two as near, the earlier.
+int NearestPreset(const std::vector<float>& presets, float value);
 
 /// True when the services that most rows need are there.
 inline bool Ready(const CheatUtility* cheats) {
