@@ -247,7 +247,7 @@ TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBe
     EXPECT_EQ(flights[2], std::make_tuple(true, track, false));
 }
 
-TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
+TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByDistanceAndLeaversLast) {
     using MultiplayerStandings::Rank;
     const std::vector<StandingInput> inputs{
         {.Id = "slow", .Finished = true, .FinishSeconds = 31.5f},
@@ -255,15 +255,16 @@ TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLea
         {.Id = "a", .Finished = true, .FinishSeconds = 30.004f},
         {.Id = "flyer", .Progress = 0.579f},
         {.Id = "b", .Finished = true, .FinishSeconds = 30.001f},
-        {.Id = "tie", .Progress = 0.571f},
+        {.Id = "behind", .Progress = 0.571f},
+        {.Id = "level", .Progress = 0.579f},
         {.Id = "over", .Progress = 1.7f},
     };
     const std::vector<Standing> ranked = Rank(inputs);
     std::vector<std::pair<std::string, int>> places;
     for (const Standing& s : ranked)
         places.emplace_back(s.Id, s.Place);
-    const std::vector<std::pair<std::string, int>> expected{{"a", 1},     {"b", 1},   {"slow", 3}, {"over", 4},
-                                                            {"flyer", 5}, {"tie", 5}, {"left", 0}};
+    const std::vector<std::pair<std::string, int>> expected{{"a", 1},     {"b", 1},     {"slow", 3},   {"over", 4},
+                                                            {"flyer", 5}, {"level", 5}, {"behind", 7}, {"left", 0}};
     EXPECT_EQ(places, expected);
     EXPECT_EQ(ranked[3].Progress, 1.0f) << "progress is clamped";
     EXPECT_FALSE(ranked[3].Finished);

@@ -37,8 +37,8 @@ struct Standing {
     int32_t Place = 0;
 };
 
-/// The ranking of one round's racers. Finishers first by time, then the others by the percent the player sees;
-/// what the player sees alike ranks alike. No state, no network, no log.
+/// The ranking of one round's racers. Finishers first by the time the player sees (times shown alike rank alike),
+/// then the others by the distance they flew. No state, no network, no log.
 namespace MultiplayerStandings {
 
 /// Best first; those who left come last with place 0.
