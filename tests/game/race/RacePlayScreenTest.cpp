@@ -48,7 +48,34 @@ TEST(RaceHudPlacementTest, AnOffScreenRacerGetsAnArrowOnTheEdgeThatPointsAtIt) {
     EXPECT_NEAR(right->Position.x, 540 - 70, 1e-3f);
     EXPECT_NEAR(right->Position.y, 0, 1e-3f);
     EXPECT_NEAR(right->ArrowDegrees, -90, 1e-3f);
-    EXPECT_NEAR(right->LabelOffset.x, -85, 1e-3f);
+    EXPECT_NEAR(right->LabelOffset.x, -120, 1e-3f) << "moved in, so that a long name is not cut by the edge";
+    EXPECT_NEAR(right->LabelOffset.y, 90, 1e-3f) << "and then above the arrow it would cover";
+}
+
+TEST(RaceHudPlacementTest, ArrowsAllRoundKeepOffTheDialsAndTheirNamesStayWholeOnScreen) {
+    // The speedometer and nitro bar at the bottom right, as the race screen lays them out on this HUD.
+    const Vector2 hud{1080, 1920};
+    const Vector2 dialMin{540 - 345, -960 + 102}, dialMax{540 - 55, -960 + 475};
+    const float arrow = MultiplayerHud::IndicatorArrowHalf;
+    const Vector2 name = MultiplayerHud::IndicatorLabelSize / 2.0f;
+    for (int degrees = 0; degrees < 360; degrees += 5) {
+        const float radians = static_cast<float>(degrees) * DegToRad;
+        const Vector2 way{std::cos(radians), std::sin(radians)};
+        for (const bool behind : {false, true}) {
+            // Ahead: a point just beyond the viewport's edge that way; behind: to the side of the camera.
+            const auto placed = behind ? MultiplayerHud::Place({0.5f, 0.5f, -10}, {way.x * 10, 0, -10}, hud)
+                                       : MultiplayerHud::Place({0.5f + way.x, 0.5f + way.y, 10}, {}, hud);
+            ASSERT_TRUE(placed) << degrees;
+            const Vector2 at = placed->Position, label = at + placed->LabelOffset;
+            const bool onDial = at.x + arrow > dialMin.x && at.x - arrow < dialMax.x && at.y + arrow > dialMin.y &&
+                                at.y - arrow < dialMax.y;
+            EXPECT_FALSE(onDial) << degrees << (behind ? " behind" : "") << " at " << at.x << ", " << at.y;
+            EXPECT_LE(std::abs(label.x) + name.x, hud.x / 2) << degrees << (behind ? " behind" : "");
+            EXPECT_LE(std::abs(label.y) + name.y, hud.y / 2) << degrees << (behind ? " behind" : "");
+            const bool onArrow = std::abs(label.x - at.x) < name.x + arrow && std::abs(label.y - at.y) < name.y + arrow;
+            EXPECT_FALSE(onArrow) << degrees << (behind ? " behind" : "");
+        }
+    }
 }
 
 TEST(RaceHudPlacementTest, NamesOfRacersInTheSameDirectionStackInsteadOfCoveringEachOther) {

@@ -127,10 +127,25 @@ std::optional<MultiplayerHud::Placement> MultiplayerHud::Place(Vector3 viewport,
         const float margin = direction.y < 0 ? IndicatorBottomMargin : IndicatorEdgeMargin;
         scale = std::min(scale, (size.y / 2 - margin) / std::abs(direction.y));
     }
+    // A ray into the dials' corner stops where it enters it: at its top or at its left side, whichever comes later.
+    const Vector2 corner{size.x / 2 - IndicatorDialCorner.x, -size.y / 2 + IndicatorDialCorner.y};
+    Vector2 position = direction * scale;
+    if (position.x > corner.x && position.y < corner.y && direction.x > 0.001f && direction.y < -0.001f)
+        position = direction * std::max(corner.x / direction.x, corner.y / direction.y);
+
+    // The name goes towards the middle; it is moved along the edge to stay whole, and then off the arrow it would
+    // cover.
     const Vector2 unit = Normalized(direction);
-    return Placement{.Position = direction * scale,
+    Vector2 label = position - IndicatorLabelInset * unit;
+    const float reach = std::max(0.0f, size.x / 2 - IndicatorLabelSize.x / 2 - IndicatorLabelGap);
+    label.x = std::clamp(label.x, -reach, reach);
+    const float clearX = IndicatorLabelSize.x / 2 + IndicatorArrowHalf,
+                clearY = IndicatorLabelSize.y / 2 + IndicatorArrowHalf;
+    if (std::abs(label.x - position.x) < clearX && std::abs(label.y - position.y) < clearY)
+        label.y = position.y + (position.y > 0 ? -1.0f : 1.0f) * (clearY + IndicatorLabelGap);
+    return Placement{.Position = position,
                      .ArrowDegrees = std::atan2(direction.y, direction.x) * RadToDeg - 90,
-                     .LabelOffset = -IndicatorLabelInset * unit};
+                     .LabelOffset = label - position};
 }
 
 MultiplayerHud::Indicator& MultiplayerHud::IndicatorFor(const std::string& id, const std::string& name, Color color) {
