@@ -277,6 +277,26 @@ void RaceResultScreen::ShowSlot(int place, const Sprite& avatar, std::string_vie
     slot.Bind(avatar, nickname, valueAt ? valueAt(1) : std::nullopt);
     slot.SetTime(timeAt ? timeAt(1) : std::nullopt, isTime, raised);
     slot.CountUp(std::move(valueAt), std::move(timeAt));
+    if (place <= PodiumPlaces) CentrePodium();
+}
+
+void RaceResultScreen::CentrePodium() {
+    const int count = std::min(PodiumPlaces, SlotCount());
+    float sum = 0;
+    int shown = 0;
+    for (int k = 1; k <= count; ++k) {
+        Node& node = Slot(k).GetNode();
+        const float restX = _podiumRestX.try_emplace(&node, UiRect::Of(node).AnchoredPosition().x).first->second;
+        if (!node.IsActiveSelf()) continue;
+        sum += restX;
+        ++shown;
+    }
+    const float shift = shown > 0 ? -sum / static_cast<float>(shown) : 0.0f;
+    for (int k = 1; k <= count; ++k) {
+        Node& node = Slot(k).GetNode();
+        UiRect& rect = UiRect::Of(node);
+        rect.SetAnchoredPosition({_podiumRestX.at(&node) + shift, rect.AnchoredPosition().y});
+    }
 }
 
 namespace {
@@ -321,6 +341,7 @@ void RaceResultScreen::SetLeft(int place, bool left) {
 
 void RaceResultScreen::HideSlot(int place) {
     Slot(place).GetNode().SetActive(false);
+    if (place <= PodiumPlaces) CentrePodium();
 }
 
 void RaceResultScreen::SetYou(int place) {

@@ -125,6 +125,8 @@ private:
     RaceResultSlotView& Slot(int place) const;
     void ShowSlot(int place, const Sprite& avatar, std::string_view nickname, RaceResultSlotView::ValueAt valueAt,
                   RaceResultSlotView::ValueAt timeAt, bool isTime, bool raised);
+    /// Moves the podium's shown slots sideways so that together they stand in the middle.
+    void CentrePodium();
     TweenSequence BuildReveal();
     void InsertTitleReveal(TweenSequence& sequence, float at);
     void InsertRiseIn(TweenSequence& sequence, const Ref<Button>& button, float at);
@@ -147,6 +149,8 @@ private:
     std::map<const Node*, Vector3> _restScales;
     std::map<const Node*, Quaternion> _restRotations;
     std::map<const Node*, Vector2> _restPositions;
+    /// Where each podium slot stands in the layout, before it is centred.
+    std::map<const Node*, float> _podiumRestX;
 };
 
 } // namespace Vostrelin
