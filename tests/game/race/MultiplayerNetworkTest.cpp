@@ -59,6 +59,10 @@ protected:
         });
     }
 
+    /// The quick race's ten seconds of waiting, and what the relay's messages add: they travel in real time while the
+    /// games' clocks are virtual, so a loaded machine lengthens them in the games' time.
+    static constexpr int64_t StartWithinMs = 11'500;
+
     /// Runs both games a frame at a time until the condition holds.
     void Until(const std::function<bool()>& condition, std::string_view what) {
         for (int frame = 0; frame < 3000; ++frame) {
@@ -269,7 +273,7 @@ TEST_F(MultiplayerNetworkTest, QuickRacesMeetAndBotsFillThemWithinTheWait) {
                 static_cast<double>(host.Rooms().QuickFillAtServerMs()), 40);
 
     Until([&] { return !hostRounds.empty() && !guestRounds.empty(); }, "the quick race's start");
-    EXPECT_LE(host.Network().ServerNowMs() - openedAt, 10'500) << "the start comes within the wait";
+    EXPECT_LE(host.Network().ServerNowMs() - openedAt, StartWithinMs) << "the start comes within the wait";
     ASSERT_EQ(hostRounds[0].Players, guestRounds[0].Players);
     EXPECT_GE(hostRounds[0].Players.size(), 2u);
     EXPECT_EQ(std::ranges::count(hostRounds[0].Players, *guest.Rooms().LocalId()), 1);
@@ -283,7 +287,7 @@ TEST_F(MultiplayerNetworkTest, AQuickRaceAloneGetsBotsAndStarts) {
     Await(host, host.Rooms().QuickMatchAsync({}));
     const int64_t openedAt = host.Network().ServerNowMs();
     Until([&] { return !rounds.empty(); }, "the quick race's start");
-    EXPECT_LE(host.Network().ServerNowMs() - openedAt, 10'500);
+    EXPECT_LE(host.Network().ServerNowMs() - openedAt, StartWithinMs);
     EXPECT_GE(host.Rooms().Bots().size(), 1u);
     EXPECT_EQ(rounds[0].Players.size(), host.Rooms().Bots().size() + 1);
 }

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/core/RandomGenerator.h"
+#include "engine/core/Time.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/TrailRenderer.h"
@@ -182,10 +183,9 @@ void FlightBots::Spawn() {
     const auto* trailSource = _pig->GetNode().GetInChildren<TrailRenderer>(Search::IncludeInactive);
     const Node& pig = _pig->GetNode();
     for (int i = 1; i <= Count; ++i) {
-        const int seed = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                              std::chrono::steady_clock::now().time_since_epoch())
-                                              .count()) +
-                         SeedStride * (i - 1);
+        // The runtime's own millisecond tick, so that a game played again from its seed flies the same bots.
+        const int seed =
+            static_cast<int>(static_cast<std::int64_t>(Time::RealtimeSinceStartup() * 1000)) + SeedStride * (i - 1);
         RandomGenerator random(seed);
         auto config = std::make_shared<PigFlightRuntimeConfig>(*_pig->Config());
         auto model = std::make_shared<FlightModel>(*config);
