@@ -124,5 +124,20 @@ TEST_F(RaceResultTest, AFriendsRaceShowsTimesOnlyAndAPendingChoiceEndsAsAnExit) 
     EXPECT_EQ(second.Result(), RaceResultChoice::Exit);
 }
 
+TEST_F(RaceResultTest, ThePodiumStandsInTheMiddleWhateverTheNumberOfRacersOnIt) {
+    BootToLobby();
+    const auto x = [&](std::string_view path) { return UiRect::Of(*Game().Find(path).front()).AnchoredPosition().x; };
+    ShowResults({Racer("a", "Ace", 1, 61.25f, 1), Racer("me", "Oink", 2, 70.5f, 1)}, false);
+    EXPECT_FALSE(Game().IsVisible("Podium/Third"));
+    EXPECT_FLOAT_EQ(x("Podium/First") + x("Podium/Second"), 0) << "two steps, one each side of the middle";
+    EXPECT_LT(x("Podium/Second"), x("Podium/First")) << "second place still on the winner's left";
+
+    Get<GameStateMachine>().ChangeStateAsync<LobbyState>().Forget();
+    Game().WaitForState("LobbyState", 20);
+    ShowResults(FourRacers(), false);
+    EXPECT_FLOAT_EQ(x("Podium/First"), 0) << "a full podium keeps its layout";
+    EXPECT_FLOAT_EQ(x("Podium/Second") + x("Podium/Third"), 0);
+}
+
 } // namespace
 } // namespace Vostrelin
