@@ -1,9 +1,12 @@
 #include "engine/platform/Input.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/bundles/BuyScenePresenter.h"
 #include "game/shop/bundles/ShowcaseNitroButton.h"
@@ -259,6 +262,32 @@ TEST_F(ShowcaseTest, TheBottomBarKeepsAboveTheBanner) {
     presenter.SetBannerInset(0);
     EXPECT_EQ(UiRect::Of(At("Bottom/NitroButton")).AnchoredPosition(), rest)
         << "anchored at the bottom, it rides with the bar";
+}
+
+// The showcase's stage comes and goes in its own order: the city is shown again before the stage is gone.
+TEST_F(ShowcaseTest, LeavingGivesTheCityItsSkyFogAndAmbientLightBack) {
+    Start();
+    const auto air = [] {
+        const Atmosphere& now = Rendering::Settings().atmosphere;
+        return std::tuple(now.sky, now.fog.color, now.fog.start, now.fog.end, now.ambientColor, now.groundColor);
+    };
+    const auto city = air();
+    Node& level = Get<LevelController>().CurrentLevel()->GetNode();
+    level.SetActive(false);
+    const auto withoutCity = air();
+    level.SetActive(true);
+    ASSERT_EQ(air(), city);
+
+    Open();
+    const auto stage = air();
+    ASSERT_NE(stage, city);
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    EXPECT_EQ(air(), city) << "the lobby's own sky";
+    level.SetActive(false); // as the pet room hides it
+    EXPECT_EQ(air(), withoutCity) << "nothing of the showcase comes back with the city away";
+    level.SetActive(true);
+    EXPECT_EQ(air(), city);
 }
 
 // The scene action goes through the skins service, so the next save of the skins keeps what it gave.
