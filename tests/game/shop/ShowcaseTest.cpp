@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Rendering.h"
 #include "engine/scene/Node.h"
@@ -262,6 +263,49 @@ TEST_F(ShowcaseTest, TheBottomBarKeepsAboveTheBanner) {
     presenter.SetBannerInset(0);
     EXPECT_EQ(UiRect::Of(At("Bottom/NitroButton")).AnchoredPosition(), rest)
         << "anchored at the bottom, it rides with the bar";
+}
+
+// The lobby opens the showcase by itself as a flight's results close, while a quick player is already tapping where
+// the start button is; the buy button sits in its place.
+TEST_F(ShowcaseTest, AShowcaseThatOpensByItselfLetsTheTapsMeantForTheLobbyPass) {
+    std::string offers = Offers;
+    offers.replace(offers.find(R"("Rarity")"), 0, R"("ForceShowAfterLobbyLoads": [2], )");
+    Start(offers.c_str());
+    const Vector2 start = UiRect::Of(*Game().Find("StartButton").front()).ScreenCenter();
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitForState("LevelFailState", 120);
+    Game().WaitFor("ContinueArea");
+    Game().Wait(1.5);
+    Game().Tap("ContinueArea");
+    const auto frame = [&] { Game().GetRuntime().RunFrame(); };
+    const auto tap = [&] {
+        Input::SendPointerDown(0, start);
+        Input::SendPointerUp(0, start);
+        frame();
+        frame();
+    };
+    Game().WaitUntil(
+        [&] {
+            tap();
+            return Game().State() == "BuyState" && !Game().IsVisible("LoadingPopup");
+        },
+        "the showcase, uncovered");
+    const double uncovered = Time::UnscaledNow();
+    while (Time::UnscaledNow() - uncovered < BuyState::ForcedTapPauseSeconds - 0.1) {
+        tap();
+        ASSERT_FALSE(Game().IsVisible("StoreSheet"))
+            << "a tap meant for the lobby, after " << Time::UnscaledNow() - uncovered;
+    }
+    Input::SendPointerDown(0, start);
+    Game().Wait(0.3);
+    EXPECT_TRUE(InStage<BuyScenePresenter>().TakesTaps());
+    Input::SendPointerUp(0, start);
+    Game().Wait(0.5);
+    EXPECT_FALSE(Game().IsVisible("StoreSheet")) << "a press from the pause does not buy as it lifts";
+
+    Game().Tap("Bottom/BuyButton");
+    Game().WaitFor("StoreSheet/Panel/Buy");
 }
 
 // The showcase's stage comes and goes in its own order: the city is shown again before the stage is gone.
