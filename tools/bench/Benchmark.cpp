@@ -4,13 +4,16 @@
 #include "engine/render/RenderSystem.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/common/MathExtensions.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
+#include "game/flight/model/FlightModel.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/bots/RaceBotPerf.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/saving/SaveController.h"
+#include "tools/bench/Allocations.h"
 #include "tools/driver/Autopilot.h"
 
 #include <sys/resource.h>
@@ -132,6 +135,31 @@ Json FlightFigures(FrameProbe& probe) {
             {"city_load_s", Rounded(probe.cityLoadSeconds)}};
 }
 
+/// Steps a glide in and out of a wind on the pig's cards, as the bots' look-ahead does: what the steps allocate, and
+/// how long one takes.
+Json StepFigures(Driver& driver) {
+    constexpr int Steps = 200000, StepsInWind = 50;
+    constexpr float Dt = 0.05f;
+    const auto& config = driver.Get<Vostrelin::UpgradeController>().CurrentPigRuntime();
+    if (!config) throw DriverError("The pig had no cards.");
+    const Vostrelin::FlightModel model(*config);
+    const std::array winds{Vector3{0, 0, 120}};
+    const Vostrelin::FlightState launched = model.Launch({0, 50, 0}, Normalized(Vector3{0, 0.2f, 1}), 1, 1);
+    Vostrelin::FlightState state = launched;
+
+    const int64_t before = Allocations::Count();
+    const WallClock::time_point start = WallClock::now();
+    for (int step = 0; step < Steps; ++step) {
+        if (state.position.y < 0) state = launched;
+        const bool inWind = step / StepsInWind % 2 == 0;
+        model.Step(state, {0.3f, -0.2f}, false, inWind ? std::span<const Vector3>(winds) : std::span<const Vector3>(),
+                   Dt);
+    }
+    const double seconds = SecondsSince(start);
+    const int64_t made = Allocations::Count() - before;
+    return {{"flight_step_ns", Rounded(seconds * 1e9 / Steps)}, {"flight_step_allocations", made}};
+}
+
 /// From the lobby, through the race menu, into a quick race that bots fill, until its GO.
 void EnterQuickRace(Driver& driver, Autopilot& pilot) {
     constexpr double RoundSeconds = 120;
@@ -190,6 +218,7 @@ Json Benchmark::Run(const Options& options) {
         pilot.PlayFlight();
     }
     figures.update(FlightFigures(probe));
+    const bool botsFlew = bots.has_value() || options.race;
     if (bots) {
         std::vector<double>& ms = probe.botFrameMs;
         std::ranges::sort(ms);
@@ -200,6 +229,15 @@ Json Benchmark::Run(const Options& options) {
         figures["bots_finished"] = bots->finishes;
         figures["bots_crashed"] = bots->crashes;
         bots.reset();
+    }
+    if (botsFlew) {
+        const Vostrelin::RaceBotPerf::Limits& limits = Vostrelin::RaceBotPerf::Kept();
+        figures["bots_ticks"] = limits.ticks;
+        figures["bots_tick_queries_max"] = limits.maxTickQueries;
+        figures["bots_ticks_past_soft_queries"] = limits.ticksPastSoft;
+        figures["bots_ticks_past_hard_queries"] = limits.ticksPastHard;
+        figures["bots_repeated_senses"] = limits.repeatedSenses;
+        figures.update(StepFigures(driver));
     }
     figures["start_s"] = Rounded(startSeconds);
     figures["peak_rss_mb"] = PeakRssMb();
