@@ -33,7 +33,7 @@ public:
     static constexpr float ActiveButtonBeatSeconds = 0.8f;
     /// A showcase that opened by itself takes no tap for this long after the clouds part: its buy button sits where
     /// the lobby's start button does, and a tap on its way to the lobby must not open the store.
-    static constexpr float ForcedTapPauseSeconds = 0.6f;
+    static constexpr float ForcedTapPauseSeconds = 1;
 
     BuyState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, BundleService& bundles,
              LevelController& levels, SkinsService& skins, SwagBoxService& swag, PropsService& props,
