@@ -17,6 +17,7 @@
 #include "tools/driver/Autopilot.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace Tools {
 
@@ -32,6 +33,12 @@ double SecondsSince(WallClock::time_point start) {
 
 double Rounded(double figure) {
     return Vostrelin::MathExtensions::RoundToDecimals(figure, 2);
+}
+
+double CpuSeconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
 double PeakRssMb() {
@@ -55,12 +62,22 @@ public:
     std::vector<double> botFrameMs;
     double simSeconds = 0;
     double triangles = 0;
+    double casterTriangles = 0;
     double drawCalls = 0;
+    double passes = 0;
     double cityLoadSeconds = 0;
+    /// Processor time of the flight's frames: the main thread's, and the whole process's (the rasteriser's threads
+    /// and the rest). Unlike the frame's length, it hardly changes with what else the machine runs.
+    double mainCpuSeconds = 0;
+    double processCpuSeconds = 0;
 
 private:
     void EndFrame() {
         const double seconds = SecondsSince(std::exchange(_frameStart, WallClock::now()));
+        const double mainNow = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processNow = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double mainCpu = mainNow - std::exchange(_mainCpu, mainNow);
+        const double processCpu = processNow - std::exchange(_processCpu, processNow);
         const auto* levels = _driver->State().empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
         if (levels && !_cityReady) {
             cityLoadSeconds += seconds;
@@ -71,8 +88,13 @@ private:
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
         botFrameMs.push_back(botMs - std::exchange(_botMs, botMs));
         simSeconds += seconds - _drawSeconds;
-        triangles += GetSystem<RenderSystem>().Stats().triangles;
-        drawCalls += GetSystem<RenderSystem>().Stats().drawCalls;
+        mainCpuSeconds += mainCpu;
+        processCpuSeconds += processCpu;
+        const RenderStats stats = GetSystem<RenderSystem>().Stats();
+        triangles += stats.triangles;
+        casterTriangles += stats.casterTriangles;
+        drawCalls += stats.drawCalls;
+        passes += stats.passes;
     }
 
     const Driver* _driver = nullptr;
@@ -81,6 +103,8 @@ private:
     double _drawSeconds = 0;
     bool _cityReady = false;
     double _botMs = 0;
+    double _mainCpu = 0;
+    double _processCpu = 0;
 };
 
 /// Seats the bots beside the slingshot, and sends them off a moment after each launch of the pig, as a race does.
@@ -130,8 +154,13 @@ Json FlightFigures(FrameProbe& probe) {
             {"fps_mean", Rounded(count / std::accumulate(frames.begin(), frames.end(), 0.0))},
             {"frame_ms_p99", Rounded(1000 * frames[frames.size() * 99 / 100])},
             {"sim_ms_mean", Rounded(1000 * probe.simSeconds / count)},
+            {"main_cpu_ms", Rounded(1000 * probe.mainCpuSeconds / count)},
+            {"main_share", Rounded(probe.mainCpuSeconds / std::accumulate(frames.begin(), frames.end(), 0.0))},
+            {"other_threads_cpu_ms", Rounded(1000 * (probe.processCpuSeconds - probe.mainCpuSeconds) / count)},
             {"triangles", RoundToInt(probe.triangles / count)},
+            {"shadow_triangles", RoundToInt(probe.casterTriangles / count)},
             {"draw_calls", RoundToInt(probe.drawCalls / count)},
+            {"passes", RoundToInt(probe.passes / count)},
             {"city_load_s", Rounded(probe.cityLoadSeconds)}};
 }
 
