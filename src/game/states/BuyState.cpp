@@ -61,7 +61,9 @@ Task<> BuyState::OnEnterAsync(CancellationToken ct) {
     RemoteConfigLoader::ConfigsFetched().Subscribe(this, &BuyState::Refresh);
     Refresh();
 
-    if (_gameEvents.BuyForced) {
+    const bool forced = _gameEvents.BuyForced;
+    if (forced && _presenter) _presenter->SetTakesTaps(false);
+    if (forced) {
         const SkinConfig* skin = _carousel ? _carousel->CurrentSkin() : nullptr;
         const BundleEntry* bundle = skin ? _bundles.GetBundleForSkin(skin->skinId) : nullptr;
         _bundles.ReportForceShown(bundle ? bundle->Id : std::string());
@@ -69,6 +71,13 @@ Task<> BuyState::OnEnterAsync(CancellationToken ct) {
     co_await _screens.ShowForStateAsync<BuyState>(ct);
     co_await _popups.TryCloseModal<LoadingPopupController>(ct);
     SetMainUiAboveShowcase(false);
+    if (forced) TakeTapsAfterPauseAsync(_presenter).Forget();
+}
+
+/// Counted from the moment the showcase is uncovered, in real time, as a person's reaction is.
+Task<> BuyState::TakeTapsAfterPauseAsync(Ref<BuyScenePresenter> presenter) {
+    co_await DelayRealtime(ForcedTapPauseSeconds);
+    if (presenter) presenter->SetTakesTaps(true);
 }
 
 void BuyState::BindPresenter() {

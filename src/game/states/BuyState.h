@@ -31,6 +31,9 @@ public:
     static constexpr int CoverSortingOrder = 1000;
     /// From a granted bundle to the way out.
     static constexpr float ActiveButtonBeatSeconds = 0.8f;
+    /// A showcase that opened by itself takes no tap for this long after the clouds part: its buy button sits where
+    /// the lobby's start button does, and a tap on its way to the lobby must not open the store.
+    static constexpr float ForcedTapPauseSeconds = 1;
 
     BuyState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, BundleService& bundles,
              LevelController& levels, SkinsService& skins, SwagBoxService& swag, PropsService& props,
@@ -62,6 +65,7 @@ private:
     void OnBundleGranted(const std::string& bundleId);
     Task<> CelebratePurchaseAsync();
     Task<> GoBackAsync();
+    static Task<> TakeTapsAfterPauseAsync(Ref<BuyScenePresenter> presenter);
     void ApplyBannerInset();
     void SetMainUiAboveShowcase(bool covering);
     void ShowCity(bool shown);

@@ -1,9 +1,13 @@
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Rendering.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/bundles/BuyScenePresenter.h"
 #include "game/shop/bundles/ShowcaseNitroButton.h"
@@ -259,6 +263,75 @@ TEST_F(ShowcaseTest, TheBottomBarKeepsAboveTheBanner) {
     presenter.SetBannerInset(0);
     EXPECT_EQ(UiRect::Of(At("Bottom/NitroButton")).AnchoredPosition(), rest)
         << "anchored at the bottom, it rides with the bar";
+}
+
+// The lobby opens the showcase by itself as a flight's results close, while a quick player is already tapping where
+// the start button is; the buy button sits in its place.
+TEST_F(ShowcaseTest, AShowcaseThatOpensByItselfLetsTheTapsMeantForTheLobbyPass) {
+    std::string offers = Offers;
+    offers.replace(offers.find(R"("Rarity")"), 0, R"("ForceShowAfterLobbyLoads": [2], )");
+    Start(offers.c_str());
+    const Vector2 start = UiRect::Of(*Game().Find("StartButton").front()).ScreenCenter();
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitForState("LevelFailState", 120);
+    Game().WaitFor("ContinueArea");
+    Game().Wait(1.5);
+    Game().Tap("ContinueArea");
+    const auto frame = [&] { Game().GetRuntime().RunFrame(); };
+    const auto tap = [&] {
+        Input::SendPointerDown(0, start);
+        Input::SendPointerUp(0, start);
+        frame();
+        frame();
+    };
+    Game().WaitUntil(
+        [&] {
+            tap();
+            return Game().State() == "BuyState" && !Game().IsVisible("LoadingPopup");
+        },
+        "the showcase, uncovered");
+    const double uncovered = Time::UnscaledNow();
+    while (Time::UnscaledNow() - uncovered < BuyState::ForcedTapPauseSeconds - 0.1) {
+        tap();
+        ASSERT_FALSE(Game().IsVisible("StoreSheet"))
+            << "a tap meant for the lobby, after " << Time::UnscaledNow() - uncovered;
+    }
+    Input::SendPointerDown(0, start);
+    Game().Wait(0.3);
+    EXPECT_TRUE(InStage<BuyScenePresenter>().TakesTaps());
+    Input::SendPointerUp(0, start);
+    Game().Wait(0.5);
+    EXPECT_FALSE(Game().IsVisible("StoreSheet")) << "a press from the pause does not buy as it lifts";
+
+    Game().Tap("Bottom/BuyButton");
+    Game().WaitFor("StoreSheet/Panel/Buy");
+}
+
+// The showcase's stage comes and goes in its own order: the city is shown again before the stage is gone.
+TEST_F(ShowcaseTest, LeavingGivesTheCityItsSkyFogAndAmbientLightBack) {
+    Start();
+    const auto air = [] {
+        const Atmosphere& now = Rendering::Settings().atmosphere;
+        return std::tuple(now.sky, now.fog.color, now.fog.start, now.fog.end, now.ambientColor, now.groundColor);
+    };
+    const auto city = air();
+    Node& level = Get<LevelController>().CurrentLevel()->GetNode();
+    level.SetActive(false);
+    const auto withoutCity = air();
+    level.SetActive(true);
+    ASSERT_EQ(air(), city);
+
+    Open();
+    const auto stage = air();
+    ASSERT_NE(stage, city);
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    EXPECT_EQ(air(), city) << "the lobby's own sky";
+    level.SetActive(false); // as the pet room hides it
+    EXPECT_EQ(air(), withoutCity) << "nothing of the showcase comes back with the city away";
+    level.SetActive(true);
+    EXPECT_EQ(air(), city);
 }
 
 // The scene action goes through the skins service, so the next save of the skins keeps what it gave.

@@ -4,8 +4,13 @@ namespace Engine {
 
 REGISTER_COMPONENT(Button);
 
+void Button::OnPointerDown(const PointerEvent& event) {
+    _pressTaken = IsInteractable();
+    Selectable::OnPointerDown(event);
+}
+
 void Button::OnPointerClick(const PointerEvent& /*event*/) {
-    if (IsInteractable()) clicked.Raise();
+    if (std::exchange(_pressTaken, false) && IsInteractable()) clicked.Raise();
 }
 
 } // namespace Engine

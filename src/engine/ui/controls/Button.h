@@ -9,10 +9,15 @@ class Button : public Selectable {
 public:
     Button() : Selectable(0.1f) {}
 
-    /// Released over it while it is interactable.
+    /// Pressed and released over it while it is interactable: a press that came while it was not, as while it was
+    /// still locked, does not click it when the finger lifts.
     Event<> clicked;
 
+    void OnPointerDown(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent& event) override;
+
+private:
+    bool _pressTaken = false;
 };
 
 } // namespace Engine

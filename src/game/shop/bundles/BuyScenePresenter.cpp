@@ -1,6 +1,7 @@
 #include "game/shop/bundles/BuyScenePresenter.h"
 
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -41,6 +42,14 @@ void BuyScenePresenter::Construct() {
 void BuyScenePresenter::OnDestroy() {
     if (_buyButton) _buyButton->clicked.Unsubscribe(this);
     if (_backButton) _backButton->clicked.Unsubscribe(this);
+}
+
+void BuyScenePresenter::SetTakesTaps(bool takes) {
+    GetNode().Require<CanvasGroup>().SetInteractable(takes);
+}
+
+bool BuyScenePresenter::TakesTaps() const {
+    return CanvasGroup::AllowInteraction(GetNode());
 }
 
 void BuyScenePresenter::SetOffer(ShowcaseOffer offer, const BundleBuyPriceView& price) {

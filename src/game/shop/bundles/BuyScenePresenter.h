@@ -24,6 +24,9 @@ public:
     /// In screen pixels.
     void SetBannerInset(float bannerInsetPx);
     void SetPrice(const std::string& price);
+    /// While false, no control of the showcase takes a tap, and none turns grey.
+    void SetTakesTaps(bool takes);
+    bool TakesTaps() const;
     ShowcaseOffer Offer() const { return _offer; }
 
     Event<> OnBuyPressed;

@@ -1,6 +1,7 @@
 #include "game/shop/bundles/ShowcaseNitroButton.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/effects/PigParticlesBoost.h"
 #include "game/shop/bundles/ShowcaseSkinCarousel.h"
@@ -22,6 +23,7 @@ void ShowcaseNitroButton::Describe(Fields& f) {
 }
 
 void ShowcaseNitroButton::OnPointerDown(const PointerEvent&) {
+    if (!CanvasGroup::AllowInteraction(GetNode())) return;
     SetNitro(true);
     _stopAt = Time::UnscaledNow() + _nitroSeconds;
 }
