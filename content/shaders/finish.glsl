@@ -20,7 +20,35 @@ out vec4 fragment;
 
 const vec3 Luma = vec3(0.299, 0.587, 0.114);
 
-#ifdef SMOOTH_EDGES
+#if defined(SMOOTH_EDGES) && defined(PIXEL_FOR_TEXEL)
+// The same filter where each pixel has a texel of its own: its nine texels are read once each, and the corners and
+// the taps along the edge are mixed from them, which costs a software rasteriser far less than six filtered taps.
+vec4 Scene() {
+    ivec2 last = textureSize(uScene, 0) - 1;
+    ivec2 middle = ivec2(vUv * vec2(last + 1));
+    vec4 t[9]; // row by row, from the texel below and left of the pixel
+    float b[9];
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            t[y * 3 + x] = texelFetch(uScene, clamp(middle + ivec2(x - 1, y - 1), ivec2(0), last), 0);
+            b[y * 3 + x] = dot(t[y * 3 + x], vec4(Luma, 0.5));
+        }
+    }
+    float rising = 0.25 * ((b[4] + b[5] + b[7] + b[8]) - (b[0] + b[1] + b[3] + b[4]));
+    float falling = 0.25 * ((b[1] + b[2] + b[4] + b[5]) - (b[3] + b[4] + b[6] + b[7]));
+    vec2 along = vec2(falling - rising, falling + rising);
+    along = clamp(along / (min(abs(along.x), abs(along.y)) * 1.5 + 0.06), -1.0, 1.0);
+    vec2 amount = abs(along);
+    bool right = along.x >= 0.0;
+    bool up = along.y >= 0.0;
+    // The tap at +along mixes the middle with its neighbours on that side, the tap at -along with the others.
+    vec4 ahead = mix(mix(t[4], right ? t[5] : t[3], amount.x),
+                     mix(up ? t[7] : t[1], up ? (right ? t[8] : t[6]) : (right ? t[2] : t[0]), amount.x), amount.y);
+    vec4 behind = mix(mix(t[4], right ? t[3] : t[5], amount.x),
+                      mix(up ? t[1] : t[7], up ? (right ? t[0] : t[2]) : (right ? t[6] : t[8]), amount.x), amount.y);
+    return 0.5 * (ahead + behind);
+}
+#elif defined(SMOOTH_EDGES)
 float Brightness(vec2 corner) {
     return dot(texture(uScene, vUv + corner * uTexel), vec4(Luma, 0.5));
 }

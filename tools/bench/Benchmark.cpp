@@ -4,16 +4,20 @@
 #include "engine/render/RenderSystem.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/common/MathExtensions.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
+#include "game/flight/model/FlightModel.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/bots/RaceBotPerf.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/saving/SaveController.h"
+#include "tools/bench/Allocations.h"
 #include "tools/driver/Autopilot.h"
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace Tools {
 
@@ -29,6 +33,12 @@ double SecondsSince(WallClock::time_point start) {
 
 double Rounded(double figure) {
     return Vostrelin::MathExtensions::RoundToDecimals(figure, 2);
+}
+
+double CpuSeconds(clockid_t clock) {
+    timespec time{};
+    clock_gettime(clock, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
 double PeakRssMb() {
@@ -52,12 +62,22 @@ public:
     std::vector<double> botFrameMs;
     double simSeconds = 0;
     double triangles = 0;
+    double casterTriangles = 0;
     double drawCalls = 0;
+    double passes = 0;
     double cityLoadSeconds = 0;
+    /// Processor time of the flight's frames: the main thread's, and the whole process's (the rasteriser's threads
+    /// and the rest). Unlike the frame's length, it hardly changes with what else the machine runs.
+    double mainCpuSeconds = 0;
+    double processCpuSeconds = 0;
 
 private:
     void EndFrame() {
         const double seconds = SecondsSince(std::exchange(_frameStart, WallClock::now()));
+        const double mainNow = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const double processNow = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        const double mainCpu = mainNow - std::exchange(_mainCpu, mainNow);
+        const double processCpu = processNow - std::exchange(_processCpu, processNow);
         const auto* levels = _driver->State().empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
         if (levels && !_cityReady) {
             cityLoadSeconds += seconds;
@@ -68,8 +88,13 @@ private:
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
         botFrameMs.push_back(botMs - std::exchange(_botMs, botMs));
         simSeconds += seconds - _drawSeconds;
-        triangles += GetSystem<RenderSystem>().Stats().triangles;
-        drawCalls += GetSystem<RenderSystem>().Stats().drawCalls;
+        mainCpuSeconds += mainCpu;
+        processCpuSeconds += processCpu;
+        const RenderStats stats = GetSystem<RenderSystem>().Stats();
+        triangles += stats.triangles;
+        casterTriangles += stats.casterTriangles;
+        drawCalls += stats.drawCalls;
+        passes += stats.passes;
     }
 
     const Driver* _driver = nullptr;
@@ -78,6 +103,8 @@ private:
     double _drawSeconds = 0;
     bool _cityReady = false;
     double _botMs = 0;
+    double _mainCpu = 0;
+    double _processCpu = 0;
 };
 
 /// Seats the bots beside the slingshot, and sends them off a moment after each launch of the pig, as a race does.
@@ -127,9 +154,39 @@ Json FlightFigures(FrameProbe& probe) {
             {"fps_mean", Rounded(count / std::accumulate(frames.begin(), frames.end(), 0.0))},
             {"frame_ms_p99", Rounded(1000 * frames[frames.size() * 99 / 100])},
             {"sim_ms_mean", Rounded(1000 * probe.simSeconds / count)},
+            {"main_cpu_ms", Rounded(1000 * probe.mainCpuSeconds / count)},
+            {"main_share", Rounded(probe.mainCpuSeconds / std::accumulate(frames.begin(), frames.end(), 0.0))},
+            {"other_threads_cpu_ms", Rounded(1000 * (probe.processCpuSeconds - probe.mainCpuSeconds) / count)},
             {"triangles", RoundToInt(probe.triangles / count)},
+            {"shadow_triangles", RoundToInt(probe.casterTriangles / count)},
             {"draw_calls", RoundToInt(probe.drawCalls / count)},
+            {"passes", RoundToInt(probe.passes / count)},
             {"city_load_s", Rounded(probe.cityLoadSeconds)}};
+}
+
+/// Steps a glide in and out of a wind on the pig's cards, as the bots' look-ahead does: what the steps allocate, and
+/// how long one takes.
+Json StepFigures(Driver& driver) {
+    constexpr int Steps = 200000, StepsInWind = 50;
+    constexpr float Dt = 0.05f;
+    const auto& config = driver.Get<Vostrelin::UpgradeController>().CurrentPigRuntime();
+    if (!config) throw DriverError("The pig had no cards.");
+    const Vostrelin::FlightModel model(*config);
+    const std::array winds{Vector3{0, 0, 120}};
+    const Vostrelin::FlightState launched = model.Launch({0, 50, 0}, Normalized(Vector3{0, 0.2f, 1}), 1, 1);
+    Vostrelin::FlightState state = launched;
+
+    const int64_t before = Allocations::Count();
+    const WallClock::time_point start = WallClock::now();
+    for (int step = 0; step < Steps; ++step) {
+        if (state.position.y < 0) state = launched;
+        const bool inWind = step / StepsInWind % 2 == 0;
+        model.Step(state, {0.3f, -0.2f}, false, inWind ? std::span<const Vector3>(winds) : std::span<const Vector3>(),
+                   Dt);
+    }
+    const double seconds = SecondsSince(start);
+    const int64_t made = Allocations::Count() - before;
+    return {{"flight_step_ns", Rounded(seconds * 1e9 / Steps)}, {"flight_step_allocations", made}};
 }
 
 /// From the lobby, through the race menu, into a quick race that bots fill, until its GO.
@@ -190,6 +247,7 @@ Json Benchmark::Run(const Options& options) {
         pilot.PlayFlight();
     }
     figures.update(FlightFigures(probe));
+    const bool botsFlew = bots.has_value() || options.race;
     if (bots) {
         std::vector<double>& ms = probe.botFrameMs;
         std::ranges::sort(ms);
@@ -200,6 +258,15 @@ Json Benchmark::Run(const Options& options) {
         figures["bots_finished"] = bots->finishes;
         figures["bots_crashed"] = bots->crashes;
         bots.reset();
+    }
+    if (botsFlew) {
+        const Vostrelin::RaceBotPerf::Limits& limits = Vostrelin::RaceBotPerf::Kept();
+        figures["bots_ticks"] = limits.ticks;
+        figures["bots_tick_queries_max"] = limits.maxTickQueries;
+        figures["bots_ticks_past_soft_queries"] = limits.ticksPastSoft;
+        figures["bots_ticks_past_hard_queries"] = limits.ticksPastHard;
+        figures["bots_repeated_senses"] = limits.repeatedSenses;
+        figures.update(StepFigures(driver));
     }
     figures["start_s"] = Rounded(startSeconds);
     figures["peak_rss_mb"] = PeakRssMb();

@@ -57,6 +57,10 @@ App::HostOptions HostOptionsFor(const DriverOptions& options) {
                     .development = options.development,
                     .printLevel = options.printLevel};
     host.serverUrl = options.serverUrl;
+    // A server elsewhere runs on the machine's time, so the virtual clock starts there: tickets, seasons and saves then
+    // agree with it from the first launch.
+    if (!options.serverUrl.empty())
+        host.runtime.clock = std::make_shared<Clock>(Clock::Kind::Virtual, Clock(Clock::Kind::Real).UtcTicks());
     // On the virtual clock there is no frame rate to tune the picture by.
     host.remoteConfig = {{"quality_tuner", {{"IsEnabled", false}}}};
     // A script that wants ad breaks asks for them.

@@ -40,6 +40,11 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     options.screenSize = {size[0], size[1]};
+    if (!options.serverUrl.empty())
+        fmt::print(stderr,
+                   "The script's remote settings, such as its tutorials and its config lines, reach only the "
+                   "embedded server: against {} a save made without --server plays best.\n",
+                   options.serverUrl);
     if (verbose) options.printLevel = Engine::LogLevel::Info;
     try {
         Play(Tools::Script(file), options);

@@ -2,6 +2,8 @@
 
 #include "engine/render/gl/TextureStore.h"
 
+#include <utility>
+
 namespace Engine {
 
 Gpu::Gpu() = default;
@@ -10,6 +12,14 @@ Gpu::~Gpu() = default;
 void Gpu::Bind(const Texture& texture, int unit) {
     glActiveTexture(GL_TEXTURE0 + unit);
     Resource<Gl::TextureStore>().Bind(texture);
+}
+
+void Gpu::CountDraw(std::size_t triangles) {
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    if (std::exchange(stats.target, static_cast<unsigned>(target)) != static_cast<unsigned>(target)) ++stats.passes;
+    stats.triangles += static_cast<int>(triangles);
+    ++stats.drawCalls;
 }
 
 } // namespace Engine

@@ -13,6 +13,11 @@ class Texture;
 struct RenderStats {
     int triangles = 0;
     int drawCalls = 0;
+    /// Of `triangles`, those drawn into the shadow map.
+    int casterTriangles = 0;
+    /// Runs of draw calls into one render target: each switch makes the rasteriser finish the last target's work.
+    int passes = 0;
+    unsigned target = ~0u; ///< the framebuffer of the last draw call
 };
 
 /// Owns every GL object of a game, so that all are made on first use and freed before their context is.
@@ -33,10 +38,8 @@ public:
     /// one of a single channel samples as (1, 1, 1, value).
     void Bind(const Texture& texture, int unit = 0);
 
-    void CountDraw(std::size_t triangles) {
-        stats.triangles += static_cast<int>(triangles);
-        ++stats.drawCalls;
-    }
+    /// Counts a draw call into the bound framebuffer.
+    void CountDraw(std::size_t triangles);
     RenderStats stats;
 
 private:

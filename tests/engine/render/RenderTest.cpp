@@ -140,6 +140,46 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
         }
 }
 
+TEST_F(RenderTest, TheEdgeFilterSoftensSlantedEdgesAlikeOnEitherSideAndLeavesFlatColoursAlone) {
+    const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 6);
+    Rendering::Settings().shadowDistance = 0;
+    const auto draw = [&](float degrees, AntiAliasing smoothing) {
+        square->GetNode().SetEulerAngles({0, 0, degrees});
+        Rendering::Settings().antiAliasing = smoothing;
+        return Rendering::Capture();
+    };
+    const auto red = [](const Bitmap& picture, int x, int y) {
+        return picture.At(std::clamp(x, 0, picture.width - 1), std::clamp(y, 0, picture.height - 1))[0];
+    };
+    // At the full scale each pixel has a texel of its own, which the filter reads in a way of its own.
+    for (const float scale : {1.0f, 0.5f}) {
+        Rendering::Settings().renderScale = scale;
+        const Bitmap sharp = draw(25, AntiAliasing::Off), smooth = draw(25, AntiAliasing::Filter);
+        const Bitmap sharpMirror = draw(-25, AntiAliasing::Off), smoothMirror = draw(-25, AntiAliasing::Filter);
+        const int width = sharp.width;
+        int softened = 0, compared = 0;
+        for (int y = 0; y < sharp.height; ++y)
+            for (int x = 0; x < width; ++x) {
+                bool flat = true, mirrored = true;
+                for (int dy = -2; dy <= 2; ++dy)
+                    for (int dx = -2; dx <= 2; ++dx) {
+                        flat = flat && red(sharp, x + dx, y + dy) == red(sharp, x, y);
+                        mirrored =
+                            mirrored && red(sharp, x + dx, y + dy) == red(sharpMirror, width - 1 - x - dx, y + dy);
+                    }
+                const int change = std::abs(red(smooth, x, y) - red(sharp, x, y));
+                softened += change > 25;
+                if (flat) EXPECT_LE(change, 1) << "at " << x << ", " << y << " at a scale of " << scale;
+                if (!mirrored || flat) continue;
+                ++compared;
+                EXPECT_NEAR(red(smooth, x, y), red(smoothMirror, width - 1 - x, y), 2)
+                    << "at " << x << ", " << y << " at a scale of " << scale;
+            }
+        EXPECT_GT(softened, 20) << "at a scale of " << scale;
+        EXPECT_GT(compared, 40) << "at a scale of " << scale;
+    }
+}
+
 TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
     Camera& arena = Spawn(R"({"position": [500, 0, 0], "Camera": {"background": "Color", "backgroundColor": "#00f"}})")
                         ->Require<Camera>();

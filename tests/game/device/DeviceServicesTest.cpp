@@ -1,4 +1,5 @@
 #include "engine/content/Content.h"
+#include "engine/core/Build.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/device/connectivity/OfflineBlocker.h"
@@ -17,6 +18,16 @@ namespace {
 
 using Server::Fault;
 using DeviceTest = GameTest;
+
+TEST_F(DeviceTest, AGameDrivenAgainstAServerElsewhereAgreesWithItsClockFromTheFirstLaunch) {
+    // As `./run server` does, on the machine's time.
+    const Server::Backend server({.contentDir = Build::SourceDir() / "content"});
+    options.serverUrl = server.Url();
+    Boot();
+    const TimeService& time = Get<TimeService>();
+    EXPECT_TRUE(time.IsTimeValid());
+    EXPECT_NEAR((time.GetCurrentTimeUtc() - DateTime::SystemUtcNow()).TotalSeconds(), 0, 60);
+}
 
 TEST_F(DeviceTest, TheClockPaysOutEverySecondAndNeverRunsBackwards) {
     Boot();

@@ -32,12 +32,15 @@ TEST(RaceHudPlacementTest, AnOffScreenRacerGetsAnArrowOnTheEdgeThatPointsAtIt) {
     const Vector2 hud{1080, 1920};
     EXPECT_FALSE(MultiplayerHud::Place({0.5f, 0.5f, 10}, {}, hud)) << "in view: no indicator";
 
-    // Dead behind the camera: at the bottom edge, pointing down.
+    // Dead behind the camera: at the bottom, above the nitro bar, pointing down.
     const auto behind = MultiplayerHud::Place({0.5f, 0.5f, -10}, {0, 0, -10}, hud);
     ASSERT_TRUE(behind);
     EXPECT_NEAR(behind->Position.x, 0, 1e-3f);
-    EXPECT_NEAR(behind->Position.y, -(960 - 70), 1e-3f);
+    EXPECT_NEAR(behind->Position.y, -(960 - 230), 1e-3f);
     EXPECT_NEAR(behind->ArrowDegrees, -180, 1e-3f);
+    const auto above = MultiplayerHud::Place({0.5f, 1.05f, 10}, {}, hud);
+    ASSERT_TRUE(above);
+    EXPECT_NEAR(above->Position.y, 960 - 70, 1e-3f) << "only the bottom keeps clear of the nitro bar";
 
     // Just off the right edge: 70 in from it, the arrow to the right and the name on its left.
     const auto right = MultiplayerHud::Place({1.05f, 0.5f, 10}, {}, hud);
@@ -46,6 +49,16 @@ TEST(RaceHudPlacementTest, AnOffScreenRacerGetsAnArrowOnTheEdgeThatPointsAtIt) {
     EXPECT_NEAR(right->Position.y, 0, 1e-3f);
     EXPECT_NEAR(right->ArrowDegrees, -90, 1e-3f);
     EXPECT_NEAR(right->LabelOffset.x, -85, 1e-3f);
+}
+
+TEST(RaceHudPlacementTest, NamesOfRacersInTheSameDirectionStackInsteadOfCoveringEachOther) {
+    const Vector2 bottom{0, -730};
+    const Vector2 above{0, 85};
+    EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {}), bottom + above);
+    EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {{400, -645}}), bottom + above) << "far enough aside";
+    EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {{20, -650}}), Vector2(0, -585)) << "a line up";
+    EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {{20, -650}, {-30, -590}}), Vector2(0, -525)) << "two lines up";
+    EXPECT_EQ(MultiplayerHud::LabelClear({0, 890}, {0, -85}, {{0, 805}}), Vector2(0, 745)) << "from the top, down";
 }
 
 /// A marker on a bar 1000 wide.

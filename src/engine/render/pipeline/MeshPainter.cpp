@@ -86,8 +86,10 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     SetDepthAndBlending(false);
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());
+    const int triangles = _gpu.stats.triangles;
     for (const Batch& batch : MakeBatches(sun.position, true, true))
         Draw(batch);
+    _gpu.stats.casterTriangles += _gpu.stats.triangles - triangles;
 }
 
 void MeshPainter::DrawOpaque(DrawList& list) {

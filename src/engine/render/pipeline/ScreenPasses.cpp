@@ -30,8 +30,11 @@ void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeF
 }
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
+    GLint viewport[4]{};
+    glGetIntegerv(GL_VIEWPORT, viewport);
     std::string defines;
     if (finish.smoothEdges) defines += "#define SMOOTH_EDGES\n";
+    if (finish.smoothEdges && sceneSize == Vector2Int(viewport[2], viewport[3])) defines += "#define PIXEL_FOR_TEXEL\n";
     if (finish.toTexture) defines += "#define TO_TEXTURE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";

@@ -44,6 +44,9 @@ struct RaceBotPerf::Counters {
 
     std::chrono::steady_clock::time_point watch;
     double totalMs = 0;
+    Limits limits;
+    /// The frame in which each pilot last sensed; a handful of bots fly at a time.
+    std::vector<std::pair<const BotPilot*, int64_t>> sensedIn;
     Frame f;
     Window w;
 };
@@ -55,6 +58,10 @@ RaceBotPerf::Counters& RaceBotPerf::State() {
 
 double RaceBotPerf::TotalMs() {
     return State().totalMs;
+}
+
+const RaceBotPerf::Limits& RaceBotPerf::Kept() {
+    return State().limits;
 }
 
 void RaceBotPerf::Reset() {
@@ -87,6 +94,23 @@ double RaceBotPerf::EndTick(const BotPilot& pilot) {
     c.f.gapSearches += pilot.SearchedGap();
     c.f.deferred += pilot.Deferred();
     c.w.worstTickMs = std::max(c.w.worstTickMs, ms);
+
+    Limits& limits = c.limits;
+    ++limits.ticks;
+    limits.maxTickQueries = std::max(limits.maxTickQueries, pilot.Queries());
+    limits.ticksPastSoft += pilot.Queries() > BotPilot::QueriesPerTick;
+    limits.ticksPastHard += pilot.Queries() > BotPilot::EmergencyQueriesPerTick;
+    if (pilot.Sensed()) {
+        const auto seen = std::ranges::find(c.sensedIn, &pilot, &std::pair<const BotPilot*, int64_t>::first);
+        if (seen != c.sensedIn.end()) {
+            limits.repeatedSenses += seen->second == c.f.number;
+            seen->second = c.f.number;
+        } else {
+            // Pilots of attempts that ended sensed long ago.
+            std::erase_if(c.sensedIn, [&](const auto& entry) { return entry.second < c.f.number - 1; });
+            c.sensedIn.emplace_back(&pilot, c.f.number);
+        }
+    }
     for (std::size_t i = 0; i < StageCount; ++i) {
         c.f.stageMs[i] += pilot.StageMs()[i];
         c.w.worstStageMs[i] = std::max(c.w.worstStageMs[i], pilot.StageMs()[i]);

@@ -28,6 +28,18 @@ public:
     static std::string FormatStages(const Stages& total, const Stages* worst);
     /// Milliseconds of every decision timed since the start, for measurements from outside.
     static double TotalMs();
+    /// How the decisions timed since the start kept to the pilots' limits.
+    struct Limits {
+        int64_t ticks = 0;
+        /// Counted physics queries of the busiest decision.
+        int maxTickQueries = 0;
+        /// Decisions past the soft budget of queries, and past the hard one.
+        int64_t ticksPastSoft = 0;
+        int64_t ticksPastHard = 0;
+        /// Times that a pilot sensed again in a rendered frame in which it had sensed.
+        int64_t repeatedSenses = 0;
+    };
+    static const Limits& Kept();
     /// Forgets everything, as a new game instance starts.
     static void Reset();
 

@@ -121,9 +121,10 @@ bool RaceBots::Spawn(const std::string& id, int botIndex, int seed, int cityInde
     const Template& body = _actors.RaceBotPig();
     cards = CardsOr(std::move(cards));
     if (!level || !slingshot || !body || !cards) {
+        const auto told = [](bool present) { return present ? "True" : "False"; };
         Log::Warning("{} Cannot fly bot #{}: level {}, slingshot {}, template {}, cards {}", Tag, botIndex,
-                     static_cast<bool>(level), static_cast<bool>(slingshot), static_cast<bool>(body),
-                     static_cast<bool>(cards));
+                     told(static_cast<bool>(level)), told(static_cast<bool>(slingshot)), told(static_cast<bool>(body)),
+                     told(static_cast<bool>(cards)));
         return false;
     }
     _cityIndex = cityIndex;

@@ -57,7 +57,7 @@ Task<RaceLeaderboardClient::BoardPtr> RaceLeaderboardClient::CallAsync(Json args
     const auto settled = co_await ExecuteAsync(std::move(args), ct).Settled();
     if (settled.WasCancelled()) co_return nullptr;
     if (settled.Failed()) {
-        Log::Warning("{} {}: {}", LogTag, FunctionName, settled.Message());
+        Log::Warning("{} {}: {}", LogTag, FunctionName, DescribeException(settled.Error()));
         co_return nullptr;
     }
     const CallAnswer answer = settled.Value();
@@ -135,7 +135,7 @@ Task<SeasonClaim> RaceLeaderboardClient::ClaimSeasonAsync(int season, Cancellati
     const auto settled = co_await ExecuteAsync({{"op", "claim"}, {"version", season}}, ct).Settled();
     if (settled.WasCancelled()) co_return SeasonClaim{};
     if (settled.Failed()) {
-        Log::Warning("{} {} claim: {}", LogTag, FunctionName, settled.Message());
+        Log::Warning("{} {} claim: {}", LogTag, FunctionName, DescribeException(settled.Error()));
         co_return SeasonClaim{};
     }
     const CallAnswer answer = settled.Value();

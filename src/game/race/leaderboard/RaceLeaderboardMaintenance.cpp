@@ -30,7 +30,7 @@ Task<> RaceLeaderboardMaintenance::ReadAsync(CompletionSource<> reading) {
         Log::Warning("{} Title Data {}: no answer in {} s", LogTag, TitleDataKey, ReadTimeoutSeconds);
     } else if (settled.Failed()) {
         RetryLater(now);
-        Log::Warning("{} Title Data {}: {}", LogTag, TitleDataKey, settled.Message());
+        Log::Warning("{} Title Data {}: {}", LogTag, TitleDataKey, DescribeException(settled.Error()));
     } else if (const BackendCallResult& result = settled.Value(); !result.IsOk()) {
         RetryLater(now);
         Log::Warning("{} Title Data {}: {} {}, maintenance stays {}", LogTag, TitleDataKey, ToString(result.Status),

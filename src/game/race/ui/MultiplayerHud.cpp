@@ -55,7 +55,8 @@ Ref<MultiplayerHud> MultiplayerHud::Create(Ref<Node> screenLayer, const Template
     UiRect& status = hud._status->GetRect();
     status.SetAnchors({0, 1}, {1, 1});
     status.SetPivot(Centre);
-    status.SetAnchoredPosition({0, -360});
+    // Below the launch screen's "DRAG TO LAUNCH", which stands at the same time.
+    status.SetAnchoredPosition({0, -470});
     status.SetSizeDelta({-80, 140});
     hud._status->SetAlignment(Alignment::Top);
     SetShown(hud._status, false);
@@ -122,8 +123,10 @@ std::optional<MultiplayerHud::Placement> MultiplayerHud::Place(Vector3 viewport,
     float scale = Infinity;
     if (std::abs(direction.x) > 0.001f)
         scale = std::min(scale, (size.x / 2 - IndicatorEdgeMargin) / std::abs(direction.x));
-    if (std::abs(direction.y) > 0.001f)
-        scale = std::min(scale, (size.y / 2 - IndicatorEdgeMargin) / std::abs(direction.y));
+    if (std::abs(direction.y) > 0.001f) {
+        const float margin = direction.y < 0 ? IndicatorBottomMargin : IndicatorEdgeMargin;
+        scale = std::min(scale, (size.y / 2 - margin) / std::abs(direction.y));
+    }
     const Vector2 unit = Normalized(direction);
     return Placement{.Position = direction * scale,
                      .ArrowDegrees = std::atan2(direction.y, direction.x) * RadToDeg - 90,
@@ -152,7 +155,7 @@ MultiplayerHud::Indicator& MultiplayerHud::IndicatorFor(const std::string& id, c
         graphic.SetRaycastTarget(false);
     }
     indicator.Label = MakeText("Name", *root, 40);
-    Centred(indicator.Label->GetNode(), {0, 0}, {360, 60});
+    Centred(indicator.Label->GetNode(), {0, 0}, IndicatorLabelSize);
     indicator.Label->SetWrap(false);
     indicator.Label->SetColor(color);
     indicator.Label->SetText(MultiplayerPopupView::Literal(name));
@@ -177,8 +180,28 @@ void MultiplayerHud::ShowIndicator(const std::string& id, const std::string& nam
     }
     indicator.Root->SetAnchoredPosition(placement->Position);
     indicator.Arrow->GetNode().SetLocalRotation(Euler(0, 0, placement->ArrowDegrees));
-    indicator.Label->GetRect().SetAnchoredPosition(placement->LabelOffset);
+    std::vector<Vector2> others;
+    for (const auto& [otherId, other] : _indicators)
+        if (otherId != id && other.Root && other.Root->GetNode().IsActiveSelf())
+            others.push_back(other.Root->AnchoredPosition() + other.Label->GetRect().AnchoredPosition());
+    indicator.Label->GetRect().SetAnchoredPosition(LabelClear(placement->Position, placement->LabelOffset, others) -
+                                                   placement->Position);
     root.SetActive(true);
+}
+
+Vector2 MultiplayerHud::LabelClear(Vector2 arrow, Vector2 offset, const std::vector<Vector2>& others) {
+    // Towards the middle of the screen, a line at a time, until it covers no other name.
+    const float step = arrow.y > 0 ? -IndicatorLabelSize.y : IndicatorLabelSize.y;
+    Vector2 label = arrow + offset;
+    for (size_t moves = 0; moves <= others.size(); ++moves) {
+        const bool covers = std::ranges::any_of(others, [&](Vector2 other) {
+            return std::abs(other.x - label.x) < IndicatorLabelSize.x &&
+                   std::abs(other.y - label.y) < IndicatorLabelSize.y;
+        });
+        if (!covers) break;
+        label.y += step;
+    }
+    return label;
 }
 
 void MultiplayerHud::HideIndicator(const std::string& id) {

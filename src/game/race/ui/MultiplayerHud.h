@@ -17,8 +17,11 @@ class MultiplayerHud final : public Component {
 public:
     static constexpr Color IndicatorOutlineColor{0, 0, 0, 0.6f};
     static constexpr float IndicatorEdgeMargin = 70;
+    /// At the bottom the arrows and names stay above the nitro bar, which they would hide and be hidden by.
+    static constexpr float IndicatorBottomMargin = 230;
     static constexpr float IndicatorSize = 70;
     static constexpr float IndicatorLabelInset = 85;
+    static constexpr Vector2 IndicatorLabelSize{360, 60};
 
     /// Built beside the screen layer, above it; `font` is the template of the race's text. None without a layer.
     static Ref<MultiplayerHud> Create(Ref<Node> screenLayer, const Template& font);
@@ -31,6 +34,9 @@ public:
         Vector2 LabelOffset;
     };
     static std::optional<Placement> Place(Vector3 viewport, Vector3 local, Vector2 size);
+    /// Where a name at `offset` from its arrow goes so that it covers none of the names at `others`: moved towards the
+    /// middle of the screen a line at a time. Every position is on the HUD.
+    static Vector2 LabelClear(Vector2 arrow, Vector2 offset, const std::vector<Vector2>& others);
 
     void SetVisible(bool visible);
     void SetFaded(bool faded, float seconds);

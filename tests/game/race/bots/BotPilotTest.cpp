@@ -2,6 +2,7 @@
 
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/bonus/WindBoost.h"
 #include "game/flight/bots/BotDanger.h"
 #include "game/flight/bots/BotFlight.h"
 #include "game/flight/bots/BotWind.h"
@@ -55,6 +56,14 @@ TEST(RaceBotPlanTest, AnAttemptSeedAlwaysGivesTheSameShotWithinItsRanges) {
     EXPECT_EQ(RaceBotContext::AttemptSeed(2, 0x7fffffff), static_cast<int>(2u + 0x7fffffffu * 31u)) << "wraps";
 }
 
+/// What a developer bot may know of besides the level's solids, and where it flew.
+struct Sights {
+    const std::vector<BotDanger>* dangers = nullptr;
+    std::vector<Ref<WindBoost>> winds;
+    /// Where the bot was at every frame.
+    std::vector<Vector3>* track = nullptr;
+};
+
 /// A developer bot on the rig's slope: a model of the pig's own config and a pilot that may always look.
 class BotFlightTest : public FlightRig {
 protected:
@@ -65,17 +74,28 @@ protected:
         config.nitroPower = 0;
     }
 
-    BotFlight& Fly(int seed, float finishZ, float seconds = 60) {
+    BotFlight& Fly(int seed, float finishZ, const Sights& sights = {}, float seconds = 60) {
         const FlightModel& model = models.emplace_back(std::make_unique<FlightModel>(config)).operator*();
         RandomGenerator random(seed);
         BotPersonality personality = BotPersonality::Random(random);
         personality.laneX += Origin.x; // lanes lie across the world's course, and the rig stands aside of it
-        auto pilot = std::make_shared<BotPilot>(personality, model, seed, nullptr, nullptr);
+        auto pilot = std::make_shared<BotPilot>(personality, model, seed, sights.dangers, nullptr);
         BotFlight& flight = Node::Create("Bot")->Add<BotFlight>();
         flight.Launch(model, pilot, model.Launch(Origin + Vector3{0, 60, 2}, Normalized(Vector3{0, 0.2f, 1}), 1, 1),
-                      std::nullopt, Origin.z + finishZ, {});
-        Game().WaitUntil([&] { return !flight.IsFlying(); }, "the end of the bot's flight", seconds);
+                      std::nullopt, Origin.z + finishZ, sights.winds);
+        Game().WaitUntil(
+            [&] {
+                if (sights.track) sights.track->push_back(flight.State().position);
+                return !flight.IsFlying();
+            },
+            "the end of the bot's flight", seconds);
         return flight;
+    }
+
+    /// Where a track crosses that z, in the world's space.
+    static Vector3 CrossingAt(const std::vector<Vector3>& track, float z) {
+        const auto found = std::ranges::find_if(track, [&](Vector3 p) { return p.z >= z; });
+        return found == track.end() ? track.back() : *found;
     }
 
     PigFlightRuntimeConfig config;
@@ -99,6 +119,50 @@ TEST_F(BotFlightTest, ABotFindsTheSlotInAWallAcrossTheCourse) {
         EXPECT_FALSE(flight.Hit()) << "seed " << seed << " ended on " << flight.Hit()->GetNode().Name() << " at "
                                    << flight.State().position.z - Origin.z;
         EXPECT_NEAR(flight.State().position.x - Origin.x, -28, 14) << "seed " << seed << ": through the slot";
+    }
+}
+
+TEST_F(BotFlightTest, ABotGoesAroundAGiantThatStandsWhereItWouldHaveFlown) {
+    constexpr float GiantZ = 450, Reach = 14, Tall = 80;
+    for (int seed : {1, 2, 3}) {
+        std::vector<Vector3> track;
+        ASSERT_FALSE(Fly(seed, 600, {.track = &track}).Hit());
+        const Vector3 met = CrossingAt(track, Origin.z + GiantZ);
+
+        // A giant that walks on its own node, standing in the way of that same flight.
+        const Ref<Node> giant = Node::Create("Giant");
+        giant->SetPosition(met);
+        const std::vector<BotDanger> dangers{BotDanger(giant, met, Reach, Tall / 2)};
+        std::vector<Vector3> around;
+        const BotFlight& flight = Fly(seed, 600, {.dangers = &dangers, .track = &around});
+        EXPECT_FALSE(flight.Hit()) << "seed " << seed;
+        EXPECT_GE(flight.State().position.z, Origin.z + 600) << "seed " << seed;
+        const auto deepest = std::ranges::max(around, {}, [&](Vector3 p) { return dangers[0].Depth(p, 0); });
+        EXPECT_LT(dangers[0].Depth(deepest, 0), 0)
+            << "seed " << seed << " flew into the giant at z " << deepest.z - Origin.z;
+        giant->Destroy();
+    }
+}
+
+TEST_F(BotFlightTest, ABotTurnsAsideIntoAWindThatItSees) {
+    constexpr float WindZ = 380, Aside = 45;
+    for (int seed : {1, 2, 3}) {
+        std::vector<Vector3> track;
+        ASSERT_FALSE(Fly(seed, 600, {.track = &track}).Hit());
+        const Vector3 passed = CrossingAt(track, Origin.z + WindZ);
+
+        // A tunnel that blows along the course, well to the side of where the bot flew.
+        const Ref<Node> zone = Instantiate(Template("actors/wind_zone"), passed + Vector3{Aside, 0, 0}, NoRotation);
+        const std::optional<BotWind> wind = BotWind::FromZone(zone->Get<WindBoost>());
+        ASSERT_TRUE(wind);
+        ASSERT_FALSE(std::ranges::any_of(track, [&](Vector3 p) { return wind->Contains(p); }));
+
+        std::vector<Vector3> drawn;
+        const BotFlight& flight = Fly(seed, 600, {.winds = {zone->Get<WindBoost>()}, .track = &drawn});
+        EXPECT_FALSE(flight.Hit()) << "seed " << seed;
+        EXPECT_TRUE(std::ranges::any_of(drawn, [&](Vector3 p) { return wind->Contains(p); }))
+            << "seed " << seed << " passed the wind at x " << CrossingAt(drawn, Origin.z + WindZ).x - passed.x;
+        zone->Destroy();
     }
 }
 

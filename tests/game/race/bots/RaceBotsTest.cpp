@@ -1,5 +1,6 @@
 #include "game/race/bots/RaceBots.h"
 
+#include "game/economy/upgrades/UpgradeCategory.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
@@ -33,11 +34,13 @@ struct BotRound {
         float lastZ = 0;
         double lastProgressAt = 0;
         bool stuck = false;
+        bool boosted = false;
     };
 
     RaceBots& bots;
     Tools::Driver& game;
     std::vector<Racer> racers;
+    std::vector<Ref<PigController>> pigs;
 
     BotRound(RaceBots& b, Tools::Driver& g, int count, int seed) : bots(b), game(g) {
         for (int i = 0; i < count; ++i)
@@ -54,8 +57,12 @@ struct BotRound {
             racer.relaunchAt = Time::RealtimeSinceStartup() + 2;
         });
         bots.OnLaunched.Subscribe(this, [this](const std::string& id) { Of(id).launchedAt = Time::Now(); });
-        for (int i = 0; i < count; ++i)
+        const Ref<LevelHolder> level = game.Get<LevelController>().CurrentLevel();
+        for (int i = 0; i < count; ++i) {
             EXPECT_TRUE(bots.Spawn(racers[static_cast<std::size_t>(i)].id, i, seed * 100 + i * 7919, 0));
+            const Ref<Node> body = level->GetNode().FindDescendant(fmt::format("RaceBot {}", i));
+            pigs.push_back(body ? body->Get<PigController>() : nullptr);
+        }
     }
     ~BotRound() {
         bots.OnCrashed.Unsubscribe(this);
@@ -70,12 +77,15 @@ struct BotRound {
             bots.Launch(racer.id, ++racer.attempts);
     }
 
-    /// Flies the round; notes bots that hang in the air.
+    /// Flies the round; notes bots that hang in the air, and bots that burn nitro.
     void Fly(double seconds) {
         const double end = Time::Now() + seconds;
         while (Time::Now() < end) {
             game.Wait(0.1);
-            for (Racer& racer : racers) {
+            for (std::size_t i = 0; i < racers.size(); ++i) {
+                Racer& racer = racers[i];
+                if (const Ref<PigController>& pig = pigs[i])
+                    racer.boosted |= pig->IsBoostActive() || pig->BoostEnergy01() < 1;
                 if (racer.relaunchAt >= 0 && Time::RealtimeSinceStartup() >= racer.relaunchAt &&
                     !bots.IsFlying(racer.id)) {
                     racer.relaunchAt = -1;
@@ -104,18 +114,25 @@ protected:
         Game().WaitUntil([&] { return !Get<LevelController>().IsLoadingLevel(); }, "the first load");
     }
 
-    /// With the middle one of the pig levels that a host draws from for that city.
-    void EnterRace(int city) {
+    /// The pig levels that a host draws from for that city.
+    std::vector<int> PigLevels(int city) {
         const RaceLevelConfig* levels = Get<MultiplayerService>().RaceLevel(city);
-        const std::vector<int> pigLevels = levels ? levels->_pigLevels : std::vector<int>{};
-        const int pigLevel = pigLevels.empty() ? 20 : pigLevels[pigLevels.size() / 2];
-        Get<MultiplayerMode>().Enter(city, pigLevel, 5, {});
+        return levels && !levels->_pigLevels.empty() ? levels->_pigLevels
+                                                     : std::vector<int>{MultiplayerConfig::DefaultPigLevel};
+    }
+
+    /// By default with the middle one of the city's pig levels.
+    void EnterRace(int city, std::optional<int> pigLevel = {}) {
+        const std::vector<int> levels = PigLevels(city);
+        Get<MultiplayerMode>().Enter(city, pigLevel.value_or(levels[levels.size() / 2]), 5, {});
         Await(Get<LevelController>().LoadLevel());
     }
 
+    /// Back to the player's own city, as a round ends, so that the next race city loads afresh with its cards.
     void LeaveRace() {
         Get<RaceBots>().DespawnAll();
         Get<MultiplayerMode>().Exit();
+        Await(Get<LevelController>().LoadLevel());
     }
 };
 
@@ -235,35 +252,50 @@ TEST_F(RaceBotsTest, ASeatAlwaysWearsTheSameOutfit) {
     EXPECT_GT(looks.size(), 10u);
 }
 
-TEST_F(RaceBotsTest, NineBotsFinishARoundInEveryRaceCity) {
+constexpr int RaceCityCount = 4;
+
+/// A race city by its place among those that rounds are drawn in.
+class RaceCityBotsTest : public RaceBotsTest, public testing::WithParamInterface<int> {};
+
+/// A host draws the round's pig from the city's levels: the weakest must take the bots over every wall, and the
+/// strongest through every gap, within the round.
+TEST_P(RaceCityBotsTest, NineBotsFinishARoundOnTheWeakestAndTheStrongestPig) {
     constexpr int Bots = 9;
     constexpr double RoundSeconds = 180;
     const std::vector<int> cities = Get<MultiplayerService>().Config().RaceCities;
-    ASSERT_FALSE(cities.empty());
-    for (const int city : cities) {
-        EnterRace(city);
+    ASSERT_EQ(std::ssize(cities), RaceCityCount) << "every race city is flown here";
+    const int city = cities[static_cast<std::size_t>(GetParam())];
+    const std::vector<int> levels = PigLevels(city);
+    for (const int pigLevel : std::set{std::ranges::min(levels), std::ranges::max(levels)}) {
+        EnterRace(city, pigLevel);
+        ASSERT_EQ(Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig), pigLevel);
+        const std::string where =
+            fmt::format("{} at pig level {}", Get<LevelController>().CurrentLevelDisplayName(), pigLevel);
         {
             BotRound round(Get<RaceBots>(), Game(), Bots, city + 1);
             round.Go();
             round.Fly(RoundSeconds);
-            int finishes = 0, attempts = 0;
+            int finishers = 0, finishes = 0, attempts = 0;
             for (const BotRound::Racer& racer : round.racers) {
                 // Every bot keeps flying to the end of the round: it is sent off again after each crash or finish.
-                EXPECT_GE(racer.attempts, 3) << "city " << city << ", " << racer.id;
-                EXPECT_LE(racer.attempts - racer.crashes - racer.finishes, 1) << "city " << city << ", " << racer.id;
-                EXPECT_FALSE(racer.stuck) << "city " << city << ", " << racer.id;
+                EXPECT_GE(racer.attempts, 3) << where << ", " << racer.id;
+                EXPECT_LE(racer.attempts - racer.crashes - racer.finishes, 1) << where << ", " << racer.id;
+                EXPECT_FALSE(racer.stuck) << where << ", " << racer.id << " hung in the air";
+                EXPECT_FALSE(racer.boosted) << where << ", " << racer.id << " burnt nitro";
+                EXPECT_GT(racer.finishes, 0)
+                    << where << ", " << racer.id << " never finished; best " << racer.best << " m";
+                finishers += racer.finishes > 0;
                 finishes += racer.finishes;
                 attempts += racer.attempts;
             }
-            int finishers = 0;
-            for (const BotRound::Racer& racer : round.racers)
-                finishers += racer.finishes > 0;
-            std::printf("%s: %d of %d bots finished, %d of %d flights\n",
-                        Get<LevelController>().CurrentLevelDisplayName().c_str(), finishers, Bots, finishes, attempts);
+            std::printf("%s: %d of %d bots finished, %d of %d flights\n", where.c_str(), finishers, Bots, finishes,
+                        attempts);
         }
         LeaveRace();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryRaceCity, RaceCityBotsTest, testing::Range(0, RaceCityCount));
 
 } // namespace
 } // namespace Vostrelin

@@ -2,6 +2,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/race/MultiplayerService.h"
 #include "game/race/leaderboard/LeaderboardAnalytics.h"
 #include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/leaderboard/RaceLeaderboardMaintenance.h"
@@ -181,6 +182,49 @@ TEST_F(RaceSeasonTest, TheBoardShowsAFinishedSeasonsPlaceAndPaysItOnceOnTheClaim
     const double paid = Coins();
     game->Wait(SeasonRewardKeeper::RecoverDelaySeconds + 2);
     EXPECT_EQ(Coins(), paid) << "paid once";
+}
+
+TEST_F(RaceSeasonTest, ReadersShareOneLoadAndTheCacheServesUntilTheBoardGoesStale) {
+    RaceLeaderboardClient& client = Get<RaceLeaderboardClient>();
+    int changes = 0;
+    client.Changed.Subscribe(this, [&] { ++changes; });
+    const Task<RaceLeaderboardClient::BoardPtr> first = client.GetAsync();
+    const Task<RaceLeaderboardClient::BoardPtr> second = client.GetAsync();
+    const auto board = Await(first);
+    ASSERT_TRUE(board);
+    EXPECT_EQ(Await(second), board) << "two readers at once share one load";
+    EXPECT_EQ(changes, 1);
+    const Task<RaceLeaderboardClient::BoardPtr> cached = client.GetAsync();
+    EXPECT_TRUE(cached.IsDone()) << "the cache answers at once";
+    EXPECT_EQ(cached.Result(), board);
+
+    // Made stale while a load runs: that load's board is shown, but the next reader loads again.
+    client.Invalidate();
+    const Task<RaceLeaderboardClient::BoardPtr> during = client.GetAsync();
+    client.Invalidate();
+    const auto loaded = Await(during);
+    ASSERT_TRUE(loaded);
+    EXPECT_NE(loaded, board);
+    EXPECT_EQ(client.Last(), loaded);
+    EXPECT_EQ(changes, 2);
+    const Task<RaceLeaderboardClient::BoardPtr> after = client.GetAsync();
+    EXPECT_FALSE(after.IsDone());
+    EXPECT_NE(Await(after), loaded);
+
+    // Trophies won since the board was asked for count in the season at once.
+    const int before = *client.SeasonTrophies();
+    const int balance = Get<MultiplayerService>().Trophies();
+    EXPECT_EQ(client.SeasonTrophiesNow(balance + 30), before + 30);
+    EXPECT_EQ(client.SeasonTrophiesNow(balance - 5), before);
+
+    // A reset forgets the board and drops what a load in flight brings.
+    client.Invalidate();
+    const Task<RaceLeaderboardClient::BoardPtr> orphaned = client.GetAsync();
+    client.Reset();
+    EXPECT_FALSE(client.Last());
+    EXPECT_FALSE(Await(orphaned));
+    EXPECT_FALSE(client.Last());
+    client.Changed.Unsubscribe(this);
 }
 
 TEST_F(RaceSeasonTest, MaintenanceClosesTheBoardUntilTheTitleDataOpensIt) {
