@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace Engine {
 namespace {
@@ -62,15 +63,25 @@ System& Runtime::Adopt(size_t slot, std::unique_ptr<System> system) {
 }
 
 void Runtime::RunFrame() {
+    using Clock = std::chrono::steady_clock;
     MakeCurrent();
     AdvanceTime();
+    const Clock::time_point start = Clock::now();
     RunPhysicsSteps();
     RunPhase(Phase::Interpolation);
     RunPosted();
-    for (Phase phase :
-         {Phase::Input, Phase::Update, Phase::Tweens, Phase::Tasks, Phase::Animation, Phase::LateUpdate,
-          Phase::AfterLateUpdate, Phase::CameraRig, Phase::Layout, Phase::Draw, Phase::EndOfFrame, Phase::Cleanup})
+    for (Phase phase : {Phase::Input, Phase::Update, Phase::Tweens, Phase::Tasks, Phase::Animation, Phase::LateUpdate,
+                        Phase::AfterLateUpdate, Phase::CameraRig, Phase::Layout})
         RunPhase(phase);
+    const Clock::time_point drawStart = Clock::now();
+    RunPhase(Phase::Draw);
+    const Clock::time_point drawEnd = Clock::now();
+    RunPhase(Phase::EndOfFrame);
+    RunPhase(Phase::Cleanup);
+    const std::chrono::duration<double> draw = drawEnd - drawStart;
+    const std::chrono::duration<double> main = (drawStart - start) + (Clock::now() - drawEnd);
+    _time.lastDrawSeconds = draw.count();
+    _time.lastMainSeconds = main.count();
 }
 
 void Runtime::RunFor(double seconds) {

@@ -78,6 +78,9 @@ struct FrameTime {
     float maximumDelta = 1.0f / 3;
     int64_t frameCount = 0;
     bool inPhysicsStep = false;
+    /// Wall-clock seconds of the last whole frame: its work outside drawing, physics steps included, and its drawing.
+    double lastMainSeconds = 0;
+    double lastDrawSeconds = 0;
 };
 
 /// One game instance: its systems, its time and its frame loop.

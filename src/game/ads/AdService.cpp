@@ -1,5 +1,6 @@
 #include "game/ads/AdService.h"
 
+#include "engine/async/Waits.h"
 #include "engine/core/Crypto.h"
 #include "engine/core/Runtime.h"
 #include "game/ads/AdEvents.h"
@@ -59,7 +60,15 @@ Task<> AdService::PostInitialize(CancellationToken) {
         ads->Displayed.Subscribe(this, [this] { _qualityTuner->OnFullscreenAdDisplayed(); });
         ads->Hidden.Subscribe(this, [this] { _qualityTuner->MarkFullscreenAdClosed(); });
         ads->DisplayFailed.Subscribe(this, [this] { _qualityTuner->MarkFullscreenAdClosed(); });
+        // The revenue is paid as the ad starts, while the game is suspended under it.
+        ads->RevenuePaid.Subscribe(this, [this] {
+            if (std::exchange(KillAppDuringNextAd, false)) KillAppAfter(5).Forget();
+        });
     }
+    // After the marker has recorded the reward, so that the next launch grants it.
+    _sdk.Rewarded().RewardInBackground.Subscribe(this, [this] {
+        if (std::exchange(KillAppOnNextReward, false)) killApp();
+    });
     return {};
 }
 
@@ -111,6 +120,37 @@ void AdService::LogMediatedNetworks() const {
         text += fmt::format("\n  • {} (adapter={}, status={})", network.name, network.adapterVersion,
                             network.initialized ? "InitializedSuccess" : "NotInitialized");
     SnoutlyLogger::Log(text);
+}
+
+Task<> AdService::KillAppAfter(double seconds) {
+    Log::Warning("[AdDevPanel] The app ends in {:.0f} s.", seconds);
+    co_await DelayRealtime(seconds);
+    killApp();
+}
+
+std::string AdService::MediationReport() const {
+    const Sdk::AdSdkConfiguration configuration = _sdk.Configuration();
+    std::string text = fmt::format("SDK: {}, {}, country {}{}", _sdk.IsInitialized() ? "started" : "not started",
+                                   EnumName(configuration.geography), configuration.countryCode,
+                                   configuration.isTestMode ? ", test mode" : "");
+    text += fmt::format("\nConsent: {}", !_sdk.IsUserConsentSet() ? "not asked"
+                                         : _sdk.HasUserConsent()  ? "given"
+                                                                  : "refused");
+    for (const Sdk::MediatedNetwork& network : _sdk.Networks())
+        text += fmt::format("\nNetwork {} {}: {}", network.name, network.adapterVersion,
+                            network.initialized ? "ready" : "not started");
+    const auto unit = [&](const char* name, Sdk::IFullScreenAds& ads, AdType type) {
+        const std::string id = _settings.GetAdUnitId(type);
+        if (!AdServiceSettings::IsUsable(id)) return fmt::format("\n{}: no ad unit", name);
+        return fmt::format("\n{} {}: {}", name, id, ads.IsReady(id) ? "loaded" : "not loaded");
+    };
+    text += unit("Rewarded", _sdk.Rewarded(), AdType::Rewarded);
+    text += unit("Interstitial", _sdk.Interstitials(), AdType::Interstitial);
+    const std::string banner = _config.BannerConfig().AndroidAdUnitId;
+    text += AdServiceSettings::IsUsable(banner)
+                ? fmt::format("\nBanner {}: {}", banner, _sdk.Banner().Layout().width > 0 ? "created" : "not created")
+                : std::string("\nBanner: no ad unit");
+    return text;
 }
 
 void AdService::OnPreloaderSequenceFinished() {

@@ -7,6 +7,8 @@
 #include "game/ui/popups/PopupHandle.h"
 #include "sdk/ads/IAdSdk.h"
 
+#include <cstdlib>
+
 namespace Vostrelin {
 
 class AcceptTermsConsentAgent;
@@ -70,8 +72,17 @@ public:
     /// Opens the banner's gate and shows it as soon as it has loaded.
     void ShowBanner();
     void HideBanner();
+    /// One shot: the next interstitial or rewarded video to start ends the app 5 s later, unsaved, as a crash would.
+    bool KillAppDuringNextAd = false;
+    /// One shot: the app ends, unsaved, as soon as the next rewarded video's reward is recorded for the next launch.
+    bool KillAppOnNextReward = false;
+    /// How the two switches above end the app.
+    std::function<void()> killApp = [] { std::_Exit(1); };
+    /// What the ad service holds: its state, its networks, the consent and each ad unit.
+    std::string MediationReport() const;
 
 private:
+    Task<> KillAppAfter(double seconds);
     void InitializeMediationSdk();
     std::vector<std::string> CollectAdUnitIds() const;
     void OnMediationSdkInitialized(const Sdk::AdSdkConfiguration& configuration);

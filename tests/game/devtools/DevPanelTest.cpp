@@ -203,6 +203,82 @@ TEST_F(DevPanelTest, TheAdsSectionForcesAnInterstitialPastItsSwitchAndOpensTheBa
     Game().WaitUntil([] { return !Scene::Current().FindAll<Sdk::HouseAdCard>().empty(); }, "the interstitial", 10);
 }
 
+TEST_F(DevPanelTest, TheKillSwitchesEndTheAppOnceAtTheRewardOrFiveSecondsIntoTheNextAd) {
+    options.development = true;
+    BootToLobby();
+    AdService& ads = Get<AdService>();
+    int kills = 0;
+    ads.killApp = [&] { ++kills; };
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Ads");
+
+    Game().TapPanelRow("Kill App On Next RV Reward (restore test)");
+    EXPECT_TRUE(ads.KillAppOnNextReward);
+    Game().TapPanelRow("Show Rewarded Video");
+    Game().WaitUntil([&] { return kills == 1; }, "the end at the reward", 10);
+    EXPECT_FALSE(ads.KillAppOnNextReward) << "one shot";
+    Game().WaitUntil([&] { return Scene::Current().FindAll<Sdk::HouseAdCard>().empty() && ads.IsRVAvailable(); },
+                     "the next video", 10);
+
+    Game().TapPanelRow("Kill App 5 s Into Next Ad");
+    Game().TapPanelRow("Show Rewarded Video");
+    Game().WaitUntil([] { return !Scene::Current().FindAll<Sdk::HouseAdCard>().empty(); }, "the video", 10);
+    EXPECT_FALSE(ads.KillAppDuringNextAd) << "cleared as the ad starts";
+    Game().Wait(4.5);
+    EXPECT_EQ(kills, 1);
+    Game().Wait(1);
+    EXPECT_EQ(kills, 2);
+
+    Game().TapPanelRow("Show Mediation Debugger");
+    Game().Wait(0.1);
+    EXPECT_TRUE(std::ranges::any_of(Menu().ShownTexts(), [](const std::string& text) {
+        return text.starts_with("SDK: started") && text.find("\nNetwork House") != std::string::npos;
+    }));
+}
+
+TEST_F(DevPanelTest, AdPersonalizationStoresItsOverridesReadsThemBackAndDecidesByThem) {
+    options.development = true;
+    BootToLobby();
+    const auto report = [&] {
+        Game().Wait(0.1);
+        const auto found =
+            std::ranges::find_if(Menu().ShownTexts(), [](const std::string& text) { return text.starts_with("RC: "); });
+        return found == Menu().ShownTexts().end() ? std::string() : *found;
+    };
+    const auto has = [&](std::string_view part) { return report().find(part) != std::string::npos; };
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Ad Personalization");
+
+    Game().TapPanelRow("Force on (this device)");
+    EXPECT_TRUE(has(" (forced on)\n"));
+    Game().TapPanelRow("Group");
+    Game().TapPanelRow("l3");
+    EXPECT_EQ(Preferences::GetString("cheat_ad_personalization_arm"), "l3");
+    EXPECT_TRUE(has("Group: l3 (fixed)")) << report();
+    EXPECT_TRUE(has("\nLevel: L3"));
+    Game().TapPanelRow("Level");
+    Game().TapPanelRow("L0");
+    EXPECT_EQ(Preferences::GetInt("cheat_ad_personalization_level"), 0);
+    EXPECT_TRUE(has("\nLevel: L0; rules: forced")) << report();
+    Game().TapPanelRow("Level");
+    Game().TapPanelRow("By group");
+    EXPECT_EQ(Preferences::GetInt("cheat_ad_personalization_level"), -1);
+    EXPECT_TRUE(has("\nLevel: L3; rules: -"));
+
+    Game().TapPanelRow("Reset player history");
+    Game().TapPanelRow("+2 FS the player left after");
+    Game().TapPanelRow("+1 FS today");
+    EXPECT_TRUE(has("\nHistory: FS today 1, last FS LL (L = left), streak 0")) << report();
+    Game().TapPanelRow("+10 FS the player kept playing after");
+    EXPECT_TRUE(has("last FS SSSSS (L = left), streak 10")) << "the window keeps the last five";
+    Game().TapPanelRow("+3 RV now");
+    Game().TapPanelRow("+2 sessions without RV");
+    EXPECT_TRUE(has("\nRV 24h 3, sessions without RV 2, this session flights 0 RV 3")) << report();
+    EXPECT_TRUE(has("\nPaid: never, CPM tier: ? (0/3)"));
+    Game().TapPanelRow("Purchase now");
+    EXPECT_FALSE(has("\nPaid: never"));
+}
+
 TEST_F(DevPanelTest, ACustomAmountIsAFiniteNumberAboveZero) {
     const std::pair<std::string_view, std::optional<double>> cases[] = {
         {"1e3", 1000},         {" 250 ", 250},          {"1,000", 1000},         {"2.5", 2.5},

@@ -45,14 +45,6 @@ bool QuitWindowPassed(const Record& record, const Rules& rules, int64_t now) {
     return now - record.PendingFsClosedUtc > std::max(1, rules.QuitAfterFsMinutes) * Minute;
 }
 
-void ResolveFsOutcome(Record& record, const Rules& rules, bool quit) {
-    record.PendingFsOutcome = false;
-    record.FsOutcomes.push_back(quit);
-    while (std::ssize(record.FsOutcomes) > std::max(1, rules.QuitWindow))
-        record.FsOutcomes.erase(record.FsOutcomes.begin());
-    record.StayStreak = quit ? 0 : record.StayStreak + 1;
-}
-
 void TrimRv(Record& record, const Rules& rules, int64_t now) {
     std::erase_if(record.RvTimesUtc, [&](int64_t time) { return time <= RvWindowStart(rules, now); });
 }
@@ -89,6 +81,14 @@ const AdPersonalizationArm* PickArm(const Config& config, int bucket) {
     for (const AdPersonalizationArm& arm : config.Arms)
         if ((sum += std::max(0, arm.Percent)) > bucket) return &arm;
     return nullptr;
+}
+
+void ResolveFsOutcome(Record& record, const Rules& rules, bool quit) {
+    record.PendingFsOutcome = false;
+    record.FsOutcomes.push_back(quit);
+    while (std::ssize(record.FsOutcomes) > std::max(1, rules.QuitWindow))
+        record.FsOutcomes.erase(record.FsOutcomes.begin());
+    record.StayStreak = quit ? 0 : record.StayStreak + 1;
 }
 
 bool StartSession(Record& record, const Rules& rules, int64_t now) {

@@ -57,6 +57,8 @@ void OnFsClosed(Record& record, const Rules& rules, int64_t now, const std::stri
 void OnFlight(Record& record, const Rules& rules, int64_t now);
 void OnRvClosed(Record& record, const Rules& rules, int64_t now);
 void OnImpressionRevenue(Record& record, const Config& config, double revenue);
+/// Counts one interstitial outcome: the player left after it (`quit`), or kept playing.
+void ResolveFsOutcome(Record& record, const Rules& rules, bool quit);
 
 int CountQuits(const Record& record);
 int RvInWindow(const Record& record, const Rules& rules, int64_t now);

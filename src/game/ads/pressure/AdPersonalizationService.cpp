@@ -1,8 +1,11 @@
 #include "game/ads/pressure/AdPersonalizationService.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/core/NumberFormat.h"
 #include "engine/core/Random.h"
+#include "engine/core/Strings.h"
 #include "game/ads/AdRemoteConfigHolder.h"
+#include "game/ads/pressure/AdPersonalizationCheats.h"
 #include "game/ads/revenue/AdRevenueJournal.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/config/LenientConfigReader.h"
@@ -73,9 +76,13 @@ Task<> AdPersonalizationService::Initialize(CancellationToken) {
 }
 
 Task<> AdPersonalizationService::PostInitialize(CancellationToken) {
-    if (_config.Enabled) SendSessionAnalytics();
+    if (IsOn()) SendSessionAnalytics();
     if (_penaltyStarted) TryRequestNoAdsOffer();
     return {};
+}
+
+bool AdPersonalizationService::IsOn() const {
+    return _config.Enabled || AdPersonalizationCheats::ForceOn();
 }
 
 void AdPersonalizationService::OnPurchase() {
@@ -89,7 +96,7 @@ void AdPersonalizationService::EnsureSessionStarted() {
         _config = ReadConfig();
         _penaltyStarted = Rules::StartSession(Data(), _config.Rules, NowUtc());
         Save();
-        if (_config.Enabled) Decide();
+        if (IsOn()) Decide();
     } catch (const std::exception& error) {
         Log::Exception(error);
     }
@@ -99,8 +106,19 @@ void AdPersonalizationService::Decide() {
     const int bucket = Rules::Bucket(_user.UserId(), _config.TestId);
     const float exploreRoll = Random::Value();
     const int randomLevel = Random::Range(0, AdPersonalizationRemoteConfig::MaxLevel + 1);
-    _decision =
-        Rules::Evaluate(_config, Data(), Rules::PickArm(_config, bucket), bucket, NowUtc(), exploreRoll, randomLevel);
+    // A developer's arm comes first, and never explores.
+    const std::string forcedArm = AdPersonalizationCheats::ForcedArm();
+    const auto forced = std::ranges::find_if(_config.Arms, [&](const AdPersonalizationArm& arm) {
+        return !forcedArm.empty() && Strings::EqualsIgnoreCase(arm.Name, forcedArm);
+    });
+    const AdPersonalizationArm* arm = forced != _config.Arms.end() ? &*forced : Rules::PickArm(_config, bucket);
+    _decision = Rules::Evaluate(_config, Data(), arm, bucket, NowUtc(), forced != _config.Arms.end() ? 1 : exploreRoll,
+                                randomLevel);
+    if (const int level = AdPersonalizationCheats::ForcedLevel(); level >= 0) {
+        _decision.Level = std::min(level, AdPersonalizationRemoteConfig::MaxLevel);
+        _decision.Explore = false;
+        _decision.Reasons.emplace_back("forced");
+    }
     if (_config.Apply) _pressure = Rules::BuildPressure(_config, _decision);
     if (_pressure) _pressure->Live = this;
     _adSettings.SetPressure(_pressure);
@@ -161,14 +179,105 @@ void AdPersonalizationService::TryRequestNoAdsOffer() {
 
 std::string AdPersonalizationService::DevReport() const {
     const auto flag = [](bool on) { return on ? "True" : "False"; };
+    const AdPersonalizationData& data = Data();
     std::string text =
-        fmt::format("RC: enabled={} apply={} test={}\nGroup: {} ({}), bucket {}", flag(_config.Enabled),
-                    flag(_config.Apply), _config.TestId, _decision.Arm, _decision.Mode, _decision.Bucket);
+        fmt::format("RC: enabled={} apply={} test={}{}\nGroup: {} ({}), bucket {}", flag(_config.Enabled),
+                    flag(_config.Apply), _config.TestId, AdPersonalizationCheats::ForceOn() ? " (forced on)" : "",
+                    _decision.Arm, _decision.Mode, _decision.Bucket);
     if (_decision.StartLevel >= 0) text += fmt::format(", rules start at L{}", _decision.StartLevel);
-    if (_decision.Level < 0) return text + "\nLevel: none — ad_settings as they are";
-    text += fmt::format("\nLevel: L{}{}{}; rules: {}", _decision.Level, _pressure ? "" : " (not applied)",
+    if (_decision.Level < 0)
+        text += "\nLevel: none — ad_settings as they are";
+    else
+        text +=
+            fmt::format("\nLevel: L{}{}{}; rules: {}", _decision.Level, _pressure ? "" : " (not applied)",
                         _decision.Explore ? ", random" : "", _decision.Reasons.empty() ? "-" : _decision.ReasonsText());
-    return text;
+    if (_pressure) {
+        const std::optional<std::string> held = FsHeldReason();
+        const int cap = _pressure->Overrides.DailyFsCap;
+        text += fmt::format("\nFS now: {}, cooldown x{}, daily cap {}, skip FS on x2 screen {}",
+                            held ? "held (" + *held + ")" : std::string("allowed"),
+                            FormatNumber(CooldownMultiplier(), "0.#"), cap < 1 ? "-" : std::to_string(cap),
+                            _pressure->SkipFsOnDoubleRewardScreen ? "yes" : "no");
+    }
+    text +=
+        fmt::format("\nIn effect: cooldown {:.0f}s and {} fails, after RV {:.0f}s, first FS ever after {} fails / "
+                    "{:.0f}s, in session from fail {}, tamagochi exit {}, race every {}",
+                    _adSettings.InterstitialCooldownSeconds(), _adSettings.FsCooldownAttempt(),
+                    _adSettings.FsCooldownAfterLastRvSec(), _adSettings.FsFirstEverFromAttempt(),
+                    _adSettings.FsFirstEverDelaySeconds(), _adSettings.FsFromAttemptInSession(),
+                    _adSettings.IsFsTamagochiExitEnabled() ? "on" : "off", _adSettings.FsRaceResultsMatchesBetween());
+    std::string outcomes;
+    for (const int outcome : data.FsOutcomes)
+        outcomes += outcome == 1 ? 'L' : 'S';
+    text += fmt::format("\nHistory: FS today {}, last FS {} (L = left), streak {}, penalty sessions left {}",
+                        FsTodayForCheats(), outcomes, data.StayStreak, data.QuitPenaltySessionsLeft);
+    text += fmt::format("\nRV 24h {}, sessions without RV {}, this session flights {} RV {}", RvInWindowForCheats(),
+                        data.SessionsWithoutRv, data.SessionFlights, data.SessionRv);
+    const std::string paid =
+        data.LastPurchaseUtc < 1
+            ? std::string("never")
+            : (DateTime::FromUnixSeconds(data.LastPurchaseUtc) + DateTime::LocalUtcOffset()).ToString("dd.MM HH:mm");
+    const std::string tier = data.CpmTier.empty()
+                                 ? fmt::format("? ({}/{})", data.FirstImpressionsEcpm.size(), _config.CpmImpressions)
+                                 : data.CpmTier;
+    return text + fmt::format("\nPaid: {}, CPM tier: {}", paid, tier);
+}
+
+std::vector<std::string> AdPersonalizationService::DevArmChoices() const {
+    std::vector<std::string> choices{"By bucket"};
+    for (const AdPersonalizationArm& arm : _config.Arms)
+        if (!arm.Name.empty()) choices.push_back(arm.Name);
+    return choices;
+}
+
+void AdPersonalizationService::RestartSessionForCheats() {
+    _sessionStarted = false;
+    _decision = {};
+    _pressure.reset();
+    _adSettings.SetPressure(std::nullopt);
+    EnsureSessionStarted();
+    if (IsOn()) SendSessionAnalytics();
+    if (_penaltyStarted) TryRequestNoAdsOffer();
+}
+
+void AdPersonalizationService::AddFsOutcomesForCheats(bool quit, int count) {
+    for (int i = 0; i < count; ++i)
+        Rules::ResolveFsOutcome(Data(), _config.Rules, quit);
+    Save();
+}
+
+void AdPersonalizationService::AddRvForCheats(int count) {
+    for (int i = 0; i < count; ++i)
+        Rules::OnRvClosed(Data(), _config.Rules, NowUtc());
+    Save();
+}
+
+void AdPersonalizationService::AddSessionsWithoutRvForCheats(int count) {
+    Data().SessionsWithoutRv += count;
+    Save();
+}
+
+void AdPersonalizationService::PurchaseForCheats() {
+    OnPurchase();
+}
+
+void AdPersonalizationService::ResetForCheats() {
+    Data() = {};
+    Save();
+}
+
+int AdPersonalizationService::FsTodayForCheats() const {
+    return Rules::FsToday(Data(), Today());
+}
+
+void AdPersonalizationService::SetFsTodayForCheats(int count) {
+    Data().FsDay = Today();
+    Data().FsToday = std::max(0, count);
+    Save();
+}
+
+int AdPersonalizationService::RvInWindowForCheats() const {
+    return Rules::RvInWindow(Data(), _config.Rules, NowUtc());
 }
 
 } // namespace Vostrelin

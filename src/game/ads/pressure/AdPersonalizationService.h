@@ -34,14 +34,28 @@ public:
     /// At most once for a player.
     Event<> NoAdsOfferRequested;
 
-    /// For developers: the settings, the group and the level that this launch decided.
+    /// For developers: the settings, the group and the level that this launch decided, what they press now, and the
+    /// history behind them.
     std::string DevReport() const;
+    /// "By bucket", then the name of every named arm of the settings, in their order.
+    std::vector<std::string> DevArmChoices() const;
+    /// Reads the settings again and decides anew, as a new launch does.
+    void RestartSessionForCheats();
+    void AddFsOutcomesForCheats(bool quit, int count);
+    void AddRvForCheats(int count);
+    void AddSessionsWithoutRvForCheats(int count);
+    void PurchaseForCheats();
+    void ResetForCheats();
+    int FsTodayForCheats() const;
+    void SetFsTodayForCheats(int count);
+    int RvInWindowForCheats() const;
 
 private:
     void EnsureSessionStarted();
     void Decide();
     void SendSessionAnalytics();
     void TryRequestNoAdsOffer();
+    bool IsOn() const;
     bool AppliesRules() const { return _pressure && _decision.RulesActive; }
 
     AdRemoteConfigHolder& _adSettings;

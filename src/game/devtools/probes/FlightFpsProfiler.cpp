@@ -148,7 +148,10 @@ void RuntimeGpuCpuProbe::Capture() {
     const double now = Time::RealtimeSinceStartup();
     const double previous = std::exchange(_lastSeconds, now);
     if (previous < 0) return;
+    const FrameTime& frame = Runtime::Current().Time();
     _cpuFrame[static_cast<std::size_t>(_cursor)] = (now - previous) * 1000;
+    _cpuMain[static_cast<std::size_t>(_cursor)] = frame.lastMainSeconds * 1000;
+    _cpuRender[static_cast<std::size_t>(_cursor)] = frame.lastDrawSeconds * 1000;
     _gpu[static_cast<std::size_t>(_cursor)] = 0;
     _cursor = (_cursor + 1) % Window;
     _filled = std::min(_filled + 1, Window);
@@ -166,7 +169,8 @@ std::string RuntimeGpuCpuProbe::Report() {
     if (!_started) return "probe off";
     Capture();
     if (_filled == 0) return "no timings yet";
-    return fmt::format("frame {} | GPU {} ms", OneDecimal(Average(_cpuFrame)), OneDecimal(Average(_gpu)));
+    return fmt::format("frame {} | main {} | render {} | GPU {} ms", OneDecimal(Average(_cpuFrame)),
+                       OneDecimal(Average(_cpuMain)), OneDecimal(Average(_cpuRender)), OneDecimal(Average(_gpu)));
 }
 
 std::string RuntimeGpuCpuProbe::Verdict() const {

@@ -81,6 +81,8 @@ private:
     int _cursor = 0;
     double _lastSeconds = -1;
     std::array<double, Window> _cpuFrame{};
+    std::array<double, Window> _cpuMain{};
+    std::array<double, Window> _cpuRender{};
     std::array<double, Window> _gpu{};
 };
 
