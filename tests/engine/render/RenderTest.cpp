@@ -126,6 +126,7 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
     const std::pair<std::function<void(RenderSettings&)>, Color> cases[] = {
         {[](auto& s) { s.atmosphere.fog = {.color = Color::Blue, .start = 0, .end = 20}; }, {0.5f, 0, 0.5f}},
         {[](auto& s) { s.atmosphere.altitudeFog = {Color::Green, 20, 30}; }, Color::Green},
+        {[](auto& s) { s.atmosphere.altitudeFog = {Color::Green, 20, 30}, s.speedBlur = 1; }, Color::Green},
         {[](auto& s) { s.atmosphere.customFog = {true, Color::Blue, 1}; }, Color::Blue},
         {[](auto& s) { s.saturation = -100; }, {0.3f, 0.3f, 0.3f}},
         {[](auto& s) { s.renderScale = 0.5f, s.speedBlur = 1; }, Color::Red},
@@ -136,7 +137,10 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
             RenderSettings& settings = Rendering::Settings() = plain;
             settings.antiAliasing = smoothing;
             change(settings);
-            EXPECT_TRUE(Near(At(Rendering::Capture()), expected));
+            // The middle, and a corner that the speed blur streaks.
+            const Bitmap picture = Rendering::Capture();
+            EXPECT_TRUE(Near(At(picture), expected));
+            EXPECT_TRUE(Near(At(picture, 0.05f, 0.05f), expected));
         }
 }
 
