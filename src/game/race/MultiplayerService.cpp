@@ -17,6 +17,8 @@
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsService.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace Vostrelin {
@@ -241,6 +243,11 @@ void MultiplayerService::MarkNicknameChosen() {
     if (Data().NicknameChosen) return;
     Data().NicknameChosen = true;
     Save();
+}
+
+const std::string& MultiplayerService::SuggestedNickname() {
+    if (_suggestedNickname.empty()) _suggestedNickname = fmt::format("Player_{:04}", Random::Range(0, 10000));
+    return _suggestedNickname;
 }
 
 std::string MultiplayerService::PresetNickname(int iconIndex) {

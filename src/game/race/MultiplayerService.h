@@ -105,6 +105,9 @@ public:
     bool HasChosenNickname() { return Data().NicknameChosen || !HasPresetNickname(); }
     void MarkNicknameChosen();
     std::string PresetNickname(int iconIndex);
+    /// The name offered to a player who has not chosen one: drawn once, so that the same one comes back until the
+    /// player saves a name.
+    const std::string& SuggestedNickname();
     /// Empty without avatars.
     Sprite Icon(int iconIndex);
     int Trophies() const { return std::max(0, Data().Trophies); }
@@ -168,6 +171,7 @@ private:
     std::optional<std::shared_ptr<AvatarNicknameConfig>> _looks;
     std::optional<std::shared_ptr<RaceLevelsConfig>> _raceLevels;
     std::optional<RaceIdentityGenerator> _identities;
+    std::string _suggestedNickname;
     FeatureWidgetState _widgetState = FeatureWidgetState::Hidden;
 };
 
