@@ -75,6 +75,7 @@ bool MultiplayerConfig::UsesPlayFab() const {
 void MultiplayerData::Describe(Fields& f) {
     f("Nickname", Nickname);
     f("NicknameChosen", NicknameChosen);
+    f("SuggestedNickname", SuggestedNickname);
     f("IconIndex", IconIndex);
     f("Trophies", Trophies);
     f("Unlocked", Unlocked);
@@ -246,8 +247,11 @@ void MultiplayerService::MarkNicknameChosen() {
 }
 
 const std::string& MultiplayerService::SuggestedNickname() {
-    if (_suggestedNickname.empty()) _suggestedNickname = fmt::format("Player_{:04}", Random::Range(0, 10000));
-    return _suggestedNickname;
+    if (Data().SuggestedNickname.empty()) {
+        Data().SuggestedNickname = fmt::format("Player_{:04}", Random::Range(0, 10000));
+        Save();
+    }
+    return Data().SuggestedNickname;
 }
 
 std::string MultiplayerService::PresetNickname(int iconIndex) {

@@ -243,6 +243,10 @@ TEST_F(WeeklyLeaguesServiceTest, AProfileClosedWithoutDoneSavesNothingAndOffersT
     EXPECT_FALSE(profile.HasChosenNickname());
     EXPECT_EQ(profile.Nickname(), stored);
     EXPECT_EQ(shownName(), first);
+    Game().Restart();
+    Game().WaitForBoot();
+    EXPECT_EQ(shownName(), first) << "after a restart";
+    EXPECT_FALSE(Get<MultiplayerService>().HasChosenNickname());
 }
 
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
