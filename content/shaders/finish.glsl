@@ -1,5 +1,5 @@
 // The one full-screen pass that takes a drawn scene to its destination, doing on the way whatever is switched on.
-// Fog by altitude is laid on the smoothed and streaked picture, by the depth at the pixel's place.
+// Fog by altitude is laid on the smoothed picture and on the blur's taps, each by the depth at its place.
 
 VARYING vec2 vUv;
 
@@ -84,8 +84,21 @@ vec4 Fogged(vec4 color, vec2 uv) {
 }
 #endif
 
+#ifdef BLUR
+vec4 Streaked(vec2 uv) {
+#ifdef ALTITUDE_FOG
+    return Fogged(texture(uScene, uv), uv);
+#else
+    return texture(uScene, uv);
+#endif
+}
+#endif
+
 void main() {
     vec4 color = Scene();
+#ifdef ALTITUDE_FOG
+    color = Fogged(color, vUv);
+#endif
 #ifdef BLUR
     // The middle, where the player looks, stays sharp.
     vec2 outward = vUv - 0.5;
@@ -93,11 +106,8 @@ void main() {
     vec2 stride = outward * (amount * uBlur * 0.03);
     // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
     vec2 start = vUv - stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
-    color = mix(color, 0.5 * (texture(uScene, start) + texture(uScene, start - stride)),
-                min(amount * uBlur * 4.0, 0.9));
-#endif
-#ifdef ALTITUDE_FOG
-    color = Fogged(color, vUv);
+    vec4 streak = 0.5 * (Streaked(start) + Streaked(start - stride));
+    color = mix(color, streak, min(amount * uBlur * 4.0, 0.9));
 #endif
 #ifdef SATURATION
     color.rgb = mix(vec3(dot(color.rgb, Luma)), color.rgb, uSaturation);
