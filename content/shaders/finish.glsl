@@ -1,5 +1,4 @@
 // The one full-screen pass that takes a drawn scene to its destination, doing on the way whatever is switched on.
-// Fog by altitude is laid on the smoothed picture and on the blur's taps, each by the depth at its place.
 
 VARYING vec2 vUv;
 
@@ -68,37 +67,8 @@ vec4 Scene() {
 }
 #endif
 
-#ifdef ALTITUDE_FOG
-uniform highp sampler2D uDepth;
-uniform mat4 uFromClip;
-uniform vec3 uEye;
-uniform vec4 uFogColor;
-uniform vec2 uFogHeights; // where it is thickest, and where it ends above
-
-// Fog that thickens downwards, over whatever the scene shows at this place.
-vec4 Fogged(vec4 color, vec2 uv) {
-    vec4 point = uFromClip * vec4(vec3(uv, texture(uDepth, uv).r) * 2.0 - 1.0, 1.0);
-    float height = uEye.y + point.y / point.w;
-    float amount = clamp((uFogHeights.y - height) / max(uFogHeights.y - uFogHeights.x, 1e-3), 0.0, 1.0) * uFogColor.a;
-    return mix(color, vec4(uFogColor.rgb, 1.0), amount);
-}
-#endif
-
-#ifdef BLUR
-vec4 Streaked(vec2 uv) {
-#ifdef ALTITUDE_FOG
-    return Fogged(texture(uScene, uv), uv);
-#else
-    return texture(uScene, uv);
-#endif
-}
-#endif
-
 void main() {
     vec4 color = Scene();
-#ifdef ALTITUDE_FOG
-    color = Fogged(color, vUv);
-#endif
 #ifdef BLUR
     // The middle, where the player looks, stays sharp.
     vec2 outward = vUv - 0.5;
@@ -106,8 +76,8 @@ void main() {
     vec2 stride = outward * (amount * uBlur * 0.03);
     // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
     vec2 start = vUv - stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
-    vec4 streak = 0.5 * (Streaked(start) + Streaked(start - stride));
-    color = mix(color, streak, min(amount * uBlur * 4.0, 0.9));
+    color = mix(color, 0.5 * (texture(uScene, start) + texture(uScene, start - stride)),
+                min(amount * uBlur * 4.0, 0.9));
 #endif
 #ifdef SATURATION
     color.rgb = mix(vec3(dot(color.rgb, Luma)), color.rgb, uSaturation);

@@ -26,11 +26,15 @@ void main() {
     vec3 world = uEye + offset;
     float range = length(offset);
     float low = clamp((uHeight.y - world.y) / max(uHeight.y - uHeight.x, 1e-3), 0.0, 1.0);
+#ifdef BAND
+    float amount = low;
+#else
     float far = clamp((range - uDistance.x) / max(uDistance.y - uDistance.x, 1e-3), 0.0, 1.0);
     vec2 p = world.xz * uNoise.x * 6.0 + uNoise.zw;
     float swirl = 1.0 + uNoise.y * sin(p.x + 1.7 * sin(p.y * 0.8)) * sin(p.y + 1.3 * sin(p.x * 0.6));
     float amount = 1.0 - exp(-uDensity * range * (far * uDistance.z + low * uHeight.z) * swirl);
     amount *= depth < 1.0 ? 1.0 : uSky;
+#endif
     fragment = vec4(uColor.rgb, 1.0) * amount * uColor.a;
 }
 #endif

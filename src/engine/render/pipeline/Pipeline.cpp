@@ -124,16 +124,7 @@ void Pipeline::DrawCamera(Camera& camera) {
     camera.beforeRender.Raise();
     const float scale = camera.target ? 1 : Clamp(_system.settings.renderScale, 0.1f, 2);
     const Vector2 size = camera.target ? camera.PixelSize() : Vector2(_frame.size);
-    Gl::Surface& scene = DrawScene(camera, glm::max(glm::round(size * scale), 1.0f));
-    const View view = camera.GetView();
-    ScreenPasses::Finish finish = FinishFor(camera);
-    const AltitudeFogVolume& fog = _system.settings.atmosphere.altitudeFog;
-    if (camera.background != Background::Nothing && camera.postProcessing && fog.IsActive()) {
-        finish.altitudeFog = &fog;
-        finish.view = &view;
-        scene.SampleDepth(DrawList::DepthTextureUnit);
-    }
-    Deliver(scene, camera.target.get(), finish);
+    Deliver(DrawScene(camera, glm::max(glm::round(size * scale), 1.0f)), camera.target.get(), FinishFor(camera));
     camera.afterRender.Raise();
 }
 
@@ -176,6 +167,8 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
         scene.Bind();
     }
     _painter.DrawTranslucent(_list);
+    if (foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive())
+        _passes.DrawFog(scene, view, atmosphere.altitudeFog);
     return scene;
 }
 

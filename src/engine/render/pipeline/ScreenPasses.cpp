@@ -1,6 +1,5 @@
 #include "engine/render/pipeline/ScreenPasses.h"
 
-#include "engine/render/DrawList.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/gl/Surface.h"
 
@@ -13,13 +12,20 @@ constexpr float VisibleBlur = 0.05f;
 } // namespace
 
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const CustomFogVolume& fog, float seconds) {
-    Gl::Shader& shader = BeginFog(scene, view);
+    Gl::Shader& shader = BeginFog(scene, view, "");
     shader.Set("uColor", fog.fogColor);
     shader.Set("uDensity", fog.fogDensity);
     shader.Set("uDistance", Vector3(fog.distanceStart, fog.distanceEnd, fog.useDistanceFog ? fog.distanceDensity : 0));
     shader.Set("uHeight", Vector3(fog.heightMin, fog.heightMax, fog.useHeightFog ? fog.heightDensity : 0));
     shader.Set("uNoise", Vector4(fog.noiseScale, fog.useNoise ? fog.noiseIntensity : 0, fog.noiseSpeed * seconds));
     shader.Set("uSky", fog.applySkyFog ? 1.0f : 0.0f);
+    Cover(true);
+}
+
+void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog) {
+    Gl::Shader& shader = BeginFog(scene, view, "#define BAND\n");
+    shader.Set("uColor", fog.fogColor);
+    shader.Set("uHeight", Vector3(fog.fogHeightMin, fog.fogHeightMax, 1));
     Cover(true);
 }
 
@@ -32,19 +38,11 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     if (finish.toTexture) defines += "#define TO_TEXTURE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
-    if (finish.altitudeFog) defines += "#define ALTITUDE_FOG\n";
 
     Gl::Shader& shader = Use("finish", defines);
     shader.Set("uTexel", 1.0f / Vector2(sceneSize));
     shader.Set("uBlur", finish.blur);
     shader.Set("uSaturation", finish.saturation);
-    if (finish.altitudeFog) {
-        shader.Set("uDepth", DrawList::DepthTextureUnit);
-        shader.Set("uFromClip", glm::inverse(finish.view->RelativeToClip()));
-        shader.Set("uEye", finish.view->position);
-        shader.Set("uFogColor", finish.altitudeFog->fogColor);
-        shader.Set("uFogHeights", Vector2(finish.altitudeFog->fogHeightMin, finish.altitudeFog->fogHeightMax));
-    }
     Cover(finish.blend);
 }
 
@@ -54,10 +52,10 @@ Gl::Shader& ScreenPasses::Use(std::string_view name, const std::string& defines)
     return shader;
 }
 
-Gl::Shader& ScreenPasses::BeginFog(Gl::Surface& scene, const View& view) {
+Gl::Shader& ScreenPasses::BeginFog(Gl::Surface& scene, const View& view, const std::string& defines) {
     scene.SampleDepth();
     scene.Bind();
-    Gl::Shader& shader = Use("mist", "");
+    Gl::Shader& shader = Use("mist", defines);
     shader.Set("uFromClip", glm::inverse(view.RelativeToClip()));
     shader.Set("uEye", view.position);
     return shader;

@@ -21,21 +21,19 @@ public:
         bool blend = false;     ///< over what the destination holds
         float blur = 0;
         float saturation = 1; ///< a factor
-        /// Laid over the scene first, by the scene's depth on `DrawList::DepthTextureUnit`, as seen from `view`.
-        const AltitudeFogVolume* altitudeFog = nullptr;
-        const View* view = nullptr;
     };
 
     explicit ScreenPasses(Gpu& gpu) : _gpu(gpu) {}
 
     /// Blend fog over the scene, which stays bound.
     void DrawFog(Gl::Surface& scene, const View& view, const CustomFogVolume& fog, float seconds);
+    void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
 
 private:
     Gl::Shader& Use(std::string_view name, const std::string& defines);
-    Gl::Shader& BeginFog(Gl::Surface& scene, const View& view);
+    Gl::Shader& BeginFog(Gl::Surface& scene, const View& view, const std::string& defines);
     void Cover(bool blend);
 
     Gpu& _gpu;
