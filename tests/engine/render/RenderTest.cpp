@@ -130,8 +130,8 @@ TEST_F(RenderTest, OnlyCastersWhoseShadowsCanFallInViewAreDrawnIntoTheShadowMap)
     const Case cases[] = {
         {{45, 0, 0}, {0, 15, -5}, true},    // behind the camera, its shadow falling ahead of it
         {{45, 180, 0}, {0, 15, -5}, false}, // behind the camera, its shadow falling further behind
-        {{45, 0, 0}, {40, 1, 10}, false},   // far to the side, its shadow falling along that side
-        {{45, 90, 0}, {40, 1, 10}, true},   // far to the side, its shadow falling across the view
+        {{45, 0, 0}, {60, 1, 10}, false},   // far to the side, its shadow falling along that side
+        {{45, -90, 0}, {60, 1, 10}, true},  // far to the side, its shadow falling across the view
         {{45, 0, 0}, {0, 1, 125}, false},   // in view, beyond the shadows' reach
     };
     Rendering::Settings().shadowDistance = 100;
