@@ -64,7 +64,6 @@ Prepared Measure(Tools::Benchmark::Options options, int city, int cardLevel, boo
     options.driver.dataDir = data.Path();
     if (options.race) Tools::Benchmark::PrepareRace(options.driver);
     const Prepared prepared = PrepareSave(options.driver, city, cardLevel, options.race);
-    if (prepared == Prepared::NoSuchCity) fmt::print(stderr, "bench: there is no city {}.\n", city);
     if (prepared != Prepared::Ready) return prepared;
     options.processStart = Tools::Benchmark::WallClock::now();
     Engine::Json figures = budgets ? Tools::Benchmark::DevToolBudgets(options) : Tools::Benchmark::Run(options);
@@ -128,7 +127,9 @@ int main(int argc, char** argv) {
         const auto [end, error] = std::from_chars(city.data(), city.data() + city.size(), index);
         if (error != std::errc{} || end != city.data() + city.size())
             throw std::invalid_argument(fmt::format("--city takes a number or \"all\", not \"{}\".", city));
-        return Measure(options, index, cardLevel, budgets) == Prepared::Ready ? 0 : 1;
+        const Prepared prepared = Measure(options, index, cardLevel, budgets);
+        if (prepared == Prepared::NoSuchCity) fmt::print(stderr, "bench: there is no city {}.\n", index);
+        return prepared == Prepared::Ready ? 0 : 1;
     } catch (const std::exception& error) {
         fmt::print(stderr, "bench: {}\n", error.what());
         return 1;
