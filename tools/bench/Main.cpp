@@ -1,3 +1,4 @@
+#include "game/levels/database/LevelsDatabase.h"
 #include "tools/bench/Allocations.h"
 #include "tools/bench/Benchmark.h"
 #include "tools/driver/Saves.h"
@@ -5,6 +6,8 @@
 #include <CLI/CLI.hpp>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <charconv>
 
 // Every allocation of this program is counted, for the budgets that say that something allocates nothing.
 void* operator new(std::size_t size) {
@@ -30,12 +33,16 @@ void operator delete[](void* memory, std::size_t) noexcept {
 
 namespace {
 
+enum class Prepared { Ready, NoSuchCity, Failed };
+
 /// In a process of its own, so that neither its memory nor its warm caches count in the measurement.
-bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel, bool race) {
+Prepared PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel, bool race) {
     const pid_t child = fork();
     if (child == 0) {
         try {
             Tools::Driver driver(options);
+            driver.WaitForState("LaunchState");
+            if (!driver.Get<Vostrelin::LevelsDatabase>().HasLevel(city)) _exit(2);
             Tools::JumpToCity(driver, city, cardLevel);
             if (race) Tools::Benchmark::PrepareRaceSave(driver);
         } catch (const std::exception& error) {
@@ -45,18 +52,61 @@ bool PrepareSave(const Tools::DriverOptions& options, int city, int cardLevel, b
         _exit(0);
     }
     int status = 0;
-    return child > 0 && waitpid(child, &status, 0) == child && status == 0;
+    if (child <= 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return Prepared::Failed;
+    if (WEXITSTATUS(status) == 2) return Prepared::NoSuchCity;
+    return WEXITSTATUS(status) == 0 ? Prepared::Ready : Prepared::Failed;
+}
+
+/// Prints one line of figures for the city.
+Prepared Measure(Tools::Benchmark::Options options, int city, int cardLevel, bool budgets) {
+    const Engine::Files::TemporaryFolder data;
+    options.driver.tutorials = false;
+    options.driver.dataDir = data.Path();
+    if (options.race) Tools::Benchmark::PrepareRace(options.driver);
+    const Prepared prepared = PrepareSave(options.driver, city, cardLevel, options.race);
+    if (prepared != Prepared::Ready) return prepared;
+    options.processStart = Tools::Benchmark::WallClock::now();
+    Engine::Json figures = budgets ? Tools::Benchmark::DevToolBudgets(options) : Tools::Benchmark::Run(options);
+    if (!options.race) figures["city_index"] = city;
+    fmt::print("{}\n", Engine::DumpJson(figures));
+    std::fflush(stdout);
+    return Prepared::Ready;
+}
+
+/// Each city in a process of its own, one after another, until there are no more.
+int MeasureEveryCity(const Tools::Benchmark::Options& options, int cardLevel) {
+    int failures = 0;
+    for (int city = 0;; ++city) {
+        const pid_t child = fork();
+        if (child == 0) {
+            Prepared prepared = Prepared::Failed;
+            try {
+                if (city == 0) fmt::print(stderr, "bench: the cities in their play order, one line each\n");
+                prepared = Measure(options, city, cardLevel, false);
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "bench: city {}: {}\n", city, error.what());
+            }
+            std::fflush(stdout);
+            _exit(prepared == Prepared::Ready ? 0 : prepared == Prepared::NoSuchCity ? 2 : 1);
+        }
+        int status = 0;
+        if (child <= 0 || waitpid(child, &status, 0) != child) return 1;
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return city > 0 && failures == 0 ? 0 : 1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) ++failures;
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    int city = 2;
+    std::string city = "2";
     int cardLevel = 24;
     Tools::Benchmark::Options options;
 
     CLI::App app("Flies through a city, drawing every frame, and prints the figures as one JSON line.");
-    app.add_option("--city", city, "Its place in the play order; the default is the heaviest")->capture_default_str();
+    app.add_option("--city", city,
+                   "Its place in the play order, or \"all\" for a line for each city; the default is the heaviest")
+        ->capture_default_str();
     app.add_option("--cards", cardLevel, "The level of every upgrade card")->capture_default_str();
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
@@ -69,15 +119,17 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
-        const Engine::Files::TemporaryFolder data;
-        options.driver.tutorials = false;
-        options.driver.dataDir = data.Path();
-        if (options.race) Tools::Benchmark::PrepareRace(options.driver);
-        if (!PrepareSave(options.driver, city, cardLevel, options.race)) return 1;
-        options.processStart = Tools::Benchmark::WallClock::now();
-        fmt::print("{}\n", Engine::DumpJson(budgets ? Tools::Benchmark::DevToolBudgets(options)
-                                                    : Tools::Benchmark::Run(options)));
-        return 0;
+        if (city == "all") {
+            if (options.race || budgets) throw std::invalid_argument("--city all measures plain flights only.");
+            return MeasureEveryCity(options, cardLevel);
+        }
+        int index = 0;
+        const auto [end, error] = std::from_chars(city.data(), city.data() + city.size(), index);
+        if (error != std::errc{} || end != city.data() + city.size())
+            throw std::invalid_argument(fmt::format("--city takes a number or \"all\", not \"{}\".", city));
+        const Prepared prepared = Measure(options, index, cardLevel, budgets);
+        if (prepared == Prepared::NoSuchCity) fmt::print(stderr, "bench: there is no city {}.\n", index);
+        return prepared == Prepared::Ready ? 0 : 1;
     } catch (const std::exception& error) {
         fmt::print(stderr, "bench: {}\n", error.what());
         return 1;

@@ -18,8 +18,10 @@ constexpr std::pair<std::string_view, Color> NamedColors[] = {
     {"inset", Palette::Inset}, {"disabled", Palette::Disabled}, {"gold", Palette::Gold},
 };
 
+/// Rounds half to even, and takes NaN for 0. It runs for every vertex of a mesh that changes every frame.
 std::uint32_t ToByte(float channel) {
-    return static_cast<std::uint32_t>(RoundToInt(Clamp01(channel) * 255));
+    const float scaled = Clamp01(channel) * 255;
+    return scaled >= 0 ? static_cast<std::uint32_t>(std::nearbyint(scaled)) : 0;
 }
 
 std::optional<Color> ParseDigits(std::string_view digits) {

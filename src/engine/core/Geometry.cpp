@@ -99,6 +99,13 @@ bool Frustum::Intersects(const Bounds& bounds) const {
     });
 }
 
+bool Frustum::Intersects(const Bounds& bounds, Vector3 sweep) const {
+    return std::ranges::all_of(planes, [&](const Plane& plane) {
+        return plane.SignedDistance(bounds.center) + std::max(Dot(plane.normal, sweep), 0.0f) >=
+               -Dot(glm::abs(plane.normal), bounds.extents);
+    });
+}
+
 bool Frustum::Intersects(Vector3 center, float radius) const {
     return std::ranges::all_of(planes, [&](const Plane& plane) { return plane.SignedDistance(center) >= -radius; });
 }

@@ -94,6 +94,8 @@ struct Frustum {
 
     bool Intersects(const Bounds& bounds) const;
     bool Intersects(Vector3 center, float radius) const;
+    /// Whether the box, moved along `sweep` by any share of it, can be inside.
+    bool Intersects(const Bounds& bounds, Vector3 sweep) const;
 };
 
 } // namespace Engine

@@ -15,6 +15,8 @@ constexpr float CasterShare = 0.35f;
 constexpr float DroppedBelow = 0.002f;
 /// Instanced copies are dropped at sizes spread up to this, so a wood thins out instead of ending at a line.
 constexpr float ThinnedBelow = 0.022f;
+/// Around a caster, for the shadow map's filter and the offset along the receiver's normal.
+constexpr float ShadowMargin = 1;
 
 /// 0..1, fixed for a place.
 float Scatter(Vector3 position) {
@@ -23,13 +25,35 @@ float Scatter(Vector3 position) {
 
 } // namespace
 
-void DrawList::Begin(const View& view, const std::optional<View>& sun, float detail) {
+void DrawList::Begin(const View& view, const std::optional<View>& sun, float detail, float shadowReach) {
     _view = view;
     _sizeScale = detail / view.HalfSizeAt(1).y;
     _volume = ViewVolume(view);
     _sunVolume = sun ? std::optional(ViewVolume(*sun)) : std::nullopt;
+    _shadowedVolume.reset();
+    if (sun) {
+        View shadowed = view;
+        shadowed.farClip = Clamp(shadowReach, view.nearClip + ShadowMargin, view.farClip);
+        _shadowedVolume.emplace(shadowed);
+        _toShadow = sun->Forward();
+        _sunDepth = sun->farClip - sun->nearClip;
+        _shadowedFloor = Infinity;
+        for (const float depth : {shadowed.nearClip, shadowed.farClip})
+            for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)})
+                _shadowedFloor = std::min(_shadowedFloor, shadowed.ViewportToWorld(Vector3(corner, depth)).y);
+    }
     _items.clear();
     options = {};
+}
+
+bool DrawList::CastsInView(const Bounds& box) const {
+    if (!_sunVolume || !_sunVolume->Intersects(box)) return false;
+    // The shadow runs along the light until it is below everything that could receive it, or leaves the sun's view.
+    const float drop = box.center.y + box.extents.y - _shadowedFloor;
+    const float length = _toShadow.y < -1e-3f ? std::min(drop / -_toShadow.y, _sunDepth) : _sunDepth;
+    Bounds widened = box;
+    widened.Expand(2 * ShadowMargin);
+    return _shadowedVolume->Intersects(widened, _toShadow * std::max(length, 0.0f));
 }
 
 float DrawList::ApparentSize(const Bounds& box) const {
@@ -50,7 +74,7 @@ const Mesh& DrawList::DetailAt(const Mesh& mesh, float size) const {
 }
 
 bool DrawList::Matters(const Bounds& box, bool castsShadows) const {
-    return _volume.Intersects(box) || (castsShadows && _sunVolume && _sunVolume->Intersects(box));
+    return _volume.Intersects(box) || (castsShadows && CastsInView(box));
 }
 
 void DrawList::Add(const Mesh& mesh, const Matrix4& localToWorld, const Material& material) {
@@ -68,8 +92,8 @@ void DrawList::Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToW
     if (mesh.indices.empty() || size < DroppedBelow || material.opacity <= 0) return;
 
     Options chosen = options;
-    chosen.castShadows = options.castShadows && _sunVolume && size >= ShadowlessBelow && !material.IsTranslucent() &&
-                         _sunVolume->Intersects(bounds);
+    chosen.castShadows =
+        options.castShadows && size >= ShadowlessBelow && !material.IsTranslucent() && CastsInView(bounds);
     const bool visible = _volume.Intersects(bounds);
     if (!visible && !chosen.castShadows) return;
     const Mesh* drawn = caster ? &mesh : &DetailAt(mesh, size);

@@ -66,12 +66,15 @@ public:
     /// `Add` applies it by itself.
     Detail DetailFor(const Mesh& mesh, const Bounds& box) const;
 
-    /// Starts over. `sun` is the view from which shadows are cast, if any are. `detail` scales the distances at which
-    /// meshes turn coarser and small things are dropped.
-    void Begin(const View& view, const std::optional<View>& sun, float detail);
+    /// Starts over. `sun` is the view from which shadows are cast, if any are, onto what lies nearer than
+    /// `shadowReach` along the view. `detail` scales the distances at which meshes turn coarser and small things are
+    /// dropped.
+    void Begin(const View& view, const std::optional<View>& sun, float detail, float shadowReach = Infinity);
     std::vector<Item>& Items() { return _items; }
 
 private:
+    /// Whether the box is in the sun's view and its shadow can fall where shadows show.
+    bool CastsInView(const Bounds& box) const;
     const Mesh& DetailAt(const Mesh& mesh, float size) const;
     void Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToWorld, const Material& material);
 
@@ -79,6 +82,11 @@ private:
     float _sizeScale = 1;
     ViewVolume _volume{_view};
     std::optional<ViewVolume> _sunVolume;
+    /// Where shadows show: the view as far as they reach.
+    std::optional<ViewVolume> _shadowedVolume;
+    Vector3 _toShadow{0}; ///< the way that light falls
+    float _shadowedFloor = 0;
+    float _sunDepth = 0;
     std::vector<Item> _items;
 };
 

@@ -121,6 +121,36 @@ TEST_F(RenderTest, SomethingOutOfViewCastsItsShadowIntoIt) {
     EXPECT_NEAR(At(picture, 0.1f, 0.5f).r, sunlit, 0.02f);
 }
 
+TEST_F(RenderTest, OnlyCastersWhoseShadowsCanFallInViewAreDrawnIntoTheShadowMap) {
+    struct Case {
+        Vector3 sunAngles;
+        Vector3 caster;
+        bool casts;
+    };
+    const Case cases[] = {
+        {{45, 0, 0}, {0, 15, -5}, true},    // behind the camera, its shadow falling ahead of it
+        {{45, 180, 0}, {0, 15, -5}, false}, // behind the camera, its shadow falling further behind
+        {{45, 0, 0}, {60, 1, 10}, false},   // far to the side, its shadow falling along that side
+        {{45, -90, 0}, {60, 1, 10}, true},  // far to the side, its shadow falling across the view
+        {{45, 0, 0}, {0, 1, 125}, false},   // in view, beyond the shadows' reach
+    };
+    Rendering::Settings().shadowDistance = 100;
+    Node& sun = *Spawn(R"({"Light": {}})");
+    Square({0, -2, 20}, Color::White, 30)->GetNode().SetRotation(Euler(90, 0, 0));
+    for (const auto& [angles, position, casts] : cases) {
+        sun.SetRotation(Euler(angles));
+        SCOPED_TRACE(fmt::format("a caster at ({}, {}, {}) in light from ({}, {}, {})", position.x, position.y,
+                                 position.z, angles.x, angles.y, angles.z));
+        Rendering::Capture();
+        const int ground = Rendering::Stats().casterTriangles;
+        const Ref<MeshRenderer> caster = Square(position, Color::White, 3);
+        Rendering::Capture();
+        EXPECT_EQ(Rendering::Stats().casterTriangles - ground, casts ? 2 : 0);
+        caster->GetNode().Destroy();
+        runtime.RunFor(0.02);
+    }
+}
+
 TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
     Square({0, 0, 10}, Color::Red, 30);
     const std::pair<std::function<void(RenderSettings&)>, Color> cases[] = {

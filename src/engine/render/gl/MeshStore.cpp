@@ -16,11 +16,18 @@ T ValueOr(const std::vector<T>& values, std::size_t index, const T& fallback) {
 
 } // namespace
 
-void MeshStore::Draw(const Mesh& mesh, std::span<const Placement> placements) {
-    glBindVertexArray(CopyOf(mesh).layout);
+void MeshStore::SetPlacements(std::span<const Placement> placements) {
     Upload(GL_ARRAY_BUFFER, _placements, placements);
+}
+
+void MeshStore::Draw(const Mesh& mesh, std::size_t first, std::size_t count) {
+    glBindVertexArray(CopyOf(mesh).layout);
+    glBindBuffer(GL_ARRAY_BUFFER, _placements);
+    for (GLuint column = 0; column < 4; ++column)
+        Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement),
+                  first * sizeof(Placement) + column * sizeof(Vector3));
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
-                            static_cast<GLsizei>(placements.size()));
+                            static_cast<GLsizei>(count));
     glBindVertexArray(0);
 }
 

@@ -19,7 +19,10 @@ using Placement = glm::mat4x3;
 /// The GPU copies of all meshes, and the one way they are drawn: instanced.
 class MeshStore {
 public:
-    void Draw(const Mesh& mesh, std::span<const Placement> placements);
+    /// Uploads the placements of the draws that follow, in one go.
+    void SetPlacements(std::span<const Placement> placements);
+    /// With `count` of the placements, from `first` on.
+    void Draw(const Mesh& mesh, std::size_t first, std::size_t count);
     /// Whether any vertex has a gloss of its own.
     bool IsGlossy(const Mesh& mesh) { return CopyOf(mesh).glossy; }
     void DropOrphans() { _copies.DropOrphans(); }

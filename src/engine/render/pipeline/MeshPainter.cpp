@@ -160,6 +160,12 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
         }
         _batches[joined->second].placements.emplace_back(item->localToWorld)[3] -= origin;
     }
+    _placements.clear();
+    for (Batch& batch : std::span(_batches.data(), count)) {
+        batch.firstPlacement = _placements.size();
+        _placements.insert(_placements.end(), batch.placements.begin(), batch.placements.end());
+    }
+    _meshes.SetPlacements(_placements);
     return {_batches.data(), count};
 }
 
@@ -246,7 +252,7 @@ void MeshPainter::Draw(const Batch& batch) {
     const Mesh& mesh = *batch.mesh;
     Gl::SetEnabled(GL_CULL_FACE, !batch.first->material->doubleSided);
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-    _meshes.Draw(mesh, batch.placements);
+    _meshes.Draw(mesh, batch.firstPlacement, batch.placements.size());
     _gpu.CountDraw(mesh.TriangleCount() * batch.placements.size());
 }
 

@@ -37,6 +37,7 @@ private:
         std::uint32_t features = 0;
         bool mirrored = false;
         std::vector<Gl::Placement> placements;
+        std::size_t firstPlacement = 0; ///< in the uploaded placements of all batches
     };
 
     struct Variant {
@@ -46,8 +47,8 @@ private:
 
     template <class Predicate>
     void Select(DrawList& list, Predicate wanted);
-    /// Fills `_batches` from `_selected`. Unless `reorder`, only neighbours are joined. `casters` batches the versions
-    /// of the meshes that cast shadows.
+    /// Fills `_batches` from `_selected`, and uploads their placements. Unless `reorder`, only neighbours are joined.
+    /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
     Gl::Shader& UseVariant(std::uint32_t features);
@@ -74,6 +75,7 @@ private:
     };
     std::vector<Selected> _selected;
     std::vector<Batch> _batches; ///< never shrinks, to keep the placements' memory
+    std::vector<Gl::Placement> _placements;
     std::unordered_multimap<const Mesh*, std::size_t> _batchesByMesh;
 };
 
