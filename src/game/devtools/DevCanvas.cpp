@@ -57,10 +57,15 @@ void DevCanvas::Update() {
             HandleTap();
 }
 
-bool DevCanvas::TakenByControl(Vector2 point) {
-    // Drag areas such as the joystick cover the whole screen; only a control keeps the corner's tap.
+bool DevCanvas::TakenByControl(Vector2 point) const {
+    // Drag areas such as the joystick cover the whole screen; only a control keeps the corner's tap. A control that
+    // covers the whole corner, such as the backdrop of a popup, is beneath the corner rather than beside it.
     const Node* target = Ui::PressTargetAt(point);
-    return target && target->Get<Selectable>();
+    if (!target || !target->Get<Selectable>()) return false;
+    const UiRect* area = target->Get<UiRect>();
+    return !area || !std::ranges::all_of(_corner->WorldCorners(), [area](const Vector3& corner) {
+        return area->ContainsScreenPoint(Vector2(corner));
+    });
 }
 
 void DevCanvas::HandleTap() {
