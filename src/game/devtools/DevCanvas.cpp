@@ -53,8 +53,11 @@ void DevCanvas::Update() {
     if (!_devPanelBuilder) return;
     for (const Touch& touch : Input::Touches())
         if (touch.phase == Touch::Phase::Began && _corner->ContainsScreenPoint(touch.position) &&
-            !TakenByControl(touch.position))
+            !TakenByControl(touch.position)) {
+            // The tap is the corner's alone: a popup's backdrop beneath it does not close the popup.
+            Ui::DropPress(touch.id);
             HandleTap();
+        }
 }
 
 bool DevCanvas::TakenByControl(Vector2 point) const {
