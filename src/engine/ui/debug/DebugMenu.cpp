@@ -277,6 +277,8 @@ struct DebugMenu::Frame {
         style.WindowRounding = 0;
         style.ScrollbarSize = fontSize * 1.1f;
         style.Colors[ImGuiCol_WindowBg].w = 0.9f;
+        // A list of choices hides the rows it opens over.
+        style.Colors[ImGuiCol_PopupBg].w = 1;
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
