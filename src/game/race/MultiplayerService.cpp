@@ -17,6 +17,8 @@
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsService.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 
 namespace Vostrelin {
@@ -73,6 +75,7 @@ bool MultiplayerConfig::UsesPlayFab() const {
 void MultiplayerData::Describe(Fields& f) {
     f("Nickname", Nickname);
     f("NicknameChosen", NicknameChosen);
+    f("SuggestedNickname", SuggestedNickname);
     f("IconIndex", IconIndex);
     f("Trophies", Trophies);
     f("Unlocked", Unlocked);
@@ -241,6 +244,14 @@ void MultiplayerService::MarkNicknameChosen() {
     if (Data().NicknameChosen) return;
     Data().NicknameChosen = true;
     Save();
+}
+
+const std::string& MultiplayerService::SuggestedNickname() {
+    if (Data().SuggestedNickname.empty()) {
+        Data().SuggestedNickname = fmt::format("Player_{:04}", Random::Range(0, 10000));
+        Save();
+    }
+    return Data().SuggestedNickname;
 }
 
 std::string MultiplayerService::PresetNickname(int iconIndex) {

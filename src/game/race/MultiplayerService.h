@@ -59,6 +59,8 @@ struct MultiplayerData {
     std::optional<std::string> Nickname;
     /// The player confirmed a nickname of their own.
     bool NicknameChosen = false;
+    /// The name offered until the player chooses one; empty until first offered.
+    std::string SuggestedNickname;
     /// -1: none yet.
     int IconIndex = -1;
     int Trophies = 0;
@@ -105,6 +107,9 @@ public:
     bool HasChosenNickname() { return Data().NicknameChosen || !HasPresetNickname(); }
     void MarkNicknameChosen();
     std::string PresetNickname(int iconIndex);
+    /// The name offered to a player who has not chosen one: drawn once and saved, so that the same one comes back,
+    /// also after a restart, until the player saves a name.
+    const std::string& SuggestedNickname();
     /// Empty without avatars.
     Sprite Icon(int iconIndex);
     int Trophies() const { return std::max(0, Data().Trophies); }

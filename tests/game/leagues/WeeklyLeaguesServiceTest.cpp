@@ -1,6 +1,7 @@
 #include "game/leagues/WeeklyLeaguesService.h"
 
 #include "engine/platform/Preferences.h"
+#include "engine/ui/controls/TextInput.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
@@ -223,6 +224,29 @@ TEST_F(WeeklyLeaguesServiceTest, TheRacerChosenInTheProfileIsSavedWholeOrNotAtAl
         EXPECT_TRUE(found.Nickname().starts_with("Player_")) << found.Nickname();
     else
         EXPECT_EQ(found.Nickname(), generated);
+}
+
+TEST_F(WeeklyLeaguesServiceTest, AProfileClosedWithoutDoneSavesNothingAndOffersTheSameNameAgain) {
+    Boot();
+    MultiplayerService& profile = Get<MultiplayerService>();
+    const std::string stored = profile.Nickname();
+    const auto shownName = [&] {
+        const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+        Game().WaitFor("Body/DoneButton");
+        const std::string shown = Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>().GetText();
+        Game().Tap("Frame/CloseButton");
+        Await(popup.Closed());
+        return shown;
+    };
+    const std::string first = shownName();
+    EXPECT_TRUE(first.starts_with("Player_")) << first;
+    EXPECT_FALSE(profile.HasChosenNickname());
+    EXPECT_EQ(profile.Nickname(), stored);
+    EXPECT_EQ(shownName(), first);
+    Game().Restart();
+    Game().WaitForBoot();
+    EXPECT_EQ(shownName(), first) << "after a restart";
+    EXPECT_FALSE(Get<MultiplayerService>().HasChosenNickname());
 }
 
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {

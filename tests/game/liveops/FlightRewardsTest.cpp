@@ -1,4 +1,5 @@
 #include "engine/core/MessageBus.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/liveops/flight/FlightRewardsService.h"
@@ -103,6 +104,23 @@ TEST_F(FlightRewardsTest, TheFullBarOpensItsPopupWhichPaysTheFreePartEvenWhenThe
     EXPECT_EQ(Balance(Currency::Coins), coins + free);
     EXPECT_FALSE(Bar().IsReady());
     EXPECT_FALSE(Bar().IsInFirstSteps());
+}
+
+TEST_F(FlightRewardsTest, ThePopupShowsOnlyTheCounterOfWhatFliesOverTheLobbysOwn) {
+    Bar().ForceComplete();
+    ASSERT_TRUE(Claim(false));
+    ASSERT_TRUE(Claim(true));
+    Bar().ForceComplete();
+    ASSERT_EQ(Bar().CurrentRewards(false).front()->As<CurrencyReward>()->Currency, Currency::Rubies);
+    Game().WaitFor("\"Tap to miss\"", 20);
+
+    Node& coins = *Game().Find("Counters/Coins").at(0);
+    Node& rubies = *Game().Find("Counters/Rubies").at(0);
+    Node& lobbyRubies = *Game().Find("Top/CurrencyBar/RubyCounter").at(0);
+    EXPECT_TRUE(coins.IsActive()) << "it keeps its place in the bar";
+    EXPECT_EQ(coins.LocalScale(), Vector3(0)) << "nothing is drawn over the lobby's coins";
+    EXPECT_LT(Length(UiRect::Of(rubies).ScreenCenter() - UiRect::Of(lobbyRubies).ScreenCenter()), 1)
+        << "the rubies' counter stands on the lobby's";
 }
 
 } // namespace Vostrelin

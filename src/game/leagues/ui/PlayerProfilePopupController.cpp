@@ -1,7 +1,6 @@
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 
 #include "engine/animation/Tweens.h"
-#include "engine/core/Random.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Image.h"
@@ -17,8 +16,6 @@
 #include "game/race/MultiplayerSettings.h"
 #include "game/states/LobbyState.h"
 #include "game/ui/popups/PopupService.h"
-
-#include <fmt/format.h>
 
 namespace Vostrelin {
 
@@ -83,9 +80,9 @@ Task<> PlayerProfilePopupController::OnShow(CancellationToken) {
     }
     _selected = -1;
     Select(_profile->IconIndex(), false);
-    // A player who has not chosen yet starts from a suggestion rather than the avatar's preset.
-    _nickname->SetTextWithoutNotify(
-        _profile->HasChosenNickname() ? _profile->Nickname() : fmt::format("Player_{:04}", Random::Range(0, 10000)));
+    // A player who has not chosen yet starts from a suggestion rather than the avatar's preset, the same each time.
+    _nickname->SetTextWithoutNotify(_profile->HasChosenNickname() ? _profile->Nickname()
+                                                                  : _profile->SuggestedNickname());
     _error->SetActive(false);
     Validate();
     _nickname->changed.Subscribe(this, [this](const std::string&) { Validate(); });

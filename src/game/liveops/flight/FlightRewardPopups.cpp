@@ -449,7 +449,9 @@ Task<> FlightRewardRevealPopupController::OnShow(CancellationToken) {
     for (const Ref<CurrencyDisplay>& display : view.CurrencyDisplays()) {
         if (!display) continue;
         const bool keep = flying.contains(display->GetCurrency());
-        display->GetNode().SetActive(keep);
+        // A counter that is not needed keeps its place in the bar, shrunk to nothing, so that the other stays over the
+        // screen's own counter of its currency and covers no other figure.
+        display->GetNode().SetLocalScale(Vector3(keep ? 1.0f : 0.0f));
         if (!keep && _displays->IsRegistered(*display)) _displays->Unregister(*display);
     }
 
