@@ -64,7 +64,7 @@ Window::Window(const Options& options) {
         throw std::runtime_error(fmt::format("Cannot open an OpenGL ES 3 window: {}", reason));
     }
     if (!options.hidden) SDL_SetWindowMinimumSize(_window, MinimumSize.x, MinimumSize.y);
-    SDL_GL_SetSwapInterval(options.verticalSync ? 1 : 0);
+    SetVerticalSync(options.verticalSync ? 1 : 0);
 }
 
 Window::~Window() {
@@ -118,6 +118,19 @@ bool Window::IsOnScreen() const {
 
 void Window::MakeCurrent() {
     SDL_GL_MakeCurrent(_window, _context);
+}
+
+void Window::SetVerticalSync(int refreshes) {
+    refreshes = std::max(refreshes, 0);
+    if (std::exchange(_verticalSync, refreshes) == refreshes) return;
+    if (SDL_GL_SetSwapInterval(refreshes) != 0) SDL_ClearError();
+}
+
+float Window::RefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(_window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return static_cast<float>(mode.refresh_rate);
 }
 
 void Window::Present() {

@@ -51,7 +51,12 @@ public:
     /// False when there was no display to open it on.
     bool IsOnScreen() const;
     void MakeCurrent();
+    /// How many of the display's refreshes each presented frame waits for; 0 presents at once. Drivers that cannot
+    /// wait keep presenting at once.
+    void SetVerticalSync(int refreshes);
     void Present();
+    /// Of the display the window is on, in hertz; 0 when it is not known.
+    float RefreshRate() const;
     SDL_Window* Handle() const { return _window; }
 
 private:
@@ -59,6 +64,7 @@ private:
 
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
+    int _verticalSync = -1;
 };
 
 } // namespace Engine

@@ -25,6 +25,16 @@ void Mesh::Clear() {
     indices.clear();
 }
 
+void Mesh::ShrinkToFit() {
+    positions.shrink_to_fit();
+    normals.shrink_to_fit();
+    colors.shrink_to_fit();
+    uvs.shrink_to_fit();
+    finishes.shrink_to_fit();
+    boneWeights.shrink_to_fit();
+    indices.shrink_to_fit();
+}
+
 void Mesh::RecalculateNormals() {
     normals.assign(positions.size(), VectorZero);
     for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {

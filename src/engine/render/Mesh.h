@@ -56,6 +56,8 @@ public:
     void MarkChanged();
     /// Empties the vertex and index lists but keeps their memory, for geometry that is rebuilt every frame.
     void Clear();
+    /// Frees the room that the vertex and index lists have beyond their contents, for geometry rebuilt now and then.
+    void ShrinkToFit();
     /// Sets each normal to the area-weighted mean of the triangles that share the vertex.
     void RecalculateNormals();
     /// Two triangles over four vertices that run clockwise.

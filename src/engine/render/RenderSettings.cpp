@@ -3,6 +3,20 @@
 #include "engine/json/Fields.h"
 
 namespace Engine {
+namespace {
+
+constexpr std::array Levels{
+    QualityLevel{"Low", 0.75f, 0, 1024, AntiAliasing::Off, 0.6f},
+    QualityLevel{"Medium", 1, 60, 1024, AntiAliasing::Filter, 0.8f},
+    QualityLevel{"High", 1, 110, 0, AntiAliasing::Automatic, 1},
+    QualityLevel{"Ultra", 1, 200, 4096, AntiAliasing::Multisample, 1.5f},
+};
+
+} // namespace
+
+std::span<const QualityLevel> QualityLevels() {
+    return Levels;
+}
 
 void Fog::Describe(Fields& f) {
     f("enabled", enabled);

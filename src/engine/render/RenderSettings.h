@@ -3,6 +3,8 @@
 #include "engine/render/Sky.h"
 
 #include <optional>
+#include <span>
+#include <string_view>
 
 namespace Engine {
 
@@ -68,14 +70,34 @@ struct Atmosphere {
 /// `Automatic` is multisampling on a graphics card and the cheaper filter on a software rasteriser.
 enum class AntiAliasing { Automatic, Off, Filter, Multisample };
 
+/// A named set of the settings that cost the most, from the cheapest up.
+struct QualityLevel {
+    std::string_view name;
+    float renderScale;
+    float shadowDistance;
+    int shadowResolution;
+    AntiAliasing antiAliasing;
+    float detail;
+};
+
+std::span<const QualityLevel> QualityLevels();
+/// The level whose values the settings start with.
+inline constexpr int DefaultQualityLevel = 2;
+
 /// Everything that holds for all cameras. Change it at any time, through `Rendering::Settings()`.
 struct RenderSettings {
     Atmosphere atmosphere;
 
-    float shadowDistance = 110; ///< 0 switches shadows off
-    float renderScale = 1;      ///< the world's resolution, 0.1..2; the interface always has the full one
-    float detail = 1;           ///< scales the distances at which meshes turn coarser and small things are dropped
+    float shadowDistance = 110;    ///< 0 switches shadows off
+    bool sunShadows = true;        ///< whether the sun casts shadows at all
+    int shadowResolution = 0;      ///< the side of the shadow map in pixels, 256..4096; 0 suits it to the graphics card
+    float shadowNormalBias = 1.3f; ///< in shadow-map texels: how far a surface looks up its shadow off itself
+    float renderScale = 1;         ///< the world's resolution, 0.1..2; the interface always has the full one
+    float detail = 1;              ///< scales the distances at which meshes turn coarser and small things are dropped
     AntiAliasing antiAliasing = AntiAliasing::Automatic;
+    int multisamples = 4; ///< samples to a pixel when multisampling, up to the card's limit; 0 or 1 is none
+    int verticalSync = 0; ///< how many of the display's refreshes each frame waits for; 0 shows it at once
+    int qualityLevel = DefaultQualityLevel; ///< the one of `QualityLevels()` applied last
 
     float speedBlur = 0;  ///< 0..1
     float saturation = 0; ///< from -100, grey, to 100

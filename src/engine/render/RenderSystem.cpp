@@ -11,6 +11,24 @@ RenderSettings& Rendering::Settings() {
     return GetSystem<RenderSystem>().settings;
 }
 
+void Rendering::SetQualityLevel(int level) {
+    const std::span<const QualityLevel> levels = QualityLevels();
+    if (level < 0 || level >= std::ssize(levels))
+        throw std::out_of_range(fmt::format("There is no quality level {}; there are {}", level, levels.size()));
+    const QualityLevel& chosen = levels[static_cast<std::size_t>(level)];
+    RenderSettings& settings = Settings();
+    settings.renderScale = chosen.renderScale;
+    settings.shadowDistance = chosen.shadowDistance;
+    settings.shadowResolution = chosen.shadowResolution;
+    settings.antiAliasing = chosen.antiAliasing;
+    settings.detail = chosen.detail;
+    settings.qualityLevel = level;
+}
+
+float Rendering::RefreshRate() {
+    return GetSystem<RenderSystem>().RefreshRate();
+}
+
 RenderStats Rendering::Stats() {
     return GetSystem<RenderSystem>().Stats();
 }
@@ -34,6 +52,10 @@ void RenderSystem::AttachWindow(Window& window) {
 void RenderSystem::FitScreenToWindow() const {
     const FrameArea frame = _window->Frame();
     Screen::SetSize(frame.width, frame.height);
+}
+
+float RenderSystem::RefreshRate() const {
+    return _window ? _window->RefreshRate() : 0;
 }
 
 void RenderSystem::AddOverlay(Overlay& overlay) {
@@ -67,6 +89,7 @@ void RenderSystem::Run(Phase phase) {
     if (phase != Phase::Draw) return;
     BeginFrame();
     Prepare().DrawToWindow(_window->PixelSize(), _window->Frame());
+    _window->SetVerticalSync(settings.verticalSync);
     _window->Present();
 }
 

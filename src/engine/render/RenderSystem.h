@@ -32,6 +32,8 @@ public:
     /// What a render target holds, with the portraits that are due drawn first.
     Bitmap ReadTexture(const Texture& target);
     RenderStats Stats() const;
+    /// See `Rendering::RefreshRate`.
+    float RefreshRate() const;
     bool HasDrawn() const { return _pipeline != nullptr; }
 
     void Run(Phase phase) override;

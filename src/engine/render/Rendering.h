@@ -8,6 +8,10 @@
 namespace Engine::Rendering {
 
 RenderSettings& Settings();
+/// Applies one of `QualityLevels()` to the settings. Throws for a level that does not exist.
+void SetQualityLevel(int level);
+/// Of the display that the game is shown on, in hertz; 0 without one, or when it is not known.
+float RefreshRate();
 /// Of the frame drawn last.
 RenderStats Stats();
 /// Draws the game as it stands, at the screen's size. It needs no window, and no frame need have been drawn before.

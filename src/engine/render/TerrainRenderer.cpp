@@ -134,6 +134,8 @@ void TerrainRenderer::Build(Chunk& chunk) const {
             if ((chunk.skirts & GreatestRow) && greatest.y == chunk.last.y) AddSkirt(mesh, greatest, ahead);
             if ((chunk.skirts & LeastColumn) && least.x == chunk.first.x) AddSkirt(mesh, ahead, least);
         }
+    // A chunk is rebuilt only when its detail changes, so the room left by the lists' growth would stay unused.
+    mesh.ShrinkToFit();
     mesh.MarkChanged();
 }
 

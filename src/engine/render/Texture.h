@@ -15,7 +15,8 @@ public:
     explicit Texture(Bitmap pixels);
     /// For `Camera::target`. Transparent until it has been drawn.
     static std::shared_ptr<Texture> RenderTarget(int width, int height);
-    /// Pixels that are costly to make: `paint` runs when the texture is first drawn, if ever.
+    /// Pixels that are costly to make: `paint` runs when the texture is first drawn, if ever. Once they are on the
+    /// GPU they leave main memory, and `paint` makes them again whenever they are asked for, until they are edited.
     static std::shared_ptr<Texture> Deferred(int width, int height, std::function<Bitmap()> paint);
 
     bool smooth = true; ///< linear filtering
@@ -27,8 +28,10 @@ public:
     bool IsRenderTarget() const { return _isRenderTarget; }
 
     const Bitmap& Pixels() const;
-    /// Has the GPU copy refreshed. The size must stay as it is.
+    /// Has the GPU copy refreshed. The size must stay as it is. Edited pixels stay in main memory.
     Bitmap& EditPixels();
+    /// Frees the pixels if the painter can make them again; the GPU copy keeps them meanwhile.
+    void ReleasePixels() const;
     const Revision& GetRevision() const { return _revision; }
 
 private:
@@ -36,7 +39,8 @@ private:
     int _height;
     bool _isRenderTarget = false;
     mutable Bitmap _pixels;
-    mutable std::function<Bitmap()> _paint;
+    mutable bool _painted = false;
+    std::function<Bitmap()> _paint;
     Revision _revision;
 };
 

@@ -81,6 +81,15 @@ void PointerRouter::Route() {
     }
 }
 
+void PointerRouter::Drop(int pointerId) {
+    for (Press& press : std::exchange(_presses, {})) {
+        if (press.event.pointerId == pointerId)
+            End(press, false);
+        else
+            _presses.push_back(press);
+    }
+}
+
 void PointerRouter::Begin(const Touch& touch) {
     Node* hit = Ui::HitTest(touch.position);
     const Press press{.event = {.pointerId = touch.id, .position = touch.position, .pressPosition = touch.position},

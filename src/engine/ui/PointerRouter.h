@@ -23,6 +23,8 @@ public:
     static Node* PressTarget(Node* hit);
 
     void Route();
+    /// Ends that finger's press now, with no click: for a finger that something above the interface has taken.
+    void Drop(int pointerId);
 
     bool enabled = true;
 

@@ -196,7 +196,12 @@ void Text::BuildMesh(UiMesh& mesh, const Rect& /*box*/, const Color& tint) {
     const float outline =
         std::min(_outline.value_or(tint.Grayscale() >= LightGrey ? DefaultOutline : 0), WidestOutline);
     const std::vector<PlacedCharacter>& placed = GetLayout().characters;
-    for (int i = 0; i < std::min<int>(static_cast<int>(placed.size()), _maxVisible); ++i) {
+    const int shown = std::min<int>(static_cast<int>(placed.size()), _maxVisible);
+    std::vector<char32_t> letters;
+    for (int i = 0; i < shown; ++i)
+        if (placed[i].visible && !placed[i].isSprite) letters.push_back(placed[i].code);
+    GetSystem<GlyphAtlas>().Prepare(letters);
+    for (int i = 0; i < shown; ++i) {
         const RichCharacter& source = Parsed().characters[i];
         const auto add = [&](const UiQuad& quad) -> UiQuad& {
             mesh.quads.emplace_back(quad).character = i;

@@ -45,6 +45,10 @@ void SetInputEnabled(bool enabled) {
     GetSystem<UiSystem>().Pointers().enabled = enabled;
 }
 
+void DropPress(int pointerId) {
+    GetSystem<UiSystem>().Pointers().Drop(pointerId);
+}
+
 bool IsInputEnabled() {
     return GetSystem<UiSystem>().Pointers().enabled;
 }

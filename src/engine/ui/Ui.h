@@ -21,6 +21,8 @@ Node* PressTargetAt(Vector2 point);
 bool IsPointerOverUi(int pointerId = 0);
 /// When off, no pointer event is delivered and running presses are dropped.
 void SetInputEnabled(bool enabled);
+/// Ends the press of that finger, if any, with no click.
+void DropPress(int pointerId);
 bool IsInputEnabled();
 
 struct VisibleText {

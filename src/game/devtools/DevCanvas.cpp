@@ -53,14 +53,22 @@ void DevCanvas::Update() {
     if (!_devPanelBuilder) return;
     for (const Touch& touch : Input::Touches())
         if (touch.phase == Touch::Phase::Began && _corner->ContainsScreenPoint(touch.position) &&
-            !TakenByControl(touch.position))
+            !TakenByControl(touch.position)) {
+            // The tap is the corner's alone: a popup's backdrop beneath it does not close the popup.
+            Ui::DropPress(touch.id);
             HandleTap();
+        }
 }
 
-bool DevCanvas::TakenByControl(Vector2 point) {
-    // Drag areas such as the joystick cover the whole screen; only a control keeps the corner's tap.
+bool DevCanvas::TakenByControl(Vector2 point) const {
+    // Drag areas such as the joystick cover the whole screen; only a control keeps the corner's tap. A control that
+    // covers the whole corner, such as the backdrop of a popup, is beneath the corner rather than beside it.
     const Node* target = Ui::PressTargetAt(point);
-    return target && target->Get<Selectable>();
+    if (!target || !target->Get<Selectable>()) return false;
+    const UiRect* area = target->Get<UiRect>();
+    return !area || !std::ranges::all_of(_corner->WorldCorners(), [area](const Vector3& corner) {
+        return area->ContainsScreenPoint(Vector2(corner));
+    });
 }
 
 void DevCanvas::HandleTap() {

@@ -14,8 +14,8 @@ class CheatUtility;
 class DevPanelBuilder;
 
 /// The entry to the developer panel: an invisible square in the top right corner that opens it when a tap there
-/// reaches no control of the game, and the panel's toggle input. With the game started without developer features it
-/// switches itself off, and nothing opens the panel.
+/// reaches no control of the game beside it, above any popup, and the panel's toggle input. With the game started
+/// without developer features it switches itself off, and nothing opens the panel.
 class DevCanvas final : public Component {
 public:
     DevCanvas();
@@ -26,7 +26,7 @@ public:
 private:
     void Construct() override;
     void Update() override;
-    static bool TakenByControl(Vector2 point);
+    bool TakenByControl(Vector2 point) const;
     void HandleTap();
     Task<> FlashAsync();
 

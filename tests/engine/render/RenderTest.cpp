@@ -226,6 +226,29 @@ TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
     EXPECT_TRUE(Near(At(picture, 0.5f, 0.75f), Color::Blue));
 }
 
+TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainForAnEdit) {
+    int paints = 0;
+    const auto texture = Texture::Deferred(2, 2, [&paints] {
+        ++paints;
+        Bitmap red(2, 2);
+        for (std::size_t i = 0; i < red.bytes.size(); i += 4)
+            red.bytes[i] = red.bytes[i + 3] = 255;
+        return red;
+    });
+    Square({0, 0, 10}, Color::White, 12)->material.texture = texture;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Red));
+    EXPECT_EQ(paints, 1);
+
+    Bitmap& pixels = texture->EditPixels();
+    EXPECT_EQ(paints, 2) << "the pixels that the GPU took are painted again";
+    ASSERT_EQ(pixels.bytes.size(), 16u);
+    for (std::size_t i = 0; i < pixels.bytes.size(); i += 4)
+        std::swap(pixels.bytes[i], pixels.bytes[i + 2]);
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
+    EXPECT_EQ(texture->Pixels().bytes[2], 255) << "edited pixels stay";
+    EXPECT_EQ(paints, 2);
+}
+
 TEST_F(RenderTest, APortraitOutlivesItsSubjectAndHasAClearMargin) {
     const Ref<MeshRenderer> subject = Square({7, 8, 9}, Color::Green);
     const auto icon =

@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 
+#include "engine/ui/text/Fonts.h"
+#include "engine/ui/text/GlyphAtlas.h"
 #include "tests/engine/ui/InterfaceTest.h"
 
 #include <map>
@@ -80,6 +82,32 @@ TEST_F(UiTextTest, FallsBackForOtherScriptsAndEmoji) {
     for (const char32_t character : {U'Ж', U'→', U'🐷'})
         EXPECT_TRUE(Text::HasCharacter(character));
     EXPECT_FALSE(Text::HasCharacter(U'豚'));
+}
+
+TEST_F(UiTextTest, GlyphsPreparedTogetherMatchThoseRenderedOneByOne) {
+    const std::u32string letters = U"Ag→ЖA%";
+    Fonts& fonts = GetSystem<Fonts>();
+    std::vector<Glyph> glyphs;
+    for (const char32_t letter : letters)
+        glyphs.push_back(fonts.Find(letter));
+    const std::vector<GlyphField> together = fonts.RenderFields(glyphs);
+    ASSERT_EQ(together.size(), glyphs.size());
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const GlyphField alone = fonts.RenderField(glyphs[i]);
+        EXPECT_FALSE(alone.pixels.bytes.empty());
+        EXPECT_EQ(together[i].pixels.bytes, alone.pixels.bytes) << "letter " << i;
+        EXPECT_EQ(together[i].topLeft, alone.topLeft) << "letter " << i;
+    }
+
+    GlyphAtlas prepared, oneByOne;
+    prepared.Prepare(letters);
+    for (const char32_t letter : letters) {
+        const GlyphAtlas::Entry& expected = oneByOne.Find(letter);
+        const GlyphAtlas::Entry& actual = prepared.Find(letter);
+        EXPECT_EQ(actual.uv.Min(), expected.uv.Min());
+        EXPECT_EQ(actual.uv.Max(), expected.uv.Max());
+        EXPECT_EQ(actual.box.Min(), expected.box.Min());
+    }
 }
 
 } // namespace

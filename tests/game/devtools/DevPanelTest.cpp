@@ -1,5 +1,9 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ads/AdService.h"
@@ -298,6 +302,55 @@ TEST_F(DevPanelTest, ADecimalSettingMarksTheNearestPresetAndTheEarlierOfTwo) {
     };
     for (const auto& [presets, value, index] : cases)
         EXPECT_EQ(NearestPreset(*presets, value), index) << value;
+}
+
+TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    ASSERT_TRUE(Menu().IsShown());
+    Game().TapPanelRow("Rendering");
+    const RenderSettings& settings = Game().GetRuntime().Get<RenderSystem>().settings;
+    Game().GetRuntime().MakeCurrent();
+    ASSERT_TRUE(Camera::Main());
+    const Camera& camera = *Camera::Main();
+    const int uiLayer = Layers::UI;
+    // What to tap, what the settings then hold, and a line of the section that shows it when there is one.
+    const std::tuple<std::vector<std::string_view>, std::function<bool()>, std::string_view> cases[] = {
+        {{"VSync Count", "2"}, [&] { return settings.verticalSync == 2; }, ""},
+        {{"Quality ++"},
+         [&] { return settings.qualityLevel == 3 && settings.shadowResolution == 4096; },
+         "Current: Ultra"},
+        {{"Anti-Aliasing", "8"},
+         [&] { return settings.antiAliasing == AntiAliasing::Multisample && settings.multisamples == 8; },
+         ""},
+        {{"Quality --", "Quality --", "Quality --"},
+         [&] { return settings.qualityLevel == 0 && settings.renderScale == 0.75f; },
+         "Current: Low"},
+        {{"Quality --"}, [&] { return settings.qualityLevel == 0; }, "Current: Low"},
+        {{"MSAA", "Multisample"}, [&] { return settings.antiAliasing == AntiAliasing::Multisample; }, ""},
+        {{"Main Light Shadows"}, [&] { return !settings.sunShadows; }, ""},
+        {{"Main Shadow Resolution", "512"}, [&] { return settings.shadowResolution == 512; }, ""},
+        {{"Normal Bias", "3.00"}, [&] { return settings.shadowNormalBias == 3; }, ""},
+        {{"Camera Near Clip", "2.00"}, [&] { return camera.nearClip == 2; }, "Clip: 2.00..1500"},
+        {{"Skybox"}, [&] { return camera.background == Background::Color; }, ""},
+        {{"Layer: UI"}, [&] { return !camera.cullingMask.Contains(uiLayer); }, ""},
+        {{"Particle Renderers"},
+         [&] {
+             return std::ranges::none_of(Scene::Current().FindAll<ParticleSystem>(),
+                                         [](const ParticleSystem* system) { return system->IsEnabled(); });
+         },
+         ""},
+    };
+    for (const auto& [taps, holds, shown] : cases) {
+        for (const std::string_view label : taps)
+            Game().TapPanelRow(label);
+        Game().Wait(0.1);
+        EXPECT_TRUE(holds()) << taps.front();
+        if (!shown.empty()) EXPECT_TRUE(Game().PanelShows(shown)) << shown;
+        Game().GetRuntime().MakeCurrent();
+        Rendering::Capture(); // and the frame is drawn by them
+    }
 }
 
 TEST_F(DevPanelTest, TheConsoleSetsABalanceOnlyFromWholeDigits) {

@@ -11,6 +11,7 @@
 #include "game/pet/TamagochiController.h"
 #include "game/pet/food/TamagochiFoodPopup.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/saving/SaveController.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/states/GameEvents.h"
 #include "game/tutorial/FeaturePreview.h"
@@ -105,6 +106,20 @@ TEST_F(Tutorials, ThePigCardHintTakesOnlyItsButtonAndSurvivesAKill) {
     EXPECT_EQ(Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig), 1);
     EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
     EXPECT_FALSE(Service().IsBusy());
+}
+
+TEST_F(Tutorials, AfterThreeFlightsThePetsLessonLeadsFromTheLobbyToItsFreeBurgers) {
+    LaunchAsReturningPlayer();
+    Get<SaveController>().GameData().totalFlights = 3;
+    Game().WaitFor("\"Your own pet pig lives here now! Let's go and say hello.\"", 60);
+    EXPECT_FALSE(Game().CanTap("StartButton"));
+    Game().Tap("TamagochiFragment");
+    Game().WaitFor("\"Pets grow on burgers. Tap here to get some!\"", 60);
+    Game().Tap("AddFood");
+    Game().WaitFor("\"The first ones are free: take them!\"", 30);
+    Game().Tap("FreeButton");
+    Game().WaitUntil([&] { return Service().IsCompleted(Tamagochi); }, "the pet's lesson", 30);
+    EXPECT_FALSE(Service().IsCompleted(FirstMapPigCard)) << "the pig's card waits for the next lobby";
 }
 
 TEST_F(Tutorials, AFailingStepGivesTheGameBackAndTheNextTutorialStillRuns) {
@@ -302,6 +317,9 @@ TEST_F(Tutorials, AFlightPastTheStallLessonsDistancePassesItWithoutAFreeze) {
 TEST_F(Tutorials, TheHandLeadsIntoTheChestRoomOnceItOpens) {
     BootPastPigCardHint();
     Service().MarkCompleted(NitroClaim);
+    // The pet's and the piggy bank's lessons, due too after these flights, come before the chest's.
+    Service().MarkCompleted(Tamagochi);
+    Service().MarkCompleted(PiggyBank);
     Get<LevelController>().GameData().totalFlights = 5;
     Game().Tap("StartButton");
     PlaySteps("launch");

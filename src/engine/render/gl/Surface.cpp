@@ -7,8 +7,6 @@
 namespace Engine::Gl {
 namespace {
 
-constexpr int Samples = 4;
-
 void Attach(const Framebuffer& framebuffer, GLenum attachment, const Texture& texture, GLenum format, Vector2Int size) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
@@ -44,10 +42,14 @@ Bitmap ReadPixels(GLuint framebuffer, Vector2Int size) {
     return picture;
 }
 
-Surface::Surface(Vector2Int size, bool multisampled) : _size(size), _multisampled(multisampled) {
+Surface::Surface(Vector2Int size, int samples) : _size(size), _samples(std::max(samples, 1)) {
+    const bool multisampled = IsMultisampled();
+    GLint limit = 1;
+    if (multisampled) glGetIntegerv(GL_MAX_SAMPLES, &limit);
+    const int taken = multisampled ? std::clamp(_samples, 1, static_cast<int>(limit)) : 0;
     Attach(multisampled ? _resolved : _drawn, GL_COLOR_ATTACHMENT0, _color, GL_RGBA8, size);
-    if (multisampled) Attach(_drawn, GL_COLOR_ATTACHMENT0, _colorSamples, GL_RGBA8, size, Samples);
-    Attach(_drawn, GL_DEPTH_ATTACHMENT, _depthSamples, GL_DEPTH_COMPONENT24, size, multisampled ? Samples : 0);
+    if (multisampled) Attach(_drawn, GL_COLOR_ATTACHMENT0, _colorSamples, GL_RGBA8, size, taken);
+    Attach(_drawn, GL_DEPTH_ATTACHMENT, _depthSamples, GL_DEPTH_COMPONENT24, size, taken);
 }
 
 void Surface::Bind() const {
@@ -56,7 +58,7 @@ void Surface::Bind() const {
 }
 
 void Surface::SampleColor() {
-    if (_multisampled) CopyTo(_resolved, GL_COLOR_BUFFER_BIT);
+    if (IsMultisampled()) CopyTo(_resolved, GL_COLOR_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _color);
 }

@@ -18,10 +18,13 @@ Bitmap ReadPixels(GLuint framebuffer, Vector2Int size);
 /// An off-screen picture with a depth buffer, to draw into and then sample.
 class Surface {
 public:
-    Surface(Vector2Int size, bool multisampled);
+    /// With fewer than two samples to a pixel, it takes one; with more, as many as the graphics card allows.
+    Surface(Vector2Int size, int samples);
 
     Vector2Int Size() const { return _size; }
-    bool IsMultisampled() const { return _multisampled; }
+    bool IsMultisampled() const { return _samples > 1; }
+    /// As asked for, before the card's limit.
+    int Samples() const { return _samples; }
     /// The framebuffer to draw into.
     GLuint Id() const { return _drawn; }
 
@@ -34,7 +37,7 @@ private:
     void CopyTo(const Framebuffer& destination, GLbitfield buffers) const;
 
     Vector2Int _size;
-    bool _multisampled;
+    int _samples;
     bool _hasDepthCopy = false;
     Framebuffer _drawn, _resolved, _depthCopy;
     Renderbuffer _colorSamples, _depthSamples;

@@ -32,6 +32,7 @@ GLuint TextureStore::Bind(const Engine::Texture& texture) {
             Upload(texture, Bitmap(texture.Width(), texture.Height()));
         else
             Upload(texture, texture.Pixels());
+        texture.ReleasePixels();
     });
     glBindTexture(GL_TEXTURE_2D, id);
     return id;

@@ -28,7 +28,6 @@ constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
 constexpr float GlossVisibleAbove = 0.02f;
-constexpr float NormalOffsetTexels = 1.3f;
 
 Vector3 Rgb(const Color& color) {
     return {color.r, color.g, color.b};
@@ -221,7 +220,7 @@ void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     shader.Set("uToShadowMap", _shadows->FromRelative(_view.position));
     shader.Set("uShadowTexel", 1 / static_cast<float>(_shadows->Size()));
     shader.Set("uShadow",
-               Vector3(_shadows->TexelWidth() * NormalOffsetTexels, _shadows->Reach(), _lighting.shadowStrength));
+               Vector3(_shadows->TexelWidth() * _shadows->normalBias, _shadows->Reach(), _lighting.shadowStrength));
 }
 
 void MeshPainter::SetMaterial(Gl::Shader& shader, const Material& material) {

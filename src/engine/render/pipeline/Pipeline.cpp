@@ -16,6 +16,7 @@ namespace {
 constexpr Color Letterbox = Color::FromRgb(0x2b2140);
 constexpr int SoftwareShadowSize = 1024;
 constexpr int HardwareShadowSize = 2048;
+constexpr int MinShadowSize = 256, MaxShadowSize = 4096;
 constexpr int PortraitOversampling = 2;
 constexpr int FramesBetweenSweeps = 60;
 /// Detail for pictures in which nothing may be coarser or left out.
@@ -136,8 +137,14 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     const Lighting lighting = LightingFor(view);
 
     std::optional<View> sun;
-    if (settings.shadowDistance > 0 && lighting.shadowStrength > 0 && camera.cullingMask.bits != 0) {
-        if (!_shadows) _shadows.emplace(_software ? SoftwareShadowSize : HardwareShadowSize);
+    if (settings.sunShadows && settings.shadowDistance > 0 && lighting.shadowStrength > 0 &&
+        camera.cullingMask.bits != 0) {
+        const int resolution = settings.shadowResolution > 0
+                                   ? Clamp(settings.shadowResolution, MinShadowSize, MaxShadowSize)
+                               : _software ? SoftwareShadowSize
+                                           : HardwareShadowSize;
+        if (!_shadows || _shadows->Size() != resolution) _shadows.emplace(resolution);
+        _shadows->normalBias = std::max(settings.shadowNormalBias, 0.0f);
         sun = _shadows->Aim(view, lighting.toSun, std::min(settings.shadowDistance, view.farClip));
     }
     View culling = view;
@@ -280,19 +287,19 @@ void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::
 }
 
 Gl::Surface& Pipeline::Canvas(Vector2Int size) {
-    if (!_canvas || _canvas->Size() != size) _canvas.emplace(size, false);
+    if (!_canvas || _canvas->Size() != size) _canvas.emplace(size, 0);
     return *_canvas;
 }
 
 Gl::Surface& Pipeline::SceneSurface(Vector2Int size) {
-    const bool multisampled = Smoothing() == AntiAliasing::Multisample;
+    const int samples = Smoothing() == AntiAliasing::Multisample ? _system.settings.multisamples : 1;
     auto found = std::ranges::find_if(_surfaces, [&](const PooledSurface& pooled) {
-        return pooled.surface.Size() == size && pooled.surface.IsMultisampled() == multisampled;
+        return pooled.surface.Size() == size && pooled.surface.Samples() == std::max(samples, 1);
     });
     if (found == _surfaces.end()) {
         // Dragging a window's edge asks for a new size every frame.
         std::erase_if(_surfaces, [&](const PooledSurface& pooled) { return pooled.lastUsed < _frameNumber - 1; });
-        found = _surfaces.insert(_surfaces.end(), {Gl::Surface(size, multisampled)});
+        found = _surfaces.insert(_surfaces.end(), {Gl::Surface(size, samples)});
     }
     found->lastUsed = _frameNumber;
     return found->surface;

@@ -12,6 +12,10 @@ public:
 
     explicit ShadowMap(int size);
 
+    /// In texels of the map: how far off a surface, along its normal, its shadow is looked up, against stripes of
+    /// self-shadowing.
+    float normalBias = 1.3f;
+
     /// Aims at what `view` sees up to `distance`, and returns the sun's view.
     const View& Aim(const View& view, Vector3 toSun, float distance);
     /// Draw the casters from `SunView` between these two.

@@ -277,6 +277,8 @@ struct DebugMenu::Frame {
         style.WindowRounding = 0;
         style.ScrollbarSize = fontSize * 1.1f;
         style.Colors[ImGuiCol_WindowBg].w = 0.9f;
+        // A list of choices hides the rows it opens over.
+        style.Colors[ImGuiCol_PopupBg].w = 1;
     }
     Frame(const Frame&) = delete;
     Frame& operator=(const Frame&) = delete;
@@ -292,6 +294,8 @@ struct DebugMenu::Frame {
     /// Also the rows scrolled out of sight.
     std::vector<std::pair<std::string, Rect>> layout;
     std::optional<Rect> area;
+    /// The lists of choices and the text inputs open now, which may reach out of the panel.
+    std::vector<Rect> popups;
     bool drawn = false;
 };
 
@@ -321,7 +325,7 @@ void DebugMenu::Show() {
     if (_shown) return;
     _shown = true;
     if (!_frame) _frame = std::make_unique<Frame>();
-    GetSystem<InputState>().claim = [this](Vector2 position) { return Area() && Area()->Contains(position); };
+    GetSystem<InputState>().claim = [this](Vector2 position) { return Claims(position); };
 }
 
 void DebugMenu::Hide() {
@@ -348,6 +352,12 @@ std::optional<Rect> DebugMenu::LayoutPlaceOf(std::string_view label) const {
 
 std::optional<Rect> DebugMenu::Area() const {
     return _frame ? _frame->area : std::nullopt;
+}
+
+bool DebugMenu::Claims(Vector2 position) const {
+    if (!_frame) return false;
+    return (_frame->area && _frame->area->Contains(position)) ||
+           std::ranges::any_of(_frame->popups, [&](const Rect& popup) { return popup.Contains(position); });
 }
 
 bool DebugMenu::ToggleRequested() const {
@@ -390,9 +400,11 @@ public:
         }
     }
 
-    void Note(const std::string& label) {
+    /// Where the last item is, or the first `width` pixels of it: the part that takes a tap.
+    void Note(const std::string& label, std::optional<float> width = std::nullopt) {
         const ImVec2 min = ImGui::GetItemRectMin();
-        const ImVec2 max = ImGui::GetItemRectMax();
+        ImVec2 max = ImGui::GetItemRectMax();
+        if (width) max.x = std::min(max.x, min.x + *width);
         _texts.push_back(label);
         const Rect place = Rect::FromMinMax({min.x, _screenHeight - max.y}, {max.x, _screenHeight - min.y});
         _layout.emplace_back(label, place);
@@ -545,7 +557,8 @@ private:
                                         ? Plain(row.choices[static_cast<std::size_t>(index)]).first
                                         : "";
         const Shown shown(row.label);
-        ImGui::SetNextItemWidth(ValueWidth(shown.text));
+        const float width = ValueWidth(shown.text);
+        ImGui::SetNextItemWidth(width);
         if (ImGui::BeginCombo(shown.id.c_str(), preview.c_str())) {
             for (std::size_t choice = 0; choice < row.choices.size(); ++choice) {
                 ImGui::PushID(static_cast<int>(choice));
@@ -559,7 +572,8 @@ private:
             }
             ImGui::EndCombo();
         }
-        Note(shown.text);
+        // Its label opens nothing: only the box with the choice does.
+        Note(shown.text, width);
     }
     void DrawRow(ListPicker& row) {
         bool tapped = false;
@@ -770,6 +784,11 @@ void DebugMenu::RunPass() {
     ImGui::End();
     frame.area = Rect::FromMinMax({position.x, screen.y - position.y - extent.y},
                                   {position.x + extent.x, screen.y - position.y});
+    frame.popups.clear();
+    for (const ImGuiWindow* window : ImGui::GetCurrentContext()->Windows)
+        if (window->Active && (window->Flags & ImGuiWindowFlags_Popup))
+            frame.popups.push_back(Rect::FromMinMax({window->Pos.x, screen.y - window->Pos.y - window->Size.y},
+                                                    {window->Pos.x + window->Size.x, screen.y - window->Pos.y}));
     ImGui::Render();
     frame.drawn = true;
     if (!open) Hide();

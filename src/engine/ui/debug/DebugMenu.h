@@ -107,8 +107,11 @@ public:
     std::optional<Rect> PlaceOf(std::string_view label) const;
     /// The same, also for a row of an open section that is scrolled out of sight.
     std::optional<Rect> LayoutPlaceOf(std::string_view label) const;
-    /// The part of the screen the panel covers; touches that begin there are the panel's, not the game's.
+    /// The part of the screen the panel's window covers.
     std::optional<Rect> Area() const;
+    /// Whether a touch that begins there is the panel's rather than the game's: on its window, or on a list of
+    /// choices or a text input that it has open, which may reach out of the window.
+    bool Claims(Vector2 position) const;
     /// Every text the panel showed in the latest frame, labels and info rows alike.
     const std::vector<std::string>& ShownTexts() const { return _shownTexts; }
 

@@ -82,22 +82,43 @@ void PaintPath(Painting& painting, const IconShape& shape, const std::vector<Vec
     }
     const Vector2Int first = glm::max(Vector2Int((low - shape.stroke - blur) / UnitsPerPixel), 0);
     const Vector2Int last = glm::min(Vector2Int((high + shape.stroke + blur) / UnitsPerPixel), Icon::Pixels - 1);
-    for (int row = first.y; row <= last.y; ++row) {
-        const float y = (static_cast<float>(row) + 0.5f) * UnitsPerPixel;
-        const Vector4 fill =
-            Premultiplied(Lerp(shape.color, shape.bottom.value_or(shape.color), InverseLerp(low.y, high.y, y)));
-        for (int column = first.x; column <= last.x; ++column) {
-            const float distance =
-                DistanceToPath(path, closed, (static_cast<float>(column) + 0.5f) * UnitsPerPixel, y) - grow;
-            const float coverage = SmoothStep(0, 1, 0.5f - distance / blur);
-            Vector4& pixel = painting.At(column, row);
-            if (shape.stroke > 0) {
-                Blend(pixel, Premultiplied(Palette::Ink) * Clamp01(0.5f - (distance - shape.stroke) / blur));
-            }
-            if (shape.cut) {
-                pixel *= 1 - coverage;
-            } else if (coverage > 0) {
-                Blend(pixel, fill * coverage);
+    // The pixels go in blocks. Where the path is further from a block's middle than any of its pixels is from
+    // there, all of them lie on one side of it: beyond the stroke's blur they take no paint, and well inside they
+    // take it all, so the distance of each need not be found.
+    constexpr int Block = 8;
+    constexpr float Slack = 0.05f; // far more than the rounding of a distance
+    constexpr float FarInside = -1e30f;
+    const float untouchedFrom = shape.stroke + blur / 2;
+    const float coveredUpTo = -blur / 2;
+    for (int top = first.y; top <= last.y; top += Block) {
+        const int bottom = std::min(top + Block - 1, last.y);
+        for (int left = first.x; left <= last.x; left += Block) {
+            const int right = std::min(left + Block - 1, last.x);
+            const Vector2 middle = (Vector2(left + right, top + bottom) / 2.0f + 0.5f) * UnitsPerPixel;
+            const float reach = Length(Vector2(right - left, bottom - top)) / 2 * UnitsPerPixel + Slack;
+            const float fromMiddle = DistanceToPath(path, closed, middle.x, middle.y) - grow;
+            if (fromMiddle - reach >= untouchedFrom) continue;
+            const bool covered = fromMiddle + reach <= coveredUpTo;
+            for (int row = top; row <= bottom; ++row) {
+                const float y = (static_cast<float>(row) + 0.5f) * UnitsPerPixel;
+                const Vector4 fill =
+                    Premultiplied(Lerp(shape.color, shape.bottom.value_or(shape.color), InverseLerp(low.y, high.y, y)));
+                for (int column = left; column <= right; ++column) {
+                    const float distance =
+                        covered ? FarInside
+                                : DistanceToPath(path, closed, (static_cast<float>(column) + 0.5f) * UnitsPerPixel, y) -
+                                      grow;
+                    const float coverage = SmoothStep(0, 1, 0.5f - distance / blur);
+                    Vector4& pixel = painting.At(column, row);
+                    if (shape.stroke > 0) {
+                        Blend(pixel, Premultiplied(Palette::Ink) * Clamp01(0.5f - (distance - shape.stroke) / blur));
+                    }
+                    if (shape.cut) {
+                        pixel *= 1 - coverage;
+                    } else if (coverage > 0) {
+                        Blend(pixel, fill * coverage);
+                    }
+                }
             }
         }
     }

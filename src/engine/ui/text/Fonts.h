@@ -6,7 +6,9 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <unordered_map>
+#include <vector>
 
 namespace Engine {
 
@@ -45,14 +47,19 @@ public:
     bool HasEmoji(char32_t character);
 
     GlyphField RenderField(const Glyph& glyph);
+    /// `RenderField` of each, side by side on other threads as well as this one.
+    std::vector<GlyphField> RenderFields(std::span<const Glyph> glyphs);
     std::optional<Painting> RenderEmoji(char32_t character);
 
 private:
     struct Library;
 
     Glyph Measure(char32_t character);
+    static GlyphField FieldOf(Library& library, const Glyph& glyph);
 
     std::unique_ptr<Library> _library;
+    /// One for each thread that renders fields beside this one.
+    std::vector<std::unique_ptr<Library>> _workers;
     std::unordered_map<char32_t, Glyph> _glyphs;
 };
 

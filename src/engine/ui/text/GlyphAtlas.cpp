@@ -3,6 +3,8 @@
 #include "engine/render/Texture.h"
 #include "engine/ui/text/Fonts.h"
 
+#include <algorithm>
+
 namespace Engine {
 
 const GlyphAtlas::Entry& GlyphAtlas::Find(char32_t character) {
@@ -10,7 +12,25 @@ const GlyphAtlas::Entry& GlyphAtlas::Find(char32_t character) {
         return known->second;
     }
     Fonts& fonts = GetSystem<Fonts>();
-    const GlyphField field = fonts.RenderField(fonts.Find(character));
+    return Add(character, fonts.RenderField(fonts.Find(character)));
+}
+
+void GlyphAtlas::Prepare(std::span<const char32_t> characters) {
+    std::vector<char32_t> missing;
+    for (const char32_t character : characters)
+        if (!_entries.contains(character) && std::ranges::find(missing, character) == missing.end())
+            missing.push_back(character);
+    if (missing.size() < 2) return;
+    Fonts& fonts = GetSystem<Fonts>();
+    std::vector<Glyph> glyphs;
+    for (const char32_t character : missing)
+        glyphs.push_back(fonts.Find(character));
+    const std::vector<GlyphField> fields = fonts.RenderFields(glyphs);
+    for (std::size_t i = 0; i < missing.size(); ++i)
+        Add(missing[i], fields[i]);
+}
+
+const GlyphAtlas::Entry& GlyphAtlas::Add(char32_t character, const GlyphField& field) {
     const Vector2 size(field.pixels.width, field.pixels.height);
     const Vector2Int corner = Allocate(Vector2Int(size) + 1);
     _pages.back()->EditPixels().Paste(field.pixels, corner.x, corner.y);

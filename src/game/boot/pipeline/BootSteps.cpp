@@ -11,13 +11,15 @@ namespace {
 /// Renders the printable ASCII characters now, so that no screen stalls on one that it shows for the first time.
 void WarmFontAtlas() {
     auto& atlas = GetSystem<GlyphAtlas>();
+    std::vector<char32_t> present;
     std::string missing;
     for (char character = ' '; character <= '~'; ++character) {
         if (GetSystem<Fonts>().Has(character))
-            atlas.Find(character);
+            present.push_back(static_cast<char32_t>(character));
         else
             missing += character;
     }
+    atlas.Prepare(present);
     Log::Info("[Boot] Font atlas warmed: Comic Neue Bold, pages={}, missing='{}'", atlas.PageCount(), missing);
 }
 

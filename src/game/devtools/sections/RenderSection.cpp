@@ -2,7 +2,11 @@
 #include "engine/core/Format.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/Scene.h"
 #include "game/cameras/PostProcessingOnDemand.h"
 #include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/sections/Sections.h"
@@ -91,6 +95,35 @@ void BuildFrameRate(DebugSection& section) {
     AddPresetSelector<int>(
         group, "Target FPS", {-1, 30, 60, 90, 120}, [] { return Application::Current().TargetFrameRate(); },
         [](int fps) { Application::Current().SetTargetFrameRate(fps); });
+    AddPresetSelector<int>(
+        group, "VSync Count", {0, 1, 2}, [] { return Settings().verticalSync; },
+        [](int refreshes) { Settings().verticalSync = refreshes; });
+}
+
+void BuildQuality(DebugSection& section) {
+    DebugPage& group = section.AddGroup("Quality Level");
+    group.AddDynamicInfo([] {
+        const auto levels = QualityLevels();
+        const int current = Settings().qualityLevel;
+        return fmt::format("Current: {}", current >= 0 && current < std::ssize(levels)
+                                              ? levels[static_cast<std::size_t>(current)].name
+                                              : std::string_view("?"));
+    });
+    group.AddButton("Quality --", [] {
+        if (Settings().qualityLevel > 0) Rendering::SetQualityLevel(Settings().qualityLevel - 1);
+    });
+    group.AddButton("Quality ++", [] {
+        if (Settings().qualityLevel < std::ssize(QualityLevels()) - 1)
+            Rendering::SetQualityLevel(Settings().qualityLevel + 1);
+    });
+    // Samples to a pixel: any number of them is multisampling, and none is no smoothing at all.
+    AddPresetSelector<int>(
+        group, "Anti-Aliasing", {0, 2, 4, 8},
+        [] { return Settings().antiAliasing == AntiAliasing::Multisample ? Settings().multisamples : 0; },
+        [](int samples) {
+            Settings().antiAliasing = samples > 1 ? AntiAliasing::Multisample : AntiAliasing::Off;
+            if (samples > 1) Settings().multisamples = samples;
+        });
 }
 
 void BuildPipeline(DebugSection& section) {
@@ -99,15 +132,29 @@ void BuildPipeline(DebugSection& section) {
         group, "Render Scale", {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2}, [] { return Settings().renderScale; },
         [](float scale) { Settings().renderScale = scale; });
     AddEnumSelector<AntiAliasing>(
-        group, "Anti-Aliasing", [] { return Settings().antiAliasing; },
+        group, "MSAA", [] { return Settings().antiAliasing; },
         [](AntiAliasing mode) { Settings().antiAliasing = mode; });
 }
 
 void BuildShadows(DebugSection& section) {
     DebugPage& group = section.AddGroup("Shadows");
+    group.AddToggle(
+        "Main Light Shadows", [] { return Settings().sunShadows; }, [](bool on) { Settings().sunShadows = on; });
+    // 0 leaves the size to the renderer, which suits it to the graphics card.
+    const std::vector<int> sizes{0, 256, 512, 1024, 2048, 4096};
+    group.AddSelector(
+        "Main Shadow Resolution", {"Auto", "256", "512", "1024", "2048", "4096"},
+        [sizes] {
+            const auto found = std::ranges::find(sizes, Settings().shadowResolution);
+            return found == sizes.end() ? 0 : static_cast<int>(found - sizes.begin());
+        },
+        [sizes](int index) { Settings().shadowResolution = sizes.at(static_cast<std::size_t>(index)); });
     AddNearestPresetSelector(
-        group, "Shadow Distance", {0, 20, 40, 60, 80, 110, 150, 200}, [] { return Settings().shadowDistance; },
+        group, "Shadow Distance", {20, 40, 60, 80, 100, 150, 200}, [] { return Settings().shadowDistance; },
         [](float distance) { Settings().shadowDistance = distance; });
+    AddNearestPresetSelector(
+        group, "Normal Bias", {0, 0.5f, 1, 2, 3}, [] { return Settings().shadowNormalBias; },
+        [](float bias) { Settings().shadowNormalBias = bias; });
 }
 
 void BuildTextures(DebugSection& section) {
@@ -117,11 +164,65 @@ void BuildTextures(DebugSection& section) {
         [](float detail) { Settings().detail = detail; });
 }
 
-void BuildScreen(DebugSection& section, CheatUtility* cheats) {
+void BuildScreen(DebugSection& section) {
     DebugPage& group = section.AddGroup("Screen");
     group.AddDynamicInfo([] {
-        const Vector2 size = Screen::Size();
-        return fmt::format("Resolution: {}x{}", size.x, size.y);
+        return fmt::format("Resolution: {}x{} @ {}Hz", Screen::Width(), Screen::Height(), Rendering::RefreshRate());
+    });
+    group.AddDynamicInfo([] { return fmt::format("DPI: {}", Screen::Dpi()); });
+    group.AddDynamicInfo([] {
+        const RenderStats stats = GetSystem<RenderSystem>().Stats();
+        return fmt::format("Frame: {} triangles, {} draw calls", stats.triangles, stats.drawCalls);
+    });
+}
+
+std::vector<ParticleSystem*> FindSystems() {
+    return Scene::Current().FindAll<ParticleSystem>();
+}
+
+void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabled) {
+    DebugPage& group = section.AddGroup("Flicker Diagnostics");
+    group.AddDynamicInfo([] {
+        const Fog& fog = Settings().atmosphere.fog;
+        return fmt::format("Particle systems: {} | Fog: {} ", FindSystems().size(), fog.enabled ? "on" : "off") +
+               Format("{0} {1:F0}..{2:F0}", EnumName(fog.mode), fog.start, fog.end);
+    });
+    group.AddDynamicInfo([] {
+        const Camera* camera = Camera::Main();
+        if (!camera) return std::string("no main camera");
+        return Format("Clip: {0:F2}..{1:F0} | ", camera->nearClip, camera->farClip) +
+               "Depth tex: " + (camera->requiresDepthTexture ? "On" : "Off");
+    });
+    group.AddToggle(
+        "Particle Renderers", [&particleRenderersEnabled] { return particleRenderersEnabled; },
+        [&particleRenderersEnabled](bool on) {
+            for (ParticleSystem* system : FindSystems())
+                system->SetEnabled(on);
+            particleRenderersEnabled = on;
+        });
+    group.AddToggle(
+        "Scene Fog", [] { return Settings().atmosphere.fog.enabled; },
+        [](bool on) { Settings().atmosphere.fog.enabled = on; });
+    AddNearestPresetSelector(
+        group, "Camera Near Clip", {0.1f, 0.3f, 0.5f, 1, 2},
+        [] { return Camera::Main() ? Camera::Main()->nearClip : 0.1f; },
+        [](float clip) {
+            if (Camera* camera = Camera::Main()) camera->nearClip = clip;
+        });
+    AddNearestPresetSelector(
+        group, "Camera Far Clip", {600, 900, 1200, 1250, 2000},
+        [] { return Camera::Main() ? Camera::Main()->farClip : 1250.0f; },
+        [](float clip) {
+            if (Camera* camera = Camera::Main()) camera->farClip = clip;
+        });
+}
+
+void BuildGpuAb(DebugSection& section, CheatUtility* cheats) {
+    DebugPage& group = section.AddGroup("GPU A/B");
+    group.AddDynamicInfo([] {
+        const Camera* camera = Camera::Main();
+        if (!camera) return std::string("no main camera");
+        return std::string("Post FX now: ") + (camera->postProcessing ? "on" : "off");
     });
     auto* postFx = cheats ? cheats->Services().TryResolve<PostProcessingOnDemand>() : nullptr;
     group.AddToggle(
@@ -130,12 +231,22 @@ void BuildScreen(DebugSection& section, CheatUtility* cheats) {
             if (postFx) postFx->forceEnabled = on;
         });
     group.AddToggle(
-        "Scene Fog", [] { return Settings().atmosphere.fog.enabled; },
-        [](bool on) { Settings().atmosphere.fog.enabled = on; });
-    group.AddDynamicInfo([] {
-        const RenderStats stats = GetSystem<RenderSystem>().Stats();
-        return fmt::format("Frame: {} triangles, {} draw calls", stats.triangles, stats.drawCalls);
-    });
+        "Skybox", [] { return Camera::Main() && Camera::Main()->background == Background::Sky; },
+        [](bool on) {
+            if (Camera* camera = Camera::Main()) camera->background = on ? Background::Sky : Background::Color;
+        });
+    for (int layer = 0; layer < Layers::Count; ++layer) {
+        const std::string name = Layers::Name(layer);
+        if (name.empty()) continue;
+        group.AddToggle(
+            "Layer: " + name, [layer] { return Camera::Main() && Camera::Main()->cullingMask.Contains(layer); },
+            [layer](bool on) {
+                Camera* camera = Camera::Main();
+                if (!camera) return;
+                camera->cullingMask =
+                    on ? camera->cullingMask | LayerMask::Of(layer) : camera->cullingMask & ~LayerMask::Of(layer);
+            });
+    }
 }
 
 } // namespace
@@ -158,10 +269,13 @@ DebugSection& RenderDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
     BuildFlightFps(section, cheats);
     BuildProbe(section);
     BuildFrameRate(section);
+    BuildQuality(section);
     BuildPipeline(section);
     BuildShadows(section);
     BuildTextures(section);
-    BuildScreen(section, cheats);
+    BuildScreen(section);
+    BuildFlickerDiagnostics(section, _particleRenderersEnabled);
+    BuildGpuAb(section, cheats);
     return section;
 }
 

@@ -37,7 +37,6 @@ DEV_SECTION(RateUsDevPanelBuilder);
 DEV_SECTION(CloudSaveDevPanelBuilder);
 DEV_SECTION(SoftUpdateDevPanelBuilder);
 DEV_SECTION(UnitsDevPanelBuilder);
-DEV_SECTION(RenderDevPanelBuilder);
 DEV_SECTION(BotFlightsDevPanelBuilder);
 DEV_SECTION(LeaguesDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
@@ -63,6 +62,15 @@ private:
     Vector3 _launchPos{0, 14.63f, -25.01f};
     Vector3 _launchRotEuler{22, 0, 0};
     Vector3 _playDeltaOffset{2, 0, 0};
+};
+
+/// Keeps what it last set the particle renderers to, which is what its toggle shows, across rebuilds.
+class RenderDevPanelBuilder final : public IDevPanelBuilder {
+public:
+    DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+private:
+    bool _particleRenderersEnabled = true;
 };
 
 /// Keeps the chosen level across rebuilds.
