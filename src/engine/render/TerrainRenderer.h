@@ -8,7 +8,7 @@ namespace Engine {
 class TerrainData;
 
 /// Draws a height field in flat-shaded chunks. A chunk's mesh is built when it comes into view, with larger cells
-/// the further away it is, and again after the heights under it were edited.
+/// the further away it is, and again after the heights under it were edited or a neighbour's cells changed size.
 class TerrainRenderer : public Renderer {
 public:
     TerrainRenderer() { castShadows = false; }
