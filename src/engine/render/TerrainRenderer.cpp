@@ -56,6 +56,7 @@ void TerrainRenderer::Submit(DrawList& list) {
     if (!_data) return;
     if (_chunks.empty()) {
         const Vector2Int end{_data->Columns() - 1, _data->Rows() - 1};
+        _chunkColumns = (end.x + ChunkCells - 1) / ChunkCells;
         for (int row = 0; row < end.y; row += ChunkCells)
             for (int column = 0; column < end.x; column += ChunkCells)
                 Measure(
@@ -63,17 +64,41 @@ void TerrainRenderer::Submit(DrawList& list) {
         _seenVersion = _data->Version();
     }
 
+    // Every chunk's step first: where a chunk needs skirts depends on its neighbours', in view or not.
     const bool edited = _seenVersion != _data->Version();
     const Matrix4& toWorld = GetNode().LocalToWorld();
-    for (Chunk& chunk : _chunks) {
+    _steps.resize(_chunks.size());
+    for (std::size_t i = 0; i < _chunks.size(); ++i) {
+        Chunk& chunk = _chunks[i];
         if (edited && _data->ChangedSince(_seenVersion, chunk.first.y, chunk.last.y)) Measure(chunk);
-        const Bounds bounds = chunk.bounds.Transformed(toWorld);
-        if (!list.Matters(bounds, castShadows)) continue;
-        const Vector2Int step = StepAt(std::sqrt(bounds.SqrDistance(list.GetView().position)));
-        if (std::exchange(chunk.step, step) != step) Build(chunk);
+        _steps[i] = StepAt(std::sqrt(chunk.bounds.Transformed(toWorld).SqrDistance(list.GetView().position)));
+    }
+    for (std::size_t i = 0; i < _chunks.size(); ++i) {
+        Chunk& chunk = _chunks[i];
+        if (!list.Matters(chunk.bounds.Transformed(toWorld), castShadows)) continue;
+        const std::uint8_t skirts = SkirtsOf(i);
+        const bool stale = std::exchange(chunk.step, _steps[i]) != _steps[i];
+        if (std::exchange(chunk.skirts, skirts) != skirts || stale) Build(chunk);
         list.Add(chunk.mesh, toWorld, material);
     }
     _seenVersion = _data->Version();
+}
+
+std::uint8_t TerrainRenderer::SkirtsOf(std::size_t chunk) const {
+    const Vector2Int step = _steps[chunk];
+    if (step == Vector2Int(1)) return 0;
+    const auto columns = static_cast<std::size_t>(_chunkColumns);
+    const std::size_t column = chunk % columns;
+    // Along a row the step in x tells the vertices, along a column the step in z.
+    const auto finer = [&](bool exists, std::size_t neighbour, int axis) {
+        return !exists || _steps[neighbour][axis] < step[axis];
+    };
+    std::uint8_t skirts = 0;
+    if (finer(chunk >= columns, chunk - columns, 0)) skirts |= LeastRow;
+    if (finer(column + 1 < columns, chunk + 1, 1)) skirts |= GreatestColumn;
+    if (finer(chunk + columns < _chunks.size(), chunk + columns, 0)) skirts |= GreatestRow;
+    if (finer(column > 0, chunk - 1, 1)) skirts |= LeastColumn;
+    return skirts;
 }
 
 void TerrainRenderer::Measure(Chunk& chunk) const {
@@ -104,11 +129,10 @@ void TerrainRenderer::Build(Chunk& chunk) const {
             AddFace(mesh, {least, ahead, greatest}, 0);
             AddFace(mesh, {least, greatest, aside}, 1);
             // A crack shows only as the side of the farther chunk, which is the coarser.
-            if (chunk.step == Vector2Int(1)) continue;
-            if (least.y == chunk.first.y) AddSkirt(mesh, least, aside);
-            if (greatest.x == chunk.last.x) AddSkirt(mesh, aside, greatest);
-            if (greatest.y == chunk.last.y) AddSkirt(mesh, greatest, ahead);
-            if (least.x == chunk.first.x) AddSkirt(mesh, ahead, least);
+            if ((chunk.skirts & LeastRow) && least.y == chunk.first.y) AddSkirt(mesh, least, aside);
+            if ((chunk.skirts & GreatestColumn) && greatest.x == chunk.last.x) AddSkirt(mesh, aside, greatest);
+            if ((chunk.skirts & GreatestRow) && greatest.y == chunk.last.y) AddSkirt(mesh, greatest, ahead);
+            if ((chunk.skirts & LeastColumn) && least.x == chunk.first.x) AddSkirt(mesh, ahead, least);
         }
     // A chunk is rebuilt only when its detail changes, so the room left by the lists' growth would stay unused.
     mesh.ShrinkToFit();

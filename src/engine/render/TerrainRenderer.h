@@ -8,7 +8,7 @@ namespace Engine {
 class TerrainData;
 
 /// Draws a height field in flat-shaded chunks. A chunk's mesh is built when it comes into view, with larger cells
-/// the further away it is, and again after the heights under it were edited.
+/// the further away it is, and again after the heights under it were edited or a neighbour's cells changed size.
 class TerrainRenderer : public Renderer {
 public:
     TerrainRenderer() { castShadows = false; }
@@ -28,14 +28,19 @@ private:
     struct Chunk {
         Vector2Int first, last; ///< (column, row) of its corner vertices
         Bounds bounds;
-        Vector2Int step{0}; ///< cells per face in `mesh`; zero while that is stale
+        Vector2Int step{0};      ///< cells per face in `mesh`; zero while that is stale
+        std::uint8_t skirts = 0; ///< a bit for each `Side` that hangs a skirt in `mesh`
         Mesh mesh;
     };
+    /// A chunk's edges: the least row, the greatest column, the greatest row, the least column.
+    enum Side : std::uint8_t { LeastRow = 1, GreatestColumn = 2, GreatestRow = 4, LeastColumn = 8 };
 
     void OnCreate() override;
     void ShowOwnTerrain();
     void Measure(Chunk& chunk) const;
     Vector2Int StepAt(float distance) const;
+    /// The sides of a chunk whose neighbour has more vertices along it, or that end the terrain.
+    std::uint8_t SkirtsOf(std::size_t chunk) const;
     void Build(Chunk& chunk) const;
     void AddFace(Mesh& mesh, std::array<Vector2Int, 3> corners, std::uint32_t variety) const;
     int LayerAt(Vector2Int vertex) const;
@@ -47,6 +52,8 @@ private:
     std::shared_ptr<const TerrainData> _data;
     std::uint64_t _seenVersion = 0;
     std::vector<Chunk> _chunks;
+    int _chunkColumns = 0;
+    std::vector<Vector2Int> _steps; ///< each chunk's for this view, seen or not
 };
 
 } // namespace Engine

@@ -323,6 +323,32 @@ TEST_F(RenderTest, TerrainShowsEditsAndIsCoarserFarAway) {
     EXPECT_LT(Rendering::Stats().triangles, near / 10);
 }
 
+TEST_F(RenderTest, TerrainShowsNoCrackWhereFacesOfTwoSizesMeet) {
+    // Every other vertex lowered, so that a coarser face stands above its finer neighbour's edge.
+    constexpr int Vertices = 129;
+    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
+                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
+    for (int row = 0; row < Vertices; ++row)
+        for (int column = 0; column < Vertices; ++column)
+            data->SetHeight(column, row, (column + row + 1) % 2 * 12.0f);
+    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")
+                        ->Require<TerrainRenderer>();
+    terrain.SetData(data);
+    Screen::SetSize(256, 256);
+    for (const auto& [from, target] : std::vector<std::pair<Vector3, Vector3>>{
+             {{0, 0, -40}, {0, -80, 300}}, {{-300, 40, 100}, {200, -80, 700}}, {{500, 20, 600}, {0, -80, 900}}}) {
+        camera->GetNode().SetPosition(from);
+        camera->GetNode().LookAt(target);
+        const Bitmap picture = Rendering::Capture();
+        int black = 0;
+        // The terrain fills the lower half of the picture.
+        for (int y = picture.height / 2; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                black += picture.At(x, y)[1] < 64;
+        EXPECT_EQ(black, 0) << "looking from " << from.x << ", " << from.y << ", " << from.z;
+    }
+}
+
 TEST(Window, KeepsACentredPortraitFrame) {
     EXPECT_EQ(Window::FitFrame(540, 960), (FrameArea{0, 0, 540, 960}));
     EXPECT_EQ(Window::FitFrame(1920, 1080), (FrameArea{555, 0, 810, 1080}));
