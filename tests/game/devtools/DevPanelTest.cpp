@@ -2,7 +2,10 @@
 #include "engine/platform/Preferences.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/effects/LineRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/render/effects/TrailRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/debug/DebugMenu.h"
@@ -445,6 +448,17 @@ TEST_F(DevPanelTest, AFlightIsRecordedEveryFourthStepAndFlownAgainByAGhost) {
         return count;
     };
     EXPECT_EQ(ghosts(), 1);
+
+    // It dresses as the pig: its body's material, and that of the pig's trails for its own.
+    Node* ghost = nullptr;
+    for (const auto& root : Scene::Current().Roots())
+        if (root->Name().starts_with("FlightGhost")) ghost = root.get();
+    ASSERT_TRUE(ghost);
+    const auto* body = pig.GetInChildren<SkinnedMeshRenderer>();
+    const auto* trail = pig.GetInChildren<TrailRenderer>(Search::IncludeInactive);
+    ASSERT_TRUE(body && trail);
+    EXPECT_EQ(ghost->Require<MeshRenderer>().material, body->material);
+    EXPECT_EQ(ghost->FindDescendant("Trail")->Require<LineRenderer>().material, trail->material);
 }
 
 TEST_F(DevPanelTest, TheFlightProfilerReportsEachRunWithoutItsStalls) {

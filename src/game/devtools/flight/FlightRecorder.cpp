@@ -2,7 +2,10 @@
 
 #include "engine/json/Fields.h"
 #include "engine/platform/Files.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/effects/LineRenderer.h"
+#include "engine/render/effects/TrailRenderer.h"
 #include "engine/scene/Template.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
@@ -111,6 +114,10 @@ void FlightGhosts::Spawn() {
     const std::filesystem::path folder = FlightRecorder::Folder();
     if (!std::filesystem::is_directory(folder)) return;
     const std::string level = LoadedLevelName(*_levels);
+    // The ghosts dress as the pig does: its body's material, and its trails' where it has one.
+    const Node& pig = _pig ? _pig->GetNode() : GetNode();
+    const auto* bodySource = pig.GetInChildren<SkinnedMeshRenderer>();
+    const auto* trailSource = pig.GetInChildren<TrailRenderer>(Search::IncludeInactive);
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
         if (!name.starts_with(level + "_") || entry.path().extension() != ".json") continue;
@@ -124,6 +131,11 @@ void FlightGhosts::Spawn() {
         if (record.level != level || record.Count() == 0 || !FlightRecorder::IsPlayable(record)) continue;
         const Ref<Node> body = Instantiate(Template(GhostTemplate));
         Ref<LineRenderer> trail = body->FindDescendant("Trail")->Require<LineRenderer>();
+        if (bodySource) body->Require<MeshRenderer>().material = bodySource->material;
+        if (trailSource)
+            trail->material = trailSource->material;
+        else if (bodySource)
+            trail->material = bodySource->material;
         // A tail holds at most every sample and the ghost's own place, so the frames that follow allocate nothing.
         const auto longestTail = static_cast<std::size_t>(record.Count()) + 1;
         trail->points.reserve(longestTail);

@@ -67,15 +67,26 @@ DebugSection& BotFlightsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     section.AddListPicker("Copy To Clipboard", list, [recordings](int index) {
         const std::filesystem::path path = PathOf(*recordings, index);
         if (path.empty()) return;
-        Application::Current().SetClipboard(Files::Read(path).value_or(""));
+        const std::optional<std::string> text = Files::Read(path);
+        if (!text) {
+            Log::Warning("[FlightRecorder] Could not read {}", path.string());
+            return;
+        }
+        Application::Current().SetClipboard(*text);
         Log::Info("[FlightRecorder] Copied {}", path.string());
     });
     section.AddListPicker("Delete Recording", list, [recordings](int index) {
         const std::filesystem::path path = PathOf(*recordings, index);
         if (path.empty()) return;
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        std::error_code failure;
+        const bool removed = std::filesystem::remove(path, failure);
+        std::error_code ignored; // the editor's companion file is there only sometimes
         std::filesystem::remove(path.string() + ".meta", ignored);
+        if (!removed) {
+            Log::Warning("[FlightRecorder] Could not delete {}: {}", path.string(),
+                         failure ? failure.message() : "it is gone");
+            return;
+        }
         Log::Info("[FlightRecorder] Deleted {}", path.string());
     });
     section.AddInfo(FlightRecorder::Folder().string());
