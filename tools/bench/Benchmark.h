@@ -21,6 +21,8 @@ public:
         bool race = false;
         /// Race bots that fly the measured flight beside the player's pig, as a race's host flies them.
         int bots = 0;
+        /// The meshes that submitted the most triangles a frame, shadows included, with what each submitted.
+        int meshes = 0;
     };
 
     /// The save and the settings that open the races and take a quick race to the heaviest race city.

@@ -110,6 +110,8 @@ int main(int argc, char** argv) {
     app.add_option("--cards", cardLevel, "The level of every upgrade card")->capture_default_str();
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
+    app.add_option("--meshes", options.meshes,
+                   "Also list this many meshes that submitted the most triangles a frame, shadows included");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");
     bool budgets = false;

@@ -58,9 +58,12 @@ void TerrainRenderer::Submit(DrawList& list) {
         const Vector2Int end{_data->Columns() - 1, _data->Rows() - 1};
         _chunkColumns = (end.x + ChunkCells - 1) / ChunkCells;
         for (int row = 0; row < end.y; row += ChunkCells)
-            for (int column = 0; column < end.x; column += ChunkCells)
-                Measure(
-                    _chunks.emplace_back(Vector2Int(column, row), glm::min(Vector2Int(column, row) + ChunkCells, end)));
+            for (int column = 0; column < end.x; column += ChunkCells) {
+                Chunk& chunk =
+                    _chunks.emplace_back(Vector2Int(column, row), glm::min(Vector2Int(column, row) + ChunkCells, end));
+                chunk.mesh.name = "terrain";
+                Measure(chunk);
+            }
         _seenVersion = _data->Version();
     }
 
