@@ -187,12 +187,7 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     if (material.unlit) return features;
 
     if (item.bounds.SqrDistance(_lighting.lampPosition) < _lighting.lampRange * _lighting.lampRange) features |= Lamp;
-    if (_shadows && item.options.receiveShadows) {
-        const Vector3 forward = _view.Forward();
-        const float nearest =
-            Dot(item.bounds.center - _view.position, forward) - Dot(item.bounds.extents, glm::abs(forward));
-        if (nearest < _shadows->Reach()) features |= Shadow;
-    }
+    if (_shadows && item.options.receiveShadows && list.InShadowReach(item.bounds)) features |= Shadow;
     if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
         features |= Gloss;
     return features | Lit;
