@@ -27,7 +27,7 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::string defines;
     if (finish.smoothEdges) defines += "#define SMOOTH_EDGES\n";
-    if (finish.smoothEdges && sceneSize == Vector2Int(viewport[2], viewport[3])) defines += "#define PIXEL_FOR_TEXEL\n";
+    if (sceneSize == Vector2Int(viewport[2], viewport[3])) defines += "#define PIXEL_FOR_TEXEL\n";
     if (finish.toTexture) defines += "#define TO_TEXTURE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
