@@ -174,6 +174,22 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
         }
 }
 
+TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSaysSo) {
+    camera->background = Background::Sky;
+    CustomFogVolume& volume = Rendering::Settings().atmosphere.customFog;
+    const Color sky = At(Rendering::Capture());
+    volume = {true, Color::Blue, 1};
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
+    volume.applySkyFog = false;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), sky));
+
+    Square({0, 0, 10}, Color::Red, 30);
+    Square({0, 0, 9}, Color::Green, 2)->material.opacity = 0.5f;
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_TRUE(Near(At(picture, 0.05f, 0.05f), Color::Blue));
+    EXPECT_TRUE(Near(At(picture), {0, 0.5f, 0.5f}));
+}
+
 TEST_F(RenderTest, TheEdgeFilterSoftensSlantedEdgesAlikeOnEitherSideAndLeavesFlatColoursAlone) {
     const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 6);
     Rendering::Settings().shadowDistance = 0;
