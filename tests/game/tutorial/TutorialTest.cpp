@@ -122,6 +122,23 @@ TEST_F(Tutorials, AfterThreeFlightsThePetsLessonLeadsFromTheLobbyToItsFreeBurger
     EXPECT_FALSE(Service().IsCompleted(FirstMapPigCard)) << "the pig's card waits for the next lobby";
 }
 
+TEST_F(Tutorials, ASkippedPetLessonEndsThereAndIsNotAskedAgain) {
+    LaunchAsReturningPlayer();
+    Get<SaveController>().GameData().totalFlights = 3;
+    Game().WaitFor("\"Your own pet pig lives here now! Let's go and say hello.\"", 60);
+    Game().WaitFor("SkipButton");
+    Game().Tap("SkipButton");
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the pet's lesson to end", 10);
+    EXPECT_TRUE(Service().IsCompleted(Tamagochi));
+    EXPECT_EQ(GameLog().Count("Aborted: 'tamagochi_tutor'"), 0);
+    EXPECT_TRUE(Game().CanTap("StartButton"));
+
+    Game().Restart();
+    PlaySteps("lobby");
+    Game().Wait(5);
+    EXPECT_FALSE(Game().IsVisible("\"Your own pet pig lives here now! Let's go and say hello.\""));
+}
+
 TEST_F(Tutorials, AFailingStepGivesTheGameBackAndTheNextTutorialStillRuns) {
     struct Failing : IAfterStepBehaviour {
         Task<> ExecuteAsync(TutorialStepContext context, CancellationToken ct) const override {
