@@ -51,7 +51,10 @@ double PeakRssMb() {
 /// Times the frames of the flight and the loading of the city. Made after the renderer, it runs after it in a phase.
 class FrameProbe final : public System {
 public:
-    void Watch(const Driver& driver) { _driver = &driver; }
+    void Watch(const Driver& driver, bool tallyMeshes) {
+        _driver = &driver;
+        _tallyMeshes = tallyMeshes;
+    }
 
     void Run(Phase phase) override {
         if (phase == Phase::Layout) {
@@ -81,6 +84,8 @@ public:
     /// and the rest). Unlike the frame's length, it hardly changes with what else the machine runs.
     double mainCpuSeconds = 0;
     double processCpuSeconds = 0;
+    std::unordered_map<std::string, MeshTally> meshTally;
+    double talliedFrames = 0;
 
 private:
     void EndFrame() {
@@ -94,7 +99,11 @@ private:
             cityLoadSeconds += seconds;
             _cityReady = levels->IsLevelReady();
         }
-        if (_driver->State() != "PlayState") return;
+        auto& renderer = GetSystem<RenderSystem>();
+        if (renderer.meshTally) ++talliedFrames;
+        const bool flying = _driver->State() == "PlayState";
+        renderer.meshTally = flying && _tallyMeshes ? &meshTally : nullptr;
+        if (!flying) return;
         frameSeconds.push_back(seconds);
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
         botFrameMs.push_back(botMs - std::exchange(_botMs, botMs));
@@ -102,7 +111,7 @@ private:
         simCpuSeconds += mainCpu - _drawCpu;
         mainCpuSeconds += mainCpu;
         processCpuSeconds += processCpu;
-        const RenderStats stats = GetSystem<RenderSystem>().Stats();
+        const RenderStats stats = renderer.Stats();
         triangles += stats.triangles;
         casterTriangles += stats.casterTriangles;
         drawCalls += stats.drawCalls;
@@ -113,6 +122,7 @@ private:
     }
 
     const Driver* _driver = nullptr;
+    bool _tallyMeshes = false;
     WallClock::time_point _frameStart = WallClock::now();
     WallClock::time_point _drawStart;
     double _drawSeconds = 0;
@@ -182,6 +192,24 @@ Json FlightFigures(FrameProbe& probe) {
             {"city_load_s", Rounded(probe.cityLoadSeconds)}};
 }
 
+/// The meshes that submitted the most triangles a frame, at most `count`.
+Json MeshFigures(const FrameProbe& probe, int count) {
+    std::vector<std::pair<std::string, MeshTally>> meshes(probe.meshTally.begin(), probe.meshTally.end());
+    const auto total = [](const MeshTally& tally) { return tally.triangles + tally.casterTriangles; };
+    std::ranges::sort(meshes, std::greater{}, [&](const auto& mesh) { return total(mesh.second); });
+    meshes.resize(std::min(meshes.size(), static_cast<std::size_t>(count)));
+    const double frames = std::max(probe.talliedFrames, 1.0);
+    Json list = Json::array();
+    for (const auto& [name, tally] : meshes)
+        list.push_back({{"mesh", name},
+                        {"triangles", RoundToInt(tally.triangles / frames)},
+                        {"shadow_triangles", RoundToInt(tally.casterTriangles / frames)},
+                        {"draw_calls", Rounded(tally.drawCalls / frames)},
+                        {"copies", Rounded(tally.copies / frames)},
+                        {"draw_cpu_ms", Rounded(1000 * tally.drawSeconds / frames)}});
+    return list;
+}
+
 /// Steps a glide in and out of a wind on the pig's cards, as the bots' look-ahead does: what the steps allocate, and
 /// how long one takes.
 Json StepFigures(Driver& driver) {
@@ -245,7 +273,7 @@ Json Benchmark::Run(const Options& options) {
     Driver driver(options.driver);
     GetSystem<RenderSystem>().AttachWindow(window);
     FrameProbe& probe = GetSystem<FrameProbe>();
-    probe.Watch(driver);
+    probe.Watch(driver, options.meshes > 0);
 
     driver.WaitForBoot();
     driver.WaitUntil([&] { return driver.Get<Vostrelin::LoadingTimeTracker>().HasMark("lobbyLevel"); }, "the lobby");
@@ -269,6 +297,8 @@ Json Benchmark::Run(const Options& options) {
                      "frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls\n" +
                          probe.frameLines);
     figures.update(FlightFigures(probe));
+    GetSystem<RenderSystem>().meshTally = nullptr;
+    if (options.meshes > 0) figures["meshes"] = MeshFigures(probe, options.meshes);
     const bool botsFlew = bots.has_value() || options.race;
     if (bots) {
         std::vector<double>& ms = probe.botFrameMs;

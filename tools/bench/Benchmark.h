@@ -24,6 +24,8 @@ public:
         int bots = 0;
         /// Where a line of figures for each frame of the flight goes; empty for nowhere.
         std::filesystem::path framesFile;
+        /// The meshes that submitted the most triangles a frame, shadows included, with what each submitted.
+        int meshes = 0;
     };
 
     /// The save and the settings that open the races and take a quick race to the heaviest race city.

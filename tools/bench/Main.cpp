@@ -113,6 +113,8 @@ int main(int argc, char** argv) {
                    "A file for a line of figures on each frame of the flight: its length, the drawing's, and the "
                    "processor time of the main thread, of its simulation and of the whole process");
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
+    app.add_option("--meshes", options.meshes,
+                   "Also list this many meshes that submitted the most triangles a frame, shadows included");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");
     bool budgets = false;

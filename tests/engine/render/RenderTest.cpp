@@ -369,6 +369,44 @@ TEST_F(RenderTest, TerrainShowsNoCrackWhereFacesOfTwoSizesMeet) {
     }
 }
 
+TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
+    constexpr int Vertices = 129;
+    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
+                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
+    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")
+                        ->Require<TerrainRenderer>();
+    terrain.SetData(data);
+    Screen::SetSize(256, 256);
+    camera->GetNode().SetPosition({0, 0, -40});
+    camera->GetNode().LookAt({0, -80, 300});
+    const auto lowerHalfIsGround = [](const Bitmap& picture) {
+        for (int y = picture.height / 2; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (picture.At(x, y)[1] < 64) return false;
+        return true;
+    };
+
+    runtime.RunFrame();
+    Bitmap picture = Rendering::Capture();
+    EXPECT_TRUE(lowerHalfIsGround(picture));
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.1f), Color::Black));
+    // Dozens of chunks are in view.
+    EXPECT_LE(Rendering::Stats().drawCalls, 8);
+
+    // A wall far ahead, taller than the camera is high, from one frame to the next.
+    for (int column = 0; column < Vertices; ++column)
+        data->SetHeight(column, 60, 400);
+    runtime.RunFrame();
+    picture = Rendering::Capture();
+    EXPECT_TRUE(lowerHalfIsGround(picture));
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.1f), Color::Green));
+
+    // Turned aside, the view takes other chunks, and none of those before.
+    camera->GetNode().LookAt({120, -80, 300});
+    runtime.RunFrame();
+    EXPECT_TRUE(lowerHalfIsGround(Rendering::Capture()));
+}
+
 TEST(Window, KeepsACentredPortraitFrame) {
     EXPECT_EQ(Window::FitFrame(540, 960), (FrameArea{0, 0, 540, 960}));
     EXPECT_EQ(Window::FitFrame(1920, 1080), (FrameArea{555, 0, 810, 1080}));

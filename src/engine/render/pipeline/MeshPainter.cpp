@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace Engine {
 namespace {
@@ -31,6 +32,12 @@ constexpr float GlossVisibleAbove = 0.02f;
 
 Vector3 Rgb(const Color& color) {
     return {color.r, color.g, color.b};
+}
+
+double ThreadSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
 bool IsTranslucent(const DrawList::Item& item) {
@@ -87,7 +94,7 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     _depthShader.Set("uToClip", sun.RelativeToClip());
     const int triangles = _gpu.stats.triangles;
     for (const Batch& batch : MakeBatches(sun.position, true, true))
-        Draw(batch);
+        Draw(batch, true);
     _gpu.stats.casterTriangles += _gpu.stats.triangles - triangles;
 }
 
@@ -180,12 +187,7 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     if (material.unlit) return features;
 
     if (item.bounds.SqrDistance(_lighting.lampPosition) < _lighting.lampRange * _lighting.lampRange) features |= Lamp;
-    if (_shadows && item.options.receiveShadows) {
-        const Vector3 forward = _view.Forward();
-        const float nearest =
-            Dot(item.bounds.center - _view.position, forward) - Dot(item.bounds.extents, glm::abs(forward));
-        if (nearest < _shadows->Reach()) features |= Shadow;
-    }
+    if (_shadows && item.options.receiveShadows && list.InShadowReach(item.bounds)) features |= Shadow;
     if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
         features |= Gloss;
     return features | Lit;
@@ -247,12 +249,21 @@ void MeshPainter::DrawShaded(const Batch& batch) {
     Draw(batch);
 }
 
-void MeshPainter::Draw(const Batch& batch) {
+void MeshPainter::Draw(const Batch& batch, bool caster) {
     const Mesh& mesh = *batch.mesh;
     Gl::SetEnabled(GL_CULL_FACE, !batch.first->material->doubleSided);
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    const double start = _gpu.meshTally ? ThreadSeconds() : 0;
     _meshes.Draw(mesh, batch.firstPlacement, batch.placements.size());
-    _gpu.CountDraw(mesh.TriangleCount() * batch.placements.size());
+    const std::size_t triangles = mesh.TriangleCount() * batch.placements.size();
+    _gpu.CountDraw(triangles);
+    if (_gpu.meshTally) {
+        MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
+        tally.drawSeconds += ThreadSeconds() - start;
+        (caster ? tally.casterTriangles : tally.triangles) += static_cast<double>(triangles);
+        ++tally.drawCalls;
+        tally.copies += static_cast<double>(batch.placements.size());
+    }
 }
 
 } // namespace Engine

@@ -55,7 +55,7 @@ private:
     void SetViewUniforms(Gl::Shader& shader) const;
     void SetMaterial(Gl::Shader& shader, const Material& material);
     void DrawShaded(const Batch& batch);
-    void Draw(const Batch& batch);
+    void Draw(const Batch& batch, bool caster = false);
 
     Gpu& _gpu;
     Gl::MeshStore& _meshes;

@@ -93,6 +93,7 @@ Bitmap Pipeline::Read(const Texture& target) {
 void Pipeline::DrawFrame(Frame frame) {
     _frame = frame;
     _gpu.stats = {};
+    _gpu.meshTally = _system.meshTally;
     if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
     BindFrame();
     Clear(Letterbox);
