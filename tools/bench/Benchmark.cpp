@@ -1,5 +1,6 @@
 #include "tools/bench/Benchmark.h"
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "game/analytics/LoadingTimeTracker.h"
@@ -56,14 +57,24 @@ public:
     }
 
     void Run(Phase phase) override {
-        if (phase == Phase::Layout) _drawStart = WallClock::now();
-        if (phase == Phase::Draw) _drawSeconds = SecondsSince(_drawStart);
+        if (phase == Phase::Layout) {
+            _drawStart = WallClock::now();
+            _drawCpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        }
+        if (phase == Phase::Draw) {
+            _drawSeconds = SecondsSince(_drawStart);
+            _drawCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - _drawCpuStart;
+        }
         if (phase == Phase::Cleanup) EndFrame();
     }
 
     std::vector<double> frameSeconds;
+    /// A line of figures for each frame of the flight.
+    std::string frameLines;
     std::vector<double> botFrameMs;
     double simSeconds = 0;
+    /// The main thread's processor time outside the drawing, which other programs on the machine change less.
+    double simCpuSeconds = 0;
     double triangles = 0;
     double casterTriangles = 0;
     double drawCalls = 0;
@@ -97,6 +108,7 @@ private:
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
         botFrameMs.push_back(botMs - std::exchange(_botMs, botMs));
         simSeconds += seconds - _drawSeconds;
+        simCpuSeconds += mainCpu - _drawCpu;
         mainCpuSeconds += mainCpu;
         processCpuSeconds += processCpu;
         const RenderStats stats = renderer.Stats();
@@ -104,6 +116,9 @@ private:
         casterTriangles += stats.casterTriangles;
         drawCalls += stats.drawCalls;
         passes += stats.passes;
+        fmt::format_to(std::back_inserter(frameLines), "{} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {}\n",
+                       frameSeconds.size(), 1000 * seconds, 1000 * _drawSeconds, 1000 * mainCpu,
+                       1000 * (mainCpu - _drawCpu), 1000 * processCpu, stats.triangles, stats.drawCalls);
     }
 
     const Driver* _driver = nullptr;
@@ -111,6 +126,8 @@ private:
     WallClock::time_point _frameStart = WallClock::now();
     WallClock::time_point _drawStart;
     double _drawSeconds = 0;
+    double _drawCpuStart = 0;
+    double _drawCpu = 0;
     bool _cityReady = false;
     double _botMs = 0;
     double _mainCpu = 0;
@@ -164,6 +181,7 @@ Json FlightFigures(FrameProbe& probe) {
             {"fps_mean", Rounded(count / std::accumulate(frames.begin(), frames.end(), 0.0))},
             {"frame_ms_p99", Rounded(1000 * frames[frames.size() * 99 / 100])},
             {"sim_ms_mean", Rounded(1000 * probe.simSeconds / count)},
+            {"sim_cpu_ms", Rounded(1000 * probe.simCpuSeconds / count)},
             {"main_cpu_ms", Rounded(1000 * probe.mainCpuSeconds / count)},
             {"main_share", Rounded(probe.mainCpuSeconds / std::accumulate(frames.begin(), frames.end(), 0.0))},
             {"other_threads_cpu_ms", Rounded(1000 * (probe.processCpuSeconds - probe.mainCpuSeconds) / count)},
@@ -274,6 +292,10 @@ Json Benchmark::Run(const Options& options) {
         if (options.bots > 0) bots.emplace(driver, options.bots);
         pilot.PlayFlight();
     }
+    if (!options.framesFile.empty())
+        Files::Write(options.framesFile,
+                     "frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls\n" +
+                         probe.frameLines);
     figures.update(FlightFigures(probe));
     GetSystem<RenderSystem>().meshTally = nullptr;
     if (options.meshes > 0) figures["meshes"] = MeshFigures(probe, options.meshes);

@@ -265,6 +265,26 @@ TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainFor
     EXPECT_EQ(paints, 2);
 }
 
+TEST_F(RenderTest, AMipmappedTextureFarAwayShowsTheMeanOfItsPixelsAlsoAfterAnEdit) {
+    // Red and blue stripes a texel wide, on a texture wider than high, so that one side halves to 1 before the other.
+    Bitmap stripes(64, 16);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x) {
+            std::uint8_t* pixel = stripes.At(x, y);
+            pixel[x % 2 == 0 ? 0 : 2] = pixel[3] = 255;
+        }
+    const auto texture = std::make_shared<Texture>(stripes);
+    texture->mipmaps = true;
+    const Ref<MeshRenderer> far = Square({0, 0, 10}, Color::White, 0.6f);
+    far->material.texture = texture;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 0.5f})) << "neither one stripe, nor black for missing levels";
+
+    for (int x = 0; x < stripes.width; x += 2)
+        for (int y = 0; y < stripes.height; ++y)
+            texture->EditPixels().At(x, y)[1] = 255;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0.5f, 0.5f}));
+}
+
 TEST_F(RenderTest, APortraitOutlivesItsSubjectAndHasAClearMargin) {
     const Ref<MeshRenderer> subject = Square({7, 8, 9}, Color::Green);
     const auto icon =
