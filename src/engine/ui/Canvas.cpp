@@ -19,16 +19,21 @@ bool Canvas::IsRoot() const {
 }
 
 float Canvas::ScaleFactor() const {
-    const Vector2 reference = GetRect().RootCanvas()->referenceSize;
+    return ScaleFor(GetRect().RootCanvas()->referenceSize);
+}
+
+float Canvas::ScaleFor(const Vector2& reference) {
     if (reference.x <= 0 || reference.y <= 0) return 1;
     const Vector2 scale = Screen::Size() / reference;
     return std::min(scale.x, scale.y);
 }
 
 void Canvas::FitToScreen() {
+    // A root canvas is its own root, so one walk up the tree answers both questions.
+    if (!IsRoot()) return;
     Node& node = GetNode();
-    const float scale = ScaleFactor();
-    if (!IsRoot() || scale <= 0) return;
+    const float scale = ScaleFor(referenceSize);
+    if (scale <= 0) return;
     GetRect().SetAnchors(Vector2(0), Vector2(0));
     GetRect().SetSizeDelta(Screen::Size() / scale);
     if (node.LocalScale() != Vector3(scale)) node.SetLocalScale(Vector3(scale));

@@ -26,6 +26,9 @@ public:
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    static float ScaleFor(const Vector2& reference);
 };
 
 } // namespace Engine
