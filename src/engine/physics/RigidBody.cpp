@@ -280,12 +280,8 @@ void RigidBody::Show(float share) {
     Pose pose = SimulatedPose();
     if (_interpolates && share < 1)
         pose = {Lerp(_stepStart.position, pose.position, share), Slerp(_stepStart.rotation, pose.rotation, share)};
-    Node& node = GetNode();
-    if (pose == _written && node.TransformVersion() == _writtenVersion) return;
-    node.SetPositionAndRotation(pose.position, pose.rotation);
-    _shown = {node.Position(), node.Rotation()};
-    _written = pose;
-    _writtenVersion = node.TransformVersion();
+    GetNode().SetPositionAndRotation(pose.position, pose.rotation);
+    _shown = {GetNode().Position(), GetNode().Rotation()};
 }
 
 } // namespace Engine

@@ -85,7 +85,6 @@ private:
     struct Pose {
         Vector3 position = VectorZero;
         Quaternion rotation = NoRotation;
-        bool operator==(const Pose&) const = default;
     };
 
     void OnEnable() override;
@@ -108,10 +107,6 @@ private:
     int _depth = 0; ///< In the tree, as of the latest step.
     Pose _stepStart;
     Pose _shown; ///< As the node gave it back; any difference is someone else's doing.
-    /// What `Show` last wrote, and the node's pose version right after it: writing the same again would only make
-    /// everything below the node work out its pose once more.
-    Pose _written;
-    uint32_t _writtenVersion = 0;
 };
 
 } // namespace Engine

@@ -34,6 +34,9 @@ private:
         _near.clear();
         for (const auto& wall : _walls) {
             if (!wall || !wall->IsActiveAndEnabled()) continue;
+            // No point of a wall is nearer than its bounds; the search for the closest one is the costly part.
+            const float reach = _showDistance + BoundsSlack;
+            if (wall->WorldBounds().SqrDistance(pig) > reach * reach) continue;
             const Vector3 way = wall->ClosestPoint(pig) - pig;
             if (Length(way) >= 0.01f && Length(way) <= _showDistance) _near.push_back(way);
         }
@@ -45,6 +48,9 @@ private:
                                                   LookRotation(_near[i]));
         }
     }
+
+    /// Covers the shapes' rounding margins, which may reach past their bounds.
+    static constexpr float BoundsSlack = 1;
 
     Template _warning;
     float _showDistance = 55;
