@@ -20,17 +20,30 @@ out vec4 fragment;
 
 const vec3 Luma = vec3(0.299, 0.587, 0.114);
 
+#ifdef PIXEL_FOR_TEXEL
+// Where each pixel has a texel of its own, reading texels is cheaper for a software rasteriser than filtered taps.
+ivec2 Middle() {
+#ifdef TO_TEXTURE
+    return ivec2(vUv * vec2(textureSize(uScene, 0)));
+#else
+    return ivec2(gl_FragCoord.xy);
+#endif
+}
+#endif
+
 #if defined(SMOOTH_EDGES) && defined(PIXEL_FOR_TEXEL)
 // The same filter where each pixel has a texel of its own: its nine texels are read once each, and the corners and
 // the taps along the edge are mixed from them, which costs a software rasteriser far less than six filtered taps.
 vec4 Scene() {
-    ivec2 last = textureSize(uScene, 0) - 1;
-    ivec2 middle = ivec2(vUv * vec2(last + 1));
+    ivec2 middle = Middle();
+    ivec2 low = max(middle - 1, ivec2(0)), high = min(middle + 1, textureSize(uScene, 0) - 1);
+    int columns[3] = int[3](low.x, middle.x, high.x);
+    int rows[3] = int[3](low.y, middle.y, high.y);
     vec4 t[9]; // row by row, from the texel below and left of the pixel
     float b[9];
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
-            t[y * 3 + x] = texelFetch(uScene, clamp(middle + ivec2(x - 1, y - 1), ivec2(0), last), 0);
+            t[y * 3 + x] = texelFetch(uScene, ivec2(columns[x], rows[y]), 0);
             b[y * 3 + x] = dot(t[y * 3 + x], vec4(Luma, 0.5));
         }
     }
@@ -61,9 +74,24 @@ vec4 Scene() {
     along = clamp(along / (min(abs(along.x), abs(along.y)) * 1.5 + 0.06), -1.0, 1.0) * uTexel;
     return 0.5 * (texture(uScene, vUv + along) + texture(uScene, vUv - along));
 }
+#elif defined(PIXEL_FOR_TEXEL)
+vec4 Scene() {
+    return texelFetch(uScene, Middle(), 0);
+}
 #else
 vec4 Scene() {
     return texture(uScene, vUv);
+}
+#endif
+
+#ifdef BLUR
+// A tap of the streak: the nearest texel where there is one to each pixel, as the streak is dithered anyway.
+vec4 Streak(vec2 uv) {
+#ifdef PIXEL_FOR_TEXEL
+    return texelFetch(uScene, ivec2(uv * vec2(textureSize(uScene, 0))), 0);
+#else
+    return texture(uScene, uv);
+#endif
 }
 #endif
 
@@ -76,8 +104,7 @@ void main() {
     vec2 stride = outward * (amount * uBlur * 0.03);
     // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
     vec2 start = vUv - stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
-    color = mix(color, 0.5 * (texture(uScene, start) + texture(uScene, start - stride)),
-                min(amount * uBlur * 4.0, 0.9));
+    color = mix(color, 0.5 * (Streak(start) + Streak(start - stride)), min(amount * uBlur * 4.0, 0.9));
 #endif
 #ifdef SATURATION
     color.rgb = mix(vec3(dot(color.rgb, Luma)), color.rgb, uSaturation);

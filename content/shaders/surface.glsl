@@ -10,7 +10,7 @@ VARYING vec4 vShadow; // place in the shadow map; w fades the shadow out with di
 #ifdef GLOSS
 VARYING vec4 vNormal; // w is the gloss
 #endif
-#if defined(GLOSS) || defined(MASKED)
+#if defined(GLOSS) || defined(MASKED) || defined(MIST)
 VARYING vec3 vPosition;
 #endif
 #if defined(TEXTURE) || PATTERN != 0
@@ -85,7 +85,7 @@ void main() {
 #endif
 #endif
 
-#if defined(GLOSS) || defined(MASKED)
+#if defined(GLOSS) || defined(MASKED) || defined(MIST)
     vPosition = position;
 #endif
 #if defined(TEXTURE) || PATTERN != 0
@@ -127,6 +127,33 @@ float Pattern(vec2 uv) {
 #else
     return clamp(uv.y, 0.0, 1.0);
 #endif
+}
+#endif
+
+#ifdef MIST
+uniform vec3 uEye;
+uniform float uFar;
+uniform vec4 uMistColor;
+uniform float uMistDensity;
+uniform vec3 uMistDistance; // start, 1 / depth, density
+uniform vec3 uMistHeight;   // top, 1 / depth, density
+uniform vec4 uMistNoise;    // scale, intensity, drift
+
+// Fog that thickens with distance and towards the ground, in slow swirls. Worked out for each pixel, because the
+// swirls are smaller than the largest triangles.
+float Mist() {
+#ifdef BEHIND
+    vec3 offset = vPosition * (uFar / dot(vPosition, uForward)); // on the far plane, behind everything
+#else
+    vec3 offset = vPosition;
+#endif
+    vec3 world = uEye + offset;
+    float range = length(offset);
+    float low = clamp((uMistHeight.x - world.y) * uMistHeight.y, 0.0, 1.0);
+    float far = clamp((range - uMistDistance.x) * uMistDistance.y, 0.0, 1.0);
+    vec2 p = world.xz * uMistNoise.x + uMistNoise.zw;
+    float swirl = 1.0 + uMistNoise.y * sin(p.x + 1.7 * sin(p.y * 0.8)) * sin(p.y + 1.3 * sin(p.x * 0.6));
+    return (1.0 - exp(-uMistDensity * range * (far * uMistDistance.z + low * uMistHeight.z) * swirl)) * uMistColor.a;
 }
 #endif
 
@@ -175,6 +202,9 @@ void main() {
     fragment = vec4(min(color.rgb, 1.0) * color.a, color.a * uCoverage);
 #else
     fragment = vec4(mix(color.rgb, uFogColor, fog), 1.0);
+#ifdef MIST
+    fragment.rgb = mix(min(fragment.rgb, 1.0), uMistColor.rgb, Mist());
+#endif
 #endif
 }
 #endif

@@ -1,5 +1,6 @@
 #include "tools/bench/Benchmark.h"
 
+#include "engine/platform/Files.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
 #include "game/analytics/LoadingTimeTracker.h"
@@ -50,17 +51,30 @@ double PeakRssMb() {
 /// Times the frames of the flight and the loading of the city. Made after the renderer, it runs after it in a phase.
 class FrameProbe final : public System {
 public:
-    void Watch(const Driver& driver) { _driver = &driver; }
+    void Watch(const Driver& driver, bool tallyMeshes) {
+        _driver = &driver;
+        _tallyMeshes = tallyMeshes;
+    }
 
     void Run(Phase phase) override {
-        if (phase == Phase::Layout) _drawStart = WallClock::now();
-        if (phase == Phase::Draw) _drawSeconds = SecondsSince(_drawStart);
+        if (phase == Phase::Layout) {
+            _drawStart = WallClock::now();
+            _drawCpuStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        }
+        if (phase == Phase::Draw) {
+            _drawSeconds = SecondsSince(_drawStart);
+            _drawCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - _drawCpuStart;
+        }
         if (phase == Phase::Cleanup) EndFrame();
     }
 
     std::vector<double> frameSeconds;
+    /// A line of figures for each frame of the flight.
+    std::string frameLines;
     std::vector<double> botFrameMs;
     double simSeconds = 0;
+    /// The main thread's processor time outside the drawing, which other programs on the machine change less.
+    double simCpuSeconds = 0;
     double triangles = 0;
     double casterTriangles = 0;
     double drawCalls = 0;
@@ -70,6 +84,8 @@ public:
     /// and the rest). Unlike the frame's length, it hardly changes with what else the machine runs.
     double mainCpuSeconds = 0;
     double processCpuSeconds = 0;
+    std::unordered_map<std::string, MeshTally> meshTally;
+    double talliedFrames = 0;
 
 private:
     void EndFrame() {
@@ -83,24 +99,35 @@ private:
             cityLoadSeconds += seconds;
             _cityReady = levels->IsLevelReady();
         }
-        if (_driver->State() != "PlayState") return;
+        auto& renderer = GetSystem<RenderSystem>();
+        if (renderer.meshTally) ++talliedFrames;
+        const bool flying = _driver->State() == "PlayState";
+        renderer.meshTally = flying && _tallyMeshes ? &meshTally : nullptr;
+        if (!flying) return;
         frameSeconds.push_back(seconds);
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
         botFrameMs.push_back(botMs - std::exchange(_botMs, botMs));
         simSeconds += seconds - _drawSeconds;
+        simCpuSeconds += mainCpu - _drawCpu;
         mainCpuSeconds += mainCpu;
         processCpuSeconds += processCpu;
-        const RenderStats stats = GetSystem<RenderSystem>().Stats();
+        const RenderStats stats = renderer.Stats();
         triangles += stats.triangles;
         casterTriangles += stats.casterTriangles;
         drawCalls += stats.drawCalls;
         passes += stats.passes;
+        fmt::format_to(std::back_inserter(frameLines), "{} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {}\n",
+                       frameSeconds.size(), 1000 * seconds, 1000 * _drawSeconds, 1000 * mainCpu,
+                       1000 * (mainCpu - _drawCpu), 1000 * processCpu, stats.triangles, stats.drawCalls);
     }
 
     const Driver* _driver = nullptr;
+    bool _tallyMeshes = false;
     WallClock::time_point _frameStart = WallClock::now();
     WallClock::time_point _drawStart;
     double _drawSeconds = 0;
+    double _drawCpuStart = 0;
+    double _drawCpu = 0;
     bool _cityReady = false;
     double _botMs = 0;
     double _mainCpu = 0;
@@ -154,6 +181,7 @@ Json FlightFigures(FrameProbe& probe) {
             {"fps_mean", Rounded(count / std::accumulate(frames.begin(), frames.end(), 0.0))},
             {"frame_ms_p99", Rounded(1000 * frames[frames.size() * 99 / 100])},
             {"sim_ms_mean", Rounded(1000 * probe.simSeconds / count)},
+            {"sim_cpu_ms", Rounded(1000 * probe.simCpuSeconds / count)},
             {"main_cpu_ms", Rounded(1000 * probe.mainCpuSeconds / count)},
             {"main_share", Rounded(probe.mainCpuSeconds / std::accumulate(frames.begin(), frames.end(), 0.0))},
             {"other_threads_cpu_ms", Rounded(1000 * (probe.processCpuSeconds - probe.mainCpuSeconds) / count)},
@@ -162,6 +190,24 @@ Json FlightFigures(FrameProbe& probe) {
             {"draw_calls", RoundToInt(probe.drawCalls / count)},
             {"passes", RoundToInt(probe.passes / count)},
             {"city_load_s", Rounded(probe.cityLoadSeconds)}};
+}
+
+/// The meshes that submitted the most triangles a frame, at most `count`.
+Json MeshFigures(const FrameProbe& probe, int count) {
+    std::vector<std::pair<std::string, MeshTally>> meshes(probe.meshTally.begin(), probe.meshTally.end());
+    const auto total = [](const MeshTally& tally) { return tally.triangles + tally.casterTriangles; };
+    std::ranges::sort(meshes, std::greater{}, [&](const auto& mesh) { return total(mesh.second); });
+    meshes.resize(std::min(meshes.size(), static_cast<std::size_t>(count)));
+    const double frames = std::max(probe.talliedFrames, 1.0);
+    Json list = Json::array();
+    for (const auto& [name, tally] : meshes)
+        list.push_back({{"mesh", name},
+                        {"triangles", RoundToInt(tally.triangles / frames)},
+                        {"shadow_triangles", RoundToInt(tally.casterTriangles / frames)},
+                        {"draw_calls", Rounded(tally.drawCalls / frames)},
+                        {"copies", Rounded(tally.copies / frames)},
+                        {"draw_cpu_ms", Rounded(1000 * tally.drawSeconds / frames)}});
+    return list;
 }
 
 /// Steps a glide in and out of a wind on the pig's cards, as the bots' look-ahead does: what the steps allocate, and
@@ -227,7 +273,7 @@ Json Benchmark::Run(const Options& options) {
     Driver driver(options.driver);
     GetSystem<RenderSystem>().AttachWindow(window);
     FrameProbe& probe = GetSystem<FrameProbe>();
-    probe.Watch(driver);
+    probe.Watch(driver, options.meshes > 0);
 
     driver.WaitForBoot();
     driver.WaitUntil([&] { return driver.Get<Vostrelin::LoadingTimeTracker>().HasMark("lobbyLevel"); }, "the lobby");
@@ -246,7 +292,13 @@ Json Benchmark::Run(const Options& options) {
         if (options.bots > 0) bots.emplace(driver, options.bots);
         pilot.PlayFlight();
     }
+    if (!options.framesFile.empty())
+        Files::Write(options.framesFile,
+                     "frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls\n" +
+                         probe.frameLines);
     figures.update(FlightFigures(probe));
+    GetSystem<RenderSystem>().meshTally = nullptr;
+    if (options.meshes > 0) figures["meshes"] = MeshFigures(probe, options.meshes);
     const bool botsFlew = bots.has_value() || options.race;
     if (bots) {
         std::vector<double>& ms = probe.botFrameMs;

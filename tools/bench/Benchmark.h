@@ -3,6 +3,7 @@
 #include "tools/driver/Driver.h"
 
 #include <chrono>
+#include <filesystem>
 
 namespace Tools {
 
@@ -21,6 +22,10 @@ public:
         bool race = false;
         /// Race bots that fly the measured flight beside the player's pig, as a race's host flies them.
         int bots = 0;
+        /// Where a line of figures for each frame of the flight goes; empty for nowhere.
+        std::filesystem::path framesFile;
+        /// The meshes that submitted the most triangles a frame, shadows included, with what each submitted.
+        int meshes = 0;
     };
 
     /// The save and the settings that open the races and take a quick race to the heaviest race city.

@@ -109,7 +109,12 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     app.add_option("--cards", cardLevel, "The level of every upgrade card")->capture_default_str();
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
+    app.add_option("--frames", options.framesFile,
+                   "A file for a line of figures on each frame of the flight: its length, the drawing's, and the "
+                   "processor time of the main thread, of its simulation and of the whole process");
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
+    app.add_option("--meshes", options.meshes,
+                   "Also list this many meshes that submitted the most triangles a frame, shadows included");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");
     bool budgets = false;
@@ -121,6 +126,7 @@ int main(int argc, char** argv) {
     try {
         if (city == "all") {
             if (options.race || budgets) throw std::invalid_argument("--city all measures plain flights only.");
+            if (!options.framesFile.empty()) throw std::invalid_argument("--frames takes one city.");
             return MeasureEveryCity(options, cardLevel);
         }
         int index = 0;

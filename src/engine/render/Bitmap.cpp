@@ -11,6 +11,23 @@ namespace Engine {
 Bitmap::Bitmap(int width, int height, int channels)
     : width(width), height(height), channels(channels), bytes(static_cast<std::size_t>(width) * height * channels) {}
 
+Bitmap Bitmap::Halved() const {
+    Bitmap half(std::max(width / 2, 1), std::max(height / 2, 1), channels);
+    for (int y = 0; y < half.height; ++y) {
+        const int top = std::min(2 * y, height - 1), bottom = std::min(2 * y + 1, height - 1);
+        for (int x = 0; x < half.width; ++x) {
+            const int left = std::min(2 * x, width - 1), right = std::min(2 * x + 1, width - 1);
+            std::uint8_t* pixel = half.At(x, y);
+            for (int channel = 0; channel < channels; ++channel) {
+                const int sum = At(left, top)[channel] + At(right, top)[channel] + At(left, bottom)[channel] +
+                                At(right, bottom)[channel];
+                pixel[channel] = static_cast<std::uint8_t>((sum + 2) / 4);
+            }
+        }
+    }
+    return half;
+}
+
 void Bitmap::Paste(const Bitmap& source, int x, int y) {
     const int left = std::max(x, 0);
     const int right = std::min(x + source.width, width);

@@ -31,6 +31,7 @@ void DrawList::Begin(const View& view, const std::optional<View>& sun, float det
     _volume = ViewVolume(view);
     _sunVolume = sun ? std::optional(ViewVolume(*sun)) : std::nullopt;
     _shadowedVolume.reset();
+    _shadowReach = shadowReach;
     if (sun) {
         View shadowed = view;
         shadowed.farClip = Clamp(shadowReach, view.nearClip + ShadowMargin, view.farClip);
@@ -71,6 +72,12 @@ const Mesh& DrawList::DetailAt(const Mesh& mesh, float size) const {
     for (float limit = CoarserBelow; chosen->coarser && size < limit; limit *= CoarserStep)
         chosen = chosen->coarser.get();
     return *chosen;
+}
+
+bool DrawList::InShadowReach(const Bounds& box) const {
+    if (!_sunVolume) return false;
+    const Vector3 forward = _view.Forward();
+    return Dot(box.center - _view.position, forward) - Dot(box.extents, glm::abs(forward)) < _shadowReach;
 }
 
 bool DrawList::Matters(const Bounds& box, bool castsShadows) const {

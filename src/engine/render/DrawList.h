@@ -55,6 +55,8 @@ public:
 
     /// Whether something within this world box can show, itself or by its shadow.
     bool Matters(const Bounds& box, bool castsShadows) const;
+    /// Whether a receiver within this world box begins nearer than shadows reach, so that it is drawn with them.
+    bool InShadowReach(const Bounds& box) const;
 
     /// The radius of a world box on screen, as a share of half the picture's height.
     float ApparentSize(const Bounds& box) const;
@@ -87,6 +89,7 @@ private:
     Vector3 _toShadow{0}; ///< the way that light falls
     float _shadowedFloor = 0;
     float _sunDepth = 0;
+    float _shadowReach = 0;
     std::vector<Item> _items;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <typeindex>
 #include <unordered_map>
@@ -18,6 +19,17 @@ struct RenderStats {
     /// Runs of draw calls into one render target: each switch makes the rasteriser finish the last target's work.
     int passes = 0;
     unsigned target = ~0u; ///< the framebuffer of the last draw call
+};
+
+/// What one mesh's draws submitted, added up over frames: for finding which meshes carry the triangles.
+struct MeshTally {
+    double triangles = 0;
+    double casterTriangles = 0;
+    double drawCalls = 0;
+    double copies = 0; ///< placements drawn, shadows included
+    /// Processor time of the calling thread in the draw calls: on a software rasteriser, the vertices, their
+    /// clipping and the binning of the triangles.
+    double drawSeconds = 0;
 };
 
 /// Owns every GL object of a game, so that all are made on first use and freed before their context is.
@@ -41,6 +53,8 @@ public:
     /// Counts a draw call into the bound framebuffer.
     void CountDraw(std::size_t triangles);
     RenderStats stats;
+    /// Filled by the meshes' draws, by mesh name, while it is set; nothing else clears it.
+    std::unordered_map<std::string, MeshTally>* meshTally = nullptr;
 
 private:
     std::unordered_map<std::type_index, std::shared_ptr<void>> _resources;

@@ -22,7 +22,8 @@ struct Fog {
     void Describe(Fields& f);
 };
 
-/// Fog that thickens with distance and towards the ground: a full-screen pass before translucent things are drawn.
+/// Fog that thickens with distance and towards the ground, over opaque things and not translucent ones: each surface
+/// works it out for its own pixels.
 struct CustomFogVolume {
     bool enabled = false;
     Color fogColor{0.7f, 0.8f, 0.9f, 1};

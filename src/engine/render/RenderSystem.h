@@ -32,6 +32,8 @@ public:
     /// What a render target holds, with the portraits that are due drawn first.
     Bitmap ReadTexture(const Texture& target);
     RenderStats Stats() const;
+    /// While set, each mesh drawn adds what it submitted there, by name.
+    std::unordered_map<std::string, MeshTally>* meshTally = nullptr;
     /// See `Rendering::RefreshRate`.
     float RefreshRate() const;
     bool HasDrawn() const { return _pipeline != nullptr; }

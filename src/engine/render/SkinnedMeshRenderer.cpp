@@ -50,6 +50,7 @@ const Mesh& SkinnedMeshRenderer::Posed() {
 const Mesh& SkinnedMeshRenderer::Pose(const Mesh& rest, Posing& into) const {
     Mesh& posed = into.mesh;
     if (std::exchange(into.from, &rest) != &rest) {
+        posed.name = rest.name;
         posed.colors = rest.colors;
         posed.uvs = rest.uvs;
         posed.finishes = rest.finishes;

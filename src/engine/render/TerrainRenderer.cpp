@@ -1,5 +1,6 @@
 #include "engine/render/TerrainRenderer.h"
 
+#include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
 #include "engine/scene/Terrain.h"
 
@@ -11,10 +12,14 @@ namespace {
 
 REGISTER_COMPONENT(TerrainRenderer);
 
-constexpr int ChunkCells = 16;
+constexpr int ChunkCells = 8;
 /// The largest face, as a share of its distance. Faces may be longer along z, the way the game looks.
 constexpr Vector2 FaceSizePerDistance{0.045f, 0.13f};
 constexpr int MaxStep = 8;
+/// Rows of chunks merged into one draw.
+constexpr int RowsMerged = 4;
+/// After which a band's merged mesh, out of view, is let go.
+constexpr std::int64_t FramesMergedUnused = 120;
 
 /// -1..1, fixed for a face.
 float FaceNoise(Vector2Int cell, std::uint32_t variety) {
@@ -29,6 +34,7 @@ float FaceNoise(Vector2Int cell, std::uint32_t variety) {
 void TerrainRenderer::SetData(std::shared_ptr<const TerrainData> data) {
     _data = std::move(data);
     _chunks.clear();
+    _merged.clear();
 }
 
 void TerrainRenderer::OnCreate() {
@@ -58,9 +64,12 @@ void TerrainRenderer::Submit(DrawList& list) {
         const Vector2Int end{_data->Columns() - 1, _data->Rows() - 1};
         _chunkColumns = (end.x + ChunkCells - 1) / ChunkCells;
         for (int row = 0; row < end.y; row += ChunkCells)
-            for (int column = 0; column < end.x; column += ChunkCells)
-                Measure(
-                    _chunks.emplace_back(Vector2Int(column, row), glm::min(Vector2Int(column, row) + ChunkCells, end)));
+            for (int column = 0; column < end.x; column += ChunkCells) {
+                Chunk& chunk =
+                    _chunks.emplace_back(Vector2Int(column, row), glm::min(Vector2Int(column, row) + ChunkCells, end));
+                chunk.mesh.name = "terrain";
+                Measure(chunk);
+            }
         _seenVersion = _data->Version();
     }
 
@@ -73,15 +82,62 @@ void TerrainRenderer::Submit(DrawList& list) {
         if (edited && _data->ChangedSince(_seenVersion, chunk.first.y, chunk.last.y)) Measure(chunk);
         _steps[i] = StepAt(std::sqrt(chunk.bounds.Transformed(toWorld).SqrDistance(list.GetView().position)));
     }
+    const std::size_t bands = (_chunks.size() / _chunkColumns + RowsMerged - 1) / RowsMerged;
+    _merged.resize(2 * bands);
+    _wanted.resize(2 * bands);
+    for (ChunkList& wanted : _wanted)
+        wanted.clear();
     for (std::size_t i = 0; i < _chunks.size(); ++i) {
         Chunk& chunk = _chunks[i];
-        if (!list.Matters(chunk.bounds.Transformed(toWorld), castShadows)) continue;
+        const Bounds bounds = chunk.bounds.Transformed(toWorld);
+        if (!list.Matters(bounds, castShadows)) continue;
         const std::uint8_t skirts = SkirtsOf(i);
         const bool stale = std::exchange(chunk.step, _steps[i]) != _steps[i];
         if (std::exchange(chunk.skirts, skirts) != skirts || stale) Build(chunk);
-        list.Add(chunk.mesh, toWorld, material);
+        const std::size_t band = i / _chunkColumns / RowsMerged;
+        if (!chunk.mesh.indices.empty())
+            _wanted[2 * band + (receiveShadows && list.InShadowReach(bounds) ? 0 : 1)].emplace_back(i, chunk.builds);
     }
     _seenVersion = _data->Version();
+
+    for (std::size_t group = 0; group < _merged.size(); ++group) {
+        Merged& merged = _merged[group];
+        const ChunkList& wanted = _wanted[group];
+        const std::int64_t frame = Time::FrameCount();
+        if (wanted.empty()) {
+            if (merged.used < frame - FramesMergedUnused && !merged.chunks.empty()) merged = {};
+            continue;
+        }
+        merged.used = frame;
+        if (merged.chunks != wanted) {
+            // A second view in the same frame that sees other chunks draws them one by one, rather than merge twice.
+            if (merged.merged == frame) {
+                for (const auto& [index, builds] : wanted)
+                    list.Add(_chunks[index].mesh, toWorld, material);
+                continue;
+            }
+            merged.chunks = wanted;
+            merged.merged = frame;
+            Merge(merged);
+        }
+        list.Add(merged.mesh, toWorld, material);
+    }
+}
+
+void TerrainRenderer::Merge(Merged& merged) const {
+    Mesh& mesh = merged.mesh;
+    mesh.Clear();
+    mesh.name = "terrain";
+    for (const auto& [index, builds] : merged.chunks) {
+        const Mesh& part = _chunks[index].mesh;
+        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
+        mesh.positions.insert(mesh.positions.end(), part.positions.begin(), part.positions.end());
+        mesh.normals.insert(mesh.normals.end(), part.normals.begin(), part.normals.end());
+        mesh.colors.insert(mesh.colors.end(), part.colors.begin(), part.colors.end());
+        for (const std::uint32_t corner : part.indices)
+            mesh.indices.push_back(first + corner);
+    }
+    mesh.MarkChanged();
 }
 
 std::uint8_t TerrainRenderer::SkirtsOf(std::size_t chunk) const {
@@ -119,6 +175,7 @@ Vector2Int TerrainRenderer::StepAt(float distance) const {
 }
 
 void TerrainRenderer::Build(Chunk& chunk) const {
+    ++chunk.builds;
     Mesh& mesh = chunk.mesh;
     mesh.Clear();
     for (int row = chunk.first.y; row < chunk.last.y; row += chunk.step.y)

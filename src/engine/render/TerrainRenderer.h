@@ -9,6 +9,9 @@ class TerrainData;
 
 /// Draws a height field in flat-shaded chunks. A chunk's mesh is built when it comes into view, with larger cells
 /// the further away it is, and again after the heights under it were edited or a neighbour's cells changed size.
+/// Chunks are small, so that culling and detail follow the view closely, and those in view are drawn merged, a few
+/// rows together, apart where shadows fall and where they do not: a draw call costs a software rasteriser about as
+/// much as a hundred triangles, and merging again is cheaper the fewer chunks a change touches.
 class TerrainRenderer : public Renderer {
 public:
     TerrainRenderer() { castShadows = false; }
@@ -28,9 +31,18 @@ private:
     struct Chunk {
         Vector2Int first, last; ///< (column, row) of its corner vertices
         Bounds bounds;
-        Vector2Int step{0};      ///< cells per face in `mesh`; zero while that is stale
-        std::uint8_t skirts = 0; ///< a bit for each `Side` that hangs a skirt in `mesh`
+        Vector2Int step{0};       ///< cells per face in `mesh`; zero while that is stale
+        std::uint8_t skirts = 0;  ///< a bit for each `Side` that hangs a skirt in `mesh`
+        std::uint32_t builds = 0; ///< how often `mesh` has been built
         Mesh mesh;
+    };
+    /// The index and `builds` of each chunk, in order.
+    using ChunkList = std::vector<std::pair<std::size_t, std::uint32_t>>;
+    struct Merged {
+        ChunkList chunks;
+        Mesh mesh;
+        std::int64_t merged = -1; ///< the frame in which it was last merged
+        std::int64_t used = -1;   ///< and last drawn
     };
     /// A chunk's edges: the least row, the greatest column, the greatest row, the least column.
     enum Side : std::uint8_t { LeastRow = 1, GreatestColumn = 2, GreatestRow = 4, LeastColumn = 8 };
@@ -42,6 +54,7 @@ private:
     /// The sides of a chunk whose neighbour has more vertices along it, or that end the terrain.
     std::uint8_t SkirtsOf(std::size_t chunk) const;
     void Build(Chunk& chunk) const;
+    void Merge(Merged& merged) const;
     void AddFace(Mesh& mesh, std::array<Vector2Int, 3> corners, std::uint32_t variety) const;
     int LayerAt(Vector2Int vertex) const;
     Color ColorAt(Vector2Int vertex) const;
@@ -54,6 +67,9 @@ private:
     std::vector<Chunk> _chunks;
     int _chunkColumns = 0;
     std::vector<Vector2Int> _steps; ///< each chunk's for this view, seen or not
+    /// For each band of rows, the chunks with shadows and those without.
+    std::vector<Merged> _merged;
+    std::vector<ChunkList> _wanted;
 };
 
 } // namespace Engine

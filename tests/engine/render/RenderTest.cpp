@@ -199,6 +199,22 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
         }
 }
 
+TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSaysSo) {
+    camera->background = Background::Sky;
+    CustomFogVolume& volume = Rendering::Settings().atmosphere.customFog;
+    const Color sky = At(Rendering::Capture());
+    volume = {true, Color::Blue, 1};
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
+    volume.applySkyFog = false;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), sky));
+
+    Square({0, 0, 10}, Color::Red, 30);
+    Square({0, 0, 9}, Color::Green, 2)->material.opacity = 0.5f;
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_TRUE(Near(At(picture, 0.05f, 0.05f), Color::Blue));
+    EXPECT_TRUE(Near(At(picture), {0, 0.5f, 0.5f}));
+}
+
 TEST_F(RenderTest, TheEdgeFilterSoftensSlantedEdgesAlikeOnEitherSideAndLeavesFlatColoursAlone) {
     const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 6);
     Rendering::Settings().shadowDistance = 0;
@@ -272,6 +288,26 @@ TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainFor
     EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
     EXPECT_EQ(texture->Pixels().bytes[2], 255) << "edited pixels stay";
     EXPECT_EQ(paints, 2);
+}
+
+TEST_F(RenderTest, AMipmappedTextureFarAwayShowsTheMeanOfItsPixelsAlsoAfterAnEdit) {
+    // Red and blue stripes a texel wide, on a texture wider than high, so that one side halves to 1 before the other.
+    Bitmap stripes(64, 16);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x) {
+            std::uint8_t* pixel = stripes.At(x, y);
+            pixel[x % 2 == 0 ? 0 : 2] = pixel[3] = 255;
+        }
+    const auto texture = std::make_shared<Texture>(stripes);
+    texture->mipmaps = true;
+    const Ref<MeshRenderer> far = Square({0, 0, 10}, Color::White, 0.6f);
+    far->material.texture = texture;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 0.5f})) << "neither one stripe, nor black for missing levels";
+
+    for (int x = 0; x < stripes.width; x += 2)
+        for (int y = 0; y < stripes.height; ++y)
+            texture->EditPixels().At(x, y)[1] = 255;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0.5f, 0.5f}));
 }
 
 TEST_F(RenderTest, APortraitOutlivesItsSubjectAndHasAClearMargin) {
@@ -372,6 +408,44 @@ TEST_F(RenderTest, TerrainShowsNoCrackWhereFacesOfTwoSizesMeet) {
                 black += picture.At(x, y)[1] < 64;
         EXPECT_EQ(black, 0) << "looking from " << from.x << ", " << from.y << ", " << from.z;
     }
+}
+
+TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
+    constexpr int Vertices = 129;
+    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
+                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
+    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")
+                        ->Require<TerrainRenderer>();
+    terrain.SetData(data);
+    Screen::SetSize(256, 256);
+    camera->GetNode().SetPosition({0, 0, -40});
+    camera->GetNode().LookAt({0, -80, 300});
+    const auto lowerHalfIsGround = [](const Bitmap& picture) {
+        for (int y = picture.height / 2; y < picture.height; ++y)
+            for (int x = 0; x < picture.width; ++x)
+                if (picture.At(x, y)[1] < 64) return false;
+        return true;
+    };
+
+    runtime.RunFrame();
+    Bitmap picture = Rendering::Capture();
+    EXPECT_TRUE(lowerHalfIsGround(picture));
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.1f), Color::Black));
+    // Dozens of chunks are in view.
+    EXPECT_LE(Rendering::Stats().drawCalls, 8);
+
+    // A wall far ahead, taller than the camera is high, from one frame to the next.
+    for (int column = 0; column < Vertices; ++column)
+        data->SetHeight(column, 60, 400);
+    runtime.RunFrame();
+    picture = Rendering::Capture();
+    EXPECT_TRUE(lowerHalfIsGround(picture));
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.1f), Color::Green));
+
+    // Turned aside, the view takes other chunks, and none of those before.
+    camera->GetNode().LookAt({120, -80, 300});
+    runtime.RunFrame();
+    EXPECT_TRUE(lowerHalfIsGround(Rendering::Capture()));
 }
 
 TEST(Window, KeepsACentredPortraitFrame) {

@@ -22,6 +22,7 @@ struct ParticleSeeds : System {
 } // namespace
 
 ParticleSystem::ParticleSystem() {
+    _geometry.name = "particles";
     castShadows = false;
     receiveShadows = false;
 }

@@ -5,6 +5,7 @@
 namespace Engine {
 
 RibbonRenderer::RibbonRenderer() {
+    _geometry.name = "ribbon";
     material.unlit = material.doubleSided = true;
     material.blend = BlendMode::Transparent;
     material.pattern = Pattern::Streak;

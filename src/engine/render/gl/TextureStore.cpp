@@ -6,11 +6,27 @@
 namespace Engine::Gl {
 namespace {
 
+void UploadLevel(int level, const Bitmap& pixels) {
+    const bool single = pixels.channels == 1;
+    glTexImage2D(GL_TEXTURE_2D, level, single ? GL_R8 : GL_RGBA8, pixels.width, pixels.height, 0,
+                 single ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, pixels.bytes.data());
+}
+
+/// Halved here rather than by glGenerateMipmap, which the software rasteriser does with shaders that it first compiles,
+/// for tens of milliseconds on the main thread.
+void UploadMipmaps(const Bitmap& pixels) {
+    Bitmap level = pixels.Halved();
+    for (int index = 1;; ++index) {
+        UploadLevel(index, level);
+        if (level.width == 1 && level.height == 1) return;
+        level = level.Halved();
+    }
+}
+
 void Upload(const Engine::Texture& texture, const Bitmap& pixels) {
     const bool single = pixels.channels == 1;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, single ? GL_R8 : GL_RGBA8, pixels.width, pixels.height, 0, single ? GL_RED : GL_RGBA,
-                 GL_UNSIGNED_BYTE, pixels.bytes.data());
+    UploadLevel(0, pixels);
     if (single) {
         for (const GLenum channel : {GL_TEXTURE_SWIZZLE_R, GL_TEXTURE_SWIZZLE_G, GL_TEXTURE_SWIZZLE_B})
             glTexParameteri(GL_TEXTURE_2D, channel, GL_ONE);
@@ -18,7 +34,7 @@ void Upload(const Engine::Texture& texture, const Bitmap& pixels) {
     }
     SetSampling(texture.smooth ? GL_LINEAR : GL_NEAREST, texture.repeats ? GL_REPEAT : GL_CLAMP_TO_EDGE);
     if (texture.mipmaps && !texture.IsRenderTarget()) {
-        glGenerateMipmap(GL_TEXTURE_2D);
+        UploadMipmaps(pixels);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     }
 }

@@ -118,9 +118,11 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
 
 } // namespace
 
-Mesh BuildMesh(const Model& model, const std::optional<std::string>& part) {
+Mesh BuildMesh(const Model& model, const std::optional<std::string>& part, const std::string& name) {
     Mesh mesh = Build(model, part, nullptr);
+    mesh.name = name;
     auto coarse = std::make_shared<Mesh>(Build(model, part, &mesh));
+    coarse->name = name;
     const auto triangles = float(coarse->TriangleCount());
     if (triangles > 0 && triangles <= FarWorthwhileShare * float(mesh.TriangleCount()))
         mesh.coarser = std::move(coarse);

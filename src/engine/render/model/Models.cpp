@@ -92,9 +92,7 @@ REGISTER_TEMPLATE_EXPANDER("model", ExpandModel);
 std::shared_ptr<const Mesh> Models::Load(std::string_view reference) {
     return std::static_pointer_cast<const Mesh>(Content::Cached(Type::Of<Mesh>(), ModelPath(reference), [&] {
         const auto [model, part] = ReadReference(reference);
-        auto mesh = std::make_shared<Mesh>(BuildMesh(model, part));
-        mesh->name = reference;
-        return mesh;
+        return std::make_shared<Mesh>(BuildMesh(model, part, std::string(reference)));
     }));
 }
 

@@ -5,6 +5,15 @@
 
 namespace Engine {
 
+/// Fog by distance and height that each opaque surface lays over itself, by where it stands, and the sky too if the
+/// volume says so: what a pass over the drawn scene would give by its depth, without reading it.
+struct Mist {
+    CustomFogVolume volume;
+    float seconds = 0; ///< drifts the swirls
+    Vector3 eye{0};    ///< the camera's place, also while the sky is drawn from its centre
+    float farClip = 1; ///< the camera's: what is drawn behind everything stands there
+};
+
 /// The light that one view is drawn in. The defaults are a sunny day without fog.
 struct Lighting {
     Vector3 toSun = glm::normalize(Vector3(-0.45f, 0.76f, -0.47f));
@@ -18,6 +27,7 @@ struct Lighting {
     Color lampColor = Color::Black;
 
     Fog fog{.enabled = false};
+    Mist mist;
     Vector3 focusPoint{0};
 
     /// From over the viewer's left shoulder: for models in the interface and on icons.

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <ctime>
 
 namespace Engine {
 namespace {
@@ -21,9 +22,12 @@ enum Feature : std::uint32_t {
     Translucent = 16,
     Masked = 32,
     Lamp = 64,
-    DenseFog = 128
+    DenseFog = 128,
+    VolumeFog = 256,
+    Behind = 512
 };
-constexpr std::array FeatureNames{"LIT", "SHADOW", "GLOSS", "TEXTURE", "TRANSLUCENT", "MASKED", "LAMP", "DENSE_FOG"};
+constexpr std::array FeatureNames{"LIT",    "SHADOW", "GLOSS",     "TEXTURE", "TRANSLUCENT",
+                                  "MASKED", "LAMP",   "DENSE_FOG", "MIST",    "BEHIND"};
 constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
@@ -31,6 +35,12 @@ constexpr float GlossVisibleAbove = 0.02f;
 
 Vector3 Rgb(const Color& color) {
     return {color.r, color.g, color.b};
+}
+
+double ThreadSeconds() {
+    timespec time{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &time);
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
 bool IsTranslucent(const DrawList::Item& item) {
@@ -87,7 +97,7 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     _depthShader.Set("uToClip", sun.RelativeToClip());
     const int triangles = _gpu.stats.triangles;
     for (const Batch& batch : MakeBatches(sun.position, true, true))
-        Draw(batch);
+        Draw(batch, true);
     _gpu.stats.casterTriangles += _gpu.stats.triangles - triangles;
 }
 
@@ -125,7 +135,9 @@ void MeshPainter::DrawTranslucent(DrawList& list) {
 }
 
 void MeshPainter::DrawBehind(DrawList& list) {
+    _behind = true;
     Select(list, [](const Item&) { return true; });
+    _behind = false;
     SetDepthAndBlending(false);
     glDepthMask(GL_FALSE);
     glDepthRangef(1, 1);
@@ -177,18 +189,21 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
         if (material.focusRadius > 0 || material.clipBox) features |= Masked;
     }
     if (_lighting.fog.mode != FogMode::Linear) features |= DenseFog;
+    features |= MistFeatures(material.IsTranslucent());
     if (material.unlit) return features;
 
     if (item.bounds.SqrDistance(_lighting.lampPosition) < _lighting.lampRange * _lighting.lampRange) features |= Lamp;
-    if (_shadows && item.options.receiveShadows) {
-        const Vector3 forward = _view.Forward();
-        const float nearest =
-            Dot(item.bounds.center - _view.position, forward) - Dot(item.bounds.extents, glm::abs(forward));
-        if (nearest < _shadows->Reach()) features |= Shadow;
-    }
+    if (_shadows && item.options.receiveShadows && list.InShadowReach(item.bounds)) features |= Shadow;
     if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
         features |= Gloss;
     return features | Lit;
+}
+
+std::uint32_t MeshPainter::MistFeatures(bool translucent) const {
+    // The volume lies under translucent things, and on the sky only if it says so.
+    const CustomFogVolume& volume = _lighting.mist.volume;
+    if (!volume.IsActive() || translucent || (_behind && !volume.applySkyFog)) return 0;
+    return _behind ? VolumeFog | Behind : VolumeFog;
 }
 
 Gl::Shader& MeshPainter::UseVariant(std::uint32_t features) {
@@ -216,11 +231,29 @@ void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     shader.Set("uLampColor", Rgb(_lighting.lampColor));
     shader.Set("uFogColor", Rgb(_lighting.fog.color));
     shader.Set("uShadowMap", ShadowMap::TextureUnit);
+    SetMistUniforms(shader);
     if (!_shadows) return;
     shader.Set("uToShadowMap", _shadows->FromRelative(_view.position));
     shader.Set("uShadowTexel", 1 / static_cast<float>(_shadows->Size()));
     shader.Set("uShadow",
                Vector3(_shadows->TexelWidth() * _shadows->normalBias, _shadows->Reach(), _lighting.shadowStrength));
+}
+
+void MeshPainter::SetMistUniforms(Gl::Shader& shader) const {
+    const Mist& mist = _lighting.mist;
+    const CustomFogVolume& volume = mist.volume;
+    if (!volume.IsActive()) return;
+    shader.Set("uEye", mist.eye);
+    shader.Set("uFar", mist.farClip);
+    shader.Set("uMistColor", volume.fogColor);
+    shader.Set("uMistDensity", volume.fogDensity);
+    const auto inverseSpan = [](float from, float to) { return 1 / std::max(to - from, 1e-3f); };
+    shader.Set("uMistDistance", Vector3(volume.distanceStart, inverseSpan(volume.distanceStart, volume.distanceEnd),
+                                        volume.useDistanceFog ? volume.distanceDensity : 0));
+    shader.Set("uMistHeight", Vector3(volume.heightMax, inverseSpan(volume.heightMin, volume.heightMax),
+                                      volume.useHeightFog ? volume.heightDensity : 0));
+    shader.Set("uMistNoise", Vector4(volume.noiseScale * 6, volume.useNoise ? volume.noiseIntensity : 0,
+                                     volume.noiseSpeed * mist.seconds));
 }
 
 void MeshPainter::SetMaterial(Gl::Shader& shader, const Material& material) {
@@ -247,12 +280,21 @@ void MeshPainter::DrawShaded(const Batch& batch) {
     Draw(batch);
 }
 
-void MeshPainter::Draw(const Batch& batch) {
+void MeshPainter::Draw(const Batch& batch, bool caster) {
     const Mesh& mesh = *batch.mesh;
     Gl::SetEnabled(GL_CULL_FACE, !batch.first->material->doubleSided);
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
+    const double start = _gpu.meshTally ? ThreadSeconds() : 0;
     _meshes.Draw(mesh, batch.firstPlacement, batch.placements.size());
-    _gpu.CountDraw(mesh.TriangleCount() * batch.placements.size());
+    const std::size_t triangles = mesh.TriangleCount() * batch.placements.size();
+    _gpu.CountDraw(triangles);
+    if (_gpu.meshTally) {
+        MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
+        tally.drawSeconds += ThreadSeconds() - start;
+        (caster ? tally.casterTriangles : tally.triangles) += static_cast<double>(triangles);
+        ++tally.drawCalls;
+        tally.copies += static_cast<double>(batch.placements.size());
+    }
 }
 
 } // namespace Engine

@@ -51,11 +51,13 @@ private:
     /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
+    std::uint32_t MistFeatures(bool translucent) const;
     Gl::Shader& UseVariant(std::uint32_t features);
     void SetViewUniforms(Gl::Shader& shader) const;
+    void SetMistUniforms(Gl::Shader& shader) const;
     void SetMaterial(Gl::Shader& shader, const Material& material);
     void DrawShaded(const Batch& batch);
-    void Draw(const Batch& batch);
+    void Draw(const Batch& batch, bool caster = false);
 
     Gpu& _gpu;
     Gl::MeshStore& _meshes;
@@ -67,6 +69,7 @@ private:
     View _view;
     Lighting _lighting;
     const ShadowMap* _shadows = nullptr;
+    bool _behind = false; ///< while the things drawn behind everything are selected
 
     struct Selected {
         const Item* item;

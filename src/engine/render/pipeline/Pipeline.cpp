@@ -93,6 +93,7 @@ Bitmap Pipeline::Read(const Texture& target) {
 void Pipeline::DrawFrame(Frame frame) {
     _frame = frame;
     _gpu.stats = {};
+    _gpu.meshTally = _system.meshTally;
     if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
     BindFrame();
     Clear(Letterbox);
@@ -134,7 +135,10 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     const Atmosphere& atmosphere = settings.atmosphere;
     const Fog& fog = atmosphere.fog;
     View view = camera.GetView();
-    const Lighting lighting = LightingFor(view);
+    Lighting lighting = LightingFor(view);
+    const bool foggy = camera.background != Background::Nothing;
+    if (foggy && atmosphere.customFog.IsActive())
+        lighting.mist = {atmosphere.customFog, Time::Now(), view.position, view.farClip};
 
     std::optional<View> sun;
     if (settings.sunShadows && settings.shadowDistance > 0 && lighting.shadowStrength > 0 &&
@@ -163,12 +167,10 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     Clear(camera.background == Background::Nothing ? Color::Clear : camera.backgroundColor);
     _painter.DrawOpaque(_list);
     if (camera.background == Background::Sky && atmosphere.sky) {
-        DrawSky(view, *atmosphere.sky, fog.enabled ? fog.color : atmosphere.sky->horizon);
+        DrawSky(view, *atmosphere.sky, fog.enabled ? fog.color : atmosphere.sky->horizon, lighting.mist);
         _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
     }
 
-    const bool foggy = camera.background != Background::Nothing;
-    if (foggy && atmosphere.customFog.IsActive()) _passes.DrawFog(scene, view, atmosphere.customFog, Time::Now());
     if (camera.requiresDepthTexture) {
         scene.SampleDepth(DrawList::DepthTextureUnit);
         scene.Bind();
@@ -179,7 +181,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     return scene;
 }
 
-void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze) {
+void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist) {
     const View fromCenter{.rotation = view.rotation,
                           .fieldOfView = view.fieldOfView,
                           .aspect = view.aspect,
@@ -187,7 +189,7 @@ void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze) {
                           .farClip = 2 * SkyDome::Radius};
     _skyList.Begin(fromCenter, std::nullopt, FullDetail);
     _sky.Submit(_skyList, sky, haze, Time::Now());
-    _painter.Begin(fromCenter, {}, nullptr);
+    _painter.Begin(fromCenter, {.mist = mist}, nullptr);
     _painter.DrawBehind(_skyList);
 }
 

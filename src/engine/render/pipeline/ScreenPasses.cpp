@@ -11,21 +11,14 @@ constexpr float VisibleBlur = 0.05f;
 
 } // namespace
 
-void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const CustomFogVolume& fog, float seconds) {
-    Gl::Shader& shader = BeginFog(scene, view, "");
-    shader.Set("uColor", fog.fogColor);
-    shader.Set("uDensity", fog.fogDensity);
-    shader.Set("uDistance", Vector3(fog.distanceStart, fog.distanceEnd, fog.useDistanceFog ? fog.distanceDensity : 0));
-    shader.Set("uHeight", Vector3(fog.heightMin, fog.heightMax, fog.useHeightFog ? fog.heightDensity : 0));
-    shader.Set("uNoise", Vector4(fog.noiseScale, fog.useNoise ? fog.noiseIntensity : 0, fog.noiseSpeed * seconds));
-    shader.Set("uSky", fog.applySkyFog ? 1.0f : 0.0f);
-    Cover(true);
-}
-
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog) {
-    Gl::Shader& shader = BeginFog(scene, view, "#define BAND\n");
+    scene.SampleDepth();
+    scene.Bind();
+    Gl::Shader& shader = Use("mist", "");
+    shader.Set("uFromClip", glm::inverse(view.RelativeToClip()));
+    shader.Set("uEye", view.position);
     shader.Set("uColor", fog.fogColor);
-    shader.Set("uHeight", Vector3(fog.fogHeightMin, fog.fogHeightMax, 1));
+    shader.Set("uHeight", Vector2(fog.fogHeightMin, fog.fogHeightMax));
     Cover(true);
 }
 
@@ -34,7 +27,7 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::string defines;
     if (finish.smoothEdges) defines += "#define SMOOTH_EDGES\n";
-    if (finish.smoothEdges && sceneSize == Vector2Int(viewport[2], viewport[3])) defines += "#define PIXEL_FOR_TEXEL\n";
+    if (sceneSize == Vector2Int(viewport[2], viewport[3])) defines += "#define PIXEL_FOR_TEXEL\n";
     if (finish.toTexture) defines += "#define TO_TEXTURE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
@@ -49,15 +42,6 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
 Gl::Shader& ScreenPasses::Use(std::string_view name, const std::string& defines) {
     Gl::Shader& shader = _shaders.try_emplace(defines + std::string(name), name, defines).first->second;
     shader.Use();
-    return shader;
-}
-
-Gl::Shader& ScreenPasses::BeginFog(Gl::Surface& scene, const View& view, const std::string& defines) {
-    scene.SampleDepth();
-    scene.Bind();
-    Gl::Shader& shader = Use("mist", defines);
-    shader.Set("uFromClip", glm::inverse(view.RelativeToClip()));
-    shader.Set("uEye", view.position);
     return shader;
 }
 

@@ -25,15 +25,13 @@ public:
 
     explicit ScreenPasses(Gpu& gpu) : _gpu(gpu) {}
 
-    /// Blend fog over the scene, which stays bound.
-    void DrawFog(Gl::Surface& scene, const View& view, const CustomFogVolume& fog, float seconds);
+    /// Blends the sea of fog over the scene, which stays bound.
     void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
 
 private:
     Gl::Shader& Use(std::string_view name, const std::string& defines);
-    Gl::Shader& BeginFog(Gl::Surface& scene, const View& view, const std::string& defines);
     void Cover(bool blend);
 
     Gpu& _gpu;

@@ -46,6 +46,7 @@ Mesh Gradient(const Sky& sky, const Color& haze) {
     constexpr std::array<float, 9> Elevations{-90, -45, 0, 5, 11, 15, 28, 42, 90};
     constexpr std::uint32_t Sectors = 18;
     Mesh dome;
+    dome.name = "sky";
     for (const float elevation : Elevations)
         for (std::uint32_t sector = 0; sector <= Sectors; ++sector) {
             const std::uint32_t index = AddVertex(dome, {360.0f / Sectors * static_cast<float>(sector), elevation},
@@ -59,6 +60,7 @@ Mesh Gradient(const Sky& sky, const Color& haze) {
 
 Mesh Stars(int count, RandomGenerator& random) {
     Mesh stars;
+    stars.name = "stars";
     for (int i = 0; i < count; ++i) {
         const Vector2 center{random.Range(0.0f, 360.0f), random.Range(8.0f, 65.0f)};
         AddPolygon(stars, Arc(center, Vector2(random.Range(0.08f, 0.2f)), 270, 3),
@@ -75,6 +77,7 @@ Mesh Cloud(const Sky& sky, const Color& haze, Vector2 base, RandomGenerator& ran
     const auto colorAt = [&](Vector2 point) { return Lerp(underside, top, (point.y - base.y) / size + 0.4f); };
 
     Mesh cloud;
+    cloud.name = "cloud";
     const float widen = 1 / std::cos(base.y * DegToRad);
     const int puffs = random.Range(3, 6);
     for (int i = 0; i < puffs; ++i) {
@@ -95,6 +98,7 @@ Mesh Silhouette(const Skyline& skyline, const Color& haze, float bearing, Random
     const Vector2 summit{bearing + half * random.Range(-0.2f, 0.2f), top};
 
     Mesh mesh;
+    mesh.name = "skyline";
     const auto paint = [&](const std::vector<Vector2>& outline, const Color& color) {
         AddPolygon(mesh, outline, [&](Vector2 point) {
             return Lerp(haze, color, InverseLerp(SkylineBase, skyline.height * 0.6f, point.y));
