@@ -2,6 +2,7 @@
 
 #include "engine/render/DrawList.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/NearCameraFade.h"
 
 #include <map>
 
@@ -48,9 +49,29 @@ Bounds InstancedMeshRenderer::LocalBounds() const {
 void InstancedMeshRenderer::Submit(DrawList& list) {
     if (!_mesh.mesh) return;
     for (const Cell& cell : _cells) {
-        const bool near =
-            drawDistance <= 0 || cell.bounds.SqrDistance(list.GetView().position) <= drawDistance * drawDistance;
-        if (near && list.Matters(cell.bounds, castShadows)) list.AddInstanced(*_mesh.mesh, cell.copies, material);
+        const float sqrDistance = cell.bounds.SqrDistance(list.GetView().position);
+        const bool near = drawDistance <= 0 || sqrDistance <= drawDistance * drawDistance;
+        if (!near || !list.Matters(cell.bounds, castShadows)) continue;
+        if (sqrDistance < fadeFrom * fadeFrom)
+            SubmitFading(list, cell);
+        else
+            list.AddInstanced(*_mesh.mesh, cell.copies, material);
+    }
+}
+
+void InstancedMeshRenderer::SubmitFading(DrawList& list, const Cell& cell) {
+    const Vector3 eye = list.GetView().position;
+    for (const Matrix4& copy : cell.copies) {
+        const float distance = std::sqrt(_mesh.mesh->bounds.Transformed(copy).SqrDistance(eye));
+        const int step = static_cast<int>(std::ceil(NearCameraFade::Shown(distance, fadeFrom, fadeTo) * FadeSteps));
+        if (step >= FadeSteps) {
+            list.AddInstanced(*_mesh.mesh, {&copy, 1}, material);
+        } else if (step > 0) {
+            Material& faded = _faded[step];
+            faded = material;
+            faded.opacity = material.opacity * static_cast<float>(step) / FadeSteps;
+            list.Add(*_mesh.mesh, copy, faded);
+        }
     }
 }
 

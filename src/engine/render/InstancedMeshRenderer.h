@@ -3,6 +3,7 @@
 #include "engine/render/MeshAsset.h"
 #include "engine/render/Renderer.h"
 
+#include <array>
 #include <span>
 
 namespace Engine {
@@ -11,6 +12,11 @@ namespace Engine {
 /// distance, and drawn in one call.
 class InstancedMeshRenderer : public Renderer {
 public:
+    /// Each copy fades as the view's eye comes within `fadeFrom` of its bounds, and is gone within `fadeTo`, as under a
+    /// `NearCameraFade`; so that a house or a tree that the camera passes through never fills the view. 0 fades none.
+    float fadeFrom = 0;
+    float fadeTo = 0;
+
     void SetMesh(std::shared_ptr<const Mesh> mesh);
     /// From the mesh's space to the world's: the copies do not follow the node.
     void SetInstances(std::span<const Matrix4> localToWorld);
@@ -35,13 +41,18 @@ private:
         std::vector<Matrix4> copies;
     };
 
+    /// The levels of fading that a copy can be drawn at, so that a faded copy's material outlives the drawing.
+    static constexpr int FadeSteps = 8;
+
     void OnCreate() override;
     void Measure();
+    void SubmitFading(DrawList& list, const Cell& cell);
 
     MeshAsset _mesh;
     std::vector<Placement> _placements;
     std::vector<Cell> _cells;
     Bounds _bounds;
+    std::array<Material, FadeSteps> _faded; ///< `material` at each level below full
 };
 
 } // namespace Engine

@@ -7,6 +7,10 @@ namespace Engine {
 
 REGISTER_COMPONENT(NearCameraFade);
 
+float NearCameraFade::Shown(float distance, float from, float to) {
+    return std::clamp((distance - to) / std::max(from - to, 1e-3f), 0.0f, 1.0f);
+}
+
 void NearCameraFade::Describe(Fields& f) {
     f.Optional("_fadeFrom", _fadeFrom);
     f.Optional("_fadeTo", _fadeTo);
@@ -24,7 +28,7 @@ void NearCameraFade::LateUpdate() {
     float nearest = std::numeric_limits<float>::max();
     for (const Faded& faded : _renderers)
         if (faded.renderer) nearest = std::min(nearest, std::sqrt(faded.renderer->WorldBounds().SqrDistance(eye)));
-    const float shown = std::clamp((nearest - _fadeTo) / std::max(_fadeFrom - _fadeTo, 1e-3f), 0.0f, 1.0f);
+    const float shown = Shown(nearest, _fadeFrom, _fadeTo);
     for (const Faded& faded : _renderers)
         if (faded.renderer) faded.renderer->material.opacity = faded.opacity * shown;
 }

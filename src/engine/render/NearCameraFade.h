@@ -11,6 +11,9 @@ class Renderer;
 /// renderers' bounds, in world units.
 class NearCameraFade final : public Component {
 public:
+    /// The share of something that shows at `distance` from the camera: all of it from `from` on, none within `to`.
+    static float Shown(float distance, float from, float to);
+
     void Describe(Fields& f) override;
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/NearCameraFade.h"
 #include "engine/render/Overlay.h"
 #include "engine/render/RenderSystem.h"
@@ -60,6 +61,30 @@ TEST_F(RenderTest, APickupFadesAsTheCameraComesNearAndIsDrawnThroughItsGap) {
     camera->GetNode().SetPosition({0, 0, 16});
     runtime.RunFor(0.05);
     EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue)) << "nothing of a faded pickup is drawn";
+}
+
+TEST_F(RenderTest, InstancedCopiesFadeEachByItsOwnDistanceFromTheCamera) {
+    Square({0, 0, 60}, Color::Blue, 120);
+    auto& copies = Spawn(R"({"InstancedMeshRenderer": {"mesh": "quad", "material": {"unlit": true}}})")
+                       ->Require<InstancedMeshRenderer>();
+    copies.material.color = Color::Red;
+    copies.fadeFrom = 14;
+    copies.fadeTo = 5;
+    // Within the near distance, halfway between the two, and beyond the far one.
+    const Vector3 gone{-1.5f, 0, 4}, half{0, 0, 9.5f}, whole{8, 0, 30};
+    copies.SetInstances(std::vector{Trs(gone, NoRotation, Vector3(1)), Trs(half, NoRotation, Vector3(1)),
+                                    Trs(whole, NoRotation, Vector3(4))});
+    runtime.RunFor(0.05);
+    const Bitmap picture = Rendering::Capture();
+    const auto at = [&](Vector3 place) {
+        const Vector3 point = camera->WorldToViewportPoint(place);
+        return At(picture, point.x, 1 - point.y);
+    };
+    EXPECT_TRUE(Near(at(gone), Color::Blue)) << "a copy that the camera is at is not drawn";
+    EXPECT_TRUE(Near(at(whole), Color::Red)) << "a copy further off is drawn whole";
+    const Color mixed = at(half);
+    EXPECT_GT(mixed.r, 0.25f) << mixed.ToHex();
+    EXPECT_GT(mixed.b, 0.25f) << "a copy halfway is drawn half through: " << mixed.ToHex();
 }
 
 TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {

@@ -13,6 +13,11 @@ namespace {
 /// Beyond this many of its radii a copy has been thinned out, so its cell need not be looked at.
 constexpr float DrawDistanceInRadii = 200;
 constexpr float ShadowlessBelowHeight = 3.5f;
+/// A prop as tall as this fades as the camera comes near, as the cities' big props under a near-camera fade do, so
+/// that a barn, a tree or a scarecrow that the flight passes never fills the view.
+constexpr float FadedFromHeight = 3.5f;
+constexpr float FadeFrom = 24;
+constexpr float FadeTo = 8;
 /// Nothing is solid up to this z, where a pig from any of a race's slingshots has had no time to steer.
 constexpr float LaunchClearance = 70;
 
@@ -54,6 +59,10 @@ void Scenery::Show() {
     auto& renderer = GetNode().Add<InstancedMeshRenderer>();
     renderer.drawDistance = Length(largest) * DrawDistanceInRadii;
     renderer.castShadows = largest.y * 2 >= ShadowlessBelowHeight;
+    if (largest.y * 2 >= FadedFromHeight) {
+        renderer.fadeFrom = FadeFrom;
+        renderer.fadeTo = FadeTo;
+    }
     renderer.SetMesh(_mesh.mesh);
     renderer.SetInstances(matrices);
 }
