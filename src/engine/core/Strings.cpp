@@ -179,6 +179,22 @@ std::string Replace(std::string_view text, std::string_view from, std::string_vi
     return result.append(text);
 }
 
+std::string WrapLines(std::string_view text, int columns) {
+    std::vector<std::string> lines;
+    for (const std::string& paragraph : Split(text, '\n')) {
+        std::string line;
+        for (const std::string& word : Split(paragraph, ' ', EmptyPieces::Drop)) {
+            if (!line.empty() && Length(line) + 1 + Length(word) > columns) {
+                lines.push_back(std::move(line));
+                line.clear();
+            }
+            line.append(line.empty() ? "" : " ").append(word);
+        }
+        lines.push_back(std::move(line));
+    }
+    return Join(lines, "\n");
+}
+
 std::optional<int> ParseInt(std::string_view text) {
     return Parse<int>(text);
 }

@@ -46,6 +46,9 @@ std::vector<std::string> Split(std::string_view text, char separator, EmptyPiece
 std::string Join(const std::vector<std::string>& pieces, std::string_view separator);
 /// Replaces every occurrence.
 std::string Replace(std::string_view text, std::string_view from, std::string_view to);
+/// Breaks each line at spaces so that no line is longer than `columns` code points; a word longer than that keeps a
+/// line of its own. The text's own line breaks stay.
+std::string WrapLines(std::string_view text, int columns);
 
 /// The whole text, apart from surrounding white space, must be the number, and the number must fit.
 std::optional<int> ParseInt(std::string_view text);

@@ -1,5 +1,7 @@
 #include "engine/platform/Window.h"
 
+#include "engine/core/Strings.h"
+
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <fmt/format.h>
@@ -16,6 +18,8 @@ namespace {
 
 constexpr std::string_view OffscreenDriver = "offscreen";
 constexpr Vector2Int MinimumSize{180, 320};
+/// The desktop's box breaks lines only where the text does, and a long line runs off a small screen.
+constexpr int MessageBoxColumns = 72;
 
 /// Video, once started, stays so for the life of the process: loading a driver is slow, and unloading one leaks.
 bool StartVideo(bool preferOffscreen) {
@@ -80,7 +84,8 @@ void Window::ShowError(const std::string& message) {
     fmt::print(stderr, "snoutly: {}\n", message);
     const bool hasDisplay = SDL_getenv("DISPLAY") || SDL_getenv("WAYLAND_DISPLAY");
     if (hasDisplay && StartVideo(false) && SDL_GetCurrentVideoDriver() != OffscreenDriver)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Snoutly cannot go on", message.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Snoutly cannot go on",
+                                 Strings::WrapLines(message, MessageBoxColumns).c_str(), nullptr);
 }
 
 FrameArea Window::FitFrame(int width, int height) {

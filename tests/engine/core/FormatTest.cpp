@@ -97,6 +97,22 @@ TEST(Strings, CutInUtf16UnitsNeverSplitsAPair) {
     EXPECT_EQ(Strings::CutUtf16("żółw", 2), "żó");
 }
 
+TEST(Strings, WrapLinesBreaksAtSpacesAndKeepsLongWordsWhole) {
+    const struct {
+        const char* text;
+        int columns;
+        const char* wrapped;
+    } cases[] = {
+        {"The folder cannot be written.", 12, "The folder\ncannot be\nwritten."},
+        {"Cannot write /a/very/long/path/file: full", 10, "Cannot\nwrite\n/a/very/long/path/file:\nfull"},
+        {"żółw żółw żółw", 9, "żółw żółw\nżółw"}, // code points, not bytes
+        {"One.\nTwo  words here.", 9, "One.\nTwo words\nhere."},
+        {"short", 80, "short"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Strings::WrapLines(c.text, c.columns), c.wrapped) << c.text;
+}
+
 TEST(Crypto, MatchesThePublishedVectors) {
     using namespace Crypto;
     EXPECT_EQ(ToHex(Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
