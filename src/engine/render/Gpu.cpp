@@ -1,5 +1,6 @@
 #include "engine/render/Gpu.h"
 
+#include "engine/render/Texture.h"
 #include "engine/render/gl/TextureStore.h"
 
 #include <utility>
@@ -9,8 +10,9 @@ namespace Engine {
 Gpu::Gpu() = default;
 Gpu::~Gpu() = default;
 
-void Gpu::Bind(const Texture& texture, int unit) {
+void Gpu::Bind(const Texture& texture, int unit, Vector2 drawnAcross) {
     glActiveTexture(GL_TEXTURE0 + unit);
+    texture.DrawnAcross(drawnAcross);
     Resource<Gl::TextureStore>().Bind(texture);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/Math.h"
+
 #include <memory>
 #include <string>
 #include <string_view>
@@ -47,8 +49,9 @@ public:
     }
 
     /// Binds a texture to a unit, uploading it first if it is new or changed. It samples with straight alpha;
-    /// one of a single channel samples as (1, 1, 1, value).
-    void Bind(const Texture& texture, int unit = 0);
+    /// one of a single channel samples as (1, 1, 1, value). `drawnAcross` is how many pixels of the target its width
+    /// and height cover at most in the draws to come, which a deferred texture is painted for.
+    void Bind(const Texture& texture, int unit = 0, Vector2 drawnAcross = Vector2(Infinity));
 
     /// Counts a draw call into the bound framebuffer.
     void CountDraw(std::size_t triangles);

@@ -1,12 +1,35 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Engine {
+namespace {
+
+/// A deferred texture is painted no smaller than this across, so that it still has a few levels to filter with.
+constexpr int SmallestPainted = 32;
+/// Painted this much larger than drawn, so that the GPU's filtering of its levels, as with a texture at full size,
+/// makes the last step down, rather than the painter's edges.
+constexpr float Oversampling = 1.5f;
+
+/// How often `size` can be halved and still cover `pixels` with oversampling, keeping at least `SmallestPainted` on
+/// either side.
+int HalvingsFor(Vector2Int size, Vector2 pixels) {
+    if (!std::isfinite(pixels.x) || !std::isfinite(pixels.y)) return 0;
+    const Vector2Int needed =
+        glm::max(Vector2Int(glm::ceil(glm::max(pixels, Vector2(0)) * Oversampling)), SmallestPainted);
+    int halvings = 0;
+    while ((size.x >> (halvings + 1)) >= needed.x && (size.y >> (halvings + 1)) >= needed.y)
+        ++halvings;
+    return halvings;
+}
+
+} // namespace
 
 Texture::Texture(Bitmap pixels)
-    : _width(pixels.width), _height(pixels.height), _pixels(std::move(pixels)), _painted(true) {}
+    : _width(pixels.width), _height(pixels.height), _pixels(std::move(pixels)), _painted(true),
+      _paintedSize(_width, _height) {}
 
 std::shared_ptr<Texture> Texture::RenderTarget(int width, int height) {
     auto texture = Deferred(std::max(width, 1), std::max(height, 1), nullptr);
@@ -14,24 +37,34 @@ std::shared_ptr<Texture> Texture::RenderTarget(int width, int height) {
     return texture;
 }
 
-std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::function<Bitmap()> paint) {
+std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::function<Bitmap(Vector2Int size)> paint) {
     auto texture = std::make_shared<Texture>(Bitmap{});
     texture->_painted = false;
     texture->_width = width;
     texture->_height = height;
+    texture->_paintedSize = {width, height};
     texture->_paint = std::move(paint);
     return texture;
 }
 
 const Bitmap& Texture::Pixels() const {
     if (!_painted) {
-        _pixels = _paint ? _paint() : Bitmap{};
+        const int halvings = _paint ? _halvings.value_or(0) : 0;
+        if (_paint) _halvings = halvings;
+        _paintedSize = {std::max(_width >> halvings, 1), std::max(_height >> halvings, 1)};
+        _pixels = _paint ? _paint(_paintedSize) : Bitmap{};
         _painted = true;
     }
     return _pixels;
 }
 
 Bitmap& Texture::EditPixels() {
+    if (_paint && _halvings.value_or(0) > 0) {
+        // Edits are made to the whole picture.
+        _halvings = 0;
+        _pixels = Bitmap{};
+        _painted = false;
+    }
     Pixels();
     _paint = nullptr;
     _revision.Advance();
@@ -42,6 +75,19 @@ void Texture::ReleasePixels() const {
     if (!_paint || !_painted) return;
     _pixels = Bitmap{};
     _painted = false;
+}
+
+void Texture::DrawnAcross(Vector2 pixels) const {
+    if (!_paint) return;
+    const int halvings = HalvingsFor({_width, _height}, pixels);
+    if (_halvings && *_halvings <= halvings) return;
+    if (_halvings) {
+        // Painted too small for this draw: paint it again, larger.
+        _pixels = Bitmap{};
+        _painted = false;
+        _revision.Advance();
+    }
+    _halvings = halvings;
 }
 
 } // namespace Engine

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/core/Math.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Revision.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Engine {
 
@@ -17,7 +19,9 @@ public:
     static std::shared_ptr<Texture> RenderTarget(int width, int height);
     /// Pixels that are costly to make: `paint` runs when the texture is first drawn, if ever. Once they are on the
     /// GPU they leave main memory, and `paint` makes them again whenever they are asked for, until they are edited.
-    static std::shared_ptr<Texture> Deferred(int width, int height, std::function<Bitmap()> paint);
+    /// It is given the size to paint at: the texture's own, or that halved where every draw so far was smaller
+    /// (`DrawnAcross`).
+    static std::shared_ptr<Texture> Deferred(int width, int height, std::function<Bitmap(Vector2Int size)> paint);
 
     bool smooth = true; ///< linear filtering
     bool repeats = false;
@@ -32,6 +36,11 @@ public:
     Bitmap& EditPixels();
     /// Frees the pixels if the painter can make them again; the GPU copy keeps them meanwhile.
     void ReleasePixels() const;
+    /// Tells a deferred texture how many pixels its width and height cover where it is about to be drawn, so that it
+    /// is painted no larger than the largest such draw needs, and again larger when a draw needs more.
+    void DrawnAcross(Vector2 pixels) const;
+    /// The size that the pixels were last painted at: the texture's own, or less for a deferred texture drawn smaller.
+    Vector2Int PaintedSize() const { return _paintedSize; }
     const Revision& GetRevision() const { return _revision; }
 
 private:
@@ -40,8 +49,11 @@ private:
     bool _isRenderTarget = false;
     mutable Bitmap _pixels;
     mutable bool _painted = false;
-    std::function<Bitmap()> _paint;
-    Revision _revision;
+    /// How often the deferred texture's size is halved to paint it; none until a draw tells how large it is shown.
+    mutable std::optional<int> _halvings;
+    mutable Vector2Int _paintedSize;
+    std::function<Bitmap(Vector2Int size)> _paint;
+    mutable Revision _revision;
 };
 
 } // namespace Engine

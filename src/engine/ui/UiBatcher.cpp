@@ -18,6 +18,18 @@ std::uint32_t Packed(const Color& color, float greyness, float alpha) {
     return Lerp(color, {grey, grey, grey}, greyness).WithAlpha(color.a * alpha).ToRgba8();
 }
 
+/// How many pixels the whole of a picture quad's texture would cover, across its width and its height: the length of
+/// each side of the quad over the span of the texture that it shows.
+Vector2 TextureAcross(const UiQuad& quad, const std::array<Vector2, 4>& corners) {
+    Vector2 across(0);
+    for (const int side : {1, 3}) {
+        const Vector2 uv = glm::abs(quad.corners[side].uv - quad.corners[0].uv);
+        const float length = Length(corners[side] - corners[0]);
+        across = glm::max(across, Vector2(uv.x > 1e-6f ? length / uv.x : 0, uv.y > 1e-6f ? length / uv.y : 0));
+    }
+    return across;
+}
+
 void SetScissor(const std::optional<Rect>& clip) {
     Gl::SetEnabled(GL_SCISSOR_TEST, clip.has_value());
     if (!clip) return;
@@ -78,17 +90,23 @@ void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, co
     const auto first = static_cast<std::uint32_t>(_vertices.size());
     Vector2 low(Infinity);
     Vector2 high(-Infinity);
+    Vector2 drawnAcross(0);
     for (const UiQuad& quad : quads) {
         Vector4 shape = quad.shape;
         if (quad.paint == UiPaint::Picture) shape.x = std::max(shape.x, greyness);
         const std::uint32_t outline = Packed(quad.outlineColor, greyness, alpha);
-        for (const UiVertex& corner : quad.corners) {
+        std::array<Vector2, 4> corners{};
+        for (std::size_t i = 0; i < corners.size(); ++i) {
+            const UiVertex& corner = quad.corners[i];
             const Vector2 position = origin + right * corner.position.x + up * corner.position.y;
             const std::uint32_t color = Packed(corner.color, greyness, quad.isBacking ? alpha * alpha : alpha);
             _vertices.push_back({position, color, corner.uv, shape, quad.trim, outline, corner.uv1});
             low = glm::min(low, position);
             high = glm::max(high, position);
+            corners[i] = position;
         }
+        if (_onScreen && quad.paint == UiPaint::Picture && quad.texture)
+            drawnAcross = glm::max(drawnAcross, TextureAcross(quad, corners));
     }
     const Rect area = Rect::FromMinMax(low, high);
     if (visible && !(area.Overlaps(*visible) && area.Overlaps(scope.clip.value_or(*visible)))) {
@@ -97,6 +115,7 @@ void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, co
     }
     Batch& batch = BatchFor(quads.front(), visible ? scope.clip : std::nullopt, area);
     batch.areas.push_back(area);
+    batch.drawnAcross = glm::max(batch.drawnAcross, drawnAcross);
     for (std::uint32_t at = first; at < _vertices.size(); at += 4) {
         batch.indices.insert(batch.indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
     }
@@ -125,7 +144,9 @@ void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
         Gl::Shader& shader = programs.For(batch.paint);
         shader.Use();
         shader.Set("uToClip", sheetToClip);
-        if (batch.texture) gpu.Bind(*batch.texture);
+        if (batch.texture)
+            gpu.Bind(*batch.texture, 0,
+                     _onScreen && batch.paint == UiPaint::Picture ? batch.drawnAcross : Vector2(Infinity));
         SetScissor(batch.clip);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(offset));

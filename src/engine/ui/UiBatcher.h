@@ -15,6 +15,10 @@ class OverlayContext;
 /// them.
 class UiBatcher {
 public:
+    /// `onScreen` when the sheet's units are pixels of the frame, as under a screen canvas: then each picture is
+    /// painted no larger than it is shown.
+    explicit UiBatcher(bool onScreen) : _onScreen(onScreen) {}
+
     /// `toSheet` leads from the graphic's space to the plane that is drawn. What lies outside `visible` is dropped.
     void Add(const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible);
     /// Draws what was added, and forgets it. Clips count as pixels of the frame.
@@ -37,6 +41,8 @@ private:
     struct Batch {
         UiPaint paint = UiPaint::Flat;
         const Texture* texture = nullptr;
+        /// The most pixels that the texture's width and height cover in the batch's pictures.
+        Vector2 drawnAcross{0};
         std::optional<Rect> clip;
         std::vector<Rect> areas;
         std::vector<std::uint32_t> indices;
@@ -48,6 +54,7 @@ private:
                 const std::optional<Rect>& visible);
     Batch& BatchFor(const UiQuad& quad, const std::optional<Rect>& clip, const Rect& area);
 
+    bool _onScreen;
     std::vector<Vertex> _vertices;
     std::vector<Batch> _batches;
 };

@@ -36,7 +36,7 @@ private:
     std::vector<Ref<Selectable>> _animated;
     PointerRouter _pointers;
     std::vector<CanvasItem> _drawn;
-    UiBatcher _batcher;
+    UiBatcher _batcher{true};
 };
 
 } // namespace Engine

@@ -26,7 +26,7 @@ void WorldCanvas::Submit(DrawList& list) {
         Node& node = GetNode();
         std::vector<CanvasItem> items;
         CollectCanvasItems(node, items);
-        UiBatcher batcher;
+        UiBatcher batcher(false);
         const Matrix4 toSheet = node.WorldToLocal();
         for (const CanvasItem& item : items)
             batcher.Add(item, toSheet * item.node->LocalToWorld(), std::nullopt);

@@ -269,7 +269,7 @@ TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
 
 TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainForAnEdit) {
     int paints = 0;
-    const auto texture = Texture::Deferred(2, 2, [&paints] {
+    const auto texture = Texture::Deferred(2, 2, [&paints](Vector2Int) {
         ++paints;
         Bitmap red(2, 2);
         for (std::size_t i = 0; i < red.bytes.size(); i += 4)

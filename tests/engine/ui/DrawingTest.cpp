@@ -1,5 +1,8 @@
 #include "engine/content/Content.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Texture.h"
+#include "engine/ui/sprites/Icon.h"
+#include "engine/ui/sprites/SpriteLibrary.h"
 #include "tests/engine/ui/InterfaceTest.h"
 
 namespace Engine {
@@ -60,6 +63,25 @@ TEST_F(UiDrawingTest, ALongListTakesFewDrawCalls) {
         Spawn(R"({"use": "ui/kit/row", "set": {"Value": {"Text": {"text": "<sprite=0> 5"}}}})", list);
     GetSystem<RenderSystem>().Capture();
     EXPECT_LE(GetSystem<RenderSystem>().Stats().drawCalls, 5);
+}
+
+TEST_F(UiDrawingTest, AnIconIsPaintedForItsLargestShowingAndAgainWhenItGrows) {
+    // 80 canvas units are 40 pixels, which a picture 64 across covers half as large again.
+    const Ref<Node> icon = Show(R"({"UiRect": {"size": 80}, "Image": {"sprite": "coin"}})");
+    const std::shared_ptr<Texture> texture = GetSystem<SpriteLibrary>().TextureOf("coin");
+    ColorsAt({});
+    EXPECT_EQ(texture->PaintedSize(), Vector2Int(64));
+
+    // Smaller beside it: nothing is painted again.
+    Show(R"({"UiRect": {"size": 20, "pos": [200, 0]}, "Image": {"sprite": "coin"}})");
+    ColorsAt({});
+    EXPECT_EQ(texture->PaintedSize(), Vector2Int(64));
+
+    // 300 pixels need more than the whole picture, and the colours of the coin show across the larger one.
+    icon->Require<UiRect>().SetSizeDelta(Vector2(600));
+    runtime.RunFrame();
+    EXPECT_EQ(ColorsAt({{0, 0}, {-200, 0}, {0, 200}}), "RRR");
+    EXPECT_EQ(texture->PaintedSize(), Vector2Int(Icon::Pixels));
 }
 
 TEST_F(UiDrawingTest, UnknownSpritesAndStylesAreContentErrors) {

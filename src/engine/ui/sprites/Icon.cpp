@@ -10,8 +10,11 @@ namespace Engine {
 namespace {
 
 constexpr float Units = 100;
-constexpr float UnitsPerPixel = Units / Icon::Pixels;
 constexpr Vector2 Middle(Units / 2);
+
+float UnitsPerPixel(const Painting& painting) {
+    return Units / static_cast<float>(painting.Width());
+}
 
 Vector2 Turned(Vector2 v, float degrees) {
     const float sine = std::sin(degrees * DegToRad);
@@ -73,15 +76,17 @@ void Blend(Vector4& pixel, const Vector4& paint) {
 void PaintPath(Painting& painting, const IconShape& shape, const std::vector<Vector2>& path) {
     const bool closed = shape.line.empty() && shape.arc.empty();
     const float grow = shape.width / 2 + (shape.rect.empty() ? 0 : shape.rect[4]);
-    const float blur = std::max(shape.soft, UnitsPerPixel * 1.5f);
+    const float unitsPerPixel = UnitsPerPixel(painting);
+    const float blur = std::max(shape.soft, unitsPerPixel * 1.5f);
     Vector2 low(Infinity);
     Vector2 high(-Infinity);
     for (const Vector2& point : path) {
         low = glm::min(low, point - grow);
         high = glm::max(high, point + grow);
     }
-    const Vector2Int first = glm::max(Vector2Int((low - shape.stroke - blur) / UnitsPerPixel), 0);
-    const Vector2Int last = glm::min(Vector2Int((high + shape.stroke + blur) / UnitsPerPixel), Icon::Pixels - 1);
+    const Vector2Int first = glm::max(Vector2Int((low - shape.stroke - blur) / unitsPerPixel), 0);
+    const Vector2Int last = glm::min(Vector2Int((high + shape.stroke + blur) / unitsPerPixel),
+                                     Vector2Int(painting.Width(), painting.Height()) - 1);
     // The pixels go in blocks. Where the path is further from a block's middle than any of its pixels is from
     // there, all of them lie on one side of it: beyond the stroke's blur they take no paint, and well inside they
     // take it all, so the distance of each need not be found.
@@ -94,19 +99,19 @@ void PaintPath(Painting& painting, const IconShape& shape, const std::vector<Vec
         const int bottom = std::min(top + Block - 1, last.y);
         for (int left = first.x; left <= last.x; left += Block) {
             const int right = std::min(left + Block - 1, last.x);
-            const Vector2 middle = (Vector2(left + right, top + bottom) / 2.0f + 0.5f) * UnitsPerPixel;
-            const float reach = Length(Vector2(right - left, bottom - top)) / 2 * UnitsPerPixel + Slack;
+            const Vector2 middle = (Vector2(left + right, top + bottom) / 2.0f + 0.5f) * unitsPerPixel;
+            const float reach = Length(Vector2(right - left, bottom - top)) / 2 * unitsPerPixel + Slack;
             const float fromMiddle = DistanceToPath(path, closed, middle.x, middle.y) - grow;
             if (fromMiddle - reach >= untouchedFrom) continue;
             const bool covered = fromMiddle + reach <= coveredUpTo;
             for (int row = top; row <= bottom; ++row) {
-                const float y = (static_cast<float>(row) + 0.5f) * UnitsPerPixel;
+                const float y = (static_cast<float>(row) + 0.5f) * unitsPerPixel;
                 const Vector4 fill =
                     Premultiplied(Lerp(shape.color, shape.bottom.value_or(shape.color), InverseLerp(low.y, high.y, y)));
                 for (int column = left; column <= right; ++column) {
                     const float distance =
                         covered ? FarInside
-                                : DistanceToPath(path, closed, (static_cast<float>(column) + 0.5f) * UnitsPerPixel, y) -
+                                : DistanceToPath(path, closed, (static_cast<float>(column) + 0.5f) * unitsPerPixel, y) -
                                       grow;
                     const float coverage = SmoothStep(0, 1, 0.5f - distance / blur);
                     Vector4& pixel = painting.At(column, row);
@@ -128,10 +133,11 @@ void PaintInset(Painting& painting, const IconShape& shape, const Painting& inse
     const Vector2 at(mirrored ? Units - shape.at.x : shape.at.x, shape.at.y);
     const Vector2 right = Turned({1, 0}, mirrored ? shape.turn : -shape.turn) / shape.scale;
     const Vector4 tint = Premultiplied(shape.color);
-    for (int y = 0; y < Icon::Pixels; ++y) {
-        for (int x = 0; x < Icon::Pixels; ++x) {
-            const Vector2 offset = Vector2(x, y) + 0.5f - at / UnitsPerPixel;
-            const Vector2 source = right * offset.x + Vector2(-right.y, right.x) * offset.y + Middle / UnitsPerPixel;
+    const float unitsPerPixel = UnitsPerPixel(painting);
+    for (int y = 0; y < painting.Height(); ++y) {
+        for (int x = 0; x < painting.Width(); ++x) {
+            const Vector2 offset = Vector2(x, y) + 0.5f - at / unitsPerPixel;
+            const Vector2 source = right * offset.x + Vector2(-right.y, right.x) * offset.y + Middle / unitsPerPixel;
             Blend(painting.At(x, y), inset.Sample(source) * tint);
         }
     }
@@ -139,7 +145,7 @@ void PaintInset(Painting& painting, const IconShape& shape, const Painting& inse
 
 void PaintShape(Painting& painting, const IconShape& shape, bool mirrored) {
     if (!shape.icon.empty()) {
-        PaintInset(painting, shape, GetSystem<SpriteLibrary>().Paint(shape.icon), mirrored);
+        PaintInset(painting, shape, GetSystem<SpriteLibrary>().Paint(shape.icon, painting.Width()), mirrored);
         return;
     }
     for (int copy = 0; copy < shape.repeat; ++copy) {
@@ -184,20 +190,21 @@ void Icon::Describe(Fields& f) {
     f("fade", fade);
 }
 
-Painting Icon::Paint() const {
-    Painting painting(Pixels, Pixels);
+Painting Icon::Paint(int pixels) const {
+    Painting painting(pixels, pixels);
     for (const IconShape& shape : shapes) {
         PaintShape(painting, shape, false);
         if (shape.mirror) {
             PaintShape(painting, shape, true);
         }
     }
+    const float unitsPerPixel = UnitsPerPixel(painting);
     if (outline > 0) {
-        painting.AddOutline(outline / UnitsPerPixel, Palette::Ink);
+        painting.AddOutline(outline / unitsPerPixel, Palette::Ink);
     }
-    for (int y = 0; fade && y < Pixels; ++y) {
-        for (int x = 0; x < Pixels; ++x) {
-            painting.At(x, y) *= SmoothStep(1, 0, Distance(Vector2(x, y) * UnitsPerPixel, Middle) / Middle.x);
+    for (int y = 0; fade && y < pixels; ++y) {
+        for (int x = 0; x < pixels; ++x) {
+            painting.At(x, y) *= SmoothStep(1, 0, Distance(Vector2(x, y) * unitsPerPixel, Middle) / Middle.x);
         }
     }
     return painting;

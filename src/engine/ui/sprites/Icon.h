@@ -39,6 +39,7 @@ struct IconShape {
 
 /// A picture of our own, described in content/ui/icons.
 struct Icon {
+    /// Across, at the full size of its texture.
     static constexpr int Pixels = 256;
 
     std::vector<IconShape> shapes;
@@ -46,7 +47,7 @@ struct Icon {
     bool fade = false; ///< fades out from the middle to the edge
 
     void Describe(Fields& f);
-    Painting Paint() const;
+    Painting Paint(int pixels) const;
 };
 
 } // namespace Engine

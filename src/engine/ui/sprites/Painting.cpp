@@ -48,9 +48,19 @@ Painting Painting::FittedTo(int size, float margin) const {
     Painting fitted(size, size);
     const float half = static_cast<float>(size) / 2;
     const float step = std::max(high.x - low.x, high.y - low.y) / (2 * (half - margin));
+    // Shrinking, a pixel takes the mean of samples that cover its whole footprint.
+    const int samples = std::max(static_cast<int>(step), 1);
+    const float weight = 1.0f / static_cast<float>(samples * samples);
     for (int y = 0; y < size; ++y) {
         for (int x = 0; x < size; ++x) {
-            fitted.At(x, y) = Sample((low + high) / 2.0f + (Vector2(x, y) + 0.5f - half) * step);
+            Vector4 sum(0);
+            for (int sy = 0; sy < samples; ++sy) {
+                for (int sx = 0; sx < samples; ++sx) {
+                    const Vector2 within = (Vector2(sx, sy) + 0.5f) / static_cast<float>(samples);
+                    sum += Sample((low + high) / 2.0f + (Vector2(x, y) + within - half) * step);
+                }
+            }
+            fitted.At(x, y) = sum * weight;
         }
     }
     return fitted;

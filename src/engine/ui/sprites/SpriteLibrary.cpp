@@ -18,10 +18,12 @@ constexpr std::string_view TemplatePrefix = "template:";
 /// Larger than the sprite, so that scaling it down smooths its edges.
 constexpr int PortraitPixels = 448;
 
-Painting Outlined(const Painting& picture) {
-    constexpr float OutlinePixels = 9;
-    Painting painting = picture.FittedTo(Icon::Pixels, OutlinePixels + 3);
-    painting.AddOutline(OutlinePixels, Palette::Ink);
+Painting Outlined(const Painting& picture, int pixels) {
+    // In pixels of a picture at full size.
+    constexpr float OutlinePixels = 9, MarginPixels = OutlinePixels + 3;
+    const float scale = static_cast<float>(pixels) / Icon::Pixels;
+    Painting painting = picture.FittedTo(pixels, MarginPixels * scale);
+    painting.AddOutline(OutlinePixels * scale, Palette::Ink);
     return painting;
 }
 
@@ -73,9 +75,9 @@ std::shared_ptr<Texture> SpriteLibrary::MakeTexture(const std::string& name) {
         _undeveloped.push_back(name);
         return std::make_shared<Texture>(Bitmap(Icon::Pixels, Icon::Pixels));
     }
-    auto texture = Texture::Deferred(Icon::Pixels, Icon::Pixels, [this, name] {
+    auto texture = Texture::Deferred(Icon::Pixels, Icon::Pixels, [this, name](Vector2Int size) {
         const bool outlined = EmojiOf(name) != 0 || Content::Load<Icon>(IconPath(name))->outline > 0;
-        return Paint(name).ToBitmap(outlined ? Palette::Ink : Color::White);
+        return Paint(name, size.x).ToBitmap(outlined ? Palette::Ink : Color::White);
     });
     texture->mipmaps = true;
     return texture;
@@ -89,16 +91,16 @@ void SpriteLibrary::DevelopPortraits() {
         const auto portrait = TakePortrait(subject, {.width = PortraitPixels, .height = PortraitPixels});
         Texture& texture = *_textures.at(name);
         texture.EditPixels() =
-            Outlined(Painting(GetSystem<RenderSystem>().ReadTexture(*portrait))).ToBitmap(Palette::Ink);
+            Outlined(Painting(GetSystem<RenderSystem>().ReadTexture(*portrait)), Icon::Pixels).ToBitmap(Palette::Ink);
         texture.mipmaps = true;
     }
 }
 
-Painting SpriteLibrary::Paint(const std::string& name) const {
+Painting SpriteLibrary::Paint(const std::string& name, int pixels) const {
     const char32_t emoji = EmojiOf(name);
-    if (emoji == 0) return Content::Load<Icon>(IconPath(name))->Paint();
+    if (emoji == 0) return Content::Load<Icon>(IconPath(name))->Paint(pixels);
     const std::optional<Painting> picture = GetSystem<Fonts>().RenderEmoji(emoji);
-    return picture ? Outlined(*picture) : Painting(Icon::Pixels, Icon::Pixels);
+    return picture ? Outlined(*picture, pixels) : Painting(pixels, pixels);
 }
 
 } // namespace Engine

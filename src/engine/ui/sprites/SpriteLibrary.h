@@ -19,8 +19,8 @@ public:
     static std::optional<std::string> DocumentOf(const std::string& name);
     /// Null, with one error in the log, for a name that stands for nothing.
     std::shared_ptr<Texture> TextureOf(const std::string& name);
-    /// An icon or an emoji.
-    Painting Paint(const std::string& name) const;
+    /// An icon or an emoji, `pixels` across.
+    Painting Paint(const std::string& name, int pixels) const;
     /// Photographs and outlines the models asked for since the last call. It draws: call it between frames' drawing.
     void DevelopPortraits();
 
