@@ -112,6 +112,8 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
         Append(mesh, shape, surface, seed);
         if (rigged) Rig(mesh, model, shape, first);
     }
+    // Grown a shape at a time, the lists hold up to twice what they need, for as long as the model is used.
+    mesh.ShrinkToFit();
     mesh.MarkChanged();
     return mesh;
 }
