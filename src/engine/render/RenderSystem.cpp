@@ -37,6 +37,10 @@ Bitmap Rendering::Capture() {
     return GetSystem<RenderSystem>().Capture();
 }
 
+void Rendering::ShowDrawnFrame() {
+    GetSystem<RenderSystem>().ShowDrawnFrame();
+}
+
 RenderSystem::RenderSystem() = default;
 
 RenderSystem::~RenderSystem() {
@@ -87,8 +91,17 @@ void RenderSystem::Run(Phase phase) {
     if (!_window) return;
     if (phase == Phase::Input) FitScreenToWindow();
     if (phase != Phase::Draw) return;
+    ShowDrawnFrame();
     BeginFrame();
     Prepare().DrawToWindow(_window->PixelSize(), _window->Frame());
+    // Shading starts now; the frame is presented once the next has been simulated, or before the loop waits.
+    glFlush();
+    _drawnUnshown = true;
+}
+
+void RenderSystem::ShowDrawnFrame() {
+    if (!std::exchange(_drawnUnshown, false) || !_window) return;
+    _window->MakeCurrent();
     _window->SetVerticalSync(settings.verticalSync);
     _window->Present();
 }

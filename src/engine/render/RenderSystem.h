@@ -37,6 +37,8 @@ public:
     /// See `Rendering::RefreshRate`.
     float RefreshRate() const;
     bool HasDrawn() const { return _pipeline != nullptr; }
+    /// See `Rendering::ShowDrawnFrame`.
+    void ShowDrawnFrame();
 
     void Run(Phase phase) override;
 
@@ -69,6 +71,7 @@ private:
     Window* _window = nullptr;
     std::unique_ptr<Window> _hiddenWindow;
     std::unique_ptr<Pipeline> _pipeline;
+    bool _drawnUnshown = false; ///< the window's back buffer holds a finished frame, not yet presented
 };
 
 } // namespace Engine

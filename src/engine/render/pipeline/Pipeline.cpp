@@ -18,6 +18,8 @@ constexpr int SoftwareShadowSize = 1024;
 constexpr int HardwareShadowSize = 2048;
 constexpr int MinShadowSize = 256, MaxShadowSize = 4096;
 constexpr int PortraitOversampling = 2;
+/// A software rasteriser shades a world pass in parts of this much work while the rest is binned.
+constexpr int SoftwareHandOver = 4000;
 constexpr int FramesBetweenSweeps = 60;
 /// Detail for pictures in which nothing may be coarser or left out.
 constexpr float FullDetail = 1000;
@@ -53,6 +55,7 @@ glm::ivec4 CoveredPixels(DrawList& list, Vector2 size) {
 Pipeline::Pipeline(RenderSystem& system)
     : _system(system), _software(IsSoftwareRasteriser()), _painter(_gpu, !_software) {
     glDisable(GL_DITHER);
+    if (_software) _painter.handOverAfter = SoftwareHandOver;
 }
 
 void Pipeline::DrawToWindow(Vector2Int windowSize, FrameArea frame) {
