@@ -44,7 +44,9 @@ void Rendering::ShowDrawnFrame() {
 RenderSystem::RenderSystem() = default;
 
 RenderSystem::~RenderSystem() {
-    if (_pipeline) (_window ? *_window : *_hiddenWindow).MakeCurrent();
+    if (!_pipeline) return;
+    (_window ? *_window : *_hiddenWindow).MakeCurrent();
+    if (_drawnUnshown) glDeleteSync(_drawnUnshown);
 }
 
 void RenderSystem::AttachWindow(Window& window) {
@@ -91,17 +93,20 @@ void RenderSystem::Run(Phase phase) {
     if (!_window) return;
     if (phase == Phase::Input) FitScreenToWindow();
     if (phase != Phase::Draw) return;
-    ShowDrawnFrame();
     BeginFrame();
-    Prepare().DrawToWindow(_window->PixelSize(), _window->Frame());
-    // Shading starts now; the frame is presented once the next has been simulated, or before the loop waits.
+    // The rasteriser finishes a frame while the next is simulated and its world is drawn off screen; the frame is
+    // presented just before the next draws into the window, or before the loop waits.
+    Prepare().DrawToWindow(_window->PixelSize(), _window->Frame(), [this] { ShowDrawnFrame(); });
+    _drawnUnshown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
-    _drawnUnshown = true;
 }
 
 void RenderSystem::ShowDrawnFrame() {
-    if (!std::exchange(_drawnUnshown, false) || !_window) return;
+    if (!_drawnUnshown || !_window) return;
     _window->MakeCurrent();
+    // Only this frame's work is waited for, not the next frame's that may follow it.
+    glClientWaitSync(_drawnUnshown, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(std::exchange(_drawnUnshown, nullptr));
     _window->SetVerticalSync(settings.verticalSync);
     _window->Present();
 }

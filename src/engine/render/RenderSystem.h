@@ -5,6 +5,8 @@
 #include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
 
+#include <GLES3/gl3.h>
+
 namespace Engine {
 
 class Camera;
@@ -71,7 +73,8 @@ private:
     Window* _window = nullptr;
     std::unique_ptr<Window> _hiddenWindow;
     std::unique_ptr<Pipeline> _pipeline;
-    bool _drawnUnshown = false; ///< the window's back buffer holds a finished frame, not yet presented
+    /// Set once a frame has been drawn to the window and not yet presented, until its work is done.
+    GLsync _drawnUnshown = nullptr;
 };
 
 } // namespace Engine
