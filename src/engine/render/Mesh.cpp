@@ -1,6 +1,8 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace Engine {
 
@@ -33,6 +35,62 @@ void Mesh::ShrinkToFit() {
     finishes.shrink_to_fit();
     boneWeights.shrink_to_fit();
     indices.shrink_to_fit();
+}
+
+namespace {
+
+template <class T>
+void AppendBytes(std::string& key, const std::vector<T>& values, std::size_t index) {
+    if (index < values.size()) key.append(reinterpret_cast<const char*>(&values[index]), sizeof(T));
+}
+
+template <class T>
+void Renumber(std::vector<T>& values, const std::vector<std::uint32_t>& oldIndexOf) {
+    if (values.empty()) return;
+    std::vector<T> kept;
+    kept.reserve(oldIndexOf.size());
+    for (const std::uint32_t old : oldIndexOf)
+        kept.push_back(values[old]);
+    values = std::move(kept);
+}
+
+} // namespace
+
+void Mesh::Weld() {
+    std::unordered_map<std::string, std::uint32_t> welded;
+    welded.reserve(positions.size());
+    std::vector<std::uint32_t> oldIndexOf;
+    std::vector<std::uint32_t> newIndexOf(positions.size(), UINT32_MAX);
+    std::string key;
+    for (std::uint32_t& index : indices) {
+        if (newIndexOf[index] == UINT32_MAX) {
+            key.clear();
+            AppendBytes(key, positions, index);
+            AppendBytes(key, normals, index);
+            AppendBytes(key, colors, index);
+            AppendBytes(key, uvs, index);
+            AppendBytes(key, finishes, index);
+            AppendBytes(key, boneWeights, index);
+            for (const BlendShape& shape : blendShapes) {
+                AppendBytes(key, shape.positionOffsets, index);
+                AppendBytes(key, shape.normalOffsets, index);
+            }
+            const auto [entry, added] = welded.try_emplace(key, static_cast<std::uint32_t>(oldIndexOf.size()));
+            if (added) oldIndexOf.push_back(index);
+            newIndexOf[index] = entry->second;
+        }
+        index = newIndexOf[index];
+    }
+    Renumber(positions, oldIndexOf);
+    Renumber(normals, oldIndexOf);
+    Renumber(colors, oldIndexOf);
+    Renumber(uvs, oldIndexOf);
+    Renumber(finishes, oldIndexOf);
+    Renumber(boneWeights, oldIndexOf);
+    for (BlendShape& shape : blendShapes) {
+        Renumber(shape.positionOffsets, oldIndexOf);
+        Renumber(shape.normalOffsets, oldIndexOf);
+    }
 }
 
 void Mesh::RecalculateNormals() {
