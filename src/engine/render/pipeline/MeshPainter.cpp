@@ -107,8 +107,10 @@ void MeshPainter::DrawOpaque(DrawList& list) {
         return std::pair(selected.item->options.sortingOrder, selected.distance);
     });
     SetDepthAndBlending(false);
-    for (const Batch& batch : MakeBatches(_view.position, true))
+    for (const Batch& batch : MakeBatches(_view.position, true)) {
         DrawShaded(batch);
+        HandOverIfDue();
+    }
 }
 
 void MeshPainter::DrawTranslucent(DrawList& list) {
@@ -131,6 +133,7 @@ void MeshPainter::DrawTranslucent(DrawList& list) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
         DrawShaded(batch);
+        HandOverIfDue();
     }
 }
 
@@ -290,6 +293,7 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
     const std::size_t vertices = mesh.positions.size() * batch.placements.size();
     _gpu.CountDraw(triangles);
     _gpu.stats.vertices += static_cast<int>(vertices);
+    _binned += triangles + DrawCost;
     if (_gpu.meshTally) {
         MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
         tally.drawSeconds += ThreadSeconds() - start;
@@ -298,6 +302,12 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
         tally.copies += static_cast<double>(batch.placements.size());
         tally.vertices += static_cast<double>(vertices);
     }
+}
+
+void MeshPainter::HandOverIfDue() {
+    if (handOverAfter <= 0 || _binned < static_cast<std::size_t>(handOverAfter)) return;
+    _binned = 0;
+    glFlush();
 }
 
 } // namespace Engine
