@@ -1,8 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
-#include <string>
-#include <unordered_map>
+#include <cstring>
 
 namespace Engine {
 
@@ -40,11 +39,6 @@ void Mesh::ShrinkToFit() {
 namespace {
 
 template <class T>
-void AppendBytes(std::string& key, const std::vector<T>& values, std::size_t index) {
-    if (index < values.size()) key.append(reinterpret_cast<const char*>(&values[index]), sizeof(T));
-}
-
-template <class T>
 void Renumber(std::vector<T>& values, const std::vector<std::uint32_t>& oldIndexOf) {
     if (values.empty()) return;
     std::vector<T> kept;
@@ -54,43 +48,68 @@ void Renumber(std::vector<T>& values, const std::vector<std::uint32_t>& oldIndex
     values = std::move(kept);
 }
 
+/// Calls `visit` with every list of the mesh that holds a value for each vertex.
+template <class Visit>
+void ForEachList(Mesh& mesh, Visit visit) {
+    visit(mesh.positions);
+    visit(mesh.normals);
+    visit(mesh.colors);
+    visit(mesh.uvs);
+    visit(mesh.finishes);
+    visit(mesh.boneWeights);
+    for (BlendShape& shape : mesh.blendShapes) {
+        visit(shape.positionOffsets);
+        visit(shape.normalOffsets);
+    }
+}
+
 } // namespace
 
 void Mesh::Weld() {
-    std::unordered_map<std::string, std::uint32_t> welded;
-    welded.reserve(positions.size());
-    std::vector<std::uint32_t> oldIndexOf;
-    std::vector<std::uint32_t> newIndexOf(positions.size(), UINT32_MAX);
-    std::string key;
-    for (std::uint32_t& index : indices) {
-        if (newIndexOf[index] == UINT32_MAX) {
-            key.clear();
-            AppendBytes(key, positions, index);
-            AppendBytes(key, normals, index);
-            AppendBytes(key, colors, index);
-            AppendBytes(key, uvs, index);
-            AppendBytes(key, finishes, index);
-            AppendBytes(key, boneWeights, index);
-            for (const BlendShape& shape : blendShapes) {
-                AppendBytes(key, shape.positionOffsets, index);
-                AppendBytes(key, shape.normalOffsets, index);
+    constexpr std::uint32_t None = UINT32_MAX;
+    // Vertices are compared by their bytes: equal bytes are drawn alike.
+    const auto hashOf = [this](std::uint32_t vertex) {
+        std::uint64_t hash = 14695981039346656037ull;
+        ForEachList(*this, [&](const auto& list) {
+            if (list.empty()) return;
+            static_assert(sizeof(list[vertex]) % 4 == 0);
+            for (std::size_t at = 0; at < sizeof(list[vertex]); at += 4) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, reinterpret_cast<const char*>(&list[vertex]) + at, 4);
+                hash = (hash ^ word) * 1099511628211ull;
             }
-            const auto [entry, added] = welded.try_emplace(key, static_cast<std::uint32_t>(oldIndexOf.size()));
-            if (added) oldIndexOf.push_back(index);
-            newIndexOf[index] = entry->second;
+        });
+        return hash ^ hash >> 29;
+    };
+    const auto equal = [this](std::uint32_t a, std::uint32_t b) {
+        bool same = true;
+        ForEachList(*this, [&](const auto& list) {
+            same = same && (list.empty() || std::memcmp(&list[a], &list[b], sizeof(list[a])) == 0);
+        });
+        return same;
+    };
+
+    // Open addressing over the kept vertices, at most half full.
+    std::size_t slots = 16;
+    while (slots < 2 * positions.size())
+        slots *= 2;
+    std::vector<std::uint32_t> table(slots, None);
+    std::vector<std::uint32_t> oldIndexOf;
+    std::vector<std::uint32_t> newIndexOf(positions.size(), None);
+    for (std::uint32_t& index : indices) {
+        if (newIndexOf[index] == None) {
+            std::size_t slot = hashOf(index) & (slots - 1);
+            while (table[slot] != None && !equal(oldIndexOf[table[slot]], index))
+                slot = (slot + 1) & (slots - 1);
+            if (table[slot] == None) {
+                table[slot] = static_cast<std::uint32_t>(oldIndexOf.size());
+                oldIndexOf.push_back(index);
+            }
+            newIndexOf[index] = table[slot];
         }
         index = newIndexOf[index];
     }
-    Renumber(positions, oldIndexOf);
-    Renumber(normals, oldIndexOf);
-    Renumber(colors, oldIndexOf);
-    Renumber(uvs, oldIndexOf);
-    Renumber(finishes, oldIndexOf);
-    Renumber(boneWeights, oldIndexOf);
-    for (BlendShape& shape : blendShapes) {
-        Renumber(shape.positionOffsets, oldIndexOf);
-        Renumber(shape.normalOffsets, oldIndexOf);
-    }
+    ForEachList(*this, [&](auto& list) { Renumber(list, oldIndexOf); });
 }
 
 void Mesh::RecalculateNormals() {
