@@ -70,10 +70,11 @@ TEST_F(RenderTest, InstancedCopiesFadeEachByItsOwnDistanceFromTheCamera) {
     copies.material.color = Color::Red;
     copies.fadeFrom = 14;
     copies.fadeTo = 5;
-    // Within the near distance, halfway between the two, and beyond the far one.
-    const Vector3 gone{-1.5f, 0, 4}, half{0, 0, 9.5f}, whole{8, 0, 30};
+    // Within the near distance, halfway between the two, and beyond the far one; and one as far off as the last that
+    // is four times as big, which looks as big as a plain copy a quarter as far, and fades as that would.
+    const Vector3 gone{-1.5f, 0, 4}, half{0, 0, 9.5f}, whole{8, 0, 30}, large{-8, 0, 30};
     copies.SetInstances(std::vector{Trs(gone, NoRotation, Vector3(1)), Trs(half, NoRotation, Vector3(1)),
-                                    Trs(whole, NoRotation, Vector3(4))});
+                                    Trs(whole, NoRotation, Vector3(2)), Trs(large, NoRotation, Vector3(4))});
     runtime.RunFor(0.05);
     const Bitmap picture = Rendering::Capture();
     const auto at = [&](Vector3 place) {
@@ -82,9 +83,11 @@ TEST_F(RenderTest, InstancedCopiesFadeEachByItsOwnDistanceFromTheCamera) {
     };
     EXPECT_TRUE(Near(at(gone), Color::Blue)) << "a copy that the camera is at is not drawn";
     EXPECT_TRUE(Near(at(whole), Color::Red)) << "a copy further off is drawn whole";
-    const Color mixed = at(half);
-    EXPECT_GT(mixed.r, 0.25f) << mixed.ToHex();
-    EXPECT_GT(mixed.b, 0.25f) << "a copy halfway is drawn half through: " << mixed.ToHex();
+    for (const Vector3& place : {half, large}) {
+        const Color mixed = at(place);
+        EXPECT_GT(mixed.r, 0.25f) << mixed.ToHex();
+        EXPECT_GT(mixed.b, 0.25f) << "a copy at " << place.z << " is drawn part through: " << mixed.ToHex();
+    }
 }
 
 TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {
@@ -123,6 +126,7 @@ TEST_F(RenderTest, EqualThingsShareADrawCallAndUnseenOnesCostNothing) {
     EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
     EXPECT_EQ(Rendering::Stats().drawCalls - empty.drawCalls, 2);
     EXPECT_EQ(Rendering::Stats().triangles - empty.triangles, 40);
+    EXPECT_EQ(Rendering::Stats().vertices - empty.vertices, 80) << "four corners a square";
 }
 
 TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {
