@@ -203,6 +203,33 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
         }
 }
 
+TEST_F(RenderTest, SeenFromAboveTheSeaOfFogCoversAllBelowItsTopAndNothingNearerOrAbove) {
+    // A floor under the fog fills the lower part of the view, a square just ahead of the eye lies above the fog's top,
+    // and the background shows above the horizon: aslant when the view is rolled, level when it is not.
+    struct Case {
+        Vector3 angles;
+        std::vector<Vector2> fogged, clear; // x and y from the top left
+    };
+    const Case cases[] = {
+        {{30, 0, 30}, {{0.05f, 0.95f}, {0.95f, 0.95f}, {0.5f, 0.8f}, {0.05f, 0.05f}, {0.95f, 0.5f}}, {{0.95f, 0.05f}}},
+        {{10, 0, 0}, {{0.05f, 0.95f}, {0.95f, 0.95f}, {0.5f, 0.7f}}, {{0.05f, 0.05f}, {0.95f, 0.3f}}},
+    };
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green, -3, -2};
+    Square({0, -3.5f, 0}, Color::Red, 4000)->GetNode().SetRotation(Euler(90, 0, 0));
+    const Ref<MeshRenderer> ahead = Square({}, Color::Blue, 0.5f);
+    for (const Case& view : cases) {
+        SCOPED_TRACE(fmt::format("looking {} degrees down, rolled {}", view.angles.x, view.angles.z));
+        camera->GetNode().SetRotation(Euler(view.angles));
+        ahead->GetNode().SetPositionAndRotation(camera->GetNode().Forward() * 2.0f, camera->GetNode().Rotation());
+        const Bitmap picture = Rendering::Capture();
+        EXPECT_TRUE(Near(At(picture), Color::Blue));
+        for (const Vector2 point : view.fogged)
+            EXPECT_TRUE(Near(At(picture, point.x, point.y), Color::Green)) << "at " << point.x << ", " << point.y;
+        for (const Vector2 point : view.clear)
+            EXPECT_TRUE(Near(At(picture, point.x, point.y), Color::Black)) << "at " << point.x << ", " << point.y;
+    }
+}
+
 TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSaysSo) {
     camera->background = Background::Sky;
     CustomFogVolume& volume = Rendering::Settings().atmosphere.customFog;
