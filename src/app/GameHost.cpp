@@ -1,6 +1,7 @@
 #include "app/GameHost.h"
 
 #include "engine/core/Build.h"
+#include "engine/platform/DataFolderLock.h"
 #include "server/Backend.h"
 
 namespace App {
@@ -11,6 +12,7 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     RuntimeOptions& runtime = _options.runtime;
     if (!runtime.clock) runtime.clock = std::make_shared<Clock>(Clock::Kind::Virtual);
     if (runtime.contentDir.empty()) runtime.contentDir = Build::SourceDir() / "content";
+    if (!runtime.dataDir.empty()) _folderLock = DataFolderLock::Hold(runtime.dataDir);
     if (!_options.serverUrl.empty()) return;
 
     Server::BackendOptions server;

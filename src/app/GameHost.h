@@ -5,6 +5,10 @@
 #include <memory>
 #include <string>
 
+namespace Engine {
+class DataFolderLock;
+}
+
 namespace Server {
 class Backend;
 }
@@ -20,7 +24,8 @@ struct HostOptions {
 };
 
 /// A game together with its embedded server and their one clock. The game can be ended and started again on the
-/// same data, as on a device; the server and the clock run on.
+/// same data, as on a device; the server and the clock run on. Its data folder is its own from the start to the end:
+/// the host refuses, naming the folder, one that a game in another process holds.
 class GameHost {
 public:
     explicit GameHost(HostOptions options);
@@ -37,6 +42,8 @@ public:
 
 private:
     HostOptions _options;
+    /// Taken before the embedded server opens anything there, and let go after it has closed.
+    std::shared_ptr<const Engine::DataFolderLock> _folderLock;
     std::unique_ptr<Server::Backend> _server;
     std::unique_ptr<Vostrelin::GameInstance> _game;
 };

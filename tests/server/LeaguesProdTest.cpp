@@ -49,12 +49,15 @@ TEST_F(LeaguesProdTest, PlayersWhoJoinWhileAGroupRecruitsMeetInItAndBotsTakeTheR
     EXPECT_EQ(first["week"]["number"], 10);
     EXPECT_EQ(first["week"]["now"], now);
     EXPECT_EQ(first["week"]["recruitEndsAt"], now + WeeklyLeagues::RecruitMs);
-    EXPECT_EQ(first["week"]["endsAt"].get<int64_t>() - first["week"]["startsAt"].get<int64_t>(), WeeklyLeagues::WeekMs);
+    // The group starts as it opens, midweek, and ends with the week: its search is all still to come.
+    EXPECT_EQ(first["week"]["startsAt"], now);
+    EXPECT_EQ(first["week"]["endsAt"], WeeklyLeagues::FirstWeekStartMs + 10 * WeeklyLeagues::WeekMs);
     EXPECT_EQ(Me(first)["nickname"], "Ann");
 
     now += 2 * Minute;
     const Json second = JoinAs(bob, "Bob");
     EXPECT_EQ(second["week"]["group"], first["week"]["group"]);
+    EXPECT_EQ(second["week"]["startsAt"], first["week"]["startsAt"]) << "one start for everyone in the group";
     EXPECT_EQ(second["rows"].size(), 2); // recruiting: only people so far
     // Flights during recruiting do not count; the game keeps the batch and sends it again.
     EXPECT_EQ(Add(bob, 500, 1)["error"], "recruiting");

@@ -47,10 +47,12 @@ std::string Line(std::string_view key, std::optional<std::string_view> value) {
 
 } // namespace
 
+PreferenceStore::~PreferenceStore() = default;
+
 PreferenceStore::PreferenceStore(const std::filesystem::path& folder) {
     if (folder.empty()) return;
     _path = folder / FileName;
-    Lock(folder);
+    _lock = std::make_unique<DataFolderLock::ForStore>(folder);
     Load();
 }
 
@@ -160,16 +162,6 @@ void PreferenceStore::RestoreBeforeBatch() {
 bool PreferenceStore::MayWrite() {
     if (!_severed && _writeGate && !_writeGate()) _severed = true;
     return !_severed;
-}
-
-void PreferenceStore::Lock(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    _lock = FileDescriptor(open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (_lock && flock(_lock.Get(), LOCK_EX | LOCK_NB) == 0) return;
-    if (errno != EWOULDBLOCK) Files::ThrowError("lock", folder);
-    throw std::runtime_error(fmt::format(
-        "Another game is already running on the data folder {}. Close it, or choose another folder with --data-dir.",
-        folder.string()));
 }
 
 void PreferenceStore::Load() {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/platform/DataFolderLock.h"
 #include "engine/platform/FileDescriptor.h"
 
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -22,6 +24,7 @@ public:
     /// Locks the folder and reads the journal; an empty path keeps everything in memory. A damaged journal is copied
     /// to "preferences.journal.damaged-N" first, and its intact lines are kept.
     explicit PreferenceStore(const std::filesystem::path& folder);
+    ~PreferenceStore();
 
     /// Valid until the next change.
     std::optional<std::string_view> Find(std::string_view key) const;
@@ -55,7 +58,6 @@ public:
 private:
     using Values = std::map<std::string, std::string, std::less<>>;
 
-    void Lock(const std::filesystem::path& folder);
     void Load();
     bool Replay(std::string_view journal);
     bool ReplayLine(std::string_view line);
@@ -70,7 +72,7 @@ private:
 
     Values _values;
     std::filesystem::path _path;
-    FileDescriptor _lock;
+    std::unique_ptr<DataFolderLock::ForStore> _lock;
     FileDescriptor _journal; // opened by the first append after a snapshot or a failure
     size_t _intactBytes = 0;
     size_t _compactAtBytes = 0;

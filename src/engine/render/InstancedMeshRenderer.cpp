@@ -34,8 +34,11 @@ void InstancedMeshRenderer::Measure() {
     const Bounds one = _mesh.mesh ? _mesh.mesh->bounds : Bounds{};
     for (Cell& cell : _cells) {
         cell.bounds = one.Transformed(cell.copies.front());
-        for (const Matrix4& copy : cell.copies)
+        cell.largestScale = 1;
+        for (const Matrix4& copy : cell.copies) {
             cell.bounds.Encapsulate(one.Transformed(copy));
+            cell.largestScale = std::max(cell.largestScale, NearCameraFade::ScaleOf(copy));
+        }
     }
     _bounds = _cells.empty() ? Bounds{} : _cells.front().bounds;
     for (const Cell& cell : _cells)
@@ -52,7 +55,8 @@ void InstancedMeshRenderer::Submit(DrawList& list) {
         const float sqrDistance = cell.bounds.SqrDistance(list.GetView().position);
         const bool near = drawDistance <= 0 || sqrDistance <= drawDistance * drawDistance;
         if (!near || !list.Matters(cell.bounds, castShadows)) continue;
-        if (sqrDistance < fadeFrom * fadeFrom)
+        const float fadeReach = fadeFrom * cell.largestScale;
+        if (sqrDistance < fadeReach * fadeReach)
             SubmitFading(list, cell);
         else
             list.AddInstanced(*_mesh.mesh, cell.copies, material);
@@ -63,7 +67,8 @@ void InstancedMeshRenderer::SubmitFading(DrawList& list, const Cell& cell) {
     const Vector3 eye = list.GetView().position;
     for (const Matrix4& copy : cell.copies) {
         const float distance = std::sqrt(_mesh.mesh->bounds.Transformed(copy).SqrDistance(eye));
-        const int step = static_cast<int>(std::ceil(NearCameraFade::Shown(distance, fadeFrom, fadeTo) * FadeSteps));
+        const float shown = NearCameraFade::Shown(distance, fadeFrom, fadeTo, NearCameraFade::ScaleOf(copy));
+        const int step = static_cast<int>(std::ceil(shown * FadeSteps));
         if (step >= FadeSteps) {
             list.AddInstanced(*_mesh.mesh, {&copy, 1}, material);
         } else if (step > 0) {

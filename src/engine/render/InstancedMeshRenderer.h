@@ -13,7 +13,8 @@ namespace Engine {
 class InstancedMeshRenderer : public Renderer {
 public:
     /// Each copy fades as the view's eye comes within `fadeFrom` of its bounds, and is gone within `fadeTo`, as under a
-    /// `NearCameraFade`; so that a house or a tree that the camera passes through never fills the view. 0 fades none.
+    /// `NearCameraFade` and as much further for a copy scaled up; so that a house or a tree that the camera passes
+    /// through never fills the view. 0 fades none.
     float fadeFrom = 0;
     float fadeTo = 0;
 
@@ -39,6 +40,7 @@ private:
     struct Cell {
         Bounds bounds;
         std::vector<Matrix4> copies;
+        float largestScale = 1; ///< of its copies, which fade from as much further
     };
 
     /// The levels of fading that a copy can be drawn at, so that a faded copy's material outlives the drawing.

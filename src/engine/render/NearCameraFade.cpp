@@ -7,8 +7,15 @@ namespace Engine {
 
 REGISTER_COMPONENT(NearCameraFade);
 
-float NearCameraFade::Shown(float distance, float from, float to) {
-    return std::clamp((distance - to) / std::max(from - to, 1e-3f), 0.0f, 1.0f);
+float NearCameraFade::Shown(float distance, float from, float to, float scale) {
+    // Smaller copies keep the distances: the camera still passes through them.
+    const float larger = std::max(scale, 1.0f);
+    return std::clamp((distance - to * larger) / std::max((from - to) * larger, 1e-3f), 0.0f, 1.0f);
+}
+
+float NearCameraFade::ScaleOf(const Matrix4& localToWorld) {
+    return std::max(
+        {Length(Vector3(localToWorld[0])), Length(Vector3(localToWorld[1])), Length(Vector3(localToWorld[2]))});
 }
 
 void NearCameraFade::Describe(Fields& f) {

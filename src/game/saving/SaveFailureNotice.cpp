@@ -27,6 +27,7 @@ SaveFailureNotice::~SaveFailureNotice() {
 
 void SaveFailureNotice::OnRefused(const std::system_error& error) {
     Log::Error("[Save] Progress was not saved: {}", error.what());
+    ++_refusals;
     if (!std::exchange(_shown, true)) ShowAsync(ReasonOf(error), _cts.Token()).Forget();
 }
 

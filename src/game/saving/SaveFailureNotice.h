@@ -18,6 +18,8 @@ public:
     ~SaveFailureNotice() override;
 
     bool IsShown() const { return _shown; }
+    /// How many changes the disk has refused in this run: a flow that saw it grow knows that what it did was undone.
+    int Refusals() const { return _refusals; }
 
 private:
     void OnRefused(const std::system_error& error);
@@ -26,6 +28,7 @@ private:
     PopupService& _popups;
     CancellationSource _cts;
     bool _shown = false;
+    int _refusals = 0;
 };
 
 } // namespace Vostrelin

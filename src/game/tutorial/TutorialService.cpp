@@ -8,6 +8,7 @@
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/saving/SaveFailureNotice.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialIds.h"
@@ -22,7 +23,7 @@ TutorialService::TutorialService(TutorialSetup& setup, SaveController& save, Tut
                                  IRemoteConfigProvider& remoteConfig, Container& services)
     : RemoteConfigService("TutorialService", RemoteConfigKeys::TutorialSettings, remoteConfig), _setup(setup),
       _save(save), _gate(gate), _levels(services), _features(services), _popups(services), _screens(services),
-      _intro(services), _services(services) {}
+      _intro(services), _saveFailures(services), _services(services) {}
 
 bool TutorialService::IsRunning() const {
     return _gate.IsRunning;
@@ -137,11 +138,19 @@ Task<> TutorialService::RunTutorialAsync(const TutorialConfig* config, Cancellat
         _gate.IsRunning = false;
     });
 
+    const int refusalsBefore = _saveFailures->Refusals();
     const Outcome<bool> steps = co_await RunStepsAsync(config, ct).Settled();
     if (steps.Failed()) Log::Exception(steps.Error());
     const bool completed = steps.Succeeded() && steps.Value();
     SnoutlyLogger::Log(fmt::format("{}: '{}'", completed ? "Completed" : "Aborted", config->tutorialId));
-    if (completed) MarkCompleted(config->tutorialId);
+    // What a press did while the disk refused saves was undone, the purchase that a lesson asked for as much as the
+    // note that it is done: the lesson is still to be taken, and comes back once the screen is quiet again, after the
+    // box that told the player.
+    if (completed && _saveFailures->Refusals() == refusalsBefore) MarkCompleted(config->tutorialId);
+    if (completed && !IsCompleted(config->tutorialId) && !Contains(_queue, config)) {
+        SnoutlyLogger::Log(fmt::format("Undone, asked again: '{}'", config->tutorialId));
+        _queue.push_front(config);
+    }
     ct.ThrowIfCancelled();
     co_await _setup.Screen().HideAsync();
 }

@@ -12,6 +12,7 @@ class FeatureUnlockService;
 class LevelController;
 class LevelIntroPlayer;
 class SaveController;
+class SaveFailureNotice;
 class ScreenService;
 class TutorialButton;
 class TutorialSetup;
@@ -98,6 +99,7 @@ private:
     Lazy<PopupService> _popups;
     Lazy<ScreenService> _screens;
     Lazy<LevelIntroPlayer> _intro;
+    Lazy<SaveFailureNotice> _saveFailures;
     Container& _services;
 
     /// Without the running one.

@@ -70,10 +70,11 @@ TEST_F(RenderTest, InstancedCopiesFadeEachByItsOwnDistanceFromTheCamera) {
     copies.material.color = Color::Red;
     copies.fadeFrom = 14;
     copies.fadeTo = 5;
-    // Within the near distance, halfway between the two, and beyond the far one.
-    const Vector3 gone{-1.5f, 0, 4}, half{0, 0, 9.5f}, whole{8, 0, 30};
+    // Within the near distance, halfway between the two, and beyond the far one; and one as far off as the last that
+    // is four times as big, which looks as big as a plain copy a quarter as far, and fades as that would.
+    const Vector3 gone{-1.5f, 0, 4}, half{0, 0, 9.5f}, whole{8, 0, 30}, large{-8, 0, 30};
     copies.SetInstances(std::vector{Trs(gone, NoRotation, Vector3(1)), Trs(half, NoRotation, Vector3(1)),
-                                    Trs(whole, NoRotation, Vector3(4))});
+                                    Trs(whole, NoRotation, Vector3(2)), Trs(large, NoRotation, Vector3(4))});
     runtime.RunFor(0.05);
     const Bitmap picture = Rendering::Capture();
     const auto at = [&](Vector3 place) {
@@ -82,9 +83,11 @@ TEST_F(RenderTest, InstancedCopiesFadeEachByItsOwnDistanceFromTheCamera) {
     };
     EXPECT_TRUE(Near(at(gone), Color::Blue)) << "a copy that the camera is at is not drawn";
     EXPECT_TRUE(Near(at(whole), Color::Red)) << "a copy further off is drawn whole";
-    const Color mixed = at(half);
-    EXPECT_GT(mixed.r, 0.25f) << mixed.ToHex();
-    EXPECT_GT(mixed.b, 0.25f) << "a copy halfway is drawn half through: " << mixed.ToHex();
+    for (const Vector3& place : {half, large}) {
+        const Color mixed = at(place);
+        EXPECT_GT(mixed.r, 0.25f) << mixed.ToHex();
+        EXPECT_GT(mixed.b, 0.25f) << "a copy at " << place.z << " is drawn part through: " << mixed.ToHex();
+    }
 }
 
 TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {
@@ -198,6 +201,33 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
             EXPECT_TRUE(Near(At(picture), expected));
             EXPECT_TRUE(Near(At(picture, 0.05f, 0.05f), expected));
         }
+}
+
+TEST_F(RenderTest, SeenFromAboveTheSeaOfFogCoversAllBelowItsTopAndNothingNearerOrAbove) {
+    // A floor under the fog fills the lower part of the view, a square just ahead of the eye lies above the fog's top,
+    // and the background shows above the horizon: aslant when the view is rolled, level when it is not.
+    struct Case {
+        Vector3 angles;
+        std::vector<Vector2> fogged, clear; // x and y from the top left
+    };
+    const Case cases[] = {
+        {{30, 0, 30}, {{0.05f, 0.95f}, {0.95f, 0.95f}, {0.5f, 0.8f}, {0.05f, 0.05f}, {0.95f, 0.5f}}, {{0.95f, 0.05f}}},
+        {{10, 0, 0}, {{0.05f, 0.95f}, {0.95f, 0.95f}, {0.5f, 0.7f}}, {{0.05f, 0.05f}, {0.95f, 0.3f}}},
+    };
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green, -3, -2};
+    Square({0, -3.5f, 0}, Color::Red, 4000)->GetNode().SetRotation(Euler(90, 0, 0));
+    const Ref<MeshRenderer> ahead = Square({}, Color::Blue, 0.5f);
+    for (const Case& view : cases) {
+        SCOPED_TRACE(fmt::format("looking {} degrees down, rolled {}", view.angles.x, view.angles.z));
+        camera->GetNode().SetRotation(Euler(view.angles));
+        ahead->GetNode().SetPositionAndRotation(camera->GetNode().Forward() * 2.0f, camera->GetNode().Rotation());
+        const Bitmap picture = Rendering::Capture();
+        EXPECT_TRUE(Near(At(picture), Color::Blue));
+        for (const Vector2 point : view.fogged)
+            EXPECT_TRUE(Near(At(picture, point.x, point.y), Color::Green)) << "at " << point.x << ", " << point.y;
+        for (const Vector2 point : view.clear)
+            EXPECT_TRUE(Near(At(picture, point.x, point.y), Color::Black)) << "at " << point.x << ", " << point.y;
+    }
 }
 
 TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSaysSo) {

@@ -1,11 +1,13 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
+#include "game/flight/bonus/WindBoost.h"
 #include "game/hazards/emitters/PropBubble.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
@@ -82,6 +84,37 @@ TEST_F(Hazards, TheGiantHitsAPigThatHoldsItsLineAndMissesOneThatSwerves) {
     Fly(Cruise + Vector3(0, 30, 0), 2.5f);
     EXPECT_EQ(throws, 2);
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
+TEST_F(Hazards, TheGiantThrowsOverAPigThatTakesTheWayRoundHim) {
+    // The tailwinds on his right, in the order that the pig meets them.
+    const Vector3 giant = Level().GetInChildren<Giant>()->GetNode().Position();
+    std::vector<Vector3> route;
+    for (const WindBoost* wind : Level().GetAllInChildren<WindBoost>()) {
+        const Vector3 at = wind->GetNode().Position();
+        if (at.x > giant.x && std::abs(at.z - giant.z) < 200) route.push_back(at);
+    }
+    std::ranges::sort(route, {}, [](Vector3 at) { return at.z; });
+    ASSERT_GE(route.size(), 4);
+
+    std::vector<Vector3> aims;
+    Level().GetInChildren<Giant>()->ProjectileLaunched.Subscribe(
+        this, [&](GiantAiStep&, Vector3, Vector3 target) { aims.push_back(target); });
+    constexpr float Speed = 60;
+    TakeOff(route[0] - Normalized(route[1] - route[0]) * 150.0f);
+    for (size_t leg = 0; leg < route.size(); ++leg) {
+        const Vector3 to = leg + 1 < route.size() ? route[leg + 1] : route[leg] + Vector3(0, 0, 150);
+        const Vector3 way = to - Pig().Body().Position();
+        Fly(Normalized(way) * Speed, Length(way) / Speed);
+    }
+    EXPECT_FALSE(Pig().WasBossHitThisFlight());
+    ASSERT_FALSE(aims.empty()) << "he still throws";
+    for (const Vector3& aim : aims) {
+        std::vector<Collider*> found;
+        Physics::OverlapSphere(aim, 4, found, {.layers = LayerMask::Named("Trigger")});
+        EXPECT_TRUE(std::ranges::none_of(found, [](Collider* c) { return c->GetNode().GetInParent<WindBoost>(); }))
+            << "a carrot aimed into the way round at " << aim.x << ", " << aim.y << ", " << aim.z;
+    }
 }
 
 TEST_F(Hazards, TheOgreThrowsThenChasesAndSwings) {

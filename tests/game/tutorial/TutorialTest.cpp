@@ -23,6 +23,7 @@
 #include "game/tutorial/TutorialSetup.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/widgets/MobileJoystick.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -106,6 +107,32 @@ TEST_F(Tutorials, ThePigCardHintTakesOnlyItsButtonAndSurvivesAKill) {
     EXPECT_EQ(Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig), 1);
     EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
     EXPECT_FALSE(Service().IsBusy());
+}
+
+TEST_F(Tutorials, ThePigCardHintComesBackWhenThePurchaseThatTheDiskRefusedIsToldOf) {
+    BootToPigCardHint();
+    {
+        const FullDisk full(Game().DataDir());
+        Game().Tap("PigCard/Face/BuyButton");
+        Game().WaitFor("\"Ok\"", 5);
+    }
+    EXPECT_GE(GameLog().Count("File too large"), 1);
+    EXPECT_EQ(Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig), 0);
+    EXPECT_FALSE(Service().IsCompleted(FirstMapPigCard));
+    Game().Tap("\"Ok\"");
+    Game().Wait(2);
+    EXPECT_TRUE(Game().IsVisible("\"my wings will grow\""));
+    EXPECT_TRUE(Game().CanTap("PigCard/Face/BuyButton"));
+    EXPECT_FALSE(Game().CanTap("StartButton")) << "the hint covers the lobby again";
+
+    Game().Tap("PigCard/Face/BuyButton");
+    PlaySteps("lobby");
+    EXPECT_EQ(Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig), 1);
+    EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    PlaySteps("lobby");
+    EXPECT_FALSE(Game().IsVisible("\"my wings will grow\""));
 }
 
 TEST_F(Tutorials, AfterThreeFlightsThePetsLessonLeadsFromTheLobbyToItsFreeBurgers) {

@@ -25,14 +25,15 @@ public:
 
     explicit ScreenPasses(Gpu& gpu) : _gpu(gpu) {}
 
-    /// Blends the sea of fog over the scene, which stays bound.
+    /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach.
     void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
 
 private:
     Gl::Shader& Use(std::string_view name, const std::string& defines);
-    void Cover(bool blend);
+    /// Draws over the whole bound framebuffer; `behindOnly` keeps to pixels whose depth lies behind the cover's.
+    void Cover(bool blend, bool behindOnly = false);
 
     Gpu& _gpu;
     Gl::VertexArray _noVertices;

@@ -64,6 +64,8 @@ struct WeeklyLeagues::Group {
     int64_t id = 0;
     int week = 0;
     int league = 0;
+    /// When the group opened: its recruiting runs from here to `recruitEndMs`, and its standings to the week's end.
+    int64_t openedMs = 0;
     int64_t recruitEndMs = 0;
     int64_t seed = 0;
     int size = 0;
@@ -152,17 +154,28 @@ int WeeklyLeagues::Seq(const std::string& player) {
 }
 
 namespace {
-constexpr Database::Sql GroupColumns = "SELECT g.id, g.week, g.league, g.recruit_end_ms, g.seed, g.size, g.filled, "
-                                       "g.settled FROM league_groups g JOIN league_seats s ON s.group_id = g.id "
-                                       "WHERE s.player = ? AND g.week = ?";
+constexpr Database::Sql GroupColumns = "SELECT g.id, g.week, g.league, g.opened_ms, g.recruit_end_ms, g.seed, g.size, "
+                                       "g.filled, g.settled FROM league_groups g JOIN league_seats s ON "
+                                       "s.group_id = g.id WHERE s.player = ? AND g.week = ?";
 } // namespace
+
+/// A row of the columns that both group queries select, in their order.
+WeeklyLeagues::Group WeeklyLeagues::ReadGroup(const Database::Row& row) {
+    return {.id = ToLong(row[0]),
+            .week = ToInt(row[1]),
+            .league = ToInt(row[2]),
+            .openedMs = ToLong(row[3]),
+            .recruitEndMs = ToLong(row[4]),
+            .seed = ToLong(row[5]),
+            .size = ToInt(row[6]),
+            .filled = row[7] == "1",
+            .settled = row[8] == "1"};
+}
 
 std::optional<WeeklyLeagues::Group> WeeklyLeagues::CurrentGroup(const std::string& player) {
     const auto rows = _database.Run(GroupColumns, {player, static_cast<int64_t>(WeekOf(_now))});
     if (rows.empty()) return std::nullopt;
-    const auto& row = rows[0];
-    Group group{ToLong(row[0]), ToInt(row[1]), ToInt(row[2]), ToLong(row[3]),
-                ToLong(row[4]), ToInt(row[5]), row[6] == "1", row[7] == "1"};
+    Group group = ReadGroup(rows[0]);
     if (!group.filled && _now >= group.recruitEndMs) {
         FillFreeSeats(group);
         group.filled = true;
@@ -255,12 +268,11 @@ std::vector<WeeklyLeagues::Seat> WeeklyLeagues::Seats(const Group& group, int64_
 
 void WeeklyLeagues::SettleFinishedWeeks(const std::string& player) {
     for (const auto& row :
-         _database.Run("SELECT g.id, g.week, g.league, g.recruit_end_ms, g.seed, g.size, g.filled, g.settled "
-                       "FROM league_groups g JOIN league_seats s ON s.group_id = g.id "
+         _database.Run("SELECT g.id, g.week, g.league, g.opened_ms, g.recruit_end_ms, g.seed, g.size, g.filled, "
+                       "g.settled FROM league_groups g JOIN league_seats s ON s.group_id = g.id "
                        "WHERE s.player = ? AND g.week < ? AND g.settled = 0 ORDER BY g.week",
                        {player, static_cast<int64_t>(WeekOf(_now))})) {
-        Group group{ToLong(row[0]), ToInt(row[1]), ToInt(row[2]), ToLong(row[3]),
-                    ToLong(row[4]), ToInt(row[5]), row[6] == "1", row[7] == "1"};
+        Group group = ReadGroup(row);
         if (!group.filled) FillFreeSeats(group);
         Settle(group);
     }
@@ -312,7 +324,9 @@ Json WeeklyLeagues::Snapshot(const std::string& player) {
     answer["week"] = {{"number", group->week},
                       {"size", group->size},
                       {"group", std::to_string(group->id)},
-                      {"startsAt", WeekStart(group->week)},
+                      // The group's own start, from which its recruiting runs: a group opened late in the week
+                      // still shows its whole search.
+                      {"startsAt", group->openedMs},
                       {"endsAt", WeekStart(group->week) + WeekMs},
                       {"recruitEndsAt", group->recruitEndMs},
                       {"now", _now}};

@@ -64,6 +64,7 @@ private:
     int WeekOf(int64_t atMs) const;
     static int64_t WeekStart(int week) { return FirstWeekStartMs + (week - 1) * WeekMs; }
 
+    static Group ReadGroup(const Database::Row& row);
     std::optional<Group> CurrentGroup(const std::string& player);
     Group Join(const std::string& player, bool fresh);
     /// The player's group of this week, placing a player who has asked to join.

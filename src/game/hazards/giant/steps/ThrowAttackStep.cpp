@@ -1,10 +1,29 @@
 #include "game/hazards/giant/steps/ThrowAttackStep.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/flight/bonus/WindBoost.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
 
 namespace Vostrelin {
+namespace {
+
+/// Whether a carrot from `from` to `to`, with a pig's breadth about it, passes through one of the course's tailwinds.
+bool CrossesTailwind(Vector3 from, Vector3 to) {
+    constexpr float Breadth = 4;
+    const float length = Distance(from, to);
+    if (length < 0.01f) return false;
+    thread_local std::vector<RaycastHit> hits;
+    hits.clear();
+    Physics::SphereCastAll(from, Breadth, (to - from) / length, length + Breadth, hits,
+                           {.layers = LayerMask::Named("Trigger"), .triggers = Triggers::Include});
+    return std::ranges::any_of(
+        hits, [](const RaycastHit& hit) { return hit.collider && hit.collider->GetNode().GetInParent<WindBoost>(); });
+}
+
+} // namespace
 
 REGISTER_TYPE(GiantAiStepSettings, ThrowAttackStepSettings);
 
@@ -90,6 +109,9 @@ void ThrowAttackStep::Launch() {
     if (HasPigPassed()) return DestroyProjectile();
     if (!_settings._isPredictOnSeePig) _aimPoint = PredictPigPosition();
     const Vector3 from = _projectile->GetNode().Position();
+    const std::optional<Vector3> clear = ClearOfTailwinds(from, _aimPoint);
+    if (!clear) return DestroyProjectile();
+    _aimPoint = *clear;
     _projectile->Launch(_aimPoint, _settings._rotationOffset, _settings._projectileSpeed, _settings._maxLifetime);
     _giant->ReportLaunch(*this, from, _aimPoint);
 }
@@ -99,6 +121,18 @@ void ThrowAttackStep::DestroyProjectile() {
     if (!projectile) return;
     projectile->OnHitPig.Clear();
     projectile->GetNode().Destroy();
+}
+
+/// The tailwinds are the way round the giant that the course shows, so a pig in them is let through: the throw goes
+/// over them, at the open air above, or is held when even that crosses one.
+std::optional<Vector3> ThrowAttackStep::ClearOfTailwinds(Vector3 from, Vector3 aim) {
+    constexpr float LiftStep = 6;
+    constexpr int Lifts = 8;
+    for (int lift = 0; lift <= Lifts; ++lift) {
+        const Vector3 over = aim + Axis::Up * (LiftStep * static_cast<float>(lift));
+        if (!CrossesTailwind(from, over)) return over;
+    }
+    return std::nullopt;
 }
 
 Vector3 ThrowAttackStep::PredictPigPosition() const {

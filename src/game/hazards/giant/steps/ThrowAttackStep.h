@@ -49,6 +49,7 @@ private:
     void DestroyProjectile();
     GiantProjectile& Arm(Node& projectile) const;
     Vector3 PredictPigPosition() const;
+    static std::optional<Vector3> ClearOfTailwinds(Vector3 from, Vector3 aim);
 
     ThrowAttackStepSettings _settings;
     Ref<GiantProjectile> _projectile; ///< The latest, until it hits.

@@ -1,0 +1,76 @@
+#include "app/GameHost.h"
+
+#include "engine/platform/DataFolderLock.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/PreferenceStore.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+
+namespace App {
+namespace {
+
+using namespace Engine;
+
+/// A game in another process that holds the folder, until it is killed.
+class OtherGame {
+public:
+    explicit OtherGame(const std::filesystem::path& folder) {
+        int ready[2];
+        if (pipe(ready) != 0) throw std::runtime_error("no pipe");
+        _pid = fork();
+        if (_pid == 0) {
+            const auto held = DataFolderLock::Hold(folder);
+            if (write(ready[1], "!", 1) != 1) _exit(1);
+            for (;;)
+                pause();
+        }
+        char signal = 0;
+        if (read(ready[0], &signal, 1) != 1) ADD_FAILURE() << "the other game did not start";
+        close(ready[0]);
+        close(ready[1]);
+    }
+    ~OtherGame() { Kill(); }
+    OtherGame(const OtherGame&) = delete;
+    OtherGame& operator=(const OtherGame&) = delete;
+
+    void Kill() {
+        if (_pid <= 0) return;
+        kill(_pid, SIGKILL);
+        waitpid(_pid, nullptr, 0);
+        _pid = -1;
+    }
+
+private:
+    pid_t _pid = -1;
+};
+
+TEST(GameHostTest, AFolderThatAnotherGameHoldsIsRefusedByNameBeforeAnythingOpensItAndFreedWhenThatOneIsKilled) {
+    const Files::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.Path() / "saves";
+    OtherGame other(folder);
+    HostOptions options;
+    options.runtime.dataDir = folder;
+    try {
+        const GameHost second(options);
+        ADD_FAILURE() << "a second game started on a held folder";
+    } catch (const std::runtime_error& refused) {
+        EXPECT_THAT(refused.what(),
+                    testing::HasSubstr("Another game is already running on the data folder " + folder.string()));
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder / "server")) << "its server opened the other game's saves";
+    EXPECT_FALSE(std::filesystem::exists(folder / PreferenceStore::FileName));
+
+    other.Kill();
+    const GameHost next(options);
+    EXPECT_TRUE(std::filesystem::exists(folder / "server"));
+    // The host's hold is shared with its game's store in the same process.
+    EXPECT_NO_THROW(PreferenceStore{folder});
+}
+
+} // namespace
+} // namespace App
