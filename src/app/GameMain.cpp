@@ -3,6 +3,7 @@
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Rendering.h"
 
 #include <CLI/CLI.hpp>
 #include <fcntl.h>
@@ -32,7 +33,9 @@ void RunUntilQuit(Runtime& runtime, const Window& window) {
 
         // A late frame moves the schedule; it is not made up for by hurrying the next.
         nextFrame += duration_cast<std::chrono::nanoseconds>(Seconds(1.0 / application.TargetFrameRate()));
-        nextFrame = std::max(nextFrame, std::chrono::steady_clock::now());
+        const auto now = std::chrono::steady_clock::now();
+        if (nextFrame > now || application.IsPaused()) Rendering::ShowDrawnFrame();
+        nextFrame = std::max(nextFrame, now);
         std::this_thread::sleep_until(nextFrame);
     }
 }

@@ -140,7 +140,6 @@ float Window::RefreshRate() const {
 
 void Window::Present() {
     SDL_GL_SwapWindow(_window);
-    if (!IsOnScreen()) glFinish(); // No display takes the frame, so nothing else would wait for it.
 }
 
 } // namespace Engine

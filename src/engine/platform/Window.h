@@ -54,6 +54,7 @@ public:
     /// How many of the display's refreshes each presented frame waits for; 0 presents at once. Drivers that cannot
     /// wait keep presenting at once.
     void SetVerticalSync(int refreshes);
+    /// Shows what has been drawn; the caller waits first for the drawing to be done.
     void Present();
     /// Of the display the window is on, in hertz; 0 when it is not known.
     float RefreshRate() const;

@@ -37,10 +37,16 @@ Bitmap Rendering::Capture() {
     return GetSystem<RenderSystem>().Capture();
 }
 
+void Rendering::ShowDrawnFrame() {
+    GetSystem<RenderSystem>().ShowDrawnFrame();
+}
+
 RenderSystem::RenderSystem() = default;
 
 RenderSystem::~RenderSystem() {
-    if (_pipeline) (_window ? *_window : *_hiddenWindow).MakeCurrent();
+    if (!_pipeline) return;
+    (_window ? *_window : *_hiddenWindow).MakeCurrent();
+    if (_drawnUnshown) glDeleteSync(_drawnUnshown);
 }
 
 void RenderSystem::AttachWindow(Window& window) {
@@ -88,7 +94,19 @@ void RenderSystem::Run(Phase phase) {
     if (phase == Phase::Input) FitScreenToWindow();
     if (phase != Phase::Draw) return;
     BeginFrame();
-    Prepare().DrawToWindow(_window->PixelSize(), _window->Frame());
+    // The rasteriser finishes a frame while the next is simulated and its world is drawn off screen; the frame is
+    // presented just before the next draws into the window, or before the loop waits.
+    Prepare().DrawToWindow(_window->PixelSize(), _window->Frame(), [this] { ShowDrawnFrame(); });
+    _drawnUnshown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+}
+
+void RenderSystem::ShowDrawnFrame() {
+    if (!_drawnUnshown || !_window) return;
+    _window->MakeCurrent();
+    // Only this frame's work is waited for, not the next frame's that may follow it.
+    glClientWaitSync(_drawnUnshown, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(std::exchange(_drawnUnshown, nullptr));
     _window->SetVerticalSync(settings.verticalSync);
     _window->Present();
 }

@@ -5,6 +5,8 @@
 #include "engine/render/Rendering.h"
 #include "engine/scene/Layers.h"
 
+#include <GLES3/gl3.h>
+
 namespace Engine {
 
 class Camera;
@@ -37,6 +39,8 @@ public:
     /// See `Rendering::RefreshRate`.
     float RefreshRate() const;
     bool HasDrawn() const { return _pipeline != nullptr; }
+    /// See `Rendering::ShowDrawnFrame`.
+    void ShowDrawnFrame();
 
     void Run(Phase phase) override;
 
@@ -69,6 +73,8 @@ private:
     Window* _window = nullptr;
     std::unique_ptr<Window> _hiddenWindow;
     std::unique_ptr<Pipeline> _pipeline;
+    /// Set once a frame has been drawn to the window and not yet presented, until its work is done.
+    GLsync _drawnUnshown = nullptr;
 };
 
 } // namespace Engine

@@ -107,8 +107,10 @@ void MeshPainter::DrawOpaque(DrawList& list) {
         return std::pair(selected.item->options.sortingOrder, selected.distance);
     });
     SetDepthAndBlending(false);
-    for (const Batch& batch : MakeBatches(_view.position, true))
+    for (const Batch& batch : MakeBatches(_view.position, true)) {
         DrawShaded(batch);
+        HandOverIfDue();
+    }
 }
 
 void MeshPainter::DrawTranslucent(DrawList& list) {
@@ -131,6 +133,7 @@ void MeshPainter::DrawTranslucent(DrawList& list) {
             glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         }
         DrawShaded(batch);
+        HandOverIfDue();
     }
 }
 
@@ -288,6 +291,7 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
     _meshes.Draw(mesh, batch.firstPlacement, batch.placements.size());
     const std::size_t triangles = mesh.TriangleCount() * batch.placements.size();
     _gpu.CountDraw(triangles);
+    _binned += triangles + DrawCost;
     if (_gpu.meshTally) {
         MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
         tally.drawSeconds += ThreadSeconds() - start;
@@ -295,6 +299,12 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
         ++tally.drawCalls;
         tally.copies += static_cast<double>(batch.placements.size());
     }
+}
+
+void MeshPainter::HandOverIfDue() {
+    if (handOverAfter <= 0 || _binned < static_cast<std::size_t>(handOverAfter)) return;
+    _binned = 0;
+    glFlush();
 }
 
 } // namespace Engine

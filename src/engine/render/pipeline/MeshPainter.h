@@ -17,6 +17,12 @@ class MeshPainter {
 public:
     MeshPainter(Gpu& gpu, bool softShadows);
 
+    /// A rasteriser that bins on this thread and shades on its own only once it is handed the work (a software one)
+    /// gets it in parts of about this many triangles, a draw counting as `DrawCost` of them, so that it shades the
+    /// first while the rest are binned. 0 hands it over only at the end of a pass.
+    int handOverAfter = 0;
+    static constexpr int DrawCost = 125;
+
     /// The view and light of the calls that follow. `shadows` may be null.
     void Begin(const View& view, const Lighting& lighting, const ShadowMap* shadows);
 
@@ -58,6 +64,8 @@ private:
     void SetMaterial(Gl::Shader& shader, const Material& material);
     void DrawShaded(const Batch& batch);
     void Draw(const Batch& batch, bool caster = false);
+    /// Hands the work binned so far to the rasteriser once there is enough of it.
+    void HandOverIfDue();
 
     Gpu& _gpu;
     Gl::MeshStore& _meshes;
@@ -69,7 +77,8 @@ private:
     View _view;
     Lighting _lighting;
     const ShadowMap* _shadows = nullptr;
-    bool _behind = false; ///< while the things drawn behind everything are selected
+    bool _behind = false;    ///< while the things drawn behind everything are selected
+    std::size_t _binned = 0; ///< work drawn since the rasteriser was last handed it, as in `handOverAfter`
 
     struct Selected {
         const Item* item;

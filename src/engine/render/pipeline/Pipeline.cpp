@@ -18,6 +18,8 @@ constexpr int SoftwareShadowSize = 1024;
 constexpr int HardwareShadowSize = 2048;
 constexpr int MinShadowSize = 256, MaxShadowSize = 4096;
 constexpr int PortraitOversampling = 2;
+/// A software rasteriser shades a world pass in parts of this much work while the rest is binned.
+constexpr int SoftwareHandOver = 4000;
 constexpr int FramesBetweenSweeps = 60;
 /// Detail for pictures in which nothing may be coarser or left out.
 constexpr float FullDetail = 1000;
@@ -53,13 +55,19 @@ glm::ivec4 CoveredPixels(DrawList& list, Vector2 size) {
 Pipeline::Pipeline(RenderSystem& system)
     : _system(system), _software(IsSoftwareRasteriser()), _painter(_gpu, !_software) {
     glDisable(GL_DITHER);
+    if (_software) _painter.handOverAfter = SoftwareHandOver;
 }
 
-void Pipeline::DrawToWindow(Vector2Int windowSize, FrameArea frame) {
+void Pipeline::DrawToWindow(Vector2Int windowSize, FrameArea frame, std::function<void()> beforeWindow) {
+    _beforeWindow = std::move(beforeWindow);
     const Vector2Int size{frame.width, frame.height};
-    if (size == windowSize) return DrawFrame({0, size});
+    if (size == windowSize) {
+        DrawFrame({0, size});
+        return ReachWindow();
+    }
 
     DrawFrame({Canvas(size).Id(), size});
+    ReachWindow();
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     Clear(Letterbox);
     glBlitFramebuffer(0, 0, size.x, size.y, frame.x, frame.y, frame.x + size.x, frame.y + size.y, GL_COLOR_BUFFER_BIT,
@@ -95,8 +103,7 @@ void Pipeline::DrawFrame(Frame frame) {
     _gpu.stats = {};
     _gpu.meshTally = _system.meshTally;
     if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
-    BindFrame();
-    Clear(Letterbox);
+    _frameCleared = false;
 
     std::vector<Camera*> cameras = _system.cameras;
     std::ranges::stable_sort(cameras, {}, [](const Camera* camera) {
@@ -313,13 +320,24 @@ AntiAliasing Pipeline::Smoothing() const {
     return _software ? AntiAliasing::Filter : AntiAliasing::Multisample;
 }
 
-void Pipeline::BindFrame() const {
+void Pipeline::BindFrame() {
+    if (_frame.framebuffer == 0) ReachWindow();
     glBindFramebuffer(GL_FRAMEBUFFER, _frame.framebuffer);
     glViewport(0, 0, _frame.size.x, _frame.size.y);
+    if (!std::exchange(_frameCleared, true)) {
+        const bool scissored = glIsEnabled(GL_SCISSOR_TEST);
+        glDisable(GL_SCISSOR_TEST);
+        Clear(Letterbox);
+        Gl::SetEnabled(GL_SCISSOR_TEST, scissored);
+    }
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void Pipeline::ReachWindow() {
+    if (_beforeWindow) std::exchange(_beforeWindow, {})();
 }
 
 void Pipeline::DropUnused() {

@@ -9,6 +9,7 @@
 #include "engine/render/pipeline/ShadowMap.h"
 #include "engine/render/pipeline/SkyDome.h"
 
+#include <functional>
 #include <list>
 
 namespace Engine {
@@ -23,7 +24,9 @@ class Pipeline final : private OverlayContext {
 public:
     explicit Pipeline(RenderSystem& system);
 
-    void DrawToWindow(Vector2Int windowSize, FrameArea frame);
+    /// `beforeWindow` runs once, just before the window's own pixels are first drawn to: until then the frame's work
+    /// draws off screen, and the frame before may still be shown.
+    void DrawToWindow(Vector2Int windowSize, FrameArea frame, std::function<void()> beforeWindow = {});
     Bitmap DrawToBitmap(Vector2Int size);
     void DrawPortrait(const PortraitJob& job);
     Bitmap Read(const Texture& target);
@@ -60,7 +63,9 @@ private:
     Gl::Surface& Canvas(Vector2Int size);
     Gl::Surface& SceneSurface(Vector2Int size);
     AntiAliasing Smoothing() const;
-    void BindFrame() const;
+    /// Binds the frame for drawing. The first time in a frame, it clears the frame first.
+    void BindFrame();
+    void ReachWindow();
     void DropUnused();
 
     RenderSystem& _system;
@@ -74,6 +79,8 @@ private:
     std::list<PooledSurface> _surfaces;
     std::optional<Gl::Surface> _canvas; ///< the frame, when it is not the whole window
     Frame _frame;
+    bool _frameCleared = true;
+    std::function<void()> _beforeWindow;
     int _frameNumber = 0;
 };
 
