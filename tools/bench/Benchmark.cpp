@@ -95,14 +95,15 @@ private:
         const double processNow = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double mainCpu = mainNow - std::exchange(_mainCpu, mainNow);
         const double processCpu = processNow - std::exchange(_processCpu, processNow);
-        const auto* levels = _driver->State().empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
+        const std::string state = _driver->State();
+        const auto* levels = state.empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
         if (levels && !_cityReady) {
             cityLoadSeconds += seconds;
             _cityReady = levels->IsLevelReady();
         }
         auto& renderer = GetSystem<RenderSystem>();
         if (renderer.meshTally) ++talliedFrames;
-        const bool flying = _driver->State() == "PlayState";
+        const bool flying = state == "PlayState";
         renderer.meshTally = flying && _tallyMeshes ? &meshTally : nullptr;
         if (!flying) return;
         frameSeconds.push_back(seconds);
