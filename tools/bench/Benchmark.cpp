@@ -78,6 +78,7 @@ public:
     double simCpuSeconds = 0;
     double triangles = 0;
     double casterTriangles = 0;
+    double vertices = 0;
     double drawCalls = 0;
     double passes = 0;
     double cityLoadSeconds = 0;
@@ -116,6 +117,7 @@ private:
         const RenderStats stats = renderer.Stats();
         triangles += stats.triangles;
         casterTriangles += stats.casterTriangles;
+        vertices += stats.vertices;
         drawCalls += stats.drawCalls;
         passes += stats.passes;
         // Only on asking: the formatting would count as the simulation's time.
@@ -192,6 +194,7 @@ Json FlightFigures(FrameProbe& probe) {
             {"other_threads_cpu_ms", Rounded(1000 * (probe.processCpuSeconds - probe.mainCpuSeconds) / count)},
             {"triangles", RoundToInt(probe.triangles / count)},
             {"shadow_triangles", RoundToInt(probe.casterTriangles / count)},
+            {"vertices", RoundToInt(probe.vertices / count)},
             {"draw_calls", RoundToInt(probe.drawCalls / count)},
             {"passes", RoundToInt(probe.passes / count)},
             {"city_load_s", Rounded(probe.cityLoadSeconds)}};
@@ -209,6 +212,7 @@ Json MeshFigures(const FrameProbe& probe, int count) {
         list.push_back({{"mesh", name},
                         {"triangles", RoundToInt(tally.triangles / frames)},
                         {"shadow_triangles", RoundToInt(tally.casterTriangles / frames)},
+                        {"vertices", RoundToInt(tally.vertices / frames)},
                         {"draw_calls", Rounded(tally.drawCalls / frames)},
                         {"copies", Rounded(tally.copies / frames)},
                         {"draw_cpu_ms", Rounded(1000 * tally.drawSeconds / frames)}});

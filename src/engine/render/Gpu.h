@@ -16,6 +16,8 @@ struct RenderStats {
     int drawCalls = 0;
     /// Of `triangles`, those drawn into the shadow map.
     int casterTriangles = 0;
+    /// Vertices of the meshes' draws, shadows included: each is shaded once for every copy drawn.
+    int vertices = 0;
     /// Runs of draw calls into one render target: each switch makes the rasteriser finish the last target's work.
     int passes = 0;
     unsigned target = ~0u; ///< the framebuffer of the last draw call
@@ -26,7 +28,8 @@ struct MeshTally {
     double triangles = 0;
     double casterTriangles = 0;
     double drawCalls = 0;
-    double copies = 0; ///< placements drawn, shadows included
+    double copies = 0;   ///< placements drawn, shadows included
+    double vertices = 0; ///< shadows included
     /// Processor time of the calling thread in the draw calls: on a software rasteriser, the vertices, their
     /// clipping and the binning of the triangles.
     double drawSeconds = 0;

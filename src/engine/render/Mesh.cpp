@@ -1,6 +1,7 @@
 #include "engine/render/Mesh.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace Engine {
 
@@ -33,6 +34,82 @@ void Mesh::ShrinkToFit() {
     finishes.shrink_to_fit();
     boneWeights.shrink_to_fit();
     indices.shrink_to_fit();
+}
+
+namespace {
+
+template <class T>
+void Renumber(std::vector<T>& values, const std::vector<std::uint32_t>& oldIndexOf) {
+    if (values.empty()) return;
+    std::vector<T> kept;
+    kept.reserve(oldIndexOf.size());
+    for (const std::uint32_t old : oldIndexOf)
+        kept.push_back(values[old]);
+    values = std::move(kept);
+}
+
+/// Calls `visit` with every list of the mesh that holds a value for each vertex.
+template <class Visit>
+void ForEachList(Mesh& mesh, Visit visit) {
+    visit(mesh.positions);
+    visit(mesh.normals);
+    visit(mesh.colors);
+    visit(mesh.uvs);
+    visit(mesh.finishes);
+    visit(mesh.boneWeights);
+    for (BlendShape& shape : mesh.blendShapes) {
+        visit(shape.positionOffsets);
+        visit(shape.normalOffsets);
+    }
+}
+
+} // namespace
+
+void Mesh::Weld() {
+    constexpr std::uint32_t None = UINT32_MAX;
+    // Vertices are compared by their bytes: equal bytes are drawn alike.
+    const auto hashOf = [this](std::uint32_t vertex) {
+        std::uint64_t hash = 14695981039346656037ull;
+        ForEachList(*this, [&](const auto& list) {
+            if (list.empty()) return;
+            static_assert(sizeof(list[vertex]) % 4 == 0);
+            for (std::size_t at = 0; at < sizeof(list[vertex]); at += 4) {
+                std::uint32_t word = 0;
+                std::memcpy(&word, reinterpret_cast<const char*>(&list[vertex]) + at, 4);
+                hash = (hash ^ word) * 1099511628211ull;
+            }
+        });
+        return hash ^ hash >> 29;
+    };
+    const auto equal = [this](std::uint32_t a, std::uint32_t b) {
+        bool same = true;
+        ForEachList(*this, [&](const auto& list) {
+            same = same && (list.empty() || std::memcmp(&list[a], &list[b], sizeof(list[a])) == 0);
+        });
+        return same;
+    };
+
+    // Open addressing over the kept vertices, at most half full.
+    std::size_t slots = 16;
+    while (slots < 2 * positions.size())
+        slots *= 2;
+    std::vector<std::uint32_t> table(slots, None);
+    std::vector<std::uint32_t> oldIndexOf;
+    std::vector<std::uint32_t> newIndexOf(positions.size(), None);
+    for (std::uint32_t& index : indices) {
+        if (newIndexOf[index] == None) {
+            std::size_t slot = hashOf(index) & (slots - 1);
+            while (table[slot] != None && !equal(oldIndexOf[table[slot]], index))
+                slot = (slot + 1) & (slots - 1);
+            if (table[slot] == None) {
+                table[slot] = static_cast<std::uint32_t>(oldIndexOf.size());
+                oldIndexOf.push_back(index);
+            }
+            newIndexOf[index] = table[slot];
+        }
+        index = newIndexOf[index];
+    }
+    ForEachList(*this, [&](auto& list) { Renumber(list, oldIndexOf); });
 }
 
 void Mesh::RecalculateNormals() {

@@ -58,6 +58,10 @@ public:
     void Clear();
     /// Frees the room that the vertex and index lists have beyond their contents, for geometry rebuilt now and then.
     void ShrinkToFit();
+    /// Merges the vertices that agree in every list, so that each is shaded once for all the triangles that share
+    /// it. Keeps the triangles and their order; vertices are renumbered in the order the triangles first use them,
+    /// and those that no triangle uses are dropped.
+    void Weld();
     /// Sets each normal to the area-weighted mean of the triangles that share the vertex.
     void RecalculateNormals();
     /// Two triangles over four vertices that run clockwise.

@@ -116,6 +116,17 @@ TEST_F(ModelTest, ThePigBendsWithItsBonesAndBlendShapes) {
     EXPECT_EQ(coarse.blendShapes[2].positionOffsets.size(), coarse.positions.size());
 }
 
+TEST_F(ModelTest, FacetedShapesShareCornersWithinAFaceAndStaySharpBetweenFaces) {
+    const auto mesh = MeshOf("box 0 1,2,3 #fff rot=10,20,30");
+    EXPECT_EQ(mesh->positions.size(), 24u);
+    for (size_t i = 0; i < mesh->indices.size(); i += 3) {
+        const auto at = [&](size_t corner) { return mesh->positions[mesh->indices[i + corner]]; };
+        const Vector3 face = Normalized(Cross(at(1) - at(0), at(2) - at(0)));
+        for (size_t corner = 0; corner < 3; ++corner)
+            EXPECT_GT(Dot(mesh->normals[mesh->indices[i + corner]], face), 0.9999f);
+    }
+}
+
 TEST_F(ModelTest, TheFarVersionIsCheaper) {
     const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
     ASSERT_TRUE(mesh->coarser);

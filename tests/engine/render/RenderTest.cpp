@@ -123,6 +123,7 @@ TEST_F(RenderTest, EqualThingsShareADrawCallAndUnseenOnesCostNothing) {
     EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
     EXPECT_EQ(Rendering::Stats().drawCalls - empty.drawCalls, 2);
     EXPECT_EQ(Rendering::Stats().triangles - empty.triangles, 40);
+    EXPECT_EQ(Rendering::Stats().vertices - empty.vertices, 80) << "four corners a square";
 }
 
 TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {

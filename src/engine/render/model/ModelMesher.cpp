@@ -9,6 +9,8 @@ namespace {
 constexpr float FarSmallestShare = 0.07f;
 /// A far version is kept only when it has at most this share of the triangles.
 constexpr float FarWorthwhileShare = 0.7f;
+/// Steps of a faceted normal's components.
+constexpr float NormalSteps = 1 << 16;
 
 struct Extent {
     Vector3 low{Infinity}, high{-Infinity};
@@ -57,7 +59,9 @@ void Append(Mesh& mesh, const Shape& shape, const Surface& surface, uint32_t see
     for (const auto& triangle : surface.triangles) {
         const auto at = [&](size_t corner) { return surface.points[triangle[corner]].position; };
         const Vector3 face = Cross(at(1) - at(0), at(2) - at(0));
-        const Vector3 normal = face / std::max(Length(face), 1e-20f);
+        // Rounded, so that the triangles of one flat face get the very same normal and share their corners.
+        const Vector3 normal =
+            Normalized(glm::round(face / std::max(Length(face), 1e-20f) * NormalSteps) / NormalSteps);
         // Keyed by direction, so that the triangles of one flat face agree.
         const glm::uvec3 facing(glm::ivec3(glm::floor(normal * 7.f + 0.43f)) + 8);
         const float shade = 1 + shape.jitter * ShapeNoise(facing.x << 16 | facing.y << 8 | facing.z, seed);
@@ -112,6 +116,7 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
         Append(mesh, shape, surface, seed);
         if (rigged) Rig(mesh, model, shape, first);
     }
+    mesh.Weld();
     mesh.MarkChanged();
     return mesh;
 }

@@ -290,7 +290,9 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
     const double start = _gpu.meshTally ? ThreadSeconds() : 0;
     _meshes.Draw(mesh, batch.firstPlacement, batch.placements.size());
     const std::size_t triangles = mesh.TriangleCount() * batch.placements.size();
+    const std::size_t vertices = mesh.positions.size() * batch.placements.size();
     _gpu.CountDraw(triangles);
+    _gpu.stats.vertices += static_cast<int>(vertices);
     _binned += triangles + DrawCost;
     if (_gpu.meshTally) {
         MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
@@ -298,6 +300,7 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
         (caster ? tally.casterTriangles : tally.triangles) += static_cast<double>(triangles);
         ++tally.drawCalls;
         tally.copies += static_cast<double>(batch.placements.size());
+        tally.vertices += static_cast<double>(vertices);
     }
 }
 
