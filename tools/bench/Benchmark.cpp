@@ -51,9 +51,10 @@ double PeakRssMb() {
 /// Times the frames of the flight and the loading of the city. Made after the renderer, it runs after it in a phase.
 class FrameProbe final : public System {
 public:
-    void Watch(const Driver& driver, bool tallyMeshes) {
+    void Watch(const Driver& driver, bool tallyMeshes, bool writesFrames) {
         _driver = &driver;
         _tallyMeshes = tallyMeshes;
+        _writesFrames = writesFrames;
     }
 
     void Run(Phase phase) override {
@@ -95,14 +96,15 @@ private:
         const double processNow = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double mainCpu = mainNow - std::exchange(_mainCpu, mainNow);
         const double processCpu = processNow - std::exchange(_processCpu, processNow);
-        const auto* levels = _driver->State().empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
+        const std::string state = _driver->State();
+        const auto* levels = state.empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
         if (levels && !_cityReady) {
             cityLoadSeconds += seconds;
             _cityReady = levels->IsLevelReady();
         }
         auto& renderer = GetSystem<RenderSystem>();
         if (renderer.meshTally) ++talliedFrames;
-        const bool flying = _driver->State() == "PlayState";
+        const bool flying = state == "PlayState";
         renderer.meshTally = flying && _tallyMeshes ? &meshTally : nullptr;
         if (!flying) return;
         frameSeconds.push_back(seconds);
@@ -118,6 +120,8 @@ private:
         vertices += stats.vertices;
         drawCalls += stats.drawCalls;
         passes += stats.passes;
+        // Only on asking: the formatting would count as the simulation's time.
+        if (!_writesFrames) return;
         fmt::format_to(std::back_inserter(frameLines), "{} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {}\n",
                        frameSeconds.size(), 1000 * seconds, 1000 * _drawSeconds, 1000 * mainCpu,
                        1000 * (mainCpu - _drawCpu), 1000 * processCpu, stats.triangles, stats.drawCalls);
@@ -125,6 +129,7 @@ private:
 
     const Driver* _driver = nullptr;
     bool _tallyMeshes = false;
+    bool _writesFrames = false;
     WallClock::time_point _frameStart = WallClock::now();
     WallClock::time_point _drawStart;
     double _drawSeconds = 0;
@@ -277,7 +282,7 @@ Json Benchmark::Run(const Options& options) {
     Driver driver(options.driver);
     GetSystem<RenderSystem>().AttachWindow(window);
     FrameProbe& probe = GetSystem<FrameProbe>();
-    probe.Watch(driver, options.meshes > 0);
+    probe.Watch(driver, options.meshes > 0, !options.framesFile.empty());
 
     driver.WaitForBoot();
     driver.WaitUntil([&] { return driver.Get<Vostrelin::LoadingTimeTracker>().HasMark("lobbyLevel"); }, "the lobby");

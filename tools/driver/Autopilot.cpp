@@ -144,7 +144,11 @@ void Autopilot::Steer() {
                             .velocity = pig.VelocityVector(),
                             .rotation = pig.GetNode().Rotation(),
                             .time = static_cast<float>(pig.FlightTimeMs()) / 1000};
-    _driver.Stick(GlidePilot(*pig.Config(), CentreLineOf(level)).Steer(state));
+    if (level != _centreLineLevel) {
+        _centreLine = CentreLineOf(level);
+        _centreLineLevel = level;
+    }
+    _driver.Stick(GlidePilot(*pig.Config(), _centreLine).Steer(state));
 }
 
 void Autopilot::Glide(double seconds) {

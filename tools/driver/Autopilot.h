@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Curve.h"
 #include "tools/driver/Driver.h"
 
 namespace Tools {
@@ -46,6 +47,9 @@ private:
     std::optional<std::string> CheapestCard() const;
 
     Driver& _driver;
+    /// The centre line of the city last flown, by its document, read once rather than at every steer.
+    std::string _centreLineLevel;
+    Engine::Curve _centreLine;
 };
 
 } // namespace Tools

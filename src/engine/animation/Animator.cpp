@@ -59,7 +59,7 @@ AnimatorStateInfo Animator::NextState() const {
 
 const AnimationClip* Animator::CurrentClip() const {
     if (_soloClip || _layers.empty()) return _soloClip.Get();
-    return BlendOf(_layers.front()).major.Get();
+    return BlendOf(_layers.front()).Major();
 }
 
 void Animator::PlayClip(Asset<AnimationClip> clip) {
@@ -118,6 +118,7 @@ void Animator::TakeTransition() {
 bool Animator::CanTake(const AnimatorController::Transition& transition) const {
     const Layer& layer = _layers.back();
     if (transition.from.value_or(layer.state) != layer.state) return false;
+    if (transition.needs && _values[*transition.needs] == 0) return false;
     if (!std::ranges::all_of(transition.conditions, [&](const auto& c) { return c.Holds(_values[c.parameter]); }))
         return false;
     // Without a trigger to use up, a rule for any state would restart its own state in every frame.
@@ -125,7 +126,8 @@ bool Animator::CanTake(const AnimatorController::Transition& transition) const {
     if (!transition.exitTime) return true;
 
     const double from = layer.lastStep.from - *transition.exitTime, to = layer.lastStep.to - *transition.exitTime;
-    return to > 0 && (!InfoOf(layer).loop || std::ceil(from) < std::ceil(to));
+    const AnimationClip* clip = BlendOf(layer).Major();
+    return to > 0 && (!(clip && clip->loop) || std::ceil(from) < std::ceil(to));
 }
 
 float Animator::TriggerOrder(const AnimatorController::Transition& transition) const {
@@ -141,7 +143,7 @@ void Animator::AdvanceLayers(float seconds) {
         const float stateSpeed = _controller->states[layer.state].speed;
         layer.lastStep = {layer.lastStep.to, layer.lastStep.to + seconds * std::abs(stateSpeed) / blend.Length()};
         layer.fadeElapsed += std::abs(seconds);
-        if (blend.major && stateSpeed > 0) PassEvents(*blend.major, layer.lastStep);
+        if (blend.Major() && stateSpeed > 0) PassEvents(*blend.Major(), layer.lastStep);
     }
     // A layer that has faded in hides all before it. The first always has.
     auto opaque = _layers.end();
@@ -157,8 +159,8 @@ void Animator::MixLayers() {
         remaining -= weight;
         const Blend blend = BlendOf(*layer);
         const bool reversed = _controller->states[layer->state].speed < 0;
-        if (blend.major) Mix(blend.major, layer->lastStep.to, weight * (1 - blend.minorShare), reversed);
-        if (blend.minorShare > 0) Mix(blend.minor, layer->lastStep.to, weight * blend.minorShare, reversed);
+        if (blend.Major()) Mix(*blend.major, layer->lastStep.to, weight * (1 - blend.minorShare), reversed);
+        if (blend.minorShare > 0) Mix(*blend.minor, layer->lastStep.to, weight * blend.minorShare, reversed);
     }
 }
 
@@ -170,14 +172,14 @@ Animator::Blend Animator::BlendOf(const Layer& layer) const {
     const auto& low = above == state.motions.begin() ? *above : *std::prev(above);
     const auto& high = above == state.motions.end() ? low : *above;
     const float share = InverseLerp(low.at, high.at, value);
-    return share <= 0.5f ? Blend{low.clip, high.clip, share} : Blend{high.clip, low.clip, 1 - share};
+    return share <= 0.5f ? Blend{&low.clip, &high.clip, share} : Blend{&high.clip, &low.clip, 1 - share};
 }
 
 AnimatorStateInfo Animator::InfoOf(const Layer& layer) const {
     const AnimatorController::State& state = _controller->states[layer.state];
     const Blend blend = BlendOf(layer);
     const float length = state.speed == 0 ? blend.Length() : blend.Length() / std::abs(state.speed);
-    return {state.name, length, static_cast<float>(layer.lastStep.to), blend.major && blend.major->loop};
+    return {state.name, length, static_cast<float>(layer.lastStep.to), blend.Major() && blend.Major()->loop};
 }
 
 std::optional<std::size_t> Animator::Known(std::optional<std::size_t> index, std::string_view kind,

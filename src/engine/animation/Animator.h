@@ -36,6 +36,14 @@ public:
     bool GetBool(std::string_view name) const { return GetFloat(name) != 0; }
     int GetInteger(std::string_view name) const { return RoundToInt(GetFloat(name)); }
     float GetFloat(std::string_view name) const;
+    /// Where a parameter is kept, to set it in every frame without looking up its name. It holds until the
+    /// controller changes. Empty, after the usual warning, when the controller lacks the name.
+    std::optional<std::size_t> ParameterIndex(std::string_view name) { return KnownParameter(name); }
+    /// An empty index changes nothing.
+    void SetFloatAt(std::optional<std::size_t> index, float value) {
+        if (index) _values.at(*index) = value;
+    }
+    void SetBoolAt(std::optional<std::size_t> index, bool value) { SetFloatAt(index, value ? 1 : 0); }
     bool HasParameter(std::string_view name) const { return _controller && _controller->FindParameter(name); }
 
     bool HasState(std::string_view name) const { return _controller && _controller->FindState(name); }
@@ -66,12 +74,15 @@ private:
 
         float Opacity() const { return fadeElapsed >= fadeSeconds ? 1 : SmoothStep(0, 1, fadeElapsed / fadeSeconds); }
     };
-    /// The one or two clips that a state plays now. An empty state has none.
+    /// The one or two clips that a state plays now. An empty state has none. They point into the controller's
+    /// motions, which sparing the copies of the assets keeps cheap in every frame.
     struct Blend {
-        Asset<AnimationClip> major, minor;
+        const Asset<AnimationClip>* major = nullptr;
+        const Asset<AnimationClip>* minor = nullptr;
         float minorShare = 0;
 
-        float Length() const { return major ? Lerp(major->length, minor->length, minorShare) : 1; }
+        const AnimationClip* Major() const { return major ? major->Get() : nullptr; }
+        float Length() const { return Major() ? Lerp((*major)->length, (*minor)->length, minorShare) : 1; }
     };
 
     bool Step(float seconds) override;

@@ -114,10 +114,13 @@ struct Linker {
     void AddTransition(const TransitionEntry& entry) const {
         const std::size_t to = State(entry.to);
         AnimatorController::Transition transition{
-            std::nullopt, to, {}, entry.exit, entry.fade.value_or(controller.states[to].fade)};
+            std::nullopt, to, {}, entry.exit, entry.fade.value_or(controller.states[to].fade), std::nullopt};
         if (!entry.from.empty()) transition.from = State(entry.from);
-        for (const std::string& text : entry.when)
-            transition.conditions.push_back(ParseCondition(text));
+        for (const std::string& text : entry.when) {
+            const Condition& condition = transition.conditions.emplace_back(ParseCondition(text));
+            if (!transition.needs && condition.test == Condition::Test::NotEqual && condition.operand == 0)
+                transition.needs = condition.parameter;
+        }
         controller.transitions.push_back(std::move(transition));
     }
 };

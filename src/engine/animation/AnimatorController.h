@@ -47,6 +47,9 @@ struct AnimatorController {
         std::vector<Condition> conditions;
         std::optional<float> exitTime;
         float fade = 0;
+        /// A parameter that one of the conditions needs to be other than 0, such as a trigger: while it is 0, the
+        /// rule is ruled out without reading its conditions.
+        std::optional<std::size_t> needs;
     };
 
     std::string name; ///< The path of its document.

@@ -47,11 +47,13 @@ std::string GetString(std::string_view key, std::string_view fallback) {
 }
 
 int GetInt(std::string_view key, int fallback) {
-    return Strings::ParseInt(Get(key, Type::Int).value_or("")).value_or(fallback);
+    const auto value = Get(key, Type::Int);
+    return value ? Strings::ParseInt(*value).value_or(fallback) : fallback;
 }
 
 float GetFloat(std::string_view key, float fallback) {
-    return Strings::ParseFloat(Get(key, Type::Float).value_or("")).value_or(fallback);
+    const auto value = Get(key, Type::Float);
+    return value ? Strings::ParseFloat(*value).value_or(fallback) : fallback;
 }
 
 void SetString(std::string_view key, std::string_view value) {

@@ -79,6 +79,7 @@ private:
     std::array<bool, 3> _listed{};
 
 protected:
+    /// Call from the constructor, before the component is attached.
     void WatchTransform() { _watchesTransform = true; }
 };
 

@@ -232,6 +232,7 @@ void Node::Attach(std::shared_ptr<Component> component) {
     if (IsDestroyed()) ThrowMissingReference(Type::Of<Node>(), true);
     component->_node = Shared();
     _components.push_back(component);
+    _watched = _watched || component->_watchesTransform;
     component->RefreshRunning();
 }
 

@@ -224,6 +224,8 @@ private:
     Vector3 _scale{1};
     // Invariant: below a node whose pose is stale, all poses are stale.
     mutable bool _poseStale = true;
+    // Some component here has asked to be told of pose changes, so invalidating need not visit the others.
+    bool _watched = false;
     mutable uint32_t _poseVersion = 0;
     mutable Matrix4 _localToWorld{1};
     mutable Quaternion _worldRotation{1, 0, 0, 0};

@@ -5,8 +5,9 @@ namespace Engine {
 
 void Node::InvalidatePose() {
     if (std::exchange(_poseStale, true)) return;
-    for (const auto& component : _components)
-        if (component->_watchesTransform && component->_running) component->OnTransformChanged();
+    if (_watched)
+        for (const auto& component : _components)
+            if (component->_watchesTransform && component->_running) component->OnTransformChanged();
     for (const auto& child : _children)
         child->InvalidatePose();
 }

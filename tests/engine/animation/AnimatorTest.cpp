@@ -80,6 +80,22 @@ TEST_F(AnimatorTest, TheLastTriggerOfAFrameWinsAndDeactivatingStartsAfresh) {
     EXPECT_TRUE(animator.IsInState("Idle"));
 }
 
+TEST_F(AnimatorTest, AParameterFoundOnceIsSetByItsIndexAndAMissingOneIsWarnedOfOnce) {
+    const auto walk = animator.ParameterIndex("Walk"), run = animator.ParameterIndex("Run");
+    ASSERT_TRUE(walk);
+    EXPECT_FALSE(run);
+    animator.SetFloatAt(run, 5);
+    animator.SetFloat("Run", 5);
+    EXPECT_EQ(log.Count("has no parameter 'Run'"), 1);
+    // A rule whose needed parameter is 0 is never taken, whatever its other conditions.
+    animator.Evaluate(0.1f);
+    EXPECT_TRUE(animator.IsInState("Idle"));
+    animator.SetBoolAt(walk, true);
+    animator.Evaluate(0.1f);
+    EXPECT_TRUE(animator.IsInState("Walk"));
+    EXPECT_TRUE(animator.GetBool("Walk"));
+}
+
 TEST_F(AnimatorTest, TheCloneOfAPosedRigKeepsTheRestPose) {
     animator.Play("Fly");
     runtime.RunFrame();

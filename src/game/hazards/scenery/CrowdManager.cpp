@@ -17,7 +17,9 @@ void CrowdManager::Start() {
         const Ref<Node> node = Instantiate(crowdTemplates[Random::Index(crowdTemplates.size())], GetNode().Position(),
                                            NoRotation, GetNode());
         node->SetActive(false);
-        _agents.push_back({.anim = node->Require<Animator>()});
+        auto& anim = node->Require<Animator>();
+        _agents.push_back(
+            {.anim = anim, .speed = anim.ParameterIndex("Speed"), .isIdle = anim.ParameterIndex("IsIdle")});
     }
     SpawnNPCs();
 }
@@ -57,7 +59,7 @@ void CrowdManager::Update() {
     for (CrowdAgent& agent : _agents) {
         if (!agent.anim->GetNode().IsActive()) continue;
         const bool idle = (agent.idleTimer -= Time::DeltaTime()) > 0;
-        agent.anim->SetBool("IsIdle", idle);
+        agent.anim->SetBoolAt(agent.isIdle, idle);
         if (!idle) Wander(agent, checksGround);
     }
 }
@@ -68,7 +70,7 @@ void CrowdManager::Wander(CrowdAgent& agent, bool checksGround) const {
     if (Length(way) < ArrivalDistance) {
         if (Random::Chance(npcIdleChance)) {
             agent.idleTimer = npcIdleDuration.Random();
-            agent.anim->SetFloat("Speed", 0);
+            agent.anim->SetFloatAt(agent.speed, 0);
         }
         agent.waypoint = PickNPCWaypoint(agent.home);
         return;
@@ -76,7 +78,7 @@ void CrowdManager::Wander(CrowdAgent& agent, bool checksGround) const {
     const Vector3 next = node.Position() + ClampMagnitude(way, npcWalkSpeed * Time::DeltaTime());
     node.SetPositionAndRotation(checksGround ? OnGround(next) : next,
                                 Slerp(node.Rotation(), LookRotation(way), 12 * Time::DeltaTime()));
-    agent.anim->SetFloat("Speed", npcWalkSpeed);
+    agent.anim->SetFloatAt(agent.speed, npcWalkSpeed);
 }
 
 Vector3 CrowdManager::OnGround(Vector3 point) const {

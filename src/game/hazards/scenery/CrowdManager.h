@@ -22,6 +22,7 @@ public:
 private:
     struct CrowdAgent {
         Ref<Animator> anim;
+        std::optional<std::size_t> speed, isIdle; ///< The animator's parameters, found once.
         Vector3 home, waypoint;
         float idleTimer = 0;
     };
