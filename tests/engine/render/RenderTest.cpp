@@ -223,9 +223,9 @@ TEST_F(RenderTest, SeenFromAboveTheSeaOfFogCoversAllBelowItsTopAndNothingNearerO
         ahead->GetNode().SetPositionAndRotation(camera->GetNode().Forward() * 2.0f, camera->GetNode().Rotation());
         const Bitmap picture = Rendering::Capture();
         EXPECT_TRUE(Near(At(picture), Color::Blue));
-        for (const Vector2 point : view.fogged)
+        for (const Vector2& point : view.fogged)
             EXPECT_TRUE(Near(At(picture, point.x, point.y), Color::Green)) << "at " << point.x << ", " << point.y;
-        for (const Vector2 point : view.clear)
+        for (const Vector2& point : view.clear)
             EXPECT_TRUE(Near(At(picture, point.x, point.y), Color::Black)) << "at " << point.x << ", " << point.y;
     }
 }
