@@ -89,6 +89,7 @@ TEST_F(AnimatorTest, UnposedItStillMovesOnAndRaisesEventsThenResumesAtThePoseItW
         each.SetBool("Walk", true);
         each.Evaluate(0.6f);
         each.Evaluate(0.3f);
+        each.Evaluate(0.3f);
     });
     EXPECT_EQ(head.LocalRotation(), held);
     EXPECT_TRUE(posing.IsInState("Walk"));
