@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -95,6 +96,31 @@ TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {
     runtime.RunFor(0.1);
     EXPECT_FALSE(GetSystem<RenderSystem>().HasDrawn());
     EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Red));
+}
+
+/// Draws every frame into a hidden window, which outlives the runtime.
+struct HiddenWindow {
+    Window window{{.width = 64, .height = 64, .hidden = true, .verticalSync = false}};
+};
+class WindowRenderTest : public HiddenWindow, public EngineTest {};
+
+TEST_F(WindowRenderTest, SkippedFramesAreSimulatedButNotDrawn) {
+    auto& renderer = GetSystem<RenderSystem>();
+    renderer.AttachWindow(window);
+    int drawn = 0;
+    renderer.beforeRender.Subscribe(this, [&] { ++drawn; });
+    runtime.RunFrame();
+    ASSERT_EQ(drawn, 1);
+
+    Rendering::SkipFrames(2);
+    const int64_t before = Time::FrameCount();
+    runtime.RunFrame();
+    runtime.RunFrame();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(Time::FrameCount(), before + 2);
+    runtime.RunFrame();
+    EXPECT_EQ(drawn, 2) << "the frame after them is drawn again";
+    renderer.beforeRender.Unsubscribe(this);
 }
 
 TEST_F(RenderTest, PicturesAgreeWithScreenPointsAlsoFarFromTheOrigin) {
