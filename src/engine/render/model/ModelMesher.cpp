@@ -1,6 +1,7 @@
 #include "engine/render/model/ModelMesher.h"
 
 #include <algorithm>
+#include <map>
 
 namespace Engine {
 namespace {
@@ -72,6 +73,87 @@ void Append(Mesh& mesh, const Shape& shape, const Surface& surface, uint32_t see
     }
 }
 
+struct Placed {
+    const Shape* shape;
+    Surface surface;
+    uint32_t seed;
+};
+
+/// The planes of a closed convex surface, as outward normals and offsets; empty for any other surface.
+std::vector<Vector4> SolidPlanes(const Surface& surface) {
+    const Extent extent(surface);
+    const float size = Distance(extent.low, extent.high);
+    if (surface.triangles.empty() || !(size > 0)) return {};
+    const float tolerance = size * 1e-4f;
+    std::vector<Vector4> planes;
+    for (const auto& triangle : surface.triangles) {
+        const Vector3 a = surface.points[triangle[0]].position;
+        const Vector3 face = Cross(surface.points[triangle[1]].position - a, surface.points[triangle[2]].position - a);
+        const float area = Length(face);
+        if (area <= tolerance * tolerance) continue;
+        const Vector3 normal = face / area;
+        planes.emplace_back(normal, Dot(normal, a));
+    }
+    for (const Vector4& plane : planes)
+        for (const auto& point : surface.points)
+            if (Dot(Vector3(plane), point.position) - plane.w > tolerance) return {};
+
+    // Closed: every edge, between corners compared by place, is walked once each way.
+    const auto key = [&](uint32_t point) {
+        const glm::ivec3 cell(glm::round((surface.points[point].position - extent.low) / tolerance));
+        return std::tuple(cell.x, cell.y, cell.z);
+    };
+    constexpr int OneBack = 1 << 16;
+    std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> edges;
+    for (const auto& triangle : surface.triangles)
+        for (size_t corner = 0; corner < 3; ++corner) {
+            const auto from = key(triangle[corner]), to = key(triangle[(corner + 1) % 3]);
+            if (from == to) continue;
+            edges[std::pair(std::min(from, to), std::max(from, to))] += from < to ? 1 : OneBack;
+        }
+    for (const auto& [edge, walks] : edges)
+        if (walks != 1 + OneBack) return {};
+    return planes;
+}
+
+/// Leaves out the triangles that lie wholly inside a closed convex shape of the same bone, which moves and deforms
+/// with them: no view from outside can see them. A shape with any transparency hides nothing.
+void DropBuried(std::vector<Placed>& placed) {
+    struct Solid {
+        size_t shape;
+        Extent extent;
+        float margin;
+        std::vector<Vector4> planes;
+    };
+    std::vector<Solid> solids;
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Shape& shape = *placed[i].shape;
+        if (shape.bottom.a < 1 || shape.top.a < 1) continue;
+        std::vector<Vector4> planes = SolidPlanes(placed[i].surface);
+        if (planes.empty()) continue;
+        const Extent extent(placed[i].surface);
+        solids.push_back({i, extent, Distance(extent.low, extent.high) * 1e-3f, std::move(planes)});
+    }
+    for (size_t i = 0; i < placed.size(); ++i) {
+        Surface& surface = placed[i].surface;
+        const auto inside = [&](const Solid& solid, Vector3 point) {
+            if (glm::any(glm::lessThan(point, solid.extent.low)) ||
+                glm::any(glm::greaterThan(point, solid.extent.high)))
+                return false;
+            return std::ranges::all_of(solid.planes, [&](const Vector4& plane) {
+                return Dot(Vector3(plane), point) - plane.w < -solid.margin;
+            });
+        };
+        std::erase_if(surface.triangles, [&](const std::array<uint32_t, 3>& triangle) {
+            return std::ranges::any_of(solids, [&](const Solid& solid) {
+                return solid.shape != i && placed[solid.shape].shape->bone == placed[i].shape->bone &&
+                       std::ranges::all_of(
+                           triangle, [&](uint32_t corner) { return inside(solid, surface.points[corner].position); });
+            });
+        });
+    }
+}
+
 /// Binds the vertices from `first` on to the shape's bone, and gives them their blend-shape offsets.
 void Rig(Mesh& mesh, const Model& model, const Shape& shape, size_t first) {
     // The model's own node is bone 0.
@@ -101,6 +183,7 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
         for (const auto& blend : model.blendShapes)
             mesh.blendShapes.push_back({.name = blend.first});
     }
+    std::vector<Placed> placed;
     uint32_t seed = 0;
     for (const Shape& shape : model.shapes) {
         ++seed;
@@ -108,13 +191,17 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
         // A faceted ball keeps its twenty faces: with fewer, a tree's crown visibly pops.
         const int fewest = std::min(shape.sides, shape.form.kind == FormKind::Ball ? 5 : 4);
         const int sides = farOf ? std::max(shape.sides / 2, fewest) : shape.sides;
-        const Surface surface = Place(shape, sides, seed, partBone ? partBone->position : VectorZero);
+        Surface surface = Place(shape, sides, seed, partBone ? partBone->position : VectorZero);
         if (const Extent extent(surface);
             farOf && Distance(extent.low, extent.high) < FarSmallestShare * Length(farOf->bounds.Size()))
             continue;
+        placed.push_back({&shape, std::move(surface), seed});
+    }
+    DropBuried(placed);
+    for (const auto& [shape, surface, shapeSeed] : placed) {
         const size_t first = mesh.positions.size();
-        Append(mesh, shape, surface, seed);
-        if (rigged) Rig(mesh, model, shape, first);
+        Append(mesh, *shape, surface, shapeSeed);
+        if (rigged) Rig(mesh, model, *shape, first);
     }
     mesh.Weld();
     // Grown a shape at a time, the indices hold up to twice what they need, for as long as the model is used.
