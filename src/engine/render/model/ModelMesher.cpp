@@ -1,7 +1,7 @@
 #include "engine/render/model/ModelMesher.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
@@ -79,12 +79,32 @@ struct Placed {
     uint32_t seed;
 };
 
-/// The planes of a closed convex surface, as outward normals and offsets; empty for any other surface.
-std::vector<Vector4> SolidPlanes(const Surface& surface) {
-    const Extent extent(surface);
-    const float size = Distance(extent.low, extent.high);
-    if (surface.triangles.empty() || !(size > 0)) return {};
-    const float tolerance = size * 1e-4f;
+/// The planes of a closed surface's faces, as outward normals and offsets; empty for an open surface. Whatever lies
+/// behind all of them lies inside, even where the surface is not convex.
+std::vector<Vector4> SolidPlanes(const Surface& surface, const Extent& extent) {
+    const float tolerance = Distance(extent.low, extent.high) * 1e-4f;
+    if (surface.triangles.empty() || !(tolerance > 0)) return {};
+
+    // Closed: every edge, between corners compared by place, is walked once each way.
+    std::unordered_map<std::uint64_t, std::uint32_t> placeIds;
+    std::vector<std::uint32_t> idOf(surface.points.size());
+    for (size_t point = 0; point < surface.points.size(); ++point) {
+        const glm::u64vec3 cell(glm::round((surface.points[point].position - extent.low) / tolerance));
+        idOf[point] = placeIds.try_emplace(cell.x | cell.y << 21 | cell.z << 42, placeIds.size()).first->second;
+    }
+    std::vector<std::uint64_t> walks; // from and to, the lower first, and whether backwards
+    for (const auto& triangle : surface.triangles)
+        for (size_t corner = 0; corner < 3; ++corner) {
+            const std::uint64_t from = idOf[triangle[corner]], to = idOf[triangle[(corner + 1) % 3]];
+            if (from != to) walks.push_back(std::min(from, to) << 33 | std::max(from, to) << 1 | (to < from));
+        }
+    std::ranges::sort(walks);
+    if (walks.size() % 2) return {};
+    for (size_t i = 0; i < walks.size(); i += 2)
+        if (walks[i] + 1 != walks[i + 1] || (walks[i] & 1) ||
+            (i + 2 < walks.size() && walks[i + 2] >> 1 == walks[i] >> 1))
+            return {};
+
     std::vector<Vector4> planes;
     for (const auto& triangle : surface.triangles) {
         const Vector3 a = surface.points[triangle[0]].position;
@@ -94,63 +114,61 @@ std::vector<Vector4> SolidPlanes(const Surface& surface) {
         const Vector3 normal = face / area;
         planes.emplace_back(normal, Dot(normal, a));
     }
-    for (const Vector4& plane : planes)
-        for (const auto& point : surface.points)
-            if (Dot(Vector3(plane), point.position) - plane.w > tolerance) return {};
-
-    // Closed: every edge, between corners compared by place, is walked once each way.
-    const auto key = [&](uint32_t point) {
-        const glm::ivec3 cell(glm::round((surface.points[point].position - extent.low) / tolerance));
-        return std::tuple(cell.x, cell.y, cell.z);
-    };
-    constexpr int OneBack = 1 << 16;
-    std::map<std::pair<std::tuple<int, int, int>, std::tuple<int, int, int>>, int> edges;
-    for (const auto& triangle : surface.triangles)
-        for (size_t corner = 0; corner < 3; ++corner) {
-            const auto from = key(triangle[corner]), to = key(triangle[(corner + 1) % 3]);
-            if (from == to) continue;
-            edges[std::pair(std::min(from, to), std::max(from, to))] += from < to ? 1 : OneBack;
-        }
-    for (const auto& [edge, walks] : edges)
-        if (walks != 1 + OneBack) return {};
     return planes;
 }
 
-/// Leaves out the triangles that lie wholly inside a closed convex shape of the same bone, which moves and deforms
-/// with them: no view from outside can see them. A shape with any transparency hides nothing.
+/// Leaves out the triangles that lie wholly inside a closed shape of the same bone, which moves and deforms with them:
+/// no view from outside can see them. A shape with any transparency hides nothing.
 void DropBuried(std::vector<Placed>& placed) {
+    std::vector<Extent> extents;
+    for (const Placed& shape : placed)
+        extents.emplace_back(shape.surface);
+    const auto overlap = [](const Extent& a, const Extent& b) {
+        return glm::all(glm::lessThanEqual(a.low, b.high)) && glm::all(glm::lessThanEqual(b.low, a.high));
+    };
+    // All solids first, while every surface is whole.
     struct Solid {
         size_t shape;
-        Extent extent;
-        float margin;
+        std::vector<size_t> near;
         std::vector<Vector4> planes;
     };
     std::vector<Solid> solids;
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const Shape& shape = *placed[i].shape;
+    for (size_t hider = 0; hider < placed.size(); ++hider) {
+        const Shape& shape = *placed[hider].shape;
         if (shape.bottom.a < 1 || shape.top.a < 1) continue;
-        std::vector<Vector4> planes = SolidPlanes(placed[i].surface);
-        if (planes.empty()) continue;
-        const Extent extent(placed[i].surface);
-        solids.push_back({i, extent, Distance(extent.low, extent.high) * 1e-3f, std::move(planes)});
+        std::vector<size_t> near;
+        for (size_t other = 0; other < placed.size(); ++other)
+            if (other != hider && placed[other].shape->bone == shape.bone && overlap(extents[hider], extents[other]))
+                near.push_back(other);
+        if (near.empty()) continue;
+        std::vector<Vector4> planes = SolidPlanes(placed[hider].surface, extents[hider]);
+        if (!planes.empty()) solids.push_back({hider, std::move(near), std::move(planes)});
     }
-    for (size_t i = 0; i < placed.size(); ++i) {
-        Surface& surface = placed[i].surface;
-        const auto inside = [&](const Solid& solid, Vector3 point) {
-            if (glm::any(glm::lessThan(point, solid.extent.low)) ||
-                glm::any(glm::greaterThan(point, solid.extent.high)))
+    for (const auto& [hider, near, planes] : solids) {
+        const Extent& extent = extents[hider];
+        const float margin = Distance(extent.low, extent.high) * 1e-3f;
+        size_t lastOut = 0; // Neighbouring points mostly lie outside the same face.
+        const auto inside = [&](Vector3 point) {
+            if (glm::any(glm::lessThan(point, extent.low)) || glm::any(glm::greaterThan(point, extent.high)))
                 return false;
-            return std::ranges::all_of(solid.planes, [&](const Vector4& plane) {
-                return Dot(Vector3(plane), point) - plane.w < -solid.margin;
-            });
+            const auto out = [&](size_t plane) {
+                return Dot(Vector3(planes[plane]), point) - planes[plane].w >= -margin;
+            };
+            if (out(lastOut)) return false;
+            for (size_t plane = 0; plane < planes.size(); ++plane)
+                if (out(plane)) {
+                    lastOut = plane;
+                    return false;
+                }
+            return true;
         };
-        std::erase_if(surface.triangles, [&](const std::array<uint32_t, 3>& triangle) {
-            return std::ranges::any_of(solids, [&](const Solid& solid) {
-                return solid.shape != i && placed[solid.shape].shape->bone == placed[i].shape->bone &&
-                       std::ranges::all_of(
-                           triangle, [&](uint32_t corner) { return inside(solid, surface.points[corner].position); });
+        for (const size_t other : near) {
+            Surface& surface = placed[other].surface;
+            std::erase_if(surface.triangles, [&](const std::array<uint32_t, 3>& triangle) {
+                return std::ranges::all_of(triangle,
+                                           [&](uint32_t corner) { return inside(surface.points[corner].position); });
             });
-        });
+        }
     }
 }
 
