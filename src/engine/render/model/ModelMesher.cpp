@@ -79,8 +79,7 @@ struct Placed {
     uint32_t seed;
 };
 
-/// The planes of a closed surface's faces, as outward normals and offsets; empty for an open surface. Whatever lies
-/// behind all of them lies inside, even where the surface is not convex.
+/// The planes of a closed convex surface's faces, as outward normals and offsets; empty for any other surface.
 std::vector<Vector4> SolidPlanes(const Surface& surface, const Extent& extent) {
     const float tolerance = Distance(extent.low, extent.high) * 1e-4f;
     if (surface.triangles.empty() || !(tolerance > 0)) return {};
@@ -114,11 +113,15 @@ std::vector<Vector4> SolidPlanes(const Surface& surface, const Extent& extent) {
         const Vector3 normal = face / area;
         planes.emplace_back(normal, Dot(normal, a));
     }
+    // Convex, and so facing outward: every corner lies behind every face.
+    for (const Vector4& plane : planes)
+        for (const auto& point : surface.points)
+            if (Dot(Vector3(plane), point.position) - plane.w > tolerance) return {};
     return planes;
 }
 
-/// Leaves out the triangles that lie wholly inside a closed shape of the same bone, which moves and deforms with them:
-/// no view from outside can see them. A shape with any transparency hides nothing.
+/// Leaves out the triangles that lie wholly inside a closed convex shape of the same bone, which moves and deforms with
+/// them: no view from outside can see them. A shape with any transparency hides nothing.
 void DropBuried(std::vector<Placed>& placed) {
     std::vector<Extent> extents;
     for (const Placed& shape : placed)
