@@ -21,13 +21,12 @@ enum Feature : std::uint32_t {
     Textured = 8,
     Translucent = 16,
     Masked = 32,
-    Lamp = 64,
-    DenseFog = 128,
-    VolumeFog = 256,
-    Behind = 512
+    DenseFog = 64,
+    VolumeFog = 128,
+    Behind = 256
 };
-constexpr std::array FeatureNames{"LIT",    "SHADOW", "GLOSS",     "TEXTURE", "TRANSLUCENT",
-                                  "MASKED", "LAMP",   "DENSE_FOG", "MIST",    "BEHIND"};
+constexpr std::array FeatureNames{"LIT",    "SHADOW",    "GLOSS", "TEXTURE", "TRANSLUCENT",
+                                  "MASKED", "DENSE_FOG", "MIST",  "BEHIND"};
 constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
@@ -195,7 +194,6 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     features |= MistFeatures(material.IsTranslucent());
     if (material.unlit) return features;
 
-    if (item.bounds.SqrDistance(_lighting.lampPosition) < _lighting.lampRange * _lighting.lampRange) features |= Lamp;
     if (_shadows && item.options.receiveShadows && list.InShadowReach(item.bounds)) features |= Shadow;
     if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
         features |= Gloss;
@@ -230,7 +228,8 @@ void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     shader.Set("uSunColor", Rgb(_lighting.sunColor));
     shader.Set("uSkyAmbient", Rgb(_lighting.skyAmbient));
     shader.Set("uGroundAmbient", Rgb(_lighting.groundAmbient));
-    shader.Set("uLamp", Vector4(_lighting.lampPosition - _view.position, _lighting.lampRange));
+    // Every lit thing takes the lamp, which lights nothing beyond its range: a vertex costs less than a program more.
+    shader.Set("uLamp", Vector4(_lighting.lampPosition - _view.position, std::max(_lighting.lampRange, 1e-6f)));
     shader.Set("uLampColor", Rgb(_lighting.lampColor));
     shader.Set("uFogColor", Rgb(_lighting.fog.color));
     shader.Set("uShadowMap", ShadowMap::TextureUnit);
