@@ -21,13 +21,12 @@ enum Feature : std::uint32_t {
     Textured = 8,
     Translucent = 16,
     Masked = 32,
-    Lamp = 64,
-    DenseFog = 128,
-    VolumeFog = 256,
-    Behind = 512
+    DenseFog = 64,
+    VolumeFog = 128,
+    Behind = 256
 };
-constexpr std::array FeatureNames{"LIT",    "SHADOW", "GLOSS",     "TEXTURE", "TRANSLUCENT",
-                                  "MASKED", "LAMP",   "DENSE_FOG", "MIST",    "BEHIND"};
+constexpr std::array FeatureNames{"LIT",    "SHADOW",    "GLOSS", "TEXTURE", "TRANSLUCENT",
+                                  "MASKED", "DENSE_FOG", "MIST",  "BEHIND"};
 constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
@@ -201,12 +200,8 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list, st
     features |= MistFeatures(material.IsTranslucent());
     if (material.unlit) return features;
 
-    // Out of the lamp's range, and beyond the shadows' reach where they have faded out, the two variants draw the
-    // same pixels, so such a copy may join a batch that needs the lamp or the shadows.
-    if (item.bounds.SqrDistance(_lighting.lampPosition) < _lighting.lampRange * _lighting.lampRange)
-        features |= Lamp;
-    else
-        optional |= Lamp;
+    // Beyond the shadows' reach, where they have faded out, the two variants draw the same pixels, so such a copy
+    // may join a batch that needs the shadows.
     if (_shadows && item.options.receiveShadows) {
         if (list.InShadowReach(item.bounds))
             features |= Shadow;
@@ -246,7 +241,8 @@ void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     shader.Set("uSunColor", Rgb(_lighting.sunColor));
     shader.Set("uSkyAmbient", Rgb(_lighting.skyAmbient));
     shader.Set("uGroundAmbient", Rgb(_lighting.groundAmbient));
-    shader.Set("uLamp", Vector4(_lighting.lampPosition - _view.position, _lighting.lampRange));
+    // Every lit thing takes the lamp, which lights nothing beyond its range: a vertex costs less than a program more.
+    shader.Set("uLamp", Vector4(_lighting.lampPosition - _view.position, std::max(_lighting.lampRange, 1e-6f)));
     shader.Set("uLampColor", Rgb(_lighting.lampColor));
     shader.Set("uFogColor", Rgb(_lighting.fog.color));
     shader.Set("uShadowMap", ShadowMap::TextureUnit);
