@@ -3,10 +3,15 @@
 #include "engine/core/RandomGenerator.h"
 #include "engine/net/UdpSocket.h"
 #include "engine/net/realtime/RealtimeClient.h"
+#include "engine/platform/FileDescriptor.h"
 #include "engine/platform/Files.h"
 #include "tests/support/Certificates.h"
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <thread>
@@ -287,6 +292,82 @@ TEST_F(RelayTest, RandomAndTruncatedFramesAreRefusedWholeAndTheRelayServesOn) {
     Player& player = Online("after");
     player.client.CreateRoom({});
     PumpUntil([&] { return player.heard.Has("created"); }, "a room after the noise");
+}
+
+/// A plain TCP connection to the relay on this machine, which says nothing.
+FileDescriptor SilentStream(int port) {
+    FileDescriptor socket(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<std::uint16_t>(port)), .sin_addr = {}};
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    EXPECT_EQ(connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    return socket;
+}
+
+/// True when the relay closes the connection within the time.
+bool ClosedWithin(const FileDescriptor& socket, std::chrono::milliseconds time) {
+    pollfd watched{.fd = socket.Get(), .events = POLLIN, .revents = 0};
+    char byte = 0;
+    return poll(&watched, 1, static_cast<int>(time.count())) == 1 && recv(socket.Get(), &byte, 1, 0) <= 0;
+}
+
+TEST_F(RelayTest, ConnectionsThatNeverSignInAreClosedAndTcpKeepsToTheCapacity) {
+    Relay small({.capacity = 2, .signInSeconds = 0.5});
+    const FileDescriptor first = SilentStream(small.Port()), second = SilentStream(small.Port());
+    std::this_thread::sleep_for(50ms);
+    const FileDescriptor third = SilentStream(small.Port());
+    EXPECT_TRUE(ClosedWithin(third, 300ms)) << "beyond the capacity";
+    EXPECT_FALSE(ClosedWithin(first, 100ms)) << "before its time is up";
+    EXPECT_TRUE(ClosedWithin(first, 2s)) << "never signed in";
+    EXPECT_TRUE(ClosedWithin(second, 200ms));
+
+    EnetHost raw = EnetHost::Client();
+    ASSERT_TRUE(raw.Connect("127.0.0.1", small.Port()));
+    bool dropped = false;
+    for (const auto deadline = std::chrono::steady_clock::now() + 3s;
+         !dropped && std::chrono::steady_clock::now() < deadline;)
+        while (auto event = raw.Service(1))
+            dropped |= event->kind == EnetEvent::Kind::Disconnected;
+    EXPECT_TRUE(dropped) << "a UDP peer that never signs in goes too";
+
+    players.clear();
+    Player& late = *players.emplace_back(std::make_unique<Player>());
+    ASSERT_TRUE(late.client.Connect("127.0.0.1", small.Port(),
+                                    {.appId = "app", .appVersion = "1", .region = "eu", .userId = "late"},
+                                    {.stream = true}));
+    PumpUntil([&] { return late.heard.Has("connected"); }, "a sign-in in a place set free");
+}
+
+/// Races over TCP: the relay queues what a member has not read yet, but not without end.
+TEST_F(RelayTest, AMemberThatStopsReadingIsCutOffRatherThanQueuedForEver) {
+    Player& sender = *players.emplace_back(std::make_unique<Player>());
+    Player& idle = *players.emplace_back(std::make_unique<Player>());
+    for (auto [player, id] : {std::pair{&sender, "sender"}, std::pair{&idle, "idle"}})
+        ASSERT_TRUE(player->client.Connect("127.0.0.1", relay.Port(),
+                                           {.appId = "app", .appVersion = "1", .region = "eu", .userId = id},
+                                           {.stream = true}));
+    PumpUntil([&] { return sender.heard.Has("connected") && idle.heard.Has("connected"); }, "both sign-ins");
+    sender.client.CreateRoom({.roomId = "race"});
+    PumpUntil([&] { return sender.heard.Has("created"); }, "the room");
+    idle.client.JoinRoom("race");
+    PumpUntil([&] { return sender.heard.Has("entered idle"); }, "the entry");
+
+    // The idle member's game is stuck: it reads nothing more, while the other sends far more than any backlog holds.
+    const Bytes burst(RealtimeLimits::ValueBytes, 7);
+    int sent = 0;
+    for (const auto deadline = std::chrono::steady_clock::now() + 30s;
+         !sender.heard.Has("member left idle") && std::chrono::steady_clock::now() < deadline && sent < 4000;) {
+        sender.client.RaiseEvent(1, burst, RealtimeReceivers::Others, true);
+        ++sent;
+        sender.client.Service();
+        std::this_thread::sleep_for(2ms); // slower than the relay reads, so that only the idle member falls behind
+    }
+    const auto until = std::chrono::steady_clock::now() + 2s;
+    while (!sender.heard.Has("member left idle") && std::chrono::steady_clock::now() < until) {
+        sender.client.Service();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_TRUE(sender.heard.Has("member left idle")) << "after " << sent << " events of 16 KiB";
+    EXPECT_EQ(sender.heard.log.back(), "member left idle") << "the sender stays";
 }
 
 /// Where UDP is blocked, the same frames travel over TCP, in TLS to any host but this machine.

@@ -69,6 +69,8 @@ public:
         if (phase == Phase::Cleanup) EndFrame();
     }
 
+    bool CityReady() const { return _cityReady; }
+
     std::vector<double> frameSeconds;
     /// A line of figures for each frame of the flight.
     std::string frameLines;
@@ -82,6 +84,8 @@ public:
     double drawCalls = 0;
     double passes = 0;
     double cityLoadSeconds = 0;
+    /// The main thread's processor time in those frames.
+    double cityLoadCpuSeconds = 0;
     /// Processor time of the flight's frames: the main thread's, and the whole process's (the rasteriser's threads
     /// and the rest). Unlike the frame's length, it hardly changes with what else the machine runs.
     double mainCpuSeconds = 0;
@@ -100,6 +104,7 @@ private:
         const auto* levels = state.empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
         if (levels && !_cityReady) {
             cityLoadSeconds += seconds;
+            cityLoadCpuSeconds += mainCpu;
             _cityReady = levels->IsLevelReady();
         }
         auto& renderer = GetSystem<RenderSystem>();
@@ -196,8 +201,11 @@ Json FlightFigures(FrameProbe& probe) {
             {"shadow_triangles", RoundToInt(probe.casterTriangles / count)},
             {"vertices", RoundToInt(probe.vertices / count)},
             {"draw_calls", RoundToInt(probe.drawCalls / count)},
-            {"passes", RoundToInt(probe.passes / count)},
-            {"city_load_s", Rounded(probe.cityLoadSeconds)}};
+            {"passes", RoundToInt(probe.passes / count)}};
+}
+
+Json LoadFigures(const FrameProbe& probe) {
+    return {{"city_load_s", Rounded(probe.cityLoadSeconds)}, {"city_load_cpu_s", Rounded(probe.cityLoadCpuSeconds)}};
 }
 
 /// The meshes that submitted the most triangles a frame, at most `count`.
@@ -288,6 +296,13 @@ Json Benchmark::Run(const Options& options) {
     driver.WaitUntil([&] { return driver.Get<Vostrelin::LoadingTimeTracker>().HasMark("lobbyLevel"); }, "the lobby");
     const double startSeconds = SecondsSince(options.processStart);
     Json figures = {{"city", driver.Get<Vostrelin::LevelController>().CurrentLevelDisplayName()}};
+    driver.WaitUntil([&] { return probe.CityReady(); }, "the city");
+    figures.update(LoadFigures(probe));
+    if (options.loadOnly) {
+        figures["start_s"] = Rounded(startSeconds);
+        figures["peak_rss_mb"] = PeakRssMb();
+        return figures;
+    }
 
     Autopilot pilot(driver);
     std::optional<BotsAlongside> bots;

@@ -26,6 +26,8 @@ public:
         std::filesystem::path framesFile;
         /// The meshes that submitted the most triangles a frame, shadows included, with what each submitted.
         int meshes = 0;
+        /// Only the start and the city's loading: no flight.
+        bool loadOnly = false;
     };
 
     /// The save and the settings that open the races and take a quick race to the heaviest race city.

@@ -115,6 +115,7 @@ int main(int argc, char** argv) {
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
     app.add_option("--meshes", options.meshes,
                    "Also list this many meshes that submitted the most triangles a frame, shadows included");
+    app.add_flag("--load-only", options.loadOnly, "Stop once the city is ready: the start's and the load's figures");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");
     bool budgets = false;

@@ -28,7 +28,7 @@ public:
 
 void ClipDriver::Evaluate(float seconds) {
     const auto memory = shared_from_this(); // A handler may destroy the node at once.
-    if (Step(seconds * speed)) _mixer.Apply();
+    if (Step(seconds * speed) && posesNodes) _mixer.Apply();
     for (const ClipEvent& event : std::exchange(_passedEvents, {}))
         ClipEventRaised.Raise(event);
 }
@@ -40,6 +40,7 @@ void ClipDriver::Describe(Fields& f) {
 }
 
 void ClipDriver::Mix(const Asset<AnimationClip>& clip, double plays, float weight, bool reversed) {
+    if (!posesNodes) return;
     const auto fraction = static_cast<float>(clip->loop ? plays - std::floor(plays) : Clamp01(plays));
     _mixer.Add(GetNode(), clip, (reversed ? 1 - fraction : fraction) * clip->length, weight);
 }

@@ -12,6 +12,9 @@ class ClipDriver : public Component {
 public:
     float speed = 1;
     bool unscaledTime = false;
+    /// While false it still moves on, takes transitions and raises events, but leaves the nodes as they are: for a rig
+    /// that nobody can see. The first pose after it is true again is the one that it would have had.
+    bool posesNodes = true;
     /// Raised after the pose of the frame in which a clip passes the event.
     Event<const ClipEvent&> ClipEventRaised;
 

@@ -41,11 +41,11 @@ void InputState::Run(Phase phase) {
 
     pressed.reset();
     released.reset();
+    text.clear();
     while (!keyEvents.empty() && Apply(keyEvents.front()))
         keyEvents.pop_front();
     EaseAxes();
 
-    text = std::exchange(pendingText, {});
     scroll = std::exchange(pendingScroll, 0);
 }
 
@@ -65,6 +65,13 @@ bool InputState::Apply(const PointerEvent& event) {
 }
 
 bool InputState::Apply(const KeyEvent& event) {
+    // A field reads the frame's text before its keys, so text typed after a key that this frame shows waits for the
+    // next.
+    if (!event.text.empty()) {
+        if (pressed.any() || released.any()) return false;
+        text += event.text;
+        return true;
+    }
     const size_t bit = Bit(event.key);
     if (pressed[bit] || released[bit]) return false;
     held[bit] = event.down;
@@ -146,10 +153,10 @@ void SendScroll(float notches) {
     State().pendingScroll += notches;
 }
 void SendKey(Key key, bool down) {
-    State().keyEvents.push_back({key, down});
+    State().keyEvents.push_back({key, down, {}});
 }
 void SendText(std::string_view text) {
-    State().pendingText += text;
+    if (!text.empty()) State().keyEvents.push_back({Key{}, false, std::string(text)});
 }
 
 } // namespace Input

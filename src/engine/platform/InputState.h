@@ -18,9 +18,11 @@ struct InputState final : System {
         Touch::Phase phase;
         Vector2 position;
     };
+    /// A key going down or up, or, when `text` is not empty, what was typed: one queue, so that they keep their order.
     struct KeyEvent {
         Key key;
         bool down;
+        std::string text;
     };
     using Keys = std::bitset<32>;
 
@@ -28,7 +30,6 @@ struct InputState final : System {
 
     std::deque<PointerEvent> pointerEvents;
     std::deque<KeyEvent> keyEvents;
-    std::string pendingText;
     float pendingScroll = 0;
 
     /// Every touch, also those that an overlay claimed.

@@ -1,5 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
@@ -35,6 +36,10 @@ RenderStats Rendering::Stats() {
 
 Bitmap Rendering::Capture() {
     return GetSystem<RenderSystem>().Capture();
+}
+
+void Rendering::SkipFrames(int frames) {
+    GetSystem<RenderSystem>().SkipFrames(frames);
 }
 
 void Rendering::ShowDrawnFrame() {
@@ -89,10 +94,15 @@ void RenderSystem::Enqueue(PortraitJob job) {
     _portraits.push_back(std::move(job));
 }
 
+void RenderSystem::SkipFrames(int frames) {
+    _skippedFrames = {Time::FrameCount() + 1, Time::FrameCount() + frames};
+}
+
 void RenderSystem::Run(Phase phase) {
     if (!_window) return;
     if (phase == Phase::Input) FitScreenToWindow();
     if (phase != Phase::Draw) return;
+    if (Time::FrameCount() >= _skippedFrames.first && Time::FrameCount() <= _skippedFrames.second) return;
     BeginFrame();
     // The rasteriser finishes a frame while the next is simulated and its world is drawn off screen; the frame is
     // presented just before the next draws into the window, or before the loop waits.

@@ -41,6 +41,8 @@ public:
     bool HasDrawn() const { return _pipeline != nullptr; }
     /// See `Rendering::ShowDrawnFrame`.
     void ShowDrawnFrame();
+    /// See `Rendering::SkipFrames`.
+    void SkipFrames(int frames);
 
     void Run(Phase phase) override;
 
@@ -71,6 +73,8 @@ private:
     std::vector<Overlay*> _overlays;
     std::vector<PortraitJob> _portraits;
     Window* _window = nullptr;
+    /// The first and last of the frames that are not drawn.
+    std::pair<int64_t, int64_t> _skippedFrames{0, -1};
     std::unique_ptr<Window> _hiddenWindow;
     std::unique_ptr<Pipeline> _pipeline;
     /// Set once a frame has been drawn to the window and not yet presented, until its work is done.

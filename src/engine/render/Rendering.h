@@ -16,6 +16,8 @@ float RefreshRate();
 RenderStats Stats();
 /// Draws the game as it stands, at the screen's size. It needs no window, and no frame need have been drawn before.
 Bitmap Capture();
+/// Simulates the next `frames` frames without drawing them, so that the window goes on showing the frame drawn last.
+void SkipFrames(int frames);
 /// Shows the frame drawn last if it is not shown yet. A frame is shown when the next one starts to draw, so that the
 /// rasteriser finishes it while the next is simulated; call this before waiting for the next frame.
 void ShowDrawnFrame();

@@ -4,16 +4,42 @@
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 namespace Engine {
 
 class Component;
+
+/// `dynamic_cast<T*>(component)`, remembered on each thread for each dynamic type. Nodes find their components by
+/// class many times a frame, and a cast that fails walks the whole tree of the component's bases, comparing names.
+/// Exact because nothing derives virtually from a component: a type's share of its object lies at one offset.
+template <class T, class Base = Component>
+T* ComponentCast(Base* component) {
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+    static constexpr std::ptrdiff_t NotOne = PTRDIFF_MIN;
+    thread_local std::array<Known, 16> known;
+    if (!component) return nullptr;
+    const std::type_info& type = typeid(*component);
+    // Fibonacci hashing: the type records lie close together, a few words apart.
+    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15u) >> 60];
+    char* const bytes = reinterpret_cast<char*>(component);
+    if (slot.type != &type) {
+        T* const cast = dynamic_cast<T*>(component);
+        slot = {&type, cast ? static_cast<char*>(static_cast<void*>(cast)) - bytes : NotOne};
+    }
+    return slot.offset == NotOne ? nullptr : static_cast<T*>(static_cast<void*>(bytes + slot.offset));
+}
 
 enum class Search { ActiveOnly, IncludeInactive };
 /// What stays the same when a node changes parent.
@@ -177,7 +203,7 @@ private:
 
     template <class T>
     static void* CastTo(Component* component) {
-        return dynamic_cast<T*>(component);
+        return ComponentCast<T>(component);
     }
 
     template <class T>

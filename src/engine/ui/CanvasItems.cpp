@@ -34,7 +34,7 @@ void Collect(Node& node, CanvasScope scope, bool isRoot, std::vector<CanvasItem>
     Enter(node, scope);
     auto* graphic = Running<Graphic>(node);
     auto* renderer = Running<Renderer>(node);
-    if (!isRoot && dynamic_cast<WorldCanvas*>(renderer)) {
+    if (!isRoot && ComponentCast<WorldCanvas>(renderer)) {
         items.push_back({&node, nullptr, renderer, scope});
         return;
     }

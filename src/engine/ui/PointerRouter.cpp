@@ -11,7 +11,7 @@ namespace {
 template <class Handler>
 bool Handles(const Node& node) {
     return std::ranges::any_of(node.Components(), [](const auto& component) {
-        return component->IsActiveAndEnabled() && dynamic_cast<Handler*>(component.get());
+        return component->IsActiveAndEnabled() && ComponentCast<Handler>(component.get());
     });
 }
 
@@ -27,7 +27,7 @@ void Send(const Ref<Node>& node, void (Handler::*method)(Parameter), const Argum
     if (!node) return;
     // A copy: a handler may add components or destroy the node.
     for (const auto& component : std::vector(node->Components())) {
-        auto* handler = dynamic_cast<Handler*>(component.get());
+        auto* handler = ComponentCast<Handler>(component.get());
         try {
             if (handler && component->IsActiveAndEnabled()) (handler->*method)(argument);
         } catch (const std::exception& error) {

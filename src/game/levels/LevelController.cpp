@@ -162,6 +162,15 @@ void LevelController::ClaimCityStartGrantDirect() {
     _wallets->ClaimStartGrant();
 }
 
+bool LevelController::CityBoxOwed() const {
+    return GameData().cityBoxOwed;
+}
+
+void LevelController::SettleCityBox() {
+    GameData().cityBoxOwed = false;
+    Save();
+}
+
 std::string LevelController::CurrentLevelIntroKey() const {
     return CurrentLevel() ? CurrentLevel()->Config().Name() : "";
 }

@@ -153,6 +153,9 @@ public:
     void MarkCityStartGrantClaimed();
     /// Pays whatever the welcome popup has not.
     void ClaimCityStartGrantDirect();
+    /// A completed city's box, owed until `SettleCityBox`: a kill before it is opened leaves it owed.
+    bool CityBoxOwed() const;
+    void SettleCityBox();
     std::string CurrentLevelIntroKey() const;
     bool IsLevelIntroShown() const;
     void MarkLevelIntroShown();

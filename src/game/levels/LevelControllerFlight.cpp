@@ -1,3 +1,4 @@
+#include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/arena/LevelLeaderboardService.h"
 #include "game/flight/PigController.h"
@@ -127,7 +128,10 @@ void LevelController::CompleteCity(float distance) {
     data.attemptsOnLevel = data.attemptsWithNitroUse = data.attemptsWithDoubleRv = 0;
     _gameEvents.RequestFinishLevel();
     _isCurrentLevelFinished = true;
+    Preferences::Batch batch; // the city's box is owed from the write that moves the player on
+    data.cityBoxOwed = true;
     AdvanceToNextCity();
+    batch.Commit();
     Log::Info("Level completed! Distance: {}m, Coins: {}", distance, _last.reward);
 }
 

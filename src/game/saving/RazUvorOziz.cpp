@@ -33,6 +33,7 @@ void RazUvorOziz::Describe(Fields& f) {
     f("grantedChapterRewards", grantedChapterRewards);
     f("chapterRewardInGrant", chapterRewardInGrant);
     f("chapterRewardItemsGranted", chapterRewardItemsGranted);
+    f("cityBoxOwed", cityBoxOwed);
     f("collectedRubies", collectedRubies);
     f("collectedBurgers", collectedBurgers);
     f("globalUpgradeProgress", globalUpgradeProgress);

@@ -29,6 +29,8 @@ struct RazUvorOziz {
     /// already.
     int chapterRewardInGrant = -1;
     std::vector<int> chapterRewardItemsGranted;
+    /// A city was completed and its box is not opened yet: set in the write that moves the player on.
+    bool cityBoxOwed = false;
     std::vector<LevelCollectedRubies> collectedRubies;
     std::vector<LevelCollectedItems> collectedBurgers;
     std::vector<GlobalUpgradeData> globalUpgradeProgress;

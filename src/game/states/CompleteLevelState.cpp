@@ -1,6 +1,7 @@
 #include "game/states/CompleteLevelState.h"
 
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/economy/CurrencySource.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/screens/results/CompleteScreen.h"
 #include "game/states/FinishFlowRules.h"
@@ -50,9 +51,11 @@ Task<> CompleteLevelState::CelebrateAsync(CancellationToken ct) {
 }
 
 Task<> CompleteLevelState::TryGiveSwagBoxAsync(CancellationToken ct) {
-    if (!_swagBoxes.CanOpenBox() || !_popupRegistry.Has<SwagBoxPopupController>()) co_return;
+    // Opened before it shows, so that the city's move and its box are both on disk: a kill now loses neither.
+    const SwagBoxRollResult rolled = _swagBoxes.OpenCityBox();
+    if (!rolled.Success() || !_popupRegistry.Has<SwagBoxPopupController>()) co_return;
     const auto [handle, box] = _popups.PrepareModal<SwagBoxPopupController>();
-    box->Setup(SwagBoxType::Swag, {"level_reward"});
+    box->Setup(rolled, {CurrencySource::LevelReward});
     co_await _popups.OpenPreparedModal(box, ct);
     co_await handle.Closed().WithCancellation(ct);
 }

@@ -5,15 +5,19 @@
 #include "game/cameras/CameraController.h"
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/device/connectivity/OfflinePlay.h"
+#include "game/economy/CurrencySource.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/ui/WelcomeNewCityPopupController.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/shop/BundleService.h"
 #include "game/states/GameEvents.h"
+#include "game/swag/SwagBoxPopupController.h"
+#include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/popups/LoadingPopupController.h"
+#include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenService.h"
 
@@ -30,10 +34,10 @@ LobbyState::LobbyState(ScreenService& screens, CameraController& camera, GameEve
                        LevelController& levels, PopupService& popups, UiInteractionLock& uiLock,
                        PreloaderService& preloader, LevelIntroPlayer& intro, BundleService& bundles,
                        TutorialService& tutorial, SkinsService& skins, LevelLeaderboardService& leaderboards,
-                       OfflinePlay& offlinePlay)
+                       OfflinePlay& offlinePlay, SwagBoxService& swagBoxes, PopupRegistry& popupRegistry)
     : GameStateBase(screens, camera, gameEvents), _levels(levels), _popups(popups), _uiLock(uiLock),
       _preloader(preloader), _intro(intro), _bundles(bundles), _tutorial(tutorial), _skins(skins),
-      _leaderboards(leaderboards), _offlinePlay(offlinePlay) {}
+      _leaderboards(leaderboards), _offlinePlay(offlinePlay), _swagBoxes(swagBoxes), _popupRegistry(popupRegistry) {}
 
 Task<> LobbyState::EnterAsync(CancellationToken ct) {
     const bool holdClouds = std::exchange(_gameEvents.HoldLobbyCloudsUntilCameraStill, false);
@@ -66,6 +70,8 @@ void LobbyState::SwitchCamera() {
 }
 
 Task<> LobbyState::OnEnterAsync(CancellationToken ct) {
+    // A city's box that a kill left unopened is the player's before the lobby does anything else.
+    SwagBoxRollResult owedBox = _swagBoxes.OpenCityBox();
     _skins.OnSkinChanged.Subscribe(this, [this] { _levels.ApplySelectedSkin(); });
     _gameEvents.OnPurchaseCelebrationRequested.Subscribe(this, &LobbyState::PlayPurchaseConfetti);
 
@@ -81,6 +87,8 @@ Task<> LobbyState::OnEnterAsync(CancellationToken ct) {
     if (_lobbyScreen) _lobbyScreen->NotifyLevelLoaded();
     if (!std::exchange(_leaderboardFlushScheduled, true)) FlushLeaderboardAsync().Forget();
     TryShowWelcomeNewCityPopup();
+    if (owedBox.Success() && _popupRegistry.Has<SwagBoxPopupController>())
+        ShowCityBoxWhenPopupsIdleAsync(std::move(owedBox), ct).Forget();
 }
 
 Task<> LobbyState::OnExitAsync(CancellationToken) {
@@ -125,6 +133,13 @@ void LobbyState::TryShowWelcomeNewCityPopup() {
 Task<> LobbyState::GuaranteeCityStartGrantAsync(PopupHandle welcome) {
     co_await welcome.Closed();
     _levels.ClaimCityStartGrantDirect();
+}
+
+Task<> LobbyState::ShowCityBoxWhenPopupsIdleAsync(SwagBoxRollResult rolled, CancellationToken ct) {
+    co_await WaitWhile([this] { return _popups.IsBusy(); }, ct);
+    const auto [handle, box] = _popups.PrepareModal<SwagBoxPopupController>();
+    box->Setup(rolled, {CurrencySource::LevelReward});
+    co_await _popups.OpenPreparedModal(box, ct);
 }
 
 Task<> LobbyState::ForceShowcaseWhenPopupsIdleAsync(CancellationToken ct) {

@@ -11,8 +11,11 @@ class LevelIntroPlayer;
 class LevelLeaderboardService;
 class LobbyScreen;
 class OfflinePlay;
+class PopupRegistry;
 class PreloaderService;
 class SkinsService;
+class SwagBoxService;
+struct SwagBoxRollResult;
 class TutorialService;
 class UiInteractionLock;
 
@@ -22,7 +25,8 @@ public:
     LobbyState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, LevelController& levels,
                PopupService& popups, UiInteractionLock& uiLock, PreloaderService& preloader, LevelIntroPlayer& intro,
                BundleService& bundles, TutorialService& tutorial, SkinsService& skins,
-               LevelLeaderboardService& leaderboards, OfflinePlay& offlinePlay);
+               LevelLeaderboardService& leaderboards, OfflinePlay& offlinePlay, SwagBoxService& swagBoxes,
+               PopupRegistry& popupRegistry);
 
     /// Unlike other states, the lobby waits for its camera.
     Task<> EnterAsync(CancellationToken ct) override;
@@ -38,6 +42,8 @@ private:
     Task<> FlushLeaderboardAsync();
     void TryShowWelcomeNewCityPopup();
     Task<> GuaranteeCityStartGrantAsync(PopupHandle welcome);
+    /// A city's box that a kill left unopened, the player's already, shows once the popups are done.
+    Task<> ShowCityBoxWhenPopupsIdleAsync(SwagBoxRollResult rolled, CancellationToken ct);
     Task<> ForceShowcaseWhenPopupsIdleAsync(CancellationToken ct);
     void TryForceShowcase();
 
@@ -56,6 +62,8 @@ private:
     SkinsService& _skins;
     LevelLeaderboardService& _leaderboards;
     OfflinePlay& _offlinePlay;
+    SwagBoxService& _swagBoxes;
+    PopupRegistry& _popupRegistry;
 
     Ref<LobbyScreen> _lobbyScreen;
     /// The screen's show, which ends only after the city has loaded.

@@ -107,6 +107,9 @@ public:
     /// All is owned, worn and saved when this returns; the result only says what happened.
     SwagBoxRollResult OpenBox(SwagBoxType boxType = SwagBoxType::Swag, const SwagBoxOrigin& origin = {});
     bool CanOpenBox() const { return IsUnlocked() && HasDroppableItems(); }
+    /// Opens the box that a completed city owes, in the write that settles the debt. Empty when none is owed or none
+    /// can be opened; the debt is settled all the same.
+    SwagBoxRollResult OpenCityBox();
     bool CanGrantRewardBox() const { return HasDroppableItems(); }
     bool HasDroppableItems() const;
 

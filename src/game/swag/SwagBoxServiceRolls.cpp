@@ -1,7 +1,10 @@
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/Collections.h"
+#include "game/economy/CurrencySource.h"
+#include "game/levels/LevelController.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinConfig.h"
 
@@ -124,6 +127,16 @@ SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrig
     for (const SwagBoxDrop& drop : drops)
         if (drop.IsNew) TryEquip(drop.Item->id, true);
     return {boxType, std::move(drops)};
+}
+
+SwagBoxRollResult SwagBoxService::OpenCityBox() {
+    if (!_levels->CityBoxOwed()) return {};
+    Preferences::Batch batch; // the items and the settled debt, or neither
+    SwagBoxRollResult rolled;
+    if (CanOpenBox()) rolled = OpenBox(SwagBoxType::Swag, {CurrencySource::LevelReward});
+    _levels->SettleCityBox();
+    batch.Commit();
+    return rolled;
 }
 
 void SwagBoxService::AnnounceDrop(const SwagBoxDrop& drop, SwagBoxType boxType, const SwagBoxOrigin& origin) {

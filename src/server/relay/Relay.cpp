@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <unordered_map>
@@ -20,6 +21,7 @@ using namespace Engine;
 namespace {
 
 constexpr int ServiceWaitMs = 5;
+constexpr int SilenceCheckMs = 100;
 constexpr int FreePortAttempts = 20;
 /// While games are on TCP, UDP is waited on for less, so that their frames are not held up.
 constexpr int ServiceWaitWithStreamsMs = 1;
@@ -37,6 +39,7 @@ constexpr std::uint8_t HighestEventCode = 199;
 enum class AuthType : std::uint8_t { Anonymous, Token };
 
 struct Session {
+    std::chrono::steady_clock::time_point connected = std::chrono::steady_clock::now();
     bool signedIn = false;
     std::string app; ///< app id, version and region
     std::string userId;
@@ -109,12 +112,27 @@ private:
             for (auto event = host.Service(wait); event; event = host.Service(0))
                 Handle(event->peer, *event);
             ServeStreams();
+            DropSilentPeers();
         }
     }
 
+    void DropSilentPeers() {
+        const auto now = std::chrono::steady_clock::now();
+        if (now < _nextSilenceCheck) return;
+        _nextSilenceCheck = now + std::chrono::milliseconds(SilenceCheckMs);
+        const auto deadline = std::chrono::duration<double>(options.signInSeconds);
+        std::vector<PeerKey> silent;
+        for (const auto& [peer, session] : _sessions)
+            if (!session.signedIn && now - session.connected > deadline) silent.push_back(peer);
+        for (const PeerKey peer : silent)
+            Drop(peer);
+    }
+
     void ServeStreams() {
+        // Beyond the capacity a connection is closed as it comes, as UDP refuses one.
         while (FileDescriptor accepted = AcceptStream(_listener))
-            _streams.emplace(_nextStream++, StreamLink::Accept(std::move(accepted), _tls));
+            if (_streams.size() < options.capacity)
+                _streams.emplace(_nextStream++, StreamLink::Accept(std::move(accepted), _tls));
         std::vector<PeerKey> ended;
         for (const auto& [key, stream] : _streams) {
             while (auto event = stream->Next()) {
@@ -559,6 +577,7 @@ private:
     std::map<PeerKey, std::unique_ptr<StreamLink>> _streams;
     PeerKey _nextStream = StreamKeys;
     std::vector<PeerKey> _dropped; ///< streams to close once their events are handled
+    std::chrono::steady_clock::time_point _nextSilenceCheck{};
     std::unordered_map<PeerKey, Session> _sessions;
     std::map<std::string, std::map<std::string, Room>> _apps;
     std::jthread _thread; // last, so that it has ended before anything it uses goes

@@ -20,8 +20,10 @@ struct RelayOptions {
     std::filesystem::path privateKey{};
     /// The regions that this relay serves, first the default.
     std::vector<std::string> regions{"eu"};
-    /// How many connections at once.
+    /// How many connections at once, on UDP and on TCP alike.
     std::size_t capacity = 4000; // the library takes at most 4095
+    /// A connection that has not signed in by then is closed, so that silent ones cannot hold the places.
+    double signInSeconds = 10;
     /// The player's id for a token that the backend issued, or none. Called from the relay's own thread.
     std::function<std::optional<std::string>(const std::string& userId, const std::string& token)> checkToken;
 };

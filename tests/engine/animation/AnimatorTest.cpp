@@ -68,6 +68,43 @@ TEST_F(AnimatorTest, CrossFadesIntoABlendAndIsInterruptedWithoutAJump) {
     EXPECT_NEAR(head.LocalPosition().y, 1, 1e-3);
 }
 
+TEST_F(AnimatorTest, UnposedItStillMovesOnAndRaisesEventsThenResumesAtThePoseItWouldHaveHad) {
+    const Ref<Node> twin = Clone(*rig);
+    Animator& posing = twin->Require<Animator>();
+    std::string twinEvents;
+    posing.ClipEventRaised.Subscribe(
+        this, [&](const ClipEvent& event) { twinEvents += fmt::format("{}{} ", event.name, event.intParameter); });
+    const auto both = [&](const auto& step) {
+        step(animator);
+        step(posing);
+    };
+    both([](Animator& each) {
+        each.SetTrigger("Nod");
+        each.Evaluate(0.25f);
+    });
+    animator.posesNodes = false;
+    const Quaternion held = head.LocalRotation();
+    both([](Animator& each) {
+        each.Evaluate(0.5f);
+        each.SetBool("Walk", true);
+        each.Evaluate(0.6f);
+        each.Evaluate(0.3f);
+        each.Evaluate(0.3f);
+    });
+    EXPECT_EQ(head.LocalRotation(), held);
+    EXPECT_TRUE(posing.IsInState("Walk"));
+    EXPECT_TRUE(animator.IsInState("Walk"));
+    EXPECT_EQ(events, twinEvents);
+    EXPECT_NE(events.find("Done7"), std::string::npos);
+
+    animator.posesNodes = true;
+    both([](Animator& each) { each.Evaluate(0.1f); });
+    const Node& twinHead = *twin->FindDescendant("Head");
+    EXPECT_EQ(head.LocalPosition(), twinHead.LocalPosition());
+    EXPECT_EQ(head.LocalRotation(), twinHead.LocalRotation());
+    EXPECT_EQ(head.LocalScale(), twinHead.LocalScale());
+}
+
 TEST_F(AnimatorTest, TheLastTriggerOfAFrameWinsAndDeactivatingStartsAfresh) {
     animator.SetTrigger("Fly");
     animator.SetTrigger("Nod");

@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Camera.h"
@@ -97,6 +98,31 @@ TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {
     EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Red));
 }
 
+/// Draws every frame into a hidden window, which outlives the runtime.
+struct HiddenWindow {
+    Window window{{.width = 64, .height = 64, .hidden = true, .verticalSync = false}};
+};
+class WindowRenderTest : public HiddenWindow, public EngineTest {};
+
+TEST_F(WindowRenderTest, SkippedFramesAreSimulatedButNotDrawn) {
+    auto& renderer = GetSystem<RenderSystem>();
+    renderer.AttachWindow(window);
+    int drawn = 0;
+    renderer.beforeRender.Subscribe(this, [&] { ++drawn; });
+    runtime.RunFrame();
+    ASSERT_EQ(drawn, 1);
+
+    Rendering::SkipFrames(2);
+    const int64_t before = Time::FrameCount();
+    runtime.RunFrame();
+    runtime.RunFrame();
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(Time::FrameCount(), before + 2);
+    runtime.RunFrame();
+    EXPECT_EQ(drawn, 2) << "the frame after them is drawn again";
+    renderer.beforeRender.Unsubscribe(this);
+}
+
 TEST_F(RenderTest, PicturesAgreeWithScreenPointsAlsoFarFromTheOrigin) {
     const Vector3 room{20000, 0, 20000};
     camera->GetNode().SetPosition(room);
@@ -127,6 +153,33 @@ TEST_F(RenderTest, EqualThingsShareADrawCallAndUnseenOnesCostNothing) {
     EXPECT_EQ(Rendering::Stats().drawCalls - empty.drawCalls, 2);
     EXPECT_EQ(Rendering::Stats().triangles - empty.triangles, 40);
     EXPECT_EQ(Rendering::Stats().vertices - empty.vertices, 80) << "four corners a square";
+}
+
+TEST_F(RenderTest, CopiesBeyondTheShadowsAndTheLampShareADrawCallWithThoseWithinAndLookAsApart) {
+    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
+    Spawn(R"({"Light": {"kind": "Lamp", "color": "#f00", "range": 8}, "position": [-3, 0, 7]})");
+    Rendering::Settings().shadowDistance = 20;
+    const auto lit = [&](Vector3 position) {
+        const Ref<MeshRenderer> square = Square(position, Color(0.4f, 0.4f, 0.4f), 2);
+        square->material.unlit = false;
+        square->castShadows = false;
+        return square;
+    };
+    const Vector2 nearPixel{0.24f, 0.5f}, farPixel{0.587f, 0.5f};
+    const Ref<MeshRenderer> near = lit({-3, 0, 10});
+    const Bitmap nearAlone = Rendering::Capture();
+    near->SetEnabled(false);
+    const Ref<MeshRenderer> far = lit({4, 0, 40});
+    const Bitmap farAlone = Rendering::Capture();
+    const int calls = Rendering::Stats().drawCalls;
+    near->SetEnabled(true);
+    const Bitmap both = Rendering::Capture();
+
+    EXPECT_EQ(Rendering::Stats().drawCalls, calls);
+    const Color lampLit = At(nearAlone, nearPixel.x, nearPixel.y), unlit = At(farAlone, farPixel.x, farPixel.y);
+    EXPECT_GT(lampLit.r - lampLit.g, unlit.r - unlit.g + 0.1f);
+    EXPECT_TRUE(Near(At(both, nearPixel.x, nearPixel.y), At(nearAlone, nearPixel.x, nearPixel.y)));
+    EXPECT_TRUE(Near(At(both, farPixel.x, farPixel.y), At(farAlone, farPixel.x, farPixel.y)));
 }
 
 TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {

@@ -154,5 +154,22 @@ TEST_F(UiControlsTest, AFieldEditsWholeCharactersWithinItsRules) {
     EXPECT_FALSE(field.IsFocused());
 }
 
+TEST_F(UiControlsTest, AFieldTakesKeysAndTextInTheOrderTypedWithinAFrame) {
+    auto& field = Show(R"({"use": "ui/kit/input"})")->Require<TextInput>();
+    Tap("Input");
+    Type("Bobby");
+    // Faster than the frames: two strikes of Backspace, then a letter, then Left and another letter.
+    for (int strike = 0; strike < 2; ++strike) {
+        Input::SendKey(Key::Backspace, true);
+        Input::SendKey(Key::Backspace, false);
+    }
+    Input::SendText("!");
+    Input::SendKey(Key::Left, true);
+    Input::SendKey(Key::Left, false);
+    Input::SendText("?");
+    runtime.RunFor(0.5);
+    EXPECT_EQ(field.GetText(), "Bob?!");
+}
+
 } // namespace
 } // namespace Engine

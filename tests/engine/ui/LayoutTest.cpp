@@ -60,6 +60,19 @@ TEST_F(UiLayoutTest, NestedGroupsFollowTheirContent) {
     EXPECT_EQ(Place("Column"), Vector4(0, 0, 600, 140));
 }
 
+TEST_F(UiLayoutTest, AShrinkingColumnScalesItsChildrenDownToFitAndBackWhenThereIsRoom) {
+    Show(R"({"name": "Column", "UiRect": {"anchor": "topLeft", "pivot": "top", "pos": [150, 0], "size": [300, 300]},
+        "VerticalLayoutGroup": {"spacing": 20, "align": "top", "shrink": true},
+        "children": [{"UiRect": {"size": 100}}, {"name": "Second", "UiRect": {"size": 100}},
+                     {"name": "Last", "UiRect": {"size": 100}}]})");
+    // The three need 340 where there are 300: all is drawn at 300 / 340 of its size, from the top down.
+    EXPECT_EQ(Place("Last"), Vector4(106, 212, 88, 88));
+
+    Find("Second").GetNode().SetActive(false);
+    runtime.RunFrame();
+    EXPECT_EQ(Place("Last"), Vector4(100, 120, 100, 100));
+}
+
 TEST_F(UiLayoutTest, GridWrapsToItsWidthOrItsCount) {
     Show(R"({"name": "Grid", "UiRect": {"anchor": "topLeft", "pivot": "topLeft", "size": [340, 0]},
         "GridLayoutGroup": {"cell": 100, "spacing": 20}, "ContentSizeFitter": {"height": true},

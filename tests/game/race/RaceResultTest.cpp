@@ -106,6 +106,9 @@ TEST_F(RaceResultTest, AFriendsRaceShowsTimesOnlyAndAPendingChoiceEndsAsAnExit) 
     EXPECT_FALSE(Game().IsVisible("Podium/First/Step/Prize/Icon"));
     EXPECT_FALSE(Game().IsVisible("Podium/First/Step/Cups"));
     EXPECT_FALSE(Game().IsVisible("PlayAgainButton/Tickets"));
+    const auto centre = [&](std::string_view path) { return UiRect::Of(*Game().Find(path).front()).ScreenCenter().x; };
+    EXPECT_NEAR(centre("PlayAgainButton/Label"), centre("PlayAgainButton"), 1)
+        << "without the tickets' badge the label stands in the middle of its button";
     EXPECT_TRUE(Game().IsVisible("\"1:01.25\""));
     const auto height = [&](std::string_view path) {
         return UiRect::Of(*Game().Find(path).front()).AnchoredPosition().y;

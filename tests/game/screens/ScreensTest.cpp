@@ -1,4 +1,5 @@
 #include "engine/platform/Application.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
 #include "game/ads/RvConfigHolder.h"
@@ -13,6 +14,7 @@
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
+#include "game/swag/SwagBoxService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/widgets/NearCrashText.h"
@@ -191,6 +193,36 @@ TEST_F(Screens, TheFinishLeadsThroughTheMapToTheNextCityAndItsGrant) {
     Game().Wait(1);
     EXPECT_EQ(Levels().LoadedLevelIndex(), 1);
     EXPECT_GT(Levels().PendingCityStartGrant(), 0);
+}
+
+TEST_F(Screens, AKillJustAfterTheFinishIsSavedStillGivesTheCitysBox) {
+    BootToLobby();
+    Get<UpgradeController>().SetAllUpgradeLevels(20);
+    const int boxes = Get<SwagBoxService>().Data().boxesOpened;
+    TakeOff();
+    Game().Wait(1);
+    // The disk takes the write that moves the player on, and nothing after it: a kill at that moment.
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return Levels().CurrentLevelIndex() == 0 || writes++ < 1; });
+    Levels().CurrentPig()->ReachFinishLine();
+    Game().WaitFor("ContinueButton");
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitForState("LobbyState", 60);
+    EXPECT_EQ(Levels().CurrentLevelIndex(), 1);
+    Game().WaitUntil([&] { return Levels().IsLevelReady(); }, "the city", 60);
+    EXPECT_EQ(Get<SwagBoxService>().Data().boxesOpened, boxes + 1) << "the box is the player's before it shows";
+    // The welcome popup first, then the box, shown as it would have been.
+    for (const char* step : {"ClaimButton", "OpenBox", "ClaimSwag"}) {
+        Game().WaitUntil([&] { return Game().CanTap(step); }, step, 60);
+        Game().Tap(step);
+    }
+
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitForState("LobbyState", 60);
+    Game().Wait(2);
+    EXPECT_EQ(Get<SwagBoxService>().Data().boxesOpened, boxes + 1) << "once";
 }
 
 TEST_F(Screens, SettingsKeepTheirSwitchesAndOpenOnlyRealLinks) {

@@ -23,6 +23,9 @@ namespace {
 
 constexpr std::size_t HeaderBytes = 5; // the length, then the channel
 constexpr std::size_t ReadChunk = 16 * 1024;
+/// What may wait for the other end to read. An end that reads slower than it is sent to is cut off, rather than let
+/// its backlog grow for as long as it stays connected.
+constexpr std::size_t MaxQueuedBytes = 64 * RealtimeLimits::FrameBytes;
 
 void MakeNonBlocking(int socket) {
     fcntl(socket, F_SETFL, fcntl(socket, F_GETFL, 0) | O_NONBLOCK);
@@ -246,6 +249,7 @@ void StreamLink::Send(std::uint8_t channel, const Bytes& data) {
     State& state = *_state;
     if (state.phase == State::Phase::Closed || data.size() > RealtimeLimits::FrameBytes) return;
     const std::size_t length = data.size();
+    if (state.out.size() + HeaderBytes + length > MaxQueuedBytes) return state.Fail();
     for (int shift = 0; shift < 32; shift += 8)
         state.out.push_back(static_cast<std::uint8_t>(length >> shift));
     state.out.push_back(channel);

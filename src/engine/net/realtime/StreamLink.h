@@ -37,6 +37,7 @@ public:
 
     /// The next event, without waiting. `Disconnected` comes once, and nothing after it.
     std::optional<EnetEvent> Next();
+    /// Queues the frame. A backlog of more than 4 MiB that the other end has not read closes the link.
     void Send(std::uint8_t channel, const Bytes& data);
     /// Sends what is queued, then closes.
     void Close();

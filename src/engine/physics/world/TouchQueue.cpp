@@ -68,9 +68,9 @@ void TouchQueue::Notify(Component& component, const Message& message) {
         &CollisionListener::OnCollisionEnter, &CollisionListener::OnCollisionStay, &CollisionListener::OnCollisionExit};
     const auto hook = static_cast<std::size_t>(message.phase);
     if (message.isTrigger) {
-        if (auto* listener = dynamic_cast<TriggerListener*>(&component))
+        if (auto* listener = ComponentCast<TriggerListener>(&component))
             (listener->*TriggerHooks[hook])(*message.collision.collider);
-    } else if (auto* listener = dynamic_cast<CollisionListener*>(&component)) {
+    } else if (auto* listener = ComponentCast<CollisionListener>(&component)) {
         (listener->*CollisionHooks[hook])(message.collision);
     }
 }

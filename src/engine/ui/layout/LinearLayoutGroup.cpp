@@ -13,6 +13,7 @@ void LinearLayoutGroup::Describe(Fields& f) {
     f("spacing", _spacing);
     f("expand", _expand);
     f("reverse", _reverse);
+    f("shrink", _shrink);
 }
 
 LayoutSize LinearLayoutGroup::SizeOf(const UiRect& child, int axis) const {
@@ -50,14 +51,22 @@ LayoutSize LinearLayoutGroup::Measure(int axis) {
 void LinearLayoutGroup::Arrange(int axis) {
     if (axis != _mainAxis) return ArrangeAcross(axis);
     const LayoutSize total = Measure(axis);
-    const float room = GetRect().Size()[axis];
+    float room = GetRect().Size()[axis];
+    const float scale = _shrink && total.min > room && room > 0 ? room / total.min : 1;
+    if (_shrink) {
+        const Vector3 old = GetNode().LocalScale();
+        if (old.x != scale || old.y != scale) GetNode().SetLocalScale({scale, scale, old.z});
+        room /= scale;
+    }
     const float growth = total.preferred > total.min ? InverseLerp(total.min, total.preferred, room) : 1;
     const float share = total.flexible > 0 ? std::max(room - total.preferred, 0.0f) / total.flexible : 0;
     const float used = Lerp(total.min, total.preferred, growth) + share * total.flexible;
 
     std::vector<UiRect*> children = LayoutChildren();
     if (_reverse) std::ranges::reverse(children);
-    float offset = StartOffset(axis, used - Padding().Along(axis));
+    // Shrunk, the children fill the line from its start.
+    float offset =
+        scale < 1 ? (axis == 0 ? Padding().left : Padding().top) : StartOffset(axis, used - Padding().Along(axis));
     for (UiRect* child : children) {
         const LayoutSize wanted = SizeOf(*child, axis);
         const float size = Lerp(wanted.min, wanted.preferred, growth) + share * wanted.flexible;

@@ -5,7 +5,8 @@
 namespace Engine {
 
 /// A row or a column. A child keeps its size unless that is open (`UiRect::IsSizeOpen`) or it has a `LayoutElement`:
-/// it then gets the size it wants along the line, and fills the line across.
+/// it then gets the size it wants along the line, and fills the line across. A group that shrinks is scaled about its
+/// pivot, which should stand where the line starts.
 class LinearLayoutGroup : public LayoutGroup {
 public:
     float Spacing() const { return _spacing; }
@@ -26,6 +27,8 @@ private:
     float _spacing = 0;
     bool _expand = false; ///< Every child gets an equal share of the spare room.
     bool _reverse = false;
+    /// When its children need more room along the line than it has, its node is scaled down alike until they fit.
+    bool _shrink = false;
 };
 
 class HorizontalLayoutGroup : public LinearLayoutGroup {

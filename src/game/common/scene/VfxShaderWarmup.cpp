@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/effects/ParticleSystem.h"
 
 namespace Vostrelin::VfxShaderWarmup {
@@ -46,6 +47,8 @@ Task<> RunOnceAsync(std::vector<Template> sources, CancellationToken ct) {
         system->Play(Children::Skip);
         system->Simulate(SimulatedSeconds);
     }
+    // Behind the loading screen one frame drawn with them is enough: the others are only simulated.
+    Rendering::SkipFrames(RenderedFrames);
     co_await DelayFrames(RenderedFrames, ct);
 }
 

@@ -18,7 +18,8 @@ private:
 namespace VfxShaderWarmup {
 
 /// Shows the effects in front of the main camera for a few frames, with none of their logic running, so that the
-/// device does not stall in play to prepare their shaders. Only the first call that finds a camera does anything.
+/// device does not stall in play to prepare their shaders. It runs behind the loading screen, so only the first of
+/// those frames is drawn. Only the first call that finds a camera does anything.
 Task<> RunOnceAsync(std::vector<Template> sources, CancellationToken ct = {});
 
 } // namespace VfxShaderWarmup

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
 
 namespace Vostrelin {
 
@@ -10,6 +11,8 @@ namespace {
 constexpr float ArrivalDistance = 0.5f;
 constexpr float GroundCheckSeconds = 0.05f;
 constexpr float ProbeHeight = 50;
+/// Round a walker's feet: its height, a frame of the camera's turning, and the length of its shadow.
+constexpr float SeenReach = 30;
 } // namespace
 
 void CrowdManager::Start() {
@@ -56,11 +59,22 @@ Vector3 CrowdManager::PickNPCWaypoint(Vector3 home) const {
 void CrowdManager::Update() {
     const bool checksGround = Time::Now() >= _nextGroundCheck;
     if (checksGround) _nextGroundCheck = Time::Now() + GroundCheckSeconds;
+    const Camera* camera = Camera::Main();
+    const auto view = camera ? std::optional(ViewVolume(camera->GetView())) : std::nullopt;
     for (CrowdAgent& agent : _agents) {
-        if (!agent.anim->GetNode().IsActive()) continue;
+        Node& node = agent.anim->GetNode();
+        if (!node.IsActive()) continue;
+        const bool wasSeen =
+            std::exchange(agent.seen, !view || view->Intersects(Bounds{node.Position(), Vector3(SeenReach)}));
+        agent.anim->posesNodes = agent.seen;
         const bool idle = (agent.idleTimer -= Time::DeltaTime()) > 0;
         agent.anim->SetBoolAt(agent.isIdle, idle);
-        if (!idle) Wander(agent, checksGround);
+        // Back in view, a walker stands on the ground that it reached meanwhile.
+        const bool backInView = agent.seen && !wasSeen;
+        if (!idle)
+            Wander(agent, agent.seen && (checksGround || backInView));
+        else if (backInView)
+            node.SetPosition(OnGround(node.Position()));
     }
 }
 

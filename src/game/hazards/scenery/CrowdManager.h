@@ -10,7 +10,9 @@ class Animator;
 
 namespace Vostrelin {
 
-/// Pedestrians, scattered round the node, who each wander about a home spot. They never touch the pig.
+/// Pedestrians, scattered round the node, who each wander about a home spot. They never touch the pig. Out of the
+/// camera's view a walker walks the same way, drawing the same random numbers, but neither finds the ground nor swings
+/// its legs.
 class CrowdManager final : public Component {
 public:
     /// Places every pedestrian of the pool anew, and sets each wandering about its new home.
@@ -25,6 +27,7 @@ private:
         std::optional<std::size_t> speed, isIdle; ///< The animator's parameters, found once.
         Vector3 home, waypoint;
         float idleTimer = 0;
+        bool seen = true; ///< Whether the camera could see the walker, or its shadow, in the last update.
     };
 
     // Not at creation: the ground may not be there yet.

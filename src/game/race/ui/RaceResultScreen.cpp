@@ -223,6 +223,7 @@ void RaceResultScreen::Describe(Fields& f) {
     f("_playAgainButton", _playAgainButton);
     f.Optional("_ticketBadge", _ticketBadge);
     f.Optional("_ticketText", _ticketText);
+    f.Optional("_playAgainLabel", _playAgainLabel);
     f("_exitButton", _exitButton);
     f("_winnerFx", _winnerFx);
     f.Optional("_podium", _podium);
@@ -231,6 +232,7 @@ void RaceResultScreen::Describe(Fields& f) {
 void RaceResultScreen::OnCreate() {
     // Invisible until its entrance.
     if (_animationGate) _animationGate->SetAlpha(0);
+    if (_playAgainLabel) _playAgainLabelOffsetMax = _playAgainLabel->OffsetMax();
     _playAgainButton->clicked.Subscribe(this, [this] { PlayAgainClicked.Raise(); });
     _exitButton->clicked.Subscribe(this, [this] { ExitClicked.Raise(); });
 }
@@ -354,6 +356,9 @@ void RaceResultScreen::SetTickets(std::optional<std::string> text) {
     const bool shown = text && !text->empty();
     SetActive(_ticketBadge, shown);
     if (shown && _ticketText) _ticketText->SetText(*text);
+    if (_playAgainLabel)
+        _playAgainLabel->SetOffsetMax(shown ? _playAgainLabelOffsetMax
+                                            : Vector2(-_playAgainLabel->OffsetMin().x, _playAgainLabelOffsetMax.y));
 }
 
 RaceResultScreen::RevealPlan RaceResultScreen::PlanReveal(std::vector<int> places, int youPlace) {

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Tween.h"
 #include "engine/ui/Sprite.h"
+#include "engine/ui/UiRect.h"
 #include "game/ui/screens/ScreenView.h"
 
 #include <functional>
@@ -139,6 +140,9 @@ private:
     Ref<Button> _playAgainButton;
     Ref<Node> _ticketBadge;
     Ref<Text> _ticketText;
+    /// The button's label, which leaves the badge its room only while the badge shows.
+    Ref<UiRect> _playAgainLabel;
+    Vector2 _playAgainLabelOffsetMax{0};
     Ref<Button> _exitButton;
     std::vector<Ref<ParticleSystem>> _winnerFx;
     Ref<Node> _podium;
