@@ -82,17 +82,15 @@ void MeshPainter::Select(DrawList& list, Predicate wanted) {
     for (const Item& item : list.Items()) {
         if (!wanted(item)) continue;
         const Vector3 offset = item.bounds.center - _view.position;
-        std::uint32_t optional = 0;
-        const std::uint32_t features = FeaturesOf(item, list, optional);
         _selected.push_back(
-            {&item, _view.orthographic ? Dot(offset, _view.Forward()) : Length(offset), features, optional});
+            {&item, _view.orthographic ? Dot(offset, _view.Forward()) : Length(offset), FeaturesOf(item, list)});
     }
 }
 
 void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     Select(list, [](const Item& item) { return item.options.castShadows; });
     for (Selected& caster : _selected)
-        caster.features = caster.optional = 0;
+        caster.features = 0;
     SetDepthAndBlending(false);
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());
@@ -153,14 +151,14 @@ void MeshPainter::DrawBehind(DrawList& list) {
 std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reorder, bool casters) {
     std::size_t count = 0;
     _batchesByMesh.clear();
-    for (const auto& [item, distance, features, optional] : _selected) {
+    for (const auto& [item, distance, features] : _selected) {
         const Mesh* mesh = casters ? item->caster : item->mesh;
         const bool mirrored = glm::determinant(glm::mat3(item->localToWorld)) < 0;
         const auto [begin, end] = _batchesByMesh.equal_range(mesh);
         auto joined = std::find_if(begin, end, [&](const auto& entry) {
             const Batch& batch = _batches[entry.second];
-            return mesh && (reorder || entry.second + 1 == count) &&
-                   ((batch.features ^ features) & ~(batch.optional | optional)) == 0 && batch.mirrored == mirrored &&
+            return mesh && (reorder || entry.second + 1 == count) && batch.features == features &&
+                   batch.mirrored == mirrored &&
                    (batch.first->material == item->material || *batch.first->material == *item->material);
         });
         if (joined == end) {
@@ -169,15 +167,11 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
             batch.first = item;
             batch.mesh = mesh;
             batch.features = features;
-            batch.optional = optional;
             batch.mirrored = mirrored;
             batch.placements.clear();
             joined = _batchesByMesh.emplace(mesh, count++);
         }
-        Batch& batch = _batches[joined->second];
-        batch.features |= features;
-        batch.optional &= optional;
-        batch.placements.emplace_back(item->localToWorld)[3] -= origin;
+        _batches[joined->second].placements.emplace_back(item->localToWorld)[3] -= origin;
     }
     _placements.clear();
     for (Batch& batch : std::span(_batches.data(), count)) {
@@ -188,7 +182,7 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
     return {_batches.data(), count};
 }
 
-std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list, std::uint32_t& optional) {
+std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     if (item.custom) return 0;
     const Material& material = *item.material;
     std::uint32_t features = material.texture ? Textured : 0u;
@@ -200,14 +194,7 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list, st
     features |= MistFeatures(material.IsTranslucent());
     if (material.unlit) return features;
 
-    // Beyond the shadows' reach, where they have faded out, the two variants draw the same pixels, so such a copy
-    // may join a batch that needs the shadows.
-    if (_shadows && item.options.receiveShadows) {
-        if (list.InShadowReach(item.bounds))
-            features |= Shadow;
-        else
-            optional |= Shadow;
-    }
+    if (_shadows && item.options.receiveShadows && list.InShadowReach(item.bounds)) features |= Shadow;
     if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
         features |= Gloss;
     return features | Lit;
