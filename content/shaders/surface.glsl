@@ -65,11 +65,9 @@ void main() {
     vec3 ambient = mix(uGroundAmbient, uSkyAmbient, 0.5 + 0.5 * normal.y);
     vec3 shade = ambient * (0.7 + albedo.rgb * (0.3 / max(max(albedo.r, albedo.g), max(albedo.b, 1e-3))));
     vec3 sunlight = albedo.rgb * (uSunColor + ambient - shade);
-#ifdef LAMP
     vec3 toLamp = uLamp.xyz - position;
     float range = length(toLamp) + 1e-4;
     shade += uLampColor * max(1.0 - range / uLamp.w, 0.0) * max(0.3 + 0.7 * dot(normal, toLamp) / range, 0.0);
-#endif
     float facing = clamp(dot(normal, uToSun) * 0.92 + 0.08, 0.0, 1.0);
     sunlight *= facing * (1.5 - 0.5 * facing) * (1.0 - aFinish.y);
     vColor.rgb = albedo.rgb * mix(shade, vec3(1.1), aFinish.y) + uEmission;

@@ -22,6 +22,8 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     server.remoteConfigOverrides = _options.remoteConfig;
     // A game with developer features may test them on its own server.
     server.developerMode = runtime.development;
+    // It relays the races of this game and of the few that join them, not a region's.
+    server.relayCapacity = 64;
     _server = std::make_unique<Server::Backend>(std::move(server));
     _options.serverUrl = _server->Url();
 }

@@ -172,6 +172,7 @@ private:
                                     .certificate = options.certificate,
                                     .privateKey = options.privateKey,
                                     .regions = options.relayRegions,
+                                    .capacity = options.relayCapacity,
                                     .checkToken = [this](const std::string& userId, const std::string& token) {
                                         return _players->HoldsRelayToken(userId, token)
                                                    ? std::optional<std::string>(userId)

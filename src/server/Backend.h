@@ -4,6 +4,7 @@
 #include "engine/json/Json.h"
 #include "server/Connections.h"
 #include "server/Fault.h"
+#include "server/relay/Relay.h"
 
 #include <filesystem>
 #include <functional>
@@ -42,6 +43,8 @@ struct BackendOptions {
     int relayPort = 0;
     /// The regions whose races it relays, first the default.
     std::vector<std::string> relayRegions{"eu"};
+    /// How many race connections the relay holds at once; each takes memory from the start.
+    std::size_t relayCapacity = RelayOptions{}.capacity;
 };
 
 /// The game's backend, on threads of its own: it listens from its construction to its destruction, and needs no

@@ -24,6 +24,10 @@ struct Skyline {
 
 /// What lies behind everything. While there is fog, the horizon takes the fog's colour.
 struct Sky {
+    /// In degrees: silhouettes stand a little below the horizon, because courses run downhill. Below it the sky is
+    /// the haze alone.
+    static constexpr float SkylineBase = -3;
+
     Color zenith = Color::FromRgb(0x2f8ff5);
     Color middle = Color::FromRgb(0x6cbcff);
     Color horizon = Color::FromRgb(0xd3ecff);

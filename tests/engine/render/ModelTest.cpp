@@ -153,6 +153,52 @@ TEST_F(ModelTest, ShadowsAreCastByACoarserVersionThanIsDrawn) {
     EXPECT_TRUE(close.options.castShadows && middle.options.castShadows);
 }
 
+TEST_F(ModelTest, FacesInsideAnotherSolidOfTheirBoneAreLeftOut) {
+    struct Case {
+        std::string white, red;
+        Json model;
+        float leastShareKept, mostShareKept; ///< of the red shape's triangles
+    };
+    const Case cases[] = {
+        {"box 0 4", "ball 0 1", {}, 0, 0},
+        // Half out of the box's top: the half above stays.
+        {"box 0 4", "ball 0,2,0 1 smooth sides=16", {}, 0.35f, 0.65f},
+        // The same box, twice: neither lies inside the other.
+        {"box 0 4", "box 0 4", {}, 1, 1},
+        // In the notch of an L, which is inside its hull but not inside it.
+        {"extrude 0 2 0,0 0,2 1,2 1,1 2,1 2,0", "ball 1.5,1.5,0 .2", {}, 1, 1},
+        // A skinned model's bones move apart.
+        {"box 0 4", "ball 0 1 @Lid", {{"skinned", true}, {"bones", {"Lid 0,0,0"}}}, 1, 1},
+    };
+    int made = 0;
+    for (const Case& test : cases) {
+        Json model = test.model.is_null() ? Json::object() : test.model;
+        const auto build = [&](Json shapes) {
+            model["shapes"] = std::move(shapes);
+            const std::string path = "models/buried" + std::to_string(++made);
+            Content::Provide(path, model);
+            return Models::Load(path);
+        };
+        const size_t white = build({test.white + " #fff"})->TriangleCount();
+        const size_t red = build({test.red + " #f00"})->TriangleCount();
+        const auto both = build({test.white + " #fff", test.red + " #f00"});
+        size_t redKept = 0, whiteKept = 0;
+        for (size_t i = 0; i < both->indices.size(); i += 3) {
+            const bool isRed = both->colors[both->indices[i]].g < 0.5f;
+            ++(isRed ? redKept : whiteKept);
+            // What is kept of the ball lies outside the box, or on it.
+            if (isRed && test.white == "box 0 4" && test.red.starts_with("ball") && test.leastShareKept < 1)
+                EXPECT_TRUE(std::ranges::any_of(std::span(&both->indices[i], 3), [&](std::uint32_t corner) {
+                    const Vector3 away = glm::abs(both->positions[corner]);
+                    return std::max({away.x, away.y, away.z}) > 1.99f;
+                })) << test.red;
+        }
+        EXPECT_EQ(whiteKept, white) << test.red;
+        EXPECT_GE(static_cast<float>(redKept), test.leastShareKept * static_cast<float>(red)) << test.red;
+        EXPECT_LE(static_cast<float>(redKept), test.mostShareKept * static_cast<float>(red)) << test.red;
+    }
+}
+
 TEST_F(ModelTest, EveryModelBuilds) {
     for (const std::string& path : Content::List("models")) {
         const auto mesh = Models::Load(path);

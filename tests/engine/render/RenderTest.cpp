@@ -155,6 +155,33 @@ TEST_F(RenderTest, EqualThingsShareADrawCallAndUnseenOnesCostNothing) {
     EXPECT_EQ(Rendering::Stats().vertices - empty.vertices, 80) << "four corners a square";
 }
 
+TEST_F(RenderTest, CopiesBeyondTheShadowsAndTheLampShareADrawCallWithThoseWithinAndLookAsApart) {
+    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
+    Spawn(R"({"Light": {"kind": "Lamp", "color": "#f00", "range": 8}, "position": [-3, 0, 7]})");
+    Rendering::Settings().shadowDistance = 20;
+    const auto lit = [&](Vector3 position) {
+        const Ref<MeshRenderer> square = Square(position, Color(0.4f, 0.4f, 0.4f), 2);
+        square->material.unlit = false;
+        square->castShadows = false;
+        return square;
+    };
+    const Vector2 nearPixel{0.24f, 0.5f}, farPixel{0.587f, 0.5f};
+    const Ref<MeshRenderer> near = lit({-3, 0, 10});
+    const Bitmap nearAlone = Rendering::Capture();
+    near->SetEnabled(false);
+    const Ref<MeshRenderer> far = lit({4, 0, 40});
+    const Bitmap farAlone = Rendering::Capture();
+    const int calls = Rendering::Stats().drawCalls;
+    near->SetEnabled(true);
+    const Bitmap both = Rendering::Capture();
+
+    EXPECT_EQ(Rendering::Stats().drawCalls, calls);
+    const Color lampLit = At(nearAlone, nearPixel.x, nearPixel.y), unlit = At(farAlone, farPixel.x, farPixel.y);
+    EXPECT_GT(lampLit.r - lampLit.g, unlit.r - unlit.g + 0.1f);
+    EXPECT_TRUE(Near(At(both, nearPixel.x, nearPixel.y), At(nearAlone, nearPixel.x, nearPixel.y)));
+    EXPECT_TRUE(Near(At(both, farPixel.x, farPixel.y), At(farAlone, farPixel.x, farPixel.y)));
+}
+
 TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {
     Square({0, 0, 5}, Color::Red.WithAlpha(0.5f))->material.blend = BlendMode::Transparent;
     const Ref<MeshRenderer> far = Square({0, 0, 9}, Color::Blue);

@@ -1,6 +1,7 @@
 #include "engine/render/model/ModelMesher.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Engine {
 namespace {
@@ -72,6 +73,108 @@ void Append(Mesh& mesh, const Shape& shape, const Surface& surface, uint32_t see
     }
 }
 
+struct Placed {
+    const Shape* shape;
+    Surface surface;
+    uint32_t seed;
+};
+
+/// The planes of a closed convex surface's faces, as outward normals and offsets; empty for any other surface.
+std::vector<Vector4> SolidPlanes(const Surface& surface, const Extent& extent) {
+    const float tolerance = Distance(extent.low, extent.high) * 1e-4f;
+    if (surface.triangles.empty() || !(tolerance > 0)) return {};
+
+    // Closed: every edge, between corners compared by place, is walked once each way.
+    std::unordered_map<std::uint64_t, std::uint32_t> placeIds;
+    std::vector<std::uint32_t> idOf(surface.points.size());
+    for (size_t point = 0; point < surface.points.size(); ++point) {
+        const glm::u64vec3 cell(glm::round((surface.points[point].position - extent.low) / tolerance));
+        idOf[point] = placeIds.try_emplace(cell.x | cell.y << 21 | cell.z << 42, placeIds.size()).first->second;
+    }
+    std::vector<std::uint64_t> walks; // from and to, the lower first, and whether backwards
+    for (const auto& triangle : surface.triangles)
+        for (size_t corner = 0; corner < 3; ++corner) {
+            const std::uint64_t from = idOf[triangle[corner]], to = idOf[triangle[(corner + 1) % 3]];
+            if (from != to) walks.push_back(std::min(from, to) << 33 | std::max(from, to) << 1 | (to < from));
+        }
+    std::ranges::sort(walks);
+    if (walks.size() % 2) return {};
+    for (size_t i = 0; i < walks.size(); i += 2)
+        if (walks[i] + 1 != walks[i + 1] || (walks[i] & 1) ||
+            (i + 2 < walks.size() && walks[i + 2] >> 1 == walks[i] >> 1))
+            return {};
+
+    std::vector<Vector4> planes;
+    for (const auto& triangle : surface.triangles) {
+        const Vector3 a = surface.points[triangle[0]].position;
+        const Vector3 face = Cross(surface.points[triangle[1]].position - a, surface.points[triangle[2]].position - a);
+        const float area = Length(face);
+        if (area <= tolerance * tolerance) continue;
+        const Vector3 normal = face / area;
+        planes.emplace_back(normal, Dot(normal, a));
+    }
+    // Convex, and so facing outward: every corner lies behind every face.
+    for (const Vector4& plane : planes)
+        for (const auto& point : surface.points)
+            if (Dot(Vector3(plane), point.position) - plane.w > tolerance) return {};
+    return planes;
+}
+
+/// Leaves out the triangles that lie wholly inside a closed convex shape of the same bone, which moves and deforms with
+/// them: no view from outside can see them. A shape with any transparency hides nothing.
+void DropBuried(std::vector<Placed>& placed) {
+    std::vector<Extent> extents;
+    for (const Placed& shape : placed)
+        extents.emplace_back(shape.surface);
+    const auto overlap = [](const Extent& a, const Extent& b) {
+        return glm::all(glm::lessThanEqual(a.low, b.high)) && glm::all(glm::lessThanEqual(b.low, a.high));
+    };
+    // All solids first, while every surface is whole.
+    struct Solid {
+        size_t shape;
+        std::vector<size_t> near;
+        std::vector<Vector4> planes;
+    };
+    std::vector<Solid> solids;
+    for (size_t hider = 0; hider < placed.size(); ++hider) {
+        const Shape& shape = *placed[hider].shape;
+        if (shape.bottom.a < 1 || shape.top.a < 1) continue;
+        std::vector<size_t> near;
+        for (size_t other = 0; other < placed.size(); ++other)
+            if (other != hider && placed[other].shape->bone == shape.bone && overlap(extents[hider], extents[other]))
+                near.push_back(other);
+        if (near.empty()) continue;
+        std::vector<Vector4> planes = SolidPlanes(placed[hider].surface, extents[hider]);
+        if (!planes.empty()) solids.push_back({hider, std::move(near), std::move(planes)});
+    }
+    for (const auto& [hider, near, planes] : solids) {
+        const Extent& extent = extents[hider];
+        const float margin = Distance(extent.low, extent.high) * 1e-3f;
+        size_t lastOut = 0; // Neighbouring points mostly lie outside the same face.
+        const auto inside = [&](Vector3 point) {
+            if (glm::any(glm::lessThan(point, extent.low)) || glm::any(glm::greaterThan(point, extent.high)))
+                return false;
+            const auto out = [&](size_t plane) {
+                return Dot(Vector3(planes[plane]), point) - planes[plane].w >= -margin;
+            };
+            if (out(lastOut)) return false;
+            for (size_t plane = 0; plane < planes.size(); ++plane)
+                if (out(plane)) {
+                    lastOut = plane;
+                    return false;
+                }
+            return true;
+        };
+        for (const size_t other : near) {
+            Surface& surface = placed[other].surface;
+            std::erase_if(surface.triangles, [&](const std::array<uint32_t, 3>& triangle) {
+                return std::ranges::all_of(triangle,
+                                           [&](uint32_t corner) { return inside(surface.points[corner].position); });
+            });
+        }
+    }
+}
+
 /// Binds the vertices from `first` on to the shape's bone, and gives them their blend-shape offsets.
 void Rig(Mesh& mesh, const Model& model, const Shape& shape, size_t first) {
     // The model's own node is bone 0.
@@ -101,6 +204,7 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
         for (const auto& blend : model.blendShapes)
             mesh.blendShapes.push_back({.name = blend.first});
     }
+    std::vector<Placed> placed;
     uint32_t seed = 0;
     for (const Shape& shape : model.shapes) {
         ++seed;
@@ -108,13 +212,17 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
         // A faceted ball keeps its twenty faces: with fewer, a tree's crown visibly pops.
         const int fewest = std::min(shape.sides, shape.form.kind == FormKind::Ball ? 5 : 4);
         const int sides = farOf ? std::max(shape.sides / 2, fewest) : shape.sides;
-        const Surface surface = Place(shape, sides, seed, partBone ? partBone->position : VectorZero);
+        Surface surface = Place(shape, sides, seed, partBone ? partBone->position : VectorZero);
         if (const Extent extent(surface);
             farOf && Distance(extent.low, extent.high) < FarSmallestShare * Length(farOf->bounds.Size()))
             continue;
+        placed.push_back({&shape, std::move(surface), seed});
+    }
+    DropBuried(placed);
+    for (const auto& [shape, surface, shapeSeed] : placed) {
         const size_t first = mesh.positions.size();
-        Append(mesh, shape, surface, seed);
-        if (rigged) Rig(mesh, model, shape, first);
+        Append(mesh, *shape, surface, shapeSeed);
+        if (rigged) Rig(mesh, model, *shape, first);
     }
     mesh.Weld();
     // Grown a shape at a time, the indices hold up to twice what they need, for as long as the model is used.

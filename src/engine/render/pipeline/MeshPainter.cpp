@@ -21,13 +21,12 @@ enum Feature : std::uint32_t {
     Textured = 8,
     Translucent = 16,
     Masked = 32,
-    Lamp = 64,
-    DenseFog = 128,
-    VolumeFog = 256,
-    Behind = 512
+    DenseFog = 64,
+    VolumeFog = 128,
+    Behind = 256
 };
-constexpr std::array FeatureNames{"LIT",    "SHADOW", "GLOSS",     "TEXTURE", "TRANSLUCENT",
-                                  "MASKED", "LAMP",   "DENSE_FOG", "MIST",    "BEHIND"};
+constexpr std::array FeatureNames{"LIT",    "SHADOW",    "GLOSS", "TEXTURE", "TRANSLUCENT",
+                                  "MASKED", "DENSE_FOG", "MIST",  "BEHIND"};
 constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
@@ -83,15 +82,17 @@ void MeshPainter::Select(DrawList& list, Predicate wanted) {
     for (const Item& item : list.Items()) {
         if (!wanted(item)) continue;
         const Vector3 offset = item.bounds.center - _view.position;
+        std::uint32_t optional = 0;
+        const std::uint32_t features = FeaturesOf(item, list, optional);
         _selected.push_back(
-            {&item, _view.orthographic ? Dot(offset, _view.Forward()) : Length(offset), FeaturesOf(item, list)});
+            {&item, _view.orthographic ? Dot(offset, _view.Forward()) : Length(offset), features, optional});
     }
 }
 
 void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     Select(list, [](const Item& item) { return item.options.castShadows; });
     for (Selected& caster : _selected)
-        caster.features = 0;
+        caster.features = caster.optional = 0;
     SetDepthAndBlending(false);
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());
@@ -152,14 +153,14 @@ void MeshPainter::DrawBehind(DrawList& list) {
 std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reorder, bool casters) {
     std::size_t count = 0;
     _batchesByMesh.clear();
-    for (const auto& [item, distance, features] : _selected) {
+    for (const auto& [item, distance, features, optional] : _selected) {
         const Mesh* mesh = casters ? item->caster : item->mesh;
         const bool mirrored = glm::determinant(glm::mat3(item->localToWorld)) < 0;
         const auto [begin, end] = _batchesByMesh.equal_range(mesh);
         auto joined = std::find_if(begin, end, [&](const auto& entry) {
             const Batch& batch = _batches[entry.second];
-            return mesh && (reorder || entry.second + 1 == count) && batch.features == features &&
-                   batch.mirrored == mirrored &&
+            return mesh && (reorder || entry.second + 1 == count) &&
+                   ((batch.features ^ features) & ~(batch.optional | optional)) == 0 && batch.mirrored == mirrored &&
                    (batch.first->material == item->material || *batch.first->material == *item->material);
         });
         if (joined == end) {
@@ -168,11 +169,15 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
             batch.first = item;
             batch.mesh = mesh;
             batch.features = features;
+            batch.optional = optional;
             batch.mirrored = mirrored;
             batch.placements.clear();
             joined = _batchesByMesh.emplace(mesh, count++);
         }
-        _batches[joined->second].placements.emplace_back(item->localToWorld)[3] -= origin;
+        Batch& batch = _batches[joined->second];
+        batch.features |= features;
+        batch.optional &= optional;
+        batch.placements.emplace_back(item->localToWorld)[3] -= origin;
     }
     _placements.clear();
     for (Batch& batch : std::span(_batches.data(), count)) {
@@ -183,7 +188,7 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
     return {_batches.data(), count};
 }
 
-std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
+std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list, std::uint32_t& optional) {
     if (item.custom) return 0;
     const Material& material = *item.material;
     std::uint32_t features = material.texture ? Textured : 0u;
@@ -195,8 +200,14 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     features |= MistFeatures(material.IsTranslucent());
     if (material.unlit) return features;
 
-    if (item.bounds.SqrDistance(_lighting.lampPosition) < _lighting.lampRange * _lighting.lampRange) features |= Lamp;
-    if (_shadows && item.options.receiveShadows && list.InShadowReach(item.bounds)) features |= Shadow;
+    // Beyond the shadows' reach, where they have faded out, the two variants draw the same pixels, so such a copy
+    // may join a batch that needs the shadows.
+    if (_shadows && item.options.receiveShadows) {
+        if (list.InShadowReach(item.bounds))
+            features |= Shadow;
+        else
+            optional |= Shadow;
+    }
     if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
         features |= Gloss;
     return features | Lit;
@@ -230,7 +241,8 @@ void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     shader.Set("uSunColor", Rgb(_lighting.sunColor));
     shader.Set("uSkyAmbient", Rgb(_lighting.skyAmbient));
     shader.Set("uGroundAmbient", Rgb(_lighting.groundAmbient));
-    shader.Set("uLamp", Vector4(_lighting.lampPosition - _view.position, _lighting.lampRange));
+    // Every lit thing takes the lamp, which lights nothing beyond its range: a vertex costs less than a program more.
+    shader.Set("uLamp", Vector4(_lighting.lampPosition - _view.position, std::max(_lighting.lampRange, 1e-6f)));
     shader.Set("uLampColor", Rgb(_lighting.lampColor));
     shader.Set("uFogColor", Rgb(_lighting.fog.color));
     shader.Set("uShadowMap", ShadowMap::TextureUnit);

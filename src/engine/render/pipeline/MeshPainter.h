@@ -41,6 +41,7 @@ private:
         const Item* first = nullptr;
         const Mesh* mesh = nullptr;
         std::uint32_t features = 0;
+        std::uint32_t optional = 0; ///< features that all its copies may as well be drawn with or without
         bool mirrored = false;
         std::vector<Gl::Placement> placements;
         std::size_t firstPlacement = 0; ///< in the uploaded placements of all batches
@@ -56,7 +57,8 @@ private:
     /// Fills `_batches` from `_selected`, and uploads their placements. Unless `reorder`, only neighbours are joined.
     /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
-    std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
+    /// Adds to `optional` the features left out that would not change how the item looks.
+    std::uint32_t FeaturesOf(const Item& item, const DrawList& list, std::uint32_t& optional);
     std::uint32_t MistFeatures(bool translucent) const;
     Gl::Shader& UseVariant(std::uint32_t features);
     void SetViewUniforms(Gl::Shader& shader) const;
@@ -84,6 +86,7 @@ private:
         const Item* item;
         float distance;
         std::uint32_t features;
+        std::uint32_t optional;
     };
     std::vector<Selected> _selected;
     std::vector<Batch> _batches; ///< never shrinks, to keep the placements' memory

@@ -7,8 +7,7 @@ namespace Engine {
 namespace {
 
 constexpr float CloudDegreesPerSecond = 0.15f;
-/// Silhouettes stand a little below the horizon, because courses run downhill.
-constexpr float SkylineBase = -3;
+constexpr float SkylineBase = Sky::SkylineBase;
 
 /// Points are (bearing, elevation) in degrees.
 std::uint32_t AddVertex(Mesh& mesh, Vector2 point, const Color& color) {

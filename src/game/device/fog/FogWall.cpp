@@ -11,6 +11,18 @@ namespace {
 constexpr float MinUpY = 0.05f;
 constexpr float FarClipShare = 0.98f;
 constexpr float EdgePerDistance = 4;
+/// Below the haze's own line, by this many degrees more, the wall is left out.
+constexpr float SpareDegrees = 1;
+constexpr int BisectionSteps = 16;
+
+/// Whether what the wall hides low down would look as it does: everything beyond the fog's end in its colour, and the
+/// sky behind in the haze of that colour.
+bool HazeBelowMatches(const Camera& camera, const Atmosphere& atmosphere, float distance) {
+    const Fog& fog = atmosphere.fog;
+    const CustomFogVolume& mist = atmosphere.customFog;
+    return fog.mode == FogMode::Linear && distance >= fog.end && camera.background == Background::Sky &&
+           atmosphere.sky && !(mist.IsActive() && mist.applySkyFog);
+}
 
 } // namespace
 
@@ -25,25 +37,46 @@ void FogWall::Describe(Fields& f) {
 void FogWall::Start() {
     _renderer = GetNode().Require<Renderer>();
     _renderer->SetEnabled(false);
-    _renderer->material.uvScale.y = 1 / _fadeFraction;
     if (Camera* camera = Camera::Main()) camera->beforeRender.Subscribe(this, &FogWall::Place);
 }
 
 void FogWall::Place() {
     const Camera& camera = *Camera::Main();
-    const Fog& fog = Rendering::Settings().atmosphere.fog;
+    const Atmosphere& atmosphere = Rendering::Settings().atmosphere;
+    const Fog& fog = atmosphere.fog;
     const Vector3 eye = camera.GetNode().Position(), forward = camera.GetNode().Forward();
     const Quaternion rotation = LookRotation(forward);
     const Vector3 up = rotation * Axis::Up;
     _renderer->SetEnabled(IsActiveAndEnabled() && up.y > MinUpY && fog.enabled);
     if (!_renderer->IsEnabled()) return;
 
+    // Heights on the wall are measured along `up` from the middle of the view.
     const float distance = std::min(fog.end, FarClipShare * camera.farClip);
     const float edge = EdgePerDistance * distance;
-    const Vector3 centre = eye + distance * forward;
-    const float toLine = (eye.y + _topOffset - centre.y) / up.y;
-    GetNode().SetPositionAndRotation(centre + (toLine + edge * (_fadeFraction - 0.5f)) * up, rotation);
-    GetNode().SetLocalScale({edge, edge, 1});
+    const float top = (eye.y + _topOffset - (eye.y + distance * forward.y)) / up.y + edge * _fadeFraction;
+    float bottom = top - edge;
+    if (HazeBelowMatches(camera, atmosphere, distance)) {
+        // The wall is seen down to where its lowest point in view, at a corner, sinks below the haze's line.
+        const float halfHeight = std::tan(0.5f * camera.fieldOfView * DegToRad);
+        const float aside = distance * halfHeight * std::sqrt(1 + camera.Aspect() * camera.Aspect());
+        const float slope = std::tan((Sky::SkylineBase - SpareDegrees) * DegToRad);
+        const Vector3 right = rotation * Axis::Right;
+        const auto seen = [&](float height) {
+            const Vector3 toPoint = distance * forward + aside * right + height * up;
+            return toPoint.y >= slope * Length(Vector2(toPoint.x, toPoint.z));
+        };
+        if (!seen(top)) return _renderer->SetEnabled(false);
+        if (!seen(bottom)) {
+            float high = top;
+            for (int step = 0; step < BisectionSteps; ++step) {
+                const float middle = 0.5f * (bottom + high);
+                (seen(middle) ? high : bottom) = middle;
+            }
+        }
+    }
+    GetNode().SetPositionAndRotation(eye + distance * forward + 0.5f * (top + bottom) * up, rotation);
+    GetNode().SetLocalScale({edge, top - bottom, 1});
+    _renderer->material.uvScale.y = (top - bottom) / (edge * _fadeFraction);
     _renderer->material.color = fog.color;
 }
 

@@ -9,7 +9,8 @@ class Renderer;
 namespace Vostrelin {
 
 /// Keeps its node's unit quad standing across the view where the fog ends, in the fog's colour, so that the skyline
-/// rises out of haze.
+/// rises out of haze. Lower down, where all that it would cover already has the haze's colour, it is cut off, as
+/// each pixel that it spans costs a depth test.
 class FogWall final : public Component {
 public:
     void Describe(Fields& f) override;

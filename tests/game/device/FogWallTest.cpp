@@ -1,0 +1,78 @@
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
+#include "game/common/Game.h"
+#include "tests/support/EngineTest.h"
+
+namespace Vostrelin {
+namespace {
+
+/// The main scene's fog wall, before a camera high over the course.
+class FogWallTest : public EngineTest {
+protected:
+    FogWallTest() { runtime.RunFrame(); }
+
+    struct Coverage {
+        int missed = 0;  ///< points in view, above the haze's line and below the wall's top, that it leaves out
+        int spared = 0;  ///< points in view, below it, that the wall leaves out
+        int covered = 0; ///< points in view that the wall spans
+    };
+
+    /// Looks at the wall's plane through a grid over the view, as a drawn frame places it.
+    Coverage Look(float pitch) {
+        camera->GetNode().SetPositionAndRotation({0, 120, 0}, Euler(pitch, 20, 0));
+        camera->beforeRender.Raise();
+        Coverage coverage;
+        const Node& node = wall->GetNode();
+        const Vector3 eye = camera->GetNode().Position(), forward = camera->GetNode().Forward();
+        // Where the fog ends, whether or not the wall stands there this time.
+        const float distance = Rendering::Settings().atmosphere.fog.end;
+        const float tangent = std::tan(0.5f * camera->fieldOfView * DegToRad);
+        const float lowest = std::tan(Sky::SkylineBase * DegToRad);
+        constexpr int Steps = 24;
+        for (int i = 0; i <= Steps; ++i)
+            for (int j = 0; j <= Steps; ++j) {
+                const Vector2 onScreen = 2.0f * Vector2(i, j) / static_cast<float>(Steps) - 1.0f;
+                const Vector3 way = camera->GetNode().Rotation() *
+                                    Vector3(onScreen.x * tangent * camera->Aspect(), onScreen.y * tangent, 1);
+                const Vector3 toPoint = way * (distance / Dot(way, forward));
+                const Vector3 local(node.WorldToLocal() * Vector4(eye + toPoint, 1));
+                const bool spanned = wall->IsEnabled() && std::abs(local.x) <= 0.5f && std::abs(local.y) <= 0.5f;
+                const bool aboveHaze = toPoint.y >= lowest * Length(Vector2(toPoint.x, toPoint.z));
+                // Above its top the wall has faded out, as it always did.
+                const bool belowTop = !wall->IsEnabled() || local.y <= 0.5f;
+                if (spanned)
+                    ++coverage.covered;
+                else if (!aboveHaze)
+                    ++coverage.spared;
+                else if (belowTop)
+                    ++coverage.missed;
+            }
+        return coverage;
+    }
+
+    Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {}})")->Require<Camera>();
+    Ref<Renderer> wall = Instantiate(Template("scenes/main/environment"))->Find("FogWall")->Require<Renderer>();
+};
+
+TEST_F(FogWallTest, SpansAllAboveTheHazeAndLeavesOutTheRestOnlyWhereThatLooksTheSame) {
+    Fog& fog = Rendering::Settings().atmosphere.fog;
+    fog = {.enabled = true, .mode = FogMode::Linear, .start = 300, .end = 1200};
+    for (const float pitch : {2.0f, 15.0f, 40.0f, 70.0f}) {
+        const Coverage coverage = Look(pitch);
+        EXPECT_EQ(coverage.missed, 0) << "looking down by " << pitch;
+        if (pitch >= 15) EXPECT_GT(coverage.spared, coverage.covered) << "looking down by " << pitch;
+    }
+
+    // Fog that never quite ends, or a sky in mist, may show below the line: there the wall reaches as far as ever.
+    fog.mode = FogMode::Exponential;
+    EXPECT_EQ(Look(40).spared, 0);
+    fog.mode = FogMode::Linear;
+    Rendering::Settings().atmosphere.customFog = {.enabled = true, .applySkyFog = true};
+    EXPECT_EQ(Look(40).spared, 0);
+    Rendering::Settings().atmosphere.customFog.applySkyFog = false;
+    EXPECT_GT(Look(40).spared, 0);
+}
+
+} // namespace
+} // namespace Vostrelin
