@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -152,6 +153,20 @@ TEST_F(UiControlsTest, AFieldEditsWholeCharactersWithinItsRules) {
     EXPECT_EQ(field.GetText(), "x");
     Tap(Vector2(5, 5));
     EXPECT_FALSE(field.IsFocused());
+}
+
+TEST_F(UiControlsTest, AnEmptyFieldsCaretStandsWhereTheTypedTextWillBegin) {
+    Show(R"({"use": "ui/kit/input", "set": {"Placeholder": {"Text": {"text": "Type your code"}}}})");
+    const auto startOf = [&](std::string_view name) {
+        const Text& text = Find<Text>(name);
+        return text.GetNode().TransformPoint({text.GetLayout().characters.at(0).origin.x, 0, 0}).x;
+    };
+    Tap("Input");
+    runtime.RunFrame();
+    const float caret = Find<UiRect>("Caret").GetNode().Position().x;
+    EXPECT_LE(caret, startOf("Placeholder") + 1) << "the caret stands inside the hint";
+    Type("W");
+    EXPECT_NEAR(startOf("Label"), caret, 1);
 }
 
 TEST_F(UiControlsTest, AFieldTakesKeysAndTextInTheOrderTypedWithinAFrame) {

@@ -1,7 +1,9 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "game/ads/RvConfigHolder.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
@@ -13,11 +15,13 @@
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
+#include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/widgets/NearCrashText.h"
+#include "game/ui/widgets/UpgradeCoinsRvWidget.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -31,6 +35,11 @@ protected:
 
     LevelController& Levels() { return Get<LevelController>(); }
     double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
+
+    static Rect Box(Node& node) {
+        const auto corners = UiRect::Of(node).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    }
 
     void TakeOff() {
         Game().Tap("StartButton");
@@ -116,21 +125,17 @@ TEST_F(Screens, AFreeNitroLeftUnclaimedIsShownAsEarnedAndOfferedAfterTheNextFlig
 }
 
 TEST_F(Screens, EveryBoosterInFlightStaysClearOfTheBonusText) {
-    const auto box = [](Node& node) {
-        const auto corners = UiRect::Of(node).WorldCorners();
-        return Rect::FromMinMax(corners[0], corners[2]);
-    };
     BootToLobby();
     for (const BuffType type : {BuffType::BetterFly, BuffType::StrongerSlingshot, BuffType::MoreMoney,
                                 BuffType::NitroPower, BuffType::NitroCapacity})
         Get<BuffService>().ActivateBuff(type);
     TakeOff();
     Game().Wait(1);
-    const Rect bonus = box(*Scene::Current().FindFirst<NearCrashText>()->GetNode().FindDescendant("Text"));
+    const Rect bonus = Box(*Scene::Current().FindFirst<NearCrashText>()->GetNode().FindDescendant("Text"));
     const std::vector<BuffWidget*> boosters = Scene::Current().FindAll<BuffWidget>();
     ASSERT_EQ(boosters.size(), 5u);
     for (BuffWidget* booster : boosters)
-        EXPECT_FALSE(box(booster->GetNode()).Overlaps(bonus)) << booster->GetNode().Name();
+        EXPECT_FALSE(Box(booster->GetNode()).Overlaps(bonus)) << booster->GetNode().Name();
 }
 
 TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
@@ -151,6 +156,26 @@ TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
     WatchVideo();
     Game().WaitForState("LaunchState");
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
+}
+
+TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonAtAnyWindowShape) {
+    options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
+    BootToLobby();
+    Game().WaitFor("UpgradeCoinsRv/Root/Offer");
+    Node& offer = *Scene::Current().FindFirst<UpgradeCoinsRvWidget>()->GetNode().FindDescendant("Root");
+    // The narrowest, the usual and the widest shapes that the game keeps.
+    for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+        Screen::SetSize(size.x, size.y);
+        Game().Wait(0.5);
+        int buttons = 0;
+        for (Button* button : Scene::Current().FindAll<Button>()) {
+            if (button->GetNode().IsChildOf(offer) || !button->GetNode().GetInParent<LobbyScreen>()) continue;
+            ++buttons;
+            EXPECT_FALSE(Box(button->GetNode()).Overlaps(Box(offer)))
+                << button->GetNode().Name() << " at " << size.x << "x" << size.y;
+        }
+        EXPECT_GT(buttons, 10);
+    }
 }
 
 TEST(UpgradeCoinsWindow, PausesWhileAwayAndCoolsDownByTimeAndFlights) {
