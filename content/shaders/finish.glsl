@@ -32,34 +32,26 @@ ivec2 Middle() {
 #endif
 
 #if defined(SMOOTH_EDGES) && defined(PIXEL_FOR_TEXEL)
-// The same filter where each pixel has a texel of its own: its nine texels are read once each, and the corners and
-// the taps along the edge are mixed from them, which costs a software rasteriser far less than six filtered taps.
+// The filter below where each pixel has a texel of its own, from texels read once each, which costs a software
+// rasteriser far less than filtered taps. The edge's direction comes from the four neighbours across the middle rather
+// than from the pixel's corners. The two taps lie either side of the middle, so together they weigh each pair of
+// opposite neighbours alike, and of the corner texels they need only the pair on the line through both taps.
 vec4 Scene() {
     ivec2 middle = Middle();
     ivec2 low = max(middle - 1, ivec2(0)), high = min(middle + 1, textureSize(uScene, 0) - 1);
-    int columns[3] = int[3](low.x, middle.x, high.x);
-    int rows[3] = int[3](low.y, middle.y, high.y);
-    vec4 t[9]; // row by row, from the texel below and left of the pixel
-    float b[9];
-    for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 3; ++x) {
-            t[y * 3 + x] = texelFetch(uScene, ivec2(columns[x], rows[y]), 0);
-            b[y * 3 + x] = dot(t[y * 3 + x], vec4(Luma, 0.5));
-        }
-    }
-    float rising = 0.25 * ((b[4] + b[5] + b[7] + b[8]) - (b[0] + b[1] + b[3] + b[4]));
-    float falling = 0.25 * ((b[1] + b[2] + b[4] + b[5]) - (b[3] + b[4] + b[6] + b[7]));
-    vec2 along = vec2(falling - rising, falling + rising);
+    vec4 left = texelFetch(uScene, ivec2(low.x, middle.y), 0);
+    vec4 right = texelFetch(uScene, ivec2(high.x, middle.y), 0);
+    vec4 below = texelFetch(uScene, ivec2(middle.x, low.y), 0);
+    vec4 above = texelFetch(uScene, ivec2(middle.x, high.y), 0);
+    const vec4 Weights = vec4(Luma, 0.5);
+    vec2 along = vec2(dot(below - above, Weights), dot(right - left, Weights));
     along = clamp(along / (min(abs(along.x), abs(along.y)) * 1.5 + 0.06), -1.0, 1.0);
     vec2 amount = abs(along);
-    bool right = along.x >= 0.0;
-    bool up = along.y >= 0.0;
-    // The tap at +along mixes the middle with its neighbours on that side, the tap at -along with the others.
-    vec4 ahead = mix(mix(t[4], right ? t[5] : t[3], amount.x),
-                     mix(up ? t[7] : t[1], up ? (right ? t[8] : t[6]) : (right ? t[2] : t[0]), amount.x), amount.y);
-    vec4 behind = mix(mix(t[4], right ? t[3] : t[5], amount.x),
-                      mix(up ? t[1] : t[7], up ? (right ? t[0] : t[2]) : (right ? t[6] : t[8]), amount.x), amount.y);
-    return 0.5 * (ahead + behind);
+    bool rising = (along.x >= 0.0) == (along.y >= 0.0);
+    vec4 corners = texelFetch(uScene, rising ? low : ivec2(low.x, high.y), 0) +
+                   texelFetch(uScene, rising ? high : ivec2(high.x, low.y), 0);
+    return mix(mix(texelFetch(uScene, middle, 0), 0.5 * (left + right), amount.x),
+               mix(0.5 * (below + above), 0.5 * corners, amount.x), amount.y);
 }
 #elif defined(SMOOTH_EDGES)
 float Brightness(vec2 corner) {
