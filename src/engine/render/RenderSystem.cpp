@@ -125,7 +125,9 @@ void RenderSystem::ShowDrawnFrame() {
 
 Bitmap RenderSystem::Capture() {
     BeginFrame();
-    return Prepare().DrawToBitmap({Screen::Width(), Screen::Height()});
+    Bitmap picture = Prepare().DrawToBitmap({Screen::Width(), Screen::Height()});
+    Gl::Shader::ReleaseCompiler();
+    return picture;
 }
 
 Bitmap RenderSystem::ReadTexture(const Texture& target) {
