@@ -32,7 +32,7 @@ bool StartVideo(bool preferOffscreen) {
     // The software rasteriser's textures, surfaces and buffers are large blocks that come and go. Each is mapped on
     // its own and goes back to the system when freed; left to itself, the allocator would raise this bound past
     // the first one freed and carve the rest from the heap, where their holes are filled only by smaller things.
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
 #endif
 #if __has_feature(address_sanitizer)
     const __lsan::ScopedDisabler desktopBusLeaks;
