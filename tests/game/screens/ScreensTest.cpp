@@ -1,6 +1,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -18,6 +20,7 @@
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/widgets/NearCrashText.h"
@@ -175,6 +178,25 @@ TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonAtAnyWindowShape) {
                 << button->GetNode().Name() << " at " << size.x << "x" << size.y;
         }
         EXPECT_GT(buttons, 10);
+    }
+}
+
+TEST_F(Screens, TheCoinsOfferLeavesThePigInSightAtAnyWindowShape) {
+    options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
+    BootToLobby();
+    Game().WaitFor("UpgradeCoinsRv/Root/Offer");
+    Node& offer = *Scene::Current().FindFirst<UpgradeCoinsRvWidget>()->GetNode().FindDescendant("Root");
+    for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+        Screen::SetSize(size.x, size.y);
+        Game().Wait(0.5);
+        const Rect box = Box(offer);
+        SkinnedMeshRenderer& pig = *Scene::Current().FindFirst<SkinReferences>()->BodyRenderer();
+        int covered = 0;
+        for (const Vector3& vertex : pig.Posed().positions) {
+            const Vector3 point = Camera::Main()->WorldToScreenPoint(pig.GetNode().TransformPoint(vertex));
+            covered += box.Contains(Vector2(point.x, point.y));
+        }
+        EXPECT_EQ(covered, 0) << "of the pig's corners under the offer at " << size.x << "x" << size.y;
     }
 }
 
