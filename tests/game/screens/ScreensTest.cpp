@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ads/RvConfigHolder.h"
@@ -197,6 +198,30 @@ TEST_F(Screens, TheCoinsOfferLeavesThePigInSightAtAnyWindowShape) {
             covered += box.Contains(Vector2(point.x, point.y));
         }
         EXPECT_EQ(covered, 0) << "of the pig's corners under the offer at " << size.x << "x" << size.y;
+    }
+}
+
+TEST_F(Screens, TheLobbyColumnsKeepTheirCaptionsOffTheirNeighbours) {
+    BootToLobby();
+    Game().Wait(1);
+    Node& lobby = Scene::Current().FindFirst<LobbyScreen>()->GetNode();
+    for (const char* name : {"LeftColumn", "RightColumn"}) {
+        std::vector<Ref<Node>> fragments = lobby.FindDescendant(name)->Children();
+        std::erase_if(fragments, [](const Ref<Node>& fragment) { return !fragment->IsActive(); });
+        std::vector<Text*> texts;
+        for (const Ref<Node>& fragment : fragments) {
+            for (Graphic* graphic : fragment->GetAllInChildren<Graphic>()) {
+                if (auto* text = dynamic_cast<Text*>(graphic)) texts.push_back(text);
+                for (const Ref<Node>& other : fragments)
+                    EXPECT_TRUE(other == fragment || !Box(graphic->GetNode()).Overlaps(Box(*other)))
+                        << graphic->GetNode().Name() << " of " << fragment->Name() << " on " << other->Name();
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Box(texts[i]->GetNode()).Overlaps(Box(texts[j]->GetNode())))
+                    << texts[i]->GetText() << " on " << texts[j]->GetText();
+        EXPECT_GE(fragments.size(), 1u) << name;
     }
 }
 
