@@ -164,20 +164,20 @@ private:
         AddRelay();
     }
 
-    /// The relay listens beside the backend and asks it whether a token is good. Rooms live on the relay that made
-    /// them, so a region grows by listing more relays here.
+    /// The relay listens beside the backend and asks it whether a sign-in proves a token that it issued. Rooms live on
+    /// the relay that made them, so a region grows by listing more relays here.
     void AddRelay() {
-        _relay.emplace(RelayOptions{.host = options.host,
-                                    .port = options.relayPort,
-                                    .certificate = options.certificate,
-                                    .privateKey = options.privateKey,
-                                    .regions = options.relayRegions,
-                                    .capacity = options.relayCapacity,
-                                    .checkToken = [this](const std::string& userId, const std::string& token) {
-                                        return _players->HoldsRelayToken(userId, token)
-                                                   ? std::optional<std::string>(userId)
-                                                   : std::nullopt;
-                                    }});
+        _relay.emplace(
+            RelayOptions{.host = options.host,
+                         .port = options.relayPort,
+                         .certificate = options.certificate,
+                         .privateKey = options.privateKey,
+                         .regions = options.relayRegions,
+                         .capacity = options.relayCapacity,
+                         .checkProof = [this](const std::string& userId, const std::vector<std::uint8_t>& message,
+                                              const std::string& proof) {
+                             return _players->HoldsRelayProof(userId, message, proof);
+                         }});
         options.relayPort = _relay->Port();
         _http->Get("/relays", [this](const httplib::Request&, httplib::Response& response) {
             Engine::Json regions = Engine::Json::object();

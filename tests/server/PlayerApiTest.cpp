@@ -1,3 +1,4 @@
+#include "engine/core/Crypto.h"
 #include "engine/net/realtime/RealtimeClient.h"
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
@@ -227,6 +228,22 @@ TEST(Sessions, AnAddressMakesNewAccountsInABurstAndThenSlowly) {
     EXPECT_NO_THROW(sessions.CountCall("player", now));
     EXPECT_NO_THROW(sessions.CountNewAccount("10.0.0.1", now + Sessions::NewAccountInterval));
     EXPECT_THROW(sessions.CountNewAccount("10.0.0.1", now + Sessions::NewAccountInterval), ApiError);
+}
+
+TEST(Sessions, ARelayTokenIsProvedOnlyByItsPlayerWithinItsLifetime) {
+    Sessions sessions;
+    const DateTime now(2026, 1, 1);
+    const std::string token = sessions.Issue("ann", Sessions::Kind::RelayToken, now);
+    const std::string ticket = sessions.Issue("bob", Sessions::Kind::Ticket, now);
+    const auto holding = [](const std::string& secret) {
+        return [digest = Crypto::Sha256(secret)](std::string_view held) { return held == digest; };
+    };
+    EXPECT_TRUE(sessions.Holds("ann", Sessions::Kind::RelayToken, now, holding(token)));
+    EXPECT_FALSE(sessions.Holds("bob", Sessions::Kind::RelayToken, now, holding(token))) << "another player";
+    EXPECT_FALSE(sessions.Holds("bob", Sessions::Kind::RelayToken, now, holding(ticket))) << "a ticket";
+    EXPECT_FALSE(sessions.Holds("ann", Sessions::Kind::RelayToken, now + Sessions::Lifetime, holding(token)));
+    sessions.Revoke("ann");
+    EXPECT_FALSE(sessions.Holds("ann", Sessions::Kind::RelayToken, now, holding(token))) << "revoked";
 }
 
 TEST_F(PlayerApiTest, TheRelayBesideTheBackendTakesOnlyTheTokenThatItIssuedToThatPlayer) {

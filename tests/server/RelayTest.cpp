@@ -1,5 +1,6 @@
 #include "server/relay/Relay.h"
 
+#include "engine/core/Crypto.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/net/UdpSocket.h"
 #include "engine/net/realtime/RealtimeClient.h"
@@ -21,6 +22,21 @@ namespace {
 
 using namespace Engine;
 using namespace std::chrono_literals;
+
+/// The name that a test signed in under anonymously, for the id that the relay gave it.
+std::map<std::string, std::string>& AnonymousNames() {
+    static std::map<std::string, std::string> names;
+    return names;
+}
+/// Notes the name, and gives it back.
+std::string Anonymous(const std::string& name) {
+    AnonymousNames()[RealtimeAnonymousId(name)] = name;
+    return name;
+}
+std::string Named(const std::string& userId) {
+    const auto found = AnonymousNames().find(userId);
+    return found == AnonymousNames().end() ? userId : found->second;
+}
 
 /// Keeps what a client was told, in order.
 struct Heard : RealtimeListener {
@@ -47,10 +63,10 @@ struct Heard : RealtimeListener {
         Note("enter failed");
     }
     void OnLeftRoom() override { Note("left"); }
-    void OnMemberEntered(const RealtimeMember& member) override { Note("entered " + member.userId); }
-    void OnMemberLeft(const RealtimeMember& member) override { Note("member left " + member.userId); }
+    void OnMemberEntered(const RealtimeMember& member) override { Note("entered " + Named(member.userId)); }
+    void OnMemberLeft(const RealtimeMember& member) override { Note("member left " + Named(member.userId)); }
     void OnRoomPropertiesChanged(const RealtimeProperties&) override { Note("properties"); }
-    void OnMasterChanged(const RealtimeMember& master) override { Note("master " + master.userId); }
+    void OnMasterChanged(const RealtimeMember& master) override { Note("master " + Named(master.userId)); }
     void OnEvent(std::uint8_t, std::int32_t sender, const RealtimeValue& content) override {
         events.emplace_back(sender, content);
     }
@@ -66,14 +82,19 @@ struct Player {
 
 class RelayTest : public testing::Test {
 protected:
-    Relay relay{{.regions = {"eu", "us"}, .checkToken = [](const std::string& user, const std::string& token) {
-                     return token == "good" ? std::optional<std::string>("backend-" + user) : std::nullopt;
+    /// The tokens that the backend issued, by player.
+    inline static const std::map<std::string, std::string> Tokens{{"player", "good"}, {"ann", "anns"}};
+    Relay relay{{.regions = {"eu", "us"},
+                 .checkProof = [](const std::string& user, const Bytes& message, const std::string& proof) {
+                     const auto token = Tokens.find(user);
+                     return token != Tokens.end() &&
+                            Crypto::SameBytes(RealtimeSignInProof(Crypto::Sha256(token->second), message), proof);
                  }}};
     std::vector<std::unique_ptr<Player>> players;
 
     Player& Connect(std::string userId, RealtimeSignIn signIn = {.appId = "app", .appVersion = "1", .region = "eu"}) {
         Player& player = *players.emplace_back(std::make_unique<Player>());
-        signIn.userId = std::move(userId);
+        signIn.userId = signIn.token.empty() ? Anonymous(userId) : userId;
         EXPECT_TRUE(player.client.Connect("127.0.0.1", relay.Port(), signIn));
         return player;
     }
@@ -120,7 +141,7 @@ TEST_F(RelayTest, TwoPlayersMeetInAListedRoomAndOnlyTheMasterWritesIt) {
     PumpUntil([&] { return guest.heard.Has("joined") && host.heard.Has("entered guest"); }, "the entry");
     const RealtimeRoom& seen = *guest.client.Room();
     EXPECT_EQ(seen.localNumber, 2);
-    EXPECT_EQ(seen.members.at(1).userId, "host");
+    EXPECT_EQ(Named(seen.members.at(1).userId), "host");
     EXPECT_EQ(seen.master, 1);
     EXPECT_EQ(*FindProperty(seen.properties, "secret"), RealtimeValue("hidden"));
 
@@ -263,9 +284,93 @@ TEST_F(RelayTest, GamesOfAnotherVersionOrRegionNeverMeetAndTokensAreChecked) {
                    signedIn.heard.Has("connected");
         },
         "the sign-ins");
-    EXPECT_EQ(signedIn.client.UserId(), "backend-player") << "the backend names the player";
+    EXPECT_EQ(signedIn.client.UserId(), "player") << "as the backend names the player";
     PumpUntil([&] { return forged.client.GetState() == RealtimeClient::State::Disconnected; }, "the refusal");
     EXPECT_EQ(forged.client.DisconnectCause(), "InvalidAuthentication");
+}
+
+TEST_F(RelayTest, AnImpostorUnderAnotherRacersIdGetsAnIdOfItsOwnAndKeepsNobodyOut) {
+    Player& impostor = Online("player");
+    EXPECT_EQ(impostor.client.UserId(), RealtimeAnonymousId("player"));
+    impostor.client.CreateRoom({.roomId = "code"});
+    PumpUntil([&] { return impostor.heard.Has("created"); }, "the impostor's room");
+    Player& guesser = Connect("player", {.appId = "app", .appVersion = "1", .region = "eu", .token = "guessed"});
+    Player& player = Connect("player", {.appId = "app", .appVersion = "1", .region = "eu", .token = "good"});
+    PumpUntil([&] { return !guesser.heard.signInFailure.empty() && player.heard.Has("connected"); }, "the sign-ins");
+    EXPECT_EQ(player.client.UserId(), "player");
+    player.client.JoinRoom("code");
+    PumpUntil([&] { return player.heard.Has("joined") || player.heard.Has("enter failed"); }, "the entry");
+    ASSERT_TRUE(player.heard.Has("joined")) << "error " << player.heard.lastError;
+    EXPECT_NE(player.client.Room()->members.at(1).userId, "player");
+}
+
+/// A connection that the test speaks for itself, frame by frame.
+struct RawPeer {
+    EnetHost host = EnetHost::Client();
+    EnetPeerId peer;
+    explicit RawPeer(int port) : peer(*host.Connect("127.0.0.1", port)) {}
+
+    /// The type of the next frame, and its fields.
+    std::pair<RealtimeFrame, Bytes> Next() {
+        for (const auto deadline = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < deadline;)
+            while (auto event = host.Service(1))
+                if (event->kind == EnetEvent::Kind::Received && !event->data.empty())
+                    return {static_cast<RealtimeFrame>(event->data[0]),
+                            Bytes(event->data.begin() + 1, event->data.end())};
+        ADD_FAILURE() << "the relay said nothing";
+        return {};
+    }
+    Bytes Challenge() {
+        const auto [type, fields] = Next();
+        EXPECT_EQ(type, RealtimeFrame::Challenge);
+        RealtimeReader reader(fields);
+        return type == RealtimeFrame::Challenge ? reader.Blob() : Bytes{};
+    }
+    RealtimeFrame SignIn(std::string_view region, std::string_view userId, std::string_view proof) {
+        RealtimeWriter hello = StartFrame(RealtimeFrame::Hello);
+        hello.U8(RealtimeProtocolVersion);
+        for (const std::string_view field : {std::string_view("app"), std::string_view("1"), region})
+            hello.Text(field);
+        hello.U8(1); // by token
+        for (const std::string_view field : {userId, proof, std::string_view()})
+            hello.Text(field);
+        host.Send(peer, ReliableChannel, hello.Data(), true);
+        return Next().first;
+    }
+};
+
+std::string ProofOf(std::string_view token, const Bytes& challenge, std::string_view region, std::string_view userId) {
+    return RealtimeSignInProof(Crypto::Sha256(token), RealtimeSignInMessage(challenge, "app", "1", region, userId));
+}
+
+TEST_F(RelayTest, AProofServesOneConnectionWhereAndAsWhomItWasMadeAndNoOther) {
+    RawPeer first(relay.Port());
+    const Bytes firstChallenge = first.Challenge();
+    EXPECT_EQ(firstChallenge.size(), RealtimeChallengeBytes);
+    EXPECT_EQ(first.SignIn("eu", "player", ProofOf("good", firstChallenge, "eu", "player")), RealtimeFrame::Welcome);
+
+    const struct {
+        const char* what;
+        std::function<std::string(const Bytes& challenge)> proof;
+        const char* userId;
+    } cases[] = {
+        {"another connection's", [&](const Bytes&) { return ProofOf("good", firstChallenge, "eu", "player"); },
+         "player"},
+        {"another region's", [](const Bytes& challenge) { return ProofOf("good", challenge, "us", "player"); },
+         "player"},
+        {"another racer's", [](const Bytes& challenge) { return ProofOf("good", challenge, "eu", "player"); }, "ann"},
+        {"a forged", [](const Bytes&) { return std::string(64, '0'); }, "player"},
+        {"a token in place of a", [](const Bytes&) { return std::string("good"); }, "player"},
+    };
+    for (const auto& c : cases) {
+        RawPeer peer(relay.Port());
+        const Bytes challenge = peer.Challenge();
+        EXPECT_NE(challenge, firstChallenge);
+        EXPECT_EQ(peer.SignIn("eu", c.userId, c.proof(challenge)), RealtimeFrame::SignInFailed) << c.what << " proof";
+    }
+    RawPeer last(relay.Port());
+    const Bytes challenge = last.Challenge();
+    EXPECT_EQ(last.SignIn("eu", "ann", ProofOf("anns", challenge, "eu", "ann")), RealtimeFrame::Welcome);
 }
 
 TEST_F(RelayTest, RandomAndTruncatedFramesAreRefusedWholeAndTheRelayServesOn) {
@@ -326,11 +431,17 @@ FileDescriptor SilentStream(int port) {
     return socket;
 }
 
-/// True when the relay closes the connection within the time.
+/// True when the relay closes the connection within the time. What it says first, its challenge, is passed over.
 bool ClosedWithin(const FileDescriptor& socket, std::chrono::milliseconds time) {
-    pollfd watched{.fd = socket.Get(), .events = POLLIN, .revents = 0};
-    char byte = 0;
-    return poll(&watched, 1, static_cast<int>(time.count())) == 1 && recv(socket.Get(), &byte, 1, 0) <= 0;
+    const auto deadline = std::chrono::steady_clock::now() + time;
+    for (auto left = time; left.count() > 0;
+         left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())) {
+        pollfd watched{.fd = socket.Get(), .events = POLLIN, .revents = 0};
+        char bytes[256];
+        if (poll(&watched, 1, static_cast<int>(left.count())) != 1) return false;
+        if (recv(socket.Get(), bytes, sizeof bytes, 0) <= 0) return true;
+    }
+    return false;
 }
 
 TEST_F(RelayTest, ConnectionsThatNeverSignInAreClosedAndTcpKeepsToTheCapacity) {
@@ -366,7 +477,7 @@ TEST_F(RelayTest, AMemberThatStopsReadingIsCutOffRatherThanQueuedForEver) {
     Player& idle = *players.emplace_back(std::make_unique<Player>());
     for (auto [player, id] : {std::pair{&sender, "sender"}, std::pair{&idle, "idle"}})
         ASSERT_TRUE(player->client.Connect("127.0.0.1", relay.Port(),
-                                           {.appId = "app", .appVersion = "1", .region = "eu", .userId = id},
+                                           {.appId = "app", .appVersion = "1", .region = "eu", .userId = Anonymous(id)},
                                            {.stream = true}));
     PumpUntil([&] { return sender.heard.Has("connected") && idle.heard.Has("connected"); }, "both sign-ins");
     sender.client.CreateRoom({.roomId = "race"});
@@ -405,8 +516,8 @@ TEST_F(RelayTest, ARaceCarriesOverTcpWhereUdpIsBlocked) {
     Player& onUdp = *players.emplace_back(std::make_unique<Player>());
     Player& onTls = *players.emplace_back(std::make_unique<Player>());
     RealtimeSignIn udp = signIn, tls = signIn;
-    udp.userId = "udp";
-    tls.userId = "tls";
+    udp.userId = Anonymous("udp");
+    tls.userId = Anonymous("tls");
     ASSERT_TRUE(onUdp.client.Connect("127.0.0.1", secure.Port(), udp));
     ASSERT_TRUE(onTls.client.Connect("127.0.0.1", secure.Port(), tls, {.stream = true, .tls = StreamTls::Client()}));
     PumpUntil([&] { return onUdp.heard.Has("connected") && onTls.heard.Has("connected"); }, "both sign-ins");

@@ -1,7 +1,9 @@
 #include "engine/core/Crypto.h"
 
 #include <fmt/format.h>
+#include <openssl/crypto.h>
 #include <openssl/evp.h>
+#include <openssl/hmac.h>
 #include <openssl/rand.h>
 
 #include <stdexcept>
@@ -30,6 +32,19 @@ std::string Md5(std::string_view bytes) {
 }
 std::string Sha256(std::string_view bytes) {
     return Digest(bytes, EVP_sha256());
+}
+
+std::string HmacSha256(std::string_view key, std::string_view bytes) {
+    std::string mac(static_cast<size_t>(EVP_MD_get_size(EVP_sha256())), '\0');
+    unsigned int size = 0;
+    if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()), Bytes(bytes), bytes.size(), Bytes(mac), &size) ||
+        size != mac.size())
+        throw std::runtime_error("HMAC-SHA256 is not available");
+    return mac;
+}
+
+bool SameBytes(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 std::string ToHex(std::string_view bytes) {

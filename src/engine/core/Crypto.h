@@ -9,6 +9,10 @@ namespace Engine::Crypto {
 
 std::string Md5(std::string_view bytes);
 std::string Sha256(std::string_view bytes);
+/// HMAC-SHA256 of `bytes` under `key`, as 32 bytes.
+std::string HmacSha256(std::string_view key, std::string_view bytes);
+/// Compares in a time that does not depend on where the two differ.
+bool SameBytes(std::string_view a, std::string_view b);
 
 /// Lower case: `ToHex(Md5(text))`.
 std::string ToHex(std::string_view bytes);

@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/gl/Shader.h"
 #include "engine/render/pipeline/Pipeline.h"
 
 namespace Engine {
@@ -109,6 +110,7 @@ void RenderSystem::Run(Phase phase) {
     Prepare().DrawToWindow(_window->PixelSize(), _window->Frame(), [this] { ShowDrawnFrame(); });
     _drawnUnshown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
+    Gl::Shader::ReleaseCompiler();
 }
 
 void RenderSystem::ShowDrawnFrame() {
@@ -123,7 +125,9 @@ void RenderSystem::ShowDrawnFrame() {
 
 Bitmap RenderSystem::Capture() {
     BeginFrame();
-    return Prepare().DrawToBitmap({Screen::Width(), Screen::Height()});
+    Bitmap picture = Prepare().DrawToBitmap({Screen::Width(), Screen::Height()});
+    Gl::Shader::ReleaseCompiler();
+    return picture;
 }
 
 Bitmap RenderSystem::ReadTexture(const Texture& target) {

@@ -1,6 +1,8 @@
 #include "server/players/PlayerApi.h"
 
+#include "engine/core/Crypto.h"
 #include "engine/json/Fields.h"
+#include "engine/net/realtime/RealtimeWire.h"
 #include "server/players/ApiError.h"
 #include "server/players/CloudFunction.h"
 
@@ -247,13 +249,12 @@ Json PlayerApi::GetTitleData(const std::string&, const Request& request) {
     return {{"Data", data}};
 }
 
-bool PlayerApi::HoldsRelayToken(const std::string& playerId, const std::string& token) {
+bool PlayerApi::HoldsRelayProof(const std::string& playerId, const std::vector<std::uint8_t>& message,
+                                const std::string& proof) {
     const std::scoped_lock alone(_mutex);
-    try {
-        return _sessions.Authenticate(token, Kind::RelayToken, _clock()) == playerId;
-    } catch (const ApiError&) {
-        return false;
-    }
+    return _sessions.Holds(playerId, Kind::RelayToken, _clock(), [&](std::string_view digest) {
+        return Crypto::SameBytes(RealtimeSignInProof(digest, message), proof);
+    });
 }
 
 Json PlayerApi::GetRelayToken(const std::string& playerId, const Request&) {

@@ -26,8 +26,10 @@ public:
     PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock,
               FunctionSettings settings);
 
-    /// True when the race relay's token was issued to this player and is still valid. Safe on any thread.
-    bool HoldsRelayToken(const std::string& playerId, const std::string& token);
+    /// True when `proof` shows that the player holds a valid relay token (`Engine::RealtimeSignInProof` of the
+    /// message under its digest). Safe on any thread.
+    bool HoldsRelayProof(const std::string& playerId, const std::vector<std::uint8_t>& message,
+                         const std::string& proof);
 
 private:
     struct Request;

@@ -3,6 +3,8 @@
 #include "engine/core/Crypto.h"
 #include "server/players/ApiError.h"
 
+#include <algorithm>
+
 namespace Server {
 
 using namespace Engine;
@@ -11,8 +13,20 @@ std::string Sessions::Issue(const std::string& playerId, Kind kind, DateTime now
     constexpr size_t SecretBytes = 32;
     Sweep(now);
     const std::string secret = Crypto::ToHex(Crypto::RandomBytes(SecretBytes));
-    _grants[Crypto::Sha256(secret)] = {playerId, kind, now + Lifetime};
+    std::string digest = Crypto::Sha256(secret);
+    _grants[digest] = {playerId, kind, now + Lifetime};
+    _digestsByPlayer[playerId].push_back(std::move(digest));
     return secret;
+}
+
+bool Sessions::Holds(const std::string& playerId, Kind kind, DateTime now,
+                     const std::function<bool(std::string_view digest)>& proves) const {
+    const auto found = _digestsByPlayer.find(playerId);
+    if (found == _digestsByPlayer.end()) return false;
+    return std::ranges::any_of(found->second, [&](const std::string& digest) {
+        const auto grant = _grants.find(digest);
+        return grant != _grants.end() && grant->second.kind == kind && grant->second.expires > now && proves(digest);
+    });
 }
 
 std::string Sessions::Authenticate(const std::string& secret, Kind kind, DateTime now) const {
@@ -38,12 +52,16 @@ void Sessions::Count(Rates& rates, const std::string& key, int burst, TimeSpan i
 
 void Sessions::Revoke(const std::string& playerId) {
     std::erase_if(_grants, [&](const auto& entry) { return entry.second.playerId == playerId; });
+    _digestsByPlayer.erase(playerId);
 }
 
 void Sessions::Sweep(DateTime now) {
     if (now < _nextSweep) return;
     _nextSweep = now.AddHours(1);
     std::erase_if(_grants, [now](const auto& entry) { return entry.second.expires <= now; });
+    for (auto& [player, digests] : _digestsByPlayer)
+        std::erase_if(digests, [this](const std::string& digest) { return !_grants.contains(digest); });
+    std::erase_if(_digestsByPlayer, [](const auto& entry) { return entry.second.empty(); });
     for (Rates* rates : {&_busyUntil, &_newAccountsBusyUntil})
         std::erase_if(*rates, [now](const auto& entry) { return entry.second <= now; });
 }

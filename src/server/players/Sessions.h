@@ -2,8 +2,11 @@
 
 #include "engine/core/DateTime.h"
 
+#include <functional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace Server {
 
@@ -24,6 +27,10 @@ public:
     std::string Issue(const std::string& playerId, Kind kind, Engine::DateTime now);
     /// The player's id. Throws an `ApiError` for a secret that is unknown, expired or of the other kind.
     std::string Authenticate(const std::string& secret, Kind kind, Engine::DateTime now) const;
+    /// True when `proves` holds for the digest of a secret of that kind that the player holds and that has not
+    /// expired: the relay's sign-in proves that it holds a relay token without sending it.
+    bool Holds(const std::string& playerId, Kind kind, Engine::DateTime now,
+               const std::function<bool(std::string_view digest)>& proves) const;
     /// Throws an `ApiError` when the player calls too often.
     void CountCall(const std::string& playerId, Engine::DateTime now);
     /// Throws an `ApiError` when too many accounts are made from the address.
@@ -44,6 +51,8 @@ private:
 
     /// By the secret's digest, so that the time of a look-up says nothing about any secret.
     std::unordered_map<std::string, Grant> _grants;
+    /// The digests of each player's secrets.
+    std::unordered_map<std::string, std::vector<std::string>> _digestsByPlayer;
     /// By player, and by address, when the calls so far would have ended at the steady rate.
     Rates _busyUntil;
     Rates _newAccountsBusyUntil;

@@ -38,8 +38,14 @@ constexpr std::uint8_t HighestEventCode = 199;
 
 enum class AuthType : std::uint8_t { Anonymous, Token };
 
+Bytes ToBytes(const std::string& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
+
 struct Session {
     std::chrono::steady_clock::time_point connected = std::chrono::steady_clock::now();
+    /// What the sign-in proves itself on: new for each connection, so that no proof serves twice.
+    Bytes challenge = ToBytes(Crypto::RandomBytes(RealtimeChallengeBytes));
     bool signedIn = false;
     std::string app; ///< app id, version and region
     std::string userId;
@@ -151,7 +157,13 @@ private:
 
     void Handle(PeerKey peer, const EnetEvent& event) {
         switch (event.kind) {
-        case EnetEvent::Kind::Connected: _sessions[peer] = {}; break;
+        case EnetEvent::Kind::Connected: {
+            const Session& session = _sessions[peer] = {};
+            RealtimeWriter challenge = StartFrame(RealtimeFrame::Challenge);
+            challenge.Blob(session.challenge);
+            Send(peer, std::move(challenge));
+            break;
+        }
         case EnetEvent::Kind::Disconnected:
             LeaveRoom(peer, false);
             _sessions.erase(peer);
@@ -254,7 +266,7 @@ private:
         const std::uint8_t version = reader.U8();
         const std::string appId = reader.Text(), appVersion = reader.Text(), region = reader.Text();
         const auto auth = static_cast<AuthType>(reader.U8());
-        const std::string userId = reader.Text(), token = reader.Text(), nickname = reader.Text();
+        const std::string userId = reader.Text(), proof = reader.Text(), nickname = reader.Text();
         reader.End();
 
         const auto refuse = [&](std::string_view why) {
@@ -268,11 +280,14 @@ private:
         if (std::ranges::find(options.regions, region) == options.regions.end())
             return refuse("This relay does not serve that region");
         if (userId.empty()) return refuse("No user id");
+        // One attempt a connection: a refused one is closed, so that a challenge cannot be guessed at.
         std::optional<std::string> signedInAs;
         if (auth == AuthType::Anonymous)
+            signedInAs = RealtimeAnonymousId(userId);
+        else if (auth == AuthType::Token && options.checkProof &&
+                 options.checkProof(userId, RealtimeSignInMessage(session.challenge, appId, appVersion, region, userId),
+                                    proof))
             signedInAs = userId;
-        else if (auth == AuthType::Token && options.checkToken)
-            signedInAs = options.checkToken(userId, token);
         if (!signedInAs) return refuse("The token was refused");
 
         session = {.signedIn = true,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,8 +25,11 @@ struct RelayOptions {
     std::size_t capacity = 4000; // the library takes at most 4095
     /// A connection that has not signed in by then is closed, so that silent ones cannot hold the places.
     double signInSeconds = 10;
-    /// The player's id for a token that the backend issued, or none. Called from the relay's own thread.
-    std::function<std::optional<std::string>(const std::string& userId, const std::string& token)> checkToken;
+    /// True when `proof` is the HMAC of `message` under the digest of a token that the backend issued to the player
+    /// (`Engine::RealtimeSignInProof`), so that the token itself never reaches the relay. Called from the relay's
+    /// own thread.
+    std::function<bool(const std::string& userId, const std::vector<std::uint8_t>& message, const std::string& proof)>
+        checkProof;
 };
 
 /// The race relay: games sign in, list the rooms of a lobby, create and enter rooms, share the room's properties

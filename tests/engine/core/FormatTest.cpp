@@ -117,6 +117,10 @@ TEST(Crypto, MatchesThePublishedVectors) {
     using namespace Crypto;
     EXPECT_EQ(ToHex(Md5("abc")), "900150983cd24fb0d6963f7d28e17f72");
     EXPECT_EQ(ToBase64(Sha256("")), "47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU=");
+    EXPECT_EQ(ToHex(HmacSha256("Jefe", "what do ya want for nothing?")),
+              "5bdcc146bf60754e6a042426089575c75a003f089d2739839dec58b964ec3843");
+    EXPECT_TRUE(SameBytes("proof", "proof"));
+    EXPECT_FALSE(SameBytes("proof", "proog") || SameBytes("proof", "proo") || SameBytes("", "p"));
     for (const char* bytes : {"", "f", "fo", "foo"})
         EXPECT_EQ(FromBase64(ToBase64(bytes)), bytes);
     EXPECT_FALSE(FromBase64("Zg=a") || FromBase64("Z!==") || FromBase64("Zg"));

@@ -272,6 +272,25 @@ TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSays
     EXPECT_TRUE(Near(At(picture), {0, 0.5f, 0.5f}));
 }
 
+TEST_F(RenderTest, TheSkyLooksTheSameAtEveryPitchWhereItsLowerHalfIsLeftToTheClear) {
+    // A fog volume on the sky that thickens nowhere changes no pixel, but has the whole dome drawn.
+    camera->background = Background::Sky;
+    Atmosphere& atmosphere = Rendering::Settings().atmosphere;
+    const CustomFogVolume none{.enabled = true, .fogDensity = 0};
+    for (const bool fogged : {false, true}) {
+        atmosphere.fog = {.enabled = fogged, .color = Color::FromRgb(0xc4a8e0)};
+        for (const float pitch : {-90.0f, -60.0f, -25.0f, -8.0f, -3.0f, 0.0f, 2.0f, 6.0f, 20.0f, 50.0f, 90.0f})
+            for (const float yaw : {0.0f, 130.0f, 250.0f}) {
+                camera->GetNode().SetRotation(Euler(pitch, yaw, 0));
+                atmosphere.customFog = {};
+                const Bitmap cleared = Rendering::Capture();
+                atmosphere.customFog = none;
+                EXPECT_EQ(cleared.bytes, Rendering::Capture().bytes)
+                    << "fog " << fogged << ", pitch " << pitch << ", yaw " << yaw;
+            }
+    }
+}
+
 TEST_F(RenderTest, TheEdgeFilterSoftensSlantedEdgesAlikeOnEitherSideAndLeavesFlatColoursAlone) {
     const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 6);
     Rendering::Settings().shadowDistance = 0;

@@ -1,3 +1,4 @@
+#include "engine/net/realtime/RealtimeWire.h"
 #include "game/device/user/UserService.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/MultiplayerSettings.h"
@@ -46,7 +47,7 @@ protected:
             .seed = 1, .serverUrl = std::move(serverUrl), .tutorials = false, .servicesOnly = true});
         racer.game->WaitForBoot();
         IMultiplayerNetwork& network = racer.Network();
-        // Anonymous racers, whom the relay knows by the digest of their login, whatever the profile's backend.
+        // Anonymous racers, whom the relay knows by a digest of their login's digest, whatever the profile's backend.
         network.SetSignInWithPlayFab(false);
         network.OnPeerConnected.Subscribe(&racer,
                                           [&racer](const std::string& id) { racer.heard.push_back("in " + id); });
@@ -94,8 +95,8 @@ TEST_F(MultiplayerNetworkTest, TwoGamesMeetInARoomUnderTheirRaceIdsTalkAndHandTh
     const Task<> created =
         host.Network().CreateRoomAsync({.Name = "Pen", .Capacity = 40, .City = 2, .Mode = "f"}, "Hostess", {});
     Await(host, created);
-    const std::string hostId = RaceIdOf(host.UserId());
-    EXPECT_EQ(host.Network().LocalId(), hostId) << "the relay knows the player by the digest of the login";
+    const std::string hostId = RealtimeAnonymousId(RaceIdOf(host.UserId()));
+    EXPECT_EQ(host.Network().LocalId(), hostId) << "the relay knows the player by a digest of the login's digest";
     EXPECT_EQ(hostId.size(), 32u);
     EXPECT_TRUE(host.Network().IsMaster());
 
@@ -103,7 +104,7 @@ TEST_F(MultiplayerNetworkTest, TwoGamesMeetInARoomUnderTheirRaceIdsTalkAndHandTh
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_EQ(rooms[0].Capacity, MultiplayerSettings::MaxRoomSize);
     Await(guest, guest.Network().JoinRoomAsync(rooms[0], "Guest", {}));
-    const std::string guestId = RaceIdOf(guest.UserId());
+    const std::string guestId = RealtimeAnonymousId(RaceIdOf(guest.UserId()));
     Until([&] { return Heard(host, "in " + guestId); }, "the host to see the guest");
     EXPECT_EQ(guest.Network().MasterId(), hostId);
     EXPECT_EQ(guest.Network().Peers(), std::vector<std::string>{hostId});

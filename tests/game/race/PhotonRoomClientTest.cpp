@@ -1,5 +1,6 @@
 #include "game/race/network/PhotonRoomClient.h"
 
+#include "engine/net/realtime/RealtimeWire.h"
 #include "game/race/network/ServerTime.h"
 #include "server/relay/Relay.h"
 #include "tests/support/EngineTest.h"
@@ -69,6 +70,7 @@ protected:
 TEST_F(PhotonRoomClientTest, AJoinerListsTheRoomEntersAfterTheClockAndTrustsOnlyTheMasterForBots) {
     Racer& host = Add("host", 5'000'000);
     Racer& guest = Add("guest", 1'000'000);
+    const std::string hostId = RealtimeAnonymousId("host"), guestId = RealtimeAnonymousId("guest");
     const auto created =
         host.client->BeginCreateRoom({.Name = " <b>Pig Pen</b> ", .Capacity = 4, .City = 3, .Mode = "q"}, "Host");
     Run(created);
@@ -88,28 +90,28 @@ TEST_F(PhotonRoomClientTest, AJoinerListsTheRoomEntersAfterTheClockAndTrustsOnly
     const auto joined = guest.client->BeginJoinRoom(rooms[0].RoomId, "Guest");
     Run(joined);
     ASSERT_FALSE(joined->Error()) << *joined->Error();
-    EXPECT_EQ(guest.client->MasterId(), "host");
+    EXPECT_EQ(guest.client->MasterId(), hostId);
     EXPECT_EQ(guest.client->Status(), "In the room");
     EXPECT_NEAR(static_cast<double>(guest.client->NowMs()), static_cast<double>(host.client->NowMs()), 20)
         << "the guest's clock follows the master's";
     Frames(20);
-    EXPECT_TRUE(Heard(host, "peer guest"));
+    EXPECT_TRUE(Heard(host, "peer " + guestId));
 
     host.client->Send({1, 2, 3}, true);
     host.client->SendAs("bot-7", {4}, true);
-    host.client->SendAs("guest", {5}, true);  // a real member cannot be spoken for
+    host.client->SendAs(guestId, {5}, true);  // a real member cannot be spoken for
     guest.client->SendAs("bot-8", {6}, true); // only the master speaks for bots
     guest.client->Send({7}, false);
     Frames(50);
-    EXPECT_TRUE(Heard(guest, "message host 3"));
+    EXPECT_TRUE(Heard(guest, fmt::format("message {} 3", hostId)));
     EXPECT_TRUE(Heard(guest, "message bot-7 1"));
-    EXPECT_FALSE(Heard(guest, "message guest 1"));
+    EXPECT_FALSE(Heard(guest, fmt::format("message {} 1", guestId)));
     EXPECT_FALSE(Heard(host, "message bot-8 1"));
-    EXPECT_TRUE(Heard(host, "message guest 1"));
+    EXPECT_TRUE(Heard(host, fmt::format("message {} 1", guestId)));
 
     const auto closed = host.client->BeginCloseRoom();
     Run(closed);
-    EXPECT_EQ(host.client->MembersAtClose(), (std::vector<std::string>{"host", "guest"}));
+    EXPECT_EQ(host.client->MembersAtClose(), (std::vector<std::string>{hostId, guestId}));
     EXPECT_FALSE(host.client->IsRoomOpen());
 }
 

@@ -1,5 +1,7 @@
 #include "engine/net/realtime/RealtimeClient.h"
 
+#include "engine/core/Crypto.h"
+
 namespace Engine {
 namespace {
 
@@ -97,20 +99,7 @@ void RealtimeClient::Service() {
         std::optional<EnetEvent> event = NextEvent();
         if (!event) break;
         switch (event->kind) {
-        case EnetEvent::Kind::Connected: {
-            SetState(State::SigningIn);
-            RealtimeWriter hello = StartFrame(RealtimeFrame::Hello);
-            hello.U8(RealtimeProtocolVersion);
-            hello.Text(_signIn.appId);
-            hello.Text(_signIn.appVersion);
-            hello.Text(_signIn.region);
-            hello.U8(_signIn.token.empty() ? AnonymousSignIn : TokenSignIn);
-            hello.Text(_signIn.userId);
-            hello.Text(_signIn.token);
-            hello.Text(_nickname);
-            SendFrame(hello);
-            break;
-        }
+        case EnetEvent::Kind::Connected: SetState(State::SigningIn); break; // the relay's challenge comes first
         case EnetEvent::Kind::Received: Receive(event->data); break;
         case EnetEvent::Kind::Disconnected:
             Ended(_disconnectAsked              ? "DisconnectByClientLogic"
@@ -157,8 +146,29 @@ void RealtimeClient::Receive(const Bytes& data) {
     }
 }
 
+void RealtimeClient::SignIn(RealtimeReader& reader) {
+    if (_state != State::SigningIn) throw MalformedFrame("A challenge after the sign-in");
+    const Bytes challenge = reader.Blob(RealtimeChallengeBytes);
+    reader.End();
+    const bool anonymous = _signIn.token.empty();
+    RealtimeWriter hello = StartFrame(RealtimeFrame::Hello);
+    hello.U8(RealtimeProtocolVersion);
+    hello.Text(_signIn.appId);
+    hello.Text(_signIn.appVersion);
+    hello.Text(_signIn.region);
+    hello.U8(anonymous ? AnonymousSignIn : TokenSignIn);
+    hello.Text(_signIn.userId);
+    hello.Text(anonymous ? std::string()
+                         : RealtimeSignInProof(Crypto::Sha256(_signIn.token),
+                                               RealtimeSignInMessage(challenge, _signIn.appId, _signIn.appVersion,
+                                                                     _signIn.region, _signIn.userId)));
+    hello.Text(_nickname);
+    SendFrame(hello);
+}
+
 void RealtimeClient::Dispatch(RealtimeReader& reader, RealtimeFrame type) {
     switch (type) {
+    case RealtimeFrame::Challenge: return SignIn(reader);
     case RealtimeFrame::Welcome:
         _userId = reader.Text();
         _region = reader.Text();

@@ -39,7 +39,8 @@ struct RealtimeSignIn {
     std::string appId;
     std::string appVersion;
     std::string region;
-    /// Without a token the client signs in anonymously under `userId`; with one the relay asks the backend.
+    /// Without a token the client signs in anonymously, and the relay names it by the digest of `userId`. With a token
+    /// from the backend it proves to the relay that it holds one for `userId`, and the token stays on this side.
     std::string userId;
     std::string token;
 };
@@ -130,6 +131,7 @@ private:
     void CloseLink(bool politely);
     void FallBackWhenUdpIsSilent();
     void Receive(const Bytes& data);
+    void SignIn(RealtimeReader& reader);
     void Dispatch(RealtimeReader& reader, RealtimeFrame type);
     void Joined(RealtimeReader& reader);
     void Ended(std::string cause);

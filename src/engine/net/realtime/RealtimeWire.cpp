@@ -1,6 +1,34 @@
 #include "engine/net/realtime/RealtimeWire.h"
 
+#include "engine/core/Crypto.h"
+
 namespace Engine {
+namespace {
+
+std::string_view View(const Bytes& bytes) {
+    return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
+}
+
+} // namespace
+
+std::string RealtimeAnonymousId(std::string_view given) {
+    constexpr std::size_t Digits = 32;
+    return Crypto::ToHex(Crypto::Sha256(given)).substr(0, Digits);
+}
+
+Bytes RealtimeSignInMessage(const Bytes& challenge, std::string_view appId, std::string_view appVersion,
+                            std::string_view region, std::string_view userId) {
+    RealtimeWriter message;
+    message.Text("relay sign-in");
+    message.Blob(challenge);
+    for (const std::string_view field : {appId, appVersion, region, userId})
+        message.Text(field);
+    return message.Take();
+}
+
+std::string RealtimeSignInProof(std::string_view tokenDigest, const Bytes& message) {
+    return Crypto::ToHex(Crypto::HmacSha256(tokenDigest, View(message)));
+}
 
 void RealtimeRoomArgs::Write(RealtimeWriter& writer) const {
     writer.Text(roomId);

@@ -6,14 +6,14 @@
 /// frames and reliable events travel on channel 0, reliable and in order; unreliable events on channel 1.
 namespace Engine {
 
-inline constexpr std::uint8_t RealtimeProtocolVersion = 1;
+inline constexpr std::uint8_t RealtimeProtocolVersion = 2;
 inline constexpr int RealtimeChannels = 2;
 inline constexpr std::uint8_t ReliableChannel = 0;
 inline constexpr std::uint8_t UnreliableChannel = 1;
 
 enum class RealtimeFrame : std::uint8_t {
     // From a client.
-    Hello = 1,     ///< protocol version, app id, app version, region, auth type, user id, token, nickname
+    Hello = 1,     ///< protocol version, app id, app version, region, auth type, user id, proof, nickname
     JoinLobby = 2, ///< lobby name
     LeaveLobby = 3,
     CreateRoom = 4, ///< room arguments
@@ -39,9 +39,23 @@ enum class RealtimeFrame : std::uint8_t {
     MasterChanged = 111,     ///< member number
     Event = 112,             ///< code, sender's number, content
     Left = 113,
-    Regions = 114, ///< names
-    Refused = 115, ///< the request's frame type, message
+    Regions = 114,   ///< names
+    Refused = 115,   ///< the request's frame type, message
+    Challenge = 116, ///< the random bytes that a sign-in proves itself on, as the connection opens
 };
+
+inline constexpr std::size_t RealtimeChallengeBytes = 32;
+
+/// The id under which the relay knows a racer that signs in anonymously with `given`: its digest, so that nobody
+/// signs in under an id that they saw in a room.
+std::string RealtimeAnonymousId(std::string_view given);
+/// What a sign-in with a token proves: the relay's challenge to this one connection, and under which id it signs in
+/// where.
+Bytes RealtimeSignInMessage(const Bytes& challenge, std::string_view appId, std::string_view appVersion,
+                            std::string_view region, std::string_view userId);
+/// The HMAC of that message under the digest of the backend's token, all that the backend keeps of it. The token
+/// itself never travels to the relay, and a proof holds for one connection only.
+std::string RealtimeSignInProof(std::string_view tokenDigest, const Bytes& message);
 
 enum class RealtimeReceivers : std::uint8_t { Others, Master, Listed };
 

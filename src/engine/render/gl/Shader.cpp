@@ -5,9 +5,13 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <utility>
 
 namespace Engine::Gl {
 namespace {
+
+/// Whether a program has been made since the compiler was last released.
+bool compilerHeld = false;
 
 std::string InfoLog(GLuint object, auto getLog) {
     std::array<char, 2048> text{};
@@ -36,6 +40,7 @@ std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, 
 Shader::Shader(std::string_view name, std::string_view defines) {
     const std::string file = fmt::format("shaders/{}.glsl", name);
     const std::string source = Content::ReadText(file);
+    compilerHeld = true;
     _program = glCreateProgram();
     std::string messages = AttachStage(_program, GL_VERTEX_SHADER, defines, source);
     messages += AttachStage(_program, GL_FRAGMENT_SHADER, defines, source);
@@ -51,6 +56,10 @@ Shader::Shader(std::string_view name, std::string_view defines) {
 
 Shader::~Shader() {
     glDeleteProgram(_program);
+}
+
+void Shader::ReleaseCompiler() {
+    if (std::exchange(compilerHeld, false)) glReleaseShaderCompiler();
 }
 
 void Shader::Use() const {

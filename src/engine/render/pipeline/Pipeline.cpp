@@ -171,10 +171,16 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
         _shadows->EndCasters();
     }
     scene.Bind();
-    Clear(camera.background == Background::Nothing ? Color::Clear : camera.backgroundColor);
+    // Where the sky is the haze alone, clearing to the haze draws it for far less than the dome's lower half.
+    const bool sky = camera.background == Background::Sky && atmosphere.sky;
+    const Color haze = sky ? (fog.enabled ? fog.color : atmosphere.sky->horizon) : Color::Clear;
+    const bool mistOnSky = lighting.mist.volume.IsActive() && lighting.mist.volume.applySkyFog;
+    Clear(camera.background == Background::Nothing ? Color::Clear
+          : sky && !mistOnSky                      ? haze.WithAlpha(1)
+                                                   : camera.backgroundColor);
     _painter.DrawOpaque(_list);
-    if (camera.background == Background::Sky && atmosphere.sky) {
-        DrawSky(view, *atmosphere.sky, fog.enabled ? fog.color : atmosphere.sky->horizon, lighting.mist);
+    if (sky) {
+        DrawSky(view, *atmosphere.sky, haze, lighting.mist, mistOnSky);
         _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
     }
 
@@ -188,14 +194,14 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     return scene;
 }
 
-void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist) {
+void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor) {
     const View fromCenter{.rotation = view.rotation,
                           .fieldOfView = view.fieldOfView,
                           .aspect = view.aspect,
                           .nearClip = 1,
                           .farClip = 2 * SkyDome::Radius};
     _skyList.Begin(fromCenter, std::nullopt, FullDetail);
-    _sky.Submit(_skyList, sky, haze, Time::Now());
+    _sky.Submit(_skyList, sky, haze, Time::Now(), withFloor);
     _painter.Begin(fromCenter, {.mist = mist}, nullptr);
     _painter.DrawBehind(_skyList);
 }

@@ -52,7 +52,7 @@ private:
     void DrawOverlays(int firstOrder, int lastOrder);
     void DrawCamera(Camera& camera);
     Gl::Surface& DrawScene(const Camera& camera, Vector2Int size);
-    void DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist);
+    void DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor);
     /// Draws `_list` in studio light over a transparent surface.
     Gl::Surface& DrawInStudio(Vector2Int size);
     Lighting LightingFor(const View& view) const;

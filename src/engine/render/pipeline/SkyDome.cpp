@@ -3,6 +3,8 @@
 #include "engine/core/RandomGenerator.h"
 #include "engine/render/DrawList.h"
 
+#include <span>
+
 namespace Engine {
 namespace {
 
@@ -41,12 +43,12 @@ Color SkyColorAt(const Sky& sky, const Color& haze, float elevation) {
     return Lerp(low, sky.zenith, InverseLerp(11, 42, elevation));
 }
 
-Mesh Gradient(const Sky& sky, const Color& haze) {
-    constexpr std::array<float, 9> Elevations{-90, -45, 0, 5, 11, 15, 28, 42, 90};
+/// Rings of the dome from `elevations`, coloured by the height of each.
+Mesh Gradient(const Sky& sky, const Color& haze, std::span<const float> elevations) {
     constexpr std::uint32_t Sectors = 18;
     Mesh dome;
     dome.name = "sky";
-    for (const float elevation : Elevations)
+    for (const float elevation : elevations)
         for (std::uint32_t sector = 0; sector <= Sectors; ++sector) {
             const std::uint32_t index = AddVertex(dome, {360.0f / Sectors * static_cast<float>(sector), elevation},
                                                   SkyColorAt(sky, haze, elevation));
@@ -146,7 +148,7 @@ Mesh Silhouette(const Skyline& skyline, const Color& haze, float bearing, Random
 
 } // namespace
 
-void SkyDome::Submit(DrawList& list, const Sky& sky, const Color& haze, float seconds) {
+void SkyDome::Submit(DrawList& list, const Sky& sky, const Color& haze, float seconds, bool withFloor) {
     if (_sky != sky || _haze != haze) {
         _sky = sky;
         _haze = haze;
@@ -154,6 +156,7 @@ void SkyDome::Submit(DrawList& list, const Sky& sky, const Color& haze, float se
     }
     const Matrix4 still(1);
     const Matrix4 drift = glm::mat4_cast(Euler(0, seconds * CloudDegreesPerSecond, 0));
+    if (withFloor) list.Add(_floor, still, _material);
     for (const Mesh& mesh : _backdrop)
         list.Add(mesh, still, _material);
     for (const Mesh& mesh : _clouds)
@@ -165,7 +168,11 @@ void SkyDome::Submit(DrawList& list, const Sky& sky, const Color& haze, float se
 void SkyDome::Build() {
     const Sky& sky = *_sky;
     RandomGenerator random(static_cast<std::uint64_t>(sky.seed));
-    _backdrop = {Gradient(sky, _haze), Stars(sky.stars, random)};
+    // Below the horizon every ring takes the haze alone.
+    constexpr std::array<float, 3> Below{-90, -45, 0};
+    constexpr std::array<float, 7> Above{0, 5, 11, 15, 28, 42, 90};
+    _floor = Gradient(sky, _haze, Below);
+    _backdrop = {Gradient(sky, _haze, Above), Stars(sky.stars, random)};
 
     _clouds.clear();
     for (int i = 0; i < sky.clouds; ++i) {

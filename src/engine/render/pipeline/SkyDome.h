@@ -13,8 +13,10 @@ class SkyDome {
 public:
     static constexpr float Radius = 100;
 
-    /// Adds them from back to front, building them first if the sky has changed. `seconds` moves the clouds.
-    void Submit(DrawList& list, const Sky& sky, const Color& haze, float seconds);
+    /// Adds them from back to front, building them first if the sky has changed. `seconds` moves the clouds. Below
+    /// the horizon the dome is the haze alone, so that it is left out unless `withFloor`, for a picture cleared to the
+    /// haze beforehand.
+    void Submit(DrawList& list, const Sky& sky, const Color& haze, float seconds, bool withFloor);
 
 private:
     void Build();
@@ -22,6 +24,7 @@ private:
     std::optional<Sky> _sky;
     Color _haze;
     Material _material{.unlit = true, .doubleSided = true, .fog = false};
+    Mesh _floor;
     std::vector<Mesh> _backdrop, _clouds, _skylines;
 };
 

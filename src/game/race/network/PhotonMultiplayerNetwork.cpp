@@ -227,7 +227,8 @@ Task<PhotonRoomClient*> PhotonMultiplayerNetwork::SignedInClientAsync(Cancellati
         PhotonRoomClient* client = co_await EnsureClientAsync(ct);
         if (!client->NeedsCredentials()) co_return client;
         if (!_signInWithPlayFab) {
-            // The user id logs the player in to the backend, so the relay and the other racers get its digest.
+            // The user id logs the player in to the backend, so the relay gets its digest, and names the racer by a
+            // digest of that: an id seen in a room cannot be signed in under.
             client->SetAnonymous(RaceIdOf(_users.UserId()));
             co_return client;
         }
