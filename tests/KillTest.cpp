@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace Vostrelin {
 namespace {
 
@@ -12,6 +14,20 @@ TEST(Kills, NoKillInTheSessionLosesOrPaysTwice) {
     const Tools::KillReport report = Tools::KillAtEveryWrite(
         {.script = Engine::Build::SourceDir() / "tests/kills/short_session.txt", .onceAnAction = true});
     EXPECT_GE(report.kills, 3);
+    for (const std::string& fault : report.faults)
+        ADD_FAILURE() << fault;
+}
+
+// The race season's session wins trophies on the server right after its first checkpoint. A kill at the last write
+// before that checkpoint finds its actions whole and the win not yet made: the checkpoint's own figures must not
+// count what the next action sent on before the game was killed.
+TEST(Kills, ACheckpointHoldsNothingOfTheNextAction) {
+    const std::filesystem::path script = Engine::Build::SourceDir() / "tests/kills/race_season.txt";
+    const Tools::KillReport session = Tools::KillAtEveryWrite({.script = script, .first = INT_MAX});
+    ASSERT_FALSE(session.checkpointWrites.empty());
+    const Tools::KillReport report = Tools::KillAtEveryWrite(
+        {.script = script, .stride = session.writes, .first = session.checkpointWrites.front() - 1});
+    EXPECT_EQ(report.kills, 1);
     for (const std::string& fault : report.faults)
         ADD_FAILURE() << fault;
 }

@@ -185,6 +185,29 @@ TEST_F(RelayTest, TheMasterHandsOverAndAMemberThatGoesIsRemovedAtOnce) {
     PumpUntil([&] { return relay.RoomCount() == 0; }, "the empty room to go");
 }
 
+// A game whose frames stall on a loaded machine falls quiet on a link that answers in a millisecond: the relay keeps
+// its seat for longer than the resends of that link last, and it finds its room as it left it.
+TEST_F(RelayTest, AMemberThatFallsQuietForTwelveSecondsKeepsItsSeat) {
+    Player& first = Online("first");
+    Player& second = Online("second");
+    first.client.CreateRoom({.roomId = "1234", .visible = false});
+    PumpUntil([&] { return first.heard.Has("created"); }, "the room");
+    second.client.JoinRoom("1234");
+    PumpUntil([&] { return first.heard.Has("entered second") && second.heard.Has("joined"); }, "the entry");
+
+    const auto until = std::chrono::steady_clock::now() + 12s;
+    while (std::chrono::steady_clock::now() < until) {
+        first.client.RaiseEvent(1, Bytes{7}, RealtimeReceivers::Others, true);
+        first.client.Service();
+        std::this_thread::sleep_for(50ms);
+    }
+    PumpUntil([&] { return !second.heard.events.empty(); }, "what was sent meanwhile");
+    Settle();
+    EXPECT_FALSE(first.heard.Has("member left second"));
+    EXPECT_FALSE(second.heard.Has("disconnected ServerTimeout"));
+    EXPECT_TRUE(second.client.InRoom());
+}
+
 TEST_F(RelayTest, EntryErrorsCarryTheirCodes) {
     Player& owner = Online("owner");
     owner.client.CreateRoom({.roomId = "full", .visible = false, .maxPlayers = 1});

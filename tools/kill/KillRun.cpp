@@ -73,8 +73,9 @@ struct Run {
     Holdings found;
 };
 
-/// Plays until the write `killAt` (none: to the end), then kills the game and starts it again.
-Run Play(const KillOptions& options, std::optional<int> killAt) {
+/// Plays until the write `killAt`, or until its checkpoint `stopAt` (neither: to the end), then kills the game and
+/// starts it again.
+Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<int> stopAt = std::nullopt) {
     const Script script(options.script);
     DriverOptions driverOptions = script.Configure({});
     driverOptions.tutorials = false;
@@ -85,7 +86,7 @@ Run Play(const KillOptions& options, std::optional<int> killAt) {
     bool killed = false;
     driver.GetRuntime().MakeCurrent();
     Preferences::SetWriteGate([&] {
-        if (killAt && run.writes >= *killAt) {
+        if (killed || (killAt && run.writes >= *killAt)) {
             killed = true;
             Network::Conditions().connected = false; // nothing more leaves the killed game
             return false;
@@ -96,13 +97,18 @@ Run Play(const KillOptions& options, std::optional<int> killAt) {
     try {
         script.Play(driver, [&](bool checkpoint) {
             if (checkpoint && !killed) run.checkpointWrites.push_back(run.writes);
+            // Killed at the checkpoint itself: the next action must not reach the server before the kill.
+            if (stopAt && static_cast<int>(run.checkpointWrites.size()) == *stopAt) {
+                killed = true;
+                Network::Conditions().connected = false;
+            }
             return !killed;
         });
     } catch (const DriverError&) {
         if (!killed) throw; // what a killed game does next does not count
     }
     run.checkpointsBeforeKill = static_cast<int>(run.checkpointWrites.size());
-    if (!killAt) return run;
+    if (!killAt && !stopAt) return run;
 
     driver.Log().Count(""); // what the killed game logged is no concern
     driver.KillAndRestart();
@@ -156,19 +162,28 @@ Json Holdings::ToJson() const {
 
 KillReport KillAtEveryWrite(const KillOptions& options) {
     Run whole = Play(options, std::nullopt);
-    KillReport report{.writes = whole.writes, .checkpoints = static_cast<int>(whole.checkpointWrites.size())};
+    KillReport report{.writes = whole.writes,
+                      .checkpoints = static_cast<int>(whole.checkpointWrites.size()),
+                      .checkpointWrites = whole.checkpointWrites};
     whole.checkpointWrites.insert(whole.checkpointWrites.begin(), 0); // the fresh folder
 
-    // What a kill just at each checkpoint leaves: the actions before it whole, and none after it.
-    std::map<int, Holdings> atCheckpoint;
-    const auto holdingsAt = [&](int writes) -> const Holdings& {
-        if (!atCheckpoint.contains(writes)) atCheckpoint[writes] = Play(options, writes).found;
-        return atCheckpoint[writes];
+    // What a kill just at each checkpoint leaves: the actions before it whole, and none after it, on the device or the
+    // server. Index 0 is the fresh folder, and the one past the last checkpoint the end of the session.
+    std::map<size_t, Holdings> atCheckpoint;
+    const auto holdingsAt = [&](size_t index) -> const Holdings& {
+        if (!atCheckpoint.contains(index)) {
+            const bool end = index == whole.checkpointWrites.size();
+            atCheckpoint[index] = index == 0 ? Play(options, 0).found
+                                  : end      ? Play(options, whole.writes).found
+                                             : Play(options, std::nullopt, static_cast<int>(index)).found;
+        }
+        return atCheckpoint[index];
     };
     if (options.verbose)
-        for (const int writes : whole.checkpointWrites)
-            fmt::print(stderr, "checkpoint at write {}: {}\n", writes, DumpJson(holdingsAt(writes).ToJson()));
-    const Holdings& first = holdingsAt(whole.checkpointWrites.front());
+        for (size_t index = 0; index < whole.checkpointWrites.size(); ++index)
+            fmt::print(stderr, "checkpoint at write {}: {}\n", whole.checkpointWrites[index],
+                       DumpJson(holdingsAt(index).ToJson()));
+    const Holdings& first = holdingsAt(0);
     const double unmarkedRubies = Rubies(first) - first.rubiesCollected;
 
     std::vector<int> kills;
@@ -186,12 +201,14 @@ KillReport KillAtEveryWrite(const KillOptions& options) {
         const int killAt = kills[index];
         const Run run = Play(options, killAt);
         ++report.kills;
-        // The action in progress lies between the last checkpoint passed and the next one.
-        const auto next = std::ranges::lower_bound(whole.checkpointWrites, killAt);
-        const int after = next == whole.checkpointWrites.end() ? whole.writes : *next;
-        const int before = *std::prev(std::ranges::upper_bound(whole.checkpointWrites, killAt));
-        const Holdings& from = holdingsAt(before);
-        const Holdings& to = holdingsAt(after);
+        // The action in progress follows the last checkpoint passed, whose writes are all done, and ends at the next.
+        const auto passed = static_cast<size_t>(std::ranges::upper_bound(whole.checkpointWrites, killAt) -
+                                                whole.checkpointWrites.begin() - 1);
+        const int before = whole.checkpointWrites[passed];
+        const int after =
+            passed + 1 < whole.checkpointWrites.size() ? whole.checkpointWrites[passed + 1] : whole.writes;
+        const Holdings& from = holdingsAt(passed);
+        const Holdings& to = holdingsAt(passed + 1);
 
         const auto fault = [&](std::string_view what) {
             report.faults.push_back(

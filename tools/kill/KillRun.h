@@ -42,8 +42,9 @@ struct KillOptions {
 };
 
 struct KillReport {
-    int writes = 0;      ///< in the whole session
-    int checkpoints = 0; ///< quiet moments between its actions
+    int writes = 0;                    ///< in the whole session
+    int checkpoints = 0;               ///< quiet moments between its actions
+    std::vector<int> checkpointWrites; ///< the writes before each of them
     int kills = 0;
     std::vector<std::string> faults;
 };

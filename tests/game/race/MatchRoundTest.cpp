@@ -24,6 +24,7 @@ protected:
         std::unique_ptr<Tools::Driver> game;
         std::vector<std::vector<Standing>> results;
         std::vector<MatchPhase> phases;
+        int aborts = 0;
 
         template <class T>
         T& Get() {
@@ -46,6 +47,7 @@ protected:
         MultiplayerMatchService& match = racer.Match();
         match.OnRaceResults.Subscribe(
             &racer, [&racer](const std::vector<Standing>& standings) { racer.results.push_back(standings); });
+        match.OnRaceAborted.Subscribe(&racer, [&racer] { ++racer.aborts; });
         match.OnRaceChanged.Subscribe(&racer, [&racer] {
             if (!racer.game) return; // shutting down
             const MatchPhase phase = racer.game->Get<MultiplayerMatchService>().Phase();
@@ -156,6 +158,8 @@ TEST_F(MatchRoundTest, ALeaverIsMarkedOutAndTheOneLeftEndsTheRaceAlone) {
     ExitResults(host);
     Until([&] { return Both(MatchPhase::Idle); }, "both back");
     EXPECT_TRUE(guest.results.empty()) << "an abort applies no standings";
+    EXPECT_EQ(guest.aborts, 1);
+    EXPECT_EQ(host.aborts, 0) << "the host's round got its result";
     guest.game->GetRuntime().MakeCurrent();
     const std::vector<Json> departures = JournalEvents("mp_left");
     ASSERT_EQ(departures.size(), 1u);
@@ -202,6 +206,7 @@ TEST_F(MatchRoundTest, OthersProgressAndFinishesCountByTheirBestAndADroppedRacer
     Until([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the guest to sit out");
     EXPECT_TRUE(guest.game->Log().Has("went on without us"));
     EXPECT_TRUE(guest.results.empty());
+    EXPECT_EQ(guest.aborts, 1) << "a round sat out got no result";
     EXPECT_EQ(guest.game->State(), "RaceMenuState");
     EXPECT_EQ(host.Match().Phase(), MatchPhase::Playing) << "the host races on";
 }

@@ -1,3 +1,4 @@
+#include "game/device/connectivity/OfflineBlocker.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/MultiplayerSettings.h"
@@ -94,6 +95,28 @@ TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefau
     Game().Wait(1);
     Game().Tap("\"RIGHT\"");
     EXPECT_EQ(Await(answered), 1);
+}
+
+// A race lost with the connection is told once the connection is back: nothing covers the blocking popup, and the
+// last problem of the wait is the one shown.
+TEST_F(RaceMenusTest, AProblemReportedWhileOfflineIsShownOnceTheConnectionIsBack) {
+    EnterRaceMenu();
+    MultiplayerPopups& popups = Get<MultiplayerPopups>();
+    Game().SetNetwork(false);
+    Game().WaitUntil([this] { return Game().IsVisible("\"No internet connection\""); }, "the blocking popup", 10);
+    popups.ShowOnlineProblem("Could not start the race");
+    popups.ShowOnlineProblem("Connection lost");
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible("\"Connection lost\""));
+    Game().SetNetwork(true);
+    Await(Get<OfflineBlocker>().WaitUntilOnlineAsync(), 10);
+    Game().WaitFor("\"Connection lost\"", 5);
+    EXPECT_FALSE(Game().IsVisible("\"No internet connection\""));
+    EXPECT_FALSE(Game().IsVisible("\"Could not start the race\""));
+    Game().Wait(1);
+    Game().Tap("\"OK\"");
+    Game().Wait(1);
+    EXPECT_FALSE(Game().IsVisible("\"Connection lost\""));
 }
 
 TEST_F(RaceMenusTest, TheCreateRoomPopupKeepsItsLimitsAndAsksForAPasswordOfFourToSixteen) {

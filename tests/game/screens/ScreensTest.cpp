@@ -1,7 +1,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/ads/RvConfigHolder.h"
@@ -18,6 +21,7 @@
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/widgets/NearCrashText.h"
@@ -175,6 +179,49 @@ TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonAtAnyWindowShape) {
                 << button->GetNode().Name() << " at " << size.x << "x" << size.y;
         }
         EXPECT_GT(buttons, 10);
+    }
+}
+
+TEST_F(Screens, TheCoinsOfferLeavesThePigInSightAtAnyWindowShape) {
+    options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
+    BootToLobby();
+    Game().WaitFor("UpgradeCoinsRv/Root/Offer");
+    Node& offer = *Scene::Current().FindFirst<UpgradeCoinsRvWidget>()->GetNode().FindDescendant("Root");
+    for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+        Screen::SetSize(size.x, size.y);
+        Game().Wait(0.5);
+        const Rect box = Box(offer);
+        SkinnedMeshRenderer& pig = *Scene::Current().FindFirst<SkinReferences>()->BodyRenderer();
+        int covered = 0;
+        for (const Vector3& vertex : pig.Posed().positions) {
+            const Vector3 point = Camera::Main()->WorldToScreenPoint(pig.GetNode().TransformPoint(vertex));
+            covered += box.Contains(Vector2(point.x, point.y));
+        }
+        EXPECT_EQ(covered, 0) << "of the pig's corners under the offer at " << size.x << "x" << size.y;
+    }
+}
+
+TEST_F(Screens, TheLobbyColumnsKeepTheirCaptionsOffTheirNeighbours) {
+    BootToLobby();
+    Game().Wait(1);
+    Node& lobby = Scene::Current().FindFirst<LobbyScreen>()->GetNode();
+    for (const char* name : {"LeftColumn", "RightColumn"}) {
+        std::vector<Ref<Node>> fragments = lobby.FindDescendant(name)->Children();
+        std::erase_if(fragments, [](const Ref<Node>& fragment) { return !fragment->IsActive(); });
+        std::vector<Text*> texts;
+        for (const Ref<Node>& fragment : fragments) {
+            for (Graphic* graphic : fragment->GetAllInChildren<Graphic>()) {
+                if (auto* text = dynamic_cast<Text*>(graphic)) texts.push_back(text);
+                for (const Ref<Node>& other : fragments)
+                    EXPECT_TRUE(other == fragment || !Box(graphic->GetNode()).Overlaps(Box(*other)))
+                        << graphic->GetNode().Name() << " of " << fragment->Name() << " on " << other->Name();
+            }
+        }
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            for (std::size_t j = i + 1; j < texts.size(); ++j)
+                EXPECT_FALSE(Box(texts[i]->GetNode()).Overlaps(Box(texts[j]->GetNode())))
+                    << texts[i]->GetText() << " on " << texts[j]->GetText();
+        EXPECT_GE(fragments.size(), 1u) << name;
     }
 }
 

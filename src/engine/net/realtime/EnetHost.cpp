@@ -31,9 +31,10 @@ private:
     static inline int _users = 0;
 };
 
-constexpr int DefaultTimeoutMinimumMs = 10'000;
-/// A city load, an ad or a pause keeps frames running, but a slow machine under load may still fall quiet.
-constexpr int DefaultTimeoutMaximumMs = 60'000;
+/// A city load, an ad or a pause keeps frames running, but a slow machine under load may still fall quiet. A peer is
+/// given up only after this long without an answer, however fast its link: on a quick one the library would otherwise
+/// run out of resends, and drop it, after the minimum.
+constexpr int DefaultTimeoutMs = 60'000;
 
 ENetAddress Resolve(const std::string& host, int port) {
     ENetAddress address{};
@@ -68,7 +69,7 @@ struct EnetHost::State {
             const EnetPeerId id = nextId++;
             peer->data = reinterpret_cast<void*>(static_cast<std::uintptr_t>(id));
             peers.emplace(id, peer);
-            enet_peer_timeout(peer, 0, DefaultTimeoutMinimumMs, DefaultTimeoutMaximumMs);
+            enet_peer_timeout(peer, 0, DefaultTimeoutMs, DefaultTimeoutMs);
         }
         return static_cast<EnetPeerId>(reinterpret_cast<std::uintptr_t>(peer->data));
     }

@@ -131,6 +131,8 @@ public:
     Event<> OnRaceChanged;
     /// Once per round, when the standings are applied, before the result screen.
     Event<const std::vector<Standing>&> OnRaceResults;
+    /// The round was given up without a result for this player: the room was lost, or the host dropped this device.
+    Event<> OnRaceAborted;
     /// After each local flight of a race: finished, metres, flight milliseconds (0 when unknown), struck.
     Event<bool, float, int64_t, bool> OnLocalFlightEnded;
 

@@ -235,6 +235,7 @@ Task<> MultiplayerMatchService::AbortAsync(std::optional<std::string> reason) {
     if (_phase == MatchPhase::Idle) co_return;
     SetPhase(MatchPhase::Returning, false);
     if (_roundCts) _roundCts->Cancel();
+    OnRaceAborted.Raise();
     co_await ReturnToOwnCityAsync().Settled();
     ResetRound();
     SetPhase(MatchPhase::Idle);
@@ -247,6 +248,7 @@ Task<> MultiplayerMatchService::SitOutAsync() {
     _room.SitOutRound();
     SetPhase(MatchPhase::Returning, false);
     if (_roundCts) _roundCts->Cancel();
+    OnRaceAborted.Raise();
     co_await ReturnToOwnCityAsync().Settled();
     ResetRound();
     SetPhase(MatchPhase::Idle);

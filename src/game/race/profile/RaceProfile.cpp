@@ -94,6 +94,7 @@ RaceFunctionResult RaceFunctionResult::From(const BackendCallResult& call, doubl
     result.IsTransient = !result.Ok && (!hasError || result.Error == ServerError);
     if (data.contains("profile")) result.Profile = RaceProfile::Parse(data["profile"], receivedAt);
     result.Spent = Flag(data, "spent");
+    result.Refunded = Flag(data, "refunded");
     result.Bought = Flag(data, "bought");
     result.Repeated = Flag(data, "repeated");
     result.Imported = Flag(data, "imported");
@@ -143,6 +144,11 @@ void PendingRaceClaim::Describe(Fields& f) {
     f("CreatedAt", CreatedAt);
 }
 
+void PendingRaceRefund::Describe(Fields& f) {
+    f("RaceKey", RaceKey);
+    f("CreatedAt", CreatedAt);
+}
+
 void PendingRacePurchase::Describe(Fields& f) {
     f("PurchaseId", PurchaseId);
     f("Source", Source);
@@ -163,6 +169,7 @@ void RaceTicketsConfig::Describe(Fields& f) {
 void RaceProfileData::Describe(Fields& f) {
     f("PendingClaims", PendingClaims);
     f("PendingPurchases", PendingPurchases);
+    f("PendingRefunds", PendingRefunds);
     f("LastTrophies", LastTrophies);
     f("LastDollars", LastDollars);
     f("SavedProfile", SavedProfile);

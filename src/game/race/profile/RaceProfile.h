@@ -52,6 +52,8 @@ struct RaceFunctionResult {
     std::optional<RaceProfile> Profile;
     std::optional<RacePrize> Grant;
     bool Spent = false;
+    /// A refund gave the race's ticket back (false: it had been given back before, or the race was claimed).
+    bool Refunded = false;
     bool Bought = false;
     int BoughtAmount = 0;
     bool Repeated = false;
@@ -98,6 +100,14 @@ struct PendingRaceClaim {
     void Describe(Fields& f);
 };
 
+/// The ticket of a race that never got a result, kept until the race function gives it back.
+struct PendingRaceRefund {
+    std::string RaceKey;
+    /// Device clock, unix seconds.
+    int64_t CreatedAt = 0;
+    void Describe(Fields& f);
+};
+
 /// A ticket purchase kept until the race function confirms it.
 struct PendingRacePurchase {
     std::string PurchaseId;
@@ -123,6 +133,7 @@ struct RaceTicketsConfig {
 struct RaceProfileData {
     std::vector<PendingRaceClaim> PendingClaims;
     std::vector<PendingRacePurchase> PendingPurchases;
+    std::vector<PendingRaceRefund> PendingRefunds;
     int LastTrophies = 0;
     int LastDollars = 0;
     std::string SavedProfile;

@@ -53,6 +53,7 @@ RaceProfileService::RaceProfileService(PlayFabSession& session, MultiplayerServi
       _currency(currency), _time(time) {
     _rooms.OnRoundStarting.Subscribe(this, &RaceProfileService::HandleRoundStarting);
     match.OnRaceResults.Subscribe(this, &RaceProfileService::HandleRaceResults);
+    match.OnRaceAborted.Subscribe(this, &RaceProfileService::HandleRaceAborted);
 }
 
 // --- What the screens read
@@ -264,7 +265,10 @@ Task<> RaceProfileService::PrefetchAsync() {
 
 Task<> RaceProfileService::PostInitialize(CancellationToken) {
     CarryServerDollars();
-    if (IsEnabled() && HasPending()) FlushPendingAsync().Forget();
+    if (IsEnabled() && PendingRefunds() > 0)
+        SettleRefundsAsync().Forget();
+    else if (IsEnabled() && HasPending())
+        FlushPendingAsync().Forget();
     return {};
 }
 
@@ -283,6 +287,7 @@ void RaceProfileService::CarryServerDollars() {
 void RaceProfileService::HandleRoundStarting(const RoundStart& start) {
     if (!IsEnabled() || !_rooms.IsQuickRace()) return;
     const std::optional<std::string> key = RaceKeys::For(_network.RoomId(), start.RoundId);
+    _unsettledRace = key;
     if (key) SpendAsync(*key).Forget();
 }
 
@@ -316,6 +321,7 @@ Task<> RaceProfileService::SpendAsync(std::string raceKey) {
 // --- Prizes
 
 void RaceProfileService::HandleRaceResults(const std::vector<Standing>& standings) {
+    _unsettledRace.reset();
     if (!IsEnabled() || standings.empty() || !_rooms.IsQuickRace()) return;
     const std::optional<std::string> key = RaceKeys::For(_network.RoomId(), _rooms.RoundId);
     if (!key) return;
@@ -330,6 +336,33 @@ void RaceProfileService::HandleRaceResults(const std::vector<Standing>& standing
     Save();
     SetPrize(*key, {RacePrizeState::Claiming, prize});
     FlushPendingAsync().Forget();
+}
+
+void RaceProfileService::HandleRaceAborted() {
+    if (const std::optional<std::string> key = std::exchange(_unsettledRace, std::nullopt)) RefundRace(*key);
+}
+
+void RaceProfileService::RefundRace(const std::string& raceKey) {
+    auto& refunds = Data().PendingRefunds;
+    if (std::ranges::find(refunds, raceKey, &PendingRaceRefund::RaceKey) != refunds.end()) return;
+    refunds.push_back({raceKey, UnixNowMs() / 1000});
+    Save();
+    SettleRefundsAsync().Forget();
+}
+
+Task<> RaceProfileService::SettleRefundsAsync() {
+    if (_settlingRefunds) co_return;
+    _settlingRefunds = true;
+    try {
+        while (true) {
+            co_await FlushPendingAsync();
+            if (PendingRefunds() == 0) break;
+            co_await DelayRealtime(RefundRetrySeconds);
+        }
+    } catch (const std::exception& error) {
+        Log::Warning("{} The refunds failed: {}", LogTag, error.what());
+    }
+    _settlingRefunds = false;
 }
 
 std::optional<RacePrizeStatus> RaceProfileService::TryGetPrize(const std::string& raceKey) const {
@@ -362,7 +395,18 @@ Task<> RaceProfileService::FlushPendingAsync() {
                 Save();
                 continue;
             }
-            if (!co_await SendClaimAsync(claim)) break;
+            if (!co_await SendClaimAsync(claim)) {
+                stopped = true;
+                break;
+            }
+        }
+        for (const PendingRaceRefund& refund : stopped ? std::vector<PendingRaceRefund>{} : Data().PendingRefunds) {
+            if (now - refund.CreatedAt > ClaimMaxAgeSeconds) {
+                std::erase_if(Data().PendingRefunds, [&](const auto& r) { return r.RaceKey == refund.RaceKey; });
+                Save();
+                continue;
+            }
+            if (!co_await SendRefundAsync(refund)) break;
         }
     } catch (const std::exception& error) {
         Log::Warning("{} The pending claims and purchases failed: {}", LogTag, error.what());
@@ -371,11 +415,15 @@ Task<> RaceProfileService::FlushPendingAsync() {
     _flushing = false;
 }
 
-Task<bool> RaceProfileService::SendClaimAsync(PendingRaceClaim claim) {
-    if (const CompletionSource<>* found = _spends.Find(claim.RaceKey)) {
+Task<> RaceProfileService::AfterSpendAsync(const std::string& raceKey) {
+    if (const CompletionSource<>* found = _spends.Find(raceKey)) {
         const CompletionSource<> spend = *found; // the map may change while it runs
         co_await spend.GetTask();
     }
+}
+
+Task<bool> RaceProfileService::SendClaimAsync(PendingRaceClaim claim) {
+    co_await AfterSpendAsync(claim.RaceKey);
     const RaceFunctionResult result = co_await CallAsync({{"op", "claim"},
                                                           {"raceKey", claim.RaceKey},
                                                           {"place", claim.Place},
@@ -398,6 +446,17 @@ Task<bool> RaceProfileService::SendClaimAsync(PendingRaceClaim claim) {
     }
     _spends.erase(claim.RaceKey);
     SetPrize(claim.RaceKey, {result.Ok ? RacePrizeState::Granted : RacePrizeState::Refused, grant});
+    co_return true;
+}
+
+Task<bool> RaceProfileService::SendRefundAsync(PendingRaceRefund refund) {
+    co_await AfterSpendAsync(refund.RaceKey);
+    const RaceFunctionResult result = co_await CallAsync({{"op", "refund"}, {"raceKey", refund.RaceKey}}, {});
+    if (result.IsTransient) co_return false;
+    // Refused "no_ticket": no ticket was spent on it, and none is owed.
+    if (std::erase_if(Data().PendingRefunds, [&](const auto& r) { return r.RaceKey == refund.RaceKey; }) > 0) Save();
+    _spends.erase(refund.RaceKey);
+    if (result.Refunded) Log::Info("{} The ticket of {} came back: the race got no result", LogTag, refund.RaceKey);
     co_return true;
 }
 

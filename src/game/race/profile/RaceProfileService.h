@@ -29,6 +29,8 @@ public:
     static constexpr const char* LogTag = "[RaceProfile]";
     static constexpr int SpendAttempts = 3;
     static constexpr int SpendRetryDelayMs = 2000;
+    /// A refund that got no answer is sent again so often while the game runs.
+    static constexpr double RefundRetrySeconds = 10;
     static constexpr int64_t ClaimMaxAgeSeconds = 7 * 24 * 3600;
     static const RaceRules::Limits LocalLimits;
 
@@ -54,7 +56,8 @@ public:
     RacePrize PrizeFor(int racers, int place) const;
     int PendingClaims() const { return static_cast<int>(Data().PendingClaims.size()); }
     int PendingPurchases() const { return static_cast<int>(Data().PendingPurchases.size()); }
-    bool HasPending() const { return PendingClaims() > 0 || PendingPurchases() > 0; }
+    int PendingRefunds() const { return static_cast<int>(Data().PendingRefunds.size()); }
+    bool HasPending() const { return PendingClaims() > 0 || PendingPurchases() > 0 || PendingRefunds() > 0; }
     const std::string& LastError() const { return _lastError; }
 
     Task<RaceFunctionResult> RefreshAsync(CancellationToken ct);
@@ -66,6 +69,10 @@ public:
     void HandleRoundStarting(const RoundStart& start);
     /// A quick race's results: claim the prize of the local racer's place.
     void HandleRaceResults(const std::vector<Standing>& standings);
+    /// The round ended without a result for this player: the quick race's ticket comes back.
+    void HandleRaceAborted();
+    /// Queues the ticket of a race that got no result to be given back, and sends it.
+    void RefundRace(const std::string& raceKey);
     std::optional<RacePrizeStatus> TryGetPrize(const std::string& raceKey) const;
     /// The rubies, when any, are paid already; they come back when the purchase is refused.
     Task<RaceFunctionResult> BuyTicketAsync(std::string source, int rubiesPaid, int amount);
@@ -109,6 +116,12 @@ private:
     /// so that two requests of one purchase, both answered, refund or announce it once.
     void SettlePurchase(const std::string& purchaseId, const RaceFunctionResult& result);
     Task<bool> SendClaimAsync(PendingRaceClaim claim);
+    /// False when the answer was transient, and the refund stays queued.
+    Task<bool> SendRefundAsync(PendingRaceRefund refund);
+    /// Flushes until no refund is left, so that a ticket comes back as soon as the server answers again.
+    Task<> SettleRefundsAsync();
+    /// Waits until a ticket spend of this race in this run has ended, so that its "start" comes first.
+    Task<> AfterSpendAsync(const std::string& raceKey);
     void SetPrize(const std::string& raceKey, RacePrizeStatus status);
     void CarryServerDollars();
 
@@ -129,6 +142,9 @@ private:
     OrderedMap<std::string, RacePrizeStatus> _prizes;
     /// Ticket spends in flight, by race key; a claim waits for its race's spend.
     OrderedMap<std::string, CompletionSource<>> _spends;
+    /// The quick race whose ticket this run spent, until its round ends with a result or without.
+    std::optional<std::string> _unsettledRace;
+    bool _settlingRefunds = false;
     /// Purchases whose request is running, so that a flush does not send them a second time meanwhile.
     std::vector<std::string> _purchasesInFlight;
 };

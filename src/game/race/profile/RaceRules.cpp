@@ -110,7 +110,7 @@ OpResult OpClaim(State& state, const Json& args, int64_t now, const Limits& limi
         !trophies || !dollars)
         return Failure(BadRequest);
     const auto race = std::ranges::find_if(state.Races, [&](const auto& entry) { return entry.first == key; });
-    if (race == state.Races.end()) return Failure("no_ticket");
+    if (race == state.Races.end() || race->second.Refunded) return Failure("no_ticket");
     if (race->second.Claimed) return Success({{"grant", GrantJson(race->second.Claimed->Granted)}, {"repeated", true}});
     const Grant grant{static_cast<int>(std::clamp<int64_t>(*trophies, 0, std::max(0, limits.MaxTrophiesPerRace))),
                       static_cast<int>(std::clamp<int64_t>(*dollars, 0, std::max(0, limits.MaxDollarsPerRace)))};
@@ -118,6 +118,19 @@ OpResult OpClaim(State& state, const Json& args, int64_t now, const Limits& limi
     state.Dollars = static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{state.Dollars} + grant.Dollars));
     race->second.Claimed = Claim{static_cast<int>(*place), static_cast<int>(*racers), grant, now};
     return Changed(Success({{"grant", GrantJson(grant)}, {"repeated", false}}));
+}
+
+/// Gives back the ticket of a race that never got a result, once; a claimed race keeps its ticket spent.
+OpResult OpRefund(State& state, const Json& args, const Rules& rules) {
+    const std::string key = StringAt(args, "raceKey");
+    if (!IsRaceKey(key)) return Failure(BadRequest);
+    const auto race = std::ranges::find_if(state.Races, [&](const auto& entry) { return entry.first == key; });
+    if (race == state.Races.end()) return Failure("no_ticket");
+    if (race->second.Claimed || race->second.Refunded) return Success({{"refunded", false}});
+    race->second.Refunded = true;
+    state.Tickets = static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{state.Tickets} + 1));
+    if (state.Tickets >= rules.Cap) state.Anchor.reset();
+    return Changed(Success({{"refunded", true}}));
 }
 
 OpResult OpBuyTicket(State& state, const Json& args, int64_t now, const Rules& rules, const Limits& limits) {
@@ -237,6 +250,9 @@ State ParseState(const std::string& json, const Rules& rules) {
                                       Grant{NonNegative(grant, "trophies"), NonNegative(grant, "dollars")},
                                       Truncated(claim, "at").value_or(0)};
             }
+            if (value.is_object())
+                if (const auto refunded = value.find("refunded"); refunded != value.end() && refunded->is_boolean())
+                    entry.Refunded = refunded->get<bool>();
             state.Races.emplace_back(key, entry);
         }
     }
@@ -255,6 +271,7 @@ Json WriteState(const State& state) {
                              {"racers", entry.Claimed->Racers},
                              {"grant", GrantJson(entry.Claimed->Granted)},
                              {"at", entry.Claimed->At}};
+        if (entry.Refunded) race["refunded"] = true;
         races[key] = std::move(race);
     }
     Json buys = Json::object();
@@ -317,6 +334,8 @@ Outcome Handle(const std::string& storedJson, const Json& args, int64_t now, con
         result = OpStart(state, request, now, rules);
     else if (op == "claim")
         result = OpClaim(state, request, now, limits);
+    else if (op == "refund")
+        result = OpRefund(state, request, rules);
     else if (op == "buyTicket")
         result = OpBuyTicket(state, request, now, rules, limits);
     else if (op == "devSet")

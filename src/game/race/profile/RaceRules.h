@@ -50,6 +50,8 @@ struct Claim {
 struct RaceEntry {
     int64_t SpentAt = 0;
     std::optional<Claim> Claimed;
+    /// The race never got a result, and its ticket was given back: it pays no prize.
+    bool Refunded = false;
 };
 
 struct State {

@@ -283,9 +283,16 @@ void MultiplayerPopups::ShowOnlineProblem(const std::optional<std::string>& reas
     if (!text) return;
     if (_offlineBlocker.IsOffline()) {
         _roomExitAdPendingSince = -1;
+        if (!std::exchange(_problemWhenOnline, text)) ShowProblemWhenOnlineAsync().Forget();
         return;
     }
     ShowRoomExitAdAfterAsync(OpenMessage(OnlineHeader, *text)).Forget();
+}
+
+Task<> MultiplayerPopups::ShowProblemWhenOnlineAsync() {
+    co_await _offlineBlocker.WaitUntilOnlineAsync();
+    if (const std::optional<std::string> text = std::exchange(_problemWhenOnline, std::nullopt))
+        OpenMessage(OnlineHeader, *text);
 }
 
 void MultiplayerPopups::HandleLeftRoomForAd(const std::optional<std::string>& reason) {

@@ -81,7 +81,8 @@ public:
     /// Nothing while offline.
     void ShowMessage(std::string header, std::string message);
     PopupHandle OpenMessage(std::string header, std::string message);
-    /// The player's text of a leave or failure reason, under "ONLINE"; nothing for a reason without one.
+    /// The player's text of a leave or failure reason, under "ONLINE"; nothing for a reason without one. While
+    /// offline it waits until the connection is back, so that a race lost with it is still told.
     void ShowOnlineProblem(const std::optional<std::string>& reason);
 
     Event<> OnQuickRaceRequested;
@@ -99,6 +100,7 @@ private:
     Task<> OpenRaceMenuOnPlayAsync(ResultPopupHandle<bool> handle);
     void HandleLeftRoomForAd(const std::optional<std::string>& reason);
     Task<> ShowRoomExitAdAfterAsync(PopupHandle message);
+    Task<> ShowProblemWhenOnlineAsync();
 
     PopupService& _popups;
     MultiplayerRoomService& _room;
@@ -113,6 +115,8 @@ private:
 
     /// Real time of a friends room's leave whose problem is still to be shown; negative when none.
     double _roomExitAdPendingSince = -1;
+    /// The last problem reported while offline, to be shown once the connection is back.
+    std::optional<std::string> _problemWhenOnline;
     std::optional<PopupHandle> _roomHandle;
     /// Tells one room popup from the next.
     int _roomSerial = 0;

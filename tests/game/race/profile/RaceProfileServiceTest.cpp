@@ -1,6 +1,7 @@
 #include "game/race/profile/RaceProfileService.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/race/RaceAnalytics.h"
@@ -198,6 +199,34 @@ TEST_F(RaceProfileServiceTest, AQueuedClaimPaysItsRaceDollarsOnceAndATicketRegen
 
     game->SkipTime(15 * 60);
     EXPECT_EQ(Profile().TicketsNow(), 3);
+}
+
+// A race that never got a result gives its ticket back, once: at once, or at the next launch when the server could
+// not be reached. A race that got no ticket spent owes none.
+TEST_F(RaceProfileServiceTest, ARaceWithoutAResultGetsItsTicketBackOnceEvenAfterALaunchWithoutTheServer) {
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable ? "the server answers" : "the server answers at the next launch");
+        Start("playfab");
+        ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+        ASSERT_EQ(Profile().TicketsNow(), 2);
+        Engine::Network::Conditions().connected = reachable;
+        Profile().RefundRace("room1234:1");
+        Profile().RefundRace("room1234:1");
+        Profile().RefundRace("room1234:2");
+        EXPECT_EQ(Profile().PendingRefunds(), 2);
+        game->Wait(3);
+        if (!reachable) {
+            EXPECT_EQ(Profile().PendingRefunds(), 2) << "kept until the server answers";
+            game->KillAndRestart();
+            Engine::Network::Conditions().connected = true;
+            game->WaitForBoot();
+        }
+        game->WaitUntil([&] { return !Profile().HasPending(); }, "the refunds to be settled");
+        EXPECT_EQ(Await(Profile().RefreshAsync({})).Profile->Tickets, 3);
+        Profile().RefundRace("room1234:1");
+        game->WaitUntil([&] { return !Profile().HasPending(); }, "a refund made before");
+        EXPECT_EQ(Profile().TicketsNow(), 3);
+    }
 }
 
 } // namespace

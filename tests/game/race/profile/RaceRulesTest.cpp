@@ -86,6 +86,37 @@ TEST(RaceRules, AStartSpendsOneTicketOnceAndAClaimPaysOnceWithinTheLimits) {
     EXPECT_EQ(empty["profile"]["tickets"], 0);
 }
 
+// A race that never got a result gives its ticket back once, and then pays no prize; a claimed one keeps it spent.
+TEST(RaceRules, ARefundGivesAnUnclaimedRacesTicketBackOnceAndItsClaimIsRefused) {
+    Store store;
+    EXPECT_EQ(store.Call({{"op", "refund"}, {"raceKey", Key}}, T)["error"], "no_ticket") << "no ticket was spent";
+    store.Call({{"op", "start"}, {"raceKey", Key}}, T);
+    const Json refunded = store.Call({{"op", "refund"}, {"raceKey", Key}}, T + 1000);
+    EXPECT_EQ(refunded["refunded"], true);
+    EXPECT_EQ(refunded["profile"]["tickets"], 3);
+    EXPECT_EQ(refunded["profile"]["nextTicketInMs"], 0) << "full again, so no ticket is on its way";
+    EXPECT_TRUE(store.lastChanged);
+
+    const Json again = store.Call({{"op", "refund"}, {"raceKey", Key}}, T + 2000);
+    EXPECT_EQ(again["ok"], true);
+    EXPECT_EQ(again["refunded"], false);
+    EXPECT_EQ(again["profile"]["tickets"], 3);
+    const Json claim = {{"op", "claim"}, {"raceKey", Key}, {"place", 1},
+                        {"racers", 2},   {"trophies", 3},  {"dollars", 3}};
+    EXPECT_EQ(store.Call(claim, T + 3000)["error"], "no_ticket");
+    EXPECT_EQ(store.Call({{"op", "start"}, {"raceKey", Key}}, T + 4000)["spent"], false) << "the race is kept";
+
+    const std::string other = "room1234:2";
+    store.Call({{"op", "start"}, {"raceKey", other}}, T + 5000);
+    Json paid = claim;
+    paid["raceKey"] = other;
+    store.Call(paid, T + 6000);
+    const Json late = store.Call({{"op", "refund"}, {"raceKey", other}}, T + 7000);
+    EXPECT_EQ(late["refunded"], false);
+    EXPECT_EQ(late["profile"]["tickets"], 2);
+    EXPECT_EQ(late["profile"]["trophies"], 3);
+}
+
 TEST(RaceRules, MalformedRequestsAreRefusedAsBadRequests) {
     const Json claim = {{"op", "claim"}, {"raceKey", Key}, {"place", 1},
                         {"racers", 4},   {"trophies", 1},  {"dollars", 1}};
@@ -96,8 +127,8 @@ TEST(RaceRules, MalformedRequestsAreRefusedAsBadRequests) {
     };
     for (const Json& request :
          {Json{{"op", "start"}, {"raceKey", "room123:1"}}, Json{{"op", "start"}, {"raceKey", "room1234:1234567"}},
-          Json{{"op", "start"}, {"raceKey", "room 1234:1"}}, with("racers", 9), with("place", 0), with("place", 5),
-          with("trophies", "3"), with("trophies", 3.5),
+          Json{{"op", "start"}, {"raceKey", "room 1234:1"}}, Json{{"op", "refund"}, {"raceKey", "room1234"}},
+          with("racers", 9), with("place", 0), with("place", 5), with("trophies", "3"), with("trophies", 3.5),
           Json{{"op", "buyTicket"}, {"source", "coins"}, {"purchaseId", "abcdefgh"}},
           Json{{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abcdefgh"}, {"amount", 0}},
           Json{{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abc"}}, Json{{"op", "import"}},
