@@ -96,7 +96,7 @@ void DrawList::Add(const Mesh& mesh, const Mesh& caster, const Matrix4& localToW
 void DrawList::Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToWorld, const Material& material) {
     const Bounds bounds = mesh.bounds.Transformed(localToWorld);
     const float size = ApparentSize(bounds);
-    if (mesh.indices.empty() || size < DroppedBelow || material.opacity <= 0) return;
+    if (mesh.TriangleCount() == 0 || size < DroppedBelow || material.opacity <= 0) return;
 
     Options chosen = options;
     chosen.castShadows =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace Engine {
 
@@ -13,10 +14,12 @@ void Mesh::MarkChanged() {
         max = glm::max(max, position);
     }
     bounds = Bounds::FromMinMax(min, max);
+    _releasedVertices = _releasedIndices = 0;
     _revision.Advance();
 }
 
 void Mesh::Clear() {
+    _releasedVertices = _releasedIndices = 0;
     positions.clear();
     normals.clear();
     colors.clear();
@@ -64,6 +67,16 @@ void ForEachList(Mesh& mesh, Visit visit) {
 }
 
 } // namespace
+
+void Mesh::ReleaseLists() const {
+    if (!releasedOnUpload || positions.empty()) return;
+    // The flag is set only on meshes that are not const, so this edits the mesh as its owner allows.
+    auto& self = const_cast<Mesh&>(*this);
+    self._releasedVertices = positions.size();
+    self._releasedIndices = indices.size();
+    ForEachList(self, [](auto& values) { std::exchange(values, {}); });
+    std::exchange(self.indices, {});
+}
 
 void Mesh::Weld() {
     constexpr std::uint32_t None = UINT32_MAX;

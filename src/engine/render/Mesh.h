@@ -51,6 +51,9 @@ public:
 
     /// Drawn instead once the mesh looks small on screen; may have a coarser one of its own.
     std::shared_ptr<const Mesh> coarser;
+    /// For a mesh that only drawing reads: its vertex and index lists leave main memory once the GPU has a copy,
+    /// and their counts stay. Refill them and call `MarkChanged` to change it. Only on a mesh that is not const.
+    bool releasedOnUpload = false;
 
     /// Call after editing: recomputes `bounds` and has the GPU copy refreshed.
     void MarkChanged();
@@ -67,7 +70,11 @@ public:
     /// Two triangles over four vertices that run clockwise.
     void AddQuadIndices(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d);
 
-    std::size_t TriangleCount() const { return indices.size() / 3; }
+    std::size_t VertexCount() const { return positions.empty() ? _releasedVertices : positions.size(); }
+    std::size_t IndexCount() const { return indices.empty() ? _releasedIndices : indices.size(); }
+    std::size_t TriangleCount() const { return IndexCount() / 3; }
+    /// Frees the lists of a mesh that is `releasedOnUpload`, keeping their counts; called once the GPU has them.
+    void ReleaseLists() const;
     /// -1 when there is none of that name.
     int BlendShapeIndex(std::string_view shapeName) const;
     const Revision& GetRevision() const { return _revision; }
@@ -77,6 +84,8 @@ public:
 
 private:
     Revision _revision;
+    std::size_t _releasedVertices = 0;
+    std::size_t _releasedIndices = 0;
 };
 
 } // namespace Engine

@@ -128,6 +128,8 @@ void TerrainRenderer::Merge(Merged& merged) const {
     Mesh& mesh = merged.mesh;
     mesh.Clear();
     mesh.name = "terrain";
+    // Drawing reads it alone, and only to upload it; the chunks keep what a merge needs again.
+    mesh.releasedOnUpload = true;
     for (const auto& [index, builds] : merged.chunks) {
         const Mesh& part = _chunks[index].mesh;
         const auto first = static_cast<std::uint32_t>(mesh.positions.size());

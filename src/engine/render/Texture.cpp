@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace Engine {
@@ -47,6 +48,19 @@ std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::function<
     return texture;
 }
 
+std::shared_ptr<Texture> Texture::Blank(int width, int height, int channels) {
+    auto texture = Deferred(width, height, [channels](Vector2Int size) { return Bitmap(size.x, size.y, channels); });
+    texture->_blank = true;
+    return texture;
+}
+
+void Texture::Paste(Bitmap pixels, int x, int y) {
+    if (!_blank || mipmaps) throw std::logic_error("Only a blank texture without mipmaps is pasted into");
+    if (x < 0 || y < 0 || x + pixels.width > _width || y + pixels.height > _height)
+        throw std::out_of_range("A paste must fit in the texture");
+    _patches.push_back({std::move(pixels), {x, y}});
+}
+
 const Bitmap& Texture::Pixels() const {
     if (!_painted) {
         const int halvings = _paint ? _halvings.value_or(0) : 0;
@@ -78,7 +92,7 @@ void Texture::ReleasePixels() const {
 }
 
 void Texture::DrawnAcross(Vector2 pixels) const {
-    if (!_paint) return;
+    if (!_paint || _blank) return;
     const int halvings = HalvingsFor({_width, _height}, pixels);
     if (_halvings && *_halvings <= halvings) return;
     if (_halvings) {

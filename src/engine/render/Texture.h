@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace Engine {
 
@@ -22,6 +24,15 @@ public:
     /// It is given the size to paint at: the texture's own, or that halved where every draw so far was smaller
     /// (`DrawnAcross`).
     static std::shared_ptr<Texture> Deferred(int width, int height, std::function<Bitmap(Vector2Int size)> paint);
+    /// Transparent (zero in every channel) until `Paste` fills it in, a rectangle at a time. Its pixels are not
+    /// kept in main memory: only the rectangles pasted since the GPU last took them.
+    static std::shared_ptr<Texture> Blank(int width, int height, int channels);
+
+    /// A rectangle of a `Blank` texture's pixels, with its top left at `corner`.
+    struct Patch {
+        Bitmap pixels;
+        Vector2Int corner;
+    };
 
     bool smooth = true; ///< linear filtering
     bool repeats = false;
@@ -36,6 +47,11 @@ public:
     Bitmap& EditPixels();
     /// Frees the pixels if the painter can make them again; the GPU copy keeps them meanwhile.
     void ReleasePixels() const;
+    /// Copies `pixels`, which have the texture's channels, into a `Blank` texture without mipmaps, with their top
+    /// left at (x, y). They must fit. Only this rectangle reaches the GPU.
+    void Paste(Bitmap pixels, int x, int y);
+    /// For the GPU copy, which is up to date after it applies these: the patches since they were last taken.
+    std::vector<Patch> TakePatches() const { return std::exchange(_patches, {}); }
     /// Tells a deferred texture how many pixels its width and height cover where it is about to be drawn, so that it
     /// is painted no larger than the largest such draw needs, and again larger when a draw needs more.
     void DrawnAcross(Vector2 pixels) const;
@@ -53,6 +69,8 @@ private:
     mutable std::optional<int> _halvings;
     mutable Vector2Int _paintedSize;
     std::function<Bitmap(Vector2Int size)> _paint;
+    bool _blank = false;
+    mutable std::vector<Patch> _patches;
     mutable Revision _revision;
 };
 

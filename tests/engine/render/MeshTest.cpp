@@ -66,5 +66,27 @@ TEST(Mesh, WeldingDropsUnusedVerticesAndLeavesEmptyListsEmpty) {
     EXPECT_TRUE(mesh.colors.empty());
 }
 
+TEST(Mesh, ReleasedListsKeepTheirCountsUntilTheMeshIsRefilled) {
+    Mesh kept = SplitSquare();
+    kept.ReleaseLists();
+    EXPECT_EQ(kept.positions.size(), 6u) << "only a mesh that asks for it loses its lists";
+
+    Mesh mesh = SplitSquare();
+    mesh.releasedOnUpload = true;
+    mesh.ReleaseLists();
+    EXPECT_TRUE(mesh.positions.empty() && mesh.normals.empty() && mesh.uvs.empty() && mesh.indices.empty());
+    EXPECT_EQ(mesh.positions.capacity(), 0u);
+    EXPECT_EQ(mesh.VertexCount(), 6u);
+    EXPECT_EQ(mesh.TriangleCount(), 2u);
+
+    mesh.Clear();
+    EXPECT_EQ(mesh.TriangleCount(), 0u) << "a cleared mesh has no triangles left to draw";
+    mesh.positions = {VectorZero, Axis::Up, Axis::Right};
+    mesh.indices = {0, 1, 2};
+    mesh.MarkChanged();
+    EXPECT_EQ(mesh.VertexCount(), 3u);
+    EXPECT_EQ(mesh.TriangleCount(), 1u);
+}
+
 } // namespace
 } // namespace Engine

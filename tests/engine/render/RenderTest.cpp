@@ -366,6 +366,29 @@ TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainFor
     EXPECT_EQ(paints, 2);
 }
 
+TEST_F(RenderTest, ABlankTextureShowsEachPasteAlsoOnceItIsOnTheGpu) {
+    const auto solid = [](Color color) {
+        Bitmap row(2, 1);
+        for (std::size_t i = 0; i < row.bytes.size(); i += 4)
+            for (const auto [channel, value] : {std::pair{0, color.r}, {1, color.g}, {2, color.b}, {3, color.a}})
+                row.bytes[i + channel] = static_cast<std::uint8_t>(255 * value);
+        return row;
+    };
+    const auto texture = Texture::Blank(2, 2, 4);
+    texture->smooth = false;
+    texture->Paste(solid(Color::Red), 0, 0);
+    Square({0, 0, 10}, Color::White, 12)->material.texture = texture;
+    EXPECT_TRUE(Near(At(Rendering::Capture(), 0.5f, 0.25f), Color::Red));
+
+    texture->Paste(solid(Color::Blue), 0, 1);
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.25f), Color::Red)) << "an earlier paste stays on the GPU";
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.75f), Color::Blue));
+
+    EXPECT_THROW(texture->Paste(solid(Color::Red), 1, 0), std::out_of_range);
+    EXPECT_THROW(Texture(Bitmap(2, 2)).Paste(solid(Color::Red), 0, 0), std::logic_error);
+}
+
 TEST_F(RenderTest, AMipmappedTextureFarAwayShowsTheMeanOfItsPixelsAlsoAfterAnEdit) {
     // Red and blue stripes a texel wide, on a texture wider than high, so that one side halves to 1 before the other.
     Bitmap stripes(64, 16);

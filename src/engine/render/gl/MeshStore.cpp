@@ -26,7 +26,7 @@ void MeshStore::Draw(const Mesh& mesh, std::size_t first, std::size_t count) {
     for (GLuint column = 0; column < 4; ++column)
         Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement),
                   first * sizeof(Placement) + column * sizeof(Vector3));
-    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.indices.size()), GL_UNSIGNED_INT, nullptr,
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     glBindVertexArray(0);
 }
@@ -62,6 +62,7 @@ void MeshStore::Refresh(Copy& copy, const Mesh& mesh) {
         glVertexAttribDivisor(FirstPlacementAttribute + column, 1);
     }
     glBindVertexArray(0);
+    mesh.ReleaseLists();
 }
 
 } // namespace Engine::Gl

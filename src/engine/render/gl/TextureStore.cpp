@@ -51,6 +51,12 @@ GLuint TextureStore::Bind(const Engine::Texture& texture) {
         texture.ReleasePixels();
     });
     glBindTexture(GL_TEXTURE_2D, id);
+    for (const Engine::Texture::Patch& patch : texture.TakePatches()) {
+        const bool single = patch.pixels.channels == 1;
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, patch.corner.x, patch.corner.y, patch.pixels.width, patch.pixels.height,
+                        single ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, patch.pixels.bytes.data());
+    }
     return id;
 }
 

@@ -289,7 +289,7 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
     const double start = _gpu.meshTally ? ThreadSeconds() : 0;
     _meshes.Draw(mesh, batch.firstPlacement, batch.placements.size());
     const std::size_t triangles = mesh.TriangleCount() * batch.placements.size();
-    const std::size_t vertices = mesh.positions.size() * batch.placements.size();
+    const std::size_t vertices = mesh.VertexCount() * batch.placements.size();
     _gpu.CountDraw(triangles);
     _gpu.stats.vertices += static_cast<int>(vertices);
     _binned += triangles + DrawCost;

@@ -33,7 +33,7 @@ void GlyphAtlas::Prepare(std::span<const char32_t> characters) {
 const GlyphAtlas::Entry& GlyphAtlas::Add(char32_t character, const GlyphField& field) {
     const Vector2 size(field.pixels.width, field.pixels.height);
     const Vector2Int corner = Allocate(Vector2Int(size) + 1);
-    _pages.back()->EditPixels().Paste(field.pixels, corner.x, corner.y);
+    _pages.back()->Paste(field.pixels, corner.x, corner.y);
 
     constexpr float Em = GlyphField::PixelsPerEm;
     constexpr float Page = PageSize;
@@ -50,7 +50,7 @@ Vector2Int GlyphAtlas::Allocate(Vector2Int size) {
         _cursor = {0, _cursor.y + std::exchange(_rowHeight, 0)};
     }
     if (_pages.empty() || _cursor.y + size.y > PageSize) {
-        _pages.push_back(std::make_shared<Texture>(Bitmap(PageSize, PageSize, 1)));
+        _pages.push_back(Texture::Blank(PageSize, PageSize, 1));
         _cursor = {0, 0};
         _rowHeight = 0;
     }
