@@ -31,10 +31,9 @@ private:
     static inline int _users = 0;
 };
 
-/// A city load, an ad or a pause keeps frames running, but a slow machine under load may still fall quiet. A peer is
-/// given up only after this long without an answer, however fast its link: on a quick one the library would otherwise
-/// run out of resends, and drop it, after the minimum.
-constexpr int DefaultTimeoutMs = 60'000;
+/// A peer is given up only after this long without an answer, however fast its link: on a quick one the library would
+/// otherwise run out of resends, and drop it, after the minimum.
+constexpr int DefaultTimeoutMs = RealtimePeerTimeoutMs;
 
 ENetAddress Resolve(const std::string& host, int port) {
     ENetAddress address{};

@@ -10,6 +10,10 @@ inline constexpr std::uint8_t RealtimeProtocolVersion = 2;
 inline constexpr int RealtimeChannels = 2;
 inline constexpr std::uint8_t ReliableChannel = 0;
 inline constexpr std::uint8_t UnreliableChannel = 1;
+/// How long either end of a UDP link waits for an answer before it gives the other up. A city load, an ad or a pause
+/// keeps frames running, but a slow machine under load may still fall quiet, so the relay keeps a silent racer this
+/// long, and the racers count on it: a member gone quiet has left the room by then.
+inline constexpr int RealtimePeerTimeoutMs = 60'000;
 
 enum class RealtimeFrame : std::uint8_t {
     // From a client.
