@@ -208,6 +208,19 @@ TEST_F(RelayTest, AMemberThatFallsQuietForTwelveSecondsKeepsItsSeat) {
     EXPECT_TRUE(second.client.InRoom());
 }
 
+// A server stopped mid-race: its games on UDP hear it at once, not a whole time-out later.
+TEST_F(RelayTest, ARelayThatStopsTellsItsGamesAtOnce) {
+    auto stopping = std::make_unique<Relay>(RelayOptions{});
+    Player& player = *players.emplace_back(std::make_unique<Player>());
+    ASSERT_TRUE(player.client.Connect("127.0.0.1", stopping->Port(),
+                                      {.appId = "app", .appVersion = "1", .region = "eu", .userId = "player"}));
+    PumpUntil([&] { return player.heard.Has("connected"); }, "the sign-in");
+    player.client.CreateRoom({.roomId = "1234", .visible = false});
+    PumpUntil([&] { return player.heard.Has("created"); }, "the room");
+    stopping.reset();
+    PumpUntil([&] { return player.heard.Has("disconnected ServerTimeout"); }, "the relay's last word");
+}
+
 TEST_F(RelayTest, EntryErrorsCarryTheirCodes) {
     Player& owner = Online("owner");
     owner.client.CreateRoom({.roomId = "full", .visible = false, .maxPlayers = 1});

@@ -120,6 +120,9 @@ private:
             ServeStreams();
             DropSilentPeers();
         }
+        // A game on UDP would otherwise learn that the relay is gone only when its time-out runs out, a minute on.
+        // One on TCP sees its connection close.
+        host.DropAll();
     }
 
     void DropSilentPeers() {

@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <mutex>
 #include <unordered_map>
 
@@ -34,6 +35,12 @@ private:
 /// A peer is given up only after this long without an answer, however fast its link: on a quick one the library would
 /// otherwise run out of resends, and drop it, after the minimum.
 constexpr int DefaultTimeoutMs = RealtimePeerTimeoutMs;
+/// A host that goes this long between two services stood still: its process was stopped, or its thread was stuck in
+/// one long step. It heard nobody meanwhile, and its peers may have stood still with it, as on one machine that stops
+/// them all.
+constexpr auto StandstillAfter = std::chrono::seconds(1);
+/// After a standstill a peer has this long to be heard again before its time-out counts the standstill against it.
+constexpr auto StandstillGrace = std::chrono::seconds(3);
 
 ENetAddress Resolve(const std::string& host, int port) {
     ENetAddress address{};
@@ -49,9 +56,19 @@ ENetAddress Resolve(const std::string& host, int port) {
 } // namespace
 
 struct EnetHost::State {
+    using Clock = std::chrono::steady_clock;
+
+    /// A peer whose time-out a standstill lengthened, with what it was, until the peer is heard or the grace ends.
+    struct Lengthened {
+        enet_uint32 heardAt, minimum, maximum;
+        Clock::time_point graceEnds;
+    };
+
     ENetHost* host = nullptr;
     EnetPeerId nextId = 1;
     std::unordered_map<EnetPeerId, ENetPeer*> peers;
+    std::optional<Clock::time_point> lastService;
+    std::unordered_map<EnetPeerId, Lengthened> lengthened;
 
     ~State() {
         if (host) enet_host_destroy(host);
@@ -77,6 +94,35 @@ struct EnetHost::State {
         if (!peer->data) return;
         peers.erase(static_cast<EnetPeerId>(reinterpret_cast<std::uintptr_t>(peer->data)));
         peer->data = nullptr;
+    }
+
+    /// The time this host stood still does not count against its peers: whatever they sent meanwhile is still
+    /// unread, and they answer as soon as they hear from it again, unless they gave it up meanwhile. So each peer's
+    /// time-out grows by the standstill until the peer is heard again, or for a short grace, after which one that
+    /// stays silent is judged as before.
+    void BeforeService() {
+        const Clock::time_point now = Clock::now();
+        if (lastService && now - *lastService >= StandstillAfter) {
+            const auto stood = static_cast<enet_uint32>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(now - *lastService).count());
+            for (const auto& [id, peer] : peers) {
+                if (peer->state != ENET_PEER_STATE_CONNECTED) continue;
+                Lengthened& entry = lengthened
+                                        .try_emplace(id, Lengthened{peer->lastReceiveTime, peer->timeoutMinimum,
+                                                                    peer->timeoutMaximum, now})
+                                        .first->second;
+                entry.graceEnds = now + StandstillGrace;
+                enet_peer_timeout(peer, 0, peer->timeoutMinimum + stood, peer->timeoutMaximum + stood);
+            }
+        }
+        std::erase_if(lengthened, [&](const auto& item) {
+            const auto& [id, entry] = item;
+            ENetPeer* peer = Find(id);
+            if (!peer) return true;
+            if (peer->lastReceiveTime == entry.heardAt && now < entry.graceEnds) return false;
+            enet_peer_timeout(peer, 0, entry.minimum, entry.maximum);
+            return true;
+        });
     }
 };
 
@@ -114,8 +160,10 @@ std::optional<EnetPeerId> EnetHost::Connect(const std::string& host, int port) {
 }
 
 std::optional<EnetEvent> EnetHost::Service(int timeoutMs) {
+    _state->BeforeService();
     ENetEvent event{};
     const int result = enet_host_service(_state->host, &event, static_cast<enet_uint32>(std::max(timeoutMs, 0)));
+    _state->lastService = State::Clock::now();
     if (result <= 0) return std::nullopt;
     switch (event.type) {
     case ENET_EVENT_TYPE_CONNECT: return EnetEvent{EnetEvent::Kind::Connected, _state->Name(event.peer), {}};
@@ -158,8 +206,17 @@ void EnetHost::Drop(EnetPeerId id) {
 }
 
 void EnetHost::SetTimeout(EnetPeerId id, int minimumMs, int maximumMs) {
+    _state->lengthened.erase(id);
     if (ENetPeer* peer = _state->Find(id))
         enet_peer_timeout(peer, 0, static_cast<enet_uint32>(minimumMs), static_cast<enet_uint32>(maximumMs));
+}
+
+void EnetHost::DropAll() {
+    for (const auto& [id, peer] : std::exchange(_state->peers, {})) {
+        peer->data = nullptr;
+        enet_peer_disconnect_now(peer, 0);
+    }
+    _state->lengthened.clear();
 }
 
 } // namespace Engine

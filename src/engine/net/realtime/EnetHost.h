@@ -40,8 +40,11 @@ public:
     void Disconnect(EnetPeerId peer);
     /// At once, with a word to the peer that may not arrive.
     void Drop(EnetPeerId peer);
-    /// How long a peer may stay silent before it counts as gone.
+    /// How long a peer may stay silent before it counts as gone. The time that this host itself stands still, not
+    /// serviced, counts only when the peer stays silent a moment after it.
     void SetTimeout(EnetPeerId peer, int minimumMs, int maximumMs);
+    /// Drops every peer at once, each with a word that may not arrive.
+    void DropAll();
 
 private:
     struct State;

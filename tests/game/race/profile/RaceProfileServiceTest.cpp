@@ -201,22 +201,29 @@ TEST_F(RaceProfileServiceTest, AQueuedClaimPaysItsRaceDollarsOnceAndATicketRegen
     EXPECT_EQ(Profile().TicketsNow(), 3);
 }
 
-// A race that never got a result gives its ticket back, once: at once, or at the next launch when the server could
-// not be reached. A race that got no ticket spent owes none.
+// A race that never got a result gives its ticket back, once: at once, when the server that stopped mid-race comes
+// back, or at the next launch. A race that got no ticket spent owes none.
 TEST_F(RaceProfileServiceTest, ARaceWithoutAResultGetsItsTicketBackOnceEvenAfterALaunchWithoutTheServer) {
-    for (const bool reachable : {true, false}) {
-        SCOPED_TRACE(reachable ? "the server answers" : "the server answers at the next launch");
+    enum class Back { AtOnce, Later, AtTheNextLaunch };
+    for (const Back back : {Back::AtOnce, Back::Later, Back::AtTheNextLaunch}) {
+        SCOPED_TRACE(back == Back::AtOnce  ? "the server answers"
+                     : back == Back::Later ? "the server comes back a minute later"
+                                           : "the server answers at the next launch");
         Start("playfab");
         ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
         ASSERT_EQ(Profile().TicketsNow(), 2);
-        Engine::Network::Conditions().connected = reachable;
+        Engine::Network::Conditions().connected = back == Back::AtOnce;
         Profile().RefundRace("room1234:1");
         Profile().RefundRace("room1234:1");
         Profile().RefundRace("room1234:2");
         EXPECT_EQ(Profile().PendingRefunds(), 2);
         game->Wait(3);
-        if (!reachable) {
-            EXPECT_EQ(Profile().PendingRefunds(), 2) << "kept until the server answers";
+        if (back != Back::AtOnce) EXPECT_EQ(Profile().PendingRefunds(), 2) << "kept until the server answers";
+        if (back == Back::Later) {
+            game->Wait(60);
+            EXPECT_EQ(Profile().PendingRefunds(), 2);
+            Engine::Network::Conditions().connected = true;
+        } else if (back == Back::AtTheNextLaunch) {
             game->KillAndRestart();
             Engine::Network::Conditions().connected = true;
             game->WaitForBoot();

@@ -1,0 +1,85 @@
+#include "engine/net/realtime/EnetHost.h"
+
+#include "engine/net/realtime/RealtimeWire.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace Engine {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+struct End {
+    EnetHost host;
+    std::optional<EnetPeerId> peer;
+    std::vector<EnetEvent::Kind> events;
+    std::vector<Bytes> received;
+
+    void Service() {
+        while (std::optional<EnetEvent> event = host.Service(0)) {
+            if (event->kind == EnetEvent::Kind::Connected) peer = event->peer;
+            if (event->kind == EnetEvent::Kind::Received) received.push_back(event->data);
+            events.push_back(event->kind);
+        }
+    }
+    bool Dropped() const { return std::ranges::find(events, EnetEvent::Kind::Disconnected) != events.end(); }
+};
+
+/// Services the ends that are awake for that long.
+void Serve(std::initializer_list<End*> ends, Clock::duration length) {
+    for (const Clock::time_point until = Clock::now() + length; Clock::now() < until;) {
+        for (End* end : ends)
+            end->Service();
+        std::this_thread::sleep_for(2ms);
+    }
+}
+
+// The time-out of a link is short here, so that a second of standing still outlasts it. A reliable message is on
+// its way, unanswered, as the ends stop.
+TEST(EnetHost, AStandstillOfBothEndsCostsNoLinkAndOneEndGivenUpFindsOutAtOnce) {
+    for (const bool together : {true, false}) {
+        SCOPED_TRACE(together ? "both ends stand still" : "the client stands still alone");
+        End server{EnetHost::Listen("127.0.0.1", 0, 4)};
+        End client{EnetHost::Client()};
+        client.peer = client.host.Connect("127.0.0.1", server.host.Port());
+        Serve({&server, &client}, 300ms);
+        ASSERT_TRUE(server.peer && client.peer);
+        server.host.SetTimeout(*server.peer, 300, 300);
+        client.host.SetTimeout(*client.peer, 300, 300);
+
+        client.host.Send(*client.peer, ReliableChannel, Bytes{1, 2, 3}, true);
+        client.host.Flush();
+        if (together)
+            std::this_thread::sleep_for(1500ms);
+        else
+            Serve({&server}, 1500ms);
+        EXPECT_EQ(server.Dropped(), !together) << "a server that went on gives the silent client up";
+
+        Serve({&server, &client}, together ? 1s : 4s);
+        if (together) {
+            EXPECT_FALSE(client.Dropped());
+            EXPECT_FALSE(server.Dropped());
+            EXPECT_EQ(server.received, std::vector<Bytes>{Bytes({1, 2, 3})}) << "what was on its way arrives";
+        } else {
+            EXPECT_TRUE(client.Dropped()) << "within the grace after the standstill, not a whole time-out on";
+        }
+    }
+}
+
+TEST(EnetHost, DroppingEveryPeerTellsThemAtOnce) {
+    End server{EnetHost::Listen("127.0.0.1", 0, 4)};
+    End client{EnetHost::Client()};
+    client.peer = client.host.Connect("127.0.0.1", server.host.Port());
+    Serve({&server, &client}, 300ms);
+    ASSERT_TRUE(server.peer);
+    server.host.DropAll();
+    Serve({&client}, 300ms);
+    EXPECT_TRUE(client.Dropped());
+}
+
+} // namespace
+} // namespace Engine
