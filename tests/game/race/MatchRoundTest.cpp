@@ -184,6 +184,33 @@ TEST_F(MatchRoundTest, AGuestTellsThePlayerWhenTheHostsResultsNeverCome) {
     EXPECT_EQ(guest.game->State(), "RaceMenuState");
 }
 
+// A machine that stops every game on it for longer than the racers wait for each other (a benchmark that pauses the
+// others, a laptop's lid) drops nobody: each game hears the others again, and the race goes on. A game that stood
+// still alone, and then hears nothing from the room, was dropped by it and says so.
+TEST_F(MatchRoundTest, RacersWhoStoodStillTogetherRaceOnAndOneLeftAloneAfterItLeaves) {
+    RaceTogether(600);
+    for (Racer* racer : {&host, &guest})
+        racer->game->GetRuntime().Clock().Advance(75);
+    for (int frame = 0; frame < 5 * 30; ++frame)
+        for (Racer* racer : {&host, &guest})
+            racer->game->Wait(1.0 / 30);
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+    for (Racer* racer : {&host, &guest}) {
+        EXPECT_TRUE(racer->game->Log().Has("This device stood still for"));
+        EXPECT_FALSE(racer->game->Log().Has("have dropped this player"));
+        EXPECT_FALSE(racer->game->Log().Has("is out of the race"));
+        EXPECT_EQ(racer->aborts, 0);
+    }
+
+    guest.game->GetRuntime().Clock().Advance(75);
+    for (int frame = 0; frame < 5 * 30; ++frame) // the room that dropped it says nothing more: the host stays still
+        guest.game->Wait(1.0 / 30);
+    EXPECT_TRUE(guest.game->Log().Has("Nothing from the room since, the others have dropped this player"));
+    guest.game->WaitUntil([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the way back");
+    EXPECT_EQ(guest.aborts, 1);
+    guest.game->WaitFor("\"Connection lost\"");
+}
+
 TEST_F(MatchRoundTest, ALeaverIsMarkedOutAndTheOneLeftEndsTheRaceAlone) {
     RaceTogether(600);
     const std::string guestId = guest.Id();

@@ -73,6 +73,9 @@ public:
     static constexpr float GiantAimLeadSeconds = 0.5f;
     /// A longer gap between two silence checks resets every racer's last-message time.
     static constexpr float SilenceCheckGraceSeconds = 1;
+    /// After this device stood still for longer than the silence time-out, the room has this long to be heard again
+    /// before the device takes itself for dropped.
+    static constexpr float StandstillWordSeconds = 3;
     static constexpr float SpeedometerFadeSeconds = 0.3f;
     static constexpr float FallRespawnSeconds = 1.75f;
     static constexpr float FinishRespawnSeconds = 2;
@@ -342,6 +345,8 @@ private:
     std::unique_ptr<RaceStartLine> _startLine;
     Ref<AppPauseWatcher> _pauseWatcher;
     float _silenceTimeoutSeconds = 60;
+    /// Messages that came from the others, counted for the pose loop's look at the room after a standstill.
+    int64_t _messagesHeard = 0;
     bool _botsSubscribed = false;
     /// The last countdown word shown.
     std::string _countdownWord;

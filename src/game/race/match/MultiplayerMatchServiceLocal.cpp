@@ -209,9 +209,33 @@ GhostPose MultiplayerMatchService::LocalPose() const {
 Task<> MultiplayerMatchService::StreamPosesAsync(CancellationToken ct) {
     double nextSend = 0;
     double lastSent = Time::RealtimeSinceStartup();
+    double lastPass = lastSent;
+    // After a standstill longer than the silence time-out: the messages heard by then, and when the room's word is due.
+    std::optional<std::pair<int64_t, double>> awaitingWord;
     try {
         while (!ct.IsCancelled() && IsRunning()) {
             const double now = Time::RealtimeSinceStartup();
+            if (now - std::exchange(lastPass, now) > SilenceCheckGraceSeconds) {
+                // This device stood still: stopped, in the background, or stuck in one frame. Whether the others
+                // dropped it meanwhile depends on whether they stood still with it, as on one machine that stops
+                // them all. Their silence watch forgives its own standstill alike; the room's first word tells.
+                // With nobody else in the race but the host's own bots, only the relay could have dropped it, and
+                // the link tells that.
+                const bool othersToHear =
+                    std::ranges::any_of(_players, [&](const auto& p) { return !p->Left && (!p->IsBot || !IsHost()); });
+                if (now - lastSent > _silenceTimeoutSeconds) {
+                    Log::Info("{} This device stood still for {:.0f}s, longer than the others wait", LogTag,
+                              now - lastSent);
+                    if (othersToHear) awaitingWord = {_messagesHeard, now + StandstillWordSeconds};
+                }
+                lastSent = now;
+            }
+            if (awaitingWord && _messagesHeard > awaitingWord->first) awaitingWord.reset();
+            if (awaitingWord && now > awaitingWord->second) {
+                Log::Warning("{} Nothing from the room since, the others have dropped this player", LogTag);
+                _room.LeaveAsync(std::string(ConnectionLostReason)).Forget();
+                co_return;
+            }
             if (now - lastSent > _silenceTimeoutSeconds) {
                 Log::Warning("{} No pose sent for {:.0f}s, the others have dropped this player", LogTag,
                              now - lastSent);

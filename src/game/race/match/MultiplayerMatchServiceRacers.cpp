@@ -31,6 +31,8 @@ void MultiplayerMatchService::HandleMessage(const std::string& fromId, const Byt
     }
     if (player->Left) return;
     player->LastMessageAt = Time::RealtimeSinceStartup();
+    // The host's own bots speak through this device; only the others' words show that the room still hears it.
+    if (!player->IsBot || !IsHost()) ++_messagesHeard;
     switch (message.Type) {
     case Type_::Loaded:
         if (thisRound) player->Loaded = true;
