@@ -134,15 +134,14 @@ Task<> MultiplayerMatchService::AwaitResultsAsync(CancellationToken ct) {
 }
 
 double MultiplayerMatchService::ResultsDueBy(double endedAt) {
-    // A host still racing talks, and its clock ends within a countdown and a race's length of this one's: a device
-    // whose clock runs ahead by more than the countdown sees Go already past when it comes. A host gone quiet is
+    // A host still racing talks, and its clock ends within a race's length of this one's; a host gone quiet is
     // dropped by the relay, and the room's next host collects the finals, within its peer timeout.
     constexpr double PeerTimeoutSeconds = Engine::RealtimePeerTimeoutMs / 1000.0;
-    const double hostEndsBy = endedAt + MultiplayerSettings::GoDelaySeconds + (_start ? _start->RaceMaxSeconds : 0);
+    const double raceSeconds = _start ? _start->RaceMaxSeconds : 0;
     const std::optional<std::string> hostId = _room.HostId();
     const Player* host = hostId ? FindPlayer(*hostId) : nullptr;
-    const double heard = std::min(host ? host->LastMessageAt : endedAt, hostEndsBy);
-    return std::max(hostEndsBy, heard + PeerTimeoutSeconds) + MultiplayerSettings::FinalsWaitSeconds +
+    const double heard = std::min(host ? host->LastMessageAt : endedAt, endedAt + raceSeconds);
+    return std::max(endedAt + raceSeconds, heard + PeerTimeoutSeconds) + MultiplayerSettings::FinalsWaitSeconds +
            MultiplayerSettings::ResultsWaitSeconds;
 }
 
