@@ -39,8 +39,7 @@ inline constexpr float LoadTimeoutSeconds = 20;
 inline constexpr float FriendsLoadTimeoutSeconds = 30;
 /// Go lies this far after the host's decision, so that every device counts down to one moment.
 inline constexpr float GoDelaySeconds = 3.5f;
-/// The host's wait for the racers' finals; and how long the others wait for the host's results before they say so,
-/// and, beyond the time the host may still take, before they give them up.
+/// The host's wait for the racers' finals, and the others' wait for the host's results.
 inline constexpr float FinalsWaitSeconds = 3;
 inline constexpr float ResultsWaitSeconds = 5;
 /// Between two poses of a racer: in the air, and on the slingshot.

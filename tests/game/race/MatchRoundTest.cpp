@@ -143,47 +143,6 @@ TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce
     }
 }
 
-TEST_F(MatchRoundTest, AGuestWhoseClockRunsAheadWaitsForTheHostsResults) {
-    RaceTogether(12);
-    // The guest's clock runs 9 s ahead: its race ends first, and the host's results come 12 s later (with the
-    // host's wait for finals), well past any fixed wait.
-    guest.game->GetRuntime().Clock().Advance(9);
-    Until([&] { return guest.Match().Phase() == MatchPhase::Ending; }, "the guest's end");
-    Until([&] { return guest.game->IsVisible("\"WAITING FOR THE RESULTS...\"") || !guest.results.empty(); },
-          "the guest to say what it waits for");
-    EXPECT_TRUE(guest.results.empty());
-    Until([&] { return !host.results.empty() && !guest.results.empty(); }, "the results");
-    EXPECT_FALSE(guest.game->Log().Has("No results from the host"));
-    ASSERT_EQ(guest.results.size(), 1u);
-    ASSERT_EQ(guest.results[0].size(), host.results[0].size());
-    for (size_t i = 0; i < host.results[0].size(); ++i)
-        EXPECT_EQ(guest.results[0][i].Id, host.results[0][i].Id) << "the host's ranking, not the guest's own";
-    EXPECT_EQ(guest.aborts, 0);
-}
-
-TEST_F(MatchRoundTest, AGuestTellsThePlayerWhenTheHostsResultsNeverCome) {
-    RaceTogether(12);
-    guest.game->GetRuntime().Clock().Advance(9);
-    Until([&] { return guest.Match().Phase() == MatchPhase::Ending; }, "the guest's end");
-    ASSERT_EQ(host.Match().Phase(), MatchPhase::Playing);
-    // The host falls quiet while it still races, and the relay has not given it up yet.
-    const auto guestAlone = [&](double seconds) {
-        for (int frame = 0; frame < seconds * 30; ++frame)
-            guest.game->Wait(1.0 / 30);
-    };
-    guestAlone(20);
-    EXPECT_EQ(guest.Match().Phase(), MatchPhase::Ending) << "still waiting, well past the old five seconds";
-    EXPECT_TRUE(guest.results.empty());
-    guest.game->GetRuntime().Clock().Advance(60);
-    guestAlone(3);
-    EXPECT_TRUE(guest.game->Log().Has("No results from the host after"));
-    guest.game->WaitUntil([&] { return guest.Match().Phase() == MatchPhase::Idle; }, "the way back");
-    EXPECT_TRUE(guest.results.empty()) << "no made-up outcome";
-    EXPECT_EQ(guest.aborts, 1) << "the round ends without a result";
-    guest.game->WaitFor("\"The race's results did not arrive\"");
-    EXPECT_EQ(guest.game->State(), "RaceMenuState");
-}
-
 // A machine that stops every game on it for longer than the racers wait for each other (a benchmark that pauses the
 // others, a laptop's lid) drops nobody: each game hears the others again, and the race goes on. A game that stood
 // still alone, and then hears nothing from the room, was dropped by it and says so.

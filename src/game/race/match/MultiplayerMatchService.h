@@ -87,8 +87,6 @@ public:
     static constexpr char RespawnFailedReason[] = "Could not return to the slingshot";
     static constexpr char ConnectionLostReason[] = "Connection lost";
     static constexpr char WaitingStatus[] = "WAITING FOR PLAYERS...";
-    static constexpr char WaitingForResultsStatus[] = "WAITING FOR THE RESULTS...";
-    static constexpr char ResultsLostReason[] = "The race's results did not arrive";
 
     MultiplayerMatchService(MultiplayerMode& mode, IMultiplayerNetwork& network, MultiplayerRoomService& room,
                             Lazy<MultiplayerPopups> ui, LevelController& level, NearCrashService& nearCrash,
@@ -217,8 +215,6 @@ private:
     Task<> EndRoundAsync();
     Task<> HostCollectFinalsAsync(CancellationToken ct);
     Task<> AwaitResultsAsync(CancellationToken ct);
-    /// The real time by which the host's results are overdue, for a device whose race ended at `endedAt`.
-    double ResultsDueBy(double endedAt);
     void HandleResults(const std::vector<ResultEntry>& results);
     void ApplyResults(const std::vector<ResultEntry>& results);
     void ApplyStandings(std::vector<Standing> standings);

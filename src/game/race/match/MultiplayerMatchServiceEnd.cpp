@@ -2,7 +2,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Runtime.h"
-#include "engine/net/realtime/RealtimeWire.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
@@ -109,40 +108,14 @@ Task<> MultiplayerMatchService::HostCollectFinalsAsync(CancellationToken ct) {
 }
 
 Task<> MultiplayerMatchService::AwaitResultsAsync(CancellationToken ct) {
-    // The host sends its results once its own clock is over and the finals are in, which can be well after this
-    // device's end when the two clocks disagree. So they are awaited until they come, this device takes the room
-    // over, the room is lost, or the host has been quiet for longer than the relay keeps a silent member.
-    const double endedAt = Time::RealtimeSinceStartup();
-    bool toldWaiting = false;
     try {
-        while (_phase == MatchPhase::Ending && !IsHost()) {
-            const double now = Time::RealtimeSinceStartup();
-            if (now > ResultsDueBy(endedAt)) break;
-            if (!toldWaiting && now - endedAt > MultiplayerSettings::ResultsWaitSeconds && _hud) {
-                toldWaiting = true;
-                _hud->SetStatus(std::string(WaitingForResultsStatus));
-            }
-            co_await DelayRealtime(0.1, ct);
-        }
+        co_await DelayRealtime(MultiplayerSettings::ResultsWaitSeconds, ct);
     } catch (const Cancelled&) {
         co_return;
     }
-    if (_phase != MatchPhase::Ending || IsHost()) co_return;
-    Log::Warning("{} No results from the host after {:.0f}s, the race ends without them", LogTag,
-                 Time::RealtimeSinceStartup() - endedAt);
-    _room.LeaveAsync(std::string(ResultsLostReason)).Forget();
-}
-
-double MultiplayerMatchService::ResultsDueBy(double endedAt) {
-    // A host still racing talks, and its clock ends within a race's length of this one's; a host gone quiet is
-    // dropped by the relay, and the room's next host collects the finals, within its peer timeout.
-    constexpr double PeerTimeoutSeconds = Engine::RealtimePeerTimeoutMs / 1000.0;
-    const double raceSeconds = _start ? _start->RaceMaxSeconds : 0;
-    const std::optional<std::string> hostId = _room.HostId();
-    const Player* host = hostId ? FindPlayer(*hostId) : nullptr;
-    const double heard = std::min(host ? host->LastMessageAt : endedAt, endedAt + raceSeconds);
-    return std::max(endedAt + raceSeconds, heard + PeerTimeoutSeconds) + MultiplayerSettings::FinalsWaitSeconds +
-           MultiplayerSettings::ResultsWaitSeconds;
+    if (_phase != MatchPhase::Ending) co_return;
+    Log::Warning("{} No results from the host, using what this player knows", LogTag);
+    ApplyStandings(Standings());
 }
 
 void MultiplayerMatchService::HandleResults(const std::vector<ResultEntry>& results) {

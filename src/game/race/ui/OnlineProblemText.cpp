@@ -7,7 +7,7 @@ namespace Vostrelin::OnlineProblemText {
 namespace {
 
 /// The texts with which the room layer and the match report failures and leave reasons, matched exactly.
-constexpr std::array<std::string_view, 16> ForPlayers = {
+constexpr std::array<std::string_view, 15> ForPlayers = {
     "The room is full",
     "A round is in progress",
     "The room no longer exists",
@@ -19,7 +19,6 @@ constexpr std::array<std::string_view, 16> ForPlayers = {
     "Connection lost",
     "Could not start the race",
     "Could not return to the slingshot",
-    "The race's results did not arrive",
     "Could not join the room",
     ServersFull,
     "Only the host of a waiting room can add a bot",
