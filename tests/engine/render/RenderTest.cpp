@@ -357,6 +357,22 @@ TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
     EXPECT_GT(moved, sharp.width * sharp.height / 20);
 }
 
+TEST_F(RenderTest, WhileAskedEachPartOfAFrameBooksTheOtherThreadsTimeInIt) {
+    Square({0, 0, 10}, Color::Red, 30);
+    PassTally tally;
+    RenderSystem& rendering = GetSystem<RenderSystem>();
+    rendering.passTally = &tally;
+    Rendering::Capture();
+    rendering.passTally = nullptr;
+    for (const char* part : {"shadow", "opaque", "sky", "translucent", "fog", "finish", "interface", "other"}) {
+        ASSERT_TRUE(tally.contains(part)) << part;
+        EXPECT_GE(tally[part], 0) << part;
+    }
+    const PassTally once = tally;
+    Rendering::Capture();
+    EXPECT_EQ(tally, once) << "nothing is booked once it is unset";
+}
+
 TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
     Camera& arena = Spawn(R"({"position": [500, 0, 0], "Camera": {"background": "Color", "backgroundColor": "#00f"}})")
                         ->Require<Camera>();
