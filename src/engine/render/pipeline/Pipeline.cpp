@@ -373,7 +373,8 @@ void Pipeline::BeginPart(const char* next) {
     if (!tally) return;
     glFinish();
     const double now = OtherThreadsSeconds();
-    if (_part) (*tally)[_part] += now - _otherThreadsSeconds;
+    // The two clocks are read one after the other, so an idle part can come out a few nanoseconds below nothing.
+    if (_part) (*tally)[_part] += std::max(now - _otherThreadsSeconds, 0.0);
     _otherThreadsSeconds = now;
     _part = next;
 }
