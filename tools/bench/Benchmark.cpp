@@ -51,9 +51,10 @@ double PeakRssMb() {
 /// Times the frames of the flight and the loading of the city. Made after the renderer, it runs after it in a phase.
 class FrameProbe final : public System {
 public:
-    void Watch(const Driver& driver, bool tallyMeshes, bool writesFrames) {
+    void Watch(const Driver& driver, bool tallyMeshes, bool tallyPasses, bool writesFrames) {
         _driver = &driver;
         _tallyMeshes = tallyMeshes;
+        _tallyPasses = tallyPasses;
         _writesFrames = writesFrames;
     }
 
@@ -92,6 +93,8 @@ public:
     double processCpuSeconds = 0;
     std::unordered_map<std::string, MeshTally> meshTally;
     double talliedFrames = 0;
+    PassTally passTally;
+    double passFrames = 0;
 
 private:
     void EndFrame() {
@@ -111,6 +114,8 @@ private:
         if (renderer.meshTally) ++talliedFrames;
         const bool flying = state == "PlayState";
         renderer.meshTally = flying && _tallyMeshes ? &meshTally : nullptr;
+        if (renderer.passTally) ++passFrames;
+        renderer.passTally = flying && _tallyPasses ? &passTally : nullptr;
         if (!flying) return;
         frameSeconds.push_back(seconds);
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
@@ -134,6 +139,7 @@ private:
 
     const Driver* _driver = nullptr;
     bool _tallyMeshes = false;
+    bool _tallyPasses = false;
     bool _writesFrames = false;
     WallClock::time_point _frameStart = WallClock::now();
     WallClock::time_point _drawStart;
@@ -227,6 +233,14 @@ Json MeshFigures(const FrameProbe& probe, int count) {
     return list;
 }
 
+/// The other threads' processor time a frame in each part of it, in milliseconds.
+Json PassFigures(const FrameProbe& probe) {
+    Json parts = Json::object();
+    for (const auto& [part, seconds] : probe.passTally)
+        parts[part] = Rounded(1000 * seconds / std::max(probe.passFrames, 1.0));
+    return parts;
+}
+
 /// Steps a glide in and out of a wind on the pig's cards, as the bots' look-ahead does: what the steps allocate, and
 /// how long one takes.
 Json StepFigures(Driver& driver) {
@@ -290,7 +304,7 @@ Json Benchmark::Run(const Options& options) {
     Driver driver(options.driver);
     GetSystem<RenderSystem>().AttachWindow(window);
     FrameProbe& probe = GetSystem<FrameProbe>();
-    probe.Watch(driver, options.meshes > 0, !options.framesFile.empty());
+    probe.Watch(driver, options.meshes > 0, options.passes, !options.framesFile.empty());
 
     driver.WaitForBoot();
     driver.WaitUntil([&] { return driver.Get<Vostrelin::LoadingTimeTracker>().HasMark("lobbyLevel"); }, "the lobby");
@@ -322,7 +336,9 @@ Json Benchmark::Run(const Options& options) {
                          probe.frameLines);
     figures.update(FlightFigures(probe));
     GetSystem<RenderSystem>().meshTally = nullptr;
+    GetSystem<RenderSystem>().passTally = nullptr;
     if (options.meshes > 0) figures["meshes"] = MeshFigures(probe, options.meshes);
+    if (options.passes) figures["pass_cpu_ms"] = PassFigures(probe);
     const bool botsFlew = bots.has_value() || options.race;
     if (bots) {
         std::vector<double>& ms = probe.botFrameMs;

@@ -26,6 +26,9 @@ public:
         std::filesystem::path framesFile;
         /// The meshes that submitted the most triangles a frame, shadows included, with what each submitted.
         int meshes = 0;
+        /// The other threads' processor time in each part of the frame, each finished before the next begins: the
+        /// waits slow the flight, so its other figures are not comparable.
+        bool passes = false;
         /// Only the start and the city's loading: no flight.
         bool loadOnly = false;
     };

@@ -115,6 +115,9 @@ int main(int argc, char** argv) {
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
     app.add_option("--meshes", options.meshes,
                    "Also list this many meshes that submitted the most triangles a frame, shadows included");
+    app.add_flag("--passes", options.passes,
+                 "Also the other threads' processor time in each part of the frame, finishing each before the next, "
+                 "which slows the frames");
     app.add_flag("--load-only", options.loadOnly, "Stop once the city is ready: the start's and the load's figures");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");

@@ -37,6 +37,10 @@ struct MeshTally {
     double drawSeconds = 0;
 };
 
+/// Processor time in seconds of the threads other than the drawing one, by part of the frame, added up over frames.
+/// On a software rasteriser those are its shading threads.
+using PassTally = std::unordered_map<std::string, double>;
+
 /// Owns every GL object of a game, so that all are made on first use and freed before their context is.
 class Gpu {
 public:

@@ -36,6 +36,9 @@ public:
     RenderStats Stats() const;
     /// While set, each mesh drawn adds what it submitted there, by name.
     std::unordered_map<std::string, MeshTally>* meshTally = nullptr;
+    /// While set, each part of a frame (shadow, opaque, sky, translucent, fog, finish, interface) is finished before
+    /// the next begins, and adds the other threads' processor time in it there. The waits slow the frame.
+    PassTally* passTally = nullptr;
     /// See `Rendering::RefreshRate`.
     float RefreshRate() const;
     bool HasDrawn() const { return _pipeline != nullptr; }

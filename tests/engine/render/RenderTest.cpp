@@ -331,6 +331,48 @@ TEST_F(RenderTest, TheEdgeFilterSoftensSlantedEdgesAlikeOnEitherSideAndLeavesFla
     }
 }
 
+TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
+    Screen::SetSize(120, 200);
+    Rendering::Settings().shadowDistance = 0;
+    // Thin stripes at a slant, so that the blur and the edge filter have edges everywhere.
+    for (int i = -12; i <= 12; ++i)
+        Square({static_cast<float>(i) * 0.6f, 0, 10}, i % 2 ? Color::Red : Color::Blue, 0.6f)
+            ->GetNode()
+            .SetLocalScale({0.6f, 40, 1});
+    camera->GetNode().SetEulerAngles({0, 0, 20});
+    Rendering::Settings().speedBlur = 0;
+    const Bitmap sharp = Rendering::Capture();
+    Rendering::Settings().speedBlur = 1;
+    const Bitmap blurred = Rendering::Capture();
+    int moved = 0;
+    for (int y = 0; y < sharp.height; ++y)
+        for (int x = 0; x < sharp.width; ++x) {
+            const Vector2 uv = (Vector2(x, y) + 0.5f) / Vector2(sharp.width, sharp.height) - 0.5f;
+            const bool same = std::equal(sharp.At(x, y), sharp.At(x, y) + 4, blurred.At(x, y));
+            // Only red and blue are drawn, so green shows a pixel that the pass left out.
+            ASSERT_EQ(blurred.At(x, y)[1], 0) << "at " << x << ", " << y;
+            if (Length(uv) < 0.2f) EXPECT_TRUE(same) << "at " << x << ", " << y;
+            moved += !same;
+        }
+    EXPECT_GT(moved, sharp.width * sharp.height / 20);
+}
+
+TEST_F(RenderTest, WhileAskedEachPartOfAFrameBooksTheOtherThreadsTimeInIt) {
+    Square({0, 0, 10}, Color::Red, 30);
+    PassTally tally;
+    RenderSystem& rendering = GetSystem<RenderSystem>();
+    rendering.passTally = &tally;
+    Rendering::Capture();
+    rendering.passTally = nullptr;
+    for (const char* part : {"shadow", "opaque", "sky", "translucent", "fog", "finish", "interface", "other"}) {
+        ASSERT_TRUE(tally.contains(part)) << part;
+        EXPECT_GE(tally[part], 0) << part;
+    }
+    const PassTally once = tally;
+    Rendering::Capture();
+    EXPECT_EQ(tally, once) << "nothing is booked once it is unset";
+}
+
 TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
     Camera& arena = Spawn(R"({"position": [500, 0, 0], "Camera": {"background": "Color", "backgroundColor": "#00f"}})")
                         ->Require<Camera>();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 
 namespace Engine {
 namespace {
@@ -48,6 +49,15 @@ glm::ivec4 CoveredPixels(DrawList& list, Vector2 size) {
         }
     const Vector2 corner = glm::clamp(min * size - 2.0f, Vector2(0), size);
     return {corner, glm::max(glm::min(max * size + 3.0f, size) - corner, 0.0f)};
+}
+
+/// The processor time of the process's threads other than the calling one.
+double OtherThreadsSeconds() {
+    timespec process{}, thread{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &process);
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return static_cast<double>(process.tv_sec - thread.tv_sec) +
+           static_cast<double>(process.tv_nsec - thread.tv_nsec) * 1e-9;
 }
 
 } // namespace
@@ -100,6 +110,8 @@ Bitmap Pipeline::Read(const Texture& target) {
 
 void Pipeline::DrawFrame(Frame frame) {
     _frame = frame;
+    _part = nullptr;
+    BeginPart("other");
     _gpu.stats = {};
     _gpu.meshTally = _system.meshTally;
     if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
@@ -119,14 +131,17 @@ void Pipeline::DrawFrame(Frame frame) {
     }
     DrawOverlays(nextOrder, INT_MAX);
     BindFrame();
+    BeginPart(nullptr);
 }
 
 void Pipeline::DrawOverlays(int firstOrder, int lastOrder) {
+    BeginPart("interface");
     for (Overlay* overlay : _system.Overlays()) {
         BindFrame();
         overlay->Draw(*this, firstOrder, lastOrder);
         glDisable(GL_SCISSOR_TEST);
     }
+    BeginPart("other");
 }
 
 void Pipeline::DrawCamera(Camera& camera) {
@@ -134,6 +149,7 @@ void Pipeline::DrawCamera(Camera& camera) {
     const float scale = camera.target ? 1 : Clamp(_system.settings.renderScale, 0.1f, 2);
     const Vector2 size = camera.target ? camera.PixelSize() : Vector2(_frame.size);
     Deliver(DrawScene(camera, glm::max(glm::round(size * scale), 1.0f)), camera.target.get(), FinishFor(camera));
+    BeginPart("other");
     camera.afterRender.Raise();
 }
 
@@ -165,11 +181,13 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
 
     Gl::Surface& scene = SceneSurface(size);
     _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
+    BeginPart("shadow");
     if (sun) {
         _shadows->BeginCasters();
         _painter.DrawCasters(_list, *sun);
         _shadows->EndCasters();
     }
+    BeginPart("opaque");
     scene.Bind();
     // Where the sky is the haze alone, clearing to the haze draws it for far less than the dome's lower half.
     const bool sky = camera.background == Background::Sky && atmosphere.sky;
@@ -179,6 +197,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
           : sky && !mistOnSky                      ? haze.WithAlpha(1)
                                                    : camera.backgroundColor);
     _painter.DrawOpaque(_list);
+    BeginPart("sky");
     if (sky) {
         DrawSky(view, *atmosphere.sky, haze, lighting.mist, mistOnSky);
         _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
@@ -188,7 +207,9 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
         scene.SampleDepth(DrawList::DepthTextureUnit);
         scene.Bind();
     }
+    BeginPart("translucent");
     _painter.DrawTranslucent(_list);
+    BeginPart("fog");
     if (foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive())
         _passes.DrawFog(scene, view, atmosphere.altitudeFog);
     return scene;
@@ -292,6 +313,7 @@ ScreenPasses::Finish Pipeline::FinishFor(const Camera& camera) const {
 }
 
 void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish) {
+    BeginPart("finish");
     scene.SampleColor();
     if (target)
         _gpu.Resource<Gl::TextureStore>().DrawInto(*target);
@@ -344,6 +366,17 @@ void Pipeline::BindFrame() {
 
 void Pipeline::ReachWindow() {
     if (_beforeWindow) std::exchange(_beforeWindow, {})();
+}
+
+void Pipeline::BeginPart(const char* next) {
+    PassTally* tally = _system.passTally;
+    if (!tally) return;
+    glFinish();
+    const double now = OtherThreadsSeconds();
+    // The two clocks are read one after the other, so an idle part can come out a few nanoseconds below nothing.
+    if (_part) (*tally)[_part] += std::max(now - _otherThreadsSeconds, 0.0);
+    _otherThreadsSeconds = now;
+    _part = next;
 }
 
 void Pipeline::DropUnused() {

@@ -67,6 +67,9 @@ private:
     void BindFrame();
     void ReachWindow();
     void DropUnused();
+    /// While `RenderSystem::passTally` is set, finishes the work so far, books the other threads' processor time in it
+    /// to the part that ran, and starts `next`; null ends the frame's last part.
+    void BeginPart(const char* next);
 
     RenderSystem& _system;
     bool _software;
@@ -82,6 +85,8 @@ private:
     bool _frameCleared = true;
     std::function<void()> _beforeWindow;
     int _frameNumber = 0;
+    const char* _part = nullptr;
+    double _otherThreadsSeconds = 0;
 };
 
 } // namespace Engine
