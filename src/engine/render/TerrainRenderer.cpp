@@ -18,8 +18,8 @@ constexpr Vector2 FaceSizePerDistance{0.045f, 0.13f};
 constexpr int MaxStep = 8;
 /// Rows of chunks merged into one draw.
 constexpr int RowsMerged = 4;
-/// After which a band's merged mesh, out of view, is let go.
-constexpr std::int64_t FramesMergedUnused = 120;
+/// After which a band's merged mesh, or a chunk's lists, out of view, are let go.
+constexpr std::int64_t FramesUnused = 120;
 
 /// -1..1, fixed for a face.
 float FaceNoise(Vector2Int cell, std::uint32_t variety) {
@@ -87,10 +87,20 @@ void TerrainRenderer::Submit(DrawList& list) {
     _wanted.resize(2 * bands);
     for (ChunkList& wanted : _wanted)
         wanted.clear();
+    const std::int64_t frame = Time::FrameCount();
     for (std::size_t i = 0; i < _chunks.size(); ++i) {
         Chunk& chunk = _chunks[i];
         const Bounds bounds = chunk.bounds.Transformed(toWorld);
-        if (!list.Matters(bounds, castShadows)) continue;
+        if (!list.Matters(bounds, castShadows)) {
+            // A flight leaves most chunks behind for good: one that comes back into view is built again.
+            if (chunk.used < frame - FramesUnused && chunk.step != Vector2Int(0)) {
+                chunk.step = Vector2Int(0);
+                chunk.mesh.Clear();
+                chunk.mesh.ShrinkToFit();
+            }
+            continue;
+        }
+        chunk.used = frame;
         const std::uint8_t skirts = SkirtsOf(i);
         const bool stale = std::exchange(chunk.step, _steps[i]) != _steps[i];
         if (std::exchange(chunk.skirts, skirts) != skirts || stale) Build(chunk);
@@ -103,9 +113,8 @@ void TerrainRenderer::Submit(DrawList& list) {
     for (std::size_t group = 0; group < _merged.size(); ++group) {
         Merged& merged = _merged[group];
         const ChunkList& wanted = _wanted[group];
-        const std::int64_t frame = Time::FrameCount();
         if (wanted.empty()) {
-            if (merged.used < frame - FramesMergedUnused && !merged.chunks.empty()) merged = {};
+            if (merged.used < frame - FramesUnused && !merged.chunks.empty()) merged = {};
             continue;
         }
         merged.used = frame;
@@ -157,6 +166,13 @@ std::uint8_t TerrainRenderer::SkirtsOf(std::size_t chunk) const {
     if (finer(chunk + columns < _chunks.size(), chunk + columns, 0)) skirts |= GreatestRow;
     if (finer(column > 0, chunk - 1, 1)) skirts |= LeastColumn;
     return skirts;
+}
+
+std::size_t TerrainRenderer::KeptVertices() const {
+    std::size_t vertices = 0;
+    for (const Chunk& chunk : _chunks)
+        vertices += chunk.mesh.positions.size();
+    return vertices;
 }
 
 void TerrainRenderer::Measure(Chunk& chunk) const {

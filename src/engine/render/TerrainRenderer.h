@@ -11,7 +11,8 @@ class TerrainData;
 /// the further away it is, and again after the heights under it were edited or a neighbour's cells changed size.
 /// Chunks are small, so that culling and detail follow the view closely, and those in view are drawn merged, a few
 /// rows together, apart where shadows fall and where they do not: a draw call costs a software rasteriser about as
-/// much as a hundred triangles, and merging again is cheaper the fewer chunks a change touches.
+/// much as a hundred triangles, and merging again is cheaper the fewer chunks a change touches. A chunk out of view
+/// for a few seconds lets its mesh go.
 class TerrainRenderer : public Renderer {
 public:
     TerrainRenderer() { castShadows = false; }
@@ -26,6 +27,8 @@ public:
     Bounds LocalBounds() const override;
     void Submit(DrawList& list) override;
     void Describe(Fields& f) override;
+    /// The vertices that the chunks hold in main memory, for the merged draws.
+    std::size_t KeptVertices() const;
 
 private:
     struct Chunk {
@@ -34,6 +37,7 @@ private:
         Vector2Int step{0};       ///< cells per face in `mesh`; zero while that is stale
         std::uint8_t skirts = 0;  ///< a bit for each `Side` that hangs a skirt in `mesh`
         std::uint32_t builds = 0; ///< how often `mesh` has been built
+        std::int64_t used = -1;   ///< the frame in which it was last in view
         Mesh mesh;
     };
     /// The index and `builds` of each chunk, in order.

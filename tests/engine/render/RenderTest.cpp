@@ -589,6 +589,35 @@ TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
     EXPECT_TRUE(lowerHalfIsGround(Rendering::Capture()));
 }
 
+TEST_F(RenderTest, TerrainLetsChunksLongOutOfViewGoAndBuildsThemAlikeOnReturn) {
+    constexpr int Vertices = 129;
+    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
+                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
+    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"material": {"unlit": true}}})")
+                        ->Require<TerrainRenderer>();
+    terrain.SetData(data);
+    Screen::SetSize(256, 256);
+    const auto lookFrom = [&](float z) {
+        camera->GetNode().SetPosition({0, 0, z});
+        camera->GetNode().LookAt({0, -80, z + 340});
+        return Rendering::Capture();
+    };
+    const Bitmap start = lookFrom(-40);
+    const std::size_t kept = terrain.KeptVertices();
+
+    // Flown on to the far end, the chunks left behind keep their meshes for a while, then let them go.
+    lookFrom(1000);
+    const std::size_t atEnd = terrain.KeptVertices();
+    EXPECT_GT(atEnd, kept);
+    for (int frame = 0; frame <= 120; ++frame)
+        runtime.RunFrame();
+    lookFrom(1000);
+    EXPECT_LT(terrain.KeptVertices(), atEnd - kept / 2);
+
+    EXPECT_EQ(lookFrom(-40).bytes, start.bytes);
+    EXPECT_EQ(terrain.KeptVertices(), kept);
+}
+
 TEST(Window, KeepsACentredPortraitFrame) {
     EXPECT_EQ(Window::FitFrame(540, 960), (FrameArea{0, 0, 540, 960}));
     EXPECT_EQ(Window::FitFrame(1920, 1080), (FrameArea{555, 0, 810, 1080}));
