@@ -5,6 +5,7 @@
 #include "server/players/ApiError.h"
 #include "server/players/Database.h"
 #include "server/players/Sessions.h"
+#include "tests/support/FullDisk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -151,6 +152,26 @@ TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
 
     Files::Write(file, "not a database at all");
     EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<DatabaseDamaged>(testing::HasSubstr(file.string())));
+}
+
+TEST(DatabaseTest, AWriteThatAFullDiskRefusesSaysSoByNameAndChangesNothing) {
+    const Files::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "players.db";
+    Database database(file);
+    database.Run("CREATE TABLE notes (text TEXT)");
+    database.Run("INSERT INTO notes VALUES ('kept')");
+    {
+        const Vostrelin::FullDisk full(std::filesystem::file_size(file) + 4096);
+        try {
+            database.Transact([&] { database.Run("INSERT INTO notes VALUES (hex(randomblob(200000)))"); });
+            ADD_FAILURE() << "the disk took the write";
+        } catch (const DatabaseFull& error) {
+            EXPECT_THAT(error.what(), testing::StartsWith("The disk is full: the database " + file.string()));
+        }
+    }
+    EXPECT_EQ(database.Run("SELECT text FROM notes"), (std::vector<Database::Row>{{"kept"}}));
+    database.Run("INSERT INTO notes VALUES ('later')"); // with room again
+    EXPECT_EQ(Database(file).Run("SELECT count(*) FROM notes").at(0).at(0), "2");
 }
 
 TEST_F(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {
