@@ -3,6 +3,7 @@
 #include "engine/core/Build.h"
 #include "engine/platform/DataFolderLock.h"
 #include "server/Backend.h"
+#include "server/players/Database.h"
 
 namespace App {
 
@@ -24,7 +25,15 @@ GameHost::GameHost(HostOptions options) : _options(std::move(options)) {
     server.developerMode = runtime.development;
     // It relays the races of this game and of the few that join them, not a region's.
     server.relayCapacity = 64;
-    _server = std::make_unique<Server::Backend>(std::move(server));
+    try {
+        _server = std::make_unique<Server::Backend>(std::move(server));
+    } catch (const Server::DatabaseFull&) {
+        // The database's own message names a file inside the folder, which is the player's business only as a folder.
+        throw std::runtime_error(fmt::format("The disk is full: the game cannot write its data in {}. Nothing was "
+                                             "lost, and your progress is as it was. Free some space, and start the "
+                                             "game again.",
+                                             runtime.dataDir.string()));
+    }
     _options.serverUrl = _server->Url();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/platform/DataFolderLock.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/PreferenceStore.h"
+#include "tests/support/FullDisk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -70,6 +71,35 @@ TEST(GameHostTest, AFolderThatAnotherGameHoldsIsRefusedByNameBeforeAnythingOpens
     EXPECT_TRUE(std::filesystem::exists(folder / "server"));
     // The host's hold is shared with its game's store in the same process.
     EXPECT_NO_THROW(PreferenceStore{folder});
+}
+
+// The embedded server's database cannot be opened on a full disk: the message is the game's own, and nothing of the
+// saves is touched, so that the next start, with room again, finds them as they were.
+TEST(GameHostTest, AFullDiskStopsTheStartWithAMessageOfItsOwnAndLosesNothing) {
+    const Files::TemporaryFolder temporary;
+    const std::filesystem::path folder = temporary.Path() / "saves";
+    HostOptions options;
+    options.runtime.dataDir = folder;
+    {
+        const GameHost first(options);
+    }
+    const std::filesystem::path database = folder / "server/players.db";
+    const std::optional<std::string> before = Files::Read(database);
+    ASSERT_TRUE(before);
+    for (const rlim_t room : {rlim_t{0}, rlim_t{4096}}) {
+        const Vostrelin::FullDisk full(room);
+        try {
+            const GameHost refused(options);
+            ADD_FAILURE() << "the game started on a full disk, with room for " << room << " bytes";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(error.what(), fmt::format("The disk is full: the game cannot write its data in {}. Nothing was "
+                                                "lost, and your progress is as it was. Free some space, and start the "
+                                                "game again.",
+                                                folder.string()));
+        }
+    }
+    EXPECT_EQ(Files::Read(database), before);
+    EXPECT_NO_THROW(const GameHost again(options));
 }
 
 } // namespace

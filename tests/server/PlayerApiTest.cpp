@@ -153,6 +153,25 @@ TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
     EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<DatabaseDamaged>(testing::HasSubstr(file.string())));
 }
 
+// The file may grow by no page, which the database tells as it tells a full disk.
+TEST(DatabaseTest, AWriteThatAFullDiskRefusesSaysSoByNameAndChangesNothing) {
+    const Files::TemporaryFolder folder;
+    const std::filesystem::path file = folder.Path() / "players.db";
+    Database database(file);
+    database.Run("CREATE TABLE notes (text TEXT)");
+    database.Run("INSERT INTO notes VALUES ('kept')");
+    database.Run("PRAGMA max_page_count = 1"); // as many as it has
+    try {
+        database.Transact([&] { database.Run("INSERT INTO notes VALUES (hex(randomblob(200000)))"); });
+        ADD_FAILURE() << "the file grew";
+    } catch (const DatabaseFull& error) {
+        EXPECT_THAT(error.what(), testing::StartsWith("The disk is full: the database " + file.string()));
+    }
+    EXPECT_EQ(database.Run("SELECT text FROM notes"), (std::vector<Database::Row>{{"kept"}}));
+    database.Run("INSERT INTO notes VALUES ('later')"); // a page still had room
+    EXPECT_EQ(Database(file).Run("SELECT count(*) FROM notes").at(0).at(0), "2");
+}
+
 TEST_F(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {
     const std::string unread = "{" + std::string(50'000, '[');
     EXPECT_EQ(Write("nobody", unread)["code"], 401);

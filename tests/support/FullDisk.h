@@ -12,11 +12,13 @@ namespace Vostrelin {
 /// Until its end, the journal cannot grow: the disk is as good as full.
 class FullDisk {
 public:
-    explicit FullDisk(const std::filesystem::path& dataDir) {
+    explicit FullDisk(const std::filesystem::path& dataDir)
+        : FullDisk(std::filesystem::file_size(dataDir / Engine::PreferenceStore::FileName) + 8) {}
+    /// No file may grow past that many bytes.
+    explicit FullDisk(rlim_t bytes) {
         getrlimit(RLIMIT_FSIZE, &_original);
         std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit full{std::filesystem::file_size(dataDir / Engine::PreferenceStore::FileName) + 8,
-                          _original.rlim_max};
+        const rlimit full{bytes, _original.rlim_max};
         setrlimit(RLIMIT_FSIZE, &full);
     }
     ~FullDisk() { setrlimit(RLIMIT_FSIZE, &_original); }

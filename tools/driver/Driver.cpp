@@ -231,6 +231,18 @@ void Driver::Tap(std::string_view target) {
                                   IsVisible(target) ? "is covered or disabled" : "is not there", DumpJson(Dump())));
 }
 
+void Driver::DoubleTap(std::string_view target) {
+    const auto point = TapPoint(target);
+    if (!point) return Tap(target); // which says why not
+    TapPixel(*point);
+    constexpr double Beat = 0.12;
+    Wait(Beat);
+    _pointer = *point;
+    Input::SendPointerDown(MainFinger, *point);
+    GetRuntime().RunFrame();
+    Release();
+}
+
 void Driver::TapAt(Vector2 place) {
     GetRuntime().MakeCurrent();
     TapPixel(PixelAt(place));
@@ -286,7 +298,13 @@ bool Driver::PanelShows(std::string_view text) const {
            });
 }
 
+void Driver::WaitUntilPressIsTaken(Vector2 pixel) {
+    if (Ui::WithholdsPressAt(pixel))
+        WaitUntil([&] { return !Ui::WithholdsPressAt(pixel); }, "the double tap's beat", 1);
+}
+
 void Driver::TapPixel(Vector2 pixel) {
+    WaitUntilPressIsTaken(pixel);
     _pointer = pixel;
     Input::SendPointerDown(MainFinger, pixel);
     GetRuntime().RunFrame();
@@ -302,6 +320,7 @@ void Driver::Drag(Vector2 from, Vector2 to, double seconds) {
 void Driver::Press(Vector2 place) {
     GetRuntime().MakeCurrent();
     _pointer = PixelAt(place);
+    WaitUntilPressIsTaken(_pointer);
     Input::SendPointerDown(MainFinger, _pointer);
     GetRuntime().RunFrame();
 }

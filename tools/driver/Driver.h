@@ -79,8 +79,11 @@ public:
 
     // Acting
 
-    /// Presses and releases at the target's place, which must not be covered.
+    /// Presses and releases at the target's place, which must not be covered. Where a control was just clicked and
+    /// another now stands, it first waits out the double tap's beat, as a player who taps the new one would.
     void Tap(std::string_view target);
+    /// Taps the target twice, a beat apart, as a quick finger does: the second tap lands on whatever is there by then.
+    void DoubleTap(std::string_view target);
     void TapAt(Engine::Vector2 place);
     /// Puts that many fingers down together around the place, a finger's width apart, and lifts them together.
     void TapWithFingers(int fingers, Engine::Vector2 place);
@@ -109,6 +112,7 @@ private:
     void Start();
     std::optional<Engine::Vector2> TapPoint(std::string_view target) const;
     void TapPixel(Engine::Vector2 pixel);
+    void WaitUntilPressIsTaken(Engine::Vector2 pixel);
 
     Engine::Files::TemporaryFolder _temporaryData;
     DriverOptions _options;

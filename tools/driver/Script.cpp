@@ -108,6 +108,7 @@ const std::map<std::string_view, Verb>& Verbs() {
              }
              driver.Tap(target);
          }},
+        {"double-tap", [](Driver& driver, Arguments& args) { driver.DoubleTap(args.Target()); }},
         {"tap-at", [](Driver& driver, Arguments& args) { driver.TapAt(args.Point()); }},
         {"fingers",
          [](Driver& driver, Arguments& args) {

@@ -1,9 +1,11 @@
 #include "engine/ui/PointerRouter.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/controls/Selectable.h"
 
 namespace Engine {
 namespace {
@@ -34,6 +36,16 @@ void Send(const Ref<Node>& node, void (Handler::*method)(Parameter), const Argum
             Log::Error("{}: a pointer handler failed: {}", component->GetNode().Path(), error.what());
         }
     }
+}
+
+Rect ScreenPlace(Node& node) {
+    const auto corners = UiRect::Of(node).WorldCorners();
+    Vector2 min(corners[0]), max(corners[0]);
+    for (const Vector3& corner : corners) {
+        min = glm::min(min, Vector2(corner));
+        max = glm::max(max, Vector2(corner));
+    }
+    return Rect::FromMinMax(min, max);
 }
 
 } // namespace
@@ -90,11 +102,25 @@ void PointerRouter::Drop(int pointerId) {
     }
 }
 
+bool PointerRouter::WithholdsAt(Vector2 point) const {
+    return Withholds(PressTarget(Ui::HitTest(point)), point);
+}
+
+bool PointerRouter::Withholds(const Node* target, Vector2 point) const {
+    return target && _lastClick && Handles<Selectable>(*target) &&
+           Time::UnscaledNow() - _lastClick->releasedAt <= DoubleTapSeconds && _lastClick->place.Contains(point) &&
+           _lastClick->node.Get() != target;
+}
+
 void PointerRouter::Begin(const Touch& touch) {
     Node* hit = Ui::HitTest(touch.position);
+    Node* target = PressTarget(hit);
+    // The drag is left alone: a tap does not drag, and a list that came up under the finger still scrolls.
+    const bool withheld = Withholds(target, touch.position);
     const Press press{.event = {.pointerId = touch.id, .position = touch.position, .pressPosition = touch.position},
-                      .pressed = PressTarget(hit),
-                      .dragged = NearestWith<DragHandler>(hit)};
+                      .pressed = withheld ? nullptr : target,
+                      .dragged = NearestWith<DragHandler>(hit),
+                      .withheld = withheld};
     _presses.push_back(press);
     Send(press.pressed, &PointerHandler::OnPointerDown, press.event);
 }
@@ -119,6 +145,12 @@ void PointerRouter::Move(Press& press, Vector2 position) {
 
 void PointerRouter::End(const Press& press, bool mayClick) {
     const bool clicked = mayClick && press.pressed && Ui::PressTargetAt(press.event.position) == press.pressed.Get();
+    // Noted before the click's handlers run, which may replace the control or close what holds it.
+    if (clicked && Handles<Selectable>(*press.pressed))
+        _lastClick =
+            Click{.node = press.pressed, .place = ScreenPlace(*press.pressed), .releasedAt = Time::UnscaledNow()};
+    else if (press.withheld && _lastClick)
+        _lastClick->releasedAt = Time::UnscaledNow();
     Send(press.pressed, &PointerHandler::OnPointerUp, press.event);
     if (clicked) Send(press.pressed, &PointerHandler::OnPointerClick, press.event);
     if (press.event.dragging) Send(press.dragged, &DragHandler::OnEndDrag, press.event);

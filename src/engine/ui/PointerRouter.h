@@ -4,6 +4,7 @@
 #include "engine/ui/CanvasItems.h"
 #include "engine/ui/PointerHandler.h"
 
+#include <optional>
 #include <span>
 
 namespace Engine {
@@ -15,6 +16,8 @@ class PointerRouter {
 public:
     /// In pixels.
     static constexpr float DragThreshold = 10;
+    /// From a click's release to the next press, in unscaled seconds: the second tap of a double tap.
+    static constexpr float DoubleTapSeconds = 0.4f;
 
     static bool HasHandler(const Node& node);
     static bool IsHit(const CanvasItem& item, Vector2 point);
@@ -25,6 +28,12 @@ public:
     void Route();
     /// Ends that finger's press now, with no click: for a finger that something above the interface has taken.
     void Drop(int pointerId);
+    /// Whether a press at this point now would be withheld: it comes within `DoubleTapSeconds` of a control's click,
+    /// inside the place of the control clicked, and would land on another control, which has just appeared there in
+    /// its stead (the button that replaced it, or one beneath a popup that the click closed). A finger that hammers on
+    /// is withheld until it rests for that long. Other handlers, such as a stick or a drag area, neither start nor
+    /// take the rule.
+    bool WithholdsAt(Vector2 point) const;
 
     bool enabled = true;
 
@@ -34,13 +43,22 @@ private:
         Ref<Node> pressed;
         Ref<Node> dragged;
         bool inside = true;
+        bool withheld = false;
+    };
+    struct Click {
+        Ref<Node> node;
+        /// Where the control lay when it was clicked, in screen pixels.
+        Rect place;
+        float releasedAt = 0;
     };
 
     void Begin(const Touch& touch);
     static void Move(Press& press, Vector2 position);
-    static void End(const Press& press, bool mayClick);
+    void End(const Press& press, bool mayClick);
+    bool Withholds(const Node* target, Vector2 point) const;
 
     std::vector<Press> _presses;
+    std::optional<Click> _lastClick;
 };
 
 } // namespace Engine

@@ -35,6 +35,10 @@ Node* PressTargetAt(Vector2 point) {
     return PointerRouter::PressTarget(HitTest(point));
 }
 
+bool WithholdsPressAt(Vector2 point) {
+    return GetSystem<UiSystem>().Pointers().WithholdsAt(point);
+}
+
 bool IsPointerOverUi(int pointerId) {
     const auto touches = Input::Touches();
     const auto touch = std::ranges::find(touches, pointerId, &Touch::id);

@@ -18,6 +18,9 @@ Node* HitTest(Vector2 point);
 std::vector<Node*> HitTestAll(Vector2 point);
 /// The node whose handlers would get a press at this point, or null.
 Node* PressTargetAt(Vector2 point);
+/// Whether a press at this point now would reach nothing, being the second tap of a double tap on a control that has
+/// just taken the place of the one clicked (`PointerRouter::WithholdsAt`).
+bool WithholdsPressAt(Vector2 point);
 bool IsPointerOverUi(int pointerId = 0);
 /// When off, no pointer event is delivered and running presses are dropped.
 void SetInputEnabled(bool enabled);

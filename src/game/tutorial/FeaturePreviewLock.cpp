@@ -20,16 +20,16 @@ void FeaturePreviewLock::Describe(Fields& f) {
 
 void FeaturePreviewLock::SetLocked(bool locked, int unlockLevel, bool showLevel) {
     _unlockLevel = unlockLevel;
-    if (_levelText) {
-        _levelText->GetNode().SetActive(showLevel);
-        _levelText->SetText(fmt::format("LEVEL {}", unlockLevel));
+    if (_levelText) _levelText->SetText(fmt::format("LEVEL {}", unlockLevel));
+    if (std::exchange(_locked, locked) != locked) {
+        for (const Ref<Node>& node : _lockedOnly)
+            node->SetActive(locked);
+        for (const Ref<Node>& node : _unlockedOnly)
+            node->SetActive(!locked);
+        Tint();
     }
-    if (std::exchange(_locked, locked) == locked) return;
-    for (const Ref<Node>& node : _lockedOnly)
-        node->SetActive(locked);
-    for (const Ref<Node>& node : _unlockedOnly)
-        node->SetActive(!locked);
-    Tint();
+    // After the locked-only nodes, among which the caption may be.
+    if (_levelText) _levelText->GetNode().SetActive(showLevel && HasUnlockLevel());
 }
 
 void FeaturePreviewLock::Tint() {
@@ -60,6 +60,7 @@ FeatureLockedMessageView* FeaturePreviewLock::FrontMessage() {
 }
 
 void FeaturePreviewLock::ShowUnlockLevel() {
+    if (!HasUnlockLevel()) return;
     if (FeatureLockedMessageView* message = FrontMessage()) message->Show(_unlockLevel);
 }
 

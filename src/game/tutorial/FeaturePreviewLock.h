@@ -13,9 +13,11 @@ class FeatureLockedMessageView;
 /// Greys the widget of a feature that is still locked, and names the level that opens it.
 class FeaturePreviewLock final : public Component {
 public:
-    /// `unlockLevel` is as the player counts.
+    /// `unlockLevel` is as the player counts. A feature that no level opens (below 1: its setting is negative, or it is
+    /// unknown) names none, rather than "LEVEL 0".
     void SetLocked(bool locked, int unlockLevel, bool showLevel);
     bool IsLocked() const { return _locked; }
+    /// Nothing when no level opens the feature.
     void ShowUnlockLevel();
     /// A message of the feature's own in place of the level.
     void ShowMessage(std::string text);
@@ -25,6 +27,7 @@ public:
 private:
     void OnDestroy() override;
     void Tint();
+    bool HasUnlockLevel() const { return _unlockLevel >= 1; }
     /// Null without a template or a canvas.
     FeatureLockedMessageView* FrontMessage();
 

@@ -5,6 +5,8 @@
 #include <fmt/format.h>
 #include <sqlite3.h>
 
+#include <cerrno>
+
 namespace Server {
 
 void Database::Free::operator()(sqlite3* connection) const {
@@ -78,7 +80,14 @@ sqlite3_stmt* Database::Prepare(Sql sql) {
 void Database::Check(int result) const {
     if (result == SQLITE_OK || result == SQLITE_DONE) return;
     const std::string problem = sqlite3_errmsg(_connection.get());
-    if ((result & 0xff) == SQLITE_CORRUPT || (result & 0xff) == SQLITE_NOTADB) Damaged(problem);
+    const int kind = result & 0xff;
+    if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) Damaged(problem);
+    // A full disk may also come as an input or output error, when it refuses the shared memory file or a page.
+    const int system = sqlite3_system_errno(_connection.get());
+    if (kind == SQLITE_FULL || (kind == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT || system == EFBIG)))
+        throw DatabaseFull(fmt::format("The disk is full: the database {} cannot be written, and nothing in it was "
+                                       "changed. Free some space, and try again.",
+                                       _file.string()));
     throw std::runtime_error(fmt::format("Database {}: {}", _file.string(), problem));
 }
 

@@ -20,7 +20,13 @@ struct DatabaseDamaged : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// One SQLite file, for one thread at a time. Failures are thrown, as `DatabaseDamaged` when the file is damaged.
+/// The disk refused a write, being full: the statement changed nothing. Its message, for a person, names the file.
+struct DatabaseFull : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// One SQLite file, for one thread at a time. Failures are thrown, as `DatabaseDamaged` when the file is damaged and as
+/// `DatabaseFull` when the disk is full.
 class Database {
 public:
     using Value = std::variant<std::string_view, int64_t>;

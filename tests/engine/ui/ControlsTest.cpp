@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/PointerRouter.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/controls/Button.h"
@@ -84,6 +85,62 @@ TEST_F(UiControlsTest, AButtonMayDestroyItselfInMidPress) {
     node->DestroyImmediate();
     Release();
     EXPECT_EQ(clicks, 0);
+}
+
+// A claim button that gives way to another in its place, as a free reward gives way to its video, and a popup whose
+// button closes it over a button beneath: a quick finger's second tap reaches neither newcomer until it rests.
+TEST_F(UiControlsTest, TheSecondTapOfADoubleTapDoesNotReachTheControlThatTookTheTappedOnesPlace) {
+    Show(R"({"children": [
+        {"name": "Beneath", "use": "ui/kit/button", "UiRect": {"size": [400, 160]}},
+        {"name": "Claim", "use": "ui/kit/button", "UiRect": {"pos": [0, 300], "size": [400, 160]}},
+        {"name": "Video", "use": "ui/kit/button", "active": false, "UiRect": {"pos": [0, 300], "size": [400, 160]}},
+        {"name": "Popup", "Canvas": {"order": 100}, "children": [
+            {"name": "Close", "use": "ui/kit/button", "UiRect": {"size": [300, 120]}}]}]})");
+    std::vector<std::string> clicked;
+    const auto note = [&](std::string_view name, const std::function<void()>& then = {}) {
+        Find<Button>(name).clicked.Subscribe(this, [&clicked, name = std::string(name), then] {
+            clicked.push_back(name);
+            if (then) then();
+        });
+    };
+    note("Claim", [this] {
+        Find("Claim").GetNode().SetActive(false);
+        Find("Video").GetNode().SetActive(true);
+    });
+    note("Video");
+    note("Close", [this] { canvas->FindDescendant("Popup")->SetActive(false); });
+    note("Beneath");
+    const Vector2 claim = Find("Claim").ScreenCenter(), close = Find("Close").ScreenCenter();
+
+    for (const Vector2& place : {claim, close}) {
+        Tap(place);
+        runtime.RunFor(0.15);
+        Tap(place + Vector2(20, 10)); // a finger never lands twice on the same pixel
+        runtime.RunFor(0.3);
+        Tap(place); // still hammering: 0.3 s after the withheld tap
+    }
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Claim", "Close"}));
+
+    runtime.RunFor(PointerRouter::DoubleTapSeconds + 0.05);
+    Tap(claim);
+    Tap(close);
+    EXPECT_EQ(clicked, (std::vector<std::string>{"Claim", "Close", "Video", "Beneath"}))
+        << "once the finger has rested, the newcomers take taps";
+}
+
+TEST_F(UiControlsTest, QuickTapsOnOneButtonAllClickAndAQuickTapElsewhereIsTaken) {
+    Show(R"({"children": [
+        {"name": "Buy", "use": "ui/kit/button", "UiRect": {"size": [400, 160]}},
+        {"name": "Other", "use": "ui/kit/button", "UiRect": {"pos": [0, 300], "size": [400, 160]}}]})");
+    Button& buy = Watch("Buy");
+    Watch("Other");
+    buy.clicked.Subscribe(this,
+                          [this] { Find("Buy").SetAnchoredPosition(Find("Buy").AnchoredPosition() + Vector2(0, 4)); });
+    for (int tap = 0; tap < 3; ++tap)
+        Tap("Buy");
+    EXPECT_EQ(clicks, 3) << "the same button, even moved a little by its own click";
+    Tap("Other");
+    EXPECT_EQ(clicks, 4);
 }
 
 TEST_F(UiControlsTest, DraggingAListScrollsItWithoutClickingAndItSpringsBack) {

@@ -354,6 +354,25 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
     EXPECT_TRUE(Game().IsVisible("\"EAT 10 MORE TO GROW\""));
 }
 
+// Out of food, the free claim stands where the feed button comes back: a quick finger's second tap feeds nothing.
+TEST_F(PetTest, ADoubleTapOnTheFreeFoodClaimsItAndFeedsNothing) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    SetFood(0);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("FreeButton", 10);
+    Game().DoubleTap("FreeButton");
+    Game().Wait(2);
+    EXPECT_EQ(FoodBalance(), 10);
+    EXPECT_EQ(Pet().FoodProgress(), 0u) << "the second tap fed the pet";
+    Game().WaitFor("FeedButton", 5);
+    Game().Tap("FeedButton");
+    Game().WaitUntil([&] { return Pet().FoodProgress() == 1; }, "a deliberate feed");
+}
+
 TEST_F(PetTest, TheRoomIsDownloadedForAVisitAndGoesASecondAfterIt) {
     LaunchAsReturningPlayer();
     PlaySteps("lobby");

@@ -8,6 +8,7 @@
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/OnlineProblemText.h"
 #include "game/race/ui/RaceMenuScreen.h"
+#include "game/saving/SaveController.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
 
@@ -64,6 +65,29 @@ protected:
         Game().Wait(1);
     }
 };
+
+// X is "not now": the promo closes and opens nothing, though the weekly league, open too, waits to ask for a nickname
+// in the same lobby. That lobby goes to the promo; the next is the league's, and the promo comes no more.
+TEST_F(RaceMenusTest, ClosingThePromoOpensNothingAndItIsNotOfferedAgain) {
+    options.remoteConfig["multiplayer"] = Json{{"unlock_level", 0}};
+    options.remoteConfig["feature_unlock"] =
+        Json::parse(R"({"features": [{"feature": "WeeklyLeagues", "unlock_level": 0}]})");
+    LaunchAsReturningPlayer();
+    Game().WaitFor("\"NEW: RACES!\"", 60);
+    ASSERT_FALSE(Get<MultiplayerService>().HasChosenNickname());
+    Game().Wait(1.5);
+    Game().Tap("CloseButton");
+    Game().Wait(3);
+    EXPECT_FALSE(Game().IsVisible("\"NEW: RACES!\""));
+    EXPECT_FALSE(Game().IsVisible("\"YOUR RACER\"")) << "closing the promo asked for a nickname";
+    EXPECT_EQ(Game().State(), "LobbyState");
+    EXPECT_TRUE(Game().CanTap("StartButton"));
+
+    Game().Restart();
+    Game().WaitFor("\"YOUR RACER\"", 60);
+    EXPECT_FALSE(Game().IsVisible("\"NEW: RACES!\"")) << "the promo came back";
+    EXPECT_TRUE(Get<SaveController>().GameData().raceNewModePromoShown);
+}
 
 TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefaultWhenCancelled) {
     EnterRaceMenu();

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
+#include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopItems.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/shop/daily/DailyShopService.h"
@@ -59,6 +60,21 @@ TEST_F(ShopTest, PricesThatTheBalanceCannotPayAreTintedAndRecolourAsItChanges) {
     Game().Tap("CoinPackCard/Buy");
     Game().Wait(1);
     EXPECT_EQ(Balance(Currency::Coins), coins + 1500) << "an unaffordable pack pays nothing";
+}
+
+// The free claim gives way to its video button in the same place: a quick finger's second tap starts no video.
+TEST_F(ShopTest, ADoubleTapOnTheFreeCoinsClaimsThemOnceAndStartsNoVideo) {
+    BootToLobby();
+    OpenShop();
+    auto& free = Get<FreeResourcesService>();
+    const int remaining = free.GetRemaining(FreeResourceConfigEntry::ShopCoinsId);
+    const double coins = Balance(Currency::Coins);
+    Game().DoubleTap("FreeCoins/Active/Free");
+    Game().Wait(3);
+    EXPECT_FALSE(Game().IsVisible("CloseAd")) << "the second tap started a video";
+    EXPECT_EQ(free.GetRemaining(FreeResourceConfigEntry::ShopCoinsId), remaining - 1);
+    EXPECT_GT(Balance(Currency::Coins), coins);
+    EXPECT_TRUE(Game().CanTap("FreeCoins/Active/VideoButton"));
 }
 
 TEST_F(ShopTest, ClosingTheShopAsThePurchaseFliesLosesNothing) {

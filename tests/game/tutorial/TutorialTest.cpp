@@ -457,6 +457,15 @@ TEST_F(Tutorials, ALockedWidgetIsGreyShakesAndNamesItsLevel) {
     lock.SetLocked(false, 5, false);
     EXPECT_EQ(widget.Require<Image>().Greyscale(), 0);
     EXPECT_EQ(label.GetColor().r, 1);
+
+    // A feature that no level opens, as the races with a negative "unlock_level", names no level at all.
+    Game().Wait(3);
+    lock.SetLocked(true, FeaturePreview::DisplayLevel(-1), true);
+    lock.ShowUnlockLevel();
+    Game().Wait(0.5);
+    EXPECT_FALSE(Game().IsVisible("\"LEVEL 0\""));
+    EXPECT_FALSE(Game().IsVisible("\"Unlocks from level 0\""));
+    EXPECT_EQ(widget.Require<Image>().Greyscale(), 1);
 }
 
 } // namespace
