@@ -99,13 +99,13 @@ int MeasureEveryCity(const Tools::Benchmark::Options& options, int cardLevel) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string city = "2";
+    std::string city = "8"; // LABORATORY, the slowest city when each was measured
     int cardLevel = 24;
     Tools::Benchmark::Options options;
 
     CLI::App app("Flies through a city, drawing every frame, and prints the figures as one JSON line.");
     app.add_option("--city", city,
-                   "Its place in the play order, or \"all\" for a line for each city; the default is the heaviest")
+                   "Its place in the play order, or \"all\" for a line for each city; the default is the slowest")
         ->capture_default_str();
     app.add_option("--cards", cardLevel, "The level of every upgrade card")->capture_default_str();
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
