@@ -137,6 +137,14 @@ uniform vec3 uMistDistance; // start, 1 / depth, density
 uniform vec3 uMistHeight;   // top, 1 / depth, density
 uniform vec4 uMistNoise;    // scale, intensity, drift
 
+// A sine to within a thousandth, in a fraction of the built-in's work: the swirls take four for every pixel.
+float Wave(float x) {
+    float turns = x * 0.15915494;
+    turns -= floor(turns + 0.5);
+    float y = 8.0 * turns - 16.0 * turns * abs(turns);
+    return y + 0.225 * (y * abs(y) - y);
+}
+
 // Fog that thickens with distance and towards the ground, in slow swirls. Worked out for each pixel, because the
 // swirls are smaller than the largest triangles.
 float Mist() {
@@ -150,7 +158,7 @@ float Mist() {
     float low = clamp((uMistHeight.x - world.y) * uMistHeight.y, 0.0, 1.0);
     float far = clamp((range - uMistDistance.x) * uMistDistance.y, 0.0, 1.0);
     vec2 p = world.xz * uMistNoise.x + uMistNoise.zw;
-    float swirl = 1.0 + uMistNoise.y * sin(p.x + 1.7 * sin(p.y * 0.8)) * sin(p.y + 1.3 * sin(p.x * 0.6));
+    float swirl = 1.0 + uMistNoise.y * Wave(p.x + 1.7 * Wave(p.y * 0.8)) * Wave(p.y + 1.3 * Wave(p.x * 0.6));
     return (1.0 - exp(-uMistDensity * range * (far * uMistDistance.z + low * uMistHeight.z) * swirl)) * uMistColor.a;
 }
 #endif

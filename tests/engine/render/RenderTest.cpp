@@ -272,6 +272,30 @@ TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSays
     EXPECT_TRUE(Near(At(picture), {0, 0.5f, 0.5f}));
 }
 
+TEST_F(RenderTest, TheFogVolumeSwirlsAsItsWavesSayAcrossTheGround) {
+    // A black wall ten metres ahead takes the volume's colour as thickly as the swirl over the middle pixel has it.
+    Square({0, 0, 10}, Color::Black, 400);
+    const CustomFogVolume volume{.enabled = true,
+                                 .fogColor = Color::Blue,
+                                 .fogDensity = 0.1f,
+                                 .useDistanceFog = false,
+                                 .heightMin = -10,
+                                 .heightMax = 10,
+                                 .useNoise = true,
+                                 .noiseScale = 0.1f,
+                                 .noiseIntensity = 0.6f,
+                                 .noiseSpeed = {0, 0}};
+    Rendering::Settings().atmosphere.customFog = volume;
+    for (const float x : {0.0f, 1.5f, 3.0f, 5.0f, 8.0f, 13.0f, 21.0f}) {
+        camera->GetNode().SetPosition({x, 0, 0});
+        const float px = x * volume.noiseScale * 6, py = 10 * volume.noiseScale * 6;
+        const float swirl = 1 + volume.noiseIntensity * std::sin(px + 1.7f * std::sin(py * 0.8f)) *
+                                    std::sin(py + 1.3f * std::sin(px * 0.6f));
+        const float thickness = 1 - std::exp(-volume.fogDensity * 10 * 0.5f * swirl);
+        EXPECT_TRUE(Near(At(Rendering::Capture()), Color(0, 0, thickness))) << "with the eye at x " << x;
+    }
+}
+
 TEST_F(RenderTest, TheSkyLooksTheSameAtEveryPitchWhereItsLowerHalfIsLeftToTheClear) {
     // A fog volume on the sky that thickens nowhere changes no pixel, but has the whole dome drawn.
     camera->background = Background::Sky;
