@@ -67,7 +67,9 @@ void SetDepthAndBlending(bool translucent) {
 } // namespace
 
 MeshPainter::MeshPainter(Gpu& gpu, bool softShadows)
-    : _gpu(gpu), _meshes(gpu.Resource<Gl::MeshStore>()), _softShadows(softShadows) {}
+    : _gpu(gpu), _meshes(gpu.Resource<Gl::MeshStore>()), _softShadows(softShadows) {
+    _mergedCasters.name = "shadow casters";
+}
 
 void MeshPainter::Begin(const View& view, const Lighting& lighting, const ShadowMap* shadows) {
     ++_viewNumber;
@@ -95,9 +97,44 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());
     const int triangles = _gpu.stats.triangles;
+    DrawMergedCasters(sun.position);
     for (const Batch& batch : MakeBatches(sun.position, true, true))
         Draw(batch, true);
     _gpu.stats.casterTriangles += _gpu.stats.triangles - triangles;
+}
+
+void MeshPainter::DrawMergedCasters(Vector3 origin) {
+    // Depth alone does not depend on the order of the triangles, so that every caster whose lists are at hand goes
+    // into one mesh, placed and wound as it is drawn. Double-sided ones keep their own calls.
+    _mergedCasters.Clear();
+    const Item* first = nullptr;
+    std::erase_if(_selected, [&](const Selected& selected) {
+        const Item& item = *selected.item;
+        const Mesh& mesh = *item.caster;
+        if (item.material->doubleSided || mesh.positions.empty() || mesh.indices.empty()) return false;
+        Gl::Placement placement(item.localToWorld);
+        placement[3] -= origin;
+        const auto base = static_cast<std::uint32_t>(_mergedCasters.positions.size());
+        for (const Vector3& position : mesh.positions)
+            _mergedCasters.positions.push_back(placement * Vector4(position, 1));
+        const bool mirrored = glm::determinant(glm::mat3(item.localToWorld)) < 0;
+        for (std::size_t corner = 0; corner + 2 < mesh.indices.size(); corner += 3)
+            for (const std::size_t next : {0, mirrored ? 2 : 1, mirrored ? 1 : 2})
+                _mergedCasters.indices.push_back(base + mesh.indices[corner + next]);
+        if (_gpu.meshTally) {
+            MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
+            tally.casterTriangles += static_cast<double>(mesh.TriangleCount());
+            tally.copies += 1;
+            tally.vertices += static_cast<double>(mesh.VertexCount());
+        }
+        if (!first) first = &item;
+        return true;
+    });
+    if (!first) return;
+    _mergedCasters.MarkChanged();
+    const Gl::Placement still(1);
+    _meshes.SetPlacements({&still, 1});
+    Draw({.first = first, .mesh = &_mergedCasters, .placements = {still}}, true);
 }
 
 void MeshPainter::DrawOpaque(DrawList& list) {
@@ -296,8 +333,9 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
     if (_gpu.meshTally) {
         MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
         tally.drawSeconds += ThreadSeconds() - start;
-        (caster ? tally.casterTriangles : tally.triangles) += static_cast<double>(triangles);
         ++tally.drawCalls;
+        if (&mesh == &_mergedCasters) return; // Its meshes have counted what they brought.
+        (caster ? tally.casterTriangles : tally.triangles) += static_cast<double>(triangles);
         tally.copies += static_cast<double>(batch.placements.size());
         tally.vertices += static_cast<double>(vertices);
     }

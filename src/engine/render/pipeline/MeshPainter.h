@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/gl/MeshStore.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/pipeline/Lighting.h"
@@ -56,6 +57,8 @@ private:
     /// Fills `_batches` from `_selected`, and uploads their placements. Unless `reorder`, only neighbours are joined.
     /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
+    /// Draws the selected casters that one call can draw in one, and leaves the others selected.
+    void DrawMergedCasters(Vector3 origin);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
     std::uint32_t MistFeatures(bool translucent) const;
     Gl::Shader& UseVariant(std::uint32_t features);
@@ -89,6 +92,7 @@ private:
     std::vector<Batch> _batches; ///< never shrinks, to keep the placements' memory
     std::vector<Gl::Placement> _placements;
     std::unordered_multimap<const Mesh*, std::size_t> _batchesByMesh;
+    Mesh _mergedCasters; ///< rebuilt for every shadow map
 };
 
 } // namespace Engine
