@@ -3,6 +3,7 @@
 #include "engine/core/RandomGenerator.h"
 #include "engine/render/DrawList.h"
 
+#include <algorithm>
 #include <span>
 
 namespace Engine {
@@ -10,6 +11,8 @@ namespace {
 
 constexpr float CloudDegreesPerSecond = 0.15f;
 constexpr float SkylineBase = Sky::SkylineBase;
+/// A skyline's silhouettes are drawn in runs about this wide, so that a view takes a few calls for them.
+constexpr float SkylineRunDegrees = 45;
 
 /// Points are (bearing, elevation) in degrees.
 std::uint32_t AddVertex(Mesh& mesh, Vector2 point, const Color& color) {
@@ -59,15 +62,12 @@ Mesh Gradient(const Sky& sky, const Color& haze, std::span<const float> elevatio
     return dome;
 }
 
-Mesh Stars(int count, RandomGenerator& random) {
-    Mesh stars;
-    stars.name = "stars";
+void AddStars(Mesh& stars, int count, RandomGenerator& random) {
     for (int i = 0; i < count; ++i) {
         const Vector2 center{random.Range(0.0f, 360.0f), random.Range(8.0f, 65.0f)};
         AddPolygon(stars, Arc(center, Vector2(random.Range(0.08f, 0.2f)), 270, 3),
                    [](Vector2) { return Color::White; });
     }
-    return stars;
 }
 
 Mesh Cloud(const Sky& sky, const Color& haze, Vector2 base, RandomGenerator& random) {
@@ -91,15 +91,13 @@ Mesh Cloud(const Sky& sky, const Color& haze, Vector2 base, RandomGenerator& ran
     return cloud;
 }
 
-Mesh Silhouette(const Skyline& skyline, const Color& haze, float bearing, RandomGenerator& random) {
+void AddSilhouette(Mesh& mesh, const Skyline& skyline, const Color& haze, float bearing, RandomGenerator& random) {
     const float top = skyline.height * random.Range(0.5f, 1.0f);
     const float spacing = 360 / static_cast<float>(skyline.count);
     const float half = spacing * random.Range(0.6f, 0.95f);
     const Vector2 left{bearing - half, SkylineBase}, right{bearing + half, SkylineBase};
     const Vector2 summit{bearing + half * random.Range(-0.2f, 0.2f), top};
 
-    Mesh mesh;
-    mesh.name = "skyline";
     const auto paint = [&](const std::vector<Vector2>& outline, const Color& color) {
         AddPolygon(mesh, outline, [&](Vector2 point) {
             return Lerp(haze, color, InverseLerp(SkylineBase, skyline.height * 0.6f, point.y));
@@ -143,7 +141,6 @@ Mesh Silhouette(const Skyline& skyline, const Color& haze, float bearing, Random
         break;
     }
     }
-    return mesh;
 }
 
 } // namespace
@@ -157,8 +154,7 @@ void SkyDome::Submit(DrawList& list, const Sky& sky, const Color& haze, float se
     const Matrix4 still(1);
     const Matrix4 drift = glm::mat4_cast(Euler(0, seconds * CloudDegreesPerSecond, 0));
     if (withFloor) list.Add(_floor, still, _material);
-    for (const Mesh& mesh : _backdrop)
-        list.Add(mesh, still, _material);
+    list.Add(_backdrop, still, _material);
     for (const Mesh& mesh : _clouds)
         list.Add(mesh, drift, _material);
     for (const Mesh& mesh : _skylines)
@@ -172,7 +168,9 @@ void SkyDome::Build() {
     constexpr std::array<float, 3> Below{-90, -45, 0};
     constexpr std::array<float, 7> Above{0, 5, 11, 15, 28, 42, 90};
     _floor = Gradient(sky, _haze, Below);
-    _backdrop = {Gradient(sky, _haze, Above), Stars(sky.stars, random)};
+    // The stars come after the dome in the same call, which draws its triangles in order.
+    _backdrop = Gradient(sky, _haze, Above);
+    AddStars(_backdrop, sky.stars, random);
 
     _clouds.clear();
     for (int i = 0; i < sky.clouds; ++i) {
@@ -183,11 +181,14 @@ void SkyDome::Build() {
     }
 
     _skylines.clear();
-    for (const Skyline& skyline : sky.skylines)
+    for (const Skyline& skyline : sky.skylines) {
+        const int perRun = std::max(static_cast<int>(static_cast<float>(skyline.count) * SkylineRunDegrees / 360), 1);
         for (int i = 0; i < skyline.count; ++i) {
+            if (i % perRun == 0) _skylines.emplace_back().name = "skyline";
             const float place = static_cast<float>(i) + random.Range(-0.3f, 0.3f);
-            _skylines.push_back(Silhouette(skyline, _haze, place * 360 / static_cast<float>(skyline.count), random));
+            AddSilhouette(_skylines.back(), skyline, _haze, place * 360 / static_cast<float>(skyline.count), random);
         }
+    }
 }
 
 } // namespace Engine

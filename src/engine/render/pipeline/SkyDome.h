@@ -8,7 +8,8 @@ namespace Engine {
 
 class DrawList;
 
-/// A sky as flat-coloured meshes around the origin, each cloud and silhouette apart so that it can be culled.
+/// A sky as flat-coloured meshes around the origin, each cloud and each run of a skyline apart so that it can be
+/// culled.
 class SkyDome {
 public:
     static constexpr float Radius = 100;
@@ -24,8 +25,8 @@ private:
     std::optional<Sky> _sky;
     Color _haze;
     Material _material{.unlit = true, .doubleSided = true, .fog = false};
-    Mesh _floor;
-    std::vector<Mesh> _backdrop, _clouds, _skylines;
+    Mesh _floor, _backdrop;
+    std::vector<Mesh> _clouds, _skylines;
 };
 
 } // namespace Engine
