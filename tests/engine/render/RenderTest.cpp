@@ -176,6 +176,23 @@ TEST_F(RenderTest, SomethingOutOfViewCastsItsShadowIntoIt) {
     EXPECT_NEAR(At(picture, 0.1f, 0.5f).r, sunlit, 0.02f);
 }
 
+TEST_F(RenderTest, SmallCastersShareOneCallIntoTheShadowMapAndAMirroredOneStillCasts) {
+    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
+    Square({0, 0, 10}, Color::White, 30)->material.unlit = false;
+    const float sunlit = At(Rendering::Capture()).r;
+    const RenderStats ground = Rendering::Stats();
+    // Out of view: only their shadows show, the mirrored one's in the middle.
+    Square({0, 15, -5}, Color::White, 3)->GetNode().SetLocalScale({-3, 3, 3});
+    Square({-8, 15, -5}, Color::White, 3);
+    Square({8, 15, -5}, Color::White, 3);
+    Square({-8, 25, -15}, Color::White, 3)->material.doubleSided = true;
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_LT(At(picture).r, sunlit - 0.2f);
+    EXPECT_EQ(Rendering::Stats().casterTriangles - ground.casterTriangles, 8);
+    EXPECT_EQ(Rendering::Stats().drawCalls - ground.drawCalls, 1)
+        << "the ground's shadow takes the others, and the double-sided caster keeps a call of its own";
+}
+
 TEST_F(RenderTest, OnlyCastersWhoseShadowsCanFallInViewAreDrawnIntoTheShadowMap) {
     struct Case {
         Vector3 sunAngles;

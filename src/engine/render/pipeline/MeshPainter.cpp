@@ -31,6 +31,8 @@ constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
 constexpr float GlossVisibleAbove = 0.02f;
+/// Casters of up to this many triangles are drawn together: the call costs more than copying them does.
+constexpr std::size_t MergedCasterTriangles = 600;
 
 Vector3 Rgb(const Color& color) {
     return {color.r, color.g, color.b};
@@ -104,14 +106,16 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
 }
 
 void MeshPainter::DrawMergedCasters(Vector3 origin) {
-    // Depth alone does not depend on the order of the triangles, so that every caster whose lists are at hand goes
-    // into one mesh, placed and wound as it is drawn. Double-sided ones keep their own calls.
+    // Depth alone does not depend on the order of the triangles, so that the small casters whose lists are at hand go
+    // into one mesh, placed and wound as they are drawn. Double-sided ones keep their own calls.
     _mergedCasters.Clear();
     const Item* first = nullptr;
     std::erase_if(_selected, [&](const Selected& selected) {
         const Item& item = *selected.item;
         const Mesh& mesh = *item.caster;
-        if (item.material->doubleSided || mesh.positions.empty() || mesh.indices.empty()) return false;
+        if (item.material->doubleSided || mesh.positions.empty() || mesh.indices.empty() ||
+            mesh.TriangleCount() > MergedCasterTriangles)
+            return false;
         Gl::Placement placement(item.localToWorld);
         placement[3] -= origin;
         const auto base = static_cast<std::uint32_t>(_mergedCasters.positions.size());

@@ -57,7 +57,7 @@ private:
     /// Fills `_batches` from `_selected`, and uploads their placements. Unless `reorder`, only neighbours are joined.
     /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
-    /// Draws the selected casters that one call can draw in one, and leaves the others selected.
+    /// Draws the small selected casters in one call, and leaves the others selected.
     void DrawMergedCasters(Vector3 origin);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
     std::uint32_t MistFeatures(bool translucent) const;
