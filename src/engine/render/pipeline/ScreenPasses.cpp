@@ -81,7 +81,10 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     std::string defines;
     if (finish.smoothEdges) defines += "#define SMOOTH_EDGES\n";
     if (sceneSize == Vector2Int(viewport[2], viewport[3])) defines += "#define PIXEL_FOR_TEXEL\n";
+    if (_fineDerivatives) defines += "#define FINE_DERIVATIVES\n";
     if (finish.toTexture) defines += "#define TO_TEXTURE\n";
+    // Nothing that draws over the result, nor the window, takes its alpha.
+    if (!finish.toTexture && !finish.blend) defines += "#define OPAQUE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
 
