@@ -37,6 +37,7 @@ Texel Read(ivec2 texel) {
 
 #ifdef PIXEL_FOR_TEXEL
 // Where each pixel has a texel of its own, reading texels is cheaper for a software rasteriser than filtered taps.
+// Rounded down, as a pixel of a block that reaches past the picture's edge may lie below nothing.
 ivec2 Middle() {
 #ifdef TO_TEXTURE
     return ivec2(floor(vUv * vec2(textureSize(uScene, 0))));
