@@ -256,6 +256,41 @@ TEST_F(RenderTest, SeenFromAboveTheSeaOfFogCoversAllBelowItsTopAndNothingNearerO
     }
 }
 
+TEST_F(RenderTest, SeenFromBelowTheSeaOfFogAllIsFoggedOnceButWhereRaysRiseOutOfIt) {
+    // Half the fog over the red background wherever points lie below the lower height: low in the view, all over it
+    // when it looks down, and on a square just ahead even where the rays past it rise out of the fog, as a square far
+    // up there does.
+    struct Case {
+        Vector3 angles;
+        std::vector<Vector2> fogged, clear; // x and y from the top left
+    };
+    const Case cases[] = {
+        {{-20, 0, 0}, {{0.03f, 0.97f}, {0.97f, 0.97f}}, {{0.03f, 0.03f}, {0.97f, 0.03f}, {0.5f, 0.3f}}},
+        {{-20, 0, 30}, {{0.03f, 0.97f}}, {{0.97f, 0.97f}, {0.03f, 0.03f}, {0.97f, 0.03f}}},
+        {{40, 0, 0}, {{0.03f, 0.03f}, {0.97f, 0.03f}, {0.03f, 0.97f}, {0.5f, 0.3f}}, {}},
+    };
+    camera->backgroundColor = Color::Red;
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green.WithAlpha(0.5f), 20, 30};
+    const Ref<MeshRenderer> square = Square({}, Color::Blue, 0.5f);
+    for (const Case& view : cases) {
+        SCOPED_TRACE(fmt::format("looking {} degrees down, rolled {}", view.angles.x, view.angles.z));
+        camera->GetNode().SetRotation(Euler(view.angles));
+        square->GetNode().SetPositionAndRotation(camera->GetNode().Forward() * 2.0f, camera->GetNode().Rotation());
+        square->GetNode().SetLocalScale(Vector3(0.5f));
+        Bitmap picture = Rendering::Capture();
+        EXPECT_TRUE(Near(At(picture), {0, 0.5f, 0.5f}));
+        for (const Vector2& point : view.fogged)
+            EXPECT_TRUE(Near(At(picture, point.x, point.y), {0.5f, 0.5f, 0})) << "at " << point.x << ", " << point.y;
+        for (const Vector2& point : view.clear)
+            EXPECT_TRUE(Near(At(picture, point.x, point.y), Color::Red)) << "at " << point.x << ", " << point.y;
+
+        square->GetNode().SetPosition(camera->GetNode().Forward() * 150.0f);
+        square->GetNode().SetLocalScale(Vector3(40));
+        picture = Rendering::Capture();
+        EXPECT_TRUE(Near(At(picture), view.angles.x < 0 ? Color::Blue : Color{0, 0.5f, 0.5f}));
+    }
+}
+
 TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSaysSo) {
     camera->background = Background::Sky;
     CustomFogVolume& volume = Rendering::Settings().atmosphere.customFog;
