@@ -641,8 +641,9 @@ TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
     Bitmap picture = Rendering::Capture();
     EXPECT_TRUE(lowerHalfIsGround(picture));
     EXPECT_TRUE(Near(At(picture, 0.5f, 0.1f), Color::Black));
-    // Dozens of chunks are in view.
+    // Dozens of chunks are in view, some of them only in part, and only their quarters in view are drawn.
     EXPECT_LE(Rendering::Stats().drawCalls, 8);
+    EXPECT_LT(Rendering::Stats().vertices, terrain.KeptVertices() * 9 / 10);
 
     // A wall far ahead, taller than the camera is high, from one frame to the next.
     for (int column = 0; column < Vertices; ++column)
