@@ -167,8 +167,9 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
         const auto [begin, end] = _batchesByMesh.equal_range(mesh);
         auto joined = std::find_if(begin, end, [&](const auto& entry) {
             const Batch& batch = _batches[entry.second];
-            return mesh && (reorder || entry.second + 1 == count) && batch.features == features &&
-                   batch.mirrored == mirrored &&
+            // A copy out of the fog volume joins copies in it, which draws it alike and saves a call.
+            return mesh && (reorder || entry.second + 1 == count) &&
+                   (batch.features | VolumeFog) == (features | VolumeFog) && batch.mirrored == mirrored &&
                    (batch.first->material == item->material || *batch.first->material == *item->material);
         });
         if (joined == end) {
@@ -181,6 +182,7 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
             batch.placements.clear();
             joined = _batchesByMesh.emplace(mesh, count++);
         }
+        _batches[joined->second].features |= features;
         _batches[joined->second].placements.emplace_back(item->localToWorld)[3] -= origin;
     }
     _placements.clear();
