@@ -323,6 +323,8 @@ TEST_F(RenderTest, TheFogVolumeCoversWhatReachesIntoItAndNothingWhollyClearOfIt)
         {"far", far, {0, 0, 10}, 20, {0.03f, 0.03f}, {0.5f, 0.5f}},
     };
     const Ref<MeshRenderer> wall = Square({}, Color::Black);
+    // A small copy of the same square, clear of either fog, is drawn in the wall's call.
+    Square({2, 2, 10}, Color::Black, 0.5f);
     for (const auto& [fog, volume, at, size, fogged, clear] : cases) {
         SCOPED_TRACE(fog);
         wall->GetNode().SetPosition(at);
@@ -331,6 +333,7 @@ TEST_F(RenderTest, TheFogVolumeCoversWhatReachesIntoItAndNothingWhollyClearOfIt)
         const Bitmap picture = Rendering::Capture();
         EXPECT_GT(At(picture, fogged.x, fogged.y).b, 0.15f);
         EXPECT_TRUE(Near(At(picture, clear.x, clear.y), Color::Black));
+        const int drawCalls = Rendering::Stats().drawCalls;
 
         // Raised over the height fog, or shrunk within the distance fog's start.
         wall->GetNode().SetPosition(at + Vector3(0, volume.useHeightFog ? size : 0, 0));
@@ -338,6 +341,7 @@ TEST_F(RenderTest, TheFogVolumeCoversWhatReachesIntoItAndNothingWhollyClearOfIt)
         const Bitmap outside = Rendering::Capture();
         Rendering::Settings().atmosphere.customFog = {};
         EXPECT_EQ(outside.bytes, Rendering::Capture().bytes);
+        EXPECT_EQ(drawCalls, Rendering::Stats().drawCalls);
     }
 }
 
