@@ -31,6 +31,8 @@ private:
         Ref<PopupController> controller;
         CompletionSource<> closed;
         CompletionSource<std::any> result;
+        /// The request's place in the order in which the service was asked for popups, from 1.
+        int number = 0;
     };
 
     static PopupHandle Create(PopupService& service);

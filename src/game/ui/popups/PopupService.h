@@ -36,7 +36,7 @@ public:
     /// Returns at once; the popup opens in the background.
     template <class TController>
     typename TController::Handle ShowModal(PopupShowData showData = {}, CancellationToken ct = {}) {
-        const PopupHandle handle = PopupHandle::Create(*this);
+        const PopupHandle handle = NewHandle();
         OpenModalAsync({Type::Of<TController>(), handle, showData, ct}).Forget();
         return typename TController::Handle(handle);
     }
@@ -44,14 +44,13 @@ public:
     /// Ends when the popup has finished opening.
     template <class TController>
     Task<PopupHandle> ShowModalAsync(PopupShowData showData = {}, CancellationToken ct = {}) {
-        return ShowModalAsync({Type::Of<TController>(), PopupHandle::Create(*this), showData, ct});
+        return ShowModalAsync({Type::Of<TController>(), NewHandle(), showData, ct});
     }
 
     /// `auto [handle, popup] = popups.PrepareModal<T>(); popup->Setup(...); co_await popups.OpenPreparedModal(popup);`
     template <class TController>
     PreparedPopup<TController> PrepareModal(PopupShowData showData = {}) {
-        const Ref<PopupController> controller =
-            Prepare({Type::Of<TController>(), PopupHandle::Create(*this), showData});
+        const Ref<PopupController> controller = Prepare({Type::Of<TController>(), NewHandle(), showData});
         return {typename TController::Handle(controller->_handle), controller.As<TController>()};
     }
 
@@ -60,7 +59,7 @@ public:
     /// When the request is refused, the handle is closed already.
     template <class TController>
     typename TController::Handle ShowScheduled(PopupShowData showData = {}, CancellationToken ct = {}) {
-        const PopupHandle handle = PopupHandle::Create(*this);
+        const PopupHandle handle = NewHandle();
         Schedule({Type::Of<TController>(), handle, showData, ct});
         return typename TController::Handle(handle);
     }
@@ -102,6 +101,11 @@ public:
 
     std::string DescribeBusy() const;
 
+    /// How many popups have been asked for in this run; each request is numbered in that order.
+    int Requests() const { return _requests; }
+    /// The number of the newest request whose popup has come on screen; 0 before any.
+    int NewestShownRequest() const { return _newestShownRequest; }
+
     /// Drops the queued requests that do not belong to the target state, and closes the shown one if it does not.
     Task<> ReconcileForTransitionAsync(Type targetState);
 
@@ -124,6 +128,8 @@ private:
         return dynamic_cast<const TController*>(&controller) != nullptr;
     }
 
+    /// The handle of the next request, which takes the next number.
+    PopupHandle NewHandle();
     Ref<PopupController> Spawn(const Request& request, bool scheduled);
     Ref<PopupController> Prepare(const Request& request);
     Task<PopupHandle> ShowModalAsync(Request request);
@@ -156,6 +162,8 @@ private:
     std::deque<Request> _queue;
     std::optional<Request> _currentScheduled;
     bool _scheduledRunning = false;
+    int _requests = 0;
+    int _newestShownRequest = 0;
 };
 
 } // namespace Vostrelin
