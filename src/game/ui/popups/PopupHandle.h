@@ -31,8 +31,8 @@ private:
         Ref<PopupController> controller;
         CompletionSource<> closed;
         CompletionSource<std::any> result;
-        /// The request's place in the order in which the service was asked for popups, from 1.
-        int number = 0;
+        /// The frame in which the popup was asked for.
+        int64_t requestFrame = Time::FrameCount();
     };
 
     static PopupHandle Create(PopupService& service);

@@ -30,12 +30,6 @@ PopupService::PopupService(UILayerProvider& uiLayerProvider, PopupRegistry& regi
 
 // Opening
 
-PopupHandle PopupService::NewHandle() {
-    const PopupHandle handle = PopupHandle::Create(*this);
-    handle._state->number = ++_requests;
-    return handle;
-}
-
 Ref<PopupController> PopupService::Spawn(const Request& request, bool scheduled) {
     const UILayerType usualLayer = scheduled ? UILayerType::Popup : UILayerType::Modal;
     const Ref<Node> layer =
@@ -97,7 +91,7 @@ Task<> PopupService::WaitForTutorialIdleAsync(std::string controllerName, Cancel
 Task<> PopupService::OpenOrDiscardAsync(Ref<PopupController> controller, CancellationToken ct) {
     const std::string name = NameOf(*controller);
     const PopupHandle handle = controller->_handle;
-    _newestShownRequest = std::max(_newestShownRequest, handle._state->number);
+    _latestShownRequestFrame = std::max(_latestShownRequestFrame, handle._state->requestFrame);
     const Outcome<> opened = co_await controller->OpenAsync(ct).Settled();
     if (opened.Succeeded()) co_return Log::Info("[PopupService] Opened '{}'.", name);
 

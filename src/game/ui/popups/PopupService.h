@@ -36,7 +36,7 @@ public:
     /// Returns at once; the popup opens in the background.
     template <class TController>
     typename TController::Handle ShowModal(PopupShowData showData = {}, CancellationToken ct = {}) {
-        const PopupHandle handle = NewHandle();
+        const PopupHandle handle = PopupHandle::Create(*this);
         OpenModalAsync({Type::Of<TController>(), handle, showData, ct}).Forget();
         return typename TController::Handle(handle);
     }
@@ -44,13 +44,14 @@ public:
     /// Ends when the popup has finished opening.
     template <class TController>
     Task<PopupHandle> ShowModalAsync(PopupShowData showData = {}, CancellationToken ct = {}) {
-        return ShowModalAsync({Type::Of<TController>(), NewHandle(), showData, ct});
+        return ShowModalAsync({Type::Of<TController>(), PopupHandle::Create(*this), showData, ct});
     }
 
     /// `auto [handle, popup] = popups.PrepareModal<T>(); popup->Setup(...); co_await popups.OpenPreparedModal(popup);`
     template <class TController>
     PreparedPopup<TController> PrepareModal(PopupShowData showData = {}) {
-        const Ref<PopupController> controller = Prepare({Type::Of<TController>(), NewHandle(), showData});
+        const Ref<PopupController> controller =
+            Prepare({Type::Of<TController>(), PopupHandle::Create(*this), showData});
         return {typename TController::Handle(controller->_handle), controller.As<TController>()};
     }
 
@@ -59,7 +60,7 @@ public:
     /// When the request is refused, the handle is closed already.
     template <class TController>
     typename TController::Handle ShowScheduled(PopupShowData showData = {}, CancellationToken ct = {}) {
-        const PopupHandle handle = NewHandle();
+        const PopupHandle handle = PopupHandle::Create(*this);
         Schedule({Type::Of<TController>(), handle, showData, ct});
         return typename TController::Handle(handle);
     }
@@ -101,10 +102,8 @@ public:
 
     std::string DescribeBusy() const;
 
-    /// How many popups have been asked for in this run; each request is numbered in that order.
-    int Requests() const { return _requests; }
-    /// The number of the newest request whose popup has come on screen; 0 before any.
-    int NewestShownRequest() const { return _newestShownRequest; }
+    /// Of the popups that have come on screen, the latest frame in which one was asked for; -1 before any.
+    int64_t LatestShownRequestFrame() const { return _latestShownRequestFrame; }
 
     /// Drops the queued requests that do not belong to the target state, and closes the shown one if it does not.
     Task<> ReconcileForTransitionAsync(Type targetState);
@@ -128,8 +127,6 @@ private:
         return dynamic_cast<const TController*>(&controller) != nullptr;
     }
 
-    /// The handle of the next request, which takes the next number.
-    PopupHandle NewHandle();
     Ref<PopupController> Spawn(const Request& request, bool scheduled);
     Ref<PopupController> Prepare(const Request& request);
     Task<PopupHandle> ShowModalAsync(Request request);
@@ -162,8 +159,7 @@ private:
     std::deque<Request> _queue;
     std::optional<Request> _currentScheduled;
     bool _scheduledRunning = false;
-    int _requests = 0;
-    int _newestShownRequest = 0;
+    int64_t _latestShownRequestFrame = -1;
 };
 
 } // namespace Vostrelin
