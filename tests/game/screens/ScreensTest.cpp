@@ -163,11 +163,12 @@ TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
 }
 
-TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonAtAnyWindowShape) {
+TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonOrCaptionAtAnyWindowShape) {
     options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
     BootToLobby();
     Game().WaitFor("UpgradeCoinsRv/Root/Offer");
     Node& offer = *Scene::Current().FindFirst<UpgradeCoinsRvWidget>()->GetNode().FindDescendant("Root");
+    Node& column = *Scene::Current().FindFirst<LobbyScreen>()->GetNode().FindDescendant("RightColumn");
     // The narrowest, the usual and the widest shapes that the game keeps.
     for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
         Screen::SetSize(size.x, size.y);
@@ -180,6 +181,12 @@ TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonAtAnyWindowShape) {
                 << button->GetNode().Name() << " at " << size.x << "x" << size.y;
         }
         EXPECT_GT(buttons, 10);
+        // The video badge stands out of the offer's corner, towards the right column's captions.
+        for (Graphic* mine : offer.GetAllInChildren<Graphic>())
+            for (Graphic* theirs : column.GetAllInChildren<Graphic>())
+                EXPECT_FALSE(Box(mine->GetNode()).Overlaps(Box(theirs->GetNode())))
+                    << mine->GetNode().Name() << " on " << theirs->GetNode().Name() << " of "
+                    << theirs->GetNode().Parent()->Name() << " at " << size.x << "x" << size.y;
     }
 }
 
