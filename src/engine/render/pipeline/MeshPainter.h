@@ -60,7 +60,8 @@ private:
     /// Draws the small selected casters in one call, and leaves the others selected.
     void DrawMergedCasters(Vector3 origin);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
-    std::uint32_t MistFeatures(bool translucent) const;
+    /// Drawn behind everything, a thing takes the volume as it stands on the far plane; otherwise as its box lies.
+    std::uint32_t MistFeatures(bool translucent, const Bounds& bounds) const;
     Gl::Shader& UseVariant(std::uint32_t features);
     void SetViewUniforms(Gl::Shader& shader) const;
     void SetMistUniforms(Gl::Shader& shader) const;
