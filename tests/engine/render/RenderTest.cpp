@@ -176,53 +176,6 @@ TEST_F(RenderTest, SomethingOutOfViewCastsItsShadowIntoIt) {
     EXPECT_NEAR(At(picture, 0.1f, 0.5f).r, sunlit, 0.02f);
 }
 
-TEST_F(RenderTest, SmallCastersShareOneCallIntoTheShadowMapAndAMirroredOneStillCasts) {
-    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
-    Square({0, 0, 10}, Color::White, 30)->material.unlit = false;
-    const float sunlit = At(Rendering::Capture()).r;
-    const RenderStats ground = Rendering::Stats();
-    // Out of view: only their shadows show, the mirrored one's in the middle.
-    Square({0, 15, -5}, Color::White, 3)->GetNode().SetLocalScale({-3, 3, 3});
-    Square({-8, 15, -5}, Color::White, 3);
-    Square({8, 15, -5}, Color::White, 3);
-    Square({-8, 25, -15}, Color::White, 3)->material.doubleSided = true;
-    const Bitmap picture = Rendering::Capture();
-    EXPECT_LT(At(picture).r, sunlit - 0.2f);
-    EXPECT_EQ(Rendering::Stats().casterTriangles - ground.casterTriangles, 8);
-    EXPECT_EQ(Rendering::Stats().drawCalls - ground.drawCalls, 2)
-        << "those that came in view share a call of their own, and so does the double-sided caster";
-    EXPECT_LT(At(Rendering::Capture()).r, sunlit - 0.2f);
-    EXPECT_EQ(Rendering::Stats().drawCalls - ground.drawCalls, 1)
-        << "the ground's shadow takes the others once they stand still";
-}
-
-TEST_F(RenderTest, ASmallCasterCastsWhereItIsAfterStandingStill) {
-    Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
-    Square({0, 0, 10}, Color::White, 30)->material.unlit = false;
-    const float sunlit = At(Rendering::Capture()).r;
-    const auto mesh = std::make_shared<Mesh>(Mesh::Quad());
-    const Ref<MeshRenderer> caster = Square({0, 15, -5}, Color::White, 2);
-    caster->SetMesh(mesh);
-    // Out of view, it casts onto the ground a square as wide as itself, as far to the side.
-    const auto shadowedAt = [&](float x) {
-        const Bitmap picture = Rendering::Capture();
-        const Vector3 point = camera->WorldToViewportPoint({x, 0, 10});
-        return At(picture, point.x, 1 - point.y).r < sunlit - 0.2f;
-    };
-    for (int frame = 0; frame < 3; ++frame)
-        EXPECT_TRUE(shadowedAt(0)) << "frame " << frame;
-    caster->GetNode().SetPosition({3, 15, -5});
-    for (int frame = 0; frame < 2; ++frame) {
-        EXPECT_FALSE(shadowedAt(0)) << "moved, frame " << frame;
-        EXPECT_TRUE(shadowedAt(3)) << "moved, frame " << frame;
-    }
-    for (Vector3& position : mesh->positions)
-        position.x -= 3;
-    mesh->MarkChanged();
-    EXPECT_TRUE(shadowedAt(-3)) << "its mesh changed";
-    EXPECT_FALSE(shadowedAt(3)) << "its mesh changed";
-}
-
 TEST_F(RenderTest, OnlyCastersWhoseShadowsCanFallInViewAreDrawnIntoTheShadowMap) {
     struct Case {
         Vector3 sunAngles;
@@ -412,7 +365,6 @@ TEST_F(RenderTest, TheFogVolumeCoversWhatReachesIntoItAndNothingWhollyClearOfIt)
         wall->GetNode().SetPosition(at);
         wall->GetNode().SetLocalScale(Vector3(size));
         Rendering::Settings().atmosphere.customFog = volume;
-        Rendering::Capture(); // Just moved, the wall casts in a call of its own.
         const Bitmap picture = Rendering::Capture();
         EXPECT_GT(At(picture, fogged.x, fogged.y).b, 0.15f);
         EXPECT_TRUE(Near(At(picture, clear.x, clear.y), Color::Black));

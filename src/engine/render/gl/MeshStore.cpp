@@ -14,18 +14,6 @@ T ValueOr(const std::vector<T>& values, std::size_t index, const T& fallback) {
     return index < values.size() ? values[index] : fallback;
 }
 
-/// Writes the list into the buffer, which is made larger, with room to grow, only when the list outgrows it.
-template <class T>
-void Overwrite(GLenum target, const Buffer& buffer, std::size_t& room, const std::vector<T>& values) {
-    const std::size_t bytes = values.size() * sizeof(T);
-    glBindBuffer(target, buffer);
-    if (bytes > room) {
-        room = bytes + bytes / 4;
-        glBufferData(target, static_cast<GLsizeiptr>(room), nullptr, GL_DYNAMIC_DRAW);
-    }
-    glBufferSubData(target, 0, static_cast<GLsizeiptr>(bytes), values.data());
-}
-
 } // namespace
 
 void MeshStore::SetPlacements(std::span<const Placement> placements) {
@@ -33,16 +21,7 @@ void MeshStore::SetPlacements(std::span<const Placement> placements) {
 }
 
 void MeshStore::Draw(const Mesh& mesh, std::size_t first, std::size_t count) {
-    Draw(CopyOf(mesh).layout, mesh, first, count);
-}
-
-void MeshStore::DrawPositions(const Mesh& mesh, std::size_t first, std::size_t count) {
-    Draw(_positionCopies.Get(mesh.GetRevision(), [&](PositionCopy& copy) { Refresh(copy, mesh); }).layout, mesh, first,
-         count);
-}
-
-void MeshStore::Draw(GLuint layout, const Mesh& mesh, std::size_t first, std::size_t count) {
-    glBindVertexArray(layout);
+    glBindVertexArray(CopyOf(mesh).layout);
     glBindBuffer(GL_ARRAY_BUFFER, _placements);
     for (GLuint column = 0; column < 4; ++column)
         Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement),
@@ -54,14 +33,6 @@ void MeshStore::Draw(GLuint layout, const Mesh& mesh, std::size_t first, std::si
 
 MeshStore::Copy& MeshStore::CopyOf(const Mesh& mesh) {
     return _copies.Get(mesh.GetRevision(), [&](Copy& copy) { Refresh(copy, mesh); });
-}
-
-void MeshStore::AttachPlacements() {
-    glBindBuffer(GL_ARRAY_BUFFER, _placements);
-    for (GLuint column = 0; column < 4; ++column) {
-        Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement), column * sizeof(Vector3));
-        glVertexAttribDivisor(FirstPlacementAttribute + column, 1);
-    }
 }
 
 void MeshStore::Refresh(Copy& copy, const Mesh& mesh) {
@@ -84,17 +55,12 @@ void MeshStore::Refresh(Copy& copy, const Mesh& mesh) {
     Attribute(2, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, color));
     Attribute(3, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
     Attribute(4, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, finish));
-    AttachPlacements();
-    glBindVertexArray(0);
-    mesh.ReleaseLists();
-}
 
-void MeshStore::Refresh(PositionCopy& copy, const Mesh& mesh) {
-    glBindVertexArray(copy.layout);
-    Overwrite(GL_ELEMENT_ARRAY_BUFFER, copy.indices, copy.indexRoom, mesh.indices);
-    Overwrite(GL_ARRAY_BUFFER, copy.positions, copy.positionRoom, mesh.positions);
-    Attribute(0, 3, GL_FLOAT, sizeof(Vector3), 0);
-    AttachPlacements();
+    glBindBuffer(GL_ARRAY_BUFFER, _placements);
+    for (GLuint column = 0; column < 4; ++column) {
+        Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement), column * sizeof(Vector3));
+        glVertexAttribDivisor(FirstPlacementAttribute + column, 1);
+    }
     glBindVertexArray(0);
     mesh.ReleaseLists();
 }

@@ -23,15 +23,9 @@ public:
     void SetPlacements(std::span<const Placement> placements);
     /// With `count` of the placements, from `first` on.
     void Draw(const Mesh& mesh, std::size_t first, std::size_t count);
-    /// For a shader that reads the positions alone, as the shadow map's does, from a copy that holds nothing else. The
-    /// copy keeps its buffers when the mesh changes, unless it outgrows them: for a mesh rebuilt often.
-    void DrawPositions(const Mesh& mesh, std::size_t first, std::size_t count);
     /// Whether any vertex has a gloss of its own.
     bool IsGlossy(const Mesh& mesh) { return CopyOf(mesh).glossy; }
-    void DropOrphans() {
-        _copies.DropOrphans();
-        _positionCopies.DropOrphans();
-    }
+    void DropOrphans() { _copies.DropOrphans(); }
 
 private:
     struct Vertex {
@@ -48,21 +42,10 @@ private:
         bool glossy = false;
     };
 
-    struct PositionCopy {
-        VertexArray layout;
-        Buffer positions, indices;
-        std::size_t positionRoom = 0, indexRoom = 0; ///< in bytes
-    };
-
     Copy& CopyOf(const Mesh& mesh);
     void Refresh(Copy& copy, const Mesh& mesh);
-    void Refresh(PositionCopy& copy, const Mesh& mesh);
-    /// Feeds the bound layout's placements from `_placements`, one a copy.
-    void AttachPlacements();
-    void Draw(GLuint layout, const Mesh& mesh, std::size_t first, std::size_t count);
 
     GpuCache<Copy> _copies;
-    GpuCache<PositionCopy> _positionCopies;
     Buffer _placements;
     std::vector<Vertex> _staging;
 };

@@ -31,8 +31,6 @@ constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
 constexpr float GlossVisibleAbove = 0.02f;
-/// Casters of up to this many triangles are drawn together: the call costs more than copying them does.
-constexpr std::size_t MergedCasterTriangles = 600;
 
 Vector3 Rgb(const Color& color) {
     return {color.r, color.g, color.b};
@@ -79,9 +77,7 @@ void SetDepthAndBlending(bool translucent) {
 } // namespace
 
 MeshPainter::MeshPainter(Gpu& gpu, bool softShadows)
-    : _gpu(gpu), _meshes(gpu.Resource<Gl::MeshStore>()), _softShadows(softShadows) {
-    _stillCasters.mesh.name = _movingCasters.mesh.name = "shadow casters";
-}
+    : _gpu(gpu), _meshes(gpu.Resource<Gl::MeshStore>()), _softShadows(softShadows) {}
 
 void MeshPainter::Begin(const View& view, const Lighting& lighting, const ShadowMap* shadows) {
     ++_viewNumber;
@@ -109,75 +105,9 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());
     const int triangles = _gpu.stats.triangles;
-    DrawMergedCasters(sun.position);
     for (const Batch& batch : MakeBatches(sun.position, true, true))
         Draw(batch, true);
     _gpu.stats.casterTriangles += _gpu.stats.triangles - triangles;
-}
-
-void MeshPainter::DrawMergedCasters(Vector3 origin) {
-    // Depth alone does not depend on the order of the triangles, so that the small casters whose lists are at hand go
-    // into one mesh, placed and wound as they are drawn. Double-sided ones keep their own calls. Those that stand as
-    // they stood in the last shadow map share a mesh that is built again only when they change; those that moved or
-    // came in view share another, built for every shadow map.
-    _lastCasters.swap(_casters);
-    _casters.clear();
-    _stillCasters.items.clear();
-    _movingCasters.items.clear();
-    std::erase_if(_selected, [&](const Selected& selected) {
-        const Item& item = *selected.item;
-        const Mesh& mesh = *item.caster;
-        if (item.material->doubleSided || mesh.positions.empty() || mesh.indices.empty() ||
-            mesh.TriangleCount() > MergedCasterTriangles)
-            return false;
-        const Caster caster = CasterOf(&item);
-        _casters.push_back(caster);
-        (std::ranges::binary_search(_lastCasters, caster) ? _stillCasters : _movingCasters).items.push_back(&item);
-        if (_gpu.meshTally) {
-            MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
-            tally.casterTriangles += static_cast<double>(mesh.TriangleCount());
-            tally.copies += 1;
-            tally.vertices += static_cast<double>(mesh.VertexCount());
-        }
-        return true;
-    });
-    std::ranges::sort(_casters);
-    for (MergedCasters* merged : {&_stillCasters, &_movingCasters}) {
-        if (merged->items.empty()) continue;
-        if (!std::ranges::equal(merged->items, merged->casters, {}, CasterOf)) Merge(*merged, origin);
-        Gl::Placement placement(1);
-        placement[3] = merged->origin - origin;
-        _meshes.SetPlacements({&placement, 1});
-        Draw({.first = merged->items.front(), .mesh = &merged->mesh, .placements = {placement}}, true);
-    }
-}
-
-MeshPainter::Caster MeshPainter::CasterOf(const Item* item) {
-    const Revision& revision = item->caster->GetRevision();
-    return {revision.Identity().get(), revision.Count(), item->localToWorld};
-}
-
-void MeshPainter::Merge(MergedCasters& merged, Vector3 origin) {
-    Mesh& into = merged.mesh;
-    into.Clear();
-    merged.casters.clear();
-    merged.sources.clear();
-    merged.origin = origin;
-    for (const Item* item : merged.items) {
-        const Mesh& mesh = *item->caster;
-        Gl::Placement placement(item->localToWorld);
-        placement[3] -= origin;
-        const auto base = static_cast<std::uint32_t>(into.positions.size());
-        for (const Vector3& position : mesh.positions)
-            into.positions.push_back(placement * Vector4(position, 1));
-        const bool mirrored = glm::determinant(glm::mat3(item->localToWorld)) < 0;
-        for (std::size_t corner = 0; corner + 2 < mesh.indices.size(); corner += 3)
-            for (const std::size_t next : {0, mirrored ? 2 : 1, mirrored ? 1 : 2})
-                into.indices.push_back(base + mesh.indices[corner + next]);
-        merged.casters.push_back(CasterOf(item));
-        merged.sources.push_back(mesh.GetRevision().Identity());
-    }
-    into.MarkChanged();
 }
 
 void MeshPainter::DrawOpaque(DrawList& list) {
@@ -370,11 +300,7 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
     Gl::SetEnabled(GL_CULL_FACE, !batch.first->material->doubleSided);
     glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
     const double start = _gpu.meshTally ? ThreadSeconds() : 0;
-    const bool merged = &mesh == &_stillCasters.mesh || &mesh == &_movingCasters.mesh;
-    if (merged)
-        _meshes.DrawPositions(mesh, batch.firstPlacement, batch.placements.size());
-    else
-        _meshes.Draw(mesh, batch.firstPlacement, batch.placements.size());
+    _meshes.Draw(mesh, batch.firstPlacement, batch.placements.size());
     const std::size_t triangles = mesh.TriangleCount() * batch.placements.size();
     const std::size_t vertices = mesh.VertexCount() * batch.placements.size();
     _gpu.CountDraw(triangles);
@@ -383,9 +309,8 @@ void MeshPainter::Draw(const Batch& batch, bool caster) {
     if (_gpu.meshTally) {
         MeshTally& tally = (*_gpu.meshTally)[mesh.name.empty() ? "(unnamed)" : mesh.name];
         tally.drawSeconds += ThreadSeconds() - start;
-        ++tally.drawCalls;
-        if (merged) return; // Its meshes have counted what they brought.
         (caster ? tally.casterTriangles : tally.triangles) += static_cast<double>(triangles);
+        ++tally.drawCalls;
         tally.copies += static_cast<double>(batch.placements.size());
         tally.vertices += static_cast<double>(vertices);
     }

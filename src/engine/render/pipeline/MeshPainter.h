@@ -1,14 +1,10 @@
 #pragma once
 
 #include "engine/render/DrawList.h"
-#include "engine/render/Mesh.h"
 #include "engine/render/gl/MeshStore.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/pipeline/Lighting.h"
 
-#include <compare>
-#include <cstring>
-#include <tuple>
 #include <unordered_map>
 
 namespace Engine {
@@ -60,33 +56,6 @@ private:
     /// Fills `_batches` from `_selected`, and uploads their placements. Unless `reorder`, only neighbours are joined.
     /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
-    /// A caster as merged: its mesh's revision, and its placement.
-    struct Caster {
-        const std::uint32_t* revision;
-        std::uint32_t count;
-        Matrix4 localToWorld;
-        auto operator<=>(const Caster& other) const {
-            if (const auto order = std::tie(revision, count) <=> std::tie(other.revision, other.count); order != 0)
-                return order;
-            return std::memcmp(&localToWorld, &other.localToWorld, sizeof(Matrix4)) <=> 0;
-        }
-        bool operator==(const Caster& other) const { return (*this <=> other) == 0; }
-    };
-    /// Small casters in one mesh, placed on the processor.
-    struct MergedCasters {
-        std::vector<const Item*> items; ///< that it draws now
-        Mesh mesh;
-        Vector3 origin{0};           ///< that its positions are relative to
-        std::vector<Caster> casters; ///< that it holds, in order
-        /// Keep the revisions' addresses from being reused by other meshes while `casters` name them.
-        std::vector<std::weak_ptr<std::uint32_t>> sources;
-    };
-
-    /// Draws the small selected casters in two calls, and leaves the others selected.
-    void DrawMergedCasters(Vector3 origin);
-    static Caster CasterOf(const Item* item);
-    /// Builds the mesh from the items.
-    static void Merge(MergedCasters& merged, Vector3 origin);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
     /// Drawn behind everything, a thing takes the volume as it stands on the far plane; otherwise as its box lies.
     std::uint32_t MistFeatures(bool translucent, const Bounds& bounds) const;
@@ -121,8 +90,6 @@ private:
     std::vector<Batch> _batches; ///< never shrinks, to keep the placements' memory
     std::vector<Gl::Placement> _placements;
     std::unordered_multimap<const Mesh*, std::size_t> _batchesByMesh;
-    MergedCasters _stillCasters, _movingCasters;
-    std::vector<Caster> _casters, _lastCasters; ///< the small ones of this shadow map and of the last, sorted
 };
 
 } // namespace Engine
