@@ -331,6 +331,55 @@ TEST_F(RenderTest, TheFogVolumeSwirlsAsItsWavesSayAcrossTheGround) {
     }
 }
 
+TEST_F(RenderTest, TheFogVolumeCoversWhatReachesIntoItAndNothingWhollyClearOfIt) {
+    // A black wall ten metres ahead: the height fog's top is level with the eye, the distance fog begins 11 m off.
+    // Only pixels within the volume take its colour, and a wall wholly out of it is drawn as with no volume.
+    struct Case {
+        const char* fog;
+        CustomFogVolume volume;
+        Vector3 wall;
+        float size;
+        Vector2 fogged, clear; // x and y from the top left
+    };
+    const CustomFogVolume low{.enabled = true,
+                              .fogColor = Color::Blue,
+                              .fogDensity = 0.1f,
+                              .useDistanceFog = false,
+                              .heightMin = -10,
+                              .heightMax = 0};
+    const CustomFogVolume far{.enabled = true,
+                              .fogColor = Color::Blue,
+                              .fogDensity = 0.1f,
+                              .distanceStart = 11,
+                              .distanceEnd = 15,
+                              .useHeightFog = false};
+    const Case cases[] = {
+        {"low", low, {0, 0, 10}, 8, {0.5f, 0.7f}, {0.5f, 0.3f}},
+        {"far", far, {0, 0, 10}, 20, {0.03f, 0.03f}, {0.5f, 0.5f}},
+    };
+    const Ref<MeshRenderer> wall = Square({}, Color::Black);
+    // A small copy of the same square, clear of either fog, is drawn in the wall's call.
+    Square({2, 2, 10}, Color::Black, 0.5f);
+    for (const auto& [fog, volume, at, size, fogged, clear] : cases) {
+        SCOPED_TRACE(fog);
+        wall->GetNode().SetPosition(at);
+        wall->GetNode().SetLocalScale(Vector3(size));
+        Rendering::Settings().atmosphere.customFog = volume;
+        const Bitmap picture = Rendering::Capture();
+        EXPECT_GT(At(picture, fogged.x, fogged.y).b, 0.15f);
+        EXPECT_TRUE(Near(At(picture, clear.x, clear.y), Color::Black));
+        const int drawCalls = Rendering::Stats().drawCalls;
+
+        // Raised over the height fog, or shrunk within the distance fog's start.
+        wall->GetNode().SetPosition(at + Vector3(0, volume.useHeightFog ? size : 0, 0));
+        wall->GetNode().SetLocalScale(Vector3(volume.useHeightFog ? size : 2));
+        const Bitmap outside = Rendering::Capture();
+        Rendering::Settings().atmosphere.customFog = {};
+        EXPECT_EQ(outside.bytes, Rendering::Capture().bytes);
+        EXPECT_EQ(drawCalls, Rendering::Stats().drawCalls);
+    }
+}
+
 TEST_F(RenderTest, TheSkyLooksTheSameAtEveryPitchWhereItsLowerHalfIsLeftToTheClear) {
     // A fog volume on the sky that thickens nowhere changes no pixel, but has the whole dome drawn.
     camera->background = Background::Sky;
@@ -631,8 +680,9 @@ TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
     Bitmap picture = Rendering::Capture();
     EXPECT_TRUE(lowerHalfIsGround(picture));
     EXPECT_TRUE(Near(At(picture, 0.5f, 0.1f), Color::Black));
-    // Dozens of chunks are in view.
+    // Dozens of chunks are in view, some of them only in part, and only their quarters in view are drawn.
     EXPECT_LE(Rendering::Stats().drawCalls, 8);
+    EXPECT_LT(Rendering::Stats().vertices, terrain.KeptVertices() * 9 / 10);
 
     // A wall far ahead, taller than the camera is high, from one frame to the next.
     for (int column = 0; column < Vertices; ++column)
