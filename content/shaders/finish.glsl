@@ -12,9 +12,7 @@ void main() {
 #endif
 }
 #else
-// A sampler's precision is low unless said otherwise, and a software rasteriser then rounds every texel it reads, and
-// every sum of them, to half precision and back, at a cost.
-uniform highp sampler2D uScene;
+uniform sampler2D uScene;
 uniform vec2 uTexel;
 uniform float uBlur;
 uniform float uSaturation;

@@ -10,7 +10,7 @@ void main() {
     gl_Position = vec4(vUv * 2.0 - 1.0, uNearest, 1.0);
 }
 #else
-uniform highp sampler2D uDepth;
+uniform sampler2D uDepth;
 uniform mat4 uFromClip;
 uniform vec3 uEye;
 uniform vec4 uColor;

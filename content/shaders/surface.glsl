@@ -96,7 +96,7 @@ void main() {
 uniform vec3 uFogColor;
 uniform float uCoverage; // 0 for additive
 uniform sampler2D uTexture;
-uniform highp sampler2DShadow uShadowMap;
+uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;
 uniform vec4 uFocus; // position, 1 / radius
 uniform mat4 uToClipBox;

@@ -35,8 +35,7 @@ void main() {
 #endif
 }
 #else
-// Of high precision, or a software rasteriser rounds what it reads to half precision and back, at a cost.
-uniform highp sampler2D uTexture;
+uniform sampler2D uTexture;
 out vec4 outColor;
 
 #ifdef SHAPE

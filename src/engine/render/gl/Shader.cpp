@@ -21,7 +21,11 @@ std::string InfoLog(GLuint object, auto getLog) {
 
 /// Returns the compiler's messages.
 std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, std::string_view source) {
-    const std::string text = fmt::format("#version 300 es\nprecision highp float;\n{}{}\n#line 1\n{}",
+    // Samplers are of high precision too: a sampler's precision is otherwise low, and a software rasteriser then rounds
+    // every texel it reads, and every sum of them, to half precision and back, at a cost. A shadow sampler has no
+    // precision at all unless one is given.
+    const std::string text = fmt::format("#version 300 es\nprecision highp float;\nprecision highp sampler2D;\n"
+                                         "precision highp sampler2DShadow;\n{}{}\n#line 1\n{}",
                                          stage == GL_VERTEX_SHADER ? "#define VERTEX\n#define VARYING out\n"
                                                                    : "#define FRAGMENT\n#define VARYING in\n",
                                          defines, source);

@@ -10,7 +10,8 @@
 namespace Engine::Gl {
 
 /// A program from `content/shaders/NAME.glsl`, which holds both stages: it is compiled once with VERTEX and once with
-/// FRAGMENT defined. The version line and high precision are supplied, and VARYING is `out` or `in` to suit the stage.
+/// FRAGMENT defined. The version line and high precision (of floats and samplers) are supplied, and VARYING is `out` or
+/// `in` to suit the stage.
 class Shader {
 public:
     /// `defines` is source put before the file's. Throws with the compiler's message.
