@@ -1,6 +1,7 @@
 #include "engine/render/gl/Shader.h"
 
 #include "engine/content/Content.h"
+#include "engine/platform/Memory.h"
 
 #include <fmt/format.h>
 
@@ -59,7 +60,9 @@ Shader::~Shader() {
 }
 
 void Shader::ReleaseCompiler() {
-    if (std::exchange(compilerHeld, false)) glReleaseShaderCompiler();
+    if (!std::exchange(compilerHeld, false)) return;
+    glReleaseShaderCompiler();
+    Memory::ReleaseCodePages();
 }
 
 void Shader::Use() const {
