@@ -35,7 +35,8 @@ void main() {
 #endif
 }
 #else
-uniform sampler2D uTexture;
+// Of high precision, or a software rasteriser rounds what it reads to half precision and back, at a cost.
+uniform highp sampler2D uTexture;
 out vec4 outColor;
 
 #ifdef SHAPE

@@ -108,6 +108,7 @@ int main(int argc, char** argv) {
                    "Its place in the play order, or \"all\" for a line for each city; the default is the slowest")
         ->capture_default_str();
     app.add_option("--cards", cardLevel, "The level of every upgrade card")->capture_default_str();
+    app.add_option("--content", options.driver.contentDir, "Another content folder, such as an older build's");
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
     app.add_option("--frames", options.framesFile,
                    "A file for a line of figures on each frame of the flight: its length, the drawing's, and the "

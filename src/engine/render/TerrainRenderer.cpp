@@ -88,6 +88,11 @@ void TerrainRenderer::Submit(DrawList& list) {
     for (ChunkList& wanted : _wanted)
         wanted.clear();
     const std::int64_t frame = Time::FrameCount();
+    // A quarter of a chunk in view is left out only where it lies beside the view or behind the eye. The list may end
+    // its view where the fog turns solid, but a chunk across that line hides the sky with the whole of its ground.
+    View unending = list.GetView();
+    unending.farClip = std::max(unending.farClip, 1e6f);
+    const ViewVolume beside(unending);
     for (std::size_t i = 0; i < _chunks.size(); ++i) {
         Chunk& chunk = _chunks[i];
         const Bounds bounds = chunk.bounds.Transformed(toWorld);
@@ -97,6 +102,7 @@ void TerrainRenderer::Submit(DrawList& list) {
                 chunk.step = Vector2Int(0);
                 chunk.mesh.Clear();
                 chunk.mesh.ShrinkToFit();
+                chunk.quarters = {};
             }
             continue;
         }
@@ -104,9 +110,14 @@ void TerrainRenderer::Submit(DrawList& list) {
         const std::uint8_t skirts = SkirtsOf(i);
         const bool stale = std::exchange(chunk.step, _steps[i]) != _steps[i];
         if (std::exchange(chunk.skirts, skirts) != skirts || stale) Build(chunk);
+        std::uint8_t quarters = 0;
+        for (std::size_t quarter = 0; quarter < chunk.quarters.size(); ++quarter)
+            if (castShadows || beside.Intersects(chunk.quarters[quarter].bounds.Transformed(toWorld)))
+                quarters |= static_cast<std::uint8_t>(1u << quarter);
         const std::size_t band = i / _chunkColumns / RowsMerged;
-        if (!chunk.mesh.indices.empty())
-            _wanted[2 * band + (receiveShadows && list.InShadowReach(bounds) ? 0 : 1)].emplace_back(i, chunk.builds);
+        if (quarters != 0)
+            _wanted[2 * band + (receiveShadows && list.InShadowReach(bounds) ? 0 : 1)].push_back(
+                {i, chunk.builds, quarters});
     }
     _seenVersion = _data->Version();
 
@@ -121,8 +132,8 @@ void TerrainRenderer::Submit(DrawList& list) {
         if (merged.chunks != wanted) {
             // A second view in the same frame that sees other chunks draws them one by one, rather than merge twice.
             if (merged.merged == frame) {
-                for (const auto& [index, builds] : wanted)
-                    list.Add(_chunks[index].mesh, toWorld, material);
+                for (const Seen& seen : wanted)
+                    list.Add(_chunks[seen.chunk].mesh, toWorld, material);
                 continue;
             }
             merged.chunks = wanted;
@@ -139,16 +150,38 @@ void TerrainRenderer::Merge(Merged& merged) const {
     mesh.name = "terrain";
     // Drawing reads it alone, and only to upload it; the chunks keep what a merge needs again.
     mesh.releasedOnUpload = true;
-    for (const auto& [index, builds] : merged.chunks) {
-        const Mesh& part = _chunks[index].mesh;
-        const auto first = static_cast<std::uint32_t>(mesh.positions.size());
-        mesh.positions.insert(mesh.positions.end(), part.positions.begin(), part.positions.end());
-        mesh.normals.insert(mesh.normals.end(), part.normals.begin(), part.normals.end());
-        mesh.colors.insert(mesh.colors.end(), part.colors.begin(), part.colors.end());
-        for (const std::uint32_t corner : part.indices)
-            mesh.indices.push_back(first + corner);
+    for (const Seen& seen : merged.chunks) {
+        const Chunk& chunk = _chunks[seen.chunk];
+        const Mesh& part = chunk.mesh;
+        std::uint32_t vertexBegin = 0, indexBegin = 0;
+        for (std::size_t quarter = 0; quarter < chunk.quarters.size(); ++quarter) {
+            const std::uint32_t vertexEnd = chunk.quarters[quarter].vertexEnd;
+            const std::uint32_t indexEnd = chunk.quarters[quarter].indexEnd;
+            if (seen.quarters >> quarter & 1) {
+                // The quarter's indices point only at its own vertices.
+                const auto shift = static_cast<std::uint32_t>(mesh.positions.size()) - vertexBegin;
+                mesh.positions.insert(mesh.positions.end(), part.positions.begin() + vertexBegin,
+                                      part.positions.begin() + vertexEnd);
+                mesh.normals.insert(mesh.normals.end(), part.normals.begin() + vertexBegin,
+                                    part.normals.begin() + vertexEnd);
+                mesh.colors.insert(mesh.colors.end(), part.colors.begin() + vertexBegin,
+                                   part.colors.begin() + vertexEnd);
+                for (std::uint32_t index = indexBegin; index < indexEnd; ++index)
+                    mesh.indices.push_back(part.indices[index] + shift);
+            }
+            vertexBegin = vertexEnd;
+            indexBegin = indexEnd;
+        }
     }
     mesh.MarkChanged();
+    // The draw keeps the box of its whole chunks, which it is sorted and lit by, as when every quarter was in it.
+    Vector3 min(Infinity), max(-Infinity);
+    for (const Seen& seen : merged.chunks) {
+        const Bounds& whole = _chunks[seen.chunk].mesh.bounds;
+        min = glm::min(min, whole.Min());
+        max = glm::max(max, whole.Max());
+    }
+    mesh.bounds = Bounds::FromMinMax(min, max);
 }
 
 std::uint8_t TerrainRenderer::SkirtsOf(std::size_t chunk) const {
@@ -196,8 +229,34 @@ void TerrainRenderer::Build(Chunk& chunk) const {
     ++chunk.builds;
     Mesh& mesh = chunk.mesh;
     mesh.Clear();
-    for (int row = chunk.first.y; row < chunk.last.y; row += chunk.step.y)
-        for (int column = chunk.first.x; column < chunk.last.x; column += chunk.step.x) {
+    chunk.quarters.clear();
+    // The faces fall into two halves along each side, each half of a whole number of faces.
+    const Vector2Int faces = (chunk.last - chunk.first + chunk.step - 1) / chunk.step;
+    const Vector2Int half = chunk.first + (faces + 1) / 2 * chunk.step;
+    for (const int rowHalf : {0, 1})
+        for (const int columnHalf : {0, 1}) {
+            const Vector2Int from{columnHalf ? half.x : chunk.first.x, rowHalf ? half.y : chunk.first.y};
+            const Vector2Int to{columnHalf ? chunk.last.x : half.x, rowHalf ? chunk.last.y : half.y};
+            if (from.x >= to.x || from.y >= to.y) continue;
+            const auto vertexBegin = static_cast<std::ptrdiff_t>(mesh.positions.size());
+            AddFaces(chunk, from, to);
+            Vector3 min(Infinity), max(-Infinity);
+            for (auto vertex = mesh.positions.begin() + vertexBegin; vertex != mesh.positions.end(); ++vertex) {
+                min = glm::min(min, *vertex);
+                max = glm::max(max, *vertex);
+            }
+            chunk.quarters.push_back({Bounds::FromMinMax(min, max), static_cast<std::uint32_t>(mesh.positions.size()),
+                                      static_cast<std::uint32_t>(mesh.indices.size())});
+        }
+    // A chunk is rebuilt only when its detail changes, so the room left by the lists' growth would stay unused.
+    mesh.ShrinkToFit();
+    mesh.MarkChanged();
+}
+
+void TerrainRenderer::AddFaces(Chunk& chunk, Vector2Int from, Vector2Int to) const {
+    Mesh& mesh = chunk.mesh;
+    for (int row = from.y; row < to.y; row += chunk.step.y)
+        for (int column = from.x; column < to.x; column += chunk.step.x) {
             const Vector2Int least{column, row};
             const Vector2Int greatest = glm::min(least + chunk.step, chunk.last);
             const Vector2Int ahead{least.x, greatest.y}, aside{greatest.x, least.y};
@@ -209,9 +268,6 @@ void TerrainRenderer::Build(Chunk& chunk) const {
             if ((chunk.skirts & GreatestRow) && greatest.y == chunk.last.y) AddSkirt(mesh, greatest, ahead);
             if ((chunk.skirts & LeastColumn) && least.x == chunk.first.x) AddSkirt(mesh, ahead, least);
         }
-    // A chunk is rebuilt only when its detail changes, so the room left by the lists' growth would stay unused.
-    mesh.ShrinkToFit();
-    mesh.MarkChanged();
 }
 
 int TerrainRenderer::LayerAt(Vector2Int vertex) const {

@@ -11,8 +11,9 @@ class TerrainData;
 /// the further away it is, and again after the heights under it were edited or a neighbour's cells changed size.
 /// Chunks are small, so that culling and detail follow the view closely, and those in view are drawn merged, a few
 /// rows together, apart where shadows fall and where they do not: a draw call costs a software rasteriser about as
-/// much as a hundred triangles, and merging again is cheaper the fewer chunks a change touches. A chunk out of view
-/// for a few seconds lets its mesh go.
+/// much as a hundred triangles, and merging again is cheaper the fewer chunks a change touches. Only the quarters of a
+/// chunk that are in view are merged, as the rasteriser shades every vertex submitted, seen or not. A chunk out of
+/// view for a few seconds lets its mesh go.
 class TerrainRenderer : public Renderer {
 public:
     TerrainRenderer() { castShadows = false; }
@@ -31,6 +32,11 @@ public:
     std::size_t KeptVertices() const;
 
 private:
+    /// A run of a chunk's faces, skirts included, that lie together: its vertices and indices follow those before.
+    struct Quarter {
+        Bounds bounds;
+        std::uint32_t vertexEnd = 0, indexEnd = 0;
+    };
     struct Chunk {
         Vector2Int first, last; ///< (column, row) of its corner vertices
         Bounds bounds;
@@ -39,9 +45,17 @@ private:
         std::uint32_t builds = 0; ///< how often `mesh` has been built
         std::int64_t used = -1;   ///< the frame in which it was last in view
         Mesh mesh;
+        std::vector<Quarter> quarters; ///< of `mesh`, in order
     };
-    /// The index and `builds` of each chunk, in order.
-    using ChunkList = std::vector<std::pair<std::size_t, std::uint32_t>>;
+    /// A chunk in view: its index, its `builds` and a bit for each of its quarters in view.
+    struct Seen {
+        std::size_t chunk;
+        std::uint32_t builds;
+        std::uint8_t quarters;
+        bool operator==(const Seen&) const = default;
+    };
+    /// In order.
+    using ChunkList = std::vector<Seen>;
     struct Merged {
         ChunkList chunks;
         Mesh mesh;
@@ -58,6 +72,8 @@ private:
     /// The sides of a chunk whose neighbour has more vertices along it, or that end the terrain.
     std::uint8_t SkirtsOf(std::size_t chunk) const;
     void Build(Chunk& chunk) const;
+    /// Those of the chunk's faces whose least corner lies from `from` to before `to`, with their skirts.
+    void AddFaces(Chunk& chunk, Vector2Int from, Vector2Int to) const;
     void Merge(Merged& merged) const;
     void AddFace(Mesh& mesh, std::array<Vector2Int, 3> corners, std::uint32_t variety) const;
     int LayerAt(Vector2Int vertex) const;

@@ -8,7 +8,6 @@
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/ui/MultiplayerPopups.h"
 #include "game/screens/lobby/LobbyFreeWait.h"
 #include "game/states/LobbyState.h"
 #include "game/tutorial/FeatureUnlockService.h"
@@ -88,17 +87,9 @@ void WeeklyLeaguesFlowService::HandleLeagueEvent() {
 
 Task<> WeeklyLeaguesFlowService::RunWhenLobbyFreeAsync() {
     if (std::exchange(_lobbyCheckQueued, true)) co_return;
-    const auto* races = _resolver.TryResolve<MultiplayerPopups>();
-    const int promos = races ? races->NewModePromosShown() : 0;
     const auto waited = co_await LobbyFreeWait(_resolver, _popups).WaitAsync(LobbyFreeSettleSeconds).Settled();
     if (waited.Failed()) Log::Error("{} {}", WeeklyLeaguesService::LogTag, waited.Message());
-    // The player who closed the races' promo asked for nothing: the nickname, the first thing that the league may ask
-    // for, would seem to come from its close button. The league waits for the next lobby.
-    const bool promoHadTheLobby = races && races->NewModePromosShown() != promos;
-    if (promoHadTheLobby)
-        Log::Info("{} The races' promo had this lobby; the league waits for the next", WeeklyLeaguesService::LogTag);
-    else if (waited.Succeeded() && waited.Value() && !_levels->IsVisitingPassedCity())
-        TryAutoOpen();
+    if (waited.Succeeded() && waited.Value() && !_levels->IsVisitingPassedCity()) TryAutoOpen();
     _lobbyCheckQueued = false;
 }
 

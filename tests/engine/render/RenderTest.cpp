@@ -256,6 +256,41 @@ TEST_F(RenderTest, SeenFromAboveTheSeaOfFogCoversAllBelowItsTopAndNothingNearerO
     }
 }
 
+TEST_F(RenderTest, SeenFromBelowTheSeaOfFogAllIsFoggedOnceButWhereRaysRiseOutOfIt) {
+    // Half the fog over the red background wherever points lie below the lower height: low in the view, all over it
+    // when it looks down, and on a square just ahead even where the rays past it rise out of the fog, as a square far
+    // up there does.
+    struct Case {
+        Vector3 angles;
+        std::vector<Vector2> fogged, clear; // x and y from the top left
+    };
+    const Case cases[] = {
+        {{-20, 0, 0}, {{0.03f, 0.97f}, {0.97f, 0.97f}}, {{0.03f, 0.03f}, {0.97f, 0.03f}, {0.5f, 0.3f}}},
+        {{-20, 0, 30}, {{0.03f, 0.97f}}, {{0.97f, 0.97f}, {0.03f, 0.03f}, {0.97f, 0.03f}}},
+        {{40, 0, 0}, {{0.03f, 0.03f}, {0.97f, 0.03f}, {0.03f, 0.97f}, {0.5f, 0.3f}}, {}},
+    };
+    camera->backgroundColor = Color::Red;
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green.WithAlpha(0.5f), 20, 30};
+    const Ref<MeshRenderer> square = Square({}, Color::Blue, 0.5f);
+    for (const Case& view : cases) {
+        SCOPED_TRACE(fmt::format("looking {} degrees down, rolled {}", view.angles.x, view.angles.z));
+        camera->GetNode().SetRotation(Euler(view.angles));
+        square->GetNode().SetPositionAndRotation(camera->GetNode().Forward() * 2.0f, camera->GetNode().Rotation());
+        square->GetNode().SetLocalScale(Vector3(0.5f));
+        Bitmap picture = Rendering::Capture();
+        EXPECT_TRUE(Near(At(picture), {0, 0.5f, 0.5f}));
+        for (const Vector2& point : view.fogged)
+            EXPECT_TRUE(Near(At(picture, point.x, point.y), {0.5f, 0.5f, 0})) << "at " << point.x << ", " << point.y;
+        for (const Vector2& point : view.clear)
+            EXPECT_TRUE(Near(At(picture, point.x, point.y), Color::Red)) << "at " << point.x << ", " << point.y;
+
+        square->GetNode().SetPosition(camera->GetNode().Forward() * 150.0f);
+        square->GetNode().SetLocalScale(Vector3(40));
+        picture = Rendering::Capture();
+        EXPECT_TRUE(Near(At(picture), view.angles.x < 0 ? Color::Blue : Color{0, 0.5f, 0.5f}));
+    }
+}
+
 TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSaysSo) {
     camera->background = Background::Sky;
     CustomFogVolume& volume = Rendering::Settings().atmosphere.customFog;
@@ -293,6 +328,55 @@ TEST_F(RenderTest, TheFogVolumeSwirlsAsItsWavesSayAcrossTheGround) {
                                     std::sin(py + 1.3f * std::sin(px * 0.6f));
         const float thickness = 1 - std::exp(-volume.fogDensity * 10 * 0.5f * swirl);
         EXPECT_TRUE(Near(At(Rendering::Capture()), Color(0, 0, thickness))) << "with the eye at x " << x;
+    }
+}
+
+TEST_F(RenderTest, TheFogVolumeCoversWhatReachesIntoItAndNothingWhollyClearOfIt) {
+    // A black wall ten metres ahead: the height fog's top is level with the eye, the distance fog begins 11 m off.
+    // Only pixels within the volume take its colour, and a wall wholly out of it is drawn as with no volume.
+    struct Case {
+        const char* fog;
+        CustomFogVolume volume;
+        Vector3 wall;
+        float size;
+        Vector2 fogged, clear; // x and y from the top left
+    };
+    const CustomFogVolume low{.enabled = true,
+                              .fogColor = Color::Blue,
+                              .fogDensity = 0.1f,
+                              .useDistanceFog = false,
+                              .heightMin = -10,
+                              .heightMax = 0};
+    const CustomFogVolume far{.enabled = true,
+                              .fogColor = Color::Blue,
+                              .fogDensity = 0.1f,
+                              .distanceStart = 11,
+                              .distanceEnd = 15,
+                              .useHeightFog = false};
+    const Case cases[] = {
+        {"low", low, {0, 0, 10}, 8, {0.5f, 0.7f}, {0.5f, 0.3f}},
+        {"far", far, {0, 0, 10}, 20, {0.03f, 0.03f}, {0.5f, 0.5f}},
+    };
+    const Ref<MeshRenderer> wall = Square({}, Color::Black);
+    // A small copy of the same square, clear of either fog, is drawn in the wall's call.
+    Square({2, 2, 10}, Color::Black, 0.5f);
+    for (const auto& [fog, volume, at, size, fogged, clear] : cases) {
+        SCOPED_TRACE(fog);
+        wall->GetNode().SetPosition(at);
+        wall->GetNode().SetLocalScale(Vector3(size));
+        Rendering::Settings().atmosphere.customFog = volume;
+        const Bitmap picture = Rendering::Capture();
+        EXPECT_GT(At(picture, fogged.x, fogged.y).b, 0.15f);
+        EXPECT_TRUE(Near(At(picture, clear.x, clear.y), Color::Black));
+        const int drawCalls = Rendering::Stats().drawCalls;
+
+        // Raised over the height fog, or shrunk within the distance fog's start.
+        wall->GetNode().SetPosition(at + Vector3(0, volume.useHeightFog ? size : 0, 0));
+        wall->GetNode().SetLocalScale(Vector3(volume.useHeightFog ? size : 2));
+        const Bitmap outside = Rendering::Capture();
+        Rendering::Settings().atmosphere.customFog = {};
+        EXPECT_EQ(outside.bytes, Rendering::Capture().bytes);
+        EXPECT_EQ(drawCalls, Rendering::Stats().drawCalls);
     }
 }
 
@@ -596,8 +680,9 @@ TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
     Bitmap picture = Rendering::Capture();
     EXPECT_TRUE(lowerHalfIsGround(picture));
     EXPECT_TRUE(Near(At(picture, 0.5f, 0.1f), Color::Black));
-    // Dozens of chunks are in view.
+    // Dozens of chunks are in view, some of them only in part, and only their quarters in view are drawn.
     EXPECT_LE(Rendering::Stats().drawCalls, 8);
+    EXPECT_LT(Rendering::Stats().vertices, terrain.KeptVertices() * 9 / 10);
 
     // A wall far ahead, taller than the camera is high, from one frame to the next.
     for (int column = 0; column < Vertices; ++column)

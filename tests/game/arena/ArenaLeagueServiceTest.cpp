@@ -134,6 +134,40 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     EXPECT_TRUE(GameLog().Has("Unsupported league reward 'gems' skipped"));
 }
 
+// The screen waits behind a popup that the lobby was showing when it began to wait, but gives its lobby up to one
+// asked for meanwhile: the settings' close button must not seem to open the arena.
+TEST_F(ArenaLeagueServiceTest, TheScreenOpensBehindAnEarlierPopupButNotAfterOneOpenedWhileItWaited) {
+    BootToLobby();
+    ArenaLeaguesFlowService& flow = Get<ArenaLeaguesFlowService>();
+    Leagues().DevForceUnlock();
+    Game().WaitFor("\"LET'S GO\"", 10);
+    Game().Tap("\"LET'S GO\"");
+    Game().Wait(1);
+    Game().Tap("\"Play\"");
+    Game().WaitUntil([&] { return !flow.IsScreenScheduledOrOpened(); }, "the welcome to close", 10);
+    Game().Wait(1);
+    Leagues().Data().UnAcquiredRewards = {{"Coins", 50}};
+    Leagues().Save();
+    const auto closeSettings = [&] {
+        Game().WaitFor("Music/Toggle");
+        Game().Wait(1);
+        Game().Tap("CloseButton");
+        Game().WaitUntil([&] { return !Game().IsVisible("Music/Toggle"); }, "the settings to close", 10);
+    };
+
+    flow.OnLobbyReady();
+    Game().Tap("SettingsButton");
+    closeSettings();
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible("\"CLAIM\"")) << "closing the settings opened the arena";
+    EXPECT_FALSE(flow.IsScreenScheduledOrOpened());
+
+    Game().Tap("SettingsButton");
+    flow.OnLobbyReady();
+    closeSettings();
+    Game().WaitFor("\"CLAIM\"", 10);
+}
+
 TEST_F(ArenaLeagueServiceTest, TheScreenWaitsWhileAPassedCityIsVisited) {
     LaunchAndRevisitTheFirstCity();
     if (HasFatalFailure()) return;

@@ -1,11 +1,14 @@
 #include "game/leagues/WeeklyLeaguesService.h"
 
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/ui/PlayerProfilePopupController.h"
+#include "game/leagues/ui/WeeklyLeagueViews.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
@@ -257,6 +260,42 @@ TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNum
     const auto events = JournalEvents("weekly_league_popup_opened");
     EXPECT_EQ(events[0]["params"]["source"], "lobby_button");
     EXPECT_EQ(events[1]["params"]["source"], "9");
+}
+
+// A place that earns three rewards lists them all on its card, under the card's title.
+TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
+    options.remoteConfig["weekly_leagues"]["Leagues"][0]["Rewards"] = Json::parse(R"([{"FromPlace": 1, "ToPlace": 3,
+        "Rewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 2000},
+                    {"SkuId": "Currency", "Currency": "Rubies", "Amount": 10},
+                    {"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]}])");
+    BootToLobby();
+    Get<MultiplayerService>().SetNickname("Oink");
+    Get<MultiplayerService>().MarkNicknameChosen();
+    Join();
+    Game().SkipTime(RecruitSeconds + 1);
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+    Game().WaitFor("\"LET'S GO!\"", 20);
+    Game().Tap("\"LET'S GO!\"");
+    Game().WaitFor("\"PLAY\"", 20);
+    Game().Wait(1);
+    const auto box = [](Node& node) {
+        const auto corners = UiRect::Of(node).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const std::vector<WeeklyLeagueRewardsView*> cards = Scene::Current().FindAll<WeeklyLeagueRewardsView>();
+    ASSERT_FALSE(cards.empty());
+    int rewards = 0;
+    for (WeeklyLeagueRewardsView* card : cards) {
+        const Rect title = box(*card->GetNode().FindDescendant("Header"));
+        for (const Ref<Node>& reward : card->GetNode().FindDescendant("Rewards")->Children()) {
+            if (!reward->IsActive()) continue;
+            ++rewards;
+            const Rect shown = box(*reward);
+            EXPECT_FALSE(shown.Overlaps(title)) << reward->Name() << " of the card of " << cards.size();
+            EXPECT_TRUE(box(card->GetNode()).Contains(shown.Center())) << reward->Name();
+        }
+    }
+    EXPECT_EQ(rewards, 3);
 }
 
 /// The first league promotes its top seven, so a newcomer has the zone ahead.

@@ -24,6 +24,7 @@
 #include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/fragments/FragmentService.h"
 #include "game/ui/widgets/NearCrashText.h"
 #include "game/ui/widgets/UpgradeCoinsRvWidget.h"
 #include "sdk/ads/LocalAdSdk.h"
@@ -162,11 +163,12 @@ TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
 }
 
-TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonAtAnyWindowShape) {
+TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonOrCaptionAtAnyWindowShape) {
     options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
     BootToLobby();
     Game().WaitFor("UpgradeCoinsRv/Root/Offer");
     Node& offer = *Scene::Current().FindFirst<UpgradeCoinsRvWidget>()->GetNode().FindDescendant("Root");
+    Node& column = *Scene::Current().FindFirst<LobbyScreen>()->GetNode().FindDescendant("RightColumn");
     // The narrowest, the usual and the widest shapes that the game keeps.
     for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
         Screen::SetSize(size.x, size.y);
@@ -179,6 +181,12 @@ TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonAtAnyWindowShape) {
                 << button->GetNode().Name() << " at " << size.x << "x" << size.y;
         }
         EXPECT_GT(buttons, 10);
+        // The video badge stands out of the offer's corner, towards the right column's captions.
+        for (Graphic* mine : offer.GetAllInChildren<Graphic>())
+            for (Graphic* theirs : column.GetAllInChildren<Graphic>())
+                EXPECT_FALSE(Box(mine->GetNode()).Overlaps(Box(theirs->GetNode())))
+                    << mine->GetNode().Name() << " on " << theirs->GetNode().Name() << " of "
+                    << theirs->GetNode().Parent()->Name() << " at " << size.x << "x" << size.y;
     }
 }
 
@@ -222,6 +230,32 @@ TEST_F(Screens, TheLobbyColumnsKeepTheirCaptionsOffTheirNeighbours) {
                 EXPECT_FALSE(Box(texts[i]->GetNode()).Overlaps(Box(texts[j]->GetNode())))
                     << texts[i]->GetText() << " on " << texts[j]->GetText();
         EXPECT_GE(fragments.size(), 1u) << name;
+    }
+}
+
+// Every widget that the left column takes at once: the column shrinks them rather than run under the flight bar.
+TEST_F(Screens, AFullLeftColumnStaysClearOfTheFlightBarAtAnyWindowShape) {
+    BootToLobby();
+    auto& fragments = Get<FragmentService>();
+    for (const FragmentId id :
+         {FragmentId::PiggyBank, FragmentId::DailyTasks, FragmentId::BuffChest, FragmentId::ShopFreeResources,
+          FragmentId::Bundles, FragmentId::NoAds, FragmentId::FlightRewards})
+        fragments.RegisterFragment(id);
+    Node& lobby = Scene::Current().FindFirst<LobbyScreen>()->GetNode();
+    for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+        Screen::SetSize(size.x, size.y);
+        Game().Wait(1);
+        const std::vector<Ref<Node>> bar = lobby.FindDescendant("FlightBar")->Children();
+        ASSERT_EQ(bar.size(), 1u);
+        int widgets = 0;
+        for (const Ref<Node>& fragment : lobby.FindDescendant("LeftColumn")->Children()) {
+            if (!fragment->IsActive()) continue;
+            ++widgets;
+            for (Graphic* graphic : fragment->GetAllInChildren<Graphic>())
+                EXPECT_FALSE(Box(graphic->GetNode()).Overlaps(Box(*bar.front())))
+                    << graphic->GetNode().Name() << " of " << fragment->Name() << " at " << size.x << "x" << size.y;
+        }
+        EXPECT_GE(widgets, 5) << size.x << "x" << size.y;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/shop/FreeResourcesService.h"
@@ -38,6 +39,20 @@ TEST_F(ShopTest, OpensAtTheTopWithoutTheCategoriesOfLockedFeatures) {
     EXPECT_FALSE(Game().IsVisible("\"DAILY SHOP\"")) << "the daily shop opens with the second city";
     EXPECT_FALSE(Game().IsVisible("SwagBoxCard")) << "so do the boxes";
     EXPECT_TRUE(Game().IsVisible("\"COINS\""));
+}
+
+// The free coins' title and amount, however long, give way to the button beside them, in each of its looks.
+TEST_F(ShopTest, TheFreeCoinsTextsStayOffTheirButton) {
+    BootToLobby();
+    OpenShop();
+    Node& card = *Game().Find("FreeCoins").at(0);
+    const auto box = [&](const char* name) {
+        const auto corners = UiRect::Of(*card.FindDescendant(name)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    for (const char* text : {"Title", "Amount"})
+        for (const char* button : {"Active", "Bonus", "Cooldown"})
+            EXPECT_FALSE(box(text).Overlaps(box(button))) << text << " on " << button;
 }
 
 TEST_F(ShopTest, PricesThatTheBalanceCannotPayAreTintedAndRecolourAsItChanges) {

@@ -3,6 +3,8 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/Gl.h"
 
+#include <optional>
+
 namespace Engine {
 struct Bitmap;
 }
@@ -31,10 +33,11 @@ public:
     void Bind() const;
     /// Bind what has been drawn so far to a texture unit, by default the first. They change the framebuffer binding.
     void SampleColor();
-    void SampleDepth(int unit = 0);
+    /// Copies only `part` (x, y, width and height) where given; the rest of the texture keeps what it had.
+    void SampleDepth(int unit = 0, std::optional<glm::ivec4> part = std::nullopt);
 
 private:
-    void CopyTo(const Framebuffer& destination, GLbitfield buffers) const;
+    void CopyTo(const Framebuffer& destination, GLbitfield buffers, glm::ivec4 part) const;
 
     Vector2Int _size;
     int _samples;

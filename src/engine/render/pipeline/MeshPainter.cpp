@@ -46,6 +46,16 @@ bool IsTranslucent(const DrawList::Item& item) {
     return item.custom || item.material->IsTranslucent();
 }
 
+/// Whether the volume leaves a box clear: wholly above its height fog, and nearer the eye than its distance fog begins.
+/// Its shader would find nothing there to lay over a pixel.
+bool OutOfMist(const Mist& mist, const Bounds& box) {
+    const CustomFogVolume& volume = mist.volume;
+    const bool low = volume.useHeightFog && volume.heightDensity != 0 && box.Min().y < volume.heightMax;
+    const bool far = volume.useDistanceFog && volume.distanceDensity != 0 &&
+                     Length(glm::abs(box.center - mist.eye) + box.extents) > volume.distanceStart;
+    return !low && !far;
+}
+
 Vector4 FogTerms(const Fog& fog) {
     if (!fog.enabled) return Vector4(0);
     const float span = std::max(fog.end - fog.start, 1e-3f);
@@ -157,8 +167,9 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
         const auto [begin, end] = _batchesByMesh.equal_range(mesh);
         auto joined = std::find_if(begin, end, [&](const auto& entry) {
             const Batch& batch = _batches[entry.second];
-            return mesh && (reorder || entry.second + 1 == count) && batch.features == features &&
-                   batch.mirrored == mirrored &&
+            // A copy out of the fog volume joins copies in it, which draws it alike and saves a call.
+            return mesh && (reorder || entry.second + 1 == count) &&
+                   (batch.features | VolumeFog) == (features | VolumeFog) && batch.mirrored == mirrored &&
                    (batch.first->material == item->material || *batch.first->material == *item->material);
         });
         if (joined == end) {
@@ -171,6 +182,7 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
             batch.placements.clear();
             joined = _batchesByMesh.emplace(mesh, count++);
         }
+        _batches[joined->second].features |= features;
         _batches[joined->second].placements.emplace_back(item->localToWorld)[3] -= origin;
     }
     _placements.clear();
@@ -191,7 +203,7 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
         if (material.focusRadius > 0 || material.clipBox) features |= Masked;
     }
     if (_lighting.fog.mode != FogMode::Linear) features |= DenseFog;
-    features |= MistFeatures(material.IsTranslucent());
+    features |= MistFeatures(material.IsTranslucent(), item.bounds);
     if (material.unlit) return features;
 
     if (_shadows && item.options.receiveShadows && list.InShadowReach(item.bounds)) features |= Shadow;
@@ -200,11 +212,12 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     return features | Lit;
 }
 
-std::uint32_t MeshPainter::MistFeatures(bool translucent) const {
+std::uint32_t MeshPainter::MistFeatures(bool translucent, const Bounds& bounds) const {
     // The volume lies under translucent things, and on the sky only if it says so.
     const CustomFogVolume& volume = _lighting.mist.volume;
     if (!volume.IsActive() || translucent || (_behind && !volume.applySkyFog)) return 0;
-    return _behind ? VolumeFog | Behind : VolumeFog;
+    if (_behind) return VolumeFog | Behind;
+    return OutOfMist(_lighting.mist, bounds) ? 0 : VolumeFog;
 }
 
 Gl::Shader& MeshPainter::UseVariant(std::uint32_t features) {

@@ -57,7 +57,8 @@ private:
     /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
-    std::uint32_t MistFeatures(bool translucent) const;
+    /// Drawn behind everything, a thing takes the volume as it stands on the far plane; otherwise as its box lies.
+    std::uint32_t MistFeatures(bool translucent, const Bounds& bounds) const;
     Gl::Shader& UseVariant(std::uint32_t features);
     void SetViewUniforms(Gl::Shader& shader) const;
     void SetMistUniforms(Gl::Shader& shader) const;

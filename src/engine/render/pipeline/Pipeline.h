@@ -75,7 +75,7 @@ private:
     bool _software;
     Gpu _gpu;
     MeshPainter _painter;
-    ScreenPasses _passes{_gpu};
+    ScreenPasses _passes{_gpu, _software};
     std::optional<ShadowMap> _shadows;
     SkyDome _sky;
     DrawList _list, _skyList;

@@ -13,24 +13,32 @@ constexpr int FogMargin = 1;
 /// The share of the nearest depth of the sea of fog that is still drawn, for the depth buffer's rounding.
 constexpr float FogDepthMargin = 0.99f;
 
-/// Where the sea of fog can lie on the picture. Seen from above the fog's top, a pixel's ray is straight, so it reaches
-/// below the top only if its point on the far plane lies below it, and only farther from the eye than the eye's height
-/// above it.
+/// Pixels of the picture: x, y, width and height.
+using PixelRect = glm::ivec4;
+
+bool IsEmpty(const PixelRect& pixels) {
+    return pixels.z <= 0 || pixels.w <= 0;
+}
+
+/// Where the sea of fog can lie on the picture, and how. Outside `pixels`, the fog is either absent or solid.
 struct FogReach {
-    bool any = true;
-    glm::ivec4 pixels{0};    ///< x, y, width and height
+    PixelRect pixels{0};
     float nearestDepth = -1; ///< in normalised device coordinates: nothing nearer is fogged
+    bool solidAround = false;
 };
 
-FogReach ReachOf(const View& view, float top, Vector2Int size) {
-    const float above = view.position.y - top;
-    if (view.orthographic || above <= 0) return {.pixels = {0, 0, size}};
+/// The corners of the picture, in order around it.
+constexpr std::array<Vector2, 4> Corners{Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)};
 
-    constexpr std::array<Vector2, 4> Corners{Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)};
+/// The pixels whose points on the far plane lie below the height, or above it, with a margin round them.
+PixelRect FarPlaneSide(const View& view, float height, bool below, Vector2Int size) {
+    std::array<bool, 4> inside{};
     std::array<float, 4> heights{};
-    for (std::size_t i = 0; i < Corners.size(); ++i)
-        heights[i] = view.ViewportToWorld(Vector3(Corners[i], view.farClip)).y - top;
-    // The far plane's heights change linearly across it, so its part below the top is the square cut along a line.
+    for (std::size_t i = 0; i < Corners.size(); ++i) {
+        heights[i] = view.ViewportToWorld(Vector3(Corners[i], view.farClip)).y - height;
+        inside[i] = below ? heights[i] < 0 : heights[i] > 0;
+    }
+    // The far plane's heights change linearly across it, so that part of it is the square cut along a line.
     Vector2 low(Infinity), high(-Infinity);
     for (std::size_t i = 0; i < Corners.size(); ++i) {
         const std::size_t next = (i + 1) % Corners.size();
@@ -38,40 +46,83 @@ FogReach ReachOf(const View& view, float top, Vector2Int size) {
             low = glm::min(low, point);
             high = glm::max(high, point);
         };
-        if (heights[i] < 0) take(Corners[i]);
-        if ((heights[i] < 0) != (heights[next] < 0))
+        if (inside[i]) take(Corners[i]);
+        if (inside[i] != inside[next])
             take(glm::mix(Corners[i], Corners[next], heights[i] / (heights[i] - heights[next])));
     }
-    if (low.x > high.x) return {.any = false};
+    if (low.x > high.x) return PixelRect{0};
+    const Vector2Int from = glm::max(Vector2Int(glm::floor(low * Vector2(size))) - FogMargin, 0);
+    const Vector2Int to = glm::min(Vector2Int(glm::ceil(high * Vector2(size))) + FogMargin, size);
+    return {from, to - from};
+}
 
+/// Seen from above the fog's top, a pixel's ray is straight, so it reaches below the top only if its point on the far
+/// plane lies below it, and only farther from the eye than the eye's height above it. Seen from below the lower
+/// height, likewise, a pixel's fog is solid unless its point on the far plane lies above that height.
+FogReach ReachOf(const View& view, const AltitudeFogVolume& fog, Vector2Int size) {
+    const FogReach everywhere{.pixels = {0, 0, size}};
+    if (view.orthographic) return everywhere;
+    if (view.position.y < fog.fogHeightMin) {
+        for (const Vector2& corner : Corners)
+            if (view.ViewportToWorld(Vector3(corner, view.nearClip)).y >= fog.fogHeightMin) return everywhere;
+        return {.pixels = FarPlaneSide(view, fog.fogHeightMin, false, size), .solidAround = true};
+    }
+    const float above = view.position.y - fog.fogHeightMax;
+    if (above <= 0) return everywhere;
+
+    const PixelRect pixels = FarPlaneSide(view, fog.fogHeightMax, true, size);
+    if (IsEmpty(pixels)) return {};
     // The depth along the view is the distance times the cosine off its axis, which is least at the corners.
     const float cornerDistance = Distance(view.ViewportToWorld(Vector3(0, 0, view.farClip)), view.position);
     const float nearest = above * view.farClip / cornerDistance * FogDepthMargin;
-    if (nearest >= view.farClip) return {.any = false};
+    if (nearest >= view.farClip) return {};
     const Vector4 clip = view.RelativeToClip() * Vector4(view.Forward() * std::max(nearest, view.nearClip), 1);
+    return {.pixels = pixels, .nearestDepth = nearest > view.nearClip ? clip.z / clip.w : -1};
+}
 
-    const Vector2Int from = glm::max(Vector2Int(glm::floor(low * Vector2(size))) - FogMargin, 0);
-    const Vector2Int to = glm::min(Vector2Int(glm::ceil(high * Vector2(size))) + FogMargin, size);
-    return {.pixels = {from, to - from}, .nearestDepth = nearest > view.nearClip ? clip.z / clip.w : -1};
+/// The picture less a part of it, as up to four parts.
+std::array<PixelRect, 4> Around(const PixelRect& part, Vector2Int size) {
+    if (IsEmpty(part)) return {PixelRect{0, 0, size}};
+    const int right = part.x + part.z, top = part.y + part.w;
+    return {PixelRect{0, 0, size.x, part.y}, PixelRect{0, top, size.x, size.y - top},
+            PixelRect{0, part.y, part.x, part.w}, PixelRect{right, part.y, size.x - right, part.w}};
+}
+
+void Scissor(const PixelRect& pixels) {
+    glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
 }
 
 } // namespace
 
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog) {
-    const FogReach reach = ReachOf(view, fog.fogHeightMax, scene.Size());
-    if (!reach.any) return;
-    scene.SampleDepth();
-    scene.Bind();
-    Gl::Shader& shader = Use("mist", "");
-    shader.Set("uFromClip", glm::inverse(view.RelativeToClip()));
-    shader.Set("uEye", view.position);
-    shader.Set("uColor", fog.fogColor);
-    shader.Set("uHeight", Vector2(fog.fogHeightMin, fog.fogHeightMax));
-    shader.Set("uNearest", reach.nearestDepth);
-    // The pass shades only the pixels that the fog can reach, and leaves out those whose depth is nearer.
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(reach.pixels.x, reach.pixels.y, reach.pixels.z, reach.pixels.w);
-    Cover(true, reach.nearestDepth > -1);
+    const FogReach reach = ReachOf(view, fog, scene.Size());
+    if (!IsEmpty(reach.pixels)) {
+        // Only the part of the depth that the pass reads is copied, before the scissor, which would cut the copy.
+        scene.SampleDepth(0, reach.pixels);
+        scene.Bind();
+        Gl::Shader& shader = Use("mist", "");
+        shader.Set("uFromClip", glm::inverse(view.RelativeToClip()));
+        shader.Set("uEye", view.position);
+        shader.Set("uColor", fog.fogColor);
+        shader.Set("uHeight", Vector2(fog.fogHeightMin, fog.fogHeightMax));
+        shader.Set("uNearest", reach.nearestDepth);
+        // The pass shades only the pixels that the fog can reach, and leaves out those whose depth is nearer.
+        glEnable(GL_SCISSOR_TEST);
+        Scissor(reach.pixels);
+        Cover(true, reach.nearestDepth > -1);
+    }
+    if (reach.solidAround) {
+        // Where every point lies below the lower height, the fog needs no depth.
+        Gl::Shader& shader = Use("mist", "#define SOLID\n");
+        shader.Set("uColor", fog.fogColor);
+        shader.Set("uNearest", -1.0f);
+        glEnable(GL_SCISSOR_TEST);
+        for (const PixelRect& part : Around(reach.pixels, scene.Size()))
+            if (!IsEmpty(part)) {
+                Scissor(part);
+                Cover(true);
+            }
+    }
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -81,7 +132,10 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     std::string defines;
     if (finish.smoothEdges) defines += "#define SMOOTH_EDGES\n";
     if (sceneSize == Vector2Int(viewport[2], viewport[3])) defines += "#define PIXEL_FOR_TEXEL\n";
+    if (_fineDerivatives) defines += "#define FINE_DERIVATIVES\n";
     if (finish.toTexture) defines += "#define TO_TEXTURE\n";
+    // Nothing that draws over the result, nor the window, takes its alpha.
+    if (!finish.toTexture && !finish.blend) defines += "#define OPAQUE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
 

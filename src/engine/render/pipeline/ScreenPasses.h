@@ -23,7 +23,9 @@ public:
         float saturation = 1; ///< a factor
     };
 
-    explicit ScreenPasses(Gpu& gpu) : _gpu(gpu) {}
+    /// `fineDerivatives`: a derivative is the difference between the two pixels of a row, or of a column, of the
+    /// rasteriser's block of two by two, as a software rasteriser has it.
+    ScreenPasses(Gpu& gpu, bool fineDerivatives) : _gpu(gpu), _fineDerivatives(fineDerivatives) {}
 
     /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach.
     void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
@@ -36,6 +38,7 @@ private:
     void Cover(bool blend, bool behindOnly = false);
 
     Gpu& _gpu;
+    bool _fineDerivatives;
     Gl::VertexArray _noVertices;
     std::map<std::string, Gl::Shader> _shaders;
 };

@@ -5,16 +5,13 @@
 #include "game/config/RemoteConfigKeys.h"
 #include "game/device/review/NativeStoreReview.h"
 #include "game/economy/upgrades/UpgradeController.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LobbyState.h"
-#include "game/tutorial/TutorialService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
 namespace {
 
 constexpr double PigUpdateTimeoutSeconds = 3;
-constexpr double LobbyFreeSettleSeconds = 0.5;
+constexpr float LobbyFreeSettleSeconds = 0.5f;
 
 } // namespace
 
@@ -32,10 +29,9 @@ void RateUsData::Describe(Fields& f) {
 
 RateUsService::RateUsService(IRemoteConfigProvider& remoteConfig, UpgradeController& upgradeController,
                              PopupService& popupService, AnalyticsService& analytics, NativeStoreReview& storeReview,
-                             Lazy<GameStateMachine> stateMachine, Lazy<TutorialService> tutorials)
+                             Container& resolver)
     : RemoteConfigService("RateUs", RemoteConfigKeys::RateUs, remoteConfig), _upgradeController(upgradeController),
-      _popupService(popupService), _analytics(analytics), _storeReview(storeReview), _stateMachine(stateMachine),
-      _tutorials(tutorials) {}
+      _popupService(popupService), _analytics(analytics), _storeReview(storeReview), _lobby(resolver, popupService) {}
 
 void RateUsService::LoadRemoteConfig() {
     _configuration = _remoteConfigProvider.TryGetRemoteConfig<RateUsConfig>(ConfigKey()).value_or(RateUsConfig{});
@@ -76,14 +72,6 @@ bool RateUsService::CanRequestAt(RateUsMoment moment) const {
            !_requestInProgress;
 }
 
-bool RateUsService::IsInLobby() const {
-    return _stateMachine->CurrentStateType() == Type::Of<LobbyState>();
-}
-
-bool RateUsService::IsLobbyFree() const {
-    return !(_tutorials && _tutorials->IsBusy()) && !_popupService.IsBusy();
-}
-
 std::string RateUsService::DevDescribe() const {
     const RateUsData& data = Data();
     return fmt::format("Enabled: {} | Card level: {} | Moment: {} | Requested: {} | Lobby prompt pending: {} | "
@@ -115,8 +103,8 @@ Task<> RateUsService::RequestAfterUpgradeFeedbackAsync(int cardLevel) {
     const ScopeExit done([this] { _requestInProgress = false; });
     _pigUpdatedSinceUpgrade = false;
     co_await WaitUntilOrTimeout([this] { return _pigUpdatedSinceUpgrade; }, PigUpdateTimeoutSeconds);
-    co_await WaitWhile([this] { return _popupService.IsBusy() && IsInLobby(); });
-    if (IsInLobby())
+    co_await WaitWhile([this] { return _popupService.IsBusy() && _lobby.IsInLobby(); });
+    if (_lobby.IsInLobby())
         co_await RequestAsync(RateUsMoment::AfterCardUpgrade, cardLevel);
     else
         Log::Info("[RateUs] Left the lobby before the upgrade feedback ended — the next pig upgrade retries.");
@@ -125,12 +113,8 @@ Task<> RateUsService::RequestAfterUpgradeFeedbackAsync(int cardLevel) {
 Task<> RateUsService::RequestWhenLobbyFreeAsync(int cardLevel) {
     _requestInProgress = true;
     const ScopeExit done([this] { _requestInProgress = false; });
-    do {
-        co_await WaitUntil([this] { return IsLobbyFree() || !IsInLobby(); });
-        if (IsInLobby()) co_await DelayRealtime(LobbyFreeSettleSeconds);
-        if (!IsInLobby()) co_return;
-    } while (!IsLobbyFree());
-    co_await RequestAsync(RateUsMoment::LobbyAfterFlight, cardLevel);
+    if (co_await _lobby.WaitAsync(LobbyFreeSettleSeconds))
+        co_await RequestAsync(RateUsMoment::LobbyAfterFlight, cardLevel);
 }
 
 Task<> RateUsService::RequestAsync(RateUsMoment moment, int cardLevel) {

@@ -2,14 +2,13 @@
 
 #include "game/boot/RemoteConfigService.h"
 #include "game/common/Game.h"
+#include "game/screens/lobby/LobbyFreeWait.h"
 
 namespace Vostrelin {
 
 class AnalyticsService;
-class GameStateMachine;
 class NativeStoreReview;
 class PopupService;
-class TutorialService;
 class UpgradeController;
 
 enum class RateUsMoment { AfterCardUpgrade = 1, FlightResult = 2, LobbyAfterFlight = 3 };
@@ -35,8 +34,7 @@ struct RateUsData {
 class RateUsService final : public RemoteConfigService<RateUsConfig, RateUsData> {
 public:
     RateUsService(IRemoteConfigProvider& remoteConfig, UpgradeController& upgradeController, PopupService& popupService,
-                  AnalyticsService& analytics, NativeStoreReview& storeReview, Lazy<GameStateMachine> stateMachine,
-                  Lazy<TutorialService> tutorials);
+                  AnalyticsService& analytics, NativeStoreReview& storeReview, Container& resolver);
 
     Task<> PostInitialize(CancellationToken ct) override;
 
@@ -51,8 +49,6 @@ public:
 private:
     void LoadRemoteConfig() override;
     bool CanRequestAt(RateUsMoment moment) const;
-    bool IsInLobby() const;
-    bool IsLobbyFree() const;
     int CurrentPigCardLevel() const;
 
     Task<> RequestAfterUpgradeFeedbackAsync(int cardLevel);
@@ -63,8 +59,7 @@ private:
     PopupService& _popupService;
     AnalyticsService& _analytics;
     NativeStoreReview& _storeReview;
-    Lazy<GameStateMachine> _stateMachine;
-    Lazy<TutorialService> _tutorials;
+    LobbyFreeWait _lobby;
     bool _requestInProgress = false;
     bool _pigUpdatedSinceUpgrade = false;
 };

@@ -4,10 +4,7 @@
 #include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/leaderboard/RaceLeaderboardMaintenance.h"
 #include "game/race/ui/MultiplayerPopups.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LobbyState.h"
-#include "game/tutorial/TutorialService.h"
-#include "game/ui/popups/PopupService.h"
+#include "game/screens/lobby/LobbyFreeWait.h"
 
 namespace Vostrelin {
 
@@ -19,14 +16,6 @@ void SeasonRewardFlowService::OnLobbyReady() {
 bool SeasonRewardFlowService::RewardWaiting(const RaceLeaderboard& board) const {
     return board.RewardSeason >= 0 && board.RewardSeason != _client.ClaimedSeason() &&
            !SeasonRewardRow::For(_profile.Config().SeasonRewards, board.RewardRank).empty();
-}
-
-bool SeasonRewardFlowService::IsInLobby() const {
-    return _stateMachine->CurrentStateType() == Type::Of<LobbyState>();
-}
-
-bool SeasonRewardFlowService::IsLobbyFree() const {
-    return !_tutorials->IsBusy() && !_popupService->IsBusy();
 }
 
 Task<> SeasonRewardFlowService::CheckAsync() {
@@ -52,25 +41,11 @@ Task<> SeasonRewardFlowService::RunCheckAsync() {
         _loadedThisLaunch = true;
     }
     if (!board || !RewardWaiting(*board) || board->RewardSeason == _openedSeason) co_return;
-    if (!co_await WaitForLobbyFreeAsync()) co_return;
+    if (!co_await LobbyFreeWait(_resolver, *_popupService).WaitAsync(LobbyFreeSettleSeconds)) co_return;
     if (_client.Last()) board = _client.Last();
     if (!RewardWaiting(*board) || board->RewardSeason == _openedSeason) co_return;
     _openedSeason = board->RewardSeason;
     _popups->ShowLeaderboard();
-}
-
-Task<bool> SeasonRewardFlowService::WaitForLobbyFreeAsync() {
-    double freeFor = 0;
-    for (;;) {
-        co_await NextFrame();
-        if (!IsInLobby()) co_return false;
-        if (!IsLobbyFree()) {
-            freeFor = 0;
-            continue;
-        }
-        freeFor += Time::UnscaledDeltaTime();
-        if (freeFor >= LobbyFreeSettleSeconds) co_return true;
-    }
 }
 
 } // namespace Vostrelin

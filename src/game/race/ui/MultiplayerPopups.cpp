@@ -175,7 +175,6 @@ Task<> MultiplayerPopups::ShowNewModePromoWhenIdleAsync() {
     const auto handle =
         _popups.ShowScheduled<PlayNewModeRacePopupController>(PopupShowData().AddAllowedState<LobbyState>());
     _promoHandle = handle;
-    ++_promosShown;
     OpenRaceMenuOnPlayAsync(handle).Forget();
 }
 

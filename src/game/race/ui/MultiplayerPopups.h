@@ -63,9 +63,6 @@ public:
     void ShowShop();
     /// Once per save, when the lobby is idle.
     void ShowNewModePromoWhenIdle();
-    /// How many times the promo has stood in front of the lobby in this run: what opens by itself after a lobby that
-    /// the promo took waits for the next one, so that closing the promo opens nothing.
-    int NewModePromosShown() const { return _promosShown; }
     /// None when the lobby is idle.
     std::optional<std::string> LobbyBusyReason() const;
 
@@ -129,7 +126,6 @@ private:
     bool _leaderboardOpen = false;
     bool _promoWaiting = false;
     std::optional<ResultPopupHandle<bool>> _promoHandle;
-    int _promosShown = 0;
 };
 
 } // namespace Vostrelin

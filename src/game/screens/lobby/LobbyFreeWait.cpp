@@ -18,6 +18,7 @@ bool LobbyFreeWait::IsLobbyFree() const {
 }
 
 Task<bool> LobbyFreeWait::WaitAsync(float settleSeconds) const {
+    const int64_t began = Time::FrameCount();
     float free = 0;
     while (true) {
         co_await NextFrame();
@@ -27,7 +28,10 @@ Task<bool> LobbyFreeWait::WaitAsync(float settleSeconds) const {
             continue;
         }
         free += Time::UnscaledDeltaTime();
-        if (free >= settleSeconds) co_return true;
+        if (free < settleSeconds) continue;
+        if (_popups.LatestShownRequestFrame() <= began) co_return true;
+        Log::Info("[Lobby] A popup asked for during the wait had the lobby; what waited waits for the next lobby");
+        co_return false;
     }
 }
 

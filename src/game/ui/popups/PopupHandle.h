@@ -31,6 +31,8 @@ private:
         Ref<PopupController> controller;
         CompletionSource<> closed;
         CompletionSource<std::any> result;
+        /// The frame in which the popup was asked for.
+        int64_t requestFrame = Time::FrameCount();
     };
 
     static PopupHandle Create(PopupService& service);

@@ -91,6 +91,7 @@ Task<> PopupService::WaitForTutorialIdleAsync(std::string controllerName, Cancel
 Task<> PopupService::OpenOrDiscardAsync(Ref<PopupController> controller, CancellationToken ct) {
     const std::string name = NameOf(*controller);
     const PopupHandle handle = controller->_handle;
+    _latestShownRequestFrame = std::max(_latestShownRequestFrame, handle._state->requestFrame);
     const Outcome<> opened = co_await controller->OpenAsync(ct).Settled();
     if (opened.Succeeded()) co_return Log::Info("[PopupService] Opened '{}'.", name);
 

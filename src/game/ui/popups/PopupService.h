@@ -102,6 +102,9 @@ public:
 
     std::string DescribeBusy() const;
 
+    /// Of the popups that have come on screen, the latest frame in which one was asked for; -1 before any.
+    int64_t LatestShownRequestFrame() const { return _latestShownRequestFrame; }
+
     /// Drops the queued requests that do not belong to the target state, and closes the shown one if it does not.
     Task<> ReconcileForTransitionAsync(Type targetState);
 
@@ -156,6 +159,7 @@ private:
     std::deque<Request> _queue;
     std::optional<Request> _currentScheduled;
     bool _scheduledRunning = false;
+    int64_t _latestShownRequestFrame = -1;
 };
 
 } // namespace Vostrelin
