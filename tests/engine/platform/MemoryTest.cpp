@@ -2,11 +2,17 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Engine {
 namespace {
@@ -33,12 +39,49 @@ long ResidentCodeKilobytes() {
 
 TEST(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
     const long before = ResidentCodeKilobytes();
-    Memory::ReleaseCodePages();
+    EXPECT_GT(Memory::ReleaseCodePages(), 0u);
     const long after = ResidentCodeKilobytes();
     EXPECT_LT(after, before / 2) << before << " KB before";
     // What runs next reads its pages from the file again, unchanged.
     EXPECT_EQ(fmt::format("{:.3f}", std::sqrt(2.0)), "1.414");
     EXPECT_GT(ResidentCodeKilobytes(), 0);
+}
+
+/// A page mapped executable and read-only after it was written, which only the process holds.
+struct WrittenCode {
+    static constexpr char text[] = "written after mapping";
+    std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* page = MAP_FAILED;
+
+    /// `file` maps it from a file of zeros, privately; otherwise it is anonymous, as code compiled at run time is.
+    explicit WrittenCode(std::FILE* file) {
+        if (file) {
+            const std::vector<char> zeros(size);
+            std::fwrite(zeros.data(), 1, size, file);
+            std::fflush(file);
+        }
+        page = file ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file), 0)
+                    : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED) return;
+        std::memcpy(page, text, sizeof text);
+        mprotect(page, size, PROT_READ | PROT_EXEC);
+    }
+    ~WrittenCode() {
+        if (page != MAP_FAILED) munmap(page, size);
+    }
+    std::string Text() const { return static_cast<const char*>(page); }
+};
+
+TEST(MemoryTest, CodeThatOnlyTheProcessHoldsStays) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
+    ASSERT_TRUE(file);
+    const WrittenCode anonymous(nullptr), fromFile(file.get());
+    ASSERT_NE(anonymous.page, MAP_FAILED);
+    ASSERT_NE(fromFile.page, MAP_FAILED);
+    Memory::ReleaseCodePages();
+    EXPECT_EQ(anonymous.Text(), WrittenCode::text);
+    // Read again from the file, the page would be zeros.
+    EXPECT_EQ(fromFile.Text(), WrittenCode::text);
 }
 
 } // namespace
