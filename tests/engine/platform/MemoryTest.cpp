@@ -47,40 +47,43 @@ TEST(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
     EXPECT_GT(ResidentCodeKilobytes(), 0);
 }
 
-/// A page mapped executable and read-only after it was written, which only the process holds.
+/// Pages mapped executable and read-only after the first was written, which only the process then holds. There are
+/// enough of them, all resident, to be worth releasing.
 struct WrittenCode {
     static constexpr char text[] = "written after mapping";
-    std::size_t size = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    void* page = MAP_FAILED;
+    std::size_t size = 32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = MAP_FAILED;
 
-    /// `file` maps it from a file of zeros, privately; otherwise it is anonymous, as code compiled at run time is.
+    /// `file` maps them from a file of zeros, privately; otherwise they are anonymous, as code compiled at run time is.
     explicit WrittenCode(std::FILE* file) {
         if (file) {
             const std::vector<char> zeros(size);
             std::fwrite(zeros.data(), 1, size, file);
             std::fflush(file);
         }
-        page = file ? mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE, fileno(file), 0)
-                    : mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (page == MAP_FAILED) return;
-        std::memcpy(page, text, sizeof text);
-        mprotect(page, size, PROT_READ | PROT_EXEC);
+        // Read in, so that only the page written to becomes the process's own copy.
+        pages = file ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0)
+                     : mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (pages == MAP_FAILED) return;
+        mprotect(pages, size, PROT_READ | PROT_WRITE);
+        std::memcpy(pages, text, sizeof text);
+        mprotect(pages, size, PROT_READ | PROT_EXEC);
     }
     ~WrittenCode() {
-        if (page != MAP_FAILED) munmap(page, size);
+        if (pages != MAP_FAILED) munmap(pages, size);
     }
-    std::string Text() const { return static_cast<const char*>(page); }
+    std::string Text() const { return static_cast<const char*>(pages); }
 };
 
 TEST(MemoryTest, CodeThatOnlyTheProcessHoldsStays) {
     const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
     ASSERT_TRUE(file);
     const WrittenCode anonymous(nullptr), fromFile(file.get());
-    ASSERT_NE(anonymous.page, MAP_FAILED);
-    ASSERT_NE(fromFile.page, MAP_FAILED);
+    ASSERT_NE(anonymous.pages, MAP_FAILED);
+    ASSERT_NE(fromFile.pages, MAP_FAILED);
     Memory::ReleaseCodePages();
     EXPECT_EQ(anonymous.Text(), WrittenCode::text);
-    // Read again from the file, the page would be zeros.
+    // Read again from the file, the first page would be zeros.
     EXPECT_EQ(fromFile.Text(), WrittenCode::text);
 }
 
