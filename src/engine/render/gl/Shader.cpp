@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace Engine::Gl {
@@ -62,7 +64,12 @@ Shader::~Shader() {
 void Shader::ReleaseCompiler() {
     if (!std::exchange(compilerHeld, false)) return;
     glReleaseShaderCompiler();
-    Memory::ReleaseCodePages();
+    // Reading the system's lists of mappings and pages takes a few milliseconds, which the frame need not wait for.
+    try {
+        std::thread(Memory::ReleaseCodePages).detach();
+    } catch (const std::system_error&) {
+        Memory::ReleaseCodePages();
+    }
 }
 
 void Shader::Use() const {
