@@ -1,10 +1,13 @@
 #include "engine/render/gl/Shader.h"
 
 #include "engine/content/Content.h"
+#include "engine/platform/Memory.h"
 
 #include <fmt/format.h>
 
 #include <stdexcept>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 namespace Engine::Gl {
@@ -63,7 +66,14 @@ Shader::~Shader() {
 }
 
 void Shader::ReleaseCompiler() {
-    if (std::exchange(compilerHeld, false)) glReleaseShaderCompiler();
+    if (!std::exchange(compilerHeld, false)) return;
+    glReleaseShaderCompiler();
+    // Reading the system's lists of mappings and pages takes a few milliseconds, which the frame need not wait for.
+    try {
+        std::thread(Memory::ReleaseCodePages).detach();
+    } catch (const std::system_error&) {
+        Memory::ReleaseCodePages();
+    }
 }
 
 void Shader::Use() const {

@@ -23,8 +23,9 @@ public:
     void Use() const;
 
     /// Lets the current context free what the compiler keeps between programs (its built-in functions, several
-    /// megabytes on the software rasteriser), if a program has been made since the last call. The next program pays
-    /// for reloading them: call it once a frame, not after each program.
+    /// megabytes on the software rasteriser), and the system take back the pages of the compiler's code (on a thread
+    /// of its own), if a program has been made since the last call. The next program pays for reloading them: call it
+    /// once a frame, not after each program.
     static void ReleaseCompiler();
 
     /// The program must be in use. A uniform that it lacks is ignored.

@@ -1,0 +1,91 @@
+#include "engine/platform/Memory.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Engine {
+namespace {
+
+/// Kilobytes of machine code mapped from files that are resident now.
+long ResidentCodeKilobytes() {
+    std::ifstream maps("/proc/self/smaps");
+    std::string line;
+    bool code = false;
+    long kilobytes = 0;
+    while (std::getline(maps, line)) {
+        // A mapping's line begins with its address in lower case hexadecimal, its figures' lines with a name.
+        if (std::isxdigit(line.front()) && !std::isupper(line.front())) {
+            std::istringstream fields(line);
+            std::string range, permissions, offset, device, inode, path;
+            fields >> range >> permissions >> offset >> device >> inode >> path;
+            code = permissions == "r-xp" && path.starts_with('/');
+        } else if (code && line.starts_with("Rss:")) {
+            kilobytes += std::stol(line.substr(4));
+        }
+    }
+    return kilobytes;
+}
+
+TEST(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
+    const long before = ResidentCodeKilobytes();
+    EXPECT_GT(Memory::ReleaseCodePages(), 0u);
+    const long after = ResidentCodeKilobytes();
+    EXPECT_LT(after, before / 2) << before << " KB before";
+    // What runs next reads its pages from the file again, unchanged.
+    EXPECT_EQ(fmt::format("{:.3f}", std::sqrt(2.0)), "1.414");
+    EXPECT_GT(ResidentCodeKilobytes(), 0);
+}
+
+/// Pages mapped executable and read-only after the first was written, which only the process then holds. There are
+/// enough of them, all resident, to be worth releasing.
+struct WrittenCode {
+    static constexpr char text[] = "written after mapping";
+    std::size_t size = 32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    void* pages = MAP_FAILED;
+
+    /// `file` maps them from a file of zeros, privately; otherwise they are anonymous, as code compiled at run time is.
+    explicit WrittenCode(std::FILE* file) {
+        if (file) {
+            const std::vector<char> zeros(size);
+            std::fwrite(zeros.data(), 1, size, file);
+            std::fflush(file);
+        }
+        // Read in, so that only the page written to becomes the process's own copy.
+        pages = file ? mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file), 0)
+                     : mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (pages == MAP_FAILED) return;
+        mprotect(pages, size, PROT_READ | PROT_WRITE);
+        std::memcpy(pages, text, sizeof text);
+        mprotect(pages, size, PROT_READ | PROT_EXEC);
+    }
+    ~WrittenCode() {
+        if (pages != MAP_FAILED) munmap(pages, size);
+    }
+    std::string Text() const { return static_cast<const char*>(pages); }
+};
+
+TEST(MemoryTest, CodeThatOnlyTheProcessHoldsStays) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
+    ASSERT_TRUE(file);
+    const WrittenCode anonymous(nullptr), fromFile(file.get());
+    ASSERT_NE(anonymous.pages, MAP_FAILED);
+    ASSERT_NE(fromFile.pages, MAP_FAILED);
+    Memory::ReleaseCodePages();
+    EXPECT_EQ(anonymous.Text(), WrittenCode::text);
+    // Read again from the file, the first page would be zeros.
+    EXPECT_EQ(fromFile.Text(), WrittenCode::text);
+}
+
+} // namespace
+} // namespace Engine
