@@ -12,6 +12,7 @@ namespace {
 
 /// Whether a program has been made since the compiler was last released.
 bool compilerHeld = false;
+int made = 0;
 
 std::string InfoLog(GLuint object, auto getLog) {
     std::array<char, 2048> text{};
@@ -41,6 +42,7 @@ Shader::Shader(std::string_view name, std::string_view defines) {
     const std::string file = fmt::format("shaders/{}.glsl", name);
     const std::string source = Content::ReadText(file);
     compilerHeld = true;
+    ++made;
     _program = glCreateProgram();
     std::string messages = AttachStage(_program, GL_VERTEX_SHADER, defines, source);
     messages += AttachStage(_program, GL_FRAGMENT_SHADER, defines, source);
@@ -60,6 +62,10 @@ Shader::~Shader() {
 
 void Shader::ReleaseCompiler() {
     if (std::exchange(compilerHeld, false)) glReleaseShaderCompiler();
+}
+
+int Shader::Made() {
+    return made;
 }
 
 void Shader::Use() const {
