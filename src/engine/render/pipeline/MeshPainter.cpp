@@ -258,7 +258,8 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     const Material& material = *item.material;
     const bool large = !material.unlit && list.ApparentSize(item.bounds) > GlossVisibleAbove;
     std::uint32_t features = LookFeatures(material, item.options.receiveShadows, large && _meshes.IsGlossy(*item.mesh));
-    // Those of the look that the view leaves out here: see `Situational`.
+    // Those of the look that the view leaves out here: see `Situational`. Drawn behind everything, a thing takes the
+    // volume as it stands on the far plane.
     if (!large) features &= ~Gloss;
     if ((features & Shadow) && !list.InShadowReach(item.bounds)) features &= ~Shadow;
     if ((features & VolumeFog) && !_behind && OutOfMist(_lighting.mist, item.bounds)) features &= ~VolumeFog;
