@@ -43,6 +43,12 @@ double CpuSeconds(clockid_t clock) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -90,6 +96,8 @@ public:
     double passes = 0;
     /// Shader programs made in the flight's frames, each of which the rasteriser compiles as it first draws with it.
     int shadersMade = 0;
+    /// Pages of the whole process faulted in during the flight's frames, most of them fresh mappings being written.
+    long minorFaults = 0;
     double cityLoadSeconds = 0;
     /// The main thread's processor time in those frames.
     double cityLoadCpuSeconds = 0;
@@ -110,6 +118,8 @@ private:
         const double mainCpu = mainNow - std::exchange(_mainCpu, mainNow);
         const double processCpu = processNow - std::exchange(_processCpu, processNow);
         const int made = Gl::Shader::Made() - std::exchange(_shadersMade, Gl::Shader::Made());
+        const long faultsNow = MinorFaults();
+        const long faults = faultsNow - std::exchange(_minorFaults, faultsNow);
         const std::string state = _driver->State();
         const auto* levels = state.empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
         if (levels && !_cityReady) {
@@ -142,6 +152,7 @@ private:
         drawCalls += stats.drawCalls;
         passes += stats.passes;
         shadersMade += made;
+        minorFaults += faults;
         // Only on asking: the formatting would count as the simulation's time.
         if (!_writesFrames) return;
         fmt::format_to(std::back_inserter(frameLines), "{} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {}\n",
@@ -163,6 +174,7 @@ private:
     double _mainCpu = 0;
     double _processCpu = 0;
     int _shadersMade = 0;
+    long _minorFaults = 0;
 };
 
 /// Seats the bots beside the slingshot, and sends them off a moment after each launch of the pig, as a race does.
@@ -221,7 +233,8 @@ Json FlightFigures(FrameProbe& probe) {
             {"vertices", RoundToInt(probe.vertices / count)},
             {"draw_calls", RoundToInt(probe.drawCalls / count)},
             {"passes", RoundToInt(probe.passes / count)},
-            {"shaders_made", probe.shadersMade}};
+            {"shaders_made", probe.shadersMade},
+            {"minor_faults_per_frame", RoundToInt(static_cast<double>(probe.minorFaults) / count)}};
 }
 
 Json LobbyFigures(const FrameProbe& probe) {
