@@ -1,6 +1,7 @@
 #include "engine/render/gl/Shader.h"
 
 #include "engine/content/Content.h"
+#include "engine/platform/Allocator.h"
 
 #include <fmt/format.h>
 
@@ -41,7 +42,7 @@ std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, 
 Shader::Shader(std::string_view name, std::string_view defines) {
     const std::string file = fmt::format("shaders/{}.glsl", name);
     const std::string source = Content::ReadText(file);
-    compilerHeld = true;
+    if (!std::exchange(compilerHeld, true)) Allocator::SetCompiling(true);
     ++made;
     _program = glCreateProgram();
     std::string messages = AttachStage(_program, GL_VERTEX_SHADER, defines, source);
@@ -61,7 +62,9 @@ Shader::~Shader() {
 }
 
 void Shader::ReleaseCompiler() {
-    if (std::exchange(compilerHeld, false)) glReleaseShaderCompiler();
+    if (!std::exchange(compilerHeld, false)) return;
+    glReleaseShaderCompiler();
+    Allocator::SetCompiling(false);
 }
 
 int Shader::Made() {
