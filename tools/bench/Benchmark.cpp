@@ -3,6 +3,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/gl/Shader.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/common/MathExtensions.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -42,6 +43,12 @@ double CpuSeconds(clockid_t clock) {
     return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_nsec) * 1e-9;
 }
 
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -73,6 +80,9 @@ public:
     bool CityReady() const { return _cityReady; }
 
     std::vector<double> frameSeconds;
+    /// The frames of the lobby once the city is ready, before the flight, and the shader programs that they made.
+    std::vector<double> lobbyFrameSeconds;
+    int lobbyShadersMade = 0;
     /// A line of figures for each frame of the flight.
     std::string frameLines;
     std::vector<double> botFrameMs;
@@ -84,6 +94,10 @@ public:
     double vertices = 0;
     double drawCalls = 0;
     double passes = 0;
+    /// Shader programs made in the flight's frames, each of which the rasteriser compiles as it first draws with it.
+    int shadersMade = 0;
+    /// Pages of the whole process faulted in during the flight's frames, most of them fresh mappings being written.
+    long minorFaults = 0;
     double cityLoadSeconds = 0;
     /// The main thread's processor time in those frames.
     double cityLoadCpuSeconds = 0;
@@ -103,6 +117,9 @@ private:
         const double processNow = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double mainCpu = mainNow - std::exchange(_mainCpu, mainNow);
         const double processCpu = processNow - std::exchange(_processCpu, processNow);
+        const int made = Gl::Shader::Made() - std::exchange(_shadersMade, Gl::Shader::Made());
+        const long faultsNow = MinorFaults();
+        const long faults = faultsNow - std::exchange(_minorFaults, faultsNow);
         const std::string state = _driver->State();
         const auto* levels = state.empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
         if (levels && !_cityReady) {
@@ -116,6 +133,10 @@ private:
         renderer.meshTally = flying && _tallyMeshes ? &meshTally : nullptr;
         if (renderer.passTally) ++passFrames;
         renderer.passTally = flying && _tallyPasses ? &passTally : nullptr;
+        if (state == "LobbyState" && _cityReady && frameSeconds.empty()) {
+            lobbyFrameSeconds.push_back(seconds);
+            lobbyShadersMade += made;
+        }
         if (!flying) return;
         frameSeconds.push_back(seconds);
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
@@ -130,11 +151,13 @@ private:
         vertices += stats.vertices;
         drawCalls += stats.drawCalls;
         passes += stats.passes;
+        shadersMade += made;
+        minorFaults += faults;
         // Only on asking: the formatting would count as the simulation's time.
         if (!_writesFrames) return;
-        fmt::format_to(std::back_inserter(frameLines), "{} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {}\n",
+        fmt::format_to(std::back_inserter(frameLines), "{} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {}\n",
                        frameSeconds.size(), 1000 * seconds, 1000 * _drawSeconds, 1000 * mainCpu,
-                       1000 * (mainCpu - _drawCpu), 1000 * processCpu, stats.triangles, stats.drawCalls);
+                       1000 * (mainCpu - _drawCpu), 1000 * processCpu, stats.triangles, stats.drawCalls, made);
     }
 
     const Driver* _driver = nullptr;
@@ -150,6 +173,8 @@ private:
     double _botMs = 0;
     double _mainCpu = 0;
     double _processCpu = 0;
+    int _shadersMade = 0;
+    long _minorFaults = 0;
 };
 
 /// Seats the bots beside the slingshot, and sends them off a moment after each launch of the pig, as a race does.
@@ -207,7 +232,19 @@ Json FlightFigures(FrameProbe& probe) {
             {"shadow_triangles", RoundToInt(probe.casterTriangles / count)},
             {"vertices", RoundToInt(probe.vertices / count)},
             {"draw_calls", RoundToInt(probe.drawCalls / count)},
-            {"passes", RoundToInt(probe.passes / count)}};
+            {"passes", RoundToInt(probe.passes / count)},
+            {"shaders_made", probe.shadersMade},
+            {"minor_faults_per_frame", RoundToInt(static_cast<double>(probe.minorFaults) / count)}};
+}
+
+Json LobbyFigures(const FrameProbe& probe) {
+    const std::vector<double>& frames = probe.lobbyFrameSeconds;
+    if (frames.empty()) return Json::object();
+    return {{"lobby_frames", frames.size()},
+            {"lobby_frame_ms_mean",
+             Rounded(1000 * std::accumulate(frames.begin(), frames.end(), 0.0) / static_cast<double>(frames.size()))},
+            {"lobby_frame_ms_max", Rounded(1000 * std::ranges::max(frames))},
+            {"lobby_shaders_made", probe.lobbyShadersMade}};
 }
 
 Json LoadFigures(const FrameProbe& probe) {
@@ -331,10 +368,12 @@ Json Benchmark::Run(const Options& options) {
         pilot.PlayFlight();
     }
     if (!options.framesFile.empty())
-        Files::Write(options.framesFile,
-                     "frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls\n" +
-                         probe.frameLines);
+        Files::Write(
+            options.framesFile,
+            "frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls shaders_made\n" +
+                probe.frameLines);
     figures.update(FlightFigures(probe));
+    figures.update(LobbyFigures(probe));
     GetSystem<RenderSystem>().meshTally = nullptr;
     GetSystem<RenderSystem>().passTally = nullptr;
     if (options.meshes > 0) figures["meshes"] = MeshFigures(probe, options.meshes);

@@ -1,6 +1,7 @@
 #include "engine/platform/Window.h"
 
 #include "engine/core/Strings.h"
+#include "engine/platform/Allocator.h"
 
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -8,10 +9,6 @@
 
 #include <algorithm>
 #include <stdexcept>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 #if __has_feature(address_sanitizer)
 #include <sanitizer/lsan_interface.h>
@@ -28,12 +25,7 @@ constexpr int MessageBoxColumns = 72;
 /// Video, once started, stays so for the life of the process: loading a driver is slow, and unloading one leaks.
 bool StartVideo(bool preferOffscreen) {
     if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
-#ifdef __GLIBC__
-    // The software rasteriser's textures, surfaces and buffers are large blocks that come and go. Each is mapped on
-    // its own and goes back to the system when freed; left to itself, the allocator would raise this bound past
-    // the first one freed and carve the rest from the heap, where their holes are filled only by smaller things.
-    mallopt(M_MMAP_THRESHOLD, 64 * 1024);
-#endif
+    Allocator::SetLoading(true);
 #if __has_feature(address_sanitizer)
     const __lsan::ScopedDisabler desktopBusLeaks;
 #endif

@@ -35,6 +35,10 @@ RenderStats Rendering::Stats() {
     return GetSystem<RenderSystem>().Stats();
 }
 
+void Rendering::Foresee(bool on) {
+    GetSystem<RenderSystem>().foresee = on;
+}
+
 Bitmap Rendering::Capture() {
     return GetSystem<RenderSystem>().Capture();
 }
@@ -110,7 +114,7 @@ void RenderSystem::Run(Phase phase) {
     Prepare().DrawToWindow(_window->PixelSize(), _window->Frame(), [this] { ShowDrawnFrame(); });
     _drawnUnshown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
-    Gl::Shader::ReleaseCompiler();
+    if (!_pipeline->ForeseesMore()) Gl::Shader::ReleaseCompiler();
 }
 
 void RenderSystem::ShowDrawnFrame() {
@@ -126,7 +130,7 @@ void RenderSystem::ShowDrawnFrame() {
 Bitmap RenderSystem::Capture() {
     BeginFrame();
     Bitmap picture = Prepare().DrawToBitmap({Screen::Width(), Screen::Height()});
-    Gl::Shader::ReleaseCompiler();
+    if (!_pipeline->ForeseesMore()) Gl::Shader::ReleaseCompiler();
     return picture;
 }
 

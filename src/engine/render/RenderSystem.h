@@ -42,6 +42,8 @@ public:
     /// See `Rendering::RefreshRate`.
     float RefreshRate() const;
     bool HasDrawn() const { return _pipeline != nullptr; }
+    /// See `Rendering::Foresee`.
+    bool foresee = false;
     /// See `Rendering::ShowDrawnFrame`.
     void ShowDrawnFrame();
     /// See `Rendering::SkipFrames`.
@@ -65,6 +67,7 @@ public:
     /// Has the renderers on those layers that matter to the list's view submit themselves.
     void Collect(DrawList& list, LayerMask layers) const;
     static void Submit(Renderer& renderer, DrawList& list);
+    const std::vector<Renderer*>& Renderers() const { return _renderers; }
 
 private:
     /// Makes the context current, creating it if need be, and draws the portraits that are due.

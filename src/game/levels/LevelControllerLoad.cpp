@@ -1,3 +1,4 @@
+#include "engine/platform/Allocator.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/levels/LevelController.h"
@@ -80,7 +81,11 @@ Task<> LevelController::LoadLevel(int levelIndex, bool tournament, bool multipla
     if (level == _loaded && !_reloadCurrentCity) co_return;
 
     _isLoadingLevel = true;
-    ScopeExit loaded([this] { _isLoadingLevel = false; });
+    Engine::Allocator::SetLoading(true);
+    ScopeExit loaded([this] {
+        _isLoadingLevel = false;
+        Engine::Allocator::SetLoading(false);
+    });
     // A failure leaves nothing loaded under the old identity, which must then not pass for loaded.
     _reloadCurrentCity = true;
     co_await BuildLevelAsync(level);

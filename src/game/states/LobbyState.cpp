@@ -1,5 +1,6 @@
 #include "game/states/LobbyState.h"
 
+#include "engine/render/Rendering.h"
 #include "game/arena/LevelLeaderboardService.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/cameras/CameraController.h"
@@ -83,6 +84,8 @@ Task<> LobbyState::OnEnterAsync(CancellationToken ct) {
     }
 
     co_await _levels.LoadLevel();
+    // So that the flight draws nothing for the first time.
+    Rendering::Foresee(true);
     co_await TryPlayLevelIntroAsync(ct);
     if (_lobbyScreen) _lobbyScreen->NotifyLevelLoaded();
     if (!std::exchange(_leaderboardFlushScheduled, true)) FlushLeaderboardAsync().Forget();
@@ -92,6 +95,7 @@ Task<> LobbyState::OnEnterAsync(CancellationToken ct) {
 }
 
 Task<> LobbyState::OnExitAsync(CancellationToken) {
+    Rendering::Foresee(false);
     _skins.OnSkinChanged.Unsubscribe(this);
     _gameEvents.OnPurchaseCelebrationRequested.Unsubscribe(this);
     if (_lobbyScreen) {

@@ -9,6 +9,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/gl/Shader.h"
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
 
@@ -43,6 +44,53 @@ protected:
     static testing::AssertionResult Near(Color actual, Color expected) {
         if (glm::length(actual.ToVector() - expected.ToVector()) < 0.04f) return testing::AssertionSuccess();
         return testing::AssertionFailure() << actual.ToHex() << " is not " << expected.ToHex();
+    }
+
+    /// Programs made as the camera flies to things that take shader variants that nothing needed before, after frames
+    /// that foresaw those or not.
+    int ProgramsMadeInAFlight(bool foreseeing) {
+        // Far ahead over lit ground in the fog volume: a glossy gem above the volume, too small yet to shine, which
+        // fades as the camera comes near, and a streak that draws nothing yet, as a trail before the flight.
+        Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
+        const auto lit = [](Vector3 position, float size) {
+            const Ref<MeshRenderer> square = Square(position, Color::White, size);
+            square->material.unlit = false;
+            return square;
+        };
+        lit({0, -3, 300}, 400)->GetNode().SetEulerAngles({90, 0, 0});
+        const Ref<MeshRenderer> gem = lit({0, 0, 300}, 2);
+        gem->material.gloss = 1;
+        gem->GetNode().Add<NearCameraFade>();
+        const Ref<MeshRenderer> streak = Square({0, 1, 310}, Color::White, 2);
+        streak->material.pattern = Pattern::Streak;
+        streak->material.blend = BlendMode::Additive;
+        streak->forcedOff = true;
+        RenderSettings& settings = Rendering::Settings();
+        settings.atmosphere.fog = {.start = 100, .end = 600};
+        settings.atmosphere.customFog = {.enabled = true, .useDistanceFog = false, .heightMin = -10, .heightMax = -2};
+        runtime.RunFor(0.02);
+
+        Rendering::Foresee(foreseeing);
+        Rendering::Capture();
+        for (int frame = 1; frame < 30; ++frame) {
+            const int before = Gl::Shader::Made();
+            Rendering::Capture();
+            EXPECT_LE(Gl::Shader::Made() - before, 1) << "in frame " << frame << " before the flight";
+        }
+        Rendering::Foresee(false);
+
+        const int before = Gl::Shader::Made();
+        streak->forcedOff = false;
+        settings.speedBlur = 1;
+        for (const float z : {100.0f, 200.0f, 260.0f, 290.0f, 296.0f}) {
+            camera->GetNode().SetPosition({0, 0, z});
+            runtime.RunFor(0.05);
+            Rendering::Capture();
+        }
+        settings.speedBlur = 0;
+        settings.saturation = 50;
+        Rendering::Capture();
+        return Gl::Shader::Made() - before;
     }
 
     Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {"background": "Color"}})")->Require<Camera>();
@@ -463,6 +511,15 @@ TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
             moved += !same;
         }
     EXPECT_GT(moved, sharp.width * sharp.height / 20);
+}
+
+TEST_F(RenderTest, AFlightMakesShaderProgramsThatTheFramesBeforeItDidNotNeed) {
+    // The shine, the fading, the streak, the blur and the colour.
+    EXPECT_GE(ProgramsMadeInAFlight(false), 5);
+}
+
+TEST_F(RenderTest, AfterForeseeingAFlightMakesNoShaderProgram) {
+    EXPECT_EQ(ProgramsMadeInAFlight(true), 0);
 }
 
 TEST_F(RenderTest, WhileAskedEachPartOfAFrameBooksTheOtherThreadsTimeInIt) {

@@ -1,6 +1,7 @@
 #include "engine/render/gl/Shader.h"
 
 #include "engine/content/Content.h"
+#include "engine/platform/Allocator.h"
 #include "engine/platform/Memory.h"
 
 #include <fmt/format.h>
@@ -15,6 +16,7 @@ namespace {
 
 /// Whether a program has been made since the compiler was last released.
 bool compilerHeld = false;
+int made = 0;
 
 std::string InfoLog(GLuint object, auto getLog) {
     std::array<char, 2048> text{};
@@ -47,7 +49,8 @@ std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, 
 Shader::Shader(std::string_view name, std::string_view defines) {
     const std::string file = fmt::format("shaders/{}.glsl", name);
     const std::string source = Content::ReadText(file);
-    compilerHeld = true;
+    if (!std::exchange(compilerHeld, true)) Allocator::SetCompiling(true);
+    ++made;
     _program = glCreateProgram();
     std::string messages = AttachStage(_program, GL_VERTEX_SHADER, defines, source);
     messages += AttachStage(_program, GL_FRAGMENT_SHADER, defines, source);
@@ -68,12 +71,17 @@ Shader::~Shader() {
 void Shader::ReleaseCompiler() {
     if (!std::exchange(compilerHeld, false)) return;
     glReleaseShaderCompiler();
+    Allocator::SetCompiling(false);
     // Reading the system's lists of mappings and pages takes a few milliseconds, which the frame need not wait for.
     try {
         std::thread(Memory::ReleaseCodePages).detach();
     } catch (const std::system_error&) {
         Memory::ReleaseCodePages();
     }
+}
+
+int Shader::Made() {
+    return made;
 }
 
 void Shader::Use() const {

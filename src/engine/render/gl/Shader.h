@@ -27,6 +27,9 @@ public:
     /// of its own), if a program has been made since the last call. The next program pays for reloading them: call it
     /// once a frame, not after each program.
     static void ReleaseCompiler();
+    /// Programs made so far. On the software rasteriser each also compiles a variant of its own the first time it
+    /// draws, which takes milliseconds of the drawing thread.
+    static int Made();
 
     /// The program must be in use. A uniform that it lacks is ignored.
     void Set(std::string_view uniform, int value);

@@ -32,6 +32,10 @@ constexpr int PatternShift = FeatureNames.size();
 /// Highlights on anything that looks smaller are not worth their fragments.
 constexpr float GlossVisibleAbove = 0.02f;
 
+/// The features of a look that `FeaturesOf` leaves out where the view does not show them: out of the shadows' reach,
+/// too small to shine, clear of the fog volume.
+constexpr std::uint32_t Situational = Shadow | Gloss | VolumeFog;
+
 Vector3 Rgb(const Color& color) {
     return {color.r, color.g, color.b};
 }
@@ -77,7 +81,12 @@ void SetDepthAndBlending(bool translucent) {
 } // namespace
 
 MeshPainter::MeshPainter(Gpu& gpu, bool softShadows)
-    : _gpu(gpu), _meshes(gpu.Resource<Gl::MeshStore>()), _softShadows(softShadows) {}
+    : _gpu(gpu), _meshes(gpu.Resource<Gl::MeshStore>()), _softShadows(softShadows) {
+    _speck.name = "speck";
+    _speck.positions.assign(3, VectorZero);
+    _speck.indices = {0, 1, 2};
+    _speck.MarkChanged();
+}
 
 void MeshPainter::Begin(const View& view, const Lighting& lighting, const ShadowMap* shadows) {
     ++_viewNumber;
@@ -128,22 +137,72 @@ void MeshPainter::DrawTranslucent(DrawList& list) {
         return std::pair(selected.item->options.sortingOrder, -selected.distance);
     });
     for (const Batch& batch : MakeBatches(_view.position, false)) {
-        SetDepthAndBlending(true);
-        if (batch.first->custom) {
-            glDisable(GL_CULL_FACE);
-            batch.first->custom(_gpu, _view);
+        if (!batch.first->custom) {
+            DrawBlended(batch);
+            HandOverIfDue();
             continue;
         }
-        const Material& material = *batch.first->material;
-        if (material.depthWrite || material.blend == BlendMode::Opaque) {
-            glDepthMask(GL_TRUE);
-            glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-            DrawShaded(batch);
-            glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-        }
-        DrawShaded(batch);
-        HandOverIfDue();
+        SetDepthAndBlending(true);
+        glDisable(GL_CULL_FACE);
+        batch.first->custom(_gpu, _view);
     }
+}
+
+void MeshPainter::DrawBlended(const Batch& batch) {
+    SetDepthAndBlending(true);
+    const Material& material = *batch.first->material;
+    if (material.depthWrite || material.blend == BlendMode::Opaque) {
+        glDepthMask(GL_TRUE);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        DrawShaded(batch);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    DrawShaded(batch);
+}
+
+void MeshPainter::Foresee(const Material& material, bool receivesShadows, bool glossyMesh) {
+    // Whatever draws it may fade it out.
+    for (const bool fadedOut : {false, true}) {
+        if (fadedOut && material.IsTranslucent()) break;
+        const std::uint32_t most = LookFeatures(material, receivesShadows, glossyMesh, fadedOut);
+        if (!_foreseenLooks.insert(most).second) continue;
+        const std::uint32_t chance = most & Situational;
+        for (std::uint32_t some = chance;; some = (some - 1) & chance) {
+            const std::uint32_t features = (most & ~chance) | some;
+            if (!_variants.contains(features) && !_foreseen.contains(features)) {
+                Material& look = _foreseen.emplace(features, material).first->second;
+                if (fadedOut) look.opacity /= 2;
+            }
+            if (some == 0) break;
+        }
+    }
+}
+
+void MeshPainter::Foresee(DrawList& list) {
+    for (const Item& item : list.Items())
+        if (!item.custom) Foresee(*item.material, item.options.receiveShadows, _meshes.IsGlossy(*item.mesh));
+}
+
+std::size_t MeshPainter::DrawForeseen(std::size_t count) {
+    std::size_t drawn = 0;
+    Item item{.mesh = &_speck, .caster = &_speck};
+    Batch batch{.first = &item, .mesh = &_speck, .placements = {Gl::Placement(1)}};
+    while (drawn < count && !_foreseen.empty()) {
+        const auto [features, material] = *_foreseen.begin();
+        _foreseen.erase(_foreseen.begin());
+        if (_variants.contains(features)) continue;
+        ++drawn;
+        item.material = &material;
+        batch.features = features;
+        _meshes.SetPlacements(batch.placements);
+        if (features & Translucent) {
+            DrawBlended(batch);
+        } else {
+            SetDepthAndBlending(false);
+            DrawShaded(batch);
+        }
+    }
+    return drawn;
 }
 
 void MeshPainter::DrawBehind(DrawList& list) {
@@ -197,27 +256,34 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
 std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     if (item.custom) return 0;
     const Material& material = *item.material;
+    const bool large = !material.unlit && list.ApparentSize(item.bounds) > GlossVisibleAbove;
+    std::uint32_t features = LookFeatures(material, item.options.receiveShadows, large && _meshes.IsGlossy(*item.mesh));
+    // Those of the look that the view leaves out here: see `Situational`. Drawn behind everything, a thing takes the
+    // volume as it stands on the far plane.
+    if (!large) features &= ~Gloss;
+    if ((features & Shadow) && !list.InShadowReach(item.bounds)) features &= ~Shadow;
+    if ((features & VolumeFog) && !_behind && OutOfMist(_lighting.mist, item.bounds)) features &= ~VolumeFog;
+    return features;
+}
+
+std::uint32_t MeshPainter::LookFeatures(const Material& material, bool receivesShadows, bool glossyMesh,
+                                        bool fadedOut) const {
     std::uint32_t features = material.texture ? Textured : 0u;
-    if (material.IsTranslucent()) {
+    const bool translucent = fadedOut || material.IsTranslucent();
+    if (translucent) {
         features |= Translucent | static_cast<std::uint32_t>(material.pattern) << PatternShift;
         if (material.focusRadius > 0 || material.clipBox) features |= Masked;
     }
     if (_lighting.fog.mode != FogMode::Linear) features |= DenseFog;
-    features |= MistFeatures(material.IsTranslucent(), item.bounds);
-    if (material.unlit) return features;
-
-    if (_shadows && item.options.receiveShadows && list.InShadowReach(item.bounds)) features |= Shadow;
-    if (list.ApparentSize(item.bounds) > GlossVisibleAbove && (material.gloss > 0 || _meshes.IsGlossy(*item.mesh)))
-        features |= Gloss;
-    return features | Lit;
-}
-
-std::uint32_t MeshPainter::MistFeatures(bool translucent, const Bounds& bounds) const {
     // The volume lies under translucent things, and on the sky only if it says so.
     const CustomFogVolume& volume = _lighting.mist.volume;
-    if (!volume.IsActive() || translucent || (_behind && !volume.applySkyFog)) return 0;
-    if (_behind) return VolumeFog | Behind;
-    return OutOfMist(_lighting.mist, bounds) ? 0 : VolumeFog;
+    if (volume.IsActive() && !translucent && (!_behind || volume.applySkyFog))
+        features |= _behind ? VolumeFog | Behind : VolumeFog;
+    if (material.unlit) return features;
+
+    if (_shadows && receivesShadows) features |= Shadow;
+    if (material.gloss > 0 || glossyMesh) features |= Gloss;
+    return features | Lit;
 }
 
 Gl::Shader& MeshPainter::UseVariant(std::uint32_t features) {

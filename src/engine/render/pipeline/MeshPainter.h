@@ -1,11 +1,14 @@
 #pragma once
 
 #include "engine/render/DrawList.h"
+#include "engine/render/Material.h"
+#include "engine/render/Mesh.h"
 #include "engine/render/gl/MeshStore.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/pipeline/Lighting.h"
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace Engine {
 
@@ -34,6 +37,17 @@ public:
     /// In the list's own order, and only where nothing has been drawn yet.
     void DrawBehind(DrawList& list);
 
+    /// Notes the shader variants that a look may need as the view moves, in the shadows' reach or not, shining or not,
+    /// in the fog volume or not, and faded out by what draws it: the rasteriser compiles each the first time it draws
+    /// with it, which takes milliseconds. `glossyMesh` is for a mesh whose vertices shine.
+    void Foresee(const Material& material, bool receivesShadows, bool glossyMesh);
+    /// `Foresee` for each item of the list, with what is known of its mesh.
+    void Foresee(DrawList& list);
+    /// Draws a speck, which covers no pixel, with up to `count` of the variants foreseen and not made yet, in the
+    /// state that they will be drawn in. Returns how many it drew.
+    std::size_t DrawForeseen(std::size_t count);
+    bool ForeseesMore() const { return !_foreseen.empty(); }
+
 private:
     using Item = DrawList::Item;
 
@@ -57,13 +71,17 @@ private:
     /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
-    /// Drawn behind everything, a thing takes the volume as it stands on the far plane; otherwise as its box lies.
-    std::uint32_t MistFeatures(bool translucent, const Bounds& bounds) const;
+    /// Those of a look wherever it is seen from: near, in the shadows' reach and in the fog volume; `fadedOut` as its
+    /// opacity lowered would draw it.
+    std::uint32_t LookFeatures(const Material& material, bool receivesShadows, bool glossyMesh,
+                               bool fadedOut = false) const;
     Gl::Shader& UseVariant(std::uint32_t features);
     void SetViewUniforms(Gl::Shader& shader) const;
     void SetMistUniforms(Gl::Shader& shader) const;
     void SetMaterial(Gl::Shader& shader, const Material& material);
     void DrawShaded(const Batch& batch);
+    /// Over what is drawn, after laying its depth if the material writes depth.
+    void DrawBlended(const Batch& batch);
     void Draw(const Batch& batch, bool caster = false);
     /// Hands the work binned so far to the rasteriser once there is enough of it.
     void HandOverIfDue();
@@ -73,6 +91,11 @@ private:
     bool _softShadows;
     Gl::Shader _depthShader{"depth"};
     std::unordered_map<std::uint32_t, Variant> _variants;
+    /// Variants to draw the speck with, each with a look that needs it.
+    std::unordered_map<std::uint32_t, Material> _foreseen;
+    /// The features of the looks whose variants have been foreseen, each wherever it is seen from.
+    std::unordered_set<std::uint32_t> _foreseenLooks;
+    Mesh _speck;
 
     int _viewNumber = 0;
     View _view;

@@ -4,6 +4,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/TextureStore.h"
 
@@ -196,6 +197,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     Clear(camera.background == Background::Nothing ? Color::Clear
           : sky && !mistOnSky                      ? haze.WithAlpha(1)
                                                    : camera.backgroundColor);
+    if (foggy && !camera.target) DrawForeseen();
     _painter.DrawOpaque(_list);
     BeginPart("sky");
     if (sky) {
@@ -213,6 +215,28 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     if (foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive())
         _passes.DrawFog(scene, view, atmosphere.altitudeFog);
     return scene;
+}
+
+void Pipeline::DrawForeseen() {
+    // Each variant takes the rasteriser some milliseconds, which a frame of the lobby can spare once.
+    constexpr std::size_t VariantsAFrame = 1;
+    _foreseeBudget = 0;
+    if (!_system.foresee) {
+        _foreseeing = false;
+        return;
+    }
+    // Effects that have drawn nothing yet, such as trails, are known by their renderers.
+    _painter.Foresee(_list);
+    if (!std::exchange(_foreseeing, true)) {
+        for (const Renderer* renderer : _system.Renderers())
+            _painter.Foresee(renderer->material, renderer->receiveShadows, false);
+        _foreseeFinish = true;
+    }
+    _foreseeBudget = VariantsAFrame - _painter.DrawForeseen(VariantsAFrame);
+}
+
+bool Pipeline::ForeseesMore() const {
+    return _system.foresee && _foreseeing && (_painter.ForeseesMore() || _foreseeFinish);
 }
 
 void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor) {
@@ -320,6 +344,11 @@ void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::
     else
         BindFrame();
     finish.toTexture = target != nullptr;
+    if (!target && !finish.blend && _foreseeFinish && _foreseeBudget > 0) {
+        // Done once they take less than they may.
+        _foreseeFinish = _passes.DrawForeseen(scene.Size(), finish, _foreseeBudget) == _foreseeBudget;
+        _foreseeBudget = 0;
+    }
     _passes.DrawFinished(scene.Size(), finish);
 }
 

@@ -31,6 +31,9 @@ public:
     void DrawPortrait(const PortraitJob& job);
     Bitmap Read(const Texture& target);
     RenderStats Stats() const { return _gpu.stats; }
+    /// Whether the system foresees and shader variants foreseen are still to be drawn: until then the shader compiler
+    /// is worth keeping from frame to frame.
+    bool ForeseesMore() const;
 
 private:
     /// Where a frame goes.
@@ -58,6 +61,8 @@ private:
     Lighting LightingFor(const View& view) const;
     void AddNearestLamp(Lighting& lighting, Vector3 position) const;
     ScreenPasses::Finish FinishFor(const Camera& camera) const;
+    /// While the system foresees, notes the shader variants that the scene's renderers may need, and draws a few.
+    void DrawForeseen();
     void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
 
     Gl::Surface& Canvas(Vector2Int size);
@@ -85,6 +90,9 @@ private:
     bool _frameCleared = true;
     std::function<void()> _beforeWindow;
     int _frameNumber = 0;
+    bool _foreseeing = false;
+    bool _foreseeFinish = false;    ///< the main view's finishing pass in the variants of play
+    std::size_t _foreseeBudget = 0; ///< variants that the frame's finishing pass may still draw
     const char* _part = nullptr;
     double _otherThreadsSeconds = 0;
 };

@@ -127,6 +127,34 @@ void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeF
 }
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
+    Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, finish));
+    shader.Set("uTexel", 1.0f / Vector2(sceneSize));
+    shader.Set("uBlur", finish.blur);
+    shader.Set("uSaturation", finish.saturation);
+    Cover(finish.blend);
+}
+
+std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count) {
+    GLint viewport[4]{};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    std::size_t drawn = 0;
+    // Play changes the blur and the colour of the main view.
+    for (const float blur : {0.0f, 1.0f})
+        for (const float saturation : {1.0f, 0.0f}) {
+            finish.blur = blur;
+            finish.saturation = saturation;
+            const std::string defines = FinishDefines(sceneSize, finish);
+            if (drawn == count || _shaders.contains(defines + "finish")) continue;
+            glViewport(viewport[0], viewport[1], 1, 1);
+            Use("finish", defines);
+            Cover(finish.blend);
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+            ++drawn;
+        }
+    return drawn;
+}
+
+std::string ScreenPasses::FinishDefines(Vector2Int sceneSize, const Finish& finish) const {
     GLint viewport[4]{};
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::string defines;
@@ -138,12 +166,7 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     if (!finish.toTexture && !finish.blend) defines += "#define OPAQUE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
-
-    Gl::Shader& shader = Use("finish", defines);
-    shader.Set("uTexel", 1.0f / Vector2(sceneSize));
-    shader.Set("uBlur", finish.blur);
-    shader.Set("uSaturation", finish.saturation);
-    Cover(finish.blend);
+    return defines;
 }
 
 Gl::Shader& ScreenPasses::Use(std::string_view name, const std::string& defines) {

@@ -31,8 +31,13 @@ public:
     void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
+    /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants
+    /// of `finish` that play may need and that are not made yet, blurred or in other colours, so that the rasteriser
+    /// compiles them now. Returns how many it drew.
+    std::size_t DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count);
 
 private:
+    std::string FinishDefines(Vector2Int sceneSize, const Finish& finish) const;
     Gl::Shader& Use(std::string_view name, const std::string& defines);
     /// Draws over the whole bound framebuffer; `behindOnly` keeps to pixels whose depth lies behind the cover's.
     void Cover(bool blend, bool behindOnly = false);

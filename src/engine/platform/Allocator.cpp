@@ -1,0 +1,48 @@
+#include "engine/platform/Allocator.h"
+
+#include <utility>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+namespace Engine::Allocator {
+namespace {
+
+bool loadingNow = true;
+bool compilingNow = false;
+/// Whether the policy has been set once, and whether it now keeps the frame's blocks.
+bool applied = false;
+bool holding = false;
+
+void Apply() {
+    const bool hold = !loadingNow && !compilingNow;
+    if (std::exchange(applied, true) && hold == holding) return;
+    holding = hold;
+#ifdef __GLIBC__
+    // Loading: textures, surfaces and the compiler's buffers come and go. Left to itself, the allocator would raise
+    // the mapping bound past the first one freed and carve the rest from the heap, where their holes are filled only
+    // by smaller things. Steady: the drawing asks for some thirty blocks of 64 to 256 kB a frame and frees them
+    // within it. Mapped each on its own, every one was faulted in afresh (about 900 pages a frame, 3 to 5 ms of the
+    // drawing thread); in the heap they reuse its pages, as long as freeing them does not give its top back, which
+    // the trimming bound sees to. The largest block a frame asks for is about 3 MB.
+    constexpr int Kilobyte = 1024;
+    constexpr int Megabyte = 1024 * Kilobyte;
+    mallopt(M_MMAP_THRESHOLD, hold ? 4 * Megabyte : 64 * Kilobyte);
+    mallopt(M_TRIM_THRESHOLD, hold ? 32 * Megabyte : 128 * Kilobyte);
+#endif
+}
+
+} // namespace
+
+void SetLoading(bool loading) {
+    loadingNow = loading;
+    Apply();
+}
+
+void SetCompiling(bool compiling) {
+    compilingNow = compiling;
+    Apply();
+}
+
+} // namespace Engine::Allocator
