@@ -127,10 +127,25 @@ TEST_F(ModelTest, FacetedShapesShareCornersWithinAFaceAndStaySharpBetweenFaces) 
     }
 }
 
-TEST_F(ModelTest, TheFarVersionIsCheaper) {
+TEST_F(ModelTest, EachFarVersionIsCheaperAndLeavesOutMoreOfTheSmallShapes) {
     const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
-    ASSERT_TRUE(mesh->coarser);
+    ASSERT_TRUE(mesh->coarser && mesh->coarser->coarser);
     EXPECT_LE(mesh->coarser->TriangleCount() * 2, mesh->TriangleCount());
+    EXPECT_LE(mesh->coarser->coarser->TriangleCount() * 10, mesh->coarser->TriangleCount() * 7);
+    EXPECT_FALSE(mesh->coarser->coarser->coarser);
+
+    // A knob a tenth of the whole is kept by the first far version and left out by the second.
+    Content::Provide("models/knobbed",
+                     ParseJson(R"({"shapes": ["cylinder 0 2 10 #fff sides=16", "box 0,10.4,0 .8 #f00"]})"));
+    const auto knobbed = Models::Load("knobbed");
+    const auto hasKnob = [](const Mesh* version) {
+        return std::ranges::any_of(version->colors,
+                                   [](const Color& color) { return color.r > 0.5f && color.g < 0.2f; });
+    };
+    ASSERT_TRUE(knobbed->coarser && knobbed->coarser->coarser);
+    EXPECT_TRUE(hasKnob(knobbed.get()));
+    EXPECT_TRUE(hasKnob(knobbed->coarser.get()));
+    EXPECT_FALSE(hasKnob(knobbed->coarser->coarser.get()));
 }
 
 TEST_F(ModelTest, ShadowsAreCastByACoarserVersionThanIsDrawn) {

@@ -6,10 +6,12 @@
 namespace Engine {
 namespace {
 
-/// The far version leaves out shapes smaller than this share of the whole.
+/// Each coarser version leaves out shapes smaller than this share of the whole, times how many steps it is coarser.
 constexpr float FarSmallestShare = 0.07f;
-/// A far version is kept only when it has at most this share of the triangles.
+/// A coarser version is kept only when it has at most this share of the triangles of the one before.
 constexpr float FarWorthwhileShare = 0.7f;
+/// Versions beyond the mesh itself, each with half the sides of the one before.
+constexpr int CoarserVersions = 2;
 /// Steps of a faceted normal's components.
 constexpr float NormalSteps = 1 << 16;
 
@@ -192,8 +194,8 @@ void Rig(Mesh& mesh, const Model& model, const Shape& shape, size_t first) {
     }
 }
 
-/// `farOf` is the near mesh, when the far version is being built.
-Mesh Build(const Model& model, const std::optional<std::string>& part, const Mesh* farOf) {
+/// `farOf` is the near mesh, when the version `steps` coarser is being built.
+Mesh Build(const Model& model, const std::optional<std::string>& part, const Mesh* farOf, int steps = 0) {
     const Bone* partBone = part ? model.FindBone(*part) : nullptr;
     const bool rigged = model.skinned && !part;
     Mesh mesh;
@@ -211,10 +213,10 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
         if ((part && shape.bone != *part) || (farOf && shape.nearOnly)) continue;
         // A faceted ball keeps its twenty faces: with fewer, a tree's crown visibly pops.
         const int fewest = std::min(shape.sides, shape.form.kind == FormKind::Ball ? 5 : 4);
-        const int sides = farOf ? std::max(shape.sides / 2, fewest) : shape.sides;
+        const int sides = farOf ? std::max(shape.sides >> steps, fewest) : shape.sides;
         Surface surface = Place(shape, sides, seed, partBone ? partBone->position : VectorZero);
         if (const Extent extent(surface);
-            farOf && Distance(extent.low, extent.high) < FarSmallestShare * Length(farOf->bounds.Size()))
+            farOf && Distance(extent.low, extent.high) < FarSmallestShare * float(steps) * Length(farOf->bounds.Size()))
             continue;
         placed.push_back({&shape, std::move(surface), seed});
     }
@@ -236,11 +238,15 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
 Mesh BuildMesh(const Model& model, const std::optional<std::string>& part, const std::string& name) {
     Mesh mesh = Build(model, part, nullptr);
     mesh.name = name;
-    auto coarse = std::make_shared<Mesh>(Build(model, part, &mesh));
-    coarse->name = name;
-    const auto triangles = float(coarse->TriangleCount());
-    if (triangles > 0 && triangles <= FarWorthwhileShare * float(mesh.TriangleCount()))
-        mesh.coarser = std::move(coarse);
+    Mesh* finer = &mesh;
+    for (int steps = 1; steps <= CoarserVersions; ++steps) {
+        auto coarse = std::make_shared<Mesh>(Build(model, part, &mesh, steps));
+        coarse->name = name;
+        const auto triangles = float(coarse->TriangleCount());
+        if (triangles == 0 || triangles > FarWorthwhileShare * float(finer->TriangleCount())) continue;
+        finer->coarser = coarse;
+        finer = coarse.get();
+    }
     return mesh;
 }
 
