@@ -43,8 +43,25 @@ void DrawList::Begin(const View& view, const std::optional<View>& sun, float det
             for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)})
                 _shadowedFloor = std::min(_shadowedFloor, shadowed.ViewportToWorld(Vector3(corner, depth)).y);
     }
+    _fog.reset();
     _items.clear();
     options = {};
+}
+
+void DrawList::SetFog(const Fog& fog) {
+    _fog = fog.enabled ? std::optional(fog) : std::nullopt;
+}
+
+float DrawList::Clearness(const Bounds& box) const {
+    if (!_fog) return 1;
+    // As the surface shader has it, by the depth along the view.
+    const Vector3 forward = _view.Forward();
+    const float depth = std::max(Dot(box.center - _view.position, forward) - Dot(box.extents, glm::abs(forward)), 0.0f);
+    switch (_fog->mode) {
+    case FogMode::Exponential: return std::exp(-depth * _fog->density);
+    case FogMode::ExponentialSquared: return std::exp(-depth * depth * _fog->density * _fog->density);
+    default: return 1 - Clamp01((depth - _fog->start) / std::max(_fog->end - _fog->start, 1e-3f));
+    }
 }
 
 bool DrawList::CastsInView(const Bounds& box) const {
@@ -103,8 +120,10 @@ void DrawList::Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToW
         options.castShadows && size >= ShadowlessBelow && !material.IsTranslucent() && CastsInView(bounds);
     const bool visible = _volume.Intersects(bounds);
     if (!visible && !chosen.castShadows) return;
-    const Mesh* drawn = caster ? &mesh : &DetailAt(mesh, size);
-    if (!caster) caster = &DetailAt(mesh, size * CasterShare);
+    // What the fog hides of a thing can be coarser; its shadow falls as far away, into as much fog.
+    const float detailSize = material.fog ? size * Clearness(bounds) : size;
+    const Mesh* drawn = caster ? &mesh : &DetailAt(mesh, detailSize);
+    if (!caster) caster = &DetailAt(mesh, detailSize * CasterShare);
     _items.push_back({drawn, caster, &material, localToWorld, bounds, chosen, visible, {}});
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/RenderSettings.h"
 #include "engine/render/View.h"
 
 #include <functional>
@@ -72,6 +73,11 @@ public:
     /// `shadowReach` along the view. `detail` scales the distances at which meshes turn coarser and small things are
     /// dropped.
     void Begin(const View& view, const std::optional<View>& sun, float detail, float shadowReach = Infinity);
+    /// The fog over the things added next that take it: the more of one it hides, the sooner it turns coarser.
+    /// `Begin` clears it.
+    void SetFog(const Fog& fog);
+    /// The share of a box's nearest point that the fog leaves to be seen, 0..1.
+    float Clearness(const Bounds& box) const;
     std::vector<Item>& Items() { return _items; }
 
 private:
@@ -90,6 +96,7 @@ private:
     float _shadowedFloor = 0;
     float _sunDepth = 0;
     float _shadowReach = 0;
+    std::optional<Fog> _fog;
     std::vector<Item> _items;
 };
 

@@ -5,6 +5,8 @@
 #include "engine/render/model/Models.h"
 #include "tests/support/EngineTest.h"
 
+#include <fmt/format.h>
+
 namespace Engine {
 namespace {
 
@@ -166,6 +168,51 @@ TEST_F(ModelTest, ShadowsAreCastByACoarserVersionThanIsDrawn) {
     EXPECT_EQ(middle.caster, mesh->coarser.get());
     EXPECT_EQ(far.mesh, mesh->coarser.get());
     EXPECT_TRUE(close.options.castShadows && middle.options.castShadows);
+}
+
+TEST_F(ModelTest, WhatTheFogHidesIsDrawnAndCastCoarserSooner) {
+    // At 20, drawn in full and cast one step coarser with no fog; its nearest point is 19 deep.
+    const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
+    const auto coarser = [&](int steps) {
+        const Mesh* version = mesh.get();
+        for (int step = 0; step < steps; ++step)
+            version = version->coarser.get();
+        return version;
+    };
+    struct Case {
+        std::optional<Fog> fog;
+        bool takesFog;
+        float clearness;
+        int drawnSteps, castSteps; ///< coarser than the mesh
+    };
+    const Case cases[] = {
+        {std::nullopt, true, 1, 0, 1},
+        {Fog{.enabled = false, .start = 10, .end = 25}, true, 1, 0, 1},
+        {Fog{.start = 100, .end = 200}, true, 1, 0, 1},
+        {Fog{.start = 10, .end = 40}, true, 0.7f, 0, 1},
+        {Fog{.start = 10, .end = 25}, true, 0.4f, 1, 2},
+        {Fog{.start = 10, .end = 25}, false, 0.4f, 0, 1},
+        {Fog{.start = 0, .end = 10}, true, 0, 2, 2},
+        {Fog{.mode = FogMode::Exponential, .density = 0.05f}, true, std::exp(-0.95f), 1, 2},
+        {Fog{.mode = FogMode::ExponentialSquared, .density = 0.01f}, true, std::exp(-0.0361f), 0, 1},
+    };
+    for (const auto& [fog, takesFog, clearness, drawnSteps, castSteps] : cases) {
+        DrawList list;
+        list.Begin({.position = {0, 0, -20}},
+                   View{.position = {0, 0, -100}, .orthographic = true, .orthographicSize = 50}, 1);
+        if (fog) list.SetFog(*fog);
+        list.options.castShadows = true;
+        Material material;
+        material.fog = takesFog;
+        list.Add(*mesh, Matrix4(1), material);
+        const auto& item = list.Items().at(0);
+        const std::string label =
+            fog ? fmt::format("fog {} to {}, density {}, taken {}", fog->start, fog->end, fog->density, takesFog)
+                : "no fog";
+        EXPECT_NEAR(list.Clearness(item.bounds), clearness, 0.01f) << label;
+        EXPECT_EQ(item.mesh, coarser(drawnSteps)) << label;
+        EXPECT_EQ(item.caster, coarser(castSteps)) << label;
+    }
 }
 
 TEST_F(ModelTest, FacesInsideAnotherSolidOfTheirBoneAreLeftOut) {

@@ -178,6 +178,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     View culling = view;
     if (fog.enabled && fog.mode == FogMode::Linear) culling.farClip = Clamp(fog.end, view.nearClip + 1, view.farClip);
     _list.Begin(culling, sun, settings.detail, sun ? _shadows->Reach() : 0);
+    _list.SetFog(lighting.fog);
     _system.Collect(_list, camera.cullingMask);
 
     Gl::Surface& scene = SceneSurface(size);
