@@ -80,7 +80,10 @@ void TerrainRenderer::Submit(DrawList& list) {
     for (std::size_t i = 0; i < _chunks.size(); ++i) {
         Chunk& chunk = _chunks[i];
         if (edited && _data->ChangedSince(_seenVersion, chunk.first.y, chunk.last.y)) Measure(chunk);
-        _steps[i] = StepAt(std::sqrt(chunk.bounds.Transformed(toWorld).SqrDistance(list.GetView().position)));
+        // What the fog hides can take larger faces.
+        const Bounds bounds = chunk.bounds.Transformed(toWorld);
+        const float clearness = material.fog ? std::max(list.Clearness(bounds), 1.0f / MaxStep) : 1;
+        _steps[i] = StepAt(std::sqrt(bounds.SqrDistance(list.GetView().position)) / clearness);
     }
     const std::size_t bands = (_chunks.size() / _chunkColumns + RowsMerged - 1) / RowsMerged;
     _merged.resize(2 * bands);

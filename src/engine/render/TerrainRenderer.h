@@ -8,12 +8,12 @@ namespace Engine {
 class TerrainData;
 
 /// Draws a height field in flat-shaded chunks. A chunk's mesh is built when it comes into view, with larger cells
-/// the further away it is, and again after the heights under it were edited or a neighbour's cells changed size.
-/// Chunks are small, so that culling and detail follow the view closely, and those in view are drawn merged, a few
-/// rows together, apart where shadows fall and where they do not: a draw call costs a software rasteriser about as
-/// much as a hundred triangles, and merging again is cheaper the fewer chunks a change touches. Only the quarters of a
-/// chunk that are in view are merged, as the rasteriser shades every vertex submitted, seen or not. A chunk out of
-/// view for a few seconds lets its mesh go.
+/// the further away it is and the more of it the fog hides, and again after the heights under it were edited or a
+/// neighbour's cells changed size. Chunks are small, so that culling and detail follow the view closely, and those in
+/// view are drawn merged, a few rows together, apart where shadows fall and where they do not: a draw call costs a
+/// software rasteriser about as much as a hundred triangles, and merging again is cheaper the fewer chunks a change
+/// touches. Only the quarters of a chunk that are in view are merged, as the rasteriser shades every vertex submitted,
+/// seen or not. A chunk out of view for a few seconds lets its mesh go.
 class TerrainRenderer : public Renderer {
 public:
     TerrainRenderer() { castShadows = false; }

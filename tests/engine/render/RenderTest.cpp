@@ -690,6 +690,30 @@ TEST_F(RenderTest, TerrainShowsEditsAndIsCoarserFarAway) {
     EXPECT_LT(Rendering::Stats().triangles, near / 10);
 }
 
+TEST_F(RenderTest, TerrainTakesLargerFacesWhereTheFogHidesIt) {
+    constexpr int Vertices = 129;
+    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
+                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
+    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")
+                        ->Require<TerrainRenderer>();
+    terrain.SetData(data);
+    camera->GetNode().SetPosition({0, 0, -40});
+    camera->GetNode().LookAt({0, -80, 300});
+    // Exponential fog, which does not end the view.
+    const auto triangles = [&](const Fog& fog, bool taken) {
+        Rendering::Settings().atmosphere.fog = fog;
+        terrain.material.fog = taken;
+        runtime.RunFrame();
+        Rendering::Capture();
+        return Rendering::Stats().triangles;
+    };
+    const Fog fog{.mode = FogMode::Exponential, .density = 0.004f};
+    const int clear = triangles(fog, false);
+    EXPECT_LT(triangles(fog, true), clear * 3 / 4);
+    EXPECT_EQ(triangles({.mode = FogMode::Exponential, .density = 1e-6f}, true), clear);
+    EXPECT_EQ(triangles(fog, false), clear);
+}
+
 TEST_F(RenderTest, TerrainShowsNoCrackWhereFacesOfTwoSizesMeet) {
     // Every other vertex lowered, so that a coarser face stands above its finer neighbour's edge.
     constexpr int Vertices = 129;
