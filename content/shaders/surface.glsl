@@ -1,11 +1,19 @@
 // Every mesh. Light is worked out per vertex and each feature is a define, because on a software rasteriser the
 // cost is in the fragments. Positions are relative to the camera; colours stay in sRGB throughout.
 
+// Every value passed on costs the rasteriser's setup of each triangle a plane: one that the fragment can rebuild from
+// its place, or that it does not use, is left out.
+#ifdef TRANSLUCENT
 VARYING vec4 vColor; // in shadow
-VARYING float vFog;  // not clamped, so that it interpolates truly across a large triangle
+#else
+VARYING vec3 vColor; // in shadow; opaque, it needs no alpha
+#endif
+#ifdef DENSE_FOG
+VARYING float vFog; // not clamped, so that it interpolates truly across a large triangle
+#endif
 #ifdef SHADOW
 VARYING vec3 vSunlight;
-VARYING vec4 vShadow; // place in the shadow map; w fades the shadow out with distance
+VARYING vec3 vShadow; // place in the shadow map
 #endif
 #ifdef GLOSS
 VARYING vec4 vNormal; // w is the gloss
@@ -20,6 +28,8 @@ VARYING vec2 vUv;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uForward;
+uniform vec4 uFog;    // linear scale and offset, exponential density, squared density
+uniform vec3 uShadow; // normal offset, distance, strength
 
 #ifdef VERTEX
 layout(location = 0) in vec3 aPosition;
@@ -31,12 +41,10 @@ layout(location = 5) in mat4x3 aModel;
 
 uniform mat4 uToClip;
 uniform mat4 uToShadowMap;
-uniform vec3 uShadow; // normal offset, distance, strength
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec4 uLamp; // position, range
 uniform vec3 uLampColor;
-uniform vec4 uFog; // linear scale and offset, exponential density, squared density
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uSurface; // gloss, desaturation, 1 when double-sided
@@ -45,16 +53,18 @@ uniform vec4 uUv;
 void main() {
     vec3 position = aModel * vec4(aPosition, 1.0);
     gl_Position = uToClip * vec4(position, 1.0);
-    float depth = dot(position, uForward);
 #ifdef DENSE_FOG
+    float depth = dot(position, uForward);
     vFog = 1.0 - exp(-max(depth, 0.0) * (uFog.z + depth * uFog.w));
-#else
-    vFog = depth * uFog.x + uFog.y;
 #endif
 
     vec4 albedo = aColor * uColor;
     albedo.rgb = mix(albedo.rgb, vec3(dot(albedo.rgb, vec3(0.299, 0.587, 0.114))), uSurface.y);
+#ifdef TRANSLUCENT
     vColor = vec4(albedo.rgb + uEmission, albedo.a);
+#else
+    vColor = albedo.rgb + uEmission;
+#endif
 
 #ifdef LIT
     vec3 scale = vec3(dot(aModel[0], aModel[0]), dot(aModel[1], aModel[1]), dot(aModel[2], aModel[2]));
@@ -74,7 +84,7 @@ void main() {
 #ifdef SHADOW
     vColor.rgb += sunlight * (1.0 - uShadow.z);
     vSunlight = sunlight * uShadow.z;
-    vShadow = vec4((uToShadowMap * vec4(position + normal * uShadow.x, 1.0)).xyz, depth / uShadow.y * 4.0 - 3.0);
+    vShadow = (uToShadowMap * vec4(position + normal * uShadow.x, 1.0)).xyz;
 #else
     vColor.rgb += sunlight;
 #endif
@@ -101,7 +111,13 @@ uniform float uShadowTexel;
 uniform vec4 uFocus; // position, 1 / radius
 uniform mat4 uToClipBox;
 uniform float uClipSoftness;
+uniform vec3 uDepth; // how the depth along the view follows from 1 / w, the depth buffer's value and nothing
 out vec4 fragment;
+
+// The depth along the view, from the fragment's place alone: what the vertices would pass on, interpolated alike.
+float Depth() {
+    return uDepth.x / gl_FragCoord.w + uDepth.y * gl_FragCoord.z + uDepth.z;
+}
 
 #if PATTERN != 0
 // In the order of Engine::Pattern.
@@ -164,7 +180,7 @@ float Mist() {
 #endif
 
 #ifdef SHADOW
-float Sunlit() {
+float Sunlit(float depth) {
 #ifdef SOFT_SHADOW
     vec3 a = vec3(0.9, 0.35, 0.0) * uShadowTexel;
     vec3 b = vec3(-a.y, a.x, 0.0);
@@ -173,15 +189,22 @@ float Sunlit() {
 #else
     float lit = texture(uShadowMap, vShadow.xyz);
 #endif
-    return min(max(lit, vShadow.w), 1.0);
+    return min(max(lit, depth / uShadow.y * 4.0 - 3.0), 1.0); // faded out with distance
 }
 #endif
 
 void main() {
+#ifdef TRANSLUCENT
     vec4 color = vColor;
+#else
+    vec4 color = vec4(vColor, 1.0);
+#endif
+#if defined(SHADOW) || !defined(DENSE_FOG)
+    float depth = Depth();
+#endif
     float lit = 1.0;
 #ifdef SHADOW
-    lit = Sunlit();
+    lit = Sunlit(depth);
     color.rgb += vSunlight * lit;
 #endif
 #ifdef TEXTURE
@@ -194,7 +217,11 @@ void main() {
     float rim = 1.0 - abs(dot(normal, toEye));
     color.rgb += sqrt(max(vNormal.w, 0.0)) * vec3(uSunColor.r * highlight * (0.25 + 0.75 * lit) + 0.22 * rim * rim * rim);
 #endif
+#ifdef DENSE_FOG
     float fog = clamp(vFog, 0.0, 1.0);
+#else
+    float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
+#endif
 #ifdef TRANSLUCENT
 #if PATTERN != 0
     color.a *= Pattern(vUv);

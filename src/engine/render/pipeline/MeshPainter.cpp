@@ -303,6 +303,9 @@ Gl::Shader& MeshPainter::UseVariant(std::uint32_t features) {
 void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     shader.Set("uToClip", _view.RelativeToClip());
     shader.Set("uForward", _view.Forward());
+    // In perspective w is the depth along the view; orthographic, the depth buffer's value runs from near to far.
+    shader.Set("uDepth",
+               _view.orthographic ? Vector3(0, _view.farClip - _view.nearClip, _view.nearClip) : Vector3(1, 0, 0));
     shader.Set("uToSun", _lighting.toSun);
     shader.Set("uSunColor", Rgb(_lighting.sunColor));
     shader.Set("uSkyAmbient", Rgb(_lighting.skyAmbient));
