@@ -37,7 +37,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
 layout(location = 4) in vec2 aFinish;
-layout(location = 5) in mat4x3 aModel;
+layout(location = 5) in mat3x4 aRows; // of the placement: three to fetch, where its columns would be four
 
 uniform mat4 uToClip;
 uniform mat4 uToShadowMap;
@@ -51,7 +51,8 @@ uniform vec3 uSurface; // gloss, desaturation, 1 when double-sided
 uniform vec4 uUv;
 
 void main() {
-    vec3 position = aModel * vec4(aPosition, 1.0);
+    mat4x3 model = transpose(aRows);
+    vec3 position = model * vec4(aPosition, 1.0);
     gl_Position = uToClip * vec4(position, 1.0);
 #ifdef DENSE_FOG
     float depth = dot(position, uForward);
@@ -67,8 +68,8 @@ void main() {
 #endif
 
 #ifdef LIT
-    vec3 scale = vec3(dot(aModel[0], aModel[0]), dot(aModel[1], aModel[1]), dot(aModel[2], aModel[2]));
-    vec3 normal = normalize(mat3(aModel) * (aNormal / max(scale, 1e-12)));
+    vec3 scale = vec3(dot(model[0], model[0]), dot(model[1], model[1]), dot(model[2], model[2]));
+    vec3 normal = normalize(mat3(model) * (aNormal / max(scale, 1e-12)));
     if (uSurface.z * dot(normal, position) > 0.0) normal = -normal;
 
     // Shade deepens a colour instead of greying it; the sun gives back what that took.

@@ -23,9 +23,9 @@ void MeshStore::SetPlacements(std::span<const Placement> placements) {
 void MeshStore::Draw(const Mesh& mesh, std::size_t first, std::size_t count) {
     glBindVertexArray(CopyOf(mesh).layout);
     glBindBuffer(GL_ARRAY_BUFFER, _placements);
-    for (GLuint column = 0; column < 4; ++column)
-        Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement),
-                  first * sizeof(Placement) + column * sizeof(Vector3));
+    for (GLuint row = 0; row < 3; ++row)
+        Attribute(FirstPlacementAttribute + row, 4, GL_FLOAT, sizeof(Placement),
+                  first * sizeof(Placement) + row * sizeof(Vector4));
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     glBindVertexArray(0);
@@ -57,9 +57,9 @@ void MeshStore::Refresh(Copy& copy, const Mesh& mesh) {
     Attribute(4, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, finish));
 
     glBindBuffer(GL_ARRAY_BUFFER, _placements);
-    for (GLuint column = 0; column < 4; ++column) {
-        Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement), column * sizeof(Vector3));
-        glVertexAttribDivisor(FirstPlacementAttribute + column, 1);
+    for (GLuint row = 0; row < 3; ++row) {
+        Attribute(FirstPlacementAttribute + row, 4, GL_FLOAT, sizeof(Placement), row * sizeof(Vector4));
+        glVertexAttribDivisor(FirstPlacementAttribute + row, 1);
     }
     glBindVertexArray(0);
     mesh.ReleaseLists();

@@ -13,8 +13,16 @@ class Mesh;
 
 namespace Engine::Gl {
 
-/// From a mesh's space to the world less the camera's position.
-using Placement = glm::mat4x3;
+/// From a mesh's space to the world less the camera's position, by rows: three attributes for the rasteriser to fetch
+/// for every vertex, not four columns.
+using Placement = glm::mat3x4;
+
+/// A placement from its matrix, which moves by `-origin`.
+inline Placement Place(const Matrix4& localToWorld, Vector3 origin) {
+    glm::mat4x3 columns(localToWorld);
+    columns[3] -= origin;
+    return glm::transpose(columns);
+}
 
 /// The GPU copies of all meshes, and the one way they are drawn: instanced.
 class MeshStore {
