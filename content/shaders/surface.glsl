@@ -32,11 +32,11 @@ uniform vec4 uFog;    // linear scale and offset, exponential density, squared d
 uniform vec3 uShadow; // normal offset, distance, strength
 
 #ifdef VERTEX
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+// A vertex's finish rides in the spare components, as every attribute is a fetch of its own for every vertex.
+layout(location = 0) in vec4 aPosition; // w is the gloss
+layout(location = 1) in vec4 aNormal;   // w is the glow
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec2 aFinish;
 layout(location = 5) in mat3x4 aRows; // of the placement: three to fetch, where its columns would be four
 
 uniform mat4 uToClip;
@@ -52,7 +52,7 @@ uniform vec4 uUv;
 
 void main() {
     mat4x3 model = transpose(aRows);
-    vec3 position = model * vec4(aPosition, 1.0);
+    vec3 position = model * vec4(aPosition.xyz, 1.0);
     gl_Position = uToClip * vec4(position, 1.0);
 #ifdef DENSE_FOG
     float depth = dot(position, uForward);
@@ -69,7 +69,7 @@ void main() {
 
 #ifdef LIT
     vec3 scale = vec3(dot(model[0], model[0]), dot(model[1], model[1]), dot(model[2], model[2]));
-    vec3 normal = normalize(mat3(model) * (aNormal / max(scale, 1e-12)));
+    vec3 normal = normalize(mat3(model) * (aNormal.xyz / max(scale, 1e-12)));
     if (uSurface.z * dot(normal, position) > 0.0) normal = -normal;
 
     // Shade deepens a colour instead of greying it; the sun gives back what that took.
@@ -80,8 +80,8 @@ void main() {
     float range = length(toLamp) + 1e-4;
     shade += uLampColor * max(1.0 - range / uLamp.w, 0.0) * max(0.3 + 0.7 * dot(normal, toLamp) / range, 0.0);
     float facing = clamp(dot(normal, uToSun) * 0.92 + 0.08, 0.0, 1.0);
-    sunlight *= facing * (1.5 - 0.5 * facing) * (1.0 - aFinish.y);
-    vColor.rgb = albedo.rgb * mix(shade, vec3(1.1), aFinish.y) + uEmission;
+    sunlight *= facing * (1.5 - 0.5 * facing) * (1.0 - aNormal.w);
+    vColor.rgb = albedo.rgb * mix(shade, vec3(1.1), aNormal.w) + uEmission;
 #ifdef SHADOW
     vColor.rgb += sunlight * (1.0 - uShadow.z);
     vSunlight = sunlight * uShadow.z;
@@ -90,7 +90,7 @@ void main() {
     vColor.rgb += sunlight;
 #endif
 #ifdef GLOSS
-    vNormal = vec4(normal, max(uSurface.x, aFinish.x));
+    vNormal = vec4(normal, max(uSurface.x, aPosition.w));
 #endif
 #endif
 

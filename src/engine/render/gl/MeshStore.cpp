@@ -40,21 +40,21 @@ void MeshStore::Refresh(Copy& copy, const Mesh& mesh) {
     for (std::size_t i = 0; i < _staging.size(); ++i) {
         const Finish finish = ValueOr(mesh.finishes, i, {});
         _staging[i] = {mesh.positions[i],
+                       finish.gloss,
                        ValueOr(mesh.normals, i, Axis::Up),
+                       finish.glow,
                        ValueOr(mesh.colors, i, {}).ToRgba8(),
-                       ValueOr(mesh.uvs, i, Vector2(0)),
-                       {finish.gloss, finish.glow}};
+                       ValueOr(mesh.uvs, i, Vector2(0))};
     }
     copy.glossy = std::ranges::any_of(mesh.finishes, [](Finish finish) { return finish.gloss > 0; });
 
     glBindVertexArray(copy.layout);
     Upload(GL_ELEMENT_ARRAY_BUFFER, copy.indices, mesh.indices, GL_STATIC_DRAW);
     Upload(GL_ARRAY_BUFFER, copy.vertices, _staging, GL_STATIC_DRAW);
-    Attribute(0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
-    Attribute(1, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
+    Attribute(0, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+    Attribute(1, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
     Attribute(2, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, color));
     Attribute(3, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
-    Attribute(4, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, finish));
 
     glBindBuffer(GL_ARRAY_BUFFER, _placements);
     for (GLuint row = 0; row < 3; ++row) {

@@ -36,12 +36,14 @@ public:
     void DropOrphans() { _copies.DropOrphans(); }
 
 private:
+    /// The finish rides in the spare components of the position and the normal: an attribute fewer to fetch.
     struct Vertex {
         Vector3 position;
+        float gloss;
         Vector3 normal;
+        float glow;
         std::uint32_t color;
         Vector2 uv;
-        Vector2 finish;
     };
 
     struct Copy {
