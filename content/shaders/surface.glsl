@@ -29,7 +29,7 @@ uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uForward;
 uniform vec4 uFog;    // linear scale and offset, exponential density, squared density
-uniform vec3 uShadow; // normal offset, distance, strength
+uniform vec3 uShadow; // normal offset, 4 / distance, strength
 
 #ifdef VERTEX
 // A vertex's finish rides in the spare components, as every attribute is a fetch of its own for every vertex.
@@ -112,12 +112,13 @@ uniform float uShadowTexel;
 uniform vec4 uFocus; // position, 1 / radius
 uniform mat4 uToClipBox;
 uniform float uClipSoftness;
-uniform vec3 uDepth; // how the depth along the view follows from 1 / w, the depth buffer's value and nothing
+uniform vec3 uDepth; // how the depth along the view follows from w, the depth buffer's value and nothing
 out vec4 fragment;
 
-// The depth along the view, from the fragment's place alone: what the vertices would pass on, interpolated alike.
+// The depth along the view, from the fragment's place alone: what the vertices would pass on, interpolated alike. The
+// rasteriser works out w for every fragment already, as 1 / gl_FragCoord.w.
 float Depth() {
-    return uDepth.x / gl_FragCoord.w + uDepth.y * gl_FragCoord.z + uDepth.z;
+    return uDepth.x * (1.0 / gl_FragCoord.w) + uDepth.y * gl_FragCoord.z + uDepth.z;
 }
 
 #if PATTERN != 0
@@ -190,7 +191,7 @@ float Sunlit(float depth) {
 #else
     float lit = texture(uShadowMap, vShadow.xyz);
 #endif
-    return min(max(lit, depth / uShadow.y * 4.0 - 3.0), 1.0); // faded out with distance
+    return min(max(lit, depth * uShadow.y - 3.0), 1.0); // faded out with distance
 }
 #endif
 

@@ -319,8 +319,9 @@ void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     if (!_shadows) return;
     shader.Set("uToShadowMap", _shadows->FromRelative(_view.position));
     shader.Set("uShadowTexel", 1 / static_cast<float>(_shadows->Size()));
+    // The shadow fades out over the last quarter of its reach.
     shader.Set("uShadow",
-               Vector3(_shadows->TexelWidth() * _shadows->normalBias, _shadows->Reach(), _lighting.shadowStrength));
+               Vector3(_shadows->TexelWidth() * _shadows->normalBias, 4 / _shadows->Reach(), _lighting.shadowStrength));
 }
 
 void MeshPainter::SetMistUniforms(Gl::Shader& shader) const {
