@@ -1,19 +1,18 @@
 // Every mesh. Light is worked out per vertex and each feature is a define, because on a software rasteriser the
 // cost is in the fragments. Positions are relative to the camera; colours stay in sRGB throughout.
 
-// Every value passed on costs the rasteriser's setup of each triangle a plane: one that the fragment can rebuild from
-// its place, or that it does not use, is left out.
+// Every value passed on costs the rasteriser's setup of each triangle a plane: one that the fragment does not use is
+// left out. Working one out again for every fragment, such as the depth from 1 / gl_FragCoord.w, costs the shading
+// threads more than its plane saves.
 #ifdef TRANSLUCENT
 VARYING vec4 vColor; // in shadow
 #else
 VARYING vec3 vColor; // in shadow; opaque, it needs no alpha
 #endif
-#ifdef DENSE_FOG
 VARYING float vFog; // not clamped, so that it interpolates truly across a large triangle
-#endif
 #ifdef SHADOW
 VARYING vec3 vSunlight;
-VARYING vec3 vShadow; // place in the shadow map
+VARYING vec4 vShadow; // place in the shadow map; w fades the shadow out with distance
 #endif
 #ifdef GLOSS
 VARYING vec4 vNormal; // w is the gloss
@@ -28,8 +27,6 @@ VARYING vec2 vUv;
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
 uniform vec3 uForward;
-uniform vec4 uFog;    // linear scale and offset, exponential density, squared density
-uniform vec3 uShadow; // normal offset, 4 / distance, strength
 
 #ifdef VERTEX
 // A vertex's finish rides in the spare components, as every attribute is a fetch of its own for every vertex.
@@ -41,10 +38,12 @@ layout(location = 5) in mat3x4 aRows; // of the placement: three to fetch, where
 
 uniform mat4 uToClip;
 uniform mat4 uToShadowMap;
+uniform vec3 uShadow; // normal offset, distance, strength
 uniform vec3 uSkyAmbient;
 uniform vec3 uGroundAmbient;
 uniform vec4 uLamp; // position, range
 uniform vec3 uLampColor;
+uniform vec4 uFog; // linear scale and offset, exponential density, squared density
 uniform vec4 uColor;
 uniform vec3 uEmission;
 uniform vec3 uSurface; // gloss, desaturation, 1 when double-sided
@@ -54,9 +53,11 @@ void main() {
     mat4x3 model = transpose(aRows);
     vec3 position = model * vec4(aPosition.xyz, 1.0);
     gl_Position = uToClip * vec4(position, 1.0);
-#ifdef DENSE_FOG
     float depth = dot(position, uForward);
+#ifdef DENSE_FOG
     vFog = 1.0 - exp(-max(depth, 0.0) * (uFog.z + depth * uFog.w));
+#else
+    vFog = depth * uFog.x + uFog.y;
 #endif
 
     vec4 albedo = aColor * uColor;
@@ -85,7 +86,7 @@ void main() {
 #ifdef SHADOW
     vColor.rgb += sunlight * (1.0 - uShadow.z);
     vSunlight = sunlight * uShadow.z;
-    vShadow = (uToShadowMap * vec4(position + normal * uShadow.x, 1.0)).xyz;
+    vShadow = vec4((uToShadowMap * vec4(position + normal * uShadow.x, 1.0)).xyz, depth / uShadow.y * 4.0 - 3.0);
 #else
     vColor.rgb += sunlight;
 #endif
@@ -112,14 +113,7 @@ uniform float uShadowTexel;
 uniform vec4 uFocus; // position, 1 / radius
 uniform mat4 uToClipBox;
 uniform float uClipSoftness;
-uniform vec3 uDepth; // how the depth along the view follows from w, the depth buffer's value and nothing
 out vec4 fragment;
-
-// The depth along the view, from the fragment's place alone: what the vertices would pass on, interpolated alike. The
-// rasteriser works out w for every fragment already, as 1 / gl_FragCoord.w.
-float Depth() {
-    return uDepth.x * (1.0 / gl_FragCoord.w) + uDepth.y * gl_FragCoord.z + uDepth.z;
-}
 
 #if PATTERN != 0
 // In the order of Engine::Pattern.
@@ -182,7 +176,7 @@ float Mist() {
 #endif
 
 #ifdef SHADOW
-float Sunlit(float depth) {
+float Sunlit() {
 #ifdef SOFT_SHADOW
     vec3 a = vec3(0.9, 0.35, 0.0) * uShadowTexel;
     vec3 b = vec3(-a.y, a.x, 0.0);
@@ -191,7 +185,7 @@ float Sunlit(float depth) {
 #else
     float lit = texture(uShadowMap, vShadow.xyz);
 #endif
-    return min(max(lit, depth * uShadow.y - 3.0), 1.0); // faded out with distance
+    return min(max(lit, vShadow.w), 1.0);
 }
 #endif
 
@@ -201,12 +195,9 @@ void main() {
 #else
     vec4 color = vec4(vColor, 1.0);
 #endif
-#if defined(SHADOW) || !defined(DENSE_FOG)
-    float depth = Depth();
-#endif
     float lit = 1.0;
 #ifdef SHADOW
-    lit = Sunlit(depth);
+    lit = Sunlit();
     color.rgb += vSunlight * lit;
 #endif
 #ifdef TEXTURE
@@ -219,11 +210,7 @@ void main() {
     float rim = 1.0 - abs(dot(normal, toEye));
     color.rgb += sqrt(max(vNormal.w, 0.0)) * vec3(uSunColor.r * highlight * (0.25 + 0.75 * lit) + 0.22 * rim * rim * rim);
 #endif
-#ifdef DENSE_FOG
     float fog = clamp(vFog, 0.0, 1.0);
-#else
-    float fog = clamp(depth * uFog.x + uFog.y, 0.0, 1.0);
-#endif
 #ifdef TRANSLUCENT
 #if PATTERN != 0
     color.a *= Pattern(vUv);

@@ -303,9 +303,6 @@ Gl::Shader& MeshPainter::UseVariant(std::uint32_t features) {
 void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     shader.Set("uToClip", _view.RelativeToClip());
     shader.Set("uForward", _view.Forward());
-    // In perspective w is the depth along the view; orthographic, the depth buffer's value runs from near to far.
-    shader.Set("uDepth",
-               _view.orthographic ? Vector3(0, _view.farClip - _view.nearClip, _view.nearClip) : Vector3(1, 0, 0));
     shader.Set("uToSun", _lighting.toSun);
     shader.Set("uSunColor", Rgb(_lighting.sunColor));
     shader.Set("uSkyAmbient", Rgb(_lighting.skyAmbient));
@@ -319,9 +316,8 @@ void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     if (!_shadows) return;
     shader.Set("uToShadowMap", _shadows->FromRelative(_view.position));
     shader.Set("uShadowTexel", 1 / static_cast<float>(_shadows->Size()));
-    // The shadow fades out over the last quarter of its reach.
     shader.Set("uShadow",
-               Vector3(_shadows->TexelWidth() * _shadows->normalBias, 4 / _shadows->Reach(), _lighting.shadowStrength));
+               Vector3(_shadows->TexelWidth() * _shadows->normalBias, _shadows->Reach(), _lighting.shadowStrength));
 }
 
 void MeshPainter::SetMistUniforms(Gl::Shader& shader) const {
