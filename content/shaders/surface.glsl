@@ -1,8 +1,15 @@
 // Every mesh. Light is worked out per vertex and each feature is a define, because on a software rasteriser the
 // cost is in the fragments. Positions are relative to the camera; colours stay in sRGB throughout.
 
+// Every value passed on costs the rasteriser's setup of each triangle a plane: one that the fragment does not use is
+// left out. Working one out again for every fragment, such as the depth from 1 / gl_FragCoord.w, costs the shading
+// threads more than its plane saves.
+#ifdef TRANSLUCENT
 VARYING vec4 vColor; // in shadow
-VARYING float vFog;  // not clamped, so that it interpolates truly across a large triangle
+#else
+VARYING vec3 vColor; // in shadow; opaque, it needs no alpha
+#endif
+VARYING float vFog; // not clamped, so that it interpolates truly across a large triangle
 #ifdef SHADOW
 VARYING vec3 vSunlight;
 VARYING vec4 vShadow; // place in the shadow map; w fades the shadow out with distance
@@ -22,12 +29,12 @@ uniform vec3 uSunColor;
 uniform vec3 uForward;
 
 #ifdef VERTEX
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
+// A vertex's finish rides in the spare components, as every attribute is a fetch of its own for every vertex.
+layout(location = 0) in vec4 aPosition; // w is the gloss
+layout(location = 1) in vec4 aNormal;   // w is the glow
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec2 aUv;
-layout(location = 4) in vec2 aFinish;
-layout(location = 5) in mat4x3 aModel;
+layout(location = 5) in mat3x4 aRows; // of the placement: three to fetch, where its columns would be four
 
 uniform mat4 uToClip;
 uniform mat4 uToShadowMap;
@@ -43,7 +50,8 @@ uniform vec3 uSurface; // gloss, desaturation, 1 when double-sided
 uniform vec4 uUv;
 
 void main() {
-    vec3 position = aModel * vec4(aPosition, 1.0);
+    mat4x3 model = transpose(aRows);
+    vec3 position = model * vec4(aPosition.xyz, 1.0);
     gl_Position = uToClip * vec4(position, 1.0);
     float depth = dot(position, uForward);
 #ifdef DENSE_FOG
@@ -54,11 +62,15 @@ void main() {
 
     vec4 albedo = aColor * uColor;
     albedo.rgb = mix(albedo.rgb, vec3(dot(albedo.rgb, vec3(0.299, 0.587, 0.114))), uSurface.y);
+#ifdef TRANSLUCENT
     vColor = vec4(albedo.rgb + uEmission, albedo.a);
+#else
+    vColor = albedo.rgb + uEmission;
+#endif
 
 #ifdef LIT
-    vec3 scale = vec3(dot(aModel[0], aModel[0]), dot(aModel[1], aModel[1]), dot(aModel[2], aModel[2]));
-    vec3 normal = normalize(mat3(aModel) * (aNormal / max(scale, 1e-12)));
+    vec3 scale = vec3(dot(model[0], model[0]), dot(model[1], model[1]), dot(model[2], model[2]));
+    vec3 normal = normalize(mat3(model) * (aNormal.xyz / max(scale, 1e-12)));
     if (uSurface.z * dot(normal, position) > 0.0) normal = -normal;
 
     // Shade deepens a colour instead of greying it; the sun gives back what that took.
@@ -69,8 +81,8 @@ void main() {
     float range = length(toLamp) + 1e-4;
     shade += uLampColor * max(1.0 - range / uLamp.w, 0.0) * max(0.3 + 0.7 * dot(normal, toLamp) / range, 0.0);
     float facing = clamp(dot(normal, uToSun) * 0.92 + 0.08, 0.0, 1.0);
-    sunlight *= facing * (1.5 - 0.5 * facing) * (1.0 - aFinish.y);
-    vColor.rgb = albedo.rgb * mix(shade, vec3(1.1), aFinish.y) + uEmission;
+    sunlight *= facing * (1.5 - 0.5 * facing) * (1.0 - aNormal.w);
+    vColor.rgb = albedo.rgb * mix(shade, vec3(1.1), aNormal.w) + uEmission;
 #ifdef SHADOW
     vColor.rgb += sunlight * (1.0 - uShadow.z);
     vSunlight = sunlight * uShadow.z;
@@ -79,7 +91,7 @@ void main() {
     vColor.rgb += sunlight;
 #endif
 #ifdef GLOSS
-    vNormal = vec4(normal, max(uSurface.x, aFinish.x));
+    vNormal = vec4(normal, max(uSurface.x, aPosition.w));
 #endif
 #endif
 
@@ -178,7 +190,11 @@ float Sunlit() {
 #endif
 
 void main() {
+#ifdef TRANSLUCENT
     vec4 color = vColor;
+#else
+    vec4 color = vec4(vColor, 1.0);
+#endif
     float lit = 1.0;
 #ifdef SHADOW
     lit = Sunlit();

@@ -18,10 +18,13 @@ constexpr std::pair<std::string_view, Color> NamedColors[] = {
     {"inset", Palette::Inset}, {"disabled", Palette::Disabled}, {"gold", Palette::Gold},
 };
 
-/// Rounds half to even, and takes NaN for 0. It runs for every vertex of a mesh that changes every frame.
+/// Rounds half to even, and takes NaN for 0. It runs for every channel of every vertex of a mesh that changes every
+/// frame, so it rounds inline, as adding and taking away 2^23 does for any number from 0 to 2^23 (a call of
+/// `nearbyint` costs more than the rest).
 std::uint32_t ToByte(float channel) {
+    constexpr float Rounding = 8388608; // 2^23: the sum keeps no fraction
     const float scaled = Clamp01(channel) * 255;
-    return scaled >= 0 ? static_cast<std::uint32_t>(std::nearbyint(scaled)) : 0;
+    return scaled >= 0 ? static_cast<std::uint32_t>(scaled + Rounding - Rounding) : 0;
 }
 
 std::optional<Color> ParseDigits(std::string_view digits) {

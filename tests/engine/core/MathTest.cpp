@@ -56,6 +56,11 @@ TEST(Color, ReadsHexAndConvertsBothWays) {
     EXPECT_EQ(Color::FromHsv(Color::Parse("#3366cc")->ToHsv(), 0.5f).ToHex(), "#3366CC80");
     for (const char* bad : {"", "#", "#12345", "#12g456", "#-12345", "123456"})
         EXPECT_FALSE(Color::Parse(bad)) << bad;
+    // To bytes, to the nearest, clamped, and no number as 0.
+    const std::pair<float, std::uint32_t> channels[] = {{0.5f, 128}, {0.25f, 64}, {0.75f, 191}, {0.998f, 254},
+                                                        {-1, 0},     {2, 255},    {NAN, 0}};
+    for (const auto& [channel, byte] : channels)
+        EXPECT_EQ(Color(channel, 0, 0, 1).ToRgba8(), byte | 0xff000000u) << channel;
 }
 
 TEST(Geometry, RaysAndFrustumsMeetBoxes) {

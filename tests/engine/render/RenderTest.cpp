@@ -277,6 +277,21 @@ TEST_F(RenderTest, FogAndFullScreenPassesChangeThePicture) {
         }
 }
 
+TEST_F(RenderTest, FogFollowsTheDepthAlongTheViewInPerspectiveAndOrthographicViews) {
+    const Ref<MeshRenderer> square = Square({0, 0, 5}, Color::Red, 60);
+    for (const FogMode mode : {FogMode::Linear, FogMode::Exponential}) {
+        Rendering::Settings().atmosphere.fog = {
+            .color = Color::Blue, .mode = mode, .density = 0.1f, .start = 0, .end = 20};
+        for (const bool orthographic : {false, true})
+            for (const float depth : {5.0f, 15.0f}) {
+                camera->orthographic = orthographic;
+                square->GetNode().SetPosition({0, 0, depth});
+                const float fog = mode == FogMode::Linear ? depth / 20 : 1 - std::exp(-0.1f * depth);
+                EXPECT_TRUE(Near(At(Rendering::Capture()), {1 - fog, 0, fog})) << orthographic << " at " << depth;
+            }
+    }
+}
+
 TEST_F(RenderTest, SeenFromAboveTheSeaOfFogCoversAllBelowItsTopAndNothingNearerOrAbove) {
     // A floor under the fog fills the lower part of the view, a square just ahead of the eye lies above the fog's top,
     // and the background shows above the horizon: aslant when the view is rolled, level when it is not.

@@ -23,9 +23,9 @@ void MeshStore::SetPlacements(std::span<const Placement> placements) {
 void MeshStore::Draw(const Mesh& mesh, std::size_t first, std::size_t count) {
     glBindVertexArray(CopyOf(mesh).layout);
     glBindBuffer(GL_ARRAY_BUFFER, _placements);
-    for (GLuint column = 0; column < 4; ++column)
-        Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement),
-                  first * sizeof(Placement) + column * sizeof(Vector3));
+    for (GLuint row = 0; row < 3; ++row)
+        Attribute(FirstPlacementAttribute + row, 4, GL_FLOAT, sizeof(Placement),
+                  first * sizeof(Placement) + row * sizeof(Vector4));
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(mesh.IndexCount()), GL_UNSIGNED_INT, nullptr,
                             static_cast<GLsizei>(count));
     glBindVertexArray(0);
@@ -40,26 +40,26 @@ void MeshStore::Refresh(Copy& copy, const Mesh& mesh) {
     for (std::size_t i = 0; i < _staging.size(); ++i) {
         const Finish finish = ValueOr(mesh.finishes, i, {});
         _staging[i] = {mesh.positions[i],
+                       finish.gloss,
                        ValueOr(mesh.normals, i, Axis::Up),
+                       finish.glow,
                        ValueOr(mesh.colors, i, {}).ToRgba8(),
-                       ValueOr(mesh.uvs, i, Vector2(0)),
-                       {finish.gloss, finish.glow}};
+                       ValueOr(mesh.uvs, i, Vector2(0))};
     }
     copy.glossy = std::ranges::any_of(mesh.finishes, [](Finish finish) { return finish.gloss > 0; });
 
     glBindVertexArray(copy.layout);
     Upload(GL_ELEMENT_ARRAY_BUFFER, copy.indices, mesh.indices, GL_STATIC_DRAW);
     Upload(GL_ARRAY_BUFFER, copy.vertices, _staging, GL_STATIC_DRAW);
-    Attribute(0, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
-    Attribute(1, 3, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
+    Attribute(0, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, position));
+    Attribute(1, 4, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, normal));
     Attribute(2, 4, GL_UNSIGNED_BYTE, sizeof(Vertex), offsetof(Vertex, color));
     Attribute(3, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, uv));
-    Attribute(4, 2, GL_FLOAT, sizeof(Vertex), offsetof(Vertex, finish));
 
     glBindBuffer(GL_ARRAY_BUFFER, _placements);
-    for (GLuint column = 0; column < 4; ++column) {
-        Attribute(FirstPlacementAttribute + column, 3, GL_FLOAT, sizeof(Placement), column * sizeof(Vector3));
-        glVertexAttribDivisor(FirstPlacementAttribute + column, 1);
+    for (GLuint row = 0; row < 3; ++row) {
+        Attribute(FirstPlacementAttribute + row, 4, GL_FLOAT, sizeof(Placement), row * sizeof(Vector4));
+        glVertexAttribDivisor(FirstPlacementAttribute + row, 1);
     }
     glBindVertexArray(0);
     mesh.ReleaseLists();

@@ -13,8 +13,16 @@ class Mesh;
 
 namespace Engine::Gl {
 
-/// From a mesh's space to the world less the camera's position.
-using Placement = glm::mat4x3;
+/// From a mesh's space to the world less the camera's position, by rows: three attributes for the rasteriser to fetch
+/// for every vertex, not four columns.
+using Placement = glm::mat3x4;
+
+/// A placement from its matrix, which moves by `-origin`.
+inline Placement Place(const Matrix4& localToWorld, Vector3 origin) {
+    glm::mat4x3 columns(localToWorld);
+    columns[3] -= origin;
+    return glm::transpose(columns);
+}
 
 /// The GPU copies of all meshes, and the one way they are drawn: instanced.
 class MeshStore {
@@ -28,12 +36,14 @@ public:
     void DropOrphans() { _copies.DropOrphans(); }
 
 private:
+    /// The finish rides in the spare components of the position and the normal: an attribute fewer to fetch.
     struct Vertex {
         Vector3 position;
+        float gloss;
         Vector3 normal;
+        float glow;
         std::uint32_t color;
         Vector2 uv;
-        Vector2 finish;
     };
 
     struct Copy {

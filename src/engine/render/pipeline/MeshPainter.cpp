@@ -242,7 +242,7 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
             joined = _batchesByMesh.emplace(mesh, count++);
         }
         _batches[joined->second].features |= features;
-        _batches[joined->second].placements.emplace_back(item->localToWorld)[3] -= origin;
+        _batches[joined->second].placements.push_back(Gl::Place(item->localToWorld, origin));
     }
     _placements.clear();
     for (Batch& batch : std::span(_batches.data(), count)) {
