@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileDescriptor.h"
 
+#include <system_error>
+#include <thread>
+
 #ifdef __linux__
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -137,6 +140,14 @@ std::size_t ReleaseCodePages() {
 #else
     return 0;
 #endif
+}
+
+void ReleaseCodePagesInBackground() {
+    try {
+        std::thread(ReleaseCodePages).detach();
+    } catch (const std::system_error&) {
+        ReleaseCodePages();
+    }
 }
 
 } // namespace Engine::Memory
