@@ -21,6 +21,8 @@
 #include <sys/resource.h>
 #include <time.h>
 
+#include <map>
+
 namespace Tools {
 
 using namespace Engine;
@@ -49,10 +51,14 @@ long MinorFaults() {
     return usage.ru_minflt;
 }
 
-double PeakRssMb() {
+long PeakRssKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    return Rounded(static_cast<double>(usage.ru_maxrss) / 1024);
+    return usage.ru_maxrss;
+}
+
+double PeakRssMb() {
+    return Rounded(static_cast<double>(PeakRssKb()) / 1024);
 }
 
 /// Times the frames of the flight and the loading of the city. Made after the renderer, it runs after it in a phase.
@@ -109,6 +115,9 @@ public:
     double talliedFrames = 0;
     PassTally passTally;
     double passFrames = 0;
+    /// For each state, the highest peak of the process's memory that a frame of it raised, in kilobytes: a city's load
+    /// counts apart from the state that it is loaded in, and the states after the flight apart from those before.
+    std::map<std::string, long> peakRssKbIn;
 
 private:
     void EndFrame() {
@@ -122,6 +131,14 @@ private:
         const long faults = faultsNow - std::exchange(_minorFaults, faultsNow);
         const std::string state = _driver->State();
         const auto* levels = state.empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
+        if (const long peak = PeakRssKb(); peak > std::exchange(_peakRssKb, peak)) {
+            const bool loading = levels && !levels->IsLevelReady();
+            const bool afterFlight = !frameSeconds.empty() && state != "PlayState";
+            peakRssKbIn[fmt::format("{}{}", afterFlight ? "after flight: " : "",
+                                    loading         ? "loading"
+                                    : state.empty() ? "boot"
+                                                    : state)] = peak;
+        }
         if (levels && !_cityReady) {
             cityLoadSeconds += seconds;
             cityLoadCpuSeconds += mainCpu;
@@ -175,6 +192,7 @@ private:
     double _processCpu = 0;
     int _shadersMade = 0;
     long _minorFaults = 0;
+    long _peakRssKb = 0;
 };
 
 /// Seats the bots beside the slingshot, and sends them off a moment after each launch of the pig, as a race does.
@@ -401,6 +419,8 @@ Json Benchmark::Run(const Options& options) {
     }
     figures["start_s"] = Rounded(startSeconds);
     figures["peak_rss_mb"] = PeakRssMb();
+    for (const auto& [state, kilobytes] : probe.peakRssKbIn)
+        figures["peak_rss_mb_in"][state] = Rounded(static_cast<double>(kilobytes) / 1024);
 
     if (options.extraFlights > 0) {
         driver.Restart(); // Without the window.

@@ -3,6 +3,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/FileDescriptor.h"
 
+#include <system_error>
+#include <thread>
+
 #ifdef __linux__
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -42,16 +45,16 @@ struct MappingQuery {
     std::uint64_t nameAddress = 0, buildIdAddress = 0;
 };
 constexpr unsigned long QueryMapping = _IOWR('f', 17, MappingQuery);
-constexpr std::uint64_t Readable = 0x1, Writable = 0x2, Executable = 0x4, Shared = 0x8, CoveringOrNext = 0x10,
-                        FileBacked = 0x20;
+constexpr std::uint64_t Readable = 0x1, Writable = 0x2, Shared = 0x8, CoveringOrNext = 0x10, FileBacked = 0x20;
 
-/// Readable, executable, private and never writable mappings of files: their pages read the same from the file again.
-/// False if the system has no list to ask.
+/// Readable, private and never writable mappings of files, of machine code and of constant data (such as a library's
+/// tables, which its code reads as it runs): their pages read the same from the file again. False if the system has no
+/// list to ask.
 bool CodeMappings(std::vector<Range>& code) {
     const FileDescriptor maps(open("/proc/self/maps", O_RDONLY | O_CLOEXEC));
     if (!maps) return false;
     MappingQuery query;
-    for (query.flags = CoveringOrNext | Executable | FileBacked;; query.address = query.to) {
+    for (query.flags = CoveringOrNext | FileBacked;; query.address = query.to) {
         if (ioctl(maps.Get(), QueryMapping, &query) != 0) break;
         if ((query.mappingFlags & (Readable | Writable | Shared)) == Readable) code.push_back({query.from, query.to});
     }
@@ -80,14 +83,16 @@ bool CodeMappings(std::vector<Range>& code) {
         char permissions[5] = {};
         char path = 0;
         if (std::sscanf(line.c_str(), "%lx-%lx %4s %*x %*s %lu %c", &from, &to, permissions, &inode, &path) == 5 &&
-            std::string_view(permissions) == "r-xp" && inode != 0 && path == '/')
+            (std::string_view(permissions) == "r-xp" || std::string_view(permissions) == "r--p") && inode != 0 &&
+            path == '/')
             code.push_back({from, to});
     }
     return true;
 }
 
-/// How many of the pages in the range are resident, or none if one of them is the process's own copy: a page of
-/// code that was written to (relocated, or patched by a debugger), which the advice would throw away.
+/// How many of the pages in the range are resident, or none if one of them is the process's own copy: a page that was
+/// written to (relocated, as a library's table of addresses is before it is made read-only, or patched by a debugger),
+/// which the advice would throw away.
 std::size_t ResidentFilePages(int pagemap, Range range, std::vector<std::uint64_t>& entries) {
     constexpr std::uint64_t Present = 1ull << 63, Swapped = 1ull << 62, FilePage = 1ull << 61;
     const auto pageSize = static_cast<std::uint64_t>(sysconf(_SC_PAGESIZE));
@@ -135,6 +140,14 @@ std::size_t ReleaseCodePages() {
 #else
     return 0;
 #endif
+}
+
+void ReleaseCodePagesInBackground() {
+    try {
+        std::thread(ReleaseCodePages).detach();
+    } catch (const std::system_error&) {
+        ReleaseCodePages();
+    }
 }
 
 } // namespace Engine::Memory

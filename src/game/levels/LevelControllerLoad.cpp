@@ -1,4 +1,5 @@
 #include "engine/platform/Allocator.h"
+#include "engine/platform/Memory.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/levels/LevelController.h"
@@ -85,6 +86,9 @@ Task<> LevelController::LoadLevel(int levelIndex, bool tournament, bool multipla
     ScopeExit loaded([this] {
         _isLoadingLevel = false;
         Engine::Allocator::SetLoading(false);
+        // The code that loaded it, and that of the screens before it, will not run again soon: the first frames of
+        // the level, which may compile programs, then find only their own code resident.
+        Engine::Memory::ReleaseCodePagesInBackground();
     });
     // A failure leaves nothing loaded under the old identity, which must then not pass for loaded.
     _reloadCurrentCity = true;

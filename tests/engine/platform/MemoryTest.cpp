@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -37,6 +38,21 @@ long ResidentCodeKilobytes() {
     return kilobytes;
 }
 
+/// Kilobytes resident of the mapping that begins at `start`.
+long ResidentKilobytesAt(const void* start) {
+    std::ifstream maps("/proc/self/smaps");
+    const std::string address = fmt::format("{:x}-", reinterpret_cast<std::uintptr_t>(start));
+    std::string line;
+    bool found = false;
+    while (std::getline(maps, line)) {
+        if (std::isxdigit(line.front()) && !std::isupper(line.front()))
+            found = line.starts_with(address);
+        else if (found && line.starts_with("Rss:"))
+            return std::stol(line.substr(4));
+    }
+    return -1;
+}
+
 TEST(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
     const long before = ResidentCodeKilobytes();
     EXPECT_GT(Memory::ReleaseCodePages(), 0u);
@@ -47,6 +63,24 @@ TEST(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
     EXPECT_GT(ResidentCodeKilobytes(), 0);
 }
 
+TEST(MemoryTest, ConstantDataFromAFileIsReleasedAndReadsTheSame) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
+    ASSERT_TRUE(file);
+    const std::size_t size = 32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<char> table(size);
+    for (std::size_t byte = 0; byte < size; ++byte)
+        table[byte] = static_cast<char>(byte * 7 % 251);
+    std::fwrite(table.data(), 1, size, file.get());
+    std::fflush(file.get());
+    void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file.get()), 0);
+    ASSERT_NE(pages, MAP_FAILED);
+    EXPECT_GT(ResidentKilobytesAt(pages), 0);
+    Memory::ReleaseCodePages();
+    EXPECT_EQ(ResidentKilobytesAt(pages), 0);
+    EXPECT_EQ(std::memcmp(pages, table.data(), size), 0);
+    munmap(pages, size);
+}
+
 /// Pages mapped executable and read-only after the first was written, which only the process then holds. There are
 /// enough of them, all resident, to be worth releasing.
 struct WrittenCode {
@@ -55,7 +89,8 @@ struct WrittenCode {
     void* pages = MAP_FAILED;
 
     /// `file` maps them from a file of zeros, privately; otherwise they are anonymous, as code compiled at run time is.
-    explicit WrittenCode(std::FILE* file) {
+    /// `protection` is theirs once written: code's, or that of a table that a library's loader fills in.
+    explicit WrittenCode(std::FILE* file, int protection = PROT_READ | PROT_EXEC) {
         if (file) {
             const std::vector<char> zeros(size);
             std::fwrite(zeros.data(), 1, size, file);
@@ -67,7 +102,7 @@ struct WrittenCode {
         if (pages == MAP_FAILED) return;
         mprotect(pages, size, PROT_READ | PROT_WRITE);
         std::memcpy(pages, text, sizeof text);
-        mprotect(pages, size, PROT_READ | PROT_EXEC);
+        mprotect(pages, size, protection);
     }
     ~WrittenCode() {
         if (pages != MAP_FAILED) munmap(pages, size);
@@ -76,15 +111,18 @@ struct WrittenCode {
 };
 
 TEST(MemoryTest, CodeThatOnlyTheProcessHoldsStays) {
-    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
-    ASSERT_TRUE(file);
-    const WrittenCode anonymous(nullptr), fromFile(file.get());
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose),
+        other(std::tmpfile(), std::fclose);
+    ASSERT_TRUE(file && other);
+    const WrittenCode anonymous(nullptr), fromFile(file.get()), table(other.get(), PROT_READ);
     ASSERT_NE(anonymous.pages, MAP_FAILED);
     ASSERT_NE(fromFile.pages, MAP_FAILED);
+    ASSERT_NE(table.pages, MAP_FAILED);
     Memory::ReleaseCodePages();
     EXPECT_EQ(anonymous.Text(), WrittenCode::text);
     // Read again from the file, the first page would be zeros.
     EXPECT_EQ(fromFile.Text(), WrittenCode::text);
+    EXPECT_EQ(table.Text(), WrittenCode::text);
 }
 
 } // namespace

@@ -7,8 +7,6 @@
 #include <fmt/format.h>
 
 #include <stdexcept>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 namespace Engine::Gl {
@@ -72,12 +70,7 @@ void Shader::ReleaseCompiler() {
     if (!std::exchange(compilerHeld, false)) return;
     glReleaseShaderCompiler();
     Allocator::SetCompiling(false);
-    // Reading the system's lists of mappings and pages takes a few milliseconds, which the frame need not wait for.
-    try {
-        std::thread(Memory::ReleaseCodePages).detach();
-    } catch (const std::system_error&) {
-        Memory::ReleaseCodePages();
-    }
+    Memory::ReleaseCodePagesInBackground();
 }
 
 int Shader::Made() {
