@@ -51,6 +51,7 @@ Shader::Shader(std::string_view name, std::string_view defines) {
     const std::string source = Content::ReadText(file);
     if (!std::exchange(compilerHeld, true)) Allocator::SetCompiling(true);
     ++made;
+    if (onMade) onMade(name, defines);
     _program = glCreateProgram();
     std::string messages = AttachStage(_program, GL_VERTEX_SHADER, defines, source);
     messages += AttachStage(_program, GL_FRAGMENT_SHADER, defines, source);
@@ -79,6 +80,8 @@ void Shader::ReleaseCompiler() {
         Memory::ReleaseCodePages();
     }
 }
+
+std::function<void(std::string_view, std::string_view)> Shader::onMade;
 
 int Shader::Made() {
     return made;

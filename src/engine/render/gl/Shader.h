@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/Gl.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -30,6 +31,8 @@ public:
     /// Programs made so far. On the software rasteriser each also compiles a variant of its own the first time it
     /// draws, which takes milliseconds of the drawing thread.
     static int Made();
+    /// Where set, told the name and defines of each program as it is made, to find what makes them when.
+    static std::function<void(std::string_view name, std::string_view defines)> onMade;
 
     /// The program must be in use. A uniform that it lacks is ignored.
     void Set(std::string_view uniform, int value);
