@@ -149,10 +149,11 @@ private:
         const auto writeLine = [&](std::string_view part, std::size_t number) {
             if (!_writesFrames) return;
             const RenderStats stats = renderer.Stats();
-            fmt::format_to(std::back_inserter(frameLines), "{} {} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {} {} {}\n",
-                           part, number, 1000 * seconds, 1000 * _drawSeconds, 1000 * mainCpu,
-                           1000 * (mainCpu - _drawCpu), 1000 * processCpu, stats.triangles, stats.drawCalls, faults,
-                           made, programs.empty() ? "-" : programs);
+            fmt::format_to(std::back_inserter(frameLines),
+                           "{} {} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {} {} {} {}\n", part, number, 1000 * seconds,
+                           1000 * _drawSeconds, 1000 * mainCpu, 1000 * (mainCpu - _drawCpu), 1000 * processCpu,
+                           stats.triangles, stats.drawCalls, faults, stats.uploads, made,
+                           programs.empty() ? "-" : programs);
         };
         if (state == "LobbyState" && _cityReady && frameSeconds.empty()) {
             lobbyFrameSeconds.push_back(seconds);
@@ -391,7 +392,7 @@ Json Benchmark::Run(const Options& options) {
         Files::Write(
             options.framesFile,
             "part frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls minor_faults "
-            "shaders_made programs\n" +
+            "uploads shaders_made programs\n" +
                 probe.frameLines);
     figures.update(FlightFigures(probe));
     figures.update(LobbyFigures(probe));

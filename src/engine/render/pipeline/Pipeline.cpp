@@ -125,6 +125,7 @@ void Pipeline::DrawFrame(Frame frame) {
     if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
     _frameCleared = false;
     _madeBeforeFrame = Gl::Shader::Made();
+    const int uploadsBefore = Uploads();
     _frameStartSeconds = ThreadSeconds();
 
     std::vector<Camera*> cameras = _system.cameras;
@@ -142,6 +143,11 @@ void Pipeline::DrawFrame(Frame frame) {
     DrawOverlays(nextOrder, INT_MAX);
     BindFrame();
     BeginPart(nullptr);
+    _gpu.stats.uploads = Uploads() - uploadsBefore;
+}
+
+int Pipeline::Uploads() {
+    return _gpu.Resource<Gl::MeshStore>().uploads + _gpu.Resource<Gl::TextureStore>().uploads;
 }
 
 void Pipeline::DrawOverlays(int firstOrder, int lastOrder) {

@@ -73,6 +73,8 @@ private:
     void BindFrame();
     void ReachWindow();
     void DropUnused();
+    /// Meshes and textures copied to the GPU so far.
+    int Uploads();
     /// While `RenderSystem::passTally` is set, finishes the work so far, books the other threads' processor time in it
     /// to the part that ran, and starts `next`; null ends the frame's last part.
     void BeginPart(const char* next);
