@@ -14,8 +14,9 @@
 namespace Engine::Gl {
 namespace {
 
-/// Whether a program has been made since the compiler was last released.
+/// Whether a program has been made since the compiler was last released, and since the frame began.
 bool compilerHeld = false;
+bool compiling = false;
 int made = 0;
 
 std::string InfoLog(GLuint object, auto getLog) {
@@ -49,7 +50,8 @@ std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, 
 Shader::Shader(std::string_view name, std::string_view defines) {
     const std::string file = fmt::format("shaders/{}.glsl", name);
     const std::string source = Content::ReadText(file);
-    if (!std::exchange(compilerHeld, true)) Allocator::SetCompiling(true);
+    compilerHeld = true;
+    if (!std::exchange(compiling, true)) Allocator::SetCompiling(true);
     ++made;
     if (onMade) onMade(name, defines);
     _program = glCreateProgram();
@@ -69,10 +71,14 @@ Shader::~Shader() {
     glDeleteProgram(_program);
 }
 
+void Shader::EndFrame() {
+    if (std::exchange(compiling, false)) Allocator::SetCompiling(false);
+}
+
 void Shader::ReleaseCompiler() {
+    EndFrame();
     if (!std::exchange(compilerHeld, false)) return;
     glReleaseShaderCompiler();
-    Allocator::SetCompiling(false);
     // Reading the system's lists of mappings and pages takes a few milliseconds, which the frame need not wait for.
     try {
         std::thread(Memory::ReleaseCodePages).detach();
