@@ -1,5 +1,6 @@
 #include "tools/bench/Benchmark.h"
 
+#include "engine/core/Strings.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Window.h"
 #include "engine/render/RenderSystem.h"
@@ -64,11 +65,21 @@ double PeakRssMb() {
 /// Times the frames of the flight and the loading of the city. Made after the renderer, it runs after it in a phase.
 class FrameProbe final : public System {
 public:
+    ~FrameProbe() override { Gl::Shader::onMade = nullptr; }
+
     void Watch(const Driver& driver, bool tallyMeshes, bool tallyPasses, bool writesFrames) {
         _driver = &driver;
         _tallyMeshes = tallyMeshes;
         _tallyPasses = tallyPasses;
         _writesFrames = writesFrames;
+        if (writesFrames)
+            Gl::Shader::onMade = [this](std::string_view name, std::string_view defines) {
+                // As "surface:PATTERN=0,LIT,SHADOW", a word for the file's column.
+                using namespace Strings;
+                const std::string words =
+                    Replace(Replace(Join(Split(defines, '\n', EmptyPieces::Drop), ","), "#define ", ""), " ", "=");
+                _programsMade += fmt::format("{}{}:{}", _programsMade.empty() ? "" : ";", name, words);
+            };
     }
 
     void Run(Phase phase) override {
@@ -89,7 +100,7 @@ public:
     /// The frames of the lobby once the city is ready, before the flight, and the shader programs that they made.
     std::vector<double> lobbyFrameSeconds;
     int lobbyShadersMade = 0;
-    /// A line of figures for each frame of the flight.
+    /// A line of figures for each frame of the lobby's that are counted, and of the flight.
     std::string frameLines;
     std::vector<double> botFrameMs;
     double simSeconds = 0;
@@ -150,9 +161,21 @@ private:
         renderer.meshTally = flying && _tallyMeshes ? &meshTally : nullptr;
         if (renderer.passTally) ++passFrames;
         renderer.passTally = flying && _tallyPasses ? &passTally : nullptr;
+        const std::string programs = std::exchange(_programsMade, {});
+        // Only on asking: the formatting would count as the simulation's time.
+        const auto writeLine = [&](std::string_view part, std::size_t number) {
+            if (!_writesFrames) return;
+            const RenderStats stats = renderer.Stats();
+            fmt::format_to(std::back_inserter(frameLines),
+                           "{} {} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {} {} {} {}\n", part, number, 1000 * seconds,
+                           1000 * _drawSeconds, 1000 * mainCpu, 1000 * (mainCpu - _drawCpu), 1000 * processCpu,
+                           stats.triangles, stats.drawCalls, faults, stats.uploads, made,
+                           programs.empty() ? "-" : programs);
+        };
         if (state == "LobbyState" && _cityReady && frameSeconds.empty()) {
             lobbyFrameSeconds.push_back(seconds);
             lobbyShadersMade += made;
+            writeLine("lobby", lobbyFrameSeconds.size());
         }
         if (!flying) return;
         frameSeconds.push_back(seconds);
@@ -170,11 +193,7 @@ private:
         passes += stats.passes;
         shadersMade += made;
         minorFaults += faults;
-        // Only on asking: the formatting would count as the simulation's time.
-        if (!_writesFrames) return;
-        fmt::format_to(std::back_inserter(frameLines), "{} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {}\n",
-                       frameSeconds.size(), 1000 * seconds, 1000 * _drawSeconds, 1000 * mainCpu,
-                       1000 * (mainCpu - _drawCpu), 1000 * processCpu, stats.triangles, stats.drawCalls, made);
+        writeLine("flight", frameSeconds.size());
     }
 
     const Driver* _driver = nullptr;
@@ -193,6 +212,8 @@ private:
     int _shadersMade = 0;
     long _minorFaults = 0;
     long _peakRssKb = 0;
+    /// Those made since the last frame of the flight, as the frames' file names them.
+    std::string _programsMade;
 };
 
 /// Seats the bots beside the slingshot, and sends them off a moment after each launch of the pig, as a race does.
@@ -388,7 +409,8 @@ Json Benchmark::Run(const Options& options) {
     if (!options.framesFile.empty())
         Files::Write(
             options.framesFile,
-            "frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls shaders_made\n" +
+            "part frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls minor_faults "
+            "uploads shaders_made programs\n" +
                 probe.frameLines);
     figures.update(FlightFigures(probe));
     figures.update(LobbyFigures(probe));

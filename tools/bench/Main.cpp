@@ -111,8 +111,10 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.driver.contentDir, "Another content folder, such as an older build's");
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
     app.add_option("--frames", options.framesFile,
-                   "A file for a line of figures on each frame of the flight: its length, the drawing's, and the "
-                   "processor time of the main thread, of its simulation and of the whole process");
+                   "A file for a line of figures on each frame of the flight, and of the lobby's once the city is "
+                   "ready: its length, the drawing's, the processor time of the main thread, of its simulation and of "
+                   "the whole process, the pages faulted in, the meshes and textures copied to the rasteriser, and the "
+                   "shader programs made, by name and defines");
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
     app.add_option("--meshes", options.meshes,
                    "Also list this many meshes that submitted the most triangles a frame, shadows included");

@@ -22,6 +22,8 @@ struct RenderStats {
     int vertices = 0;
     /// Runs of draw calls into one render target: each switch makes the rasteriser finish the last target's work.
     int passes = 0;
+    /// Meshes and textures copied to the GPU, new or changed, and their patches.
+    int uploads = 0;
     unsigned target = ~0u; ///< the framebuffer of the last draw call
 };
 

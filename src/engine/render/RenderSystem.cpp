@@ -114,7 +114,7 @@ void RenderSystem::Run(Phase phase) {
     Prepare().DrawToWindow(_window->PixelSize(), _window->Frame(), [this] { ShowDrawnFrame(); });
     _drawnUnshown = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
-    if (!_pipeline->ForeseesMore()) Gl::Shader::ReleaseCompiler();
+    _pipeline->ForeseesMore() ? Gl::Shader::EndFrame() : Gl::Shader::ReleaseCompiler();
 }
 
 void RenderSystem::ShowDrawnFrame() {
@@ -130,7 +130,7 @@ void RenderSystem::ShowDrawnFrame() {
 Bitmap RenderSystem::Capture() {
     BeginFrame();
     Bitmap picture = Prepare().DrawToBitmap({Screen::Width(), Screen::Height()});
-    if (!_pipeline->ForeseesMore()) Gl::Shader::ReleaseCompiler();
+    _pipeline->ForeseesMore() ? Gl::Shader::EndFrame() : Gl::Shader::ReleaseCompiler();
     return picture;
 }
 

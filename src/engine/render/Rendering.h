@@ -14,9 +14,10 @@ void SetQualityLevel(int level);
 float RefreshRate();
 /// Of the frame drawn last.
 RenderStats Stats();
-/// While on, the shader variants that the scene's renderers may need, as they come nearer or fade, and those of the
-/// finishing pass's blur and colour are drawn one a frame, so that none is first compiled in the middle of play: the
-/// software rasteriser takes milliseconds for each. Turn it on while a level waits to be played, and off before play.
+/// While on, the shader variants that the scene's renderers may need, as they come nearer or fade, those of the sea of
+/// fog's pass and those of the finishing pass's blur and colour are drawn one a frame, in frames that made no program
+/// of their own, so that none is first compiled in the middle of play: the software rasteriser takes milliseconds for
+/// each. Turn it on while a level waits to be played, and off before play.
 void Foresee(bool on);
 /// Draws the game as it stands, at the screen's size. It needs no window, and no frame need have been drawn before.
 Bitmap Capture();

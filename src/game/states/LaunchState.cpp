@@ -1,6 +1,7 @@
 #include "game/states/LaunchState.h"
 
 #include "engine/animation/cameras/VirtualCamera.h"
+#include "engine/render/Rendering.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/LaunchCameraPoint.h"
@@ -48,6 +49,8 @@ Task<> LaunchState::OnEnterAsync(CancellationToken ct) {
     _attemptTracked = !_multiplayer.IsActive() && !_levels.CurrentPig()->IsScripted();
     if (_attemptTracked) _analytics.TrySendEvent(AnalyticsConstants::Events::Gameplay::PlayAttemptStarted);
     _gameEvents.SkipLobbyDelay = true;
+    // What the lobby had no time to foresee, if the player launched at once, is made while the slingshot settles.
+    Rendering::Foresee(true);
 
     Subscribe();
     const bool respawn = IsRaceRespawn();
@@ -75,6 +78,7 @@ void LaunchState::Subscribe() {
 }
 
 Task<> LaunchState::OnExitAsync(CancellationToken) {
+    Rendering::Foresee(false);
     if (!_launched && _attemptTracked)
         _analytics.TrySendEvent(AnalyticsConstants::Events::Gameplay::PlayAttemptCancelled);
     _buffs.OnBuffActivated.Unsubscribe(this);

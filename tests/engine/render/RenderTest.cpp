@@ -50,7 +50,8 @@ protected:
     /// that foresaw those or not.
     int ProgramsMadeInAFlight(bool foreseeing) {
         // Far ahead over lit ground in the fog volume: a glossy gem above the volume, too small yet to shine, which
-        // fades as the camera comes near, and a streak that draws nothing yet, as a trail before the flight.
+        // fades as the camera comes near, and a streak that draws nothing yet, as a trail before the flight. The camera
+        // waits above the sea of fog and flies below it, where the fog is laid solid.
         Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
         const auto lit = [](Vector3 position, float size) {
             const Ref<MeshRenderer> square = Square(position, Color::White, size);
@@ -68,11 +69,14 @@ protected:
         RenderSettings& settings = Rendering::Settings();
         settings.atmosphere.fog = {.start = 100, .end = 600};
         settings.atmosphere.customFog = {.enabled = true, .useDistanceFog = false, .heightMin = -10, .heightMax = -2};
+        settings.atmosphere.altitudeFog = {Color::Green.WithAlpha(0.5f), 2, 6};
+        camera->GetNode().SetPosition({0, 10, 0});
         runtime.RunFor(0.02);
 
         Rendering::Foresee(foreseeing);
         Rendering::Capture();
-        for (int frame = 1; frame < 30; ++frame) {
+        // A frame that is slow to draw, as under the sanitizers, may leave foreseeing to the next.
+        for (int frame = 1; frame < 90; ++frame) {
             const int before = Gl::Shader::Made();
             Rendering::Capture();
             EXPECT_LE(Gl::Shader::Made() - before, 1) << "in frame " << frame << " before the flight";

@@ -36,6 +36,7 @@ MeshStore::Copy& MeshStore::CopyOf(const Mesh& mesh) {
 }
 
 void MeshStore::Refresh(Copy& copy, const Mesh& mesh) {
+    ++uploads;
     _staging.resize(mesh.positions.size());
     for (std::size_t i = 0; i < _staging.size(); ++i) {
         const Finish finish = ValueOr(mesh.finishes, i, {});

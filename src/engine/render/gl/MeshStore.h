@@ -34,6 +34,8 @@ public:
     /// Whether any vertex has a gloss of its own.
     bool IsGlossy(const Mesh& mesh) { return CopyOf(mesh).glossy; }
     void DropOrphans() { _copies.DropOrphans(); }
+    /// Meshes copied so far, new or changed.
+    int uploads = 0;
 
 private:
     /// The finish rides in the spare components of the position and the normal: an attribute fewer to fetch.

@@ -12,8 +12,9 @@
 namespace Engine::Gl {
 namespace {
 
-/// Whether a program has been made since the compiler was last released.
+/// Whether a program has been made since the compiler was last released, and since the frame began.
 bool compilerHeld = false;
+bool compiling = false;
 int made = 0;
 
 std::string InfoLog(GLuint object, auto getLog) {
@@ -47,8 +48,10 @@ std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, 
 Shader::Shader(std::string_view name, std::string_view defines) {
     const std::string file = fmt::format("shaders/{}.glsl", name);
     const std::string source = Content::ReadText(file);
-    if (!std::exchange(compilerHeld, true)) Allocator::SetCompiling(true);
+    compilerHeld = true;
+    if (!std::exchange(compiling, true)) Allocator::SetCompiling(true);
     ++made;
+    if (onMade) onMade(name, defines);
     _program = glCreateProgram();
     std::string messages = AttachStage(_program, GL_VERTEX_SHADER, defines, source);
     messages += AttachStage(_program, GL_FRAGMENT_SHADER, defines, source);
@@ -66,12 +69,18 @@ Shader::~Shader() {
     glDeleteProgram(_program);
 }
 
+void Shader::EndFrame() {
+    if (std::exchange(compiling, false)) Allocator::SetCompiling(false);
+}
+
 void Shader::ReleaseCompiler() {
+    EndFrame();
     if (!std::exchange(compilerHeld, false)) return;
     glReleaseShaderCompiler();
-    Allocator::SetCompiling(false);
     Memory::ReleaseCodePagesInBackground();
 }
+
+std::function<void(std::string_view, std::string_view)> Shader::onMade;
 
 int Shader::Made() {
     return made;

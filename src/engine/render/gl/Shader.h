@@ -4,6 +4,7 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/Gl.h"
 
+#include <functional>
 #include <map>
 #include <string>
 
@@ -27,9 +28,15 @@ public:
     /// of its own), if a program has been made since the last call. The next program pays for reloading them: call it
     /// once a frame, not after each program.
     static void ReleaseCompiler();
+    /// Lets the allocator keep the drawing's blocks again, which it maps on their own from the frame's first program
+    /// on (see `Allocator::SetCompiling`), once the programs have been drawn with: call it at the end of a frame that
+    /// keeps the compiler. `ReleaseCompiler` does it too.
+    static void EndFrame();
     /// Programs made so far. On the software rasteriser each also compiles a variant of its own the first time it
     /// draws, which takes milliseconds of the drawing thread.
     static int Made();
+    /// Where set, told the name and defines of each program as it is made, to find what makes them when.
+    static std::function<void(std::string_view name, std::string_view defines)> onMade;
 
     /// The program must be in use. A uniform that it lacks is ignored.
     void Set(std::string_view uniform, int value);

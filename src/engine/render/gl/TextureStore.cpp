@@ -43,6 +43,7 @@ void Upload(const Engine::Texture& texture, const Bitmap& pixels) {
 
 GLuint TextureStore::Bind(const Engine::Texture& texture) {
     const GLuint id = _copies.Get(texture.GetRevision(), [&](const Texture& copy) {
+        ++uploads;
         glBindTexture(GL_TEXTURE_2D, copy);
         if (texture.IsRenderTarget())
             Upload(texture, Bitmap(texture.Width(), texture.Height()));
@@ -52,6 +53,7 @@ GLuint TextureStore::Bind(const Engine::Texture& texture) {
     });
     glBindTexture(GL_TEXTURE_2D, id);
     for (const Engine::Texture::Patch& patch : texture.TakePatches()) {
+        ++uploads;
         const bool single = patch.pixels.channels == 1;
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, patch.corner.x, patch.corner.y, patch.pixels.width, patch.pixels.height,

@@ -17,6 +17,8 @@ public:
     /// Makes a render target the destination of drawing.
     void DrawInto(const Engine::Texture& target);
     void DropOrphans() { _copies.DropOrphans(); }
+    /// Textures and patches of them copied so far.
+    int uploads = 0;
 
 private:
     GpuCache<Texture> _copies;

@@ -52,6 +52,13 @@ glm::ivec4 CoveredPixels(DrawList& list, Vector2 size) {
     return {corner, glm::max(glm::min(max * size + 3.0f, size) - corner, 0.0f)};
 }
 
+/// The processor time of the calling thread.
+double ThreadSeconds() {
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    return static_cast<double>(thread.tv_sec) + static_cast<double>(thread.tv_nsec) * 1e-9;
+}
+
 /// The processor time of the process's threads other than the calling one.
 double OtherThreadsSeconds() {
     timespec process{}, thread{};
@@ -117,6 +124,9 @@ void Pipeline::DrawFrame(Frame frame) {
     _gpu.meshTally = _system.meshTally;
     if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
     _frameCleared = false;
+    _madeBeforeFrame = Gl::Shader::Made();
+    const int uploadsBefore = Uploads();
+    _frameStartSeconds = ThreadSeconds();
 
     std::vector<Camera*> cameras = _system.cameras;
     std::ranges::stable_sort(cameras, {}, [](const Camera* camera) {
@@ -133,6 +143,11 @@ void Pipeline::DrawFrame(Frame frame) {
     DrawOverlays(nextOrder, INT_MAX);
     BindFrame();
     BeginPart(nullptr);
+    _gpu.stats.uploads = Uploads() - uploadsBefore;
+}
+
+int Pipeline::Uploads() {
+    return _gpu.Resource<Gl::MeshStore>().uploads + _gpu.Resource<Gl::TextureStore>().uploads;
 }
 
 void Pipeline::DrawOverlays(int firstOrder, int lastOrder) {
@@ -198,7 +213,6 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     Clear(camera.background == Background::Nothing ? Color::Clear
           : sky && !mistOnSky                      ? haze.WithAlpha(1)
                                                    : camera.backgroundColor);
-    if (foggy && !camera.target) DrawForeseen();
     _painter.DrawOpaque(_list);
     BeginPart("sky");
     if (sky) {
@@ -213,14 +227,13 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     BeginPart("translucent");
     _painter.DrawTranslucent(_list);
     BeginPart("fog");
-    if (foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive())
-        _passes.DrawFog(scene, view, atmosphere.altitudeFog);
+    const bool seaOfFog = foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive();
+    if (seaOfFog) _passes.DrawFog(scene, view, atmosphere.altitudeFog);
+    if (foggy && !camera.target) DrawForeseen(scene, seaOfFog);
     return scene;
 }
 
-void Pipeline::DrawForeseen() {
-    // Each variant takes the rasteriser some milliseconds, which a frame of the lobby can spare once.
-    constexpr std::size_t VariantsAFrame = 1;
+void Pipeline::DrawForeseen(Gl::Surface& scene, bool seaOfFog) {
     _foreseeBudget = 0;
     if (!_system.foresee) {
         _foreseeing = false;
@@ -231,13 +244,31 @@ void Pipeline::DrawForeseen() {
     if (!std::exchange(_foreseeing, true)) {
         for (const Renderer* renderer : _system.Renderers())
             _painter.Foresee(renderer->material, renderer->receiveShadows, false);
+        _foreseeFog = _system.settings.atmosphere.altitudeFog.IsActive();
         _foreseeFinish = true;
     }
-    _foreseeBudget = VariantsAFrame - _painter.DrawForeseen(VariantsAFrame);
+    // Each variant takes the rasteriser some milliseconds, which a frame of the lobby can spare once, unless the frame
+    // made a program of its own or its drawing took long. Two slow frames in a row wait at most, so that a slow
+    // machine foresees them too.
+    constexpr double SlowDrawing = 0.008;
+    constexpr int MostWaited = 2;
+    if (Gl::Shader::Made() != _madeBeforeFrame) return;
+    if (ThreadSeconds() - _frameStartSeconds > SlowDrawing && _foreseeWaited < MostWaited) {
+        ++_foreseeWaited;
+        return;
+    }
+    _foreseeWaited = 0;
+    _foreseeBudget = 1 - _painter.DrawForeseen(1);
+    if (_foreseeFog && _foreseeBudget > 0) {
+        // Done once they take less than they may; a view without the pass needs none.
+        const std::size_t drawn = seaOfFog ? _passes.DrawFogForeseen(scene, _foreseeBudget) : 0;
+        _foreseeFog = drawn == _foreseeBudget;
+        _foreseeBudget -= drawn;
+    }
 }
 
 bool Pipeline::ForeseesMore() const {
-    return _system.foresee && _foreseeing && (_painter.ForeseesMore() || _foreseeFinish);
+    return _system.foresee && _foreseeing && (_painter.ForeseesMore() || _foreseeFog || _foreseeFinish);
 }
 
 void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor) {

@@ -61,8 +61,9 @@ private:
     Lighting LightingFor(const View& view) const;
     void AddNearestLamp(Lighting& lighting, Vector3 position) const;
     ScreenPasses::Finish FinishFor(const Camera& camera) const;
-    /// While the system foresees, notes the shader variants that the scene's renderers may need, and draws a few.
-    void DrawForeseen();
+    /// While the system foresees, notes the shader variants that the scene's renderers may need, and draws one of
+    /// them, or of the sea of fog's if the view has it, into the scene; `Deliver` may then draw the finishing pass's.
+    void DrawForeseen(Gl::Surface& scene, bool seaOfFog);
     void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
 
     Gl::Surface& Canvas(Vector2Int size);
@@ -72,6 +73,8 @@ private:
     void BindFrame();
     void ReachWindow();
     void DropUnused();
+    /// Meshes and textures copied to the GPU so far.
+    int Uploads();
     /// While `RenderSystem::passTally` is set, finishes the work so far, books the other threads' processor time in it
     /// to the part that ran, and starts `next`; null ends the frame's last part.
     void BeginPart(const char* next);
@@ -91,8 +94,12 @@ private:
     std::function<void()> _beforeWindow;
     int _frameNumber = 0;
     bool _foreseeing = false;
+    bool _foreseeFog = false;       ///< the ways of laying the sea of fog
     bool _foreseeFinish = false;    ///< the main view's finishing pass in the variants of play
     std::size_t _foreseeBudget = 0; ///< variants that the frame's finishing pass may still draw
+    int _foreseeWaited = 0;         ///< frames in a row that were too slow to foresee in
+    int _madeBeforeFrame = 0;       ///< programs made before the frame, as `Gl::Shader::Made` counts them
+    double _frameStartSeconds = 0;  ///< the drawing thread's processor time as the frame began
     const char* _part = nullptr;
     double _otherThreadsSeconds = 0;
 };

@@ -100,30 +100,54 @@ void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeF
         // Only the part of the depth that the pass reads is copied, before the scissor, which would cut the copy.
         scene.SampleDepth(0, reach.pixels);
         scene.Bind();
-        Gl::Shader& shader = Use("mist", "");
+        // The pass leaves out the pixels whose depth is nearer than the fog can reach.
+        const FogLayer layer = reach.nearestDepth > -1 ? FogLayer::ReadBehind : FogLayer::Read;
+        Gl::Shader& shader = UseFog(layer);
         shader.Set("uFromClip", glm::inverse(view.RelativeToClip()));
         shader.Set("uEye", view.position);
         shader.Set("uColor", fog.fogColor);
         shader.Set("uHeight", Vector2(fog.fogHeightMin, fog.fogHeightMax));
         shader.Set("uNearest", reach.nearestDepth);
-        // The pass shades only the pixels that the fog can reach, and leaves out those whose depth is nearer.
+        // The pass shades only the pixels that the fog can reach.
         glEnable(GL_SCISSOR_TEST);
         Scissor(reach.pixels);
-        Cover(true, reach.nearestDepth > -1);
+        LayFog(layer);
     }
     if (reach.solidAround) {
         // Where every point lies below the lower height, the fog needs no depth.
-        Gl::Shader& shader = Use("mist", "#define SOLID\n");
+        Gl::Shader& shader = UseFog(FogLayer::Solid);
         shader.Set("uColor", fog.fogColor);
         shader.Set("uNearest", -1.0f);
         glEnable(GL_SCISSOR_TEST);
         for (const PixelRect& part : Around(reach.pixels, scene.Size()))
             if (!IsEmpty(part)) {
                 Scissor(part);
-                Cover(true);
+                LayFog(FogLayer::Solid);
             }
     }
     glDisable(GL_SCISSOR_TEST);
+}
+
+std::size_t ScreenPasses::DrawFogForeseen(Gl::Surface& scene, std::size_t count) {
+    std::size_t drawn = 0;
+    for (std::size_t index = 0; index < FogLayers && drawn < count; ++index) {
+        const auto layer = static_cast<FogLayer>(index);
+        if (_fogLaid[index]) continue;
+        if (layer != FogLayer::Solid) {
+            scene.SampleDepth(0, PixelRect{0, 0, 1, 1});
+            scene.Bind();
+        }
+        Gl::Shader& shader = UseFog(layer);
+        // Clear fog, blended over the scene, leaves its pixel as it was.
+        shader.Set("uColor", Color::Clear);
+        shader.Set("uNearest", -1.0f);
+        glEnable(GL_SCISSOR_TEST);
+        Scissor(PixelRect{0, 0, 1, 1});
+        LayFog(layer);
+        ++drawn;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    return drawn;
 }
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
@@ -173,6 +197,15 @@ Gl::Shader& ScreenPasses::Use(std::string_view name, const std::string& defines)
     Gl::Shader& shader = _shaders.try_emplace(defines + std::string(name), name, defines).first->second;
     shader.Use();
     return shader;
+}
+
+Gl::Shader& ScreenPasses::UseFog(FogLayer layer) {
+    return Use("mist", layer == FogLayer::Solid ? "#define SOLID\n" : "");
+}
+
+void ScreenPasses::LayFog(FogLayer layer) {
+    _fogLaid[static_cast<std::size_t>(layer)] = true;
+    Cover(true, layer == FogLayer::ReadBehind);
 }
 
 void ScreenPasses::Cover(bool blend, bool behindOnly) {

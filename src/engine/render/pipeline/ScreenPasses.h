@@ -29,6 +29,10 @@ public:
 
     /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach.
     void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
+    /// Lays one pixel of clear fog over the bound scene, which leaves it as it was, in up to `count` of the ways that
+    /// `DrawFog` may lay it and has not yet, so that the rasteriser compiles their programs now. Returns how many it
+    /// drew.
+    std::size_t DrawFogForeseen(Gl::Surface& scene, std::size_t count);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
     /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants
@@ -37,15 +41,24 @@ public:
     std::size_t DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count);
 
 private:
+    /// The ways that the sea of fog is laid, each a program and a state that the rasteriser compiles apart: reading
+    /// the depth, on every pixel or only those behind a depth, or solid.
+    enum class FogLayer { Read, ReadBehind, Solid };
+    static constexpr std::size_t FogLayers = 3;
+
     std::string FinishDefines(Vector2Int sceneSize, const Finish& finish) const;
     Gl::Shader& Use(std::string_view name, const std::string& defines);
     /// Draws over the whole bound framebuffer; `behindOnly` keeps to pixels whose depth lies behind the cover's.
     void Cover(bool blend, bool behindOnly = false);
+    Gl::Shader& UseFog(FogLayer layer);
+    /// `Cover` as the layer is laid.
+    void LayFog(FogLayer layer);
 
     Gpu& _gpu;
     bool _fineDerivatives;
     Gl::VertexArray _noVertices;
     std::map<std::string, Gl::Shader> _shaders;
+    std::array<bool, FogLayers> _fogLaid{}; ///< by `FogLayer`
 };
 
 } // namespace Engine
