@@ -34,6 +34,18 @@ protected:
         return square;
     }
 
+    /// An unlit grass field of 129 by 129 heights, 1280 units a side, 80 below the origin and reaching away from it.
+    static std::pair<std::shared_ptr<TerrainData>, TerrainRenderer*> GrassField(bool jitter = false) {
+        auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, FieldVertices, FieldVertices,
+                                                  std::vector<TerrainLayer>{{"grass", Color::Green}});
+        const std::string jitterField = jitter ? "" : R"("jitter": 0, )";
+        auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {)" + jitterField +
+                              R"("material": {"unlit": true}}})")
+                            ->Require<TerrainRenderer>();
+        return {data, &terrain};
+    }
+    static constexpr int FieldVertices = 129;
+
     /// x and y run from 0 to 1 from the top left.
     static Color At(const Bitmap& picture, float x = 0.5f, float y = 0.5f) {
         const std::uint8_t* pixel =
@@ -710,11 +722,8 @@ TEST_F(RenderTest, TerrainShowsEditsAndIsCoarserFarAway) {
 }
 
 TEST_F(RenderTest, TerrainTakesLargerFacesWhereTheFogHidesIt) {
-    constexpr int Vertices = 129;
-    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
-                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
-    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")
-                        ->Require<TerrainRenderer>();
+    auto [data, field] = GrassField();
+    TerrainRenderer& terrain = *field;
     terrain.SetData(data);
     camera->GetNode().SetPosition({0, 0, -40});
     camera->GetNode().LookAt({0, -80, 300});
@@ -735,15 +744,11 @@ TEST_F(RenderTest, TerrainTakesLargerFacesWhereTheFogHidesIt) {
 
 TEST_F(RenderTest, TerrainShowsNoCrackWhereFacesOfTwoSizesMeet) {
     // Every other vertex lowered, so that a coarser face stands above its finer neighbour's edge.
-    constexpr int Vertices = 129;
-    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
-                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
-    for (int row = 0; row < Vertices; ++row)
-        for (int column = 0; column < Vertices; ++column)
+    auto [data, terrain] = GrassField();
+    for (int row = 0; row < FieldVertices; ++row)
+        for (int column = 0; column < FieldVertices; ++column)
             data->SetHeight(column, row, (column + row + 1) % 2 * 12.0f);
-    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")
-                        ->Require<TerrainRenderer>();
-    terrain.SetData(data);
+    terrain->SetData(data);
     Screen::SetSize(256, 256);
     for (const auto& [from, target] : std::vector<std::pair<Vector3, Vector3>>{
              {{0, 0, -40}, {0, -80, 300}}, {{-300, 40, 100}, {200, -80, 700}}, {{500, 20, 600}, {0, -80, 900}}}) {
@@ -760,11 +765,8 @@ TEST_F(RenderTest, TerrainShowsNoCrackWhereFacesOfTwoSizesMeet) {
 }
 
 TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
-    constexpr int Vertices = 129;
-    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
-                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
-    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"jitter": 0, "material": {"unlit": true}}})")
-                        ->Require<TerrainRenderer>();
+    auto [data, field] = GrassField();
+    TerrainRenderer& terrain = *field;
     terrain.SetData(data);
     Screen::SetSize(256, 256);
     camera->GetNode().SetPosition({0, 0, -40});
@@ -785,7 +787,7 @@ TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
     EXPECT_LT(Rendering::Stats().vertices, terrain.KeptVertices() * 9 / 10);
 
     // A wall far ahead, taller than the camera is high, from one frame to the next.
-    for (int column = 0; column < Vertices; ++column)
+    for (int column = 0; column < FieldVertices; ++column)
         data->SetHeight(column, 60, 400);
     runtime.RunFrame();
     picture = Rendering::Capture();
@@ -799,11 +801,8 @@ TEST_F(RenderTest, TerrainInViewTakesAFewDrawCallsAndKeepsUpWithEdits) {
 }
 
 TEST_F(RenderTest, TerrainLetsChunksLongOutOfViewGoAndBuildsThemAlikeOnReturn) {
-    constexpr int Vertices = 129;
-    auto data = std::make_shared<TerrainData>(Rect{-640, 0, 1280, 1280}, Vertices, Vertices,
-                                              std::vector<TerrainLayer>{{"grass", Color::Green}});
-    auto& terrain = Spawn(R"({"position": [0, -80, 0], "TerrainRenderer": {"material": {"unlit": true}}})")
-                        ->Require<TerrainRenderer>();
+    auto [data, field] = GrassField(true);
+    TerrainRenderer& terrain = *field;
     terrain.SetData(data);
     Screen::SetSize(256, 256);
     const auto lookFrom = [&](float z) {
