@@ -1,5 +1,6 @@
 #include "tools/bench/Benchmark.h"
 
+#include "engine/core/ScopeExit.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Window.h"
@@ -134,6 +135,13 @@ private:
     void EndFrame() {
         const double seconds = SecondsSince(std::exchange(_frameStart, WallClock::now()));
         const double mainNow = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        // This bookkeeping runs in the next frame's time, outside the drawing: the simulation's figures leave it out.
+        const double bookkeeping = std::exchange(_bookkeepingSeconds, 0);
+        const double bookkeepingCpu = std::exchange(_bookkeepingCpu, 0);
+        const ScopeExit timed([&] {
+            _bookkeepingSeconds = SecondsSince(_frameStart);
+            _bookkeepingCpu = CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - mainNow;
+        });
         const double processNow = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         const double mainCpu = mainNow - std::exchange(_mainCpu, mainNow);
         const double processCpu = processNow - std::exchange(_processCpu, processNow);
@@ -162,14 +170,14 @@ private:
         if (renderer.passTally) ++passFrames;
         renderer.passTally = flying && _tallyPasses ? &passTally : nullptr;
         const std::string programs = std::exchange(_programsMade, {});
-        // Only on asking: the formatting would count as the simulation's time.
+        // Only on asking: the formatting would slow the frames.
         const auto writeLine = [&](std::string_view part, std::size_t number) {
             if (!_writesFrames) return;
             const RenderStats stats = renderer.Stats();
             fmt::format_to(std::back_inserter(frameLines),
                            "{} {} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {} {} {} {}\n", part, number, 1000 * seconds,
-                           1000 * _drawSeconds, 1000 * mainCpu, 1000 * (mainCpu - _drawCpu), 1000 * processCpu,
-                           stats.triangles, stats.drawCalls, faults, stats.uploads, made,
+                           1000 * _drawSeconds, 1000 * mainCpu, 1000 * (mainCpu - _drawCpu - bookkeepingCpu),
+                           1000 * processCpu, stats.triangles, stats.drawCalls, faults, stats.uploads, made,
                            programs.empty() ? "-" : programs);
         };
         if (state == "LobbyState" && _cityReady && frameSeconds.empty()) {
@@ -181,8 +189,8 @@ private:
         frameSeconds.push_back(seconds);
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
         botFrameMs.push_back(botMs - std::exchange(_botMs, botMs));
-        simSeconds += seconds - _drawSeconds;
-        simCpuSeconds += mainCpu - _drawCpu;
+        simSeconds += seconds - _drawSeconds - bookkeeping;
+        simCpuSeconds += mainCpu - _drawCpu - bookkeepingCpu;
         mainCpuSeconds += mainCpu;
         processCpuSeconds += processCpu;
         const RenderStats stats = renderer.Stats();
@@ -205,6 +213,9 @@ private:
     double _drawSeconds = 0;
     double _drawCpuStart = 0;
     double _drawCpu = 0;
+    /// How long the last frame's end took here, on the clock and on the main thread's processor.
+    double _bookkeepingSeconds = 0;
+    double _bookkeepingCpu = 0;
     bool _cityReady = false;
     double _botMs = 0;
     double _mainCpu = 0;
