@@ -7,6 +7,7 @@
 namespace Engine {
 
 class DrawList;
+class Gpu;
 
 /// A component that is drawn while it is enabled. Subclasses that override `OnEnable`, `OnDisable` or `Describe`
 /// call the ones here.
@@ -29,6 +30,11 @@ public:
     /// Called once for each view that `WorldBounds` touches, and only in frames that are really drawn: simulate
     /// elsewhere, build geometry here.
     virtual void Submit(DrawList& list) = 0;
+    /// For a renderer that draws with programs of its own in the translucent pass: draws up to `count` of those that
+    /// it may ask for and that have not been drawn with in its state yet, covering no pixel, and returns how many it
+    /// drew. The rasteriser's driver compiles a program again for each state that it is drawn in, for milliseconds,
+    /// so the lobby does it while it foresees (see `Rendering::Foresee`).
+    virtual std::size_t DrawForeseen(Gpu& /*gpu*/, std::size_t /*count*/) { return 0; }
 
     void Describe(Fields& f) override;
 

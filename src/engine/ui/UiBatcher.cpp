@@ -58,12 +58,39 @@ struct UiBatcher::Programs {
 
     Gl::Shader& For(UiPaint paint) { return shaders.at(static_cast<std::size_t>(paint)); }
 
+    /// The paints foreseen on a sheet in the world, with the depth test (at 1) and without (at 0).
+    std::array<std::uint32_t, 2> foreseenInWorld{};
     std::array<Gl::Shader, 4> shaders{Gl::Shader("ui", "#define FLAT\n"), Gl::Shader("ui", "#define SHAPE\n"),
                                       Gl::Shader("ui", "#define PICTURE\n"), Gl::Shader("ui", "#define GLYPH\n")};
     Gl::VertexArray layout;
     Gl::Buffer vertices;
     Gl::Buffer indices;
 };
+
+std::size_t UiBatcher::DrawForeseenInWorld(Gpu& gpu, bool depthTest, std::size_t count) {
+    auto& programs = gpu.Resource<Programs>();
+    std::uint32_t& foreseen = programs.foreseenInWorld.at(depthTest ? 1 : 0);
+    std::size_t drawn = 0;
+    for (std::size_t paint = 0; paint < programs.shaders.size() && drawn < count; ++paint) {
+        if (foreseen >> paint & 1) continue;
+        foreseen |= 1u << paint;
+        if (drawn++ == 0) {
+            glBindVertexArray(programs.layout);
+            const std::array<Vertex, 3> speck{};
+            Gl::Upload(GL_ARRAY_BUFFER, programs.vertices, speck);
+            Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, programs.indices, std::array<std::uint32_t, 3>{0, 1, 2});
+            Gl::SetEnabled(GL_DEPTH_TEST, depthTest);
+        }
+        // Text samples its atlas, whose pages are all alike.
+        if (const Texture* page = GetSystem<GlyphAtlas>().Find(U'0').page;
+            page && static_cast<UiPaint>(paint) == UiPaint::Glyph)
+            gpu.Bind(*page);
+        programs.shaders[paint].Use();
+        glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr);
+    }
+    if (drawn > 0) glBindVertexArray(0);
+    return drawn;
+}
 
 void UiBatcher::Add(const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible) {
     if (!item.IsDrawn()) return;

@@ -23,6 +23,10 @@ public:
     void Add(const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible);
     /// Draws what was added, and forgets it. Clips count as pixels of the frame.
     void Flush(Gpu& gpu, const Matrix4& sheetToClip);
+    /// Draws a speck, which covers no pixel, with up to `count` of the programs that a sheet in the world, drawn with
+    /// the depth test or without, has not been foreseen with yet, in the state that the translucent pass leaves to
+    /// it. Returns how many it drew.
+    static std::size_t DrawForeseenInWorld(Gpu& gpu, bool depthTest, std::size_t count);
     /// Draws meshes and particles that stand under a screen canvas, looking straight at the screen.
     static void DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers,
                               const std::optional<Rect>& clip);

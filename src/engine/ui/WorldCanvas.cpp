@@ -36,4 +36,8 @@ void WorldCanvas::Submit(DrawList& list) {
     });
 }
 
+std::size_t WorldCanvas::DrawForeseen(Gpu& gpu, std::size_t count) {
+    return UiBatcher::DrawForeseenInWorld(gpu, material.depthTest, count);
+}
+
 } // namespace Engine

@@ -12,6 +12,7 @@ public:
 
     Bounds LocalBounds() const override;
     void Submit(DrawList& list) override;
+    std::size_t DrawForeseen(Gpu& gpu, std::size_t count) override;
     void Describe(Fields& f) override;
 };
 

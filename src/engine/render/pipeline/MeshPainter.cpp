@@ -70,6 +70,13 @@ Vector4 FogTerms(const Fog& fog) {
     }
 }
 
+/// What a material changes of the state that its variant is drawn in, beside its features: the rasteriser's driver
+/// compiles a program again for another depth test, and for a translucent thing that lays its depth first.
+std::uint64_t WayOf(std::uint32_t features, const Material& material) {
+    const bool laysDepth = (features & Translucent) && (material.depthWrite || material.blend == BlendMode::Opaque);
+    return features | std::uint64_t{material.depthTest} << 32 | std::uint64_t{laysDepth} << 33;
+}
+
 void SetDepthAndBlending(bool translucent) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -142,10 +149,14 @@ void MeshPainter::DrawTranslucent(DrawList& list) {
             HandOverIfDue();
             continue;
         }
-        SetDepthAndBlending(true);
-        glDisable(GL_CULL_FACE);
+        PrepareCustom();
         batch.first->custom(_gpu, _view);
     }
+}
+
+void MeshPainter::PrepareCustom() {
+    SetDepthAndBlending(true);
+    glDisable(GL_CULL_FACE);
 }
 
 void MeshPainter::DrawBlended(const Batch& batch) {
@@ -165,12 +176,13 @@ void MeshPainter::Foresee(const Material& material, bool receivesShadows, bool g
     for (const bool fadedOut : {false, true}) {
         if (fadedOut && material.IsTranslucent()) break;
         const std::uint32_t most = LookFeatures(material, receivesShadows, glossyMesh, fadedOut);
-        if (!_foreseenLooks.insert(most).second) continue;
+        if (!_foreseenLooks.insert(WayOf(most, material)).second) continue;
         const std::uint32_t chance = most & Situational;
         for (std::uint32_t some = chance;; some = (some - 1) & chance) {
             const std::uint32_t features = (most & ~chance) | some;
-            if (!_variants.contains(features) && !_foreseen.contains(features)) {
-                Material& look = _foreseen.emplace(features, material).first->second;
+            const std::uint64_t way = WayOf(features, material);
+            if (!_drawnWays.contains(way) && !_foreseen.contains(way)) {
+                Material& look = _foreseen.emplace(way, material).first->second;
                 if (fadedOut) look.opacity /= 2;
             }
             if (some == 0) break;
@@ -188,9 +200,10 @@ std::size_t MeshPainter::DrawForeseen(std::size_t count) {
     Item item{.mesh = &_speck, .caster = &_speck};
     Batch batch{.first = &item, .mesh = &_speck, .placements = {Gl::Placement(1)}};
     while (drawn < count && !_foreseen.empty()) {
-        const auto [features, material] = *_foreseen.begin();
+        const auto [way, material] = *_foreseen.begin();
         _foreseen.erase(_foreseen.begin());
-        if (_variants.contains(features)) continue;
+        if (_drawnWays.contains(way)) continue;
+        const auto features = static_cast<std::uint32_t>(way);
         ++drawn;
         item.material = &material;
         batch.features = features;
@@ -358,6 +371,7 @@ void MeshPainter::DrawShaded(const Batch& batch) {
     const Material& material = *batch.first->material;
     SetMaterial(UseVariant(batch.features), material);
     Gl::SetEnabled(GL_DEPTH_TEST, material.depthTest);
+    _drawnWays.insert(WayOf(batch.features, material));
     Draw(batch);
 }
 

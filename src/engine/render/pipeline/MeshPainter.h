@@ -41,6 +41,8 @@ public:
     /// in the fog volume or not, and faded out by what draws it: the rasteriser compiles each the first time it draws
     /// with it, which takes milliseconds. `glossyMesh` is for a mesh whose vertices shine.
     void Foresee(const Material& material, bool receivesShadows, bool glossyMesh);
+    /// Sets the state that a custom draw of the translucent pass starts in.
+    static void PrepareCustom();
     /// `Foresee` for each item of the list, with what is known of its mesh.
     void Foresee(DrawList& list);
     /// Draws a speck, which covers no pixel, with up to `count` of the variants foreseen and not made yet, in the
@@ -91,10 +93,13 @@ private:
     bool _softShadows;
     Gl::Shader _depthShader{"depth"};
     std::unordered_map<std::uint32_t, Variant> _variants;
-    /// Variants to draw the speck with, each with a look that needs it.
-    std::unordered_map<std::uint32_t, Material> _foreseen;
-    /// The features of the looks whose variants have been foreseen, each wherever it is seen from.
-    std::unordered_set<std::uint32_t> _foreseenLooks;
+    /// Variants to draw the speck with, each with a look that needs it, by their features and the state that the
+    /// look draws them in.
+    std::unordered_map<std::uint64_t, Material> _foreseen;
+    /// The variants drawn so far, each in the states that it has been drawn in, keyed as `_foreseen` is.
+    std::unordered_set<std::uint64_t> _drawnWays;
+    /// The looks whose variants have been foreseen, each wherever it is seen from, keyed as `_foreseen` is.
+    std::unordered_set<std::uint64_t> _foreseenLooks;
     Mesh _speck;
 
     int _viewNumber = 0;

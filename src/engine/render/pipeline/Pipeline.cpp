@@ -245,6 +245,7 @@ void Pipeline::DrawForeseen(Gl::Surface& scene, bool seaOfFog) {
         for (const Renderer* renderer : _system.Renderers())
             _painter.Foresee(renderer->material, renderer->receiveShadows, false);
         _foreseeFog = _system.settings.atmosphere.altitudeFog.IsActive();
+        _foreseeCustom = true;
         _foreseeFinish = true;
     }
     // Each variant takes the rasteriser some milliseconds, which a frame of the lobby can spare once, unless the frame
@@ -259,6 +260,13 @@ void Pipeline::DrawForeseen(Gl::Surface& scene, bool seaOfFog) {
     }
     _foreseeWaited = 0;
     _foreseeBudget = 1 - _painter.DrawForeseen(1);
+    if (_foreseeCustom && _foreseeBudget > 0) {
+        // Done once a round of the renderers draws less than it may.
+        MeshPainter::PrepareCustom();
+        for (Renderer* renderer : _system.Renderers())
+            if (_foreseeBudget > 0) _foreseeBudget -= renderer->DrawForeseen(_gpu, _foreseeBudget);
+        _foreseeCustom = _foreseeBudget == 0;
+    }
     if (_foreseeFog && _foreseeBudget > 0) {
         // Done once they take less than they may; a view without the pass needs none.
         const std::size_t drawn = seaOfFog ? _passes.DrawFogForeseen(scene, _foreseeBudget) : 0;
@@ -268,7 +276,8 @@ void Pipeline::DrawForeseen(Gl::Surface& scene, bool seaOfFog) {
 }
 
 bool Pipeline::ForeseesMore() const {
-    return _system.foresee && _foreseeing && (_painter.ForeseesMore() || _foreseeFog || _foreseeFinish);
+    return _system.foresee && _foreseeing &&
+           (_painter.ForeseesMore() || _foreseeCustom || _foreseeFog || _foreseeFinish);
 }
 
 void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor) {

@@ -62,7 +62,8 @@ private:
     void AddNearestLamp(Lighting& lighting, Vector3 position) const;
     ScreenPasses::Finish FinishFor(const Camera& camera) const;
     /// While the system foresees, notes the shader variants that the scene's renderers may need, and draws one of
-    /// them, or of the sea of fog's if the view has it, into the scene; `Deliver` may then draw the finishing pass's.
+    /// them, or a program of a renderer that draws on its own, or of the sea of fog's if the view has it, into the
+    /// scene; `Deliver` may then draw the finishing pass's.
     void DrawForeseen(Gl::Surface& scene, bool seaOfFog);
     void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
 
@@ -94,6 +95,7 @@ private:
     std::function<void()> _beforeWindow;
     int _frameNumber = 0;
     bool _foreseeing = false;
+    bool _foreseeCustom = false;    ///< the programs of renderers that draw on their own
     bool _foreseeFog = false;       ///< the ways of laying the sea of fog
     bool _foreseeFinish = false;    ///< the main view's finishing pass in the variants of play
     std::size_t _foreseeBudget = 0; ///< variants that the frame's finishing pass may still draw
