@@ -79,7 +79,6 @@ public:
     /// The share of a box's nearest point that the fog leaves to be seen, 0..1.
     float Clearness(const Bounds& box) const;
     std::vector<Item>& Items() { return _items; }
-    const std::vector<Item>& Items() const { return _items; }
 
 private:
     /// Whether the box is in the sun's view and its shadow can fall where shadows show.

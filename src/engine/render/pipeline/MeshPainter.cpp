@@ -262,32 +262,9 @@ std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     // Those of the look that the view leaves out here: see `Situational`. Drawn behind everything, a thing takes the
     // volume as it stands on the far plane.
     if (!large) features &= ~Gloss;
-    if ((features & Shadow) && !(list.InShadowReach(item.bounds) && UnderCaster(list, item.bounds)))
-        features &= ~Shadow;
+    if ((features & Shadow) && !list.InShadowReach(item.bounds)) features &= ~Shadow;
     if ((features & VolumeFog) && !_behind && OutOfMist(_lighting.mist, item.bounds)) features &= ~VolumeFog;
     return features;
-}
-
-bool MeshPainter::UnderCaster(const DrawList& list, const Bounds& box) {
-    const Matrix4 fromWorld = glm::mat4_cast(Inverse(_shadows->SunView().rotation));
-    if (std::exchange(_castersView, _viewNumber) != _viewNumber) {
-        // The map's filter and the lookup's offset along the receiver's normal reach past a caster's edge.
-        const float margin = _shadows->TexelWidth() * (_shadows->normalBias + 2);
-        _casters.clear();
-        for (const Item& item : list.Items()) {
-            if (!item.options.castShadows) continue;
-            Bounds caster = item.bounds.Transformed(fromWorld);
-            caster.Expand(2 * margin);
-            _casters.push_back(caster);
-        }
-    }
-    // Across the light the boxes overlap, and along it the box reaches behind the caster's front.
-    const Bounds receiver = box.Transformed(fromWorld);
-    return std::ranges::any_of(_casters, [&](const Bounds& caster) {
-        const Vector3 apart = glm::abs(caster.center - receiver.center);
-        return apart.x <= caster.extents.x + receiver.extents.x && apart.y <= caster.extents.y + receiver.extents.y &&
-               receiver.center.z + receiver.extents.z >= caster.center.z - caster.extents.z;
-    });
 }
 
 std::uint32_t MeshPainter::LookFeatures(const Material& material, bool receivesShadows, bool glossyMesh,

@@ -71,8 +71,6 @@ private:
     /// `casters` batches the versions of the meshes that cast shadows.
     std::span<Batch> MakeBatches(Vector3 origin, bool reorder, bool casters = false);
     std::uint32_t FeaturesOf(const Item& item, const DrawList& list);
-    /// Whether a caster of the list stands between a world box and the sun, so that its shadow may fall in the box.
-    bool UnderCaster(const DrawList& list, const Bounds& box);
     /// Those of a look wherever it is seen from: near, in the shadows' reach and in the fog volume; `fadedOut` as its
     /// opacity lowered would draw it.
     std::uint32_t LookFeatures(const Material& material, bool receivesShadows, bool glossyMesh,
@@ -103,10 +101,7 @@ private:
     View _view;
     Lighting _lighting;
     const ShadowMap* _shadows = nullptr;
-    bool _behind = false; ///< while the things drawn behind everything are selected
-    /// The casters' boxes in the sun's view, widened by the reach of the map's filter, for the view `_castersView`.
-    std::vector<Bounds> _casters;
-    int _castersView = 0;
+    bool _behind = false;    ///< while the things drawn behind everything are selected
     std::size_t _binned = 0; ///< work drawn since the rasteriser was last handed it, as in `handOverAfter`
 
     struct Selected {
