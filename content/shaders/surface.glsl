@@ -141,20 +141,20 @@ float Pattern(vec2 uv) {
 #endif
 
 #ifdef MIST
-uniform vec3 uEye;
 uniform float uFar;
 uniform vec4 uMistColor;
-uniform float uMistDensity;
+// What the pixels share is worked out once for the view: the densities come with the volume's own and the scale of
+// exp2, the top is above the eye, and the swirls count turns, with the eye's place and the drift in their offset.
 uniform vec3 uMistDistance; // start, 1 / depth, density
 uniform vec3 uMistHeight;   // top, 1 / depth, density
-uniform vec4 uMistNoise;    // scale, intensity, drift
+uniform vec4 uMistNoise;    // turns a metre, intensity, offset
 
-// A sine to within a thousandth, in a fraction of the built-in's work: the swirls take four for every pixel.
-float Wave(float x) {
-    float turns = x * 0.15915494;
-    turns -= floor(turns + 0.5);
-    float y = 8.0 * turns - 16.0 * turns * abs(turns);
-    return y + 0.225 * (y * abs(y) - y);
+// A sine of a number of turns to within a thousandth, in a fraction of the built-in's work: the swirls take four for
+// every pixel.
+float Wave(float turns) {
+    turns -= roundEven(turns);
+    float y = turns * (8.0 - 16.0 * abs(turns));
+    return y * (0.775 + 0.225 * abs(y));
 }
 
 // Fog that thickens with distance and towards the ground, in slow swirls. Worked out for each pixel, because the
@@ -165,13 +165,14 @@ float Mist() {
 #else
     vec3 offset = vPosition;
 #endif
-    vec3 world = uEye + offset;
     float range = length(offset);
-    float low = clamp((uMistHeight.x - world.y) * uMistHeight.y, 0.0, 1.0);
+    float low = clamp((uMistHeight.x - offset.y) * uMistHeight.y, 0.0, 1.0);
     float far = clamp((range - uMistDistance.x) * uMistDistance.y, 0.0, 1.0);
-    vec2 p = world.xz * uMistNoise.x + uMistNoise.zw;
-    float swirl = 1.0 + uMistNoise.y * Wave(p.x + 1.7 * Wave(p.y * 0.8)) * Wave(p.y + 1.3 * Wave(p.x * 0.6));
-    return (1.0 - exp(-uMistDensity * range * (far * uMistDistance.z + low * uMistHeight.z) * swirl)) * uMistColor.a;
+    vec2 p = offset.xz * uMistNoise.x + uMistNoise.zw;
+    // The waves of the swirl, in turns: 1.7 and 1.3 radians of the inner ones bend the outer ones.
+    float swirl = 1.0 + uMistNoise.y * Wave(p.x + 0.27056340 * Wave(p.y * 0.8)) *
+                            Wave(p.y + 0.20690143 * Wave(p.x * 0.6));
+    return (1.0 - exp2(-range * (far * uMistDistance.z + low * uMistHeight.z) * swirl)) * uMistColor.a;
 }
 #endif
 

@@ -683,6 +683,15 @@ TEST_F(RenderTest, OverlaysDrawClaimedRenderersAndAnOverlayCameraComesBetweenThe
     EXPECT_TRUE(Near(At(picture, 0.5f), Color::Blue));
 }
 
+TEST_F(RenderTest, AFrameThatNoOpaqueViewCoversKeepsNothingOfTheFrameBefore) {
+    // The first frame's view covers it with its own pixels; the second's is laid over the cleared frame.
+    const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 100);
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Red));
+    square->forcedOff = true;
+    camera->background = Background::Nothing;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::FromRgb(0x2b2140)));
+}
+
 TEST_F(RenderTest, ASkinFollowsItsBonesAndBlendShapesAndItsCloneFollowsItsOwn) {
     auto mesh = std::make_shared<Mesh>(Mesh::Quad(2));
     mesh->boneWeights.resize(4);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <numbers>
 
 namespace Engine {
 namespace {
@@ -337,17 +338,23 @@ void MeshPainter::SetMistUniforms(Gl::Shader& shader) const {
     const Mist& mist = _lighting.mist;
     const CustomFogVolume& volume = mist.volume;
     if (!volume.IsActive()) return;
-    shader.Set("uEye", mist.eye);
     shader.Set("uFar", mist.farClip);
     shader.Set("uMistColor", volume.fogColor);
-    shader.Set("uMistDensity", volume.fogDensity);
+    // The shader takes exp2 of the density, and the swirls' waves in turns.
+    const float density = volume.fogDensity * std::numbers::log2e_v<float>;
     const auto inverseSpan = [](float from, float to) { return 1 / std::max(to - from, 1e-3f); };
     shader.Set("uMistDistance", Vector3(volume.distanceStart, inverseSpan(volume.distanceStart, volume.distanceEnd),
-                                        volume.useDistanceFog ? volume.distanceDensity : 0));
-    shader.Set("uMistHeight", Vector3(volume.heightMax, inverseSpan(volume.heightMin, volume.heightMax),
-                                      volume.useHeightFog ? volume.heightDensity : 0));
-    shader.Set("uMistNoise", Vector4(volume.noiseScale * 6, volume.useNoise ? volume.noiseIntensity : 0,
-                                     volume.noiseSpeed * mist.seconds));
+                                        volume.useDistanceFog ? volume.distanceDensity * density : 0));
+    shader.Set("uMistHeight", Vector3(volume.heightMax - mist.eye.y, inverseSpan(volume.heightMin, volume.heightMax),
+                                      volume.useHeightFog ? volume.heightDensity * density : 0));
+    constexpr double TurnsPerRadian = 0.5 * std::numbers::inv_pi;
+    const double radiansPerMetre = volume.noiseScale * 6.0;
+    const auto turns = [&](int axis, int at) {
+        return static_cast<float>((mist.eye[axis] * radiansPerMetre + volume.noiseSpeed[at] * mist.seconds) *
+                                  TurnsPerRadian);
+    };
+    shader.Set("uMistNoise", Vector4(static_cast<float>(radiansPerMetre * TurnsPerRadian),
+                                     volume.useNoise ? volume.noiseIntensity : 0, turns(0, 0), turns(2, 1)));
 }
 
 void MeshPainter::SetMaterial(Gl::Shader& shader, const Material& material) {

@@ -380,10 +380,14 @@ ScreenPasses::Finish Pipeline::FinishFor(const Camera& camera) const {
 void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish) {
     BeginPart("finish");
     scene.SampleColor();
-    if (target)
+    if (target) {
         _gpu.Resource<Gl::TextureStore>().DrawInto(*target);
-    else
+    } else {
+        // An opaque pass over the whole frame sets every pixel, so clearing the frame before it would be wasted: a
+        // software rasteriser fills every tile of it.
+        if (!finish.blend && !glIsEnabled(GL_SCISSOR_TEST)) _frameCleared = true;
         BindFrame();
+    }
     finish.toTexture = target != nullptr;
     if (!target && !finish.blend && _foreseeFinish && _foreseeBudget > 0) {
         // Done once they take less than they may.
