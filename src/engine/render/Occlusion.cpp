@@ -1,6 +1,7 @@
 #include "engine/render/Occlusion.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace Engine {
 namespace {
@@ -10,6 +11,8 @@ namespace {
 constexpr float Margin = 0.05f;
 /// A thing is hidden only this share of its depth behind the solids.
 constexpr float DepthMargin = 1e-3f;
+/// A box whose depth spans less than this share of its distance is taken as deep as its farthest corner throughout.
+constexpr float ShallowShare = 0.05f;
 constexpr int MostRows = 256;
 
 /// Twice the signed area of the triangle, positive when it turns anticlockwise.
@@ -67,13 +70,14 @@ void Occlusion::AddSolid(const Matrix4& box) {
     if (!_active) return;
     std::array<Vector2, 8> corners;
     Vector2 low(Infinity), high(-Infinity);
-    float farthest = 0;
+    float nearest = Infinity, farthest = 0;
     for (int i = 0; i < 8; ++i) {
         Vector3 cell;
         if (!Project(MultiplyPoint(box, CubeCorner(i)), cell) || cell.z >= _view.farClip) return;
         corners[i] = Vector2(cell);
         low = glm::min(low, corners[i]);
         high = glm::max(high, corners[i]);
+        nearest = std::min(nearest, cell.z);
         farthest = std::max(farthest, cell.z);
     }
     // Too small to cover a cell, or wholly beside the picture.
@@ -93,16 +97,19 @@ void Occlusion::AddSolid(const Matrix4& box) {
     }
     // The depth at which the ray through a point of the cells enters the box, in the cube's space, where its faces
     // are square to the axes. Over a cell the front faces lie deepest at one of its corners: the inverse of the depth
-    // is the least of the faces' planes, each linear across the picture.
+    // is the least of the faces' planes, each linear across the picture. A box shallow for its distance takes its
+    // farthest corner's.
+    const bool shallow = farthest - nearest < ShallowShare * farthest;
     const Matrix4 toCube = glm::inverse(box);
     const Vector3 eye = MultiplyPoint(toCube, _view.position);
     const Vector3 across = glm::mat3(toCube) * _right / _scale.x, upward = glm::mat3(toCube) * _up / _scale.y;
     const Vector3 middle = glm::mat3(toCube) * _forward - across * (Columns / 2.0f) - upward * (_rows / 2.0f);
     const auto entry = [&](float column, float row) {
+        if (shallow) return farthest;
         const Vector3 way = middle + across * column + upward * row;
         float depth = 0;
         for (int axis = 0; axis < 3; ++axis)
-            if (way[axis] != 0) depth = std::max(depth, (std::copysign(-1.0f, way[axis]) - eye[axis]) / way[axis]);
+            if (way[axis] != 0) depth = std::max(depth, (-std::copysign(1.0f, way[axis]) - eye[axis]) / way[axis]);
         return std::min(depth, farthest);
     };
     const int firstRow = std::max(static_cast<int>(std::floor(low.y)), 0);
@@ -122,12 +129,19 @@ void Occlusion::AddSolid(const Matrix4& box) {
         }
         if (least > most) continue;
         const auto y = static_cast<float>(row);
-        float lower = std::max(entry(least, y), entry(least, y + 1));
+        // The entry along the cell's left side, once worked out for the cell before.
+        std::optional<float> lower;
         for (int column = static_cast<int>(least); column <= static_cast<int>(most); ++column) {
-            const auto x = static_cast<float>(column);
-            const float upper = std::max(entry(x + 1, y), entry(x + 1, y + 1));
+            // Where a nearer solid lies already, the box can only lie behind it.
             float& depth = _depths[static_cast<std::size_t>(row * Columns + column)];
-            depth = std::min(depth, std::max(lower, upper));
+            if (depth <= nearest) {
+                lower.reset();
+                continue;
+            }
+            const auto x = static_cast<float>(column);
+            if (!lower) lower = std::max(entry(x, y), entry(x, y + 1));
+            const float upper = std::max(entry(x + 1, y), entry(x + 1, y + 1));
+            depth = std::min(depth, std::max(*lower, upper));
             _nearest = std::min(_nearest, depth);
             lower = upper;
         }
