@@ -96,21 +96,27 @@ void Occlusion::AddSolid(const Matrix4& box) {
         edges[i] = Vector3(-along.y, along.x, along.y * from.x - along.x * from.y) / length;
     }
     // The depth at which the ray through a point of the cells enters the box, in the cube's space, where its faces
-    // are square to the axes. Over a cell the front faces lie deepest at one of its corners: the inverse of the depth
-    // is the least of the faces' planes, each linear across the picture. A box shallow for its distance takes its
-    // farthest corner's.
+    // are square to the axes: the greatest of the depths at which it enters the slabs that the eye lies outside. The
+    // inverse of each is linear across the picture, so over a cell the front faces lie deepest at one of its corners.
+    // A box shallow for its distance takes its farthest corner's.
     const bool shallow = farthest - nearest < ShallowShare * farthest;
     const Matrix4 toCube = glm::inverse(box);
     const Vector3 eye = MultiplyPoint(toCube, _view.position);
     const Vector3 across = glm::mat3(toCube) * _right / _scale.x, upward = glm::mat3(toCube) * _up / _scale.y;
     const Vector3 middle = glm::mat3(toCube) * _forward - across * (Columns / 2.0f) - upward * (_rows / 2.0f);
+    std::array<Vector3, 3> inverses; // of the slabs' depths, at the cells' origin and along a column and a row
+    int slabs = 0;
+    for (int axis = 0; axis < 3; ++axis)
+        if (std::abs(eye[axis]) > 1)
+            inverses[slabs++] =
+                Vector3(middle[axis], across[axis], upward[axis]) / (std::copysign(1.0f, eye[axis]) - eye[axis]);
     const auto entry = [&](float column, float row) {
         if (shallow) return farthest;
-        const Vector3 way = middle + across * column + upward * row;
-        float depth = 0;
-        for (int axis = 0; axis < 3; ++axis)
-            if (way[axis] != 0) depth = std::max(depth, (-std::copysign(1.0f, way[axis]) - eye[axis]) / way[axis]);
-        return std::min(depth, farthest);
+        float least = Infinity;
+        for (int i = 0; i < slabs; ++i)
+            least = std::min(least, inverses[i].x + inverses[i].y * column + inverses[i].z * row);
+        // Past the outline, where the ray misses the box, as rounding may have it at a corner.
+        return least > 0 ? std::min(1 / least, farthest) : farthest;
     };
     const int firstRow = std::max(static_cast<int>(std::floor(low.y)), 0);
     const int lastRow = std::min(static_cast<int>(std::ceil(high.y)), _rows) - 1;
