@@ -18,6 +18,9 @@ constexpr float ThinnedBelow = 0.022f;
 /// Around a caster, for the shadow map's filter and the offset along the receiver's normal.
 constexpr float ShadowMargin = 1;
 
+/// Things that look smaller hide too little to be worth the time of drawing their solids into the occlusion's cells.
+constexpr float OccludesAbove = 0.08f;
+
 /// 0..1, fixed for a place.
 float Scatter(Vector3 position) {
     return glm::fract(position.x * 0.7548777f + position.z * 0.5698403f);
@@ -132,6 +135,23 @@ void DrawList::AddInstanced(const Mesh& mesh, std::span<const Matrix4> localToWo
         const Bounds rough{Vector3(matrix[3]), mesh.bounds.extents * Length(Vector3(matrix[1]))};
         if (ApparentSize(rough) >= ThinnedBelow * Lerp(0.4f, 1, Scatter(rough.center))) Add(mesh, matrix, material);
     }
+}
+
+void DrawList::HideOccluded() {
+    _occlusion.Begin(_view);
+    for (const Item& item : _items) {
+        if (!item.visible || item.custom || item.mesh->solids.empty() || item.material->IsTranslucent() ||
+            !item.material->depthTest || ApparentSize(item.bounds) < OccludesAbove)
+            continue;
+        for (const Matrix4& solid : item.mesh->solids)
+            _occlusion.AddSolid(item.localToWorld * solid);
+    }
+    if (!_occlusion.Any()) return;
+    // A thing drawn without the depth test shows through whatever lies in front of it.
+    for (Item& item : _items)
+        if (item.visible && !item.custom && item.material->depthTest &&
+            _occlusion.Hides(item.localToWorld * Trs(item.mesh->bounds.center, NoRotation, item.mesh->bounds.extents)))
+            item.visible = false;
 }
 
 void DrawList::AddCustom(Vector3 position, CustomDraw draw) {

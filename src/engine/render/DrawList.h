@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/Occlusion.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/View.h"
 
@@ -78,6 +79,9 @@ public:
     void SetFog(const Fog& fog);
     /// The share of a box's nearest point that the fog leaves to be seen, 0..1.
     float Clearness(const Bounds& box) const;
+    /// Leaves out of the view what the solids of the opaque things in it surely hide (`Mesh::solids`), which may
+    /// still cast its shadow. Call once all is added.
+    void HideOccluded();
     std::vector<Item>& Items() { return _items; }
 
 private:
@@ -98,6 +102,7 @@ private:
     float _shadowReach = 0;
     std::optional<Fog> _fog;
     std::vector<Item> _items;
+    Occlusion _occlusion;
 };
 
 } // namespace Engine

@@ -14,6 +14,7 @@ void Mesh::MarkChanged() {
         max = glm::max(max, position);
     }
     bounds = Bounds::FromMinMax(min, max);
+    solids.clear();
     _releasedVertices = _releasedIndices = 0;
     _revision.Advance();
 }

@@ -49,13 +49,17 @@ public:
     std::vector<BlendShape> blendShapes;
     Bounds bounds;
 
+    /// Boxes wholly inside the mesh's closed opaque shapes, each as the map of the cube from -1 to 1 into mesh space:
+    /// seen from outside, what lies behind one is hidden by the mesh. `MarkChanged` drops them, as an edit may move the
+    /// surface away from them.
+    std::vector<Matrix4> solids;
     /// Drawn instead once the mesh looks small on screen; may have a coarser one of its own.
     std::shared_ptr<const Mesh> coarser;
     /// For a mesh that only drawing reads: its vertex and index lists leave main memory once the GPU has a copy,
     /// and their counts stay. Refill them and call `MarkChanged` to change it. Only on a mesh that is not const.
     bool releasedOnUpload = false;
 
-    /// Call after editing: recomputes `bounds` and has the GPU copy refreshed.
+    /// Call after editing: recomputes `bounds`, has the GPU copy refreshed and drops `solids`.
     void MarkChanged();
     /// Empties the vertex and index lists but keeps their memory, for geometry that is rebuilt every frame.
     void Clear();

@@ -95,6 +95,7 @@ struct RenderSettings {
     float shadowNormalBias = 1.3f; ///< in shadow-map texels: how far a surface looks up its shadow off itself
     float renderScale = 1;         ///< the world's resolution, 0.1..2; the interface always has the full one
     float detail = 1;              ///< scales the distances at which meshes turn coarser and small things are dropped
+    bool hideOccluded = true;      ///< whether what solids surely hide is left out, which changes no pixel
     AntiAliasing antiAliasing = AntiAliasing::Automatic;
     int multisamples = 4; ///< samples to a pixel when multisampling, up to the card's limit; 0 or 1 is none
     int verticalSync = 0; ///< how many of the display's refreshes each frame waits for; 0 shows it at once

@@ -261,6 +261,48 @@ TEST_F(ModelTest, FacesInsideAnotherSolidOfTheirBoneAreLeftOut) {
     }
 }
 
+TEST_F(ModelTest, SolidsLieWithinTheirClosedConvexShapesInEveryVersion) {
+    // Each shape is the whole model, so a corner lies within it when it lies behind every face.
+    const std::pair<std::string, float> solid[] = {
+        {"box 0 4,6,2 rot=10,20,30", 0.9f},
+        {"block 0 4 round=1 sides=15", 0.5f},
+        {"cylinder 0 2 6 sides=8", 0.5f},
+        {"cone 0 2 4 sides=12", 0.05f},
+        {"ball 0 2,3,2", 0.2f},
+        {"block 0 4,8,4 taper=.5", 0.3f},
+        {"lathe 0 2,0 3,2 1,5 sides=10", 0.2f},
+    };
+    for (const auto& [shape, least] : solid) {
+        SCOPED_TRACE(shape);
+        const auto mesh = MeshOf(shape + " #fff");
+        float held = 0;
+        for (const Mesh* version = mesh.get(); version; version = version->coarser.get()) {
+            ASSERT_EQ(version->solids.size(), 1u);
+            const Matrix4& box = version->solids[0];
+            held = std::max(held, 8 * std::abs(glm::determinant(glm::mat3(box))));
+            for (int corner = 0; corner < 8; ++corner) {
+                const Vector3 at = MultiplyPoint(box, {corner & 1 ? 1 : -1, corner & 2 ? 1 : -1, corner & 4 ? 1 : -1});
+                for (std::size_t i = 0; i < version->indices.size(); i += 3) {
+                    const Vector3 a = version->positions[version->indices[i]];
+                    const Vector3 b = version->positions[version->indices[i + 1]];
+                    const Vector3 c = version->positions[version->indices[i + 2]];
+                    ASSERT_LE(Dot(Normalized(Cross(b - a, c - a)), at - a), 0) << "corner " << corner;
+                }
+            }
+        }
+        EXPECT_GE(held, least * Volume(*mesh)) << "the box holds too little of the shape to hide much";
+    }
+    // Hollow, concave or see-through shapes hold none, nor a skin, which moves its surface; a shape small beside the
+    // rest is not worth one.
+    for (const std::string shape : {"ring 0 2 1 #fff", "extrude 0 2 0,0 0,2 1,2 1,1 2,1 2,0 #fff", "box 0 2 #ffffff80"})
+        EXPECT_TRUE(MeshOf(shape)->solids.empty()) << shape;
+    Content::Provide("models/bent",
+                     ParseJson(R"({"skinned": true, "bones": ["spine 0"], "shapes": ["box 0 2 #fff @spine"]})"));
+    Content::Provide("models/knob", ParseJson(R"({"shapes": ["box 0 10 #fff", "box 0,6,0 1 #f00"]})"));
+    EXPECT_TRUE(Models::Load("bent")->solids.empty());
+    EXPECT_EQ(Models::Load("knob")->solids.size(), 1u);
+}
+
 TEST_F(ModelTest, EveryModelBuilds) {
     for (const std::string& path : Content::List("models")) {
         const auto mesh = Models::Load(path);

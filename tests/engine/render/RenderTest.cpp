@@ -1,3 +1,4 @@
+#include "engine/content/Content.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -217,6 +218,55 @@ TEST_F(RenderTest, EqualThingsShareADrawCallAndUnseenOnesCostNothing) {
     EXPECT_EQ(Rendering::Stats().drawCalls - empty.drawCalls, 2);
     EXPECT_EQ(Rendering::Stats().triangles - empty.triangles, 40);
     EXPECT_EQ(Rendering::Stats().vertices - empty.vertices, 80) << "four corners a square";
+}
+
+TEST_F(RenderTest, WhatASolidSurelyHidesIsLeftOutAndNothingThatShows) {
+    // A wall 10 square, its near face 19 ahead, and a red crate 2 across: left out only when the wall hides all of it.
+    // What is left out of the view still casts its shadow, so shadows are off to count its triangles.
+    Rendering::Settings().shadowDistance = 0;
+    struct Case {
+        const char* where;
+        Vector3 position;
+        bool hidden;
+    };
+    const Case cases[] = {
+        {"right behind the wall", {0, 0, 30}, true},     {"far behind it", {2, 1, 200}, true},
+        {"in front of it", {0, 0, 15}, false},           {"peeking over its top", {0, 10, 40}, false},
+        {"beside it, partly behind", {9, 0, 30}, false},
+    };
+    Content::Provide("models/wall", ParseJson(R"({"shapes": ["box 0 10,10,2 #fff"]})"));
+    Content::Provide("models/crate", ParseJson(R"({"shapes": ["box 0 2 #f00"]})"));
+    const auto place = [](const char* model, Vector3 position) {
+        MeshRenderer& renderer =
+            Spawn(fmt::format(R"({{"MeshRenderer": {{"mesh": "models/{}", "material": {{"unlit": true}}}}}})", model))
+                ->Require<MeshRenderer>();
+        renderer.GetNode().SetPosition(position);
+        return Ref<MeshRenderer>(renderer);
+    };
+    const auto drawn = [](bool hiding) {
+        Rendering::Settings().hideOccluded = hiding;
+        const Bitmap picture = Rendering::Capture();
+        return std::pair(picture.bytes, Rendering::Stats().triangles);
+    };
+    const Ref<MeshRenderer> wall = place("wall", {0, 0, 20});
+    const int alone = drawn(true).second;
+    for (const auto& [where, position, hidden] : cases) {
+        SCOPED_TRACE(where);
+        const Ref<MeshRenderer> crate = place("crate", position);
+        const auto [picture, triangles] = drawn(true);
+        EXPECT_EQ(picture, drawn(false).first) << "the picture changed";
+        EXPECT_EQ(triangles - alone, hidden ? 0 : 12);
+        crate->GetNode().Destroy();
+        runtime.RunFor(0.02);
+    }
+    // Nothing hides behind a wall that can be seen through, nor what is drawn over all without the depth test.
+    const Ref<MeshRenderer> crate = place("crate", {0, 0, 30});
+    wall->material.opacity = 0.5f;
+    EXPECT_EQ(drawn(true), drawn(false));
+    wall->material.opacity = 1;
+    crate->material.depthTest = false;
+    Rendering::Settings().hideOccluded = true;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Red));
 }
 
 TEST_F(RenderTest, TranslucentThingsBlendFromFarToNearUnlessOrdered) {

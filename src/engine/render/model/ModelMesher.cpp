@@ -14,6 +14,13 @@ constexpr float FarWorthwhileShare = 0.7f;
 constexpr int CoarserVersions = 2;
 /// Steps of a faceted normal's components.
 constexpr float NormalSteps = 1 << 16;
+/// Solids are found in shapes at least this share of the whole model's size, at most this many to a version: smaller
+/// ones hide too little of a picture to be worth looking at.
+constexpr float SolidLeastShare = 0.25f;
+constexpr size_t MostSolids = 3;
+/// Of the box that a solid could hold, the share kept, so that it lies within the surface also where the drawing
+/// rounds.
+constexpr float SolidShrink = 0.99f;
 
 struct Extent {
     Vector3 low{Infinity}, high{-Infinity};
@@ -122,6 +129,65 @@ std::vector<Vector4> SolidPlanes(const Surface& surface, const Extent& extent) {
     return planes;
 }
 
+/// The largest box, among a few of its proportions, about the middle of a shape's closed convex surface that lies
+/// wholly within it, in mesh space as the map of the cube from -1 to 1, with its volume; none for any other surface.
+/// Found in the shape's own space, where a box or a lathe is square to the axes.
+std::optional<std::pair<Matrix4, float>> InnerBox(const Shape& shape, const Surface& placed, Vector3 origin) {
+    const Matrix4 toShape = glm::inverse(shape.transform);
+    Surface local = placed;
+    for (auto& point : local.points)
+        point.position = MultiplyPoint(toShape, point.position + origin);
+    const Extent extent(local);
+    const std::vector<Vector4> planes = SolidPlanes(local, extent);
+    if (planes.empty()) return std::nullopt;
+    const Vector3 middle = (extent.low + extent.high) / 2.f, half = (extent.high - extent.low) / 2.f;
+    const float tolerance = Length(half) * 1e-4f;
+    // A corner of the box at (x, y, z) * half about the middle lies within a plane when
+    // n.middle + |n.y| y half.y + |n.x| x half.x + |n.z| z half.z <= w: for each height, the widest x = z that fits.
+    std::optional<std::pair<Matrix4, float>> best;
+    for (const float height : {1.f, 0.9f, 0.8f, 0.7f, 0.6f, 0.5f}) {
+        float width = 1;
+        for (const Vector4& plane : planes) {
+            const Vector3 normal(plane);
+            const float room = plane.w - Dot(normal, middle) - std::abs(normal.y) * height * half.y + tolerance;
+            const float across = std::abs(normal.x) * half.x + std::abs(normal.z) * half.z;
+            if (room < 0)
+                width = 0;
+            else if (across > 0)
+                width = std::min(width, room / across);
+        }
+        const Vector3 size = Vector3(width, height, width) * half * SolidShrink;
+        const float volume = std::abs(glm::determinant(glm::mat3(shape.transform))) * size.x * size.y * size.z;
+        if (width > 0 && (!best || volume > best->second))
+            best = {glm::translate(Matrix4(1), -origin) * shape.transform * Trs(middle, NoRotation, size), volume};
+    }
+    return best;
+}
+
+/// The boxes that a version's largest opaque shapes, closed and convex, wholly hold (`Mesh::solids`). A triangle that
+/// `DropBuried` leaves out lies within another such shape, so the surface of them all together stays whole.
+std::vector<Matrix4> SolidsOf(const std::vector<Placed>& placed, Vector3 origin) {
+    Vector3 low(Infinity), high(-Infinity);
+    for (const Placed& shape : placed) {
+        const Extent extent(shape.surface);
+        low = glm::min(low, extent.low);
+        high = glm::max(high, extent.high);
+    }
+    std::vector<std::pair<Matrix4, float>> found;
+    for (const Placed& shape : placed) {
+        const Extent extent(shape.surface);
+        if (shape.shape->bottom.a < 1 || shape.shape->top.a < 1 ||
+            Distance(extent.low, extent.high) < SolidLeastShare * Distance(low, high))
+            continue;
+        if (auto box = InnerBox(*shape.shape, shape.surface, origin)) found.push_back(*box);
+    }
+    std::ranges::sort(found, std::greater{}, &std::pair<Matrix4, float>::second);
+    std::vector<Matrix4> solids;
+    for (size_t i = 0; i < std::min(found.size(), MostSolids); ++i)
+        solids.push_back(found[i].first);
+    return solids;
+}
+
 /// Leaves out the triangles that lie wholly inside a closed convex shape of the same bone, which moves and deforms with
 /// them: no view from outside can see them. A shape with any transparency hides nothing.
 void DropBuried(std::vector<Placed>& placed) {
@@ -220,6 +286,9 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
             continue;
         placed.push_back({&shape, std::move(surface), seed});
     }
+    // A skin moves its surface away from where it was built.
+    std::vector<Matrix4> solids =
+        rigged ? std::vector<Matrix4>{} : SolidsOf(placed, partBone ? partBone->position : VectorZero);
     DropBuried(placed);
     for (const auto& [shape, surface, shapeSeed] : placed) {
         const size_t first = mesh.positions.size();
@@ -230,6 +299,7 @@ Mesh Build(const Model& model, const std::optional<std::string>& part, const Mes
     // Grown a shape at a time, the indices hold up to twice what they need, for as long as the model is used.
     mesh.ShrinkToFit();
     mesh.MarkChanged();
+    mesh.solids = std::move(solids);
     return mesh;
 }
 

@@ -195,6 +195,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     _list.Begin(culling, sun, settings.detail, sun ? _shadows->Reach() : 0);
     _list.SetFog(lighting.fog);
     _system.Collect(_list, camera.cullingMask);
+    if (settings.hideOccluded) _list.HideOccluded();
 
     Gl::Surface& scene = SceneSurface(size);
     _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
