@@ -88,7 +88,9 @@ void Collider::Describe(Fields& f) {
 }
 
 PlacedShape Collider::Placed() {
-    PhysicsSystem::Current().Sync();
+    // Only what this one hangs on: a wall asked every frame need not bring in all that moved meanwhile.
+    const Body* body = _fixture->body;
+    if (_isDirty || (body && body->owner->_isDirty)) PhysicsSystem::Current().Sync();
     if (_fixture->leaf) return _fixture->Placed();
     RefreshShape();
     return {_fixture->shape, WorldPose(GetNode(), _center)};
@@ -123,7 +125,7 @@ bool Collider::RefreshShape() {
     constexpr float ScaleTolerance = 1e-4f;
     const Vector3 scale = GetNode().WorldScale();
     if (!_shapeIsStale && Distance(scale, _builtScale) <= ScaleTolerance * Length(scale)) return false;
-    _fixture->shape = BuildShape(scale);
+    if (_shapeIsStale || !Rescale(_fixture->shape, scale)) _fixture->shape = BuildShape(scale);
     _builtScale = scale;
     _shapeIsStale = false;
     return true;

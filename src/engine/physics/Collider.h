@@ -56,6 +56,9 @@ private:
     friend class RigidBody;
 
     virtual Simulation::Shape BuildShape(Vector3 scale) const = 0;
+    /// Fits the built shape to a new scale in place, where it can: a shape that grows every step then costs no
+    /// new one.
+    virtual bool Rescale(Simulation::Shape&, Vector3) const { return false; }
     void OnHierarchyChanged() override;
     void OnTransformChanged() override;
     void MarkDirty();
