@@ -20,7 +20,7 @@ bool IsOnScreen(const CanvasItem& item, Vector2 point) {
 } // namespace
 
 Node* HitTest(Vector2 point) {
-    return PointerRouter::HitTest(GetSystem<UiSystem>().Items(), point);
+    return GetSystem<UiSystem>().HitTest(point);
 }
 
 std::vector<Node*> HitTestAll(Vector2 point) {
