@@ -102,7 +102,7 @@ void Collider::InvalidateShape() {
 }
 
 void Collider::OnEnable() {
-    MarkDirty();
+    Reattach();
 }
 
 void Collider::OnDisable() {
@@ -110,7 +110,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnHierarchyChanged() {
-    MarkDirty();
+    Reattach();
 }
 
 void Collider::OnTransformChanged() {
@@ -119,6 +119,11 @@ void Collider::OnTransformChanged() {
 
 void Collider::MarkDirty() {
     if (IsActiveAndEnabled() && !std::exchange(_isDirty, true)) PhysicsSystem::Current().Enqueue(*this);
+}
+
+void Collider::Reattach() {
+    _ownerIsStale = true;
+    MarkDirty();
 }
 
 bool Collider::RefreshShape() {
@@ -139,7 +144,9 @@ void Collider::Sync() {
 
     World& world = PhysicsSystem::Current().GetWorld();
     Fixture& fixture = *_fixture;
-    const RigidBody* owner = AttachedBody();
+    // The walk up the tree for it is most of the cost of a collider carried along by its moving body.
+    if (std::exchange(_ownerIsStale, false)) _owner = AttachedBody();
+    const RigidBody* owner = _owner;
     Body* body = owner ? owner->_body.get() : nullptr;
     if (body != fixture.body) world.Remove(fixture);
 
