@@ -69,6 +69,11 @@ TEST_F(PhysicsQueries, BoundsFollowAGrowingBallAndAMovedBodyAtOnce) {
     EXPECT_TRUE(IsNear(ball.WorldBounds().center, {20, 0, 1}));
     body->SetPosition({30, 0, 0});
     EXPECT_TRUE(IsNear(ball.WorldBounds().center, {30, 0, 1}));
+    // Without its body the ball is scenery, which a ray finds where its node has gone.
+    body->Require<RigidBody>().SetEnabled(false);
+    body->SetPosition({40, 0, 0});
+    EXPECT_TRUE(IsNear(ball.WorldBounds().center, {40, 0, 1}));
+    EXPECT_EQ(Physics::Raycast({40, 0, -5}, Axis::Forward).value().collider.Get(), &ball);
     EXPECT_TRUE(IsNear(zone->Require<Collider>().WorldBounds().center, {0, 0, 5}));
 }
 
