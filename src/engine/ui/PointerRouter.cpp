@@ -61,11 +61,9 @@ bool PointerRouter::IsHit(const CanvasItem& item, Vector2 point) {
 }
 
 Node* PointerRouter::HitTest(std::span<const CanvasItem> items, Vector2 point) {
-    // From the back, so that of equal orders the later wins; past a hit, only a higher order is tested.
-    const CanvasItem* top = nullptr;
-    for (auto item = items.rbegin(); item != items.rend(); ++item)
-        if ((!top || item->scope.order > top->scope.order) && IsHit(*item, point)) top = &*item;
-    return top ? top->node : nullptr;
+    const auto hit =
+        std::find_if(items.rbegin(), items.rend(), [&](const CanvasItem& item) { return IsHit(item, point); });
+    return hit == items.rend() ? nullptr : hit->node;
 }
 
 Node* PointerRouter::PressTarget(Node* hit) {

@@ -21,7 +21,6 @@ public:
 
     static bool HasHandler(const Node& node);
     static bool IsHit(const CanvasItem& item, Vector2 point);
-    /// The topmost hit: of the highest order, the last. The items need not be sorted.
     static Node* HitTest(std::span<const CanvasItem> items, Vector2 point);
     /// The nearest node at or above `hit` that takes presses.
     static Node* PressTarget(Node* hit);

@@ -20,7 +20,7 @@ bool IsOnScreen(const CanvasItem& item, Vector2 point) {
 } // namespace
 
 Node* HitTest(Vector2 point) {
-    return GetSystem<UiSystem>().HitTest(point);
+    return PointerRouter::HitTest(GetSystem<UiSystem>().Items(), point);
 }
 
 std::vector<Node*> HitTestAll(Vector2 point) {

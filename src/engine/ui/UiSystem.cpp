@@ -48,24 +48,14 @@ void UiSystem::FitCanvases() {
         _canvases[i]->FitToScreen();
 }
 
-void UiSystem::Collect(std::vector<CanvasItem>& items) {
+std::vector<CanvasItem> UiSystem::Items() {
     FitCanvases();
     Layout::Flush();
-    items.clear();
+    std::vector<CanvasItem> items;
     items.reserve(_drawn.size());
     for (const Canvas* canvas : _canvases) {
         if (canvas->IsRoot()) CollectCanvasItems(canvas->GetNode(), items);
     }
-}
-
-Node* UiSystem::HitTest(Vector2 point) {
-    Collect(_hitItems);
-    return PointerRouter::HitTest(_hitItems, point);
-}
-
-std::vector<CanvasItem> UiSystem::Items() {
-    std::vector<CanvasItem> items;
-    Collect(items);
     const auto order = [](const CanvasItem& item) { return item.scope.order; };
     if (!std::ranges::is_sorted(items, {}, order)) std::ranges::stable_sort(items, {}, order);
     return items;

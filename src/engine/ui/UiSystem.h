@@ -23,8 +23,6 @@ public:
 
     /// Everything active under the screen canvases, laid out, back to front.
     std::vector<CanvasItem> Items();
-    /// Over the same items, unsorted: a finger that moves tests every frame.
-    Node* HitTest(Vector2 point);
     PointerRouter& Pointers() { return _pointers; }
 
     void Run(Phase phase) override;
@@ -33,13 +31,11 @@ private:
     void Prepare(std::vector<Renderer*>& claimed) override;
     void Draw(OverlayContext& context, int firstOrder, int lastOrder) override;
     void FitCanvases();
-    void Collect(std::vector<CanvasItem>& items);
 
     std::vector<Canvas*> _canvases;
     std::vector<Ref<Selectable>> _animated;
     PointerRouter _pointers;
     std::vector<CanvasItem> _drawn;
-    std::vector<CanvasItem> _hitItems; ///< Kept for its capacity.
     UiBatcher _batcher{true};
 };
 
