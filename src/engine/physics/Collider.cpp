@@ -88,7 +88,9 @@ void Collider::Describe(Fields& f) {
 }
 
 PlacedShape Collider::Placed() {
-    PhysicsSystem::Current().Sync();
+    // Only what this one hangs on: a wall asked every frame need not bring in all that moved meanwhile.
+    const Body* body = _fixture->body;
+    if (_isDirty || (body && body->owner->_isDirty)) PhysicsSystem::Current().Sync();
     if (_fixture->leaf) return _fixture->Placed();
     RefreshShape();
     return {_fixture->shape, WorldPose(GetNode(), _center)};
@@ -100,7 +102,7 @@ void Collider::InvalidateShape() {
 }
 
 void Collider::OnEnable() {
-    MarkDirty();
+    Reattach();
 }
 
 void Collider::OnDisable() {
@@ -108,7 +110,7 @@ void Collider::OnDisable() {
 }
 
 void Collider::OnHierarchyChanged() {
-    MarkDirty();
+    Reattach();
 }
 
 void Collider::OnTransformChanged() {
@@ -119,11 +121,16 @@ void Collider::MarkDirty() {
     if (IsActiveAndEnabled() && !std::exchange(_isDirty, true)) PhysicsSystem::Current().Enqueue(*this);
 }
 
+void Collider::Reattach() {
+    _ownerIsStale = true;
+    MarkDirty();
+}
+
 bool Collider::RefreshShape() {
     constexpr float ScaleTolerance = 1e-4f;
     const Vector3 scale = GetNode().WorldScale();
     if (!_shapeIsStale && Distance(scale, _builtScale) <= ScaleTolerance * Length(scale)) return false;
-    _fixture->shape = BuildShape(scale);
+    if (_shapeIsStale || !Rescale(_fixture->shape, scale)) _fixture->shape = BuildShape(scale);
     _builtScale = scale;
     _shapeIsStale = false;
     return true;
@@ -137,7 +144,9 @@ void Collider::Sync() {
 
     World& world = PhysicsSystem::Current().GetWorld();
     Fixture& fixture = *_fixture;
-    const RigidBody* owner = AttachedBody();
+    // The walk up the tree for it is most of the cost of a collider carried along by its moving body.
+    if (std::exchange(_ownerIsStale, false)) _owner = AttachedBody();
+    const RigidBody* owner = _owner;
     Body* body = owner ? owner->_body.get() : nullptr;
     if (body != fixture.body) world.Remove(fixture);
 

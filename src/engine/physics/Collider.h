@@ -56,15 +56,22 @@ private:
     friend class RigidBody;
 
     virtual Simulation::Shape BuildShape(Vector3 scale) const = 0;
+    /// Fits the built shape to a new scale in place, where it can: a shape that grows every step then costs no
+    /// new one.
+    virtual bool Rescale(Simulation::Shape&, Vector3) const { return false; }
     void OnHierarchyChanged() override;
     void OnTransformChanged() override;
     void MarkDirty();
+    /// Its body may have changed: it is looked for again at the next sync.
+    void Reattach();
     bool RefreshShape();
     void Sync();
 
     std::unique_ptr<Simulation::Fixture> _fixture;
     Vector3 _center = VectorZero;
     Vector3 _builtScale = VectorZero;
+    RigidBody* _owner = nullptr; ///< `AttachedBody()` as of the latest sync, unless `_ownerIsStale`.
+    bool _ownerIsStale = true;
     bool _shapeIsStale = true;
     bool _settingsChanged = false;
     bool _isDirty = false;

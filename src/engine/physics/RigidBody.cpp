@@ -234,7 +234,7 @@ void RigidBody::OnTransformChanged() {
 
 void RigidBody::ReattachColliders() {
     for (Collider* collider : GetNode().GetAllInChildren<Collider>())
-        collider->MarkDirty();
+        collider->Reattach();
 }
 
 void RigidBody::RefreshInWorld() {

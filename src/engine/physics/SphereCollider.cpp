@@ -16,9 +16,17 @@ void SphereCollider::Describe(Fields& f) {
     f("radius", _radius);
 }
 
-Simulation::Shape SphereCollider::BuildShape(Vector3 scale) const {
+float SphereCollider::RadiusAt(Vector3 scale) const {
     scale = glm::abs(scale);
-    return Simulation::Shape::Sphere(_radius * std::max({scale.x, scale.y, scale.z}));
+    return _radius * std::max({scale.x, scale.y, scale.z});
+}
+
+Simulation::Shape SphereCollider::BuildShape(Vector3 scale) const {
+    return Simulation::Shape::Sphere(RadiusAt(scale));
+}
+
+bool SphereCollider::Rescale(Simulation::Shape& shape, Vector3 scale) const {
+    return shape.ResizeSphere(RadiusAt(scale));
 }
 
 } // namespace Engine

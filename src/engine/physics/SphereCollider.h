@@ -13,6 +13,8 @@ public:
 
 private:
     Simulation::Shape BuildShape(Vector3 scale) const override;
+    bool Rescale(Simulation::Shape& shape, Vector3 scale) const override;
+    float RadiusAt(Vector3 scale) const;
 
     float _radius = 0.5f;
 };

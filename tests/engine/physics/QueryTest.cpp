@@ -55,6 +55,28 @@ TEST_F(PhysicsQueries, OverlapsClosestPointsAndPenetration) {
     }
 }
 
+TEST_F(PhysicsQueries, BoundsFollowAGrowingBallAndAMovedBodyAtOnce) {
+    EXPECT_NEAR(Physics::Raycast(VectorZero, Axis::Forward).value().distance, 4, 1e-3);
+    for (const float scale : {3.0f, 0.5f, 2.0f}) {
+        zone->SetLocalScale(Vector3(scale));
+        EXPECT_NEAR(Physics::Raycast(VectorZero, Axis::Forward).value().distance, 5 - scale, 1e-3);
+        EXPECT_TRUE(IsNear(zone->Require<Collider>().WorldBounds().Size(), Vector3(2 * scale)));
+    }
+
+    const Ref<Node> body = SpawnAt({20, 0, 0}, R"({"RigidBody": {"kinematic": true}, "children": [
+        {"name": "Ball", "position": [0, 0, 1], "SphereCollider": {}}]})");
+    Collider& ball = body->Find("Ball")->Require<Collider>();
+    EXPECT_TRUE(IsNear(ball.WorldBounds().center, {20, 0, 1}));
+    body->SetPosition({30, 0, 0});
+    EXPECT_TRUE(IsNear(ball.WorldBounds().center, {30, 0, 1}));
+    // Without its body the ball is scenery, which a ray finds where its node has gone.
+    body->Require<RigidBody>().SetEnabled(false);
+    body->SetPosition({40, 0, 0});
+    EXPECT_TRUE(IsNear(ball.WorldBounds().center, {40, 0, 1}));
+    EXPECT_EQ(Physics::Raycast({40, 0, -5}, Axis::Forward).value().collider.Get(), &ball);
+    EXPECT_TRUE(IsNear(zone->Require<Collider>().WorldBounds().center, {0, 0, 5}));
+}
+
 TEST_F(PhysicsQueries, RaysAgreeWithTheTerrainAndFollowItsEdits) {
     Terrain& terrain = SpawnTerrain([](float x, float z) { return 9 * std::sin(x) * std::cos(z); });
     terrain.GetNode().SetPosition({3, -100, 40});

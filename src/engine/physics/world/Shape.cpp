@@ -48,6 +48,14 @@ Shape Shape::Sphere(float radius) {
     return Shape(std::make_unique<btSphereShape>(std::max(radius, MinExtent)));
 }
 
+bool Shape::ResizeSphere(float radius) {
+    if (!_convex || _convex->getShapeType() != SPHERE_SHAPE_PROXYTYPE) return false;
+    radius = std::max(radius, MinExtent);
+    static_cast<btSphereShape&>(*_convex).setUnscaledRadius(radius);
+    _thickness = radius;
+    return true;
+}
+
 Shape Shape::Capsule(float radius, float length, int axis) {
     radius = std::max(radius, MinExtent);
     if (length < MinExtent) return Sphere(radius);

@@ -44,6 +44,9 @@ public:
     static Shape Surface(std::shared_ptr<const TriangleTree> triangles, Vector3 scale);
     static Shape Ground(std::shared_ptr<const TerrainData> terrain);
 
+    /// Gives a ball another radius in place; false, and no change, for any other shape.
+    bool ResizeSphere(float radius);
+
     bool IsEmpty() const { return !_convex && !_triangles && !_terrain; }
     /// Null for a surface.
     const btConvexShape* Convex() const { return _convex.get(); }
