@@ -37,8 +37,9 @@ MeshRenderer& LineRecord::GetRenderer() const {
 void LineRecord::Appear(const Vector3& position) {
     GetNode().SetPosition({position.x, position.y, position.z > 0 ? position.z + LeadZ : ParkedZ});
     Generate();
-    // The lobby looks backward, and would show a parked ribbon.
-    GetRenderer().SetEnabled(position.z > 0);
+    // The lobby looks backward, and would show a parked ribbon. Hidden rather than disabled, the renderer stays known
+    // to the lobby's foreseeing, so that the flight does not compile the ribbon's program when it shows.
+    GetRenderer().forcedOff = position.z <= 0;
     FadeIn(AppearSeconds, AppearDelaySeconds);
 }
 
