@@ -1,3 +1,4 @@
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -12,6 +13,8 @@
 #include "engine/render/gl/Shader.h"
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
+
+#include <set>
 
 namespace Engine {
 namespace {
@@ -367,6 +370,37 @@ TEST_F(RenderTest, SeenFromBelowTheSeaOfFogAllIsFoggedOnceButWhereRaysRiseOutOfI
         square->GetNode().SetLocalScale(Vector3(40));
         picture = Rendering::Capture();
         EXPECT_TRUE(Near(At(picture), view.angles.x < 0 ? Color::Blue : Color{0, 0.5f, 0.5f}));
+    }
+}
+
+TEST_F(RenderTest, TheSeaOfFogLiesOverTranslucentThingsAsOverTheSurfaceBehindThem) {
+    // Looking down at a floor deep in half the fog, through a half-clear blue square above the fog: the square's own
+    // alpha changes nothing of how much fog the floor takes.
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green.WithAlpha(0.5f), -3, -2};
+    Square({0, -3.5f, 0}, Color::Red, 4000)->GetNode().SetRotation(Euler(90, 0, 0));
+    camera->GetNode().SetRotation(Euler(30, 0, 0));
+    const Ref<MeshRenderer> square = Square(camera->GetNode().Forward() * 2.0f, Color::Blue, 0.5f);
+    square->GetNode().SetRotation(camera->GetNode().Rotation());
+    square->material.blend = BlendMode::Transparent;
+    square->material.opacity = 0.5f;
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_TRUE(Near(At(picture), {0.25f, 0.5f, 0.25f}));
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.95f), {0.5f, 0.5f, 0}));
+}
+
+TEST_F(RenderTest, TheSeaOfFogTakesOneProgramAndEachOpaqueLookOneVariantInIt) {
+    std::vector<std::string> mists, surfaces;
+    Gl::Shader::onMade = [&](std::string_view name, std::string_view defines) {
+        (name == "mist" ? mists : surfaces).emplace_back(defines);
+    };
+    EXPECT_EQ(ProgramsMadeInAFlight(true), 0);
+    Gl::Shader::onMade = nullptr;
+    EXPECT_EQ(mists.size(), 1u) << "programs for the sea of fog's ways of being laid";
+    // Whether a look is in the fog or above it, over the sea of fog or under it, it takes the variant of the view.
+    std::set<std::string> looks;
+    for (const std::string& defines : surfaces) {
+        const std::string look = Strings::Replace(defines, "#define SEA_OF_FOG\n", "");
+        EXPECT_TRUE(looks.insert(look).second) << "a second variant of " << look;
     }
 }
 

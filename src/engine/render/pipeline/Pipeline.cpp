@@ -178,6 +178,8 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     const bool foggy = camera.background != Background::Nothing;
     if (foggy && atmosphere.customFog.IsActive())
         lighting.mist = {atmosphere.customFog, Time::Now(), view.position, view.farClip};
+    const bool seaOfFog = foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive();
+    if (seaOfFog) lighting.seaOfFog = atmosphere.altitudeFog;
 
     std::optional<View> sun;
     if (settings.sunShadows && settings.shadowDistance > 0 && lighting.shadowStrength > 0 &&
@@ -227,13 +229,12 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     BeginPart("translucent");
     _painter.DrawTranslucent(_list);
     BeginPart("fog");
-    const bool seaOfFog = foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive();
     if (seaOfFog) _passes.DrawFog(scene, view, atmosphere.altitudeFog);
-    if (foggy && !camera.target) DrawForeseen(scene, seaOfFog);
+    if (foggy && !camera.target) DrawForeseen(seaOfFog);
     return scene;
 }
 
-void Pipeline::DrawForeseen(Gl::Surface& scene, bool seaOfFog) {
+void Pipeline::DrawForeseen(bool seaOfFog) {
     _foreseeBudget = 0;
     if (!_system.foresee) {
         _foreseeing = false;
@@ -261,7 +262,7 @@ void Pipeline::DrawForeseen(Gl::Surface& scene, bool seaOfFog) {
     _foreseeBudget = 1 - _painter.DrawForeseen(1);
     if (_foreseeFog && _foreseeBudget > 0) {
         // Done once they take less than they may; a view without the pass needs none.
-        const std::size_t drawn = seaOfFog ? _passes.DrawFogForeseen(scene, _foreseeBudget) : 0;
+        const std::size_t drawn = seaOfFog ? _passes.DrawFogForeseen(_foreseeBudget) : 0;
         _foreseeFog = drawn == _foreseeBudget;
         _foreseeBudget -= drawn;
     }

@@ -63,7 +63,7 @@ private:
     ScreenPasses::Finish FinishFor(const Camera& camera) const;
     /// While the system foresees, notes the shader variants that the scene's renderers may need, and draws one of
     /// them, or of the sea of fog's if the view has it, into the scene; `Deliver` may then draw the finishing pass's.
-    void DrawForeseen(Gl::Surface& scene, bool seaOfFog);
+    void DrawForeseen(bool seaOfFog);
     void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
 
     Gl::Surface& Canvas(Vector2Int size);

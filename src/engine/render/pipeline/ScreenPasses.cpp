@@ -10,8 +10,6 @@ namespace {
 constexpr float VisibleBlur = 0.05f;
 /// Pixels of room around the part of the picture that the sea of fog can reach.
 constexpr int FogMargin = 1;
-/// The share of the nearest depth of the sea of fog that is still drawn, for the depth buffer's rounding.
-constexpr float FogDepthMargin = 0.99f;
 
 /// Pixels of the picture: x, y, width and height.
 using PixelRect = glm::ivec4;
@@ -23,7 +21,6 @@ bool IsEmpty(const PixelRect& pixels) {
 /// Where the sea of fog can lie on the picture, and how. Outside `pixels`, the fog is either absent or solid.
 struct FogReach {
     PixelRect pixels{0};
-    float nearestDepth = -1; ///< in normalised device coordinates: nothing nearer is fogged
     bool solidAround = false;
 };
 
@@ -57,8 +54,8 @@ PixelRect FarPlaneSide(const View& view, float height, bool below, Vector2Int si
 }
 
 /// Seen from above the fog's top, a pixel's ray is straight, so it reaches below the top only if its point on the far
-/// plane lies below it, and only farther from the eye than the eye's height above it. Seen from below the lower
-/// height, likewise, a pixel's fog is solid unless its point on the far plane lies above that height.
+/// plane lies below it. Seen from below the lower height, likewise, a pixel's fog is solid unless its point on the far
+/// plane lies above that height.
 FogReach ReachOf(const View& view, const AltitudeFogVolume& fog, Vector2Int size) {
     const FogReach everywhere{.pixels = {0, 0, size}};
     if (view.orthographic) return everywhere;
@@ -67,17 +64,19 @@ FogReach ReachOf(const View& view, const AltitudeFogVolume& fog, Vector2Int size
             if (view.ViewportToWorld(Vector3(corner, view.nearClip)).y >= fog.fogHeightMin) return everywhere;
         return {.pixels = FarPlaneSide(view, fog.fogHeightMin, false, size), .solidAround = true};
     }
-    const float above = view.position.y - fog.fogHeightMax;
-    if (above <= 0) return everywhere;
+    if (view.position.y <= fog.fogHeightMax) return everywhere;
+    return {.pixels = FarPlaneSide(view, fog.fogHeightMax, true, size)};
+}
 
-    const PixelRect pixels = FarPlaneSide(view, fog.fogHeightMax, true, size);
-    if (IsEmpty(pixels)) return {};
-    // The depth along the view is the distance times the cosine off its axis, which is least at the corners.
-    const float cornerDistance = Distance(view.ViewportToWorld(Vector3(0, 0, view.farClip)), view.position);
-    const float nearest = above * view.farClip / cornerDistance * FogDepthMargin;
-    if (nearest >= view.farClip) return {};
-    const Vector4 clip = view.RelativeToClip() * Vector4(view.Forward() * std::max(nearest, view.nearClip), 1);
-    return {.pixels = pixels, .nearestDepth = nearest > view.nearClip ? clip.z / clip.w : -1};
+/// The sea of fog's share on the far plane at the picture's bottom left, and its change across the picture and up it:
+/// the plane's height changes linearly across the picture.
+Vector3 FarPlaneShare(const View& view, const AltitudeFogVolume& fog) {
+    const auto share = [&](Vector2 corner) {
+        const float height = view.ViewportToWorld(Vector3(corner, view.farClip)).y;
+        return (fog.fogHeightMax - height) / (fog.fogHeightMax - fog.fogHeightMin);
+    };
+    const float origin = share({0, 0});
+    return {origin, share({1, 0}) - origin, share({0, 1}) - origin};
 }
 
 /// The picture less a part of it, as up to four parts.
@@ -96,29 +95,23 @@ void Scissor(const PixelRect& pixels) {
 
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog) {
     const FogReach reach = ReachOf(view, fog, scene.Size());
+    glEnable(GL_SCISSOR_TEST);
     if (!IsEmpty(reach.pixels)) {
-        // Only the part of the depth that the pass reads is copied, before the scissor, which would cut the copy.
-        scene.SampleDepth(0, reach.pixels);
-        scene.Bind();
-        // The pass leaves out the pixels whose depth is nearer than the fog can reach.
-        const FogLayer layer = reach.nearestDepth > -1 ? FogLayer::ReadBehind : FogLayer::Read;
-        Gl::Shader& shader = UseFog(layer);
-        shader.Set("uFromClip", glm::inverse(view.RelativeToClip()));
-        shader.Set("uEye", view.position);
-        shader.Set("uColor", fog.fogColor);
-        shader.Set("uHeight", Vector2(fog.fogHeightMin, fog.fogHeightMax));
-        shader.Set("uNearest", reach.nearestDepth);
         // The pass shades only the pixels that the fog can reach.
-        glEnable(GL_SCISSOR_TEST);
         Scissor(reach.pixels);
-        LayFog(layer);
+        Gl::Shader& shader = UseFog();
+        shader.Set("uShare", Vector3(1, 0, 0));
+        shader.Set("uColor", fog.fogColor.WithAlpha(1));
+        LayFog(FogLayer::OverSurfaces);
+        shader.Set("uShare", FarPlaneShare(view, fog));
+        shader.Set("uColor", fog.fogColor);
+        LayFog(FogLayer::OnFarPlane);
     }
     if (reach.solidAround) {
-        // Where every point lies below the lower height, the fog needs no depth.
-        Gl::Shader& shader = UseFog(FogLayer::Solid);
+        // Where every point lies below the lower height, the fog is whole.
+        Gl::Shader& shader = UseFog();
+        shader.Set("uShare", Vector3(1, 0, 0));
         shader.Set("uColor", fog.fogColor);
-        shader.Set("uNearest", -1.0f);
-        glEnable(GL_SCISSOR_TEST);
         for (const PixelRect& part : Around(reach.pixels, scene.Size()))
             if (!IsEmpty(part)) {
                 Scissor(part);
@@ -128,24 +121,19 @@ void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeF
     glDisable(GL_SCISSOR_TEST);
 }
 
-std::size_t ScreenPasses::DrawFogForeseen(Gl::Surface& scene, std::size_t count) {
+std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
     std::size_t drawn = 0;
-    for (std::size_t index = 0; index < FogLayers && drawn < count; ++index) {
-        const auto layer = static_cast<FogLayer>(index);
-        if (_fogLaid[index]) continue;
-        if (layer != FogLayer::Solid) {
-            scene.SampleDepth(0, PixelRect{0, 0, 1, 1});
-            scene.Bind();
+    Gl::Shader& shader = UseFog();
+    // Clear fog leaves its pixel as it was, in every way of blending it.
+    shader.Set("uShare", Vector3(0));
+    shader.Set("uColor", Color::Clear);
+    glEnable(GL_SCISSOR_TEST);
+    Scissor(PixelRect{0, 0, 1, 1});
+    for (std::size_t index = 0; index < FogLayers && drawn < count; ++index)
+        if (!_fogLaid[index]) {
+            LayFog(static_cast<FogLayer>(index));
+            ++drawn;
         }
-        Gl::Shader& shader = UseFog(layer);
-        // Clear fog, blended over the scene, leaves its pixel as it was.
-        shader.Set("uColor", Color::Clear);
-        shader.Set("uNearest", -1.0f);
-        glEnable(GL_SCISSOR_TEST);
-        Scissor(PixelRect{0, 0, 1, 1});
-        LayFog(layer);
-        ++drawn;
-    }
     glDisable(GL_SCISSOR_TEST);
     return drawn;
 }
@@ -199,22 +187,48 @@ Gl::Shader& ScreenPasses::Use(std::string_view name, const std::string& defines)
     return shader;
 }
 
-Gl::Shader& ScreenPasses::UseFog(FogLayer layer) {
-    return Use("mist", layer == FogLayer::Solid ? "#define SOLID\n" : "");
+Gl::Shader& ScreenPasses::UseFog() {
+    return Use("mist", "");
 }
 
 void ScreenPasses::LayFog(FogLayer layer) {
     _fogLaid[static_cast<std::size_t>(layer)] = true;
-    Cover(true, layer == FogLayer::ReadBehind);
+    switch (layer) {
+    case FogLayer::OverSurfaces:
+        // By what the surfaces wrote into the alpha that the fog leaves of them, which is whole again afterwards. The
+        // far plane has its own layer.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_GREATER);
+        glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ONE);
+        break;
+    case FogLayer::OnFarPlane:
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    case FogLayer::Solid:
+        // The surfaces' alpha is whole again afterwards.
+        glDisable(GL_DEPTH_TEST);
+        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
+        break;
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    DrawCover();
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ScreenPasses::Cover(bool blend, bool behindOnly) {
-    Gl::SetEnabled(GL_DEPTH_TEST, behindOnly);
-    glDepthFunc(GL_LESS);
+void ScreenPasses::Cover(bool blend) {
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     Gl::SetEnabled(GL_BLEND, blend);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawCover();
+}
+
+void ScreenPasses::DrawCover() {
     glBindVertexArray(_noVertices);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);

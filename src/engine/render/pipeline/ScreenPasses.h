@@ -27,12 +27,13 @@ public:
     /// rasteriser's block of two by two, as a software rasteriser has it.
     ScreenPasses(Gpu& gpu, bool fineDerivatives) : _gpu(gpu), _fineDerivatives(fineDerivatives) {}
 
-    /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach.
+    /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach: over its opaque
+    /// surfaces by the shares that they wrote into the alpha (see `Lighting::seaOfFog`), and by the far plane's height
+    /// where nothing but the sky was drawn. The alpha is whole afterwards.
     void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
     /// Lays one pixel of clear fog over the bound scene, which leaves it as it was, in up to `count` of the ways that
-    /// `DrawFog` may lay it and has not yet, so that the rasteriser compiles their programs now. Returns how many it
-    /// drew.
-    std::size_t DrawFogForeseen(Gl::Surface& scene, std::size_t count);
+    /// `DrawFog` may lay it and has not yet, so that the rasteriser compiles them now. Returns how many it drew.
+    std::size_t DrawFogForeseen(std::size_t count);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
     /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants
@@ -41,17 +42,19 @@ public:
     std::size_t DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count);
 
 private:
-    /// The ways that the sea of fog is laid, each a program and a state that the rasteriser compiles apart: reading
-    /// the depth, on every pixel or only those behind a depth, or solid.
-    enum class FogLayer { Read, ReadBehind, Solid };
+    /// The ways that the sea of fog is laid, one program in states that the rasteriser compiles apart: over the
+    /// surfaces, on the far plane, or solid.
+    enum class FogLayer { OverSurfaces, OnFarPlane, Solid };
     static constexpr std::size_t FogLayers = 3;
 
     std::string FinishDefines(Vector2Int sceneSize, const Finish& finish) const;
     Gl::Shader& Use(std::string_view name, const std::string& defines);
-    /// Draws over the whole bound framebuffer; `behindOnly` keeps to pixels whose depth lies behind the cover's.
-    void Cover(bool blend, bool behindOnly = false);
-    Gl::Shader& UseFog(FogLayer layer);
-    /// `Cover` as the layer is laid.
+    /// Draws over the whole bound framebuffer.
+    void Cover(bool blend);
+    /// Draws the cover in the state set.
+    void DrawCover();
+    Gl::Shader& UseFog();
+    /// Draws the cover as the layer is laid.
     void LayFog(FogLayer layer);
 
     Gpu& _gpu;
