@@ -93,16 +93,18 @@ void Scissor(const PixelRect& pixels) {
 
 } // namespace
 
-void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog) {
+void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces) {
     const FogReach reach = ReachOf(view, fog, scene.Size());
     glEnable(GL_SCISSOR_TEST);
     if (!IsEmpty(reach.pixels)) {
         // The pass shades only the pixels that the fog can reach.
         Scissor(reach.pixels);
         Gl::Shader& shader = UseFog();
-        shader.Set("uShare", Vector3(1, 0, 0));
-        shader.Set("uColor", fog.fogColor.WithAlpha(1));
-        LayFog(FogLayer::OverSurfaces);
+        if (overSurfaces) {
+            shader.Set("uShare", Vector3(1, 0, 0));
+            shader.Set("uColor", fog.fogColor.WithAlpha(1));
+            LayFog(FogLayer::OverSurfaces);
+        }
         shader.Set("uShare", FarPlaneShare(view, fog));
         shader.Set("uColor", fog.fogColor);
         LayFog(FogLayer::OnFarPlane);
@@ -121,7 +123,7 @@ void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeF
     glDisable(GL_SCISSOR_TEST);
 }
 
-std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
+std::size_t ScreenPasses::DrawFogForeseen(std::size_t count, bool overSurfaces) {
     std::size_t drawn = 0;
     Gl::Shader& shader = UseFog();
     // Clear fog leaves its pixel as it was, in every way of blending it.
@@ -129,7 +131,8 @@ std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
     shader.Set("uColor", Color::Clear);
     glEnable(GL_SCISSOR_TEST);
     Scissor(PixelRect{0, 0, 1, 1});
-    for (std::size_t index = 0; index < FogLayers && drawn < count; ++index)
+    const FogLayer first = overSurfaces ? FogLayer::OverSurfaces : FogLayer::OnFarPlane;
+    for (auto index = static_cast<std::size_t>(first); index < FogLayers && drawn < count; ++index)
         if (!_fogLaid[index]) {
             LayFog(static_cast<FogLayer>(index));
             ++drawn;
@@ -140,6 +143,7 @@ std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, finish));
+    if (finish.seaOfFog) shader.Set("uSeaOfFog", Vector3(finish.seaOfFog->r, finish.seaOfFog->g, finish.seaOfFog->b));
     shader.Set("uTexel", 1.0f / Vector2(sceneSize));
     shader.Set("uBlur", finish.blur);
     shader.Set("uSaturation", finish.saturation);
@@ -178,6 +182,7 @@ std::string ScreenPasses::FinishDefines(Vector2Int sceneSize, const Finish& fini
     if (!finish.toTexture && !finish.blend) defines += "#define OPAQUE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
+    if (finish.seaOfFog) defines += "#define SEA_OF_FOG\n";
     return defines;
 }
 

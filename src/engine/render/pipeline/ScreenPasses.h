@@ -21,19 +21,23 @@ public:
         bool blend = false;     ///< over what the destination holds
         float blur = 0;
         float saturation = 1; ///< a factor
+        /// The colour of a sea of fog to lay over the scene by its alpha, which holds what the fog leaves of each
+        /// pixel (see `DrawFog`), where nothing takes the result's alpha.
+        std::optional<Color> seaOfFog;
     };
 
     /// `fineDerivatives`: a derivative is the difference between the two pixels of a row, or of a column, of the
     /// rasteriser's block of two by two, as a software rasteriser has it.
     ScreenPasses(Gpu& gpu, bool fineDerivatives) : _gpu(gpu), _fineDerivatives(fineDerivatives) {}
 
-    /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach: over its opaque
-    /// surfaces by the shares that they wrote into the alpha (see `Lighting::seaOfFog`), and by the far plane's height
-    /// where nothing but the sky was drawn. The alpha is whole afterwards.
-    void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
+    /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach: by the far plane's
+    /// height where nothing but the sky was drawn, and, if `overSurfaces`, over the opaque surfaces by what they wrote
+    /// into the alpha that it leaves of them (see `Lighting::seaOfFog`). Afterwards, the alpha is whole but where
+    /// surfaces are still to take the fog, which the finishing pass then lays (see `Finish::seaOfFog`).
+    void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces);
     /// Lays one pixel of clear fog over the bound scene, which leaves it as it was, in up to `count` of the ways that
     /// `DrawFog` may lay it and has not yet, so that the rasteriser compiles them now. Returns how many it drew.
-    std::size_t DrawFogForeseen(std::size_t count);
+    std::size_t DrawFogForeseen(std::size_t count, bool overSurfaces);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
     /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants
