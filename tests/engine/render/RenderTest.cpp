@@ -615,6 +615,24 @@ TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
     EXPECT_TRUE(Near(At(picture, 0.5f, 0.75f), Color::Blue));
 }
 
+TEST_F(RenderTest, AViewDrawnIntoATextureTakesTheSeaOfFogAndKeepsAWholeAlpha) {
+    // Half the fog over a red square that reaches from above the fog's top to below its lower height, and over the
+    // blue background wherever the far plane lies below the top.
+    Camera& arena = Spawn(R"({"position": [500, 0, 0], "Camera": {"background": "Color", "backgroundColor": "#00f"}})")
+                        ->Require<Camera>();
+    arena.target = Texture::RenderTarget(32, 32);
+    Square({500, 0, 10}, Color::Red, 8);
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green.WithAlpha(0.5f), -1, 0};
+    Rendering::Capture();
+    const Bitmap picture = GetSystem<RenderSystem>().ReadTexture(*arena.target);
+    const std::pair<Vector2, Color> cases[] = {{{0.5f, 0.25f}, Color::Red},
+                                               {{0.5f, 0.75f}, {0.5f, 0.5f, 0}},
+                                               {{0.05f, 0.05f}, Color::Blue},
+                                               {{0.05f, 0.95f}, {0, 0.5f, 0.5f}}};
+    for (const auto& [at, expected] : cases)
+        EXPECT_TRUE(Near(At(picture, at.x, at.y), expected)) << "at " << at.x << ", " << at.y;
+}
+
 TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainForAnEdit) {
     int paints = 0;
     const auto texture = Texture::Deferred(2, 2, [&paints](Vector2Int) {
