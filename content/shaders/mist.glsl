@@ -1,6 +1,6 @@
 // A sea of fog laid over the scene by shares that change linearly across the picture, without reading the depth:
-// over the opaque surfaces, each of which wrote its own share into the alpha, the share is 1 and the blending takes
-// the alpha's; on the far plane, where nothing but the sky lies, it is the plane's; solid, it is 1.
+// over the opaque surfaces, whose alpha holds what the fog leaves of them, the share is 1 and the blending takes the
+// alpha's; on the far plane, where nothing but the sky lies, it is the plane's.
 
 VARYING float vShare; // not clamped, so that it interpolates truly
 

@@ -66,7 +66,7 @@ protected:
     int ProgramsMadeInAFlight(bool foreseeing) {
         // Far ahead over lit ground in the fog volume: a glossy gem above the volume, too small yet to shine, which
         // fades as the camera comes near, and a streak that draws nothing yet, as a trail before the flight. The camera
-        // waits above the sea of fog and flies below it, where the fog is laid solid.
+        // waits above the sea of fog and flies below it.
         Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
         const auto lit = [](Vector3 position, float size) {
             const Ref<MeshRenderer> square = Square(position, Color::White, size);

@@ -79,7 +79,7 @@ private:
     void SetViewUniforms(Gl::Shader& shader) const;
     void SetMistUniforms(Gl::Shader& shader) const;
     void SetMaterial(Gl::Shader& shader, const Material& material);
-    /// Whether translucent things leave the alpha, which holds the opaque surfaces' shares of the sea of fog.
+    /// Whether translucent things leave the alpha, which holds what the sea of fog leaves of the opaque surfaces.
     bool KeepsAlpha() const;
     void DrawShaded(const Batch& batch);
     /// Over what is drawn, after laying its depth if the material writes depth.

@@ -234,11 +234,11 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
     _painter.DrawTranslucent(_list);
     BeginPart("fog");
     if (seaOfFog) _passes.DrawFog(scene, view, atmosphere.altitudeFog, !finish.seaOfFog);
-    if (foggy && !camera.target) DrawForeseen(seaOfFog, !finish.seaOfFog);
+    if (foggy && !camera.target) DrawForeseen(seaOfFog);
     return scene;
 }
 
-void Pipeline::DrawForeseen(bool seaOfFog, bool fogOverSurfaces) {
+void Pipeline::DrawForeseen(bool seaOfFog) {
     _foreseeBudget = 0;
     if (!_system.foresee) {
         _foreseeing = false;
@@ -266,7 +266,7 @@ void Pipeline::DrawForeseen(bool seaOfFog, bool fogOverSurfaces) {
     _foreseeBudget = 1 - _painter.DrawForeseen(1);
     if (_foreseeFog && _foreseeBudget > 0) {
         // Done once they take less than they may; a view without the pass needs none.
-        const std::size_t drawn = seaOfFog ? _passes.DrawFogForeseen(_foreseeBudget, fogOverSurfaces) : 0;
+        const std::size_t drawn = seaOfFog ? _passes.DrawFogForeseen(_foreseeBudget) : 0;
         _foreseeFog = drawn == _foreseeBudget;
         _foreseeBudget -= drawn;
     }

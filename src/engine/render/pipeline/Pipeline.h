@@ -65,9 +65,8 @@ private:
     bool HasSeaOfFog(const Camera& camera) const;
     ScreenPasses::Finish FinishFor(const Camera& camera) const;
     /// While the system foresees, notes the shader variants that the scene's renderers may need, and draws one of
-    /// them, or of the sea of fog's if the view has it (see `ScreenPasses::DrawFog`), into the scene; `Deliver` may
-    /// then draw the finishing pass's.
-    void DrawForeseen(bool seaOfFog, bool fogOverSurfaces);
+    /// them, or of the sea of fog's if the view has it, into the scene; `Deliver` may then draw the finishing pass's.
+    void DrawForeseen(bool seaOfFog);
     void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
 
     Gl::Surface& Canvas(Vector2Int size);

@@ -18,23 +18,14 @@ bool IsEmpty(const PixelRect& pixels) {
     return pixels.z <= 0 || pixels.w <= 0;
 }
 
-/// Where the sea of fog can lie on the picture, and how. Outside `pixels`, the fog is either absent or solid.
-struct FogReach {
-    PixelRect pixels{0};
-    bool solidAround = false;
-};
-
 /// The corners of the picture, in order around it.
 constexpr std::array<Vector2, 4> Corners{Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)};
 
-/// The pixels whose points on the far plane lie below the height, or above it, with a margin round them.
-PixelRect FarPlaneSide(const View& view, float height, bool below, Vector2Int size) {
-    std::array<bool, 4> inside{};
+/// The pixels whose points on the far plane lie below the height, with a margin round them.
+PixelRect FarPlaneBelow(const View& view, float height, Vector2Int size) {
     std::array<float, 4> heights{};
-    for (std::size_t i = 0; i < Corners.size(); ++i) {
+    for (std::size_t i = 0; i < Corners.size(); ++i)
         heights[i] = view.ViewportToWorld(Vector3(Corners[i], view.farClip)).y - height;
-        inside[i] = below ? heights[i] < 0 : heights[i] > 0;
-    }
     // The far plane's heights change linearly across it, so that part of it is the square cut along a line.
     Vector2 low(Infinity), high(-Infinity);
     for (std::size_t i = 0; i < Corners.size(); ++i) {
@@ -43,8 +34,8 @@ PixelRect FarPlaneSide(const View& view, float height, bool below, Vector2Int si
             low = glm::min(low, point);
             high = glm::max(high, point);
         };
-        if (inside[i]) take(Corners[i]);
-        if (inside[i] != inside[next])
+        if (heights[i] < 0) take(Corners[i]);
+        if ((heights[i] < 0) != (heights[next] < 0))
             take(glm::mix(Corners[i], Corners[next], heights[i] / (heights[i] - heights[next])));
     }
     if (low.x > high.x) return PixelRect{0};
@@ -53,19 +44,11 @@ PixelRect FarPlaneSide(const View& view, float height, bool below, Vector2Int si
     return {from, to - from};
 }
 
-/// Seen from above the fog's top, a pixel's ray is straight, so it reaches below the top only if its point on the far
-/// plane lies below it. Seen from below the lower height, likewise, a pixel's fog is solid unless its point on the far
-/// plane lies above that height.
-FogReach ReachOf(const View& view, const AltitudeFogVolume& fog, Vector2Int size) {
-    const FogReach everywhere{.pixels = {0, 0, size}};
-    if (view.orthographic) return everywhere;
-    if (view.position.y < fog.fogHeightMin) {
-        for (const Vector2& corner : Corners)
-            if (view.ViewportToWorld(Vector3(corner, view.nearClip)).y >= fog.fogHeightMin) return everywhere;
-        return {.pixels = FarPlaneSide(view, fog.fogHeightMin, false, size), .solidAround = true};
-    }
-    if (view.position.y <= fog.fogHeightMax) return everywhere;
-    return {.pixels = FarPlaneSide(view, fog.fogHeightMax, true, size)};
+/// Where the sea of fog can lie on the picture. Seen from above the fog's top, a pixel's ray is straight, so it
+/// reaches below the top only if its point on the far plane lies below it.
+PixelRect ReachOf(const View& view, const AltitudeFogVolume& fog, Vector2Int size) {
+    if (view.orthographic || view.position.y <= fog.fogHeightMax) return {0, 0, size};
+    return FarPlaneBelow(view, fog.fogHeightMax, size);
 }
 
 /// The sea of fog's share on the far plane at the picture's bottom left, and its change across the picture and up it:
@@ -79,14 +62,6 @@ Vector3 FarPlaneShare(const View& view, const AltitudeFogVolume& fog) {
     return {origin, share({1, 0}) - origin, share({0, 1}) - origin};
 }
 
-/// The picture less a part of it, as up to four parts.
-std::array<PixelRect, 4> Around(const PixelRect& part, Vector2Int size) {
-    if (IsEmpty(part)) return {PixelRect{0, 0, size}};
-    const int right = part.x + part.z, top = part.y + part.w;
-    return {PixelRect{0, 0, size.x, part.y}, PixelRect{0, top, size.x, size.y - top},
-            PixelRect{0, part.y, part.x, part.w}, PixelRect{right, part.y, size.x - right, part.w}};
-}
-
 void Scissor(const PixelRect& pixels) {
     glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
 }
@@ -94,51 +69,34 @@ void Scissor(const PixelRect& pixels) {
 } // namespace
 
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces) {
-    const FogReach reach = ReachOf(view, fog, scene.Size());
+    const PixelRect reach = ReachOf(view, fog, scene.Size());
+    if (IsEmpty(reach)) return;
+    // The pass shades only the pixels that the fog can reach.
     glEnable(GL_SCISSOR_TEST);
-    if (!IsEmpty(reach.pixels)) {
-        // The pass shades only the pixels that the fog can reach.
-        Scissor(reach.pixels);
-        Gl::Shader& shader = UseFog();
-        if (overSurfaces) {
-            shader.Set("uShare", Vector3(1, 0, 0));
-            shader.Set("uColor", fog.fogColor.WithAlpha(1));
-            LayFog(FogLayer::OverSurfaces);
-        }
-        shader.Set("uShare", FarPlaneShare(view, fog));
-        shader.Set("uColor", fog.fogColor);
-        LayFog(FogLayer::OnFarPlane);
-    }
-    if (reach.solidAround) {
-        // Where every point lies below the lower height, the fog is whole.
-        Gl::Shader& shader = UseFog();
+    Scissor(reach);
+    Gl::Shader& shader = UseFog();
+    if (overSurfaces) {
         shader.Set("uShare", Vector3(1, 0, 0));
-        shader.Set("uColor", fog.fogColor);
-        for (const PixelRect& part : Around(reach.pixels, scene.Size()))
-            if (!IsEmpty(part)) {
-                Scissor(part);
-                LayFog(FogLayer::Solid);
-            }
+        shader.Set("uColor", fog.fogColor.WithAlpha(1));
+        LayFog(FogLayer::OverSurfaces);
     }
+    shader.Set("uShare", FarPlaneShare(view, fog));
+    shader.Set("uColor", fog.fogColor);
+    LayFog(FogLayer::OnFarPlane);
     glDisable(GL_SCISSOR_TEST);
 }
 
-std::size_t ScreenPasses::DrawFogForeseen(std::size_t count, bool overSurfaces) {
-    std::size_t drawn = 0;
+std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
+    if (count == 0 || _fogLaidOnFarPlane) return 0;
     Gl::Shader& shader = UseFog();
-    // Clear fog leaves its pixel as it was, in every way of blending it.
+    // Clear fog leaves its pixel as it was.
     shader.Set("uShare", Vector3(0));
     shader.Set("uColor", Color::Clear);
     glEnable(GL_SCISSOR_TEST);
     Scissor(PixelRect{0, 0, 1, 1});
-    const FogLayer first = overSurfaces ? FogLayer::OverSurfaces : FogLayer::OnFarPlane;
-    for (auto index = static_cast<std::size_t>(first); index < FogLayers && drawn < count; ++index)
-        if (!_fogLaid[index]) {
-            LayFog(static_cast<FogLayer>(index));
-            ++drawn;
-        }
+    LayFog(FogLayer::OnFarPlane);
     glDisable(GL_SCISSOR_TEST);
-    return drawn;
+    return 1;
 }
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
@@ -197,7 +155,7 @@ Gl::Shader& ScreenPasses::UseFog() {
 }
 
 void ScreenPasses::LayFog(FogLayer layer) {
-    _fogLaid[static_cast<std::size_t>(layer)] = true;
+    _fogLaidOnFarPlane |= layer == FogLayer::OnFarPlane;
     switch (layer) {
     case FogLayer::OverSurfaces:
         // By what the surfaces wrote into the alpha that the fog leaves of them, which is whole again afterwards. The
@@ -210,11 +168,6 @@ void ScreenPasses::LayFog(FogLayer layer) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        break;
-    case FogLayer::Solid:
-        // The surfaces' alpha is whole again afterwards.
-        glDisable(GL_DEPTH_TEST);
-        glBlendFuncSeparate(GL_ONE, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE);
         break;
     }
     glDepthMask(GL_FALSE);

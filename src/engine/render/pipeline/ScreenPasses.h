@@ -35,9 +35,10 @@ public:
     /// into the alpha that it leaves of them (see `Lighting::seaOfFog`). Afterwards, the alpha is whole but where
     /// surfaces are still to take the fog, which the finishing pass then lays (see `Finish::seaOfFog`).
     void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces);
-    /// Lays one pixel of clear fog over the bound scene, which leaves it as it was, in up to `count` of the ways that
-    /// `DrawFog` may lay it and has not yet, so that the rasteriser compiles them now. Returns how many it drew.
-    std::size_t DrawFogForeseen(std::size_t count, bool overSurfaces);
+    /// Lays one pixel of clear fog on the far plane of the bound scene, which leaves it as it was, if `count` allows
+    /// and `DrawFog` has not laid it so yet, so that the rasteriser compiles that way now. Over the surfaces, the
+    /// finishing pass of a view that is foreseen lays the fog. Returns how many ways it drew.
+    std::size_t DrawFogForeseen(std::size_t count);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
     /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants
@@ -46,10 +47,8 @@ public:
     std::size_t DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count);
 
 private:
-    /// The ways that the sea of fog is laid, one program in states that the rasteriser compiles apart: over the
-    /// surfaces, on the far plane, or solid.
-    enum class FogLayer { OverSurfaces, OnFarPlane, Solid };
-    static constexpr std::size_t FogLayers = 3;
+    /// The ways that the sea of fog is laid, one program in states that the rasteriser compiles apart.
+    enum class FogLayer { OverSurfaces, OnFarPlane };
 
     std::string FinishDefines(Vector2Int sceneSize, const Finish& finish) const;
     Gl::Shader& Use(std::string_view name, const std::string& defines);
@@ -65,7 +64,7 @@ private:
     bool _fineDerivatives;
     Gl::VertexArray _noVertices;
     std::map<std::string, Gl::Shader> _shaders;
-    std::array<bool, FogLayers> _fogLaid{}; ///< by `FogLayer`
+    bool _fogLaidOnFarPlane = false;
 };
 
 } // namespace Engine
