@@ -388,19 +388,23 @@ TEST_F(RenderTest, TheSeaOfFogLiesOverTranslucentThingsAsOverTheSurfaceBehindThe
     EXPECT_TRUE(Near(At(picture, 0.5f, 0.95f), {0.5f, 0.5f, 0}));
 }
 
-TEST_F(RenderTest, TheSeaOfFogTakesOneProgramAndEachOpaqueLookOneVariantInIt) {
-    std::vector<std::string> mists, surfaces;
+TEST_F(RenderTest, TheSeaOfFogTakesOneProgramAndEachLookOneVariantUnderIt) {
+    std::vector<std::string> mists, others; // the others by name and defines
     Gl::Shader::onMade = [&](std::string_view name, std::string_view defines) {
-        (name == "mist" ? mists : surfaces).emplace_back(defines);
+        if (name == "mist")
+            mists.emplace_back(defines);
+        else
+            others.push_back(fmt::format("{}: {}", name, defines));
     };
     EXPECT_EQ(ProgramsMadeInAFlight(true), 0);
     Gl::Shader::onMade = nullptr;
-    EXPECT_EQ(mists.size(), 1u) << "programs for the sea of fog's ways of being laid";
-    // Whether a look is in the fog or above it, over the sea of fog or under it, it takes the variant of the view.
-    std::set<std::string> looks;
-    for (const std::string& defines : surfaces) {
-        const std::string look = Strings::Replace(defines, "#define SEA_OF_FOG\n", "");
-        EXPECT_TRUE(looks.insert(look).second) << "a second variant of " << look;
+    EXPECT_EQ(mists.size(), 1u) << "programs for the sea of fog's own pass";
+    // Whether a look is in the fog or above it, over the sea of fog or under it, it takes the view's variant, as does
+    // the finishing pass.
+    std::set<std::string> kinds;
+    for (const std::string& program : others) {
+        const std::string kind = Strings::Replace(program, "#define SEA_OF_FOG\n", "");
+        EXPECT_TRUE(kinds.insert(kind).second) << "a second variant of " << kind;
     }
 }
 
