@@ -16,6 +16,7 @@ uniform sampler2D uScene;
 uniform vec2 uTexel;
 uniform float uBlur;
 uniform float uSaturation;
+uniform vec3 uSeaOfFog; // its colour
 out vec4 fragment;
 
 const vec3 Luma = vec3(0.299, 0.587, 0.114);
@@ -29,8 +30,16 @@ const Texel EdgeWeights = Luma;
 const Texel EdgeWeights = vec4(Luma, 0.5);
 #endif
 
+// A texel of the scene as it is seen: under a sea of fog, whose colour it takes as much as its alpha does not keep.
+Texel Seen(vec4 texel) {
+#ifdef SEA_OF_FOG
+    texel.rgb = mix(uSeaOfFog, texel.rgb, texel.a);
+#endif
+    return Texel(texel);
+}
+
 Texel Read(ivec2 texel) {
-    return Texel(texelFetch(uScene, texel, 0));
+    return Seen(texelFetch(uScene, texel, 0));
 }
 
 #ifdef PIXEL_FOR_TEXEL
@@ -104,7 +113,7 @@ Texel Scene() {
 }
 #elif defined(SMOOTH_EDGES)
 float Brightness(vec2 corner) {
-    return dot(Texel(texture(uScene, vUv + corner * uTexel)), EdgeWeights);
+    return dot(Seen(texture(uScene, vUv + corner * uTexel)), EdgeWeights);
 }
 
 // Finds the direction of an edge from the pixel's four corners and blurs along it.
@@ -113,7 +122,7 @@ Texel Scene() {
     float falling = Brightness(vec2(0.5, -0.5)) - Brightness(vec2(-0.5, 0.5));
     vec2 along = vec2(falling - rising, falling + rising);
     along = clamp(along / (min(abs(along.x), abs(along.y)) * 1.5 + 0.06), -1.0, 1.0) * uTexel;
-    return Texel(0.5 * (texture(uScene, vUv + along) + texture(uScene, vUv - along)));
+    return 0.5 * (Seen(texture(uScene, vUv + along)) + Seen(texture(uScene, vUv - along)));
 }
 #elif defined(PIXEL_FOR_TEXEL)
 Texel Scene() {
@@ -121,7 +130,7 @@ Texel Scene() {
 }
 #else
 Texel Scene() {
-    return Texel(texture(uScene, vUv));
+    return Seen(texture(uScene, vUv));
 }
 #endif
 
@@ -131,7 +140,7 @@ Texel Streak(vec2 uv) {
 #ifdef PIXEL_FOR_TEXEL
     return Read(ivec2(uv * vec2(textureSize(uScene, 0))));
 #else
-    return Texel(texture(uScene, uv));
+    return Seen(texture(uScene, uv));
 #endif
 }
 #endif

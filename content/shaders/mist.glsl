@@ -1,31 +1,22 @@
-// A sea of fog, worked out from the depth buffer and blended over the scene; solid, where it needs no depth.
+// A sea of fog laid over the scene by shares that change linearly across the picture, without reading the depth:
+// over the opaque surfaces, whose alpha holds what the fog leaves of them, the share is 1 and the blending takes the
+// alpha's; on the far plane, where nothing but the sky lies, it is the plane's.
 
-VARYING vec2 vUv;
+VARYING float vShare; // not clamped, so that it interpolates truly
 
 #ifdef VERTEX
-uniform float uNearest; // the depth of the nearest point that the fog can reach
+uniform vec3 uShare; // at the bottom left, and its change across the picture and up it
 
 void main() {
-    vUv = vec2(gl_VertexID & 1, gl_VertexID >> 1);
-    gl_Position = vec4(vUv * 2.0 - 1.0, uNearest, 1.0);
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vShare = uShare.x + dot(uShare.yz, corner);
+    gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0); // on the far plane
 }
 #else
-uniform sampler2D uDepth;
-uniform mat4 uFromClip;
-uniform vec3 uEye;
 uniform vec4 uColor;
-uniform vec2 uHeight; // solid below the first, gone above the second
 out vec4 fragment;
 
 void main() {
-#ifdef SOLID
-    fragment = vec4(uColor.rgb, 1.0) * uColor.a;
-#else
-    // The scene has the picture's size, and reading a texel is cheaper for a software rasteriser than a filtered tap.
-    vec4 point = uFromClip * vec4(vec3(vUv, texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r) * 2.0 - 1.0, 1.0);
-    float height = uEye.y + point.y / point.w;
-    float amount = clamp((uHeight.y - height) / max(uHeight.y - uHeight.x, 1e-3), 0.0, 1.0);
-    fragment = vec4(uColor.rgb, 1.0) * amount * uColor.a;
-#endif
+    fragment = vec4(uColor.rgb, 1.0) * (clamp(vShare, 0.0, 1.0) * uColor.a);
 }
 #endif

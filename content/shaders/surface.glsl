@@ -23,6 +23,17 @@ VARYING vec3 vPosition;
 #if defined(TEXTURE) || PATTERN != 0
 VARYING vec2 vUv;
 #endif
+// An opaque surface under a sea of fog writes into the alpha how much of it the fog leaves, for a pass to lay the fog
+// by. Where the fragment has its place, it works that out from the height; elsewhere the share is passed on.
+#ifdef SEA_OF_FOG
+#if defined(GLOSS) || defined(MIST)
+#define SEA_SHARE (uSea.x + uSea.y * vPosition.y)
+#else
+VARYING float vSea; // not clamped
+#define SEA_SHARE vSea
+#endif
+uniform vec3 uSea; // what the fog leaves at the eye's height, its change with height, and the least
+#endif
 
 uniform vec3 uToSun;
 uniform vec3 uSunColor;
@@ -97,6 +108,9 @@ void main() {
 
 #if defined(GLOSS) || defined(MASKED) || defined(MIST)
     vPosition = position;
+#endif
+#if defined(SEA_OF_FOG) && !defined(GLOSS) && !defined(MIST)
+    vSea = uSea.x + uSea.y * position.y;
 #endif
 #if defined(TEXTURE) || PATTERN != 0
     vUv = aUv * uUv.xy + uUv.zw;
@@ -227,6 +241,9 @@ void main() {
     fragment = vec4(mix(color.rgb, uFogColor, fog), 1.0);
 #ifdef MIST
     fragment.rgb = mix(min(fragment.rgb, 1.0), uMistColor.rgb, Mist());
+#endif
+#ifdef SEA_OF_FOG
+    fragment.a = clamp(SEA_SHARE, uSea.z, 1.0);
 #endif
 #endif
 }

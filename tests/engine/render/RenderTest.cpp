@@ -1,4 +1,5 @@
 #include "engine/content/Content.h"
+#include "engine/core/Strings.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
@@ -13,6 +14,8 @@
 #include "engine/render/gl/Shader.h"
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
+
+#include <set>
 
 namespace Engine {
 namespace {
@@ -64,7 +67,7 @@ protected:
     int ProgramsMadeInAFlight(bool foreseeing) {
         // Far ahead over lit ground in the fog volume: a glossy gem above the volume, too small yet to shine, which
         // fades as the camera comes near, and a streak that draws nothing yet, as a trail before the flight. The camera
-        // waits above the sea of fog and flies below it, where the fog is laid solid.
+        // waits above the sea of fog and flies below it.
         Spawn(R"({"Light": {}, "rotation": [45, 0, 0]})");
         const auto lit = [](Vector3 position, float size) {
             const Ref<MeshRenderer> square = Square(position, Color::White, size);
@@ -420,6 +423,41 @@ TEST_F(RenderTest, SeenFromBelowTheSeaOfFogAllIsFoggedOnceButWhereRaysRiseOutOfI
     }
 }
 
+TEST_F(RenderTest, TheSeaOfFogLiesOverTranslucentThingsAsOverTheSurfaceBehindThem) {
+    // Looking down at a floor deep in half the fog, through a half-clear blue square above the fog: the square's own
+    // alpha changes nothing of how much fog the floor takes.
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green.WithAlpha(0.5f), -3, -2};
+    Square({0, -3.5f, 0}, Color::Red, 4000)->GetNode().SetRotation(Euler(90, 0, 0));
+    camera->GetNode().SetRotation(Euler(30, 0, 0));
+    const Ref<MeshRenderer> square = Square(camera->GetNode().Forward() * 2.0f, Color::Blue, 0.5f);
+    square->GetNode().SetRotation(camera->GetNode().Rotation());
+    square->material.blend = BlendMode::Transparent;
+    square->material.opacity = 0.5f;
+    const Bitmap picture = Rendering::Capture();
+    EXPECT_TRUE(Near(At(picture), {0.25f, 0.5f, 0.25f}));
+    EXPECT_TRUE(Near(At(picture, 0.5f, 0.95f), {0.5f, 0.5f, 0}));
+}
+
+TEST_F(RenderTest, TheSeaOfFogTakesOneProgramAndEachLookOneVariantUnderIt) {
+    std::vector<std::string> mists, others; // the others by name and defines
+    Gl::Shader::onMade = [&](std::string_view name, std::string_view defines) {
+        if (name == "mist")
+            mists.emplace_back(defines);
+        else
+            others.push_back(fmt::format("{}: {}", name, defines));
+    };
+    EXPECT_EQ(ProgramsMadeInAFlight(true), 0);
+    Gl::Shader::onMade = nullptr;
+    EXPECT_EQ(mists.size(), 1u) << "programs for the sea of fog's own pass";
+    // Whether a look is in the fog or above it, over the sea of fog or under it, it takes the view's variant, as does
+    // the finishing pass.
+    std::set<std::string> kinds;
+    for (const std::string& program : others) {
+        const std::string kind = Strings::Replace(program, "#define SEA_OF_FOG\n", "");
+        EXPECT_TRUE(kinds.insert(kind).second) << "a second variant of " << kind;
+    }
+}
+
 TEST_F(RenderTest, TheFogVolumeLiesUnderTranslucentThingsAndOnTheSkyOnlyIfItSaysSo) {
     camera->background = Background::Sky;
     CustomFogVolume& volume = Rendering::Settings().atmosphere.customFog;
@@ -629,6 +667,24 @@ TEST_F(RenderTest, ACameraDrawsUprightIntoATextureThatAnotherShows) {
     const Bitmap picture = Rendering::Capture();
     EXPECT_TRUE(Near(At(picture, 0.5f, 0.25f), Color::Red));
     EXPECT_TRUE(Near(At(picture, 0.5f, 0.75f), Color::Blue));
+}
+
+TEST_F(RenderTest, AViewDrawnIntoATextureTakesTheSeaOfFogAndKeepsAWholeAlpha) {
+    // Half the fog over a red square that reaches from above the fog's top to below its lower height, and over the
+    // blue background wherever the far plane lies below the top.
+    Camera& arena = Spawn(R"({"position": [500, 0, 0], "Camera": {"background": "Color", "backgroundColor": "#00f"}})")
+                        ->Require<Camera>();
+    arena.target = Texture::RenderTarget(32, 32);
+    Square({500, 0, 10}, Color::Red, 8);
+    Rendering::Settings().atmosphere.altitudeFog = {Color::Green.WithAlpha(0.5f), -1, 0};
+    Rendering::Capture();
+    const Bitmap picture = GetSystem<RenderSystem>().ReadTexture(*arena.target);
+    const std::pair<Vector2, Color> cases[] = {{{0.5f, 0.25f}, Color::Red},
+                                               {{0.5f, 0.75f}, {0.5f, 0.5f, 0}},
+                                               {{0.05f, 0.05f}, Color::Blue},
+                                               {{0.05f, 0.95f}, {0, 0.5f, 0.5f}}};
+    for (const auto& [at, expected] : cases)
+        EXPECT_TRUE(Near(At(picture, at.x, at.y), expected)) << "at " << at.x << ", " << at.y;
 }
 
 TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainForAnEdit) {

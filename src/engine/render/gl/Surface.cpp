@@ -58,24 +58,23 @@ void Surface::Bind() const {
 }
 
 void Surface::SampleColor() {
-    if (IsMultisampled()) CopyTo(_resolved, GL_COLOR_BUFFER_BIT, {0, 0, _size});
+    if (IsMultisampled()) CopyTo(_resolved, GL_COLOR_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, _color);
 }
 
-void Surface::SampleDepth(int unit, std::optional<glm::ivec4> part) {
+void Surface::SampleDepth(int unit) {
     if (!std::exchange(_hasDepthCopy, true))
         Attach(_depthCopy, GL_DEPTH_ATTACHMENT, _depth, GL_DEPTH_COMPONENT24, _size);
-    CopyTo(_depthCopy, GL_DEPTH_BUFFER_BIT, part.value_or(glm::ivec4(0, 0, _size)));
+    CopyTo(_depthCopy, GL_DEPTH_BUFFER_BIT);
     glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, _depth);
 }
 
-void Surface::CopyTo(const Framebuffer& destination, GLbitfield buffers, glm::ivec4 part) const {
+void Surface::CopyTo(const Framebuffer& destination, GLbitfield buffers) const {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _drawn);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, destination);
-    const glm::ivec2 end(part.x + part.z, part.y + part.w);
-    glBlitFramebuffer(part.x, part.y, end.x, end.y, part.x, part.y, end.x, end.y, buffers, GL_NEAREST);
+    glBlitFramebuffer(0, 0, _size.x, _size.y, 0, 0, _size.x, _size.y, buffers, GL_NEAREST);
 }
 
 } // namespace Engine::Gl

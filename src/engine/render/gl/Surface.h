@@ -3,8 +3,6 @@
 #include "engine/core/Math.h"
 #include "engine/render/gl/Gl.h"
 
-#include <optional>
-
 namespace Engine {
 struct Bitmap;
 }
@@ -31,13 +29,12 @@ public:
     GLuint Id() const { return _drawn; }
 
     void Bind() const;
-    /// Bind what has been drawn so far to a texture unit, by default the first. They change the framebuffer binding.
+    /// Bind what has been drawn so far to a texture unit: the colour to the first. They change the framebuffer binding.
     void SampleColor();
-    /// Copies only `part` (x, y, width and height) where given; the rest of the texture keeps what it had.
-    void SampleDepth(int unit = 0, std::optional<glm::ivec4> part = std::nullopt);
+    void SampleDepth(int unit);
 
 private:
-    void CopyTo(const Framebuffer& destination, GLbitfield buffers, glm::ivec4 part) const;
+    void CopyTo(const Framebuffer& destination, GLbitfield buffers) const;
 
     Vector2Int _size;
     int _samples;

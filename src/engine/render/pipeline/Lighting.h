@@ -28,6 +28,9 @@ struct Lighting {
 
     Fog fog{.enabled = false};
     Mist mist;
+    /// The sea of fog that a pass lays over the view: each opaque surface writes into the alpha how much of it the fog
+    /// leaves, and translucent things leave the alpha as it is.
+    AltitudeFogVolume seaOfFog;
     Vector3 focusPoint{0};
 
     /// From over the viewer's left shoulder: for models in the interface and on icons.

@@ -24,10 +24,11 @@ enum Feature : std::uint32_t {
     Masked = 32,
     DenseFog = 64,
     VolumeFog = 128,
-    Behind = 256
+    Behind = 256,
+    SeaOfFog = 512
 };
 constexpr std::array FeatureNames{"LIT",    "SHADOW",    "GLOSS", "TEXTURE", "TRANSLUCENT",
-                                  "MASKED", "DENSE_FOG", "MIST",  "BEHIND"};
+                                  "MASKED", "DENSE_FOG", "MIST",  "BEHIND",  "SEA_OF_FOG"};
 constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
@@ -78,12 +79,14 @@ std::uint64_t WayOf(std::uint32_t features, const Material& material) {
     return features | std::uint64_t{material.depthTest} << 32 | std::uint64_t{laysDepth} << 33;
 }
 
-void SetDepthAndBlending(bool translucent) {
+/// `keepAlpha` leaves the alpha that the opaque surfaces wrote.
+void SetDepthAndBlending(bool translucent, bool keepAlpha = false) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(!translucent);
     Gl::SetEnabled(GL_BLEND, translucent);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, !keepAlpha);
 }
 
 } // namespace
@@ -153,23 +156,28 @@ void MeshPainter::DrawTranslucent(DrawList& list) {
         PrepareCustom();
         batch.first->custom(_gpu, _view);
     }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
-void MeshPainter::PrepareCustom() {
-    SetDepthAndBlending(true);
+void MeshPainter::PrepareCustom() const {
+    SetDepthAndBlending(true, KeepsAlpha());
     glDisable(GL_CULL_FACE);
 }
 
 void MeshPainter::DrawBlended(const Batch& batch) {
-    SetDepthAndBlending(true);
+    SetDepthAndBlending(true, KeepsAlpha());
     const Material& material = *batch.first->material;
     if (material.depthWrite || material.blend == BlendMode::Opaque) {
         glDepthMask(GL_TRUE);
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
         DrawShaded(batch);
-        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, !KeepsAlpha());
     }
     DrawShaded(batch);
+}
+
+bool MeshPainter::KeepsAlpha() const {
+    return _lighting.seaOfFog.IsActive();
 }
 
 void MeshPainter::Foresee(const Material& material, bool receivesShadows, bool glossyMesh) {
@@ -216,6 +224,7 @@ std::size_t MeshPainter::DrawForeseen(std::size_t count) {
             DrawShaded(batch);
         }
     }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     return drawn;
 }
 
@@ -293,6 +302,8 @@ std::uint32_t MeshPainter::LookFeatures(const Material& material, bool receivesS
     const CustomFogVolume& volume = _lighting.mist.volume;
     if (volume.IsActive() && !translucent && (!_behind || volume.applySkyFog))
         features |= _behind ? VolumeFog | Behind : VolumeFog;
+    // Every opaque look of a view under the sea of fog takes it, so that it needs no more variants than one without.
+    if (_lighting.seaOfFog.IsActive() && !translucent) features |= SeaOfFog;
     if (material.unlit) return features;
 
     if (_shadows && receivesShadows) features |= Shadow;
@@ -327,6 +338,12 @@ void MeshPainter::SetViewUniforms(Gl::Shader& shader) const {
     shader.Set("uFogColor", Rgb(_lighting.fog.color));
     shader.Set("uShadowMap", ShadowMap::TextureUnit);
     SetMistUniforms(shader);
+    if (const AltitudeFogVolume& sea = _lighting.seaOfFog; sea.IsActive()) {
+        // What the fog leaves of the surface, so that a surface clear of it, or a view clear of it, stays whole.
+        const float perHeight = sea.fogColor.a / (sea.fogHeightMax - sea.fogHeightMin);
+        shader.Set("uSea",
+                   Vector3(1 + (_view.position.y - sea.fogHeightMax) * perHeight, perHeight, 1 - sea.fogColor.a));
+    }
     if (!_shadows) return;
     shader.Set("uToShadowMap", _shadows->FromRelative(_view.position));
     shader.Set("uShadowTexel", 1 / static_cast<float>(_shadows->Size()));

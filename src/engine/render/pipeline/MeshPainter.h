@@ -41,8 +41,8 @@ public:
     /// in the fog volume or not, and faded out by what draws it: the rasteriser compiles each the first time it draws
     /// with it, which takes milliseconds. `glossyMesh` is for a mesh whose vertices shine.
     void Foresee(const Material& material, bool receivesShadows, bool glossyMesh);
-    /// Sets the state that a custom draw of the translucent pass starts in.
-    static void PrepareCustom();
+    /// Sets the state that a custom draw of the translucent pass starts in; the colours' mask stays set for it.
+    void PrepareCustom() const;
     /// `Foresee` for each item of the list, with what is known of its mesh.
     void Foresee(DrawList& list);
     /// Draws a speck, which covers no pixel, with up to `count` of the variants foreseen and not made yet, in the
@@ -81,6 +81,8 @@ private:
     void SetViewUniforms(Gl::Shader& shader) const;
     void SetMistUniforms(Gl::Shader& shader) const;
     void SetMaterial(Gl::Shader& shader, const Material& material);
+    /// Whether translucent things leave the alpha, which holds what the sea of fog leaves of the opaque surfaces.
+    bool KeepsAlpha() const;
     void DrawShaded(const Batch& batch);
     /// Over what is drawn, after laying its depth if the material writes depth.
     void DrawBlended(const Batch& batch);

@@ -32,9 +32,10 @@ bool IsSoftwareRasteriser() {
                                [&](const char* known) { return name.find(known) != std::string_view::npos; });
 }
 
-void Clear(const Color& color) {
+/// `wholeAlpha` leaves the colour as it is but gives it an alpha of 1.
+void Clear(const Color& color, bool wholeAlpha = false) {
     glDepthMask(GL_TRUE);
-    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, color.a);
+    glClearColor(color.r * color.a, color.g * color.a, color.b * color.a, wholeAlpha ? 1 : color.a);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
@@ -164,12 +165,13 @@ void Pipeline::DrawCamera(Camera& camera) {
     camera.beforeRender.Raise();
     const float scale = camera.target ? 1 : Clamp(_system.settings.renderScale, 0.1f, 2);
     const Vector2 size = camera.target ? camera.PixelSize() : Vector2(_frame.size);
-    Deliver(DrawScene(camera, glm::max(glm::round(size * scale), 1.0f)), camera.target.get(), FinishFor(camera));
+    const ScreenPasses::Finish finish = FinishFor(camera);
+    Deliver(DrawScene(camera, glm::max(glm::round(size * scale), 1.0f), finish), camera.target.get(), finish);
     BeginPart("other");
     camera.afterRender.Raise();
 }
 
-Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
+Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const ScreenPasses::Finish& finish) {
     const RenderSettings& settings = _system.settings;
     const Atmosphere& atmosphere = settings.atmosphere;
     const Fog& fog = atmosphere.fog;
@@ -178,6 +180,8 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     const bool foggy = camera.background != Background::Nothing;
     if (foggy && atmosphere.customFog.IsActive())
         lighting.mist = {atmosphere.customFog, Time::Now(), view.position, view.farClip};
+    const bool seaOfFog = HasSeaOfFog(camera);
+    if (seaOfFog) lighting.seaOfFog = atmosphere.altitudeFog;
 
     std::optional<View> sun;
     if (settings.sunShadows && settings.shadowDistance > 0 && lighting.shadowStrength > 0 &&
@@ -211,9 +215,11 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     const bool sky = camera.background == Background::Sky && atmosphere.sky;
     const Color haze = sky ? (fog.enabled ? fog.color : atmosphere.sky->horizon) : Color::Clear;
     const bool mistOnSky = lighting.mist.volume.IsActive() && lighting.mist.volume.applySkyFog;
+    // Where the finishing pass lays the sea of fog, the alpha of what only the sky covers leaves it to this pass.
     Clear(camera.background == Background::Nothing ? Color::Clear
           : sky && !mistOnSky                      ? haze.WithAlpha(1)
-                                                   : camera.backgroundColor);
+                                                   : camera.backgroundColor,
+          finish.seaOfFog.has_value());
     _painter.DrawOpaque(_list);
     BeginPart("sky");
     if (sky) {
@@ -228,13 +234,12 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size) {
     BeginPart("translucent");
     _painter.DrawTranslucent(_list);
     BeginPart("fog");
-    const bool seaOfFog = foggy && camera.postProcessing && atmosphere.altitudeFog.IsActive();
-    if (seaOfFog) _passes.DrawFog(scene, view, atmosphere.altitudeFog);
-    if (foggy && !camera.target) DrawForeseen(scene, seaOfFog);
+    if (seaOfFog) _passes.DrawFog(scene, view, atmosphere.altitudeFog, !finish.seaOfFog);
+    if (foggy && !camera.target) DrawForeseen(seaOfFog);
     return scene;
 }
 
-void Pipeline::DrawForeseen(Gl::Surface& scene, bool seaOfFog) {
+void Pipeline::DrawForeseen(bool seaOfFog) {
     _foreseeBudget = 0;
     if (!_system.foresee) {
         _foreseeing = false;
@@ -263,14 +268,15 @@ void Pipeline::DrawForeseen(Gl::Surface& scene, bool seaOfFog) {
     _foreseeBudget = 1 - _painter.DrawForeseen(1);
     if (_foreseeCustom && _foreseeBudget > 0) {
         // Done once a round of the renderers draws less than it may.
-        MeshPainter::PrepareCustom();
+        _painter.PrepareCustom();
         for (Renderer* renderer : _system.Renderers())
             if (_foreseeBudget > 0) _foreseeBudget -= renderer->DrawForeseen(_gpu, _foreseeBudget);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
         _foreseeCustom = _foreseeBudget == 0;
     }
     if (_foreseeFog && _foreseeBudget > 0) {
         // Done once they take less than they may; a view without the pass needs none.
-        const std::size_t drawn = seaOfFog ? _passes.DrawFogForeseen(scene, _foreseeBudget) : 0;
+        const std::size_t drawn = seaOfFog ? _passes.DrawFogForeseen(_foreseeBudget) : 0;
         _foreseeFog = drawn == _foreseeBudget;
         _foreseeBudget -= drawn;
     }
@@ -369,12 +375,19 @@ void Pipeline::AddNearestLamp(Lighting& lighting, Vector3 position) const {
     }
 }
 
+bool Pipeline::HasSeaOfFog(const Camera& camera) const {
+    return camera.background != Background::Nothing && camera.postProcessing &&
+           _system.settings.atmosphere.altitudeFog.IsActive();
+}
+
 ScreenPasses::Finish Pipeline::FinishFor(const Camera& camera) const {
     ScreenPasses::Finish finish{.smoothEdges = Smoothing() == AntiAliasing::Filter && camera.cullingMask.bits != 0,
                                 .blend = camera.background == Background::Nothing && !camera.target};
     if (camera.target || finish.blend) return finish;
     finish.blur = Clamp01(_system.settings.speedBlur);
     if (camera.postProcessing) finish.saturation = 1 + _system.settings.saturation / 100;
+    // Its result has no alpha, so the scene's may hold what the fog leaves of each pixel.
+    if (HasSeaOfFog(camera)) finish.seaOfFog = _system.settings.atmosphere.altitudeFog.fogColor;
     return finish;
 }
 

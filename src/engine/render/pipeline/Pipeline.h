@@ -54,17 +54,20 @@ private:
     void DrawFrame(Frame frame);
     void DrawOverlays(int firstOrder, int lastOrder);
     void DrawCamera(Camera& camera);
-    Gl::Surface& DrawScene(const Camera& camera, Vector2Int size);
+    /// `finish` is what the scene is then delivered with.
+    Gl::Surface& DrawScene(const Camera& camera, Vector2Int size, const ScreenPasses::Finish& finish);
     void DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor);
     /// Draws `_list` in studio light over a transparent surface.
     Gl::Surface& DrawInStudio(Vector2Int size);
     Lighting LightingFor(const View& view) const;
     void AddNearestLamp(Lighting& lighting, Vector3 position) const;
+    /// Whether the camera's view takes the sea of fog of the atmosphere.
+    bool HasSeaOfFog(const Camera& camera) const;
     ScreenPasses::Finish FinishFor(const Camera& camera) const;
     /// While the system foresees, notes the shader variants that the scene's renderers may need, and draws one of
     /// them, or a program of a renderer that draws on its own, or of the sea of fog's if the view has it, into the
     /// scene; `Deliver` may then draw the finishing pass's.
-    void DrawForeseen(Gl::Surface& scene, bool seaOfFog);
+    void DrawForeseen(bool seaOfFog);
     void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
 
     Gl::Surface& Canvas(Vector2Int size);

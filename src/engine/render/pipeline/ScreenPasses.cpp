@@ -10,8 +10,6 @@ namespace {
 constexpr float VisibleBlur = 0.05f;
 /// Pixels of room around the part of the picture that the sea of fog can reach.
 constexpr int FogMargin = 1;
-/// The share of the nearest depth of the sea of fog that is still drawn, for the depth buffer's rounding.
-constexpr float FogDepthMargin = 0.99f;
 
 /// Pixels of the picture: x, y, width and height.
 using PixelRect = glm::ivec4;
@@ -20,24 +18,14 @@ bool IsEmpty(const PixelRect& pixels) {
     return pixels.z <= 0 || pixels.w <= 0;
 }
 
-/// Where the sea of fog can lie on the picture, and how. Outside `pixels`, the fog is either absent or solid.
-struct FogReach {
-    PixelRect pixels{0};
-    float nearestDepth = -1; ///< in normalised device coordinates: nothing nearer is fogged
-    bool solidAround = false;
-};
-
 /// The corners of the picture, in order around it.
 constexpr std::array<Vector2, 4> Corners{Vector2(0, 0), Vector2(1, 0), Vector2(1, 1), Vector2(0, 1)};
 
-/// The pixels whose points on the far plane lie below the height, or above it, with a margin round them.
-PixelRect FarPlaneSide(const View& view, float height, bool below, Vector2Int size) {
-    std::array<bool, 4> inside{};
+/// The pixels whose points on the far plane lie below the height, with a margin round them.
+PixelRect FarPlaneBelow(const View& view, float height, Vector2Int size) {
     std::array<float, 4> heights{};
-    for (std::size_t i = 0; i < Corners.size(); ++i) {
+    for (std::size_t i = 0; i < Corners.size(); ++i)
         heights[i] = view.ViewportToWorld(Vector3(Corners[i], view.farClip)).y - height;
-        inside[i] = below ? heights[i] < 0 : heights[i] > 0;
-    }
     // The far plane's heights change linearly across it, so that part of it is the square cut along a line.
     Vector2 low(Infinity), high(-Infinity);
     for (std::size_t i = 0; i < Corners.size(); ++i) {
@@ -46,8 +34,8 @@ PixelRect FarPlaneSide(const View& view, float height, bool below, Vector2Int si
             low = glm::min(low, point);
             high = glm::max(high, point);
         };
-        if (inside[i]) take(Corners[i]);
-        if (inside[i] != inside[next])
+        if (heights[i] < 0) take(Corners[i]);
+        if ((heights[i] < 0) != (heights[next] < 0))
             take(glm::mix(Corners[i], Corners[next], heights[i] / (heights[i] - heights[next])));
     }
     if (low.x > high.x) return PixelRect{0};
@@ -56,36 +44,22 @@ PixelRect FarPlaneSide(const View& view, float height, bool below, Vector2Int si
     return {from, to - from};
 }
 
-/// Seen from above the fog's top, a pixel's ray is straight, so it reaches below the top only if its point on the far
-/// plane lies below it, and only farther from the eye than the eye's height above it. Seen from below the lower
-/// height, likewise, a pixel's fog is solid unless its point on the far plane lies above that height.
-FogReach ReachOf(const View& view, const AltitudeFogVolume& fog, Vector2Int size) {
-    const FogReach everywhere{.pixels = {0, 0, size}};
-    if (view.orthographic) return everywhere;
-    if (view.position.y < fog.fogHeightMin) {
-        for (const Vector2& corner : Corners)
-            if (view.ViewportToWorld(Vector3(corner, view.nearClip)).y >= fog.fogHeightMin) return everywhere;
-        return {.pixels = FarPlaneSide(view, fog.fogHeightMin, false, size), .solidAround = true};
-    }
-    const float above = view.position.y - fog.fogHeightMax;
-    if (above <= 0) return everywhere;
-
-    const PixelRect pixels = FarPlaneSide(view, fog.fogHeightMax, true, size);
-    if (IsEmpty(pixels)) return {};
-    // The depth along the view is the distance times the cosine off its axis, which is least at the corners.
-    const float cornerDistance = Distance(view.ViewportToWorld(Vector3(0, 0, view.farClip)), view.position);
-    const float nearest = above * view.farClip / cornerDistance * FogDepthMargin;
-    if (nearest >= view.farClip) return {};
-    const Vector4 clip = view.RelativeToClip() * Vector4(view.Forward() * std::max(nearest, view.nearClip), 1);
-    return {.pixels = pixels, .nearestDepth = nearest > view.nearClip ? clip.z / clip.w : -1};
+/// Where the sea of fog can lie on the picture. Seen from above the fog's top, a pixel's ray is straight, so it
+/// reaches below the top only if its point on the far plane lies below it.
+PixelRect ReachOf(const View& view, const AltitudeFogVolume& fog, Vector2Int size) {
+    if (view.orthographic || view.position.y <= fog.fogHeightMax) return {0, 0, size};
+    return FarPlaneBelow(view, fog.fogHeightMax, size);
 }
 
-/// The picture less a part of it, as up to four parts.
-std::array<PixelRect, 4> Around(const PixelRect& part, Vector2Int size) {
-    if (IsEmpty(part)) return {PixelRect{0, 0, size}};
-    const int right = part.x + part.z, top = part.y + part.w;
-    return {PixelRect{0, 0, size.x, part.y}, PixelRect{0, top, size.x, size.y - top},
-            PixelRect{0, part.y, part.x, part.w}, PixelRect{right, part.y, size.x - right, part.w}};
+/// The sea of fog's share on the far plane at the picture's bottom left, and its change across the picture and up it:
+/// the plane's height changes linearly across the picture.
+Vector3 FarPlaneShare(const View& view, const AltitudeFogVolume& fog) {
+    const auto share = [&](Vector2 corner) {
+        const float height = view.ViewportToWorld(Vector3(corner, view.farClip)).y;
+        return (fog.fogHeightMax - height) / (fog.fogHeightMax - fog.fogHeightMin);
+    };
+    const float origin = share({0, 0});
+    return {origin, share({1, 0}) - origin, share({0, 1}) - origin};
 }
 
 void Scissor(const PixelRect& pixels) {
@@ -94,64 +68,40 @@ void Scissor(const PixelRect& pixels) {
 
 } // namespace
 
-void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog) {
-    const FogReach reach = ReachOf(view, fog, scene.Size());
-    if (!IsEmpty(reach.pixels)) {
-        // Only the part of the depth that the pass reads is copied, before the scissor, which would cut the copy.
-        scene.SampleDepth(0, reach.pixels);
-        scene.Bind();
-        // The pass leaves out the pixels whose depth is nearer than the fog can reach.
-        const FogLayer layer = reach.nearestDepth > -1 ? FogLayer::ReadBehind : FogLayer::Read;
-        Gl::Shader& shader = UseFog(layer);
-        shader.Set("uFromClip", glm::inverse(view.RelativeToClip()));
-        shader.Set("uEye", view.position);
-        shader.Set("uColor", fog.fogColor);
-        shader.Set("uHeight", Vector2(fog.fogHeightMin, fog.fogHeightMax));
-        shader.Set("uNearest", reach.nearestDepth);
-        // The pass shades only the pixels that the fog can reach.
-        glEnable(GL_SCISSOR_TEST);
-        Scissor(reach.pixels);
-        LayFog(layer);
+void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces) {
+    const PixelRect reach = ReachOf(view, fog, scene.Size());
+    if (IsEmpty(reach)) return;
+    // The pass shades only the pixels that the fog can reach.
+    glEnable(GL_SCISSOR_TEST);
+    Scissor(reach);
+    Gl::Shader& shader = UseFog();
+    if (overSurfaces) {
+        shader.Set("uShare", Vector3(1, 0, 0));
+        shader.Set("uColor", fog.fogColor.WithAlpha(1));
+        LayFog(FogLayer::OverSurfaces);
     }
-    if (reach.solidAround) {
-        // Where every point lies below the lower height, the fog needs no depth.
-        Gl::Shader& shader = UseFog(FogLayer::Solid);
-        shader.Set("uColor", fog.fogColor);
-        shader.Set("uNearest", -1.0f);
-        glEnable(GL_SCISSOR_TEST);
-        for (const PixelRect& part : Around(reach.pixels, scene.Size()))
-            if (!IsEmpty(part)) {
-                Scissor(part);
-                LayFog(FogLayer::Solid);
-            }
-    }
+    shader.Set("uShare", FarPlaneShare(view, fog));
+    shader.Set("uColor", fog.fogColor);
+    LayFog(FogLayer::OnFarPlane);
     glDisable(GL_SCISSOR_TEST);
 }
 
-std::size_t ScreenPasses::DrawFogForeseen(Gl::Surface& scene, std::size_t count) {
-    std::size_t drawn = 0;
-    for (std::size_t index = 0; index < FogLayers && drawn < count; ++index) {
-        const auto layer = static_cast<FogLayer>(index);
-        if (_fogLaid[index]) continue;
-        if (layer != FogLayer::Solid) {
-            scene.SampleDepth(0, PixelRect{0, 0, 1, 1});
-            scene.Bind();
-        }
-        Gl::Shader& shader = UseFog(layer);
-        // Clear fog, blended over the scene, leaves its pixel as it was.
-        shader.Set("uColor", Color::Clear);
-        shader.Set("uNearest", -1.0f);
-        glEnable(GL_SCISSOR_TEST);
-        Scissor(PixelRect{0, 0, 1, 1});
-        LayFog(layer);
-        ++drawn;
-    }
+std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
+    if (count == 0 || _fogLaidOnFarPlane) return 0;
+    Gl::Shader& shader = UseFog();
+    // Clear fog leaves its pixel as it was.
+    shader.Set("uShare", Vector3(0));
+    shader.Set("uColor", Color::Clear);
+    glEnable(GL_SCISSOR_TEST);
+    Scissor(PixelRect{0, 0, 1, 1});
+    LayFog(FogLayer::OnFarPlane);
     glDisable(GL_SCISSOR_TEST);
-    return drawn;
+    return 1;
 }
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, finish));
+    if (finish.seaOfFog) shader.Set("uSeaOfFog", Vector3(finish.seaOfFog->r, finish.seaOfFog->g, finish.seaOfFog->b));
     shader.Set("uTexel", 1.0f / Vector2(sceneSize));
     shader.Set("uBlur", finish.blur);
     shader.Set("uSaturation", finish.saturation);
@@ -190,6 +140,7 @@ std::string ScreenPasses::FinishDefines(Vector2Int sceneSize, const Finish& fini
     if (!finish.toTexture && !finish.blend) defines += "#define OPAQUE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
+    if (finish.seaOfFog) defines += "#define SEA_OF_FOG\n";
     return defines;
 }
 
@@ -199,22 +150,43 @@ Gl::Shader& ScreenPasses::Use(std::string_view name, const std::string& defines)
     return shader;
 }
 
-Gl::Shader& ScreenPasses::UseFog(FogLayer layer) {
-    return Use("mist", layer == FogLayer::Solid ? "#define SOLID\n" : "");
+Gl::Shader& ScreenPasses::UseFog() {
+    return Use("mist", "");
 }
 
 void ScreenPasses::LayFog(FogLayer layer) {
-    _fogLaid[static_cast<std::size_t>(layer)] = true;
-    Cover(true, layer == FogLayer::ReadBehind);
+    _fogLaidOnFarPlane |= layer == FogLayer::OnFarPlane;
+    switch (layer) {
+    case FogLayer::OverSurfaces:
+        // By what the surfaces wrote into the alpha that the fog leaves of them, which is whole again afterwards. The
+        // far plane has its own layer.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_GREATER);
+        glBlendFuncSeparate(GL_ONE_MINUS_DST_ALPHA, GL_DST_ALPHA, GL_ONE, GL_ONE);
+        break;
+    case FogLayer::OnFarPlane:
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+    }
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    DrawCover();
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ScreenPasses::Cover(bool blend, bool behindOnly) {
-    Gl::SetEnabled(GL_DEPTH_TEST, behindOnly);
-    glDepthFunc(GL_LESS);
+void ScreenPasses::Cover(bool blend) {
+    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     Gl::SetEnabled(GL_BLEND, blend);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawCover();
+}
+
+void ScreenPasses::DrawCover() {
     glBindVertexArray(_noVertices);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
     glBindVertexArray(0);

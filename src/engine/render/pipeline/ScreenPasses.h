@@ -21,18 +21,24 @@ public:
         bool blend = false;     ///< over what the destination holds
         float blur = 0;
         float saturation = 1; ///< a factor
+        /// The colour of a sea of fog to lay over the scene by its alpha, which holds what the fog leaves of each
+        /// pixel (see `DrawFog`), where nothing takes the result's alpha.
+        std::optional<Color> seaOfFog;
     };
 
     /// `fineDerivatives`: a derivative is the difference between the two pixels of a row, or of a column, of the
     /// rasteriser's block of two by two, as a software rasteriser has it.
     ScreenPasses(Gpu& gpu, bool fineDerivatives) : _gpu(gpu), _fineDerivatives(fineDerivatives) {}
 
-    /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach.
-    void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog);
-    /// Lays one pixel of clear fog over the bound scene, which leaves it as it was, in up to `count` of the ways that
-    /// `DrawFog` may lay it and has not yet, so that the rasteriser compiles their programs now. Returns how many it
-    /// drew.
-    std::size_t DrawFogForeseen(Gl::Surface& scene, std::size_t count);
+    /// Blends the sea of fog over the scene, which stays bound, on the pixels that it can reach: by the far plane's
+    /// height where nothing but the sky was drawn, and, if `overSurfaces`, over the opaque surfaces by what they wrote
+    /// into the alpha that it leaves of them (see `Lighting::seaOfFog`). Afterwards, the alpha is whole but where
+    /// surfaces are still to take the fog, which the finishing pass then lays (see `Finish::seaOfFog`).
+    void DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces);
+    /// Lays one pixel of clear fog on the far plane of the bound scene, which leaves it as it was, if `count` allows
+    /// and `DrawFog` has not laid it so yet, so that the rasteriser compiles that way now. Over the surfaces, the
+    /// finishing pass of a view that is foreseen lays the fog. Returns how many ways it drew.
+    std::size_t DrawFogForeseen(std::size_t count);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
     /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants
@@ -41,24 +47,24 @@ public:
     std::size_t DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count);
 
 private:
-    /// The ways that the sea of fog is laid, each a program and a state that the rasteriser compiles apart: reading
-    /// the depth, on every pixel or only those behind a depth, or solid.
-    enum class FogLayer { Read, ReadBehind, Solid };
-    static constexpr std::size_t FogLayers = 3;
+    /// The ways that the sea of fog is laid, one program in states that the rasteriser compiles apart.
+    enum class FogLayer { OverSurfaces, OnFarPlane };
 
     std::string FinishDefines(Vector2Int sceneSize, const Finish& finish) const;
     Gl::Shader& Use(std::string_view name, const std::string& defines);
-    /// Draws over the whole bound framebuffer; `behindOnly` keeps to pixels whose depth lies behind the cover's.
-    void Cover(bool blend, bool behindOnly = false);
-    Gl::Shader& UseFog(FogLayer layer);
-    /// `Cover` as the layer is laid.
+    /// Draws over the whole bound framebuffer.
+    void Cover(bool blend);
+    /// Draws the cover in the state set.
+    void DrawCover();
+    Gl::Shader& UseFog();
+    /// Draws the cover as the layer is laid.
     void LayFog(FogLayer layer);
 
     Gpu& _gpu;
     bool _fineDerivatives;
     Gl::VertexArray _noVertices;
     std::map<std::string, Gl::Shader> _shaders;
-    std::array<bool, FogLayers> _fogLaid{}; ///< by `FogLayer`
+    bool _fogLaidOnFarPlane = false;
 };
 
 } // namespace Engine
