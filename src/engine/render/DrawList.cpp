@@ -10,8 +10,13 @@ namespace {
 constexpr float CoarserBelow = 0.1f;
 constexpr float CoarserStep = 0.35f;
 constexpr float ShadowlessBelow = 0.012f;
-/// Casters take the detail that they would have if they looked this much smaller.
+/// Casters take the detail that they would have if they looked this much smaller, or, if that is less, the detail
+/// that they would have at `CasterInMapScale` times their size in the shadow map (a share of its half width). Near
+/// the eye a texel of the map covers several pixels, so a coarser outline moves the shadow's edge visibly sooner.
 constexpr float CasterShare = 0.35f;
+constexpr float CasterInMapScale = 4;
+/// A caster whose radius in the shadow map is about two texels of 1024 casts a speck that the filter blurs away.
+constexpr float ShadowlessInMapBelow = 0.004f;
 constexpr float DroppedBelow = 0.002f;
 /// Instanced copies are dropped at sizes spread up to this, so a wood thins out instead of ending at a line.
 constexpr float ThinnedBelow = 0.022f;
@@ -31,6 +36,7 @@ float Scatter(Vector3 position) {
 void DrawList::Begin(const View& view, const std::optional<View>& sun, float detail, float shadowReach) {
     _view = view;
     _sizeScale = detail / view.HalfSizeAt(1).y;
+    _sunSizeScale = sun ? detail / sun->orthographicSize : 0;
     _volume = ViewVolume(view);
     _sunVolume = sun ? std::optional(ViewVolume(*sun)) : std::nullopt;
     _shadowedVolume.reset();
@@ -82,9 +88,13 @@ float DrawList::ApparentSize(const Bounds& box) const {
     return Length(box.extents) * _sizeScale / distance;
 }
 
+float DrawList::CasterSize(const Bounds& box, float size) const {
+    return std::min(size * CasterShare, Length(box.extents) * _sunSizeScale * CasterInMapScale);
+}
+
 DrawList::Detail DrawList::DetailFor(const Mesh& mesh, const Bounds& box) const {
     const float size = ApparentSize(box);
-    return {&DetailAt(mesh, size), &DetailAt(mesh, size * CasterShare)};
+    return {&DetailAt(mesh, size), &DetailAt(mesh, CasterSize(box, size))};
 }
 
 const Mesh& DrawList::DetailAt(const Mesh& mesh, float size) const {
@@ -119,14 +129,15 @@ void DrawList::Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToW
     if (mesh.TriangleCount() == 0 || size < DroppedBelow || material.opacity <= 0) return;
 
     Options chosen = options;
-    chosen.castShadows =
-        options.castShadows && size >= ShadowlessBelow && !material.IsTranslucent() && CastsInView(bounds);
+    chosen.castShadows = options.castShadows && size >= ShadowlessBelow &&
+                         Length(bounds.extents) * _sunSizeScale >= ShadowlessInMapBelow && !material.IsTranslucent() &&
+                         CastsInView(bounds);
     const bool visible = _volume.Intersects(bounds);
     if (!visible && !chosen.castShadows) return;
     // What the fog hides of a thing can be coarser; its shadow falls as far away, into as much fog.
     const float detailSize = material.fog ? size * Clearness(bounds) : size;
     const Mesh* drawn = caster ? &mesh : &DetailAt(mesh, detailSize);
-    if (!caster) caster = &DetailAt(mesh, detailSize * CasterShare);
+    if (!caster) caster = &DetailAt(mesh, CasterSize(bounds, detailSize));
     _items.push_back({drawn, caster, &material, localToWorld, bounds, chosen, visible, {}});
 }
 

@@ -88,10 +88,13 @@ private:
     /// Whether the box is in the sun's view and its shadow can fall where shadows show.
     bool CastsInView(const Bounds& box) const;
     const Mesh& DetailAt(const Mesh& mesh, float size) const;
+    /// The size at which a caster's detail is chosen, from its apparent `size` and its size in the shadow map.
+    float CasterSize(const Bounds& box, float size) const;
     void Add(const Mesh& mesh, const Mesh* caster, const Matrix4& localToWorld, const Material& material);
 
     View _view;
     float _sizeScale = 1;
+    float _sunSizeScale = 0; ///< a world radius times it is a share of the shadow map's half width
     ViewVolume _volume{_view};
     std::optional<ViewVolume> _sunVolume;
     /// Where shadows show: the view as far as they reach.

@@ -170,6 +170,29 @@ TEST_F(ModelTest, ShadowsAreCastByACoarserVersionThanIsDrawn) {
     EXPECT_TRUE(close.options.castShadows && middle.options.castShadows);
 }
 
+TEST_F(ModelTest, ACasterNearTheEyeTakesTheDetailOfItsSizeInTheShadowMap) {
+    // Radius 2.45, 6 away: drawn in full and, by its size on screen, cast in full.
+    const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
+    ASSERT_TRUE(mesh->coarser && mesh->coarser->coarser);
+    struct Case {
+        float mapHalfWidth;
+        const Mesh* caster; ///< null when it casts no shadow
+    };
+    const Case cases[] = {
+        {50, mesh.get()}, {150, mesh->coarser.get()}, {400, mesh->coarser->coarser.get()}, {1000, nullptr}};
+    for (const auto& [mapHalfWidth, caster] : cases) {
+        DrawList list;
+        list.Begin({.position = {0, 0, -6}},
+                   View{.position = {0, 0, -100}, .orthographic = true, .orthographicSize = mapHalfWidth}, 1);
+        list.options.castShadows = true;
+        list.Add(*mesh, Matrix4(1), Material{});
+        const auto& item = list.Items().at(0);
+        EXPECT_EQ(item.mesh, mesh.get()) << mapHalfWidth;
+        EXPECT_EQ(item.options.castShadows, caster != nullptr) << mapHalfWidth;
+        if (caster) EXPECT_EQ(item.caster, caster) << mapHalfWidth;
+    }
+}
+
 TEST_F(ModelTest, WhatTheFogHidesIsDrawnAndCastCoarserSooner) {
     // At 20, drawn in full and cast one step coarser with no fog; its nearest point is 19 deep.
     const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
