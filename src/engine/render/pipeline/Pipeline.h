@@ -28,7 +28,10 @@ public:
     /// draws off screen, and the frame before may still be shown.
     void DrawToWindow(Vector2Int windowSize, FrameArea frame, std::function<void()> beforeWindow = {});
     Bitmap DrawToBitmap(Vector2Int size);
-    void DrawPortrait(const PortraitJob& job);
+    /// Into their textures. The studio that they are drawn in is given back afterwards.
+    void DrawPortraits(std::span<const PortraitJob> jobs);
+    /// Their pixels, each drawn in turn into the same target, which is given back afterwards with the studio.
+    std::vector<Bitmap> PortraitPixels(std::span<const PortraitJob> jobs);
     Bitmap Read(const Texture& target);
     RenderStats Stats() const { return _gpu.stats; }
     /// Whether the system foresees and shader variants foreseen are still to be drawn: until then the shader compiler
@@ -56,8 +59,9 @@ private:
     void DrawCamera(Camera& camera);
     Gl::Surface& DrawScene(const Camera& camera, Vector2Int size);
     void DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor);
-    /// Draws `_list` in studio light over a transparent surface.
-    Gl::Surface& DrawInStudio(Vector2Int size);
+    void DrawPortrait(const PortraitJob& job, const Texture& target);
+    /// Draws `_list` in studio light over the transparent surface.
+    Gl::Surface& DrawInStudio(Gl::Surface& scene);
     Lighting LightingFor(const View& view) const;
     void AddNearestLamp(Lighting& lighting, Vector3 position) const;
     ScreenPasses::Finish FinishFor(const Camera& camera) const;
@@ -68,6 +72,8 @@ private:
 
     Gl::Surface& Canvas(Vector2Int size);
     Gl::Surface& SceneSurface(Vector2Int size);
+    /// Samples to a pixel of a surface drawn in.
+    int Samples() const;
     AntiAliasing Smoothing() const;
     /// Binds the frame for drawing. The first time in a frame, it clears the frame first.
     void BindFrame();
@@ -89,6 +95,8 @@ private:
     DrawList _list, _skyList;
     std::list<PooledSurface> _surfaces;
     std::optional<Gl::Surface> _canvas; ///< the frame, when it is not the whole window
+    /// Where portraits are drawn, larger than they are: kept only while a batch of them is drawn.
+    std::optional<Gl::Surface> _studio;
     Frame _frame;
     bool _frameCleared = true;
     std::function<void()> _beforeWindow;
