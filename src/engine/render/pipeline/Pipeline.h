@@ -60,7 +60,7 @@ private:
     Gl::Surface& DrawScene(const Camera& camera, Vector2Int size);
     void DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor);
     void DrawPortrait(const PortraitJob& job, const Texture& target);
-    /// Draws `_list` in studio light over the transparent surface.
+    /// Clears the surface to transparent and draws `_list` over it in studio light.
     Gl::Surface& DrawInStudio(Gl::Surface& scene);
     Lighting LightingFor(const View& view) const;
     void AddNearestLamp(Lighting& lighting, Vector3 position) const;
