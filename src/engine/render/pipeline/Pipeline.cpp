@@ -148,7 +148,7 @@ void Pipeline::DrawFrame(Frame frame) {
     BeginPart("other");
     _gpu.stats = {};
     _gpu.meshTally = _system.meshTally;
-    if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
+    DropUnused(++_frameNumber % FramesBetweenSweeps == 0);
     _frameCleared = false;
     _madeBeforeFrame = Gl::Shader::Made();
     const int uploadsBefore = Uploads();
@@ -469,11 +469,15 @@ void Pipeline::BeginPart(const char* next) {
     _part = next;
 }
 
-void Pipeline::DropUnused() {
+void Pipeline::DropUnused(bool surfacesToo) {
+    // Every frame, before it copies anything: the copies of a scene that is gone would otherwise share the memory
+    // with those of the next one until a sweep.
     _gpu.Resource<Gl::MeshStore>().DropOrphans();
     _gpu.Resource<Gl::TextureStore>().DropOrphans();
-    std::erase_if(_surfaces,
-                  [&](const PooledSurface& pooled) { return pooled.lastUsed < _frameNumber - FramesBetweenSweeps; });
+    if (surfacesToo)
+        std::erase_if(_surfaces, [&](const PooledSurface& pooled) {
+            return pooled.lastUsed < _frameNumber - FramesBetweenSweeps;
+        });
 }
 
 } // namespace Engine

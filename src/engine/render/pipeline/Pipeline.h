@@ -78,7 +78,8 @@ private:
     /// Binds the frame for drawing. The first time in a frame, it clears the frame first.
     void BindFrame();
     void ReachWindow();
-    void DropUnused();
+    /// The GPU copies of meshes and textures that are gone, and with `surfacesToo` the surfaces unused for a while.
+    void DropUnused(bool surfacesToo);
     /// Meshes and textures copied to the GPU so far.
     int Uploads();
     /// While `RenderSystem::passTally` is set, finishes the work so far, books the other threads' processor time in it
