@@ -86,4 +86,10 @@ std::shared_ptr<void> Cached(Type type, std::string_view key, const std::functio
     return store.made[fullKey] = std::move(made);
 }
 
+void ForgetUnused(std::initializer_list<Type> types) {
+    std::erase_if(GetSystem<Store>().made, [&](const auto& entry) {
+        return entry.second.use_count() == 1 && std::ranges::find(types, entry.first.first) != types.end();
+    });
+}
+
 } // namespace Engine::Content

@@ -11,7 +11,8 @@
 namespace Engine {
 
 /// The content folder. A path such as "models/pig" names the document `content/models/pig.json`. Everything read is
-/// kept for the game's life. A path that is missing, malformed or leaves the folder throws a `JsonError`.
+/// kept for the game's life, but for what `ForgetUnused` drops. A path that is missing, malformed or leaves the folder
+/// throws a `JsonError`.
 namespace Content {
 
 std::filesystem::path Root();
@@ -27,6 +28,9 @@ void Provide(std::string_view path, Json document);
 
 /// The cache of things made from content, by type and key.
 std::shared_ptr<void> Cached(Type type, std::string_view key, const std::function<std::shared_ptr<void>()>& make);
+/// Drops the things of these types that only the cache holds, such as the meshes of a city that is gone: they are
+/// made again when next asked for.
+void ForgetUnused(std::initializer_list<Type> types);
 
 /// The document as a record, read once and shared.
 template <class T>

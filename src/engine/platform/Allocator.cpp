@@ -36,7 +36,13 @@ void Apply() {
 } // namespace
 
 void SetLoading(bool loading) {
+#ifdef __GLIBC__
+    // The heap's free pages, such as the last screens' that a load does not reuse while its blocks are mapped on their
+    // own, and the load's own once it is done, go back to the system: 0.1 to 7 ms, which only a load spends.
+    if (loading != std::exchange(loadingNow, loading)) malloc_trim(0);
+#else
     loadingNow = loading;
+#endif
     Apply();
 }
 

@@ -37,6 +37,16 @@ std::shared_ptr<Texture> TakePortrait(const Template& subject, const PortraitOpt
     return TakePortrait(*instance, options);
 }
 
+std::vector<Bitmap> DrawPortraits(std::span<const Template> subjects, const PortraitOptions& options) {
+    std::vector<PortraitJob> jobs;
+    for (const Template& subject : subjects) {
+        const Ref<Node> instance = InstantiateInactive(subject);
+        const ScopeExit discard([&] { instance->DestroyImmediate(); });
+        Collect(*instance, jobs.emplace_back(PortraitJob{.options = options}).parts);
+    }
+    return GetSystem<RenderSystem>().DrawPortraits(jobs);
+}
+
 std::optional<View> FramePortrait(const Node& subject, const PortraitOptions& options) {
     PortraitJob job{.options = options};
     Collect(subject, job.parts);

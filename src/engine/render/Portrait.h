@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/render/Bitmap.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/View.h"
+
+#include <span>
 
 namespace Engine {
 
@@ -23,6 +26,9 @@ struct PortraitOptions {
 std::shared_ptr<Texture> TakePortrait(const Node& subject, const PortraitOptions& options = {});
 /// The same of a template, none of whose behaviour runs.
 std::shared_ptr<Texture> TakePortrait(const Template& subject, const PortraitOptions& options = {});
+/// The pixels of such pictures of templates, drawn at once, for a caller that keeps a picture of its own: none of them
+/// stays on the GPU, nor does the studio that they are drawn in. It draws: call it between frames' drawing.
+std::vector<Bitmap> DrawPortraits(std::span<const Template> subjects, const PortraitOptions& options = {});
 
 /// The view from which such a picture would be taken; none when the subject has no mesh.
 std::optional<View> FramePortrait(const Node& subject, const PortraitOptions& options);
@@ -35,6 +41,7 @@ struct PortraitJob {
         Material material;
     };
 
+    /// Where it goes; `DrawPortraits` leaves it empty.
     std::weak_ptr<Texture> texture;
     PortraitOptions options;
     std::vector<Part> parts;

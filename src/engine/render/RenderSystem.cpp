@@ -138,6 +138,10 @@ Bitmap RenderSystem::ReadTexture(const Texture& target) {
     return Prepare().Read(target);
 }
 
+std::vector<Bitmap> RenderSystem::DrawPortraits(std::span<const PortraitJob> jobs) {
+    return Prepare().PortraitPixels(jobs);
+}
+
 RenderStats RenderSystem::Stats() const {
     return _pipeline ? _pipeline->Stats() : RenderStats{};
 }
@@ -147,8 +151,7 @@ Pipeline& RenderSystem::Prepare() {
         _hiddenWindow = std::make_unique<Window>(Window::Options{.width = 16, .height = 16, .hidden = true});
     (_window ? *_window : *_hiddenWindow).MakeCurrent();
     if (!_pipeline) _pipeline = std::make_unique<Pipeline>(*this);
-    for (const PortraitJob& job : std::exchange(_portraits, {}))
-        _pipeline->DrawPortrait(job);
+    if (!_portraits.empty()) _pipeline->DrawPortraits(std::exchange(_portraits, {}));
     return *_pipeline;
 }
 

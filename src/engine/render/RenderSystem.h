@@ -33,6 +33,8 @@ public:
     Bitmap Capture();
     /// What a render target holds, with the portraits that are due drawn first.
     Bitmap ReadTexture(const Texture& target);
+    /// See `Engine::DrawPortraits`.
+    std::vector<Bitmap> DrawPortraits(std::span<const PortraitJob> jobs);
     RenderStats Stats() const;
     /// While set, each mesh drawn adds what it submitted there, by name.
     std::unordered_map<std::string, MeshTally>* meshTally = nullptr;

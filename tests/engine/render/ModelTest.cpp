@@ -326,6 +326,17 @@ TEST_F(ModelTest, SolidsLieWithinTheirClosedConvexShapesInEveryVersion) {
     EXPECT_EQ(Models::Load("knob")->solids.size(), 1u);
 }
 
+TEST_F(ModelTest, ForgettingDropsOnlyTheMeshesThatNothingElseHoldsAndTheyAreMadeAgain) {
+    const std::shared_ptr<const Mesh> held = MeshOf("box 0,0,0 1,1,1 #fff");
+    const std::weak_ptr<const Mesh> loose = MeshOf("box 0,0,0 2,2,2 #fff");
+    Content::ForgetUnused({Type::Of<Material>()});
+    EXPECT_FALSE(loose.expired()) << "another type's forgetting keeps it";
+    Content::ForgetUnused({Type::Of<Mesh>()});
+    EXPECT_TRUE(loose.expired());
+    EXPECT_EQ(Models::Load("models/test1"), held);
+    EXPECT_EQ(Models::Load("models/test2")->TriangleCount(), 12u);
+}
+
 TEST_F(ModelTest, EveryModelBuilds) {
     for (const std::string& path : Content::List("models")) {
         const auto mesh = Models::Load(path);

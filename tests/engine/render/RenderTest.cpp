@@ -12,6 +12,7 @@
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Shader.h"
+#include "engine/scene/Template.h"
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
 
@@ -762,6 +763,35 @@ TEST_F(RenderTest, APortraitOutlivesItsSubjectAndHasAClearMargin) {
     const Bitmap picture = GetSystem<RenderSystem>().ReadTexture(*icon);
     EXPECT_TRUE(Near(At(picture, 0.15f, 0.15f), Color::Green));
     EXPECT_EQ(At(picture, 0.05f, 0.5f).a, 0);
+}
+
+TEST_F(RenderTest, PortraitsDrawnAtOnceShareATargetThatKeepsNothingOfTheLastAndMatchTakenOnes) {
+    const auto square = [](std::string_view color, std::string_view more = "") {
+        return Template::FromJson(ParseJson(fmt::format(
+            R"({{"MeshRenderer": {{"mesh": "quad", "material": {{"unlit": true, "color": "{}"}}}}{}}})", color, more)));
+    };
+    // Twice as wide as high: framed, it leaves the top and bottom clear, where the square before it was drawn.
+    const Template wide = square("#ff0000", R"(, "children": [{"position": [2, 0, 0], "MeshRenderer": {"mesh": "quad",
+        "material": {"unlit": true, "color": "#ff0000"}}}])");
+    const Template subjects[] = {square("#00ff00"), wide, Template::FromJson(Json::object())};
+    const PortraitOptions options{.width = 40, .height = 40, .angles = VectorZero, .margin = 0.1f};
+
+    const std::vector<Bitmap> pictures = DrawPortraits(subjects, options);
+    ASSERT_EQ(pictures.size(), 3u);
+    EXPECT_TRUE(Near(At(pictures[0], 0.15f, 0.15f), Color::Green));
+    EXPECT_EQ(At(pictures[0], 0.05f, 0.5f).a, 0);
+    EXPECT_TRUE(Near(At(pictures[1], 0.15f, 0.5f), Color::Red));
+    EXPECT_TRUE(Near(At(pictures[1], 0.85f, 0.5f), Color::Red));
+    for (const float y : {0.15f, 0.85f})
+        EXPECT_EQ(At(pictures[1], 0.5f, y).a, 0) << "nothing of the square before at " << y;
+    EXPECT_EQ(pictures[2].width, 40);
+    EXPECT_TRUE(std::ranges::all_of(pictures[2].bytes, [](std::uint8_t byte) { return byte == 0; }))
+        << "a subject without a mesh is clear";
+
+    // The studio and the target were given back: those drawn later, either way, come out the same.
+    const auto taken = TakePortrait(subjects[0], options);
+    EXPECT_EQ(GetSystem<RenderSystem>().ReadTexture(*taken).bytes, pictures[0].bytes);
+    EXPECT_EQ(DrawPortraits({subjects, 1}, options).front().bytes, pictures[0].bytes);
 }
 
 TEST_F(RenderTest, OverlaysDrawClaimedRenderersAndAnOverlayCameraComesBetweenThem) {

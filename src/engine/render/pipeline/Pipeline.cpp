@@ -101,13 +101,39 @@ Bitmap Pipeline::DrawToBitmap(Vector2Int size) {
     return picture;
 }
 
-void Pipeline::DrawPortrait(const PortraitJob& job) {
-    const std::shared_ptr<Texture> texture = job.texture.lock();
-    if (!texture) return;
+void Pipeline::DrawPortraits(std::span<const PortraitJob> jobs) {
+    for (const PortraitJob& job : jobs)
+        if (const std::shared_ptr<Texture> texture = job.texture.lock()) DrawPortrait(job, *texture);
+    _studio.reset();
+}
+
+std::vector<Bitmap> Pipeline::PortraitPixels(std::span<const PortraitJob> jobs) {
+    std::vector<Bitmap> pictures;
+    std::shared_ptr<Texture> target;
+    for (const PortraitJob& job : jobs) {
+        const Vector2Int size = glm::max(Vector2Int(job.options.width, job.options.height), 1);
+        if (job.parts.empty()) {
+            pictures.emplace_back(size.x, size.y);
+            continue;
+        }
+        if (!target || Vector2Int(target->Width(), target->Height()) != size)
+            target = Texture::RenderTarget(size.x, size.y);
+        DrawPortrait(job, *target);
+        pictures.push_back(Read(*target));
+    }
+    target.reset();
+    _studio.reset();
+    _gpu.Resource<Gl::TextureStore>().DropOrphans();
+    return pictures;
+}
+
+void Pipeline::DrawPortrait(const PortraitJob& job, const Texture& target) {
     _list.Begin(job.Frame(), std::nullopt, FullDetail);
     for (const PortraitJob::Part& part : job.parts)
         _list.Add(*part.mesh, part.localToWorld, part.material);
-    Deliver(DrawInStudio(Vector2Int(texture->Width(), texture->Height()) * PortraitOversampling), texture.get(), {});
+    const Vector2Int size = Vector2Int(target.Width(), target.Height()) * PortraitOversampling;
+    if (!_studio || _studio->Size() != size) _studio.emplace(size, Samples());
+    Deliver(DrawInStudio(*_studio), &target, {});
 }
 
 Bitmap Pipeline::Read(const Texture& target) {
@@ -123,7 +149,7 @@ void Pipeline::DrawFrame(Frame frame) {
     BeginPart("other");
     _gpu.stats = {};
     _gpu.meshTally = _system.meshTally;
-    if (++_frameNumber % FramesBetweenSweeps == 0) DropUnused();
+    DropUnused(++_frameNumber % FramesBetweenSweeps == 0);
     _frameCleared = false;
     _madeBeforeFrame = Gl::Shader::Made();
     const int uploadsBefore = Uploads();
@@ -327,7 +353,7 @@ void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& v
     glEnable(GL_SCISSOR_TEST);
     glScissor(min.x - FilterReach, min.y - FilterReach, max.x - min.x + 2 * FilterReach,
               max.y - min.y + 2 * FilterReach);
-    Gl::Surface& scene = DrawInStudio(_frame.size);
+    Gl::Surface& scene = DrawInStudio(SceneSurface(_frame.size));
     scene.SampleColor();
     glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
     Deliver(scene, nullptr, {.smoothEdges = Smoothing() == AntiAliasing::Filter, .blend = true});
@@ -336,10 +362,9 @@ void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& v
     BindFrame();
 }
 
-Gl::Surface& Pipeline::DrawInStudio(Vector2Int size) {
+Gl::Surface& Pipeline::DrawInStudio(Gl::Surface& scene) {
     Lighting lighting = Lighting::Studio(_list.GetView());
     if (!_list.Items().empty()) AddNearestLamp(lighting, _list.Items().front().bounds.center);
-    Gl::Surface& scene = SceneSurface(size);
     scene.Bind();
     Clear(Color::Clear);
     _painter.Begin(_list.GetView(), lighting, nullptr);
@@ -417,7 +442,7 @@ Gl::Surface& Pipeline::Canvas(Vector2Int size) {
 }
 
 Gl::Surface& Pipeline::SceneSurface(Vector2Int size) {
-    const int samples = Smoothing() == AntiAliasing::Multisample ? _system.settings.multisamples : 1;
+    const int samples = Samples();
     auto found = std::ranges::find_if(_surfaces, [&](const PooledSurface& pooled) {
         return pooled.surface.Size() == size && pooled.surface.Samples() == std::max(samples, 1);
     });
@@ -428,6 +453,10 @@ Gl::Surface& Pipeline::SceneSurface(Vector2Int size) {
     }
     found->lastUsed = _frameNumber;
     return found->surface;
+}
+
+int Pipeline::Samples() const {
+    return Smoothing() == AntiAliasing::Multisample ? _system.settings.multisamples : 1;
 }
 
 AntiAliasing Pipeline::Smoothing() const {
@@ -467,11 +496,15 @@ void Pipeline::BeginPart(const char* next) {
     _part = next;
 }
 
-void Pipeline::DropUnused() {
+void Pipeline::DropUnused(bool surfacesToo) {
+    // Every frame, before it copies anything: the copies of a scene that is gone would otherwise share the memory
+    // with those of the next one until a sweep.
     _gpu.Resource<Gl::MeshStore>().DropOrphans();
     _gpu.Resource<Gl::TextureStore>().DropOrphans();
-    std::erase_if(_surfaces,
-                  [&](const PooledSurface& pooled) { return pooled.lastUsed < _frameNumber - FramesBetweenSweeps; });
+    if (surfacesToo)
+        std::erase_if(_surfaces, [&](const PooledSurface& pooled) {
+            return pooled.lastUsed < _frameNumber - FramesBetweenSweeps;
+        });
 }
 
 } // namespace Engine

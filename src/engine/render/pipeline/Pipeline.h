@@ -28,7 +28,10 @@ public:
     /// draws off screen, and the frame before may still be shown.
     void DrawToWindow(Vector2Int windowSize, FrameArea frame, std::function<void()> beforeWindow = {});
     Bitmap DrawToBitmap(Vector2Int size);
-    void DrawPortrait(const PortraitJob& job);
+    /// Into their textures. The studio that they are drawn in is given back afterwards.
+    void DrawPortraits(std::span<const PortraitJob> jobs);
+    /// Their pixels, each drawn in turn into the same target, which is given back afterwards with the studio.
+    std::vector<Bitmap> PortraitPixels(std::span<const PortraitJob> jobs);
     Bitmap Read(const Texture& target);
     RenderStats Stats() const { return _gpu.stats; }
     /// Whether the system foresees and shader variants foreseen are still to be drawn: until then the shader compiler
@@ -57,8 +60,9 @@ private:
     /// `finish` is what the scene is then delivered with.
     Gl::Surface& DrawScene(const Camera& camera, Vector2Int size, const ScreenPasses::Finish& finish);
     void DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor);
-    /// Draws `_list` in studio light over a transparent surface.
-    Gl::Surface& DrawInStudio(Vector2Int size);
+    void DrawPortrait(const PortraitJob& job, const Texture& target);
+    /// Clears the surface to transparent and draws `_list` over it in studio light.
+    Gl::Surface& DrawInStudio(Gl::Surface& scene);
     Lighting LightingFor(const View& view) const;
     void AddNearestLamp(Lighting& lighting, Vector3 position) const;
     /// Whether the camera's view takes the sea of fog of the atmosphere.
@@ -72,11 +76,14 @@ private:
 
     Gl::Surface& Canvas(Vector2Int size);
     Gl::Surface& SceneSurface(Vector2Int size);
+    /// Samples to a pixel of a surface drawn in.
+    int Samples() const;
     AntiAliasing Smoothing() const;
     /// Binds the frame for drawing. The first time in a frame, it clears the frame first.
     void BindFrame();
     void ReachWindow();
-    void DropUnused();
+    /// The GPU copies of meshes and textures that are gone, and with `surfacesToo` the surfaces unused for a while.
+    void DropUnused(bool surfacesToo);
     /// Meshes and textures copied to the GPU so far.
     int Uploads();
     /// While `RenderSystem::passTally` is set, finishes the work so far, books the other threads' processor time in it
@@ -93,6 +100,8 @@ private:
     DrawList _list, _skyList;
     std::list<PooledSurface> _surfaces;
     std::optional<Gl::Surface> _canvas; ///< the frame, when it is not the whole window
+    /// Where portraits are drawn, larger than they are: kept only while a batch of them is drawn.
+    std::optional<Gl::Surface> _studio;
     Frame _frame;
     bool _frameCleared = true;
     std::function<void()> _beforeWindow;

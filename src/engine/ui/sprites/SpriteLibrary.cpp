@@ -84,14 +84,19 @@ std::shared_ptr<Texture> SpriteLibrary::MakeTexture(const std::string& name) {
 }
 
 void SpriteLibrary::DevelopPortraits() {
-    for (const std::string& name : std::exchange(_undeveloped, {})) {
-        const Template subject = name.starts_with(ModelPrefix)
-                                     ? Template::FromJson({{"model", name.substr(ModelPrefix.size())}}, name)
-                                     : Template(*SubjectPath(name));
-        const auto portrait = TakePortrait(subject, {.width = PortraitPixels, .height = PortraitPixels});
-        Texture& texture = *_textures.at(name);
+    const std::vector<std::string> names = std::exchange(_undeveloped, {});
+    if (names.empty()) return;
+    std::vector<Template> subjects;
+    for (const std::string& name : names)
+        subjects.push_back(name.starts_with(ModelPrefix)
+                               ? Template::FromJson({{"model", name.substr(ModelPrefix.size())}}, name)
+                               : Template(*SubjectPath(name)));
+    // All drawn first, so that the studio is given back before they are outlined.
+    std::vector<Bitmap> pictures = DrawPortraits(subjects, {.width = PortraitPixels, .height = PortraitPixels});
+    for (std::size_t index = 0; index < names.size(); ++index) {
+        Texture& texture = *_textures.at(names[index]);
         texture.EditPixels() =
-            Outlined(Painting(GetSystem<RenderSystem>().ReadTexture(*portrait)), Icon::Pixels).ToBitmap(Palette::Ink);
+            Outlined(Painting(std::exchange(pictures[index], {})), Icon::Pixels).ToBitmap(Palette::Ink);
         texture.mipmaps = true;
     }
 }

@@ -1,5 +1,7 @@
 #include "game/levels/loading/LevelStage.h"
 
+#include "engine/content/Content.h"
+#include "engine/render/Mesh.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
@@ -12,6 +14,7 @@
 #include "game/flight/bonus/WindBoostService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/city/CityGround.h"
 #include "game/levels/loading/LevelDownloader.h"
 #include "game/pet/FoodController.h"
 #include "game/race/MultiplayerMode.h"
@@ -50,6 +53,8 @@ void LevelStage::Release() {
         _level->GetNode().DestroyImmediate();
     }
     _content.Release();
+    // Its meshes and ground would otherwise stay beside the next city's, through its load and for the game's life.
+    Engine::Content::ForgetUnused({Type::Of<Engine::Mesh>(), Type::Of<CityGround>()});
 }
 
 Task<> LevelStage::LoadAsync(LevelIdentity level) {
