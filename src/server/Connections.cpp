@@ -12,6 +12,7 @@
 #include <chrono>
 #include <climits>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -115,13 +116,25 @@ public:
 
     ssize_t read(char* data, size_t size) override {
         const ssize_t got = Receive(data, size);
-        if (got > 0) _reading.Moved(static_cast<size_t>(got));
+        if (got > 0) {
+            _reading.Moved(static_cast<size_t>(got));
+            _bytesRead += static_cast<size_t>(got);
+        }
         return got;
     }
     ssize_t write(const char* data, size_t size) override {
         const ssize_t sent = Send(data, size);
         if (sent > 0) _writing.Moved(static_cast<size_t>(sent));
         return sent;
+    }
+
+    size_t BytesRead() const { return _bytesRead; }
+
+    /// Reads and drops what comes until `BytesRead()` is `end`, the client stops or its time is up.
+    void SkipTo(size_t end) {
+        char discarded[16 * 1024];
+        while (_bytesRead < end && read(discarded, std::min(sizeof discarded, end - _bytesRead)) > 0) {
+        }
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
@@ -186,6 +199,7 @@ private:
     const std::atomic<bool>& _stopping;
     mutable Pace _reading;
     mutable Pace _writing;
+    size_t _bytesRead = 0;
 };
 
 /// The same over TLS. The handshake counts as reading.
@@ -227,8 +241,7 @@ private:
     SSL* _ssl;
 };
 
-/// Reads what is left of a refused request for a moment before closing, so that the client hears the refusal
-/// rather than a reset.
+/// Reads what the client still sends for a moment before closing, so that it hears the answer rather than a reset.
 void Close(socket_t socket) {
     constexpr int LingerMs = 100;
     constexpr size_t MostLeftBytes = 64 * 1024;
@@ -256,24 +269,39 @@ public:
 
 private:
     bool process_and_close_socket(socket_t socket) override {
-        bool closed = false;
         bool served = false;
         if constexpr (std::is_same_v<Base, httplib::SSLServer>) {
             SSL* ssl = SSL_new(this->ssl_context());
             if (ssl && SSL_set_fd(ssl, socket) == 1) {
                 PacedTlsStream stream(socket, ssl, _limits, *_stopping);
                 if (stream.Handshake()) {
-                    served = this->process_request(stream, true, closed,
-                                                   [ssl](httplib::Request& request) { request.ssl = ssl; });
+                    served = Serve(stream, [ssl](httplib::Request& request) { request.ssl = ssl; });
                     SSL_shutdown(ssl);
                 }
             }
             SSL_free(ssl);
         } else {
             PacedStream stream(socket, _limits, *_stopping);
-            served = this->process_request(stream, true, closed, [](httplib::Request&) {});
+            served = Serve(stream, [](httplib::Request&) {});
         }
         Close(socket);
+        return served;
+    }
+
+    /// Answers the one request of the connection. A request may be answered before its body is read, as when its
+    /// sender is unknown or its declared length is too large; the rest of the body is read then, up to the length that
+    /// any request may have, since a client that sends the whole body before it reads would see only a reset.
+    template <class Setup>
+    bool Serve(PacedStream& stream, Setup setup) {
+        bool closed = false;
+        size_t bodyEnd = 0;
+        const bool served = this->process_request(stream, true, closed, [&](httplib::Request& request) {
+            // The library reads the head a byte at a time, so what it has read is the head.
+            const uint64_t length = std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10);
+            if (length <= this->payload_max_length_) bodyEnd = stream.BytesRead() + length;
+            setup(request);
+        });
+        stream.SkipTo(bodyEnd);
         return served;
     }
 

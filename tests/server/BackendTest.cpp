@@ -71,6 +71,35 @@ TEST_F(BackendTest, StoresALogOnceUnderANameOfItsOwn) {
     EXPECT_EQ(Files::Read(files[0]), "the log");
 }
 
+TEST_F(BackendTest, AnswersARequestThatItRefusesBeforeItsBodyEvenToAClientThatSendsAllOfTheBodyFirst) {
+    // Twice the largest log, which a request may still carry, and far more than the sockets hold.
+    const std::string body(2 * SupportLogApi::MaxLogBytes, 'x');
+    const struct {
+        const char* method;
+        std::string path;
+        int status;
+    } cases[] = {
+        {"PUT", "upload", 413},
+        {"PUT", "/support-logs/0123", 404},
+        {"POST", "/Client/UpdateUserData", 401},
+    };
+    const auto pathOf = [&](const std::string& given) {
+        return given == "upload" ? UploadUrl().substr(server.Url().size()) : given;
+    };
+    httplib::Client client(server.Url());
+    for (const auto& [method, given, status] : cases) {
+        // The library's client sends the whole body before it reads; the game's reads while it sends.
+        const std::string path = pathOf(given);
+        const auto answer = std::string_view(method) == "PUT" ? client.Put(path, body, "text/plain")
+                                                              : client.Post(path, body, "application/json");
+        EXPECT_EQ(answer ? answer->status : 0, status) << method << " " << path << ": " << answer.error();
+
+        const HttpResponse game =
+            Await(Http::Send({.method = method, .url = server.Url() + pathOf(given), .body = body}));
+        EXPECT_EQ(game.status, status) << method << " " << given << ": " << game.error;
+    }
+}
+
 TEST_F(BackendTest, SpeaksHttpsThatTheGameTrustsOnlyWhenTheMachineNamesTheAuthority) {
     WriteSelfSignedCertificate(serverFolder.Path());
     const Backend secure({.contentDir = serverFolder.Path(),
