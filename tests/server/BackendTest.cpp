@@ -98,6 +98,16 @@ TEST_F(BackendTest, AnswersARequestThatItRefusesBeforeItsBodyEvenToAClientThatSe
             Await(Http::Send({.method = method, .url = server.Url() + pathOf(given), .body = body}));
         EXPECT_EQ(game.status, status) << method << " " << given << ": " << game.error;
     }
+
+    // Over TLS the rest is read through the encryption.
+    WriteSelfSignedCertificate(serverFolder.Path());
+    const Backend secure({.contentDir = serverFolder.Path(),
+                          .certificate = serverFolder.Path() / "cert.pem",
+                          .privateKey = serverFolder.Path() / "key.pem"});
+    httplib::Client tls(secure.Url());
+    tls.enable_server_certificate_verification(false);
+    const auto refused = tls.Put("/support-logs/0123", body, "text/plain");
+    EXPECT_EQ(refused ? refused->status : 0, 404) << refused.error();
 }
 
 TEST_F(BackendTest, SpeaksHttpsThatTheGameTrustsOnlyWhenTheMachineNamesTheAuthority) {
