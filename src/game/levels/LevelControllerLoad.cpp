@@ -106,7 +106,7 @@ Task<> LevelController::LoadLevel(int levelIndex, bool tournament, bool multipla
 
 Task<> LevelController::BuildLevelAsync(LevelIdentity level) {
     _outfitter->Detach();
-    _stage->Release();
+    _stage->Release(level);
     const bool afterCompletion = std::exchange(_isCurrentLevelFinished, false);
     co_await _stage->LoadAsync(level);
 

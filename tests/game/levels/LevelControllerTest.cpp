@@ -2,6 +2,7 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/OnDemandContent.h"
+#include "engine/render/model/Models.h"
 #include "game/chests/CoinLaunchController.h"
 #include "game/chests/ContentItemLauncher.h"
 #include "game/device/connectivity/OfflineBlocker.h"
@@ -247,6 +248,21 @@ TEST_F(Levels, AnOfflinePlayerWaitsOnTheCityWhoseNextOneIsNotDownloaded) {
     Load();
     EXPECT_EQ(std::tuple(Controller().LoadedLevelIndex(), Data().advanceHeldCity), std::tuple(1, -1));
     EXPECT_FALSE(Controller().OnPassedLastCity());
+}
+
+TEST_F(Levels, ACityBuiltAgainFindsItsMeshesMade) {
+    Start();
+    const std::weak_ptr<const Mesh> tractor = Models::Load("farm/tractor");
+    Get<UserService>().Data().NoAdsPlayOffline = true;
+    Game().SetNetwork(false);
+    Game().WaitUntil([&] { return Get<OfflineBlocker>().PlaysOffline(); }, "offline play");
+    Get<LevelDownloadCheck>().SimulateMissing = true;
+
+    const Ref<LevelHolder> farm = Controller().CurrentLevel();
+    CrossFinishAndLoad();
+    ASSERT_FALSE(farm) << "the held city is built anew";
+    EXPECT_EQ(Controller().LoadedLevelIndex(), 0);
+    EXPECT_FALSE(tractor.expired());
 }
 
 TEST_F(Levels, ARaceLeavesThePlayersCityAlone) {

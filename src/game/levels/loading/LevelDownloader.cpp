@@ -13,9 +13,16 @@ namespace Vostrelin {
 
 Task<ContentHandle> LevelDownloader::FetchAsync(const LevelIdentity& level) {
     const auto tellPlayer = [this] { return ShowConnectionErrorAsync(); };
-    if (level.multiplayer) return _retry.RunAsync("multiplayer map", _database.Levels().at(level.raceMap), tellPlayer);
-    if (level.tournament) return _retry.RunAsync("tournament map", _tournament.MapKey().value(), tellPlayer);
-    return _retry.RunAsync(fmt::format("level {}", level.index), _database.Levels().at(level.index), tellPlayer);
+    const std::string what = level.multiplayer  ? "multiplayer map"
+                             : level.tournament ? "tournament map"
+                                                : fmt::format("level {}", level.index);
+    return _retry.RunAsync(what, KeyOf(level), tellPlayer);
+}
+
+std::string LevelDownloader::KeyOf(const LevelIdentity& level) const {
+    if (level.multiplayer) return _database.Levels().at(level.raceMap);
+    if (level.tournament) return _tournament.MapKey().value();
+    return _database.Levels().at(level.index);
 }
 
 Task<> LevelDownloader::ShowConnectionErrorAsync() {

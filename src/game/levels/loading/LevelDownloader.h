@@ -25,6 +25,8 @@ public:
 
     /// Never gives up: between series of attempts it tells the player, or waits for the network.
     Task<ContentHandle> FetchAsync(const LevelIdentity& level);
+    /// The key of the map's content.
+    std::string KeyOf(const LevelIdentity& level) const;
     /// Keeps the loaded map, the player's city and the frontier.
     void TrimCache(const std::string& loadedKey);
 

@@ -40,7 +40,8 @@ LevelStage::LevelStage(Container& services, LevelDownloader& downloader, LevelsP
         chest->OnFoodSelected.Subscribe(this, [this](auto type) { ChestFood = static_cast<uint64_t>(type); });
 }
 
-void LevelStage::Release() {
+void LevelStage::Release(const LevelIdentity& next) {
+    const bool mapChanges = !_content.IsValid() || _content.Key() != _downloader.KeyOf(next);
     LevelIntroCinematic::StopLingeringMusic();
     ChestFood = 0;
     if (std::exchange(_overridesApplied, false)) {
@@ -53,8 +54,8 @@ void LevelStage::Release() {
         _level->GetNode().DestroyImmediate();
     }
     _content.Release();
-    // Its meshes and ground would otherwise stay beside the next city's, through its load and for the game's life.
-    Engine::Content::ForgetUnused({Type::Of<Engine::Mesh>(), Type::Of<CityGround>()});
+    // Another city's would otherwise stay beside the next one's, through its load and for the game's life.
+    if (mapChanges) Engine::Content::ForgetUnused({Type::Of<Engine::Mesh>(), Type::Of<CityGround>()});
 }
 
 Task<> LevelStage::LoadAsync(LevelIdentity level) {

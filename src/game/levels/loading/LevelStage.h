@@ -35,7 +35,9 @@ public:
     const Ref<LevelHolder>& Level() const { return _level; }
 
     // A load, in calling order
-    void Release();
+    /// Takes down the level before `next` is loaded. The meshes and ground that only it held are dropped too, unless
+    /// `next` is the same map built again, which then finds them made.
+    void Release(const LevelIdentity& next);
     Task<> LoadAsync(LevelIdentity level);
     void ApplyLightAndFog();
     void TrimBundleCache();
