@@ -1,6 +1,12 @@
 // Every mesh. Light is worked out per vertex and each feature is a define, because on a software rasteriser the
 // cost is in the fragments. Positions are relative to the camera; colours stay in sRGB throughout.
 
+// The fog volume comes by the parts of it that the view uses, by distance and towards the ground: the rasteriser
+// works out every branch for every pixel, so a part that adds nothing is left out of the program instead.
+#if defined(MIST_FAR) || defined(MIST_LOW)
+#define MIST
+#endif
+
 // Every value passed on costs the rasteriser's setup of each triangle a plane: one that the fragment does not use is
 // left out. Working one out again for every fragment, such as the depth from 1 / gl_FragCoord.w, costs the shading
 // threads more than its plane saves.
@@ -180,13 +186,18 @@ float Mist() {
     vec3 offset = vPosition;
 #endif
     float range = length(offset);
-    float low = clamp((uMistHeight.x - offset.y) * uMistHeight.y, 0.0, 1.0);
-    float far = clamp((range - uMistDistance.x) * uMistDistance.y, 0.0, 1.0);
+    float density = 0.0;
+#ifdef MIST_FAR
+    density += clamp((range - uMistDistance.x) * uMistDistance.y, 0.0, 1.0) * uMistDistance.z;
+#endif
+#ifdef MIST_LOW
+    density += clamp((uMistHeight.x - offset.y) * uMistHeight.y, 0.0, 1.0) * uMistHeight.z;
+#endif
     vec2 p = offset.xz * uMistNoise.x + uMistNoise.zw;
     // The waves of the swirl, in turns: 1.7 and 1.3 radians of the inner ones bend the outer ones.
     float swirl = 1.0 + uMistNoise.y * Wave(p.x + 0.27056340 * Wave(p.y * 0.8)) *
                             Wave(p.y + 0.20690143 * Wave(p.x * 0.6));
-    return (1.0 - exp2(-range * (far * uMistDistance.z + low * uMistHeight.z) * swirl)) * uMistColor.a;
+    return (1.0 - exp2(-range * density * swirl)) * uMistColor.a;
 }
 #endif
 

@@ -64,8 +64,8 @@ protected:
     }
 
     /// Programs made as the camera flies to things that take shader variants that nothing needed before, after frames
-    /// that foresaw those or not.
-    int ProgramsMadeInAFlight(bool foreseeing) {
+    /// that foresaw those or not. The fog volume lies low, and also far with `farMist`.
+    int ProgramsMadeInAFlight(bool foreseeing, bool farMist = false) {
         // Far ahead over lit ground in the fog volume: a glossy gem above the volume, too small yet to shine, which
         // fades as the camera comes near, and a streak that draws nothing yet, as a trail before the flight. The camera
         // waits above the sea of fog and flies below it.
@@ -85,7 +85,8 @@ protected:
         streak->forcedOff = true;
         RenderSettings& settings = Rendering::Settings();
         settings.atmosphere.fog = {.start = 100, .end = 600};
-        settings.atmosphere.customFog = {.enabled = true, .useDistanceFog = false, .heightMin = -10, .heightMax = -2};
+        settings.atmosphere.customFog = {
+            .enabled = true, .useDistanceFog = farMist, .distanceStart = 50, .heightMin = -10, .heightMax = -2};
         settings.atmosphere.altitudeFog = {Color::Green.WithAlpha(0.5f), 2, 6};
         camera->GetNode().SetPosition({0, 10, 0});
         runtime.RunFor(0.02);
@@ -640,6 +641,11 @@ TEST_F(RenderTest, AFlightMakesShaderProgramsThatTheFramesBeforeItDidNotNeed) {
 
 TEST_F(RenderTest, AfterForeseeingAFlightMakesNoShaderProgram) {
     EXPECT_EQ(ProgramsMadeInAFlight(true), 0);
+}
+
+TEST_F(RenderTest, AfterForeseeingAFlightInBothPartsOfTheFogVolumeMakesNoShaderProgram) {
+    // Each part is a define, and the gem comes nearer than the distance fog begins.
+    EXPECT_EQ(ProgramsMadeInAFlight(true, true), 0);
 }
 
 TEST_F(RenderTest, WhileAskedEachPartOfAFrameBooksTheOtherThreadsTimeInIt) {

@@ -23,12 +23,15 @@ enum Feature : std::uint32_t {
     Translucent = 16,
     Masked = 32,
     DenseFog = 64,
-    VolumeFog = 128,
+    FarMist = 128,
     Behind = 256,
-    SeaOfFog = 512
+    SeaOfFog = 512,
+    LowMist = 1024,
+    /// The fog volume, by the parts of it that its view uses, so that a pixel works out no part that adds nothing.
+    VolumeFog = FarMist | LowMist
 };
-constexpr std::array FeatureNames{"LIT",    "SHADOW",    "GLOSS", "TEXTURE", "TRANSLUCENT",
-                                  "MASKED", "DENSE_FOG", "MIST",  "BEHIND",  "SEA_OF_FOG"};
+constexpr std::array FeatureNames{"LIT",       "SHADOW",   "GLOSS",  "TEXTURE",    "TRANSLUCENT", "MASKED",
+                                  "DENSE_FOG", "MIST_FAR", "BEHIND", "SEA_OF_FOG", "MIST_LOW"};
 constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
@@ -50,6 +53,12 @@ double ThreadSeconds() {
 
 bool IsTranslucent(const DrawList::Item& item) {
     return item.custom || item.material->IsTranslucent();
+}
+
+/// The parts of the volume that lay something over a pixel.
+std::uint32_t MistParts(const CustomFogVolume& volume) {
+    return (volume.useDistanceFog && volume.distanceDensity != 0 ? FarMist : 0u) |
+           (volume.useHeightFog && volume.heightDensity != 0 ? LowMist : 0u);
 }
 
 /// Whether the volume leaves a box clear: wholly above its height fog, and nearer the eye than its distance fog begins.
@@ -188,6 +197,8 @@ void MeshPainter::Foresee(const Material& material, bool receivesShadows, bool g
         if (!_foreseenLooks.insert(WayOf(most, material)).second) continue;
         const std::uint32_t chance = most & Situational;
         for (std::uint32_t some = chance;; some = (some - 1) & chance) {
+            // The volume comes whole or not at all.
+            if ((some & VolumeFog) != 0 && (some & VolumeFog) != (chance & VolumeFog)) continue;
             const std::uint32_t features = (most & ~chance) | some;
             const std::uint64_t way = WayOf(features, material);
             if (!_drawnWays.contains(way) && !_foreseen.contains(way)) {
@@ -300,8 +311,8 @@ std::uint32_t MeshPainter::LookFeatures(const Material& material, bool receivesS
     if (_lighting.fog.mode != FogMode::Linear) features |= DenseFog;
     // The volume lies under translucent things, and on the sky only if it says so.
     const CustomFogVolume& volume = _lighting.mist.volume;
-    if (volume.IsActive() && !translucent && (!_behind || volume.applySkyFog))
-        features |= _behind ? VolumeFog | Behind : VolumeFog;
+    const std::uint32_t mist = volume.IsActive() ? MistParts(volume) : 0;
+    if (mist && !translucent && (!_behind || volume.applySkyFog)) features |= _behind ? mist | Behind : mist;
     // Every opaque look of a view under the sea of fog takes it, so that it needs no more variants than one without.
     if (_lighting.seaOfFog.IsActive() && !translucent) features |= SeaOfFog;
     if (material.unlit) return features;
