@@ -117,9 +117,11 @@ void TerrainRenderer::Submit(DrawList& list) {
         const std::uint8_t skirts = SkirtsOf(i);
         const bool stale = std::exchange(chunk.step, _steps[i]) != _steps[i];
         if (std::exchange(chunk.skirts, skirts) != skirts || stale) Build(chunk);
+        // Most chunks in view lie wholly inside it, and need no test of their parts.
+        const bool whole = castShadows || beside.Contains(bounds);
         std::uint16_t parts = 0;
         for (std::size_t part = 0; part < chunk.parts.size(); ++part)
-            if (castShadows || beside.Intersects(chunk.parts[part].bounds.Transformed(toWorld)))
+            if (whole || beside.Intersects(chunk.parts[part].bounds.Transformed(toWorld)))
                 parts |= static_cast<std::uint16_t>(1u << part);
         const std::size_t band = i / _chunkColumns / RowsMerged;
         if (parts != 0)
