@@ -14,7 +14,7 @@ REGISTER_COMPONENT(TerrainRenderer);
 
 constexpr int ChunkCells = 8;
 /// A chunk's faces fall into this many parts along each side, each left out of a draw where it lies beside the view:
-/// the ground's cost in the draw calls is its vertices and triangles, seen or not.
+/// the rasteriser shades every vertex submitted, seen or not, though it drops the triangles beside the view cheaply.
 constexpr int PartsPerSide = 4;
 static_assert(PartsPerSide * PartsPerSide <= 16, "a bit for each part");
 /// The largest face, as a share of its distance. Faces may be longer along z, the way the game looks.
