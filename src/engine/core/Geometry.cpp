@@ -99,6 +99,12 @@ bool Frustum::Intersects(const Bounds& bounds) const {
     });
 }
 
+bool Frustum::Contains(const Bounds& bounds) const {
+    return std::ranges::all_of(planes, [&](const Plane& plane) {
+        return plane.SignedDistance(bounds.center) >= Dot(glm::abs(plane.normal), bounds.extents);
+    });
+}
+
 bool Frustum::Intersects(const Bounds& bounds, Vector3 sweep) const {
     return std::ranges::all_of(planes, [&](const Plane& plane) {
         return plane.SignedDistance(bounds.center) + std::max(Dot(plane.normal, sweep), 0.0f) >=

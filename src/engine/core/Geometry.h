@@ -93,6 +93,8 @@ struct Frustum {
     static Frustum FromMatrix(const Matrix4& viewProjection);
 
     bool Intersects(const Bounds& bounds) const;
+    /// Whether the whole box is inside.
+    bool Contains(const Bounds& bounds) const;
     bool Intersects(Vector3 center, float radius) const;
     /// Whether the box, moved along `sweep` by any share of it, can be inside.
     bool Intersects(const Bounds& bounds, Vector3 sweep) const;

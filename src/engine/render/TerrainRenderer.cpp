@@ -13,6 +13,10 @@ namespace {
 REGISTER_COMPONENT(TerrainRenderer);
 
 constexpr int ChunkCells = 8;
+/// A chunk's faces fall into this many parts along each side, each left out of a draw where it lies beside the view:
+/// the rasteriser shades every vertex submitted, seen or not, though it drops the triangles beside the view cheaply.
+constexpr int PartsPerSide = 4;
+static_assert(PartsPerSide * PartsPerSide <= 16, "a bit for each part");
 /// The largest face, as a share of its distance. Faces may be longer along z, the way the game looks.
 constexpr Vector2 FaceSizePerDistance{0.045f, 0.13f};
 constexpr int MaxStep = 8;
@@ -91,7 +95,7 @@ void TerrainRenderer::Submit(DrawList& list) {
     for (ChunkList& wanted : _wanted)
         wanted.clear();
     const std::int64_t frame = Time::FrameCount();
-    // A quarter of a chunk in view is left out only where it lies beside the view or behind the eye. The list may end
+    // A part of a chunk in view is left out only where it lies beside the view or behind the eye. The list may end
     // its view where the fog turns solid, but a chunk across that line hides the sky with the whole of its ground.
     View unending = list.GetView();
     unending.farClip = std::max(unending.farClip, 1e6f);
@@ -105,7 +109,7 @@ void TerrainRenderer::Submit(DrawList& list) {
                 chunk.step = Vector2Int(0);
                 chunk.mesh.Clear();
                 chunk.mesh.ShrinkToFit();
-                chunk.quarters = {};
+                chunk.parts = {};
             }
             continue;
         }
@@ -113,14 +117,16 @@ void TerrainRenderer::Submit(DrawList& list) {
         const std::uint8_t skirts = SkirtsOf(i);
         const bool stale = std::exchange(chunk.step, _steps[i]) != _steps[i];
         if (std::exchange(chunk.skirts, skirts) != skirts || stale) Build(chunk);
-        std::uint8_t quarters = 0;
-        for (std::size_t quarter = 0; quarter < chunk.quarters.size(); ++quarter)
-            if (castShadows || beside.Intersects(chunk.quarters[quarter].bounds.Transformed(toWorld)))
-                quarters |= static_cast<std::uint8_t>(1u << quarter);
+        // Most chunks in view lie wholly inside it, and need no test of their parts.
+        const bool whole = castShadows || beside.Contains(bounds);
+        std::uint16_t parts = 0;
+        for (std::size_t part = 0; part < chunk.parts.size(); ++part)
+            if (whole || beside.Intersects(chunk.parts[part].bounds.Transformed(toWorld)))
+                parts |= static_cast<std::uint16_t>(1u << part);
         const std::size_t band = i / _chunkColumns / RowsMerged;
-        if (quarters != 0)
+        if (parts != 0)
             _wanted[2 * band + (receiveShadows && list.InShadowReach(bounds) ? 0 : 1)].push_back(
-                {i, chunk.builds, quarters});
+                {i, chunk.builds, parts});
     }
     _seenVersion = _data->Version();
 
@@ -155,29 +161,29 @@ void TerrainRenderer::Merge(Merged& merged) const {
     mesh.releasedOnUpload = true;
     for (const Seen& seen : merged.chunks) {
         const Chunk& chunk = _chunks[seen.chunk];
-        const Mesh& part = chunk.mesh;
+        const Mesh& source = chunk.mesh;
         std::uint32_t vertexBegin = 0, indexBegin = 0;
-        for (std::size_t quarter = 0; quarter < chunk.quarters.size(); ++quarter) {
-            const std::uint32_t vertexEnd = chunk.quarters[quarter].vertexEnd;
-            const std::uint32_t indexEnd = chunk.quarters[quarter].indexEnd;
-            if (seen.quarters >> quarter & 1) {
-                // The quarter's indices point only at its own vertices.
+        for (std::size_t part = 0; part < chunk.parts.size(); ++part) {
+            const std::uint32_t vertexEnd = chunk.parts[part].vertexEnd;
+            const std::uint32_t indexEnd = chunk.parts[part].indexEnd;
+            if (seen.parts >> part & 1) {
+                // The part's indices point only at its own vertices.
                 const auto shift = static_cast<std::uint32_t>(mesh.positions.size()) - vertexBegin;
-                mesh.positions.insert(mesh.positions.end(), part.positions.begin() + vertexBegin,
-                                      part.positions.begin() + vertexEnd);
-                mesh.normals.insert(mesh.normals.end(), part.normals.begin() + vertexBegin,
-                                    part.normals.begin() + vertexEnd);
-                mesh.colors.insert(mesh.colors.end(), part.colors.begin() + vertexBegin,
-                                   part.colors.begin() + vertexEnd);
+                mesh.positions.insert(mesh.positions.end(), source.positions.begin() + vertexBegin,
+                                      source.positions.begin() + vertexEnd);
+                mesh.normals.insert(mesh.normals.end(), source.normals.begin() + vertexBegin,
+                                    source.normals.begin() + vertexEnd);
+                mesh.colors.insert(mesh.colors.end(), source.colors.begin() + vertexBegin,
+                                   source.colors.begin() + vertexEnd);
                 for (std::uint32_t index = indexBegin; index < indexEnd; ++index)
-                    mesh.indices.push_back(part.indices[index] + shift);
+                    mesh.indices.push_back(source.indices[index] + shift);
             }
             vertexBegin = vertexEnd;
             indexBegin = indexEnd;
         }
     }
     mesh.MarkChanged();
-    // The draw keeps the box of its whole chunks, which it is sorted and lit by, as when every quarter was in it.
+    // The draw keeps the box of its whole chunks, which it is sorted and lit by, as when every part was in it.
     Vector3 min(Infinity), max(-Infinity);
     for (const Seen& seen : merged.chunks) {
         const Bounds& whole = _chunks[seen.chunk].mesh.bounds;
@@ -232,14 +238,15 @@ void TerrainRenderer::Build(Chunk& chunk) const {
     ++chunk.builds;
     Mesh& mesh = chunk.mesh;
     mesh.Clear();
-    chunk.quarters.clear();
-    // The faces fall into two halves along each side, each half of a whole number of faces.
+    chunk.parts.clear();
+    // The parts split each side at whole faces, as evenly as those go.
     const Vector2Int faces = (chunk.last - chunk.first + chunk.step - 1) / chunk.step;
-    const Vector2Int half = chunk.first + (faces + 1) / 2 * chunk.step;
-    for (const int rowHalf : {0, 1})
-        for (const int columnHalf : {0, 1}) {
-            const Vector2Int from{columnHalf ? half.x : chunk.first.x, rowHalf ? half.y : chunk.first.y};
-            const Vector2Int to{columnHalf ? chunk.last.x : half.x, rowHalf ? chunk.last.y : half.y};
+    const auto split = [&](int part) {
+        return glm::min(chunk.first + faces * part / PartsPerSide * chunk.step, chunk.last);
+    };
+    for (int row = 0; row < PartsPerSide; ++row)
+        for (int column = 0; column < PartsPerSide; ++column) {
+            const Vector2Int from{split(column).x, split(row).y}, to{split(column + 1).x, split(row + 1).y};
             if (from.x >= to.x || from.y >= to.y) continue;
             const auto vertexBegin = static_cast<std::ptrdiff_t>(mesh.positions.size());
             AddFaces(chunk, from, to);
@@ -248,8 +255,8 @@ void TerrainRenderer::Build(Chunk& chunk) const {
                 min = glm::min(min, *vertex);
                 max = glm::max(max, *vertex);
             }
-            chunk.quarters.push_back({Bounds::FromMinMax(min, max), static_cast<std::uint32_t>(mesh.positions.size()),
-                                      static_cast<std::uint32_t>(mesh.indices.size())});
+            chunk.parts.push_back({Bounds::FromMinMax(min, max), static_cast<std::uint32_t>(mesh.positions.size()),
+                                   static_cast<std::uint32_t>(mesh.indices.size())});
         }
     // A chunk is rebuilt only when its detail changes, so the room left by the lists' growth would stay unused.
     mesh.ShrinkToFit();

@@ -12,7 +12,7 @@ class TerrainData;
 /// neighbour's cells changed size. Chunks are small, so that culling and detail follow the view closely, and those in
 /// view are drawn merged, a few rows together, apart where shadows fall and where they do not: a draw call costs a
 /// software rasteriser about as much as a hundred triangles, and merging again is cheaper the fewer chunks a change
-/// touches. Only the quarters of a chunk that are in view are merged, as the rasteriser shades every vertex submitted,
+/// touches. Only the parts of a chunk that are in view are merged, as the rasteriser shades every vertex submitted,
 /// seen or not. A chunk out of view for a few seconds lets its mesh go.
 class TerrainRenderer : public Renderer {
 public:
@@ -33,7 +33,7 @@ public:
 
 private:
     /// A run of a chunk's faces, skirts included, that lie together: its vertices and indices follow those before.
-    struct Quarter {
+    struct Part {
         Bounds bounds;
         std::uint32_t vertexEnd = 0, indexEnd = 0;
     };
@@ -45,13 +45,13 @@ private:
         std::uint32_t builds = 0; ///< how often `mesh` has been built
         std::int64_t used = -1;   ///< the frame in which it was last in view
         Mesh mesh;
-        std::vector<Quarter> quarters; ///< of `mesh`, in order
+        std::vector<Part> parts; ///< of `mesh`, in order
     };
-    /// A chunk in view: its index, its `builds` and a bit for each of its quarters in view.
+    /// A chunk in view: its index, its `builds` and a bit for each of its parts in view.
     struct Seen {
         std::size_t chunk;
         std::uint32_t builds;
-        std::uint8_t quarters;
+        std::uint16_t parts;
         bool operator==(const Seen&) const = default;
     };
     /// In order.

@@ -36,6 +36,7 @@ public:
         : _origin(view.position), _frustum(Frustum::FromMatrix(view.RelativeToClip())) {}
 
     bool Intersects(const Bounds& box) const { return _frustum.Intersects(Bounds{box.center - _origin, box.extents}); }
+    bool Contains(const Bounds& box) const { return _frustum.Contains(Bounds{box.center - _origin, box.extents}); }
     bool Intersects(const Bounds& box, Vector3 sweep) const {
         return _frustum.Intersects(Bounds{box.center - _origin, box.extents}, sweep);
     }

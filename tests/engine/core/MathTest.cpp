@@ -10,6 +10,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <set>
+#include <tuple>
 
 namespace Engine {
 
@@ -69,9 +70,15 @@ TEST(Geometry, RaysAndFrustumsMeetBoxes) {
     EXPECT_FALSE(box.Raycast({VectorZero, Axis::Back}));
     EXPECT_FALSE(box.Raycast({{2, 0, 0}, Axis::Forward}));
     const Frustum frustum = Frustum::FromMatrix(glm::perspectiveLH_NO(Pi / 2, 1.0f, 1.0f, 100.0f));
-    for (const auto& [center, seen] :
-         {std::pair{Vector3{11.5f, 0, 10}, true}, {{12.5f, 0, 10}, false}, {{0, 0, -5}, false}, {{0, 0, 102}, false}})
-        EXPECT_EQ(frustum.Intersects(Bounds{center, VectorOne}), seen);
+    // A box's centre, whether the frustum sees any of it, and whether it sees all of it.
+    const std::tuple<Vector3, bool, bool> boxes[] = {{{8, 0, 10}, true, true},       {{11.5f, 0, 10}, true, false},
+                                                     {{12.5f, 0, 10}, false, false}, {{0, 0, 1.5f}, true, false},
+                                                     {{0, 0, 99.5f}, true, false},   {{0, 0, -5}, false, false},
+                                                     {{0, 0, 102}, false, false}};
+    for (const auto& [center, seen, whole] : boxes) {
+        EXPECT_EQ(frustum.Intersects(Bounds{center, VectorOne}), seen) << center.x << ", " << center.z;
+        EXPECT_EQ(frustum.Contains(Bounds{center, VectorOne}), whole) << center.x << ", " << center.z;
+    }
 }
 
 TEST(Ease, MatchesKnownValues) {
