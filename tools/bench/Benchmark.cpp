@@ -22,8 +22,13 @@
 
 #include <sys/resource.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <cctype>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 namespace Tools {
 
@@ -61,6 +66,37 @@ long PeakRssKb() {
 
 double PeakRssMb() {
     return Rounded(static_cast<double>(PeakRssKb()) / 1024);
+}
+
+/// The processor time of each of the process's threads by its number, with the thread's name.
+std::map<std::string, std::pair<std::string, double>> ThreadCpuSeconds() {
+    std::map<std::string, std::pair<std::string, double>> threads;
+    static const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::error_code error;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task", error)) {
+        std::ifstream statFile(task.path() / "stat");
+        std::string stat((std::istreambuf_iterator<char>(statFile)), {});
+        // The name stands in parentheses and may hold spaces; user and system time are the 12th and 13th fields after.
+        const std::size_t nameEnd = stat.rfind(')');
+        if (nameEnd == std::string::npos) continue;
+        std::istringstream fields(stat.substr(nameEnd + 2));
+        std::string field;
+        double userTicks = 0, systemTicks = 0;
+        for (int i = 0; i < 11 && fields >> field; ++i) {
+        }
+        if (!(fields >> userTicks >> systemTicks)) continue;
+        const std::size_t nameStart = stat.find('(') + 1;
+        threads[task.path().filename()] = {stat.substr(nameStart, nameEnd - nameStart),
+                                           (userTicks + systemTicks) / ticks};
+    }
+    return threads;
+}
+
+/// A thread's name without its closing number, which tells apart the threads of one pool.
+std::string PoolName(std::string name) {
+    while (!name.empty() && std::isdigit(static_cast<unsigned char>(name.back())))
+        name.pop_back();
+    return name;
 }
 
 /// Times the frames of the flight and the loading of the city. Made after the renderer, it runs after it in a phase.
@@ -127,6 +163,8 @@ public:
     double talliedFrames = 0;
     PassTally passTally;
     double passFrames = 0;
+    /// Processor time a frame of the threads of each name, over the flight's frames and the one after them.
+    std::map<std::string, double> threadCpuMs;
     /// For each state, the highest peak of the process's memory that a frame of it raised, in kilobytes: a city's load
     /// counts apart from the state that it is loaded in, and the states after the flight apart from those before.
     std::map<std::string, long> peakRssKbIn;
@@ -185,7 +223,11 @@ private:
             lobbyShadersMade += made;
             writeLine("lobby", lobbyFrameSeconds.size());
         }
-        if (!flying) return;
+        if (!flying) {
+            if (!frameSeconds.empty() && threadCpuMs.empty()) TallyThreads();
+            return;
+        }
+        if (frameSeconds.empty()) _threadsAtTakeoff = ThreadCpuSeconds();
         frameSeconds.push_back(seconds);
         const double botMs = Vostrelin::RaceBotPerf::TotalMs();
         botFrameMs.push_back(botMs - std::exchange(_botMs, botMs));
@@ -204,6 +246,18 @@ private:
         writeLine("flight", frameSeconds.size());
     }
 
+    void TallyThreads() {
+        const auto frames = static_cast<double>(frameSeconds.size());
+        for (const auto& [thread, nameAndSeconds] : ThreadCpuSeconds()) {
+            const auto before = _threadsAtTakeoff.find(thread);
+            const double since =
+                nameAndSeconds.second - (before == _threadsAtTakeoff.end() ? 0 : before->second.second);
+            const bool isMain = thread == std::to_string(getpid());
+            threadCpuMs[isMain ? "main" : PoolName(nameAndSeconds.first)] += 1000 * since / frames;
+        }
+    }
+
+    std::map<std::string, std::pair<std::string, double>> _threadsAtTakeoff;
     const Driver* _driver = nullptr;
     bool _tallyMeshes = false;
     bool _tallyPasses = false;
@@ -265,6 +319,14 @@ private:
     int _attempt = 0;
 };
 
+/// The busier threads by name, to a tenth of a millisecond a frame: the clock counts in hundredths of a second.
+Json ThreadFigures(const FrameProbe& probe) {
+    Json threads = Json::object();
+    for (const auto& [name, ms] : probe.threadCpuMs)
+        if (ms >= 0.05) threads[name] = Vostrelin::MathExtensions::RoundToDecimals(ms, 1);
+    return threads;
+}
+
 Json FlightFigures(FrameProbe& probe) {
     std::vector<double>& frames = probe.frameSeconds;
     if (frames.empty()) throw DriverError("The pig never flew.");
@@ -278,6 +340,7 @@ Json FlightFigures(FrameProbe& probe) {
             {"main_cpu_ms", Rounded(1000 * probe.mainCpuSeconds / count)},
             {"main_share", Rounded(probe.mainCpuSeconds / std::accumulate(frames.begin(), frames.end(), 0.0))},
             {"other_threads_cpu_ms", Rounded(1000 * (probe.processCpuSeconds - probe.mainCpuSeconds) / count)},
+            {"threads_cpu_ms", ThreadFigures(probe)},
             {"triangles", RoundToInt(probe.triangles / count)},
             {"shadow_triangles", RoundToInt(probe.casterTriangles / count)},
             {"vertices", RoundToInt(probe.vertices / count)},
