@@ -280,7 +280,10 @@ void RigidBody::Show(float share) {
     Pose pose = SimulatedPose();
     if (_interpolates && share < 1)
         pose = {Lerp(_stepStart.position, pose.position, share), Slerp(_stepStart.rotation, pose.rotation, share)};
+    // Its own move is not queued for a sync, which would find the node where `_shown` says. Its colliders still are.
+    const bool wasDirty = std::exchange(_isDirty, true);
     GetNode().SetPositionAndRotation(pose.position, pose.rotation);
+    _isDirty = wasDirty;
     _shown = {GetNode().Position(), GetNode().Rotation()};
 }
 

@@ -3,6 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/scene/Scene.h"
 
+#include <bit>
 #include <deque>
 
 namespace Engine {
@@ -265,6 +266,23 @@ void Node::CollectComponents(Cast cast, std::optional<Search> descend, std::vect
 
 void Node::ThrowMissingComponent(Type type) const {
     throw MissingReference(Path() + " has no " + type.Name() + '.');
+}
+
+void Detail::CastCache::Add(const std::type_info& type, std::ptrdiff_t offset) {
+    constexpr std::size_t FirstSize = 16;
+    if (2 * (_count + 1) > _slots.size()) {
+        std::vector<Known> old(std::max(FirstSize, 2 * _slots.size()));
+        old.swap(_slots);
+        _shift = 64 - std::countr_zero(_slots.size());
+        _count = 0;
+        for (const Known& known : old)
+            if (known.type) Add(*known.type, known.offset);
+    }
+    std::size_t i = SlotOf(type);
+    while (_slots[i].type)
+        i = (i + 1) & (_slots.size() - 1);
+    _slots[i] = {&type, offset};
+    ++_count;
 }
 
 } // namespace Engine

@@ -18,27 +18,58 @@ namespace Engine {
 
 class Component;
 
+namespace Detail {
+
+/// The offsets at which one cast finds its class in each dynamic type that it has met, by open addressing. It never
+/// forgets one: the types are few, and a table too small for those of a screen's nodes would cast most of them again.
+class CastCache {
+public:
+    static constexpr std::ptrdiff_t NotOne = PTRDIFF_MIN;
+
+    /// Null for a type not met yet.
+    const std::ptrdiff_t* Find(const std::type_info& type) const {
+        if (_slots.empty()) return nullptr;
+        for (std::size_t i = SlotOf(type);; i = (i + 1) & (_slots.size() - 1)) {
+            if (_slots[i].type == &type) return &_slots[i].offset;
+            if (!_slots[i].type) return nullptr;
+        }
+    }
+    void Add(const std::type_info& type, std::ptrdiff_t offset);
+
+private:
+    struct Known {
+        const std::type_info* type = nullptr;
+        std::ptrdiff_t offset = 0;
+    };
+
+    // Fibonacci hashing: the type records lie close together, a few words apart.
+    std::size_t SlotOf(const std::type_info& type) const {
+        return (reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15u) >> _shift;
+    }
+
+    std::vector<Known> _slots; ///< A power of two of them, at most half taken.
+    std::size_t _count = 0;
+    int _shift = 64;
+};
+
+} // namespace Detail
+
 /// `dynamic_cast<T*>(component)`, remembered on each thread for each dynamic type. Nodes find their components by
 /// class many times a frame, and a cast that fails walks the whole tree of the component's bases, comparing names.
 /// Exact because nothing derives virtually from a component: a type's share of its object lies at one offset.
 template <class T, class Base = Component>
 T* ComponentCast(Base* component) {
-    struct Known {
-        const std::type_info* type = nullptr;
-        std::ptrdiff_t offset = 0;
-    };
-    static constexpr std::ptrdiff_t NotOne = PTRDIFF_MIN;
-    thread_local std::array<Known, 16> known;
+    thread_local Detail::CastCache known;
     if (!component) return nullptr;
     const std::type_info& type = typeid(*component);
-    // Fibonacci hashing: the type records lie close together, a few words apart.
-    Known& slot = known[(reinterpret_cast<std::uintptr_t>(&type) * 0x9E3779B97F4A7C15u) >> 60];
     char* const bytes = reinterpret_cast<char*>(component);
-    if (slot.type != &type) {
+    const std::ptrdiff_t* offset = known.Find(type);
+    if (!offset) {
         T* const cast = dynamic_cast<T*>(component);
-        slot = {&type, cast ? static_cast<char*>(static_cast<void*>(cast)) - bytes : NotOne};
+        known.Add(type, cast ? static_cast<char*>(static_cast<void*>(cast)) - bytes : Detail::CastCache::NotOne);
+        return cast;
     }
-    return slot.offset == NotOne ? nullptr : static_cast<T*>(static_cast<void*>(bytes + slot.offset));
+    return *offset == Detail::CastCache::NotOne ? nullptr : static_cast<T*>(static_cast<void*>(bytes + *offset));
 }
 
 enum class Search { ActiveOnly, IncludeInactive };
@@ -233,28 +264,31 @@ private:
     void InvalidatePose();
     void RefreshPose() const;
 
-    std::string _name;
-    std::string _tag;
-    int _layer = 0;
+    // What a walk of the tree and a pose's refresh read comes first, close together: a node moved in every frame
+    // drags along a hierarchy whose nodes are seldom still in the processor's caches.
     bool _activeSelf = true;
     bool _active = false;
     bool _inScene = false;
     bool _destroying = false;
-    Node* _parent = nullptr;
-    std::vector<std::shared_ptr<Node>> _children;
-    std::vector<std::shared_ptr<Component>> _components;
-    std::optional<CancellationSource> _destroySource;
-
-    Vector3 _position{0};
-    Quaternion _rotation{1, 0, 0, 0};
-    Vector3 _scale{1};
     // Invariant: below a node whose pose is stale, all poses are stale.
     mutable bool _poseStale = true;
     // Some component here has asked to be told of pose changes, so invalidating need not visit the others.
     bool _watched = false;
+    int _layer = 0;
+    Node* _parent = nullptr;
+    std::vector<std::shared_ptr<Node>> _children;
+    std::vector<std::shared_ptr<Component>> _components;
+
+    Vector3 _position{0};
+    Quaternion _rotation{1, 0, 0, 0};
+    Vector3 _scale{1};
     mutable uint32_t _poseVersion = 0;
     mutable Matrix4 _localToWorld{1};
     mutable Quaternion _worldRotation{1, 0, 0, 0};
+
+    std::string _name;
+    std::string _tag;
+    std::optional<CancellationSource> _destroySource;
 };
 
 } // namespace Engine

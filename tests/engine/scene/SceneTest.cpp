@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 
+#include <type_traits>
+#include <utility>
+
 namespace Engine {
 namespace {
 
@@ -92,6 +95,37 @@ TEST_F(Scenes, ReparentingKeepsTheWorldPose) {
     arm->SetLocalPosition({0, 1, 0});
     EXPECT_LT(Distance(hand->Position(), Vector3(4, 1, 0)), 1e-4f);
     EXPECT_THROW(arm->SetParent(hand), std::logic_error);
+}
+
+struct Marked {
+    virtual ~Marked() = default;
+    int mark = 0;
+};
+/// Forty classes, every third also `Marked`, which then lies at an offset within the object.
+template <int N>
+struct Numbered : Component {};
+template <int N>
+struct MarkedNumbered : Component, Marked {};
+
+template <int... N>
+void AddNumbered(Node& node, std::integer_sequence<int, N...>) {
+    (node.Add<std::conditional_t<N % 3 == 0, MarkedNumbered<N>, Numbered<N>>>(), ...);
+}
+
+TEST_F(Scenes, ComponentsAreFoundByAnyBaseAmongManyClasses) {
+    const Ref<Node> node = Node::Create("many");
+    AddNumbered(*node, std::make_integer_sequence<int, 40>());
+    // Twice: once cast, once remembered, past the first table's size.
+    for (int pass = 0; pass < 2; ++pass) {
+        std::vector<void*> expected;
+        for (const auto& component : node->Components())
+            if (auto* marked = dynamic_cast<Marked*>(component.get())) expected.push_back(marked);
+        const std::vector<Marked*> found = node->GetAll<Marked>();
+        EXPECT_EQ(std::vector<void*>(found.begin(), found.end()), expected);
+        EXPECT_EQ(found.size(), 14u);
+        EXPECT_EQ(node->GetAll<Component>().size(), 40u);
+        EXPECT_EQ(node->Get<Probe>(), nullptr);
+    }
 }
 
 struct Hen;

@@ -30,10 +30,10 @@ void PigHitPart::OnTriggerExit(Collider& other) {
     if (_pendingObstacle == &other) _pendingObstacle = {};
 }
 
-bool PigHitPart::IsNearPig() const {
+bool PigHitPart::IsNearPig() {
+    if (std::exchange(_pigIsStale, false) || !_pig) _pig = GetNode().GetInParent<PigController>();
     // The pig itself may hang under a level or a scene that is far away by now.
-    const auto* pig = GetNode().GetInParent<PigController>();
-    const Node& wearer = pig ? pig->GetNode() : *GetNode().Root();
+    const Node& wearer = _pig ? _pig->GetNode() : *GetNode().Root();
     return Distance(GetNode().Position(), wearer.Position()) <= MaxWingDistanceFromPig;
 }
 
