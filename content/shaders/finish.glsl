@@ -2,9 +2,25 @@
 
 VARYING vec2 vUv;
 
+// The speed blur moves no pixel nearer the middle than this, in the picture's coordinates.
+const float Sharp = 0.2;
+
 #ifdef VERTEX
+// The shapes drawn, as triangle strips in the picture's coordinates: the whole picture (from 0), the band from its
+// edges to an octagon within the blur's sharp middle (from 4), and that octagon (from 22). The octagon's corners lie
+// at exact binary fractions, so that both of its draws meet on the same pixels.
+const vec2 Shapes[30] = vec2[30](
+    vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(0.0, 1.0), vec2(1.0, 1.0),
+    vec2(1.0, 0.5), vec2(0.6953125, 0.5), vec2(1.0, 1.0), vec2(0.640625, 0.640625),
+    vec2(0.5, 1.0), vec2(0.5, 0.6953125), vec2(0.0, 1.0), vec2(0.359375, 0.640625),
+    vec2(0.0, 0.5), vec2(0.3046875, 0.5), vec2(0.0, 0.0), vec2(0.359375, 0.359375),
+    vec2(0.5, 0.0), vec2(0.5, 0.3046875), vec2(1.0, 0.0), vec2(0.640625, 0.359375),
+    vec2(1.0, 0.5), vec2(0.6953125, 0.5),
+    vec2(0.6953125, 0.5), vec2(0.640625, 0.640625), vec2(0.640625, 0.359375), vec2(0.5, 0.6953125),
+    vec2(0.5, 0.3046875), vec2(0.359375, 0.640625), vec2(0.359375, 0.359375), vec2(0.3046875, 0.5));
+
 void main() {
-    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vec2 corner = Shapes[gl_VertexID];
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
     vUv = corner;
 #ifdef TO_TEXTURE
@@ -150,7 +166,7 @@ void main() {
 #ifdef BLUR
     // The middle, where the player looks, stays sharp.
     vec2 outward = vUv - 0.5;
-    float amount = smoothstep(0.2, 0.55, length(outward));
+    float amount = smoothstep(Sharp, 0.55, length(outward));
     vec2 stride = outward * (amount * uBlur * 0.03);
     // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
     vec2 start = vUv - stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));

@@ -100,12 +100,21 @@ std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
 }
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
-    Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, finish));
-    if (finish.seaOfFog) shader.Set("uSeaOfFog", Vector3(finish.seaOfFog->r, finish.seaOfFog->g, finish.seaOfFog->b));
-    shader.Set("uTexel", 1.0f / Vector2(sceneSize));
-    shader.Set("uBlur", finish.blur);
-    shader.Set("uSaturation", finish.saturation);
-    Cover(finish.blend);
+    const auto draw = [&](const Finish& variant, Shape shape) {
+        Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, variant));
+        if (variant.seaOfFog)
+            shader.Set("uSeaOfFog", Vector3(variant.seaOfFog->r, variant.seaOfFog->g, variant.seaOfFog->b));
+        shader.Set("uTexel", 1.0f / Vector2(sceneSize));
+        shader.Set("uBlur", variant.blur);
+        shader.Set("uSaturation", variant.saturation);
+        Cover(variant.blend, shape);
+    };
+    if (finish.blur <= VisibleBlur) return draw(finish, Shape::Whole);
+    // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too.
+    draw(finish, Shape::AroundMiddle);
+    Finish sharp = finish;
+    sharp.blur = 0;
+    draw(sharp, Shape::Middle);
 }
 
 std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count) {
@@ -177,20 +186,23 @@ void ScreenPasses::LayFog(FogLayer layer) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ScreenPasses::Cover(bool blend) {
+void ScreenPasses::Cover(bool blend, Shape shape) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     Gl::SetEnabled(GL_BLEND, blend);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawCover();
+    DrawCover(shape);
 }
 
-void ScreenPasses::DrawCover() {
+void ScreenPasses::DrawCover(Shape shape) {
+    // The first vertex of each shape and how many it has, as finish.glsl lists them.
+    constexpr std::array<std::pair<GLint, GLsizei>, 3> Strips{{{0, 4}, {4, 18}, {22, 8}}};
+    const auto [first, count] = Strips[static_cast<std::size_t>(shape)];
     glBindVertexArray(_noVertices);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLE_STRIP, first, count);
     glBindVertexArray(0);
-    _gpu.CountDraw(2);
+    _gpu.CountDraw(static_cast<std::size_t>(count) - 2);
 }
 
 } // namespace Engine
