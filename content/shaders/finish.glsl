@@ -6,21 +6,9 @@ VARYING vec2 vUv;
 const float Sharp = 0.2;
 
 #ifdef VERTEX
-// The shapes drawn, as triangle strips in the picture's coordinates: the whole picture (from 0), the band from its
-// edges to an octagon within the blur's sharp middle (from 4), and that octagon (from 22). The octagon's corners lie
-// at exact binary fractions, so that both of its draws meet on the same pixels.
-const vec2 Shapes[30] = vec2[30](
-    vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(0.0, 1.0), vec2(1.0, 1.0),
-    vec2(1.0, 0.5), vec2(0.6953125, 0.5), vec2(1.0, 1.0), vec2(0.640625, 0.640625),
-    vec2(0.5, 1.0), vec2(0.5, 0.6953125), vec2(0.0, 1.0), vec2(0.359375, 0.640625),
-    vec2(0.0, 0.5), vec2(0.3046875, 0.5), vec2(0.0, 0.0), vec2(0.359375, 0.359375),
-    vec2(0.5, 0.0), vec2(0.5, 0.3046875), vec2(1.0, 0.0), vec2(0.640625, 0.359375),
-    vec2(1.0, 0.5), vec2(0.6953125, 0.5),
-    vec2(0.6953125, 0.5), vec2(0.640625, 0.640625), vec2(0.640625, 0.359375), vec2(0.5, 0.6953125),
-    vec2(0.5, 0.3046875), vec2(0.359375, 0.640625), vec2(0.359375, 0.359375), vec2(0.3046875, 0.5));
-
 void main() {
-    vec2 corner = Shapes[gl_VertexID];
+    // One triangle over the whole picture: the seam of two would be shaded once for each of them.
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
     vUv = corner;
 #ifdef TO_TEXTURE

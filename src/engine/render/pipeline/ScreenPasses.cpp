@@ -66,6 +66,21 @@ void Scissor(const PixelRect& pixels) {
     glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
 }
 
+/// The speed blur moves no pixel nearer the middle of the picture than this share of its sides (Sharp in finish.glsl).
+constexpr float SharpReach = 0.2f;
+/// The rasteriser shades blocks of pixels this wide and high whole, so that a block cut by a scissor is shaded twice.
+constexpr int ShadedBlock = 4;
+
+/// The pixels of a picture of the size in the square within the blur's sharp middle, in whole blocks.
+PixelRect SharpMiddle(Vector2Int pixels) {
+    const Vector2 size(pixels);
+    // A pixel's middle lies within it when it does so across and up the picture, at less than the reach over the
+    // square root of two.
+    const Vector2 from = glm::ceil((0.5f - SharpReach * 0.7f) * size / float(ShadedBlock)) * float(ShadedBlock);
+    const Vector2 to = glm::floor((0.5f + SharpReach * 0.7f) * size / float(ShadedBlock)) * float(ShadedBlock);
+    return {Vector2Int(from), glm::max(Vector2Int(to - from), 0)};
+}
+
 } // namespace
 
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces) {
@@ -100,21 +115,36 @@ std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
 }
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
-    const auto draw = [&](const Finish& variant, Shape shape) {
+    const auto draw = [&](const Finish& variant) {
         Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, variant));
         if (variant.seaOfFog)
             shader.Set("uSeaOfFog", Vector3(variant.seaOfFog->r, variant.seaOfFog->g, variant.seaOfFog->b));
         shader.Set("uTexel", 1.0f / Vector2(sceneSize));
         shader.Set("uBlur", variant.blur);
         shader.Set("uSaturation", variant.saturation);
-        Cover(variant.blend, shape);
+        Cover(variant.blend);
     };
-    if (finish.blur <= VisibleBlur) return draw(finish, Shape::Whole);
-    // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too.
-    draw(finish, Shape::AroundMiddle);
+    GLint viewport[4]{};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Vector2Int origin(viewport[0], viewport[1]), size(viewport[2], viewport[3]);
+    const PixelRect middle = SharpMiddle(size);
+    if (finish.blur <= VisibleBlur || IsEmpty(middle) || glIsEnabled(GL_SCISSOR_TEST)) return draw(finish);
+    // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too;
+    // the rest of the picture is the bands below and above it and those to its sides.
+    const int right = middle.x + middle.z, top = middle.y + middle.w;
+    const auto scissor = [&](PixelRect pixels) { Scissor({Vector2Int(pixels) + origin, pixels.z, pixels.w}); };
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& band :
+         {PixelRect{0, 0, size.x, middle.y}, PixelRect{0, top, size.x, size.y - top},
+          PixelRect{0, middle.y, middle.x, middle.w}, PixelRect{right, middle.y, size.x - right, middle.w}}) {
+        scissor(band);
+        draw(finish);
+    }
+    scissor(middle);
     Finish sharp = finish;
     sharp.blur = 0;
-    draw(sharp, Shape::Middle);
+    draw(sharp);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count) {
@@ -186,23 +216,20 @@ void ScreenPasses::LayFog(FogLayer layer) {
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-void ScreenPasses::Cover(bool blend, Shape shape) {
+void ScreenPasses::Cover(bool blend) {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     Gl::SetEnabled(GL_BLEND, blend);
     glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawCover(shape);
+    DrawCover();
 }
 
-void ScreenPasses::DrawCover(Shape shape) {
-    // The first vertex of each shape and how many it has, as finish.glsl lists them.
-    constexpr std::array<std::pair<GLint, GLsizei>, 3> Strips{{{0, 4}, {4, 18}, {22, 8}}};
-    const auto [first, count] = Strips[static_cast<std::size_t>(shape)];
+void ScreenPasses::DrawCover() {
     glBindVertexArray(_noVertices);
-    glDrawArrays(GL_TRIANGLE_STRIP, first, count);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    _gpu.CountDraw(static_cast<std::size_t>(count) - 2);
+    _gpu.CountDraw(1);
 }
 
 } // namespace Engine

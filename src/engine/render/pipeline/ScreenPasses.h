@@ -52,13 +52,10 @@ private:
 
     std::string FinishDefines(Vector2Int sceneSize, const Finish& finish) const;
     Gl::Shader& Use(std::string_view name, const std::string& defines);
-    /// The shapes that the finishing pass's vertex shader knows (see finish.glsl); the other passes draw the whole.
-    enum class Shape { Whole, AroundMiddle, Middle };
-
-    /// Draws over the shape of the bound framebuffer.
-    void Cover(bool blend, Shape shape = Shape::Whole);
-    /// Draws the shape in the state set.
-    void DrawCover(Shape shape = Shape::Whole);
+    /// Draws over the whole bound framebuffer.
+    void Cover(bool blend);
+    /// Draws the cover in the state set.
+    void DrawCover();
     Gl::Shader& UseFog();
     /// Draws the cover as the layer is laid.
     void LayFog(FogLayer layer);
