@@ -2,9 +2,13 @@
 
 VARYING vec2 vUv;
 
+// The speed blur moves no pixel nearer the middle than this, in the picture's coordinates.
+const float Sharp = 0.2;
+
 #ifdef VERTEX
 void main() {
-    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    // One triangle over the whole picture: the seam of two would be shaded once for each of them.
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0;
     gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
     vUv = corner;
 #ifdef TO_TEXTURE
@@ -150,7 +154,7 @@ void main() {
 #ifdef BLUR
     // The middle, where the player looks, stays sharp.
     vec2 outward = vUv - 0.5;
-    float amount = smoothstep(0.2, 0.55, length(outward));
+    float amount = smoothstep(Sharp, 0.55, length(outward));
     vec2 stride = outward * (amount * uBlur * 0.03);
     // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
     vec2 start = vUv - stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));

@@ -8,7 +8,7 @@ VARYING float vShare; // not clamped, so that it interpolates truly
 uniform vec3 uShare; // at the bottom left, and its change across the picture and up it
 
 void main() {
-    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1);
+    vec2 corner = vec2(gl_VertexID & 1, gl_VertexID >> 1) * 2.0; // one triangle over the whole picture
     vShare = uShare.x + dot(uShare.yz, corner);
     gl_Position = vec4(corner * 2.0 - 1.0, 1.0, 1.0); // on the far plane
 }

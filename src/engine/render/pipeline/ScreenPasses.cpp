@@ -66,6 +66,21 @@ void Scissor(const PixelRect& pixels) {
     glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
 }
 
+/// The speed blur moves no pixel nearer the middle of the picture than this share of its sides (Sharp in finish.glsl).
+constexpr float SharpReach = 0.2f;
+/// The rasteriser shades blocks of pixels this wide and high whole, so that a block cut by a scissor is shaded twice.
+constexpr int ShadedBlock = 4;
+
+/// The pixels of a picture of the size in the square within the blur's sharp middle, in whole blocks.
+PixelRect SharpMiddle(Vector2Int pixels) {
+    const Vector2 size(pixels);
+    // A pixel's middle lies within it when it does so across and up the picture, at less than the reach over the
+    // square root of two.
+    const Vector2 from = glm::ceil((0.5f - SharpReach * 0.7f) * size / float(ShadedBlock)) * float(ShadedBlock);
+    const Vector2 to = glm::floor((0.5f + SharpReach * 0.7f) * size / float(ShadedBlock)) * float(ShadedBlock);
+    return {Vector2Int(from), glm::max(Vector2Int(to - from), 0)};
+}
+
 } // namespace
 
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces) {
@@ -100,12 +115,36 @@ std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
 }
 
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
-    Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, finish));
-    if (finish.seaOfFog) shader.Set("uSeaOfFog", Vector3(finish.seaOfFog->r, finish.seaOfFog->g, finish.seaOfFog->b));
-    shader.Set("uTexel", 1.0f / Vector2(sceneSize));
-    shader.Set("uBlur", finish.blur);
-    shader.Set("uSaturation", finish.saturation);
-    Cover(finish.blend);
+    const auto draw = [&](const Finish& variant) {
+        Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, variant));
+        if (variant.seaOfFog)
+            shader.Set("uSeaOfFog", Vector3(variant.seaOfFog->r, variant.seaOfFog->g, variant.seaOfFog->b));
+        shader.Set("uTexel", 1.0f / Vector2(sceneSize));
+        shader.Set("uBlur", variant.blur);
+        shader.Set("uSaturation", variant.saturation);
+        Cover(variant.blend);
+    };
+    GLint viewport[4]{};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Vector2Int origin(viewport[0], viewport[1]), size(viewport[2], viewport[3]);
+    const PixelRect middle = SharpMiddle(size);
+    if (finish.blur <= VisibleBlur || IsEmpty(middle) || glIsEnabled(GL_SCISSOR_TEST)) return draw(finish);
+    // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too;
+    // the rest of the picture is the bands below and above it and those to its sides.
+    const int right = middle.x + middle.z, top = middle.y + middle.w;
+    const auto scissor = [&](PixelRect pixels) { Scissor({Vector2Int(pixels) + origin, pixels.z, pixels.w}); };
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& band :
+         {PixelRect{0, 0, size.x, middle.y}, PixelRect{0, top, size.x, size.y - top},
+          PixelRect{0, middle.y, middle.x, middle.w}, PixelRect{right, middle.y, size.x - right, middle.w}}) {
+        scissor(band);
+        draw(finish);
+    }
+    scissor(middle);
+    Finish sharp = finish;
+    sharp.blur = 0;
+    draw(sharp);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count) {
@@ -188,9 +227,9 @@ void ScreenPasses::Cover(bool blend) {
 
 void ScreenPasses::DrawCover() {
     glBindVertexArray(_noVertices);
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
-    _gpu.CountDraw(2);
+    _gpu.CountDraw(1);
 }
 
 } // namespace Engine
