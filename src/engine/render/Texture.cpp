@@ -1,8 +1,11 @@
 #include "engine/render/Texture.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <stdexcept>
+#include <thread>
 #include <utility>
 
 namespace Engine {
@@ -13,6 +16,8 @@ constexpr int SmallestPainted = 32;
 /// Painted this much larger than drawn, so that the GPU's filtering of its levels, as with a texture at full size,
 /// makes the last step down, rather than the painter's edges.
 constexpr float Oversampling = 1.5f;
+/// Threads that paint deferred textures beside the calling one.
+const std::size_t PaintingHelpers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8) - 1;
 
 /// How often `size` can be halved and still cover `pixels` with oversampling, keeping at least `SmallestPainted` on
 /// either side.
@@ -61,15 +66,49 @@ void Texture::Paste(Bitmap pixels, int x, int y) {
     _patches.push_back({std::move(pixels), {x, y}});
 }
 
+Vector2Int Texture::SizeToPaint() const {
+    const int halvings = _paint ? _halvings.value_or(0) : 0;
+    if (_paint) _halvings = halvings;
+    _paintedSize = {std::max(_width >> halvings, 1), std::max(_height >> halvings, 1)};
+    return _paintedSize;
+}
+
 const Bitmap& Texture::Pixels() const {
     if (!_painted) {
-        const int halvings = _paint ? _halvings.value_or(0) : 0;
-        if (_paint) _halvings = halvings;
-        _paintedSize = {std::max(_width >> halvings, 1), std::max(_height >> halvings, 1)};
-        _pixels = _paint ? _paint(_paintedSize) : Bitmap{};
+        const Vector2Int size = SizeToPaint();
+        _pixels = _paint ? _paint(size) : Bitmap{};
         _painted = true;
     }
     return _pixels;
+}
+
+void Texture::PaintAhead(std::span<const Texture* const> textures) {
+    std::vector<const Texture*> due;
+    for (const Texture* texture : textures)
+        if (texture && texture->_paint && !texture->_blank && !texture->_painted && !texture->_released &&
+            std::ranges::find(due, texture) == due.end())
+            due.push_back(texture);
+    // One is painted as quickly where it is drawn.
+    if (due.size() < 2) return;
+    std::vector<Vector2Int> sizes;
+    for (const Texture* texture : due)
+        sizes.push_back(texture->SizeToPaint());
+    std::vector<Bitmap> painted(due.size());
+    std::atomic<std::size_t> next = 0;
+    const auto share = [&] {
+        for (std::size_t index = next++; index < due.size(); index = next++)
+            painted[index] = due[index]->_paint(sizes[index]);
+    };
+    std::vector<std::future<void>> running;
+    for (std::size_t helper = 0; helper < std::min(PaintingHelpers, due.size() - 1); ++helper)
+        running.push_back(std::async(std::launch::async, share));
+    share();
+    for (std::future<void>& done : running)
+        done.get();
+    for (std::size_t index = 0; index < due.size(); ++index) {
+        due[index]->_pixels = std::move(painted[index]);
+        due[index]->_painted = true;
+    }
 }
 
 Bitmap& Texture::EditPixels() {
@@ -89,6 +128,7 @@ void Texture::ReleasePixels() const {
     if (!_paint || !_painted) return;
     _pixels = Bitmap{};
     _painted = false;
+    _released = true;
 }
 
 void Texture::DrawnAcross(Vector2 pixels) const {
@@ -99,6 +139,7 @@ void Texture::DrawnAcross(Vector2 pixels) const {
         // Painted too small for this draw: paint it again, larger.
         _pixels = Bitmap{};
         _painted = false;
+        _released = false;
         _revision.Advance();
     }
     _halvings = halvings;

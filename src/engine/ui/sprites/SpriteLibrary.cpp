@@ -48,6 +48,22 @@ std::string IconPath(const std::string& name) {
 
 } // namespace
 
+/// What an icon or an emoji is painted from.
+struct SpriteLibrary::Drawing {
+    std::shared_ptr<const Icon> icon;
+    /// An emoji's picture at the size of its font, where the font has one.
+    std::optional<Painting> emoji;
+    /// The drawings of the icons and emoji that the icon's shapes place, by name.
+    std::unordered_map<std::string, std::shared_ptr<const Drawing>> insets;
+
+    bool IsOutlined() const { return !icon || icon->outline > 0; }
+
+    Painting Paint(int pixels) const {
+        if (!icon) return emoji ? Outlined(*emoji, pixels) : Painting(pixels, pixels);
+        return icon->Paint(pixels, [this](const std::string& name, int size) { return insets.at(name)->Paint(size); });
+    }
+};
+
 std::optional<std::string> SpriteLibrary::DocumentOf(const std::string& name) {
     if (name.empty() || !Sprite(name).StyleName().empty() || EmojiOf(name)) return std::nullopt;
     return SubjectPath(name).value_or(IconPath(name));
@@ -75,9 +91,8 @@ std::shared_ptr<Texture> SpriteLibrary::MakeTexture(const std::string& name) {
         _undeveloped.push_back(name);
         return std::make_shared<Texture>(Bitmap(Icon::Pixels, Icon::Pixels));
     }
-    auto texture = Texture::Deferred(Icon::Pixels, Icon::Pixels, [this, name](Vector2Int size) {
-        const bool outlined = EmojiOf(name) != 0 || Content::Load<Icon>(IconPath(name))->outline > 0;
-        return Paint(name, size.x).ToBitmap(outlined ? Palette::Ink : Color::White);
+    auto texture = Texture::Deferred(Icon::Pixels, Icon::Pixels, [drawing = DrawingOf(name)](Vector2Int size) {
+        return drawing->Paint(size.x).ToBitmap(drawing->IsOutlined() ? Palette::Ink : Color::White);
     });
     texture->mipmaps = true;
     return texture;
@@ -101,11 +116,18 @@ void SpriteLibrary::DevelopPortraits() {
     }
 }
 
-Painting SpriteLibrary::Paint(const std::string& name, int pixels) const {
-    const char32_t emoji = EmojiOf(name);
-    if (emoji == 0) return Content::Load<Icon>(IconPath(name))->Paint(pixels);
-    const std::optional<Painting> picture = GetSystem<Fonts>().RenderEmoji(emoji);
-    return picture ? Outlined(*picture, pixels) : Painting(pixels, pixels);
+std::shared_ptr<const SpriteLibrary::Drawing> SpriteLibrary::DrawingOf(const std::string& name) {
+    if (const auto known = _drawings.find(name); known != _drawings.end()) return known->second;
+    auto drawing = std::make_shared<Drawing>();
+    if (const char32_t emoji = EmojiOf(name)) {
+        drawing->emoji = GetSystem<Fonts>().RenderEmoji(emoji);
+    } else {
+        drawing->icon = Content::Load<Icon>(IconPath(name));
+        for (const IconShape& shape : drawing->icon->shapes)
+            if (!shape.icon.empty() && !drawing->insets.contains(shape.icon))
+                drawing->insets.emplace(shape.icon, DrawingOf(shape.icon));
+    }
+    return _drawings[name] = std::move(drawing);
 }
 
 } // namespace Engine
