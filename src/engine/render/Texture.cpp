@@ -1,11 +1,10 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/SideBySide.h"
+
 #include <algorithm>
-#include <atomic>
 #include <cmath>
-#include <future>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 
 namespace Engine {
@@ -16,8 +15,6 @@ constexpr int SmallestPainted = 32;
 /// Painted this much larger than drawn, so that the GPU's filtering of its levels, as with a texture at full size,
 /// makes the last step down, rather than the painter's edges.
 constexpr float Oversampling = 1.5f;
-/// Threads that paint deferred textures beside the calling one.
-const std::size_t PaintingHelpers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8) - 1;
 
 /// How often `size` can be halved and still cover `pixels` with oversampling, keeping at least `SmallestPainted` on
 /// either side.
@@ -94,17 +91,7 @@ void Texture::PaintAhead(std::span<const Texture* const> textures) {
     for (const Texture* texture : due)
         sizes.push_back(texture->SizeToPaint());
     std::vector<Bitmap> painted(due.size());
-    std::atomic<std::size_t> next = 0;
-    const auto share = [&] {
-        for (std::size_t index = next++; index < due.size(); index = next++)
-            painted[index] = due[index]->_paint(sizes[index]);
-    };
-    std::vector<std::future<void>> running;
-    for (std::size_t helper = 0; helper < std::min(PaintingHelpers, due.size() - 1); ++helper)
-        running.push_back(std::async(std::launch::async, share));
-    share();
-    for (std::future<void>& done : running)
-        done.get();
+    SideBySide(due.size(), [&](std::size_t index, std::size_t) { painted[index] = due[index]->_paint(sizes[index]); });
     for (std::size_t index = 0; index < due.size(); ++index) {
         due[index]->_pixels = std::move(painted[index]);
         due[index]->_painted = true;

@@ -1,6 +1,7 @@
 #include "engine/ui/sprites/SpriteLibrary.h"
 
 #include "engine/content/Content.h"
+#include "engine/core/SideBySide.h"
 #include "engine/core/Strings.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
@@ -108,10 +109,12 @@ void SpriteLibrary::DevelopPortraits() {
                                : Template(*SubjectPath(name)));
     // All drawn first, so that the studio is given back before they are outlined.
     std::vector<Bitmap> pictures = DrawPortraits(subjects, {.width = PortraitPixels, .height = PortraitPixels});
+    SideBySide(pictures.size(), [&](std::size_t index, std::size_t) {
+        pictures[index] = Outlined(Painting(pictures[index]), Icon::Pixels).ToBitmap(Palette::Ink);
+    });
     for (std::size_t index = 0; index < names.size(); ++index) {
         Texture& texture = *_textures.at(names[index]);
-        texture.EditPixels() =
-            Outlined(Painting(std::exchange(pictures[index], {})), Icon::Pixels).ToBitmap(Palette::Ink);
+        texture.EditPixels() = std::move(pictures[index]);
         texture.mipmaps = true;
     }
 }
