@@ -1,6 +1,7 @@
 #include "engine/render/Texture.h"
 
 #include "engine/core/SideBySide.h"
+#include "engine/platform/Allocator.h"
 
 #include <algorithm>
 #include <cmath>
@@ -85,8 +86,8 @@ void Texture::PaintAhead(std::span<const Texture* const> textures) {
         if (texture && texture->_paint && !texture->_blank && !texture->_painted && !texture->_released &&
             std::ranges::find(due, texture) == due.end())
             due.push_back(texture);
-    // One is painted as quickly where it is drawn.
-    if (due.size() < 2) return;
+    // One is painted as quickly where it is drawn, and so are all outside a load (`Allocator::MapsLargeBlocks`).
+    if (due.size() < 2 || !Allocator::MapsLargeBlocks()) return;
     std::vector<Vector2Int> sizes;
     for (const Texture* texture : due)
         sizes.push_back(texture->SizeToPaint());
