@@ -51,4 +51,8 @@ void SetCompiling(bool compiling) {
     Apply();
 }
 
+bool MapsLargeBlocks() {
+    return loadingNow || compilingNow;
+}
+
 } // namespace Engine::Allocator

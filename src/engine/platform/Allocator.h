@@ -8,5 +8,8 @@ namespace Engine::Allocator {
 /// that no frame maps them and faults their pages in again. A load's start and end give the heap's free pages back.
 void SetLoading(bool loading);
 void SetCompiling(bool compiling);
+/// Whether large blocks are now mapped each on its own. Only then may large work be spread over other threads: each
+/// thread's heap would otherwise keep what it freed, up to the trimming bound, tens of MB for each.
+bool MapsLargeBlocks();
 
 } // namespace Engine::Allocator

@@ -1,5 +1,8 @@
 #include "engine/render/Texture.h"
 
+#include "engine/core/SideBySide.h"
+#include "engine/platform/Allocator.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -61,15 +64,39 @@ void Texture::Paste(Bitmap pixels, int x, int y) {
     _patches.push_back({std::move(pixels), {x, y}});
 }
 
+Vector2Int Texture::SizeToPaint() const {
+    const int halvings = _paint ? _halvings.value_or(0) : 0;
+    if (_paint) _halvings = halvings;
+    _paintedSize = {std::max(_width >> halvings, 1), std::max(_height >> halvings, 1)};
+    return _paintedSize;
+}
+
 const Bitmap& Texture::Pixels() const {
     if (!_painted) {
-        const int halvings = _paint ? _halvings.value_or(0) : 0;
-        if (_paint) _halvings = halvings;
-        _paintedSize = {std::max(_width >> halvings, 1), std::max(_height >> halvings, 1)};
-        _pixels = _paint ? _paint(_paintedSize) : Bitmap{};
+        const Vector2Int size = SizeToPaint();
+        _pixels = _paint ? _paint(size) : Bitmap{};
         _painted = true;
     }
     return _pixels;
+}
+
+void Texture::PaintAhead(std::span<const Texture* const> textures) {
+    std::vector<const Texture*> due;
+    for (const Texture* texture : textures)
+        if (texture && texture->_paint && !texture->_blank && !texture->_painted && !texture->_released &&
+            std::ranges::find(due, texture) == due.end())
+            due.push_back(texture);
+    // One is painted as quickly where it is drawn, and so are all outside a load (`Allocator::MapsLargeBlocks`).
+    if (due.size() < 2 || !Allocator::MapsLargeBlocks()) return;
+    std::vector<Vector2Int> sizes;
+    for (const Texture* texture : due)
+        sizes.push_back(texture->SizeToPaint());
+    std::vector<Bitmap> painted(due.size());
+    SideBySide(due.size(), [&](std::size_t index, std::size_t) { painted[index] = due[index]->_paint(sizes[index]); });
+    for (std::size_t index = 0; index < due.size(); ++index) {
+        due[index]->_pixels = std::move(painted[index]);
+        due[index]->_painted = true;
+    }
 }
 
 Bitmap& Texture::EditPixels() {
@@ -89,6 +116,7 @@ void Texture::ReleasePixels() const {
     if (!_paint || !_painted) return;
     _pixels = Bitmap{};
     _painted = false;
+    _released = true;
 }
 
 void Texture::DrawnAcross(Vector2 pixels) const {
@@ -99,6 +127,7 @@ void Texture::DrawnAcross(Vector2 pixels) const {
         // Painted too small for this draw: paint it again, larger.
         _pixels = Bitmap{};
         _painted = false;
+        _released = false;
         _revision.Advance();
     }
     _halvings = halvings;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,7 @@ public:
     /// Pixels that are costly to make: `paint` runs when the texture is first drawn, if ever. Once they are on the
     /// GPU they leave main memory, and `paint` makes them again whenever they are asked for, until they are edited.
     /// It is given the size to paint at: the texture's own, or that halved where every draw so far was smaller
-    /// (`DrawnAcross`).
+    /// (`DrawnAcross`). `paint` may be run on any thread, several textures' side by side (`PaintAhead`).
     static std::shared_ptr<Texture> Deferred(int width, int height, std::function<Bitmap(Vector2Int size)> paint);
     /// Transparent (zero in every channel) until `Paste` fills it in, a rectangle at a time. Its pixels are not
     /// kept in main memory: only the rectangles pasted since the GPU last took them.
@@ -43,6 +44,9 @@ public:
     bool IsRenderTarget() const { return _isRenderTarget; }
 
     const Bitmap& Pixels() const;
+    /// Paints those of `textures` whose pixels are due to be asked for, being deferred and not yet painted for the
+    /// size that their draws so far need, side by side on other threads as well as this one.
+    static void PaintAhead(std::span<const Texture* const> textures);
     /// Has the GPU copy refreshed. The size must stay as it is. Edited pixels stay in main memory.
     Bitmap& EditPixels();
     /// Frees the pixels if the painter can make them again; the GPU copy keeps them meanwhile.
@@ -60,11 +64,16 @@ public:
     const Revision& GetRevision() const { return _revision; }
 
 private:
+    /// Sets the size that the pixels are painted at, and returns it.
+    Vector2Int SizeToPaint() const;
+
     int _width;
     int _height;
     bool _isRenderTarget = false;
     mutable Bitmap _pixels;
     mutable bool _painted = false;
+    /// Painted and then released once the GPU took them: they are painted again only when asked for.
+    mutable bool _released = false;
     /// How often the deferred texture's size is halved to paint it; none until a draw tells how large it is shown.
     mutable std::optional<int> _halvings;
     mutable Vector2Int _paintedSize;

@@ -151,6 +151,14 @@ const Node& Template::Prototype() const {
     return data.prototype->Root();
 }
 
+std::vector<std::shared_ptr<const Component>> Template::RootClasses() const {
+    std::vector<std::shared_ptr<const Component>> components;
+    for (const auto& [key, value] : Expanded().items())
+        if (auto component = TreeBuilder::MakeComponent(key); component && !value.is_null())
+            components.push_back(std::move(component));
+    return components;
+}
+
 void Template::Read(const Reader& reader) {
     if (reader.IsString()) {
         *this = Template(reader.AsString());

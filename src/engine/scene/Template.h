@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Engine {
 
@@ -29,6 +30,9 @@ public:
     const Json& Expanded() const;
     /// An instance outside the scene, which never runs: for reading what the template holds.
     const Node& Prototype() const;
+    /// A component of each class on the root, its fields unread, outside any tree: for telling what kind of thing the
+    /// template makes without building all of it, as `Prototype` does.
+    std::vector<std::shared_ptr<const Component>> RootClasses() const;
 
     void Read(const Reader& reader);
     void Write(Writer& writer) const;

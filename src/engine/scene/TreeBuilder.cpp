@@ -40,6 +40,12 @@ bool Detail::RegisterComponent(std::string_view name, const std::type_info& type
     return true;
 }
 
+std::shared_ptr<Component> TreeBuilder::MakeComponent(std::string_view key) {
+    if (!IsComponentKey(key)) return nullptr;
+    const auto make = Classes().byName.find(ClassOf(key));
+    return make == Classes().byName.end() ? nullptr : make->second();
+}
+
 /// Finds what a template's reference names, nearest to the referring node first.
 class TreeBuilder::NameLinks final : public ObjectLinks {
 public:
@@ -180,9 +186,9 @@ void TreeBuilder::Build(const Json& description, Node* parent) {
 void TreeBuilder::ReadNodeKey(Node& node, const std::string& key, const Json& value) try {
     const Reader reader(value, JsonForm::Content, key);
     if (IsComponentKey(key)) {
-        const auto make = Classes().byName.find(ClassOf(key));
-        if (make == Classes().byName.end()) reader.Fail("unknown component");
-        node.Attach(make->second());
+        std::shared_ptr<Component> component = MakeComponent(key);
+        if (!component) reader.Fail("unknown component");
+        node.Attach(std::move(component));
         _unread.push_back({node._components.back().get(), &value, key});
     } else if (key == "name") {
         reader.Read(node._name);

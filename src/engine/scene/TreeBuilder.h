@@ -22,6 +22,9 @@ public:
     ~TreeBuilder() = default;
 
     Node& Root() const { return *_tree.root; }
+    /// A component of the class that a node key such as "BoxCollider#2" names, its fields unread, outside any tree;
+    /// null for a key that names no component.
+    static std::shared_ptr<Component> MakeComponent(std::string_view key);
     /// Hands the tree to the scene and runs its hooks.
     Ref<Node> Place(Ref<Node> parent);
 

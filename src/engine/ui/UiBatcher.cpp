@@ -3,6 +3,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Gpu.h"
 #include "engine/render/Overlay.h"
+#include "engine/render/Texture.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/text/Fonts.h"
@@ -166,14 +167,24 @@ void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
     Gl::Upload(GL_ARRAY_BUFFER, programs.vertices, _vertices);
     Gl::Upload(GL_ELEMENT_ARRAY_BUFFER, programs.indices, indices);
 
+    const auto drawnAcross = [&](const Batch& batch) {
+        return _onScreen && batch.paint == UiPaint::Picture ? batch.drawnAcross : Vector2(Infinity);
+    };
+    // The pictures painted for this draw, such as the icons of a screen that has just opened, are painted together.
+    std::vector<const Texture*> textures;
+    for (const Batch& batch : _batches) {
+        if (!batch.texture) continue;
+        batch.texture->DrawnAcross(drawnAcross(batch));
+        textures.push_back(batch.texture);
+    }
+    Texture::PaintAhead(textures);
+
     std::size_t offset = 0;
     for (const Batch& batch : _batches) {
         Gl::Shader& shader = programs.For(batch.paint);
         shader.Use();
         shader.Set("uToClip", sheetToClip);
-        if (batch.texture)
-            gpu.Bind(*batch.texture, 0,
-                     _onScreen && batch.paint == UiPaint::Picture ? batch.drawnAcross : Vector2(Infinity));
+        if (batch.texture) gpu.Bind(*batch.texture, 0, drawnAcross(batch));
         SetScissor(batch.clip);
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_INT,
                        reinterpret_cast<const void*>(offset));

@@ -16,7 +16,10 @@
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
 
+#include <chrono>
+#include <mutex>
 #include <set>
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -715,6 +718,39 @@ TEST_F(RenderTest, ADeferredTextureLeavesMainMemoryOnceDrawnAndIsPaintedAgainFor
     EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Blue));
     EXPECT_EQ(texture->Pixels().bytes[2], 255) << "edited pixels stay";
     EXPECT_EQ(paints, 2);
+}
+
+TEST_F(RenderTest, DeferredTexturesPaintedAheadArePaintedOnceEachOnSeveralThreadsAndNotAgainOnceDrawn) {
+    std::mutex mutex;
+    std::vector<std::thread::id> painters;
+    const auto paint = [&](Vector2Int size) {
+        {
+            const std::lock_guard lock(mutex);
+            painters.push_back(std::this_thread::get_id());
+        }
+        // Long enough that one thread does not take them all before the others start.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        Bitmap red(size.x, size.y);
+        for (std::size_t i = 0; i < red.bytes.size(); i += 4)
+            red.bytes[i] = red.bytes[i + 3] = 255;
+        return red;
+    };
+    std::vector<std::shared_ptr<Texture>> textures;
+    std::vector<const Texture*> drawn;
+    for (int i = 0; i < 4; ++i) {
+        textures.push_back(Texture::Deferred(2, 2, paint));
+        drawn.push_back(textures.back().get());
+        Square({static_cast<float>(i - 2), 0, 10}, Color::White, 1)->material.texture = textures.back();
+    }
+    drawn.push_back(drawn.front());
+    Texture::PaintAhead(drawn);
+    ASSERT_EQ(painters.size(), 4u) << "each once, though given twice";
+    EXPECT_GT(std::set(painters.begin(), painters.end()).size(), 1u);
+    EXPECT_EQ(textures[1]->Pixels().width, 2) << "painted already";
+
+    Rendering::Capture();
+    Texture::PaintAhead(drawn);
+    EXPECT_EQ(painters.size(), 4u) << "the GPU has them";
 }
 
 TEST_F(RenderTest, ABlankTextureShowsEachPasteAlsoOnceItIsOnTheGpu) {

@@ -2,7 +2,6 @@
 
 #include "engine/core/Geometry.h"
 #include "engine/json/Fields.h"
-#include "engine/ui/sprites/SpriteLibrary.h"
 
 #include <algorithm>
 
@@ -143,9 +142,11 @@ void PaintInset(Painting& painting, const IconShape& shape, const Painting& inse
     }
 }
 
-void PaintShape(Painting& painting, const IconShape& shape, bool mirrored) {
+using InsetPainter = std::function<Painting(const std::string& name, int pixels)>;
+
+void PaintShape(Painting& painting, const IconShape& shape, bool mirrored, const InsetPainter& inset) {
     if (!shape.icon.empty()) {
-        PaintInset(painting, shape, GetSystem<SpriteLibrary>().Paint(shape.icon, painting.Width()), mirrored);
+        PaintInset(painting, shape, inset(shape.icon, painting.Width()), mirrored);
         return;
     }
     for (int copy = 0; copy < shape.repeat; ++copy) {
@@ -190,12 +191,12 @@ void Icon::Describe(Fields& f) {
     f("fade", fade);
 }
 
-Painting Icon::Paint(int pixels) const {
+Painting Icon::Paint(int pixels, const InsetPainter& inset) const {
     Painting painting(pixels, pixels);
     for (const IconShape& shape : shapes) {
-        PaintShape(painting, shape, false);
+        PaintShape(painting, shape, false, inset);
         if (shape.mirror) {
-            PaintShape(painting, shape, true);
+            PaintShape(painting, shape, true, inset);
         }
     }
     const float unitsPerPixel = UnitsPerPixel(painting);

@@ -3,6 +3,7 @@
 #include "engine/core/Palette.h"
 #include "engine/ui/sprites/Painting.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,7 +48,8 @@ struct Icon {
     bool fade = false; ///< fades out from the middle to the edge
 
     void Describe(Fields& f);
-    Painting Paint(int pixels) const;
+    /// `inset` paints the icon or emoji of a shape, by its name, so many pixels across. Both may run on any thread.
+    Painting Paint(int pixels, const std::function<Painting(const std::string& name, int pixels)>& inset) const;
 };
 
 } // namespace Engine

@@ -1,7 +1,9 @@
 #include "engine/ui/sprites/SpriteLibrary.h"
 
 #include "engine/content/Content.h"
+#include "engine/core/SideBySide.h"
 #include "engine/core/Strings.h"
+#include "engine/platform/Allocator.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
@@ -9,6 +11,9 @@
 #include "engine/ui/UiStyle.h"
 #include "engine/ui/sprites/Icon.h"
 #include "engine/ui/text/Fonts.h"
+
+#include <cmath>
+#include <cstdint>
 
 namespace Engine {
 namespace {
@@ -48,6 +53,32 @@ std::string IconPath(const std::string& name) {
 
 } // namespace
 
+/// What an icon or an emoji is painted from.
+struct SpriteLibrary::Drawing {
+    std::shared_ptr<const Icon> icon;
+    /// An emoji's picture at the size of its font, where the font has one: its premultiplied channels in bytes, as the
+    /// font gives them, in a quarter of a painting's memory.
+    std::optional<Bitmap> emoji;
+    /// The drawings of the icons and emoji that the icon's shapes place, by name.
+    std::unordered_map<std::string, std::shared_ptr<const Drawing>> insets;
+
+    bool IsOutlined() const { return !icon || icon->outline > 0; }
+
+    Painting Paint(int pixels) const {
+        if (!icon && !emoji) return Painting(pixels, pixels);
+        if (!icon) {
+            Painting picture(emoji->width, emoji->height);
+            for (int y = 0; y < picture.Height(); ++y)
+                for (int x = 0; x < picture.Width(); ++x) {
+                    const std::uint8_t* bytes = emoji->At(x, y);
+                    picture.At(x, y) = Vector4(bytes[0], bytes[1], bytes[2], bytes[3]) / 255.0f;
+                }
+            return Outlined(picture, pixels);
+        }
+        return icon->Paint(pixels, [this](const std::string& name, int size) { return insets.at(name)->Paint(size); });
+    }
+};
+
 std::optional<std::string> SpriteLibrary::DocumentOf(const std::string& name) {
     if (name.empty() || !Sprite(name).StyleName().empty() || EmojiOf(name)) return std::nullopt;
     return SubjectPath(name).value_or(IconPath(name));
@@ -75,9 +106,8 @@ std::shared_ptr<Texture> SpriteLibrary::MakeTexture(const std::string& name) {
         _undeveloped.push_back(name);
         return std::make_shared<Texture>(Bitmap(Icon::Pixels, Icon::Pixels));
     }
-    auto texture = Texture::Deferred(Icon::Pixels, Icon::Pixels, [this, name](Vector2Int size) {
-        const bool outlined = EmojiOf(name) != 0 || Content::Load<Icon>(IconPath(name))->outline > 0;
-        return Paint(name, size.x).ToBitmap(outlined ? Palette::Ink : Color::White);
+    auto texture = Texture::Deferred(Icon::Pixels, Icon::Pixels, [drawing = DrawingOf(name)](Vector2Int size) {
+        return drawing->Paint(size.x).ToBitmap(drawing->IsOutlined() ? Palette::Ink : Color::White);
     });
     texture->mipmaps = true;
     return texture;
@@ -93,19 +123,41 @@ void SpriteLibrary::DevelopPortraits() {
                                : Template(*SubjectPath(name)));
     // All drawn first, so that the studio is given back before they are outlined.
     std::vector<Bitmap> pictures = DrawPortraits(subjects, {.width = PortraitPixels, .height = PortraitPixels});
+    const auto outline = [&](std::size_t index, std::size_t) {
+        pictures[index] = Outlined(Painting(pictures[index]), Icon::Pixels).ToBitmap(Palette::Ink);
+    };
+    if (Allocator::MapsLargeBlocks()) {
+        SideBySide(pictures.size(), outline);
+    } else {
+        for (std::size_t index = 0; index < pictures.size(); ++index)
+            outline(index, 0);
+    }
     for (std::size_t index = 0; index < names.size(); ++index) {
         Texture& texture = *_textures.at(names[index]);
-        texture.EditPixels() =
-            Outlined(Painting(std::exchange(pictures[index], {})), Icon::Pixels).ToBitmap(Palette::Ink);
+        texture.EditPixels() = std::move(pictures[index]);
         texture.mipmaps = true;
     }
 }
 
-Painting SpriteLibrary::Paint(const std::string& name, int pixels) const {
-    const char32_t emoji = EmojiOf(name);
-    if (emoji == 0) return Content::Load<Icon>(IconPath(name))->Paint(pixels);
-    const std::optional<Painting> picture = GetSystem<Fonts>().RenderEmoji(emoji);
-    return picture ? Outlined(*picture, pixels) : Painting(pixels, pixels);
+std::shared_ptr<const SpriteLibrary::Drawing> SpriteLibrary::DrawingOf(const std::string& name) {
+    if (const auto known = _drawings.find(name); known != _drawings.end()) return known->second;
+    auto drawing = std::make_shared<Drawing>();
+    if (const char32_t emoji = EmojiOf(name)) {
+        if (const std::optional<Painting> picture = GetSystem<Fonts>().RenderEmoji(emoji)) {
+            Bitmap& bytes = drawing->emoji.emplace(picture->Width(), picture->Height());
+            for (int y = 0; y < bytes.height; ++y)
+                for (int x = 0; x < bytes.width; ++x)
+                    for (int channel = 0; channel < 4; ++channel)
+                        bytes.At(x, y)[channel] =
+                            static_cast<std::uint8_t>(std::lround(picture->At(x, y)[channel] * 255.0f));
+        }
+    } else {
+        drawing->icon = Content::Load<Icon>(IconPath(name));
+        for (const IconShape& shape : drawing->icon->shapes)
+            if (!shape.icon.empty() && !drawing->insets.contains(shape.icon))
+                drawing->insets.emplace(shape.icon, DrawingOf(shape.icon));
+    }
+    return _drawings[name] = std::move(drawing);
 }
 
 } // namespace Engine

@@ -19,15 +19,18 @@ public:
     static std::optional<std::string> DocumentOf(const std::string& name);
     /// Null, with one error in the log, for a name that stands for nothing.
     std::shared_ptr<Texture> TextureOf(const std::string& name);
-    /// An icon or an emoji, `pixels` across.
-    Painting Paint(const std::string& name, int pixels) const;
     /// Photographs and outlines the models asked for since the last call. It draws: call it between frames' drawing.
     void DevelopPortraits();
 
 private:
+    struct Drawing;
+
     std::shared_ptr<Texture> MakeTexture(const std::string& name);
+    /// An icon's or an emoji's, read on this thread, so that it can be painted on any.
+    std::shared_ptr<const Drawing> DrawingOf(const std::string& name);
 
     std::unordered_map<std::string, std::shared_ptr<Texture>> _textures;
+    std::unordered_map<std::string, std::shared_ptr<const Drawing>> _drawings;
     std::vector<std::string> _undeveloped;
 };
 

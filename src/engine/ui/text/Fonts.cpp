@@ -1,14 +1,14 @@
 #include "engine/ui/text/Fonts.h"
 
+#include "engine/core/SideBySide.h"
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_MODULE_H
 
 #include <algorithm>
 #include <array>
-#include <future>
 #include <stdexcept>
-#include <thread>
 
 namespace Engine {
 namespace {
@@ -21,9 +21,6 @@ constexpr std::array FontFiles{
 
 /// Arrows and other signs below this stay letters even where the emoji font has a picture for them.
 constexpr char32_t FirstEmoji = 0x2300;
-/// Threads that render fields beside the calling one. A field takes milliseconds, and the first screens ask for
-/// dozens, most of them in a few texts.
-const std::size_t FieldWorkers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8) - 1;
 
 } // namespace
 
@@ -104,20 +101,12 @@ GlyphField Fonts::RenderField(const Glyph& glyph) {
 
 std::vector<GlyphField> Fonts::RenderFields(std::span<const Glyph> glyphs) {
     std::vector<GlyphField> fields(glyphs.size());
-    const std::size_t helpers = std::min(FieldWorkers, glyphs.size() - std::min<std::size_t>(glyphs.size(), 1));
-    while (_workers.size() < helpers)
+    while (_workers.size() < std::min(SideBySideHelpers(), std::max<std::size_t>(glyphs.size(), 1) - 1))
         _workers.push_back(std::make_unique<Library>());
-    // Each library renders every so many glyphs: a FreeType library is used by one thread at a time.
-    const auto share = [&](Library& library, std::size_t first) {
-        for (std::size_t i = first; i < glyphs.size(); i += helpers + 1)
-            fields[i] = FieldOf(library, glyphs[i]);
-    };
-    std::vector<std::future<void>> running;
-    for (std::size_t helper = 0; helper < helpers; ++helper)
-        running.push_back(std::async(std::launch::async, share, std::ref(*_workers[helper]), helper + 1));
-    share(*_library, 0);
-    for (std::future<void>& done : running)
-        done.get();
+    // A FreeType library is used by one thread at a time: each thread has its own.
+    SideBySide(glyphs.size(), [&](std::size_t index, std::size_t thread) {
+        fields[index] = FieldOf(thread == 0 ? *_library : *_workers[thread - 1], glyphs[index]);
+    });
     return fields;
 }
 

@@ -8,7 +8,11 @@ void ScreenRegistry::BuildMapIfNeeded() {
     if (!_map.empty()) return;
     for (const std::string& path : Content::List("ui/screens")) {
         const Template prefab(path);
-        const auto* screen = prefab.Prototype().Get<ScreenView>();
+        // The class on the root tells, without building every screen.
+        const std::vector<std::shared_ptr<const Component>> classes = prefab.RootClasses();
+        const ScreenView* screen = nullptr;
+        for (const auto& component : classes)
+            if (!screen) screen = dynamic_cast<const ScreenView*>(component.get());
         if (!screen) {
             Log::Error("[ScreenRegistry] '{}' must inherit ScreenView<TState>", path);
             continue;
