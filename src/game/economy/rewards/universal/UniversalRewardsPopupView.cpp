@@ -10,6 +10,8 @@
 #include "game/economy/rewards/popup/RewardStage.h"
 #include "game/economy/rewards/popup/RewardsPopupItemView.h"
 #include "game/economy/rewards/universal/SkipitsButton.h"
+#include "game/economy/rewards/universal/UniversalRewardsGrid.h"
+#include "game/economy/rewards/universal/UniversalRewardsParticles.h"
 #include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/ui/icons/IconService.h"
 
@@ -60,12 +62,16 @@ std::string AmountText(double amount) {
 
 void UniversalRewardsPopupView::Describe(Fields& f) {
     RewardsPopupView::Describe(f);
+    f.Optional("_grids", _grids);
+    f.Optional("_universalRewardsParticles", _universalRewardsParticles);
     f("_skipitsButton", _skipitsButton);
     f("_rvLoc", _rvLoc);
 }
 
 void UniversalRewardsPopupView::Setup(const UniversalRewardsPopupModel& model) {
     SetupViews(model.Rewards);
+    SetupGrid();
+    if (_universalRewardsParticles) _universalRewardsParticles->StartParticles();
     Stage().SetLines(model.MainLine, model.AdditionalLine);
     Stage().SetBox(model.ShowBox);
     _skipitsButton->Placement = model.Placement;
@@ -79,6 +85,7 @@ void UniversalRewardsPopupView::SetupViews(const RewardList& rewards) {
         view->Setup(_iconService->Get(currency, IconTier::Pile), AmountText(amount));
         view->ParticlesRequested.Subscribe(this, [this, currency] { PlayCurrencyParticles(currency); });
         _cells[currency] = {view, amount};
+        _views.push_back(view);
     }
     for (const Ref<CurrencyDisplay>& counter : CurrencyDisplays()) {
         const Currency currency = counter->GetCurrency();
@@ -86,6 +93,13 @@ void UniversalRewardsPopupView::SetupViews(const RewardList& rewards) {
             currency == Currency::Coins || currency == Currency::Rubies || currency == Currency::Skipits;
         counter->GetNode().SetActive(_cells.contains(currency) || (inLobby && !_cells.empty()));
     }
+}
+
+void UniversalRewardsPopupView::SetupGrid() {
+    UniversalRewardsGrid* grid = ChooseGrid(_grids, static_cast<int>(_views.size()));
+    if (!grid) return;
+    grid->GetNode().SetActive(true);
+    grid->SetViews(_views);
 }
 
 void UniversalRewardsPopupView::SetupRVReward(const RewardList& offer) {

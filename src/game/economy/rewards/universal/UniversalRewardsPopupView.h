@@ -15,6 +15,8 @@ class CurrencyService;
 class IconService;
 class RewardsPopupItemView;
 class SkipitsButton;
+class UniversalRewardsGrid;
+class UniversalRewardsParticles;
 struct UniversalRewardsPopupModel;
 
 /// The rewards view with one cell for each currency and a video offer. Its flights only show what has been credited.
@@ -36,9 +38,13 @@ private:
 
     void OnDestroy() override;
     void SetupViews(const RewardList& rewards);
+    /// The prepared grid made for as many views as there are, or the largest.
+    void SetupGrid();
     void SetupRVReward(const RewardList& offer);
     void PlayCurrencyParticles(Currency currency);
 
+    std::vector<Ref<UniversalRewardsGrid>> _grids;
+    Ref<UniversalRewardsParticles> _universalRewardsParticles;
     Ref<SkipitsButton> _skipitsButton;
     Ref<Text> _rvLoc;
     Injected<IconService> _iconService{*this};
@@ -46,6 +52,8 @@ private:
     Injected<CurrencyDisplayService> _displayService{*this};
 
     std::map<Currency, Cell> _cells;
+    /// The cells in display order.
+    std::vector<Ref<RewardsPopupItemView>> _views;
     std::map<Currency, double> _heldBalances;
 };
 
