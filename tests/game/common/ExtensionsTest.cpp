@@ -237,6 +237,19 @@ TEST_F(Extensions, NodesRectanglesAndVectors) {
     runtime.RunFrame();
     EXPECT_EQ(root->ChildCount(), 0u);
 
+    const Ref<Node> list =
+        Spawn(R"({"name": "List", "UiRect": {"size": [400, 400]}, "ScrollView": {"content": "Content"},
+        "children": [{"name": "Content", "UiRect": {"size": [400, 1200]},
+                      "children": [{"name": "Row", "UiRect": {"size": [400, 100], "pos": [0, -300]}}]}]})");
+    UiRect& content = UiRect::Of(*list->Find("Content"));
+    const UiRect& row = UiRect::Of(*list->Find("Content/Row"));
+    ScrollExtensions::ScrollTo(list->Require<ScrollView>(), content, row, 50);
+    EXPECT_NEAR(list->InverseTransformPoint(row.GetNode().Position()).y, -50, 1e-3)
+        << "the row 50 below the view's origin";
+    EngineObjectExtensions::DestroyNode(content);
+    runtime.RunFrame();
+    EXPECT_FALSE(list->Find("Content"));
+
     EXPECT_EQ(Vector3Extensions::DirectionTo(Vector3(1), Vector3(1)), Vector3(0));
     EXPECT_EQ(Vector3Extensions::DirectionTo(Vector3(0), Vector3(0, 0, 5)), Vector3(0, 0, 1));
     EXPECT_EQ(Vector3Extensions::Flat({1, 2, 3}), Vector3(1, 0, 3));

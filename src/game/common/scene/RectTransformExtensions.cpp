@@ -1,5 +1,6 @@
 #include "game/common/scene/RectTransformExtensions.h"
 
+#include "engine/ui/layout/Layout.h"
 #include "game/common/scene/TransformExtensions.h"
 
 namespace Vostrelin::RectTransformExtensions {
@@ -38,3 +39,15 @@ void SetRectWidth(UiRect& rect, float width) {
 }
 
 } // namespace Vostrelin::RectTransformExtensions
+
+namespace Vostrelin::ScrollExtensions {
+
+void ScrollTo(const ScrollView& scrollRect, UiRect& contentRect, const UiRect& target, float offsetView) {
+    Layout::Rebuild(contentRect);
+    const Node& view = scrollRect.GetNode();
+    const float a = view.InverseTransformPoint(contentRect.GetNode().Position()).y;
+    const float b = view.InverseTransformPoint(target.GetNode().Position()).y;
+    contentRect.SetAnchoredPosition({contentRect.AnchoredPosition().x, a - b - offsetView});
+}
+
+} // namespace Vostrelin::ScrollExtensions

@@ -2,6 +2,7 @@
 
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {
@@ -17,6 +18,13 @@ void SetRectHeight(UiRect& rect, float height);
 void SetRectWidth(UiRect& rect, float width);
 
 } // namespace RectTransformExtensions
+
+namespace ScrollExtensions {
+
+/// Scrolls `contentRect` vertically until `target` stands `offsetView` below the top of `scrollRect`'s view.
+void ScrollTo(const ScrollView& scrollRect, UiRect& contentRect, const UiRect& target, float offsetView);
+
+} // namespace ScrollExtensions
 
 namespace RectExtensions {
 

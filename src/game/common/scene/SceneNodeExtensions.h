@@ -53,3 +53,24 @@ std::vector<Ref<Node>> GetNodes(const std::vector<Ref<C>>& components) {
 }
 
 } // namespace Vostrelin::ComponentExtensions
+
+namespace Vostrelin::EngineObjectExtensions {
+
+/// At the end of the frame, or after `delay` seconds.
+inline void Destroy(Node& node) {
+    node.Destroy();
+}
+inline void Destroy(Node& node, float delay) {
+    node.Destroy(delay);
+}
+/// The node that carries the component, and all below it.
+inline void DestroyNode(Component& component) {
+    component.GetNode().Destroy();
+}
+template <class C>
+void DestroyNode(const std::vector<Ref<C>>& components) {
+    for (const Ref<C>& component : components)
+        if (component) component->GetNode().Destroy();
+}
+
+} // namespace Vostrelin::EngineObjectExtensions
