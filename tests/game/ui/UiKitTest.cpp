@@ -23,11 +23,12 @@ TEST_F(UiKit, AButtonPlaysTheAnimationOfEachStateItEnters) {
     int buttons = 0;
     const auto button = [&](std::string_view pressedOnClick) {
         const int x = -300 + 300 * buttons++;
-        return OnCanvas(fmt::format(R"({{"UiRect":{{"size":200,"pos":[{},0]}},"Image":{{}},"ExtendedButton":{{}},"ClipPlayer":{{}},
+        return OnCanvas(
+            fmt::format(R"({{"UiRect":{{"size":200,"pos":[{},0]}},"Image":{{}},"ExtendedButton":{{}},"ClipPlayer":{{}},
             "ExtendedButtonAnimator":{{"_useOnClickWithPressed":{},
               "_pressed":{{"type":"ScaleAnimation","_duration":0.2,"_forwardScale":1.5}},
               "_disabled":{{"type":"ScaleAnimation","_duration":0.2,"_forwardScale":0.5}}}}}})",
-                                    x, pressedOnClick));
+                        x, pressedOnClick));
     };
     const auto scale = [](const Ref<Node>& node) { return node->LocalScale().x; };
 
