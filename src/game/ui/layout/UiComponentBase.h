@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/UiComponent.h"
+#include "engine/ui/layout/Layout.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {
