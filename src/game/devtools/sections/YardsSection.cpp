@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "game/cameras/CameraSuspension.h"
 #include "game/devtools/sections/Sections.h"
+#include "game/devtools/showcase/SwagItemGallery.h"
 #include "game/flight/cannon/SimplifiedPigController.h"
 #include "game/hazards/runner/ScoreCounter.h"
 #include "game/shop/showcase/ShowcaseSkinUnlock.h"
@@ -14,6 +15,7 @@ namespace {
 
 constexpr char CannonYardPath[] = "scenes/CannonYard";
 constexpr char RunnerYardPath[] = "scenes/RunnerYard";
+constexpr char SwagGalleryPath[] = "scenes/SwagGallery";
 constexpr Vector2Int PortalWindow{240, 240};
 constexpr float GliderLaunchSpeed = 14;
 
@@ -64,6 +66,12 @@ void LaunchGlider() {
     }
 }
 
+/// The pictures are drawn outside the panel's own pass.
+Task<> RenderGalleryAsync(Ref<SwagItemGallery> gallery) {
+    co_await NextFrame();
+    if (gallery) gallery->RenderScreenshots();
+}
+
 std::string YardStatus() {
     const DevYard& yard = GetSystem<DevYard>();
     if (const auto* glider = yard.Find<SimplifiedPigController>())
@@ -87,6 +95,15 @@ DebugSection& YardsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     });
     section.AddButton("Cannon yard: launch the glider", LaunchGlider);
     section.AddButton("Runner yard: open", [cheats] { GetSystem<DevYard>().Open(cheats->Services(), RunnerYardPath); });
+    section.AddButton("Swag gallery: open", [cheats] {
+        GetSystem<DevYard>().Open(cheats->Services(), SwagGalleryPath).GetInChildren<SwagItemGallery>()->SpawnItems();
+    });
+    section.AddButton("Swag gallery: render pictures", [] {
+        if (SwagItemGallery* gallery = GetSystem<DevYard>().Find<SwagItemGallery>())
+            RenderGalleryAsync(*gallery).Forget();
+        else
+            Log::Warning("[DEV] The swag gallery is not open.");
+    });
     section.AddButton("Yard: close", [] { GetSystem<DevYard>().Close(); });
     section.AddButton("Showcase: unlock its skin", [] {
         const auto unlocks = Scene::Current().FindAll<ShowcaseSkinUnlock>();
