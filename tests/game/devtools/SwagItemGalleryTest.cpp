@@ -58,8 +58,8 @@ TEST_F(GameTest, TheSwagGalleryDressesACharacterWithEachItemInRows) {
     EXPECT_EQ(cells[8]->Position() - cells[7]->Position(), Vector3(2.5f, 0, 0));
 
     const Ref<Node> crown = gallery.GetNode().Find("gold_crown");
-    ASSERT_TRUE(crown && crown->Get<SkinReferences>());
-    const auto caps = crown->Get<SkinReferences>()->GetSwagHolders(SwagItemType::Cap);
+    ASSERT_TRUE(crown && crown->GetInChildren<SkinReferences>());
+    const auto caps = crown->GetInChildren<SkinReferences>()->GetSwagHolders(SwagItemType::Cap);
     ASSERT_FALSE(caps.empty());
     EXPECT_EQ(caps[0]->ItemHolder().Children().size(), 1u) << "worn at its mount";
     EXPECT_TRUE(GameLog().Has("[SwagItemGallery] Skipped skin_ram: no pigPrefab."));

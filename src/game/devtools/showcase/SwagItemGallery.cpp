@@ -50,12 +50,12 @@ void SwagItemGallery::SpawnItems() {
             continue;
         }
         const Vector3 position = GetNode().Position() + CellOffset(spawned++);
-        const Template* skin = _skins.Find(item.Character());
-        const Ref<Node> cell = Instantiate(skin ? *skin : item.pigPrefab, GetNode());
+        const Ref<Node> cell = Node::Create(item.id, GetNode());
         cell->SetPositionAndRotation(position, NoRotation);
-        cell->SetName(item.id);
+        const Template* skin = _skins.Find(item.Character());
+        const Ref<Node> model = Instantiate(skin ? *skin : item.pigPrefab, cell);
         // On a character the item is dressed as the game dresses it, at its mount and in its fitted pose.
-        if (auto* rig = skin ? cell->Get<SkinReferences>() : nullptr)
+        if (auto* rig = skin ? model->Get<SkinReferences>() : nullptr)
             _swag->DressLook(*rig, item.Character(), {item.id});
     }
     Log::Info("[SwagItemGallery] Spawned {} items.", spawned);
