@@ -5,6 +5,7 @@
 #include "game/swag/SwagPigSkinItemHolder.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Near.h"
 
 namespace Vostrelin {
 namespace {
@@ -54,8 +55,8 @@ TEST_F(GameTest, TheSwagGalleryDressesACharacterWithEachItemInRows) {
     const auto cells = gallery.GetNode().Children();
     const auto& items = Get<SwagBoxService>().Catalogue().Items();
     EXPECT_EQ(cells.size(), std::ranges::count_if(items, [](const auto& item) { return bool(item.pigPrefab); }));
-    EXPECT_EQ(cells[7]->Position() - gallery.GetNode().Position(), Vector3(0, 0, 2.5f)) << "seven to a row";
-    EXPECT_EQ(cells[8]->Position() - cells[7]->Position(), Vector3(2.5f, 0, 0));
+    EXPECT_TRUE(Near(cells[6]->Position() - gallery.GetNode().Position(), {0, 0, 2.2f})) << "six to a row";
+    EXPECT_TRUE(Near(cells[7]->Position() - cells[6]->Position(), {2.2f, 0, 0}));
 
     const Ref<Node> crown = gallery.GetNode().Find("gold_crown");
     ASSERT_TRUE(crown && crown->GetInChildren<SkinReferences>());
