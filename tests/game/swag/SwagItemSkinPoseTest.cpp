@@ -1,7 +1,10 @@
 #include "game/swag/SwagItemSkinPose.h"
 
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 namespace Vostrelin {
 namespace {
@@ -39,6 +42,26 @@ TEST_F(SwagItemSkinPoseTest, TheBestNamedPoseWinsAndTheItemFollowsTheBodyOnlyPas
     cap->SetParent(Spawn(R"({"name": "Pony"})"));
     runtime.RunFrame();
     EXPECT_EQ(model->LocalPosition(), Vector3(0, 1, 0)) << "nothing matches: the default, and no body to follow";
+}
+
+// A hat worn by the unicorn sits back behind its horn, and each fitted hat keeps a model of its own, by which the
+// daily shop tells it from the others.
+TEST_F(GameTest, OnTheUnicornAHatSitsBehindTheHornAndEachHatKeepsItsOwnModel) {
+    Boot();
+    const SwagBoxService& swag = Get<SwagBoxService>();
+    std::set<std::string> models;
+    for (const SwagBoxItemConfig& item : swag.Catalogue().Items())
+        if (item.pigPrefab) EXPECT_TRUE(models.insert(item.pigPrefab.Path()).second) << item.id;
+
+    for (const auto& [skin, z] : {std::pair{"skins/unicorn", -0.14f}, std::pair{"skins/pig", 0.0f}}) {
+        const Ref<Node> rig = Game().Services().Instantiate(Template(skin));
+        swag.DressLook(*rig->Get<SkinReferences>(), SkinCharacter::Pig, {"ball_cap"});
+        Game().Wait(0.05);
+        const auto* fit = rig->GetInChildren<SwagItemSkinPose>();
+        ASSERT_TRUE(fit) << skin;
+        EXPECT_FLOAT_EQ(fit->GetNode().Find("Model")->LocalPosition().z, z) << skin;
+        rig->Destroy();
+    }
 }
 
 } // namespace
