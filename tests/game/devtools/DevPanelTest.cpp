@@ -88,7 +88,8 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
                                             "Weekly Leagues",
                                             "Multiplayer",
                                             "Leaderboard",
-                                            "Bot Flights"};
+                                            "Bot Flights",
+                                            "Yards"};
     EXPECT_EQ(first, expected);
 
     Game().TapAt({0.97f, 0.11f});
