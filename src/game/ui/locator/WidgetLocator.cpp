@@ -37,7 +37,8 @@ void WidgetLocator::TryInitialize() {
             Log::Warning("[WidgetLocator] MappingWidgets: {} cached null link", GetNode().Name());
             continue;
         }
-        if (!_widgetsMap.emplace(typeid(*widget), widget).second)
+        const Widget& found = *widget;
+        if (!_widgetsMap.emplace(typeid(found), widget).second)
             Log::Warning("[WidgetLocator] MappingWidgets: Unexpected widget({})", widget->GetNode().Name());
     }
     _initialized = true;
