@@ -67,6 +67,8 @@ struct Heard : RealtimeListener {
     void OnEnterFailed(RealtimeFrame, std::int32_t code, const std::string&) override {
         lastError = code;
         Note("enter failed");
+        if (code == RealtimeErrors::RoomMissing) Note("missing");
+        if (code == RealtimeErrors::TooManyAttempts) Note("too many");
     }
     void OnLeftRoom() override { Note("left"); }
     void OnMemberEntered(const RealtimeMember& member) override { Note("entered " + Named(member.userId)); }
@@ -90,8 +92,11 @@ class RelayTest : public testing::Test {
 protected:
     /// The tokens that the backend issued, by player.
     inline static const std::map<std::string, std::string> Tokens{{"player", "good"}, {"ann", "anns"}};
+    // Every test game plays from this one machine: only the test of the limit keeps the limit on joins.
     Relay relay{{.regions = {"eu", "us"},
                  .apps = TestApps,
+                 .joinsPerLink = {1000, 1000},
+                 .joinsPerAddress = {1000, 1000},
                  .checkProof = [](const std::string& user, const Bytes& message, const std::string& proof) {
                      const auto token = Tokens.find(user);
                      return token != Tokens.end() &&
@@ -99,10 +104,11 @@ protected:
                  }}};
     std::vector<std::unique_ptr<Player>> players;
 
-    Player& Connect(std::string userId, RealtimeSignIn signIn = {.appId = "app", .appVersion = "1", .region = "eu"}) {
+    Player& Connect(std::string userId, RealtimeSignIn signIn = {.appId = "app", .appVersion = "1", .region = "eu"},
+                    int port = 0) {
         Player& player = *players.emplace_back(std::make_unique<Player>());
         signIn.userId = signIn.token.empty() ? Anonymous(userId) : userId;
-        EXPECT_TRUE(player.client.Connect("127.0.0.1", relay.Port(), signIn));
+        EXPECT_TRUE(player.client.Connect("127.0.0.1", port ? port : relay.Port(), signIn));
         return player;
     }
 
@@ -120,8 +126,8 @@ protected:
         const auto until = std::chrono::steady_clock::now() + 150ms;
         PumpUntil([until] { return std::chrono::steady_clock::now() > until; }, "the relay");
     }
-    Player& Online(std::string userId) {
-        Player& player = Connect(std::move(userId));
+    Player& Online(std::string userId, int port = 0) {
+        Player& player = Connect(std::move(userId), {.appId = "app", .appVersion = "1", .region = "eu"}, port);
         PumpUntil([&] { return player.heard.Has("connected"); }, "the sign-in");
         return player;
     }
@@ -304,7 +310,8 @@ TEST_F(RelayTest, GamesOfAnotherVersionOrRegionNeverMeetAndTokensAreChecked) {
                    signedIn.heard.Has("connected");
         },
         "the sign-ins");
-    EXPECT_EQ(signedIn.client.UserId(), "player") << "as the backend names the player";
+    EXPECT_EQ(signedIn.client.UserId(), RealtimeSignedInId("player"))
+        << "a digest of the backend's id, which logs the player in and so is shown to nobody";
     PumpUntil([&] { return forged.client.GetState() == RealtimeClient::State::Disconnected; }, "the refusal");
     EXPECT_EQ(forged.client.DisconnectCause(), "InvalidAuthentication");
 
@@ -324,11 +331,89 @@ TEST_F(RelayTest, AnImpostorUnderAnotherRacersIdGetsAnIdOfItsOwnAndKeepsNobodyOu
     Player& guesser = Connect("player", {.appId = "app", .appVersion = "1", .region = "eu", .token = "guessed"});
     Player& player = Connect("player", {.appId = "app", .appVersion = "1", .region = "eu", .token = "good"});
     PumpUntil([&] { return !guesser.heard.signInFailure.empty() && player.heard.Has("connected"); }, "the sign-ins");
-    EXPECT_EQ(player.client.UserId(), "player");
+    EXPECT_EQ(player.client.UserId(), RealtimeSignedInId("player"));
     player.client.JoinRoom("code");
     PumpUntil([&] { return player.heard.Has("joined") || player.heard.Has("enter failed"); }, "the entry");
     ASSERT_TRUE(player.heard.Has("joined")) << "error " << player.heard.lastError;
-    EXPECT_NE(player.client.Room()->members.at(1).userId, "player");
+    EXPECT_NE(player.client.Room()->members.at(1).userId, player.client.UserId());
+
+    // Nor does one who signs in anonymously under what the digest of a token's id is made from.
+    Player& mimic = Online("signed in\nplayer");
+    EXPECT_NE(mimic.client.UserId(), player.client.UserId());
+}
+
+TEST_F(RelayTest, APrivateRoomTakesOnlyItsPasswordAndNeitherListsNorTellsIt) {
+    Player& host = Online("host");
+    RealtimeRoomArgs args = Args("private");
+    args.password = "5e2a9c01d4b7f368";
+    ASSERT_TRUE(host.client.CreateRoom(args));
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+    Player& guest = Online("guest");
+    ASSERT_TRUE(guest.client.JoinLobby());
+    PumpUntil([&] { return !guest.heard.rooms.empty(); }, "the room list");
+    const RealtimeRoomEntry listed = guest.heard.rooms.front();
+    for (const auto& [key, value] : listed.properties)
+        EXPECT_NE(value, RealtimeValue(args.password)) << "listed under " << key.Get<std::string>();
+
+    // A join without the password, or with another, is refused; so is a quick match into it.
+    for (const std::string& wrong : {std::string(), std::string("5e2a9c01d4b7f369")}) {
+        guest.heard.log.clear();
+        ASSERT_TRUE(guest.client.JoinRoom(listed.roomId, wrong));
+        PumpUntil([&] { return guest.heard.Has("enter failed") || guest.heard.Has("joined"); }, "the refusal");
+        EXPECT_EQ(guest.heard.lastError, RealtimeErrors::WrongPassword) << "with '" << wrong << "'";
+    }
+    Player& quick = Online("quick");
+    ASSERT_TRUE(quick.client.JoinRandomOrCreate({{"m", "private"}}, "", Args("private")));
+    PumpUntil([&] { return quick.heard.Has("created") || quick.heard.Has("joined"); }, "the quick match");
+    EXPECT_TRUE(quick.heard.Has("created")) << "a quick match never enters a room with a password";
+
+    guest.heard.log.clear();
+    ASSERT_TRUE(guest.client.JoinRoom(listed.roomId, args.password));
+    PumpUntil([&] { return guest.heard.Has("joined") || guest.heard.Has("enter failed"); }, "the entry");
+    ASSERT_TRUE(guest.heard.Has("joined")) << "error " << guest.heard.lastError;
+    for (const auto& [key, value] : guest.client.Room()->properties)
+        EXPECT_NE(value, RealtimeValue(args.password)) << "told to the members under " << key.Get<std::string>();
+}
+
+TEST_F(RelayTest, GuessingRoomIdsFromOneAddressIsHeldToTenTriesASecond) {
+    Relay paced{{.apps = TestApps}};
+    const int port = paced.Port();
+    Player& host = Online("host", port);
+    ASSERT_TRUE(host.client.CreateRoom({.roomId = "g042715", .visible = false}));
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+    // Three links on one machine guess as fast as the relay answers them, for a second.
+    std::vector<Player*> guessers{&Online("one", port), &Online("two", port), &Online("three", port)};
+    int sent = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 1s) {
+        for (Player* guesser : guessers) {
+            guesser->client.Service();
+            if (guesser->client.GetState() == RealtimeClient::State::OnMaster &&
+                guesser->client.JoinRoom(fmt::format("g{:06d}", sent)))
+                ++sent;
+        }
+        host.client.Service();
+    }
+    const auto count = [&](std::string_view line) {
+        int total = 0;
+        for (Player* guesser : guessers)
+            total += static_cast<int>(std::ranges::count(guesser->heard.log, line));
+        return total;
+    };
+    PumpUntil([&] { return count("enter failed") == sent; }, "every answer");
+    // Every room that the relay looked up, it looked up between the start and now.
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GT(sent, 50) << "the guessers were answered as fast as they asked";
+    EXPECT_GT(count("too many"), 0);
+    EXPECT_LE(count("missing"), 5 + 5 * seconds) << "rooms looked up for one address in " << seconds << " s";
+    EXPECT_EQ(count("missing") + count("too many"), sent);
+
+    // The address has its tries back a second on.
+    std::this_thread::sleep_for(1s);
+    guessers[0]->heard.log.clear();
+    ASSERT_TRUE(guessers[0]->client.JoinRoom("g042715"));
+    PumpUntil([&] { return guessers[0]->heard.Has("joined") || guessers[0]->heard.Has("enter failed"); }, "the entry");
+    EXPECT_TRUE(guessers[0]->heard.Has("joined")) << "error " << guessers[0]->heard.lastError;
 }
 
 /// A connection that the test speaks for itself, frame by frame.

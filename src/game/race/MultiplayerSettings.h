@@ -30,7 +30,9 @@ inline constexpr int NicknameMaxLength = 16;
 inline constexpr int RoomNameMaxLength = 24;
 inline constexpr int PasswordMinLength = 4;
 inline constexpr int PasswordMaxLength = 16;
-inline constexpr int FriendsCodeLength = 4;
+/// Six digits: a million codes, which the relay's limit on joins keeps out of a guesser's reach, and still one glance
+/// to read out and type.
+inline constexpr int FriendsCodeLength = 6;
 inline constexpr char LegacyFriendsRoomAppVersion[] = "700303.9";
 inline constexpr int MaxShownTrophies = 99999;
 inline constexpr float MaxSilenceTimeoutSeconds = 60;

@@ -38,6 +38,7 @@ constexpr std::size_t MaxUserIdBytes = 64;
 constexpr std::size_t MaxNicknameBytes = 48; // sixteen characters of the game's, at three bytes each at most
 /// Frames taken from one TCP link in one turn of the relay's loop, so that one sender cannot hold up the others.
 constexpr int MaxFramesPerStreamTurn = 64;
+constexpr std::size_t MaxPasswordBytes = 64;
 constexpr std::uint8_t LowestEventCode = 1;
 constexpr std::uint8_t HighestEventCode = 199;
 
@@ -47,6 +48,22 @@ Bytes ToBytes(const std::string& bytes) {
     return {bytes.begin(), bytes.end()};
 }
 
+using Clock = std::chrono::steady_clock;
+
+/// Tries that come back at a steady pace up to a burst; it starts full.
+struct Tries {
+    std::optional<double> left;
+    Clock::time_point counted = Clock::now();
+
+    /// The tries there are now.
+    double Refill(Clock::time_point now, RelayOptions::Pace pace) {
+        left = std::min(pace.burst, left.value_or(pace.burst) +
+                                        std::chrono::duration<double>(now - counted).count() * pace.perSecond);
+        counted = now;
+        return *left;
+    }
+};
+
 struct Session {
     std::chrono::steady_clock::time_point connected = std::chrono::steady_clock::now();
     /// What the sign-in proves itself on: new for each connection, so that no proof serves twice.
@@ -55,6 +72,8 @@ struct Session {
     std::string app; ///< app id, version and region
     std::string userId;
     std::string nickname;
+    std::string address; ///< where the link comes from, without its port
+    Tries joins;
     std::optional<std::string> lobby;
     std::string roomId;
     std::int32_t number = 0;
@@ -74,6 +93,7 @@ struct Room {
     RealtimeProperties properties;
     std::vector<std::string> lobbyKeys;
     std::vector<Member> members;
+    std::string password; ///< what a newcomer must present; never listed
     std::int32_t nextNumber = 1;
     std::int32_t master = 0;
 
@@ -148,6 +168,23 @@ private:
             if (!session.signedIn && now - session.connected > deadline) silent.push_back(peer);
         for (const PeerKey peer : silent)
             Drop(peer);
+        // An address that has all its tries back is one like any other.
+        for (auto entry = _joinsByAddress.begin(); entry != _joinsByAddress.end();)
+            if (entry->second.Refill(now, options.joinsPerAddress) >= options.joinsPerAddress.burst)
+                entry = _joinsByAddress.erase(entry);
+            else
+                ++entry;
+    }
+
+    /// Takes a join from the link's tries and from its address's, or from neither when one has none left.
+    bool TakeJoin(Session& session) {
+        const auto now = Clock::now();
+        Tries& address = _joinsByAddress[session.address];
+        if (address.Refill(now, options.joinsPerAddress) < 1 || session.joins.Refill(now, options.joinsPerLink) < 1)
+            return false;
+        *address.left -= 1;
+        *session.joins.left -= 1;
+        return true;
     }
 
     void ServeStreams() {
@@ -186,7 +223,11 @@ private:
     void Handle(PeerKey peer, const EnetEvent& event) {
         switch (event.kind) {
         case EnetEvent::Kind::Connected: {
-            const Session& session = _sessions[peer] = {};
+            Session& session = _sessions[peer] = {};
+            if (peer < StreamKeys)
+                session.address = host.Address(static_cast<EnetPeerId>(peer));
+            else if (const auto stream = _streams.find(peer); stream != _streams.end())
+                session.address = stream->second.address;
             RealtimeWriter challenge = StartFrame(RealtimeFrame::Challenge);
             challenge.Blob(session.challenge);
             Send(peer, std::move(challenge));
@@ -252,9 +293,9 @@ private:
             return CreateRoom(peer, session, std::move(args), type);
         }
         case RealtimeFrame::JoinRoom: {
-            const std::string roomId = reader.Text();
+            const std::string roomId = reader.Text(), password = reader.Text();
             reader.End();
-            return JoinRoom(peer, session, roomId);
+            return JoinRoom(peer, session, roomId, password);
         }
         case RealtimeFrame::JoinRandom: {
             const RealtimeProperties expected = reader.Properties();
@@ -319,19 +360,20 @@ private:
         if (nickname.size() > MaxNicknameBytes) return refuse("The nickname is too long");
         // One attempt a connection: a refused one is closed, so that a challenge cannot be guessed at.
         std::optional<std::string> signedInAs;
+        if (userId.size() > MaxUserIdBytes) return refuse("The user id is too long");
+        // Other racers see a digest of the id in either case: the backend's id logs the player in.
         if (auth == AuthType::Anonymous)
             signedInAs = RealtimeAnonymousId(userId);
         else if (auth == AuthType::Token && options.checkProof &&
                  options.checkProof(userId, RealtimeSignInMessage(session.challenge, appId, appVersion, region, userId),
                                     proof))
-            signedInAs = userId;
+            signedInAs = RealtimeSignedInId(userId);
         if (!signedInAs) return refuse("The token was refused");
-        if (signedInAs->size() > MaxUserIdBytes) return refuse("The user id is too long");
 
-        session = {.signedIn = true,
-                   .app = fmt::format("{}\n{}\n{}", appId, appVersion, region),
-                   .userId = *signedInAs,
-                   .nickname = nickname};
+        session.signedIn = true;
+        session.app = fmt::format("{}\n{}\n{}", appId, appVersion, region);
+        session.userId = *signedInAs;
+        session.nickname = nickname;
         RealtimeWriter frame = StartFrame(RealtimeFrame::Welcome);
         frame.Text(session.userId);
         frame.Text(region);
@@ -392,6 +434,7 @@ private:
     static std::optional<std::string> CheckArgs(const RealtimeRoomArgs& args) {
         if (args.roomId.size() > MaxRoomIdBytes) return "The room's id is too long";
         if (args.maxPlayers < 0 || args.maxPlayers > MaxMembers) return "The member limit is out of range";
+        if (args.password.size() > MaxPasswordBytes) return "The password is too long";
         for (const auto& [key, value] : args.properties)
             if (!key.Get<std::string>()) return "A room's own entries are set by its arguments";
         if (EncodedSize(args.properties) > MaxRoomPropertyBytes) return "The room's properties are too large";
@@ -418,18 +461,23 @@ private:
                 .open = args.open,
                 .maxPlayers = args.maxPlayers,
                 .properties = std::move(args.properties),
-                .lobbyKeys = std::move(args.lobbyKeys)};
+                .lobbyKeys = std::move(args.lobbyKeys),
+                .password = std::move(args.password)};
         ++roomCount;
         Enter(peer, session, room, true);
     }
 
-    void JoinRoom(PeerKey peer, Session& session, const std::string& roomId) {
+    void JoinRoom(PeerKey peer, Session& session, const std::string& roomId, const std::string& password) {
         using namespace RealtimeErrors;
         const RealtimeFrame request = RealtimeFrame::JoinRoom;
         if (!session.roomId.empty()) return EnterFailed(peer, request, InvalidRequest, "Leave the room first");
+        // Before the room is looked up, so that neither a missing room nor a wrong password answers faster.
+        if (!TakeJoin(session)) return EnterFailed(peer, request, TooManyAttempts, "Too many tries, wait a moment");
         Room* found = FindRoom(session.app, roomId);
         if (!found) return EnterFailed(peer, request, RoomMissing, "No room has that id");
         Room& room = *found;
+        if (!room.password.empty() && !Crypto::SameBytes(room.password, password))
+            return EnterFailed(peer, request, WrongPassword, "Wrong password");
         if (HasUser(room, session.userId)) return EnterFailed(peer, request, AlreadyInRoom, "Already in the room");
         if (!room.open) return EnterFailed(peer, request, RoomClosed, "The room is closed");
         if (room.IsFull()) return EnterFailed(peer, request, RoomFull, "The room is full");
@@ -442,8 +490,8 @@ private:
         if (!session.roomId.empty())
             return EnterFailed(peer, request, RealtimeErrors::InvalidRequest, "Leave the room first");
         for (auto& [id, room] : _apps[session.app]) { // a game that signed in is one that the relay serves
-            const bool fits = room.visible && room.open && !room.IsFull() && room.lobby == lobby &&
-                              !HasUser(room, session.userId) &&
+            const bool fits = room.visible && room.open && room.password.empty() && !room.IsFull() &&
+                              room.lobby == lobby && !HasUser(room, session.userId) &&
                               std::ranges::all_of(expected, [&room](const auto& wanted) {
                                   const RealtimeValue* value = FindProperty(room.properties, wanted.first);
                                   return value && *value == wanted.second;
@@ -658,6 +706,7 @@ private:
     std::vector<PeerKey> _dropped; ///< streams to close once their events are handled
     std::chrono::steady_clock::time_point _nextSilenceCheck{};
     std::unordered_map<PeerKey, Session> _sessions;
+    std::unordered_map<std::string, Tries> _joinsByAddress;
     std::map<std::string, std::map<std::string, Room>> _apps;
     std::jthread _thread; // last, so that it has ended before anything it uses goes
 };

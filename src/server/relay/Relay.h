@@ -37,6 +37,15 @@ struct RelayOptions {
     /// A TCP link heard from for no longer than this is closed, as UDP gives up a silent peer; games say that they
     /// are there more often (`RealtimeKeepAliveMs`).
     double streamSilenceSeconds = 60;
+    /// Joins by id that one link, and one address, may ask for: a burst, then a steady pace. Plenty for people who
+    /// type a code or pick a room, even many behind one router; far too few to guess a friends code or a password.
+    /// One address gets at most its burst and a second of its pace, ten, in any second.
+    struct Pace {
+        double burst;
+        double perSecond;
+    };
+    Pace joinsPerLink{4, 2};
+    Pace joinsPerAddress{5, 5};
     /// A connection that has not signed in by then is closed, so that silent ones cannot hold the places.
     double signInSeconds = 10;
     /// True when `proof` is the HMAC of `message` under the digest of a token that the backend issued to the player

@@ -174,11 +174,19 @@ TEST_F(MultiplayerNetworkTest, AListedRoomWithAPasswordSeatsBothRacersAndCarries
     const std::vector<RoomListing> rooms = Await(guest, guest.Rooms().FindRoomsAsync({}));
     ASSERT_EQ(rooms.size(), 1u);
     EXPECT_TRUE(rooms[0].IsPrivate());
+    EXPECT_FALSE(RoomPassword::CanCheck(rooms[0].PasswordVerifier)) << "the lobby lists the salt, not the hash";
+    // So the relay tells a wrong password: nobody who reads the lobby can try passwords away from it.
     const Task<> wrong = guest.Rooms().JoinRoomAsync(rooms[0], "moo", {});
+    Until([&] { return wrong.IsDone(); }, "the refusal");
     guest.game->GetRuntime().MakeCurrent();
-    ASSERT_TRUE(wrong.IsDone()) << "a wrong password is refused before the network is asked";
-    EXPECT_THROW(wrong.Result(), MultiplayerRoomException);
+    try {
+        wrong.Result();
+        FAIL() << "a wrong password was taken";
+    } catch (const MultiplayerRoomException& refused) {
+        EXPECT_STREQ(refused.what(), "Wrong password");
+    }
     EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
+    EXPECT_FALSE(guest.Network().RoomId());
 
     Await(guest, guest.Rooms().JoinRoomAsync(rooms[0], "oink", {}));
     Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
@@ -213,7 +221,7 @@ TEST_F(MultiplayerNetworkTest, AHostOfAnotherVersionTurnsTheGuestAwayWithAReadab
 
 TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReadableErrors) {
     const std::string code = Await(host, host.Rooms().CreateFriendsRoomAsync({}));
-    ASSERT_EQ(code.size(), 4u);
+    ASSERT_EQ(code.size(), 6u);
     EXPECT_TRUE(host.Rooms().IsFriendsRoom());
     EXPECT_TRUE(Await(guest, guest.Rooms().FindRoomsAsync({})).empty()) << "a friends room is not listed";
 
@@ -228,11 +236,11 @@ TEST_F(MultiplayerNetworkTest, AFriendsRoomIsFoundByItsCodeAndOtherCodesGetReada
         }
         return std::string("joined");
     };
-    EXPECT_EQ(failure("12"), "Enter a 4-digit code");
-    EXPECT_EQ(failure(code == "0000" ? "0001" : "0000"), "No room with this code");
+    EXPECT_EQ(failure("1234"), "Enter a 6-digit code");
+    EXPECT_EQ(failure(code == "000000" ? "000001" : "000000"), "No room with this code");
     EXPECT_EQ(guest.Rooms().State, RoomServiceState::Idle);
 
-    Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 2) + " - " + code.substr(2), {}));
+    Await(guest, guest.Rooms().JoinFriendsRoomAsync(code.substr(0, 3) + " - " + code.substr(3), {}));
     Until([&] { return host.Rooms().Members().size() == 2 && guest.Rooms().Members().size() == 2; }, "both seats");
     EXPECT_TRUE(guest.Rooms().IsFriendsRoom());
 

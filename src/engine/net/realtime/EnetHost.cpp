@@ -5,6 +5,7 @@
 #include <enet/enet.h>
 #include <fmt/format.h>
 
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <unordered_map>
@@ -203,6 +204,14 @@ void EnetHost::Drop(EnetPeerId id) {
         _state->Forget(peer);
         enet_peer_disconnect_now(peer, 0);
     }
+}
+
+std::string EnetHost::Address(EnetPeerId id) const {
+    const ENetPeer* peer = _state->Find(id);
+    if (!peer) return {};
+    std::array<char, 64> text{};
+    if (enet_address_get_host_ip(&peer->address, text.data(), text.size()) != 0) return {};
+    return text.data();
 }
 
 void EnetHost::SetTimeout(EnetPeerId id, int minimumMs, int maximumMs) {

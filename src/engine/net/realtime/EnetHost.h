@@ -40,6 +40,8 @@ public:
     void Disconnect(EnetPeerId peer);
     /// At once, with a word to the peer that may not arrive.
     void Drop(EnetPeerId peer);
+    /// The numeric address that the peer speaks from, without its port; empty for a peer that is gone.
+    std::string Address(EnetPeerId peer) const;
     /// How long a peer may stay silent before it counts as gone. The time that this host itself stands still, not
     /// serviced, counts only when the peer stays silent a moment after it.
     void SetTimeout(EnetPeerId peer, int minimumMs, int maximumMs);

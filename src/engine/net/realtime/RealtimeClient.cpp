@@ -344,10 +344,11 @@ bool RealtimeClient::CreateRoom(const RealtimeRoomArgs& args) {
     return SendFrame(frame);
 }
 
-bool RealtimeClient::JoinRoom(const std::string& roomId) {
+bool RealtimeClient::JoinRoom(const std::string& roomId, const std::string& password) {
     if (_state != State::OnMaster && _state != State::InLobby) return false;
     RealtimeWriter frame = StartFrame(RealtimeFrame::JoinRoom);
     frame.Text(roomId);
+    frame.Text(password);
     SetState(State::Entering);
     return SendFrame(frame);
 }

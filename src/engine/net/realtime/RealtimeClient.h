@@ -115,7 +115,8 @@ public:
     bool JoinLobby(const std::string& lobby = {});
     bool LeaveLobby();
     bool CreateRoom(const RealtimeRoomArgs& args);
-    bool JoinRoom(const std::string& roomId);
+    /// `password`: what the room was made with, for a room made with one.
+    bool JoinRoom(const std::string& roomId, const std::string& password = {});
     /// A random open room of the lobby whose properties hold `expected`, or a new one made from `args`.
     bool JoinRandomOrCreate(const RealtimeProperties& expected, const std::string& lobby, const RealtimeRoomArgs& args);
     bool LeaveRoom();

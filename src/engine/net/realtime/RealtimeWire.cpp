@@ -9,11 +9,20 @@ std::string_view View(const Bytes& bytes) {
     return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
 }
 
+/// Each kind of sign-in digests its id behind a tag of its own, so that no id of one kind is the digest of the other.
+std::string PublishedId(std::string_view tag, std::string_view id) {
+    constexpr std::size_t Digits = 32;
+    return Crypto::ToHex(Crypto::Sha256(std::string(tag) + '\n' + std::string(id))).substr(0, Digits);
+}
+
 } // namespace
 
 std::string RealtimeAnonymousId(std::string_view given) {
-    constexpr std::size_t Digits = 32;
-    return Crypto::ToHex(Crypto::Sha256(given)).substr(0, Digits);
+    return PublishedId("anonymous", given);
+}
+
+std::string RealtimeSignedInId(std::string_view userId) {
+    return PublishedId("signed in", userId);
 }
 
 Bytes RealtimeSignInMessage(const Bytes& challenge, std::string_view appId, std::string_view appVersion,
@@ -38,6 +47,7 @@ void RealtimeRoomArgs::Write(RealtimeWriter& writer) const {
     writer.I32(maxPlayers);
     writer.Properties(properties);
     writer.Texts(lobbyKeys);
+    writer.Text(password);
 }
 
 RealtimeRoomArgs RealtimeRoomArgs::Read(RealtimeReader& reader) {
@@ -49,6 +59,7 @@ RealtimeRoomArgs RealtimeRoomArgs::Read(RealtimeReader& reader) {
     args.maxPlayers = reader.I32();
     args.properties = reader.Properties();
     args.lobbyKeys = reader.Texts();
+    args.password = reader.Text();
     return args;
 }
 

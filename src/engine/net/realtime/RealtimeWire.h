@@ -6,7 +6,7 @@
 /// frames and reliable events travel on channel 0, reliable and in order; unreliable events on channel 1.
 namespace Engine {
 
-inline constexpr std::uint8_t RealtimeProtocolVersion = 2;
+inline constexpr std::uint8_t RealtimeProtocolVersion = 3;
 inline constexpr int RealtimeChannels = 2;
 inline constexpr std::uint8_t ReliableChannel = 0;
 inline constexpr std::uint8_t UnreliableChannel = 1;
@@ -24,7 +24,7 @@ enum class RealtimeFrame : std::uint8_t {
     JoinLobby = 2, ///< lobby name
     LeaveLobby = 3,
     CreateRoom = 4, ///< room arguments
-    JoinRoom = 5,   ///< room id
+    JoinRoom = 5,   ///< room id, password
     JoinRandom = 6, ///< expected properties, lobby name, then room arguments for a room made when none fits
     LeaveRoom = 7,
     SetProperties = 8, ///< properties; a null value removes its entry
@@ -57,6 +57,10 @@ inline constexpr std::size_t RealtimeChallengeBytes = 32;
 /// The id under which the relay knows a racer that signs in anonymously with `given`: its digest, so that nobody
 /// signs in under an id that they saw in a room.
 std::string RealtimeAnonymousId(std::string_view given);
+/// The id under which the relay knows a racer that signed in with the backend's token for `userId`: its digest too,
+/// since the backend's id logs the player in and is never shown to other racers. The two kinds never meet: nobody
+/// signing in anonymously takes the id of someone signed in with a token.
+std::string RealtimeSignedInId(std::string_view userId);
 /// What a sign-in with a token proves: the relay's challenge to this one connection, and under which id it signs in
 /// where.
 Bytes RealtimeSignInMessage(const Bytes& challenge, std::string_view appId, std::string_view appVersion,
@@ -75,6 +79,9 @@ inline constexpr std::int32_t RoomClosed = 32764;
 inline constexpr std::int32_t RoomFull = 32765;
 inline constexpr std::int32_t RoomIdTaken = 32766;
 inline constexpr std::int32_t AlreadyInRoom = 32750;
+inline constexpr std::int32_t WrongPassword = 32742;
+/// Joins by id come too fast from one link or one address: a code or a password is being guessed.
+inline constexpr std::int32_t TooManyAttempts = 32743;
 inline constexpr std::int32_t InvalidRequest = -2;
 } // namespace RealtimeErrors
 
@@ -86,6 +93,9 @@ struct RealtimeRoomArgs {
     std::int32_t maxPlayers = 0; ///< 0: no limit
     RealtimeProperties properties;
     std::vector<std::string> lobbyKeys; ///< the text keys that the lobby's room list shows
+    /// What a newcomer must present to enter by id; empty: nothing. The relay keeps it to itself: it is neither
+    /// listed nor told to the members.
+    std::string password;
 
     void Write(RealtimeWriter& writer) const;
     static RealtimeRoomArgs Read(RealtimeReader& reader);

@@ -88,7 +88,10 @@ Task<> PhotonMultiplayerNetwork::CreateRoomAsync(RoomOptions options, std::strin
 }
 
 Task<> PhotonMultiplayerNetwork::JoinRoomAsync(RoomListing room, std::string nickname, CancellationToken ct) {
-    return EnterAsync(Entry::Join, {}, std::move(room.RoomId), std::move(room.Name), std::move(nickname), ct);
+    // A private room's listing carries the verifier that the typed password makes, whose hash the relay checks.
+    RoomOptions password{.PasswordVerifier = std::move(room.PasswordVerifier)};
+    return EnterAsync(Entry::Join, std::move(password), std::move(room.RoomId), std::move(room.Name),
+                      std::move(nickname), ct);
 }
 
 Task<bool> PhotonMultiplayerNetwork::QuickMatchAsync(RoomOptions options, std::string nickname, CancellationToken ct) {
@@ -114,7 +117,12 @@ Task<> PhotonMultiplayerNetwork::EnterStepsAsync(Entry entry, RoomOptions option
     options.Capacity = std::clamp(options.Capacity, MultiplayerSettings::MinRoomSize, MultiplayerSettings::MaxRoomSize);
     switch (entry) {
     case Entry::Create: co_await RunAsync(client->BeginCreateRoom(options, nickname), ct); break;
-    case Entry::Join: co_await RunAsync(client->BeginJoinRoom(roomId, nickname), ct); break;
+    case Entry::Join:
+        co_await RunAsync(
+            client->BeginJoinRoom(roomId, nickname,
+                                  std::string(RoomListingData::VerifierHash(options.PasswordVerifier.value_or("")))),
+            ct);
+        break;
     case Entry::Quick: co_await RunAsync(client->BeginQuickMatch(options, nickname), ct); break;
     }
     if (_client.get() != client) throw MultiplayerNetworkException("The connection was closed");

@@ -138,7 +138,9 @@ RealtimeRoomArgs PhotonRoomClient::EnterArgs(const RoomOptions& options) const {
                           .open = true,
                           .maxPlayers = options.Capacity,
                           .properties = RoomListingData::ForNewRoom(options),
-                          .lobbyKeys = {RoomListingData::LobbyKeys.begin(), RoomListingData::LobbyKeys.end()}};
+                          .lobbyKeys = {RoomListingData::LobbyKeys.begin(), RoomListingData::LobbyKeys.end()},
+                          .password =
+                              std::string(RoomListingData::VerifierHash(options.PasswordVerifier.value_or("")))};
     if (args.roomId.empty()) args.roomId = Strings::Replace(Crypto::NewGuid(), "-", "");
     for (const auto& [key, value] : options.Data)
         SetProperty(args.properties, key, value);
@@ -150,9 +152,10 @@ std::shared_ptr<PhotonOperation> PhotonRoomClient::BeginCreateRoom(const RoomOpt
     return Begin(Step::Creating, EnterArgs(options));
 }
 
-std::shared_ptr<PhotonOperation> PhotonRoomClient::BeginJoinRoom(std::string roomId, std::string nickname) {
+std::shared_ptr<PhotonOperation> PhotonRoomClient::BeginJoinRoom(std::string roomId, std::string nickname,
+                                                                 std::string password) {
     _client->SetNickname(_nickname = std::move(nickname));
-    return Begin(Step::Joining, RealtimeRoomArgs{.roomId = std::move(roomId)});
+    return Begin(Step::Joining, RealtimeRoomArgs{.roomId = std::move(roomId), .password = std::move(password)});
 }
 
 std::shared_ptr<PhotonOperation> PhotonRoomClient::BeginQuickMatch(const RoomOptions& options, std::string nickname) {
@@ -341,7 +344,7 @@ void PhotonRoomClient::TickEnter() {
         break;
     case Step::Joining:
         _status = "Joining the room";
-        sent = _client->JoinRoom(_enterArgs->roomId);
+        sent = _client->JoinRoom(_enterArgs->roomId, _enterArgs->password);
         break;
     default: break;
     }
@@ -543,6 +546,8 @@ std::string PhotonRoomClient::DescribeEnterError(int32_t code, const std::string
     case RealtimeErrors::RoomClosed: return "A round is in progress";
     case RealtimeErrors::RoomFull: return "The room is full";
     case RealtimeErrors::RoomIdTaken: return "That code is taken";
+    case RealtimeErrors::WrongPassword: return "Wrong password";
+    case RealtimeErrors::TooManyAttempts: return "Too many tries, wait a moment";
     case 32746:
     case RealtimeErrors::AlreadyInRoom: return "This player is already in the room";
     default: return message.empty() ? fmt::format("Error {}", code) : message;

@@ -96,7 +96,8 @@ public:
 
     // Requests
     std::shared_ptr<PhotonOperation> BeginCreateRoom(const RoomOptions& options, std::string nickname);
-    std::shared_ptr<PhotonOperation> BeginJoinRoom(std::string roomId, std::string nickname);
+    /// `password`: the hash of the room's password verifier, for a room made with one.
+    std::shared_ptr<PhotonOperation> BeginJoinRoom(std::string roomId, std::string nickname, std::string password = {});
     std::shared_ptr<PhotonOperation> BeginQuickMatch(const RoomOptions& options, std::string nickname);
     std::shared_ptr<PhotonOperation> BeginLeaveRoom();
     std::shared_ptr<PhotonOperation> BeginListRooms();

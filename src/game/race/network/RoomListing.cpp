@@ -22,9 +22,18 @@ bool IsLobbyKey(std::string_view key) {
     return std::ranges::find(LobbyKeys, key) != LobbyKeys.end();
 }
 
+std::string_view VerifierSalt(std::string_view verifier) {
+    return verifier.substr(0, verifier.find(':'));
+}
+
+std::string_view VerifierHash(std::string_view verifier) {
+    const size_t colon = verifier.find(':');
+    return colon == std::string_view::npos ? std::string_view() : verifier.substr(colon + 1);
+}
+
 RealtimeProperties ForNewRoom(const RoomOptions& options) {
     return {{NameKey, MultiplayerSettings::SanitizeRoomName(options.Name.value_or(""))},
-            {PasswordKey, options.PasswordVerifier.value_or("")},
+            {PasswordKey, std::string(VerifierSalt(options.PasswordVerifier.value_or("")))},
             {CityKey, options.City},
             {PhaseKey, int32_t{0}},
             {RoundEndKey, int64_t{0}},

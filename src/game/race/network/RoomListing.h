@@ -59,6 +59,10 @@ inline constexpr char FriendsMode[] = "f";
 inline const std::array<std::string, 6> LobbyKeys{NameKey, PasswordKey, CityKey, PhaseKey, RoundEndKey, ModeKey};
 
 bool IsLobbyKey(std::string_view key);
+/// A password's verifier "salt:hash" in its two halves: the lobby lists the salt, so that a newcomer can make the
+/// hash from the password that they type, and only the relay keeps the hash, which it asks newcomers for.
+std::string_view VerifierSalt(std::string_view verifier);
+std::string_view VerifierHash(std::string_view verifier);
 Engine::RealtimeProperties ForNewRoom(const RoomOptions& options);
 Engine::RealtimeProperties ForPhase(RoomPhase phase, int64_t roundEndSeconds);
 RoomListing Read(std::string roomId, int32_t players, int32_t capacity, bool open,

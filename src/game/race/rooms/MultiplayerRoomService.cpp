@@ -312,13 +312,28 @@ Task<> MultiplayerRoomService::JoinRoomAsync(std::optional<RoomListing> listing,
     if (!listing) throw std::invalid_argument("listing");
     if (!listing->CanJoin())
         throw MultiplayerRoomException(listing->IsFull() ? "The room is full" : "A round is in progress");
-    if (listing->IsPrivate() && !RoomPassword::Check(listing->PasswordVerifier, password.value_or("")))
-        throw MultiplayerRoomException("Wrong password");
+    if (listing->IsPrivate()) {
+        // A lobby lists only the salt, and the relay checks the password; a whole verifier is checked here.
+        if (RoomPassword::CanCheck(listing->PasswordVerifier)) {
+            if (!RoomPassword::Check(listing->PasswordVerifier, password.value_or("")))
+                throw MultiplayerRoomException("Wrong password");
+        } else {
+            if (password.value_or("").empty()) throw MultiplayerRoomException("Wrong password");
+            listing->PasswordVerifier = RoomPassword::ClaimFor(listing->PasswordVerifier, *password);
+        }
+    }
     BeginRoom();
     const Outcome<> joined = co_await _network.JoinRoomAsync(*listing, _profile.Nickname(), ct).Settled();
     if (!joined.Succeeded()) {
         EndRoom();
-        joined.Rethrow();
+        try {
+            joined.Rethrow();
+        } catch (const MultiplayerNetworkException& refused) {
+            // The relay's refusals that the player can act on are the room's own.
+            const std::string_view why = refused.what();
+            if (why == "Wrong password" || why == TooManyTries) throw MultiplayerRoomException(refused.what());
+            throw;
+        }
     }
     EnsureStillJoining();
     co_await EnsureHostOnThisVersionAsync();
@@ -386,10 +401,22 @@ RoomListing MultiplayerRoomService::FriendsListing(std::string roomId, std::stri
             .Mode = RoomListingData::FriendsMode};
 }
 
+namespace {
+
+constexpr int FriendsCodes = [] {
+    int codes = 1;
+    for (int digit = 0; digit < MultiplayerSettings::FriendsCodeLength; ++digit)
+        codes *= 10;
+    return codes;
+}();
+
+} // namespace
+
 Task<std::string> MultiplayerRoomService::CreateFriendsRoomAsync(CancellationToken ct) {
     if (IsInRoom()) co_await LeaveAsync();
     for (int attempt = 0;; ++attempt) {
-        const std::string code = fmt::format("{:04d}", Draws().Range(0, 10000));
+        const std::string code =
+            fmt::format("{:0{}d}", Draws().Range(0, FriendsCodes), MultiplayerSettings::FriendsCodeLength);
         const int city = _profile.PickRaceCity(Draws());
         const Outcome<> created =
             co_await CreateRoomAsync(code, MultiplayerSettings::DefaultRoomSize, city, std::nullopt, ct,

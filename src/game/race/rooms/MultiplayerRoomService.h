@@ -39,6 +39,8 @@ public:
     static constexpr char LogTag[] = "[MpRoom]";
     static constexpr float HelloWaitSeconds = 8;
     static constexpr char NoSuchRoom[] = "The room no longer exists";
+    /// The relay's answer to joins that come too fast, as when a code or a password is guessed.
+    static constexpr char TooManyTries[] = "Too many tries, wait a moment";
 
     MultiplayerRoomService(IMultiplayerNetwork& network, IMultiplayerProfile& profile);
 

@@ -55,6 +55,15 @@ bool RoomPassword::Check(std::string_view verifier, std::string_view password) {
     return verifier.substr(colon + 1) == Hash(verifier.substr(0, colon), password);
 }
 
+bool RoomPassword::CanCheck(std::string_view verifier) {
+    return verifier.find(':') != std::string_view::npos;
+}
+
+std::string RoomPassword::ClaimFor(std::string_view listed, std::string_view password) {
+    const std::string_view salt = listed.substr(0, listed.find(':'));
+    return std::string(salt) + ":" + Hash(salt, password);
+}
+
 int AppVersionOrder::Compare(std::string_view a, std::string_view b) {
     const std::vector<std::string_view> left = Parts(a), right = Parts(b);
     for (size_t i = 0; i < std::max(left.size(), right.size()); ++i) {

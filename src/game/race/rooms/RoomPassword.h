@@ -17,6 +17,10 @@ bool IsValid(const std::optional<std::string>& password);
 std::string CreateVerifier(std::string_view password, RandomGenerator& random);
 /// Any password opens a room without a verifier.
 bool Check(std::string_view verifier, std::string_view password);
+/// True for a whole verifier; false for what a lobby lists, the salt alone, which only the relay can check against.
+bool CanCheck(std::string_view verifier);
+/// The verifier that `password` makes with the salt of `listed`: what a newcomer presents to the relay.
+std::string ClaimFor(std::string_view listed, std::string_view password);
 
 } // namespace RoomPassword
 

@@ -55,7 +55,9 @@ Task<> MultiplayerPasswordPopupController::OnHide(CancellationToken) {
 
 void MultiplayerPasswordPopupController::HandleJoin() {
     const std::string password = View().Password();
-    if (!_room || !RoomPassword::Check(_room->PasswordVerifier, password)) {
+    // A listed room shows only its salt, so the relay tells a wrong password; a whole verifier is checked here.
+    if (!_room || password.empty() ||
+        (RoomPassword::CanCheck(_room->PasswordVerifier) && !RoomPassword::Check(_room->PasswordVerifier, password))) {
         View().SetError(MultiplayerPasswordPopupView::WrongPasswordText);
         return;
     }

@@ -7,7 +7,7 @@ namespace Vostrelin::OnlineProblemText {
 namespace {
 
 /// The texts with which the room layer and the match report failures and leave reasons, matched exactly.
-constexpr std::array<std::string_view, 15> ForPlayers = {
+constexpr std::array<std::string_view, 16> ForPlayers = {
     "The room is full",
     "A round is in progress",
     "The room no longer exists",
@@ -15,6 +15,7 @@ constexpr std::array<std::string_view, 15> ForPlayers = {
     "That code is taken",
     "No room with this code",
     "Wrong password",
+    "Too many tries, wait a moment",
     "The race started without you",
     "Connection lost",
     "Could not start the race",
