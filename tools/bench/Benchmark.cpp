@@ -339,6 +339,7 @@ Json FlightFigures(FrameProbe& probe) {
             {"sim_cpu_ms", Rounded(1000 * probe.simCpuSeconds / count)},
             {"main_cpu_ms", Rounded(1000 * probe.mainCpuSeconds / count)},
             {"main_share", Rounded(probe.mainCpuSeconds / std::accumulate(frames.begin(), frames.end(), 0.0))},
+            {"cpu_ms_frame", Rounded(1000 * probe.processCpuSeconds / count)},
             {"other_threads_cpu_ms", Rounded(1000 * (probe.processCpuSeconds - probe.mainCpuSeconds) / count)},
             {"threads_cpu_ms", ThreadFigures(probe)},
             {"triangles", RoundToInt(probe.triangles / count)},

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <cstdlib>
 
 // Every allocation of this program is counted, for the budgets that say that something allocates nothing.
 void* operator new(std::size_t size) {
@@ -96,6 +97,23 @@ int MeasureEveryCity(const Tools::Benchmark::Options& options, int cardLevel) {
     }
 }
 
+/// "540x960" as its width and height.
+Engine::Vector2Int ParseSize(const std::string& text) {
+    Engine::Vector2Int size;
+    const char* const end = text.data() + text.size();
+    const auto [widthEnd, widthError] = std::from_chars(text.data(), end, size.x);
+    const bool separated = widthError == std::errc{} && widthEnd != end && (*widthEnd == 'x' || *widthEnd == 'X');
+    const auto [heightEnd, heightError] = separated ? std::from_chars(widthEnd + 1, end, size.y)
+                                                    : std::from_chars_result{end, std::errc::invalid_argument};
+    constexpr int Smallest = 64, Largest = 8192;
+    if (heightError != std::errc{} || heightEnd != end || size.x < Smallest || size.y < Smallest || size.x > Largest ||
+        size.y > Largest)
+        throw std::invalid_argument(
+            fmt::format("--size takes WIDTHxHEIGHT, each from {} to {} pixels, such as 540x960, not \"{}\".", Smallest,
+                        Largest, text));
+    return size;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -124,6 +142,12 @@ int main(int argc, char** argv) {
     app.add_flag("--load-only", options.loadOnly, "Stop once the city is ready: the start's and the load's figures");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
     app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");
+    std::string size;
+    app.add_option("--size", size, "The window's size in pixels, as WIDTHxHEIGHT; the default is 540x960");
+    int threads = 0;
+    app.add_option("--threads", threads,
+                   "The software rasteriser's shading threads; the default is the rasteriser's own choice")
+        ->check(CLI::Range(1, 64));
     bool budgets = false;
     app.add_flag("--dev-budgets", budgets,
                  "The developer tools' budgets instead: allocations of the flight profiler's tick and of the ghosts' "
@@ -131,6 +155,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
+        if (!size.empty()) options.driver.screenSize = ParseSize(size);
+        // Read by the rasteriser when the window's context is made, in this process and in each city's.
+        if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
         if (city == "all") {
             if (options.race || budgets) throw std::invalid_argument("--city all measures plain flights only.");
             if (!options.framesFile.empty()) throw std::invalid_argument("--frames takes one city.");
