@@ -187,7 +187,13 @@ std::string RuntimeGpuCpuProbe::ReportCounts() const {
 
 std::string RuntimeGpuCpuProbe::ReportMemory() const {
     if (!_started) return "";
-    return fmt::format("total {:.2f} GB", ResidentBytes() / (1 << 30));
+    return fmt::format("RT {} switches", GetSystem<RenderSystem>().Stats().passes);
+}
+
+std::string RuntimeGpuCpuProbe::ReportMemory2() const {
+    if (!_started) return "";
+    return fmt::format("shadow casters {} | total {:.2f} GB", GetSystem<RenderSystem>().Stats().casters,
+                       ResidentBytes() / (1 << 30));
 }
 
 } // namespace Vostrelin

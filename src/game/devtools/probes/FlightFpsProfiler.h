@@ -69,7 +69,10 @@ public:
     std::string Report();
     std::string Verdict() const;
     std::string ReportCounts() const;
+    /// Of the frame drawn last: how often it switched render targets.
     std::string ReportMemory() const;
+    /// What the sun's shadow drew, and the memory that the game holds.
+    std::string ReportMemory2() const;
 
 private:
     void Capture();

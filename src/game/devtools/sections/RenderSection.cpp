@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Layers.h"
@@ -58,6 +59,13 @@ void AddEnumSelector(DebugPage& page, std::string label, std::function<E()> get,
         [values, set](int index) { set(values.at(static_cast<std::size_t>(index))); });
 }
 
+/// A setting of the engine that this renderer has no counterpart for: tapped, it says so, and why.
+void AddAbsent(DebugPage& page, std::string label, std::string why) {
+    page.AddSubPage(label + ": not in this renderer", [label, why](DebugPage& sub) {
+        sub.AddInfo(label + " has no counterpart in this renderer: " + why);
+    });
+}
+
 void BuildFlightFps(DebugSection& section, CheatUtility* cheats) {
     FlightFpsProfiler* profiler = cheats ? cheats->Services().TryResolve<FlightFpsProfiler>() : nullptr;
     DebugPage& group = section.AddGroup("Flight FPS (launch to launch)");
@@ -84,6 +92,7 @@ void BuildProbe(DebugSection& section) {
     group.AddDynamicInfo([] { return GetSystem<RuntimeGpuCpuProbe>().Verdict(); });
     group.AddDynamicInfo([] { return GetSystem<RuntimeGpuCpuProbe>().ReportCounts(); });
     group.AddDynamicInfo([] { return GetSystem<RuntimeGpuCpuProbe>().ReportMemory(); });
+    group.AddDynamicInfo([] { return GetSystem<RuntimeGpuCpuProbe>().ReportMemory2(); });
 }
 
 void BuildFrameRate(DebugSection& section) {
@@ -124,6 +133,15 @@ void BuildQuality(DebugSection& section) {
             Settings().antiAliasing = samples > 1 ? AntiAliasing::Multisample : AntiAliasing::Off;
             if (samples > 1) Settings().multisamples = samples;
         });
+    AddEnumSelector<AnisotropicFiltering>(
+        group, "Aniso Filtering", [] { return Settings().anisotropicFiltering; },
+        [](AnisotropicFiltering mode) { Settings().anisotropicFiltering = mode; });
+    AddAbsent(group, "Pixel Light Count",
+              "the sun lights every pixel, and lamps light vertices; \"Max Additional Lights\" switches lamps off");
+    AddAbsent(group, "Soft Particles", "particles are drawn without the scene's depth, so none fades into a surface");
+    AddAbsent(group, "Realtime Reflection Probes",
+              "nothing reflects its surroundings; gloss is a highlight of the sun");
+    AddAbsent(group, "Billboards Face Camera", "particle quads always lie flat to the view");
 }
 
 void BuildPipeline(DebugSection& section) {
@@ -134,12 +152,20 @@ void BuildPipeline(DebugSection& section) {
     AddEnumSelector<AntiAliasing>(
         group, "MSAA", [] { return Settings().antiAliasing; },
         [](AntiAliasing mode) { Settings().antiAliasing = mode; });
+    AddAbsent(group, "HDR", "the scene is drawn in eight bits a channel, and the finishing pass grades it as it is");
+    AddPresetSelector<int>(
+        group, "Max Additional Lights", {0, 1, 2, 4, 8}, [] { return Settings().lamps; },
+        [](int lamps) { Settings().lamps = lamps; });
 }
 
 void BuildShadows(DebugSection& section) {
     DebugPage& group = section.AddGroup("Shadows");
     group.AddToggle(
         "Main Light Shadows", [] { return Settings().sunShadows; }, [](bool on) { Settings().sunShadows = on; });
+    AddAbsent(group, "Additional Light Shadows", "only the sun casts shadows; lamps light through everything");
+    group.AddToggle(
+        "Soft Shadows", [] { return Settings().softShadows; }, [](bool on) { Settings().softShadows = on; });
+    AddAbsent(group, "Soft Shadow Quality", "soft shadows take one fixed four-look filter");
     // 0 leaves the size to the renderer, which suits it to the graphics card.
     const std::vector<int> sizes{0, 256, 512, 1024, 2048, 4096};
     group.AddSelector(
@@ -149,9 +175,14 @@ void BuildShadows(DebugSection& section) {
             return found == sizes.end() ? 0 : static_cast<int>(found - sizes.begin());
         },
         [sizes](int index) { Settings().shadowResolution = sizes.at(static_cast<std::size_t>(index)); });
+    AddAbsent(group, "Addl Shadow Resolution", "lamps cast no shadows, so they have no shadow map");
     AddNearestPresetSelector(
         group, "Shadow Distance", {20, 40, 60, 80, 100, 150, 200}, [] { return Settings().shadowDistance; },
         [](float distance) { Settings().shadowDistance = distance; });
+    AddAbsent(group, "Shadow Cascades", "one shadow map covers the near part of the view, up to the shadow distance");
+    AddNearestPresetSelector(
+        group, "Depth Bias", {0, 0.5f, 1, 2, 3}, [] { return Settings().shadowDepthBias; },
+        [](float bias) { Settings().shadowDepthBias = bias; });
     AddNearestPresetSelector(
         group, "Normal Bias", {0, 0.5f, 1, 2, 3}, [] { return Settings().shadowNormalBias; },
         [](float bias) { Settings().shadowNormalBias = bias; });
@@ -159,9 +190,15 @@ void BuildShadows(DebugSection& section) {
 
 void BuildTextures(DebugSection& section) {
     DebugPage& group = section.AddGroup("Textures & LOD");
+    AddPresetSelector<int>(
+        group, "Global Mipmap Limit", {0, 1, 2, 3}, [] { return Settings().mipmapLimit; },
+        [](int limit) { Settings().mipmapLimit = limit; });
     AddNearestPresetSelector(
         group, "LOD Bias", {0.3f, 0.5f, 0.7f, 1, 1.5f, 2}, [] { return Settings().detail; },
         [](float detail) { Settings().detail = detail; });
+    AddAbsent(group, "Max LOD Level", "meshes have one level of detail; \"LOD Bias\" drops small things with distance");
+    AddAbsent(group, "Skin Weights", "a skinned vertex follows the one bone it is bound to");
+    AddAbsent(group, "Particle Raycast Budget", "particles do not collide with the world");
 }
 
 void BuildScreen(DebugSection& section) {
@@ -169,7 +206,10 @@ void BuildScreen(DebugSection& section) {
     group.AddDynamicInfo([] {
         return fmt::format("Resolution: {}x{} @ {}Hz", Screen::Width(), Screen::Height(), Rendering::RefreshRate());
     });
-    group.AddDynamicInfo([] { return fmt::format("DPI: {}", Screen::Dpi()); });
+    group.AddDynamicInfo([] { return Format("DPI: {0} | Brightness: {1:F2}", Screen::Dpi(), Screen::Brightness()); });
+    AddNearestPresetSelector(
+        group, "Brightness", {0, 0.25f, 0.5f, 0.75f, 1}, [] { return Screen::Brightness(); },
+        [](float brightness) { Screen::SetBrightness(brightness); });
     group.AddDynamicInfo([] {
         const RenderStats stats = GetSystem<RenderSystem>().Stats();
         return fmt::format("Frame: {} triangles, {} draw calls", stats.triangles, stats.drawCalls);
@@ -179,6 +219,22 @@ void BuildScreen(DebugSection& section) {
 std::vector<ParticleSystem*> FindSystems() {
     return Scene::Current().FindAll<ParticleSystem>();
 }
+
+} // namespace
+
+Camera* FindUiCamera() {
+    if (!Camera::Main()) return nullptr;
+    // The cameras drawn over the main one, in the order they are drawn.
+    std::vector<Camera*> stack;
+    for (Camera* camera : Scene::Current().FindAll<Camera>())
+        if (camera->overlayOrder && camera != Camera::Main()) stack.push_back(camera);
+    std::ranges::stable_sort(stack, {}, [](const Camera* camera) { return *camera->overlayOrder; });
+    const auto found =
+        std::ranges::find_if(stack, [](const Camera* camera) { return camera->cullingMask.Contains(Layers::UI); });
+    return found == stack.end() ? nullptr : *found;
+}
+
+namespace {
 
 void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabled) {
     DebugPage& group = section.AddGroup("Flicker Diagnostics");
@@ -200,6 +256,8 @@ void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabl
                 system->SetEnabled(on);
             particleRenderersEnabled = on;
         });
+    AddAbsent(group, "Particles: Always Simulate",
+              "every particle system is simulated in every frame, seen or not, so there is no culling to switch off");
     group.AddToggle(
         "Scene Fog", [] { return Settings().atmosphere.fog.enabled; },
         [](bool on) { Settings().atmosphere.fog.enabled = on; });
@@ -215,6 +273,10 @@ void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabl
         [](float clip) {
             if (Camera* camera = Camera::Main()) camera->farClip = clip;
         });
+    AddNearestPresetSelector(
+        group, "Instancer Max Draw Dist", {0, 400, 800, 1250, 3000},
+        [] { return InstancedMeshRenderer::MaxDrawDistance; },
+        [](float distance) { InstancedMeshRenderer::MaxDrawDistance = distance; });
 }
 
 void BuildGpuAb(DebugSection& section, CheatUtility* cheats) {
@@ -229,6 +291,11 @@ void BuildGpuAb(DebugSection& section, CheatUtility* cheats) {
         "Post FX: force on", [postFx] { return postFx && postFx->forceEnabled; },
         [postFx](bool on) {
             if (postFx) postFx->forceEnabled = on;
+        });
+    group.AddToggle(
+        "UI Camera", [] { return FindUiCamera() && FindUiCamera()->IsEnabled(); },
+        [](bool on) {
+            if (Camera* camera = FindUiCamera()) camera->SetEnabled(on);
         });
     group.AddToggle(
         "Skybox", [] { return Camera::Main() && Camera::Main()->background == Background::Sky; },
