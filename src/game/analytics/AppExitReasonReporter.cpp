@@ -27,7 +27,7 @@ void AppExitReasonReporter::Report() {
         exit.reset();
 
     _adMarker.Initialize();
-    const auto report = AppExitReport::From(exit, _adMarker.Previous(), DateTime::UtcNow().ToUnixMilliseconds());
+    const auto report = AppExitReport::FromAndroid(exit, _adMarker.Previous(), DateTime::UtcNow().ToUnixMilliseconds());
     if (!report.ShouldSend()) return;
     _analytics.TrySendEvent("app_exit_reason", report.ToParams());
     Log::Info("[AppExitReason] Previous launch ended: {}, foreground={}{}", report.Reason,
