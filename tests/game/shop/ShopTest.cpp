@@ -1,5 +1,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "game/ads/banner/BannerAd.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/shop/FreeResourcesService.h"
@@ -31,6 +33,30 @@ protected:
     void SetBalance(Currency currency, double amount) { Get<CurrencyService>().SetBalance(currency, amount); }
     Text& Label(std::string_view path) { return Game().Find(path).at(0)->Require<Text>(); }
 };
+
+// The popup's layer stands above the banner, so the list needs no room below until it reaches under the banner.
+TEST_F(ShopTest, TheListEndsWithRoomForTheBannerOnceItReachesUnderIt) {
+    options.remoteConfig["ad_settings"] =
+        ParseJson(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}]}})");
+    BootToLobby();
+    Game().Wait(1);
+    OpenShop();
+    ASSERT_TRUE(Get<BannerAd>().IsBannerVisible());
+    Node& content = *Game().Find("Frame/Body/Scroll/Content").at(0);
+    Node& last = *content.Child(content.ChildCount() - 1);
+    EXPECT_EQ(last.Name(), "BannerSpacer");
+    const UiRect& viewport = last.GetInParent<ScrollView>()->Viewport();
+    const float inset = Get<BannerAd>().GetBannerInsetPx();
+    ASSERT_GT(viewport.WorldCorners()[0].y, inset);
+    EXPECT_EQ(UiRect::Of(last).Height(), 0);
+
+    UiRect& list = UiRect::Of(*Game().Find("Frame/Body/Scroll").at(0));
+    list.SetAnchoredPosition(list.AnchoredPosition() - Vector2(0, 300));
+    Game().Wait(0.2);
+    const float covered = inset - viewport.WorldCorners()[0].y;
+    ASSERT_GT(covered, 0);
+    EXPECT_NEAR(UiRect::Of(last).Height(), covered / std::abs(content.WorldScale().y) + 12, 1);
+}
 
 TEST_F(ShopTest, OpensAtTheTopWithoutTheCategoriesOfLockedFeatures) {
     BootToLobby();
