@@ -14,6 +14,8 @@ public:
     /// Follows that camera until hidden.
     void Show(Camera& syncSource);
     void Hide();
+    /// The layer it draws: put the item on it.
+    int ItemLayer() const { return _itemLayer; }
 
     void Describe(Fields& f) override { f("_itemLayer", _itemLayer); }
 
