@@ -27,12 +27,24 @@ constexpr std::array ReasonNames{"UNKNOWN",
                                  "PACKAGE_STATE_CHANGE",
                                  "PACKAGE_UPDATED"};
 constexpr std::array AbnormalReasons{3, 4, 5, 6, 7, 9};
-constexpr int MaxForegroundImportance = 200;
 constexpr int MaxDescriptionLength = 100;
 
 int64_t SecondsBetween(int64_t fromMs, int64_t toMs) {
     return std::max<int64_t>(0, (toMs - fromMs) / 1000);
 }
+
+} // namespace
+
+std::string AppExitReport::AndroidReasonName(int code) {
+    return code >= 0 && code < std::ssize(ReasonNames) ? ReasonNames.at(static_cast<std::size_t>(code))
+                                                       : std::to_string(code);
+}
+
+bool AppExitReport::IsAbnormalAndroidReason(int code) {
+    return Contains(AbnormalReasons, code);
+}
+
+namespace {
 
 AppExitReport& WithAd(AppExitReport& report, const AdInProgressMarker::Record& ad) {
     report.InAd = true;
@@ -47,15 +59,14 @@ AppExitReport AppExitReport::FromAndroid(const std::optional<Sdk::ProcessExit>& 
                                          const std::optional<AdInProgressMarker::Record>& ad, int64_t nowMs) {
     AppExitReport report;
     if (exit) {
-        const bool isKnown = exit->Reason >= 0 && exit->Reason < std::ssize(ReasonNames);
-        report.Reason = isKnown ? ReasonNames.at(exit->Reason) : std::to_string(exit->Reason);
+        report.Reason = AndroidReasonName(exit->Reason);
         report.Importance = exit->Importance;
-        report.Foreground = exit->Importance >= 1 && exit->Importance <= MaxForegroundImportance;
+        report.Foreground = exit->Importance >= 1 && exit->Importance <= AndroidMaxForegroundImportance;
         report.PssMb = exit->PssKb / 1024;
         report.RssMb = exit->RssKb / 1024;
         report.Description = Strings::Substring(exit->Description, 0, MaxDescriptionLength);
         report.SecondsAgo = SecondsBetween(exit->TimestampMs, nowMs);
-        report.Abnormal = Contains(AbnormalReasons, exit->Reason);
+        report.Abnormal = IsAbnormalAndroidReason(exit->Reason);
     }
     if (ad && (!exit || ad->Pid == 0 || ad->Pid == exit->Pid)) {
         WithAd(report, *ad);

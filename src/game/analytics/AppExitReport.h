@@ -31,6 +31,13 @@ struct AppExitReport {
     static constexpr const char* IosLeftApp = "ios_left_app";
     static constexpr const char* IosForegroundMemory = "ios_foreground_memory";
     static constexpr const char* IosForegroundDied = "ios_foreground_died";
+    /// Importance up to this, from 1, is a process on screen.
+    static constexpr int AndroidMaxForegroundImportance = 200;
+
+    /// The system's name of an exit reason, or the code's digits for one it does not name.
+    static std::string AndroidReasonName(int code);
+    /// Low memory, crashes, a hang, a failed start and too many resources.
+    static bool IsAbnormalAndroidReason(int code);
 
     /// What the other mobile platform's launch left behind: its times in Unix milliseconds, 0 for what did not happen,
     /// and the application's last state.

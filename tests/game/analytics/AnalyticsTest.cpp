@@ -164,6 +164,18 @@ TEST(AppExitReport, RecordedLaunchesOfTheOtherPlatformGiveTheirReasonsAndTheirAd
     EXPECT_EQ(adOnly.SecondsAgo, -1);
 }
 
+TEST(AppExitReport, AndroidReasonsAreNamedAndTheAbnormalOnesKnown) {
+    const std::tuple<int, const char*, bool> cases[] = {{0, "UNKNOWN", false}, {3, "LOW_MEMORY", true},
+                                                        {4, "CRASH", true},    {6, "ANR", true},
+                                                        {9, "EXCESSIVE_RESOURCE_USAGE", true},
+                                                        {10, "USER_REQUESTED", false}, {16, "PACKAGE_UPDATED", false},
+                                                        {17, "17", false}, {-2, "-2", false}};
+    for (const auto& [code, name, abnormal] : cases) {
+        EXPECT_EQ(AppExitReport::AndroidReasonName(code), name);
+        EXPECT_EQ(AppExitReport::IsAbnormalAndroidReason(code), abnormal) << code;
+    }
+}
+
 TEST(AppExitReport, ALaunchRecordThatCannotBeReadIsNone) {
     for (const char* text : {"", "  \n", "not json", "[1, 2]", R"({"state": "active"})", R"({"launch_ms": 0})",
                              R"({"launch_ms": "1700000000000"})", R"({"launch_ms": 1700000000000, "state": 5})",

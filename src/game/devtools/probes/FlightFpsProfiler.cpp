@@ -149,10 +149,10 @@ void RuntimeGpuCpuProbe::Capture() {
     const double previous = std::exchange(_lastSeconds, now);
     if (previous < 0) return;
     const FrameTime& frame = Runtime::Current().Time();
-    _cpuFrame[static_cast<std::size_t>(_cursor)] = (now - previous) * 1000;
-    _cpuMain[static_cast<std::size_t>(_cursor)] = frame.lastMainSeconds * 1000;
-    _cpuRender[static_cast<std::size_t>(_cursor)] = frame.lastDrawSeconds * 1000;
-    _gpu[static_cast<std::size_t>(_cursor)] = 0;
+    CpuFrame[static_cast<std::size_t>(_cursor)] = (now - previous) * 1000;
+    CpuMain[static_cast<std::size_t>(_cursor)] = frame.lastMainSeconds * 1000;
+    CpuRender[static_cast<std::size_t>(_cursor)] = frame.lastDrawSeconds * 1000;
+    Gpu[static_cast<std::size_t>(_cursor)] = 0;
     _cursor = (_cursor + 1) % Window;
     _filled = std::min(_filled + 1, Window);
 }
@@ -169,20 +169,20 @@ std::string RuntimeGpuCpuProbe::Report() {
     if (!_started) return "probe off";
     Capture();
     if (_filled == 0) return "no timings yet";
-    return fmt::format("frame {} | main {} | render {} | GPU {} ms", OneDecimal(Average(_cpuFrame)),
-                       OneDecimal(Average(_cpuMain)), OneDecimal(Average(_cpuRender)), OneDecimal(Average(_gpu)));
+    return fmt::format("frame {} | main {} | render {} | GPU {} ms", OneDecimal(Average(CpuFrame)),
+                       OneDecimal(Average(CpuMain)), OneDecimal(Average(CpuRender)), OneDecimal(Average(Gpu)));
 }
 
 std::string RuntimeGpuCpuProbe::Verdict() const {
     if (!_started || _filled == 0) return "";
-    if (Average(_gpu) <= 0.01) return "verdict: GPU time not reported by this device";
+    if (Average(Gpu) <= 0.01) return "verdict: GPU time not reported by this device";
     return "";
 }
 
 std::string RuntimeGpuCpuProbe::ReportCounts() const {
     if (!_started) return "";
     const RenderStats stats = GetSystem<RenderSystem>().Stats();
-    return fmt::format("draw {} | tris {}k", stats.drawCalls, stats.triangles / 1000);
+    return fmt::format("draw {} | tris {}k | verts {}k", stats.drawCalls, stats.triangles / 1000, stats.vertices / 1000);
 }
 
 std::string RuntimeGpuCpuProbe::ReportMemory() const {

@@ -83,10 +83,10 @@ private:
     int _filled = 0;
     int _cursor = 0;
     double _lastSeconds = -1;
-    std::array<double, Window> _cpuFrame{};
-    std::array<double, Window> _cpuMain{};
-    std::array<double, Window> _cpuRender{};
-    std::array<double, Window> _gpu{};
+    std::array<double, Window> CpuFrame{};
+    std::array<double, Window> CpuMain{};
+    std::array<double, Window> CpuRender{};
+    std::array<double, Window> Gpu{};
 };
 
 } // namespace Vostrelin

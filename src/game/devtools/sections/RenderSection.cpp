@@ -19,12 +19,11 @@ RenderSettings& Settings() {
     return GetSystem<RenderSystem>().settings;
 }
 
-/// A selector among fixed values; a value that is not among them shows as the first.
-template <class T>
-void AddPresetSelector(DebugPage& page, std::string label, std::vector<T> values, std::function<T()> get,
-                       std::function<void(T)> set) {
+/// A selector among fixed whole numbers; a value that is not among them shows as the first.
+void AddIntPresetSelector(DebugPage& page, std::string label, std::vector<int> values, std::function<int()> get,
+                          std::function<void(int)> set) {
     std::vector<std::string> names;
-    for (const T& value : values)
+    for (const int value : values)
         names.push_back(fmt::format("{}", value));
     page.AddSelector(
         std::move(label), std::move(names),
@@ -37,7 +36,7 @@ void AddPresetSelector(DebugPage& page, std::string label, std::vector<T> values
 
 /// A selector among fixed decimals, written with two decimals. The live value, which the quality tuner may have set
 /// between them, marks the nearest; of two as near, the earlier.
-void AddNearestPresetSelector(DebugPage& page, std::string label, std::vector<float> values, std::function<float()> get,
+void AddFloatPresetSelector(DebugPage& page, std::string label, std::vector<float> values, std::function<float()> get,
                               std::function<void(float)> set) {
     std::vector<std::string> names;
     for (const float value : values)
@@ -48,7 +47,7 @@ void AddNearestPresetSelector(DebugPage& page, std::string label, std::vector<fl
 }
 
 template <class E>
-void AddEnumSelector(DebugPage& page, std::string label, std::function<E()> get, std::function<void(E)> set) {
+void AddEnumPresetSelector(DebugPage& page, std::string label, std::function<E()> get, std::function<void(E)> set) {
     std::vector<std::string> names;
     const std::vector<E> values = EnumValues<E>();
     for (const E value : values)
@@ -101,10 +100,10 @@ void BuildFrameRate(DebugSection& section) {
         return fmt::format("FPS: {} | Target: {}", static_cast<int>(1 / std::max(Time::UnscaledDeltaTime(), 1e-6f)),
                            Application::Current().TargetFrameRate());
     });
-    AddPresetSelector<int>(
+    AddIntPresetSelector(
         group, "Target FPS", {-1, 30, 60, 90, 120}, [] { return Application::Current().TargetFrameRate(); },
         [](int fps) { Application::Current().SetTargetFrameRate(fps); });
-    AddPresetSelector<int>(
+    AddIntPresetSelector(
         group, "VSync Count", {0, 1, 2}, [] { return Settings().verticalSync; },
         [](int refreshes) { Settings().verticalSync = refreshes; });
 }
@@ -126,14 +125,14 @@ void BuildQuality(DebugSection& section) {
             Rendering::SetQualityLevel(Settings().qualityLevel + 1);
     });
     // Samples to a pixel: any number of them is multisampling, and none is no smoothing at all.
-    AddPresetSelector<int>(
+    AddIntPresetSelector(
         group, "Anti-Aliasing", {0, 2, 4, 8},
         [] { return Settings().antiAliasing == AntiAliasing::Multisample ? Settings().multisamples : 0; },
         [](int samples) {
             Settings().antiAliasing = samples > 1 ? AntiAliasing::Multisample : AntiAliasing::Off;
             if (samples > 1) Settings().multisamples = samples;
         });
-    AddEnumSelector<AnisotropicFiltering>(
+    AddEnumPresetSelector<AnisotropicFiltering>(
         group, "Aniso Filtering", [] { return Settings().anisotropicFiltering; },
         [](AnisotropicFiltering mode) { Settings().anisotropicFiltering = mode; });
     AddAbsent(group, "Pixel Light Count",
@@ -146,14 +145,14 @@ void BuildQuality(DebugSection& section) {
 
 void BuildPipeline(DebugSection& section) {
     DebugPage& group = section.AddGroup("Renderer Pipeline");
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Render Scale", {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2}, [] { return Settings().renderScale; },
         [](float scale) { Settings().renderScale = scale; });
-    AddEnumSelector<AntiAliasing>(
+    AddEnumPresetSelector<AntiAliasing>(
         group, "MSAA", [] { return Settings().antiAliasing; },
         [](AntiAliasing mode) { Settings().antiAliasing = mode; });
     AddAbsent(group, "HDR", "the scene is drawn in eight bits a channel, and the finishing pass grades it as it is");
-    AddPresetSelector<int>(
+    AddIntPresetSelector(
         group, "Max Additional Lights", {0, 1, 2, 4, 8}, [] { return Settings().lamps; },
         [](int lamps) { Settings().lamps = lamps; });
 }
@@ -176,24 +175,24 @@ void BuildShadows(DebugSection& section) {
         },
         [sizes](int index) { Settings().shadowResolution = sizes.at(static_cast<std::size_t>(index)); });
     AddAbsent(group, "Addl Shadow Resolution", "lamps cast no shadows, so they have no shadow map");
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Shadow Distance", {20, 40, 60, 80, 100, 150, 200}, [] { return Settings().shadowDistance; },
         [](float distance) { Settings().shadowDistance = distance; });
     AddAbsent(group, "Shadow Cascades", "one shadow map covers the near part of the view, up to the shadow distance");
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Depth Bias", {0, 0.5f, 1, 2, 3}, [] { return Settings().shadowDepthBias; },
         [](float bias) { Settings().shadowDepthBias = bias; });
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Normal Bias", {0, 0.5f, 1, 2, 3}, [] { return Settings().shadowNormalBias; },
         [](float bias) { Settings().shadowNormalBias = bias; });
 }
 
 void BuildTextures(DebugSection& section) {
     DebugPage& group = section.AddGroup("Textures & LOD");
-    AddPresetSelector<int>(
+    AddIntPresetSelector(
         group, "Global Mipmap Limit", {0, 1, 2, 3}, [] { return Settings().mipmapLimit; },
         [](int limit) { Settings().mipmapLimit = limit; });
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "LOD Bias", {0.3f, 0.5f, 0.7f, 1, 1.5f, 2}, [] { return Settings().detail; },
         [](float detail) { Settings().detail = detail; });
     AddAbsent(group, "Max LOD Level", "meshes have one level of detail; \"LOD Bias\" drops small things with distance");
@@ -207,7 +206,7 @@ void BuildScreen(DebugSection& section) {
         return fmt::format("Resolution: {}x{} @ {}Hz", Screen::Width(), Screen::Height(), Rendering::RefreshRate());
     });
     group.AddDynamicInfo([] { return Format("DPI: {0} | Brightness: {1:F2}", Screen::Dpi(), Screen::Brightness()); });
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Brightness", {0, 0.25f, 0.5f, 0.75f, 1}, [] { return Screen::Brightness(); },
         [](float brightness) { Screen::SetBrightness(brightness); });
     group.AddDynamicInfo([] {
@@ -261,19 +260,19 @@ void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabl
     group.AddToggle(
         "Scene Fog", [] { return Settings().atmosphere.fog.enabled; },
         [](bool on) { Settings().atmosphere.fog.enabled = on; });
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Camera Near Clip", {0.1f, 0.3f, 0.5f, 1, 2},
         [] { return Camera::Main() ? Camera::Main()->nearClip : 0.1f; },
         [](float clip) {
             if (Camera* camera = Camera::Main()) camera->nearClip = clip;
         });
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Camera Far Clip", {600, 900, 1200, 1250, 2000},
         [] { return Camera::Main() ? Camera::Main()->farClip : 1250.0f; },
         [](float clip) {
             if (Camera* camera = Camera::Main()) camera->farClip = clip;
         });
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Instancer Max Draw Dist", {0, 400, 800, 1250, 3000},
         [] { return InstancedMeshRenderer::MaxDrawDistance; },
         [](float distance) { InstancedMeshRenderer::MaxDrawDistance = distance; });
