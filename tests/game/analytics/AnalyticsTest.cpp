@@ -165,11 +165,15 @@ TEST(AppExitReport, RecordedLaunchesOfTheOtherPlatformGiveTheirReasonsAndTheirAd
 }
 
 TEST(AppExitReport, AndroidReasonsAreNamedAndTheAbnormalOnesKnown) {
-    const std::tuple<int, const char*, bool> cases[] = {{0, "UNKNOWN", false}, {3, "LOW_MEMORY", true},
-                                                        {4, "CRASH", true},    {6, "ANR", true},
+    const std::tuple<int, const char*, bool> cases[] = {{0, "UNKNOWN", false},
+                                                        {3, "LOW_MEMORY", true},
+                                                        {4, "CRASH", true},
+                                                        {6, "ANR", true},
                                                         {9, "EXCESSIVE_RESOURCE_USAGE", true},
-                                                        {10, "USER_REQUESTED", false}, {16, "PACKAGE_UPDATED", false},
-                                                        {17, "17", false}, {-2, "-2", false}};
+                                                        {10, "USER_REQUESTED", false},
+                                                        {16, "PACKAGE_UPDATED", false},
+                                                        {17, "17", false},
+                                                        {-2, "-2", false}};
     for (const auto& [code, name, abnormal] : cases) {
         EXPECT_EQ(AppExitReport::AndroidReasonName(code), name);
         EXPECT_EQ(AppExitReport::IsAbnormalAndroidReason(code), abnormal) << code;

@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutElement.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
@@ -48,7 +49,7 @@ TEST_F(ShopTest, TheListEndsWithRoomForTheBannerOnceItReachesUnderIt) {
     const UiRect& viewport = last.GetInParent<ScrollView>()->Viewport();
     const float inset = Get<BannerAd>().GetBannerInsetPx();
     ASSERT_GT(viewport.WorldCorners()[0].y, inset);
-    EXPECT_EQ(UiRect::Of(last).Height(), 0);
+    EXPECT_TRUE(last.Require<LayoutElement>().IsIgnored()) << "no room, not even the list's spacing";
 
     UiRect& list = UiRect::Of(*Game().Find("Frame/Body/Scroll").at(0));
     list.SetAnchoredPosition(list.AnchoredPosition() - Vector2(0, 300));

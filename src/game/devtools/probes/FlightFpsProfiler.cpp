@@ -182,7 +182,8 @@ std::string RuntimeGpuCpuProbe::Verdict() const {
 std::string RuntimeGpuCpuProbe::ReportCounts() const {
     if (!_started) return "";
     const RenderStats stats = GetSystem<RenderSystem>().Stats();
-    return fmt::format("draw {} | tris {}k | verts {}k", stats.drawCalls, stats.triangles / 1000, stats.vertices / 1000);
+    return fmt::format("draw {} | tris {}k | verts {}k", stats.drawCalls, stats.triangles / 1000,
+                       stats.vertices / 1000);
 }
 
 std::string RuntimeGpuCpuProbe::ReportMemory() const {

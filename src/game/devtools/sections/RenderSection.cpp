@@ -37,7 +37,7 @@ void AddIntPresetSelector(DebugPage& page, std::string label, std::vector<int> v
 /// A selector among fixed decimals, written with two decimals. The live value, which the quality tuner may have set
 /// between them, marks the nearest; of two as near, the earlier.
 void AddFloatPresetSelector(DebugPage& page, std::string label, std::vector<float> values, std::function<float()> get,
-                              std::function<void(float)> set) {
+                            std::function<void(float)> set) {
     std::vector<std::string> names;
     for (const float value : values)
         names.push_back(Format("{0:F2}", value));
