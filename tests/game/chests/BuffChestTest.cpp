@@ -1,6 +1,9 @@
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/RecordChest.h"
@@ -283,12 +286,32 @@ TEST_F(BuffChestTest, TheOverlayFollowsItsCameraOnlyWhileShown) {
     auto& overlay = Node::Create("Overlay")->Add<RevealItemOverlay>();
     auto& source = Node::Create("Source")->Add<Camera>();
     const Camera& own = *overlay.GetNode().GetInChildren<Camera>();
+    const Node& canvas = *overlay.GetNode().Find("RevealOverlayCanvas");
+    EXPECT_FALSE(canvas.IsActiveSelf());
+    EXPECT_FALSE(overlay.RenderTexture());
+
     overlay.Show(source);
+    const std::shared_ptr<Texture> texture = overlay.RenderTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(Vector2(texture->Width(), texture->Height()), Screen::Size());
+    EXPECT_EQ(own.target, texture);
+    EXPECT_EQ(canvas.Require<Canvas>().sortingOrder, RevealItemOverlay::TopmostOrder);
+    EXPECT_TRUE(canvas.IsActiveSelf());
+    overlay.Show(source);
+    EXPECT_EQ(overlay.RenderTexture(), texture) << "a second showing keeps its texture";
+
     source.fieldOfView = 33;
+    source.GetNode().SetPosition({1, 2, 3});
     Game().Wait(0.1);
     EXPECT_EQ(own.fieldOfView, 33);
+    EXPECT_EQ(own.GetNode().Position(), Vector3(1, 2, 3));
+
     overlay.Hide();
     EXPECT_FALSE(own.IsEnabled());
+    EXPECT_FALSE(overlay.RenderTexture());
+    EXPECT_FALSE(own.target);
+    EXPECT_FALSE(canvas.IsActiveSelf());
+    EXPECT_EQ(texture.use_count(), 1) << "nothing holds the texture once hidden";
 }
 
 } // namespace
