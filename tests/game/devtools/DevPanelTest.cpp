@@ -343,6 +343,8 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
         {{"Main Light Shadows"}, [&] { return !settings.sunShadows; }, ""},
         {{"Main Shadow Resolution", "512"}, [&] { return settings.shadowResolution == 512; }, ""},
         {{"Normal Bias", "3.00"}, [&] { return settings.shadowNormalBias == 3; }, ""},
+        {{"Shadow Distance", "150.00"}, [&] { return settings.shadowDistance == 150; }, ""},
+        {{"Render Scale", "0.50"}, [&] { return settings.renderScale == 0.5f; }, ""},
         {{"Camera Near Clip", "2.00"}, [&] { return camera.nearClip == 2; }, "Clip: 2.00..1500"},
         {{"Skybox"}, [&] { return camera.background == Background::Color; }, ""},
         {{"Layer: UI"}, [&] { return !camera.cullingMask.Contains(uiLayer); }, ""},
@@ -617,6 +619,48 @@ TEST_F(DevPanelTest, TheFlightProfilerReportsEachRunWithoutItsStalls) {
     profiler.ResetStats();
     EXPECT_EQ(profiler.LastRunReport(), "no completed runs yet");
     EXPECT_EQ(profiler.SessionReport(), "session: no data");
+}
+
+TEST(RuntimeGpuCpuProbe, TheVerdictNamesTheSideThatBindsTheFrame) {
+    // Graphics card, processor and whole frame, in milliseconds.
+    const std::tuple<double, double, double, std::string_view> cases[] = {
+        {0, 10, 16.7, "verdict: GPU time not reported by this device"},
+        {10, 10, 33.3, "verdict: HEADROOM — capped by target FPS"},
+        {12, 10, 16.7, "verdict: GPU BOUND | 4.7 ms lost to vsync quantisation"},
+        {10, 12, 16.7, "verdict: CPU BOUND (main thread) | 4.7 ms lost to vsync quantisation"},
+        {10, 11, 16.7, "verdict: BOTH SATURATED — cpu and gpu within 15% | 5.7 ms lost to vsync quantisation"},
+    };
+    for (const auto& [gpu, cpu, frame, verdict] : cases)
+        EXPECT_EQ(RuntimeGpuCpuProbe::VerdictOf(gpu, cpu, frame), verdict) << gpu << " " << cpu << " " << frame;
+}
+
+TEST_F(DevPanelTest, TheProbeReportsTheCountsOfTheFrameDrawnLast) {
+    Boot();
+    Game().GetRuntime().MakeCurrent();
+    Rendering::Capture();
+    RuntimeGpuCpuProbe& probe = Game().GetRuntime().Get<RuntimeGpuCpuProbe>();
+    EXPECT_EQ(probe.Report(), "probe off");
+    EXPECT_EQ(probe.ReportCounts(), "");
+    probe.Start();
+    std::vector<std::string_view> names;
+    for (const ProbeCounter* counter : probe.Counters())
+        names.push_back(counter->Name());
+    EXPECT_EQ(names, (std::vector<std::string_view>{"Draw Calls Count", "SetPass Calls Count", "Batches Count",
+                                                    "Triangles Count", "Vertices Count", "Render Textures Count",
+                                                    "Render Textures Bytes", "Render Textures Changes Count",
+                                                    "Shadow Casters Count", "Texture Memory", "Total Used Memory",
+                                                    "GC Allocated In Frame"}));
+    const RenderStats stats = Game().GetRuntime().Get<RenderSystem>().Stats();
+    ASSERT_GT(stats.drawCalls, 0);
+    EXPECT_EQ(probe.ReportCounts(), fmt::format("draw {0} | setpass {0} | batches {0} | tris {1}k | verts {2}k",
+                                                stats.drawCalls, stats.triangles / 1000, stats.vertices / 1000));
+    EXPECT_EQ(probe.ReportMemory(), fmt::format("RT 0 / 0.0 MB, {} switches", stats.passes));
+    EXPECT_TRUE(
+        probe.ReportMemory2().starts_with(fmt::format("shadow casters {} | tex 0.0 MB | total ", stats.casters)))
+        << probe.ReportMemory2();
+    EXPECT_TRUE(probe.ReportMemory2().ends_with(" GB | GC 0 B/frame")) << probe.ReportMemory2();
+    probe.Stop();
+    EXPECT_EQ(probe.ReportMemory2(), "");
 }
 
 } // namespace
