@@ -115,6 +115,10 @@ struct RenderSettings {
     float saturation = 0; ///< from -100, grey, to 100
     /// See `Material::focusRadius`.
     Vector3 focusPoint{0, -100000, 0};
+
+    /// Each setting but the atmosphere, which is a scene's look, under its field's name. Reading keeps the render
+    /// scale and the mipmap limit in their ranges.
+    void Describe(Fields& f);
 };
 
 } // namespace Engine

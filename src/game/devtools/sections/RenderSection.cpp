@@ -1,5 +1,6 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Format.h"
+#include "engine/json/Fields.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,41 @@ namespace {
 
 RenderSettings& Settings() {
     return GetSystem<RenderSystem>().settings;
+}
+
+/// The settings of the renderer that draws the game. Ours always has them; a panel built without them would leave
+/// out the pipeline and shadow rows.
+RenderSettings* GetPipelineAsset() {
+    return &Settings();
+}
+
+/// A setting of the pipeline by its name, or the fallback when there is no such setting or it cannot be read.
+template <class T>
+T GetPipelineProperty(const RenderSettings& asset, const std::string& name, T fallback) {
+    try {
+        const Json settings = ToJson(asset);
+        const auto found = settings.find(name);
+        return found == settings.end() ? fallback : FromJson<T>(*found);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+/// Writes a setting of the pipeline by its name, through the settings' own reading, which keeps values in range.
+/// Failures are logged, never thrown.
+template <class T>
+void SetPipelineProperty(RenderSettings& asset, const std::string& name, T value) {
+    try {
+        Json settings = ToJson(asset);
+        if (!settings.contains(name)) {
+            Log::Warning("[RenderPanel] Property '{}' not writable", name);
+            return;
+        }
+        settings[name] = ToJson(value);
+        Populate(asset, settings);
+    } catch (const std::exception& error) {
+        Log::Warning("[RenderPanel] Could not set {}: {}", name, error.what());
+    }
 }
 
 /// A selector among fixed whole numbers; a value that is not among them shows as the first.
@@ -144,47 +180,61 @@ void BuildQuality(DebugSection& section) {
 }
 
 void BuildPipeline(DebugSection& section) {
+    RenderSettings* asset = GetPipelineAsset();
+    if (!asset) return;
     DebugPage& group = section.AddGroup("Renderer Pipeline");
     AddFloatPresetSelector(
-        group, "Render Scale", {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2}, [] { return Settings().renderScale; },
-        [](float scale) { Settings().renderScale = scale; });
+        group, "Render Scale", {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2},
+        [asset] { return GetPipelineProperty(*asset, "renderScale", 1.f); },
+        [asset](float scale) { SetPipelineProperty(*asset, "renderScale", scale); });
     AddEnumPresetSelector<AntiAliasing>(
-        group, "MSAA", [] { return Settings().antiAliasing; },
-        [](AntiAliasing mode) { Settings().antiAliasing = mode; });
+        group, "MSAA", [asset] { return GetPipelineProperty(*asset, "antiAliasing", AntiAliasing::Automatic); },
+        [asset](AntiAliasing mode) { SetPipelineProperty(*asset, "antiAliasing", mode); });
     AddAbsent(group, "HDR", "the scene is drawn in eight bits a channel, and the finishing pass grades it as it is");
     AddIntPresetSelector(
-        group, "Max Additional Lights", {0, 1, 2, 4, 8}, [] { return Settings().lamps; },
-        [](int lamps) { Settings().lamps = lamps; });
+        group, "Max Additional Lights", {0, 1, 2, 4, 8}, [asset] { return GetPipelineProperty(*asset, "lamps", 0); },
+        [asset](int lamps) { SetPipelineProperty(*asset, "lamps", lamps); });
+}
+
+/// A switch of a pipeline setting by its name.
+void AddPipelineToggle(DebugPage& page, std::string label, RenderSettings* asset, std::string name) {
+    page.AddToggle(
+        std::move(label), [asset, name] { return GetPipelineProperty(*asset, name, false); },
+        [asset, name](bool on) { SetPipelineProperty(*asset, name, on); });
+}
+
+/// Fixed decimals of a pipeline setting by its name.
+void AddPipelineFloats(DebugPage& page, std::string label, RenderSettings* asset, std::string name,
+                       std::vector<float> values) {
+    AddFloatPresetSelector(
+        page, std::move(label), std::move(values), [asset, name] { return GetPipelineProperty(*asset, name, 0.f); },
+        [asset, name](float value) { SetPipelineProperty(*asset, name, value); });
 }
 
 void BuildShadows(DebugSection& section) {
+    RenderSettings* asset = GetPipelineAsset();
+    if (!asset) return;
     DebugPage& group = section.AddGroup("Shadows");
-    group.AddToggle(
-        "Main Light Shadows", [] { return Settings().sunShadows; }, [](bool on) { Settings().sunShadows = on; });
+    AddPipelineToggle(group, "Main Light Shadows", asset, "sunShadows");
     AddAbsent(group, "Additional Light Shadows", "only the sun casts shadows; lamps light through everything");
-    group.AddToggle(
-        "Soft Shadows", [] { return Settings().softShadows; }, [](bool on) { Settings().softShadows = on; });
+    AddPipelineToggle(group, "Soft Shadows", asset, "softShadows");
     AddAbsent(group, "Soft Shadow Quality", "soft shadows take one fixed four-look filter");
     // 0 leaves the size to the renderer, which suits it to the graphics card.
     const std::vector<int> sizes{0, 256, 512, 1024, 2048, 4096};
     group.AddSelector(
         "Main Shadow Resolution", {"Auto", "256", "512", "1024", "2048", "4096"},
-        [sizes] {
-            const auto found = std::ranges::find(sizes, Settings().shadowResolution);
+        [sizes, asset] {
+            const auto found = std::ranges::find(sizes, GetPipelineProperty(*asset, "shadowResolution", 0));
             return found == sizes.end() ? 0 : static_cast<int>(found - sizes.begin());
         },
-        [sizes](int index) { Settings().shadowResolution = sizes.at(static_cast<std::size_t>(index)); });
+        [sizes, asset](int index) {
+            SetPipelineProperty(*asset, "shadowResolution", sizes.at(static_cast<std::size_t>(index)));
+        });
     AddAbsent(group, "Addl Shadow Resolution", "lamps cast no shadows, so they have no shadow map");
-    AddFloatPresetSelector(
-        group, "Shadow Distance", {20, 40, 60, 80, 100, 150, 200}, [] { return Settings().shadowDistance; },
-        [](float distance) { Settings().shadowDistance = distance; });
+    AddPipelineFloats(group, "Shadow Distance", asset, "shadowDistance", {20, 40, 60, 80, 100, 150, 200});
     AddAbsent(group, "Shadow Cascades", "one shadow map covers the near part of the view, up to the shadow distance");
-    AddFloatPresetSelector(
-        group, "Depth Bias", {0, 0.5f, 1, 2, 3}, [] { return Settings().shadowDepthBias; },
-        [](float bias) { Settings().shadowDepthBias = bias; });
-    AddFloatPresetSelector(
-        group, "Normal Bias", {0, 0.5f, 1, 2, 3}, [] { return Settings().shadowNormalBias; },
-        [](float bias) { Settings().shadowNormalBias = bias; });
+    AddPipelineFloats(group, "Depth Bias", asset, "shadowDepthBias", {0, 0.5f, 1, 2, 3});
+    AddPipelineFloats(group, "Normal Bias", asset, "shadowNormalBias", {0, 0.5f, 1, 2, 3});
 }
 
 void BuildTextures(DebugSection& section) {
