@@ -20,7 +20,7 @@ Task<> AppExitReasonReporter::PostInitialize(CancellationToken) {
 
 void AppExitReasonReporter::Report() {
     constexpr std::string_view LastReportedKey = "AppExitReason_LastTimestamp";
-    std::optional<Sdk::ProcessExit> exit = _history.Previous();
+    std::optional<AppExitReport::AndroidExit> exit = _history.Previous();
     if (exit && exit->TimestampMs > Strings::ParseLong(Preferences::GetString(LastReportedKey)).value_or(0))
         Preferences::SetString(LastReportedKey, std::to_string(exit->TimestampMs));
     else

@@ -55,7 +55,7 @@ AppExitReport& WithAd(AppExitReport& report, const AdInProgressMarker::Record& a
 
 } // namespace
 
-AppExitReport AppExitReport::FromAndroid(const std::optional<Sdk::ProcessExit>& exit,
+AppExitReport AppExitReport::FromAndroid(const std::optional<AndroidExit>& exit,
                                          const std::optional<AdInProgressMarker::Record>& ad, int64_t nowMs) {
     AppExitReport report;
     if (exit) {

@@ -53,8 +53,11 @@ struct AppExitReport {
         int64_t MemoryWarningMs = 0; ///< of the last one
     };
 
+    /// One record of the phone system's list of process exits.
+    using AndroidExit = Sdk::ProcessExit;
+
     /// An ad of another process than the one that ended is passed over.
-    static AppExitReport FromAndroid(const std::optional<Sdk::ProcessExit>& exit,
+    static AppExitReport FromAndroid(const std::optional<AndroidExit>& exit,
                                      const std::optional<AdInProgressMarker::Record>& ad, int64_t nowMs);
     /// An ad that started before that launch belongs to an earlier one, and is passed over.
     static AppExitReport FromIos(const std::optional<IosLaunch>& launch,
