@@ -282,9 +282,12 @@ TEST_F(PlayerApiTest, TheRelayBesideTheBackendTakesOnlyTheTokenThatItIssuedToTha
          {std::pair<std::string, std::string>{ann["PlayFabId"], "in"}, {bobsId, "refused"}}) {
         Outcome outcome;
         RealtimeClient client(outcome);
-        ASSERT_TRUE(
-            client.Connect("127.0.0.1", server->RelayPort(),
-                           {.appId = "app", .appVersion = "1", .region = "eu", .userId = userId, .token = token}));
+        ASSERT_TRUE(client.Connect("127.0.0.1", server->RelayPort(),
+                                   {.appId = Vostrelin::MultiplayerSettings::ProdPhotonAppId,
+                                    .appVersion = Vostrelin::MultiplayerSettings::PhotonAppVersion,
+                                    .region = "eu",
+                                    .userId = userId,
+                                    .token = token}));
         for (int i = 0; i < 5000 && outcome.result.empty(); ++i) {
             client.Service();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -8,12 +8,15 @@
 #include "engine/platform/Files.h"
 #include "tests/support/Certificates.h"
 
+#include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -37,6 +40,9 @@ std::string Named(const std::string& userId) {
     const auto found = AnonymousNames().find(userId);
     return found == AnonymousNames().end() ? userId : found->second;
 }
+
+/// The game that the tests sign in as, in two versions.
+const std::map<std::string, std::vector<std::string>> TestApps{{"app", {"1", "2"}}};
 
 /// Keeps what a client was told, in order.
 struct Heard : RealtimeListener {
@@ -85,6 +91,7 @@ protected:
     /// The tokens that the backend issued, by player.
     inline static const std::map<std::string, std::string> Tokens{{"player", "good"}, {"ann", "anns"}};
     Relay relay{{.regions = {"eu", "us"},
+                 .apps = TestApps,
                  .checkProof = [](const std::string& user, const Bytes& message, const std::string& proof) {
                      const auto token = Tokens.find(user);
                      return token != Tokens.end() &&
@@ -210,7 +217,7 @@ TEST_F(RelayTest, AMemberThatFallsQuietForTwelveSecondsKeepsItsSeat) {
 
 // A server stopped mid-race: its games on UDP hear it at once, not a whole time-out later.
 TEST_F(RelayTest, ARelayThatStopsTellsItsGamesAtOnce) {
-    auto stopping = std::make_unique<Relay>(RelayOptions{});
+    auto stopping = std::make_unique<Relay>(RelayOptions{.apps = TestApps});
     Player& player = *players.emplace_back(std::make_unique<Player>());
     ASSERT_TRUE(player.client.Connect("127.0.0.1", stopping->Port(),
                                       {.appId = "app", .appVersion = "1", .region = "eu", .userId = "player"}));
@@ -300,6 +307,13 @@ TEST_F(RelayTest, GamesOfAnotherVersionOrRegionNeverMeetAndTokensAreChecked) {
     EXPECT_EQ(signedIn.client.UserId(), "player") << "as the backend names the player";
     PumpUntil([&] { return forged.client.GetState() == RealtimeClient::State::Disconnected; }, "the refusal");
     EXPECT_EQ(forged.client.DisconnectCause(), "InvalidAuthentication");
+
+    // Nor does a game that the relay does not serve, in any version: it keeps no table for made-up ones.
+    Player& stranger = Connect("stranger", {.appId = "made-up", .appVersion = "1", .region = "eu"});
+    Player& unknownVersion = Connect("old", {.appId = "app", .appVersion = "0", .region = "eu"});
+    PumpUntil([&] { return !stranger.heard.signInFailure.empty() && !unknownVersion.heard.signInFailure.empty(); },
+              "the refusals");
+    EXPECT_EQ(stranger.heard.signInFailure, "This relay does not serve that game or version");
 }
 
 TEST_F(RelayTest, AnImpostorUnderAnotherRacersIdGetsAnIdOfItsOwnAndKeepsNobodyOut) {
@@ -458,7 +472,7 @@ bool ClosedWithin(const FileDescriptor& socket, std::chrono::milliseconds time) 
 }
 
 TEST_F(RelayTest, ConnectionsThatNeverSignInAreClosedAndTcpKeepsToTheCapacity) {
-    Relay small({.capacity = 2, .signInSeconds = 0.5});
+    Relay small({.apps = TestApps, .capacity = 2, .signInSeconds = 0.5});
     const FileDescriptor first = SilentStream(small.Port()), second = SilentStream(small.Port());
     std::this_thread::sleep_for(50ms);
     const FileDescriptor third = SilentStream(small.Port());
@@ -523,7 +537,7 @@ TEST_F(RelayTest, ARaceCarriesOverTcpWhereUdpIsBlocked) {
     WriteSelfSignedCertificate(folder.Path());
     const std::string certificate = (folder.Path() / "cert.pem").string();
     setenv("SSL_CERT_FILE", certificate.c_str(), 1);
-    Relay secure({.certificate = certificate, .privateKey = folder.Path() / "key.pem"});
+    Relay secure({.certificate = certificate, .privateKey = folder.Path() / "key.pem", .apps = TestApps});
     const RealtimeSignIn signIn{.appId = "app", .appVersion = "1", .region = "eu"};
 
     Player& onUdp = *players.emplace_back(std::make_unique<Player>());
@@ -563,7 +577,7 @@ TEST_F(RelayTest, AClientThatUdpLeavesUnansweredFallsBackToTcpOnItsOwn) {
     for (int attempt = 0; attempt < 20 && !behindAFirewall; ++attempt) {
         blackHole = UdpSocket::Bind("127.0.0.1", 0);
         try {
-            behindAFirewall.emplace(RelayOptions{.streamPort = UdpSocket::LocalPort(blackHole)});
+            behindAFirewall.emplace(RelayOptions{.streamPort = UdpSocket::LocalPort(blackHole), .apps = TestApps});
         } catch (const std::runtime_error&) {
         }
     }
@@ -577,6 +591,132 @@ TEST_F(RelayTest, AClientThatUdpLeavesUnansweredFallsBackToTcpOnItsOwn) {
     EXPECT_TRUE(player.client.OverStream());
     player.client.CreateRoom({});
     PumpUntil([&] { return player.heard.Has("created"); }, "a room over TCP");
+}
+
+/// A frame as a link carries it: its length, its channel, its bytes.
+std::string StreamFrame(const RealtimeWriter& frame) {
+    const Bytes& data = frame.Data();
+    std::string bytes;
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(static_cast<char>(data.size() >> shift));
+    bytes.push_back(static_cast<char>(ReliableChannel));
+    bytes.append(data.begin(), data.end());
+    return bytes;
+}
+
+TEST_F(RelayTest, AFloodOfFramesOnOneLinkHoldsUpNoRace) {
+    Player& host = Online("host");
+    Player& guest = Online("guest");
+    host.client.CreateRoom({.roomId = "race"});
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+    guest.client.JoinRoom("race");
+    PumpUntil([&] { return host.heard.Has("entered guest"); }, "the entry");
+
+    // Another signs in anonymously over TCP, then sends small frames outside any room as fast as they are taken.
+    const FileDescriptor flooder = SilentStream(relay.Port());
+    RealtimeWriter hello = StartFrame(RealtimeFrame::Hello);
+    hello.U8(RealtimeProtocolVersion);
+    for (const char* field : {"app", "1", "eu"})
+        hello.Text(field);
+    hello.U8(0); // anonymous
+    for (const char* field : {"flooder", "", "flood"})
+        hello.Text(field);
+    std::string frames = StreamFrame(hello);
+    const std::string keepAlive = StreamFrame(StartFrame(RealtimeFrame::KeepAlive));
+    while (frames.size() < 1 << 20)
+        frames += keepAlive;
+    std::atomic<bool> stop = false;
+    std::atomic<std::size_t> flooded = 0;
+    std::jthread flood([&] {
+        fcntl(flooder.Get(), F_SETFL, O_NONBLOCK);
+        for (std::size_t at = 0; !stop && flooded < std::size_t{16} << 20;) {
+            const auto sent = send(flooder.Get(), frames.data() + at, frames.size() - at, MSG_NOSIGNAL);
+            if (sent > 0) {
+                flooded += static_cast<std::size_t>(sent);
+                at = (at + static_cast<std::size_t>(sent)) % frames.size();
+                if (at == 0) at = StreamFrame(hello).size(); // one sign-in, then frames
+            } else {
+                pollfd ready{.fd = flooder.Get(), .events = POLLOUT, .revents = 0};
+                poll(&ready, 1, 10);
+            }
+        }
+    });
+
+    // Meanwhile the race's events keep crossing the relay in good time.
+    auto worst = 0ms;
+    for (const auto until = std::chrono::steady_clock::now() + 1500ms; std::chrono::steady_clock::now() < until;) {
+        const std::size_t seen = guest.heard.events.size();
+        const auto sent = std::chrono::steady_clock::now();
+        host.client.RaiseEvent(1, static_cast<std::int32_t>(seen), RealtimeReceivers::Others, true);
+        PumpUntil([&] { return guest.heard.events.size() > seen; }, "an event beside the flood");
+        worst = std::max(
+            worst, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent));
+    }
+    stop = true;
+    flood.join();
+    EXPECT_GT(flooded.load(), std::size_t{1} << 20) << "the flood reached the relay";
+    EXPECT_LT(worst, 500ms);
+}
+
+TEST_F(RelayTest, OneAddressHoldsOnlyItsShareOfTcpAndASilentLinkIsClosed) {
+    Relay small({.apps = TestApps, .streamLinksPerAddress = 2, .streamSilenceSeconds = 0.5});
+    Player& quiet = *players.emplace_back(std::make_unique<Player>());
+    Player& talking = *players.emplace_back(std::make_unique<Player>());
+    ASSERT_TRUE(quiet.client.Connect("127.0.0.1", small.Port(),
+                                     {.appId = "app", .appVersion = "1", .region = "eu", .userId = "quiet"},
+                                     {.stream = true}));
+    ASSERT_TRUE(talking.client.Connect("127.0.0.1", small.Port(),
+                                       {.appId = "app", .appVersion = "1", .region = "eu", .userId = "talking"},
+                                       {.stream = true, .keepAliveMs = 100}));
+    PumpUntil([&] { return quiet.heard.Has("connected") && talking.heard.Has("connected"); }, "both sign-ins");
+
+    const FileDescriptor third = SilentStream(small.Port());
+    EXPECT_TRUE(ClosedWithin(third, 300ms)) << "beyond one address's share";
+
+    PumpUntil([&] { return quiet.client.GetState() == RealtimeClient::State::Disconnected; }, "the silent link's end");
+    Settle();
+    EXPECT_TRUE(talking.client.IsConnected()) << "a game that says it is there stays";
+}
+
+TEST_F(RelayTest, ARoomWithoutALimitStillTakesNoMoreThanTheRelaysLimit) {
+    constexpr int Racers = 256;
+    std::vector<Player*> racers;
+    for (int racer = 0; racer < Racers; ++racer)
+        racers.push_back(&Connect(fmt::format("racer{}", racer)));
+    PumpUntil([&] { return std::ranges::all_of(racers, [](Player* p) { return p->heard.Has("connected"); }); },
+              "every sign-in");
+    racers[0]->client.CreateRoom({.roomId = "open", .maxPlayers = 0});
+    PumpUntil([&] { return racers[0]->heard.Has("created"); }, "the room");
+    for (int racer = 1; racer < Racers; ++racer)
+        racers[racer]->client.JoinRoom("open");
+    const auto answered = [&] {
+        return std::ranges::count_if(racers,
+                                     [](Player* p) { return p->heard.Has("joined") || p->heard.Has("enter failed"); });
+    };
+    PumpUntil([&] { return answered() == Racers - 1; }, "every answer");
+    const auto refused = std::ranges::find_if(racers, [](Player* p) { return p->heard.Has("enter failed"); });
+    ASSERT_NE(refused, racers.end());
+    EXPECT_EQ((*refused)->heard.lastError, RealtimeErrors::RoomFull);
+    EXPECT_EQ(std::ranges::count_if(racers, [](Player* p) { return p->heard.Has("joined"); }), 254);
+}
+
+TEST_F(RelayTest, ALobbyWhoseRoomsFillMoreThanAFrameIsListedInSeveral) {
+    constexpr int Rooms = 4;
+    for (int room = 0; room < Rooms; ++room) {
+        Player& host = Online(fmt::format("host{}", room));
+        // Each entry as large as a value may be, and the room nearly as large as the relay keeps.
+        const std::string half(RealtimeLimits::ValueBytes - 64, static_cast<char>('a' + room));
+        host.client.CreateRoom({.properties = {{"m", half}, {"n", half}}, .lobbyKeys = {"m", "n"}});
+        PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+    }
+    Player& onTcp = *players.emplace_back(std::make_unique<Player>());
+    ASSERT_TRUE(onTcp.client.Connect("127.0.0.1", relay.Port(),
+                                     {.appId = "app", .appVersion = "1", .region = "eu", .userId = Anonymous("tcp")},
+                                     {.stream = true}));
+    PumpUntil([&] { return onTcp.heard.Has("connected"); }, "the sign-in");
+    onTcp.client.JoinLobby();
+    PumpUntil([&] { return onTcp.heard.rooms.size() == Rooms; }, "every room in the list");
+    EXPECT_TRUE(onTcp.client.IsConnected());
 }
 
 } // namespace

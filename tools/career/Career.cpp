@@ -10,7 +10,7 @@ using namespace Vostrelin;
 
 namespace {
 
-constexpr int GiveUpAfterTimesAttempts = 3;
+constexpr int GiveUpAfterTimesAttempts = 2;
 
 int AttemptsOfCurrentCity(const Driver& driver) {
     const auto& rows = driver.Get<EconomyService>().Config().Levels;
@@ -24,6 +24,7 @@ Json CityCareer::ToJson() const {
             {"flights", flights},
             {"game_minutes", std::round(gameMinutes * 10) / 10},
             {"finished", finished},
+            {"in_range", InRange()},
             {"attempts", attempts},
             {"card_level", cardLevel},
             {"longest_wait", longestWait}};

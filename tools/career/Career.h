@@ -17,6 +17,9 @@ struct CityCareer {
     /// The most flights in a row with nothing to buy between them.
     int longestWait = 0;
 
+    /// Finished within half to twice the economy's attempts.
+    bool InRange() const { return finished && flights * 2 >= attempts && flights <= attempts * 2; }
+
     Engine::Json ToJson() const;
 };
 
@@ -25,7 +28,7 @@ DriverOptions CareerOptions();
 
 using FlightListener = std::function<void(const CityCareer&, const Autopilot::Flight&)>;
 
-/// Buys and flies in the current city until its finish is crossed, or gives up far beyond the economy's attempts.
+/// Buys and flies in the current city until its finish is crossed, or gives up past twice the economy's attempts.
 /// Without `buyCards` the pig keeps the cards it has, as a race's pig does.
 CityCareer PlayCity(Driver& driver, const FlightListener& onFlight = {}, bool buyCards = true);
 

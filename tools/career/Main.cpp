@@ -19,18 +19,25 @@ void PrintFlight(const Tools::CityCareer& career, const Tools::Autopilot::Flight
                flight.metres, career.gameMinutes);
 }
 
-/// Whether every city was finished.
+/// Whether every city was finished in range.
 bool Play(Tools::Driver& driver, const Plan& plan) {
     if (plan.from > 0 || plan.cards) Tools::JumpToCity(driver, plan.from, plan.cards.value_or(0));
+    bool inRange = true;
     for (int played = 0; played < plan.cities; ++played) {
         const Tools::CityCareer career =
             Tools::PlayCity(driver, plan.verbose ? PrintFlight : nullptr, !plan.cards.has_value());
         fmt::print("{}\n", Engine::DumpJson(career.ToJson()));
         std::fflush(stdout);
+        if (!career.InRange()) {
+            fmt::print(stderr, "{} {} in {} flights, outside {} to {}\n", career.city,
+                       career.finished ? "finished" : "was not finished", career.flights, (career.attempts + 1) / 2,
+                       career.attempts * 2);
+            inRange = false;
+        }
         if (!career.finished) return false;
         if (driver.Get<Vostrelin::LevelController>().AllCitiesPassed()) break;
     }
-    return true;
+    return inRange;
 }
 
 } // namespace
@@ -39,7 +46,8 @@ int main(int argc, char** argv) {
     Tools::DriverOptions options = Tools::CareerOptions();
     Plan plan;
 
-    CLI::App app("Lets an autopilot play a fresh save through the real screens, and prints one JSON line a city.");
+    CLI::App app("Lets an autopilot play a fresh save through the real screens, and prints one JSON line a city. "
+                 "Fails, naming the city, when one is not finished within half to twice its economy's attempts.");
     app.add_option("--cities", plan.cities, "How many to play")->check(CLI::PositiveNumber)->capture_default_str();
     app.add_option("--from", plan.from, "The city to start in, from 0")->check(CLI::NonNegativeNumber);
     app.add_option("--seed", options.seed, "Of all that is random");

@@ -8,9 +8,30 @@
 
 namespace Engine {
 
+namespace {
+
+std::atomic<LoadingPriority> priority = LoadingPriority::Normal;
+
+} // namespace
+
+LoadingPriority GetLoadingPriority() {
+    return priority;
+}
+
+void SetLoadingPriority(LoadingPriority value) {
+    priority = value;
+}
+
 std::size_t SideBySideHelpers() {
-    static const std::size_t helpers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 8) - 1;
-    return helpers;
+    static const std::size_t cores = std::max<std::size_t>(std::thread::hardware_concurrency(), 2);
+    static const std::size_t normal = std::min<std::size_t>(cores, 8) - 1;
+    switch (priority.load()) {
+    case LoadingPriority::Low: return 0;
+    case LoadingPriority::BelowNormal: return std::max<std::size_t>(normal / 2, 1);
+    case LoadingPriority::Normal: return normal;
+    case LoadingPriority::High: return cores - 1;
+    }
+    return normal;
 }
 
 void SideBySide(std::size_t count, const std::function<void(std::size_t index, std::size_t thread)>& work) {

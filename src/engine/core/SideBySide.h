@@ -5,7 +5,13 @@
 
 namespace Engine {
 
-/// Threads that `SideBySide` runs beside the calling one, at most.
+/// How much of the machine large work may take. `Normal` spreads it over up to eight threads, `High` over every core,
+/// `BelowNormal` over half as many as `Normal`, and `Low` keeps it on the calling thread. Shared by the whole process.
+enum class LoadingPriority { Low, BelowNormal, Normal, High };
+LoadingPriority GetLoadingPriority();
+void SetLoadingPriority(LoadingPriority priority);
+
+/// Threads that `SideBySide` runs beside the calling one, at most, at the present priority.
 std::size_t SideBySideHelpers();
 
 /// Runs `work` once for each index below `count`, on other threads as well as this one, and returns when all are

@@ -31,6 +31,9 @@ public:
     void SetMargin(const Insets& margin);
     /// `width` is a share of the font size, 0.2 at most.
     void SetOutline(float width, Color color = Palette::Ink);
+    /// None while the colour decides: light texts get one.
+    std::optional<float> Outline() const { return _outline; }
+    Color OutlineColor() const { return _outlineColor; }
     /// What `<sprite=0>`, `<sprite=1>`... show. To begin with: a coin and a ruby.
     void SetSprites(std::vector<Sprite> sprites);
     /// Hides the characters from this index on without moving the others.

@@ -90,7 +90,7 @@ Task<> AnalyticsService::DrainIfAvailableAsync() {
 
 void AnalyticsService::Send(const AnalyticsEventData& event) {
     AnalyticsParams merged = event.defaultParams ? *event.defaultParams : _dataGatherer.GatherDefaultAnalyticsData();
-    const Json parameters = ToSdkParameters(MergeChained(merged, event.eventParams));
+    const Json parameters = ToSdkParameters(DictionaryExtensions::MergeChained(merged, event.eventParams));
     _sdk.CustomEvent(event.eventName, parameters);
     SnoutlyLogger::Log(fmt::format("[Events] {}. Params: {}", event.eventName, DumpJson(parameters)));
 }

@@ -48,7 +48,7 @@ void LoadingReport::OnAppLoadingCompleted() {
 void LoadingReport::SendDetailedLoadingTime() {
     const double total = _loadingTime.TotalSec();
     // A moment that a boot scene without its loader never recorded is left out (an absent value drops the key).
-    const bool hasBootScene = _timeline.BootSceneSec >= 0;
+    const bool hasBootScene = _timeline.HasBootScene();
     const bool hasMainScene = hasBootScene && _timeline.MainSceneLoadedSec >= 0;
     _analytics.TrySendEvent(
         EventName::LoadingTimeDetailed,

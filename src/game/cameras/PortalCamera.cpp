@@ -18,6 +18,7 @@ void PortalCamera::Start() {
     // A level's template cannot refer to the main scene.
     if (!_playerCamera && Camera::Main()) _playerCamera = Camera::Main()->GetNode();
     _portalCam = GetNode().Get<Camera>();
+    if (_playerCamera) _playerCam = _playerCamera->Get<Camera>();
     if (_portalCam) return;
     Log::Error("PortalCamera: {} has no camera", GetNode().Name());
     SetEnabled(false);
@@ -29,7 +30,7 @@ void PortalCamera::LateUpdate() {
     if (!_portalCam->IsEnabled()) return;
     // It stays where it was put, at the exit, and only turns.
     GetNode().SetRotation(_portalOut->Rotation() * Inverse(_portalIn->Rotation()) * _playerCamera->Rotation());
-    if (const auto* player = _playerCamera->Get<Camera>()) _portalCam->CopyLens(*player);
+    if (_playerCam) _portalCam->CopyLens(*_playerCam);
 }
 
 bool PortalCamera::IsWorthRendering() const {

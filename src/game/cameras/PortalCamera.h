@@ -22,6 +22,7 @@ private:
     bool _optimizeRendering = true;
     float _maxRenderDistance = 50;
     Ref<Camera> _portalCam;
+    Ref<Camera> _playerCam;
 };
 
 } // namespace Vostrelin

@@ -8,6 +8,10 @@ namespace Vostrelin::MathExtensions {
 /// Exact, with `t` taken as the decimal that it was written as and clamped to 0..1. The step is rounded towards
 /// `start`.
 uint64_t Lerp(uint64_t start, uint64_t end, float t);
+/// The same interpolation, under the name the progression tables use: `a` up to t = 0, `b` from t = 1.
+inline uint64_t LerpUlongDecimal(uint64_t a, uint64_t b, float t) {
+    return Lerp(a, b, t);
+}
 /// Not clamped; 0 when the ends are equal.
 float InverseLerp(uint64_t a, uint64_t b, uint64_t value);
 

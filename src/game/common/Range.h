@@ -4,6 +4,9 @@
 #include "engine/json/Fields.h"
 #include "game/common/MathExtensions.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Vostrelin {
 
 /// The values from `Min` to `Max`, both included. In JSON, `[min, max]` or `{"_min": ..., "_max": ...}`.
@@ -16,6 +19,7 @@ public:
     constexpr T Min() const { return _min; }
     constexpr T Max() const { return _max; }
     constexpr bool Contains(T value) const { return _min <= value && value <= _max; }
+    constexpr bool ContainsExclusiveMax(T value) const { return _min <= value && value < _max; }
 
     T Random() const { return Engine::Random::Range(_min, std::is_integral_v<T> ? _max + 1 : _max); }
 
@@ -51,6 +55,26 @@ public:
 private:
     T _min{};
     T _max{};
+};
+
+/// Items that each cover a range of whole numbers, as the levels of a progression: `item.Range()` is a
+/// `Range<uint64_t>`.
+template <class T>
+class RangeList {
+public:
+    explicit RangeList(std::vector<T> items) : _items(std::move(items)) {}
+
+    /// The first item whose range holds `key`, both ends included; false, with the default item, when none does.
+    bool TryGetValue(uint64_t key, T& value) const {
+        const auto found = std::ranges::find_if(_items, [key](const T& item) { return item.Range().Contains(key); });
+        value = found == _items.end() ? T{} : *found;
+        return found != _items.end();
+    }
+
+    const std::vector<T>& Items() const { return _items; }
+
+private:
+    std::vector<T> _items;
 };
 
 } // namespace Vostrelin

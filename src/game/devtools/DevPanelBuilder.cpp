@@ -34,6 +34,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
     Append<MultiplayerDevPanelBuilder>(list);
     Append<LeaderboardDevPanelBuilder>(list);
     Append<BotFlightsDevPanelBuilder>(list);
+    Append<YardsDevPanelBuilder>(list);
 }
 
 DevPanelBuilder::~DevPanelBuilder() = default;

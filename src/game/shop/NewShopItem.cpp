@@ -2,7 +2,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/Preferences.h"
-#include "game/common/text/PriceFormatterUtility.h"
+#include "game/common/text/StringFormatHelper.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/ui/icons/IconService.h"
 
@@ -68,7 +68,8 @@ bool DefaultNewShopItem::Setup(const ShopItemPtr& info, const RewardList& reward
 
 void DefaultNewShopItem::SetAmountText(double amount) {
     if (!_amountText) return;
-    _amountText->SetText(amount > 0 ? "x" + PriceFormatterUtility::FormatPrice(std::trunc(amount)) : "");
+    _amountText->SetText(amount > 0 ? "x" + StringFormatHelper::FormatBalance(static_cast<uint64_t>(std::trunc(amount)))
+                                    : "");
 }
 
 std::unique_ptr<NewShopEnhancementControllerBase>

@@ -33,6 +33,11 @@ constexpr std::size_t MaxRoomsPerApp = 10'000;
 constexpr std::int32_t MaxMembers = 255;
 constexpr std::size_t MaxRoomIdBytes = 64;
 constexpr std::size_t MaxRoomPropertyBytes = 32 * 1024;
+/// With these, a room of every member and the most properties still fits in one frame.
+constexpr std::size_t MaxUserIdBytes = 64;
+constexpr std::size_t MaxNicknameBytes = 48; // sixteen characters of the game's, at three bytes each at most
+/// Frames taken from one TCP link in one turn of the relay's loop, so that one sender cannot hold up the others.
+constexpr int MaxFramesPerStreamTurn = 64;
 constexpr std::uint8_t LowestEventCode = 1;
 constexpr std::uint8_t HighestEventCode = 199;
 
@@ -72,7 +77,15 @@ struct Room {
     std::int32_t nextNumber = 1;
     std::int32_t master = 0;
 
-    bool IsFull() const { return maxPlayers > 0 && std::ssize(members) >= maxPlayers; }
+    /// A room made without a limit still takes no more than the relay's.
+    bool IsFull() const { return std::ssize(members) >= (maxPlayers > 0 ? maxPlayers : MaxMembers); }
+};
+
+/// A game's link over TCP, with where it comes from and when it was last heard.
+struct Stream {
+    std::unique_ptr<StreamLink> link;
+    std::string address;
+    std::chrono::steady_clock::time_point heard = std::chrono::steady_clock::now();
 };
 
 std::size_t EncodedSize(const RealtimeProperties& properties) {
@@ -138,24 +151,36 @@ private:
     }
 
     void ServeStreams() {
-        // Beyond the capacity a connection is closed as it comes, as UDP refuses one.
-        while (FileDescriptor accepted = AcceptStream(_listener))
-            if (_streams.size() < options.capacity)
-                _streams.emplace(_nextStream++, StreamLink::Accept(std::move(accepted), _tls));
+        // Beyond the capacity, or beyond one address's share of it, a connection is closed as it comes, as UDP
+        // refuses one.
+        std::string address;
+        while (FileDescriptor accepted = AcceptStream(_listener, &address))
+            if (_streams.size() < options.capacity && LinksFrom(address) < options.streamLinksPerAddress)
+                _streams.emplace(_nextStream++, Stream{StreamLink::Accept(std::move(accepted), _tls), address});
+        const auto now = std::chrono::steady_clock::now();
         std::vector<PeerKey> ended;
-        for (const auto& [key, stream] : _streams) {
-            while (auto event = stream->Next()) {
+        for (auto& [key, stream] : _streams) {
+            int taken = 0;
+            while (auto event = stream.link->Next()) {
+                stream.heard = now;
                 Handle(key, *event);
                 if (event->kind == EnetEvent::Kind::Disconnected) {
                     ended.push_back(key);
                     break;
                 }
+                if (++taken == MaxFramesPerStreamTurn) break; // the rest waits for the next turn
             }
+            if (now - stream.heard > std::chrono::duration<double>(options.streamSilenceSeconds)) Drop(key);
         }
         for (const PeerKey key : ended)
             _streams.erase(key);
         for (const PeerKey key : std::exchange(_dropped, {}))
             _streams.erase(key);
+    }
+
+    std::size_t LinksFrom(const std::string& address) const {
+        return static_cast<std::size_t>(
+            std::ranges::count_if(_streams, [&](const auto& entry) { return entry.second.address == address; }));
     }
 
     void Handle(PeerKey peer, const EnetEvent& event) {
@@ -191,13 +216,13 @@ private:
 
     void Disconnect(PeerKey peer) {
         if (peer < StreamKeys) return host.Disconnect(static_cast<EnetPeerId>(peer));
-        if (const auto found = _streams.find(peer); found != _streams.end()) found->second->Close();
+        if (const auto found = _streams.find(peer); found != _streams.end()) found->second.link->Close();
     }
 
     void SendBytes(PeerKey peer, const Bytes& data, bool reliable) {
         const std::uint8_t channel = reliable ? ReliableChannel : UnreliableChannel;
         if (peer < StreamKeys) return host.Send(static_cast<EnetPeerId>(peer), channel, data, reliable);
-        if (const auto found = _streams.find(peer); found != _streams.end()) found->second->Send(channel, data);
+        if (const auto found = _streams.find(peer); found != _streams.end()) found->second.link->Send(channel, data);
     }
 
     void Send(PeerKey peer, RealtimeWriter frame, bool reliable = true) { SendBytes(peer, frame.Data(), reliable); }
@@ -250,10 +275,15 @@ private:
             return SetMaster(peer, session, number);
         }
         case RealtimeFrame::RaiseEvent: return RaiseEvent(peer, session, reader, reliable);
-        case RealtimeFrame::SetNickname:
-            session.nickname = reader.Text();
+        case RealtimeFrame::SetNickname: {
+            std::string nickname = reader.Text();
             reader.End();
+            if (nickname.size() > MaxNicknameBytes)
+                return Refuse(peer, RealtimeFrame::SetNickname, "The nickname is too long");
+            session.nickname = std::move(nickname);
             return;
+        }
+        case RealtimeFrame::KeepAlive: reader.End(); return;
         case RealtimeFrame::GetRegions: {
             reader.End();
             RealtimeWriter frame = StartFrame(RealtimeFrame::Regions);
@@ -280,9 +310,13 @@ private:
         };
         if (version != RealtimeProtocolVersion) return refuse("This game speaks another version of the protocol");
         if (appId.empty() || appVersion.empty()) return refuse("No app id or version");
+        const auto app = options.apps.find(appId);
+        if (app == options.apps.end() || std::ranges::find(app->second, appVersion) == app->second.end())
+            return refuse("This relay does not serve that game or version");
         if (std::ranges::find(options.regions, region) == options.regions.end())
             return refuse("This relay does not serve that region");
         if (userId.empty()) return refuse("No user id");
+        if (nickname.size() > MaxNicknameBytes) return refuse("The nickname is too long");
         // One attempt a connection: a refused one is closed, so that a challenge cannot be guessed at.
         std::optional<std::string> signedInAs;
         if (auth == AuthType::Anonymous)
@@ -292,6 +326,7 @@ private:
                                     proof))
             signedInAs = userId;
         if (!signedInAs) return refuse("The token was refused");
+        if (signedInAs->size() > MaxUserIdBytes) return refuse("The user id is too long");
 
         session = {.signedIn = true,
                    .app = fmt::format("{}\n{}\n{}", appId, appVersion, region),
@@ -310,14 +345,33 @@ private:
         joined.Text(*session.lobby);
         Send(peer, std::move(joined));
 
-        RealtimeWriter list = StartFrame(RealtimeFrame::RoomList);
-        std::vector<const Room*> listed;
-        for (const auto& [id, room] : _apps[session.app])
-            if (room.visible && room.lobby == *session.lobby) listed.push_back(&room);
-        list.Count(listed.size());
-        for (const Room* room : listed)
-            Entry(*room).Write(list);
-        Send(peer, std::move(list));
+        std::vector<RealtimeRoomEntry> listed;
+        if (const auto rooms = _apps.find(session.app); rooms != _apps.end())
+            for (const auto& [id, room] : rooms->second)
+                if (room.visible && room.lobby == *session.lobby) listed.push_back(Entry(room));
+        SendRoomList(peer, listed);
+    }
+
+    /// In as many frames as the entries need: the list is the sum of what each frame adds, and an empty lobby
+    /// still hears one.
+    void SendRoomList(PeerKey peer, const std::vector<RealtimeRoomEntry>& entries) {
+        constexpr std::size_t FrameHead = 1 + 3; // the type, and a count below 2^21
+        std::size_t first = 0;
+        do {
+            std::size_t end = first, bytes = FrameHead;
+            for (; end < entries.size(); ++end) {
+                RealtimeWriter one;
+                entries[end].Write(one);
+                if (end > first && bytes + one.Data().size() > RealtimeLimits::FrameBytes) break;
+                bytes += one.Data().size();
+            }
+            RealtimeWriter list = StartFrame(RealtimeFrame::RoomList);
+            list.Count(end - first);
+            for (std::size_t at = first; at < end; ++at)
+                entries[at].Write(list);
+            Send(peer, std::move(list));
+            first = end;
+        } while (first < entries.size());
     }
 
     void Refuse(PeerKey peer, RealtimeFrame request, std::string_view why) {
@@ -373,10 +427,9 @@ private:
         using namespace RealtimeErrors;
         const RealtimeFrame request = RealtimeFrame::JoinRoom;
         if (!session.roomId.empty()) return EnterFailed(peer, request, InvalidRequest, "Leave the room first");
-        auto& rooms = _apps[session.app];
-        const auto found = rooms.find(roomId);
-        if (found == rooms.end()) return EnterFailed(peer, request, RoomMissing, "No room has that id");
-        Room& room = found->second;
+        Room* found = FindRoom(session.app, roomId);
+        if (!found) return EnterFailed(peer, request, RoomMissing, "No room has that id");
+        Room& room = *found;
         if (HasUser(room, session.userId)) return EnterFailed(peer, request, AlreadyInRoom, "Already in the room");
         if (!room.open) return EnterFailed(peer, request, RoomClosed, "The room is closed");
         if (room.IsFull()) return EnterFailed(peer, request, RoomFull, "The room is full");
@@ -388,7 +441,7 @@ private:
         const RealtimeFrame request = RealtimeFrame::JoinRandom;
         if (!session.roomId.empty())
             return EnterFailed(peer, request, RealtimeErrors::InvalidRequest, "Leave the room first");
-        for (auto& [id, room] : _apps[session.app]) {
+        for (auto& [id, room] : _apps[session.app]) { // a game that signed in is one that the relay serves
             const bool fits = room.visible && room.open && !room.IsFull() && room.lobby == lobby &&
                               !HasUser(room, session.userId) &&
                               std::ranges::all_of(expected, [&room](const auto& wanted) {
@@ -447,10 +500,12 @@ private:
         Session& session = found->second;
         if (tell) Send(peer, StartFrame(RealtimeFrame::Left));
         if (session.roomId.empty()) return;
-        auto& rooms = _apps[session.app];
-        const auto roomAt = rooms.find(session.roomId);
+        const auto app = _apps.find(session.app);
+        const std::string roomId = std::exchange(session.roomId, {});
         const std::int32_t number = std::exchange(session.number, 0);
-        session.roomId.clear();
+        if (app == _apps.end()) return;
+        auto& rooms = app->second;
+        const auto roomAt = rooms.find(roomId);
         if (roomAt == rooms.end()) return;
         Room& room = roomAt->second;
         std::erase_if(room.members, [peer](const Member& member) { return member.peer == peer; });
@@ -474,11 +529,15 @@ private:
         ToMembers(room, frame);
     }
 
+    Room* FindRoom(const std::string& app, const std::string& roomId) {
+        const auto rooms = _apps.find(app);
+        if (rooms == _apps.end()) return nullptr;
+        const auto found = rooms->second.find(roomId);
+        return found == rooms->second.end() ? nullptr : &found->second;
+    }
+
     Room* RoomOf(const Session& session) {
-        if (session.roomId.empty()) return nullptr;
-        auto& rooms = _apps[session.app];
-        const auto found = rooms.find(session.roomId);
-        return found == rooms.end() ? nullptr : &found->second;
+        return session.roomId.empty() ? nullptr : FindRoom(session.app, session.roomId);
     }
 
     /// Only the master writes the room, so that no member can change what the others are told of themselves.
@@ -554,6 +613,8 @@ private:
         frame.U8(code);
         frame.I32(session.number);
         frame.Value(content);
+        if (frame.Data().size() > RealtimeLimits::FrameBytes)
+            return Refuse(peer, RealtimeFrame::RaiseEvent, "The event is too large to pass on");
         for (const Member& member : room->members) {
             const bool wanted = receivers == RealtimeReceivers::Others ? member.peer != peer
                                 : receivers == RealtimeReceivers::Master
@@ -592,7 +653,7 @@ private:
     }
 
     std::shared_ptr<StreamTls> _tls;
-    std::map<PeerKey, std::unique_ptr<StreamLink>> _streams;
+    std::map<PeerKey, Stream> _streams;
     PeerKey _nextStream = StreamKeys;
     std::vector<PeerKey> _dropped; ///< streams to close once their events are handled
     std::chrono::steady_clock::time_point _nextSilenceCheck{};

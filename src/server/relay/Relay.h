@@ -1,8 +1,11 @@
 #pragma once
 
+#include "game/race/MultiplayerSettings.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,8 +24,19 @@ struct RelayOptions {
     std::filesystem::path privateKey{};
     /// The regions that this relay serves, first the default.
     std::vector<std::string> regions{"eu"};
+    /// The games that may sign in: each app id with the versions that it takes. Any other is refused, so that nobody
+    /// can make the relay keep tables for made-up ones.
+    std::map<std::string, std::vector<std::string>> apps{
+        {Vostrelin::MultiplayerSettings::ProdPhotonAppId, {Vostrelin::MultiplayerSettings::PhotonAppVersion}},
+        {Vostrelin::MultiplayerSettings::DevPhotonAppId, {Vostrelin::MultiplayerSettings::PhotonAppVersion}}};
     /// How many connections at once, on UDP and on TCP alike.
     std::size_t capacity = 4000; // the library takes at most 4095
+    /// TCP links from one address at once, so that one machine cannot take every place. Players behind one router
+    /// share an address, so it is far above what one game opens.
+    std::size_t streamLinksPerAddress = 64;
+    /// A TCP link heard from for no longer than this is closed, as UDP gives up a silent peer; games say that they
+    /// are there more often (`RealtimeKeepAliveMs`).
+    double streamSilenceSeconds = 60;
     /// A connection that has not signed in by then is closed, so that silent ones cannot hold the places.
     double signInSeconds = 10;
     /// True when `proof` is the HMAC of `message` under the digest of a token that the backend issued to the player

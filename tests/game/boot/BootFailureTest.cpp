@@ -1,4 +1,5 @@
 #include "engine/core/Build.h"
+#include "engine/core/SideBySide.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "tests/support/GameTest.h"
@@ -19,6 +20,7 @@ TEST_F(BootFailure, BrokenContentIsToldWithItsCauseAndEndsTheGame) {
     EXPECT_TRUE(Application::Current().IsQuitRequested());
     EXPECT_EQ(GameLog().Count("[BootLoader] The scene 'MainScene' could not be loaded: " + failure), 1);
     EXPECT_FALSE(GameLog().Has("scene list"));
+    EXPECT_EQ(GetLoadingPriority(), LoadingPriority::Normal) << "the load's boost ends with it";
 }
 
 } // namespace

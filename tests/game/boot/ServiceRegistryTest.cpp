@@ -1,6 +1,9 @@
 #include "game/boot/pipeline/ServiceRegistry.h"
 
+#include "engine/platform/Application.h"
 #include "game/analytics/LoadingTimeTracker.h"
+#include "game/boot/pipeline/BootGate.h"
+#include "game/boot/pipeline/BootPipeline.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "tests/support/EngineTest.h"
 
@@ -40,6 +43,30 @@ TEST_F(Boot, StagesRunInTwoPassesAndStopAtAFailure) {
     EXPECT_EQ(trace, "bcBCa");
     EXPECT_TRUE(log.Has("no gas") && log.Has("[ServiceRegistry] Init FAILED → StoveService (Game)"));
     EXPECT_EQ(marks.BuildJson(), R"({"Lamp":1,"Stove":1.5})");
+}
+
+// Rather than load for ever, a start-up that cannot finish says why and ends: the player is shown the cause.
+TEST_F(Boot, AFailedStepKeepsTheGateShutAndEndsTheGameWithItsCause) {
+    struct Step : IBootStep {
+        explicit Step(bool fails) : fails(fails) {}
+        Task<> Execute(CancellationToken) override {
+            co_await Delay(0.1);
+            if (fails) throw std::runtime_error("the save folder is read-only");
+            ++runs;
+        }
+        bool fails;
+        int runs = 0;
+    } first(false), broken(true), never(false);
+    BootPipeline pipeline({&first, &broken, &never});
+    BootGate gate;
+    BootEntryPoint entry(pipeline, gate);
+    EXPECT_THROW(Await(entry.StartAsync({})), std::runtime_error);
+    EXPECT_EQ(first.runs + never.runs, 1);
+    EXPECT_FALSE(gate.IsOpen());
+    EXPECT_EQ(Application::Current().Failure(), "the save folder is read-only");
+    EXPECT_TRUE(Application::Current().IsQuitRequested());
+    EXPECT_TRUE(log.Has("the save folder is read-only"));
+    EXPECT_TRUE(log.Has("FAILED"));
 }
 
 TEST_F(Boot, TheLoadingReportKeepsTheLongestWaitsThatFit) {

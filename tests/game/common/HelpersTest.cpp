@@ -4,6 +4,7 @@
 #include "game/common/SnoutlyLogger.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/common/text/PriceFormatterUtility.h"
+#include "game/common/text/StringFormatHelper.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {
@@ -31,6 +32,19 @@ TEST_F(HelpersTest, PricesAreDecimal) {
     EXPECT_EQ(GetPriceWithoutDiscount(7, 0.3f), 9.99) << "exactly 10 before the discount, not a hair above";
     EXPECT_EQ(GetPriceWithoutDiscount(7, 1), 0);
     EXPECT_TRUE(log.Has("divide by zero"));
+    EXPECT_TRUE(IsValidDiscount(10, 7.5));
+    EXPECT_FALSE(IsValidDiscount(10, 9.96)) << "0.4 per cent shows as none";
+    for (const auto [number, rounded] : {std::pair<uint64_t, uint64_t>{0, 0}, {1, 10}, {10, 10}, {11, 20}})
+        EXPECT_EQ(RoundUpToTen(number), rounded) << number;
+}
+
+TEST_F(HelpersTest, BalancesAreWholeWithDotsBetweenThousands) {
+    EXPECT_EQ(StringFormatHelper::FormatBalance(uint64_t{1'234'567}), "1.234.567");
+    EXPECT_EQ(StringFormatHelper::FormatBalance(int64_t{-1500}), "-1.500");
+    EXPECT_EQ(StringFormatHelper::FormatBalance(0), "0");
+    EXPECT_EQ(StringFormatHelper::FormatBalance(12'500), "12.500") << "never shortened as a price is";
+    EXPECT_EQ(StringFormatHelper::FormatBalance(UINT64_MAX), "18.446.744.073.709.551.615");
+    EXPECT_EQ(ToKiloFormatOther(1500), ToShortKiloFormat(1500));
 }
 
 TEST_F(HelpersTest, RangesRollBothEndsAndInterpolateExactly) {

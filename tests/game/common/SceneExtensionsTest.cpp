@@ -47,6 +47,27 @@ TEST_F(AnimatorExtensionsTest, CancellationAndDestructionEndTheWaits) {
     EXPECT_EQ(neverReached.Status(), TaskStatus::Succeeded);
 }
 
+TEST_F(AnimatorExtensionsTest, ParametersAreListedByTypeAndTriggersResetTogether) {
+    using namespace AnimatorExtensions;
+    const Ref<Animator> lamp = Spawn(R"({"name": "Lamp", "Animator": {"controller": {"fade": 0, "bools": ["Lit"],
+        "states": {"Dark": {"clip": {"loop": true, "length": 1.5}}, "Glow": {"clip": {"loop": true, "length": 4}},
+                   "Flash": {"trigger": "Flash", "clip": {"length": 1}}, "Blink": {"trigger": "Blink", "clip": {"length": 1}}},
+        "transitions": [{"from": "Dark", "to": "Glow", "when": ["Lit"]}]}}})")
+                                   ->Require<Animator>();
+    EXPECT_EQ(GetAllTriggerNames(*lamp), (std::vector<std::string>{"Flash", "Blink"}));
+    EXPECT_EQ(GetParameterNamesOfType(*lamp, AnimatorParameterType::Bool), std::vector<std::string>{"Lit"});
+    EXPECT_TRUE(GetParametersOfType(*lamp, AnimatorParameterType::Float).empty());
+    lamp->SetTrigger("Flash");
+    lamp->SetTrigger("Blink");
+    ResetAllTriggers(*lamp);
+    runtime.RunFor(0.2);
+    EXPECT_TRUE(lamp->IsInState("Dark")) << "no trigger was left waiting";
+    // The wait is as long as the state current a frame after the bool is set: here still the dark one.
+    EXPECT_NEAR(SecondsOf(SetBoolAsync(lamp, "Lit", true)), 1.5, 0.06);
+    EXPECT_TRUE(lamp->IsInState("Glow"));
+    ResetAllTriggers(*animator);
+}
+
 using SceneExtensionsTest = EngineTest;
 
 TEST_F(SceneExtensionsTest, RendererBoundsAreLocalAndHoldTheUnitCube) {

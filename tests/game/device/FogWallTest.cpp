@@ -1,5 +1,6 @@
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 #include "game/common/Game.h"
 #include "tests/support/EngineTest.h"
@@ -37,7 +38,9 @@ protected:
                                     Vector3(onScreen.x * tangent * camera->Aspect(), onScreen.y * tangent, 1);
                 const Vector3 toPoint = way * (distance / Dot(way, forward));
                 const Vector3 local(node.WorldToLocal() * Vector4(eye + toPoint, 1));
-                const bool spanned = wall->IsEnabled() && std::abs(local.x) <= 0.5f && std::abs(local.y) <= 0.5f;
+                // The wall's mesh is the band of its quad that is drawn.
+                const bool spanned = wall->IsEnabled() && std::abs(local.x) <= 0.5f && local.y <= 0.5f &&
+                                     local.y >= wall->GetMesh()->bounds.Min().y;
                 const bool aboveHaze = toPoint.y >= lowest * Length(Vector2(toPoint.x, toPoint.z));
                 // Above its top the wall has faded out, as it always did.
                 const bool belowTop = !wall->IsEnabled() || local.y <= 0.5f;
@@ -52,8 +55,27 @@ protected:
     }
 
     Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {}})")->Require<Camera>();
-    Ref<Renderer> wall = Instantiate(Template("scenes/main/environment"))->Find("FogWall")->Require<Renderer>();
+    Ref<MeshRenderer> wall = Instantiate(Template("scenes/main/environment"))->Find("FogWall")->Require<MeshRenderer>();
 };
+
+class FogWallPlaceTest : public EngineTest {};
+
+TEST_F(FogWallPlaceTest, StandsWhereTheFogEndsAFixedShareAboveALineOverTheCamera) {
+    const Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {"farClip": 1000}})")->Require<Camera>();
+    camera->GetNode().SetPositionAndRotation({0, 10, 0}, Quaternion());
+    Rendering::Settings().atmosphere.fog = {.enabled = true, .mode = FogMode::Linear, .start = 50, .end = 200};
+    const Ref<Node> node = Spawn(R"({"FogWall": {"_topOffset": 5, "_FadeFraction": 0.25},
+        "MeshRenderer": {"mesh": "quad", "material": {"blend": "Transparent", "pattern": "FadeUp", "unlit": true}}})");
+    runtime.RunFrame();
+    camera->beforeRender.Raise();
+
+    EXPECT_LT(Length(node->Position() - Vector3(0, -185, 200)), 1e-3f)
+        << node->Position().x << ", " << node->Position().y << ", " << node->Position().z;
+    EXPECT_LT(Length(node->LocalScale() - Vector3(800, 800, 1)), 1e-3f);
+    const Renderer& wall = node->Require<MeshRenderer>();
+    EXPECT_TRUE(wall.IsEnabled());
+    EXPECT_FLOAT_EQ(wall.material.uvScale.y, 4) << "it fades in over the quarter above the line";
+}
 
 TEST_F(FogWallTest, SpansAllAboveTheHazeAndLeavesOutTheRestOnlyWhereThatLooksTheSame) {
     Fog& fog = Rendering::Settings().atmosphere.fog;

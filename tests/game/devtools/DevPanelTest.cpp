@@ -96,7 +96,8 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
                                             "Weekly Leagues",
                                             "Multiplayer",
                                             "Leaderboard",
-                                            "Bot Flights"};
+                                            "Bot Flights",
+                                            "Yards"};
     EXPECT_EQ(first, expected);
 
     Game().TapAt({0.97f, 0.11f});
@@ -133,6 +134,25 @@ TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) 
     Game().WaitFor("\"TEST SHOP\"", 10);
     for (const char* pack : {"\"x250\"", "\"x1.000\"", "\"x5.000\"", "\"x10\"", "\"x60\""})
         EXPECT_TRUE(Game().IsVisible(pack)) << pack << ": amounts in groups of three digits, apart by a full stop";
+}
+
+// The rendering section's camera probes: one keeps the depth texture on while it lives, the other rides the camera.
+TEST_F(DevPanelTest, TheCameraProbesComeAndGoWithTheirRows) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Rendering", "Depth Texture User", "Camera Follower"})
+        Game().TapPanelRow(row);
+    Game().Wait(0.1);
+    EXPECT_TRUE(Camera::Main()->requiresDepthTexture);
+    const Ref<Node> follower = Scene::Current().Find("CameraFollower");
+    ASSERT_TRUE(follower);
+    EXPECT_LT(Distance(follower->Position(), Camera::Main()->GetNode().Position()), 1e-3f);
+    for (const char* row : {"Depth Texture User", "Camera Follower"})
+        Game().TapPanelRow(row);
+    Game().Wait(0.1);
+    EXPECT_FALSE(Camera::Main()->requiresDepthTexture);
+    EXPECT_FALSE(Scene::Current().Find("CameraFollower"));
 }
 
 TEST_F(DevPanelTest, WithoutDeveloperFeaturesNothingOpensThePanel) {

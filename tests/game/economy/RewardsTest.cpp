@@ -128,15 +128,36 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
     Game().Wait(1.5);
     // Coins, rubies and tickets lead; the others keep the order they were given in.
     EXPECT_TRUE(Game().IsVisible("\"15 50 Rubies 10 Skipits 5 Food\""));
-    const Ref<Node> grid = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Grid");
+    const Ref<Node> grid = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Grid4");
+    ASSERT_TRUE(grid && grid->IsActive()) << "the grid made for four";
     std::string amounts;
-    for (const auto& cell : grid->ChildList())
-        amounts += cell->GetInChildren<Text>()->GetText() + " ";
+    for (const auto& slot : grid->Find("Slots")->ChildList())
+        amounts += slot->GetInChildren<Text>()->GetText() + " ";
     EXPECT_EQ(amounts, "7 10 3 1 ");
     Get<UILayerProvider>().GetLayer(UILayerType::Modal)->GetInChildren<UniversalRewardsPopup>()->GetNode().Destroy();
     Game().Wait(0.1);
     EXPECT_EQ(Balance(Coins), 7);
     EXPECT_EQ(Balance(Rubies), 10);
+}
+
+// The cells take the slots of the grid made for their number, or of the largest; the burst plays and goes out.
+TEST_F(RewardsTest, TheUniversalPopupLaysItsCellsInAPreparedGridUnderABurst) {
+    Get<UniversalRewardsService>().ShowRewardsPopupModal({.Rewards = {MakeReward(Rubies, 30), MakeReward(Coins, 100)}});
+    Game().WaitFor("ClaimButton");
+    const Ref<Node> popup = Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Grid")->Parent();
+    for (int count = 1; count <= 6; ++count)
+        EXPECT_EQ(popup->FindDescendant(fmt::format("Grid{}", count))->IsActive(), count == 2) << count;
+    const auto slots = popup->FindDescendant("Grid2")->Find("Slots")->ChildList();
+    EXPECT_EQ(slots[0]->GetInChildren<Text>()->GetText(), "100") << "coins lead";
+    EXPECT_EQ(slots[1]->GetInChildren<Text>()->GetText(), "30");
+    const Ref<Node> burst = popup->Parent()->FindDescendant("Burst");
+    for (const char* emitter : {"BurstLeft", "SparkleRight"})
+        EXPECT_TRUE(burst->Find(emitter)->IsActive()) << emitter;
+    Game().Wait(3.5);
+    for (const char* emitter : {"BurstLeft", "SparkleRight"})
+        EXPECT_FALSE(burst->Find(emitter)->IsActive()) << emitter;
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return Balance(Coins) == 100; }, "the coins");
 }
 
 TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedByVideo) {

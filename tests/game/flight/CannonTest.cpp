@@ -1,6 +1,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/render/effects/LineRenderer.h"
+#include "engine/scene/Scene.h"
 #include "game/flight/cannon/CannonController.h"
 #include "game/flight/cannon/CannonProjectile.h"
 #include "game/flight/cannon/SimplifiedPigController.h"
@@ -43,6 +44,21 @@ TEST_F(CannonTest, TheSimplifiedPigIsBrakedByHalfItsWeightInADive) {
     pig->Require<SimplifiedPigController>().Launch(dive, 10);
     Await(NextPhysicsStep());
     EXPECT_TRUE(Near(pig->Require<RigidBody>().Velocity(), dive * 10.0f + (Axis::Down - dive * 0.5f) * 9.81f * 0.02f));
+}
+
+TEST_F(CannonTest, AFiredPigRollsAboutItsNoseAndASpinWithoutAnAxisStaysStill) {
+    Instantiate<CannonController>(Template("actors/cannon"));
+    runtime.RunFrame();
+    const auto staged = Scene::Current().FindAll<CannonProjectile>();
+    ASSERT_EQ(staged.size(), 1u);
+    const Ref<Node> skin = staged[0]->GetNode().Find("Skin");
+    const Quaternion start = skin->LocalRotation();
+    runtime.RunFor(0.25);
+    EXPECT_NEAR(Angle(skin->LocalRotation(), start * AngleAxis(90, Axis::Forward)), 0, 3);
+
+    const auto still = Spawn(R"({"ProjectileSpin": {"_axis": [0, 0, 0]}})");
+    runtime.RunFor(0.5);
+    EXPECT_EQ(still->LocalRotation(), NoRotation);
 }
 
 } // namespace

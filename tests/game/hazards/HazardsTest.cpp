@@ -133,6 +133,38 @@ TEST_F(Hazards, TheOgreThrowsThenChasesAndSwings) {
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
+TEST_F(Hazards, AGiantSnappedBeforeHisFirstFrameIsResetAtHisPost) {
+    // A city's intro snaps its giant in the frame the city is built, before his first frame; the round's seed or a
+    // race may move his post before and after it.
+    const Ref<Node> farmer = Level().GetInChildren<Giant>()->GetNode().Parent();
+    const Vector3 ground = farmer->Position();
+    farmer->DestroyImmediate();
+    struct Case {
+        std::string giant;
+        Vector3 move;
+        float turn;
+    };
+    for (const auto& [name, move, turn] : {Case{"giant", VectorZero, 0},
+                                           {"ogre", VectorZero, 0},
+                                           {"chef", VectorZero, 0},
+                                           {"chef", {12, 0.5f, -15}, 40}}) {
+        SCOPED_TRACE(name + (turn != 0 ? " with his post moved" : ""));
+        const Ref<Node> post = Instantiate(Template("hazards/" + name), ground, NoRotation, Level());
+        Giant& giant = *post->GetInChildren<Giant>();
+        post->SetPositionAndRotation(ground + move, Euler(0, turn, 0));
+        giant.PausePatrol();
+        giant.SnapToStartPose();
+        giant.ResumePatrol();
+        Game().Wait(2);
+        ASSERT_GT(Distance(giant.GetNode().Position(), post->Position()), 10) << "he walks his patrol";
+
+        post->SetPositionAndRotation(ground - move, Euler(0, -turn, 0));
+        giant.ResetAi(); // and at once sets off on his patrol, a frame's step
+        EXPECT_LT(Distance(giant.GetNode().Position(), post->Position()), 1);
+        post->DestroyImmediate();
+    }
+}
+
 TEST_F(Hazards, AProjectileThatOutlivesItsGiantHitsNothing) {
     TakeOff(BeforeGiant());
     const Ref<Giant> giant = Level().GetInChildren<Giant>();

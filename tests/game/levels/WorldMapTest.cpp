@@ -1,3 +1,5 @@
+#include "engine/content/OnDemandContent.h"
+#include "engine/ui/Image.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
@@ -50,6 +52,25 @@ TEST(ChapterMapRules, ATapDependsOnTheModeAndOnHowFarThePlayerHasCome) {
             c.tap)
             << &c - cases;
     EXPECT_EQ(ChapterMapRules::RankBadgeText(-100), "RANK 100+");
+}
+
+// A chapter's picture is loaded when its page is shown, and let go when another replaces it.
+TEST_F(WorldMapTest, TheChaptersPictureArrivesOnDemand) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 6, 3);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    const auto shows = [&](const std::string& sprite) {
+        const auto found = Game().Find("Page/Emblem");
+        if (found.empty()) return false;
+        const Image& emblem = found[0]->Require<Image>();
+        return emblem.IsEnabled() && emblem.GetSprite().Name() == sprite;
+    };
+    Game().WaitUntil([&] { return shows("model:new_york/liberty"); }, "the second chapter's picture");
+    EXPECT_TRUE(OnDemandContent::Current().IsInUse("models/new_york/liberty"));
+    Game().WaitFor("City1");
+    Game().Tap("PreviousButton");
+    Game().WaitUntil([&] { return shows("model:farm/windmill"); }, "the first chapter's picture");
+    EXPECT_FALSE(OnDemandContent::Current().IsInUse("models/new_york/liberty"));
 }
 
 TEST_F(WorldMapTest, APassedCityIsRevisitedFromItsCard) {

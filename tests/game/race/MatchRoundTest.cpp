@@ -279,7 +279,7 @@ TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBe
     EXPECT_EQ(flights[2], std::make_tuple(true, track, false));
 }
 
-TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByDistanceAndLeaversLast) {
+TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
     using MultiplayerStandings::Rank;
     const std::vector<StandingInput> inputs{
         {.Id = "slow", .Finished = true, .FinishSeconds = 31.5f},
@@ -295,9 +295,15 @@ TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByDistanceAndLeavers
     std::vector<std::pair<std::string, int>> places;
     for (const Standing& s : ranked)
         places.emplace_back(s.Id, s.Place);
-    const std::vector<std::pair<std::string, int>> expected{{"a", 1},     {"b", 1},     {"slow", 3},   {"over", 4},
-                                                            {"flyer", 5}, {"level", 5}, {"behind", 7}, {"left", 0}};
+    // 57.9 % and 57.1 % both show as 57 %: they share a place, in the order they came.
+    const std::vector<std::pair<std::string, int>> expected{{"a", 1},     {"b", 1},      {"slow", 3},  {"over", 4},
+                                                            {"flyer", 5}, {"behind", 5}, {"level", 5}, {"left", 0}};
     EXPECT_EQ(places, expected);
+    const std::vector<StandingInput> shownAlike{{.Id = "x", .Progress = 0.525f}, {.Id = "y", .Progress = 0.53f}};
+    const std::vector<Standing> alike = Rank(shownAlike);
+    ASSERT_EQ(alike.size(), 2u);
+    EXPECT_EQ(std::make_pair(alike[0].Id, alike[0].Place), std::make_pair(std::string("x"), 1));
+    EXPECT_EQ(std::make_pair(alike[1].Id, alike[1].Place), std::make_pair(std::string("y"), 1));
     EXPECT_EQ(ranked[3].Progress, 1.0f) << "progress is clamped";
     EXPECT_FALSE(ranked[3].Finished);
     EXPECT_EQ(ranked[4].FinishSeconds, 0.0f);

@@ -63,7 +63,7 @@ protected:
         return std::ranges::find(racer.heard, line) != racer.heard.end();
     }
 
-    Server::Relay relay{{}};
+    Server::Relay relay{{.apps = {{"app", {"vavuv4"}}}}};
     std::vector<std::unique_ptr<Racer>> racers;
 };
 

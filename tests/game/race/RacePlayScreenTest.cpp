@@ -32,32 +32,36 @@ TEST(RaceHudPlacementTest, AnOffScreenRacerGetsAnArrowOnTheEdgeThatPointsAtIt) {
     const Vector2 hud{1080, 1920};
     EXPECT_FALSE(MultiplayerHud::Place({0.5f, 0.5f, 10}, {}, hud)) << "in view: no indicator";
 
-    // Dead behind the camera: at the bottom, above the nitro bar, pointing down.
-    const auto behind = MultiplayerHud::Place({0.5f, 0.5f, -10}, {0, 0, -10}, hud);
-    ASSERT_TRUE(behind);
-    EXPECT_NEAR(behind->Position.x, 0, 1e-3f);
-    EXPECT_NEAR(behind->Position.y, -(960 - 230), 1e-3f);
-    EXPECT_NEAR(behind->ArrowDegrees, -180, 1e-3f);
-    const auto above = MultiplayerHud::Place({0.5f, 1.05f, 10}, {}, hud);
-    ASSERT_TRUE(above);
-    EXPECT_NEAR(above->Position.y, 960 - 70, 1e-3f) << "only the bottom keeps clear of the nitro bar";
-
-    // Just off the right edge: 70 in from it, the arrow to the right and the name on its left.
-    const auto right = MultiplayerHud::Place({1.05f, 0.5f, 10}, {}, hud);
-    ASSERT_TRUE(right);
-    EXPECT_NEAR(right->Position.x, 540 - 70, 1e-3f);
-    EXPECT_NEAR(right->Position.y, 0, 1e-3f);
-    EXPECT_NEAR(right->ArrowDegrees, -90, 1e-3f);
-    EXPECT_NEAR(right->LabelOffset.x, -120, 1e-3f) << "moved in, so that a long name is not cut by the edge";
-    EXPECT_NEAR(right->LabelOffset.y, 90, 1e-3f) << "and then above the arrow it would cover";
+    struct Case {
+        Vector3 viewport, local;
+        Vector2 position;
+        float degrees;
+        Vector2 label;
+    };
+    const Case cases[] = {
+        // Up and to the right: on the right edge's line, 70 inside it, the name 85 back towards the middle.
+        {{1.5f, 1.0f, 10}, {}, {470, 417.78f}, -48.37f, {-63.53f, -56.47f}},
+        // Below the screen: 70 above its bottom edge, as on every other edge.
+        {{0.5f, -0.5f, 10}, {}, {0, -890}, -180, {0, 85}},
+        {{0.5f, 1.05f, 10}, {}, {0, 890}, 0, {0, -85}},
+        {{1.05f, 0.5f, 10}, {}, {470, 0}, -90, {-85, 0}},
+        // Dead behind the camera: at the bottom, pointing down.
+        {{0.5f, 0.5f, -10}, {0, 0, -10}, {0, -890}, -180, {0, 85}},
+    };
+    for (const Case& c : cases) {
+        const auto placed = MultiplayerHud::Place(c.viewport, c.local, hud);
+        ASSERT_TRUE(placed) << c.viewport.x << ", " << c.viewport.y;
+        EXPECT_NEAR(placed->Position.x, c.position.x, 0.01f) << c.viewport.x << ", " << c.viewport.y;
+        EXPECT_NEAR(placed->Position.y, c.position.y, 0.01f) << c.viewport.x << ", " << c.viewport.y;
+        EXPECT_NEAR(placed->ArrowDegrees, c.degrees, 0.01f) << c.viewport.x << ", " << c.viewport.y;
+        EXPECT_NEAR(placed->LabelOffset.x, c.label.x, 0.01f) << c.viewport.x << ", " << c.viewport.y;
+        EXPECT_NEAR(placed->LabelOffset.y, c.label.y, 0.01f) << c.viewport.x << ", " << c.viewport.y;
+    }
 }
 
-TEST(RaceHudPlacementTest, ArrowsAllRoundKeepOffTheDialsAndTheirNamesStayWholeOnScreen) {
-    // The speedometer and nitro bar at the bottom right, as the race screen lays them out on this HUD.
+TEST(RaceHudPlacementTest, ArrowsAllRoundStandOnOneRectangleInsideTheEdges) {
     const Vector2 hud{1080, 1920};
-    const Vector2 dialMin{540 - 345, -960 + 102}, dialMax{540 - 55, -960 + 475};
-    const float arrow = MultiplayerHud::IndicatorArrowHalf;
-    const Vector2 name = MultiplayerHud::IndicatorLabelSize / 2.0f;
+    const Vector2 inner = hud / 2.0f - MultiplayerHud::IndicatorEdgeMargin;
     for (int degrees = 0; degrees < 360; degrees += 5) {
         const float radians = static_cast<float>(degrees) * DegToRad;
         const Vector2 way{std::cos(radians), std::sin(radians)};
@@ -66,14 +70,11 @@ TEST(RaceHudPlacementTest, ArrowsAllRoundKeepOffTheDialsAndTheirNamesStayWholeOn
             const auto placed = behind ? MultiplayerHud::Place({0.5f, 0.5f, -10}, {way.x * 10, 0, -10}, hud)
                                        : MultiplayerHud::Place({0.5f + way.x, 0.5f + way.y, 10}, {}, hud);
             ASSERT_TRUE(placed) << degrees;
-            const Vector2 at = placed->Position, label = at + placed->LabelOffset;
-            const bool onDial = at.x + arrow > dialMin.x && at.x - arrow < dialMax.x && at.y + arrow > dialMin.y &&
-                                at.y - arrow < dialMax.y;
-            EXPECT_FALSE(onDial) << degrees << (behind ? " behind" : "") << " at " << at.x << ", " << at.y;
-            EXPECT_LE(std::abs(label.x) + name.x, hud.x / 2) << degrees << (behind ? " behind" : "");
-            EXPECT_LE(std::abs(label.y) + name.y, hud.y / 2) << degrees << (behind ? " behind" : "");
-            const bool onArrow = std::abs(label.x - at.x) < name.x + arrow && std::abs(label.y - at.y) < name.y + arrow;
-            EXPECT_FALSE(onArrow) << degrees << (behind ? " behind" : "");
+            const Vector2 at = placed->Position;
+            EXPECT_NEAR(std::max(std::abs(at.x) / inner.x, std::abs(at.y) / inner.y), 1, 1e-4f)
+                << degrees << (behind ? " behind" : "") << " at " << at.x << ", " << at.y;
+            EXPECT_NEAR(Length(placed->LabelOffset), MultiplayerHud::IndicatorLabelInset, 1e-3f) << degrees;
+            EXPECT_LT(Dot(placed->LabelOffset, at), 0) << degrees << ": the name lies towards the middle";
         }
     }
 }
@@ -86,6 +87,24 @@ TEST(RaceHudPlacementTest, NamesOfRacersInTheSameDirectionStackInsteadOfCovering
     EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {{20, -650}}), Vector2(0, -585)) << "a line up";
     EXPECT_EQ(MultiplayerHud::LabelClear(bottom, above, {{20, -650}, {-30, -590}}), Vector2(0, -525)) << "two lines up";
     EXPECT_EQ(MultiplayerHud::LabelClear({0, 890}, {0, -85}, {{0, 805}}), Vector2(0, 745)) << "from the top, down";
+}
+
+class RaceHudTest : public Engine::EngineTest {};
+
+TEST_F(RaceHudTest, StandsBesideTheScreensWithItsStatusUnderTheTop) {
+    const Ref<Node> canvas =
+        Spawn(R"({ "Canvas": {}, "UiRect": {}, "children": [{ "name": "Screens", "UiRect": {} }] })");
+    const Ref<MultiplayerHud> hud = MultiplayerHud::Create(canvas->Find("Screens"), {});
+    ASSERT_TRUE(hud);
+    EXPECT_EQ(hud->GetNode().SiblingIndex(), 1) << "right above the screens";
+    const Ref<Node> status = hud->GetNode().Find("Status");
+    ASSERT_TRUE(status);
+    const UiRect& rect = UiRect::Of(*status);
+    EXPECT_EQ(rect.AnchoredPosition(), Vector2(0, -360));
+    EXPECT_EQ(rect.SizeDelta(), Vector2(-80, 140));
+    EXPECT_EQ(rect.AnchorMin(), Vector2(0, 1));
+    EXPECT_EQ(rect.AnchorMax(), Vector2(1, 1));
+    EXPECT_FALSE(status->IsActiveSelf()) << "hidden until there is a status";
 }
 
 /// A marker on a bar 1000 wide.

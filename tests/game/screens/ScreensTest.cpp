@@ -352,6 +352,34 @@ TEST_F(Screens, SettingsKeepTheirSwitchesAndOpenOnlyRealLinks) {
     EXPECT_TRUE(Get<AudioService>().IsSoundEnabled());
 }
 
+// The shipped links open; with an absent document's defaults the legal buttons still show and lead nowhere.
+class LegalLinks : public GameTest {
+protected:
+    std::vector<std::string> TapAllLinks() {
+        BootToLobby();
+        Game().Tap("SettingsButton");
+        Game().WaitFor("Music/Toggle");
+        for (const char* button : {"PrivacyButton", "TermsButton", "SupportButton"})
+            if (Game().IsVisible(button)) Game().Tap(button);
+        return Application::Current().OpenedUrls();
+    }
+};
+
+TEST_F(LegalLinks, OpenTheShippedPages) {
+    EXPECT_EQ(TapAllLinks(),
+              (std::vector<std::string>{"https://snoutly.example/privacy", "https://snoutly.example/terms",
+                                        "https://snoutly.example/support"}));
+}
+
+TEST_F(LegalLinks, WithTheDefaultsOfAnAbsentDocumentShowButLeadNowhere) {
+    options.remoteConfig["project_links"] = {
+        {"TermsOfServiceUrl", ""}, {"PrivacyPolicyUrl", ""}, {"IsSupportLinkEnabled", false}, {"SupportUrl", ""}};
+    EXPECT_EQ(TapAllLinks(), std::vector<std::string>{});
+    EXPECT_TRUE(Game().IsVisible("PrivacyButton"));
+    EXPECT_TRUE(Game().IsVisible("TermsButton"));
+    EXPECT_FALSE(Game().IsVisible("SupportButton"));
+}
+
 TEST_F(Screens, TheConsentFormIsOfferedAgainOnlyWhereConsentIsAsked) {
     BootToLobby();
     auto& sdk = *Content::Load<Sdk::LocalAdSdkSettings>("config/ad_sdk");

@@ -135,6 +135,16 @@ TEST_F(ShopTest, ClosingTheShopAsThePurchaseFliesLosesNothing) {
     EXPECT_EQ(Balance(Currency::Rubies), 0);
 }
 
+// A pack's amount is a whole balance with dots, never the short form of a price.
+TEST_F(ShopTest, CoinPacksShowTheirWholeAmounts) {
+    BootToLobby();
+    OpenShop();
+    Scroll();
+    for (const char* amount : {"\"x5.000\"", "\"x1.500\"", "\"x8.000\""})
+        EXPECT_TRUE(Game().IsVisible(amount)) << amount;
+    EXPECT_EQ(Label("CoinPackCard/Amount").GetText(), "x1.500");
+}
+
 TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {
     BootToLobby();
     SetBalance(Currency::Rubies, 25);

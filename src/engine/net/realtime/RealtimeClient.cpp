@@ -1,6 +1,7 @@
 #include "engine/net/realtime/RealtimeClient.h"
 
 #include "engine/core/Crypto.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
@@ -95,6 +96,7 @@ void RealtimeClient::FallBackWhenUdpIsSilent() {
 
 void RealtimeClient::Service() {
     FallBackWhenUdpIsSilent();
+    KeepStreamAlive();
     while (HasLink()) {
         std::optional<EnetEvent> event = NextEvent();
         if (!event) break;
@@ -123,8 +125,21 @@ void RealtimeClient::Ended(std::string cause) {
     _listener.OnDisconnected(_cause);
 }
 
+void RealtimeClient::KeepStreamAlive() {
+    if (!_stream || !IsConnected()) return;
+    if (std::chrono::steady_clock::now() - _lastSent >= std::chrono::milliseconds(_route.keepAliveMs))
+        SendFrame(StartFrame(RealtimeFrame::KeepAlive));
+}
+
 bool RealtimeClient::SendFrame(const RealtimeWriter& frame, bool reliable) {
     const std::uint8_t channel = reliable ? ReliableChannel : UnreliableChannel;
+    if (frame.Data().size() > RealtimeLimits::FrameBytes) {
+        // The relay would take it for a broken client and cut the link: the request fails here instead.
+        Log::Error("A race frame of {} bytes is more than the relay takes ({})", frame.Data().size(),
+                   RealtimeLimits::FrameBytes);
+        return false;
+    }
+    _lastSent = std::chrono::steady_clock::now();
     if (_stream)
         _stream->Send(channel, frame.Data());
     else if (_host && _peer)

@@ -51,6 +51,8 @@ struct RealtimeRoute {
     bool stream = false;
     bool fallBack = false;
     std::shared_ptr<StreamTls> tls;
+    /// Over TCP, how long the client may send nothing before it tells the relay that it is still there.
+    int keepAliveMs = RealtimeKeepAliveMs;
 };
 
 /// The room the client is in, as the relay last told it.
@@ -130,6 +132,7 @@ private:
     bool HasLink() const { return (_host && _peer) || _stream; }
     void CloseLink(bool politely);
     void FallBackWhenUdpIsSilent();
+    void KeepStreamAlive();
     void Receive(const Bytes& data);
     void SignIn(RealtimeReader& reader);
     void Dispatch(RealtimeReader& reader, RealtimeFrame type);
@@ -154,6 +157,7 @@ private:
     std::string _address;
     int _port = 0;
     std::chrono::steady_clock::time_point _connectStarted;
+    std::chrono::steady_clock::time_point _lastSent;
 };
 
 } // namespace Engine

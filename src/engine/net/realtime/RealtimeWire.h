@@ -14,6 +14,9 @@ inline constexpr std::uint8_t UnreliableChannel = 1;
 /// keeps frames running, but a slow machine under load may still fall quiet, so the relay keeps a silent racer this
 /// long, and the racers count on it: a member gone quiet has left the room by then.
 inline constexpr int RealtimePeerTimeoutMs = 60'000;
+/// Over TCP, which has no pings of its own, a client that has sent nothing for this long says that it is still there,
+/// and the relay closes a link that it has heard nothing from for `RealtimePeerTimeoutMs`.
+inline constexpr int RealtimeKeepAliveMs = 15'000;
 
 enum class RealtimeFrame : std::uint8_t {
     // From a client.
@@ -29,6 +32,7 @@ enum class RealtimeFrame : std::uint8_t {
     RaiseEvent = 10,   ///< code, receivers, member numbers when listed, content
     SetNickname = 11,  ///< nickname
     GetRegions = 12,
+    KeepAlive = 13, ///< over TCP, where nothing else was sent for a while
     // From the relay.
     Welcome = 101,      ///< the user id, the region
     SignInFailed = 102, ///< message

@@ -23,6 +23,8 @@ namespace {
 
 constexpr std::size_t HeaderBytes = 5; // the length, then the channel
 constexpr std::size_t ReadChunk = 16 * 1024;
+/// What is read ahead of the frames taken: an end that sends faster than it is served waits in its own socket.
+constexpr std::size_t MaxUnreadBytes = 4 * RealtimeLimits::FrameBytes;
 /// What may wait for the other end to read. An end that reads slower than it is sent to is cut off, rather than let
 /// its backlog grow for as long as it stays connected.
 constexpr std::size_t MaxQueuedBytes = 64 * RealtimeLimits::FrameBytes;
@@ -79,6 +81,7 @@ struct StreamLink::State {
     bool announced = false;
     bool ended = false;
     Bytes in, out;
+    std::size_t taken = 0; ///< bytes of `in` already handed out as frames
 
     ~State() { SSL_free(ssl); }
 
@@ -147,15 +150,24 @@ struct StreamLink::State {
         }
     }
 
+    std::size_t Unread() const { return in.size() - taken; }
+
     void Read() {
         std::uint8_t chunk[ReadChunk];
-        while (phase == Phase::Open || phase == Phase::Closing) {
+        // A chunk is read only where it fits whole, so that a stream of small frames costs a read every chunk, not
+        // every frame.
+        while ((phase == Phase::Open || phase == Phase::Closing) && Unread() + sizeof chunk <= MaxUnreadBytes) {
+            // What was handed out goes once it is as large as the limit: the buffer stays under twice that, and each
+            // byte is moved at most once.
+            if (taken >= MaxUnreadBytes) {
+                in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(taken));
+                taken = 0;
+            }
             ERR_clear_error();
             const auto got =
                 ssl ? SSL_read(ssl, chunk, sizeof chunk) : static_cast<int>(recv(socket.Get(), chunk, sizeof chunk, 0));
             if (got > 0) {
                 in.insert(in.end(), chunk, chunk + got);
-                if (in.size() > 4 * RealtimeLimits::FrameBytes) return; // the reader catches up first
             } else if (got < 0 && Retry(got)) {
                 return;
             } else {
@@ -165,18 +177,25 @@ struct StreamLink::State {
     }
 
     std::optional<EnetEvent> Frame() {
-        if (in.size() < HeaderBytes) return std::nullopt;
+        if (Unread() < HeaderBytes) return std::nullopt;
+        const std::uint8_t* header = in.data() + taken;
         const std::size_t length =
-            in[0] | (std::size_t{in[1]} << 8) | (std::size_t{in[2]} << 16) | (std::size_t{in[3]} << 24);
-        if (length > RealtimeLimits::FrameBytes || in[4] >= RealtimeChannels) {
+            header[0] | (std::size_t{header[1]} << 8) | (std::size_t{header[2]} << 16) | (std::size_t{header[3]} << 24);
+        if (length > RealtimeLimits::FrameBytes || header[4] >= RealtimeChannels) {
             in.clear();
+            taken = 0;
             Fail(); // a frame no relay or game sends
             return std::nullopt;
         }
-        if (in.size() < HeaderBytes + length) return std::nullopt;
-        EnetEvent event{EnetEvent::Kind::Received, 0,
-                        Bytes(in.begin() + HeaderBytes, in.begin() + HeaderBytes + length), in[4]};
-        in.erase(in.begin(), in.begin() + static_cast<std::ptrdiff_t>(HeaderBytes + length));
+        if (Unread() < HeaderBytes + length) return std::nullopt;
+        const auto start = in.begin() + static_cast<std::ptrdiff_t>(taken + HeaderBytes);
+        EnetEvent event{EnetEvent::Kind::Received, 0, Bytes(start, start + static_cast<std::ptrdiff_t>(length)),
+                        header[4]};
+        taken += HeaderBytes + length;
+        if (taken == in.size()) {
+            in.clear();
+            taken = 0;
+        }
         return event;
     }
 };
@@ -247,7 +266,9 @@ std::optional<EnetEvent> StreamLink::Next() {
 
 void StreamLink::Send(std::uint8_t channel, const Bytes& data) {
     State& state = *_state;
-    if (state.phase == State::Phase::Closed || data.size() > RealtimeLimits::FrameBytes) return;
+    if (data.size() > RealtimeLimits::FrameBytes)
+        throw std::length_error(fmt::format("A frame of {} bytes is more than a link carries", data.size()));
+    if (state.phase == State::Phase::Closed) return;
     const std::size_t length = data.size();
     if (state.out.size() + HeaderBytes + length > MaxQueuedBytes) return state.Fail();
     for (int shift = 0; shift < 32; shift += 8)
@@ -283,8 +304,19 @@ FileDescriptor ListenStream(const std::string& host, int port) {
     return listener;
 }
 
-FileDescriptor AcceptStream(const FileDescriptor& listener) {
-    return FileDescriptor(accept4(listener.Get(), nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+FileDescriptor AcceptStream(const FileDescriptor& listener, std::string* address) {
+    sockaddr_storage peer{};
+    socklen_t length = sizeof peer;
+    FileDescriptor accepted(
+        accept4(listener.Get(), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    if (accepted && address) {
+        char text[INET6_ADDRSTRLEN] = {};
+        const void* numeric = peer.ss_family == AF_INET6
+                                  ? static_cast<const void*>(&reinterpret_cast<const sockaddr_in6&>(peer).sin6_addr)
+                                  : static_cast<const void*>(&reinterpret_cast<const sockaddr_in&>(peer).sin_addr);
+        *address = inet_ntop(peer.ss_family, numeric, text, sizeof text) ? text : "";
+    }
+    return accepted;
 }
 
 } // namespace Engine

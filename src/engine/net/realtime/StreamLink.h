@@ -37,7 +37,8 @@ public:
 
     /// The next event, without waiting. `Disconnected` comes once, and nothing after it.
     std::optional<EnetEvent> Next();
-    /// Queues the frame. A backlog of more than 4 MiB that the other end has not read closes the link.
+    /// Queues the frame. A backlog of more than 4 MiB that the other end has not read closes the link. A frame over
+    /// `RealtimeLimits::FrameBytes` is a fault of the sender's, and throws `std::length_error`.
     void Send(std::uint8_t channel, const Bytes& data);
     /// Sends what is queued, then closes.
     void Close();
@@ -51,7 +52,7 @@ private:
 
 /// A TCP socket that listens on `host`:`port` without blocking.
 FileDescriptor ListenStream(const std::string& host, int port);
-/// An accepted connection, or none.
-FileDescriptor AcceptStream(const FileDescriptor& listener);
+/// An accepted connection, or none; `address`, when given, receives the other end's numeric address.
+FileDescriptor AcceptStream(const FileDescriptor& listener, std::string* address = nullptr);
 
 } // namespace Engine

@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/boot/splash/BootSplash.h"
+#include "game/boot/splash/LaunchLoadingBoost.h"
 
 namespace Vostrelin {
 namespace {
@@ -20,14 +21,18 @@ void BootLoader::Describe(Fields& f) {
 }
 
 void BootLoader::Construct() {
-    _timeline->BootSceneSec = Time::RealtimeSinceStartup();
+    _timeline->MarkBootScene();
+    if (!_splash)
+        Log::Warning("[BootLoader] No splash assigned — the screen stays black until MainScene shows its preloader.");
     LoadMainSceneAsync().Forget();
 }
 
 Task<> BootLoader::LoadMainSceneAsync() {
     co_await DelayFrames(SplashFramesBeforeLoad);
+    LaunchLoadingBoost::Apply();
     const Outcome<Ref<Node>> scene = co_await Scene::Current().LoadAsync("scenes/" + _mainSceneName).Settled();
     if (scene.Failed()) {
+        LaunchLoadingBoost::Restore();
         // Broken content, as a rule: its message names the file and the field.
         const std::string cause = ExceptionMessage(scene.Error());
         Log::Error("[BootLoader] The scene '{}' could not be loaded: {}", _mainSceneName, cause);
@@ -35,8 +40,9 @@ Task<> BootLoader::LoadMainSceneAsync() {
         co_return;
     }
     GameLifetimeScope(*Services(), *scene.Value()).Build();
-    _timeline->MainSceneLoadedSec = Time::RealtimeSinceStartup();
-    _splash->FallbackAsync().Forget();
+    LaunchLoadingBoost::Restore();
+    _timeline->MarkMainSceneLoaded();
+    if (_splash) _splash->FallbackAsync().Forget();
 }
 
 } // namespace Vostrelin

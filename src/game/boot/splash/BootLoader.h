@@ -10,6 +10,11 @@ class BootSplash;
 struct BootTimeline {
     double BootSceneSec = -1;
     double MainSceneLoadedSec = -1;
+
+    void MarkBootScene() { BootSceneSec = Time::RealtimeSinceStartup(); }
+    void MarkMainSceneLoaded() { MainSceneLoadedSec = Time::RealtimeSinceStartup(); }
+    /// False when the game started in its main scene, as a test may.
+    bool HasBootScene() const { return BootSceneSec >= 0; }
 };
 
 /// The boot scene's one job: let the splash be drawn, then load the main scene and build its services.

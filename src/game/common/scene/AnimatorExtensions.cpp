@@ -25,6 +25,36 @@ Task<> TriggerAndWait(Ref<Animator> animator, std::string triggerName, Cancellat
 
 } // namespace
 
+std::vector<AnimatorParameter> GetParametersOfType(const Animator& animator, AnimatorParameterType parameterType) {
+    std::vector<AnimatorParameter> found;
+    if (const AnimatorController* controller = animator.Controller().Get())
+        for (const AnimatorParameter& parameter : controller->parameters)
+            if (parameter.type == parameterType) found.push_back(parameter);
+    return found;
+}
+
+std::vector<std::string> GetParameterNamesOfType(const Animator& animator, AnimatorParameterType parameterType) {
+    std::vector<std::string> names;
+    for (const AnimatorParameter& parameter : GetParametersOfType(animator, parameterType))
+        names.push_back(parameter.name);
+    return names;
+}
+
+std::vector<std::string> GetAllTriggerNames(const Animator& animator) {
+    return GetParameterNamesOfType(animator, AnimatorParameterType::Trigger);
+}
+
+void ResetAllTriggers(Animator& animator) {
+    for (const std::string& trigger : GetAllTriggerNames(animator))
+        animator.ResetTrigger(trigger);
+}
+
+Task<> SetBoolAsync(Ref<Animator> animator, std::string name, bool value, CancellationToken ct) {
+    animator->SetBool(name, value);
+    co_await Yield(ct);
+    co_await Delay(animator->CurrentState().length, ct);
+}
+
 bool HasAnimationStatePlaying(const Animator& animator, std::string_view stateName, float duration) {
     return animator.IsInTransition() ||
            (animator.IsInState(stateName) && animator.CurrentState().normalizedTime <= duration);

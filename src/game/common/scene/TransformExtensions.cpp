@@ -16,6 +16,22 @@ void Copy(Node& node, const Node& source) {
     node.SetPositionAndRotation(source.Position(), source.Rotation());
 }
 
+void LocalCopy(Node& node, const Node& root, bool scaleCopy) {
+    node.SetLocalPosition(root.LocalPosition());
+    node.SetLocalRotation(root.LocalRotation());
+    if (scaleCopy) node.SetLocalScale(root.LocalScale());
+}
+
+void DestroyChildren(Node& node) {
+    for (const Ref<Node>& child : node.Children())
+        child->Destroy();
+}
+
+void DestroyChildren(Node& node, float delay) {
+    for (const Ref<Node>& child : node.Children())
+        child->Destroy(delay);
+}
+
 void Reset(Node& node) {
     node.SetPositionAndRotation(VectorZero, NoRotation);
 }

@@ -51,6 +51,9 @@ std::string ToKiloFormat(double num) {
 std::string ToShortKiloFormat(double num) {
     return Format(num, 1000, 1);
 }
+std::string ToKiloFormatOther(double num) {
+    return ToShortKiloFormat(num);
+}
 std::string FormatMultiplier(float value) {
     return value < 1000 ? FormatNumber(value, "0.##") : Format(value, 0, 1);
 }
@@ -58,6 +61,10 @@ std::string FormatMultiplier(float value) {
 int GetDiscountPercent(double regularPrice, double discountPrice) {
     const bool discounted = discountPrice >= 0 && discountPrice < regularPrice;
     return discounted ? static_cast<int>(std::round(Exact((1 - discountPrice / regularPrice) * 100))) : 0;
+}
+
+bool IsValidDiscount(double regularPrice, double discountPrice) {
+    return GetDiscountPercent(regularPrice, discountPrice) > 0;
 }
 
 double CalculateDiscountedPrice(double price, float discount) {
@@ -77,6 +84,10 @@ double GetPriceWithoutDiscount(double localizedPrice, float discountPercent) {
         SnoutlyLogger::LogException(error);
         return 0;
     }
+}
+
+uint64_t RoundUpToTen(uint64_t number) {
+    return (number + 9) / 10 * 10;
 }
 
 } // namespace Vostrelin::PriceFormatterUtility

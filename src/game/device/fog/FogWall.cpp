@@ -1,7 +1,8 @@
 #include "game/device/fog/FogWall.h"
 
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 
 namespace Vostrelin {
@@ -14,6 +15,8 @@ constexpr float EdgePerDistance = 4;
 /// Below the haze's own line, by this many degrees more, the wall is left out.
 constexpr float SpareDegrees = 1;
 constexpr int BisectionSteps = 16;
+/// How far the band's foot may move before its mesh is made again, as a share of the wall's height.
+constexpr float BandTolerance = 1e-4f;
 
 /// Whether what the wall hides low down would look as it does: everything beyond the fog's end in its colour, and the
 /// sky behind in the haze of that colour.
@@ -35,8 +38,10 @@ void FogWall::Describe(Fields& f) {
 }
 
 void FogWall::Start() {
-    _renderer = GetNode().Require<Renderer>();
+    _renderer = GetNode().Require<MeshRenderer>();
     _renderer->SetEnabled(false);
+    _band = std::make_shared<Mesh>(Mesh::Quad());
+    _renderer->SetMesh(_band);
     if (Camera* camera = Camera::Main()) camera->beforeRender.Subscribe(this, &FogWall::Place);
 }
 
@@ -53,10 +58,17 @@ void FogWall::Place() {
     // Heights on the wall are measured along `up` from the middle of the view.
     const float distance = std::min(fog.end, FarClipShare * camera.farClip);
     const float edge = EdgePerDistance * distance;
-    const float top = (eye.y + _topOffset - (eye.y + distance * forward.y)) / up.y + edge * _fadeFraction;
-    float bottom = top - edge;
+    const float line = (eye.y + _topOffset - (eye.y + distance * forward.y)) / up.y;
+    const float middle = line + edge * _fadeFraction - 0.5f * edge;
+    GetNode().SetPositionAndRotation(eye + distance * forward + middle * up, rotation);
+    GetNode().SetLocalScale({edge, edge, 1});
+    _renderer->material.uvScale.y = 1 / _fadeFraction;
+    _renderer->material.color = fog.color;
+
+    const float top = middle + 0.5f * edge;
+    float bottom = middle - 0.5f * edge;
     if (HazeBelowMatches(camera, atmosphere, distance)) {
-        // The wall is seen down to where its lowest point in view, at a corner, sinks below the haze's line.
+        // The wall is drawn down to where its lowest point in view, at a corner, sinks below the haze's line.
         const float halfHeight = std::tan(0.5f * camera.fieldOfView * DegToRad);
         const float aside = distance * halfHeight * std::sqrt(1 + camera.Aspect() * camera.Aspect());
         const float slope = std::tan((Sky::SkylineBase - SpareDegrees) * DegToRad);
@@ -69,15 +81,22 @@ void FogWall::Place() {
         if (!seen(bottom)) {
             float high = top;
             for (int step = 0; step < BisectionSteps; ++step) {
-                const float middle = 0.5f * (bottom + high);
-                (seen(middle) ? high : bottom) = middle;
+                const float half = 0.5f * (bottom + high);
+                (seen(half) ? high : bottom) = half;
             }
         }
     }
-    GetNode().SetPositionAndRotation(eye + distance * forward + 0.5f * (top + bottom) * up, rotation);
-    GetNode().SetLocalScale({edge, top - bottom, 1});
-    _renderer->material.uvScale.y = (top - bottom) / (edge * _fadeFraction);
-    _renderer->material.color = fog.color;
+    DrawDownTo((bottom - middle) / edge);
+}
+
+void FogWall::DrawDownTo(float low) {
+    // Only the band from `low` to the top of the unit quad is drawn; its uvs go on as the whole quad's would.
+    if (std::abs(_band->positions[0].y - low) < BandTolerance) return;
+    for (const int corner : {0, 3}) {
+        _band->positions[corner].y = low;
+        _band->uvs[corner].y = 0.5f - low;
+    }
+    _band->MarkChanged();
 }
 
 } // namespace Vostrelin

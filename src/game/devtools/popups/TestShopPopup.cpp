@@ -1,6 +1,6 @@
 #include "game/devtools/popups/TestShopPopup.h"
 
-#include "engine/core/NumberFormat.h"
+#include "game/common/text/StringFormatHelper.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/shop/PurchaseService.h"
@@ -55,9 +55,7 @@ void ShopPopupItemView::Setup(const Sprite& icon, const std::string& amount, con
 }
 
 std::string ShopPopupItemController::FormatBalance(int amount) {
-    std::string text = FormatNumber(static_cast<int64_t>(amount), "#,0");
-    std::ranges::replace(text, ',', '.');
-    return text;
+    return StringFormatHelper::FormatBalance(amount);
 }
 
 void ShopPopupItemController::Setup(const ShopConfigEntry& entry) {

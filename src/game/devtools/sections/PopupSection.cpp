@@ -1,5 +1,6 @@
 #include "game/devtools/popups/TestPopups.h"
 #include "game/devtools/popups/TestShopPopup.h"
+#include "game/devtools/popups/UiKitPopup.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/ui/popups/PopupService.h"
 
@@ -38,6 +39,9 @@ DebugSection& PopupDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     });
     section.AddButton("Schedule Shop", [popups] {
         if (PopupService* service = popups()) service->ShowScheduled<ShopPopup>();
+    });
+    section.AddButton("Open UI Kit", [popups] {
+        if (PopupService* service = popups()) service->ShowModal<UiKitPopup>();
     });
     return section;
 }

@@ -10,6 +10,8 @@
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "game/cameras/PostProcessingOnDemand.h"
+#include "game/common/scene/RequiresCameraDepthTexture.h"
+#include "game/common/scene/XYZFollower.h"
 #include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/sections/Sections.h"
 
@@ -328,6 +330,32 @@ void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabl
         [](float distance) { InstancedMeshRenderer::MaxDrawDistance = distance; });
 }
 
+/// A node of the scene's top that carries one component, made when switched on and destroyed when off.
+template <class T>
+void AddProbeNodeToggle(DebugPage& group, const std::string& label, const char* name, auto setup) {
+    group.AddToggle(
+        label, [name] { return static_cast<bool>(Scene::Current().Find(name)); },
+        [name, setup](bool on) {
+            if (Ref<Node> node = Scene::Current().Find(name)) node->Destroy();
+            if (on) setup(Node::Create(name)->template Add<T>());
+        });
+}
+
+void BuildCameraProbes(DebugSection& section) {
+    DebugPage& group = section.AddGroup("Camera Probes");
+    AddProbeNodeToggle<RequiresCameraDepthTexture>(group, "Depth Texture User", "DepthTextureUser",
+                                                   [](RequiresCameraDepthTexture&) {});
+    AddProbeNodeToggle<XYZFollower>(group, "Camera Follower", "CameraFollower", [](XYZFollower& follower) {
+        if (const Camera* camera = Camera::Main()) follower.SetTarget(camera->GetNode());
+    });
+    group.AddDynamicInfo([] {
+        const Ref<Node> follower = Scene::Current().Find("CameraFollower");
+        return follower ? Format("Follower at {0:F1}, {1:F1}, {2:F1}", follower->Position().x, follower->Position().y,
+                                 follower->Position().z)
+                        : std::string("Follower off");
+    });
+}
+
 void BuildGpuAb(DebugSection& section, CheatUtility* cheats) {
     DebugPage& group = section.AddGroup("GPU A/B");
     group.AddDynamicInfo([] {
@@ -391,6 +419,7 @@ DebugSection& RenderDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
     BuildTextures(section);
     BuildScreen(section);
     BuildFlickerDiagnostics(section, _particleRenderersEnabled);
+    BuildCameraProbes(section);
     BuildGpuAb(section, cheats);
     return section;
 }

@@ -51,6 +51,7 @@ DEV_SECTION(ShopDevPanelBuilder);
 DEV_SECTION(PiggyDevPanelBuilder);
 DEV_SECTION(MultiplayerDevPanelBuilder);
 DEV_SECTION(LeaderboardDevPanelBuilder);
+DEV_SECTION(YardsDevPanelBuilder);
 
 #undef DEV_SECTION
 

@@ -11,6 +11,9 @@ public:
     void StopFlying();
     /// That of the launch.
     float Speed() const { return _currentSpeed; }
+    bool IsFlying() const { return _isFlying; }
+    /// The body's height in the world.
+    float Altitude() const { return GetNode().Position().y; }
     void Describe(Fields& f) override;
 
 private:

@@ -31,6 +31,9 @@ void Giant::Describe(Fields& f) {
 
 void Giant::OnCreate() {
     _controller = GetNode().Require<CharacterController>();
+    // Kept in the post's space: a race, or the round's seed, may move the post before and after the first frame.
+    _startPosition = GetNode().LocalPosition();
+    _startRotation = GetNode().LocalRotation();
     _animator->ClipEventRaised.Subscribe(this, [this](const ClipEvent& event) {
         if (event.name == ClipEventName) RaiseAnimationEvent(static_cast<AnimationEventType>(event.intParameter));
     });
@@ -40,11 +43,7 @@ void Giant::OnCreate() {
 }
 
 void Giant::Start() {
-    // Taken at the first frame: a race may have moved the giant's post since it was made.
-    if (!std::exchange(_hasStarted, true)) {
-        _startPosition = GetNode().Position();
-        _startRotation = GetNode().Rotation();
-    }
+    _hasStarted = true;
     if (_isPuppet) return;
     StartPatrol();
     StartAiPipeline();
@@ -95,6 +94,12 @@ void Giant::ResetAi() {
         StartPatrol();
     }
     StartAiPipeline();
+}
+
+void Giant::SnapToStartPose() {
+    const Ref<Node> post = GetNode().Parent();
+    if (!post) return Teleport(_startPosition, _startRotation);
+    Teleport(post->TransformPoint(_startPosition), post->Rotation() * _startRotation);
 }
 
 void Giant::RestartForNextRacer() {

@@ -73,7 +73,8 @@ public:
 
     void PausePatrol();
     void ResumePatrol() { _isPatrolPaused = false; }
-    void SnapToStartPose() { Teleport(_startPosition, _startRotation); }
+    /// Back to where the giant was made, beside his post wherever it stands now.
+    void SnapToStartPose();
     void Teleport(Vector3 position, Quaternion rotation);
     bool IsWalking() const;
     void SetWalking(bool walking) const;
@@ -144,6 +145,7 @@ private:
     Ref<Node> _fakeProjectile; ///< Held in the hand between throws.
 
     Ref<CharacterController> _controller;
+    /// In the post's space.
     Vector3 _startPosition = VectorZero;
     Quaternion _startRotation = NoRotation;
     std::vector<std::shared_ptr<GiantAiStep>> _steps;

@@ -166,4 +166,28 @@ void PropWaypointMover::Describe(Fields& f) {
     f("_keepHeight", _keepHeight);
 }
 
+/// Keeps a thrown model turning about one of its own axes.
+class ProjectileSpin final : public Component {
+public:
+    void Describe(Fields& f) override;
+
+private:
+    void Update() override {
+        const Vector3 axis = Normalized(_axis);
+        if (axis == VectorZero) return;
+        GetNode().SetLocalRotation(
+            Normalized(GetNode().LocalRotation() * AngleAxis(_degreesPerSecond * Time::DeltaTime(), axis)));
+    }
+
+    Vector3 _axis = Axis::Right;
+    float _degreesPerSecond = 720;
+};
+
+REGISTER_COMPONENT(ProjectileSpin);
+
+void ProjectileSpin::Describe(Fields& f) {
+    f("_axis", _axis);
+    f("_degreesPerSecond", _degreesPerSecond);
+}
+
 } // namespace Vostrelin

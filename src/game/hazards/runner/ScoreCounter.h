@@ -26,6 +26,7 @@ public:
 
     void AddScore(int amount);
     int CurrentLevel() const { return _levelsReached; }
+    int Score() const { return _targetScore; }
     void Describe(Fields& f) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "game/backend/content/OnDemandImage.h"
 #include "game/economy/display/CurrencyDisplay.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/map/ChapterMapLevelCard.h"
@@ -69,8 +70,13 @@ void ChapterMapPopupView::SetChapter(const Chapter& chapter, int number, int nex
     _chapterName->SetText(chapter.title);
     _nextChapterTitle->SetText(std::to_string(nextNumber));
     _nextWorldRoot->SetActive(nextNumber > 0);
+    ApplyBackground(chapter);
+}
+
+/// The picture is on-demand content: the image stays hidden until it has arrived.
+void ChapterMapPopupView::ApplyBackground(const Chapter& chapter) {
     _backgroundFill->SetColor(chapter.fillColor);
-    _background->SetSprite(Sprite(chapter.background));
+    OnDemandImage::Show(_background.Get(), Sprite(chapter.background));
 }
 
 void ChapterMapPopupView::SetLevels(const Chapter& chapter, int firstLevelIndex, int currentLevelIndex,

@@ -48,6 +48,7 @@ public:
     Event<int> WorldStepClicked;
 
 private:
+    void ApplyBackground(const Chapter& chapter);
     void OnCreate() override;
     bool HasCard(int cardIndex) const { return cardIndex >= 0 && cardIndex < _cardCount; }
     Vector3 MarkerPlaceOn(int cardIndex) const;

@@ -39,10 +39,9 @@ int ResultOrder::Compare(const StandingInput& a, const StandingInput& b) const {
         const int64_t ta = Hundredths(a.FinishSeconds), tb = Hundredths(b.FinishSeconds);
         return ta < tb ? -1 : ta > tb ? 1 : 0;
     }
-    // The screens show flyers' distances, which are finer than a whole percent: rank by the distance itself, so
-    // that a racer shown farther never places behind one shown shorter.
-    const auto flown = [](float progress) { return std::isnan(progress) ? 0.0f : std::clamp(progress, 0.0f, 1.0f); };
-    const float pa = flown(a.Progress), pb = flown(b.Progress);
+    // Ranked by the whole percent the player sees, so that racers shown alike share a place. Rounding down keeps
+    // the order of the distances, so a racer shown farther never places behind one shown shorter.
+    const int pa = ShownPercent(a.Progress), pb = ShownPercent(b.Progress);
     return pa > pb ? -1 : pa < pb ? 1 : 0;
 }
 

@@ -55,8 +55,7 @@ Ref<MultiplayerHud> MultiplayerHud::Create(Ref<Node> screenLayer, const Template
     UiRect& status = hud._status->GetRect();
     status.SetAnchors({0, 1}, {1, 1});
     status.SetPivot(Centre);
-    // Below the launch screen's "DRAG TO LAUNCH", which stands at the same time.
-    status.SetAnchoredPosition({0, -470});
+    status.SetAnchoredPosition({0, -360});
     status.SetSizeDelta({-80, 140});
     hud._status->SetAlignment(Alignment::Top);
     SetShown(hud._status, false);
@@ -120,32 +119,16 @@ std::optional<MultiplayerHud::Placement> MultiplayerHud::Place(Vector3 viewport,
     Vector2 direction = inFront ? Vector2((viewport.x - 0.5f) * size.x, (viewport.y - 0.5f) * size.y)
                                 : Vector2(local.x, -(std::abs(local.z) + std::abs(local.y)));
     if (Dot(direction, direction) < 0.01f) direction = {0, -1};
+    // On a rectangle the same distance inside every edge of the screen.
     float scale = Infinity;
     if (std::abs(direction.x) > 0.001f)
         scale = std::min(scale, (size.x / 2 - IndicatorEdgeMargin) / std::abs(direction.x));
-    if (std::abs(direction.y) > 0.001f) {
-        const float margin = direction.y < 0 ? IndicatorBottomMargin : IndicatorEdgeMargin;
-        scale = std::min(scale, (size.y / 2 - margin) / std::abs(direction.y));
-    }
-    // A ray into the dials' corner stops where it enters it: at its top or at its left side, whichever comes later.
-    const Vector2 corner{size.x / 2 - IndicatorDialCorner.x, -size.y / 2 + IndicatorDialCorner.y};
-    Vector2 position = direction * scale;
-    if (position.x > corner.x && position.y < corner.y && direction.x > 0.001f && direction.y < -0.001f)
-        position = direction * std::max(corner.x / direction.x, corner.y / direction.y);
-
-    // The name goes towards the middle; it is moved along the edge to stay whole, and then off the arrow it would
-    // cover.
-    const Vector2 unit = Normalized(direction);
-    Vector2 label = position - IndicatorLabelInset * unit;
-    const float reach = std::max(0.0f, size.x / 2 - IndicatorLabelSize.x / 2 - IndicatorLabelGap);
-    label.x = std::clamp(label.x, -reach, reach);
-    const float clearX = IndicatorLabelSize.x / 2 + IndicatorArrowHalf,
-                clearY = IndicatorLabelSize.y / 2 + IndicatorArrowHalf;
-    if (std::abs(label.x - position.x) < clearX && std::abs(label.y - position.y) < clearY)
-        label.y = position.y + (position.y > 0 ? -1.0f : 1.0f) * (clearY + IndicatorLabelGap);
-    return Placement{.Position = position,
+    if (std::abs(direction.y) > 0.001f)
+        scale = std::min(scale, (size.y / 2 - IndicatorEdgeMargin) / std::abs(direction.y));
+    // The name goes towards the middle of the screen.
+    return Placement{.Position = direction * scale,
                      .ArrowDegrees = std::atan2(direction.y, direction.x) * RadToDeg - 90,
-                     .LabelOffset = label - position};
+                     .LabelOffset = -IndicatorLabelInset * Normalized(direction)};
 }
 
 MultiplayerHud::Indicator& MultiplayerHud::IndicatorFor(const std::string& id, const std::string& name, Color color) {

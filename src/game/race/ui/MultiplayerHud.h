@@ -17,24 +17,16 @@ class MultiplayerHud final : public Component {
 public:
     static constexpr Color IndicatorOutlineColor{0, 0, 0, 0.6f};
     static constexpr float IndicatorEdgeMargin = 70;
-    /// At the bottom the arrows and names stay above the nitro bar, which they would hide and be hidden by.
-    static constexpr float IndicatorBottomMargin = 230;
     static constexpr float IndicatorSize = 70;
     static constexpr float IndicatorLabelInset = 85;
     static constexpr Vector2 IndicatorLabelSize{360, 60};
-    /// The corner that the speedometer and the nitro bar take at the bottom right, from the right and bottom edges,
-    /// with room for an arrow beside them: arrows stop at its border instead of covering the dial.
-    static constexpr Vector2 IndicatorDialCorner{405, 535};
-    /// Half an arrow with its outline, and the gap a name keeps from it and from the screen's edge.
-    static constexpr float IndicatorArrowHalf = 50;
-    static constexpr float IndicatorLabelGap = 10;
 
     /// Built beside the screen layer, above it; `font` is the template of the race's text. None without a layer.
     static Ref<MultiplayerHud> Create(Ref<Node> screenLayer, const Template& font);
 
     /// Where an indicator goes for a point at `viewport` (x, y in 0..1, z its depth) of a camera, on a HUD of `size`;
-    /// none when the point is in view. `local` is the point in the camera's own space. The arrow keeps out of the
-    /// dials' corner, and its name stays whole on the screen and off the arrow.
+    /// none when the point is in view. `local` is the point in the camera's own space. The arrow stands 70 inside the
+    /// screen's edge, pointing at the racer, and its name beside it towards the middle.
     struct Placement {
         Vector2 Position;
         float ArrowDegrees = 0;

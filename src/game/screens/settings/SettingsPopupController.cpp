@@ -6,8 +6,6 @@
 #include "game/backend/promo/PromoCodeEnterPopupController.h"
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/config/IRemoteConfigProvider.h"
-#include "game/config/ProjectLinksConfig.h"
-#include "game/config/RemoteConfigKeys.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/user/UserService.h"
 #include "game/leagues/ui/PlayerProfilePopupController.h"
@@ -49,16 +47,19 @@ void SettingsPopupController::BindSwitches(SettingsPopupView& view) {
 }
 
 void SettingsPopupController::BindLinks(SettingsPopupView& view) {
-    const ProjectLinksConfig links = Services()
-                                         ->Resolve<IRemoteConfigProvider>()
-                                         .TryGetRemoteConfig<ProjectLinksConfig>(RemoteConfigKeys::ProjectLinks)
-                                         .value_or(ProjectLinksConfig{});
-    view.SetLinksVisible(!links.PrivacyPolicyUrl.empty(), !links.TermsOfServiceUrl.empty(),
-                         links.IsSupportLinkEnabled && !links.SupportUrl.empty());
-    const auto opens = [](const std::string& url) { return [url] { Application::Current().OpenUrl(url); }; };
-    view.PrivacyPolicyClicked.Subscribe(this, opens(links.PrivacyPolicyUrl));
-    view.TermsOfServiceClicked.Subscribe(this, opens(links.TermsOfServiceUrl));
-    view.DiscordClicked.Subscribe(this, opens(links.SupportUrl));
+    _projectLinks = Services()
+                        ->Resolve<IRemoteConfigProvider>()
+                        .TryGetRemoteConfig<ProjectLinksConfig>(ProjectLinksConfigKey)
+                        .value_or(ProjectLinksConfig{});
+    view.SetDiscordButtonVisible(_projectLinks.IsSupportLinkEnabled && !_projectLinks.SupportUrl.empty());
+    const auto opens = [](const std::string& url) {
+        return [url] {
+            if (!url.empty()) Application::Current().OpenUrl(url);
+        };
+    };
+    view.PrivacyPolicyClicked.Subscribe(this, opens(_projectLinks.PrivacyPolicyUrl));
+    view.TermsOfServiceClicked.Subscribe(this, opens(_projectLinks.TermsOfServiceUrl));
+    view.DiscordClicked.Subscribe(this, opens(_projectLinks.SupportUrl));
 }
 
 void SettingsPopupController::BindAccount(SettingsPopupView& view) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "game/config/ProjectLinksConfig.h"
+#include "game/config/RemoteConfigKeys.h"
 #include "game/ui/popups/PopupController.h"
 
 namespace Vostrelin {
@@ -9,6 +11,10 @@ class SettingsPopupView;
 
 /// The device's switches, the way to the world map, the legal links and the account.
 class SettingsPopupController final : public PopupController {
+public:
+    static constexpr const char* ProjectLinksConfigKey = RemoteConfigKeys::ProjectLinks;
+
+private:
     Task<> OnShow(CancellationToken ct) override;
     void BindSwitches(SettingsPopupView& view);
     void BindLinks(SettingsPopupView& view);
@@ -18,6 +24,8 @@ class SettingsPopupController final : public PopupController {
 
     Injected<AudioService> _audio{*this};
     Injected<PopupService> _popups{*this};
+    /// Read again at every showing; without the document, the privacy and terms buttons lead nowhere.
+    ProjectLinksConfig _projectLinks;
 };
 
 } // namespace Vostrelin

@@ -71,10 +71,8 @@ void SettingsPopupView::SetUserInfo(const std::string& userId, const std::string
     _versionText->SetText(version);
 }
 
-void SettingsPopupView::SetLinksVisible(bool privacyPolicy, bool termsOfService, bool support) {
-    _privacyPolicyButton->GetNode().SetActive(privacyPolicy);
-    _termsOfServiceButton->GetNode().SetActive(termsOfService);
-    _discordButton->GetNode().SetActive(support);
+void SettingsPopupView::SetDiscordButtonVisible(bool visible) {
+    _discordButton->GetNode().SetActive(visible);
     ShowLinksRowIfUsed();
 }
 

@@ -17,8 +17,8 @@ public:
     /// Raises no event.
     void SetToggles(bool sound, bool vibro, bool music);
     void SetUserInfo(const std::string& userId, const std::string& version);
-    /// A link that leads nowhere has no button.
-    void SetLinksVisible(bool privacyPolicy, bool termsOfService, bool support);
+    /// The support link's button; the privacy and terms buttons always show.
+    void SetDiscordButtonVisible(bool visible);
     void SetPromocodeInteractable(bool interactable);
     void SetMyConsentButtonVisible(bool visible);
     /// The racer's avatar and nickname, as the leagues show them.

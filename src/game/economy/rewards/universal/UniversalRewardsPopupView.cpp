@@ -10,6 +10,8 @@
 #include "game/economy/rewards/popup/RewardStage.h"
 #include "game/economy/rewards/popup/RewardsPopupItemView.h"
 #include "game/economy/rewards/universal/SkipitsButton.h"
+#include "game/economy/rewards/universal/UniversalRewardsGrid.h"
+#include "game/economy/rewards/universal/UniversalRewardsParticles.h"
 #include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/ui/icons/IconService.h"
 
@@ -60,17 +62,44 @@ std::string AmountText(double amount) {
 
 void UniversalRewardsPopupView::Describe(Fields& f) {
     RewardsPopupView::Describe(f);
+    f.Optional("_grids", _grids);
+    f.Optional("_universalRewardsParticles", _universalRewardsParticles);
     f("_skipitsButton", _skipitsButton);
     f("_rvLoc", _rvLoc);
 }
 
 void UniversalRewardsPopupView::Setup(const UniversalRewardsPopupModel& model) {
-    SetupViews(model.Rewards);
-    Stage().SetLines(model.MainLine, model.AdditionalLine);
-    Stage().SetBox(model.ShowBox);
-    _skipitsButton->Placement = model.Placement;
-    _skipitsButton->GetNode().SetActive(model.ShowRV);
     if (model.ShowRV) SetupRVReward(model.VideoOffer());
+    SetupViews(model.Rewards);
+    SetRVPlacement(model.Placement);
+    SetupGrid();
+    Stage().SetLines(model.MainLine, model.AdditionalLine);
+    SetupItems(model.ShowBox, model.ShowRV);
+    if (_universalRewardsParticles) _universalRewardsParticles->StartParticles();
+}
+
+void UniversalRewardsPopupView::SetRVPlacement(RVPlacement placement) {
+    _skipitsButton->Placement = placement;
+}
+
+void UniversalRewardsPopupView::SetupItems(bool showBox, bool showRV) {
+    Stage().SetBox(showBox);
+    _skipitsButton->GetNode().SetActive(showRV);
+    if (!showRV) return;
+    Tweens::Scale(_skipitsButton->GetNode(), 1.0f, OfferPopSeconds)
+        .From(0.0f)
+        .SetEase(Ease::OutBack, OfferOvershoot)
+        .SetDelay(OfferDelaySeconds);
+}
+
+std::string UniversalRewardsPopupView::FormatCurrency(Currency currency, double amount) {
+    const std::string number = PriceFormatterUtility::ToKiloFormat(amount);
+    return currency == Currency::Coins ? "<sprite=2>" + number : fmt::format("{} {}", number, EnumName(currency));
+}
+
+Ref<RewardsPopupItemView> UniversalRewardsPopupView::GetCurrencyView(Currency currency) const {
+    const auto cell = _cells.find(currency);
+    return cell == _cells.end() ? nullptr : cell->second.view;
 }
 
 void UniversalRewardsPopupView::SetupViews(const RewardList& rewards) {
@@ -79,6 +108,7 @@ void UniversalRewardsPopupView::SetupViews(const RewardList& rewards) {
         view->Setup(_iconService->Get(currency, IconTier::Pile), AmountText(amount));
         view->ParticlesRequested.Subscribe(this, [this, currency] { PlayCurrencyParticles(currency); });
         _cells[currency] = {view, amount};
+        _views.push_back(view);
     }
     for (const Ref<CurrencyDisplay>& counter : CurrencyDisplays()) {
         const Currency currency = counter->GetCurrency();
@@ -88,30 +118,34 @@ void UniversalRewardsPopupView::SetupViews(const RewardList& rewards) {
     }
 }
 
+void UniversalRewardsPopupView::SetupGrid() {
+    _currentGrid = ChooseGrid(_grids, static_cast<int>(_views.size()));
+    if (!_currentGrid) return;
+    _currentGrid->GetNode().SetActive(true);
+    _currentGrid->SetViews(_views);
+}
+
 void UniversalRewardsPopupView::SetupRVReward(const RewardList& offer) {
     std::string text = "Get";
-    for (const auto& [currency, amount] : TotalsOf(offer)) {
-        const std::string number = PriceFormatterUtility::ToKiloFormat(amount);
-        text +=
-            currency == Currency::Coins ? " <sprite=2>" + number : fmt::format(" {} {}", number, EnumName(currency));
-    }
+    for (const auto& [currency, amount] : TotalsOf(offer))
+        text += " " + FormatCurrency(currency, amount);
     _rvLoc->SetText(text);
-    Tweens::Scale(_skipitsButton->GetNode(), 1.0f, OfferPopSeconds)
-        .From(0.0f)
-        .SetEase(Ease::OutBack, OfferOvershoot)
-        .SetDelay(OfferDelaySeconds);
 }
 
 Task<> UniversalRewardsPopupView::CountUpToAsync(RewardList rewards) {
     for (const auto& [currency, amount] : TotalsOf(rewards)) {
         const auto cell = _cells.find(currency);
-        if (cell == _cells.end()) continue;
-        const Ref<RewardsPopupItemView> view = cell->second.view;
-        Tweens::Value(std::exchange(cell->second.amount, amount), amount, CountUpSeconds, [view](double shown) {
-            view->SetAmount(AmountText(shown));
-        }).SetLink(*view);
+        if (cell != _cells.end()) UpdateViewAmount(currency, std::exchange(cell->second.amount, amount), amount);
     }
     return Delay(CountUpSeconds + AfterCountUpSeconds, DestroyToken());
+}
+
+void UniversalRewardsPopupView::UpdateViewAmount(Currency currency, double previousAmount, double newAmount) {
+    const Ref<RewardsPopupItemView> view = GetCurrencyView(currency);
+    if (!view) return;
+    Tweens::Value(previousAmount, newAmount, CountUpSeconds, [view](double shown) {
+        view->SetAmount(AmountText(shown));
+    }).SetLink(*view);
 }
 
 void UniversalRewardsPopupView::HoldCounter(Currency currency) {

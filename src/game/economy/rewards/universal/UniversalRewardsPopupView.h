@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/ads/RVPlacement.h"
 #include "game/economy/Currency.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/economy/rewards/popup/RewardsPopupView.h"
@@ -15,6 +16,8 @@ class CurrencyService;
 class IconService;
 class RewardsPopupItemView;
 class SkipitsButton;
+class UniversalRewardsGrid;
+class UniversalRewardsParticles;
 struct UniversalRewardsPopupModel;
 
 /// The rewards view with one cell for each currency and a video offer. Its flights only show what has been credited.
@@ -36,9 +39,22 @@ private:
 
     void OnDestroy() override;
     void SetupViews(const RewardList& rewards);
+    void SetRVPlacement(RVPlacement placement);
+    /// The prepared grid made for as many views as there are, or the largest.
+    void SetupGrid();
+    /// The box, and the video offer, which pops in a second later.
+    void SetupItems(bool showBox, bool showRV);
+    /// Counts the currency's cell from one amount to the other.
+    void UpdateViewAmount(Currency currency, double previousAmount, double newAmount);
+    Ref<RewardsPopupItemView> GetCurrencyView(Currency currency) const;
+    /// "<sprite=2>12k" for coins, "50 Rubies" for the others.
+    static std::string FormatCurrency(Currency currency, double amount);
     void SetupRVReward(const RewardList& offer);
     void PlayCurrencyParticles(Currency currency);
 
+    std::vector<Ref<UniversalRewardsGrid>> _grids;
+    Ref<UniversalRewardsGrid> _currentGrid;
+    Ref<UniversalRewardsParticles> _universalRewardsParticles;
     Ref<SkipitsButton> _skipitsButton;
     Ref<Text> _rvLoc;
     Injected<IconService> _iconService{*this};
@@ -46,6 +62,8 @@ private:
     Injected<CurrencyDisplayService> _displayService{*this};
 
     std::map<Currency, Cell> _cells;
+    /// The cells in display order.
+    std::vector<Ref<RewardsPopupItemView>> _views;
     std::map<Currency, double> _heldBalances;
 };
 

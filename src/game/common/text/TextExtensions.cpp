@@ -1,0 +1,76 @@
+#include "game/common/text/TextExtensions.h"
+
+#include "engine/core/NumberFormat.h"
+#include "engine/core/Strings.h"
+
+namespace Vostrelin {
+namespace NumericExtension {
+namespace {
+
+constexpr uint64_t Kilo = 1024;
+constexpr uint64_t Mega = Kilo * Kilo;
+constexpr uint64_t Giga = Mega * Kilo;
+
+std::string In(uint64_t size, uint64_t unit, const char* name) {
+    return Engine::FormatNumber(static_cast<float>(size) / static_cast<float>(unit), "0.00") + " " + name;
+}
+
+MeasureUnit UnitOf(uint64_t size) {
+    if (size < Kilo) return MeasureUnit::Byte;
+    if (size < Mega) return MeasureUnit::Kilobyte;
+    return size >= Giga ? MeasureUnit::Gigabyte : MeasureUnit::Megabyte;
+}
+
+uint64_t Magnitude(int64_t size) {
+    return size < 0 ? 0 - static_cast<uint64_t>(size) : static_cast<uint64_t>(size);
+}
+
+} // namespace
+
+std::string ToReadableDataSize(uint64_t sizeInBytes) {
+    return ToReadableDataSize(sizeInBytes, UnitOf(sizeInBytes));
+}
+
+std::string ToReadableDataSize(int64_t sizeInBytes) {
+    return (sizeInBytes < 0 ? "-" : "") + ToReadableDataSize(Magnitude(sizeInBytes));
+}
+
+std::string ToReadableDataSize(uint64_t sizeInBytes, MeasureUnit measureUnit) {
+    switch (measureUnit) {
+    case MeasureUnit::Byte: return std::to_string(sizeInBytes) + " B";
+    case MeasureUnit::Kilobyte: return In(sizeInBytes, Kilo, "KB");
+    case MeasureUnit::Megabyte: return In(sizeInBytes, Mega, "MB");
+    case MeasureUnit::Gigabyte: return In(sizeInBytes, Giga, "GB");
+    }
+    return ToReadableDataSize(sizeInBytes);
+}
+
+std::string ToReadableDataSize(int64_t sizeInBytes, MeasureUnit measureUnit) {
+    return (sizeInBytes < 0 ? "-" : "") + ToReadableDataSize(Magnitude(sizeInBytes), measureUnit);
+}
+
+} // namespace NumericExtension
+
+namespace StringExtensions {
+
+std::string ToStringWithSpaces(uint64_t number) {
+    return Engine::Strings::Replace(Engine::FormatNumber(number, "#,0"), ",", " ");
+}
+
+std::string ReplaceFirstSpaceWithNewLine(std::string title) {
+    if (const size_t space = title.find(' '); space != std::string::npos) title.replace(space, 1, "<br>");
+    return title;
+}
+
+std::string ReplaceMiddleSpaceWithNewLine(std::string title) {
+    const size_t mid = title.size() / 2;
+    const size_t left = title.rfind(' ', mid);
+    const size_t right = title.find(' ', mid);
+    if (left == std::string::npos && right == std::string::npos) return title;
+    const bool takeRight = right != std::string::npos && (left == std::string::npos || right - mid < mid - left);
+    title.replace(takeRight ? right : left, 1, "<br>");
+    return title;
+}
+
+} // namespace StringExtensions
+} // namespace Vostrelin

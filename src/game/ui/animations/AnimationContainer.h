@@ -1,0 +1,26 @@
+#pragma once
+
+#include "game/ui/animations/AnimationHandler.h"
+
+namespace Vostrelin {
+
+/// An animation and the way to play it, as one field of a template: `{"_animation": ..., "_handler": {"type": ...}}`.
+class AnimationContainer {
+public:
+    /// Once, before the first play.
+    void Initialize(Node& target) { _animation->Initialize(target); }
+    Task<> PlayAnimation(CancellationToken token) const { return _handler->Handle(_animation, token); }
+    /// To the forward end, whatever the handler would have played.
+    void Skip() { _animation->Skip(AnimationState::Forward); }
+
+    void Describe(Fields& f) {
+        f("_animation", _animation);
+        f("_handler", _handler);
+    }
+
+private:
+    std::shared_ptr<IAnimation> _animation;
+    std::shared_ptr<AnimationHandler> _handler;
+};
+
+} // namespace Vostrelin

@@ -1,0 +1,67 @@
+#include "engine/core/SideBySide.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/TerrainRenderer.h"
+#include "game/boot/splash/LaunchLoadingBoost.h"
+#include "game/devtools/DevConsoleOptions.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+using LoadingBoost = EngineTest;
+
+TEST_F(LoadingBoost, TakesTheMachineOnceAndLeavesAnotherSettingAlone) {
+    ASSERT_EQ(GetLoadingPriority(), LoadingPriority::Normal);
+    const std::size_t normal = SideBySideHelpers();
+    LaunchLoadingBoost::Apply();
+    LaunchLoadingBoost::Apply();
+    EXPECT_EQ(GetLoadingPriority(), LoadingPriority::High);
+    EXPECT_GE(SideBySideHelpers(), normal);
+    LaunchLoadingBoost::Restore();
+    EXPECT_EQ(GetLoadingPriority(), LoadingPriority::Normal) << "one Restore undoes both Applies";
+    EXPECT_EQ(log.Count("[LaunchLoadingBoost] loading priority Normal → High for the MainScene load"), 1);
+
+    LaunchLoadingBoost::Apply();
+    SetLoadingPriority(LoadingPriority::Low);
+    LaunchLoadingBoost::Restore();
+    EXPECT_EQ(GetLoadingPriority(), LoadingPriority::Low) << "changed by someone else meanwhile";
+    EXPECT_EQ(SideBySideHelpers(), 0u);
+    LaunchLoadingBoost::Restore();
+    EXPECT_EQ(log.Count("[LaunchLoadingBoost] loading priority restored to Normal"), 2) << "the second did nothing";
+    SetLoadingPriority(LoadingPriority::Normal);
+}
+
+using BootScene = GameTest;
+
+TEST_F(BootScene, TheMainSceneLoadsBoostedAndTheBoostEndsWithIt) {
+    Launch().WaitForBoot();
+    EXPECT_TRUE(GameLog().Has("[LaunchLoadingBoost] loading priority Normal → High for the MainScene load"));
+    EXPECT_TRUE(GameLog().Has("[LaunchLoadingBoost] loading priority restored to Normal"));
+    EXPECT_EQ(GetLoadingPriority(), LoadingPriority::Normal);
+}
+
+// With the dressing switched off and the pumpkins alone on, the farm keeps its pumpkins, its obstacles and its ground.
+TEST_F(BootScene, TheFarmLeavesOutWhatTheDeveloperSwitchesOff) {
+    BootToLobby();
+    Preferences::SetInt(DevConsoleOptions::IsEnvActiveKey, 0);
+    Preferences::SetInt(DevConsoleOptions::IsOnlyPumpkinsActiveKey, 1);
+    Preferences::SetInt(DevConsoleOptions::IsFinishActiveKey, 0);
+    Game().Restart();
+    Game().WaitForBoot();
+    Game().WaitUntil([&] { return Get<LevelController>().IsLevelReady(); }, "the farm", 60);
+    const Node& level = Get<LevelController>().CurrentLevel()->GetNode();
+    const auto active = [&](const char* path) { return level.Find(path)->IsActive(); };
+    EXPECT_FALSE(active("Props/barn"));
+    EXPECT_FALSE(active("Props/lavender"));
+    EXPECT_FALSE(active("Finish"));
+    EXPECT_TRUE(active("Props/pumpkin"));
+    EXPECT_TRUE(active("Props/big_pumpkin"));
+    EXPECT_TRUE(active("Props/windmill")) << "an obstacle, not dressing";
+    EXPECT_TRUE(level.Find("Ground")->Require<TerrainRenderer>().IsEnabled());
+}
+
+} // namespace
+} // namespace Vostrelin
