@@ -1,3 +1,6 @@
+#include "engine/core/Build.h"
+#include "engine/json/Json.h"
+#include "engine/platform/Files.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -143,6 +146,21 @@ TEST_F(ShopTest, CoinPacksShowTheirWholeAmounts) {
     for (const char* amount : {"\"x5.000\"", "\"x1.500\"", "\"x8.000\""})
         EXPECT_TRUE(Game().IsVisible(amount)) << amount;
     EXPECT_EQ(Label("CoinPackCard/Amount").GetText(), "x1.500");
+}
+
+// A remote document that raises a pack past ten thousand still gets its whole amount, not a short one.
+TEST_F(ShopTest, ARaisedCoinPackShowsItsWholeAmount) {
+    Json shop = ParseJson(*Files::Read(Build::SourceDir() / "content/config/remote/new_shop.json"));
+    Json& pack = shop["Categories"][2]["SubCategories"][0]["Items"][1];
+    ASSERT_EQ(pack["Type"], "CoinPack");
+    pack["Rewards"][0]["Amount"] = 12500;
+    options.remoteConfig["new_shop"] = shop;
+    BootToLobby();
+    OpenShop();
+    Scroll();
+    EXPECT_EQ(Label("CoinPackCard/Amount").GetText(), "x12.500");
+    EXPECT_TRUE(Game().IsVisible("\"x12.500\""));
+    EXPECT_TRUE(Game().IsVisible("\"x5.000\"")) << "the other packs keep theirs";
 }
 
 TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {
