@@ -136,6 +136,30 @@ TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) 
         EXPECT_TRUE(Game().IsVisible(pack)) << pack << ": amounts in groups of three digits, apart by a full stop";
 }
 
+// The universal rewards view, which only a league's end opens, is shown from the popups section as a league pays out.
+TEST_F(DevPanelTest, ThePopupsSectionOpensTheUniversalRewardsInTheGridForThree) {
+    options.development = true;
+    BootToLobby();
+    CurrencyService& wallet = Get<CurrencyService>();
+    const double coins = wallet.GetBalance(Currency::Coins);
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Popups");
+    Game().TapPanelRow("Open Universal Rewards");
+    Menu().Hide();
+    Game().WaitFor("ClaimButton", 10);
+    Game().Wait(1.5);
+    EXPECT_TRUE(Game().IsVisible("\"GOLD LEAGUE\""));
+    EXPECT_TRUE(Game().IsVisible("\"Finished at 2 position\""));
+    const Node& grid = *Game().Find("Grid3").at(0);
+    ASSERT_TRUE(grid.IsActive()) << "the grid made for three";
+    std::string amounts;
+    for (const auto& slot : grid.Find("Slots")->ChildList())
+        amounts += slot->GetInChildren<Text>()->GetText() + " ";
+    EXPECT_EQ(amounts, "1 500 30 5 ") << "coins lead, then rubies, then the rest as given";
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return wallet.GetBalance(Currency::Coins) == coins + 1500; }, "the coins");
+}
+
 // The rendering section's camera probes: one keeps the depth texture on while it lives, the other rides the camera.
 TEST_F(DevPanelTest, TheCameraProbesComeAndGoWithTheirRows) {
     options.development = true;
