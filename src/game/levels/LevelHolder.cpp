@@ -87,13 +87,7 @@ void LevelHolder::Init(LevelActors& actors, FoodController& foodController) {
 
 void LevelHolder::ApplyDeveloperSwitches() {
     const DevConsoleOptions& developer = DevConsoleOptions::Current();
-    if (!developer.IsEnvActive() && _environmentParent) {
-        // Each kind of prop apart, so that the pumpkins can come back alone.
-        for (int index = 0; index < _environmentParent->ChildCount(); ++index) {
-            Node& props = *_environmentParent->Child(index);
-            props.SetActive(developer.IsOnlyPumpkinsActive() && props.Name().find("pumpkin") != std::string::npos);
-        }
-    }
+    if (!developer.IsEnvActive() && _environmentParent) _environmentParent->SetActive(false);
     if (!developer.IsTerrainActive())
         for (TerrainRenderer* terrain : GetNode().GetAllInChildren<TerrainRenderer>())
             terrain->SetEnabled(false);

@@ -501,7 +501,8 @@ TEST_F(DevPanelTest, WithoutTheEnvironmentOnlyThePumpkinsComeBackAndOnlyWhenAske
         Game().GetRuntime().MakeCurrent();
         const std::vector<LevelHolder*> holders = Scene::Current().FindAll<LevelHolder>();
         ASSERT_EQ(holders.size(), 1u);
-        const Ref<Node>& props = holders[0]->EnvironmentParent();
+        // The farm's activator switches its dressing off kind by kind.
+        const Ref<Node> props = holders[0]->GetNode().Find("Props");
         ASSERT_TRUE(props);
         // Of the placed scenery; pickups that the level drops among it later are not its environment.
         int pumpkins = 0, shown = 0;
