@@ -26,6 +26,7 @@ enum class Key {
     End,
     Tab,
     F1,
+    F3,
     Paste,
     /// The mouse's middle button.
     MiddleMouse

@@ -2,11 +2,14 @@
 
 #include "engine/core/Runtime.h"
 
+#include <algorithm>
+
 namespace Engine::Screen {
 namespace {
 
 struct Frame final : System {
     Vector2Int size{540, 960};
+    float brightness = 1;
 };
 
 } // namespace
@@ -22,6 +25,13 @@ Vector2 Size() {
 }
 Rect SafeArea() {
     return Rect::FromMinMax({0, 0}, Size());
+}
+
+float Brightness() {
+    return GetSystem<Frame>().brightness;
+}
+void SetBrightness(float brightness) {
+    GetSystem<Frame>().brightness = std::clamp(brightness, 0.0f, 1.0f);
 }
 
 float Dpi() {

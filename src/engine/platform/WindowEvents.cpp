@@ -33,6 +33,7 @@ constexpr std::pair<SDL_Scancode, Key> Keys[] = {
     {SDL_SCANCODE_END, Key::End},
     {SDL_SCANCODE_TAB, Key::Tab},
     {SDL_SCANCODE_F1, Key::F1},
+    {SDL_SCANCODE_F3, Key::F3},
 };
 
 void OnKey(const SDL_KeyboardEvent& event) {

@@ -18,6 +18,8 @@ struct RenderStats {
     int drawCalls = 0;
     /// Of `triangles`, those drawn into the shadow map.
     int casterTriangles = 0;
+    /// Things drawn into the shadow map.
+    int casters = 0;
     /// Vertices of the meshes' draws, shadows included: each is shaded once for every copy drawn.
     int vertices = 0;
     /// Runs of draw calls into one render target: each switch makes the rasteriser finish the last target's work.

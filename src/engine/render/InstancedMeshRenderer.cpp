@@ -51,9 +51,12 @@ Bounds InstancedMeshRenderer::LocalBounds() const {
 
 void InstancedMeshRenderer::Submit(DrawList& list) {
     if (!_mesh.mesh) return;
+    const float reach = drawDistance <= 0      ? MaxDrawDistance
+                        : MaxDrawDistance <= 0 ? drawDistance
+                                               : std::min(drawDistance, MaxDrawDistance);
     for (const Cell& cell : _cells) {
         const float sqrDistance = cell.bounds.SqrDistance(list.GetView().position);
-        const bool near = drawDistance <= 0 || sqrDistance <= drawDistance * drawDistance;
+        const bool near = reach <= 0 || sqrDistance <= reach * reach;
         if (!near || !list.Matters(cell.bounds, castShadows)) continue;
         const float fadeReach = fadeFrom * cell.largestScale;
         if (sqrDistance < fadeReach * fadeReach)

@@ -17,6 +17,8 @@ public:
     /// through never fills the view. 0 fades none.
     float fadeFrom = 0;
     float fadeTo = 0;
+    /// A cap on the distance at which every instanced drawer shows its cells, over its own `drawDistance`; 0 lifts it.
+    static inline float MaxDrawDistance = 0;
 
     void SetMesh(std::shared_ptr<const Mesh> mesh);
     /// From the mesh's space to the world's: the copies do not follow the node.

@@ -63,6 +63,31 @@ void AltitudeFogVolume::Describe(Fields& f) {
     fogHeightMax = Clamp(fogHeightMax, -200, 300);
 }
 
+void RenderSettings::Describe(Fields& f) {
+    f("shadowDistance", shadowDistance);
+    f("sunShadows", sunShadows);
+    f("shadowResolution", shadowResolution);
+    f("shadowNormalBias", shadowNormalBias);
+    f("shadowDepthBias", shadowDepthBias);
+    f("softShadows", softShadows);
+    f("lamps", lamps);
+    f("renderScale", renderScale);
+    f("detail", detail);
+    f("hideOccluded", hideOccluded);
+    f("antiAliasing", antiAliasing);
+    f("multisamples", multisamples);
+    f("anisotropicFiltering", anisotropicFiltering);
+    f("mipmapLimit", mipmapLimit);
+    f("verticalSync", verticalSync);
+    f("qualityLevel", qualityLevel);
+    f("speedBlur", speedBlur);
+    f("saturation", saturation);
+    f("focusPoint", focusPoint);
+    if (!f.IsReading()) return;
+    renderScale = Clamp(renderScale, 0.1f, 2.f);
+    mipmapLimit = std::clamp(mipmapLimit, 0, 3);
+}
+
 void Atmosphere::Describe(Fields& f) {
     f("sky", sky);
     f("fog", fog);

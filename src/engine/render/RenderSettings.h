@@ -71,6 +71,9 @@ struct Atmosphere {
 /// `Automatic` is multisampling on a graphics card and the cheaper filter on a software rasteriser.
 enum class AntiAliasing { Automatic, Off, Filter, Multisample };
 
+/// How much sharper textures stay when seen at a slant, at the cost of more reads of each: none, 4 samples, 16.
+enum class AnisotropicFiltering { Disable, Enable, ForceEnable };
+
 /// A named set of the settings that cost the most, from the cheapest up.
 struct QualityLevel {
     std::string_view name;
@@ -93,11 +96,18 @@ struct RenderSettings {
     bool sunShadows = true;        ///< whether the sun casts shadows at all
     int shadowResolution = 0;      ///< the side of the shadow map in pixels, 256..4096; 0 suits it to the graphics card
     float shadowNormalBias = 1.3f; ///< in shadow-map texels: how far a surface looks up its shadow off itself
-    float renderScale = 1;         ///< the world's resolution, 0.1..2; the interface always has the full one
-    float detail = 1;              ///< scales the distances at which meshes turn coarser and small things are dropped
-    bool hideOccluded = true;      ///< whether what solids surely hide is left out, which changes no pixel
+    float shadowDepthBias = 1.5f;  ///< how far casters are pushed back in the shadow map, in steps of their depth slope
+    /// Four looks into the shadow map for each pixel rather than one. The renderer turns it off as it starts on the
+    /// software rasteriser, for which they cost too much.
+    bool softShadows = true;
+    int lamps = 1;            ///< how many lamps near the camera light surfaces: 0 or 1, the most a surface takes
+    float renderScale = 1;    ///< the world's resolution, 0.1..2; the interface always has the full one
+    float detail = 1;         ///< scales the distances at which meshes turn coarser and small things are dropped
+    bool hideOccluded = true; ///< whether what solids surely hide is left out, which changes no pixel
     AntiAliasing antiAliasing = AntiAliasing::Automatic;
     int multisamples = 4; ///< samples to a pixel when multisampling, up to the card's limit; 0 or 1 is none
+    AnisotropicFiltering anisotropicFiltering = AnisotropicFiltering::Disable;
+    int mipmapLimit = 0;  ///< how many of the finest mipmap levels of each texture are left out, 0..3
     int verticalSync = 0; ///< how many of the display's refreshes each frame waits for; 0 shows it at once
     int qualityLevel = DefaultQualityLevel; ///< the one of `QualityLevels()` applied last
 
@@ -105,6 +115,10 @@ struct RenderSettings {
     float saturation = 0; ///< from -100, grey, to 100
     /// See `Material::focusRadius`.
     Vector3 focusPoint{0, -100000, 0};
+
+    /// Each setting but the atmosphere, which is a scene's look, under its field's name. Reading keeps the render
+    /// scale and the mipmap limit in their ranges.
+    void Describe(Fields& f);
 };
 
 } // namespace Engine

@@ -20,14 +20,14 @@ Task<> AppExitReasonReporter::PostInitialize(CancellationToken) {
 
 void AppExitReasonReporter::Report() {
     constexpr std::string_view LastReportedKey = "AppExitReason_LastTimestamp";
-    std::optional<Sdk::ProcessExit> exit = _history.Previous();
+    std::optional<AppExitReport::AndroidExit> exit = _history.Previous();
     if (exit && exit->TimestampMs > Strings::ParseLong(Preferences::GetString(LastReportedKey)).value_or(0))
         Preferences::SetString(LastReportedKey, std::to_string(exit->TimestampMs));
     else
         exit.reset();
 
     _adMarker.Initialize();
-    const auto report = AppExitReport::From(exit, _adMarker.Previous(), DateTime::UtcNow().ToUnixMilliseconds());
+    const auto report = AppExitReport::FromAndroid(exit, _adMarker.Previous(), DateTime::UtcNow().ToUnixMilliseconds());
     if (!report.ShouldSend()) return;
     _analytics.TrySendEvent("app_exit_reason", report.ToParams());
     Log::Info("[AppExitReason] Previous launch ended: {}, foreground={}{}", report.Reason,

@@ -80,7 +80,7 @@ void DevConsoleOptions::SetCheatCurrency() const {
         Log::Warning("[Cheat] Invalid amount '{}'. Use digits only, e.g. 1000000000.", _cheatCurrencyAmount);
         return;
     }
-    const Currency currency = ToCurrency(CheatCurrency);
+    const Currency currency = ToCurrency(_cheatCurrency);
     _cheats->Currency()->SetBalance(currency, static_cast<double>(*amount));
     Log::Info("[Cheat] Set {} balance to {}", EnumName(currency), *amount);
 }
@@ -90,7 +90,7 @@ void DevConsoleOptions::SetCheatCurrencyToZero() const {
         Log::Warning("[Cheat] Currency cheat: services not ready yet.");
         return;
     }
-    const Currency currency = ToCurrency(CheatCurrency);
+    const Currency currency = ToCurrency(_cheatCurrency);
     _cheats->Currency()->SetBalance(currency, 0);
     Log::Info("[Cheat] Set {} balance to 0", EnumName(currency));
 }
@@ -114,7 +114,7 @@ void DevConsoleOptions::SkipTime() const {
         Log::Warning("[Cheat] SkipTime: set days/hours/minutes first.");
         return;
     }
-    SkipOffline ? _cheats->Time()->QueueOfflineSkip(span) : _cheats->Time()->AddOffset(span);
+    _skipOffline ? _cheats->Time()->QueueOfflineSkip(span) : _cheats->Time()->AddOffset(span);
 }
 
 void DevConsoleOptions::SetTimeScale(CheatTimeScale scale) {
@@ -129,7 +129,7 @@ void DevConsoleOptions::ApplyUpgradeLevel() const {
         return;
     }
     UpgradeController& upgrades = *_cheats->Upgrades();
-    switch (UpgradeTarget) {
+    switch (_upgradeTarget) {
     case CheatUpgradeTarget::Slingshot: upgrades.SetUpgradeLevel(UpgradeCategory::Slingshot, _upgradeLevel); break;
     case CheatUpgradeTarget::Income: upgrades.SetUpgradeLevel(UpgradeCategory::Income, _upgradeLevel); break;
     case CheatUpgradeTarget::All: upgrades.SetAllUpgradeLevels(_upgradeLevel); break;
@@ -156,8 +156,8 @@ void DevConsoleOptions::Register(DebugPage& console, CheatUtility* cheats) {
 
     DebugPage& currency = console.AddGroup("Currency Cheat");
     currency.AddSelector(
-        "Currency", NamesOf<CheatCurrencyType>(), [this] { return IndexOf(CheatCurrency); },
-        [this](int index) { CheatCurrency = ValueAt<CheatCurrencyType>(index); });
+        "Currency", NamesOf<CheatCurrencyType>(), [this] { return IndexOf(_cheatCurrency); },
+        [this](int index) { _cheatCurrency = ValueAt<CheatCurrencyType>(index); });
     currency.AddTextSelector(
         "Amount", [this] { return _cheatCurrencyAmount; },
         [this](std::string amount) { SetCheatCurrencyAmount(std::move(amount)); });
@@ -175,7 +175,7 @@ void DevConsoleOptions::Register(DebugPage& console, CheatUtility* cheats) {
     skip.AddNumber("Hours", 1, [this] { return _skipHours; }, [this](int value) { SetSkipHours(value); });
     skip.AddNumber("Minutes", 1, [this] { return _skipMinutes; }, [this](int value) { SetSkipMinutes(value); });
     skip.AddToggle(
-        "Offline (apply on next launch)", [this] { return SkipOffline; }, [this](bool on) { SkipOffline = on; });
+        "Offline (apply on next launch)", [this] { return _skipOffline; }, [this](bool on) { _skipOffline = on; });
     skip.AddButton("Skip Time", [this] { SkipTime(); });
 
     DebugPage& scale = console.AddGroup("Time Scale");
@@ -186,8 +186,8 @@ void DevConsoleOptions::Register(DebugPage& console, CheatUtility* cheats) {
 
     DebugPage& upgrade = console.AddGroup("Upgrade Cheat");
     upgrade.AddSelector(
-        "Upgrade", NamesOf<CheatUpgradeTarget>(), [this] { return IndexOf(UpgradeTarget); },
-        [this](int index) { UpgradeTarget = ValueAt<CheatUpgradeTarget>(index); });
+        "Upgrade", NamesOf<CheatUpgradeTarget>(), [this] { return IndexOf(_upgradeTarget); },
+        [this](int index) { _upgradeTarget = ValueAt<CheatUpgradeTarget>(index); });
     upgrade.AddNumber(
         "Level", 1, [this] { return _upgradeLevel; }, [this](int value) { SetUpgradeLevel(std::min(value, 999)); });
     upgrade.AddButton("Set Upgrade Level", [this] { ApplyUpgradeLevel(); });

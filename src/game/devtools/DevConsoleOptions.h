@@ -37,7 +37,8 @@ public:
     void Register(DebugPage& console, CheatUtility* cheats);
 
     // Currency cheat
-    CheatCurrencyType CheatCurrency = CheatCurrencyType::Coins;
+    CheatCurrencyType CheatCurrency() const { return _cheatCurrency; }
+    void SetCheatCurrencyType(CheatCurrencyType type) { _cheatCurrency = type; }
     const std::string& CheatCurrencyAmount() const { return _cheatCurrencyAmount; }
     void SetCheatCurrencyAmount(std::optional<std::string> amount) { _cheatCurrencyAmount = amount.value_or(""); }
     void SetCheatCurrency() const;
@@ -55,7 +56,9 @@ public:
     void SetSkipHours(int hours) { _skipHours = std::clamp(hours, 0, 23); }
     int SkipMinutes() const { return _skipMinutes; }
     void SetSkipMinutes(int minutes) { _skipMinutes = std::clamp(minutes, 0, 59); }
-    bool SkipOffline = false;
+    /// Whether a skip is played as offline time at the next launch rather than moving the clock now.
+    bool SkipOffline() const { return _skipOffline; }
+    void SetSkipOffline(bool offline) { _skipOffline = offline; }
     void SkipTime() const;
 
     // Time scale
@@ -64,7 +67,8 @@ public:
     void ResetTimeScale() { SetTimeScale(CheatTimeScale::x1); }
 
     // Upgrade cheat
-    CheatUpgradeTarget UpgradeTarget = CheatUpgradeTarget::Pig;
+    CheatUpgradeTarget UpgradeTarget() const { return _upgradeTarget; }
+    void SetUpgradeTarget(CheatUpgradeTarget target) { _upgradeTarget = target; }
     int UpgradeLevel() const { return _upgradeLevel; }
     void SetUpgradeLevel(int level) { _upgradeLevel = std::max(0, level); }
     void ApplyUpgradeLevel() const;
@@ -93,12 +97,15 @@ public:
 
 private:
     CheatUtility* _cheats = nullptr;
+    CheatCurrencyType _cheatCurrency = CheatCurrencyType::Coins;
     std::string _cheatCurrencyAmount = "1000";
     int _cheatTargetCity = 1;
     int _skipDays = 0;
     int _skipHours = 0;
     int _skipMinutes = 0;
+    bool _skipOffline = false;
     CheatTimeScale _timeScale = CheatTimeScale::x1;
+    CheatUpgradeTarget _upgradeTarget = CheatUpgradeTarget::Pig;
     int _upgradeLevel = 5;
 };
 

@@ -15,6 +15,7 @@ inline constexpr char BuffChest[] = "buff_chest_tutor";
 inline constexpr char Shop[] = "shop_tutor";
 inline constexpr char ShopCoins[] = "shop_coins_tutor";
 inline constexpr char BurgerFeed[] = "burger_feed_tutor";
+inline constexpr char RaceReroll[] = "race_reroll_tutor";
 
 inline constexpr const char* All[] = {FirstFlight, StallRecovery, StallLaunch, FirstMapPigCard,
                                       NitroClaim,  NitroUse,      Tamagochi,   PiggyBank,

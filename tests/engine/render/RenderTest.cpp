@@ -776,6 +776,40 @@ TEST_F(RenderTest, ABlankTextureShowsEachPasteAlsoOnceItIsOnTheGpu) {
     EXPECT_THROW(Texture(Bitmap(2, 2)).Paste(solid(Color::Red), 0, 0), std::logic_error);
 }
 
+TEST_F(RenderTest, BrightnessLampsAndTheMipmapLimitChangeThePicture) {
+    // Red and blue stripes a texel wide, near enough to show each stripe until the finest levels are left out.
+    Bitmap stripes(64, 64);
+    for (int y = 0; y < stripes.height; ++y)
+        for (int x = 0; x < stripes.width; ++x) {
+            std::uint8_t* pixel = stripes.At(x, y);
+            pixel[x % 2 == 0 ? 0 : 2] = pixel[3] = 255;
+        }
+    const auto texture = std::make_shared<Texture>(stripes);
+    texture->mipmaps = true;
+    const Ref<MeshRenderer> near = Square({0, 0, 10}, Color::White, 16);
+    near->material.texture = texture;
+    const Color stripe = At(Rendering::Capture());
+    EXPECT_GT(std::abs(stripe.r - stripe.b), 0.6f) << "one stripe, not their mean: " << stripe.ToHex();
+    Rendering::Settings().mipmapLimit = 3;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 0.5f}));
+    Rendering::Settings().mipmapLimit = 0;
+    EXPECT_TRUE(Near(At(Rendering::Capture()), stripe)) << "and back";
+
+    near->material.texture = nullptr;
+    near->material.color = Color::Red;
+    Screen::SetBrightness(0.5f);
+    EXPECT_TRUE(Near(At(Rendering::Capture()), {0.5f, 0, 0}));
+    Screen::SetBrightness(1);
+
+    // A lit surface in a lamp's reach is lighter while lamps light it.
+    near->material.unlit = false;
+    near->material.color = Color::White;
+    Spawn(R"({"position": [0, 0, 8], "Light": {"kind": "Lamp", "range": 20, "color": [1, 1, 1, 1]}})");
+    const float lamplit = At(Rendering::Capture()).r;
+    Rendering::Settings().lamps = 0;
+    EXPECT_LT(At(Rendering::Capture()).r, lamplit - 0.1f);
+}
+
 TEST_F(RenderTest, AMipmappedTextureFarAwayShowsTheMeanOfItsPixelsAlsoAfterAnEdit) {
     // Red and blue stripes a texel wide, on a texture wider than high, so that one side halves to 1 before the other.
     Bitmap stripes(64, 16);

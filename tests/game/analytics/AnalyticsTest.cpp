@@ -2,6 +2,7 @@
 #include "game/ads/AdInProgressMarker.h"
 #include "game/ads/revenue/AdRevenueJournal.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/analytics/AppExitReport.h"
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveController.h"
@@ -98,6 +99,92 @@ TEST_F(AnalyticsTest, AnExitDuringAnAdIsReportedOnce) {
     ASSERT_EQ(reports.size(), 1u);
     EXPECT_EQ(reports[0]["params"]["reason"], "SIGNALED");
     EXPECT_NEAR(reports[0]["params"]["seconds_into_ad"].get<int>(), 5, 1);
+}
+
+// Launch records as the other mobile platform leaves them, from a launch at 1 700 000 000 000 ms, read ten minutes on.
+TEST(AppExitReport, RecordedLaunchesOfTheOtherPlatformGiveTheirReasonsAndTheirAds) {
+    constexpr int64_t Launch = 1'700'000'000'000;
+    constexpr int64_t Now = Launch + 600'000;
+    const auto adAt = [](int64_t startedMs) {
+        return AdInProgressMarker::Record{.Format = "rv", .Placement = "double", .StartedUtcMs = startedMs};
+    };
+    struct Case {
+        const char* json;
+        std::optional<AdInProgressMarker::Record> ad;
+        const char* reason;
+        bool foreground;
+        bool inAd;
+        int64_t secondsIntoAd, secondsToLeave, memoryWarnings, secondsAgo;
+    };
+    const Case cases[] = {
+        // Closed from the app switcher five minutes in.
+        {R"({"launch_ms": 1700000000000, "state": "background", "state_ms": 1700000300000,
+             "terminate_ms": 1700000300500, "memory_warnings": 0})",
+         std::nullopt, AppExitReport::IosTerminated, false, false, -1, -1, 0, 300},
+        // Sent to the background 19 s into an ad, and ended there a second later.
+        {R"({"launch_ms": 1700000000000, "state": "background", "state_ms": 1700000120000,
+             "resign_ms": 1700000119000, "active_ms": 1700000001000, "background_ms": 1700000120000})",
+         adAt(Launch + 100'000), AppExitReport::IosLeftApp, false, true, 20, 19, 0, 480},
+        // Ended on screen after a memory warning during the ad.
+        {R"({"launch_ms": 1700000000000, "state": "active", "state_ms": 1700000005000, "memory_warnings": 3,
+             "memory_warning_ms": 1700000260000})",
+         adAt(Launch + 250'000), AppExitReport::IosForegroundMemory, true, true, 0, -1, 3, 595},
+        // Ended on screen with its only memory warning before the ad.
+        {R"({"launch_ms": 1700000000000, "state": "active", "state_ms": 1700000005000, "memory_warnings": 1,
+             "memory_warning_ms": 1700000200000})",
+         adAt(Launch + 250'000), AppExitReport::IosForegroundDied, true, true, 0, -1, 1, 595},
+        // The ad began before this launch: an earlier one's, not joined.
+        {R"({"launch_ms": 1700000000000, "state": "inactive", "state_ms": 1700000010000})", adAt(Launch - 1000),
+         AppExitReport::IosLeftApp, false, false, -1, -1, 0, 590},
+    };
+    for (const Case& entry : cases) {
+        const std::optional<AppExitReport::IosLaunch> launch = AppExitReport::ParseIosLaunch(entry.json);
+        ASSERT_TRUE(launch) << entry.json;
+        const AppExitReport report = AppExitReport::FromIos(launch, entry.ad, Now);
+        EXPECT_EQ(report.Reason, entry.reason);
+        EXPECT_EQ(report.Foreground, entry.foreground) << entry.reason;
+        EXPECT_EQ(report.Abnormal, entry.foreground) << entry.reason;
+        EXPECT_EQ(report.InAd, entry.inAd) << entry.reason;
+        EXPECT_EQ(report.SecondsIntoAd, entry.secondsIntoAd) << entry.reason;
+        EXPECT_EQ(report.SecondsToLeave, entry.secondsToLeave) << entry.reason;
+        EXPECT_EQ(report.MemoryWarnings, entry.memoryWarnings) << entry.reason;
+        EXPECT_EQ(report.SecondsAgo, entry.secondsAgo) << entry.reason;
+        const AnalyticsParams params = report.ToParams();
+        EXPECT_EQ(std::get<int64_t>(params.Find("seconds_to_leave")->value), entry.secondsToLeave);
+        EXPECT_EQ(std::get<int64_t>(params.Find("memory_warnings")->value), entry.memoryWarnings);
+    }
+
+    // Without a launch record, only an ad makes a report, and it knows nothing else.
+    EXPECT_FALSE(AppExitReport::FromIos(std::nullopt, std::nullopt, Now).ShouldSend());
+    const AppExitReport adOnly = AppExitReport::FromIos(std::nullopt, adAt(Launch), Now);
+    EXPECT_TRUE(adOnly.ShouldSend());
+    EXPECT_EQ(adOnly.Reason, "unknown");
+    EXPECT_EQ(adOnly.AdPlacement, "double");
+    EXPECT_EQ(adOnly.SecondsIntoAd, -1);
+    EXPECT_EQ(adOnly.SecondsAgo, -1);
+}
+
+TEST(AppExitReport, AndroidReasonsAreNamedAndTheAbnormalOnesKnown) {
+    const std::tuple<int, const char*, bool> cases[] = {{0, "UNKNOWN", false},
+                                                        {3, "LOW_MEMORY", true},
+                                                        {4, "CRASH", true},
+                                                        {6, "ANR", true},
+                                                        {9, "EXCESSIVE_RESOURCE_USAGE", true},
+                                                        {10, "USER_REQUESTED", false},
+                                                        {16, "PACKAGE_UPDATED", false},
+                                                        {17, "17", false},
+                                                        {-2, "-2", false}};
+    for (const auto& [code, name, abnormal] : cases) {
+        EXPECT_EQ(AppExitReport::AndroidReasonName(code), name);
+        EXPECT_EQ(AppExitReport::IsAbnormalAndroidReason(code), abnormal) << code;
+    }
+}
+
+TEST(AppExitReport, ALaunchRecordThatCannotBeReadIsNone) {
+    for (const char* text : {"", "  \n", "not json", "[1, 2]", R"({"state": "active"})", R"({"launch_ms": 0})",
+                             R"({"launch_ms": "1700000000000"})", R"({"launch_ms": 1700000000000, "state": 5})",
+                             R"({"launch_ms": 1700000000000, "state_ms": 1.5})", R"({"launch_ms": 17)"})
+        EXPECT_FALSE(AppExitReport::ParseIosLaunch(text)) << text;
 }
 
 TEST(SkanConversion, RevenueOutranksLevels) {

@@ -1,6 +1,13 @@
+#include "engine/physics/RigidBody.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/debug/DebugMenu.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/RecordChest.h"
+#include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
 #include "game/chests/room/BuffChestPig.h"
 #include "game/chests/room/BuffChestScreen.h"
@@ -175,17 +182,136 @@ TEST_F(BuffChestTest, TheRecordChestThrowsOneFoodAndTakesItBack) {
     EXPECT_EQ(chest->GetNode().ChildCount(), children);
 }
 
+TEST_F(BuffChestTest, AnItemHopsOnAParabolaAndArrivesUnlessCancelled) {
+    Boot();
+    const Ref<Node> node = Node::Create("Item");
+    auto& item = node->Add<BuffItemLauncher>();
+    int arrivals = 0;
+    item.OnArrived.Subscribe(this, [&] { ++arrivals; });
+    const Task<> hop = item.FlyToGroundAsync({4, 0, 0}, 1, {});
+    Game().Wait(0.5);
+    EXPECT_NEAR(node->Position().y, 2, 0.05) << "2 above the straight line halfway";
+    Await(hop);
+    EXPECT_EQ(node->LocalScale().x, 0.5f);
+    EXPECT_EQ(arrivals, 1);
+
+    CancellationSource source;
+    const Task<> cancelled = item.LaunchAsync({8, 0, 0}, 1, source.Token());
+    Game().Wait(0.5);
+    source.Cancel();
+    Await(cancelled);
+    Game().Wait(0.5);
+    EXPECT_NEAR(node->Position().x, 6, 0.3) << "left where it was";
+    EXPECT_EQ(arrivals, 1);
+}
+
+TEST_F(BuffChestTest, AThrownItemShrinksFromSevenTenthsAndReachesNothingAtItsTarget) {
+    Boot();
+    const Ref<Node> node = Node::Create("Item");
+    auto& item = node->Add<BuffItemLauncher>();
+    const Task<> thrown = item.LaunchAsync({10, 0, 0}, 1, {});
+    Game().Wait(0.65);
+    EXPECT_EQ(node->LocalScale().x, 0.5f) << "whole before 70 %";
+    Game().Wait(0.2);
+    EXPECT_LT(node->LocalScale().x, 0.5f);
+    Await(thrown);
+    EXPECT_EQ(node->Position(), Vector3(10, 0, 0));
+    EXPECT_EQ(node->LocalScale(), VectorZero);
+}
+
+TEST_F(BuffChestTest, AnItemFliesToTheRevealPointGrowingAndHoversThereUntilCancelled) {
+    Boot();
+    const Ref<Node> node = Node::Create("Item");
+    auto& body = node->Add<RigidBody>();
+    auto& item = node->Add<BuffItemLauncher>();
+    EXPECT_TRUE(body.IsKinematic());
+    int arrivals = 0;
+    item.OnArrived.Subscribe(this, [&] { ++arrivals; });
+    const Task<> flight = item.FlyToAsync({0, 0, 6}, 0.8f, {});
+    Game().Wait(0.4);
+    EXPECT_GT(node->Position().y, 0.5f) << "on an arc";
+    EXPECT_GT(node->LocalScale().x, 0);
+    Await(flight);
+    EXPECT_EQ(node->Position(), Vector3(0, 0, 6));
+    EXPECT_EQ(node->LocalScale().x, 1);
+    EXPECT_EQ(arrivals, 0) << "a flight to the reveal point announces nothing";
+
+    CancellationSource hover;
+    const Quaternion still = node->Rotation();
+    const Task<> hovering = item.HoverAsync(hover.Token());
+    Game().Wait(0.5);
+    EXPECT_FALSE(hovering.IsDone());
+    EXPECT_NE(node->Rotation(), still) << "it turns";
+    node->SetPosition({1, 1, 1});
+    hover.Cancel();
+    Await(hovering);
+    EXPECT_EQ(node->Position(), Vector3(0, 0, 6)) << "back where it hovered";
+}
+
+TEST_F(BuffChestTest, TheChestRoomRevealsItsItemOverTheInterfaceFromTheDeveloperPanel) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Buffs");
+    Game().TapPanelRow("Reveal Buff Item");
+    EXPECT_EQ(GameLog().Count("lives in the chest room, which isn't showing right now"), 1);
+    Game().GetRuntime().Get<DebugMenu>().Hide();
+    EnterRoom();
+    Game().GetRuntime().MakeCurrent();
+    const auto items = Scene::Current().FindAll<BuffItemLauncher>();
+    const auto overlays = Scene::Current().FindAll<RevealItemOverlay>();
+    ASSERT_EQ(items.size(), 1u);
+    ASSERT_EQ(overlays.size(), 1u);
+    Node& item = items[0]->GetNode();
+    EXPECT_EQ(item.Layer(), overlays[0]->ItemLayer());
+    const Camera& own = *overlays[0]->GetNode().GetInChildren<Camera>();
+    int arrivals = 0;
+    items[0]->OnArrived.Subscribe(this, [&] { ++arrivals; });
+
+    Game().GetRuntime().Get<DebugMenu>().Show();
+    Game().Wait(0.1);
+    Game().TapPanelRow("Reveal Buff Item");
+    Game().GetRuntime().Get<DebugMenu>().Hide();
+    Game().Wait(1);
+    EXPECT_TRUE(own.IsEnabled()) << "over the interface while it hovers";
+    EXPECT_LT(Distance(item.Position(), Camera::Main()->GetNode().Position()), 4.5f);
+    Game().Wait(3);
+    EXPECT_FALSE(own.IsEnabled());
+    EXPECT_EQ(arrivals, 2) << "on the grass, then back in the chest";
+    EXPECT_EQ(item.LocalScale(), VectorZero);
+}
+
 TEST_F(BuffChestTest, TheOverlayFollowsItsCameraOnlyWhileShown) {
     Boot();
     auto& overlay = Node::Create("Overlay")->Add<RevealItemOverlay>();
     auto& source = Node::Create("Source")->Add<Camera>();
     const Camera& own = *overlay.GetNode().GetInChildren<Camera>();
+    const Node& canvas = *overlay.GetNode().Find("RevealOverlayCanvas");
+    EXPECT_FALSE(canvas.IsActiveSelf());
+    EXPECT_FALSE(overlay.RenderTexture());
+
     overlay.Show(source);
+    const std::shared_ptr<Texture> texture = overlay.RenderTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(Vector2(texture->Width(), texture->Height()), Screen::Size());
+    EXPECT_EQ(own.target, texture);
+    EXPECT_EQ(canvas.Require<Canvas>().sortingOrder, RevealItemOverlay::TopmostOrder);
+    EXPECT_TRUE(canvas.IsActiveSelf());
+    overlay.Show(source);
+    EXPECT_EQ(overlay.RenderTexture(), texture) << "a second showing keeps its texture";
+
     source.fieldOfView = 33;
+    source.GetNode().SetPosition({1, 2, 3});
     Game().Wait(0.1);
     EXPECT_EQ(own.fieldOfView, 33);
+    EXPECT_EQ(own.GetNode().Position(), Vector3(1, 2, 3));
+
     overlay.Hide();
     EXPECT_FALSE(own.IsEnabled());
+    EXPECT_FALSE(overlay.RenderTexture());
+    EXPECT_FALSE(own.target);
+    EXPECT_FALSE(canvas.IsActiveSelf());
+    EXPECT_EQ(texture.use_count(), 1) << "nothing holds the texture once hidden";
 }
 
 } // namespace

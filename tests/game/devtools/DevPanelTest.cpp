@@ -1,6 +1,9 @@
 #include "engine/platform/Files.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/effects/LineRenderer.h"
@@ -8,6 +11,7 @@
 #include "engine/render/effects/TrailRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ads/AdService.h"
 #include "game/ads/banner/BannerAd.h"
@@ -15,11 +19,15 @@
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/ServerButtons.h"
 #include "game/devtools/flight/FlightRecorder.h"
+#include "game/devtools/probes/FlightDebugHUD.h"
 #include "game/devtools/probes/FlightFpsProfiler.h"
+#include "game/devtools/probes/FpsMeter.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/levels/city/Scenery.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/saving/RazUvorOziz.h"
@@ -126,6 +134,30 @@ TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) 
     Game().WaitFor("\"TEST SHOP\"", 10);
     for (const char* pack : {"\"x250\"", "\"x1.000\"", "\"x5.000\"", "\"x10\"", "\"x60\""})
         EXPECT_TRUE(Game().IsVisible(pack)) << pack << ": amounts in groups of three digits, apart by a full stop";
+}
+
+// The universal rewards view, which only a league's end opens, is shown from the popups section as a league pays out.
+TEST_F(DevPanelTest, ThePopupsSectionOpensTheUniversalRewardsInTheGridForThree) {
+    options.development = true;
+    BootToLobby();
+    CurrencyService& wallet = Get<CurrencyService>();
+    const double coins = wallet.GetBalance(Currency::Coins);
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Popups");
+    Game().TapPanelRow("Open Universal Rewards");
+    Menu().Hide();
+    Game().WaitFor("ClaimButton", 10);
+    Game().Wait(1.5);
+    EXPECT_TRUE(Game().IsVisible("\"GOLD LEAGUE\""));
+    EXPECT_TRUE(Game().IsVisible("\"Finished at 2 position\""));
+    const Node& grid = *Game().Find("Grid3").at(0);
+    ASSERT_TRUE(grid.IsActive()) << "the grid made for three";
+    std::string amounts;
+    for (const auto& slot : grid.Find("Slots")->ChildList())
+        amounts += slot->GetInChildren<Text>()->GetText() + " ";
+    EXPECT_EQ(amounts, "1 500 30 5 ") << "coins lead, then rubies, then the rest as given";
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return wallet.GetBalance(Currency::Coins) == coins + 1500; }, "the coins");
 }
 
 // The rendering section's camera probes: one keeps the depth texture on while it lives, the other rides the camera.
@@ -355,6 +387,8 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
         {{"Main Light Shadows"}, [&] { return !settings.sunShadows; }, ""},
         {{"Main Shadow Resolution", "512"}, [&] { return settings.shadowResolution == 512; }, ""},
         {{"Normal Bias", "3.00"}, [&] { return settings.shadowNormalBias == 3; }, ""},
+        {{"Shadow Distance", "150.00"}, [&] { return settings.shadowDistance == 150; }, ""},
+        {{"Render Scale", "0.50"}, [&] { return settings.renderScale == 0.5f; }, ""},
         {{"Camera Near Clip", "2.00"}, [&] { return camera.nearClip == 2; }, "Clip: 2.00..1500"},
         {{"Skybox"}, [&] { return camera.background == Background::Color; }, ""},
         {{"Layer: UI"}, [&] { return !camera.cullingMask.Contains(uiLayer); }, ""},
@@ -364,6 +398,16 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
                                          [](const ParticleSystem* system) { return system->IsEnabled(); });
          },
          ""},
+        {{"Aniso Filtering", "ForceEnable"},
+         [&] { return settings.anisotropicFiltering == AnisotropicFiltering::ForceEnable; },
+         ""},
+        {{"Max Additional Lights", "0"}, [&] { return settings.lamps == 0; }, ""},
+        // The software rasteriser starts with hard shadows.
+        {{"Soft Shadows"}, [&] { return settings.softShadows; }, ""},
+        {{"Depth Bias", "3.00"}, [&] { return settings.shadowDepthBias == 3; }, ""},
+        {{"Global Mipmap Limit", "2"}, [&] { return settings.mipmapLimit == 2; }, ""},
+        {{"Brightness", "0.50"}, [&] { return Screen::Brightness() == 0.5f; }, "Brightness: 0.50"},
+        {{"Instancer Max Draw Dist", "400.00"}, [&] { return InstancedMeshRenderer::MaxDrawDistance == 400; }, ""},
     };
     for (const auto& [taps, holds, shown] : cases) {
         for (const std::string_view label : taps)
@@ -374,6 +418,48 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
         Game().GetRuntime().MakeCurrent();
         Rendering::Capture(); // and the frame is drawn by them
     }
+    InstancedMeshRenderer::MaxDrawDistance = 0;
+    // Without a camera over the main one that draws the interface, the toggle shows off and does nothing.
+    EXPECT_EQ(FindUiCamera(), nullptr);
+    Game().TapPanelRow("UI Camera");
+    EXPECT_EQ(FindUiCamera(), nullptr);
+}
+
+TEST_F(DevPanelTest, ARenderingRowWithoutACounterpartSaysSoWhenTapped) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Rendering");
+    const RenderSettings before = Game().GetRuntime().Get<RenderSystem>().settings;
+    for (const std::string_view label :
+         {"Pixel Light Count", "Soft Particles", "Realtime Reflection Probes", "Billboards Face Camera", "HDR",
+          "Additional Light Shadows", "Soft Shadow Quality", "Addl Shadow Resolution", "Shadow Cascades",
+          "Max LOD Level", "Skin Weights", "Particle Raycast Budget", "Particles: Always Simulate"}) {
+        Game().TapPanelRow(std::string(label) + ": not in this renderer");
+        Game().Wait(0.05);
+        EXPECT_TRUE(Game().PanelShows(std::string(label) + " has no counterpart in this renderer")) << label;
+        Game().TapPanelRow("< Back");
+        Game().Wait(0.05);
+    }
+    const RenderSettings& after = Game().GetRuntime().Get<RenderSystem>().settings;
+    EXPECT_EQ(after.lamps, before.lamps);
+    EXPECT_EQ(after.softShadows, before.softShadows);
+}
+
+TEST_F(DevPanelTest, TheUiCameraIsTheFirstCameraOverTheMainOneThatDrawsTheInterface) {
+    Boot();
+    Game().GetRuntime().MakeCurrent();
+    ASSERT_TRUE(Camera::Main());
+    auto& items = Node::Create("Items")->Add<Camera>();
+    items.overlayOrder = 5;
+    items.cullingMask = LayerMask::Of(31);
+    auto& later = Node::Create("Later")->Add<Camera>();
+    later.overlayOrder = 9;
+    later.cullingMask = LayerMask::Of(Layers::UI);
+    auto& first = Node::Create("First")->Add<Camera>();
+    first.overlayOrder = 7;
+    first.cullingMask = LayerMask::Of(Layers::UI) | LayerMask::Of(31);
+    EXPECT_EQ(FindUiCamera(), &first);
 }
 
 TEST_F(DevPanelTest, TheConsoleSetsABalanceOnlyFromWholeDigits) {
@@ -402,6 +488,83 @@ TEST_F(DevPanelTest, TheConsoleSetsABalanceOnlyFromWholeDigits) {
 
     Preferences::SetInt(DevConsoleOptions::IsTerrainActiveKey, 2);
     EXPECT_FALSE(options.IsTerrainActive()) << "only 1 is on";
+}
+
+TEST_F(DevPanelTest, WithoutTheEnvironmentOnlyThePumpkinsComeBackAndOnlyWhenAsked) {
+    BootToLobby();
+    DevConsoleOptions::SetSwitch(DevConsoleOptions::IsEnvActiveKey, false);
+    for (const bool onlyPumpkins : {false, true}) {
+        DevConsoleOptions::SetSwitch(DevConsoleOptions::IsOnlyPumpkinsActiveKey, onlyPumpkins);
+        Game().Restart();
+        Game().WaitForBoot();
+        PlaySteps("lobby");
+        Game().GetRuntime().MakeCurrent();
+        const std::vector<LevelHolder*> holders = Scene::Current().FindAll<LevelHolder>();
+        ASSERT_EQ(holders.size(), 1u);
+        // The farm's activator switches its dressing off kind by kind.
+        const Ref<Node> props = holders[0]->GetNode().Find("Props");
+        ASSERT_TRUE(props);
+        // Of the placed scenery; pickups that the level drops among it later are not its environment.
+        int pumpkins = 0, shown = 0;
+        for (int index = 0; index < props->ChildCount(); ++index) {
+            const Node& kind = *props->Child(index);
+            if (!kind.Get<Scenery>()) continue;
+            const bool pumpkin = kind.Name().find("pumpkin") != std::string::npos;
+            pumpkins += pumpkin;
+            shown += kind.IsActiveSelf();
+            if (kind.IsActiveSelf()) EXPECT_TRUE(pumpkin) << kind.Name();
+        }
+        EXPECT_GT(pumpkins, 0) << "the farm grows pumpkins";
+        EXPECT_EQ(shown, onlyPumpkins ? pumpkins : 0);
+    }
+}
+
+TEST(FpsMeter, ShowsTheRateRoundedWithHalvesToEven) {
+    const std::tuple<int, float, const char*> cases[] = {
+        {115, 2, "58 FPS"}, {113, 2, "56 FPS"}, {29, 0.5f, "58 FPS"}, {31, 0.52f, "60 FPS"}, {1, 4, "0 FPS"}};
+    for (const auto& [frames, seconds, label] : cases)
+        EXPECT_EQ(FpsMeter::Label(frames, seconds), label) << frames << " in " << seconds;
+}
+
+TEST_F(DevPanelTest, TheFlightDebugPitchIsTheSlantOfTheNoseAndRollTheTurnAboutIt) {
+    Boot();
+    Game().GetRuntime().MakeCurrent();
+    const Ref<Node> node = Node::Create("Pig");
+    const std::tuple<Vector3, float, float> cases[] = {
+        {{0, 0, 0}, 0, 0}, {{30, 0, 0}, 30, 0}, {{-45, 90, 0}, -45, 0}, {{0, 0, 350}, 0, -10}, {{20, 0, 40}, 20, 40}};
+    for (const auto& [euler, pitch, roll] : cases) {
+        node->SetEulerAngles(euler);
+        EXPECT_NEAR(std::abs(FlightDebugHUD::CalculatePitch(*node)), std::abs(pitch), 0.1f) << euler.x;
+        EXPECT_NEAR(FlightDebugHUD::CalculateRoll(*node), roll, 0.1f) << euler.z;
+    }
+    node->SetEulerAngles({30, 0, 0});
+    const float down = FlightDebugHUD::CalculatePitch(*node);
+    node->SetEulerAngles({-30, 0, 0});
+    EXPECT_NEAR(FlightDebugHUD::CalculatePitch(*node), -down, 0.1f) << "the other way up, the other sign";
+}
+
+TEST_F(DevPanelTest, TheFlightLineShowsInFlightUntilF3HidesItAndTheRateIsCounted) {
+    options.development = true;
+    BootToLobby();
+    const auto line = [this] { return Game().Find("FlightDebug").at(0)->Child(0); };
+    EXPECT_FALSE(line()->IsActiveSelf()) << "not in the lobby";
+    Game().Wait(0.6);
+    const std::string rate = Game().Find("FpsLabel").at(0)->Require<Text>().GetText();
+    EXPECT_TRUE(rate.ends_with(" FPS") && rate.size() > 4) << rate;
+
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitUntil([&] { return line()->IsActiveSelf(); }, "the flight's line");
+    const auto pressF3 = [this] {
+        Input::SendKey(Key::F3, true);
+        Game().Wait(0.1);
+        Input::SendKey(Key::F3, false);
+        Game().Wait(0.1);
+    };
+    pressF3();
+    EXPECT_FALSE(line()->IsActiveSelf());
+    pressF3();
+    EXPECT_TRUE(line()->IsActiveSelf());
 }
 
 TEST_F(DevPanelTest, AJumpCountsThroughTheCirclesOfTheList) {
@@ -501,6 +664,48 @@ TEST_F(DevPanelTest, TheFlightProfilerReportsEachRunWithoutItsStalls) {
     profiler.ResetStats();
     EXPECT_EQ(profiler.LastRunReport(), "no completed runs yet");
     EXPECT_EQ(profiler.SessionReport(), "session: no data");
+}
+
+TEST(RuntimeGpuCpuProbe, TheVerdictNamesTheSideThatBindsTheFrame) {
+    // Graphics card, processor and whole frame, in milliseconds.
+    const std::tuple<double, double, double, std::string_view> cases[] = {
+        {0, 10, 16.7, "verdict: GPU time not reported by this device"},
+        {10, 10, 33.3, "verdict: HEADROOM — capped by target FPS"},
+        {12, 10, 16.7, "verdict: GPU BOUND | 4.7 ms lost to vsync quantisation"},
+        {10, 12, 16.7, "verdict: CPU BOUND (main thread) | 4.7 ms lost to vsync quantisation"},
+        {10, 11, 16.7, "verdict: BOTH SATURATED — cpu and gpu within 15% | 5.7 ms lost to vsync quantisation"},
+    };
+    for (const auto& [gpu, cpu, frame, verdict] : cases)
+        EXPECT_EQ(RuntimeGpuCpuProbe::VerdictOf(gpu, cpu, frame), verdict) << gpu << " " << cpu << " " << frame;
+}
+
+TEST_F(DevPanelTest, TheProbeReportsTheCountsOfTheFrameDrawnLast) {
+    Boot();
+    Game().GetRuntime().MakeCurrent();
+    Rendering::Capture();
+    RuntimeGpuCpuProbe& probe = Game().GetRuntime().Get<RuntimeGpuCpuProbe>();
+    EXPECT_EQ(probe.Report(), "probe off");
+    EXPECT_EQ(probe.ReportCounts(), "");
+    probe.Start();
+    std::vector<std::string_view> names;
+    for (const ProbeCounter* counter : probe.Counters())
+        names.push_back(counter->Name());
+    EXPECT_EQ(names, (std::vector<std::string_view>{"Draw Calls Count", "SetPass Calls Count", "Batches Count",
+                                                    "Triangles Count", "Vertices Count", "Render Textures Count",
+                                                    "Render Textures Bytes", "Render Textures Changes Count",
+                                                    "Shadow Casters Count", "Texture Memory", "Total Used Memory",
+                                                    "GC Allocated In Frame"}));
+    const RenderStats stats = Game().GetRuntime().Get<RenderSystem>().Stats();
+    ASSERT_GT(stats.drawCalls, 0);
+    EXPECT_EQ(probe.ReportCounts(), fmt::format("draw {0} | setpass {0} | batches {0} | tris {1}k | verts {2}k",
+                                                stats.drawCalls, stats.triangles / 1000, stats.vertices / 1000));
+    EXPECT_EQ(probe.ReportMemory(), fmt::format("RT 0 / 0.0 MB, {} switches", stats.passes));
+    EXPECT_TRUE(
+        probe.ReportMemory2().starts_with(fmt::format("shadow casters {} | tex 0.0 MB | total ", stats.casters)))
+        << probe.ReportMemory2();
+    EXPECT_TRUE(probe.ReportMemory2().ends_with(" GB | GC 0 B/frame")) << probe.ReportMemory2();
+    probe.Stop();
+    EXPECT_EQ(probe.ReportMemory2(), "");
 }
 
 } // namespace

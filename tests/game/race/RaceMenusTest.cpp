@@ -1,13 +1,16 @@
+#include "engine/ui/Text.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/match/RoundClock.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerBrowserPopupController.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/OnlineProblemText.h"
 #include "game/race/ui/RaceMenuScreen.h"
+#include "game/race/ui/RaceTicketsDisplay.h"
 #include "game/saving/SaveController.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
@@ -65,6 +68,25 @@ protected:
         Game().Wait(1);
     }
 };
+
+// Tickets refill and are spent on the server, so the shop's counter asks again twice a second.
+TEST_F(RaceMenusTest, TheRaceShopCountsTheTicketsOfNowAndFollowsAChange) {
+    options.development = true; // for the server's ticket tool
+    EnterRaceMenu();
+    Game().Tap("ShopButton");
+    Game().WaitFor("\"RACE SHOP\"", 10);
+    Game().Wait(1);
+    RaceProfileService& profile = Get<RaceProfileService>();
+    const auto shown = [this] { return Game().Find("Body/Tickets/Label").at(0)->Get<Text>()->GetText(); };
+    ASSERT_TRUE(profile.TicketsNow());
+    const int before = *profile.TicketsNow();
+    EXPECT_EQ(shown(), std::to_string(before));
+    Await(profile.DevAddTicketsAsync(2, {}));
+    const int tickets = *profile.TicketsNow();
+    ASSERT_EQ(tickets, before + 2);
+    Game().Wait(RaceTicketsDisplay::RefreshSeconds + 0.1);
+    EXPECT_EQ(shown(), std::to_string(tickets));
+}
 
 // X is "not now": the promo closes and opens nothing, though the weekly league, open too, waits to ask for a nickname
 // in the same lobby. That lobby goes to the promo; the next is the league's, and the promo comes no more.

@@ -1,4 +1,8 @@
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/display/CurrencyDisplay.h"
+#include "game/economy/display/CurrencyDisplayService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RaceShopPopupController.h"
@@ -42,6 +46,45 @@ TEST_F(RaceShopTest, RaceDollarsBuyRubiesAndASkinAndThePriceLeavesWithTheReward)
     Game().Wait(1);
     EXPECT_EQ(wallet.GetBalance(Currency::MpDollar), 5);
     EXPECT_TRUE(Get<SkinsService>().IsUnlocked("robo"));
+}
+
+// Each purchase is paid and credited at once; the banner then shows them landing one by one, each held a moment.
+TEST_F(RaceShopTest, QuickPurchasesOfRubiesLandOneAfterAnotherInABannerThatSlidesInAndOut) {
+    BootToLobby();
+    CurrencyService& wallet = Get<CurrencyService>();
+    CurrencyDisplayService& displays = Get<CurrencyDisplayService>();
+    wallet.SetBalance(Currency::MpDollar, 60);
+    wallet.SetBalance(Currency::Rubies, 0);
+    Get<MultiplayerPopups>().ShowShop();
+    Game().WaitFor("\"RACE SHOP\"");
+    Game().Wait(1);
+    const std::vector<Node*> banners = Game().Find("Banner");
+    const auto found = std::ranges::find_if(banners, [](Node* node) { return node->Get<CurrencyDisplay>(); });
+    ASSERT_NE(found, banners.end());
+    Node& banner = **found;
+    const auto bannerY = [&] { return UiRect::Of(banner).AnchoredPosition().y; };
+    EXPECT_FLOAT_EQ(bannerY(), 88 + RaceShopPopupView::BannerHiddenMargin) << "above the top, out of sight";
+
+    for (int i = 0; i < 3; ++i)
+        Game().Tap("Body/Offers/First/BuyButton"); // 10 rubies for 20 each
+    EXPECT_EQ(wallet.GetBalance(Currency::MpDollar), 0);
+    EXPECT_EQ(wallet.GetBalance(Currency::Rubies), 30) << "credited at once, whatever the banner shows";
+    EXPECT_TRUE(displays.IsAnimating(Currency::Rubies));
+    EXPECT_EQ(banner.Require<CurrencyDisplay>().GetCurrency(), Currency::Rubies);
+
+    std::set<std::string> shown;
+    bool slidIn = false;
+    for (int step = 0; step < 120 && displays.IsAnimating(Currency::Rubies); ++step) {
+        Game().Wait(0.1);
+        shown.insert(banner.FindDescendant("Label")->Require<Text>().GetText());
+        slidIn = slidIn || std::abs(bannerY() - -20) < 1;
+    }
+    EXPECT_FALSE(displays.IsAnimating(Currency::Rubies)) << "every hold is released at the end";
+    EXPECT_TRUE(slidIn);
+    for (const char* landed : {"10", "20", "30"})
+        EXPECT_TRUE(shown.contains(landed)) << landed << ": each flight lands and holds before the next";
+    Game().Wait(1);
+    EXPECT_FLOAT_EQ(bannerY(), 88 + RaceShopPopupView::BannerHiddenMargin) << "and out of sight again";
 }
 
 } // namespace

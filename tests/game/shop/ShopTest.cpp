@@ -1,5 +1,11 @@
+#include "engine/core/Build.h"
+#include "engine/json/Json.h"
+#include "engine/platform/Files.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/ScrollView.h"
+#include "engine/ui/layout/LayoutElement.h"
+#include "game/ads/banner/BannerAd.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/shop/FreeResourcesService.h"
@@ -31,6 +37,30 @@ protected:
     void SetBalance(Currency currency, double amount) { Get<CurrencyService>().SetBalance(currency, amount); }
     Text& Label(std::string_view path) { return Game().Find(path).at(0)->Require<Text>(); }
 };
+
+// The popup's layer stands above the banner, so the list needs no room below until it reaches under the banner.
+TEST_F(ShopTest, TheListEndsWithRoomForTheBannerOnceItReachesUnderIt) {
+    options.remoteConfig["ad_settings"] =
+        ParseJson(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 1}]}})");
+    BootToLobby();
+    Game().Wait(1);
+    OpenShop();
+    ASSERT_TRUE(Get<BannerAd>().IsBannerVisible());
+    Node& content = *Game().Find("Frame/Body/Scroll/Content").at(0);
+    Node& last = *content.Child(content.ChildCount() - 1);
+    EXPECT_EQ(last.Name(), "BannerSpacer");
+    const UiRect& viewport = last.GetInParent<ScrollView>()->Viewport();
+    const float inset = Get<BannerAd>().GetBannerInsetPx();
+    ASSERT_GT(viewport.WorldCorners()[0].y, inset);
+    EXPECT_TRUE(last.Require<LayoutElement>().IsIgnored()) << "no room, not even the list's spacing";
+
+    UiRect& list = UiRect::Of(*Game().Find("Frame/Body/Scroll").at(0));
+    list.SetAnchoredPosition(list.AnchoredPosition() - Vector2(0, 300));
+    Game().Wait(0.2);
+    const float covered = inset - viewport.WorldCorners()[0].y;
+    ASSERT_GT(covered, 0);
+    EXPECT_NEAR(UiRect::Of(last).Height(), covered / std::abs(content.WorldScale().y) + 12, 1);
+}
 
 TEST_F(ShopTest, OpensAtTheTopWithoutTheCategoriesOfLockedFeatures) {
     BootToLobby();
@@ -116,6 +146,21 @@ TEST_F(ShopTest, CoinPacksShowTheirWholeAmounts) {
     for (const char* amount : {"\"x5.000\"", "\"x1.500\"", "\"x8.000\""})
         EXPECT_TRUE(Game().IsVisible(amount)) << amount;
     EXPECT_EQ(Label("CoinPackCard/Amount").GetText(), "x1.500");
+}
+
+// A remote document that raises a pack past ten thousand still gets its whole amount, not a short one.
+TEST_F(ShopTest, ARaisedCoinPackShowsItsWholeAmount) {
+    Json shop = ParseJson(*Files::Read(Build::SourceDir() / "content/config/remote/new_shop.json"));
+    Json& pack = shop["Categories"][2]["SubCategories"][0]["Items"][1];
+    ASSERT_EQ(pack["Type"], "CoinPack");
+    pack["Rewards"][0]["Amount"] = 12500;
+    options.remoteConfig["new_shop"] = shop;
+    BootToLobby();
+    OpenShop();
+    Scroll();
+    EXPECT_EQ(Label("CoinPackCard/Amount").GetText(), "x12.500");
+    EXPECT_TRUE(Game().IsVisible("\"x12.500\""));
+    EXPECT_TRUE(Game().IsVisible("\"x5.000\"")) << "the other packs keep theirs";
 }
 
 TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {

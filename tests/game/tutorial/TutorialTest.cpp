@@ -2,6 +2,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/debug/DebugMenu.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -264,6 +265,52 @@ TEST_F(Tutorials, FreeNitroIsClaimedAndThenUsedUnderTheHand) {
     EXPECT_EQ(Get<NitroService>().Charges(), 0);
     EXPECT_TRUE(Service().IsCompleted(NitroUse));
     EXPECT_FALSE(Game().IsVisible("\"USE NITRO!\""));
+}
+
+TEST_F(Tutorials, TheDeveloperPanelStartsTheNitroClaimOnlyOnTheFlightsResults) {
+    options.development = true;
+    options.remoteConfig["nitro"] = ParseJson(R"({"FreeNitroThresholds": [100000]})"); // out of a first flight's reach
+    BootPastPigCardHint();
+    DebugMenu& panel = Game().GetRuntime().Get<DebugMenu>();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Tutorials");
+    Game().TapPanelRow("Start Nitro Claim");
+    EXPECT_EQ(GameLog().Count("lives on FinishScreen, which isn't showing right now"), 1);
+    EXPECT_FALSE(Get<NitroService>().CanClaimFreeNitro());
+    panel.Hide();
+
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitFor("ContinueArea", 90);
+    EXPECT_FALSE(Get<NitroService>().CanClaimFreeNitro());
+    panel.Show();
+    Game().Wait(0.1);
+    Game().TapPanelRow("Start Nitro Claim");
+    panel.Hide();
+    EXPECT_TRUE(Get<NitroService>().CanClaimFreeNitro());
+    EXPECT_EQ(GameLog().Count("[DEV] Tutorial forced: nitro_claim"), 1);
+    Game().WaitFor("SkipButton", 90);
+    Game().Tap("ClaimNitro");
+    PlaySteps("collect");
+    EXPECT_EQ(Get<NitroService>().Charges(), 1);
+    EXPECT_TRUE(Service().IsCompleted(NitroClaim));
+}
+
+TEST_F(Tutorials, ResetAllTutorialsResetsTheRaceRerollAndLeavesTheFirstFlightDone) {
+    options.development = true;
+    BootPastPigCardHint();
+    for (const char* id : {RaceReroll, Shop, FirstFlight, NitroUse})
+        Service().MarkCompleted(id);
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Tutorials");
+    Game().TapPanelRow("Reset All Tutorials");
+    EXPECT_FALSE(Service().IsCompleted(RaceReroll));
+    EXPECT_FALSE(Service().IsCompleted(Shop));
+    EXPECT_TRUE(Service().IsCompleted(FirstFlight));
+    EXPECT_TRUE(Service().IsCompleted(NitroUse));
+    Service().MarkCompleted(RaceReroll);
+    Game().TapPanelRow("Reset Race Reroll");
+    EXPECT_FALSE(Service().IsCompleted(RaceReroll));
 }
 
 TEST_F(Tutorials, SpaceFiresTheNitroOnlyWhereATapWould) {

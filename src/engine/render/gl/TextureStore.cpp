@@ -3,6 +3,10 @@
 #include "engine/render/Texture.h"
 #include "engine/render/gl/Surface.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
 namespace Engine::Gl {
 namespace {
 
@@ -39,19 +43,61 @@ void Upload(const Engine::Texture& texture, const Bitmap& pixels) {
     }
 }
 
+constexpr GLenum MaxAnisotropy = 0x84FE;     // of a texture, from the extension for it
+constexpr GLenum CardMaxAnisotropy = 0x84FF; // the most that the card takes
+
+/// 1 where the card cannot filter along a slant.
+float MostAnisotropy() {
+    static const float most = [] {
+        GLint count = 0;
+        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+        for (GLint index = 0; index < count; ++index) {
+            const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(index)));
+            if (name && std::string_view(name).ends_with("texture_filter_anisotropic")) {
+                float value = 1;
+                glGetFloatv(CardMaxAnisotropy, &value);
+                return value;
+            }
+        }
+        return 1.0f;
+    }();
+    return most;
+}
+
 } // namespace
 
+void TextureStore::UseFiltering(int anisotropy, int mipmapLimit) {
+    anisotropy = std::max(anisotropy, 1);
+    mipmapLimit = std::max(mipmapLimit, 0);
+    if (anisotropy == _anisotropy && mipmapLimit == _mipmapLimit) return;
+    _anisotropy = anisotropy;
+    _mipmapLimit = mipmapLimit;
+    ++_filtering;
+}
+
+void TextureStore::ApplyFiltering(const Engine::Texture& texture, Copy& copy) const {
+    copy.filtering = _filtering;
+    if (!texture.mipmaps || texture.IsRenderTarget()) return;
+    const int levels = static_cast<int>(std::log2(std::max({texture.Width(), texture.Height(), 1})));
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, std::min(_mipmapLimit, levels));
+    if (const float most = MostAnisotropy(); most > 1)
+        glTexParameterf(GL_TEXTURE_2D, MaxAnisotropy, std::min(static_cast<float>(_anisotropy), most));
+}
+
 GLuint TextureStore::Bind(const Engine::Texture& texture) {
-    const GLuint id = _copies.Get(texture.GetRevision(), [&](const Texture& copy) {
+    Copy& copy = _copies.Get(texture.GetRevision(), [&](Copy& fresh) {
         ++uploads;
-        glBindTexture(GL_TEXTURE_2D, copy);
+        glBindTexture(GL_TEXTURE_2D, fresh.texture);
         if (texture.IsRenderTarget())
             Upload(texture, Bitmap(texture.Width(), texture.Height()));
         else
             Upload(texture, texture.Pixels());
+        fresh.filtering = -1;
         texture.ReleasePixels();
     });
+    const GLuint id = copy.texture;
     glBindTexture(GL_TEXTURE_2D, id);
+    if (copy.filtering != _filtering) ApplyFiltering(texture, copy);
     for (const Engine::Texture::Patch& patch : texture.TakePatches()) {
         ++uploads;
         const bool single = patch.pixels.channels == 1;

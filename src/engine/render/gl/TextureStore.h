@@ -17,11 +17,24 @@ public:
     /// Makes a render target the destination of drawing.
     void DrawInto(const Engine::Texture& target);
     void DropOrphans() { _copies.DropOrphans(); }
+    /// For the mipmapped textures: samples along a slant (1 is none; more than the card takes is its most), and how
+    /// many of the finest levels are left out. Each texture takes a change as it is next bound.
+    void UseFiltering(int anisotropy, int mipmapLimit);
     /// Textures and patches of them copied so far.
     int uploads = 0;
 
 private:
-    GpuCache<Texture> _copies;
+    struct Copy {
+        Texture texture;
+        int filtering = -1; ///< the `_filtering` applied to it
+    };
+
+    void ApplyFiltering(const Engine::Texture& texture, Copy& copy) const;
+
+    GpuCache<Copy> _copies;
+    int _filtering = 0; ///< counts the changes of the two below
+    int _anisotropy = 1;
+    int _mipmapLimit = 0;
     Framebuffer _framebuffer;
 };
 

@@ -108,6 +108,10 @@ MeshPainter::MeshPainter(Gpu& gpu, bool softShadows)
     _speck.MarkChanged();
 }
 
+void MeshPainter::SetSoftShadows(bool on) {
+    if (std::exchange(_softShadows, on) != on) _variants.clear();
+}
+
 void MeshPainter::Begin(const View& view, const Lighting& lighting, const ShadowMap* shadows) {
     ++_viewNumber;
     _view = view;
@@ -130,6 +134,7 @@ void MeshPainter::DrawCasters(DrawList& list, const View& sun) {
     Select(list, [](const Item& item) { return item.options.castShadows; });
     for (Selected& caster : _selected)
         caster.features = 0;
+    _gpu.stats.casters += static_cast<int>(_selected.size());
     SetDepthAndBlending(false);
     _depthShader.Use();
     _depthShader.Set("uToClip", sun.RelativeToClip());

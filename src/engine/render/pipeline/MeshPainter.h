@@ -20,6 +20,9 @@ class MeshPainter {
 public:
     MeshPainter(Gpu& gpu, bool softShadows);
 
+    /// Four looks into the shadow map for each pixel, or one. A change makes the shaders anew as they are used.
+    void SetSoftShadows(bool on);
+
     /// A rasteriser that bins on this thread and shades on its own only once it is handed the work (a software one)
     /// gets it in parts of about this many triangles, a draw counting as `DrawCost` of them, so that it shades the
     /// first while the rest are binned. 0 hands it over only at the end of a pass.

@@ -1,6 +1,7 @@
 #include "engine/render/pipeline/Pipeline.h"
 
 #include "engine/core/Time.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
@@ -9,6 +10,7 @@
 #include "engine/render/gl/TextureStore.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <ctime>
 
@@ -75,6 +77,7 @@ Pipeline::Pipeline(RenderSystem& system)
     : _system(system), _software(IsSoftwareRasteriser()), _painter(_gpu, !_software) {
     glDisable(GL_DITHER);
     if (_software) _painter.handOverAfter = SoftwareHandOver;
+    if (_software) system.settings.softShadows = false;
 }
 
 void Pipeline::DrawToWindow(Vector2Int windowSize, FrameArea frame, std::function<void()> beforeWindow) {
@@ -150,6 +153,10 @@ void Pipeline::DrawFrame(Frame frame) {
     _gpu.stats = {};
     _gpu.meshTally = _system.meshTally;
     DropUnused(++_frameNumber % FramesBetweenSweeps == 0);
+    constexpr std::array SamplesAlongSlant{1, 4, 16};
+    _gpu.Resource<Gl::TextureStore>().UseFiltering(
+        SamplesAlongSlant.at(static_cast<std::size_t>(_system.settings.anisotropicFiltering)),
+        _system.settings.mipmapLimit);
     _frameCleared = false;
     _madeBeforeFrame = Gl::Shader::Made();
     const int uploadsBefore = Uploads();
@@ -169,6 +176,7 @@ void Pipeline::DrawFrame(Frame frame) {
     }
     DrawOverlays(nextOrder, INT_MAX);
     BindFrame();
+    if (const float brightness = Screen::Brightness(); brightness < 1) _passes.Dim(brightness);
     BeginPart(nullptr);
     _gpu.stats.uploads = Uploads() - uploadsBefore;
 }
@@ -218,6 +226,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
                                            : HardwareShadowSize;
         if (!_shadows || _shadows->Size() != resolution) _shadows.emplace(resolution);
         _shadows->normalBias = std::max(settings.shadowNormalBias, 0.0f);
+        _shadows->depthBias = std::max(settings.shadowDepthBias, 0.0f);
         sun = _shadows->Aim(view, lighting.toSun, std::min(settings.shadowDistance, view.farClip));
     }
     View culling = view;
@@ -228,6 +237,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
     if (settings.hideOccluded) _list.HideOccluded();
 
     Gl::Surface& scene = SceneSurface(size);
+    _painter.SetSoftShadows(settings.softShadows);
     _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
     BeginPart("shadow");
     if (sun) {
@@ -389,6 +399,7 @@ Lighting Pipeline::LightingFor(const View& view) const {
 }
 
 void Pipeline::AddNearestLamp(Lighting& lighting, Vector3 position) const {
+    if (_system.settings.lamps < 1) return;
     float nearest = Infinity;
     for (const Light* light : _system.lights) {
         const float distance = Distance(light->GetNode().Position(), position);

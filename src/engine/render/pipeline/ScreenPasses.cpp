@@ -114,6 +114,14 @@ std::size_t ScreenPasses::DrawFogForeseen(std::size_t count) {
     return 1;
 }
 
+void ScreenPasses::Dim(float brightness) {
+    // The fog's program, wholly laid, in black: what it leaves is the brightness.
+    Gl::Shader& shader = UseFog();
+    shader.Set("uShare", Vector3(1, 0, 0));
+    shader.Set("uColor", Color::Black.WithAlpha(1 - Clamp(brightness, 0, 1)));
+    Cover(true);
+}
+
 void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     const auto draw = [&](const Finish& variant) {
         Gl::Shader& shader = Use("finish", FinishDefines(sceneSize, variant));

@@ -39,6 +39,8 @@ public:
     /// and `DrawFog` has not laid it so yet, so that the rasteriser compiles that way now. Over the surfaces, the
     /// finishing pass of a view that is foreseen lays the fog. Returns how many ways it drew.
     std::size_t DrawFogForeseen(std::size_t count);
+    /// Darkens the whole bound framebuffer to that share of its light.
+    void Dim(float brightness);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
     /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants

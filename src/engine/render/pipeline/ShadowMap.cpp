@@ -52,7 +52,7 @@ void ShadowMap::BeginCasters() const {
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2);
+    glPolygonOffset(depthBias, 2);
 }
 
 void ShadowMap::EndCasters() const {

@@ -15,6 +15,8 @@ public:
     /// In texels of the map: how far off a surface, along its normal, its shadow is looked up, against stripes of
     /// self-shadowing.
     float normalBias = 1.3f;
+    /// How far casters are pushed back, in steps of their depth slope, against acne on surfaces facing the sun.
+    float depthBias = 1.5f;
 
     /// Aims at what `view` sees up to `distance`, and returns the sun's view.
     const View& Aim(const View& view, Vector3 toSun, float distance);

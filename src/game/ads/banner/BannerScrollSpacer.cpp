@@ -14,6 +14,9 @@ void BannerScrollSpacer::LateUpdate() {
     if (node.SiblingIndex() != node.Parent()->ChildCount() - 1) node.SetAsLastSibling();
     const float height = CoveredHeight();
     auto& element = node.GetOrAdd<LayoutElement>();
+    // Without the banner below it takes no room in the list, not even the spacing before it.
+    if (element.IsIgnored() != (height <= 0)) element.SetIgnored(height <= 0);
+    if (height <= 0) return;
     if (const float least = element.Wanted(1).min; least < 0 || std::abs(least - height) > 1)
         element.SetWanted(1, {height, height});
 }

@@ -129,6 +129,39 @@ std::string FlightFpsProfiler::DescribeCurrentLevel() const {
                        level ? FlightRecorder::LevelName(level->GetNode()) : "no level");
 }
 
+namespace {
+
+RenderStats LastFrameStats() {
+    return GetSystem<RenderSystem>().Stats();
+}
+
+/// A number that this renderer does not keep: it draws no render textures of its own kind apart, and frees memory
+/// without a collector.
+int64_t NotKept() {
+    return 0;
+}
+
+} // namespace
+
+// Each draw call is a batch of its own here, and a program is set for each one.
+RuntimeGpuCpuProbe::RuntimeGpuCpuProbe()
+    : _drawCalls("Draw Calls Count", [] { return LastFrameStats().drawCalls; }),
+      _setPass("SetPass Calls Count", [] { return LastFrameStats().drawCalls; }),
+      _batches("Batches Count", [] { return LastFrameStats().drawCalls; }),
+      _triangles("Triangles Count", [] { return LastFrameStats().triangles; }),
+      _vertices("Vertices Count", [] { return LastFrameStats().vertices; }), _rtCount("Render Textures Count", NotKept),
+      _rtBytes("Render Textures Bytes", NotKept),
+      _rtChanges("Render Textures Changes Count", [] { return LastFrameStats().passes; }),
+      _shadowCasters("Shadow Casters Count", [] { return LastFrameStats().casters; }),
+      _textureMemory("Texture Memory", NotKept),
+      _totalUsed("Total Used Memory", [] { return static_cast<int64_t>(ResidentBytes()); }),
+      _gcAlloc("GC Allocated In Frame", NotKept) {}
+
+std::vector<const ProbeCounter*> RuntimeGpuCpuProbe::Counters() const {
+    return {&_drawCalls, &_setPass,   &_batches,       &_triangles,     &_vertices,  &_rtCount,
+            &_rtBytes,   &_rtChanges, &_shadowCasters, &_textureMemory, &_totalUsed, &_gcAlloc};
+}
+
 void RuntimeGpuCpuProbe::Start() {
     if (_started) return;
     _started = true;
@@ -149,10 +182,10 @@ void RuntimeGpuCpuProbe::Capture() {
     const double previous = std::exchange(_lastSeconds, now);
     if (previous < 0) return;
     const FrameTime& frame = Runtime::Current().Time();
-    _cpuFrame[static_cast<std::size_t>(_cursor)] = (now - previous) * 1000;
-    _cpuMain[static_cast<std::size_t>(_cursor)] = frame.lastMainSeconds * 1000;
-    _cpuRender[static_cast<std::size_t>(_cursor)] = frame.lastDrawSeconds * 1000;
-    _gpu[static_cast<std::size_t>(_cursor)] = 0;
+    CpuFrame[static_cast<std::size_t>(_cursor)] = (now - previous) * 1000;
+    CpuMain[static_cast<std::size_t>(_cursor)] = frame.lastMainSeconds * 1000;
+    CpuRender[static_cast<std::size_t>(_cursor)] = frame.lastDrawSeconds * 1000;
+    Gpu[static_cast<std::size_t>(_cursor)] = 0;
     _cursor = (_cursor + 1) % Window;
     _filled = std::min(_filled + 1, Window);
 }
@@ -169,25 +202,43 @@ std::string RuntimeGpuCpuProbe::Report() {
     if (!_started) return "probe off";
     Capture();
     if (_filled == 0) return "no timings yet";
-    return fmt::format("frame {} | main {} | render {} | GPU {} ms", OneDecimal(Average(_cpuFrame)),
-                       OneDecimal(Average(_cpuMain)), OneDecimal(Average(_cpuRender)), OneDecimal(Average(_gpu)));
+    return fmt::format("frame {} | main {} | render {} | GPU {} ms", OneDecimal(Average(CpuFrame)),
+                       OneDecimal(Average(CpuMain)), OneDecimal(Average(CpuRender)), OneDecimal(Average(Gpu)));
 }
 
 std::string RuntimeGpuCpuProbe::Verdict() const {
     if (!_started || _filled == 0) return "";
-    if (Average(_gpu) <= 0.01) return "verdict: GPU time not reported by this device";
-    return "";
+    return VerdictOf(Average(Gpu), Average(CpuMain) + Average(CpuRender), Average(CpuFrame));
+}
+
+std::string RuntimeGpuCpuProbe::VerdictOf(double gpu, double cpu, double frame) {
+    if (gpu <= 0.01) return "verdict: GPU time not reported by this device";
+    const double worst = std::max(gpu, cpu);
+    if (frame > 0 && worst < frame * 0.5) return "verdict: HEADROOM — capped by target FPS";
+    const char* label = gpu > cpu * 1.15   ? "GPU BOUND"
+                        : cpu > gpu * 1.15 ? "CPU BOUND (main thread)"
+                                           : "BOTH SATURATED — cpu and gpu within 15%";
+    return fmt::format("verdict: {} | {} ms lost to vsync quantisation", label, OneDecimal(frame - worst));
 }
 
 std::string RuntimeGpuCpuProbe::ReportCounts() const {
     if (!_started) return "";
-    const RenderStats stats = GetSystem<RenderSystem>().Stats();
-    return fmt::format("draw {} | tris {}k", stats.drawCalls, stats.triangles / 1000);
+    return fmt::format("draw {} | setpass {} | batches {} | tris {}k | verts {}k", _drawCalls.LastValue(),
+                       _setPass.LastValue(), _batches.LastValue(), _triangles.LastValue() / 1000,
+                       _vertices.LastValue() / 1000);
 }
 
 std::string RuntimeGpuCpuProbe::ReportMemory() const {
     if (!_started) return "";
-    return fmt::format("total {:.2f} GB", ResidentBytes() / (1 << 30));
+    return fmt::format("RT {} / {} MB, {} switches", _rtCount.LastValue(),
+                       OneDecimal(static_cast<double>(_rtBytes.LastValue()) / (1 << 20)), _rtChanges.LastValue());
+}
+
+std::string RuntimeGpuCpuProbe::ReportMemory2() const {
+    if (!_started) return "";
+    return fmt::format("shadow casters {} | tex {} MB | total {:.2f} GB | GC {} B/frame", _shadowCasters.LastValue(),
+                       OneDecimal(static_cast<double>(_textureMemory.LastValue()) / (1 << 20)),
+                       static_cast<double>(_totalUsed.LastValue()) / (1 << 30), _gcAlloc.LastValue());
 }
 
 } // namespace Vostrelin

@@ -4,6 +4,7 @@
 #include "game/common/Game.h"
 
 #include <array>
+#include <functional>
 
 namespace Vostrelin {
 
@@ -55,11 +56,27 @@ private:
     std::string _lastRunReport = "no completed runs yet";
 };
 
+/// One named number of the frame drawn last, as this renderer counts it. The renderer keeps its counts all the time,
+/// so there is nothing to start; a number it does not keep reads 0.
+class ProbeCounter {
+public:
+    ProbeCounter(std::string_view name, std::function<int64_t()> read) : _name(name), _read(std::move(read)) {}
+
+    std::string_view Name() const { return _name; }
+    int64_t LastValue() const { return _read(); }
+
+private:
+    std::string_view _name;
+    std::function<int64_t()> _read;
+};
+
 /// Where a frame's time goes: the processor's share against the picture's, and what the frame drew. This renderer
 /// reports no graphics-card time, so the verdict says so.
 class RuntimeGpuCpuProbe final : public System {
 public:
     static constexpr int Window = 60;
+
+    RuntimeGpuCpuProbe();
 
     void Start();
     void Stop();
@@ -68,8 +85,15 @@ public:
     /// Also takes the latest frame's timing, at most once a frame.
     std::string Report();
     std::string Verdict() const;
+    /// From the average milliseconds of the graphics card, of the processor's threads and of the whole frame.
+    static std::string VerdictOf(double gpu, double cpu, double frame);
     std::string ReportCounts() const;
+    /// Of the frame drawn last: its render targets, and how often it switched between them.
     std::string ReportMemory() const;
+    /// What the sun's shadow drew, and the memory that the game holds.
+    std::string ReportMemory2() const;
+    /// The counters, in the order of the reports.
+    std::vector<const ProbeCounter*> Counters() const;
 
 private:
     void Capture();
@@ -80,10 +104,22 @@ private:
     int _filled = 0;
     int _cursor = 0;
     double _lastSeconds = -1;
-    std::array<double, Window> _cpuFrame{};
-    std::array<double, Window> _cpuMain{};
-    std::array<double, Window> _cpuRender{};
-    std::array<double, Window> _gpu{};
+    std::array<double, Window> CpuFrame{};
+    std::array<double, Window> CpuMain{};
+    std::array<double, Window> CpuRender{};
+    std::array<double, Window> Gpu{};
+    ProbeCounter _drawCalls;
+    ProbeCounter _setPass;
+    ProbeCounter _batches;
+    ProbeCounter _triangles;
+    ProbeCounter _vertices;
+    ProbeCounter _rtCount;
+    ProbeCounter _rtBytes;
+    ProbeCounter _rtChanges;
+    ProbeCounter _shadowCasters;
+    ProbeCounter _textureMemory;
+    ProbeCounter _totalUsed;
+    ProbeCounter _gcAlloc;
 };
 
 } // namespace Vostrelin

@@ -2,6 +2,8 @@
 #include "game/devtools/popups/TestShopPopup.h"
 #include "game/devtools/popups/UiKitPopup.h"
 #include "game/devtools/sections/Sections.h"
+#include "game/economy/rewards/Rewards.h"
+#include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
@@ -42,6 +44,19 @@ DebugSection& PopupDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     });
     section.AddButton("Open UI Kit", [popups] {
         if (PopupService* service = popups()) service->ShowModal<UiKitPopup>();
+    });
+    // As a league's end pays out: three currencies in the grid made for three, and a video that doubles them.
+    section.AddButton("Open Universal Rewards", [cheats] {
+        if (!Ready(cheats)) return;
+        UniversalRewardsService* rewards = cheats->Services().TryResolve<UniversalRewardsService>();
+        if (!rewards) return;
+        rewards->ShowRewardsPopupModal({.Rewards = {MakeReward(Currency::Rubies, 30), MakeReward(Currency::Coins, 1500),
+                                                    MakeReward(Currency::Food, 5)},
+                                        .Source = CurrencySource::Cheat,
+                                        .MainLine = "GOLD LEAGUE",
+                                        .AdditionalLine = "Finished at 2 position",
+                                        .ShowRV = true,
+                                        .MultiplierRewards = 2});
     });
     return section;
 }

@@ -1,8 +1,10 @@
 #include "engine/core/Enum.h"
 #include "engine/core/Format.h"
+#include "engine/json/Fields.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Layers.h"
@@ -20,12 +22,46 @@ RenderSettings& Settings() {
     return GetSystem<RenderSystem>().settings;
 }
 
-/// A selector among fixed values; a value that is not among them shows as the first.
+/// The settings of the renderer that draws the game. Ours always has them; a panel built without them would leave
+/// out the pipeline and shadow rows.
+RenderSettings* GetPipelineAsset() {
+    return &Settings();
+}
+
+/// A setting of the pipeline by its name, or the fallback when there is no such setting or it cannot be read.
 template <class T>
-void AddPresetSelector(DebugPage& page, std::string label, std::vector<T> values, std::function<T()> get,
-                       std::function<void(T)> set) {
+T GetPipelineProperty(const RenderSettings& asset, const std::string& name, T fallback) {
+    try {
+        const Json settings = ToJson(asset);
+        const auto found = settings.find(name);
+        return found == settings.end() ? fallback : FromJson<T>(*found);
+    } catch (const std::exception&) {
+        return fallback;
+    }
+}
+
+/// Writes a setting of the pipeline by its name, through the settings' own reading, which keeps values in range.
+/// Failures are logged, never thrown.
+template <class T>
+void SetPipelineProperty(RenderSettings& asset, const std::string& name, T value) {
+    try {
+        Json settings = ToJson(asset);
+        if (!settings.contains(name)) {
+            Log::Warning("[RenderPanel] Property '{}' not writable", name);
+            return;
+        }
+        settings[name] = ToJson(value);
+        Populate(asset, settings);
+    } catch (const std::exception& error) {
+        Log::Warning("[RenderPanel] Could not set {}: {}", name, error.what());
+    }
+}
+
+/// A selector among fixed whole numbers; a value that is not among them shows as the first.
+void AddIntPresetSelector(DebugPage& page, std::string label, std::vector<int> values, std::function<int()> get,
+                          std::function<void(int)> set) {
     std::vector<std::string> names;
-    for (const T& value : values)
+    for (const int value : values)
         names.push_back(fmt::format("{}", value));
     page.AddSelector(
         std::move(label), std::move(names),
@@ -38,8 +74,8 @@ void AddPresetSelector(DebugPage& page, std::string label, std::vector<T> values
 
 /// A selector among fixed decimals, written with two decimals. The live value, which the quality tuner may have set
 /// between them, marks the nearest; of two as near, the earlier.
-void AddNearestPresetSelector(DebugPage& page, std::string label, std::vector<float> values, std::function<float()> get,
-                              std::function<void(float)> set) {
+void AddFloatPresetSelector(DebugPage& page, std::string label, std::vector<float> values, std::function<float()> get,
+                            std::function<void(float)> set) {
     std::vector<std::string> names;
     for (const float value : values)
         names.push_back(Format("{0:F2}", value));
@@ -49,7 +85,7 @@ void AddNearestPresetSelector(DebugPage& page, std::string label, std::vector<fl
 }
 
 template <class E>
-void AddEnumSelector(DebugPage& page, std::string label, std::function<E()> get, std::function<void(E)> set) {
+void AddEnumPresetSelector(DebugPage& page, std::string label, std::function<E()> get, std::function<void(E)> set) {
     std::vector<std::string> names;
     const std::vector<E> values = EnumValues<E>();
     for (const E value : values)
@@ -58,6 +94,13 @@ void AddEnumSelector(DebugPage& page, std::string label, std::function<E()> get,
         std::move(label), std::move(names),
         [values, get] { return static_cast<int>(std::ranges::find(values, get()) - values.begin()); },
         [values, set](int index) { set(values.at(static_cast<std::size_t>(index))); });
+}
+
+/// A setting of the engine that this renderer has no counterpart for: tapped, it says so, and why.
+void AddAbsent(DebugPage& page, std::string label, std::string why) {
+    page.AddSubPage(label + ": not in this renderer", [label, why](DebugPage& sub) {
+        sub.AddInfo(label + " has no counterpart in this renderer: " + why);
+    });
 }
 
 void BuildFlightFps(DebugSection& section, CheatUtility* cheats) {
@@ -86,6 +129,7 @@ void BuildProbe(DebugSection& section) {
     group.AddDynamicInfo([] { return GetSystem<RuntimeGpuCpuProbe>().Verdict(); });
     group.AddDynamicInfo([] { return GetSystem<RuntimeGpuCpuProbe>().ReportCounts(); });
     group.AddDynamicInfo([] { return GetSystem<RuntimeGpuCpuProbe>().ReportMemory(); });
+    group.AddDynamicInfo([] { return GetSystem<RuntimeGpuCpuProbe>().ReportMemory2(); });
 }
 
 void BuildFrameRate(DebugSection& section) {
@@ -94,10 +138,10 @@ void BuildFrameRate(DebugSection& section) {
         return fmt::format("FPS: {} | Target: {}", static_cast<int>(1 / std::max(Time::UnscaledDeltaTime(), 1e-6f)),
                            Application::Current().TargetFrameRate());
     });
-    AddPresetSelector<int>(
+    AddIntPresetSelector(
         group, "Target FPS", {-1, 30, 60, 90, 120}, [] { return Application::Current().TargetFrameRate(); },
         [](int fps) { Application::Current().SetTargetFrameRate(fps); });
-    AddPresetSelector<int>(
+    AddIntPresetSelector(
         group, "VSync Count", {0, 1, 2}, [] { return Settings().verticalSync; },
         [](int refreshes) { Settings().verticalSync = refreshes; });
 }
@@ -119,51 +163,93 @@ void BuildQuality(DebugSection& section) {
             Rendering::SetQualityLevel(Settings().qualityLevel + 1);
     });
     // Samples to a pixel: any number of them is multisampling, and none is no smoothing at all.
-    AddPresetSelector<int>(
+    AddIntPresetSelector(
         group, "Anti-Aliasing", {0, 2, 4, 8},
         [] { return Settings().antiAliasing == AntiAliasing::Multisample ? Settings().multisamples : 0; },
         [](int samples) {
             Settings().antiAliasing = samples > 1 ? AntiAliasing::Multisample : AntiAliasing::Off;
             if (samples > 1) Settings().multisamples = samples;
         });
+    AddEnumPresetSelector<AnisotropicFiltering>(
+        group, "Aniso Filtering", [] { return Settings().anisotropicFiltering; },
+        [](AnisotropicFiltering mode) { Settings().anisotropicFiltering = mode; });
+    AddAbsent(group, "Pixel Light Count",
+              "the sun lights every pixel, and lamps light vertices; \"Max Additional Lights\" switches lamps off");
+    AddAbsent(group, "Soft Particles", "particles are drawn without the scene's depth, so none fades into a surface");
+    AddAbsent(group, "Realtime Reflection Probes",
+              "nothing reflects its surroundings; gloss is a highlight of the sun");
+    AddAbsent(group, "Billboards Face Camera", "particle quads always lie flat to the view");
 }
 
 void BuildPipeline(DebugSection& section) {
+    RenderSettings* asset = GetPipelineAsset();
+    if (!asset) return;
     DebugPage& group = section.AddGroup("Renderer Pipeline");
-    AddNearestPresetSelector(
-        group, "Render Scale", {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2}, [] { return Settings().renderScale; },
-        [](float scale) { Settings().renderScale = scale; });
-    AddEnumSelector<AntiAliasing>(
-        group, "MSAA", [] { return Settings().antiAliasing; },
-        [](AntiAliasing mode) { Settings().antiAliasing = mode; });
+    AddFloatPresetSelector(
+        group, "Render Scale", {0.25f, 0.5f, 0.75f, 1, 1.25f, 1.5f, 2},
+        [asset] { return GetPipelineProperty(*asset, "renderScale", 1.f); },
+        [asset](float scale) { SetPipelineProperty(*asset, "renderScale", scale); });
+    AddEnumPresetSelector<AntiAliasing>(
+        group, "MSAA", [asset] { return GetPipelineProperty(*asset, "antiAliasing", AntiAliasing::Automatic); },
+        [asset](AntiAliasing mode) { SetPipelineProperty(*asset, "antiAliasing", mode); });
+    AddAbsent(group, "HDR", "the scene is drawn in eight bits a channel, and the finishing pass grades it as it is");
+    AddIntPresetSelector(
+        group, "Max Additional Lights", {0, 1, 2, 4, 8}, [asset] { return GetPipelineProperty(*asset, "lamps", 0); },
+        [asset](int lamps) { SetPipelineProperty(*asset, "lamps", lamps); });
+}
+
+/// A switch of a pipeline setting by its name.
+void AddPipelineToggle(DebugPage& page, std::string label, RenderSettings* asset, std::string name) {
+    page.AddToggle(
+        std::move(label), [asset, name] { return GetPipelineProperty(*asset, name, false); },
+        [asset, name](bool on) { SetPipelineProperty(*asset, name, on); });
+}
+
+/// Fixed decimals of a pipeline setting by its name.
+void AddPipelineFloats(DebugPage& page, std::string label, RenderSettings* asset, std::string name,
+                       std::vector<float> values) {
+    AddFloatPresetSelector(
+        page, std::move(label), std::move(values), [asset, name] { return GetPipelineProperty(*asset, name, 0.f); },
+        [asset, name](float value) { SetPipelineProperty(*asset, name, value); });
 }
 
 void BuildShadows(DebugSection& section) {
+    RenderSettings* asset = GetPipelineAsset();
+    if (!asset) return;
     DebugPage& group = section.AddGroup("Shadows");
-    group.AddToggle(
-        "Main Light Shadows", [] { return Settings().sunShadows; }, [](bool on) { Settings().sunShadows = on; });
+    AddPipelineToggle(group, "Main Light Shadows", asset, "sunShadows");
+    AddAbsent(group, "Additional Light Shadows", "only the sun casts shadows; lamps light through everything");
+    AddPipelineToggle(group, "Soft Shadows", asset, "softShadows");
+    AddAbsent(group, "Soft Shadow Quality", "soft shadows take one fixed four-look filter");
     // 0 leaves the size to the renderer, which suits it to the graphics card.
     const std::vector<int> sizes{0, 256, 512, 1024, 2048, 4096};
     group.AddSelector(
         "Main Shadow Resolution", {"Auto", "256", "512", "1024", "2048", "4096"},
-        [sizes] {
-            const auto found = std::ranges::find(sizes, Settings().shadowResolution);
+        [sizes, asset] {
+            const auto found = std::ranges::find(sizes, GetPipelineProperty(*asset, "shadowResolution", 0));
             return found == sizes.end() ? 0 : static_cast<int>(found - sizes.begin());
         },
-        [sizes](int index) { Settings().shadowResolution = sizes.at(static_cast<std::size_t>(index)); });
-    AddNearestPresetSelector(
-        group, "Shadow Distance", {20, 40, 60, 80, 100, 150, 200}, [] { return Settings().shadowDistance; },
-        [](float distance) { Settings().shadowDistance = distance; });
-    AddNearestPresetSelector(
-        group, "Normal Bias", {0, 0.5f, 1, 2, 3}, [] { return Settings().shadowNormalBias; },
-        [](float bias) { Settings().shadowNormalBias = bias; });
+        [sizes, asset](int index) {
+            SetPipelineProperty(*asset, "shadowResolution", sizes.at(static_cast<std::size_t>(index)));
+        });
+    AddAbsent(group, "Addl Shadow Resolution", "lamps cast no shadows, so they have no shadow map");
+    AddPipelineFloats(group, "Shadow Distance", asset, "shadowDistance", {20, 40, 60, 80, 100, 150, 200});
+    AddAbsent(group, "Shadow Cascades", "one shadow map covers the near part of the view, up to the shadow distance");
+    AddPipelineFloats(group, "Depth Bias", asset, "shadowDepthBias", {0, 0.5f, 1, 2, 3});
+    AddPipelineFloats(group, "Normal Bias", asset, "shadowNormalBias", {0, 0.5f, 1, 2, 3});
 }
 
 void BuildTextures(DebugSection& section) {
     DebugPage& group = section.AddGroup("Textures & LOD");
-    AddNearestPresetSelector(
+    AddIntPresetSelector(
+        group, "Global Mipmap Limit", {0, 1, 2, 3}, [] { return Settings().mipmapLimit; },
+        [](int limit) { Settings().mipmapLimit = limit; });
+    AddFloatPresetSelector(
         group, "LOD Bias", {0.3f, 0.5f, 0.7f, 1, 1.5f, 2}, [] { return Settings().detail; },
         [](float detail) { Settings().detail = detail; });
+    AddAbsent(group, "Max LOD Level", "meshes have one level of detail; \"LOD Bias\" drops small things with distance");
+    AddAbsent(group, "Skin Weights", "a skinned vertex follows the one bone it is bound to");
+    AddAbsent(group, "Particle Raycast Budget", "particles do not collide with the world");
 }
 
 void BuildScreen(DebugSection& section) {
@@ -171,7 +257,10 @@ void BuildScreen(DebugSection& section) {
     group.AddDynamicInfo([] {
         return fmt::format("Resolution: {}x{} @ {}Hz", Screen::Width(), Screen::Height(), Rendering::RefreshRate());
     });
-    group.AddDynamicInfo([] { return fmt::format("DPI: {}", Screen::Dpi()); });
+    group.AddDynamicInfo([] { return Format("DPI: {0} | Brightness: {1:F2}", Screen::Dpi(), Screen::Brightness()); });
+    AddFloatPresetSelector(
+        group, "Brightness", {0, 0.25f, 0.5f, 0.75f, 1}, [] { return Screen::Brightness(); },
+        [](float brightness) { Screen::SetBrightness(brightness); });
     group.AddDynamicInfo([] {
         const RenderStats stats = GetSystem<RenderSystem>().Stats();
         return fmt::format("Frame: {} triangles, {} draw calls", stats.triangles, stats.drawCalls);
@@ -181,6 +270,22 @@ void BuildScreen(DebugSection& section) {
 std::vector<ParticleSystem*> FindSystems() {
     return Scene::Current().FindAll<ParticleSystem>();
 }
+
+} // namespace
+
+Camera* FindUiCamera() {
+    if (!Camera::Main()) return nullptr;
+    // The cameras drawn over the main one, in the order they are drawn.
+    std::vector<Camera*> stack;
+    for (Camera* camera : Scene::Current().FindAll<Camera>())
+        if (camera->overlayOrder && camera != Camera::Main()) stack.push_back(camera);
+    std::ranges::stable_sort(stack, {}, [](const Camera* camera) { return *camera->overlayOrder; });
+    const auto found =
+        std::ranges::find_if(stack, [](const Camera* camera) { return camera->cullingMask.Contains(Layers::UI); });
+    return found == stack.end() ? nullptr : *found;
+}
+
+namespace {
 
 void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabled) {
     DebugPage& group = section.AddGroup("Flicker Diagnostics");
@@ -202,21 +307,27 @@ void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabl
                 system->SetEnabled(on);
             particleRenderersEnabled = on;
         });
+    AddAbsent(group, "Particles: Always Simulate",
+              "every particle system is simulated in every frame, seen or not, so there is no culling to switch off");
     group.AddToggle(
         "Scene Fog", [] { return Settings().atmosphere.fog.enabled; },
         [](bool on) { Settings().atmosphere.fog.enabled = on; });
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Camera Near Clip", {0.1f, 0.3f, 0.5f, 1, 2},
         [] { return Camera::Main() ? Camera::Main()->nearClip : 0.1f; },
         [](float clip) {
             if (Camera* camera = Camera::Main()) camera->nearClip = clip;
         });
-    AddNearestPresetSelector(
+    AddFloatPresetSelector(
         group, "Camera Far Clip", {600, 900, 1200, 1250, 2000},
         [] { return Camera::Main() ? Camera::Main()->farClip : 1250.0f; },
         [](float clip) {
             if (Camera* camera = Camera::Main()) camera->farClip = clip;
         });
+    AddFloatPresetSelector(
+        group, "Instancer Max Draw Dist", {0, 400, 800, 1250, 3000},
+        [] { return InstancedMeshRenderer::MaxDrawDistance; },
+        [](float distance) { InstancedMeshRenderer::MaxDrawDistance = distance; });
 }
 
 /// A node of the scene's top that carries one component, made when switched on and destroyed when off.
@@ -257,6 +368,11 @@ void BuildGpuAb(DebugSection& section, CheatUtility* cheats) {
         "Post FX: force on", [postFx] { return postFx && postFx->forceEnabled; },
         [postFx](bool on) {
             if (postFx) postFx->forceEnabled = on;
+        });
+    group.AddToggle(
+        "UI Camera", [] { return FindUiCamera() && FindUiCamera()->IsEnabled(); },
+        [](bool on) {
+            if (Camera* camera = FindUiCamera()) camera->SetEnabled(on);
         });
     group.AddToggle(
         "Skybox", [] { return Camera::Main() && Camera::Main()->background == Background::Sky; },

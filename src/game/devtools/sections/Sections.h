@@ -4,6 +4,10 @@
 #include "game/devtools/CheatUtility.h"
 #include "game/devtools/DevPanelBuilder.h"
 
+namespace Engine {
+class Camera;
+}
+
 namespace Vostrelin {
 
 #define DEV_SECTION(Name)                                                                                              \
@@ -99,6 +103,8 @@ std::optional<double> ParseCustomCoins(std::string_view text);
 
 /// The index of the preset nearest to the value; of two as near, the earlier.
 int NearestPreset(const std::vector<float>& presets, float value);
+/// Of the cameras drawn over the main one, the first that draws the interface's layer; none without a main camera.
+Camera* FindUiCamera();
 
 /// True when the services that most rows need are there.
 inline bool Ready(const CheatUtility* cheats) {

@@ -3,11 +3,13 @@
 #include "game/liveops/LiveOpsController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
+#include "game/screens/results/FinishScreen.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/steps/TutorialConfig.h"
+#include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {
 namespace {
@@ -16,11 +18,11 @@ bool TutorialsReady(const CheatUtility* cheats) {
     return Ready(cheats) && cheats->Tutorial();
 }
 
-/// The tutorials that "Reset All Tutorials" resets: the first flight and the nitro lesson stay done.
-constexpr const char* Resettable[] = {TutorialIds::Tamagochi,       TutorialIds::PiggyBank,  TutorialIds::NitroClaim,
-                                      TutorialIds::BuffChest,       TutorialIds::Shop,       TutorialIds::ShopCoins,
-                                      TutorialIds::FirstMapPigCard, TutorialIds::BurgerFeed, TutorialIds::StallLaunch,
-                                      TutorialIds::StallRecovery};
+/// The tutorials that "Reset All Tutorials" resets, in this order: the first flight and the nitro lesson stay done.
+constexpr const char* AllTutorialIds[] = {
+    TutorialIds::Tamagochi,   TutorialIds::PiggyBank,     TutorialIds::NitroClaim,      TutorialIds::BuffChest,
+    TutorialIds::Shop,        TutorialIds::ShopCoins,     TutorialIds::FirstMapPigCard, TutorialIds::BurgerFeed,
+    TutorialIds::StallLaunch, TutorialIds::StallRecovery, TutorialIds::RaceReroll};
 /// Waits for its feature to unlock, rather than for a number of flights.
 constexpr int WaitsForFeature = -1;
 
@@ -60,6 +62,22 @@ void ForceStart(CheatUtility* cheats, std::string_view id) {
     Log::Info("[DEV] Tutorial forced: {}", id);
 }
 
+/// The nitro claim's lesson runs on the flight's results, and only while they show.
+void ForceStartNitroClaim(CheatUtility* cheats) {
+    if (!TutorialsReady(cheats) || !cheats->Screen()) return;
+    const Ref<FinishScreen> results = cheats->Screen()->TryGetCurrentScreen<FinishScreen>();
+    if (!results) {
+        Log::Info(
+            "[DEV] Tutorial '{}' lives on FinishScreen, which isn't showing right now — land a flight to reach it, "
+            "then press Start again.",
+            TutorialIds::NitroClaim);
+        return;
+    }
+    cheats->Tutorial()->ResetTutorial(TutorialIds::NitroClaim);
+    results->DevForceNitroClaimTutorial();
+    Log::Info("[DEV] Tutorial forced: {}", TutorialIds::NitroClaim);
+}
+
 } // namespace
 
 DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
@@ -77,26 +95,28 @@ DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         });
     section.AddButton("Start Tamagotchi", [cheats] { ForceStart(cheats, Tamagochi); });
     section.AddButton("Start Piggy Bank", [cheats] { ForceStart(cheats, PiggyBank); });
+    section.AddButton("Start Nitro Claim", [cheats] { ForceStartNitroClaim(cheats); });
     section.AddButton("Start Buff Chest", [cheats] { ForceStart(cheats, BuffChest); });
     section.AddButton("Start Shop", [cheats] { ForceStart(cheats, Shop); });
     section.AddButton("Start Shop Free Coins", [cheats] { ForceStart(cheats, ShopCoins); });
     section.AddButton("Start First-Map Pig Card", [cheats] { ForceStart(cheats, FirstMapPigCard); });
     const std::pair<const char*, const char*> resets[] = {
+        {"Reset Tamagotchi", Tamagochi},
         {"Reset Piggy Bank", PiggyBank},
         {"Reset Nitro Claim", NitroClaim},
-        {"Reset Tamagotchi", Tamagochi},
         {"Reset Buff Chest", BuffChest},
         {"Reset Shop", Shop},
         {"Reset Shop Free Coins (claim + x2)", ShopCoins},
         {"Reset First-Map Pig Card", FirstMapPigCard},
         {"Reset Stall Launch", StallLaunch},
         {"Reset Stall Recovery", StallRecovery},
+        {"Reset Race Reroll", RaceReroll},
     };
     for (const auto& [label, id] : resets)
         section.AddButton(label, [cheats, id] { ResetTutorial(cheats, id); });
     section.AddButton("Reset All Tutorials", [cheats] {
         if (!TutorialsReady(cheats)) return;
-        for (const char* id : Resettable) {
+        for (const char* id : AllTutorialIds) {
             cheats->Tutorial()->ResetTutorial(id);
             ResetTutorialGift(cheats, id);
         }

@@ -1,7 +1,11 @@
 #include "engine/core/Enum.h"
 #include "engine/platform/Application.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Scene.h"
 #include "game/chests/BuffConfig.h"
 #include "game/chests/BuffService.h"
+#include "game/chests/reveal/BuffItemLauncher.h"
+#include "game/chests/reveal/RevealItemOverlay.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -21,6 +25,31 @@ DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
     return section;
 }
 
+namespace {
+
+/// The chest room's item, shown the way a revealed item is: out of the chest to the camera and over the interface,
+/// a hover there, a hop onto the grass and a throw back into the chest.
+Task<> RevealBuffItemAsync(BuffItemLauncher& item, RevealItemOverlay& overlay, Camera& camera) {
+    constexpr float RevealDistance = 4;
+    constexpr float FlightSeconds = 0.6f;
+    const Vector3 chest = item.GetNode().Position();
+    const Vector3 grass = chest + Vector3(0, -1.2f, 1.8f);
+    const Node& view = camera.GetNode();
+    overlay.Show(camera);
+    co_await item.FlyToAsync(view.Position() + view.Forward() * RevealDistance, FlightSeconds, {});
+    CancellationSource hover;
+    const Task<> hovering = item.HoverAsync(hover.Token());
+    co_await Delay(1.2);
+    hover.Cancel();
+    co_await hovering;
+    overlay.Hide();
+    co_await item.FlyToGroundAsync(grass, FlightSeconds, {});
+    co_await Delay(0.6);
+    co_await item.LaunchAsync(chest, FlightSeconds, {});
+}
+
+} // namespace
+
 DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Buffs");
     for (const BuffType type : EnumValues<BuffType>()) {
@@ -33,6 +62,18 @@ DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     });
     section.AddButton("Reset Chest Timer", [cheats] {
         if (Ready(cheats)) cheats->Buffs()->ResetCooldown();
+    });
+    section.AddButton("Reveal Buff Item", [] {
+        const auto items = Scene::Current().FindAll<BuffItemLauncher>();
+        const auto overlays = Scene::Current().FindAll<RevealItemOverlay>();
+        // The room waits far off the city while its screen is not showing.
+        constexpr float InView = 100;
+        if (items.empty() || overlays.empty() || !Camera::Main() ||
+            Distance(Camera::Main()->GetNode().Position(), items.front()->GetNode().Position()) > InView) {
+            Log::Info("[DEV] The buff item lives in the chest room, which isn't showing right now.");
+            return;
+        }
+        RevealBuffItemAsync(*items.front(), *overlays.front(), *Camera::Main()).Forget();
     });
     return section;
 }

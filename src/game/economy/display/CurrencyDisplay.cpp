@@ -29,6 +29,18 @@ void CurrencyDisplay::Refresh() {
     Show(_currencyService->GetBalance(_currency));
 }
 
+void CurrencyDisplay::SetCurrency(Currency currency) {
+    if (currency == _currency) return;
+    if (!_displayService) {
+        _currency = currency;
+        return;
+    }
+    _displayService->Unregister(*this);
+    _currency = currency;
+    _displayService->Register(*this);
+    Refresh();
+}
+
 void CurrencyDisplay::OnCurrencyChanged(Currency currency, double, double newBalance) {
     if (currency != _currency) return;
     if (!_displayService->IsAnimating(currency) || !_displayService->IsRegistered(*this)) Show(newBalance);

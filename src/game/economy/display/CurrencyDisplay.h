@@ -18,6 +18,8 @@ public:
     void Refresh();
     /// Shows this balance until the next change or refresh, for a credit whose count-up comes later.
     void SetFakeBalance(double balance) { Show(balance); }
+    /// Shows another currency, and becomes the topmost counter of that currency, where its flights land.
+    void SetCurrency(Currency currency);
 
     void Describe(Fields& f) override;
 

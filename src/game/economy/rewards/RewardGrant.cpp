@@ -11,12 +11,6 @@ namespace Vostrelin {
 
 namespace {
 
-struct CurrencyCredit {
-    Currency currency;
-    double amount;
-    double before;
-};
-
 /// Coins and rubies are credited here and flown by the display; nitro is charges, which its handler adds.
 bool CreditedHere(const CurrencyReward& reward) {
     return reward.Currency != Currency::Nitro && reward.Currency != Currency::Tickets;
@@ -25,29 +19,36 @@ bool CreditedHere(const CurrencyReward& reward) {
 } // namespace
 
 Task<> RewardGrant::GrantAsync(RewardList rewards, RewardShow show, std::function<void()> record) {
-    std::vector<CurrencyCredit> credits;
-    std::vector<Task<>> shows;
-    {
-        Preferences::Batch batch;
-        for (const RewardPtr& reward : rewards) {
-            if (!reward) continue;
-            const CurrencyReward* currency = reward->As<CurrencyReward>();
-            if (!currency || !CreditedHere(*currency)) {
-                // A handler applies its reward before its first wait, so inside the batch.
-                shows.push_back(_rewards.AcquireReward(reward, {}, CurrencySource::Reward));
-                continue;
-            }
-            const double amount = std::trunc(_resolver.AmountOf(*currency).value_or(0));
-            if (amount <= 0) continue;
-            // No counter may jump to the new balance before the icons land.
-            _display.BeginAnimation(currency->Currency);
-            credits.push_back({currency->Currency, amount, _currency.GetBalance(currency->Currency)});
-            _currency.Add(currency->Currency, amount, false, show.currencySource);
-        }
-        if (record) record();
-        batch.Commit();
-    }
+    AppliedRewards applied = Apply(rewards, show.currencySource, record);
+    return ShowAsync(std::move(applied), std::move(show));
+}
 
+AppliedRewards RewardGrant::Apply(const RewardList& rewards, const std::string& currencySource,
+                                  const std::function<void()>& record) {
+    AppliedRewards applied;
+    Preferences::Batch batch;
+    for (const RewardPtr& reward : rewards) {
+        if (!reward) continue;
+        const CurrencyReward* currency = reward->As<CurrencyReward>();
+        if (!currency || !CreditedHere(*currency)) {
+            // A handler applies its reward before its first wait, so inside the batch.
+            applied.shows.push_back(_rewards.AcquireReward(reward, {}, CurrencySource::Reward));
+            continue;
+        }
+        const double amount = std::trunc(_resolver.AmountOf(*currency).value_or(0));
+        if (amount <= 0) continue;
+        // No counter may jump to the new balance before the icons land.
+        _display.BeginAnimation(currency->Currency);
+        applied.credits.push_back({currency->Currency, amount, _currency.GetBalance(currency->Currency)});
+        _currency.Add(currency->Currency, amount, false, currencySource);
+    }
+    if (record) record();
+    batch.Commit();
+    return applied;
+}
+
+Task<> RewardGrant::ShowAsync(AppliedRewards applied, RewardShow show) {
+    const std::vector<CurrencyCredit> credits = applied.credits;
     const ScopeExit ended([this, credits] {
         for (const CurrencyCredit& credit : credits)
             _display.EndAnimation(credit.currency);
@@ -61,7 +62,7 @@ Task<> RewardGrant::GrantAsync(RewardList rewards, RewardShow show, std::functio
         co_await _display.AddCurrencyVisualized(credit.currency, credit.amount, payload, show.currencySource)
             .WithCancellation(show.ct);
     }
-    for (Task<>& shown : shows)
+    for (Task<>& shown : applied.shows)
         co_await shown.WithCancellation(show.ct);
 }
 

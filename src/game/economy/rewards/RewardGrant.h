@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/economy/Currency.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/IReward.h"
 
@@ -19,6 +20,19 @@ struct RewardShow {
     CancellationToken ct;
 };
 
+/// A currency credited at once, whose counters wait for its flight.
+struct CurrencyCredit {
+    Currency currency;
+    double amount;
+    double before; ///< the balance before the credit
+};
+
+/// What `Apply` has applied: the currency credits, whose counters it holds, and the shows of the other rewards.
+struct AppliedRewards {
+    std::vector<CurrencyCredit> credits;
+    std::vector<Task<>> shows;
+};
+
 /// Grants a paid-for list in full: every reward is applied at once, in one preferences batch with the caller's own
 /// records, and only then shown, one after another. So a kill or a closed popup loses nothing, and pays nothing twice.
 class RewardGrant {
@@ -30,6 +44,12 @@ public:
     /// `record` runs inside the batch, after the rewards are applied: it saves what says they were paid. Coins and
     /// rubies fly from `show.spawn`; every other kind, nitro included, goes through `RewardService`.
     Task<> GrantAsync(RewardList rewards, RewardShow show, std::function<void()> record = {});
+    /// The first half of `GrantAsync`: applies every reward and `record` in one batch. The counters of each credit
+    /// stay held until the caller ends their animation, as `ShowAsync` does.
+    AppliedRewards Apply(const RewardList& rewards, const std::string& currencySource,
+                         const std::function<void()>& record = {});
+    /// The second half: flies each credit from `show.spawn`, releases its counters, then awaits the other shows.
+    Task<> ShowAsync(AppliedRewards applied, RewardShow show);
 
 private:
     CurrencyService& _currency;

@@ -1,14 +1,19 @@
 #include "game/race/ui/RaceShopPopupController.h"
 
+#include "engine/animation/UiTweens.h"
 #include "engine/core/Strings.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/economy/Currency.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/CurrencySource.h"
+#include "game/economy/display/CurrencyDisplay.h"
+#include "game/economy/display/CurrencyDisplayService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/RewardService.h"
@@ -16,7 +21,6 @@
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsService.h"
-#include "game/ui/widgets/SlidingCurrencyBar.h"
 
 #include <cmath>
 
@@ -60,10 +64,13 @@ void RaceShopOfferView::Describe(Fields& f) {
     f("_amount", _amount);
     f("_price", _price);
     f("_buyButton", _buyButton);
+    f.Optional("_buyFace", _buyFace);
+    f.Optional("_notEnoughFace", _notEnoughFace);
 }
 
 void RaceShopOfferView::OnCreate() {
     _buyButton->clicked.Subscribe(this, [this] { BuyClicked.Raise(); });
+    if (_buyFace) _buyStyle = _buyFace->Style();
 }
 
 void RaceShopOfferView::Bind(const std::string& title, const Sprite& icon, Color glow, const std::string& amount,
@@ -79,6 +86,7 @@ void RaceShopOfferView::Bind(const std::string& title, const Sprite& icon, Color
 
 void RaceShopOfferView::SetAffordable(bool affordable) {
     _buyButton->SetInteractable(affordable);
+    if (_buyFace) _buyFace->SetStyle(affordable ? _buyStyle : _notEnoughFace);
     _price->SetColor(affordable ? Color::White : NotEnoughPriceColor);
 }
 
@@ -99,6 +107,12 @@ void RaceShopPopupView::OnCreate() {
     MultiplayerPopupView::OnCreate();
     for (size_t i = 0; i < _offers.size(); ++i)
         _offers[i]->BuyClicked.Subscribe(this, [this, i] { BuyClicked.Raise(static_cast<int>(i)); });
+    if (!_currencyBanner) return;
+    UiRect& banner = UiRect::Of(_currencyBanner->GetNode());
+    _bannerShownY = banner.AnchoredPosition().y;
+    _bannerHiddenY =
+        banner.Size().y * _currencyBanner->GetNode().LocalScale().y * banner.Pivot().y + BannerHiddenMargin;
+    banner.SetAnchoredPosition({banner.AnchoredPosition().x, _bannerHiddenY});
 }
 
 void RaceShopPopupView::ShowOffer(int index, const std::string& title, const Sprite& icon, Color glow,
@@ -124,12 +138,23 @@ void RaceShopPopupView::SetBalance(int dollars) {
     _balanceText->SetText(std::to_string(dollars));
 }
 
-Task<> RaceShopPopupView::ShowCurrencyBannerAsync(Currency currency) {
-    return _currencyBanner ? _currencyBanner->ShowAsync({currency}) : Task<>();
+void RaceShopPopupView::ShowCurrencyBanner(Currency currency, double balance) {
+    if (!_currencyBanner) return;
+    _currencyBanner->SetCurrency(currency);
+    _currencyBanner->SetFakeBalance(balance);
+    SlideBanner(_bannerShownY, Ease::OutBack);
 }
 
-Task<> RaceShopPopupView::HideCurrencyBannerAsync() {
-    return _currencyBanner ? _currencyBanner->HideAsync() : Task<>();
+void RaceShopPopupView::HideCurrencyBanner() {
+    if (_currencyBanner) SlideBanner(_bannerHiddenY, Ease::InBack);
+}
+
+void RaceShopPopupView::SlideBanner(float y, Ease ease) {
+    if (!_currencyBanner) return;
+    _bannerSlide.Kill();
+    _bannerSlide = Tweens::AnchoredMoveY(UiRect::Of(_currencyBanner->GetNode()), y, BannerSlideSeconds)
+                       .SetEase(ease)
+                       .SetLink(_currencyBanner->GetNode());
 }
 
 // The controller
@@ -260,23 +285,53 @@ Task<> RaceShopPopupController::BuyAsync(int slot, RaceShopOffer offer) {
         Refuse(slot, offer, RaceAnalytics::ShopCantAcquire);
         co_return;
     }
-    if (Dollars() < offer.Price) {
-        Refuse(slot, offer, RaceAnalytics::ShopNotEnough);
-        co_return;
-    }
-    if (reward->As<SkinReward>() || reward->As<SwagItemReward>()) View().HideOffer(slot);
-    const Vector3 spawn = View().OfferIcon(slot).Position();
     const auto* currency = reward->As<CurrencyReward>();
-    const bool banner = currency && currency->Currency != Currency::Nitro;
-    bool spent = false;
-    // The price goes in the batch that grants the reward: a kill leaves both or neither.
-    Task<> granted = _grant->GrantAsync({reward}, {.spawn = spawn, .currencySource = CurrencySource::RaceShop}, [&] {
-        spent = _currency->TrySpend(Currency::MpDollar, offer.Price, CurrencySource::RaceShop);
-    });
-    if (spent) _analytics->ShopPurchase(slot + 1, offer.Reward.get(), offer.Price, Dollars());
-    if (banner) View().ShowCurrencyBannerAsync(currency->Currency).Forget();
+    const bool banner = currency && currency->Currency != Currency::Nitro && !currency->Formula;
+    const Vector3 from = View().OfferIcon(slot).Position();
+    Task<> granted;
+    {
+        // The price leaves in the batch that grants the reward: a kill leaves both or neither.
+        Preferences::Batch batch;
+        if (Dollars() < offer.Price ||
+            !_currency->TrySpend(Currency::MpDollar, offer.Price, CurrencySource::RaceShop)) {
+            batch.Commit();
+            Refuse(slot, offer, RaceAnalytics::ShopNotEnough);
+            co_return;
+        }
+        if (banner) {
+            // Credited at once; its counters hold the old balance until its flight lands in the banner.
+            for (const CurrencyCredit& credit : _grant->Apply({reward}, CurrencySource::RaceShop).credits)
+                _bannerFlights.push_back({credit.currency, credit.amount, credit.before, from});
+        } else {
+            if (reward->As<SkinReward>() || reward->As<SwagItemReward>()) View().HideOffer(slot);
+            // A handler applies its reward before its first wait, so inside the batch.
+            granted = _rewards->AcquireReward(reward, {}, CurrencySource::RaceShop);
+        }
+        batch.Commit();
+    }
+    _analytics->ShopPurchase(slot + 1, offer.Reward.get(), offer.Price, Dollars());
+    if (banner && !_bannerRunning) RunBannerAsync().Forget();
     co_await granted;
-    if (banner && !DestroyToken().IsCancelled()) View().HideCurrencyBannerAsync().Forget();
+}
+
+Task<> RaceShopPopupController::RunBannerAsync() {
+    _bannerRunning = true;
+    const ScopeExit ended([this] {
+        for (const BannerFlight& flight : std::exchange(_bannerFlights, {}))
+            _displays->EndAnimation(flight.currency);
+        _bannerRunning = false;
+        if (!IsDestroyed()) View().HideCurrencyBanner();
+    });
+    while (!_bannerFlights.empty()) {
+        const BannerFlight flight = _bannerFlights.front();
+        _bannerFlights.pop_front();
+        const ScopeExit released([this, currency = flight.currency] { _displays->EndAnimation(currency); });
+        if (!IsDestroyed()) View().ShowCurrencyBanner(flight.currency, flight.before);
+        co_await _displays->AddCurrencyVisualized(flight.currency, flight.amount,
+                                                  {.SpawnWorldPosition = flight.from, .FakeBalance = flight.before},
+                                                  CurrencySource::RaceShop);
+        co_await DelayRealtime(BannerHoldSeconds);
+    }
 }
 
 } // namespace Vostrelin

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "engine/animation/Tween.h"
 #include "engine/ui/Sprite.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/race/ui/MultiplayerPopupView.h"
 #include "game/ui/popups/PopupController.h"
+
+#include <deque>
 
 namespace Engine {
 class Button;
@@ -13,6 +16,8 @@ class Text;
 
 namespace Vostrelin {
 
+class CurrencyDisplay;
+class CurrencyDisplayService;
 class CurrencyService;
 class IRemoteConfigProvider;
 class MultiplayerPopups;
@@ -21,7 +26,6 @@ class RewardGrant;
 class RewardResolver;
 class RewardService;
 class SkinsService;
-class SlidingCurrencyBar;
 class SwagBoxService;
 enum class Currency;
 
@@ -51,6 +55,7 @@ public:
 
     void Describe(Fields& f) override;
     void Bind(const std::string& title, const Sprite& icon, Color glow, const std::string& amount, int price);
+    /// An offer that the balance cannot pay has a button that cannot be pressed, on the face of a refusal.
     void SetAffordable(bool affordable);
     Node& IconTransform() const;
 
@@ -65,6 +70,10 @@ private:
     Ref<Text> _amount;
     Ref<Text> _price;
     Ref<Button> _buyButton;
+    Ref<Image> _buyFace;
+    /// The style that overrides the face's own while the offer cannot be paid.
+    std::string _notEnoughFace = "disabled";
+    std::string _buyStyle;
 };
 
 class RaceShopPopupView final : public MultiplayerPopupView {
@@ -78,18 +87,31 @@ public:
     void SetOfferAffordable(int index, bool affordable);
     Node& OfferIcon(int index) const;
     void SetBalance(int dollars);
-    /// The counters of a bought currency slide in while it flies to them.
-    Task<> ShowCurrencyBannerAsync(Currency currency);
-    Task<> HideCurrencyBannerAsync();
+    /// The banner's counter shows that currency at that balance, and slides down into view.
+    void ShowCurrencyBanner(Currency currency, double balance);
+    /// Slides the banner up out of view.
+    void HideCurrencyBanner();
+    /// Stops the slide that runs, and moves the banner to that height.
+    void SlideBanner(float y, Ease ease);
+    /// The banner's height in view and out of it.
+    float BannerShownY() const { return _bannerShownY; }
+    float BannerHiddenY() const { return _bannerHiddenY; }
 
     Event<int> BuyClicked;
+
+    static constexpr float BannerSlideSeconds = 0.35f;
+    /// Above the top, beyond the banner's own height.
+    static constexpr float BannerHiddenMargin = 40;
 
 private:
     void OnCreate() override;
 
     std::vector<Ref<RaceShopOfferView>> _offers;
     Ref<Text> _balanceText;
-    Ref<SlidingCurrencyBar> _currencyBanner;
+    Ref<CurrencyDisplay> _currencyBanner;
+    float _bannerShownY = 0;
+    float _bannerHiddenY = 0;
+    Tween _bannerSlide;
 };
 
 /// Sells the offers of "race_shop" for race dollars: rubies and other currencies, swag boxes and skins. A purchase
@@ -101,6 +123,7 @@ public:
     static constexpr char MogBoxTitle[] = "mog <color=#{}>box</color>";
     static constexpr char SkinTitleFormat[] = "<color=#{}>{}</color> skin";
     static constexpr char MessageHeader[] = "SHOP";
+    static constexpr float BannerHoldSeconds = 0.6f;
 
     int Dollars() const;
     bool IsOwnedSkin(const RaceShopOffer& offer) const;
@@ -116,6 +139,8 @@ private:
     Task<> OnHide(CancellationToken ct) override;
     void HandleBuy(int slot);
     Task<> BuyAsync(int slot, RaceShopOffer offer);
+    /// Flies the bought currencies into the banner one after another, then hides it.
+    Task<> RunBannerAsync();
     void Refuse(int slot, const RaceShopOffer& offer, std::string_view reason);
     void ShowBalance();
     void HandleCurrencyChanged(Currency currency, double before, double after);
@@ -123,6 +148,7 @@ private:
 
     Injected<IRemoteConfigProvider> _config{*this};
     Injected<CurrencyService> _currency{*this};
+    Injected<CurrencyDisplayService> _displays{*this};
     Injected<RewardService> _rewards{*this};
     Injected<RewardGrant> _grant{*this};
     Injected<RewardResolver> _resolver{*this};
@@ -132,6 +158,16 @@ private:
     Injected<RaceAnalytics> _analytics{*this};
     RaceShopConfig _shop;
     std::vector<RaceShopOffer> _shown;
+
+    /// A currency already credited, whose counters wait for its flight from the offer's icon.
+    struct BannerFlight {
+        Currency currency;
+        double amount;
+        double before;
+        Vector3 from;
+    };
+    std::deque<BannerFlight> _bannerFlights;
+    bool _bannerRunning = false;
 };
 
 } // namespace Vostrelin

@@ -60,6 +60,10 @@ void FinishScreen::Describe(Fields& f) {
     f("_fastCollectSpeed", _fastCollectSpeed);
 }
 
+void FinishScreen::DevForceNitroClaimTutorial() {
+    _freeNitro->DevForceClaim();
+}
+
 Task<> FinishScreen::PlayEnterAsync(CancellationToken ct) {
     ShowFlight();
     _freeNitro->Enter(static_cast<float>(_levels->LastPlainDistance()));

@@ -21,6 +21,8 @@ class MultipliedRewardOffer;
 class FinishScreen final : public StateScreen<LevelFailState> {
 public:
     void Describe(Fields& f) override;
+    /// For testers: the free nitro claimable now, and the lesson of its claim started here.
+    void DevForceNitroClaimTutorial();
 
 private:
     Task<> PlayEnterAsync(CancellationToken ct) override;

@@ -69,6 +69,16 @@ void FreeNitroPanel::Offer() {
     _tutorial->TryStart(TutorialIds::NitroClaim);
 }
 
+void FreeNitroPanel::DevForceClaim() {
+    _nitro->ForceCanClaimFreeNitro();
+    _claimed = false;
+    ShowClaim(true);
+    _freeNitroProgressText->GetNode().SetActive(false);
+    _freeNitroClaimShownSent = false;
+    SendFreeNitroClaimShown();
+    _tutorial->TryStart(TutorialIds::NitroClaim);
+}
+
 void FreeNitroPanel::Withdraw() {
     ShowClaim(false);
 }

@@ -26,6 +26,8 @@ public:
     void Offer();
     /// Withdraws the offer; the charge can be claimed after a later flight.
     void Withdraw();
+    /// For testers: a charge claimable now, its claim shown and announced again, and the claim's lesson started.
+    void DevForceClaim();
 
     void Describe(Fields& f) override;
 
