@@ -2,6 +2,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/economy/CurrencyService.h"
@@ -211,6 +212,43 @@ TEST_F(PetRoomTest, ThePetSpeedsUpTurnsAndSlowsDownOnItsWayToTheStyWhileTheCamer
     const Vector3 shed = room.GetNode().Find("ShedView")->Position();
     Game().Wait(2);
     EXPECT_LT(Distance(camera->GetNode().Position(), shed), 0.3f) << "the camera looks at the sty";
+}
+
+TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOfTheSty) {
+    TamagochiRoom& room = EnterRoom(30);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    Game().Wait(1);
+    const Vector3 home = PetNode().Position();
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Game().WaitUntil([&] { return room.IsAsleep(); }, "the pet asleep in the sty", 10);
+    auto& camera = *Get<CameraController>().TryGetPoint<TamagochiCameraPoint>();
+    const Vector3 base = camera.BasePosition();
+    auto& head = *room.GetNode().Find("Sty/Grown/Head")->Get<ParticleSystem>();
+    auto& legs = *room.GetNode().Find("Sty/Grown/LegL")->Get<ParticleSystem>();
+    room.SetUpgradedPart("head");
+    Pet().SkipGrow();
+    Game().WaitUntil([&] { return head.IsPlaying(); }, "the head's particles", 8);
+    EXPECT_FALSE(legs.IsPlaying());
+    Game().WaitUntil([&] { return Game().IsVisible("\"Head got stronger!\""); }, "the part's text", 1);
+    const Vector3 close = room.GetNode().Find("UpgradeView")->Position();
+    Game().WaitUntil([&] { return Distance(camera.GetNode().Position(), close) < 0.2f; }, "the close view", 3);
+    Game().WaitUntil([&] { return !room.IsInStyFlow(); }, "the walk home", 15);
+    EXPECT_FALSE(Game().IsVisible("\"Head got stronger!\""));
+    Game().Wait(2);
+    EXPECT_LT(Distance(camera.GetNode().Position(), base), 0.2f) << "the camera is back in its place";
+    EXPECT_LT(Distance(PetNode().Position(), home), 1e-3f) << "it walked home";
+}
+
+// A player taps FEED as fast as the pet eats: each tap is a burger, none is lost to the one still being eaten.
+TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
+    EnterRoom(20);
+    for (int tap = 0; tap < 3; ++tap) {
+        Game().Tap("FeedButton");
+        Game().Wait(0.3);
+    }
+    EXPECT_EQ(Pet().FoodProgress(), 3u);
+    EXPECT_EQ(Pile().SpawnedCount(), 17);
 }
 
 } // namespace

@@ -363,8 +363,10 @@ Task<> TamagochiRoom::PlayGrowUpAsync(int newLevel, CancellationToken ct) {
         co_await Delay(_upgradeRevealDelay, ct);
     }
     if (partFocus) ShowPartEffect(_pendingUpgradedPart);
-    Play("Happy");
-    PlayParticles(_levelUpParticles.Get());
+    if (std::exchange(_skinChangeCelebration, false)) {
+        Play("Happy");
+        PlayParticles(_levelUpParticles.Get());
+    }
     PlayBurp(_levelUpSound);
     Haptics::Play(HapticPreset::LightImpact);
     ScalePunch(0.25f, 0.5f);

@@ -38,6 +38,8 @@ public:
     void ApplySkin(SkinReferences& rig);
     /// The blend shape of the body part that the coming level-up shows grown.
     void SetUpgradedPart(std::string shape) { _pendingUpgradedPart = std::move(shape); }
+    /// The coming level-up also shows a new look, and celebrates it.
+    void MarkSkinChangeCelebration() { _skinChangeCelebration = true; }
     /// "Head got stronger!" for "head"; "Legs" and "Body" for "legs" and "Key 1", "Pig" for any other.
     static std::string PartUpgradeText(std::string_view shape);
     /// Turns the look into a dark shape, for a skin that is still locked.
@@ -160,6 +162,7 @@ private:
     bool _isAsleep = false;
     bool _styDoorOpen = false;
     std::string _pendingUpgradedPart;
+    bool _skinChangeCelebration = false;
 };
 
 } // namespace Vostrelin

@@ -87,7 +87,10 @@ void TamagochiRoomFactory::OnSkinChanged(const SkinConfig& skin) {
             _revealFromSkinId = _lastShownSkinId;
         return;
     }
-    if (!CurrentRoom->IsInStyFlow()) Dress(skin); // else it comes out of the sty in it
+    if (!CurrentRoom->IsInStyFlow())
+        Dress(skin);
+    else
+        CurrentRoom->MarkSkinChangeCelebration(); // it comes out of the sty in it
 }
 
 void TamagochiRoomFactory::OnReadyBehindDoor() {
@@ -101,7 +104,10 @@ void TamagochiRoomFactory::OnReadyBehindDoor() {
 }
 
 void TamagochiRoomFactory::PlayPendingReveal() {
-    if (CurrentRoom) CurrentRoom->PlayPendingReveal();
+    if (!CurrentRoom) return;
+    // It went into the sty in the look it wears now; it comes out in the new one.
+    if (!_revealFromSkinId.empty() && _pet.PendingGrowReveal()) CurrentRoom->MarkSkinChangeCelebration();
+    CurrentRoom->PlayPendingReveal();
 }
 
 } // namespace Vostrelin
