@@ -1,6 +1,9 @@
 #include "game/device/time/TimeService.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/room/TamagochiBurgerSpawner.h"
+#include "game/pet/room/TamagochiRoom.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/shop/FreeResourceTypeHandlers.h"
 #include "game/shop/FreeResourcesService.h"
 
@@ -16,6 +19,14 @@ void FillFullness(TamagochiController& pet) {
     const auto feeds = static_cast<int>(pet.GetUpgradeCost());
     for (int i = 0; i < feeds; ++i)
         pet.AddProgress(FoodType::None);
+}
+
+/// The burger pile of the pet room on screen, if one is.
+TamagochiBurgerSpawner* Pile(CheatUtility* cheats) {
+    if (!Ready(cheats)) return nullptr;
+    auto* rooms = cheats->Services().TryResolve<TamagochiRoomFactory>();
+    TamagochiRoom* room = rooms ? rooms->CurrentRoom.Get() : nullptr;
+    return room ? room->BurgerSpawner() : nullptr;
 }
 
 } // namespace
@@ -35,6 +46,13 @@ DebugSection& TamagotchiDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     });
     section.AddButton("Fill Fullness", [cheats] {
         if (TamagochiController* pet = Pet(cheats)) FillFullness(*pet);
+    });
+    // A tidy pile laid out over the room's spawn points, and back to the pile of the food balance.
+    section.AddButton("Pile: Pyramid of 10", [cheats] {
+        if (TamagochiBurgerSpawner* pile = Pile(cheats)) pile->RespawnWithCustomCount(10);
+    });
+    section.AddButton("Pile: Drop the Food Balance", [cheats] {
+        if (TamagochiBurgerSpawner* pile = Pile(cheats)) pile->BuildAll();
     });
     const std::pair<const char*, TimeSpan> skips[] = {
         {"Time +10 min", TimeSpan::FromMinutes(10)}, {"Time +1 hour", TimeSpan::FromHours(1)},

@@ -266,7 +266,8 @@ void TamagochiRoom::ScalePunch(float strength, float duration) {
 // Eating
 
 void TamagochiRoom::Feed() {
-    if (_isInStyFlow || _controller->IsGrowing()) return;
+    // Every tap feeds, also while a burger is still going down or the pet is on its way home: the eat plays over.
+    if (_controller->IsGrowing()) return;
     if (_isLying) {
         _isLying = false;
         Play("GetUp");
