@@ -3,6 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
+#include "game/common/scene/RigidbodyExtensions.h"
 
 namespace Vostrelin {
 
@@ -13,6 +14,9 @@ REGISTER_COMPONENT(TamagochiBurgerSpawner);
 namespace {
 
 constexpr float DropFallSeconds = 3;
+constexpr float SettleSeconds = 5;
+constexpr float SettledSqrSpeed = 0.0025f;
+constexpr std::array ProgressiveShares = {35, 25, 15, 10, 10, 5};
 
 } // namespace
 
@@ -43,8 +47,7 @@ Task<> TamagochiBurger::StopPhysicsAfterAsync(float seconds, CancellationToken c
 void TamagochiBurger::StopPhysics() {
     if (_physicsStopped) return;
     _physicsStopped = true;
-    _rb->SetVelocity(VectorZero);
-    _rb->SetAngularVelocity(VectorZero);
+    RigidbodyExtensions::ResetVelocity(_rb);
     _rb->SetKinematic(true);
     _rb->SetUseGravity(false);
 }
@@ -291,24 +294,113 @@ void TamagochiBurgerSpawner::RespawnWithCustomCount(int customBurgerCount) {
         count = std::clamp(count, point->MinBurgers, point->MaxBurgers);
         count = std::min(count, customBurgerCount - placed);
         if (count < 1) continue;
-        const Ref<Node> at(&point->GetNode());
-        switch (point->StructureType) {
-        case BurgerStructureType::Pyramid:
-            BuildPyramid(at->Position(), count, point->HorizontalSpacing, point->VerticalSpacing, at);
-            point->SetDebugInfo(FindPyramidBaseSize(count), count);
-            break;
-        case BurgerStructureType::Cube:
-            BuildCube(at->Position(), count, point->HorizontalSpacing, point->VerticalSpacing, at);
-            point->SetDebugInfo(FindCubeSize(count), count);
-            break;
-        case BurgerStructureType::Stack:
-            BuildStack(at->Position(), count, point->VerticalSpacing, at);
-            point->SetDebugInfo(count, count);
-            break;
-        }
+        BuildAt(*point, count);
         placed += count;
     }
     Log::Info("[BurgerSpawner] Respawned: {}", _spawnedBurgers.size());
+}
+
+void TamagochiBurgerSpawner::BuildAt(BurgerSpawnPoint& point, int count) {
+    const Ref<Node> at(&point.GetNode());
+    switch (point.StructureType) {
+    case BurgerStructureType::Pyramid:
+        BuildPyramid(at->Position(), count, point.HorizontalSpacing, point.VerticalSpacing, at);
+        point.SetDebugInfo(FindPyramidBaseSize(count), count);
+        break;
+    case BurgerStructureType::Cube:
+        BuildCube(at->Position(), count, point.HorizontalSpacing, point.VerticalSpacing, at);
+        point.SetDebugInfo(FindCubeSize(count), count);
+        break;
+    case BurgerStructureType::Stack:
+        BuildStack(at->Position(), count, point.VerticalSpacing, at);
+        point.SetDebugInfo(count, count);
+        break;
+    }
+}
+
+void TamagochiBurgerSpawner::RespawnWithFoods(const OrderedMap<FoodType, int>& foodCounts) {
+    ClearAllBurgers();
+    size_t next = 0;
+    for (const auto& [type, wanted] : foodCounts) {
+        if (next >= _spawnPoints.size()) break;
+        const Ref<BurgerSpawnPoint> point = _spawnPoints[next];
+        if (!point) {
+            ++next;
+            continue;
+        }
+        _currentPrefab = PrefabFor(type);
+        _currentFoodType = type;
+        const int count = std::clamp(wanted, point->MinBurgers, point->MaxBurgers);
+        if (count < 1) continue; // the point is left for the next type
+        BuildAt(*point, count);
+        if (point->MakeSomeFall) MakeSomeBurgersFall(_spawnedBurgers);
+        ++next;
+    }
+}
+
+void TamagochiBurgerSpawner::MakeSomeBurgersFall(const std::vector<Ref<TamagochiBurger>>& burgers) {
+    if (burgers.empty()) return;
+    const int size = static_cast<int>(burgers.size());
+    const float share = Random::Range(0.1f, 0.3f);
+    const int falling = std::max(1, static_cast<int>(std::floor(share * static_cast<float>(size))));
+    std::vector<Ref<RigidBody>> bodies;
+    for (int i = size - falling; i < size; ++i) {
+        const Ref<TamagochiBurger> burger = burgers[static_cast<size_t>(i)];
+        if (!burger) continue;
+        burger->EnablePhysics(DropFallSeconds);
+        const Ref<RigidBody> body(burger->Body());
+        if (!body) continue;
+        const float push = Random::Range(2.f, 5.f);
+        const float up = Random::Range(1.f, 2.f);
+        const float a = Random::Range(-1.f, 1.f);
+        const float b = Random::Range(-1.f, 1.f);
+        body->AddForce(Vector3(push * a, up, push * b), ForceMode::Impulse);
+        const float tx = Random::Range(-5.f, 5.f);
+        const float ty = Random::Range(-5.f, 5.f);
+        const float tz = Random::Range(-5.f, 5.f);
+        body->AddTorque(Vector3(tx, ty, tz), ForceMode::Impulse);
+        bodies.push_back(body);
+    }
+    Log::Info("[BurgerSpawner] {} burgers falling out of {}", falling, size);
+    SettleAndResortAsync(std::move(bodies), _cts.Token()).Forget();
+}
+
+Task<> TamagochiBurgerSpawner::SettleAndResortAsync(std::vector<Ref<RigidBody>> bodies, CancellationToken ct) {
+    const auto still = [](const Ref<RigidBody>& body) {
+        return !body || (SqrLength(body->Velocity()) <= SettledSqrSpeed &&
+                         SqrLength(body->AngularVelocity()) <= SettledSqrSpeed);
+    };
+    for (float elapsed = 0; elapsed < SettleSeconds;) {
+        co_await NextPhysicsStep(ct);
+        elapsed += Time::FixedDeltaTime();
+        if (std::ranges::all_of(bodies, still)) break;
+    }
+    std::erase_if(_spawnedBurgers, [](const Ref<TamagochiBurger>& burger) { return !burger; });
+    std::ranges::stable_sort(_spawnedBurgers, {},
+                             [](const Ref<TamagochiBurger>& burger) { return burger->GetNode().Position().y; });
+    Log::Info("[BurgerSpawner] Re-sorted after physics settle.");
+}
+
+void TamagochiBurgerSpawner::AutoDistributePercentages() {
+    if (_spawnPoints.empty()) return Log::Warning("[BurgerSpawner] No spawn points.");
+    const int n = static_cast<int>(_spawnPoints.size());
+    for (int i = 0; i < n; ++i) {
+        const int share = 100 / n + (i < 100 % n ? 1 : 0);
+        if (const Ref<BurgerSpawnPoint>& point = _spawnPoints[static_cast<size_t>(i)])
+            point->PercentageOfBurgers = share;
+        Log::Info("[BurgerSpawner] Point {}: {}%", i + 1, share);
+    }
+    Log::Info("[BurgerSpawner] Distributed evenly across {} points.", n);
+}
+
+void TamagochiBurgerSpawner::DistributePercentagesProgressive() {
+    if (_spawnPoints.empty()) return Log::Warning("[BurgerSpawner] No spawn points.");
+    for (size_t i = 0; i < _spawnPoints.size(); ++i) {
+        const int share = i < ProgressiveShares.size() ? ProgressiveShares[i] : 0;
+        if (_spawnPoints[i]) _spawnPoints[i]->PercentageOfBurgers = share;
+        if (share > 0) Log::Info("[BurgerSpawner] Point {}: {}%", i + 1, share);
+    }
+    Log::Info("[BurgerSpawner] Progressive distribution: 35%, 25%, 15%, 10%, 10%, 5%");
 }
 
 void TamagochiBurgerSpawner::RespawnWithFood(FoodType type) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/OrderedMap.h"
 #include "game/common/Game.h"
 #include "game/pet/FoodController.h"
 
@@ -103,10 +104,18 @@ public:
     // Tidy piles, for developers.
     void RespawnWithCustomCount(int customBurgerCount);
     void RespawnWithFood(FoodType type);
+    /// One type a spawn point, in the map's order; a point's `MakeSomeFall` knocks burgers off the pile once built.
+    void RespawnWithFoods(const OrderedMap<FoodType, int>& foodCounts);
     void BuildPyramid(Vector3 center, int count, float horizontalSpacing, float verticalSpacing, Ref<Node> parent);
     void BuildCube(Vector3 center, int count, float horizontalSpacing, float verticalSpacing, Ref<Node> parent);
     void BuildStack(Vector3 center, int count, float verticalSpacing, Ref<Node> parent);
     void SpawnStaticBurger(Vector3 position, Ref<Node> parent);
+    /// Pushes the topmost tenth to third of `burgers` off the pile; once they lie still the pile is sorted by height.
+    void MakeSomeBurgersFall(const std::vector<Ref<TamagochiBurger>>& burgers);
+    /// The same share at every spawn point, the remainder to the first ones.
+    void AutoDistributePercentages();
+    /// 35, 25, 15, 10, 10 and 5 percent from the first point on, nothing to any further one.
+    void DistributePercentagesProgressive();
     static int FindPyramidBaseSize(int burgerCount);
     static int CalculatePyramidVolume(int baseSize);
     static int FindCubeSize(int burgerCount);
@@ -117,6 +126,9 @@ private:
     void OnDestroy() override;
     Task<> DropLoopAsync(CancellationToken ct);
     void DropOne();
+    void BuildAt(BurgerSpawnPoint& point, int count);
+    /// Waits until the knocked-off burgers lie still, 5 s at most, and sorts the pile bottom to top again.
+    Task<> SettleAndResortAsync(std::vector<Ref<RigidBody>> bodies, CancellationToken ct);
     const Template* PrefabFor(FoodType type) const;
     static Quaternion RandomRotation();
 

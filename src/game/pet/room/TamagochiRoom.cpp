@@ -5,9 +5,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Palette.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Ui.h"
@@ -16,6 +18,7 @@
 #include "game/flight/body/PigAnimator.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/room/TamagochiAnimatorSounds.h"
 #include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiScreen.h"
 #include "game/swag/SwagEyeLasers.h"
@@ -27,7 +30,6 @@ REGISTER_COMPONENT(TamagochiRoom);
 
 namespace {
 
-constexpr std::array<std::string_view, 4> EatTriggers = {"EatFood", "EatFood2", "EatFood3", "EatFood4"};
 constexpr float DoorSwingSeconds = 0.35f;
 constexpr float WalkArrivedDistance = 0.05f;
 constexpr float TurnAtOnceDegrees = 15;
@@ -52,7 +54,7 @@ void TamagochiRoom::Describe(Fields& f) {
     f("_lieTimeout", _lieTimeout);
     f("_fullLieTimeout", _fullLieTimeout);
     f("_getUpDuration", _getUpDuration);
-    f("_tapRadius", _tapRadius);
+    f("_tapLayer", _tapLayer);
     f.Optional("_sleepAura", _sleepAura);
     f.Optional("_styPoint", _styPoint);
     f.Optional("_styDoor", _styDoor);
@@ -70,6 +72,7 @@ void TamagochiRoom::Describe(Fields& f) {
     f.Optional("_bodyUpgradeParticles", _bodyUpgradeParticles);
     f("_upgradeFocusDuration", _upgradeFocusDuration);
     f("_upgradeRevealDelay", _upgradeRevealDelay);
+    f("_silhouetteMaterial", _silhouetteMaterial);
 }
 
 void TamagochiRoom::Construct() {
@@ -77,7 +80,7 @@ void TamagochiRoom::Construct() {
     _controller->OnLevelUp.Subscribe(this, &TamagochiRoom::HandleStatUpgraded);
     _controller->OnProgressChanged.Subscribe(this, &TamagochiRoom::HandleStatProgress);
     _controller->OnUpgradeFailed.Subscribe(this, &TamagochiRoom::HandleUpgradeFailed);
-    _controller->OnHungerStarted.Subscribe(this, [this] { _hasEverEaten = true; });
+    _controller->OnHungerStarted.Subscribe(this, &TamagochiRoom::HandleHungerStarted);
     _controller->OnGrowStarted.Subscribe(this, [this](TimeSpan) { HandleGrowStarted(); });
     _controller->OnGrowCompleted.Subscribe(this, &TamagochiRoom::HandleGrowCompleted);
     _food->OnScoreChanged.Subscribe(this, [this](uint64_t total) {
@@ -120,7 +123,10 @@ void TamagochiRoom::ApplySkin(SkinReferences& rig) {
     rig.GetNode().SetLocalRotation(NoRotation);
     rig.GetNode().SetLocalScale(Vector3(1));
     if (const Ref<PigAnimator> flight = rig.PigAnimator()) flight->SetEnabled(false); // the room's moves only
-    if (const Ref<Animator> animator = rig.Animator()) _animator = animator;
+    if (const Ref<Animator> animator = rig.Animator()) {
+        _animator = animator;
+        if (!animator->GetNode().Get<TamagochiAnimatorSounds>()) animator->GetNode().Add<TamagochiAnimatorSounds>();
+    }
     if (const Ref<Node> mouth = rig.MouthTransform()) _mouthTarget = mouth;
     _skinRefs = &rig;
     if (_isAsleep || _isLying) SnapLyingPose();
@@ -141,21 +147,28 @@ std::string TamagochiRoom::PartUpgradeText(std::string_view shape) {
 }
 
 void TamagochiRoom::ShowSilhouette() {
+    if (!_pigRoot) return;
     for (Renderer* renderer : _pigRoot->GetAllInChildren<Renderer>(Search::IncludeInactive)) {
-        renderer->material.color = Palette::Ink;
-        renderer->material.emission = Color(0, 0, 0, 1);
-        renderer->material.gloss = 0;
-        renderer->material.unlit = true;
+        if (dynamic_cast<MeshRenderer*>(renderer))
+            renderer->material = _silhouetteMaterial;
+        else
+            renderer->SetEnabled(false); // sparkles and trails would give the shape away
     }
 }
 
 void TamagochiRoom::BindScreen(TamagochiScreen& screen) {
     _screen = Ref<TamagochiScreen>(&screen);
     screen.FeedPressed.Subscribe(this, &TamagochiRoom::Feed);
+    OnPartUpgradeText.Subscribe(
+        &screen, [&screen](const std::optional<std::string>& text) { screen.ShowUpgradePart(text.value_or("")); });
 }
 
 bool TamagochiRoom::HasBurgers() const {
     return _burgerSpawner && _burgerSpawner->HasBurgers();
+}
+
+FoodType TamagochiRoom::PeekNextBurgerType() const {
+    return _burgerSpawner ? _burgerSpawner->PeekNextFoodType() : FoodType::None;
 }
 
 void TamagochiRoom::RebuildBurgers() {
@@ -164,8 +177,20 @@ void TamagochiRoom::RebuildBurgers() {
 
 void TamagochiRoom::PlayPendingReveal() {
     if (!_controller->ConsumePendingGrowReveal()) return;
+    PlayGrowReveal();
+    PlayGrowUp();
+}
+
+void TamagochiRoom::PlayGrowReveal() {
     if (_isInStyFlow) WalkHomeAsync(_cts.Token()).Forget();
-    PlayGrowUpAsync(_controller->CurrentLevel(), _cts.Token()).Forget();
+}
+
+void TamagochiRoom::PlayGrowUp() {
+    PlayGrowUpAsync().Forget();
+}
+
+Task<> TamagochiRoom::PlayGrowUpAsync() {
+    return PlayGrowUpAsync(_controller ? _controller->CurrentLevel() : 0, _cts.Token());
 }
 
 // Idle, lying down and taps
@@ -176,11 +201,11 @@ void TamagochiRoom::Update() {
     _idleTimer += Time::DeltaTime();
     if (_idleTimer >= _idleVariationInterval) {
         _idleTimer = 0;
-        if (_animator) _animator->SetInteger("IdleVariant", Random::Range(0, 3));
+        if (_animator) _animator->SetInteger(AnimParam::IdleVar, Random::Range(0, 3));
     }
     if (Time::Now() - _lastInteractionTime >= (_isFull ? _fullLieTimeout : _lieTimeout)) {
         _isLying = true;
-        Play(_isFull ? "Full" : "Lie");
+        Play(_isFull ? AnimParam::Full : AnimParam::Lie);
     }
 }
 
@@ -189,10 +214,8 @@ bool TamagochiRoom::TappedPet() const {
     const Camera* camera = Camera::Main();
     if (!camera) return false;
     const Ray ray = camera->ScreenPointToRay(Input::PointerPosition());
-    const Vector3 body = _pet->Position() + Vector3(Axis::Up) * (_tapRadius * 0.5f);
-    const Vector3 toBody = body - ray.origin;
-    const float along = Dot(toBody, ray.direction);
-    return along > 0 && Length(toBody - ray.direction * along) <= _tapRadius;
+    const std::optional<RaycastHit> hit = Physics::Raycast(ray.origin, ray.direction, Infinity, {_tapLayer});
+    return hit && hit->collider && &hit->collider->GetNode() == _pet.Get();
 }
 
 void TamagochiRoom::OnTapped() {
@@ -201,11 +224,25 @@ void TamagochiRoom::OnTapped() {
     if (!_busy) TapReactionAsync(_cts.Token()).Forget();
 }
 
+void TamagochiRoom::FeedStat() {
+    if (_busy) return;
+    if (!_isLying) {
+        _controller->TryUpgrade();
+        return;
+    }
+    GetUpAndGrowAsync(_cts.Token()).Forget();
+}
+
+Task<> TamagochiRoom::GetUpAndGrowAsync(CancellationToken ct) {
+    co_await GetUpAsync(ct);
+    _controller->TryUpgrade();
+}
+
 Task<> TamagochiRoom::GetUpAsync(CancellationToken ct) {
     _busy = true;
     _isLying = false;
     _lastInteractionTime = Time::Now();
-    Play("GetUp");
+    Play(AnimParam::GetUp);
     co_await Delay(_getUpDuration, ct);
     _busy = false;
 }
@@ -213,7 +250,7 @@ Task<> TamagochiRoom::GetUpAsync(CancellationToken ct) {
 Task<> TamagochiRoom::TapReactionAsync(CancellationToken ct) {
     _busy = true;
     _lastInteractionTime = Time::Now();
-    Play("Tap");
+    Play(AnimParam::Tap);
     PlayBurp(_burpSound);
     Haptics::Play(HapticPreset::LightImpact);
     ScalePunch(0.2f, 0.4f);
@@ -229,7 +266,7 @@ void TamagochiRoom::HandleUpgradeFailed(UpgradeFailReason) {
 Task<> TamagochiRoom::SadReactionAsync(CancellationToken ct) {
     _busy = true;
     _lastInteractionTime = Time::Now();
-    Play("Sad");
+    Play(AnimParam::Sad);
     Audio::Play(_sadSound);
     if (_pigRoot) Tweens::ShakePosition(*_pigRoot, 0.4f, Vector3(0.05f), 10, 90, true).SetLink(*_pigRoot);
     co_await Delay(0.8, ct);
@@ -270,7 +307,7 @@ void TamagochiRoom::Feed() {
     if (_controller->IsGrowing()) return;
     if (_isLying) {
         _isLying = false;
-        Play("GetUp");
+        Play(AnimParam::GetUp);
     }
     _controller->AddProgress();
 }
@@ -283,7 +320,7 @@ void TamagochiRoom::HandleStatProgress(float progress) {
     EatAsync(progress, _cts.Token()).Forget();
 }
 
-Task<> TamagochiRoom::EatAsync(float, CancellationToken ct) {
+Task<> TamagochiRoom::EatAsync(float progress, CancellationToken ct) {
     _busy = true;
     _lastInteractionTime = Time::Now();
     Ref<Node> burger;
@@ -294,19 +331,21 @@ Task<> TamagochiRoom::EatAsync(float, CancellationToken ct) {
     else
         Log::Warning("No burger found and spawn params are not set!");
     if (burger) FlyToMouthAsync(burger, ct).Forget();
-    Play(EatTriggers[Random::Index(EatTriggers.size())]);
+    Play(AnimParam::_eatTriggers[Random::Index(AnimParam::_eatTriggers.size())]);
     Audio::Play(_eatSound);
     Haptics::Play(HapticPreset::LightImpact);
     PlayParticles(_feedParticles.Get());
     ScalePunch(0.15f, 0.3f);
     co_await Delay(0.8, ct);
     _busy = false;
+    OnProgressAnimationComplete.Raise(progress);
 }
 
 Task<> TamagochiRoom::FlyToMouthAsync(Ref<Node> burger, CancellationToken ct) {
     const ScopeExit eaten([burger] {
         if (burger) burger->Destroy();
     });
+    if (!_mouthTarget) co_return; // no look on yet: the burger just goes
     if (TamagochiBurger* pileBurger = burger->Get<TamagochiBurger>()) {
         pileBurger->StopPhysics();
         pileBurger->DisablePhysics();
@@ -329,20 +368,41 @@ Task<> TamagochiRoom::FlyToMouthAsync(Ref<Node> burger, CancellationToken ct) {
             .Await(ct, TweenCancel::KillAndThrow);
         duration = 0.3f;
     }
+    co_await FollowAndConsumeAsync(burger, duration, _mouthTarget->Position(), ct);
+}
+
+void TamagochiRoom::AnimateFoodDirect(Ref<Node> burger, Vector3 mouthPos) {
+    if (!burger) return;
+    EatDirectAsync(std::move(burger), mouthPos, _cts.Token()).Forget();
+}
+
+Task<> TamagochiRoom::EatDirectAsync(Ref<Node> burger, Vector3 mouthPos, CancellationToken ct) {
+    const ScopeExit eaten([burger] {
+        if (burger) burger->Destroy();
+    });
+    if (TamagochiBurger* pileBurger = burger->Get<TamagochiBurger>()) pileBurger->DisablePhysics();
+    co_await FollowAndConsumeAsync(burger, 0.6f, mouthPos, ct);
+}
+
+Task<> TamagochiRoom::FollowAndConsumeAsync(Ref<Node> burger, float duration, Vector3 mouthPos, CancellationToken ct) {
     // Follows the mouth as it moves with the chewing, and is swallowed.
+    const auto mouth = [this, mouthPos] { return _mouthTarget ? _mouthTarget->Position() : mouthPos; };
     const Vector3 from = burger->Position();
     Tweens::Scale(*burger, burger->LocalScale() * 0.6f, 0.7f * duration).SetLink(*burger);
-    for (float elapsed = 0; elapsed < duration && burger && _mouthTarget;) {
+    for (float elapsed = 0; elapsed < duration && burger;) {
         elapsed += Time::DeltaTime();
-        const Vector3 mouth = _mouthTarget->Position();
-        burger->SetPosition(Lerp(from, mouth, std::clamp(elapsed / duration, 0.f, 1.f)));
-        if (SqrLength(mouth - burger->Position()) > 1e-8f)
-            burger->SetRotation(LookRotation(mouth - burger->Position()));
+        const Vector3 to = mouth();
+        burger->SetPosition(Lerp(from, to, std::clamp(elapsed / duration, 0.f, 1.f)));
+        if (SqrLength(to - burger->Position()) > 1e-8f) burger->SetRotation(LookRotation(to - burger->Position()));
         co_await Yield(ct);
     }
-    if (!burger || !_mouthTarget) co_return;
-    burger->SetParent(_mouthTarget, Keep::WorldPose);
-    burger->SetLocalPosition(VectorZero);
+    if (!burger) co_return;
+    if (_mouthTarget) {
+        burger->SetParent(_mouthTarget, Keep::WorldPose);
+        burger->SetLocalPosition(VectorZero);
+    } else {
+        burger->SetPosition(mouthPos);
+    }
     co_await Tweens::Scale(*burger, 0.f, 0.4f).SetLink(*burger).Await(ct, TweenCancel::KillAndThrow);
 }
 
@@ -363,23 +423,25 @@ Task<> TamagochiRoom::PlayGrowUpAsync(int newLevel, CancellationToken ct) {
                                       _upgradeViewPosition->Rotation());
         co_await Delay(_upgradeRevealDelay, ct);
     }
+    if (const std::function<void()> apply = std::exchange(_applyUpgradeVisual, {})) apply();
     if (partFocus) ShowPartEffect(_pendingUpgradedPart);
     if (std::exchange(_skinChangeCelebration, false)) {
-        Play("Happy");
+        Play(AnimParam::Happy);
         PlayParticles(_levelUpParticles.Get());
     }
     PlayBurp(_levelUpSound);
     Haptics::Play(HapticPreset::LightImpact);
     ScalePunch(0.25f, 0.5f);
     co_await Delay(partFocus ? _upgradeFocusDuration : 2.f);
-    if (_screen) _screen->ShowUpgradePart("");
+    OnPartUpgradeText.Raise(std::nullopt);
     _pendingUpgradedPart.clear();
     _busy = false;
     Log::Info("[TamagochiPig] Level {} shown.", newLevel);
+    OnUpgradeAnimationComplete.Raise(newLevel);
 }
 
 void TamagochiRoom::ShowPartEffect(const std::string& shape) {
-    if (_screen) _screen->ShowUpgradePart(PartUpgradeText(shape));
+    OnPartUpgradeText.Raise(PartUpgradeText(shape));
     const std::vector<Ref<ParticleSystem>>* effects = shape == "head"    ? &_headUpgradeParticles
                                                       : shape == "legs"  ? &_legsUpgradeParticles
                                                       : shape == "Key 1" ? &_bodyUpgradeParticles
@@ -398,18 +460,18 @@ void TamagochiRoom::SetSleepAura(bool active) {
 }
 
 void TamagochiRoom::SetGrowingAnim(bool growing) {
-    if (_animator) _animator->SetBool("IsGrowing", growing);
+    if (_animator) _animator->SetBool(AnimParam::IsGrowing, growing);
     SetSleepAura(growing);
     _isAsleep = growing;
 }
 
 void TamagochiRoom::SnapLyingPose() {
     if (!_animator) return;
-    const std::string_view loop = _isFull ? "PigFull" : "Arm_Pig_LieLong";
+    const std::string_view loop = _isFull ? AnimParam::PigFullLoop : AnimParam::PigLieLoop;
     if (_animator->HasState(loop))
         _animator->Play(loop);
     else
-        _animator->Play(_isFull ? "Full" : "Lie", 1);
+        _animator->Play(_isFull ? AnimParam::FullState : AnimParam::LieState, 1);
 }
 
 void TamagochiRoom::RestoreGrowingState() {
@@ -459,11 +521,11 @@ Task<> TamagochiRoom::WalkToStyAsync(CancellationToken ct) {
     co_await WaitWhile([this] { return _busy; }, ct);
     if (_isLying) {
         _isLying = false;
-        Play("GetUp");
+        Play(AnimParam::GetUp);
         co_await Delay(_getUpDuration, ct);
     }
     co_await WalkToAsync(_styPoint->Position(), ct);
-    Play(_isFull ? "Full" : "Lie");
+    Play(_isFull ? AnimParam::Full : AnimParam::Lie);
     SetSleepAura(true);
     co_await Delay(_sleepBeforeDoorDelay, ct);
     co_await SwingDoorAsync(false, ct);
@@ -475,11 +537,11 @@ Task<> TamagochiRoom::WalkHomeAsync(CancellationToken ct) {
     SetSleepAura(false);
     _isAsleep = false;
     co_await WaitWhile([this] { return _busy || _isWalkingIn; }, ct);
-    Play("GetUp");
+    Play(AnimParam::GetUp);
     co_await Delay(_getUpDuration, ct);
     co_await TurnToAsync(_homeRotation, 0, ct);
     OnReadyBehindDoor.Raise();
-    Play("Idle");
+    Play(AnimParam::Idle);
     co_await SwingDoorAsync(true, ct);
     _styDoorOpen = true;
     co_await DelayFrames(2, ct);
@@ -488,7 +550,7 @@ Task<> TamagochiRoom::WalkHomeAsync(CancellationToken ct) {
     co_await WalkToAsync(_homePosition, ct);
     co_await TurnToAsync(_homeRotation, 0, ct);
     _pet->SetRotation(_homeRotation);
-    Play("Idle");
+    Play(AnimParam::Idle);
     if (_cameraPoint) _cameraPoint->ResetFollowOffset();
     _styDoorOpen = false;
     _isInStyFlow = false;
@@ -505,7 +567,7 @@ Task<> TamagochiRoom::WalkToAsync(Vector3 target, CancellationToken ct) {
     const ScopeExit fireAgain([holdFire] { holdFire(false); });
     const Vector3 way = Flatten(target - _pet->Position());
     if (SqrLength(way) > 1e-4f) co_await TurnToAsync(LookRotation(Normalized(way)), _walkStartAngle, ct);
-    Play("Walk");
+    Play(AnimParam::Walk);
     _currentWalkSpeed = 0;
     const ScopeExit stopped([this] { _currentWalkSpeed = 0; });
     for (;;) {
@@ -533,7 +595,7 @@ float TamagochiRoom::AngleBetween(Quaternion a, Quaternion b) {
 Task<> TamagochiRoom::TurnToAsync(Quaternion targetRot, float overlapAngle, CancellationToken ct) {
     if (AngleBetween(_pet->Rotation(), targetRot) < TurnAtOnceDegrees) co_return;
     const float side = SignedAngle(_pet->Forward(), targetRot * Vector3(Axis::Forward), Vector3(Axis::Up));
-    Play(side >= 0 ? "RotateRight" : "RotateLeft");
+    Play(side >= 0 ? AnimParam::RotateRight : AnimParam::RotateLeft);
     while (AngleBetween(_pet->Rotation(), targetRot) > overlapAngle + 1) {
         _pet->SetRotation(RotateTowards(_pet->Rotation(), targetRot, _rotationSpeed * Time::DeltaTime()));
         co_await Yield(ct);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/Material.h"
+#include "engine/scene/Layers.h"
 #include "game/common/Game.h"
 
 namespace Engine {
@@ -11,6 +13,7 @@ namespace Vostrelin {
 
 class CameraController;
 class FoodController;
+enum class FoodType;
 class SkinReferences;
 class TamagochiBurger;
 class TamagochiBurgerSpawner;
@@ -24,6 +27,34 @@ enum class UpgradeFailReason;
 /// have makes it sad. Fed enough, it walks into the sty and sleeps there until it has grown, and comes out bigger.
 class TamagochiRoom final : public Component {
 public:
+    /// What the room asks of the look's animator: triggers unless noted, and the states it plays by name.
+    struct AnimParam {
+        static constexpr std::string_view OpenMouth = "OpenMouth";
+        static constexpr std::string_view Eat = "EatFood";
+        static constexpr std::string_view Eat2 = "EatFood2";
+        static constexpr std::string_view Eat3 = "EatFood3";
+        static constexpr std::string_view Eat4 = "EatFood4";
+        static constexpr std::string_view Happy = "Happy";
+        static constexpr std::string_view Sad = "Sad";
+        static constexpr std::string_view IdleVar = "IdleVariant"; ///< an integer: 0 the grunt, 1 a sniff, 2 a shake
+        static constexpr std::string_view Lie = "Lie";
+        static constexpr std::string_view Full = "Full";
+        static constexpr std::string_view GetUp = "GetUp";
+        static constexpr std::string_view Tap = "Tap";
+        static constexpr std::string_view IsGrowing = "IsGrowing"; ///< a flag
+        static constexpr std::string_view Idle = "Idle";
+        static constexpr std::string_view Walk = "Walk";
+        static constexpr std::string_view RotateRight = "RotateRight";
+        static constexpr std::string_view RotateLeft = "RotateLeft";
+        /// One of them is drawn for each burger eaten.
+        static constexpr std::array<std::string_view, 4> _eatTriggers = {Eat, Eat2, Eat3, Eat4};
+        /// The lying loops, and the states that lie down into them.
+        static constexpr std::string_view PigLieLoop = "Arm_Pig_LieLong";
+        static constexpr std::string_view PigFullLoop = "PigFull";
+        static constexpr std::string_view LieState = "Lie";
+        static constexpr std::string_view FullState = "Full";
+    };
+
     void BindScreen(TamagochiScreen& screen);
     /// Plays the level-up that happened while the room was away.
     void PlayPendingReveal();
@@ -36,8 +67,13 @@ public:
     Vector3 MouthPosition() const { return _mouthTarget ? _mouthTarget->Position() : GetNode().Position(); }
     /// Puts a freshly made skin rig on the pet in place of the last look, keeping its pose.
     void ApplySkin(SkinReferences& rig);
-    /// The blend shape of the body part that the coming level-up shows grown.
-    void SetUpgradedPart(std::string shape) { _pendingUpgradedPart = std::move(shape); }
+    /// The blend shape of the body part that the coming level-up shows grown, and what puts the grown look on: the
+    /// level-up runs it once the camera is on that part.
+    void SetUpgradedPart(std::string shape, std::function<void()> applyVisual = {}) {
+        _pendingUpgradedPart = std::move(shape);
+        _applyUpgradeVisual = std::move(applyVisual);
+    }
+    void SetCameraPoint(TamagochiCameraPoint* point) { _cameraPoint = point; }
     /// The coming level-up also shows a new look, and celebrates it.
     void MarkSkinChangeCelebration() { _skinChangeCelebration = true; }
     /// "Head got stronger!" for "head"; "Legs" and "Body" for "legs" and "Key 1", "Pig" for any other.
@@ -46,6 +82,21 @@ public:
     void ShowSilhouette();
     /// The tap reaction, or the get-up of a lying pet.
     void OnTapped();
+    /// Asks to start growing, getting up first when lying; not while a reaction plays.
+    void FeedStat();
+    void OpenMouth() { Play(AnimParam::OpenMouth); }
+    void CloseMouth() { Play(AnimParam::Happy); }
+    /// Shows the level the pet has reached; `PlayGrowUpAsync` can be awaited.
+    void PlayGrowUp();
+    Task<> PlayGrowUpAsync();
+    /// Walks the pet out of the sty and home, when it is in there.
+    void PlayGrowReveal();
+    /// Takes `burger` straight into the mouth over 0.6 s; `mouthPos` is aimed at when the look has no mouth.
+    void AnimateFoodDirect(Ref<Node> burger, Vector3 mouthPos);
+    FoodType PeekNextBurgerType() const;
+    const std::vector<Ref<ParticleSystem>>& HeadUpgradeParticles() const { return _headUpgradeParticles; }
+    const std::vector<Ref<ParticleSystem>>& LegsUpgradeParticles() const { return _legsUpgradeParticles; }
+    const std::vector<Ref<ParticleSystem>>& BodyUpgradeParticles() const { return _bodyUpgradeParticles; }
     TamagochiBurgerSpawner* BurgerSpawner() const { return _burgerSpawner.Get(); }
     bool HasBurgers() const;
     /// The food in view counts one point a burger, up to the pile's cap.
@@ -69,6 +120,12 @@ public:
 
     /// The pet stands behind the closed sty door, about to come out grown.
     Event<> OnReadyBehindDoor;
+    /// A level-up has been shown, with the level reached.
+    Event<int> OnUpgradeAnimationComplete;
+    /// A fed burger has gone down, with the food bar's progress.
+    Event<float> OnProgressAnimationComplete;
+    /// What to say about a part that grew; nothing hides it.
+    Event<std::optional<std::string>> OnPartUpgradeText;
 
     void Describe(Fields& f) override;
 
@@ -87,16 +144,20 @@ private:
     void HandleStatProgress(float progress);
     void HandleStatUpgraded(int level);
     void HandleUpgradeFailed(UpgradeFailReason reason);
+    void HandleHungerStarted() { _hasEverEaten = true; }
     void HandleGrowStarted();
     void HandleGrowCompleted();
     void RestoreGrowingState();
     void SetGrowingAnim(bool growing);
     void SnapLyingPose();
     Task<> GetUpAsync(CancellationToken ct);
+    Task<> GetUpAndGrowAsync(CancellationToken ct);
     Task<> TapReactionAsync(CancellationToken ct);
     Task<> SadReactionAsync(CancellationToken ct);
     Task<> EatAsync(float progress, CancellationToken ct);
     Task<> FlyToMouthAsync(Ref<Node> burger, CancellationToken ct);
+    Task<> EatDirectAsync(Ref<Node> burger, Vector3 mouthPos, CancellationToken ct);
+    Task<> FollowAndConsumeAsync(Ref<Node> burger, float duration, Vector3 mouthPos, CancellationToken ct);
     Task<> PlayGrowUpAsync(int newLevel, CancellationToken ct);
     void ShowPartEffect(const std::string& shape);
     Task<> WalkToStyAsync(CancellationToken ct);
@@ -120,7 +181,7 @@ private:
     float _lieTimeout = 15;
     float _fullLieTimeout = 3;
     float _getUpDuration = 1;
-    float _tapRadius = 1.4f;
+    LayerMask _tapLayer = LayerMask::All();
     Ref<ParticleSystem> _sleepAura;
     Ref<Node> _styPoint;
     Ref<Node> _styDoor;
@@ -138,6 +199,7 @@ private:
     std::vector<Ref<ParticleSystem>> _bodyUpgradeParticles;
     float _upgradeFocusDuration = 3.5f;
     float _upgradeRevealDelay = 0.6f;
+    Material _silhouetteMaterial;
 
     Injected<TamagochiController> _controller{*this};
     Injected<FoodController> _food{*this};
@@ -162,6 +224,7 @@ private:
     bool _isAsleep = false;
     bool _styDoorOpen = false;
     std::string _pendingUpgradedPart;
+    std::function<void()> _applyUpgradeVisual;
     bool _skinChangeCelebration = false;
 };
 

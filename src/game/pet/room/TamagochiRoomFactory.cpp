@@ -100,7 +100,13 @@ void TamagochiRoomFactory::OnReadyBehindDoor() {
     const int level = _pet.CurrentLevel();
     const int skinLevel = skin.GetSkinLevel(level);
     if (!rig || !CurrentRoom || skinLevel <= skin.GetSkinLevel(level - 1)) return;
-    if (const auto shape = rig->GetUpgradedShape(skinLevel)) CurrentRoom->SetUpgradedPart(*shape);
+    const auto shape = rig->GetUpgradedShape(skinLevel);
+    if (!shape) return;
+    // It comes out as it went in; the part grows once the camera is on it.
+    rig->ApplyUpgradeLevel(skin.GetSkinLevel(level - 1));
+    CurrentRoom->SetUpgradedPart(*shape, [grown = Ref<SkinReferences>(rig), skinLevel] {
+        if (grown) grown->ApplyUpgradeLevel(skinLevel);
+    });
 }
 
 void TamagochiRoomFactory::PlayPendingReveal() {
