@@ -1,8 +1,11 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Palette.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Template.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/economy/CurrencyService.h"
@@ -11,6 +14,7 @@
 #include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
+#include "game/swag/SwagEyeLasers.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
 
@@ -111,6 +115,73 @@ TEST_F(PetRoomTest, TidyPilesLayTheirBurgersOutLayerByLayer) {
     EXPECT_EQ(GameLog().Count("[BurgerSpawner] Burger count must be > 0."), 1);
 }
 
+// A tidy pile spread over six points of its own, beside the room's.
+TEST_F(PetRoomTest, TidyPilesShareTheirBurgersOutOverThePointsAndKnockedOffBurgersAreSortedAgainOnceStill) {
+    TamagochiRoom& room = EnterRoom(0);
+    const Ref<Node> tidy = Instantiate(Template::FromJson(ParseJson(R"({ "name": "Tidy", "position": [0, 0, 3],
+        "TamagochiBurgerSpawner": { "_defaultPrefab": "pet/burger",
+          "_foodPrefabs": [{ "FoodType": "Broccoli", "Prefab": "pet/pile_broccoli" }, { "FoodType": "Lobster", "Prefab": "pet/pile_lobster" }],
+          "_spawnPoints": ["A", "B", "C", "D", "E", "F"] },
+        "children": [
+          { "name": "A", "position": [-3, 0, 0], "BurgerSpawnPoint": { "HorizontalSpacing": 0.6 } },
+          { "name": "B", "position": [-1.5, 0, 0], "BurgerSpawnPoint": { "StructureType": "Cube", "HorizontalSpacing": 0.6 } },
+          { "name": "C", "position": [0, 0, 0], "BurgerSpawnPoint": { "StructureType": "Stack", "VerticalSpacing": 0.35 } },
+          { "name": "D", "position": [1.5, 0, 0], "BurgerSpawnPoint": {} },
+          { "name": "E", "position": [3, 0, 0], "BurgerSpawnPoint": {} },
+          { "name": "F", "position": [4.5, 0, 0], "BurgerSpawnPoint": {} } ] })")),
+                                       Ref<Node>(&room.GetNode()));
+    auto& pile = *tidy->Get<TamagochiBurgerSpawner>();
+    const auto atPoints = [&] {
+        std::vector<int> counts;
+        for (const char* point : {"A", "B", "C", "D", "E", "F"})
+            counts.push_back(static_cast<int>(tidy->Find(point)->GetAllInChildren<TamagochiBurger>().size()));
+        return counts;
+    };
+    const auto shares = [&] {
+        std::vector<int> percent;
+        for (const char* point : {"A", "B", "C", "D", "E", "F"})
+            percent.push_back(tidy->Find(point)->Get<BurgerSpawnPoint>()->PercentageOfBurgers);
+        return percent;
+    };
+
+    pile.DistributePercentagesProgressive();
+    EXPECT_EQ(shares(), (std::vector{35, 25, 15, 10, 10, 5}));
+    pile.RespawnWithCustomCount(10); // 3.5 gives 4, 2.5 gives 2, 1.5 gives 2, 0.5 gives none
+    Game().Wait(0.1);
+    EXPECT_EQ(atPoints(), (std::vector{4, 2, 2, 1, 1, 0}));
+    EXPECT_TRUE(GameLog().Has("[BurgerSpawner] Respawned: 10"));
+    pile.AutoDistributePercentages();
+    EXPECT_EQ(shares(), (std::vector{17, 17, 17, 17, 16, 16}));
+    EXPECT_TRUE(GameLog().Has("[BurgerSpawner] Distributed evenly across 6 points."));
+
+    // A type without burgers leaves its point to the next type.
+    pile.RespawnWithFoods({{FoodType::CheeseBurger, 0}, {FoodType::Broccoli, 3}, {FoodType::Lobster, 1}});
+    Game().Wait(0.1);
+    EXPECT_EQ(atPoints(), (std::vector{3, 1, 0, 0, 0, 0}));
+    for (const TamagochiBurger* burger : tidy->Find("A")->GetAllInChildren<TamagochiBurger>())
+        EXPECT_EQ(burger->FoodType, FoodType::Broccoli);
+    EXPECT_EQ(pile.PeekNextFoodType(), FoodType::Lobster) << "as high as the broccoli, the lobster came later";
+
+    // Knocked off the top of a stack, a few burgers tumble onto the yard; once they lie still the pile is in height
+    // order again, so the pet still eats from the top.
+    tidy->Find("C")->Get<BurgerSpawnPoint>()->PercentageOfBurgers = 100;
+    for (const char* point : {"A", "B", "D", "E", "F"})
+        tidy->Find(point)->Get<BurgerSpawnPoint>()->PercentageOfBurgers = 0;
+    pile.RespawnWithCustomCount(12);
+    ASSERT_EQ(pile.SpawnedCount(), 12);
+    pile.MakeSomeBurgersFall(pile.Burgers());
+    const auto falling = std::ranges::count_if(
+        pile.Burgers(), [](const Ref<TamagochiBurger>& burger) { return !burger->Body()->IsKinematic(); });
+    EXPECT_GE(falling, 1);
+    EXPECT_LE(falling, 3) << "a tenth to a third of twelve";
+    for (int i = 0; i < 12 - falling; ++i)
+        EXPECT_TRUE(pile.Burgers()[static_cast<size_t>(i)]->Body()->IsKinematic()) << "only the topmost fall";
+    Game().WaitUntil([&] { return GameLog().Has("[BurgerSpawner] Re-sorted after physics settle."); }, "the settle", 6);
+    EXPECT_TRUE(std::ranges::is_sorted(
+        pile.Burgers(), {}, [](const Ref<TamagochiBurger>& burger) { return burger->GetNode().Position().y; }));
+    EXPECT_LT(pile.Burgers().front()->GetNode().Position().y, 0.5f) << "the fallen lie at the bottom";
+}
+
 TEST_F(PetRoomTest, ARefusedGrowMakesThePetSadAndShakesIt) {
     TamagochiRoom& room = EnterRoom(3);
     Game().Wait(1);
@@ -175,16 +246,76 @@ TEST_F(PetRoomTest, LeftAloneThePetLiesDownAfterFifteenSecondsOrThreeWhenFullAnd
     WaitForState("Full");
 }
 
+// Now and then the idle grunt gives way to a sniff or a shake, and the shake ends in a burp of the look's own.
+TEST_F(PetRoomTest, LeftStandingThePetSniffsAndShakesNowAndThenAndAShakeBurps) {
+    TamagochiRoom& room = EnterRoom(3);
+    Animator& moves = Moves();
+    bool sniffed = false, shook = false, burped = false;
+    for (int round = 0; round < 20 && !(sniffed && burped); ++round) {
+        room.OnTapped(); // keeps it from lying down
+        Game().Wait(0.6);
+        const long before = Heard("PigBurp");
+        bool shaking = false;
+        for (int step = 0; step < 80; ++step) {
+            Game().Wait(0.1);
+            sniffed |= moves.IsInState("Sniff");
+            shaking |= moves.IsInState("Shake");
+        }
+        EXPECT_FALSE(room.IsLying());
+        shook |= shaking;
+        if (shaking) burped |= Heard("PigBurp") > before;
+        EXPECT_FALSE(!shaking && Heard("PigBurp") > before) << "a burp without a tap or a shake";
+    }
+    EXPECT_TRUE(sniffed);
+    EXPECT_TRUE(shook);
+    EXPECT_TRUE(burped);
+}
+
+// A locked look is previewed as a dark shape: no mesh keeps its colours, and the sparkles that would give it away go.
+TEST_F(PetRoomTest, ASilhouetteDarkensEveryMeshOfTheLookAndHidesTheRest) {
+    TamagochiRoom& room = EnterRoom(3);
+    Node& root = PigRoot();
+    const Ref<Node> sparkle = Instantiate(
+        Template::FromJson(ParseJson(R"({ "name": "Glint", "use": "effects/sparkle" })")), Ref<Node>(&root));
+    room.ShowSilhouette();
+    const std::vector<Renderer*> renderers = root.GetAllInChildren<Renderer>(Search::IncludeInactive);
+    int meshes = 0;
+    for (const Renderer* renderer : renderers) {
+        if (!dynamic_cast<const MeshRenderer*>(renderer)) {
+            EXPECT_FALSE(renderer->IsEnabled()) << renderer->GetNode().Name();
+            continue;
+        }
+        ++meshes;
+        EXPECT_TRUE(renderer->material.unlit) << renderer->GetNode().Name();
+        EXPECT_EQ(renderer->material.color, Palette::Ink) << renderer->GetNode().Name();
+    }
+    EXPECT_GE(meshes, 1);
+    EXPECT_LT(meshes, static_cast<int>(renderers.size())) << "the glint was no mesh";
+}
+
 TEST_F(PetRoomTest, ThePetSpeedsUpTurnsAndSlowsDownOnItsWayToTheStyWhileTheCameraFollows) {
     TamagochiRoom& room = EnterRoom(30);
+    // Laser glasses on the pet fire at home, and hold from the walk to the sty until it is back.
+    const auto glasses = Instantiate<SwagEyeLasers>(Template("actors/laser_glasses"), Ref<Node>(&PigRoot()));
+    const LineRenderer& beam = *glasses->GetNode().GetInChildren<LineRenderer>();
+    const auto boltsIn = [&](int frames) {
+        int bolts = 0;
+        for (bool wasOn = false; frames-- > 0; Game().Wait(Time::FixedDeltaTime()))
+            bolts += !std::exchange(wasOn, beam.IsEnabled()) && beam.IsEnabled();
+        return bolts;
+    };
     for (int fed = 0; fed < 10; ++fed)
         ASSERT_TRUE(Pet().AddProgress());
-    Game().Wait(1);
+    EXPECT_GT(boltsIn(180), 0);
     const Vector3 home = PetNode().Position();
     ASSERT_TRUE(Pet().TryUpgrade());
     EXPECT_TRUE(room.IsInStyFlow());
     Game().WaitUntil([&] { return Moves().IsInState("RotateLeft") || Moves().IsInState("RotateRight"); },
                      "a turn before the walk", 2);
+    EXPECT_FALSE(beam.IsEnabled());
+    const long squeals = Heard("PigSqueal");
+    EXPECT_FALSE(Pet().TryUpgrade()) << "it grows already";
+    EXPECT_EQ(Heard("PigSqueal"), squeals) << "no sad reaction on the way to the sty";
 
     std::vector<float> speeds;
     Game().WaitUntil(
@@ -210,7 +341,7 @@ TEST_F(PetRoomTest, ThePetSpeedsUpTurnsAndSlowsDownOnItsWayToTheStyWhileTheCamer
     auto* camera = Get<CameraController>().TryGetPoint<TamagochiCameraPoint>();
     ASSERT_NE(camera, nullptr);
     const Vector3 shed = room.GetNode().Find("ShedView")->Position();
-    Game().Wait(2);
+    EXPECT_EQ(boltsIn(180), 0) << "asleep in the sty";
     EXPECT_LT(Distance(camera->GetNode().Position(), shed), 0.3f) << "the camera looks at the sty";
 }
 

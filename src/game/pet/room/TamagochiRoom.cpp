@@ -21,7 +21,6 @@
 #include "game/pet/room/TamagochiAnimatorSounds.h"
 #include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiScreen.h"
-#include "game/swag/SwagEyeLasers.h"
 #include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
@@ -558,13 +557,6 @@ Task<> TamagochiRoom::WalkHomeAsync(CancellationToken ct) {
 }
 
 Task<> TamagochiRoom::WalkToAsync(Vector3 target, CancellationToken ct) {
-    const auto holdFire = [this](bool hold) {
-        if (!_pet) return; // the room went while the pet walked
-        for (SwagEyeLasers* lasers : _pet->GetAllInChildren<SwagEyeLasers>())
-            lasers->HoldFire = hold;
-    };
-    holdFire(true);
-    const ScopeExit fireAgain([holdFire] { holdFire(false); });
     const Vector3 way = Flatten(target - _pet->Position());
     if (SqrLength(way) > 1e-4f) co_await TurnToAsync(LookRotation(Normalized(way)), _walkStartAngle, ct);
     Play(AnimParam::Walk);
