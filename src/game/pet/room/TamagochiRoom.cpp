@@ -323,12 +323,16 @@ Task<> TamagochiRoom::EatAsync(float progress, CancellationToken ct) {
     _busy = true;
     _lastInteractionTime = Time::Now();
     Ref<Node> burger;
-    if (const Ref<TamagochiBurger> top = _burgerSpawner ? _burgerSpawner->GetRandomBurger() : Ref<TamagochiBurger>{})
-        burger = Ref<Node>(&top->GetNode());
-    else if (_burgerPrefab && _foodSpawnPoint && _mouthTarget)
-        burger = Instantiate(_burgerPrefab, _foodSpawnPoint->Position(), NoRotation, Ref<Node>(&GetNode()));
-    else
-        Log::Warning("No burger found and spawn params are not set!");
+    const bool fallback = _burgerPrefab && _foodSpawnPoint && _mouthTarget;
+    if (_burgerSpawner || fallback) {
+        if (const Ref<TamagochiBurger> top =
+                _burgerSpawner ? _burgerSpawner->GetRandomBurger() : Ref<TamagochiBurger>{})
+            burger = Ref<Node>(&top->GetNode());
+        else if (fallback)
+            burger = Instantiate(_burgerPrefab, _foodSpawnPoint->Position(), NoRotation, Ref<Node>(&GetNode()));
+        else
+            Log::Warning("No burger found and spawn params are not set!");
+    }
     if (burger) FlyToMouthAsync(burger, ct).Forget();
     Play(AnimParam::_eatTriggers[Random::Index(AnimParam::_eatTriggers.size())]);
     Audio::Play(_eatSound);
