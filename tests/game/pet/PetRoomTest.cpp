@@ -3,6 +3,7 @@
 #include "engine/core/Palette.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Template.h"
@@ -46,6 +47,11 @@ protected:
     Node& PetNode() { return *_room->GetNode().Find("Pet"); }
     void WaitForState(std::string_view state) {
         Game().WaitUntil([&] { return Moves().IsInState(state); }, state, 2);
+    }
+    /// A real tap on the pet's body, through the camera.
+    void TapPet() {
+        const Vector3 at = Camera::Main()->WorldToViewportPoint(PetNode().Position() + Vector3(Axis::Up) * 0.8f);
+        Game().TapAt(Vector2(at.x, 1 - at.y));
     }
     long Heard(std::string_view sound) { return std::ranges::count(Audio::History(), sound); }
 
@@ -228,7 +234,10 @@ TEST_F(PetRoomTest, LeftAloneThePetLiesDownAfterFifteenSecondsOrThreeWhenFullAnd
     EXPECT_TRUE(room.IsLying());
     WaitForState("Lie");
     const long burps = Heard("PigBurp");
-    room.OnTapped();
+    Game().TapAt(Vector2(0.5f, 0.68f)); // the yard in front of it
+    Game().Wait(0.2);
+    EXPECT_TRUE(room.IsLying());
+    TapPet();
     EXPECT_FALSE(room.IsLying());
     EXPECT_EQ(Heard("PigBurp"), burps) << "the first tap only gets it up";
     WaitForState("Rise");
@@ -343,6 +352,45 @@ TEST_F(PetRoomTest, ThePetSpeedsUpTurnsAndSlowsDownOnItsWayToTheStyWhileTheCamer
     const Vector3 shed = room.GetNode().Find("ShedView")->Position();
     EXPECT_EQ(boltsIn(180), 0) << "asleep in the sty";
     EXPECT_LT(Distance(camera->GetNode().Position(), shed), 0.3f) << "the camera looks at the sty";
+}
+
+// Opened again while the pet grows, the room shows it asleep in the sty behind the closed door, with the camera on
+// the sty; grown, it comes out and walks home.
+TEST_F(PetRoomTest, ARoomOpenedDuringAGrowShowsThePetAsleepInTheSty) {
+    EnterRoom(30);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    Game().Wait(1);
+    const Vector3 home = PetNode().Position();
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Game().WaitUntil([&] { return _room->IsAsleep(); }, "the pet asleep in the sty", 10);
+    const Ref<TamagochiRoom> walking = _room;
+    Game().WaitFor("BackButton");
+    Game().Tap("BackButton");
+    Game().WaitForState("LobbyState");
+    Game().WaitUntil([&] { return !walking; }, "the room's end", 5);
+
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    _room = Get<TamagochiRoomFactory>().CurrentRoom;
+    ASSERT_TRUE(_room);
+    EXPECT_TRUE(_room->IsInStyFlow());
+    EXPECT_TRUE(_room->IsAsleep());
+    const Vector3 sty = _room->GetNode().Find("SleepSpot")->Position();
+    EXPECT_NEAR(Distance(TamagochiRoom::Flatten(PetNode().Position()), TamagochiRoom::Flatten(sty)), 0, 1e-3f);
+    EXPECT_LT(TamagochiRoom::AngleBetween(_room->GetNode().Find("Sty/door")->LocalRotation(), NoRotation), 0.1f)
+        << "the door is shut";
+    EXPECT_TRUE(_room->GetNode().Find("Sty/SleepAura")->Get<ParticleSystem>()->IsPlaying());
+    auto& camera = *Get<CameraController>().TryGetPoint<TamagochiCameraPoint>();
+    Game().Wait(0.1);
+    EXPECT_LT(Distance(camera.GetNode().Position(), _room->GetNode().Find("ShedView")->Position()), 0.05f);
+
+    Pet().SkipGrow();
+    EXPECT_FALSE(_room->IsAsleep());
+    Game().WaitUntil([&] { return !_room->IsInStyFlow(); }, "the walk home", 20);
+    EXPECT_LT(Distance(PetNode().Position(), home), 1e-3f);
+    EXPECT_EQ(Pet().CurrentLevel(), 1);
 }
 
 TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOfTheSty) {

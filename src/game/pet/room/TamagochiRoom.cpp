@@ -22,6 +22,7 @@
 #include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiScreen.h"
 #include "game/swag/skins/SkinReferences.h"
+#include "game/ui/widgets/MobileJoystick.h"
 
 namespace Vostrelin {
 
@@ -209,12 +210,15 @@ void TamagochiRoom::Update() {
 }
 
 bool TamagochiRoom::TappedPet() const {
-    if (!Input::PointerPressed() || Ui::IsPointerOverUi()) return false;
+    if (!Input::PointerPressed()) return false;
+    // The steering stick lies under every screen and spans it; what stands over it takes the tap.
+    if (const Node* over = Ui::HitTest(Input::PointerPosition()); over && !over->Get<MobileJoystick>()) return false;
     const Camera* camera = Camera::Main();
     if (!camera) return false;
     const Ray ray = camera->ScreenPointToRay(Input::PointerPosition());
     const std::optional<RaycastHit> hit = Physics::Raycast(ray.origin, ray.direction, Infinity, {_tapLayer});
-    return hit && hit->collider && &hit->collider->GetNode() == _pet.Get();
+    // The look's own colliders are the pet's as much as its body's.
+    return hit && hit->collider && hit->collider->GetNode().IsChildOf(*_pet);
 }
 
 void TamagochiRoom::OnTapped() {
