@@ -90,6 +90,16 @@ TEST_F(PetRoomTest, ThePileShowsOneBurgerAFoodPointUpToThirtyAndEatingAboveTheCa
     room.RebuildBurgers();
     EXPECT_FALSE(room.HasBurgers());
     EXPECT_EQ(pile.PeekNextFoodType(), FoodType::None);
+
+    // With the pile bare, the room's own burger flies from the pile's spot.
+    SetFood(2);
+    pile.ClearAllBurgers();
+    ASSERT_TRUE(Pet().AddProgress());
+    EXPECT_EQ(GameLog().Count("[BurgerSpawner] No burgers available."), 1);
+    const Ref<Node> own = room.GetNode().Find("PileBurger");
+    ASSERT_TRUE(own) << "no burger flew";
+    EXPECT_EQ(own->ParentPointer(), &room.GetNode());
+    Game().WaitUntil([&] { return !own; }, "the room's burger eaten", 2);
 }
 
 TEST_F(PetRoomTest, TidyPilesLayTheirBurgersOutLayerByLayer) {
