@@ -299,6 +299,7 @@ void TamagochiController::CheatSetLevel(int level) {
     _data.growEndTimeTicks = 0;
     _data.currentLevel = std::clamp(level, 0, MaxLevel());
     Save();
+    OnConfigChanged.Raise(); // what counts by the level sees the new one at once
 }
 
 void TamagochiController::HandleSecondsPassed(int) {

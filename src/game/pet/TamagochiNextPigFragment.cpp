@@ -38,12 +38,16 @@ void TamagochiNextPigFragment::Start() {
     else
         _openButton->SetEnabled(false);
     _pet->OnLevelUp.Subscribe(this, [this](int) { Refresh(); });
+    _pet->OnConfigChanged.Subscribe(this, &TamagochiNextPigFragment::Refresh);
     _skins->OnSkinChanged.Subscribe(this, [this](const SkinConfig&) { Refresh(); });
     Refresh();
 }
 
 void TamagochiNextPigFragment::OnDestroy() {
-    if (_pet) _pet->OnLevelUp.Unsubscribe(this);
+    if (_pet) {
+        _pet->OnLevelUp.Unsubscribe(this);
+        _pet->OnConfigChanged.Unsubscribe(this);
+    }
     if (_skins) _skins->OnSkinChanged.Unsubscribe(this);
 }
 

@@ -12,13 +12,18 @@ TamagochiSkinUnlockGate::TamagochiSkinUnlockGate(TamagochiController& pet, Skins
                                                  AnalyticsService& analytics)
     : _pet(pet), _skins(skins), _database(database), _analytics(analytics) {
     _pet.OnLevelUp.Subscribe(this, &TamagochiSkinUnlockGate::OnLevelUp);
+    _pet.OnConfigChanged.Subscribe(this, &TamagochiSkinUnlockGate::UnlockReached);
 }
 
 Task<> TamagochiSkinUnlockGate::PostInitialize(CancellationToken) {
+    UnlockReached();
+    return {};
+}
+
+void TamagochiSkinUnlockGate::UnlockReached() {
     for (const SkinConfig* skin : _database.AllSkins())
         if (const int level = skin->UnlockTamagochiLevel(); level > 0 && level <= _pet.CurrentLevel())
             _skins.ForceUnlock(skin->skinId);
-    return {};
 }
 
 void TamagochiSkinUnlockGate::OnLevelUp(int level) {

@@ -21,6 +21,8 @@ public:
 
 private:
     void OnLevelUp(int level);
+    /// Every skin of a level the pet has reached, without putting any on: at launch and when the level is set.
+    void UnlockReached();
 
     TamagochiController& _pet;
     SkinsService& _skins;

@@ -1,5 +1,7 @@
 #include "game/swag/SwagEyeLasers.h"
 
+#include "game/pet/room/TamagochiRoom.h"
+
 namespace Vostrelin {
 
 REGISTER_COMPONENT(SwagEyeLasers);
@@ -21,6 +23,12 @@ void SwagEyeLasers::OnEnable() {
     FireLoopAsync(_firing.Restart(DestroyToken())).Forget();
 }
 
+bool SwagEyeLasers::Holding() const {
+    if (HoldFire) return true;
+    const TamagochiRoom* room = GetNode().GetInParent<TamagochiRoom>();
+    return room && room->IsInStyFlow();
+}
+
 void SwagEyeLasers::OnDisable() {
     _firing.Cancel();
     SetBeamsActive(false);
@@ -31,7 +39,7 @@ Task<> SwagEyeLasers::FireLoopAsync(CancellationToken ct) {
     co_await Delay(_startDelay, ct);
     while (true) {
         for (int shot = 0; shot < _shots; ++shot) {
-            co_await WaitWhile([this] { return HoldFire; }, ct);
+            co_await WaitWhile([this] { return Holding(); }, ct);
             co_await ShootAsync(ct);
             co_await Delay(_shotGap, ct);
         }
@@ -41,7 +49,7 @@ Task<> SwagEyeLasers::FireLoopAsync(CancellationToken ct) {
 
 Task<> SwagEyeLasers::ShootAsync(CancellationToken ct) {
     SetBeamsActive(true);
-    for (float progress = 0; progress < 1 && !HoldFire; progress += Time::DeltaTime() / _shotDuration) {
+    for (float progress = 0; progress < 1 && !Holding(); progress += Time::DeltaTime() / _shotDuration) {
         const float front = Lerp(_boltLength, _range, progress);
         for (const Ref<LineRenderer>& beam : _beams) {
             beam->width = _width * beam->GetNode().WorldScale().x;

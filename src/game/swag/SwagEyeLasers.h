@@ -9,8 +9,10 @@ namespace Vostrelin {
 /// own template and follow the head with it.
 class SwagEyeLasers : public Component {
 public:
-    /// Set while the pet walks to its sty and back.
+    /// Holds fire as if the pet were in its sty.
     bool HoldFire = false;
+    /// Told to hold, or worn by the pet while it walks to its sty, sleeps there or comes back.
+    bool Holding() const;
 
     void Describe(Fields& f) override;
 

@@ -434,6 +434,25 @@ TEST_F(PetTest, TheLobbyCountsTowardsTheNextSkinAndTheListShowsThoseThePetBrings
     EXPECT_EQ(listed, (std::vector<std::string>{"pig+*", "boar", "spotty"})); // the base, then in database order
 }
 
+// The developer panel's "Set Level" is seen at once: the lobby counts towards the next skin from the new level, and
+// the skins of the levels passed are unlocked without being put on.
+TEST_F(PetTest, ALevelSetByHandShowsInTheLobbyAndUnlocksItsSkinsAtOnce) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Game().WaitFor("TamagochiNextPigFragment");
+    Pet().CheatSetLevel(2);
+    Game().Wait(0.2);
+    EXPECT_TRUE(Game().IsVisible("\"2 / 4\""));
+    EXPECT_FALSE(Get<SkinsService>().IsUnlocked("boar"));
+    Pet().CheatSetLevel(5);
+    Game().Wait(0.2);
+    EXPECT_TRUE(Get<SkinsService>().IsUnlocked("boar")) << "Tusker comes at the fourth level";
+    EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
+    EXPECT_FALSE(Game().IsVisible("\"2 / 4\""));
+    EXPECT_TRUE(Game().IsVisible("\"5\""));
+}
+
 TEST_F(PetTest, TheRemoteTableHoldsThoughThePetIsReadDuringBoot) {
     options.remoteConfig["tamagochi"] = ParseJson(R"({"Levels": [{"fromLevel": 0, "foodCost": 3}]})");
     Boot();

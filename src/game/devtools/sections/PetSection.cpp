@@ -1,6 +1,9 @@
 #include "game/device/time/TimeService.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/room/TamagochiBurgerSpawner.h"
+#include "game/pet/room/TamagochiRoom.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/shop/FreeResourceTypeHandlers.h"
 #include "game/shop/FreeResourcesService.h"
 
@@ -16,6 +19,18 @@ void FillFullness(TamagochiController& pet) {
     const auto feeds = static_cast<int>(pet.GetUpgradeCost());
     for (int i = 0; i < feeds; ++i)
         pet.AddProgress(FoodType::None);
+}
+
+/// The pet room on screen, if one is.
+TamagochiRoom* Room(CheatUtility* cheats) {
+    if (!Ready(cheats)) return nullptr;
+    auto* rooms = cheats->Services().TryResolve<TamagochiRoomFactory>();
+    return rooms ? rooms->CurrentRoom.Get() : nullptr;
+}
+
+TamagochiBurgerSpawner* Pile(CheatUtility* cheats) {
+    TamagochiRoom* room = Room(cheats);
+    return room ? room->BurgerSpawner() : nullptr;
 }
 
 } // namespace
@@ -35,6 +50,49 @@ DebugSection& TamagotchiDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     });
     section.AddButton("Fill Fullness", [cheats] {
         if (TamagochiController* pet = Pet(cheats)) FillFullness(*pet);
+    });
+    // A tidy pile laid out over the room's spawn points, and back to the pile of the food balance.
+    section.AddButton("Pile: Pyramid of 10", [cheats] {
+        if (TamagochiBurgerSpawner* pile = Pile(cheats)) pile->RespawnWithCustomCount(10);
+    });
+    section.AddButton("Pile: Drop the Food Balance", [cheats] {
+        if (TamagochiBurgerSpawner* pile = Pile(cheats)) pile->BuildAll();
+    });
+    section.AddButton("Pile: Spread Evenly", [cheats] {
+        if (TamagochiBurgerSpawner* pile = Pile(cheats)) {
+            pile->AutoDistributePercentages();
+            pile->RespawnWithCustomCount(10);
+        }
+    });
+    section.AddButton("Pile: Spread 35/25/15/10/10/5", [cheats] {
+        if (TamagochiBurgerSpawner* pile = Pile(cheats)) {
+            pile->DistributePercentagesProgressive();
+            pile->RespawnWithCustomCount(10);
+        }
+    });
+    section.AddButton("Pile: A Food a Point", [cheats] {
+        if (TamagochiBurgerSpawner* pile = Pile(cheats))
+            pile->RespawnWithFoods({{FoodType::CheeseBurger, 6}, {FoodType::Broccoli, 3}, {FoodType::Lobster, 1}});
+    });
+    section.AddButton("Pile: Knock Some Off", [cheats] {
+        if (TamagochiBurgerSpawner* pile = Pile(cheats)) pile->MakeSomeBurgersFall(pile->Burgers());
+    });
+    // The pet's hooks for controls and clip events.
+    section.AddButton("Pet: Try to Grow", [cheats] {
+        if (TamagochiRoom* room = Room(cheats)) room->FeedStat();
+    });
+    section.AddButton("Pet: Open Mouth", [cheats] {
+        if (TamagochiRoom* room = Room(cheats)) room->OpenMouth();
+    });
+    section.AddButton("Pet: Close Mouth", [cheats] {
+        if (TamagochiRoom* room = Room(cheats)) room->CloseMouth();
+    });
+    section.AddButton("Pet: Top Burger Straight In", [cheats] {
+        TamagochiRoom* room = Room(cheats);
+        TamagochiBurgerSpawner* pile = Pile(cheats);
+        if (!room || !pile) return;
+        if (const Ref<TamagochiBurger> top = pile->GetRandomBurger())
+            room->AnimateFoodDirect(Ref<Node>(&top->GetNode()), room->MouthPosition());
     });
     const std::pair<const char*, TimeSpan> skips[] = {
         {"Time +10 min", TimeSpan::FromMinutes(10)}, {"Time +1 hour", TimeSpan::FromHours(1)},

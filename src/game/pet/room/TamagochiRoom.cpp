@@ -4,18 +4,25 @@
 #include "engine/animation/Tweens.h"
 #include "engine/audio/Audio.h"
 #include "engine/core/Palette.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Input.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Ui.h"
+#include "game/cameras/CameraController.h"
+#include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/flight/body/PigAnimator.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/room/TamagochiAnimatorSounds.h"
+#include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiScreen.h"
-#include "game/swag/SwagEyeLasers.h"
 #include "game/swag/skins/SkinReferences.h"
+#include "game/ui/widgets/MobileJoystick.h"
 
 namespace Vostrelin {
 
@@ -23,12 +30,9 @@ REGISTER_COMPONENT(TamagochiRoom);
 
 namespace {
 
-constexpr float FlyArcHeight = 1.2f;
-constexpr float EatSeconds = 0.9f;
-constexpr float BurstSeconds = 1.4f;
-constexpr float PartShownSeconds = 3.5f;
 constexpr float DoorSwingSeconds = 0.35f;
-constexpr float DoorOpenDegrees = -100;
+constexpr float WalkArrivedDistance = 0.05f;
+constexpr float TurnAtOnceDegrees = 15;
 
 } // namespace
 
@@ -36,34 +40,75 @@ void TamagochiRoom::Describe(Fields& f) {
     f("_pet", _pet);
     f("_pigRoot", _pigRoot);
     f("_animator", _animator);
-    f("_mouth", _mouth);
-    f("_pile", _pile);
-    f("_flyingFood", _flyingFood);
-    f("_standSpot", _standSpot);
-    f("_sleepSpot", _sleepSpot);
-    f("_door", _door);
-    f.Optional("_burstParticles", _burstParticles);
-    f.Optional("_eatParticles", _eatParticles);
-    f("_lieDownAfterSeconds", _lieDownAfterSeconds);
-    f("_flySeconds", _flySeconds);
+    f("_mouthTarget", _mouthTarget);
+    f("_burgerSpawner", _burgerSpawner);
+    f.Optional("_burgerPrefab", _burgerPrefab);
+    f.Optional("_foodSpawnPoint", _foodSpawnPoint);
+    f.Optional("_feedParticles", _feedParticles);
+    f.Optional("_levelUpParticles", _levelUpParticles);
+    f("_eatSound", _eatSound);
+    f("_levelUpSound", _levelUpSound);
+    f("_burpSound", _burpSound);
+    f("_sadSound", _sadSound);
+    f("_idleVariationInterval", _idleVariationInterval);
+    f("_lieTimeout", _lieTimeout);
+    f("_fullLieTimeout", _fullLieTimeout);
+    f("_getUpDuration", _getUpDuration);
+    f("_tapLayer", _tapLayer);
+    f.Optional("_sleepAura", _sleepAura);
+    f.Optional("_styPoint", _styPoint);
+    f.Optional("_styDoor", _styDoor);
+    f("_doorOpenDegrees", _doorOpenDegrees);
     f("_walkSpeed", _walkSpeed);
-    f("_tapRadius", _tapRadius);
+    f("_walkAcceleration", _walkAcceleration);
+    f("_walkDecelDistance", _walkDecelDistance);
+    f("_rotationSpeed", _rotationSpeed);
+    f("_walkStartAngle", _walkStartAngle);
+    f("_sleepBeforeDoorDelay", _sleepBeforeDoorDelay);
+    f.Optional("_shedViewPosition", _shedViewPosition);
+    f.Optional("_upgradeViewPosition", _upgradeViewPosition);
+    f.Optional("_headUpgradeParticles", _headUpgradeParticles);
+    f.Optional("_legsUpgradeParticles", _legsUpgradeParticles);
+    f.Optional("_bodyUpgradeParticles", _bodyUpgradeParticles);
+    f("_upgradeFocusDuration", _upgradeFocusDuration);
+    f("_upgradeRevealDelay", _upgradeRevealDelay);
+    f("_silhouetteMaterial", _silhouetteMaterial);
 }
 
 void TamagochiRoom::Construct() {
-    _petMoves = _animator->Controller();
-    _food->OnScoreChanged.Subscribe(this, [this](uint64_t) { RefreshPile(); });
-    _controller->OnGrowStarted.Subscribe(this, [this](TimeSpan) { GoToSleepAsync(_cts.Token()).Forget(); });
-    _controller->OnGrowCompleted.Subscribe(this, [this] {
-        if (_controller->ConsumePendingGrowReveal()) BurstOutAsync(_cts.Token()).Forget();
+    _cameraPoint = _cameras->TryGetPoint<TamagochiCameraPoint>();
+    _controller->OnLevelUp.Subscribe(this, &TamagochiRoom::HandleStatUpgraded);
+    _controller->OnProgressChanged.Subscribe(this, &TamagochiRoom::HandleStatProgress);
+    _controller->OnUpgradeFailed.Subscribe(this, &TamagochiRoom::HandleUpgradeFailed);
+    _controller->OnHungerStarted.Subscribe(this, &TamagochiRoom::HandleHungerStarted);
+    _controller->OnGrowStarted.Subscribe(this, [this](TimeSpan) { HandleGrowStarted(); });
+    _controller->OnGrowCompleted.Subscribe(this, &TamagochiRoom::HandleGrowCompleted);
+    _food->OnScoreChanged.Subscribe(this, [this](uint64_t total) {
+        // Spent food leaves with the burger that the pet eats; only a gain is dropped onto the pile here.
+        if (total > std::exchange(_shownFoodScore, total)) RebuildBurgers();
     });
-    RefreshPile();
+    if (_pigRoot) _initialScale = _pigRoot->LocalScale();
+    _lastInteractionTime = Time::Now();
+    _hasEverEaten = _controller->HasEverEaten();
+    _isFull = _controller->GetCurrentProgress() >= 1;
+    _homePosition = _pet->Position();
+    _homeRotation = _pet->Rotation();
+    _shownFoodScore = _food->TotalScore();
+    if (_burgerSpawner) {
+        _burgerSpawner->Initialize(*_food);
+        _burgerSpawner->BuildAll();
+    }
+    RestoreGrowingState();
 }
 
 void TamagochiRoom::OnDestroy() {
     _cts.Cancel();
     if (_food) _food->OnScoreChanged.Unsubscribe(this);
     if (_controller) {
+        _controller->OnLevelUp.Unsubscribe(this);
+        _controller->OnProgressChanged.Unsubscribe(this);
+        _controller->OnUpgradeFailed.Unsubscribe(this);
+        _controller->OnHungerStarted.Unsubscribe(this);
         _controller->OnGrowStarted.Unsubscribe(this);
         _controller->OnGrowCompleted.Unsubscribe(this);
     }
@@ -75,16 +120,21 @@ void TamagochiRoom::ApplySkin(SkinReferences& rig) {
         child->Destroy();
     rig.GetNode().SetParent(_pigRoot, Keep::LocalPose);
     rig.GetNode().SetLocalPosition(VectorZero);
-    rig.GetNode().SetLocalRotation(Quaternion{1, 0, 0, 0});
+    rig.GetNode().SetLocalRotation(NoRotation);
+    rig.GetNode().SetLocalScale(Vector3(1));
     if (const Ref<PigAnimator> flight = rig.PigAnimator()) flight->SetEnabled(false); // the room's moves only
     if (const Ref<Animator> animator = rig.Animator()) {
         _animator = animator;
-        _animator->SetController(_petMoves);
+        if (!animator->GetNode().Get<TamagochiAnimatorSounds>()) animator->GetNode().Add<TamagochiAnimatorSounds>();
     }
-    if (const Ref<Node> mouth = rig.MouthTransform()) _mouth = mouth;
-    // The lying and sleeping poses are snapped, not played again.
-    if (_animator && _pose == Pose::Lying) _animator->Play("Lie");
-    if (_animator && _pose == Pose::Sleeping) _animator->Play("Sleep", 1);
+    if (const Ref<Node> mouth = rig.MouthTransform()) _mouthTarget = mouth;
+    _skinRefs = &rig;
+    if (_isAsleep || _isLying) SnapLyingPose();
+    Tweens::Kill(*_pigRoot);
+    if (SqrLength(_initialScale) < 1e-10f)
+        _initialScale = _pigRoot->LocalScale();
+    else
+        _pigRoot->SetLocalScale(_initialScale);
     Log::Info("[TamagochiPig] Skin applied.");
 }
 
@@ -97,165 +147,471 @@ std::string TamagochiRoom::PartUpgradeText(std::string_view shape) {
 }
 
 void TamagochiRoom::ShowSilhouette() {
+    if (!_pigRoot) return;
     for (Renderer* renderer : _pigRoot->GetAllInChildren<Renderer>(Search::IncludeInactive)) {
-        renderer->material.color = Palette::Ink;
-        renderer->material.emission = Color(0, 0, 0, 1);
-        renderer->material.gloss = 0;
-        renderer->material.unlit = true;
+        if (dynamic_cast<MeshRenderer*>(renderer))
+            renderer->material = _silhouetteMaterial;
+        else
+            renderer->SetEnabled(false); // sparkles and trails would give the shape away
     }
 }
 
 void TamagochiRoom::BindScreen(TamagochiScreen& screen) {
     _screen = Ref<TamagochiScreen>(&screen);
     screen.FeedPressed.Subscribe(this, &TamagochiRoom::Feed);
+    OnPartUpgradeText.Subscribe(
+        &screen, [&screen](const std::optional<std::string>& text) { screen.ShowUpgradePart(text.value_or("")); });
+}
+
+bool TamagochiRoom::HasBurgers() const {
+    return _burgerSpawner && _burgerSpawner->HasBurgers();
+}
+
+FoodType TamagochiRoom::PeekNextBurgerType() const {
+    return _burgerSpawner ? _burgerSpawner->PeekNextFoodType() : FoodType::None;
+}
+
+void TamagochiRoom::RebuildBurgers() {
+    if (_burgerSpawner) _burgerSpawner->SyncToFoodScore();
 }
 
 void TamagochiRoom::PlayPendingReveal() {
-    if (_controller->IsGrowing()) {
-        _pet->SetPosition(_sleepSpot->Position());
-        _pet->SetRotation(_sleepSpot->Rotation());
-        _pose = Pose::Sleeping;
-        _sleeping = true;
-        return Play("Sleep");
-    }
-    if (_controller->ConsumePendingGrowReveal()) BurstOutAsync(_cts.Token()).Forget();
+    if (!_controller->ConsumePendingGrowReveal()) return;
+    PlayGrowReveal();
+    PlayGrowUp();
 }
 
-void TamagochiRoom::RefreshPile() {
-    const uint64_t total = _food->TotalScore();
-    for (size_t i = 0; i < _pile.size(); ++i)
-        if (_pile[i]) _pile[i]->SetActive(i < total);
+void TamagochiRoom::PlayGrowReveal() {
+    if (_isInStyFlow) WalkHomeAsync(_cts.Token()).Forget();
 }
+
+void TamagochiRoom::PlayGrowUp() {
+    PlayGrowUpAsync().Forget();
+}
+
+Task<> TamagochiRoom::PlayGrowUpAsync() {
+    return PlayGrowUpAsync(_controller ? _controller->CurrentLevel() : 0, _cts.Token());
+}
+
+// Idle, lying down and taps
 
 void TamagochiRoom::Update() {
-    if (_busy || _pose == Pose::Sleeping || _pose == Pose::Walking) return;
-    if (TappedPet()) return React();
-    _idleSeconds += Time::DeltaTime();
-    if (_pose == Pose::Standing && _idleSeconds >= _lieDownAfterSeconds) {
-        _pose = Pose::Lying;
-        Play("LieDown");
+    if (TappedPet()) OnTapped();
+    if (_busy || _isLying || _isInStyFlow) return;
+    _idleTimer += Time::DeltaTime();
+    if (_idleTimer >= _idleVariationInterval) {
+        _idleTimer = 0;
+        if (_animator) _animator->SetInteger(AnimParam::IdleVar, Random::Range(0, 3));
+    }
+    if (Time::Now() - _lastInteractionTime >= (_isFull ? _fullLieTimeout : _lieTimeout)) {
+        _isLying = true;
+        Play(_isFull ? AnimParam::Full : AnimParam::Lie);
     }
 }
 
 bool TamagochiRoom::TappedPet() const {
-    if (!Input::PointerPressed() || Ui::IsPointerOverUi()) return false;
+    if (!Input::PointerPressed()) return false;
+    // The steering stick lies under every screen and spans it; what stands over it takes the tap.
+    if (const Node* over = Ui::HitTest(Input::PointerPosition()); over && !over->Get<MobileJoystick>()) return false;
     const Camera* camera = Camera::Main();
     if (!camera) return false;
     const Ray ray = camera->ScreenPointToRay(Input::PointerPosition());
-    const Vector3 body = _pet->Position() + Vector3(Axis::Up) * (_tapRadius * 0.5f);
-    const Vector3 toBody = body - ray.origin;
-    const float along = Dot(toBody, ray.direction);
-    return along > 0 && Length(toBody - ray.direction * along) <= _tapRadius;
+    const std::optional<RaycastHit> hit = Physics::Raycast(ray.origin, ray.direction, Infinity, {_tapLayer});
+    // The look's own colliders are the pet's as much as its body's.
+    return hit && hit->collider && hit->collider->GetNode().IsChildOf(*_pet);
 }
 
-void TamagochiRoom::React() {
-    _idleSeconds = 0;
-    if (_pose == Pose::Lying) {
-        _pose = Pose::Standing;
-        return Play("GetUp");
+void TamagochiRoom::OnTapped() {
+    if (_isInStyFlow) return;
+    if (_isLying) return GetUpAsync(_cts.Token()).Forget();
+    if (!_busy) TapReactionAsync(_cts.Token()).Forget();
+}
+
+void TamagochiRoom::FeedStat() {
+    if (_busy) return;
+    if (!_isLying) {
+        _controller->TryUpgrade();
+        return;
     }
+    GetUpAndGrowAsync(_cts.Token()).Forget();
+}
+
+Task<> TamagochiRoom::GetUpAndGrowAsync(CancellationToken ct) {
+    co_await GetUpAsync(ct);
+    _controller->TryUpgrade();
+}
+
+Task<> TamagochiRoom::GetUpAsync(CancellationToken ct) {
+    _busy = true;
+    _isLying = false;
+    _lastInteractionTime = Time::Now();
+    Play(AnimParam::GetUp);
+    co_await Delay(_getUpDuration, ct);
+    _busy = false;
+}
+
+Task<> TamagochiRoom::TapReactionAsync(CancellationToken ct) {
+    _busy = true;
+    _lastInteractionTime = Time::Now();
+    Play(AnimParam::Tap);
+    PlayBurp(_burpSound);
     Haptics::Play(HapticPreset::LightImpact);
-    Play("Happy");
+    ScalePunch(0.2f, 0.4f);
+    co_await Delay(0.5, ct);
+    _busy = false;
+}
+
+void TamagochiRoom::HandleUpgradeFailed(UpgradeFailReason) {
+    if (_busy || _isInStyFlow) return;
+    SadReactionAsync(_cts.Token()).Forget();
+}
+
+Task<> TamagochiRoom::SadReactionAsync(CancellationToken ct) {
+    _busy = true;
+    _lastInteractionTime = Time::Now();
+    Play(AnimParam::Sad);
+    Audio::Play(_sadSound);
+    if (_pigRoot) Tweens::ShakePosition(*_pigRoot, 0.4f, Vector3(0.05f), 10, 90, true).SetLink(*_pigRoot);
+    co_await Delay(0.8, ct);
+    _busy = false;
 }
 
 void TamagochiRoom::Play(std::string_view trigger) {
     if (_animator) _animator->SetTrigger(trigger);
 }
 
-void TamagochiRoom::Feed() {
-    if (_busy || _pose == Pose::Sleeping || _pose == Pose::Walking || _controller->IsGrowing()) return;
-    FeedAsync(_cts.Token()).Forget();
+void TamagochiRoom::PlayParticles(ParticleSystem* particles) {
+    if (!particles) return;
+    particles->StopAndClear();
+    particles->Play();
 }
 
-Task<> TamagochiRoom::FeedAsync(CancellationToken ct) {
-    _busy = true;
-    const ScopeExit done([this] {
-        _busy = false;
-        _idleSeconds = 0;
-    });
-    // The burger on top of the pile is the one that flies; the pile shrinks once it is eaten.
-    const uint64_t before = _food->TotalScore();
-    Vector3 from = _mouth->Position() + Vector3(0, 2, 0);
-    if (before > 0 && !_pile.empty()) from = _pile[std::min<size_t>(before, _pile.size()) - 1]->Position();
-    if (!_controller->AddProgress()) co_return;
-    if (_pose == Pose::Lying) Play("GetUp");
-    _pose = Pose::Standing;
-    Play("OpenMouth");
+void TamagochiRoom::PlayBurp(std::string_view fallback) {
+    Audio::Play(_skinRefs ? std::string_view(_skinRefs->BurpSound()) : fallback);
+}
 
-    const Ref<Node> burger = Instantiate(_flyingFood, from, Quaternion{1, 0, 0, 0}, Ref<Node>(&GetNode()));
+void TamagochiRoom::ScalePunch(float strength, float duration) {
+    if (!_pigRoot) return;
+    Tweens::Kill(*_pigRoot);
+    _pigRoot->SetLocalScale(_initialScale);
+    const Ref<Node> root = _pigRoot;
+    const Vector3 rest = _initialScale;
+    Tweens::PunchScale(*_pigRoot, Vector3(strength), duration, 4, 0.5f)
+        .OnComplete([root, rest] {
+            if (root) root->SetLocalScale(rest);
+        })
+        .SetLink(*_pigRoot);
+}
+
+// Eating
+
+void TamagochiRoom::Feed() {
+    // Every tap feeds, also while a burger is still going down or the pet is on its way home: the eat plays over.
+    if (_controller->IsGrowing()) return;
+    if (_isLying) {
+        _isLying = false;
+        Play(AnimParam::GetUp);
+    }
+    _controller->AddProgress();
+}
+
+void TamagochiRoom::HandleStatProgress(float progress) {
+    _isFull = progress >= 1;
+    if (progress > 0) _hasEverEaten = true;
+    if (progress <= 0 && !_hasEverEaten) return;
+    if (_controller->IsHungry()) return; // the hunger drains the bar without a show
+    EatAsync(progress, _cts.Token()).Forget();
+}
+
+Task<> TamagochiRoom::EatAsync(float progress, CancellationToken ct) {
+    _busy = true;
+    _lastInteractionTime = Time::Now();
+    Ref<Node> burger;
+    const bool fallback = _burgerPrefab && _foodSpawnPoint && _mouthTarget;
+    if (_burgerSpawner || fallback) {
+        if (const Ref<TamagochiBurger> top =
+                _burgerSpawner ? _burgerSpawner->GetRandomBurger() : Ref<TamagochiBurger>{})
+            burger = Ref<Node>(&top->GetNode());
+        else if (fallback)
+            burger = Instantiate(_burgerPrefab, _foodSpawnPoint->Position(), NoRotation, Ref<Node>(&GetNode()));
+        else
+            Log::Warning("No burger found and spawn params are not set!");
+    }
+    if (burger) FlyToMouthAsync(burger, ct).Forget();
+    Play(AnimParam::_eatTriggers[Random::Index(AnimParam::_eatTriggers.size())]);
+    Audio::Play(_eatSound);
+    Haptics::Play(HapticPreset::LightImpact);
+    PlayParticles(_feedParticles.Get());
+    ScalePunch(0.15f, 0.3f);
+    co_await Delay(0.8, ct);
+    _busy = false;
+    OnProgressAnimationComplete.Raise(progress);
+}
+
+Task<> TamagochiRoom::FlyToMouthAsync(Ref<Node> burger, CancellationToken ct) {
     const ScopeExit eaten([burger] {
         if (burger) burger->Destroy();
     });
-    co_await Tweens::Jump(*burger, _mouth->Position(), FlyArcHeight, 1, _flySeconds)
-        .SetLink(*burger)
-        .Await(ct, TweenCancel::KillAndThrow);
-    Play("Eat");
-    if (_eatParticles) _eatParticles->Play();
-    Haptics::Play(HapticPreset::LightImpact);
-    co_await Delay(EatSeconds, ct);
+    if (!_mouthTarget) co_return; // no look on yet: the burger just goes
+    if (TamagochiBurger* pileBurger = burger->Get<TamagochiBurger>()) {
+        pileBurger->StopPhysics();
+        pileBurger->DisablePhysics();
+    }
+    burger->SetParent(Ref<Node>(&GetNode()), Keep::WorldPose);
+    const Vector3 start = burger->Position();
+    float duration = 0.6f;
+    if (start.x - _mouthTarget->Position().x <= 1) {
+        // A curve out to one side of the mouth and in from the front.
+        const Vector3 mouth = _mouthTarget->Position();
+        const Vector3 forward = _mouthTarget->Forward();
+        const Vector3 right = _mouthTarget->Right();
+        const Vector3 side = Dot(start - mouth, right) >= 0 ? right : -right;
+        const Vector3 approach = mouth + forward * 1.5f + Vector3(0.35f, -1.5f, 0);
+        const Vector3 bend = (start + approach) * 0.5f + side * Random::Range(0.25f, 0.5f);
+        Tweens::Scale(*burger, burger->LocalScale() * 0.6f, 0.5f).SetLink(*burger);
+        co_await Tweens::Path(*burger, {bend, approach}, 0.5f, true)
+            .SetEase(Ease::InOutSine)
+            .SetLink(*burger)
+            .Await(ct, TweenCancel::KillAndThrow);
+        duration = 0.3f;
+    }
+    co_await FollowAndConsumeAsync(burger, duration, _mouthTarget->Position(), ct);
 }
 
-Task<> TamagochiRoom::GoToSleepAsync(CancellationToken ct) {
-    _sleeping = true;
-    while (_busy) // the last burger goes down first
-        co_await Yield(ct);
-    _busy = true;
-    const ScopeExit done([this] { _busy = false; });
-    if (_pose == Pose::Lying) Play("GetUp");
-    Play("Full");
-    co_await Delay(EatSeconds, ct);
-    co_await Tweens::LocalRotate(*_door, Vector3(0, DoorOpenDegrees, 0), DoorSwingSeconds).Await(ct);
-    co_await WalkToAsync(_sleepSpot, ct);
-    co_await Tweens::LocalRotate(*_door, Vector3(0, 0, 0), DoorSwingSeconds).Await(ct);
-    _pose = Pose::Sleeping;
-    Play("Sleep");
+void TamagochiRoom::AnimateFoodDirect(Ref<Node> burger, Vector3 mouthPos) {
+    if (!burger) return;
+    EatDirectAsync(std::move(burger), mouthPos, _cts.Token()).Forget();
 }
 
-Task<> TamagochiRoom::BurstOutAsync(CancellationToken ct) {
-    while (_busy) // a skipped sleep may come before the pet lies in the sty
-        co_await Yield(ct);
-    _busy = true;
-    const ScopeExit done([this] {
-        _busy = false;
-        _sleeping = false;
+Task<> TamagochiRoom::EatDirectAsync(Ref<Node> burger, Vector3 mouthPos, CancellationToken ct) {
+    const ScopeExit eaten([burger] {
+        if (burger) burger->Destroy();
     });
-    _pet->SetPosition(_sleepSpot->Position());
-    OnReadyBehindDoor.Raise();
-    co_await Tweens::LocalRotate(*_door, Vector3(0, DoorOpenDegrees, 0), DoorSwingSeconds / 2).Await(ct);
-    if (_burstParticles) _burstParticles->Play();
-    Haptics::Play(HapticPreset::HeavyImpact);
-    co_await WalkToAsync(_standSpot, ct);
-    co_await Tweens::LocalRotate(*_door, Vector3(0, 0, 0), DoorSwingSeconds).Await(ct);
-    _pose = Pose::Standing;
-    Play("Giggle");
-    const bool grewPart = !_upgradedPart.empty();
-    if (grewPart && _screen) _screen->ShowUpgradePart(PartUpgradeText(std::exchange(_upgradedPart, {})));
-    co_await Tweens::PunchScale(*_pet, Vector3(0.25f), BurstSeconds).SetLink(*_pet).Await(ct);
-    if (!grewPart) co_return;
-    co_await Delay(PartShownSeconds - BurstSeconds, ct);
-    if (_screen) _screen->ShowUpgradePart("");
+    if (TamagochiBurger* pileBurger = burger->Get<TamagochiBurger>()) pileBurger->DisablePhysics();
+    co_await FollowAndConsumeAsync(burger, 0.6f, mouthPos, ct);
 }
 
-Task<> TamagochiRoom::WalkToAsync(Ref<Node> spot, CancellationToken ct) {
-    _pose = Pose::Walking;
-    Play("Walk");
-    const auto holdFire = [this](bool hold) {
-        if (!_pet) return; // the room went while the pet walked
-        for (SwagEyeLasers* lasers : _pet->GetAllInChildren<SwagEyeLasers>())
-            lasers->HoldFire = hold;
-    };
-    holdFire(true);
-    const ScopeExit fireAgain([holdFire] { holdFire(false); });
-    const Vector3 target = spot->Position();
-    const Vector3 way = target - _pet->Position();
-    const float seconds = Length(way) / std::max(_walkSpeed, 0.1f);
-    if (Length(way) > 0.01f) _pet->SetRotation(LookRotation(Normalized(Vector3(way.x, 0, way.z))));
-    co_await Tweens::Move(*_pet, target, seconds)
-        .SetEase(Ease::Linear)
-        .SetLink(*_pet)
-        .Await(ct, TweenCancel::KillAndThrow);
-    _pet->SetRotation(spot->Rotation());
-    Play("Idle");
+Task<> TamagochiRoom::FollowAndConsumeAsync(Ref<Node> burger, float duration, Vector3 mouthPos, CancellationToken ct) {
+    // Follows the mouth as it moves with the chewing, and is swallowed.
+    const auto mouth = [this, mouthPos] { return _mouthTarget ? _mouthTarget->Position() : mouthPos; };
+    const Vector3 from = burger->Position();
+    Tweens::Scale(*burger, burger->LocalScale() * 0.6f, 0.7f * duration).SetLink(*burger);
+    for (float elapsed = 0; elapsed < duration && burger;) {
+        elapsed += Time::DeltaTime();
+        const Vector3 to = mouth();
+        burger->SetPosition(Lerp(from, to, std::clamp(elapsed / duration, 0.f, 1.f)));
+        if (SqrLength(to - burger->Position()) > 1e-8f) burger->SetRotation(LookRotation(to - burger->Position()));
+        co_await Yield(ct);
+    }
+    if (!burger) co_return;
+    if (_mouthTarget) {
+        burger->SetParent(_mouthTarget, Keep::WorldPose);
+        burger->SetLocalPosition(VectorZero);
+    } else {
+        burger->SetPosition(mouthPos);
+    }
+    co_await Tweens::Scale(*burger, 0.f, 0.4f).SetLink(*burger).Await(ct, TweenCancel::KillAndThrow);
+}
+
+// Levels
+
+void TamagochiRoom::HandleStatUpgraded(int level) {
+    _isFull = false;
+    PlayGrowUpAsync(level, _cts.Token()).Forget();
+}
+
+Task<> TamagochiRoom::PlayGrowUpAsync(int newLevel, CancellationToken ct) {
+    co_await WaitUntil([this] { return !_isInStyFlow || _styDoorOpen; }, ct);
+    _busy = true;
+    _lastInteractionTime = Time::Now();
+    const bool partFocus = _isInStyFlow && !_pendingUpgradedPart.empty();
+    if (partFocus && _cameraPoint && _upgradeViewPosition) {
+        _cameraPoint->SetFollowOffset(_upgradeViewPosition->Position() - _cameraPoint->BasePosition(),
+                                      _upgradeViewPosition->Rotation());
+        co_await Delay(_upgradeRevealDelay, ct);
+    }
+    if (const std::function<void()> apply = std::exchange(_applyUpgradeVisual, {})) apply();
+    if (partFocus) ShowPartEffect(_pendingUpgradedPart);
+    if (std::exchange(_skinChangeCelebration, false)) {
+        Play(AnimParam::Happy);
+        PlayParticles(_levelUpParticles.Get());
+    }
+    PlayBurp(_levelUpSound);
+    Haptics::Play(HapticPreset::LightImpact);
+    ScalePunch(0.25f, 0.5f);
+    co_await Delay(partFocus ? _upgradeFocusDuration : 2.f);
+    OnPartUpgradeText.Raise(std::nullopt);
+    _pendingUpgradedPart.clear();
+    _busy = false;
+    Log::Info("[TamagochiPig] Level {} shown.", newLevel);
+    OnUpgradeAnimationComplete.Raise(newLevel);
+}
+
+void TamagochiRoom::ShowPartEffect(const std::string& shape) {
+    OnPartUpgradeText.Raise(PartUpgradeText(shape));
+    const std::vector<Ref<ParticleSystem>>* effects = shape == "head"    ? &_headUpgradeParticles
+                                                      : shape == "legs"  ? &_legsUpgradeParticles
+                                                      : shape == "Key 1" ? &_bodyUpgradeParticles
+                                                                         : nullptr;
+    if (!effects) return;
+    for (const Ref<ParticleSystem>& particles : *effects)
+        PlayParticles(particles.Get());
+}
+
+// The sty
+
+void TamagochiRoom::SetSleepAura(bool active) {
+    if (!_sleepAura) return;
+    if (!active) return _sleepAura->Stop(); // what is in the air fades out
+    if (!_sleepAura->IsPlaying()) _sleepAura->Play();
+}
+
+void TamagochiRoom::SetGrowingAnim(bool growing) {
+    if (_animator) _animator->SetBool(AnimParam::IsGrowing, growing);
+    SetSleepAura(growing);
+    _isAsleep = growing;
+}
+
+void TamagochiRoom::SnapLyingPose() {
+    if (!_animator) return;
+    const std::string_view loop = _isFull ? AnimParam::PigFullLoop : AnimParam::PigLieLoop;
+    if (_animator->HasState(loop))
+        _animator->Play(loop);
+    else
+        _animator->Play(_isFull ? AnimParam::FullState : AnimParam::LieState, 1);
+}
+
+void TamagochiRoom::RestoreGrowingState() {
+    if (HasStySetup() && (_controller->IsGrowing() || _controller->PendingGrowReveal())) {
+        _isInStyFlow = true;
+        const Vector3 sty = _styPoint->Position();
+        _pet->SetPosition(Vector3(sty.x, _pet->Position().y, sty.z));
+        const Vector3 way = Flatten(sty - _homePosition);
+        if (SqrLength(way) > 1e-4f) _pet->SetRotation(LookRotation(Normalized(way)));
+        _styDoor->SetLocalRotation(NoRotation);
+        _isAsleep = true;
+        SnapLyingPose();
+        SetSleepAura(true);
+        UpdateCameraFollow(true);
+        return;
+    }
+    if (HasStySetup()) {
+        _styDoor->SetLocalRotation(Euler(0, _doorOpenDegrees, 0));
+        _isAsleep = false;
+        SetSleepAura(false);
+    } else {
+        SetGrowingAnim(_controller->IsGrowing());
+    }
+    if (_cameraPoint) _cameraPoint->ResetFollowOffsetImmediate();
+}
+
+void TamagochiRoom::HandleGrowStarted() {
+    if (!HasStySetup()) return SetGrowingAnim(true);
+    WalkToStyAsync(_cts.Token()).Forget();
+}
+
+void TamagochiRoom::HandleGrowCompleted() {
+    _controller->ConsumePendingGrowReveal();
+    if (!_isInStyFlow) return SetGrowingAnim(false);
+    WalkHomeAsync(_cts.Token()).Forget();
+}
+
+Task<> TamagochiRoom::SwingDoorAsync(bool open, CancellationToken ct) {
+    co_await Tweens::LocalRotate(*_styDoor, Vector3(0, open ? _doorOpenDegrees : 0, 0), DoorSwingSeconds)
+        .SetLink(*_styDoor)
+        .Await(ct);
+}
+
+Task<> TamagochiRoom::WalkToStyAsync(CancellationToken ct) {
+    _isInStyFlow = true;
+    _isWalkingIn = true;
+    co_await WaitWhile([this] { return _busy; }, ct);
+    if (_isLying) {
+        _isLying = false;
+        Play(AnimParam::GetUp);
+        co_await Delay(_getUpDuration, ct);
+    }
+    co_await WalkToAsync(_styPoint->Position(), ct);
+    Play(_isFull ? AnimParam::Full : AnimParam::Lie);
+    SetSleepAura(true);
+    co_await Delay(_sleepBeforeDoorDelay, ct);
+    co_await SwingDoorAsync(false, ct);
+    _isAsleep = true;
+    _isWalkingIn = false;
+}
+
+Task<> TamagochiRoom::WalkHomeAsync(CancellationToken ct) {
+    SetSleepAura(false);
+    _isAsleep = false;
+    co_await WaitWhile([this] { return _busy || _isWalkingIn; }, ct);
+    Play(AnimParam::GetUp);
+    co_await Delay(_getUpDuration, ct);
+    co_await TurnToAsync(_homeRotation, 0, ct);
+    OnReadyBehindDoor.Raise();
+    Play(AnimParam::Idle);
+    co_await SwingDoorAsync(true, ct);
+    _styDoorOpen = true;
+    co_await DelayFrames(2, ct);
+    co_await WaitWhile([this] { return _busy; }, ct); // the level-up shows in the doorway
+    co_await NextFrame(ct);
+    co_await WalkToAsync(_homePosition, ct);
+    co_await TurnToAsync(_homeRotation, 0, ct);
+    _pet->SetRotation(_homeRotation);
+    Play(AnimParam::Idle);
+    if (_cameraPoint) _cameraPoint->ResetFollowOffset();
+    _styDoorOpen = false;
+    _isInStyFlow = false;
+    _lastInteractionTime = Time::Now();
+}
+
+Task<> TamagochiRoom::WalkToAsync(Vector3 target, CancellationToken ct) {
+    const Vector3 way = Flatten(target - _pet->Position());
+    if (SqrLength(way) > 1e-4f) co_await TurnToAsync(LookRotation(Normalized(way)), _walkStartAngle, ct);
+    Play(AnimParam::Walk);
+    _currentWalkSpeed = 0;
+    const ScopeExit stopped([this] { _currentWalkSpeed = 0; });
+    for (;;) {
+        const Vector3 toTarget = Flatten(target - _pet->Position());
+        const float distance = Length(toTarget);
+        if (distance <= WalkArrivedDistance) break;
+        const float dt = Time::DeltaTime();
+        const float wanted = _walkSpeed * std::clamp(distance / std::max(_walkDecelDistance, 1e-4f), 0.f, 1.f);
+        _currentWalkSpeed = MoveTowards(_currentWalkSpeed, wanted, _walkAcceleration * dt);
+        const Vector3 direction = toTarget / distance;
+        _pet->SetRotation(RotateTowards(_pet->Rotation(), LookRotation(direction), _rotationSpeed * dt));
+        _pet->SetPosition(_pet->Position() + direction * std::min(_currentWalkSpeed * dt, distance));
+        UpdateCameraFollow();
+        co_await Yield(ct);
+    }
+    _pet->SetPosition(Vector3(target.x, _pet->Position().y, target.z));
+    UpdateCameraFollow();
+}
+
+float TamagochiRoom::AngleBetween(Quaternion a, Quaternion b) {
+    const float dot = std::min(std::abs(Dot(a, b)), 1.f);
+    return dot > 0.999999f ? 0 : glm::degrees(2 * std::acos(dot));
+}
+
+Task<> TamagochiRoom::TurnToAsync(Quaternion targetRot, float overlapAngle, CancellationToken ct) {
+    if (AngleBetween(_pet->Rotation(), targetRot) < TurnAtOnceDegrees) co_return;
+    const float side = SignedAngle(_pet->Forward(), targetRot * Vector3(Axis::Forward), Vector3(Axis::Up));
+    Play(side >= 0 ? AnimParam::RotateRight : AnimParam::RotateLeft);
+    while (AngleBetween(_pet->Rotation(), targetRot) > overlapAngle + 1) {
+        _pet->SetRotation(RotateTowards(_pet->Rotation(), targetRot, _rotationSpeed * Time::DeltaTime()));
+        co_await Yield(ct);
+    }
+}
+
+void TamagochiRoom::UpdateCameraFollow(bool immediate) {
+    if (!_cameraPoint || !_shedViewPosition || !_styPoint) return;
+    const float total = Length(Flatten(_styPoint->Position() - _homePosition));
+    const float t = total <= 1e-4f ? 1 : std::min(1.f, Length(Flatten(_pet->Position() - _homePosition)) / total);
+    const Vector3 offset = (_shedViewPosition->Position() - _cameraPoint->BasePosition()) * t;
+    const Quaternion rotation = Slerp(_cameraPoint->BaseRotation(), _shedViewPosition->Rotation(), t);
+    if (immediate)
+        _cameraPoint->SetFollowOffsetImmediate(offset, rotation);
+    else
+        _cameraPoint->SetFollowOffset(offset, rotation);
 }
 
 } // namespace Vostrelin

@@ -87,7 +87,10 @@ void TamagochiRoomFactory::OnSkinChanged(const SkinConfig& skin) {
             _revealFromSkinId = _lastShownSkinId;
         return;
     }
-    if (!CurrentRoom->IsInStyFlow()) Dress(skin); // else it comes out of the sty in it
+    if (!CurrentRoom->IsInStyFlow())
+        Dress(skin);
+    else
+        CurrentRoom->MarkSkinChangeCelebration(); // it comes out of the sty in it
 }
 
 void TamagochiRoomFactory::OnReadyBehindDoor() {
@@ -97,11 +100,20 @@ void TamagochiRoomFactory::OnReadyBehindDoor() {
     const int level = _pet.CurrentLevel();
     const int skinLevel = skin.GetSkinLevel(level);
     if (!rig || !CurrentRoom || skinLevel <= skin.GetSkinLevel(level - 1)) return;
-    if (const auto shape = rig->GetUpgradedShape(skinLevel)) CurrentRoom->SetUpgradedPart(*shape);
+    const auto shape = rig->GetUpgradedShape(skinLevel);
+    if (!shape) return;
+    // It comes out as it went in; the part grows once the camera is on it.
+    rig->ApplyUpgradeLevel(skin.GetSkinLevel(level - 1));
+    CurrentRoom->SetUpgradedPart(*shape, [grown = Ref<SkinReferences>(rig), skinLevel] {
+        if (grown) grown->ApplyUpgradeLevel(skinLevel);
+    });
 }
 
 void TamagochiRoomFactory::PlayPendingReveal() {
-    if (CurrentRoom) CurrentRoom->PlayPendingReveal();
+    if (!CurrentRoom) return;
+    // It went into the sty in the look it wears now; it comes out in the new one.
+    if (!_revealFromSkinId.empty() && _pet.PendingGrowReveal()) CurrentRoom->MarkSkinChangeCelebration();
+    CurrentRoom->PlayPendingReveal();
 }
 
 } // namespace Vostrelin

@@ -1,0 +1,444 @@
+#include "engine/animation/Animator.h"
+#include "engine/audio/Audio.h"
+#include "engine/core/Palette.h"
+#include "engine/core/Time.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Template.h"
+#include "game/cameras/CameraController.h"
+#include "game/cameras/points/TamagochiCameraPoint.h"
+#include "game/economy/CurrencyService.h"
+#include "game/pet/FoodController.h"
+#include "game/pet/TamagochiController.h"
+#include "game/pet/room/TamagochiBurgerSpawner.h"
+#include "game/pet/room/TamagochiRoom.h"
+#include "game/pet/room/TamagochiRoomFactory.h"
+#include "game/swag/SwagEyeLasers.h"
+#include "game/tutorial/FeatureUnlockService.h"
+#include "tests/support/GameTest.h"
+
+namespace Vostrelin {
+namespace {
+
+class PetRoomTest : public GameTest {
+protected:
+    TamagochiController& Pet() { return Get<TamagochiController>(); }
+    void SetFood(double points) { Get<CurrencyService>().SetBalance(Currency::Food, points); }
+
+    /// Opens the pet room from the lobby with that much food, once its pile has dropped and settled.
+    TamagochiRoom& EnterRoom(double food) {
+        LaunchAsReturningPlayer();
+        PlaySteps("lobby");
+        Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+        SetFood(food);
+        Game().WaitFor("TamagochiFragment");
+        Game().Tap("TamagochiFragment");
+        Game().WaitForState("TamagochiState");
+        Game().WaitFor("BackButton");
+        _room = Get<TamagochiRoomFactory>().CurrentRoom;
+        Game().WaitUntil([&] { return Pile().PendingDropCount() == 0; }, "the drops");
+        return *_room;
+    }
+    TamagochiBurgerSpawner& Pile() { return *_room->BurgerSpawner(); }
+    Animator& Moves() { return *_room->GetNode().GetInChildren<Animator>(); }
+    Node& PigRoot() { return *_room->GetNode().Find("Pet/PigRoot"); }
+    Node& PetNode() { return *_room->GetNode().Find("Pet"); }
+    void WaitForState(std::string_view state) {
+        Game().WaitUntil([&] { return Moves().IsInState(state); }, state, 2);
+    }
+    /// A real tap on the pet's body, through the camera.
+    void TapPet() {
+        const Vector3 at = Camera::Main()->WorldToViewportPoint(PetNode().Position() + Vector3(Axis::Up) * 0.8f);
+        Game().TapAt(Vector2(at.x, 1 - at.y));
+    }
+    long Heard(std::string_view sound) { return std::ranges::count(Audio::History(), sound); }
+
+    Ref<TamagochiRoom> _room;
+};
+
+TEST_F(PetRoomTest, ThePileShowsOneBurgerAFoodPointUpToThirtyAndEatingAboveTheCapDropsAReplacement) {
+    TamagochiRoom& room = EnterRoom(100);
+    TamagochiBurgerSpawner& pile = Pile();
+    EXPECT_EQ(pile.SpawnedCount(), 30);
+    Game().Wait(3.5); // every dropped burger has come to rest and frozen
+    const Vector3 spot = pile.GetNode().Position();
+    for (const Ref<TamagochiBurger>& burger : pile.Burgers()) {
+        EXPECT_TRUE(burger->PhysicsStopped());
+        EXPECT_TRUE(burger->Body()->IsKinematic());
+        EXPECT_LT(burger->GetNode().Position().y, 4) << "a burger stayed up in the air";
+        EXPECT_GT(burger->GetNode().Position().y, -0.5f) << "a burger fell through the yard";
+        EXPECT_LT(Distance(burger->GetNode().Position(), spot), 4) << "a burger rolled away";
+    }
+
+    const Ref<TamagochiBurger> top = pile.Burgers().back();
+    ASSERT_TRUE(Pet().AddProgress());
+    EXPECT_EQ(pile.SpawnedCount() + pile.PendingDropCount(), 30) << "99 food still fill the pile";
+    EXPECT_EQ(std::ranges::count(pile.Burgers(), top), 0) << "the pet eats the topmost burger";
+    Game().WaitUntil([&] { return !top; }, "the eaten burger", 2);
+    EXPECT_EQ(pile.SpawnedCount(), 30);
+
+    SetFood(5);
+    room.RebuildBurgers();
+    EXPECT_EQ(pile.SpawnedCount(), 5) << "a smaller balance takes burgers off the top";
+    ASSERT_TRUE(Pet().AddProgress());
+    Game().Wait(1);
+    EXPECT_EQ(pile.SpawnedCount(), 4) << "at or below the cap no replacement drops";
+    EXPECT_EQ(pile.PendingDropCount(), 0);
+    SetFood(0);
+    room.RebuildBurgers();
+    EXPECT_FALSE(room.HasBurgers());
+    EXPECT_EQ(pile.PeekNextFoodType(), FoodType::None);
+
+    // With the pile bare, the room's own burger flies from the pile's spot.
+    SetFood(2);
+    pile.ClearAllBurgers();
+    ASSERT_TRUE(Pet().AddProgress());
+    EXPECT_EQ(GameLog().Count("[BurgerSpawner] No burgers available."), 1);
+    const Ref<Node> own = room.GetNode().Find("PileBurger");
+    ASSERT_TRUE(own) << "no burger flew";
+    EXPECT_EQ(own->ParentPointer(), &room.GetNode());
+    Game().WaitUntil([&] { return !own; }, "the room's burger eaten", 2);
+}
+
+TEST_F(PetRoomTest, TidyPilesLayTheirBurgersOutLayerByLayer) {
+    EnterRoom(0);
+    const std::tuple<int, int, int, int> sizes[] = {{1, 1, 1, 1}, {6, 3, 14, 2}, {9, 3, 14, 3}, {30, 4, 30, 4}};
+    for (const auto& [count, pyramidBase, volume, cubeSide] : sizes) {
+        EXPECT_EQ(TamagochiBurgerSpawner::FindPyramidBaseSize(count), pyramidBase) << count;
+        EXPECT_EQ(TamagochiBurgerSpawner::CalculatePyramidVolume(pyramidBase), volume) << count;
+        EXPECT_EQ(TamagochiBurgerSpawner::FindCubeSize(count), cubeSide) << count;
+    }
+    EXPECT_EQ(TamagochiBurgerSpawner::CalculatePyramidVolume(0), 0);
+
+    TamagochiBurgerSpawner& pile = Pile();
+    const Ref<Node> at(&pile.GetNode());
+    pile.BuildPyramid(Vector3(0), 6, 1, 0.5f, at);
+    ASSERT_EQ(pile.SpawnedCount(), 6);
+    for (const Ref<TamagochiBurger>& burger : pile.Burgers())
+        EXPECT_NEAR(burger->GetNode().Position().y, 0, 1e-4f) << "six fill the bottom layer of a base of three";
+    pile.ClearAllBurgers();
+    pile.BuildPyramid(Vector3(0), 14, 1, 0.5f, at);
+    EXPECT_NEAR(pile.Burgers().back()->GetNode().Position().y, 1, 1e-4f) << "the apex sits on the third layer";
+    for (size_t i = 1; i < pile.Burgers().size(); ++i)
+        EXPECT_LE(pile.Burgers()[i - 1]->GetNode().Position().y, pile.Burgers()[i]->GetNode().Position().y);
+
+    pile.RespawnWithCustomCount(10); // the room's one point takes them all
+    EXPECT_EQ(pile.SpawnedCount(), 10);
+    pile.RespawnWithCustomCount(0);
+    EXPECT_EQ(pile.SpawnedCount(), 10) << "a count below one changes nothing";
+    EXPECT_EQ(GameLog().Count("[BurgerSpawner] Burger count must be > 0."), 1);
+}
+
+// A tidy pile spread over six points of its own, beside the room's.
+TEST_F(PetRoomTest, TidyPilesShareTheirBurgersOutOverThePointsAndKnockedOffBurgersAreSortedAgainOnceStill) {
+    TamagochiRoom& room = EnterRoom(0);
+    const Ref<Node> tidy = Instantiate(Template::FromJson(ParseJson(R"({ "name": "Tidy", "position": [0, 0, 3],
+        "TamagochiBurgerSpawner": { "_defaultPrefab": "pet/burger",
+          "_foodPrefabs": [{ "FoodType": "Broccoli", "Prefab": "pet/pile_broccoli" }, { "FoodType": "Lobster", "Prefab": "pet/pile_lobster" }],
+          "_spawnPoints": ["A", "B", "C", "D", "E", "F"] },
+        "children": [
+          { "name": "A", "position": [-3, 0, 0], "BurgerSpawnPoint": { "HorizontalSpacing": 0.6 } },
+          { "name": "B", "position": [-1.5, 0, 0], "BurgerSpawnPoint": { "StructureType": "Cube", "HorizontalSpacing": 0.6 } },
+          { "name": "C", "position": [0, 0, 0], "BurgerSpawnPoint": { "StructureType": "Stack", "VerticalSpacing": 0.35 } },
+          { "name": "D", "position": [1.5, 0, 0], "BurgerSpawnPoint": {} },
+          { "name": "E", "position": [3, 0, 0], "BurgerSpawnPoint": {} },
+          { "name": "F", "position": [4.5, 0, 0], "BurgerSpawnPoint": {} } ] })")),
+                                       Ref<Node>(&room.GetNode()));
+    auto& pile = *tidy->Get<TamagochiBurgerSpawner>();
+    const auto atPoints = [&] {
+        std::vector<int> counts;
+        for (const char* point : {"A", "B", "C", "D", "E", "F"})
+            counts.push_back(static_cast<int>(tidy->Find(point)->GetAllInChildren<TamagochiBurger>().size()));
+        return counts;
+    };
+    const auto shares = [&] {
+        std::vector<int> percent;
+        for (const char* point : {"A", "B", "C", "D", "E", "F"})
+            percent.push_back(tidy->Find(point)->Get<BurgerSpawnPoint>()->PercentageOfBurgers);
+        return percent;
+    };
+
+    pile.DistributePercentagesProgressive();
+    EXPECT_EQ(shares(), (std::vector{35, 25, 15, 10, 10, 5}));
+    pile.RespawnWithCustomCount(10); // 3.5 gives 4, 2.5 gives 2, 1.5 gives 2, 0.5 gives none
+    Game().Wait(0.1);
+    EXPECT_EQ(atPoints(), (std::vector{4, 2, 2, 1, 1, 0}));
+    EXPECT_TRUE(GameLog().Has("[BurgerSpawner] Respawned: 10"));
+    pile.AutoDistributePercentages();
+    EXPECT_EQ(shares(), (std::vector{17, 17, 17, 17, 16, 16}));
+    EXPECT_TRUE(GameLog().Has("[BurgerSpawner] Distributed evenly across 6 points."));
+
+    // A type without burgers leaves its point to the next type.
+    pile.RespawnWithFoods({{FoodType::CheeseBurger, 0}, {FoodType::Broccoli, 3}, {FoodType::Lobster, 1}});
+    Game().Wait(0.1);
+    EXPECT_EQ(atPoints(), (std::vector{3, 1, 0, 0, 0, 0}));
+    for (const TamagochiBurger* burger : tidy->Find("A")->GetAllInChildren<TamagochiBurger>())
+        EXPECT_EQ(burger->FoodType, FoodType::Broccoli);
+    EXPECT_EQ(pile.PeekNextFoodType(), FoodType::Lobster) << "as high as the broccoli, the lobster came later";
+
+    // Knocked off the top of a stack, a few burgers tumble onto the yard; once they lie still the pile is in height
+    // order again, so the pet still eats from the top.
+    tidy->Find("C")->Get<BurgerSpawnPoint>()->PercentageOfBurgers = 100;
+    for (const char* point : {"A", "B", "D", "E", "F"})
+        tidy->Find(point)->Get<BurgerSpawnPoint>()->PercentageOfBurgers = 0;
+    pile.RespawnWithCustomCount(12);
+    ASSERT_EQ(pile.SpawnedCount(), 12);
+    pile.MakeSomeBurgersFall(pile.Burgers());
+    const auto falling = std::ranges::count_if(
+        pile.Burgers(), [](const Ref<TamagochiBurger>& burger) { return !burger->Body()->IsKinematic(); });
+    EXPECT_GE(falling, 1);
+    EXPECT_LE(falling, 3) << "a tenth to a third of twelve";
+    for (int i = 0; i < 12 - falling; ++i)
+        EXPECT_TRUE(pile.Burgers()[static_cast<size_t>(i)]->Body()->IsKinematic()) << "only the topmost fall";
+    Game().WaitUntil([&] { return GameLog().Has("[BurgerSpawner] Re-sorted after physics settle."); }, "the settle", 6);
+    EXPECT_TRUE(std::ranges::is_sorted(
+        pile.Burgers(), {}, [](const Ref<TamagochiBurger>& burger) { return burger->GetNode().Position().y; }));
+    EXPECT_LT(pile.Burgers().front()->GetNode().Position().y, 0.5f) << "the fallen lie at the bottom";
+}
+
+TEST_F(PetRoomTest, ARefusedGrowMakesThePetSadAndShakesIt) {
+    TamagochiRoom& room = EnterRoom(3);
+    Game().Wait(1);
+    const Vector3 rest = PigRoot().LocalPosition();
+    const long sadBefore = Heard("PigSqueal");
+    EXPECT_FALSE(Pet().TryUpgrade()); // nothing fed yet
+    EXPECT_TRUE(room.IsBusy());
+    float moved = 0;
+    Game().WaitUntil(
+        [&] {
+            moved = std::max(moved, Distance(PigRoot().LocalPosition(), rest));
+            return !room.IsBusy();
+        },
+        "the end of the sad reaction", 2);
+    EXPECT_GT(moved, 0.005f) << "the pet did not shake";
+    EXPECT_LE(moved, 0.09f);
+    EXPECT_NEAR(Distance(PigRoot().LocalPosition(), rest), 0, 1e-4f) << "the shake ends where it began";
+    EXPECT_EQ(Heard("PigSqueal"), sadBefore + 1);
+    EXPECT_TRUE(Moves().IsInState("Sad") || Moves().IsInState("Arm_Pig_Idle_Grunt"));
+
+    // A tap while it is sad is ignored; once it is over, the tap burps and punches the pet's scale.
+    const Vector3 scale = PigRoot().LocalScale();
+    const long burps = Heard("PigBurp");
+    room.OnTapped();
+    WaitForState("Tap");
+    EXPECT_EQ(Heard("PigBurp"), burps + 1);
+    float punched = 0;
+    Game().WaitUntil(
+        [&] {
+            punched = std::max(punched, Distance(PigRoot().LocalScale(), scale));
+            return !room.IsBusy();
+        },
+        "the end of the tap", 2);
+    EXPECT_GT(punched, 0.05f);
+    EXPECT_NEAR(Distance(PigRoot().LocalScale(), scale), 0, 1e-4f);
+}
+
+TEST_F(PetRoomTest, LeftAloneThePetLiesDownAfterFifteenSecondsOrThreeWhenFullAndATapOnlyGetsItUp) {
+    TamagochiRoom& room = EnterRoom(30);
+    room.OnTapped(); // the last interaction
+    Game().Wait(14);
+    EXPECT_FALSE(room.IsLying());
+    Game().Wait(1.2);
+    EXPECT_TRUE(room.IsLying());
+    WaitForState("Lie");
+    const long burps = Heard("PigBurp");
+    Game().TapAt(Vector2(0.5f, 0.68f)); // the yard in front of it
+    Game().Wait(0.2);
+    EXPECT_TRUE(room.IsLying());
+    TapPet();
+    EXPECT_FALSE(room.IsLying());
+    EXPECT_EQ(Heard("PigBurp"), burps) << "the first tap only gets it up";
+    WaitForState("Rise");
+    Game().Wait(1.1);
+
+    for (int fed = 0; fed < 10; ++fed) // ten burgers fill the bar of the first level
+        ASSERT_TRUE(Pet().AddProgress());
+    ASSERT_GE(Pet().GetCurrentProgress(), 1);
+    Game().Wait(0.85); // the last eat ends
+    ASSERT_FALSE(room.IsBusy());
+    Game().Wait(2);
+    EXPECT_FALSE(room.IsLying());
+    Game().Wait(0.3);
+    EXPECT_TRUE(room.IsLying()) << "three seconds after the last burger";
+    WaitForState("Full");
+}
+
+// Now and then the idle grunt gives way to a sniff or a shake, and the shake ends in a burp of the look's own.
+TEST_F(PetRoomTest, LeftStandingThePetSniffsAndShakesNowAndThenAndAShakeBurps) {
+    TamagochiRoom& room = EnterRoom(3);
+    Animator& moves = Moves();
+    bool sniffed = false, shook = false, burped = false;
+    for (int round = 0; round < 20 && !(sniffed && burped); ++round) {
+        room.OnTapped(); // keeps it from lying down
+        Game().Wait(0.6);
+        const long before = Heard("PigBurp");
+        bool shaking = false;
+        for (int step = 0; step < 80; ++step) {
+            Game().Wait(0.1);
+            sniffed |= moves.IsInState("Sniff");
+            shaking |= moves.IsInState("Shake");
+        }
+        EXPECT_FALSE(room.IsLying());
+        shook |= shaking;
+        if (shaking) burped |= Heard("PigBurp") > before;
+        EXPECT_FALSE(!shaking && Heard("PigBurp") > before) << "a burp without a tap or a shake";
+    }
+    EXPECT_TRUE(sniffed);
+    EXPECT_TRUE(shook);
+    EXPECT_TRUE(burped);
+}
+
+// A locked look is previewed as a dark shape: no mesh keeps its colours, and the sparkles that would give it away go.
+TEST_F(PetRoomTest, ASilhouetteDarkensEveryMeshOfTheLookAndHidesTheRest) {
+    TamagochiRoom& room = EnterRoom(3);
+    Node& root = PigRoot();
+    const Ref<Node> sparkle = Instantiate(
+        Template::FromJson(ParseJson(R"({ "name": "Glint", "use": "effects/sparkle" })")), Ref<Node>(&root));
+    room.ShowSilhouette();
+    const std::vector<Renderer*> renderers = root.GetAllInChildren<Renderer>(Search::IncludeInactive);
+    int meshes = 0;
+    for (const Renderer* renderer : renderers) {
+        if (!dynamic_cast<const MeshRenderer*>(renderer)) {
+            EXPECT_FALSE(renderer->IsEnabled()) << renderer->GetNode().Name();
+            continue;
+        }
+        ++meshes;
+        EXPECT_TRUE(renderer->material.unlit) << renderer->GetNode().Name();
+        EXPECT_EQ(renderer->material.color, Palette::Ink) << renderer->GetNode().Name();
+    }
+    EXPECT_GE(meshes, 1);
+    EXPECT_LT(meshes, static_cast<int>(renderers.size())) << "the glint was no mesh";
+}
+
+TEST_F(PetRoomTest, ThePetSpeedsUpTurnsAndSlowsDownOnItsWayToTheStyWhileTheCameraFollows) {
+    TamagochiRoom& room = EnterRoom(30);
+    // Laser glasses on the pet fire at home, and hold from the walk to the sty until it is back.
+    const auto glasses = Instantiate<SwagEyeLasers>(Template("actors/laser_glasses"), Ref<Node>(&PigRoot()));
+    const LineRenderer& beam = *glasses->GetNode().GetInChildren<LineRenderer>();
+    const auto boltsIn = [&](int frames) {
+        int bolts = 0;
+        for (bool wasOn = false; frames-- > 0; Game().Wait(Time::FixedDeltaTime()))
+            bolts += !std::exchange(wasOn, beam.IsEnabled()) && beam.IsEnabled();
+        return bolts;
+    };
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    EXPECT_GT(boltsIn(180), 0);
+    const Vector3 home = PetNode().Position();
+    ASSERT_TRUE(Pet().TryUpgrade());
+    EXPECT_TRUE(room.IsInStyFlow());
+    Game().WaitUntil([&] { return Moves().IsInState("RotateLeft") || Moves().IsInState("RotateRight"); },
+                     "a turn before the walk", 2);
+    EXPECT_FALSE(beam.IsEnabled());
+    const long squeals = Heard("PigSqueal");
+    EXPECT_FALSE(Pet().TryUpgrade()) << "it grows already";
+    EXPECT_EQ(Heard("PigSqueal"), squeals) << "no sad reaction on the way to the sty";
+
+    std::vector<float> speeds;
+    Game().WaitUntil(
+        [&] {
+            if (room.CurrentWalkSpeed() > 0 || !speeds.empty()) speeds.push_back(room.CurrentWalkSpeed());
+            return !speeds.empty() && room.CurrentWalkSpeed() == 0;
+        },
+        "the walk", 10);
+    ASSERT_GT(speeds.size(), 30u);
+    const auto peak = std::ranges::max_element(speeds);
+    EXPECT_NEAR(*peak, room.WalkSpeed(), 0.05f) << "it reaches its full speed";
+    EXPECT_LT(speeds.front(), 0.2f) << "it starts from a stand";
+    const float step = 6 * Time::FixedDeltaTime() * 1.5f + 0.02f;
+    for (size_t i = 1; i < speeds.size(); ++i)
+        EXPECT_LE(speeds[i] - speeds[i - 1], step) << "it speeds up by its acceleration at most, at " << i;
+    EXPECT_LT(speeds[speeds.size() - 2], 0.5f) << "it slows down to the sty";
+    EXPECT_TRUE(std::is_sorted(peak, speeds.end(), std::greater<>())) << "the slowing never speeds up again";
+
+    const Vector3 sty = room.GetNode().Find("SleepSpot")->Position();
+    EXPECT_NEAR(Distance(TamagochiRoom::Flatten(PetNode().Position()), TamagochiRoom::Flatten(sty)), 0, 1e-3f);
+    EXPECT_GT(Distance(home, PetNode().Position()), 2);
+    Game().WaitUntil([&] { return room.IsAsleep(); }, "the door to close", 5);
+    auto* camera = Get<CameraController>().TryGetPoint<TamagochiCameraPoint>();
+    ASSERT_NE(camera, nullptr);
+    const Vector3 shed = room.GetNode().Find("ShedView")->Position();
+    EXPECT_EQ(boltsIn(180), 0) << "asleep in the sty";
+    EXPECT_LT(Distance(camera->GetNode().Position(), shed), 0.3f) << "the camera looks at the sty";
+}
+
+// Opened again while the pet grows, the room shows it asleep in the sty behind the closed door, with the camera on
+// the sty; grown, it comes out and walks home.
+TEST_F(PetRoomTest, ARoomOpenedDuringAGrowShowsThePetAsleepInTheSty) {
+    EnterRoom(30);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    Game().Wait(1);
+    const Vector3 home = PetNode().Position();
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Game().WaitUntil([&] { return _room->IsAsleep(); }, "the pet asleep in the sty", 10);
+    const Ref<TamagochiRoom> walking = _room;
+    Game().WaitFor("BackButton");
+    Game().Tap("BackButton");
+    Game().WaitForState("LobbyState");
+    Game().WaitUntil([&] { return !walking; }, "the room's end", 5);
+
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    _room = Get<TamagochiRoomFactory>().CurrentRoom;
+    ASSERT_TRUE(_room);
+    EXPECT_TRUE(_room->IsInStyFlow());
+    EXPECT_TRUE(_room->IsAsleep());
+    const Vector3 sty = _room->GetNode().Find("SleepSpot")->Position();
+    EXPECT_NEAR(Distance(TamagochiRoom::Flatten(PetNode().Position()), TamagochiRoom::Flatten(sty)), 0, 1e-3f);
+    EXPECT_LT(TamagochiRoom::AngleBetween(_room->GetNode().Find("Sty/door")->LocalRotation(), NoRotation), 0.1f)
+        << "the door is shut";
+    EXPECT_TRUE(_room->GetNode().Find("Sty/SleepAura")->Get<ParticleSystem>()->IsPlaying());
+    auto& camera = *Get<CameraController>().TryGetPoint<TamagochiCameraPoint>();
+    Game().Wait(0.1);
+    EXPECT_LT(Distance(camera.GetNode().Position(), _room->GetNode().Find("ShedView")->Position()), 0.05f);
+
+    Pet().SkipGrow();
+    EXPECT_FALSE(_room->IsAsleep());
+    Game().WaitUntil([&] { return !_room->IsInStyFlow(); }, "the walk home", 20);
+    EXPECT_LT(Distance(PetNode().Position(), home), 1e-3f);
+    EXPECT_EQ(Pet().CurrentLevel(), 1);
+}
+
+TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOfTheSty) {
+    TamagochiRoom& room = EnterRoom(30);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    Game().Wait(1);
+    const Vector3 home = PetNode().Position();
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Game().WaitUntil([&] { return room.IsAsleep(); }, "the pet asleep in the sty", 10);
+    auto& camera = *Get<CameraController>().TryGetPoint<TamagochiCameraPoint>();
+    const Vector3 base = camera.BasePosition();
+    auto& head = *room.GetNode().Find("Sty/Grown/Head")->Get<ParticleSystem>();
+    auto& legs = *room.GetNode().Find("Sty/Grown/LegL")->Get<ParticleSystem>();
+    room.SetUpgradedPart("head");
+    Pet().SkipGrow();
+    Game().WaitUntil([&] { return head.IsPlaying(); }, "the head's particles", 8);
+    EXPECT_FALSE(legs.IsPlaying());
+    Game().WaitUntil([&] { return Game().IsVisible("\"Head got stronger!\""); }, "the part's text", 1);
+    const Vector3 close = room.GetNode().Find("UpgradeView")->Position();
+    Game().WaitUntil([&] { return Distance(camera.GetNode().Position(), close) < 0.2f; }, "the close view", 3);
+    Game().WaitUntil([&] { return !room.IsInStyFlow(); }, "the walk home", 15);
+    EXPECT_FALSE(Game().IsVisible("\"Head got stronger!\""));
+    Game().Wait(2);
+    EXPECT_LT(Distance(camera.GetNode().Position(), base), 0.2f) << "the camera is back in its place";
+    EXPECT_LT(Distance(PetNode().Position(), home), 1e-3f) << "it walked home";
+}
+
+// A player taps FEED as fast as the pet eats: each tap is a burger, none is lost to the one still being eaten.
+TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
+    EnterRoom(20);
+    for (int tap = 0; tap < 3; ++tap) {
+        Game().Tap("FeedButton");
+        Game().Wait(0.3);
+    }
+    EXPECT_EQ(Pet().FoodProgress(), 3u);
+    EXPECT_EQ(Pile().SpawnedCount(), 17);
+}
+
+} // namespace
+} // namespace Vostrelin
