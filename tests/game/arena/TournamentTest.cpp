@@ -6,8 +6,11 @@
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
 
@@ -136,6 +139,30 @@ TEST_F(TournamentTest, EveryCardChargesThePriceItShowsAcrossEnteringAndLeavingFr
     Game().WaitFor("ExitTournament", 60);
     EXPECT_EQ(Coins(), tournamentCoins);
     buyPigCard("in the tournament again");
+}
+
+// The tournament dresses the pig in its own sled; back in the circus the bathtub that comes back must lift it once,
+// not once more for the tub that is on its way out.
+TEST_F(TournamentTest, ThePigSitsInItsBathtubAgainAfterTheTournament) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 26, 3);
+    Game().Restart(); // a fresh start: the pig as it first sits in the tub
+    Game().WaitForState("LobbyState", 120);
+    Game().Wait(1);
+    const auto seat = [&] {
+        const Ref<LevelHolder> level = Get<LevelController>().CurrentLevel();
+        return level->Pig()->SkinRefs()->GetNode().LocalPosition();
+    };
+    const Engine::Vector3 fresh = seat();
+    Switch(true);
+    Game().Wait(1);
+    Switch(false);
+    Game().Wait(1);
+    const Engine::Vector3 after = seat();
+    EXPECT_NEAR(after.y, fresh.y, 1e-3) << "the pig floats above its bathtub";
+    Get<UpgradeController>().SetAllUpgradeLevels(4);
+    Game().Wait(1);
+    EXPECT_NEAR(seat().y, fresh.y, 1e-3) << "new cards, same seat";
 }
 
 TEST_F(TournamentTest, AKillWhileANewSeasonRollsInStillClearsTheOldSeasonsCards) {
