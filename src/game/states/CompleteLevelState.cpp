@@ -50,10 +50,11 @@ Task<> CompleteLevelState::CelebrateAsync(CancellationToken ct) {
     }
     // The pig has flown on past the finish: the celebration's own camera catches up with it, and keeps it in sight
     // under the trophy.
-    PigController& pig = *_levels.CurrentPig();
-    _camera.SwitchToState<CompleteLevelState>();
-    _camera.SetLookAtTarget(pig.HeadTransform());
-    _camera.SetFollowTarget(pig.HeadTransform());
+    if (const auto pig = _levels.CurrentPig()) {
+        _camera.SwitchToState<CompleteLevelState>();
+        _camera.SetLookAtTarget(pig->HeadTransform());
+        _camera.SetFollowTarget(pig->HeadTransform());
+    }
     const Ref<CompleteScreen> screen = co_await _screens.ShowAndGetAsync<CompleteScreen>(ct);
     co_await screen->WaitForContinueAsync().WithCancellation(ct);
     screen->DoFadeOut();
