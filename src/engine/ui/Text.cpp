@@ -48,6 +48,7 @@ void Text::Describe(Fields& f) {
     f("lineSpacing", _settings.lineSpacing);
     f("letterSpacing", _settings.letterSpacing);
     f("richText", _richText);
+    f("upperCase", _upperCase);
     f("autoSize", _autoSize);
     f("minSize", _minSize);
     f("margin", _margin);
@@ -125,7 +126,11 @@ void Text::SetLineScale(int line, float scale) {
 }
 
 const RichText& Text::Parsed() const {
-    if (!_parsed) _parsed = _richText ? RichText::Parse(_text) : RichText::Plain(_text);
+    if (_parsed) return *_parsed;
+    _parsed = _richText ? RichText::Parse(_text) : RichText::Plain(_text);
+    if (_upperCase)
+        for (RichCharacter& character : _parsed->characters)
+            if (character.code >= U'a' && character.code <= U'z') character.code -= U'a' - U'A';
     return *_parsed;
 }
 

@@ -79,6 +79,8 @@ private:
     std::string _text;
     TextSettings _settings;
     bool _richText = true;
+    /// Shows the letters a to z in capitals, whatever the text says; the tags of rich text are left alone.
+    bool _upperCase = false;
     bool _autoSize = true;
     std::optional<float> _minSize;
     Insets _margin;

@@ -14,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <cmath>
+#include <set>
 
 namespace Vostrelin {
 
@@ -321,12 +322,24 @@ std::vector<WeeklyLeagueParticipant> WeeklyLeaguesService::GetStandings() const 
     std::vector<WeeklyLeagueParticipant> standings;
     if (!IsAvailable()) return standings;
     const std::vector<std::string>& botNames = _arena.BotNicknames();
+    // No name sits twice at one table: a bot whose pick lands on a name already there takes the next free one.
+    std::set<std::string> seated;
+    for (const WeeklyLeagueSnapshotRow& row : _snapshot->Rows)
+        if (!row.IsBot) seated.insert(row.Nickname.value_or(""));
     for (const WeeklyLeagueSnapshotRow& row : _snapshot->Rows) {
         WeeklyLeagueParticipant participant{.Id = row.IsPlayer ? WeeklyLeagueParticipant::PlayerId : row.Seat};
         if (row.IsBot) {
             const int count = static_cast<int>(botNames.size());
-            participant.Nickname = count == 0 ? fmt::format("Guest_{:05}", row.Pick)
-                                              : botNames[static_cast<size_t>(((row.Pick % count) + count) % count)];
+            if (count == 0) {
+                participant.Nickname = fmt::format("Guest_{:05}", row.Pick);
+            } else {
+                const int first = ((row.Pick % count) + count) % count;
+                int pick = first;
+                for (int step = 1; step < count && seated.contains(botNames[static_cast<size_t>(pick)]); ++step)
+                    pick = (first + step) % count;
+                participant.Nickname = botNames[static_cast<size_t>(pick)];
+            }
+            seated.insert(participant.Nickname);
         } else {
             participant.Nickname = row.Nickname.value_or("");
         }

@@ -11,13 +11,20 @@
 
 namespace Vostrelin {
 
-FlightResult FlightRewarder::Calculate(float metres, int diceFace, float income, uint64_t bonusCoins, float booster) {
+FlightResult FlightRewarder::Calculate(float metres, int diceFace, float income, FlightBonusCoins bonusCoins,
+                                       float booster) {
     FlightResult result;
     result.diceMultiplier = std::max(diceFace, 1);
     const double rolledMetres = static_cast<double>(metres) * result.diceMultiplier;
     result.distance = static_cast<uint64_t>(rolledMetres);
     result.plainDistance = static_cast<uint64_t>(metres);
-    result.bonuses = RoundHalfEven(income * static_cast<double>(bonusCoins));
+    result.bonuses = RoundHalfEven(income * static_cast<double>(bonusCoins.Total()));
+    // Each source gets the rounded running total less what the sources before it got, so the rows add up to the
+    // bonuses that are paid.
+    const auto upTo = [income](uint64_t coins) { return RoundHalfEven(income * static_cast<double>(coins)); };
+    result.nearCrashBonus = upTo(bonusCoins.nearCrash);
+    result.windBonus = upTo(bonusCoins.nearCrash + bonusCoins.wind) - result.nearCrashBonus;
+    result.petBonus = result.bonuses - result.nearCrashBonus - result.windBonus;
     result.reward =
         RoundHalfEven((EconomyService::CalculateDistanceReward(income, rolledMetres) + result.bonuses) * booster);
     return result;
@@ -33,8 +40,9 @@ double FlightRewarder::RubiesSinceLaunch() const {
 
 FlightResult FlightRewarder::Settle(float metres, int diceFace) {
     const float income = _economy.GetIncomeMultiplier(_upgrades.GetIncomeLevel());
-    const uint64_t bonusCoins =
-        _nearCrash.TakeCoins() + _wind.TakeCoins() + static_cast<uint64_t>(_pet.GetAdditionalMoney());
+    const FlightBonusCoins bonusCoins{.nearCrash = _nearCrash.TakeCoins(),
+                                      .wind = _wind.TakeCoins(),
+                                      .pet = static_cast<uint64_t>(_pet.GetAdditionalMoney())};
     const FlightResult result = Calculate(metres, diceFace, income, bonusCoins, _buffs.MoneyMultiplier());
     _nitro.AddDistance(metres);
     return result;

@@ -23,7 +23,7 @@ public:
           _buffs(buffs), _nitro(nitro) {}
 
     /// The dice multiply the distance alone; the booster multiplies everything.
-    static FlightResult Calculate(float metres, int diceFace, float income, uint64_t bonusCoins, float booster);
+    static FlightResult Calculate(float metres, int diceFace, float income, FlightBonusCoins bonusCoins, float booster);
 
     void NoteLaunch();
     double RubiesSinceLaunch() const;

@@ -85,7 +85,9 @@ int LevelController::EconomyLevelIndex() const {
 }
 
 int LevelController::EconomyGameLevel() const {
-    return _loaded.tournament ? 0 : EconomyLevelIndex();
+    // While a level is set up its pig and cards are priced in its economy, not in that of the level left.
+    const LevelIdentity& priced = _isLoadingLevel ? _building : _loaded;
+    return priced.tournament ? 0 : EconomyLevelIndex();
 }
 
 int LevelController::TotalFlights() const {

@@ -120,6 +120,8 @@ public:
 
     double LastReward() const { return _last.reward; }
     double LastBonuses() const { return _last.bonuses; }
+    /// The whole valuation, with the bonuses by source.
+    const FlightResult& LastFlight() const { return _last; }
     /// Metres times the dice.
     uint64_t LastDistance() const { return _last.distance; }
     uint64_t LastPlainDistance() const { return _last.plainDistance; }
@@ -226,6 +228,8 @@ private:
 
     /// Names the previous level until a new one is fully set up.
     LevelIdentity _loaded;
+    /// The level being set up: the pig, its cards and its wallet are already priced by it.
+    LevelIdentity _building;
     bool _isLoadingLevel = false;
     bool _isCurrentLevelFinished = false;
     bool _reloadCurrentCity = false;

@@ -82,6 +82,7 @@ Task<> LevelController::LoadLevel(int levelIndex, bool tournament, bool multipla
     if (level == _loaded && !_reloadCurrentCity) co_return;
 
     _isLoadingLevel = true;
+    _building = level;
     Engine::Allocator::SetLoading(true);
     ScopeExit loaded([this] {
         _isLoadingLevel = false;

@@ -142,9 +142,8 @@ void LevelHolder::SetupSled() {
     PigController& pig = *Pig();
     const Ref<Node> mount = pig.SkinRefs() ? pig.SkinRefs()->SledRoot() : nullptr;
     if (!_sledReferencesPrefab || !mount || !pig.NoWings()) return;
-    for (const Ref<Node>& oldSled : mount->Children())
-        oldSled->Destroy();
-    pig.SetSledReferences(Instantiate<SledReferences>(_sledReferencesPrefab, mount));
+    // The old sled is taken off at once: until the end of the frame it would lift the pig a second time.
+    pig.SpawnSled(_sledReferencesPrefab);
 }
 
 void LevelHolder::SetupSledSurface(PigController& pig) {

@@ -1,7 +1,10 @@
 #include "game/states/CompleteLevelState.h"
 
+#include "game/cameras/CameraController.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/economy/CurrencySource.h"
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/screens/results/CompleteScreen.h"
 #include "game/states/FinishFlowRules.h"
@@ -43,7 +46,14 @@ Task<> CompleteLevelState::CelebrateAsync(CancellationToken ct) {
     _gameEvents.RaiseLevelCompleted(_levels.CurrentLevelIndex());
     if (PlayCameraPoint* point = FlightCamera()) {
         point->StopMove();
-        co_await point->MoveForwardAsync(ct);
+        co_await PushFlightCameraAsync(*point, ct);
+    }
+    // The pig has flown on past the finish: the celebration's own camera catches up with it, and keeps it in sight
+    // under the trophy.
+    if (const auto pig = _levels.CurrentPig()) {
+        _camera.SwitchToState<CompleteLevelState>();
+        _camera.SetLookAtTarget(pig->HeadTransform());
+        _camera.SetFollowTarget(pig->HeadTransform());
     }
     const Ref<CompleteScreen> screen = co_await _screens.ShowAndGetAsync<CompleteScreen>(ct);
     co_await screen->WaitForContinueAsync().WithCancellation(ct);

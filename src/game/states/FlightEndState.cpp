@@ -8,6 +8,8 @@
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/flight/SlingshotController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/levels/markers/FinishLine.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupRegistry.h"
 
@@ -39,6 +41,14 @@ void FlightEndState::FadeMusicOut() {
 
 PlayCameraPoint* FlightEndState::FlightCamera() const {
     return dynamic_cast<PlayCameraPoint*>(_camera.CurrentPoint());
+}
+
+Task<> FlightEndState::PushFlightCameraAsync(PlayCameraPoint& point, CancellationToken ct) const {
+    std::vector<Bounds> decorations;
+    if (const Ref<LevelHolder> level = _levels.CurrentLevel())
+        for (const FinishLine* finish : level->GetNode().GetAllInChildren<FinishLine>())
+            if (const std::optional<Bounds> filled = finish->SignBand()) decorations.push_back(*filled);
+    return point.MoveForwardAsync(ct, decorations);
 }
 
 void FlightEndState::EnableRope() const {

@@ -39,6 +39,8 @@ protected:
     static void FadeMusicOut();
     /// Null unless the flight camera is live.
     PlayCameraPoint* FlightCamera() const;
+    /// Pushes the frozen flight camera forward, clear of the finish's sign.
+    Task<> PushFlightCameraAsync(PlayCameraPoint& point, CancellationToken ct) const;
     void EnableRope() const;
     Task<> ResetLevelAsync();
 

@@ -82,7 +82,7 @@ Task<> LevelFailState::StageReplayAsync(CancellationToken ct) {
     const int flownLevel = _levels.CurrentLevelIndex();
     _levels.SetRecordPosition();
     FadeMusicOut();
-    if (PlayCameraPoint* point = FlightCamera()) co_await point->MoveForwardAsync(ct);
+    if (PlayCameraPoint* point = FlightCamera()) co_await PushFlightCameraAsync(*point, ct);
     SendReplayFinished(flownLevel, finish);
 
     if (!FinishFlowRules::FailShowsLeaderboard(true, LeaderboardEnabled(), finish)) co_return;

@@ -1,12 +1,18 @@
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
 #include "game/arena/tournament/TournamentGhostService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/arena/ui/ArenaFragments.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "tests/support/GameTest.h"
+#include "tools/driver/Saves.h"
 
 namespace Vostrelin {
 namespace {
@@ -69,6 +75,94 @@ TEST_F(TournamentTest, EachWalletComesBackWholeAcrossEntriesAQuitAndANewSeason) 
     EXPECT_FALSE(TournamentUpgradesSaved());
     Switch(false);
     EXPECT_EQ(Coins(), 1234);
+}
+
+// Entering and leaving from the lobby's own buttons: every card shows the price of the wallet and the map in use
+// from the first frame after each switch, and a tap charges what the card shows.
+TEST_F(TournamentTest, EveryCardChargesThePriceItShowsAcrossEnteringAndLeavingFromTheLobby) {
+    options.remoteConfig["feature_unlock"]["features"] =
+        ParseJson(R"([{"feature": "Leagues", "unlock_level": 1, "unlock_after_flights": 0}])");
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 26, 3);
+    Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
+    Game().Tap("\"LET'S GO\"");
+    Game().WaitFor("\"Play\"");
+    Game().Tap("\"Play\"");
+    Game().WaitFor("LeaguesFragment");
+
+    const auto shown = [&](std::string_view card) -> std::string {
+        const std::vector<Engine::Node*> price = Game().Find(fmt::format("{}/Face/BuyButton/Price", card));
+        if (price.empty()) return "(no price on the card)";
+        std::string text = price.front()->Require<Text>().PlainText();
+        while (text.ends_with(' '))
+            text.pop_back();
+        return text;
+    };
+    const auto expectCardsPriced = [&](std::string_view where) {
+        UpgradeController& upgrades = Get<UpgradeController>();
+        // The tournament's pig has no income card.
+        const bool tournament = Tournament().IsActive();
+        EXPECT_EQ(Game().IsVisible("IncomeCard"), !tournament) << where;
+        for (const auto [card, category] :
+             {std::pair{"SlingshotCard", UpgradeCategory::Slingshot}, std::pair{"PigCard", UpgradeCategory::Pig},
+              std::pair{"IncomeCard", UpgradeCategory::Income}}) {
+            if (tournament && category == UpgradeCategory::Income) continue;
+            const UpgradeTrackConfig* track = upgrades.GetTrackByCategory(category);
+            ASSERT_NE(track, nullptr) << card << " " << where;
+            EXPECT_EQ(shown(card), PriceFormatterUtility::FormatPrice(upgrades.GetUpgradeCost(*track)))
+                << card << " " << where;
+        }
+    };
+    const auto buyPigCard = [&](std::string_view where) {
+        Game().WaitFor("StartButton", 60);
+        Game().Wait(1);
+        const double before = Coins();
+        expectCardsPriced(where);
+        const std::string price = shown("PigCard");
+        Game().Tap("PigCard/Face/BuyButton");
+        EXPECT_EQ(PriceFormatterUtility::FormatPrice(before - Coins()), price) << "the charge " << where;
+        Game().Wait(3);
+        expectCardsPriced(fmt::format("after buying {}", where));
+    };
+    SetCoins(1e7);
+    buyPigCard("in the city");
+    Game().Tap("LeaguesFragment");
+    Game().WaitFor("ExitTournament", 60);
+    SetCoins(1e4);
+    buyPigCard("in the tournament");
+    const double tournamentCoins = Coins();
+    Game().Tap("ExitTournament");
+    Game().WaitFor("LeaguesFragment", 60);
+    EXPECT_NE(Coins(), tournamentCoins);
+    buyPigCard("back in the city");
+    Game().Tap("LeaguesFragment");
+    Game().WaitFor("ExitTournament", 60);
+    EXPECT_EQ(Coins(), tournamentCoins);
+    buyPigCard("in the tournament again");
+}
+
+// The tournament dresses the pig in its own sled; back in the circus the bathtub that comes back must lift it once,
+// not once more for the tub that is on its way out.
+TEST_F(TournamentTest, ThePigSitsInItsBathtubAgainAfterTheTournament) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 26, 3);
+    Game().Restart(); // a fresh start: the pig as it first sits in the tub
+    Game().WaitForState("LobbyState", 120);
+    Game().Wait(1);
+    const auto seat = [&] {
+        const Ref<LevelHolder> level = Get<LevelController>().CurrentLevel();
+        return level->Pig()->SkinRefs()->GetNode().LocalPosition();
+    };
+    const Engine::Vector3 fresh = seat();
+    Switch(true);
+    Game().Wait(1);
+    Switch(false);
+    Game().Wait(1);
+    const Engine::Vector3 after = seat();
+    EXPECT_NEAR(after.y, fresh.y, 1e-3) << "the pig floats above its bathtub";
+    Get<UpgradeController>().SetAllUpgradeLevels(4);
+    Game().Wait(1);
+    EXPECT_NEAR(seat().y, fresh.y, 1e-3) << "new cards, same seat";
 }
 
 TEST_F(TournamentTest, AKillWhileANewSeasonRollsInStillClearsTheOldSeasonsCards) {

@@ -47,6 +47,16 @@ TEST_F(HelpersTest, BalancesAreWholeWithDotsBetweenThousands) {
     EXPECT_EQ(ToKiloFormatOther(1500), ToShortKiloFormat(1500));
 }
 
+TEST_F(HelpersTest, ACountdownsLastMinuteShowsItsSecondsAlone) {
+    for (const auto [seconds, shown] : {std::pair<int64_t, const char*>{3599, "59m 59s"},
+                                        {60, "1m 0s"},
+                                        {59, "59s"},
+                                        {15, "15s"},
+                                        {0, "0s"},
+                                        {-3, "0s"}})
+        EXPECT_EQ(StringFormatHelper::MinutesAndSeconds(seconds), shown) << seconds;
+}
+
 TEST_F(HelpersTest, RangesRollBothEndsAndInterpolateExactly) {
     std::set<int> rolled;
     for (int i = 0; i < 100; ++i)

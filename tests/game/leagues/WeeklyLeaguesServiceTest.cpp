@@ -16,6 +16,8 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
+#include <set>
+
 namespace Vostrelin {
 namespace {
 
@@ -101,6 +103,9 @@ TEST_F(WeeklyLeaguesServiceTest, FlightsCountAfterRecruitingAndSurviveARestart) 
     const auto me = std::ranges::find_if(standings, &WeeklyLeagueParticipant::IsPlayer);
     EXPECT_EQ(me->Meters, 1000);
     EXPECT_EQ(me->Nickname, Get<MultiplayerService>().Nickname());
+    std::set<std::string> names;
+    for (const WeeklyLeagueParticipant& participant : standings)
+        EXPECT_TRUE(names.insert(participant.Nickname).second) << participant.Nickname << " sits at the table twice";
     EXPECT_EQ(Leagues().Data().ServerSeq, 2);
     EXPECT_EQ(Leagues().GetMetersToPromotion(), 0); // the first league promotes everyone
 

@@ -68,14 +68,34 @@ TEST_F(LevelRules, AConfigWithoutADisplayNameShowsItsOwn) {
 }
 
 TEST_F(LevelRules, TheRewardRoundsToEvenAndTheDiceMultiplyOnlyTheDistance) {
-    const FlightResult plain = FlightRewarder::Calculate(101, 0, 1.5f, 3, 2);
+    const FlightResult plain = FlightRewarder::Calculate(101, 0, 1.5f, {.nearCrash = 3}, 2);
     EXPECT_EQ(plain.bonuses, 4);
     EXPECT_EQ(plain.reward, (152 + 4) * 2);
 
-    const FlightResult rolled = FlightRewarder::Calculate(100.5f, 3, 2, 10, 1);
+    const FlightResult rolled = FlightRewarder::Calculate(100.5f, 3, 2, {.wind = 10}, 1);
     EXPECT_EQ(rolled.reward, 603 + 20);
     EXPECT_EQ(rolled.distance, 301u);
     EXPECT_EQ(rolled.plainDistance, 100u);
+}
+
+TEST_F(LevelRules, EachBonusRowShowsItsSourceAndTheRowsAddUpToTheBonusesPaid) {
+    const struct {
+        float income;
+        FlightBonusCoins coins;
+        double nearCrash, wind, pet;
+    } cases[] = {
+        {1.5f, {.nearCrash = 3, .wind = 3, .pet = 1}, 4, 5, 1}, // 10.5 paid as 10: the rows do not round apart
+        {2, {.wind = 10, .pet = 5}, 0, 20, 10},
+        {1, {.nearCrash = 7}, 7, 0, 0},
+        {2.5f, {.nearCrash = 1, .wind = 1, .pet = 1}, 2, 3, 3}, // running totals 2.5, 5 and 7.5 round to 2, 5, 8
+    };
+    for (const auto& c : cases) {
+        const FlightResult result = FlightRewarder::Calculate(100, 1, c.income, c.coins, 1);
+        EXPECT_EQ(result.nearCrashBonus, c.nearCrash) << c.income;
+        EXPECT_EQ(result.windBonus, c.wind) << c.income;
+        EXPECT_EQ(result.petBonus, c.pet) << c.income;
+        EXPECT_EQ(result.nearCrashBonus + result.windBonus + result.petBonus, result.bonuses) << c.income;
+    }
 }
 
 TEST_F(LevelRules, StartBalance) {

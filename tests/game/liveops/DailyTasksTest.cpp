@@ -237,6 +237,7 @@ TEST_F(DailyTasksTest, TitlesFillTheTargetAndNumbersShowAtMostTwoDecimals) {
     EXPECT_EQ(DailyTaskRowView::Format(2.5), "2.5");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromHours(26.5)), "26h 30m");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(125)), "2m 5s");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(15)), "15s");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::Zero()), "0m");
 }
 

@@ -1,7 +1,10 @@
+#include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
+
+#include <set>
 
 namespace Vostrelin {
 
@@ -51,15 +54,29 @@ TEST_F(PiggyBankTest, BreakingPaysOnceFromThePopupAndTheBankStaysClosedAcrossARe
     const double stored = Piggy().StoredBalance();
     ASSERT_EQ(stored, 250);
     const double before = Coins();
+    // Every coin counter, the HUD's and the bank's own, reads the same while the bank breaks.
+    const auto counters = [&] {
+        std::set<std::string> shown;
+        for (Engine::Node* label : Game().Find("CoinCounter/Label"))
+            shown.insert(label->Require<Text>().PlainText());
+        return shown;
+    };
+    const std::set<std::string> beforeBreak = counters();
     Game().Tap("PiggyBankFragment");
     Game().WaitFor("BreakButton", 10);
     Game().Tap("BreakButton");
     EXPECT_EQ(Coins(), before + stored) << "paid at the tap, before the crush plays";
+    for (const int quarter : {1, 2}) {
+        Game().Wait(0.25);
+        EXPECT_EQ(counters(), beforeBreak) << quarter << " quarters of a second into the break";
+    }
     EXPECT_EQ(Piggy().LastClaimedAmount(), stored);
     EXPECT_EQ(Piggy().ClaimStoredReward(), 0) << "a second break grants nothing";
     Game().WaitUntil([&] { return !Game().IsVisible("BreakButton"); }, "the popup to close itself", 15);
     EXPECT_EQ(Coins(), before + stored);
     EXPECT_FALSE(WidgetShown());
+    Game().Wait(1);
+    EXPECT_NE(counters(), beforeBreak) << "the coins have landed";
 
     Game().Restart();
     PlaySteps("lobby");

@@ -117,7 +117,7 @@ TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefau
     Await(Get<MultiplayerRoomService>().CreateFriendsRoomAsync({}));
     popups.ShowRoom();
     popups.ShowRoom();
-    Game().WaitFor("\"waiting for friends\"", 10);
+    Game().WaitFor("\"WAITING FOR FRIENDS\"", 10);
     // A close asked for while the popup still opens waits for the opening.
     const Task<> first = popups.CloseRoomAsync();
     const Task<> second = popups.CloseRoomAsync();
@@ -125,7 +125,7 @@ TEST_F(RaceMenusTest, ARoomHasOnePopupThatClosesOnceAndQuestionsAnswerTheirDefau
     EXPECT_TRUE(first.IsDone()) << "the second close ends after the first";
     EXPECT_FALSE(popups.IsRoomOpen());
     Game().Wait(1);
-    EXPECT_FALSE(Game().IsVisible("\"waiting for friends\""));
+    EXPECT_FALSE(Game().IsVisible("\"WAITING FOR FRIENDS\""));
 
     CancellationSource cancelled;
     cancelled.Cancel();

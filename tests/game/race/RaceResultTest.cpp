@@ -70,6 +70,15 @@ protected:
     std::optional<Task<RaceResultChoice>> _choice;
 };
 
+// A racer who did not finish shows the whole distance in the same groups of three as every other board.
+TEST_F(RaceResultTest, ADistanceShowsInGroupsOfThreeAsOnEveryBoard) {
+    Boot();
+    const std::string unit = " " + MeasurementUnits::DistanceShort();
+    EXPECT_EQ(RaceResultScreen::ResultText(std::nullopt, 1269.9f), "1 269" + unit);
+    EXPECT_EQ(RaceResultScreen::ResultText(std::nullopt, 1234567), "1 234 567" + unit);
+    EXPECT_EQ(RaceResultScreen::ResultText(std::nullopt, -5), "0" + unit);
+}
+
 TEST_F(RaceResultTest, AQuickRacePaysThePodiumAndMarksThePlayerByPositionWhenItHasNoPlace) {
     BootToLobby();
     ShowResults(FourRacers(), true);
@@ -78,9 +87,9 @@ TEST_F(RaceResultTest, AQuickRacePaysThePodiumAndMarksThePlayerByPositionWhenItH
     EXPECT_FALSE(Game().IsVisible("Podium/First/Portrait/You"));
     EXPECT_TRUE(Game().IsVisible("\"1:01.25\""));
     EXPECT_TRUE(Game().IsVisible("\"<color=red>Bo</color>\"")) << "a nickname's markup shows as typed";
-    EXPECT_TRUE(Game().IsVisible(fmt::format("\"2900 {}\"", MeasurementUnits::DistanceShort())))
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"2 900 {}\"", MeasurementUnits::DistanceShort())))
         << "half of the track, on the podium";
-    EXPECT_TRUE(Game().IsVisible(fmt::format("\"1450 {}\"", MeasurementUnits::DistanceShort())));
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"1 450 {}\"", MeasurementUnits::DistanceShort())));
     // The third place of a four-racer race pays one trophy and one dollar; the player without a place gets nothing.
     EXPECT_TRUE(Game().IsVisible("Podium/First/Step/Cups/Cup3"));
     EXPECT_FALSE(Game().IsVisible("Podium/Third/Step/Cups"));

@@ -209,6 +209,48 @@ TEST_F(Screens, TheCoinsOfferLeavesThePigInSightAtAnyWindowShape) {
     }
 }
 
+// The tournament's lobby puts its table in the middle, where the solo lobby shows the pig's head: the offer must leave
+// the table's score column, the player's own row included, and the right column's buttons in sight.
+TEST_F(Screens, TheCoinsOfferCoversNoneOfTheTournamentsTableAtAnyWindowShape) {
+    options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
+    options.remoteConfig["feature_unlock"]["features"] =
+        ParseJson(R"([{"feature": "Leagues", "unlock_level": 0, "unlock_after_flights": 0}])");
+    BootToLobby();
+    Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
+    Game().Tap("\"LET'S GO\"");
+    Game().WaitFor("\"Play\"");
+    Game().Tap("\"Play\"");
+    Game().WaitFor("LeaguesFragment");
+    Game().Wait(1);
+    Game().Tap("LeaguesFragment");
+    Game().WaitFor("ExitTournament", 60);
+    Game().WaitFor("LeaguesBoard", 30);
+    Game().WaitFor("UpgradeCoinsRv/Root/Offer");
+    const auto shown = [](Node& node) { return node.IsActive(); };
+    Node* lobby = nullptr;
+    for (LobbyScreen* screen : Scene::Current().FindAll<LobbyScreen>())
+        if (shown(screen->GetNode())) lobby = &screen->GetNode();
+    ASSERT_NE(lobby, nullptr);
+    Node& offer = *lobby->FindDescendant("UpgradeCoinsRv")->FindDescendant("Root");
+    for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+        Screen::SetSize(size.x, size.y);
+        Game().Wait(0.5);
+        for (const char* neighbour : {"LeaguesBoard", "RightColumn", "ExitTournament"}) {
+            Node& other = *lobby->FindDescendant(neighbour);
+            int graphics = 0;
+            for (Graphic* mine : offer.GetAllInChildren<Graphic>()) {
+                for (Graphic* theirs : other.GetAllInChildren<Graphic>()) {
+                    ++graphics;
+                    EXPECT_FALSE(Box(mine->GetNode()).Overlaps(Box(theirs->GetNode())))
+                        << mine->GetNode().Name() << " on " << theirs->GetNode().Name() << " of "
+                        << theirs->GetNode().Parent()->Name() << " at " << size.x << "x" << size.y;
+                }
+            }
+            EXPECT_GT(graphics, 0) << neighbour;
+        }
+    }
+}
+
 TEST_F(Screens, TheLobbyColumnsKeepTheirCaptionsOffTheirNeighbours) {
     BootToLobby();
     Game().Wait(1);

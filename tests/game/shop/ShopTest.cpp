@@ -14,6 +14,7 @@
 #include "game/shop/daily/DailyShopService.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
+#include "tools/driver/Saves.h"
 
 namespace Vostrelin {
 
@@ -69,6 +70,20 @@ TEST_F(ShopTest, OpensAtTheTopWithoutTheCategoriesOfLockedFeatures) {
     EXPECT_FALSE(Game().IsVisible("\"DAILY SHOP\"")) << "the daily shop opens with the second city";
     EXPECT_FALSE(Game().IsVisible("SwagBoxCard")) << "so do the boxes";
     EXPECT_TRUE(Game().IsVisible("\"COINS\""));
+}
+
+// An item of the daily shop opens its sheet over the shop, whose title already carries the ruby counter: the sheet
+// adds none of its own while it offers no sale.
+TEST_F(ShopTest, TheDailyShopsItemSheetAddsNoSecondRubyCounter) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 1, 5);
+    PlaySteps("lobby");
+    OpenShop();
+    const size_t counters = Game().Find("RubyCounter").size();
+    Game().Tap("DailyItem/Back");
+    Game().WaitFor("Showcase", 10);
+    Game().Wait(1);
+    EXPECT_EQ(Game().Find("RubyCounter").size(), counters);
 }
 
 // The free coins' title and amount, however long, give way to the button beside them, in each of its looks.

@@ -9,6 +9,8 @@
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/levels/markers/FinishLine.h"
 #include "game/saving/SaveController.h"
 #include "game/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
@@ -112,6 +114,33 @@ TEST_F(FlightStates, AWarpedPigIsFollowedByTheCameraAtOnce) {
     Tools::Autopilot(Game()).Warp("GiantPost", {0, 30, -330});
     Game().Wait(1.0 / 60);
     EXPECT_LT(Distance(Camera::Main()->GetNode().Position(), Pig().GetNode().Position()), Trail);
+}
+
+// Crossing the finish high, just under its sign, or low: the celebration's camera stays out of the sign, and the
+// trophy screen shows the pig under its cup.
+TEST_F(FlightStates, TheCelebrationKeepsOutOfTheFinishSignAndShowsThePigUnderTheTrophy) {
+    for (const float height : {8.0f, 38.0f}) {
+        ComeToTheLobby();
+        TakeOff();
+        Game().Wait(0.5);
+        Tools::Autopilot(Game()).Warp("Finish", {0, height, -60});
+        Tools::Autopilot(Game()).Glide(60);
+        Game().WaitForState("CompleteLevelState");
+        Game().WaitFor("ContinueButton");
+        Game().Wait(1);
+
+        const Vector3 eye = Camera::Main()->GetNode().Position();
+        const FinishLine& finish = *Get<LevelController>().CurrentLevel()->GetNode().GetInChildren<FinishLine>();
+        Bounds sign = finish.SignBand().value();
+        sign.Expand(2 * Camera::Main()->nearClip);
+        EXPECT_FALSE(sign.Contains(eye)) << "crossed " << height << " m up";
+
+        const Vector3 head = Camera::Main()->WorldToViewportPoint(Pig().HeadTransform()->Position());
+        EXPECT_GT(head.z, 0) << "the pig is behind the camera, crossed " << height << " m up";
+        EXPECT_TRUE(head.x > 0.1f && head.x < 0.9f) << head.x << ", crossed " << height << " m up";
+        // Under the trophy, which takes the middle of the view, and above the continue button.
+        EXPECT_TRUE(head.y > 0.26f && head.y < 0.41f) << head.y << " up the view, crossed " << height << " m up";
+    }
 }
 
 TEST_F(FlightStates, ABoosterStrengthensTheNitroOnceHoweverOftenTheCitiesLoad) {

@@ -5,6 +5,7 @@
 #include "engine/core/Noise.h"
 #include "engine/core/Random.h"
 #include "game/flight/PigController.h"
+#include "game/levels/markers/FinishGate.h"
 
 namespace Vostrelin {
 namespace {
@@ -15,6 +16,8 @@ constexpr float LaunchLinesAlpha = 0.35f;
 constexpr float CrossShake = 0.6f;
 /// A pig that points straight up or down has no heading.
 constexpr float MinHeadingLengthSquared = 1e-4f;
+/// Room between a pushed camera and what it must keep out of; more than the near clip.
+constexpr float PushClearance = 2;
 
 Vector2 RandomSeeds(float minX, float minY, float span) {
     return {Random::Range(minX, minX + span), Random::Range(minY, minY + span)};
@@ -129,10 +132,17 @@ void PlayCameraPoint::StopMove() {
     camera.follow = camera.lookAt = nullptr;
 }
 
-Task<> PlayCameraPoint::MoveForwardAsync(CancellationToken ct) {
+Task<> PlayCameraPoint::MoveForwardAsync(CancellationToken ct, std::span<const Bounds> keepOutOf) {
     Node& node = GetNode();
     Tweens::Kill(node);
-    const Vector3 end = node.Position() + node.Forward() * _completeForwardDistance + Axis::Up * _completeUpDistance;
+    const Vector3 start = node.Position();
+    Vector3 end = start + node.Forward() * _completeForwardDistance + Axis::Up * _completeUpDistance;
+    for (Bounds box : keepOutOf) {
+        box.Expand(2 * PushClearance);
+        if (!FinishGate::SegmentIntersectsBox(start - box.center, end - box.center, box.extents)) continue;
+        end = start.y >= box.Max().y ? WithY(start, std::max(end.y, box.Max().y))
+                                     : WithY(start, std::min(start.y, box.Min().y));
+    }
     return Tweens::Move(node, end, _completeForwardDuration).SetEase(Ease::InOutSine).Await(ct);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/Curve.h"
+#include "engine/core/Geometry.h"
 #include "game/cameras/points/CameraPoint.h"
 #include "game/cameras/points/SpeedLines.h"
 
@@ -33,8 +34,9 @@ public:
     void LookAlongLevelAxis();
     /// Freezes the shot where it is.
     void StopMove();
-    /// Pushes a frozen shot forward and up.
-    Task<> MoveForwardAsync(CancellationToken ct);
+    /// Pushes a frozen shot forward and up. A push that would run into one of `keepOutOf` goes straight down under
+    /// it instead, or straight up from above it: close up, a sign fills the whole view.
+    Task<> MoveForwardAsync(CancellationToken ct, std::span<const Bounds> keepOutOf = {});
 
     void StartSledShake();
     void StopSledShake() { _sledShakeActive = false; }

@@ -2,6 +2,10 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
+#include "game/common/text/PriceFormatterUtility.h"
+
+#include <cmath>
+#include <limits>
 
 namespace Vostrelin::MeasurementUnits {
 namespace {
@@ -23,6 +27,10 @@ bool IsImperial() {
 
 std::string DistanceShort() {
     return IsImperial() ? "ft" : "m";
+}
+std::string FormatDistance(double distance) {
+    const double whole = std::floor(std::max(0.0, distance));
+    return PriceFormatterUtility::Format(whole, std::numeric_limits<double>::infinity(), 0) + " " + DistanceShort();
 }
 std::string DistanceShortUpper() {
     return IsImperial() ? "FT" : "M";

@@ -24,4 +24,10 @@ std::string FormatBalance(int32_t value) {
     return FormatBalance(static_cast<int64_t>(value));
 }
 
+std::string MinutesAndSeconds(int64_t seconds) {
+    seconds = std::max<int64_t>(seconds, 0);
+    if (seconds < 60) return fmt::format("{}s", seconds);
+    return fmt::format("{}m {}s", seconds / 60, seconds % 60);
+}
+
 } // namespace Vostrelin::StringFormatHelper

@@ -13,4 +13,7 @@ std::string FormatBalance(uint64_t value);
 std::string FormatBalance(int64_t value);
 std::string FormatBalance(int32_t value);
 
+/// The last hour of a countdown: "4m 5s", and below a minute the seconds alone, "15s", not "0m 15s".
+std::string MinutesAndSeconds(int64_t seconds);
+
 } // namespace Vostrelin::StringFormatHelper

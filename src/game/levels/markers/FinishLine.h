@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Geometry.h"
 #include "game/common/Game.h"
 
 namespace Vostrelin {
@@ -12,6 +13,9 @@ public:
 
     /// Waits, then shrinks to nothing. Once it has begun to shrink, a cancellation finishes the job.
     Task<> FadeOutAsync(CancellationToken ct);
+    /// The band that its sign hangs in: the sign's height, across the whole width and depth of its models. Empty
+    /// without a sign.
+    std::optional<Bounds> SignBand() const;
 };
 
 } // namespace Vostrelin

@@ -121,8 +121,10 @@ void PiggyBankPopupController::OnBuyClicked() {
     if (_isCrushed) return;
     if (const Ref<PiggyBankPopupView> view = View()) view->SetBuyButtonInteractable(false);
     _balanceBeforeClaim = _currencyService->GetBalance(Currency::Coins);
+    if (!std::exchange(_holdsCounters, true)) _currencyDisplayService->BeginAnimation(Currency::Coins);
     // This claim's own result: a break that grants nothing reports and flies nothing.
     _claimedAmount = _piggyBankService->ClaimStoredReward();
+    if (_claimedAmount <= 0) ReleaseCounters();
     _display->SetFakeBalance(_balanceBeforeClaim);
     if (_claimedAmount > 0)
         _analytics->TrySendEvent(Events::Break,
@@ -147,6 +149,7 @@ Task<> PiggyBankPopupController::HandleCrushAsync(CancellationToken ct) {
 
 Task<> PiggyBankPopupController::ClaimRewardVisualized(Vector3 spawnWorldPosition) {
     co_await _piggyBankService->VisualizeClaim(*_currencyDisplayService, _claimedAmount, spawnWorldPosition);
+    ReleaseCounters();
     Log::Info("[PiggyBankPopup] Crush complete — reward visualized");
     Close();
 }
@@ -158,10 +161,15 @@ Task<> PiggyBankPopupController::OnPreHide(CancellationToken ct) {
 
 Task<> PiggyBankPopupController::OnHide(CancellationToken) {
     _analytics->TrySendEvent(Events::PopupClosed, {{"was_purchased", _isCrushed}});
+    ReleaseCounters();
     _timeService->OnSecondPassedOnce.Unsubscribe(this);
     if (const Ref<PiggyBankPopupView> view = View()) view->BuyClicked.Unsubscribe(this);
     if (!_fullLoopCancellationTokenSource.IsCancelled()) _fullLoopCancellationTokenSource.Cancel();
     return {};
+}
+
+void PiggyBankPopupController::ReleaseCounters() {
+    if (std::exchange(_holdsCounters, false)) _currencyDisplayService->EndAnimation(Currency::Coins);
 }
 
 void PiggyBankPopupController::UpdateTimer() {

@@ -68,6 +68,9 @@ private:
     bool _isCrushed = false;
     double _claimedAmount = 0;
     double _balanceBeforeClaim = 0;
+    /// From the claim until its coins have landed, no coin counter jumps to the new balance, the HUD's included.
+    bool _holdsCounters = false;
+    void ReleaseCounters();
     Injected<PiggyBankService> _piggyBankService{*this};
     Injected<CurrencyDisplayService> _currencyDisplayService{*this};
     Injected<LightService> _lightService{*this};

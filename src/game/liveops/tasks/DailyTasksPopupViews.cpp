@@ -13,6 +13,7 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/common/text/PriceFormatterUtility.h"
+#include "game/common/text/StringFormatHelper.h"
 #include "game/swag/info/SwagBoxInfoBubble.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 
@@ -154,7 +155,7 @@ std::string DailyTasksPopupView::FormatTimer(TimeSpan remaining) {
     if (remaining <= TimeSpan::Zero()) return "0m";
     if (remaining.TotalHours() >= 1)
         return fmt::format("{}h {}m", static_cast<int64_t>(remaining.TotalHours()), remaining.Minutes());
-    return fmt::format("{}m {}s", remaining.Minutes(), remaining.Seconds());
+    return StringFormatHelper::MinutesAndSeconds(remaining.Minutes() * 60 + remaining.Seconds());
 }
 
 void DailyTasksPopupView::SetTimer(TimeSpan remaining) {

@@ -6,6 +6,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
+#include "game/common/text/StringFormatHelper.h"
 #include "game/race/MultiplayerSettings.h"
 #include "game/race/leaderboard/RaceLeaderboard.h"
 #include "game/race/ui/SeasonInfoBubble.h"
@@ -268,7 +269,7 @@ void RaceLeaderboardPopupView::ShowSeasonEnd() {
     else if (seconds >= 3600)
         shown = fmt::format("{}h {}m", seconds / 3600, seconds % 3600 / 60);
     else
-        shown = fmt::format("{}m {}s", seconds / 60, seconds % 60);
+        shown = StringFormatHelper::MinutesAndSeconds(seconds);
     _seasonEndText->SetText(fmt::format(fmt::runtime(_seasonEndFormat), shown));
 }
 

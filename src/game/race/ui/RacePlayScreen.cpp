@@ -261,8 +261,7 @@ std::string RacePlayScreen::LeaderboardText(const std::vector<LeaderboardRow>& r
         if (row.Finished)
             line += FormatNumber(row.Seconds, "0.00") + " sec";
         else
-            line += fmt::format("{} {}", static_cast<long long>(std::floor(std::max(0.0f, row.Metres))),
-                                MeasurementUnits::DistanceShort());
+            line += MeasurementUnits::FormatDistance(row.Metres);
         if (row.IsLocal) line = "<color=#" + Hex6(highlight) + ">" + line + "</color>";
         if (i > 0) text += "\n";
         text += line;
@@ -379,9 +378,8 @@ void RacePlayScreen::ShowFallResult(float metres, bool record) {
     if (!_wastedText) return;
     const Color color = record ? _recordColor : _resultColor;
     const std::string text =
-        fmt::format("{}\n<size={}%><color=#{}>{}: {} {}</color></size>", _wastedLabel, FallResultSizePercent,
-                    Hex6(color), record ? "YOUR NEW RECORD" : "YOUR RESULT",
-                    static_cast<long long>(std::floor(std::max(0.0f, metres))), MeasurementUnits::DistanceShort());
+        fmt::format("{}\n<size={}%><color=#{}>{}: {}</color></size>", _wastedLabel, FallResultSizePercent, Hex6(color),
+                    record ? "YOUR NEW RECORD" : "YOUR RESULT", MeasurementUnits::FormatDistance(metres));
     _wastedText->SetText(text);
     if (record && !_labelAlone) {
         _labelAlone = true;

@@ -248,8 +248,7 @@ std::string RaceResultScreen::Ordinal(int place) {
 
 std::string RaceResultScreen::ResultText(std::optional<float> finishSeconds, float metres) {
     if (finishSeconds) return MultiplayerStandings::FormatRaceTime(*finishSeconds);
-    const auto whole = static_cast<long long>(std::floor(std::max(0.0f, metres)));
-    return fmt::format("{} {}", whole, MeasurementUnits::DistanceShort());
+    return MeasurementUnits::FormatDistance(metres);
 }
 
 RaceResultSlotView& RaceResultScreen::Slot(int place) const {

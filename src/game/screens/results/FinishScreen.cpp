@@ -44,7 +44,9 @@ void FinishScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
     f("_distanceText", _distanceText);
     f("_multiplierText", _multiplierText);
-    f("_bonusesText", _bonusesText);
+    f("_nearCrashBonusText", _nearCrashBonusText);
+    f("_windBonusText", _windBonusText);
+    f("_petBonusText", _petBonusText);
     f("_coinsText", _coinsText);
     f("_animator", _animator);
     f("_canvasGroup", _canvasGroup);
@@ -102,16 +104,31 @@ void FinishScreen::ShowFlight() {
     _coinsText->SetText("0");
     _increasedMultiplier->SetActive(buffs.IsBuffTypeActive(BuffType::MoreMoney));
     _newRecord->SetActive(_levels->LastWasNewRecord());
-    _bonusesText->GetNode().SetActive(_levels->LastBonuses() > 0);
-    _bonusesText->SetText("");
+    for (const auto& [label, coins] : BonusRows()) {
+        label->GetNode().Parent()->SetActive(coins > 0);
+        ShowBonus(*label, 0);
+    }
+}
+
+std::array<std::pair<Ref<Text>, double>, 3> FinishScreen::BonusRows() const {
+    const FlightResult& flight = _levels->LastFlight();
+    return {{{_nearCrashBonusText, flight.nearCrashBonus},
+             {_windBonusText, flight.windBonus},
+             {_petBonusText, flight.petBonus}}};
+}
+
+void FinishScreen::ShowBonus(Text& label, double coins) {
+    label.SetText("+" + FormatWhole(coins) + " <sprite=0>");
 }
 
 Task<> FinishScreen::CountEarningsAsync(CancellationToken ct) {
-    const auto showBonuses = [this](double value) {
-        _bonusesText->SetText("+ bonuses: <color=#EEB129> " + FormatWhole(value) + "</color>");
-    };
-    if (_levels->LastBonuses() > 0)
-        CountAsync(0, _levels->LastBonuses(), CountSeconds, showBonuses, DestroyToken()).Forget();
+    for (const auto& [label, coins] : BonusRows()) {
+        if (coins <= 0) continue;
+        const auto show = [label](double value) {
+            if (label) ShowBonus(*label, value);
+        };
+        CountAsync(0, coins, CountSeconds, show, DestroyToken()).Forget();
+    }
     return CountCoinsAsync(0, _levels->LastReward(), CountSeconds, ct);
 }
 

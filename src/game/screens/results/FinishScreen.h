@@ -29,6 +29,9 @@ private:
     Task<> PlayExitAsync(CancellationToken) override { return {}; }
 
     void ShowFlight();
+    /// Each bonus row's amount label, with the coins that the last flight gathered from that source.
+    std::array<std::pair<Ref<Text>, double>, 3> BonusRows() const;
+    static void ShowBonus(Text& label, double coins);
     Task<> CountEarningsAsync(CancellationToken ct);
     Task<> OfferContinueAsync(CancellationToken ct);
     Task<> HandleTapToContinue();
@@ -42,7 +45,10 @@ private:
 
     Ref<Text> _distanceText;
     Ref<Text> _multiplierText;
-    Ref<Text> _bonusesText;
+    // The amount labels of the bonus rows; a row is the label's parent, shown only when its bonus paid something.
+    Ref<Text> _nearCrashBonusText;
+    Ref<Text> _windBonusText;
+    Ref<Text> _petBonusText;
     Ref<Text> _coinsText;
     Ref<Animator> _animator;
     Ref<CanvasGroup> _canvasGroup;

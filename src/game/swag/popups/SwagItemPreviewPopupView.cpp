@@ -18,6 +18,7 @@ void SwagItemPreviewPopupView::Describe(Fields& f) {
     f("_details", _details);
     f("_effectFrame", _effectFrame);
     f("_sellButton", _sellButton);
+    f.Optional("_rubyCounter", _rubyCounter);
 }
 
 void SwagItemPreviewPopupView::Setup(const SwagInventoryItemInfo& info, std::function<void()> sellClicked) {
@@ -26,6 +27,9 @@ void SwagItemPreviewPopupView::Setup(const SwagInventoryItemInfo& info, std::fun
     if (const Ref<Node> model = _itemHolder->Instance()) FitIntoPreview(*model);
     _details->Setup(info, {.sell = std::move(sellClicked)});
     _effectFrame->SetActive(!item.effects.empty());
+    // The rubies of a sale fly to it; without a sale it would stand on the title of the screen below, beside that
+    // screen's own counter.
+    if (_rubyCounter) _rubyCounter->SetActive(_sellButton->GetNode().IsActiveSelf());
 }
 
 Task<> SwagItemPreviewPopupView::ShowAsync(CancellationToken ct) {

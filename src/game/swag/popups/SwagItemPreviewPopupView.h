@@ -29,6 +29,7 @@ private:
     Ref<SwagInventoryItemView> _details;
     Ref<Node> _effectFrame;
     Ref<Button> _sellButton;
+    Ref<Node> _rubyCounter;
 };
 
 } // namespace Vostrelin

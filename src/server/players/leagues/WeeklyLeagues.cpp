@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace Server {
 namespace {
@@ -226,13 +227,23 @@ void WeeklyLeagues::Leave(const std::string& player) {
 
 void WeeklyLeagues::FillFreeSeats(const Group& group) {
     std::vector<bool> taken(static_cast<size_t>(group.size) + 1);
-    for (const auto& row : _database.Run("SELECT seat FROM league_seats WHERE group_id = ?", {group.id}))
+    // A seeded name sits at a table once.
+    std::set<int64_t> seededPicks;
+    for (const auto& row : _database.Run("SELECT seat, kind, pick FROM league_seats WHERE group_id = ?", {group.id})) {
         if (const int seat = ToInt(row[0]); seat >= 1 && seat <= group.size) taken[static_cast<size_t>(seat)] = true;
+        if (row[1] == "seeded") seededPicks.insert(ToInt(row[2]));
+    }
+    const auto names = static_cast<int64_t>(SeededNames.size());
     int free = 0;
     for (int seat = 1; seat <= group.size; ++seat) {
         if (taken[static_cast<size_t>(seat)]) continue;
         const bool seeded = ++free % SeededEvery == 0;
-        const auto pick = static_cast<int64_t>(Draw(group.seed, seat, 3) * (seeded ? SeededNames.size() : BotPicks));
+        auto pick = static_cast<int64_t>(Draw(group.seed, seat, 3) * (seeded ? names : BotPicks));
+        if (seeded) {
+            for (int64_t step = 1; step < names && seededPicks.contains(pick); ++step)
+                pick = (pick + 1) % names;
+            seededPicks.insert(pick);
+        }
         const auto avatar = static_cast<int64_t>(Draw(group.seed, seat, 4) * AvatarCount);
         _database.Run(
             "INSERT INTO league_seats (group_id, seat, kind, pick, avatar, nickname) VALUES (?, ?, ?, ?, ?, ?)",
