@@ -25,9 +25,26 @@ protected:
                    Http::Send({.method = "PUT", .url = url, .headers = {{"Content-Type", "text/plain"}}, .body = body}))
             .status;
     }
-    std::string UploadUrl() {
-        return ParseJson(Post("/get-upload-url", R"({"fileName":"../../x","userId":"/etc/u-1"})").body)["uploadUrl"];
+    /// A session ticket of a new player of `backend`.
+    static std::string TicketOf(const Backend& backend, const std::string& player = "ann") {
+        httplib::Client client(backend.Url());
+        client.enable_server_certificate_verification(false);
+        const auto login = client.Post("/Client/LoginWithCustomID",
+                                       DumpJson({{"CustomId", player}, {"CreateAccount", true}}), "application/json");
+        return login ? ParseJson(login->body)["data"].value("SessionTicket", "") : "";
     }
+    HttpResponse AskToUpload(std::string body, const std::string& ticket) {
+        return Await(Http::Send({.method = "POST",
+                                 .url = server.Url() + "/get-upload-url",
+                                 .headers = {{"Content-Type", "application/json"}, {"X-Authorization", ticket}},
+                                 .body = std::move(body)}));
+    }
+    std::string UploadUrl() {
+        if (ticket.empty()) ticket = TicketOf(server);
+        return ParseJson(AskToUpload(R"({"fileName":"../../x","userId":"/etc/u-1"})", ticket).body)["uploadUrl"];
+    }
+
+    std::string ticket;
 };
 
 TEST_F(BackendTest, TellsTheInjectedTimeOverSntp) {
@@ -62,13 +79,36 @@ TEST_F(BackendTest, StoresALogOnceUnderANameOfItsOwn) {
     runtime.Clock().Advance(3600);
     EXPECT_EQ(Put(stale, "late"), 404);
     for (const char* body : {"", "[]", R"({"fileName":1,"userId":"u"})"})
-        EXPECT_EQ(Post("/get-upload-url", body).status, 400);
+        EXPECT_EQ(AskToUpload(body, ticket).status, 400);
+    for (const std::string& stranger : {std::string(), ticket + "0"})
+        EXPECT_EQ(AskToUpload(R"({"fileName":"x","userId":"u"})", stranger).status, 401);
 
     const std::vector<std::filesystem::path> files(
         std::filesystem::directory_iterator(serverFolder.Path() / "support-logs"), {});
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(files[0].filename().string().starts_with("etcu-1_x_"));
     EXPECT_EQ(Files::Read(files[0]), "the log");
+}
+
+TEST_F(BackendTest, EveryLogCountsAgainstTheCapEvenAnEmptyOne) {
+    // The folder is all but full when the server starts: a log already there counts, and so does each empty one.
+    const std::filesystem::path logs = serverFolder.Path() / "more" / "support-logs";
+    std::filesystem::create_directories(logs);
+    Files::Write(logs / "earlier.txt", "");
+    std::filesystem::resize_file(logs / "earlier.txt", SupportLogApi::MaxFolderBytes - 2 * SupportLogApi::BlockBytes);
+    const Backend nearlyFull({.contentDir = serverFolder.Path(), .dataDir = serverFolder.Path() / "more"});
+    const std::string owner = TicketOf(nearlyFull);
+    const auto upload = [&] {
+        httplib::Client client(nearlyFull.Url());
+        const auto grant = client.Post("/get-upload-url", {{"X-Authorization", owner}},
+                                       R"({"fileName":"x","userId":"u"})", "application/json");
+        const std::string url = ParseJson(grant->body)["uploadUrl"];
+        return client.Put(url.substr(nearlyFull.Url().size()), "", "text/plain")->status;
+    };
+    EXPECT_EQ(upload(), 200);
+    EXPECT_EQ(upload(), 200);
+    EXPECT_EQ(upload(), 507) << "a full cap, though every log was empty";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(logs), {}), 3);
 }
 
 TEST_F(BackendTest, AnswersARequestThatItRefusesBeforeItsBodyEvenToAClientThatSendsAllOfTheBodyFirst) {
@@ -123,8 +163,10 @@ TEST_F(BackendTest, SpeaksHttpsThatTheGameTrustsOnlyWhenTheMachineNamesTheAuthor
 
     setenv("SSL_CERT_FILE", (serverFolder.Path() / "cert.pem").c_str(), 1);
     const HttpResponse trusted = login();
-    const HttpResponse grant =
-        Await(Http::PostJson(secure.Url() + "/get-upload-url", R"({"fileName":"x","userId":"u"})", 3));
+    const HttpResponse grant = Await(Http::Send({.method = "POST",
+                                                 .url = secure.Url() + "/get-upload-url",
+                                                 .headers = {{"X-Authorization", TicketOf(secure)}},
+                                                 .body = R"({"fileName":"x","userId":"u"})"}));
     unsetenv("SSL_CERT_FILE");
     EXPECT_TRUE(ParseJson(grant.body)["uploadUrl"].get<std::string>().starts_with(secure.Url() + "/support-logs/"));
     EXPECT_EQ(trusted.status, 400) << trusted.error; // an account that was not to be made
@@ -180,8 +222,10 @@ TEST_F(BackendTest, SlowClientsHoldNeitherEveryThreadNorTheirThreadForLong) {
 
 TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
     httplib::Client client(server.Url());
-    const auto answer = client.Post("/get-upload-url", {{"Host", "evil.example"}, {"X-Forwarded-Proto", "https"}},
-                                    R"({"fileName":"x","userId":"u"})", "application/json");
+    const auto answer =
+        client.Post("/get-upload-url",
+                    {{"Host", "evil.example"}, {"X-Forwarded-Proto", "https"}, {"X-Authorization", TicketOf(server)}},
+                    R"({"fileName":"x","userId":"u"})", "application/json");
     ASSERT_TRUE(answer);
     EXPECT_TRUE(ParseJson(answer->body)["uploadUrl"].get<std::string>().starts_with(server.Url() + "/support-logs/"));
 
