@@ -99,7 +99,7 @@ Json DevWin(const FunctionCall& call, Stored stored, const Rules::Limits& limits
     const Rules::Rules rules = Rules::RulesFrom(call.parameter, limits);
     Rules::State state = Rules::ParseState(stored.state, rules);
     Rules::Settle(state, rules, now);
-    if (!call.developer) return Answer(false, "dev_tools_off", state, rules, now, limits);
+    if (!call.developer) return Answer(false, DeveloperOperationsOff, state, rules, now, limits);
     const auto trophies = Rules::Integer(call.parameter, "trophies");
     if (!trophies || *trophies < 0 || *trophies > MaxTrophiesPerDevWin)
         return Answer(false, Rules::BadRequest, state, rules, now, limits);

@@ -145,6 +145,24 @@ int64_t WeeklyLeagues::ClockShift() {
     return rows.empty() ? 0 : ToLong(rows[0][0]);
 }
 
+bool WeeklyLeagues::UndoDeveloperShift(int64_t nowMs) {
+    if (ClockShift() == 0) return false;
+    const int64_t week = WeekOf(nowMs);
+    // A player goes back to the league of the first week that had not ended.
+    _database.Run("UPDATE league_players SET league = (SELECT r.league FROM league_results r WHERE r.player = "
+                  "league_players.player AND r.week >= ? ORDER BY r.week LIMIT 1) WHERE player IN "
+                  "(SELECT player FROM league_results WHERE week >= ?)",
+                  {week, week});
+    _database.Run("DELETE FROM league_results WHERE week >= ?", {week});
+    _database.Run("UPDATE league_players SET highest = MAX(league, COALESCE((SELECT MAX(MAX(r.league, r.new_league)) "
+                  "FROM league_results r WHERE r.player = league_players.player), 0))");
+    _database.Run("DELETE FROM league_seats WHERE group_id IN (SELECT id FROM league_groups WHERE week > ?)", {week});
+    _database.Run("DELETE FROM league_groups WHERE week > ?", {week});
+    _database.Run("UPDATE league_groups SET settled = 0 WHERE week = ?", {week});
+    _database.Run("DELETE FROM league_clock");
+    return true;
+}
+
 int WeeklyLeagues::WeekOf(int64_t atMs) const {
     return static_cast<int>((atMs - FirstWeekStartMs) / WeekMs) + 1;
 }
@@ -400,7 +418,7 @@ Json WeeklyLeagues::Claim(const std::string& player, const Json& request) {
 }
 
 Json WeeklyLeagues::Developer(const std::string& player, const std::string& op, const Json& request) {
-    if (!_developer) return Refusal("developer_only");
+    if (!_developer) return Refusal(DeveloperOperationsOff);
     if (op == "dev_meters") {
         const auto meters = Integer(request, "meters");
         if (!meters || *meters < 0 || *meters > MaxAddMeters) return Refusal("bad_request");

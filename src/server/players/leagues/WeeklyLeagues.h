@@ -47,6 +47,11 @@ public:
     /// One request of the games' "LeaguesProd" function, at `nowMs` of the system clock. Always an object with "ok".
     Engine::Json Serve(const std::string& player, const Engine::Json& request, int64_t nowMs);
 
+    /// Puts the leagues back on the system clock after developers moved it, as a server started without developer
+    /// mode does: the shift goes, and so do the groups of weeks still to come and the results of weeks that have not
+    /// ended at `nowMs`, with the leagues that they moved their players to. True when there was a shift to undo.
+    bool UndoDeveloperShift(int64_t nowMs);
+
     /// A bot's metres at `atMs` of its week: the same for every caller, and never falling.
     static int64_t BotMeters(int64_t seed, int seat, int league, int64_t weekStartMs, int64_t atMs);
 
