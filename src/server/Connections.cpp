@@ -25,6 +25,9 @@ using Clock = std::chrono::steady_clock;
 /// A stop is noticed within this long, even by a connection that waits for a slow client.
 constexpr int WaitSliceMs = 100;
 
+/// What the connection that this thread serves is to do once it is closed.
+thread_local std::function<void()> StopWhenClosed;
+
 /// Starts threads as connections come, up to a bound, and keeps them for the next ones.
 class ConnectionThreads final : public httplib::TaskQueue {
 public:
@@ -285,6 +288,11 @@ private:
             served = Serve(stream, [](httplib::Request&) {});
         }
         Close(socket);
+        if (StopWhenClosed) {
+            const std::function<void()> stopped = std::exchange(StopWhenClosed, {});
+            this->stop();
+            stopped();
+        }
         return served;
     }
 
@@ -310,6 +318,10 @@ private:
 };
 
 } // namespace
+
+void StopAfterThisAnswer(std::function<void()> stopped) {
+    StopWhenClosed = std::move(stopped);
+}
 
 std::unique_ptr<httplib::Server> MakeServer(const std::filesystem::path& certificate,
                                             const std::filesystem::path& privateKey, ConnectionLimits limits) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace httplib {
@@ -19,6 +20,10 @@ struct ConnectionLimits {
     /// Threads are started as connections need them, up to this many; further connections wait for one.
     size_t threads = 256;
 };
+
+/// Called by a handler of a server that `MakeServer` made: once the answer that it is writing has gone to its client,
+/// the server stops, and then `stopped` runs.
+void StopAfterThisAnswer(std::function<void()> stopped);
 
 /// An HTTP server, or HTTPS with a certificate, whose connections keep to `limits`, one request to a connection.
 /// Throws when the certificate and its key cannot be used.

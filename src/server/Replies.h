@@ -19,6 +19,7 @@ enum class Status {
     NotFound = 404,
     TooLarge = 413,
     InternalError = 500,
+    Unavailable = 503,
     StorageFull = 507
 };
 

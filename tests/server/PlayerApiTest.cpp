@@ -5,10 +5,14 @@
 #include "server/players/ApiError.h"
 #include "server/players/Database.h"
 #include "server/players/Sessions.h"
+#include "tests/support/FullDisk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <fstream>
+#include <future>
 
 namespace Server {
 namespace {
@@ -135,8 +139,9 @@ TEST_F(PlayerApiTest, AVersionWrittenAsTextByHandBreaksNoCall) {
     Write(ann, R"({"Data": {"a": "1"}})");
     Database(folder.Path() / "players.db").Run("UPDATE players SET version = 'seven'");
     EXPECT_EQ(Read(ann)["data"]["DataVersion"], 0);
-    EXPECT_EQ(LoginData("ann")["PlayFabId"].is_string(), true);
-    EXPECT_EQ(Write(ann, R"({"Data": {"a": "2"}})")["data"]["DataVersion"], 1);
+    const Json again = LoginData("ann");
+    EXPECT_EQ(again["PlayFabId"].is_string(), true);
+    EXPECT_EQ(Write(again["SessionTicket"], R"({"Data": {"a": "2"}})")["data"]["DataVersion"], 1);
 }
 
 TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
@@ -151,6 +156,57 @@ TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
 
     Files::Write(file, "not a database at all");
     EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<DatabaseDamaged>(testing::HasSubstr(file.string())));
+}
+
+TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {
+    std::promise<std::string> stopped;
+    server.reset();
+    server.emplace(BackendOptions{.contentDir = folder.Path(),
+                                  .dataDir = folder.Path(),
+                                  .stopped = [&](const std::string& why) { stopped.set_value(why); }});
+    const std::string ann = Login("ann");
+    Write(ann, R"({"Data": {"a": "1"}})");
+    const std::filesystem::path file = folder.Path() / "players.db";
+    {
+        // Everything into the file, and a change beside it, so that the server reads the file again.
+        Database other(file);
+        other.Run("PRAGMA wal_checkpoint(TRUNCATE)");
+        other.Run("CREATE TABLE IF NOT EXISTS elsewhere (a)");
+    }
+    std::string bytes = Files::Read(file).value();
+    std::fill(bytes.begin() + 4096, bytes.end(), '\x55');
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(), std::ssize(bytes));
+
+    const auto answer = httplib::Client(server->Url())
+                            .Post("/Client/GetUserData", {{"X-Authorization", ann}}, "{}", "application/json");
+    ASSERT_TRUE(answer) << "no answer at all: " << answer.error();
+    EXPECT_EQ(answer->status, 503);
+    auto why = stopped.get_future();
+    ASSERT_EQ(why.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_THAT(why.get(), testing::HasSubstr(file.string()));
+    EXPECT_FALSE(httplib::Client(server->Url()).Get("/generate_204")) << "stopped";
+}
+
+TEST_F(PlayerApiTest, AFullDiskAnswers507) {
+    const std::string ann = Login("ann");
+    Write(ann, R"({"Data": {"a": "1"}})");
+    const std::string big = std::string(R"({"Data": {"b": ")") + std::string(200'000, 'x') + "\"}}";
+    const std::filesystem::path wal = folder.Path() / "players.db-wal";
+    {
+        const Vostrelin::FullDisk full(std::max(std::filesystem::file_size(folder.Path() / "players.db"),
+                                                std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0) +
+                                       1024);
+        const std::string function = R"({"FunctionName": "RedeemPromoCode", "FunctionParameter": {"code": "X"}})";
+        for (const auto& [path, body] :
+             {std::pair{"/Client/UpdateUserData", big}, std::pair{"/Client/ExecuteCloudScript", function}}) {
+            const auto answer =
+                httplib::Client(server->Url()).Post(path, {{"X-Authorization", ann}}, body, "application/json");
+            ASSERT_TRUE(answer) << path;
+            EXPECT_EQ(answer->status, 507) << path << ": " << answer->body;
+        }
+    }
+    EXPECT_EQ(Read(ann)["data"]["Data"].size(), 1u) << "nothing of the refused write";
+    EXPECT_EQ(Write(ann, big)["code"], 200);
 }
 
 // The file may grow by no page, which the database tells as it tells a full disk.
@@ -216,17 +272,65 @@ TEST_F(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     EXPECT_EQ(Call(ann, "RedeemPromoCode", "ABCDEFGHIJ")["result"], "Success");
     Call(ann, "DeleteMyAccount");
     EXPECT_EQ(Read(ann)["code"], 401);
-    Json spent = Call(Login("ann"), "RedeemPromoCode", "ABCDEFGHIJ");
+    const std::string again = Login("ann");
+    Json spent = Call(again, "RedeemPromoCode", "ABCDEFGHIJ");
     EXPECT_EQ(spent["result"], "AlreadyUsed");
     EXPECT_FALSE(spent.contains("rewards"));
+    // A new account on the same device does not get a public code's rewards again; another device does.
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const std::string fresh = cycle == 0 ? again : Login("ann");
+        Json used = Call(fresh, "RedeemPromoCode", "OINK");
+        EXPECT_EQ(used["result"], "AlreadyUsed");
+        EXPECT_FALSE(used.contains("rewards"));
+        Call(fresh, "DeleteMyAccount");
+    }
+    EXPECT_EQ(Call(Login("cid"), "RedeemPromoCode", "OINK")["result"], "Success");
+}
+
+TEST_F(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
+    const Json first = LoginData("ann");
+    const Json second = LoginData("ann");
+    EXPECT_EQ(Read(first["SessionTicket"])["code"], 401);
+    EXPECT_EQ(Read(second["SessionTicket"])["code"], 200);
+    const auto entity = [&](const Json& login) {
+        const Json body = {{"FunctionName", "Race"}, {"FunctionParameter", Json::object()}};
+        return Post("/CloudScript/ExecuteFunction", DumpJson(body), login["EntityToken"]["EntityToken"],
+                    "X-EntityToken")["code"];
+    };
+    EXPECT_EQ(entity(first), 401);
+    EXPECT_EQ(entity(second), 200);
+    EXPECT_EQ(Read(Login("bob"))["code"], 200);
+    EXPECT_EQ(Read(second["SessionTicket"])["code"], 200) << "another player's login ends nothing of ann's";
+}
+
+TEST_F(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutIt) {
+    Start(true);
+    const auto week = [&](const std::string& ticket, Json request) {
+        return CallWith(ticket, "LeaguesProd", std::move(request))["FunctionResult"];
+    };
+    std::string ann = Login("ann");
+    const Json joined = week(ann, {{"join", true}, {"nickname", "Ann"}});
+    ASSERT_TRUE(joined["joined"]) << joined;
+    const int number = joined["week"]["number"];
+    EXPECT_EQ(week(ann, {{"op", "dev_shift"}, {"hours", 24 * 7 * 3}})["ok"], true);
+    EXPECT_EQ(week(ann, {{"join", true}})["week"]["number"], number + 3);
+
+    Start(true);
+    EXPECT_EQ(week(Login("ann"), {{"join", true}})["week"]["number"], number + 3) << "kept in developer mode";
+    Start();
+    ann = Login("ann");
+    const Json back = week(ann, {{"join", true}});
+    EXPECT_EQ(back["week"]["number"], number);
+    EXPECT_TRUE(back["results"].empty()) << "no result of a week still to come";
+    EXPECT_EQ(week(ann, {{"op", "dev_shift"}, {"hours", 1}})["error"], "dev_tools_off");
 }
 
 TEST_F(PlayerApiTest, DeveloperFunctionsRunOnlyOnAServerInDeveloperMode) {
     std::string ann = Login("ann");
     Write(ann, R"({"Data": {"Currency": "1", "RazUvorOziz": "2"}})");
     const Json edit = {{"key", "Currency"}, {"value", "5000"}};
-    EXPECT_EQ(CallWith(ann, "DevEditUserData", edit)["Error"]["Error"], "DeveloperModeOff");
-    EXPECT_EQ(CallWith(ann, "DevWipeUserData", Json::object())["Error"]["Error"], "DeveloperModeOff");
+    EXPECT_EQ(CallWith(ann, "DevEditUserData", edit)["Error"]["Error"], "dev_tools_off");
+    EXPECT_EQ(CallWith(ann, "DevWipeUserData", Json::object())["Error"]["Error"], "dev_tools_off");
     EXPECT_EQ(Read(ann)["data"]["Data"]["Currency"]["Value"], "1");
 
     Start(true);

@@ -5,6 +5,8 @@
 #include "engine/net/realtime/RealtimeWire.h"
 #include "server/players/ApiError.h"
 #include "server/players/CloudFunction.h"
+#include "server/players/FunctionHelpers.h"
+#include "server/players/leagues/WeeklyLeagues.h"
 
 #include <httplib.h>
 #include <strings.h>
@@ -150,6 +152,12 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::
                      FunctionSettings settings)
     : _dataDir(std::move(dataDir)), _clock(std::move(clock)), _settings(std::move(settings)),
       _database(_dataDir / "players.db") {
+    // What developers did to the leagues' clock does not outlive developer mode.
+    if (!_settings.developer)
+        _database.Transact([&] {
+            if (WeeklyLeagues(_database, {}, false).UndoDeveloperShift(_clock().ToUnixMilliseconds()))
+                fmt::print(stderr, "[Server] The leagues' clock, moved in developer mode, is back on the real one\n");
+        });
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
     Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
@@ -257,6 +265,11 @@ bool PlayerApi::HoldsRelayProof(const std::string& playerId, const std::vector<s
     });
 }
 
+void PlayerApi::CheckTicket(const std::string& ticket) {
+    const std::scoped_lock alone(_mutex);
+    _sessions.CountCall(_sessions.Authenticate(ticket, Kind::Ticket, _clock()), _clock());
+}
+
 Json PlayerApi::GetRelayToken(const std::string& playerId, const Request&) {
     return {{"PhotonCustomAuthenticationToken", _sessions.Issue(playerId, Kind::RelayToken, _clock())}};
 }
@@ -266,7 +279,8 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
     const auto [function, developerOnly] = FindCloudFunction(name);
     if (!function) return ScriptError(name, "CloudScriptNotFound", "No function has that name");
     if (developerOnly && !_settings.developer)
-        return ScriptError(name, "DeveloperModeOff", "Developer operations need a server started in developer mode");
+        return ScriptError(name, DeveloperOperationsOff,
+                           "Developer operations need a server started in developer mode");
     try {
         Json result;
         _database.Transact([&] {
@@ -275,6 +289,8 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
         });
         return {{"FunctionName", name}, {"FunctionResult", result}};
     } catch (const DatabaseDamaged&) {
+        throw;
+    } catch (const DatabaseFull&) {
         throw;
     } catch (const std::exception& error) {
         // The details may quote the operator's files, so only the operator hears them.

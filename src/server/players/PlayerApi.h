@@ -30,6 +30,8 @@ public:
     /// message under its digest). Safe on any thread.
     bool HoldsRelayProof(const std::string& playerId, const std::vector<std::uint8_t>& message,
                          const std::string& proof);
+    /// Throws an `ApiError` unless `ticket` is a live session ticket whose player may call now. Safe on any thread.
+    void CheckTicket(const std::string& ticket);
 
 private:
     struct Request;
