@@ -176,7 +176,11 @@ TEST_F(BackendTest, SpeaksHttpsThatTheGameTrustsOnlyWhenTheMachineNamesTheAuthor
 /// A client that has connected and sends a byte of its headers now and then.
 class Trickle {
 public:
-    explicit Trickle(int port) : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+    /// From `from`, an address of the loopback network.
+    explicit Trickle(int port, uint32_t from = INADDR_LOOPBACK) : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}};
+        source.sin_addr.s_addr = htonl(from);
+        EXPECT_EQ(bind(_socket, reinterpret_cast<sockaddr*>(&source), sizeof source), 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {}};
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         EXPECT_EQ(connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -195,7 +199,10 @@ private:
 
 TEST_F(BackendTest, SlowClientsHoldNeitherEveryThreadNorTheirThreadForLong) {
     const Backend limited({.contentDir = serverFolder.Path(),
-                           .connections = {.graceSeconds = 0.6, .bytesPerSecond = 1000, .threads = 40}});
+                           .connections = {.graceSeconds = 0.6,
+                                           .bytesPerSecond = 1000,
+                                           .threads = 40,
+                                           .sharesOfThreads = 1}}); // one address may take every thread
     std::vector<std::unique_ptr<Trickle>> slow;
     for (int i = 0; i < 32; ++i)
         slow.push_back(std::make_unique<Trickle>(limited.Port()));
@@ -218,6 +225,29 @@ TEST_F(BackendTest, SlowClientsHoldNeitherEveryThreadNorTheirThreadForLong) {
         trickle();
     for (const auto& client : slow)
         EXPECT_TRUE(client->IsClosed());
+}
+
+TEST_F(BackendTest, AThousandSlowClientsFromOneAddressKeepNoLoginFromAnotherWaiting) {
+    std::vector<std::unique_ptr<Trickle>> slow;
+    for (int i = 0; i < 1000; ++i)
+        slow.push_back(std::make_unique<Trickle>(server.Port(), INADDR_LOOPBACK + 1));
+    std::chrono::steady_clock::duration worst{};
+    for (int round = 0; round < 10; ++round) {
+        for (const auto& client : slow)
+            client->SendAByte();
+        httplib::Client client(server.Url());
+        const auto start = std::chrono::steady_clock::now();
+        const auto login = client.Post(
+            "/Client/LoginWithCustomID",
+            DumpJson({{"CustomId", "honest" + std::to_string(round)}, {"CreateAccount", true}}), "application/json");
+        worst = std::max(worst, std::chrono::steady_clock::now() - start);
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->status, 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_LT(worst, std::chrono::seconds(1));
+    RecordProperty("worst_login_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(worst).count()));
 }
 
 TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
