@@ -2,6 +2,8 @@
 
 #include "engine/json/Json.h"
 
+#include <memory>
+#include <string>
 #include <string_view>
 
 namespace httplib {
@@ -25,5 +27,7 @@ enum class Status {
 
 void ReplyJson(httplib::Response& response, const Engine::Json& body, Status status = Status::Ok);
 void ReplyError(httplib::Response& response, Status status, std::string_view message);
+/// Sends `json` from where it is, without a copy of its own: many answers may share one text.
+void ReplyShared(httplib::Response& response, std::shared_ptr<const std::string> json, Status status = Status::Ok);
 
 } // namespace Server

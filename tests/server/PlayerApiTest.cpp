@@ -4,6 +4,7 @@
 #include "server/Backend.h"
 #include "server/players/ApiError.h"
 #include "server/players/Database.h"
+#include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
 #include "tests/support/FullDisk.h"
 
@@ -156,6 +157,16 @@ TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
 
     Files::Write(file, "not a database at all");
     EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<DatabaseDamaged>(testing::HasSubstr(file.string())));
+}
+
+TEST_F(PlayerApiTest, ASaveIsBoundedByWhatTheGameCanWrite) {
+    const std::string ann = Login("ann");
+    const std::string value(PlayerStore::MaxValueBytes, 'x');
+    ASSERT_EQ(Write(ann, DumpJson({{"Data", {{"a", value}, {"b", value}, {"c", value}}}}))["code"], 200);
+    const Json refused = Write(ann, DumpJson({{"Data", {{"d", value}}}}));
+    EXPECT_EQ(refused["code"], 400);
+    EXPECT_EQ(refused["error"], "DataLengthExceeded");
+    EXPECT_EQ(Read(ann)["data"]["Data"].size(), 3u) << "nothing of the refused write";
 }
 
 TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {

@@ -171,7 +171,7 @@ void PlayerApi::Add(httplib::Server& http, const std::string& path, std::optiona
     http.Post(path, [=, this](const httplib::Request& request, httplib::Response& response,
                               const httplib::ContentReader& read) {
         try {
-            ReplyJson(response, {{"code", 200}, {"status", "OK"}, {"data", Serve(request, read, credential, handler)}});
+            ReplyShared(response, Serve(request, read, credential, handler));
         } catch (const ApiError& error) {
             ReplyJson(response, {{"code", error.status}, {"error", error.what()}, {"errorCode", error.errorCode}},
                       static_cast<Status>(error.status));
@@ -179,8 +179,8 @@ void PlayerApi::Add(httplib::Server& http, const std::string& path, std::optiona
     });
 }
 
-Json PlayerApi::Serve(const httplib::Request& http, const httplib::ContentReader& read, std::optional<Kind> credential,
-                      Handler handler) {
+std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http, const httplib::ContentReader& read,
+                                                    std::optional<Kind> credential, Handler handler) {
     // The caller is known, and may call, before its body is read.
     std::string playerId;
     if (credential) {
@@ -198,10 +198,29 @@ Json PlayerApi::Serve(const httplib::Request& http, const httplib::ContentReader
     request.address = http.remote_addr;
     const std::scoped_lock alone(_mutex);
     // A function reports its own failure as an answer, so it must end its own transaction.
-    if (handler == &PlayerApi::ExecuteFunction) return ExecuteFunction(playerId, request);
+    if (handler == &PlayerApi::ExecuteFunction) return Answer(ExecuteFunction(playerId, request));
+    if (handler == &PlayerApi::GetUserData) return SharedRead(playerId, request);
     Json data;
     _database.Transact([&] { data = (this->*handler)(playerId, request); });
-    return data;
+    return Answer(std::move(data));
+}
+
+std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
+    std::erase_if(_readsGoingOut, [](const auto& read) { return read.second.expired(); });
+    std::shared_ptr<const std::string> answer;
+    _database.Transact([&] {
+        const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, _players.Version(playerId),
+                                             DumpJson(request.Keys), request.IfChangedFromDataVersion);
+        answer = _readsGoingOut[read].lock();
+        if (answer) return;
+        answer = Answer(GetUserData(playerId, request));
+        _readsGoingOut[read] = answer;
+    });
+    return answer;
+}
+
+std::shared_ptr<const std::string> PlayerApi::Answer(Json data) {
+    return std::make_shared<const std::string>(DumpJson({{"code", 200}, {"status", "OK"}, {"data", std::move(data)}}));
 }
 
 PlayerApi::Request PlayerApi::Parse(const std::string& body) {

@@ -39,8 +39,12 @@ private:
 
     /// Without `credential` the endpoint is open.
     void Add(httplib::Server& http, const std::string& path, std::optional<Sessions::Kind> credential, Handler handler);
-    Engine::Json Serve(const httplib::Request& http, const httplib::ContentReader& read,
-                       std::optional<Sessions::Kind> credential, Handler handler);
+    /// The whole answer's text.
+    std::shared_ptr<const std::string> Serve(const httplib::Request& http, const httplib::ContentReader& read,
+                                             std::optional<Sessions::Kind> credential, Handler handler);
+    /// The text of a read of the player's data, shared with every answer that is still going out with the same.
+    std::shared_ptr<const std::string> SharedRead(const std::string& playerId, const Request& request);
+    static std::shared_ptr<const std::string> Answer(Engine::Json data);
     static Request Parse(const std::string& body);
 
     Engine::Json Login(const std::string& playerId, const Request& request);
@@ -57,6 +61,8 @@ private:
     Database _database;
     PlayerStore _players{_database};
     Sessions _sessions;
+    /// The reads whose answers are going out, by the player, version and keys that they read.
+    std::map<std::string, std::weak_ptr<const std::string>> _readsGoingOut;
 };
 
 } // namespace Server
