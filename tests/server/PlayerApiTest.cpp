@@ -169,6 +169,36 @@ TEST_F(PlayerApiTest, ASaveIsBoundedByWhatTheGameCanWrite) {
     EXPECT_EQ(Read(ann)["data"]["Data"].size(), 3u) << "nothing of the refused write";
 }
 
+TEST_F(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerReached) {
+    // The game's 27 cities.
+    Json layouts = Json::object();
+    for (int city = 0; city <= 26; ++city)
+        layouts[std::to_string(city)] = "city_" + std::to_string(city);
+    Files::Write(folder.Path() / "config" / "remote" / "level_leaderboards.json", DumpJson({{"layouts", layouts}}));
+    const auto submit = [&](const std::string& ticket, int level) {
+        const Json request = {
+            {"op", "level_submit"}, {"level", level}, {"time_ms", 40'000}, {"layout", "city_" + std::to_string(level)}};
+        return CallWith(ticket, "ZuvurOdezoRida", request)["FunctionResult"];
+    };
+    const std::string ann = Login("ann");
+    EXPECT_EQ(submit(ann, 0)["ok"], true) << "the first city";
+    for (int made_up = 27; made_up < 127; ++made_up)
+        EXPECT_EQ(submit(ann, made_up)["error"], "unknown_level");
+    Database database(folder.Path() / "players.db");
+    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_layouts WHERE level > 26")[0][0], "0");
+
+    // A fresh player reaches the last city only in its save.
+    EXPECT_EQ(submit(ann, 26)["error"], "not_reached");
+    EXPECT_EQ(submit(ann, 2)["error"], "not_reached");
+    Write(ann, DumpJson({{"Data", {{"RazUvorOziz", DumpJson({{"currentLevel", 3}, {"economyLevelIndex", 3}})}}}}));
+    EXPECT_EQ(submit(ann, 2)["ok"], true);
+    EXPECT_EQ(submit(ann, 26)["error"], "not_reached");
+    // One who went through the whole list, and plays it again from the start.
+    Write(ann, DumpJson({{"Data", {{"RazUvorOziz", DumpJson({{"currentLevel", 1}, {"economyLevelIndex", 28}})}}}}));
+    EXPECT_EQ(submit(ann, 26)["ok"], true);
+    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_times WHERE player IS NOT NULL")[0][0], "3");
+}
+
 TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {
     std::promise<std::string> stopped;
     server.reset();

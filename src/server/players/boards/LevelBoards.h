@@ -37,6 +37,10 @@ public:
     static constexpr int Block = 50;
     static constexpr size_t MaxLayoutBytes = 64;
     static constexpr int MaxPendingLayouts = 16;
+    /// The player's progress record, as the game saves it.
+    static constexpr std::string_view ProgressKey = "RazUvorOziz";
+    /// A game saves its progress now and then, so a time may come from a city or so past the one that it last saved.
+    static constexpr int64_t UnsavedCities = 1;
 
     LevelBoards(Database& database, BoardRules rules);
 
@@ -52,6 +56,9 @@ private:
     /// Brings the registry in line with the rules; null when the city has no current layout.
     std::optional<std::string> CurrentLayout(int64_t level);
     void Seed(int64_t level, const std::string& layout);
+    /// The furthest city that the player's saved progress has reached: the city of the play order, or the count of
+    /// cities passed along the way, whichever is further. 0 without a save.
+    int64_t FurthestCity(const std::string& player);
     void Rename(const std::string& player, const Engine::Json& request);
     /// The player's place on the city's current layout, from 1; null without a time there.
     std::optional<int> RankOf(int64_t level, const std::string& layout, const std::string& player);
