@@ -167,7 +167,8 @@ private:
                    [](const auto&, auto& response) { response.status = static_cast<int>(Status::NoContent); });
         AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote", options.remoteConfigOverrides);
         _players.emplace(*_http, options.dataDir, options.clock,
-                         PlayerApi::FunctionSettings{.remoteConfigDir = options.contentDir / "config" / "remote",
+                         PlayerApi::FunctionSettings{.contentDir = options.contentDir,
+                                                     .remoteConfigDir = options.contentDir / "config" / "remote",
                                                      .remoteConfigOverrides = options.remoteConfigOverrides,
                                                      .developer = options.developerMode});
         _content.emplace(*_http, options.contentDir);

@@ -6,6 +6,7 @@
 #include "server/players/Database.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
+#include "server/players/leagues/WeeklyLeagues.h"
 #include "tests/support/FullDisk.h"
 
 #include <gmock/gmock.h>
@@ -26,10 +27,11 @@ protected:
 
     void Start(bool developerMode = false) {
         server.reset();
-        server.emplace(BackendOptions{.contentDir = folder.Path(),
-                                      .dataDir = folder.Path(),
-                                      .clock = [this] { return DateTime(2026, 1, 1).AddHours(hours); },
-                                      .developerMode = developerMode});
+        server.emplace(
+            BackendOptions{.contentDir = folder.Path(),
+                           .dataDir = folder.Path(),
+                           .clock = [this] { return DateTime(2026, 1, 1).AddHours(hours).AddSeconds(seconds); },
+                           .developerMode = developerMode});
     }
 
     Json Post(const std::string& path, const std::string& body, const std::string& secret = "",
@@ -59,6 +61,7 @@ protected:
 
     Files::TemporaryFolder folder;
     std::atomic<int> hours = 0;
+    std::atomic<int> seconds = 0;
     std::optional<Backend> server;
 };
 
@@ -197,6 +200,41 @@ TEST_F(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerR
     Write(ann, DumpJson({{"Data", {{"RazUvorOziz", DumpJson({{"currentLevel", 1}, {"economyLevelIndex", 28}})}}}}));
     EXPECT_EQ(submit(ann, 26)["ok"], true);
     EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_times WHERE player IS NOT NULL")[0][0], "3");
+}
+
+TEST_F(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFly) {
+    // Three cities, the last far longer than the others.
+    Files::Write(
+        folder.Path() / "config" / "levels.json",
+        R"({"_chapters": [{"_levels": [{"_level": "cities/a"}, {"_level": "cities/b"}, {"_level": "cities/c"}]}]})");
+    for (const auto& [name, metres] : {std::pair{"a", 3000}, std::pair{"b", 4000}, std::pair{"c", 10'000}})
+        Files::Write(folder.Path() / "cities" / (std::string(name) + ".json"),
+                     DumpJson({{"city", {{"metres", metres}}}}));
+    const std::string ann = Login("ann");
+    const auto leagues = [&](Json request) {
+        return CallWith(ann, "LeaguesProd", std::move(request))["FunctionResult"];
+    };
+    ASSERT_TRUE(leagues({{"join", true}, {"nickname", "Ann"}})["joined"]);
+    hours += 1; // recruiting has ended
+    const auto add = [&](int64_t meters, int64_t seq) {
+        return leagues({{"op", "add"}, {"meters", meters}, {"seq", seq}});
+    };
+    const auto mine = [](const Json& answer) {
+        for (const Json& row : answer["rows"])
+            if (row.value("me", false)) return row["meters"].get<int64_t>();
+        return int64_t{-1};
+    };
+    // A fresh player reaches the second city at most: 4 000 m, twice for a flight to the finish.
+    const int64_t longest = 2 * 4000 + 1;
+    EXPECT_EQ(mine(add(10'000'000, 1)), longest);
+    for (int seq = 2; seq <= 12; ++seq)
+        EXPECT_EQ(mine(add(10'000'000, seq)), longest) << "a flight a moment after the last one";
+    EXPECT_EQ(add(500, INT32_MAX)["error"], "bad_request");
+    EXPECT_EQ(add(500, 12 + WeeklyLeagues::MaxFlightsPerAdd + 1)["error"], "bad_request");
+    seconds += 10;
+    EXPECT_EQ(mine(add(10'000'000, 15)), 3 * longest) << "two flights in ten seconds, of the three claimed";
+    seconds += 60;
+    EXPECT_EQ(mine(add(700, 16)), 3 * longest + 700) << "an honest flight counts whole";
 }
 
 TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {

@@ -304,7 +304,8 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
         Json result;
         _database.Transact([&] {
             result = function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions,
-                               _settings.developer, _settings.remoteConfigDir, _settings.remoteConfigOverrides});
+                               _settings.developer, _settings.remoteConfigDir, _settings.remoteConfigOverrides,
+                               _settings.contentDir});
         });
         return {{"FunctionName", name}, {"FunctionResult", result}};
     } catch (const DatabaseDamaged&) {

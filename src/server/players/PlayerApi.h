@@ -18,6 +18,7 @@ class PlayerApi {
 public:
     /// What the cloud functions read besides the players' own data.
     struct FunctionSettings {
+        std::filesystem::path contentDir;
         std::filesystem::path remoteConfigDir;
         Engine::Json remoteConfigOverrides = Engine::Json::object();
         bool developer = false;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Strings.h"
 #include "server/players/FunctionHelpers.h"
-#include "server/players/PlayerStore.h"
+#include "server/players/Progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -134,23 +134,6 @@ void LevelBoards::Seed(int64_t level, const std::string& layout) {
                   {level, layout});
 }
 
-int64_t LevelBoards::FurthestCity(const std::string& player) {
-    const Json stored = PlayerStore(_database).Read(player, {std::string(ProgressKey)});
-    const auto entry = stored.find(ProgressKey);
-    if (entry == stored.end()) return 0;
-    Json progress;
-    try {
-        progress = ParseJson((*entry)["Value"].get<std::string>());
-    } catch (const JsonError&) {
-        return 0; // a save that the game could not load either
-    }
-    int64_t furthest = 0;
-    if (progress.is_object())
-        for (const char* key : {"currentLevel", "frontierLevel", "economyLevelIndex", "frontierEconomyLevelIndex"})
-            furthest = std::max(furthest, Integer(progress, key).value_or(0));
-    return furthest;
-}
-
 void LevelBoards::Rename(const std::string& player, const Json& request) {
     const std::string nickname = CleanNickname(Text(request, "nickname"));
     const int64_t icon = std::clamp<int64_t>(Integer(request, "icon").value_or(0), 0, AvatarCount - 1);
@@ -223,7 +206,7 @@ Json LevelBoards::Submit(const std::string& player, const Json& request) {
     // Only the cities that the games name, so that made-up ones leave nothing behind.
     if (!_rules.layouts.contains(*level) && !_rules.staleLayouts.contains(*level))
         return {{"ok", false}, {"error", "unknown_level"}, {"level", *level}};
-    if (*level > FurthestCity(player) + UnsavedCities)
+    if (*level > FurthestCity(_players, player) + UnsavedCities)
         return {{"ok", false}, {"error", "not_reached"}, {"level", *level}};
     const auto current = CurrentLayout(*level);
     const auto state =

@@ -2,6 +2,7 @@
 
 #include "engine/json/Json.h"
 #include "server/players/Database.h"
+#include "server/players/PlayerStore.h"
 
 namespace Server {
 
@@ -37,10 +38,6 @@ public:
     static constexpr int Block = 50;
     static constexpr size_t MaxLayoutBytes = 64;
     static constexpr int MaxPendingLayouts = 16;
-    /// The player's progress record, as the game saves it.
-    static constexpr std::string_view ProgressKey = "RazUvorOziz";
-    /// A game saves its progress now and then, so a time may come from a city or so past the one that it last saved.
-    static constexpr int64_t UnsavedCities = 1;
 
     LevelBoards(Database& database, BoardRules rules);
 
@@ -56,9 +53,6 @@ private:
     /// Brings the registry in line with the rules; null when the city has no current layout.
     std::optional<std::string> CurrentLayout(int64_t level);
     void Seed(int64_t level, const std::string& layout);
-    /// The furthest city that the player's saved progress has reached: the city of the play order, or the count of
-    /// cities passed along the way, whichever is further. 0 without a save.
-    int64_t FurthestCity(const std::string& player);
     void Rename(const std::string& player, const Engine::Json& request);
     /// The player's place on the city's current layout, from 1; null without a time there.
     std::optional<int> RankOf(int64_t level, const std::string& layout, const std::string& player);
@@ -67,6 +61,7 @@ private:
     Engine::Json Answer(int64_t level, const std::string& player);
 
     Database& _database;
+    PlayerStore _players{_database};
     BoardRules _rules;
     int64_t _now = 0;
 };

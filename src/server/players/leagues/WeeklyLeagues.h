@@ -28,7 +28,7 @@ struct LeagueLadder {
 /// recruits for a few minutes after it was opened, and then bots and seeded racers take its free seats for the week.
 ///
 ///     league_clock    the developers' shift of the leagues' clock, in ms (one row)
-///     league_players  per player: name, icon, league, highest league, last counted `seq`, asked to join
+///     league_players  per player: name, icon, league, highest league, last counted `seq` and when, asked to join
 ///     league_groups   per group: week, league, when it was opened and stops recruiting, seed, size
 ///     league_seats    per seat of a group, numbered from 1 for good: a player's metres, or a bot's pick and avatar
 ///     league_results  per player and finished week: league, next league, place, metres, the winner's, claimed
@@ -41,8 +41,13 @@ public:
     /// The most that one add may carry, so that a forged request cannot make a week unwinnable.
     static constexpr int64_t MaxAddMeters = 10'000'000;
     static constexpr int MaxDevShiftHours = 24 * 7 * 52;
+    /// The most flights that one batch of adds may stand for.
+    static constexpr int64_t MaxFlightsPerAdd = 1000;
+    /// No flight, from the launch to the next one, is quicker than this.
+    static constexpr int64_t MinFlightMs = 5000;
 
-    WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer);
+    /// `longestFlightMeters` is the most that one flight may count.
+    WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer, int64_t longestFlightMeters = MaxAddMeters);
 
     /// One request of the games' "LeaguesProd" function, at `nowMs` of the system clock. Always an object with "ok".
     Engine::Json Serve(const std::string& player, const Engine::Json& request, int64_t nowMs);
@@ -88,6 +93,7 @@ private:
     Database& _database;
     LeagueLadder _ladder;
     bool _developer;
+    int64_t _longestFlightMeters;
     int64_t _now = 0;
 };
 
