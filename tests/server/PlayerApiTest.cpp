@@ -237,6 +237,32 @@ TEST_F(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFl
     EXPECT_EQ(mine(add(700, 16)), 3 * longest + 700) << "an honest flight counts whole";
 }
 
+TEST_F(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {
+    const std::string ann = Login("ann");
+    const auto race = [&](Json request) { return CallWith(ann, "Race", std::move(request))["FunctionResult"]; };
+    const auto claim = [&](const std::string& key, int place, int racers) {
+        EXPECT_EQ(race({{"op", "start"}, {"raceKey", key}})["spent"], true);
+        return race({{"op", "claim"},
+                     {"raceKey", key},
+                     {"place", place},
+                     {"racers", racers},
+                     {"trophies", 10},
+                     {"dollars", 10}})["grant"];
+    };
+    // The games' table, which the server also holds: 4 racers pay 3, 2, 1 and 0; larger races pay by that row.
+    EXPECT_EQ(claim("roomaaaa:1", 8, 8), Json({{"trophies", 0}, {"dollars", 0}}));
+    EXPECT_EQ(claim("roomaaaa:2", 1, 8), Json({{"trophies", 3}, {"dollars", 3}}));
+    EXPECT_EQ(claim("roomaaaa:3", 2, 3), Json({{"trophies", 1}, {"dollars", 1}}));
+    EXPECT_EQ(race({{"op", "profile"}})["profile"]["trophies"], 4);
+
+    // An operator's table rules over the games'.
+    race({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "purchase1"}, {"amount", 2}});
+    Files::Write(folder.Path() / "config" / "remote" / "multiplayer.json",
+                 R"({"race_prizes": [{"racers": 2, "places": [{"trophies": 5, "dollars": 0}]}]})");
+    EXPECT_EQ(claim("roomaaaa:4", 1, 2), Json({{"trophies", 5}, {"dollars", 0}}));
+    EXPECT_EQ(claim("roomaaaa:5", 2, 2), Json({{"trophies", 0}, {"dollars", 0}}));
+}
+
 TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {
     std::promise<std::string> stopped;
     server.reset();

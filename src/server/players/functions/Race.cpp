@@ -38,9 +38,12 @@ void Save(const FunctionCall& call, const Stored& stored) {
                       {call.playerId, stored.state, int64_t{stored.imports}});
 }
 
+/// The server's bounds; its claims pay by the "race_prizes" of the games' "multiplayer" settings.
 Rules::Limits LimitsOf(const FunctionCall& call) {
     Rules::Limits limits;
     limits.DevTools = call.developer;
+    const Json config = ReadRemoteConfig(call, "multiplayer");
+    limits.Prizes = Rules::PrizesFrom(config.is_object() ? config.value("race_prizes", Json()) : Json());
     return limits;
 }
 
