@@ -183,7 +183,25 @@ TEST_F(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerR
             {"op", "level_submit"}, {"level", level}, {"time_ms", 40'000}, {"layout", "city_" + std::to_string(level)}};
         return CallWith(ticket, "ZuvurOdezoRida", request)["FunctionResult"];
     };
+    // The first city's course is 10 km long: no flight covers it in 5 s.
+    Files::Write(folder.Path() / "config" / "levels.json",
+                 R"({"_chapters": [{"_levels": [{"_level": "cities/long"}, {"_level": "cities/short"}]}]})");
+    Files::Write(folder.Path() / "cities" / "long.json", R"({"city": {"metres": 10000}})");
+    Files::Write(folder.Path() / "cities" / "short.json", R"({"city": {"metres": 1000}})");
     const std::string ann = Login("ann");
+    for (const int64_t quick : {5'000, 19'999})
+        EXPECT_EQ(CallWith(ann, "ZuvurOdezoRida",
+                           {{"op", "level_submit"},
+                            {"level", 0},
+                            {"time_ms", quick},
+                            {"layout", "city_0"}})["FunctionResult"]["error"],
+                  "implausible");
+    EXPECT_EQ(
+        CallWith(
+            ann, "ZuvurOdezoRida",
+            {{"op", "level_submit"}, {"level", 1}, {"time_ms", 5'000}, {"layout", "city_1"}})["FunctionResult"]["ok"],
+        true)
+        << "a short course, where the floor of every city holds";
     EXPECT_EQ(submit(ann, 0)["ok"], true) << "the first city";
     for (int made_up = 27; made_up < 127; ++made_up)
         EXPECT_EQ(submit(ann, made_up)["error"], "unknown_level");
@@ -199,7 +217,7 @@ TEST_F(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerR
     // One who went through the whole list, and plays it again from the start.
     Write(ann, DumpJson({{"Data", {{"RazUvorOziz", DumpJson({{"currentLevel", 1}, {"economyLevelIndex", 28}})}}}}));
     EXPECT_EQ(submit(ann, 26)["ok"], true);
-    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_times WHERE player IS NOT NULL")[0][0], "3");
+    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_times WHERE player IS NOT NULL")[0][0], "4");
 }
 
 TEST_F(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFly) {

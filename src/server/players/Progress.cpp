@@ -60,4 +60,11 @@ double CityCourses::LongestUpTo(int64_t city) const {
     return longest;
 }
 
+std::map<int64_t, double> CityCourses::All() const {
+    std::map<int64_t, double> courses;
+    for (size_t city = 0; city < _metres.size(); ++city)
+        if (_metres[city] > 0) courses[static_cast<int64_t>(city)] = _metres[city];
+    return courses;
+}
+
 } // namespace Server

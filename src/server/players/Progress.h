@@ -3,6 +3,7 @@
 #include "server/players/PlayerStore.h"
 
 #include <filesystem>
+#include <map>
 
 namespace Server {
 
@@ -24,6 +25,8 @@ public:
 
     /// The longest course among the first cities up to `city`; 0 when the content names none.
     double LongestUpTo(int64_t city) const;
+    /// By city, from 0; a city without a course is left out.
+    std::map<int64_t, double> All() const;
 
 private:
     explicit CityCourses(const std::filesystem::path& contentDir);

@@ -66,7 +66,10 @@ BoardRules BoardRules::FromConfig(const Json& document) {
 
 int64_t BoardRules::MinTimeFor(int64_t level) const {
     const auto found = minTimeMsByLevel.find(level);
-    return std::max<int64_t>(1, found == minTimeMsByLevel.end() ? minTimeMs : found->second);
+    const auto course = courseMetres.find(level);
+    const int64_t quickest =
+        course == courseMetres.end() ? 0 : static_cast<int64_t>(std::ceil(course->second / MaxMetresPerSecond * 1000));
+    return std::max<int64_t>({1, found == minTimeMsByLevel.end() ? minTimeMs : found->second, quickest});
 }
 
 LevelBoards::LevelBoards(Database& database, BoardRules rules) : _database(database), _rules(std::move(rules)) {
