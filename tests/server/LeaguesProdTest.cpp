@@ -109,7 +109,6 @@ TEST_F(LeaguesProdTest, AnAddCountsOnlyAboveTheStoredSeqWhichOutlivesTheWeek) {
     EXPECT_EQ(Me(again)["meters"], 300);
     EXPECT_EQ(again["seq"], 2);
     EXPECT_EQ(Me(Add(ann, 50, 1))["meters"], 300);
-    now += Minute; // time for the three flights of the next batch
     EXPECT_EQ(Me(Add(ann, 200, 5))["meters"], 500);
     for (const Json& bad : {Json{{"op", "add"}, {"meters", -5}, {"seq", 9}}, Json{{"op", "add"}, {"seq", 9}},
                             Json{{"op", "add"}, {"meters", "5"}, {"seq", 9}}})

@@ -246,13 +246,14 @@ TEST_F(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFl
     const int64_t longest = 2 * 4000 + 1;
     EXPECT_EQ(mine(add(10'000'000, 1)), longest);
     for (int seq = 2; seq <= 12; ++seq)
-        EXPECT_EQ(mine(add(10'000'000, seq)), longest) << "a flight a moment after the last one";
+        add(10'000'000, seq);
+    EXPECT_EQ(mine(add(10'000'000, 13)), WeeklyLeagues::MaxFlightsAtOnce * longest) << "a few at once, then none";
     EXPECT_EQ(add(500, INT32_MAX)["error"], "bad_request");
-    EXPECT_EQ(add(500, 12 + WeeklyLeagues::MaxFlightsPerAdd + 1)["error"], "bad_request");
+    EXPECT_EQ(add(500, 13 + WeeklyLeagues::MaxFlightsPerAdd + 1)["error"], "bad_request");
     seconds += 10;
-    EXPECT_EQ(mine(add(10'000'000, 15)), 3 * longest) << "two flights in ten seconds, of the three claimed";
+    EXPECT_EQ(mine(add(10'000'000, 16)), 12 * longest) << "two flights in ten seconds, of the three claimed";
     seconds += 60;
-    EXPECT_EQ(mine(add(700, 16)), 3 * longest + 700) << "an honest flight counts whole";
+    EXPECT_EQ(mine(add(700, 17)), 12 * longest + 700) << "an honest flight counts whole";
 }
 
 TEST_F(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {

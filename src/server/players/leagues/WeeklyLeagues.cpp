@@ -96,9 +96,9 @@ WeeklyLeagues::WeeklyLeagues(Database& database, LeagueLadder ladder, bool devel
                   "ON DELETE CASCADE, nickname TEXT NOT NULL DEFAULT '', icon INTEGER NOT NULL DEFAULT 0, "
                   "league INTEGER NOT NULL DEFAULT 0, highest INTEGER NOT NULL DEFAULT 0, "
                   "seq INTEGER NOT NULL DEFAULT 0, join_requested INTEGER NOT NULL DEFAULT 0, "
-                  "added_ms INTEGER NOT NULL DEFAULT 0)");
-    if (_database.Run("SELECT 1 FROM pragma_table_info('league_players') WHERE name = 'added_ms'").empty())
-        _database.Run("ALTER TABLE league_players ADD COLUMN added_ms INTEGER NOT NULL DEFAULT 0");
+                  "flown_until_ms INTEGER NOT NULL DEFAULT 0)");
+    if (_database.Run("SELECT 1 FROM pragma_table_info('league_players') WHERE name = 'flown_until_ms'").empty())
+        _database.Run("ALTER TABLE league_players ADD COLUMN flown_until_ms INTEGER NOT NULL DEFAULT 0");
     _database.Run("CREATE TABLE IF NOT EXISTS league_groups (id INTEGER PRIMARY KEY, week INTEGER NOT NULL, "
                   "league INTEGER NOT NULL, opened_ms INTEGER NOT NULL, recruit_end_ms INTEGER NOT NULL, "
                   "seed INTEGER NOT NULL, size INTEGER NOT NULL, filled INTEGER NOT NULL DEFAULT 0, "
@@ -395,19 +395,20 @@ Json WeeklyLeagues::Add(const std::string& player, const Json& request) {
     // Flights during recruiting do not count; refused, the batch stays with the game and comes again later.
     if (group && _now < group->recruitEndMs) return Refusal("recruiting");
     if (group) {
-        // No more flights than there was time for since the last batch, none longer than the longest course that
+        // No more flights than there was time for, after a few at once; none longer than the longest course that
         // the player has reached. An honest batch is never cut: it is what the game flew.
-        // The first flight may have been launched as recruiting ended.
-        const int64_t since =
-            std::max(ToLong(_database.Run("SELECT added_ms FROM league_players WHERE player = ?", {player})[0][0]),
-                     group->recruitEndMs - MinFlightMs);
-        const int64_t flown = std::min(flights, std::max<int64_t>(0, _now - since) / MinFlightMs);
+        const int64_t from = std::max(
+            ToLong(_database.Run("SELECT flown_until_ms FROM league_players WHERE player = ?", {player})[0][0]),
+            _now - MaxFlightsAtOnce * MinFlightMs);
+        const int64_t flown = std::min(flights, std::max<int64_t>(0, _now - from) / MinFlightMs);
         const int64_t counted = std::min(*meters, flown * _longestFlightMeters);
+        _database.Run("UPDATE league_players SET flown_until_ms = ? WHERE player = ?",
+                      {from + flown * MinFlightMs, player});
         _database.Run("UPDATE league_seats SET meters = meters + ? WHERE group_id = ? AND player = ?",
                       {counted, group->id, player});
     }
     // Without a group nothing is counted, and the games count no flight until they have one.
-    _database.Run("UPDATE league_players SET seq = ?, added_ms = ? WHERE player = ?", {*seq, _now, player});
+    _database.Run("UPDATE league_players SET seq = ? WHERE player = ?", {*seq, player});
     return Snapshot(player);
 }
 

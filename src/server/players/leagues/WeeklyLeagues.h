@@ -28,10 +28,10 @@ struct LeagueLadder {
 /// recruits for a few minutes after it was opened, and then bots and seeded racers take its free seats for the week.
 ///
 ///     league_clock    the developers' shift of the leagues' clock, in ms (one row)
-///     league_players  per player: name, icon, league, highest league, last counted `seq` and when, asked to join
-///     league_groups   per group: week, league, when it was opened and stops recruiting, seed, size
-///     league_seats    per seat of a group, numbered from 1 for good: a player's metres, or a bot's pick and avatar
-///     league_results  per player and finished week: league, next league, place, metres, the winner's, claimed
+///     league_players  per player: name, icon, league, highest league, last counted `seq`, until when its flights are
+///     counted, asked to join league_groups   per group: week, league, when it was opened and stops recruiting, seed,
+///     size league_seats    per seat of a group, numbered from 1 for good: a player's metres, or a bot's pick and
+///     avatar league_results  per player and finished week: league, next league, place, metres, the winner's, claimed
 class WeeklyLeagues {
 public:
     static constexpr int64_t WeekMs = 7 * 24 * 3600 * 1000LL;
@@ -43,8 +43,10 @@ public:
     static constexpr int MaxDevShiftHours = 24 * 7 * 52;
     /// The most flights that one batch of adds may stand for.
     static constexpr int64_t MaxFlightsPerAdd = 1000;
-    /// No flight, from the launch to the next one, is quicker than this.
+    /// No flight, from the launch to the next one, is quicker than this; and no more than so many are counted at
+    /// once, as a game that was away sends them.
     static constexpr int64_t MinFlightMs = 5000;
+    static constexpr int64_t MaxFlightsAtOnce = 10;
 
     /// `longestFlightMeters` is the most that one flight may count.
     WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer, int64_t longestFlightMeters = MaxAddMeters);
