@@ -116,16 +116,23 @@ private:
         _http->set_exception_handler(
             [this](const auto& request, httplib::Response& response, std::exception_ptr failure) {
                 ReportFailure(request, failure);
-                ReplyError(response, Status::InternalError, "The server failed");
                 try {
                     std::rethrow_exception(failure);
                 } catch (const DatabaseDamaged& damage) {
-                    // Every later call would fail as this one did, so the server stops rather than answer them.
-                    if (!_stopped.exchange(true)) {
-                        _http->stop();
-                        options.stopped(damage.what());
-                    }
+                    // Every later call would fail as this one did, so the server stops rather than answer them; this
+                    // one hears why first.
+                    ReplyError(response, Status::Unavailable, "The server's data is damaged, and it stops");
+                    if (!_stopped.exchange(true))
+                        StopAfterThisAnswer([this, why = std::string(damage.what())] { options.stopped(why); });
+                } catch (const DatabaseFull&) {
+                    ReplyError(response, Status::StorageFull, "The server's disk is full");
+                } catch (const std::system_error& error) {
+                    const int code = error.code().value();
+                    const bool full = code == ENOSPC || code == EDQUOT || code == EFBIG;
+                    ReplyError(response, full ? Status::StorageFull : Status::InternalError,
+                               full ? "The server's disk is full" : "The server failed");
                 } catch (...) {
+                    ReplyError(response, Status::InternalError, "The server failed");
                 }
             });
         _http->set_pre_routing_handler([this](const auto& request, auto& response) {
@@ -146,6 +153,10 @@ private:
             ReplyError(response, Status::BadRequest, "A body must be plain and declare its length");
             return true;
         }
+        if (_stopped) {
+            ReplyError(response, Status::Unavailable, "The server's data is damaged, and it stops");
+            return true;
+        }
         const Fault fault = faults.Suffer(request.path);
         Spoil(response, fault);
         return fault.kind != Fault::Kind::None && fault.kind != Fault::Kind::Slow;
@@ -156,11 +167,13 @@ private:
                    [](const auto&, auto& response) { response.status = static_cast<int>(Status::NoContent); });
         AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote", options.remoteConfigOverrides);
         _players.emplace(*_http, options.dataDir, options.clock,
-                         PlayerApi::FunctionSettings{.remoteConfigDir = options.contentDir / "config" / "remote",
+                         PlayerApi::FunctionSettings{.contentDir = options.contentDir,
+                                                     .remoteConfigDir = options.contentDir / "config" / "remote",
                                                      .remoteConfigOverrides = options.remoteConfigOverrides,
                                                      .developer = options.developerMode});
         _content.emplace(*_http, options.contentDir);
-        _supportLogs.emplace(*_http, options.dataDir / "support-logs", PublicUrlOf(options), options.clock);
+        _supportLogs.emplace(*_http, options.dataDir / "support-logs", PublicUrlOf(options), options.clock,
+                             [this](const std::string& ticket) { _players->CheckTicket(ticket); });
         AddRelay();
     }
 

@@ -16,6 +16,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace Server {
 namespace {
@@ -24,6 +25,9 @@ using Clock = std::chrono::steady_clock;
 
 /// A stop is noticed within this long, even by a connection that waits for a slow client.
 constexpr int WaitSliceMs = 100;
+
+/// What the connection that this thread serves is to do once it is closed.
+thread_local std::function<void()> StopWhenClosed;
 
 /// Starts threads as connections come, up to a bound, and keeps them for the next ones.
 class ConnectionThreads final : public httplib::TaskQueue {
@@ -80,6 +84,8 @@ private:
 class Pace {
 public:
     explicit Pace(const ConnectionLimits& limits) : _limits(limits) {}
+    /// With the clock started at `start`.
+    Pace(const ConnectionLimits& limits, Clock::time_point start) : _limits(limits), _start(start), _started(true) {}
 
     void Moved(size_t bytes) {
         Start();
@@ -105,11 +111,35 @@ private:
     bool _started = false;
 };
 
+/// The address and port of either end of `socket`, as `ask` (getpeername or getsockname) tells them; empty when
+/// unknown.
+template <class Ask>
+void Address(Ask ask, socket_t socket, std::string& ip, int& port) {
+    sockaddr_storage address{};
+    socklen_t length = sizeof address;
+    char text[INET6_ADDRSTRLEN] = {};
+    port = 0;
+    ip.clear();
+    if (ask(socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
+    if (address.ss_family == AF_INET) {
+        const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
+        inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
+        port = ntohs(v4.sin_port);
+    } else if (address.ss_family == AF_INET6) {
+        const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
+        inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
+        port = ntohs(v6.sin6_port);
+    }
+    ip = text;
+}
+
 /// A connection's socket, for the library's request handling, that gives up when the client is too slow.
 class PacedStream : public httplib::Stream {
 public:
-    PacedStream(socket_t socket, const ConnectionLimits& limits, const std::atomic<bool>& stopping)
-        : _socket(socket), _stopping(stopping), _reading(limits), _writing(limits) {}
+    /// Reading has had its time since `arrived`.
+    PacedStream(socket_t socket, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
+                Clock::time_point arrived)
+        : _socket(socket), _stopping(stopping), _reading(limits, arrived), _writing(limits) {}
 
     bool is_readable() const override { return Wait(POLLIN, _reading); }
     bool is_writable() const override { return Wait(POLLOUT, _writing); }
@@ -137,8 +167,8 @@ public:
         }
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, ip, port); }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, _socket, ip, port); }
+    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, _socket, ip, port); }
     socket_t socket() const override { return _socket; }
 
 protected:
@@ -175,26 +205,6 @@ protected:
     bool WaitToWrite() const { return Wait(POLLOUT, _writing); }
 
 private:
-    template <class Ask>
-    void Address(Ask ask, std::string& ip, int& port) const {
-        sockaddr_storage address{};
-        socklen_t length = sizeof address;
-        char text[INET6_ADDRSTRLEN] = {};
-        port = 0;
-        ip.clear();
-        if (ask(_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return;
-        if (address.ss_family == AF_INET) {
-            const auto& v4 = reinterpret_cast<const sockaddr_in&>(address);
-            inet_ntop(AF_INET, &v4.sin_addr, text, sizeof text);
-            port = ntohs(v4.sin_port);
-        } else if (address.ss_family == AF_INET6) {
-            const auto& v6 = reinterpret_cast<const sockaddr_in6&>(address);
-            inet_ntop(AF_INET6, &v6.sin6_addr, text, sizeof text);
-            port = ntohs(v6.sin6_port);
-        }
-        ip = text;
-    }
-
     socket_t _socket;
     const std::atomic<bool>& _stopping;
     mutable Pace _reading;
@@ -205,8 +215,9 @@ private:
 /// The same over TLS. The handshake counts as reading.
 class PacedTlsStream final : public PacedStream {
 public:
-    PacedTlsStream(socket_t socket, SSL* ssl, const ConnectionLimits& limits, const std::atomic<bool>& stopping)
-        : PacedStream(socket, limits, stopping), _ssl(ssl) {
+    PacedTlsStream(socket_t socket, SSL* ssl, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
+                   Clock::time_point arrived)
+        : PacedStream(socket, limits, stopping, arrived), _ssl(ssl) {
         fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
     }
 
@@ -268,12 +279,52 @@ public:
     }
 
 private:
+    /// A connection from an address that holds its share of the threads waits, without a thread, for one of them.
     bool process_and_close_socket(socket_t socket) override {
+        Waiting next{socket, Clock::now()};
+        const std::string address = PeerAddress(socket);
+        {
+            const std::lock_guard lock(_addressesMutex);
+            AddressConnections& from = _addresses[address];
+            if (from.serving >= ShareOfThreads()) {
+                if (from.waiting.size() >= MostWaitingPerAddress) {
+                    close(socket);
+                    return false;
+                }
+                from.waiting.push_back(next);
+                return true;
+            }
+            ++from.serving;
+        }
+        bool served = false;
+        while (true) {
+            served = ServeAndClose(next.socket, next.arrived);
+            const std::lock_guard lock(_addressesMutex);
+            AddressConnections& from = _addresses[address];
+            if (from.waiting.empty()) {
+                if (--from.serving == 0) _addresses.erase(address);
+                return served;
+            }
+            next = from.waiting.front();
+            from.waiting.pop_front();
+        }
+    }
+
+    size_t ShareOfThreads() const { return std::max<size_t>(1, _limits.threads / _limits.sharesOfThreads); }
+
+    static std::string PeerAddress(socket_t socket) {
+        std::string ip;
+        int port = 0;
+        Address(getpeername, socket, ip, port);
+        return ip;
+    }
+
+    bool ServeAndClose(socket_t socket, Clock::time_point arrived) {
         bool served = false;
         if constexpr (std::is_same_v<Base, httplib::SSLServer>) {
             SSL* ssl = SSL_new(this->ssl_context());
             if (ssl && SSL_set_fd(ssl, socket) == 1) {
-                PacedTlsStream stream(socket, ssl, _limits, *_stopping);
+                PacedTlsStream stream(socket, ssl, _limits, *_stopping, arrived);
                 if (stream.Handshake()) {
                     served = Serve(stream, [ssl](httplib::Request& request) { request.ssl = ssl; });
                     SSL_shutdown(ssl);
@@ -281,10 +332,15 @@ private:
             }
             SSL_free(ssl);
         } else {
-            PacedStream stream(socket, _limits, *_stopping);
+            PacedStream stream(socket, _limits, *_stopping, arrived);
             served = Serve(stream, [](httplib::Request&) {});
         }
         Close(socket);
+        if (StopWhenClosed) {
+            const std::function<void()> stopped = std::exchange(StopWhenClosed, {});
+            this->stop();
+            stopped();
+        }
         return served;
     }
 
@@ -305,11 +361,30 @@ private:
         return served;
     }
 
+    /// Beyond these, an address's further connections are closed as they come.
+    static constexpr size_t MostWaitingPerAddress = 4096;
+
+    struct Waiting {
+        socket_t socket;
+        Clock::time_point arrived;
+    };
+    /// The connections of one client address: those on threads, and those that wait for one of them.
+    struct AddressConnections {
+        size_t serving = 0;
+        std::deque<Waiting> waiting;
+    };
+
     ConnectionLimits _limits;
+    std::mutex _addressesMutex;
+    std::unordered_map<std::string, AddressConnections> _addresses;
     std::shared_ptr<std::atomic<bool>> _stopping = std::make_shared<std::atomic<bool>>(false);
 };
 
 } // namespace
+
+void StopAfterThisAnswer(std::function<void()> stopped) {
+    StopWhenClosed = std::move(stopped);
+}
 
 std::unique_ptr<httplib::Server> MakeServer(const std::filesystem::path& certificate,
                                             const std::filesystem::path& privateKey, ConnectionLimits limits) {

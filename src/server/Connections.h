@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 namespace httplib {
@@ -18,7 +19,15 @@ struct ConnectionLimits {
     double bytesPerSecond = 32 * 1024;
     /// Threads are started as connections need them, up to this many; further connections wait for one.
     size_t threads = 256;
+    /// One client address holds at most this share of the threads (a quarter: 4); its further connections wait, without
+    /// a thread and with their time running, for one of its own to end. So slow clients from one address keep nobody
+    /// else waiting.
+    size_t sharesOfThreads = 4;
 };
+
+/// Called by a handler of a server that `MakeServer` made: once the answer that it is writing has gone to its client,
+/// the server stops, and then `stopped` runs.
+void StopAfterThisAnswer(std::function<void()> stopped);
 
 /// An HTTP server, or HTTPS with a certificate, whose connections keep to `limits`, one request to a connection.
 /// Throws when the certificate and its key cannot be used.

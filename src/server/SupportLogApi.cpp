@@ -2,6 +2,7 @@
 
 #include "engine/core/Crypto.h"
 #include "engine/platform/Files.h"
+#include "server/players/ApiError.h"
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -14,7 +15,6 @@ using namespace Engine;
 constexpr TimeSpan GrantLifetime = TimeSpan::FromMinutes(10);
 constexpr size_t MaxOpenGrants = 1000;
 constexpr size_t MaxNamePart = 40;
-constexpr uintmax_t MaxFolderBytes = 1024 * 1024 * 1024;
 
 std::string NamePart(std::string text) {
     std::erase_if(text, [](unsigned char c) { return !std::isalnum(c) && c != '-'; });
@@ -24,8 +24,9 @@ std::string NamePart(std::string text) {
 } // namespace
 
 SupportLogApi::SupportLogApi(httplib::Server& http, std::filesystem::path folder, std::string publicUrl,
-                             std::function<DateTime()> clock)
-    : _folder(std::move(folder)), _publicUrl(std::move(publicUrl)), _clock(std::move(clock)) {
+                             std::function<DateTime()> clock, CheckTicket checkTicket)
+    : _folder(std::move(folder)), _publicUrl(std::move(publicUrl)), _clock(std::move(clock)),
+      _checkTicket(std::move(checkTicket)), _storedBytes(ScanStoredBytes()) {
     http.Post("/get-upload-url",
               [this](const httplib::Request& request, httplib::Response& response) { GrantUpload(request, response); });
     http.Put("/support-logs/([0-9a-f]+)",
@@ -35,6 +36,11 @@ SupportLogApi::SupportLogApi(httplib::Server& http, std::filesystem::path folder
 }
 
 void SupportLogApi::GrantUpload(const httplib::Request& request, httplib::Response& response) {
+    try {
+        _checkTicket(request.get_header_value("X-Authorization"));
+    } catch (const ApiError& refused) {
+        return ReplyJson(response, {{"error", refused.what()}}, static_cast<Status>(refused.status));
+    }
     Json body;
     try {
         body = ParseJson(request.body);
@@ -81,18 +87,23 @@ void SupportLogApi::Upload(const httplib::Request& request, httplib::Response& r
     const auto grant = known();
     if (grant == _grants.end())
         return ReplyError(response, Status::NotFound, "The upload address is unknown, used or expired");
-    if (StoredBytes() + body.size() > MaxFolderBytes)
+    if (_storedBytes + BytesOnDisk(body.size()) > MaxFolderBytes)
         return ReplyError(response, Status::StorageFull, "There is no room for more logs");
 
     Files::Write(_folder / grant->fileName, body);
+    _storedBytes += BytesOnDisk(body.size());
     _grants.erase(grant);
 }
 
-uintmax_t SupportLogApi::StoredBytes() const {
+uintmax_t SupportLogApi::BytesOnDisk(uintmax_t size) {
+    return std::max<uintmax_t>(1, (size + BlockBytes - 1) / BlockBytes) * BlockBytes;
+}
+
+uintmax_t SupportLogApi::ScanStoredBytes() const {
     uintmax_t bytes = 0;
     std::error_code noFolderYet;
     for (const auto& entry : std::filesystem::directory_iterator(_folder, noFolderYet))
-        if (entry.is_regular_file()) bytes += entry.file_size();
+        if (entry.is_regular_file()) bytes += BytesOnDisk(entry.file_size());
     return bytes;
 }
 

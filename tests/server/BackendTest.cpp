@@ -25,9 +25,26 @@ protected:
                    Http::Send({.method = "PUT", .url = url, .headers = {{"Content-Type", "text/plain"}}, .body = body}))
             .status;
     }
-    std::string UploadUrl() {
-        return ParseJson(Post("/get-upload-url", R"({"fileName":"../../x","userId":"/etc/u-1"})").body)["uploadUrl"];
+    /// A session ticket of a new player of `backend`.
+    static std::string TicketOf(const Backend& backend, const std::string& player = "ann") {
+        httplib::Client client(backend.Url());
+        client.enable_server_certificate_verification(false);
+        const auto login = client.Post("/Client/LoginWithCustomID",
+                                       DumpJson({{"CustomId", player}, {"CreateAccount", true}}), "application/json");
+        return login ? ParseJson(login->body)["data"].value("SessionTicket", "") : "";
     }
+    HttpResponse AskToUpload(std::string body, const std::string& ticket) {
+        return Await(Http::Send({.method = "POST",
+                                 .url = server.Url() + "/get-upload-url",
+                                 .headers = {{"Content-Type", "application/json"}, {"X-Authorization", ticket}},
+                                 .body = std::move(body)}));
+    }
+    std::string UploadUrl() {
+        if (ticket.empty()) ticket = TicketOf(server);
+        return ParseJson(AskToUpload(R"({"fileName":"../../x","userId":"/etc/u-1"})", ticket).body)["uploadUrl"];
+    }
+
+    std::string ticket;
 };
 
 TEST_F(BackendTest, TellsTheInjectedTimeOverSntp) {
@@ -62,13 +79,36 @@ TEST_F(BackendTest, StoresALogOnceUnderANameOfItsOwn) {
     runtime.Clock().Advance(3600);
     EXPECT_EQ(Put(stale, "late"), 404);
     for (const char* body : {"", "[]", R"({"fileName":1,"userId":"u"})"})
-        EXPECT_EQ(Post("/get-upload-url", body).status, 400);
+        EXPECT_EQ(AskToUpload(body, ticket).status, 400);
+    for (const std::string& stranger : {std::string(), ticket + "0"})
+        EXPECT_EQ(AskToUpload(R"({"fileName":"x","userId":"u"})", stranger).status, 401);
 
     const std::vector<std::filesystem::path> files(
         std::filesystem::directory_iterator(serverFolder.Path() / "support-logs"), {});
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(files[0].filename().string().starts_with("etcu-1_x_"));
     EXPECT_EQ(Files::Read(files[0]), "the log");
+}
+
+TEST_F(BackendTest, EveryLogCountsAgainstTheCapEvenAnEmptyOne) {
+    // The folder is all but full when the server starts: a log already there counts, and so does each empty one.
+    const std::filesystem::path logs = serverFolder.Path() / "more" / "support-logs";
+    std::filesystem::create_directories(logs);
+    Files::Write(logs / "earlier.txt", "");
+    std::filesystem::resize_file(logs / "earlier.txt", SupportLogApi::MaxFolderBytes - 2 * SupportLogApi::BlockBytes);
+    const Backend nearlyFull({.contentDir = serverFolder.Path(), .dataDir = serverFolder.Path() / "more"});
+    const std::string owner = TicketOf(nearlyFull);
+    const auto upload = [&] {
+        httplib::Client client(nearlyFull.Url());
+        const auto grant = client.Post("/get-upload-url", {{"X-Authorization", owner}},
+                                       R"({"fileName":"x","userId":"u"})", "application/json");
+        const std::string url = ParseJson(grant->body)["uploadUrl"];
+        return client.Put(url.substr(nearlyFull.Url().size()), "", "text/plain")->status;
+    };
+    EXPECT_EQ(upload(), 200);
+    EXPECT_EQ(upload(), 200);
+    EXPECT_EQ(upload(), 507) << "a full cap, though every log was empty";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(logs), {}), 3);
 }
 
 TEST_F(BackendTest, AnswersARequestThatItRefusesBeforeItsBodyEvenToAClientThatSendsAllOfTheBodyFirst) {
@@ -123,8 +163,10 @@ TEST_F(BackendTest, SpeaksHttpsThatTheGameTrustsOnlyWhenTheMachineNamesTheAuthor
 
     setenv("SSL_CERT_FILE", (serverFolder.Path() / "cert.pem").c_str(), 1);
     const HttpResponse trusted = login();
-    const HttpResponse grant =
-        Await(Http::PostJson(secure.Url() + "/get-upload-url", R"({"fileName":"x","userId":"u"})", 3));
+    const HttpResponse grant = Await(Http::Send({.method = "POST",
+                                                 .url = secure.Url() + "/get-upload-url",
+                                                 .headers = {{"X-Authorization", TicketOf(secure)}},
+                                                 .body = R"({"fileName":"x","userId":"u"})"}));
     unsetenv("SSL_CERT_FILE");
     EXPECT_TRUE(ParseJson(grant.body)["uploadUrl"].get<std::string>().starts_with(secure.Url() + "/support-logs/"));
     EXPECT_EQ(trusted.status, 400) << trusted.error; // an account that was not to be made
@@ -134,7 +176,11 @@ TEST_F(BackendTest, SpeaksHttpsThatTheGameTrustsOnlyWhenTheMachineNamesTheAuthor
 /// A client that has connected and sends a byte of its headers now and then.
 class Trickle {
 public:
-    explicit Trickle(int port) : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+    /// From `from`, an address of the loopback network.
+    explicit Trickle(int port, uint32_t from = INADDR_LOOPBACK) : _socket(socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {}};
+        source.sin_addr.s_addr = htonl(from);
+        EXPECT_EQ(bind(_socket, reinterpret_cast<sockaddr*>(&source), sizeof source), 0);
         sockaddr_in address{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(port)), .sin_addr = {}};
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         EXPECT_EQ(connect(_socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
@@ -153,7 +199,10 @@ private:
 
 TEST_F(BackendTest, SlowClientsHoldNeitherEveryThreadNorTheirThreadForLong) {
     const Backend limited({.contentDir = serverFolder.Path(),
-                           .connections = {.graceSeconds = 0.6, .bytesPerSecond = 1000, .threads = 40}});
+                           .connections = {.graceSeconds = 0.6,
+                                           .bytesPerSecond = 1000,
+                                           .threads = 40,
+                                           .sharesOfThreads = 1}}); // one address may take every thread
     std::vector<std::unique_ptr<Trickle>> slow;
     for (int i = 0; i < 32; ++i)
         slow.push_back(std::make_unique<Trickle>(limited.Port()));
@@ -178,10 +227,35 @@ TEST_F(BackendTest, SlowClientsHoldNeitherEveryThreadNorTheirThreadForLong) {
         EXPECT_TRUE(client->IsClosed());
 }
 
+TEST_F(BackendTest, AThousandSlowClientsFromOneAddressKeepNoLoginFromAnotherWaiting) {
+    std::vector<std::unique_ptr<Trickle>> slow;
+    for (int i = 0; i < 1000; ++i)
+        slow.push_back(std::make_unique<Trickle>(server.Port(), INADDR_LOOPBACK + 1));
+    std::chrono::steady_clock::duration worst{};
+    for (int round = 0; round < 10; ++round) {
+        for (const auto& client : slow)
+            client->SendAByte();
+        httplib::Client client(server.Url());
+        const auto start = std::chrono::steady_clock::now();
+        const auto login = client.Post(
+            "/Client/LoginWithCustomID",
+            DumpJson({{"CustomId", "honest" + std::to_string(round)}, {"CreateAccount", true}}), "application/json");
+        worst = std::max(worst, std::chrono::steady_clock::now() - start);
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->status, 200);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_LT(worst, std::chrono::seconds(1));
+    RecordProperty("worst_login_ms",
+                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(worst).count()));
+}
+
 TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
     httplib::Client client(server.Url());
-    const auto answer = client.Post("/get-upload-url", {{"Host", "evil.example"}, {"X-Forwarded-Proto", "https"}},
-                                    R"({"fileName":"x","userId":"u"})", "application/json");
+    const auto answer =
+        client.Post("/get-upload-url",
+                    {{"Host", "evil.example"}, {"X-Forwarded-Proto", "https"}, {"X-Authorization", TicketOf(server)}},
+                    R"({"fileName":"x","userId":"u"})", "application/json");
     ASSERT_TRUE(answer);
     EXPECT_TRUE(ParseJson(answer->body)["uploadUrl"].get<std::string>().starts_with(server.Url() + "/support-logs/"));
 

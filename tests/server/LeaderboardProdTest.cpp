@@ -26,11 +26,18 @@ protected:
     Json Board(const std::string& who, const std::string& nickname = "Ann") {
         return Call("LeaderboardProd", who, {{"nickname", nickname}, {"icon", 3}});
     }
-    /// One race of `who`, from its ticket to its prize.
+    /// A prize table whose winner of a race of n takes n - 1 trophies.
+    static Json PrizeTable() {
+        Json rows = Json::array();
+        for (int racers = 2; racers <= 8; ++racers)
+            rows.push_back({{"racers", racers}, {"places", {{{"trophies", racers - 1}, {"dollars", 1}}}}});
+        return {{"multiplayer", {{"race_prizes", rows}}}};
+    }
+    /// One race of `who`, from its ticket to its prize, won among as many as pay `trophies`.
     Json Race(const std::string& who, int trophies) {
         const std::string key = "room1234:" + std::to_string(++races);
         Call("Race", who, {{"op", "start"}, {"raceKey", key}, {"cap", 3}, {"regenSeconds", 900}});
-        const Json claim = {{"op", "claim"},        {"raceKey", key}, {"place", 1}, {"racers", 4},
+        const Json claim = {{"op", "claim"},        {"raceKey", key}, {"place", 1}, {"racers", trophies + 1},
                             {"trophies", trophies}, {"dollars", 1},   {"cap", 3},   {"regenSeconds", 900}};
         const Json answer = Call("Race", who, claim);
         EXPECT_EQ(Call("Race", who, claim)["repeated"], true);
@@ -48,7 +55,7 @@ protected:
     Database database{folder.Path() / "players.db"};
     PlayerStore store{database};
     Sessions sessions;
-    Json overrides = Json::object();
+    Json overrides = PrizeTable();
     std::string ann = store.FindPlayer("ann", true);
     std::string bob = store.FindPlayer("bob", true);
     DateTime now = DateTime(2026, 12, 29, 12);

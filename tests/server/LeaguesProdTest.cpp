@@ -183,8 +183,7 @@ TEST_F(LeaguesProdTest, DeveloperOperationsNeedADeveloperServer) {
     const std::string ann = NewPlayer("ann");
     JoinAs(ann, "Ann");
     for (const char* op : {"dev_meters", "dev_league", "dev_shift", "dev_restart_group", "dev_reset"})
-        EXPECT_EQ(Call(ann, {{"op", op}, {"meters", 5}, {"league", 2}, {"hours", 24}})["error"], "developer_only")
-            << op;
+        EXPECT_EQ(Call(ann, {{"op", op}, {"meters", 5}, {"league", 2}, {"hours", 24}})["error"], "dev_tools_off") << op;
     EXPECT_EQ(Call(ann, {{"op", "steal"}})["error"], "unknown_op");
 
     developer = true;

@@ -125,7 +125,7 @@ TEST_F(LevelBoardsTest, RefusesImpossibleTimesUnknownOrOldLayoutsAndBadRequests)
     } cases[] = {
         {0, 4'999, "farm", "implausible"},          {0, 1'800'001, "farm", "implausible"},
         {1, 19'999, "prison_2", "implausible"},     {1, 25'000, "prison", "stale_layout"},
-        {0, 25'000, "farm_next", "pending_layout"}, {5, 25'000, "beach", "pending_layout"},
+        {0, 25'000, "farm_next", "pending_layout"}, {5, 25'000, "beach", "unknown_level"},
         {-1, 25'000, "farm", "bad_request"},        {0, 25'000, "", "bad_request"},
     };
     for (const auto& c : cases) {
@@ -141,7 +141,7 @@ TEST_F(LevelBoardsTest, RefusesImpossibleTimesUnknownOrOldLayoutsAndBadRequests)
     for (int i = 0; i < 40; ++i)
         EXPECT_EQ(Submit(ann, 0, 25'000, "made_up_" + std::to_string(i))["error"], "pending_layout");
     EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_layouts WHERE state = 'pending'")[0][0],
-              std::to_string(LevelBoards::MaxPendingLayouts + 1)); // and the beach's
+              std::to_string(LevelBoards::MaxPendingLayouts)); // and nothing of the beach, which no city is
     EXPECT_EQ(Submit(ann, 0, 25'000, std::string(65, 'x'))["error"], "bad_request");
 
     EXPECT_EQ(Page(ann, 0, 0, 5)["error"], "bad_request");

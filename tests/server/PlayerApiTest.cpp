@@ -4,11 +4,17 @@
 #include "server/Backend.h"
 #include "server/players/ApiError.h"
 #include "server/players/Database.h"
+#include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
+#include "server/players/leagues/WeeklyLeagues.h"
+#include "tests/support/FullDisk.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+
+#include <fstream>
+#include <future>
 
 namespace Server {
 namespace {
@@ -21,10 +27,11 @@ protected:
 
     void Start(bool developerMode = false) {
         server.reset();
-        server.emplace(BackendOptions{.contentDir = folder.Path(),
-                                      .dataDir = folder.Path(),
-                                      .clock = [this] { return DateTime(2026, 1, 1).AddHours(hours); },
-                                      .developerMode = developerMode});
+        server.emplace(
+            BackendOptions{.contentDir = folder.Path(),
+                           .dataDir = folder.Path(),
+                           .clock = [this] { return DateTime(2026, 1, 1).AddHours(hours).AddSeconds(seconds); },
+                           .developerMode = developerMode});
     }
 
     Json Post(const std::string& path, const std::string& body, const std::string& secret = "",
@@ -54,6 +61,7 @@ protected:
 
     Files::TemporaryFolder folder;
     std::atomic<int> hours = 0;
+    std::atomic<int> seconds = 0;
     std::optional<Backend> server;
 };
 
@@ -135,8 +143,9 @@ TEST_F(PlayerApiTest, AVersionWrittenAsTextByHandBreaksNoCall) {
     Write(ann, R"({"Data": {"a": "1"}})");
     Database(folder.Path() / "players.db").Run("UPDATE players SET version = 'seven'");
     EXPECT_EQ(Read(ann)["data"]["DataVersion"], 0);
-    EXPECT_EQ(LoginData("ann")["PlayFabId"].is_string(), true);
-    EXPECT_EQ(Write(ann, R"({"Data": {"a": "2"}})")["data"]["DataVersion"], 1);
+    const Json again = LoginData("ann");
+    EXPECT_EQ(again["PlayFabId"].is_string(), true);
+    EXPECT_EQ(Write(again["SessionTicket"], R"({"Data": {"a": "2"}})")["data"]["DataVersion"], 1);
 }
 
 TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
@@ -151,6 +160,177 @@ TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
 
     Files::Write(file, "not a database at all");
     EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<DatabaseDamaged>(testing::HasSubstr(file.string())));
+}
+
+TEST_F(PlayerApiTest, ASaveIsBoundedByWhatTheGameCanWrite) {
+    const std::string ann = Login("ann");
+    const std::string value(PlayerStore::MaxValueBytes, 'x');
+    ASSERT_EQ(Write(ann, DumpJson({{"Data", {{"a", value}, {"b", value}, {"c", value}}}}))["code"], 200);
+    const Json refused = Write(ann, DumpJson({{"Data", {{"d", value}}}}));
+    EXPECT_EQ(refused["code"], 400);
+    EXPECT_EQ(refused["error"], "DataLengthExceeded");
+    EXPECT_EQ(Read(ann)["data"]["Data"].size(), 3u) << "nothing of the refused write";
+}
+
+TEST_F(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerReached) {
+    // The game's 27 cities.
+    Json layouts = Json::object();
+    for (int city = 0; city <= 26; ++city)
+        layouts[std::to_string(city)] = "city_" + std::to_string(city);
+    Files::Write(folder.Path() / "config" / "remote" / "level_leaderboards.json", DumpJson({{"layouts", layouts}}));
+    const auto submit = [&](const std::string& ticket, int level) {
+        const Json request = {
+            {"op", "level_submit"}, {"level", level}, {"time_ms", 40'000}, {"layout", "city_" + std::to_string(level)}};
+        return CallWith(ticket, "ZuvurOdezoRida", request)["FunctionResult"];
+    };
+    // The first city's course is 10 km long: no flight covers it in 5 s.
+    Files::Write(folder.Path() / "config" / "levels.json",
+                 R"({"_chapters": [{"_levels": [{"_level": "cities/long"}, {"_level": "cities/short"}]}]})");
+    Files::Write(folder.Path() / "cities" / "long.json", R"({"city": {"metres": 10000}})");
+    Files::Write(folder.Path() / "cities" / "short.json", R"({"city": {"metres": 1000}})");
+    const std::string ann = Login("ann");
+    for (const int64_t quick : {5'000, 19'999})
+        EXPECT_EQ(CallWith(ann, "ZuvurOdezoRida",
+                           {{"op", "level_submit"},
+                            {"level", 0},
+                            {"time_ms", quick},
+                            {"layout", "city_0"}})["FunctionResult"]["error"],
+                  "implausible");
+    EXPECT_EQ(
+        CallWith(
+            ann, "ZuvurOdezoRida",
+            {{"op", "level_submit"}, {"level", 1}, {"time_ms", 5'000}, {"layout", "city_1"}})["FunctionResult"]["ok"],
+        true)
+        << "a short course, where the floor of every city holds";
+    EXPECT_EQ(submit(ann, 0)["ok"], true) << "the first city";
+    for (int made_up = 27; made_up < 127; ++made_up)
+        EXPECT_EQ(submit(ann, made_up)["error"], "unknown_level");
+    Database database(folder.Path() / "players.db");
+    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_layouts WHERE level > 26")[0][0], "0");
+
+    // A fresh player reaches the last city only in its save.
+    EXPECT_EQ(submit(ann, 26)["error"], "not_reached");
+    EXPECT_EQ(submit(ann, 2)["error"], "not_reached");
+    Write(ann, DumpJson({{"Data", {{"RazUvorOziz", DumpJson({{"currentLevel", 3}, {"economyLevelIndex", 3}})}}}}));
+    EXPECT_EQ(submit(ann, 2)["ok"], true);
+    EXPECT_EQ(submit(ann, 26)["error"], "not_reached");
+    // One who went through the whole list, and plays it again from the start.
+    Write(ann, DumpJson({{"Data", {{"RazUvorOziz", DumpJson({{"currentLevel", 1}, {"economyLevelIndex", 28}})}}}}));
+    EXPECT_EQ(submit(ann, 26)["ok"], true);
+    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_times WHERE player IS NOT NULL")[0][0], "4");
+}
+
+TEST_F(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFly) {
+    // Three cities, the last far longer than the others.
+    Files::Write(
+        folder.Path() / "config" / "levels.json",
+        R"({"_chapters": [{"_levels": [{"_level": "cities/a"}, {"_level": "cities/b"}, {"_level": "cities/c"}]}]})");
+    for (const auto& [name, metres] : {std::pair{"a", 3000}, std::pair{"b", 4000}, std::pair{"c", 10'000}})
+        Files::Write(folder.Path() / "cities" / (std::string(name) + ".json"),
+                     DumpJson({{"city", {{"metres", metres}}}}));
+    const std::string ann = Login("ann");
+    const auto leagues = [&](Json request) {
+        return CallWith(ann, "LeaguesProd", std::move(request))["FunctionResult"];
+    };
+    ASSERT_TRUE(leagues({{"join", true}, {"nickname", "Ann"}})["joined"]);
+    hours += 1; // recruiting has ended
+    const auto add = [&](int64_t meters, int64_t seq) {
+        return leagues({{"op", "add"}, {"meters", meters}, {"seq", seq}});
+    };
+    const auto mine = [](const Json& answer) {
+        for (const Json& row : answer["rows"])
+            if (row.value("me", false)) return row["meters"].get<int64_t>();
+        return int64_t{-1};
+    };
+    // A fresh player reaches the second city at most: 4 000 m, twice for a flight to the finish.
+    const int64_t longest = 2 * 4000 + 1;
+    EXPECT_EQ(mine(add(10'000'000, 1)), longest);
+    for (int seq = 2; seq <= 12; ++seq)
+        add(10'000'000, seq);
+    EXPECT_EQ(mine(add(10'000'000, 13)), WeeklyLeagues::MaxFlightsAtOnce * longest) << "a few at once, then none";
+    EXPECT_EQ(add(500, INT32_MAX)["error"], "bad_request");
+    EXPECT_EQ(add(500, 13 + WeeklyLeagues::MaxFlightsPerAdd + 1)["error"], "bad_request");
+    seconds += 10;
+    EXPECT_EQ(mine(add(10'000'000, 16)), 12 * longest) << "two flights in ten seconds, of the three claimed";
+    seconds += 60;
+    EXPECT_EQ(mine(add(700, 17)), 12 * longest + 700) << "an honest flight counts whole";
+}
+
+TEST_F(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {
+    const std::string ann = Login("ann");
+    const auto race = [&](Json request) { return CallWith(ann, "Race", std::move(request))["FunctionResult"]; };
+    const auto claim = [&](const std::string& key, int place, int racers) {
+        EXPECT_EQ(race({{"op", "start"}, {"raceKey", key}})["spent"], true);
+        return race({{"op", "claim"},
+                     {"raceKey", key},
+                     {"place", place},
+                     {"racers", racers},
+                     {"trophies", 10},
+                     {"dollars", 10}})["grant"];
+    };
+    // The games' table, which the server also holds: 4 racers pay 3, 2, 1 and 0; larger races pay by that row.
+    EXPECT_EQ(claim("roomaaaa:1", 8, 8), Json({{"trophies", 0}, {"dollars", 0}}));
+    EXPECT_EQ(claim("roomaaaa:2", 1, 8), Json({{"trophies", 3}, {"dollars", 3}}));
+    EXPECT_EQ(claim("roomaaaa:3", 2, 3), Json({{"trophies", 1}, {"dollars", 1}}));
+    EXPECT_EQ(race({{"op", "profile"}})["profile"]["trophies"], 4);
+
+    // An operator's table rules over the games'.
+    race({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "purchase1"}, {"amount", 2}});
+    Files::Write(folder.Path() / "config" / "remote" / "multiplayer.json",
+                 R"({"race_prizes": [{"racers": 2, "places": [{"trophies": 5, "dollars": 0}]}]})");
+    EXPECT_EQ(claim("roomaaaa:4", 1, 2), Json({{"trophies", 5}, {"dollars", 0}}));
+    EXPECT_EQ(claim("roomaaaa:5", 2, 2), Json({{"trophies", 0}, {"dollars", 0}}));
+}
+
+TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {
+    std::promise<std::string> stopped;
+    server.reset();
+    server.emplace(BackendOptions{.contentDir = folder.Path(),
+                                  .dataDir = folder.Path(),
+                                  .stopped = [&](const std::string& why) { stopped.set_value(why); }});
+    const std::string ann = Login("ann");
+    Write(ann, R"({"Data": {"a": "1"}})");
+    const std::filesystem::path file = folder.Path() / "players.db";
+    {
+        // Everything into the file, and a change beside it, so that the server reads the file again.
+        Database other(file);
+        other.Run("PRAGMA wal_checkpoint(TRUNCATE)");
+        other.Run("CREATE TABLE IF NOT EXISTS elsewhere (a)");
+    }
+    std::string bytes = Files::Read(file).value();
+    std::fill(bytes.begin() + 4096, bytes.end(), '\x55');
+    std::ofstream(file, std::ios::binary | std::ios::in | std::ios::out).write(bytes.data(), std::ssize(bytes));
+
+    const auto answer = httplib::Client(server->Url())
+                            .Post("/Client/GetUserData", {{"X-Authorization", ann}}, "{}", "application/json");
+    ASSERT_TRUE(answer) << "no answer at all: " << answer.error();
+    EXPECT_EQ(answer->status, 503);
+    auto why = stopped.get_future();
+    ASSERT_EQ(why.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_THAT(why.get(), testing::HasSubstr(file.string()));
+    EXPECT_FALSE(httplib::Client(server->Url()).Get("/generate_204")) << "stopped";
+}
+
+TEST_F(PlayerApiTest, AFullDiskAnswers507) {
+    const std::string ann = Login("ann");
+    Write(ann, R"({"Data": {"a": "1"}})");
+    const std::string big = std::string(R"({"Data": {"b": ")") + std::string(200'000, 'x') + "\"}}";
+    const std::filesystem::path wal = folder.Path() / "players.db-wal";
+    {
+        const Vostrelin::FullDisk full(std::max(std::filesystem::file_size(folder.Path() / "players.db"),
+                                                std::filesystem::exists(wal) ? std::filesystem::file_size(wal) : 0) +
+                                       1024);
+        const std::string function = R"({"FunctionName": "RedeemPromoCode", "FunctionParameter": {"code": "X"}})";
+        for (const auto& [path, body] :
+             {std::pair{"/Client/UpdateUserData", big}, std::pair{"/Client/ExecuteCloudScript", function}}) {
+            const auto answer =
+                httplib::Client(server->Url()).Post(path, {{"X-Authorization", ann}}, body, "application/json");
+            ASSERT_TRUE(answer) << path;
+            EXPECT_EQ(answer->status, 507) << path << ": " << answer->body;
+        }
+    }
+    EXPECT_EQ(Read(ann)["data"]["Data"].size(), 1u) << "nothing of the refused write";
+    EXPECT_EQ(Write(ann, big)["code"], 200);
 }
 
 // The file may grow by no page, which the database tells as it tells a full disk.
@@ -216,17 +396,65 @@ TEST_F(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     EXPECT_EQ(Call(ann, "RedeemPromoCode", "ABCDEFGHIJ")["result"], "Success");
     Call(ann, "DeleteMyAccount");
     EXPECT_EQ(Read(ann)["code"], 401);
-    Json spent = Call(Login("ann"), "RedeemPromoCode", "ABCDEFGHIJ");
+    const std::string again = Login("ann");
+    Json spent = Call(again, "RedeemPromoCode", "ABCDEFGHIJ");
     EXPECT_EQ(spent["result"], "AlreadyUsed");
     EXPECT_FALSE(spent.contains("rewards"));
+    // A new account on the same device does not get a public code's rewards again; another device does.
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const std::string fresh = cycle == 0 ? again : Login("ann");
+        Json used = Call(fresh, "RedeemPromoCode", "OINK");
+        EXPECT_EQ(used["result"], "AlreadyUsed");
+        EXPECT_FALSE(used.contains("rewards"));
+        Call(fresh, "DeleteMyAccount");
+    }
+    EXPECT_EQ(Call(Login("cid"), "RedeemPromoCode", "OINK")["result"], "Success");
+}
+
+TEST_F(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
+    const Json first = LoginData("ann");
+    const Json second = LoginData("ann");
+    EXPECT_EQ(Read(first["SessionTicket"])["code"], 401);
+    EXPECT_EQ(Read(second["SessionTicket"])["code"], 200);
+    const auto entity = [&](const Json& login) {
+        const Json body = {{"FunctionName", "Race"}, {"FunctionParameter", Json::object()}};
+        return Post("/CloudScript/ExecuteFunction", DumpJson(body), login["EntityToken"]["EntityToken"],
+                    "X-EntityToken")["code"];
+    };
+    EXPECT_EQ(entity(first), 401);
+    EXPECT_EQ(entity(second), 200);
+    EXPECT_EQ(Read(Login("bob"))["code"], 200);
+    EXPECT_EQ(Read(second["SessionTicket"])["code"], 200) << "another player's login ends nothing of ann's";
+}
+
+TEST_F(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutIt) {
+    Start(true);
+    const auto week = [&](const std::string& ticket, Json request) {
+        return CallWith(ticket, "LeaguesProd", std::move(request))["FunctionResult"];
+    };
+    std::string ann = Login("ann");
+    const Json joined = week(ann, {{"join", true}, {"nickname", "Ann"}});
+    ASSERT_TRUE(joined["joined"]) << joined;
+    const int number = joined["week"]["number"];
+    EXPECT_EQ(week(ann, {{"op", "dev_shift"}, {"hours", 24 * 7 * 3}})["ok"], true);
+    EXPECT_EQ(week(ann, {{"join", true}})["week"]["number"], number + 3);
+
+    Start(true);
+    EXPECT_EQ(week(Login("ann"), {{"join", true}})["week"]["number"], number + 3) << "kept in developer mode";
+    Start();
+    ann = Login("ann");
+    const Json back = week(ann, {{"join", true}});
+    EXPECT_EQ(back["week"]["number"], number);
+    EXPECT_TRUE(back["results"].empty()) << "no result of a week still to come";
+    EXPECT_EQ(week(ann, {{"op", "dev_shift"}, {"hours", 1}})["error"], "dev_tools_off");
 }
 
 TEST_F(PlayerApiTest, DeveloperFunctionsRunOnlyOnAServerInDeveloperMode) {
     std::string ann = Login("ann");
     Write(ann, R"({"Data": {"Currency": "1", "RazUvorOziz": "2"}})");
     const Json edit = {{"key", "Currency"}, {"value", "5000"}};
-    EXPECT_EQ(CallWith(ann, "DevEditUserData", edit)["Error"]["Error"], "DeveloperModeOff");
-    EXPECT_EQ(CallWith(ann, "DevWipeUserData", Json::object())["Error"]["Error"], "DeveloperModeOff");
+    EXPECT_EQ(CallWith(ann, "DevEditUserData", edit)["Error"]["Error"], "dev_tools_off");
+    EXPECT_EQ(CallWith(ann, "DevWipeUserData", Json::object())["Error"]["Error"], "dev_tools_off");
     EXPECT_EQ(Read(ann)["data"]["Data"]["Currency"]["Value"], "1");
 
     Start(true);

@@ -71,7 +71,7 @@ TEST_F(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
                     {"racers", 2},
                     {"trophies", 500},
                     {"dollars", 500}})["grant"],
-              Json({{"trophies", 10}, {"dollars", 10}}));
+              Json({{"trophies", 1}, {"dollars", 1}})); // what the games' table pays the first of two
     EXPECT_EQ(Call({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abcdefgh12"}, {"amount", 50}})["amount"], 5);
 }
 

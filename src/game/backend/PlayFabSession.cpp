@@ -7,6 +7,13 @@
 #include "game/device/user/UserService.h"
 
 namespace Vostrelin {
+namespace {
+
+/// The server's answer when its disk is full.
+constexpr int HttpStorageFull = 507;
+
+} // namespace
+
 void PlayFabSession::Reset() {
     _sessionTicket.clear();
     _entityToken.clear();
@@ -44,6 +51,7 @@ Task<BackendCallResult> PlayFabSession::LoginAsync() {
     if (wantsData) body["InfoRequestParameters"] = {{"GetUserData", true}, {"UserDataKeys", _loginDataKeys}};
 
     const BackendCallResult result = co_await _http.PostAsync("/Client/LoginWithCustomID", DumpJson(body), "", "", {});
+    if (result.HttpCode == HttpStorageFull) StorageFull.Raise();
     if (!result.IsOk()) co_return result;
     _sessionTicket = Text(result.Data, "SessionTicket").value_or("");
     _entityToken = Text(Get(result.Data, "EntityToken"), "EntityToken").value_or("");
@@ -64,6 +72,7 @@ Task<BackendCallResult> PlayFabSession::CallAsync(std::string path, Json body, C
         const BackendCallResult result =
             co_await _http.PostAsync(path, DumpJson(body), usesTicket ? "X-Authorization" : "X-EntityToken",
                                      usesTicket ? _sessionTicket : _entityToken, ct);
+        if (result.HttpCode == HttpStorageFull) StorageFull.Raise();
         if (result.Status != BackendCallStatus::AuthError || isRetry) co_return result;
         Reset();
     }

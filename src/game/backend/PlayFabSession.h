@@ -18,6 +18,8 @@ public:
 
     bool IsLoggedIn() const { return !_sessionTicket.empty(); }
     const std::string& PlayFabId() const { return _playFabId; }
+    /// The ticket of the login, for the server's own calls outside the player API; empty before a login.
+    const std::string& SessionTicket() const { return _sessionTicket; }
     /// The user data to fetch along with every login.
     void SetLoginDataKeys(std::vector<std::string> keys) { _loginDataKeys = std::move(keys); }
     /// What the last login brought, once; then null.
@@ -39,6 +41,8 @@ public:
 
     /// With the player's id, before those who wait for the login go on.
     Event<const std::string&> LoggedIn;
+    /// The server answered that its disk is full, and kept nothing of the call.
+    Event<> StorageFull;
 
 private:
     enum class Credential { SessionTicket, EntityToken };

@@ -20,6 +20,8 @@ struct FunctionCall {
     /// Where the games' remote-config documents are, and what is merged over them.
     const std::filesystem::path& remoteConfigDir;
     const Engine::Json& remoteConfigOverrides;
+    /// The game's content, which the server also hands out.
+    std::filesystem::path contentDir{};
 };
 
 using CloudFunction = Engine::Json (*)(const FunctionCall&);

@@ -83,12 +83,25 @@ void Database::Check(int result) const {
     const int kind = result & 0xff;
     if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) Damaged(problem);
     // A full disk may also come as an input or output error, when it refuses the shared memory file or a page.
-    const int system = sqlite3_system_errno(_connection.get());
-    if (kind == SQLITE_FULL || (kind == SQLITE_IOERR && (system == ENOSPC || system == EDQUOT || system == EFBIG)))
+    const auto full = [](int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; };
+    if (kind == SQLITE_FULL ||
+        (kind == SQLITE_IOERR && (full(sqlite3_system_errno(_connection.get())) || full(LastFileError()))))
         throw DatabaseFull(fmt::format("The disk is full: the database {} cannot be written, and nothing in it was "
                                        "changed. Free some space, and try again.",
                                        _file.string()));
     throw std::runtime_error(fmt::format("Database {}: {}", _file.string(), problem));
+}
+
+int Database::LastFileError() const {
+    // The connection's own error number may have been overwritten on the way out; each file keeps its last one.
+    int error = 0;
+    sqlite3_file_control(_connection.get(), "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    if (error != 0) return error;
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(_connection.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK &&
+        journal != nullptr && journal->pMethods != nullptr)
+        journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &error);
+    return error;
 }
 
 void Database::Damaged(std::string_view problem) const {

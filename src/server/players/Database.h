@@ -54,6 +54,8 @@ private:
 
     sqlite3_stmt* Prepare(Sql sql);
     void Check(int result) const;
+    /// The error number of the last failed call on the file or its journal; 0 when none failed.
+    int LastFileError() const;
     [[noreturn]] void Damaged(std::string_view problem) const;
 
     std::filesystem::path _file;

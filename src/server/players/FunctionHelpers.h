@@ -11,6 +11,8 @@ namespace Server {
 
 /// Racers that the server shows as people where a board or a group would otherwise look empty.
 extern const std::vector<std::string_view> SeededNames;
+/// How every developer operation is refused by a server started without developer mode.
+inline constexpr std::string_view DeveloperOperationsOff = "dev_tools_off";
 /// Matches the games' avatar list, whose indices are stable.
 constexpr int AvatarCount = 12;
 

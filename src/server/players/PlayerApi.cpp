@@ -5,6 +5,8 @@
 #include "engine/net/realtime/RealtimeWire.h"
 #include "server/players/ApiError.h"
 #include "server/players/CloudFunction.h"
+#include "server/players/FunctionHelpers.h"
+#include "server/players/leagues/WeeklyLeagues.h"
 
 #include <httplib.h>
 #include <strings.h>
@@ -150,6 +152,12 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::
                      FunctionSettings settings)
     : _dataDir(std::move(dataDir)), _clock(std::move(clock)), _settings(std::move(settings)),
       _database(_dataDir / "players.db") {
+    // What developers did to the leagues' clock does not outlive developer mode.
+    if (!_settings.developer)
+        _database.Transact([&] {
+            if (WeeklyLeagues(_database, {}, false).UndoDeveloperShift(_clock().ToUnixMilliseconds()))
+                fmt::print(stderr, "[Server] The leagues' clock, moved in developer mode, is back on the real one\n");
+        });
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
     Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
@@ -163,7 +171,7 @@ void PlayerApi::Add(httplib::Server& http, const std::string& path, std::optiona
     http.Post(path, [=, this](const httplib::Request& request, httplib::Response& response,
                               const httplib::ContentReader& read) {
         try {
-            ReplyJson(response, {{"code", 200}, {"status", "OK"}, {"data", Serve(request, read, credential, handler)}});
+            ReplyShared(response, Serve(request, read, credential, handler));
         } catch (const ApiError& error) {
             ReplyJson(response, {{"code", error.status}, {"error", error.what()}, {"errorCode", error.errorCode}},
                       static_cast<Status>(error.status));
@@ -171,8 +179,8 @@ void PlayerApi::Add(httplib::Server& http, const std::string& path, std::optiona
     });
 }
 
-Json PlayerApi::Serve(const httplib::Request& http, const httplib::ContentReader& read, std::optional<Kind> credential,
-                      Handler handler) {
+std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http, const httplib::ContentReader& read,
+                                                    std::optional<Kind> credential, Handler handler) {
     // The caller is known, and may call, before its body is read.
     std::string playerId;
     if (credential) {
@@ -190,10 +198,29 @@ Json PlayerApi::Serve(const httplib::Request& http, const httplib::ContentReader
     request.address = http.remote_addr;
     const std::scoped_lock alone(_mutex);
     // A function reports its own failure as an answer, so it must end its own transaction.
-    if (handler == &PlayerApi::ExecuteFunction) return ExecuteFunction(playerId, request);
+    if (handler == &PlayerApi::ExecuteFunction) return Answer(ExecuteFunction(playerId, request));
+    if (handler == &PlayerApi::GetUserData) return SharedRead(playerId, request);
     Json data;
     _database.Transact([&] { data = (this->*handler)(playerId, request); });
-    return data;
+    return Answer(std::move(data));
+}
+
+std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
+    std::erase_if(_readsGoingOut, [](const auto& read) { return read.second.expired(); });
+    std::shared_ptr<const std::string> answer;
+    _database.Transact([&] {
+        const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, _players.Version(playerId),
+                                             DumpJson(request.Keys), request.IfChangedFromDataVersion);
+        answer = _readsGoingOut[read].lock();
+        if (answer) return;
+        answer = Answer(GetUserData(playerId, request));
+        _readsGoingOut[read] = answer;
+    });
+    return answer;
+}
+
+std::shared_ptr<const std::string> PlayerApi::Answer(Json data) {
+    return std::make_shared<const std::string>(DumpJson({{"code", 200}, {"status", "OK"}, {"data", std::move(data)}}));
 }
 
 PlayerApi::Request PlayerApi::Parse(const std::string& body) {
@@ -257,6 +284,11 @@ bool PlayerApi::HoldsRelayProof(const std::string& playerId, const std::vector<s
     });
 }
 
+void PlayerApi::CheckTicket(const std::string& ticket) {
+    const std::scoped_lock alone(_mutex);
+    _sessions.CountCall(_sessions.Authenticate(ticket, Kind::Ticket, _clock()), _clock());
+}
+
 Json PlayerApi::GetRelayToken(const std::string& playerId, const Request&) {
     return {{"PhotonCustomAuthenticationToken", _sessions.Issue(playerId, Kind::RelayToken, _clock())}};
 }
@@ -266,15 +298,19 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
     const auto [function, developerOnly] = FindCloudFunction(name);
     if (!function) return ScriptError(name, "CloudScriptNotFound", "No function has that name");
     if (developerOnly && !_settings.developer)
-        return ScriptError(name, "DeveloperModeOff", "Developer operations need a server started in developer mode");
+        return ScriptError(name, DeveloperOperationsOff,
+                           "Developer operations need a server started in developer mode");
     try {
         Json result;
         _database.Transact([&] {
             result = function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions,
-                               _settings.developer, _settings.remoteConfigDir, _settings.remoteConfigOverrides});
+                               _settings.developer, _settings.remoteConfigDir, _settings.remoteConfigOverrides,
+                               _settings.contentDir});
         });
         return {{"FunctionName", name}, {"FunctionResult", result}};
     } catch (const DatabaseDamaged&) {
+        throw;
+    } catch (const DatabaseFull&) {
         throw;
     } catch (const std::exception& error) {
         // The details may quote the operator's files, so only the operator hears them.

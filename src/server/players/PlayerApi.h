@@ -18,6 +18,7 @@ class PlayerApi {
 public:
     /// What the cloud functions read besides the players' own data.
     struct FunctionSettings {
+        std::filesystem::path contentDir;
         std::filesystem::path remoteConfigDir;
         Engine::Json remoteConfigOverrides = Engine::Json::object();
         bool developer = false;
@@ -30,6 +31,8 @@ public:
     /// message under its digest). Safe on any thread.
     bool HoldsRelayProof(const std::string& playerId, const std::vector<std::uint8_t>& message,
                          const std::string& proof);
+    /// Throws an `ApiError` unless `ticket` is a live session ticket whose player may call now. Safe on any thread.
+    void CheckTicket(const std::string& ticket);
 
 private:
     struct Request;
@@ -37,8 +40,12 @@ private:
 
     /// Without `credential` the endpoint is open.
     void Add(httplib::Server& http, const std::string& path, std::optional<Sessions::Kind> credential, Handler handler);
-    Engine::Json Serve(const httplib::Request& http, const httplib::ContentReader& read,
-                       std::optional<Sessions::Kind> credential, Handler handler);
+    /// The whole answer's text.
+    std::shared_ptr<const std::string> Serve(const httplib::Request& http, const httplib::ContentReader& read,
+                                             std::optional<Sessions::Kind> credential, Handler handler);
+    /// The text of a read of the player's data, shared with every answer that is still going out with the same.
+    std::shared_ptr<const std::string> SharedRead(const std::string& playerId, const Request& request);
+    static std::shared_ptr<const std::string> Answer(Engine::Json data);
     static Request Parse(const std::string& body);
 
     Engine::Json Login(const std::string& playerId, const Request& request);
@@ -55,6 +62,8 @@ private:
     Database _database;
     PlayerStore _players{_database};
     Sessions _sessions;
+    /// The reads whose answers are going out, by the player, version and keys that they read.
+    std::map<std::string, std::weak_ptr<const std::string>> _readsGoingOut;
 };
 
 } // namespace Server

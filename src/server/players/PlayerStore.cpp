@@ -63,8 +63,12 @@ void PlayerStore::Write(const std::string& playerId, const std::map<std::string,
         if (value.size() > MaxValueBytes) throw ApiError::DataLengthExceeded();
         _database.Run("INSERT OR REPLACE INTO user_data VALUES (?, ?, ?, ?)", {playerId, key, value, version});
     }
-    if (_database.Run("SELECT key FROM user_data WHERE player = ?", {playerId}).size() > MaxKeysPerPlayer)
-        throw ApiError::TooManyKeys();
+    const Database::Row stored = _database.Run(
+        "SELECT count(*), COALESCE(SUM(length(CAST(key AS BLOB)) + length(CAST(value AS BLOB))), 0) FROM user_data "
+        "WHERE player = ?",
+        {playerId})[0];
+    if (std::stoull(stored[0]) > MaxKeysPerPlayer) throw ApiError::TooManyKeys();
+    if (std::stoull(stored[1]) > MaxPlayerBytes) throw ApiError::DataLengthExceeded();
 }
 
 } // namespace Server

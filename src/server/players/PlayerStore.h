@@ -12,6 +12,8 @@ public:
     static constexpr size_t MaxKeysPerPlayer = 100;
     static constexpr size_t MaxKeyBytes = 100;
     static constexpr size_t MaxValueBytes = 300'000;
+    /// All of a player's keys and values together. The game's whole save is some tens of kilobytes.
+    static constexpr size_t MaxPlayerBytes = 1024 * 1024;
 
     explicit PlayerStore(Database& database);
 
@@ -23,7 +25,8 @@ public:
     int64_t Version(const std::string& playerId);
     /// As `{key: {"Value": text}}`. No keys means all.
     Engine::Json Read(const std::string& playerId, const std::vector<std::string>& keys, int64_t changedSince = -1);
-    /// Throws an `ApiError` when a limit is passed, so it belongs in a transaction.
+    /// Throws an `ApiError` when a limit is passed, so it belongs in a transaction: a single value, or all of the
+    /// player's entries after the write.
     void Write(const std::string& playerId, const std::map<std::string, std::string>& values,
                const std::vector<std::string>& keysToRemove);
 

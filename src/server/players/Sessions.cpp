@@ -14,8 +14,17 @@ std::string Sessions::Issue(const std::string& playerId, Kind kind, DateTime now
     Sweep(now);
     const std::string secret = Crypto::ToHex(Crypto::RandomBytes(SecretBytes));
     std::string digest = Crypto::Sha256(secret);
+    // A new secret ends the player's earlier one of its kind, so that logging in again and again holds no memory.
+    std::vector<std::string>& digests = _digestsByPlayer[playerId];
+    std::erase_if(digests, [&](const std::string& earlier) {
+        const auto grant = _grants.find(earlier);
+        if (grant == _grants.end()) return true;
+        if (grant->second.kind != kind) return false;
+        _grants.erase(grant);
+        return true;
+    });
     _grants[digest] = {playerId, kind, now + Lifetime};
-    _digestsByPlayer[playerId].push_back(std::move(digest));
+    digests.push_back(std::move(digest));
     return secret;
 }
 

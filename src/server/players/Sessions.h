@@ -11,6 +11,7 @@
 namespace Server {
 
 /// Who is logged in, and how fast each player calls. It lives in memory: after a restart, games log in again.
+/// A player holds at most one live secret of each kind.
 class Sessions {
 public:
     enum class Kind { Ticket, EntityToken, RelayToken };
@@ -23,7 +24,7 @@ public:
     static constexpr int NewAccountBurst = 1000;
     static constexpr Engine::TimeSpan NewAccountInterval = Engine::TimeSpan::FromSeconds(1);
 
-    /// A new secret that stands for the player.
+    /// A new secret that stands for the player. It ends the player's earlier secret of that kind: one session lives.
     std::string Issue(const std::string& playerId, Kind kind, Engine::DateTime now);
     /// The player's id. Throws an `ApiError` for a secret that is unknown, expired or of the other kind.
     std::string Authenticate(const std::string& secret, Kind kind, Engine::DateTime now) const;

@@ -1,6 +1,7 @@
 #include "engine/core/Build.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
+#include "game/backend/ServerFullNotice.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/PrefsHooks.h"
@@ -163,6 +164,22 @@ TEST_F(CloudSaveTest, NoFailureOfTheServerLosesProgress) {
         ASSERT_TRUE(Push());
         EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));
     }
+}
+
+TEST_F(CloudSaveTest, AServerWithAFullDiskIsToldAndTheProgressStaysOnTheDevice) {
+    Boot();
+    SetRubies(5);
+    Game().EmbeddedServer().SetFault(
+        {.kind = Fault::Kind::Down, .pathPrefix = "/Client/UpdateUserData", .status = 507});
+    EXPECT_FALSE(Push());
+    Game().Wait(0.5);
+    EXPECT_TRUE(Game().IsVisible("\"" + std::string(ServerFullNotice::Message) + "\""));
+    EXPECT_TRUE(Get<ServerFullNotice>().WasShown());
+    EXPECT_EQ(Rubies(), 5);
+
+    Game().EmbeddedServer().SetFault({});
+    ASSERT_TRUE(Push());
+    EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));
 }
 
 TEST_F(CloudSaveTest, AWriteWhoseAnswerWasLostIsNotTakenForSomeoneElses) {

@@ -1,5 +1,6 @@
 #include "game/backend/BackendConfig.h"
 #include "game/backend/PlayFabRestHttp.h"
+#include "game/backend/ServerFullNotice.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/backend/content/ContentCatalogLoader.h"
 #include "game/backend/content/ContentDeliveryAnalytics.h"
@@ -17,6 +18,7 @@ void GameLifetimeScope::InstallBackend() {
     Config<BackendConfig>("config/backend");
     Singleton<PlayFabRestHttp>();
     Singleton<PlayFabSession>();
+    Service<ServerFullNotice>();
     Singleton<PlayFabCloudSaveBackend>();
     Singleton<CloudSaveAnalytics>();
     Singleton<CloudSaveService>();

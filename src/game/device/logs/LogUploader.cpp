@@ -5,6 +5,7 @@
 #include "engine/net/Network.h"
 #include "engine/platform/Application.h"
 #include "game/backend/JsonMembers.h"
+#include "game/backend/PlayFabSession.h"
 #include "game/config/SessionLogsConfig.h"
 #include "game/device/user/UserService.h"
 
@@ -17,8 +18,8 @@ constexpr double UploadTimeoutSeconds = 30;
 
 } // namespace
 
-LogUploader::LogUploader(SessionLog& log, UserService& userService)
-    : _log(log), _userService(userService), _endpoint(Network::ServerUrl() + "/get-upload-url") {}
+LogUploader::LogUploader(SessionLog& log, UserService& userService, PlayFabSession& session)
+    : _log(log), _userService(userService), _session(session), _endpoint(Network::ServerUrl() + "/get-upload-url") {}
 
 void LogUploader::Apply(const SessionLogsConfig& config) {
     if (config.MaxPayloadSizeMb > 0) _maxPayloadBytes = config.MaxPayloadSizeMb * SessionLog::Mebibyte;
@@ -69,7 +70,18 @@ Task<std::string> LogUploader::UploadAsync(std::string report, CancellationToken
 Task<std::string> LogUploader::GetPresignedUrlAsync(std::string fileName, CancellationToken ct) const {
     const std::string body = fmt::format(R"({{"fileName":"{}","userId":"{}","env":"prod", "appVersion":"{}"}})",
                                          fileName, UserIdOr("unknown"), Application::Version());
-    const HttpResponse response = co_await Http::PostJson(_endpoint, body, UploadTimeoutSeconds, ct);
+    HttpRequest request{.method = "POST",
+                        .url = _endpoint,
+                        .headers = {{"Content-Type", "application/json"}},
+                        .body = body,
+                        .timeoutSeconds = UploadTimeoutSeconds};
+    // The game's own server hands out uploads to its players only; a configured address elsewhere hears no ticket.
+    if (_endpoint.starts_with(Network::ServerUrl() + "/")) {
+        const BackendCallResult login = co_await _session.PrewarmLoginAsync(ct);
+        if (!login.IsOk()) throw std::runtime_error(fmt::format("Failed to log in for an upload URL: {}", login.Error));
+        request.headers["X-Authorization"] = _session.SessionTicket();
+    }
+    const HttpResponse response = co_await Http::Send(std::move(request), ct);
     if (!response.Succeeded())
         throw std::runtime_error(fmt::format("Failed to get upload URL: {} {}", response.status, response.error));
     const std::string url = ParseUploadUrl(response.body);

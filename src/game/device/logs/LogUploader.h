@@ -6,13 +6,14 @@
 
 namespace Vostrelin {
 
+class PlayFabSession;
 class UserService;
 struct SessionLogsConfig;
 
 /// Sends the session's log to support, under a header that says whose it is.
 class LogUploader {
 public:
-    LogUploader(SessionLog& log, UserService& userService);
+    LogUploader(SessionLog& log, UserService& userService, PlayFabSession& session);
 
     void Apply(const SessionLogsConfig& config);
     std::string BuildPayloadBytes() const;
@@ -27,6 +28,7 @@ private:
 
     SessionLog& _log;
     UserService& _userService;
+    PlayFabSession& _session;
     DateTime _sessionStart = DateTime::UtcNow();
     size_t _maxPayloadBytes = 5 * SessionLog::Mebibyte;
     std::string _endpoint;

@@ -20,13 +20,6 @@ bool Flag(const Json& object, const char* key) {
     return found != object.end() && found->is_boolean() && found->get<bool>();
 }
 
-RacePrizeRow Row(int racers, std::initializer_list<int> places) {
-    RacePrizeRow row{racers, {}};
-    for (const int amount : places)
-        row.Places.push_back({amount, amount});
-    return row;
-}
-
 } // namespace
 
 int RaceProfile::TicketsAt(double now) const {
@@ -117,17 +110,24 @@ void RacePrizeRow::Describe(Fields& f) {
 }
 
 std::vector<RacePrizeRow> RacePrizeTable::Default() {
-    return {Row(2, {1, 0}), Row(3, {2, 1, 0}), Row(4, {3, 2, 1, 0})};
+    std::vector<RacePrizeRow> rows;
+    for (const RaceRules::PrizeRow& row : RaceRules::DefaultPrizes()) {
+        RacePrizeRow& copy = rows.emplace_back(RacePrizeRow{row.Racers, {}});
+        for (const RaceRules::Grant& prize : row.Places)
+            copy.Places.push_back({prize.Trophies, prize.Dollars});
+    }
+    return rows;
 }
 
 RacePrize RacePrizeTable::For(const std::vector<RacePrizeRow>& rows, int racers, int place) {
-    if (rows.empty() || racers < 1 || place < 1) return {};
-    const RacePrizeRow* chosen = nullptr;
-    for (const RacePrizeRow& row : rows)
-        if (row.Racers >= 1 && row.Racers <= racers && (!chosen || row.Racers > chosen->Racers)) chosen = &row;
-    if (!chosen || place > static_cast<int>(chosen->Places.size())) return {};
-    const RacePrize& prize = chosen->Places[place - 1];
-    return {std::max(0, prize.Trophies), std::max(0, prize.Dollars)};
+    std::vector<RaceRules::PrizeRow> table;
+    for (const RacePrizeRow& row : rows) {
+        RaceRules::PrizeRow& copy = table.emplace_back(RaceRules::PrizeRow{row.Racers, {}});
+        for (const RacePrize& prize : row.Places)
+            copy.Places.push_back({prize.Trophies, prize.Dollars});
+    }
+    const RaceRules::Grant prize = RaceRules::PrizeFor(table, racers, place);
+    return {prize.Trophies, prize.Dollars};
 }
 
 std::optional<std::string> RaceKeys::For(const std::optional<std::string>& roomId, int roundId) {

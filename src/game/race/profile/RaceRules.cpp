@@ -112,8 +112,12 @@ OpResult OpClaim(State& state, const Json& args, int64_t now, const Limits& limi
     const auto race = std::ranges::find_if(state.Races, [&](const auto& entry) { return entry.first == key; });
     if (race == state.Races.end() || race->second.Refunded) return Failure("no_ticket");
     if (race->second.Claimed) return Success({{"grant", GrantJson(race->second.Claimed->Granted)}, {"repeated", true}});
-    const Grant grant{static_cast<int>(std::clamp<int64_t>(*trophies, 0, std::max(0, limits.MaxTrophiesPerRace))),
-                      static_cast<int>(std::clamp<int64_t>(*dollars, 0, std::max(0, limits.MaxDollarsPerRace)))};
+    // With a table, a place pays what the table says, whatever the claim asks.
+    const Grant asked = limits.Prizes ? PrizeFor(*limits.Prizes, static_cast<int>(*racers), static_cast<int>(*place))
+                                      : Grant{static_cast<int>(std::clamp<int64_t>(*trophies, 0, INT_MAX)),
+                                              static_cast<int>(std::clamp<int64_t>(*dollars, 0, INT_MAX))};
+    const Grant grant{std::clamp(asked.Trophies, 0, std::max(0, limits.MaxTrophiesPerRace)),
+                      std::clamp(asked.Dollars, 0, std::max(0, limits.MaxDollarsPerRace))};
     state.Trophies = static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{state.Trophies} + grant.Trophies));
     state.Dollars = static_cast<int>(std::min<int64_t>(INT_MAX, int64_t{state.Dollars} + grant.Dollars));
     race->second.Claimed = Claim{static_cast<int>(*place), static_cast<int>(*racers), grant, now};
@@ -212,6 +216,39 @@ std::optional<int64_t> Integer(const Json& args, const char* key) {
         return static_cast<int64_t>(number);
     }
     return std::nullopt;
+}
+
+std::vector<PrizeRow> DefaultPrizes() {
+    std::vector<PrizeRow> rows;
+    for (int racers = 2; racers <= 4; ++racers) {
+        PrizeRow& row = rows.emplace_back(PrizeRow{racers, {}});
+        for (int place = 1; place <= racers; ++place)
+            row.Places.push_back({racers - place, racers - place});
+    }
+    return rows;
+}
+
+std::vector<PrizeRow> PrizesFrom(const Json& list) {
+    if (!list.is_array()) return DefaultPrizes();
+    std::vector<PrizeRow> rows;
+    for (const Json& item : list) {
+        if (!item.is_object()) continue;
+        PrizeRow& row = rows.emplace_back(PrizeRow{static_cast<int>(Truncated(item, "racers").value_or(0)), {}});
+        if (const auto places = item.find("places"); places != item.end() && places->is_array())
+            for (const Json& prize : *places)
+                row.Places.push_back({NonNegative(prize, "trophies"), NonNegative(prize, "dollars")});
+    }
+    return rows;
+}
+
+Grant PrizeFor(const std::vector<PrizeRow>& rows, int racers, int place) {
+    if (racers < 1 || place < 1) return {};
+    const PrizeRow* chosen = nullptr;
+    for (const PrizeRow& row : rows)
+        if (row.Racers >= 1 && row.Racers <= racers && (!chosen || row.Racers > chosen->Racers)) chosen = &row;
+    if (!chosen || place > static_cast<int>(chosen->Places.size())) return {};
+    const Grant& prize = chosen->Places[static_cast<size_t>(place - 1)];
+    return {std::max(0, prize.Trophies), std::max(0, prize.Dollars)};
 }
 
 std::string UtcDay(int64_t unixMs) {

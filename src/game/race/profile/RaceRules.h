@@ -24,6 +24,17 @@ inline constexpr size_t MaxRacesKept = 30;
 inline constexpr size_t MaxBuysKept = 30;
 inline constexpr const char* BadRequest = "bad_request";
 
+struct Grant {
+    int Trophies = 0;
+    int Dollars = 0;
+};
+
+/// The prizes of one race size; entry i is the prize of place i + 1.
+struct PrizeRow {
+    int Racers = 0;
+    std::vector<Grant> Places;
+};
+
 /// Bounds that the owner of the rules sets; a new one holds the server's.
 struct Limits {
     int MaxCap = 3;
@@ -33,11 +44,9 @@ struct Limits {
     int MaxBoughtPerDay = 30;
     int MaxTicketsPerBuy = 5;
     bool DevTools = false;
-};
-
-struct Grant {
-    int Trophies = 0;
-    int Dollars = 0;
+    /// The table that a claim pays by, when the owner of the rules holds one; without it a claim pays what it asks,
+    /// up to the caps above.
+    std::optional<std::vector<PrizeRow>> Prizes;
 };
 
 struct Claim {
@@ -95,6 +104,13 @@ Json ProfileOf(const State& state, const Rules& rules, int64_t now, const Limits
 std::optional<int64_t> Truncated(const Json& object, const char* key);
 /// An integer, or a float with no fraction.
 std::optional<int64_t> Integer(const Json& args, const char* key);
+/// The games' table when their settings give none: 2, 3 and 4 racers, a trophy and a dollar a place above the last.
+std::vector<PrizeRow> DefaultPrizes();
+/// A "race_prizes" list of the games' settings ({"racers", "places": [{"trophies", "dollars"}]} a row); rows and
+/// places that are not objects pay nothing, and a list that is no list gives the default table.
+std::vector<PrizeRow> PrizesFrom(const Json& list);
+/// The row of the largest race size up to `racers`; nothing for a place that it does not pay.
+Grant PrizeFor(const std::vector<PrizeRow>& rows, int racers, int place);
 /// "yyyyMMdd" of the UTC day of a unix ms time.
 std::string UtcDay(int64_t unixMs);
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Strings.h"
 #include "server/players/FunctionHelpers.h"
+#include "server/players/Progress.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,7 +66,10 @@ BoardRules BoardRules::FromConfig(const Json& document) {
 
 int64_t BoardRules::MinTimeFor(int64_t level) const {
     const auto found = minTimeMsByLevel.find(level);
-    return std::max<int64_t>(1, found == minTimeMsByLevel.end() ? minTimeMs : found->second);
+    const auto course = courseMetres.find(level);
+    const int64_t quickest =
+        course == courseMetres.end() ? 0 : static_cast<int64_t>(std::ceil(course->second / MaxMetresPerSecond * 1000));
+    return std::max<int64_t>({1, found == minTimeMsByLevel.end() ? minTimeMs : found->second, quickest});
 }
 
 LevelBoards::LevelBoards(Database& database, BoardRules rules) : _database(database), _rules(std::move(rules)) {
@@ -202,6 +206,11 @@ Json LevelBoards::Submit(const std::string& player, const Json& request) {
     const std::string layout = Text(request, "layout");
     if (!level || *level < 0 || !timeMs || layout.empty() || layout.size() > MaxLayoutBytes)
         return Refusal("bad_request");
+    // Only the cities that the games name, so that made-up ones leave nothing behind.
+    if (!_rules.layouts.contains(*level) && !_rules.staleLayouts.contains(*level))
+        return {{"ok", false}, {"error", "unknown_level"}, {"level", *level}};
+    if (*level > FurthestCity(_players, player) + UnsavedCities)
+        return {{"ok", false}, {"error", "not_reached"}, {"level", *level}};
     const auto current = CurrentLayout(*level);
     const auto state =
         _database.Run("SELECT state FROM board_layouts WHERE level = ? AND layout = ?", {*level, layout});

@@ -2,6 +2,7 @@
 
 #include "engine/json/Json.h"
 #include "server/players/Database.h"
+#include "server/players/PlayerStore.h"
 
 namespace Server {
 
@@ -10,10 +11,15 @@ struct BoardRules {
     /// The one layout of each city (by level key) whose times count, and older ones that are refused as stale.
     std::map<int64_t, std::string> layouts;
     std::map<int64_t, std::vector<std::string>> staleLayouts;
-    /// The fastest believable flight, for every city and for some alone; and the slowest one that is kept.
+    /// The fastest believable flight, for every city and for some alone, and never quicker than the city's course
+    /// allows; and the slowest one that is kept.
     int64_t minTimeMs = 5000;
     std::map<int64_t, int64_t> minTimeMsByLevel;
     int64_t maxTimeMs = 30 * 60 * 1000;
+    /// The length of each city's course, from the game's content: no flight covers it faster than
+    /// `MaxMetresPerSecond`.
+    std::map<int64_t, double> courseMetres;
+    static constexpr double MaxMetresPerSecond = 500;
     /// Places that a board keeps.
     int sizeLimit = 1000;
     /// Racers that an empty board starts with, so that it can be paged.
@@ -60,6 +66,7 @@ private:
     Engine::Json Answer(int64_t level, const std::string& player);
 
     Database& _database;
+    PlayerStore _players{_database};
     BoardRules _rules;
     int64_t _now = 0;
 };

@@ -38,9 +38,12 @@ void Save(const FunctionCall& call, const Stored& stored) {
                       {call.playerId, stored.state, int64_t{stored.imports}});
 }
 
+/// The server's bounds; its claims pay by the "race_prizes" of the games' "multiplayer" settings.
 Rules::Limits LimitsOf(const FunctionCall& call) {
     Rules::Limits limits;
     limits.DevTools = call.developer;
+    const Json config = ReadRemoteConfig(call, "multiplayer");
+    limits.Prizes = Rules::PrizesFrom(config.is_object() ? config.value("race_prizes", Json()) : Json());
     return limits;
 }
 
@@ -99,7 +102,7 @@ Json DevWin(const FunctionCall& call, Stored stored, const Rules::Limits& limits
     const Rules::Rules rules = Rules::RulesFrom(call.parameter, limits);
     Rules::State state = Rules::ParseState(stored.state, rules);
     Rules::Settle(state, rules, now);
-    if (!call.developer) return Answer(false, "dev_tools_off", state, rules, now, limits);
+    if (!call.developer) return Answer(false, DeveloperOperationsOff, state, rules, now, limits);
     const auto trophies = Rules::Integer(call.parameter, "trophies");
     if (!trophies || *trophies < 0 || *trophies > MaxTrophiesPerDevWin)
         return Answer(false, Rules::BadRequest, state, rules, now, limits);

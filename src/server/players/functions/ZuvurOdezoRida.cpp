@@ -1,11 +1,14 @@
 #include "server/players/CloudFunction.h"
+#include "server/players/Progress.h"
 #include "server/players/boards/LevelBoards.h"
 
 namespace Server {
 namespace {
 
 Engine::Json ZuvurOdezoRida(const FunctionCall& call) {
-    LevelBoards boards(call.database, BoardRules::FromConfig(ReadRemoteConfig(call, "level_leaderboards")));
+    BoardRules rules = BoardRules::FromConfig(ReadRemoteConfig(call, "level_leaderboards"));
+    rules.courseMetres = CityCourses::Of(call.contentDir).All();
+    LevelBoards boards(call.database, std::move(rules));
     return boards.Serve(call.playerId, call.parameter, call.now.ToUnixMilliseconds());
 }
 

@@ -88,14 +88,18 @@ struct WeeklyLeagues::Seat {
     int below = 0;
 };
 
-WeeklyLeagues::WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer)
-    : _database(database), _ladder(std::move(ladder)), _developer(developer) {
+WeeklyLeagues::WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer, int64_t longestFlightMeters)
+    : _database(database), _ladder(std::move(ladder)), _developer(developer),
+      _longestFlightMeters(std::max<int64_t>(1, longestFlightMeters)) {
     _database.Run("CREATE TABLE IF NOT EXISTS league_clock (id INTEGER PRIMARY KEY CHECK (id = 1), "
                   "shift_ms INTEGER NOT NULL)");
     _database.Run("CREATE TABLE IF NOT EXISTS league_players (player TEXT PRIMARY KEY REFERENCES players "
                   "ON DELETE CASCADE, nickname TEXT NOT NULL DEFAULT '', icon INTEGER NOT NULL DEFAULT 0, "
                   "league INTEGER NOT NULL DEFAULT 0, highest INTEGER NOT NULL DEFAULT 0, "
-                  "seq INTEGER NOT NULL DEFAULT 0, join_requested INTEGER NOT NULL DEFAULT 0)");
+                  "seq INTEGER NOT NULL DEFAULT 0, join_requested INTEGER NOT NULL DEFAULT 0, "
+                  "flown_until_ms INTEGER NOT NULL DEFAULT 0)");
+    if (_database.Run("SELECT 1 FROM pragma_table_info('league_players') WHERE name = 'flown_until_ms'").empty())
+        _database.Run("ALTER TABLE league_players ADD COLUMN flown_until_ms INTEGER NOT NULL DEFAULT 0");
     _database.Run("CREATE TABLE IF NOT EXISTS league_groups (id INTEGER PRIMARY KEY, week INTEGER NOT NULL, "
                   "league INTEGER NOT NULL, opened_ms INTEGER NOT NULL, recruit_end_ms INTEGER NOT NULL, "
                   "seed INTEGER NOT NULL, size INTEGER NOT NULL, filled INTEGER NOT NULL DEFAULT 0, "
@@ -144,6 +148,24 @@ void WeeklyLeagues::EnsurePlayer(const std::string& player) {
 int64_t WeeklyLeagues::ClockShift() {
     const auto rows = _database.Run("SELECT shift_ms FROM league_clock WHERE id = 1");
     return rows.empty() ? 0 : ToLong(rows[0][0]);
+}
+
+bool WeeklyLeagues::UndoDeveloperShift(int64_t nowMs) {
+    if (ClockShift() == 0) return false;
+    const int64_t week = WeekOf(nowMs);
+    // A player goes back to the league of the first week that had not ended.
+    _database.Run("UPDATE league_players SET league = (SELECT r.league FROM league_results r WHERE r.player = "
+                  "league_players.player AND r.week >= ? ORDER BY r.week LIMIT 1) WHERE player IN "
+                  "(SELECT player FROM league_results WHERE week >= ?)",
+                  {week, week});
+    _database.Run("DELETE FROM league_results WHERE week >= ?", {week});
+    _database.Run("UPDATE league_players SET highest = MAX(league, COALESCE((SELECT MAX(MAX(r.league, r.new_league)) "
+                  "FROM league_results r WHERE r.player = league_players.player), 0))");
+    _database.Run("DELETE FROM league_seats WHERE group_id IN (SELECT id FROM league_groups WHERE week > ?)", {week});
+    _database.Run("DELETE FROM league_groups WHERE week > ?", {week});
+    _database.Run("UPDATE league_groups SET settled = 0 WHERE week = ?", {week});
+    _database.Run("DELETE FROM league_clock");
+    return true;
 }
 
 int WeeklyLeagues::WeekOf(int64_t atMs) const {
@@ -375,13 +397,27 @@ Json WeeklyLeagues::Add(const std::string& player, const Json& request) {
     if (!meters || !seq || *meters < 0 || *meters > MaxAddMeters || *seq < 1 || *seq > INT32_MAX)
         return Refusal("bad_request");
     // A batch that was counted before comes again when its answer was lost: it is answered, not counted.
-    if (*seq <= Seq(player)) return Snapshot(player);
+    const int64_t last = Seq(player);
+    if (*seq <= last) return Snapshot(player);
+    // A batch's seq is the last one plus its flights.
+    const int64_t flights = *seq - last;
+    if (flights > MaxFlightsPerAdd) return Refusal("bad_request");
     const auto group = Membership(player);
     // Flights during recruiting do not count; refused, the batch stays with the game and comes again later.
     if (group && _now < group->recruitEndMs) return Refusal("recruiting");
-    if (group)
+    if (group) {
+        // No more flights than there was time for, after a few at once; none longer than the longest course that
+        // the player has reached. An honest batch is never cut: it is what the game flew.
+        const int64_t from = std::max(
+            ToLong(_database.Run("SELECT flown_until_ms FROM league_players WHERE player = ?", {player})[0][0]),
+            _now - MaxFlightsAtOnce * MinFlightMs);
+        const int64_t flown = std::min(flights, std::max<int64_t>(0, _now - from) / MinFlightMs);
+        const int64_t counted = std::min(*meters, flown * _longestFlightMeters);
+        _database.Run("UPDATE league_players SET flown_until_ms = ? WHERE player = ?",
+                      {from + flown * MinFlightMs, player});
         _database.Run("UPDATE league_seats SET meters = meters + ? WHERE group_id = ? AND player = ?",
-                      {*meters, group->id, player});
+                      {counted, group->id, player});
+    }
     // Without a group nothing is counted, and the games count no flight until they have one.
     _database.Run("UPDATE league_players SET seq = ? WHERE player = ?", {*seq, player});
     return Snapshot(player);
@@ -411,7 +447,7 @@ Json WeeklyLeagues::Claim(const std::string& player, const Json& request) {
 }
 
 Json WeeklyLeagues::Developer(const std::string& player, const std::string& op, const Json& request) {
-    if (!_developer) return Refusal("developer_only");
+    if (!_developer) return Refusal(DeveloperOperationsOff);
     if (op == "dev_meters") {
         const auto meters = Integer(request, "meters");
         if (!meters || *meters < 0 || *meters > MaxAddMeters) return Refusal("bad_request");

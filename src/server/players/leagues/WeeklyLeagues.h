@@ -28,10 +28,10 @@ struct LeagueLadder {
 /// recruits for a few minutes after it was opened, and then bots and seeded racers take its free seats for the week.
 ///
 ///     league_clock    the developers' shift of the leagues' clock, in ms (one row)
-///     league_players  per player: name, icon, league, highest league, last counted `seq`, asked to join
-///     league_groups   per group: week, league, when it was opened and stops recruiting, seed, size
-///     league_seats    per seat of a group, numbered from 1 for good: a player's metres, or a bot's pick and avatar
-///     league_results  per player and finished week: league, next league, place, metres, the winner's, claimed
+///     league_players  per player: name, icon, league, highest league, last counted `seq`, until when its flights are
+///     counted, asked to join league_groups   per group: week, league, when it was opened and stops recruiting, seed,
+///     size league_seats    per seat of a group, numbered from 1 for good: a player's metres, or a bot's pick and
+///     avatar league_results  per player and finished week: league, next league, place, metres, the winner's, claimed
 class WeeklyLeagues {
 public:
     static constexpr int64_t WeekMs = 7 * 24 * 3600 * 1000LL;
@@ -41,11 +41,23 @@ public:
     /// The most that one add may carry, so that a forged request cannot make a week unwinnable.
     static constexpr int64_t MaxAddMeters = 10'000'000;
     static constexpr int MaxDevShiftHours = 24 * 7 * 52;
+    /// The most flights that one batch of adds may stand for.
+    static constexpr int64_t MaxFlightsPerAdd = 1000;
+    /// No flight, from the launch to the next one, is quicker than this; and no more than so many are counted at
+    /// once, as a game that was away sends them.
+    static constexpr int64_t MinFlightMs = 5000;
+    static constexpr int64_t MaxFlightsAtOnce = 10;
 
-    WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer);
+    /// `longestFlightMeters` is the most that one flight may count.
+    WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer, int64_t longestFlightMeters = MaxAddMeters);
 
     /// One request of the games' "LeaguesProd" function, at `nowMs` of the system clock. Always an object with "ok".
     Engine::Json Serve(const std::string& player, const Engine::Json& request, int64_t nowMs);
+
+    /// Puts the leagues back on the system clock after developers moved it, as a server started without developer
+    /// mode does: the shift goes, and so do the groups of weeks still to come and the results of weeks that have not
+    /// ended at `nowMs`, with the leagues that they moved their players to. True when there was a shift to undo.
+    bool UndoDeveloperShift(int64_t nowMs);
 
     /// A bot's metres at `atMs` of its week: the same for every caller, and never falling.
     static int64_t BotMeters(int64_t seed, int seat, int league, int64_t weekStartMs, int64_t atMs);
@@ -83,6 +95,7 @@ private:
     Database& _database;
     LeagueLadder _ladder;
     bool _developer;
+    int64_t _longestFlightMeters;
     int64_t _now = 0;
 };
 

@@ -250,7 +250,7 @@ Json SeasonBoard::Claim(const std::string& player, const Json& request) {
 }
 
 Json SeasonBoard::EndSeason(bool developer) {
-    if (!developer) return Refusal("dev_tools_off");
+    if (!developer) return Refusal(DeveloperOperationsOff);
     const int64_t ended = _version;
     _version += 1;
     _startedMs = _now;
