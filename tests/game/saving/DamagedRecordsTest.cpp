@@ -1,9 +1,17 @@
 #include "engine/platform/Preferences.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/leagues/WeeklyLeaguesService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/piggy/PiggyBankService.h"
+#include "game/saving/PrefsHooks.h"
 #include "game/saving/SaveController.h"
+#include "game/shop/PurchaseService.h"
+#include "game/shop/daily/DailyShopService.h"
+#include "sdk/store/LocalStore.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -70,6 +78,133 @@ TEST_F(DamagedRecordsTest, AWalletThatCannotBeReadWhollyIsNotReplacedByTheServer
     RelaunchWith({{"Currency", R"({"Balances":{"Coins":1500,"Gold":3},"CoinsMultiplier":1})"}});
     EXPECT_EQ(Balance(Currency::Coins), 1500);
     EXPECT_TRUE(GameLog().Has("unknown currency 'Gold'"));
+}
+
+TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside) {
+    BootToLobby();
+    Progress().tamagotchi.currentLevel = 3;
+    Get<SaveController>().SaveGame();
+    Json progress = ToJson(Progress(), JsonForm::FieldBased);
+    progress["tamagotchi"]["foodProgress"] = -3;
+    Json leagues = ToJson(Get<WeeklyLeaguesService>().Data());
+    leagues["IntroShown"] = true;
+    leagues["ClaimGranted"] = {"x"};
+    const int64_t day = Get<DailyShopService>().CurrentPeriod();
+
+    struct Case {
+        std::string key, text, damage;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"Currency", R"({"Balances":{"Coins":255995,"Skipits":"three","Rubies":40}})", "Skipits",
+         [&] {
+             EXPECT_EQ(Balance(Currency::Coins), 255'995), EXPECT_EQ(Balance(Currency::Rubies), 40);
+             EXPECT_EQ(Balance(Currency::Skipits), 0);
+         }},
+        {"Currency", R"({"Balances":{"Coins":255995,"MpDollar":-500}})", "MpDollar",
+         [&] { EXPECT_EQ(Balance(Currency::Coins), 255'995), EXPECT_EQ(Balance(Currency::MpDollar), 0); }},
+        {"Currency", R"({"Balances":[1,2],"CoinsMultiplier":1})", "Balances",
+         [&] { EXPECT_EQ(Balance(Currency::Coins), 0); }},
+        {"RazUvorOziz", DumpJson(progress), "tamagotchi.foodProgress",
+         [&] {
+             EXPECT_EQ(Progress().tamagotchi.currentLevel, 3), EXPECT_EQ(Progress().tamagotchi.foodProgress, 0u);
+             EXPECT_FALSE(GameLog().Has("Starting anew"));
+         }},
+        {"Purchases", R"({"Delivered":["t1",{"id":"t2"},"t3"]})", "Delivered[1]",
+         [&] { EXPECT_EQ(Get<PurchaseService>().Data().Delivered, (std::vector<std::string>{"t1", "t3"})); }},
+        {"Purchases", R"({"Delivered":4,"Pending":[]})", "Delivered",
+         [&] { EXPECT_TRUE(Get<PurchaseService>().Data().Delivered.empty()); }},
+        {"WeeklyLeagues.Prod", DumpJson(leagues), "ClaimGranted[0]",
+         [&] {
+             EXPECT_TRUE(Get<WeeklyLeaguesService>().Data().IntroShown);
+             EXPECT_TRUE(Get<WeeklyLeaguesService>().Data().ClaimGranted.empty());
+         }},
+        {"DailyShop",
+         fmt::format(R"({{"day":{0},"shownPeriod":{0},"slots":[{{"rarity":"Mythic","itemId":"a"}},)"
+                     R"({{"rarity":"Rare","itemId":"b"}}]}})",
+                     day),
+         "slots[0].rarity",
+         [&] {
+             const auto& slots = Get<DailyShopService>().Data().slots;
+             ASSERT_EQ(slots.size(), 2u);
+             EXPECT_EQ(slots[0]->itemId, "a"), EXPECT_EQ(slots[1]->itemId, "b");
+             EXPECT_EQ(slots[1]->rarity, SwagRarity::Rare);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.text);
+        const size_t logged = GameLog().Count("is damaged in");
+        RelaunchWith({{c.key, c.text}});
+        c.check();
+        EXPECT_EQ(GameLog().Count("is damaged in"), logged + 1) << "logged once";
+        EXPECT_TRUE(GameLog().Has(fmt::format("The record '{}' is damaged in 1 places", c.key)));
+        EXPECT_TRUE(GameLog().Has(c.damage));
+        EXPECT_FALSE(PrefsHooks::ResetKeys().contains(c.key)) << "no reset";
+        bool keptAside = false;
+        for (const auto& file : std::filesystem::directory_iterator(Game().DataDir()))
+            keptAside |= file.path().filename().string().starts_with("preferences.journal." + c.key + ".damaged-") &&
+                         Files::ReadText(file.path()) == c.text;
+        EXPECT_TRUE(keptAside);
+    }
+}
+
+TEST_F(DamagedRecordsTest, ARecordUnreadableAsAWholeIsNeverPushedOverTheServersCopy) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 131'155);
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+    const std::string onServer = Preferences::GetString("Currency");
+
+    RelaunchWith({{"Currency", "{\"Balances\":"}});
+    EXPECT_TRUE(GameLog().Has("The record 'Currency' is unreadable"));
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+    Json answer = Await(Get<PlayFabSession>().GetUserDataAsync({"Currency"}, {}, {})).Data;
+    EXPECT_EQ(answer["Data"]["Currency"]["Value"], onServer) << "the fresh wallet was pushed over the server's";
+
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Balance(Currency::Coins), 131'155) << "the server's copy is taken at the next start";
+    EXPECT_FALSE(PrefsHooks::ResetKeys().contains("Currency"));
+}
+
+TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {
+    BootToLobby();
+    Json tournament = ToJson(Get<TournamentService>().Data());
+    tournament["Active"] = true, tournament["SoloCoins"] = -1, tournament["TournamentCoins"] = 50;
+    Json piggy = ToJson(Get<PiggyBankService>().Data());
+    piggy["StoredBalance"] = -1e300;
+    PurchaseData order;
+    order.Pending.push_back({"coins_pack_1", {MakeReward(Currency::Coins, 1e308)}});
+
+    struct Case {
+        std::string key, text, logged;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"Tournament", DumpJson(tournament), "solo wallet of -1 Coins is out of range",
+         [&] { EXPECT_EQ(Balance(Currency::Coins), 0) << "the solo wallet comes back at the start"; }},
+        {"PiggyBank", DumpJson(piggy), "piggy bank of -1e+300 Coins is out of range",
+         [&] { EXPECT_EQ(Get<PiggyBankService>().StoredBalance(), 0); }},
+        {"Purchases", ToJsonText(order), "pending order of 1e+308 Coins is out of range",
+         [&] {
+             Game().WaitUntil([&] { return Get<Sdk::LocalStore>().Unfinished().empty(); }, "the delivery");
+             EXPECT_EQ(Balance(Currency::Coins), MaxBalance);
+             EXPECT_THAT(Preferences::GetString("Currency"), testing::Not(testing::HasSubstr("e+308")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Get<CurrencyService>().SetBalance(Currency::Coins, 0);
+        // The store charged for the order before the game ended; only the last case has an order to pay it.
+        Files::Write(Game().DataDir() / "store_receipts.jsonl",
+                     c.key == "Purchases" ? R"({"call":"purchase","transactionId":"t1","productId":"coins_pack_1"})"
+                                            "\n"
+                                          : "");
+        RelaunchWith({{c.key, c.text}});
+        c.check();
+        EXPECT_TRUE(GameLog().Has(c.logged));
+    }
 }
 
 } // namespace

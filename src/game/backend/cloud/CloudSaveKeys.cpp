@@ -25,7 +25,8 @@ bool IsValid(const std::string& key, std::string_view text) {
             PrefsHooks::LoadAsDeclared(key, json);
             return true;
         }
-        FromJson<RazUvorOziz>(json, JsonForm::FieldBased);
+        RazUvorOziz progress;
+        PopulateSalvaging(progress, json, JsonForm::FieldBased, key);
         return JsonMembers::Integer(json, "economyLevelIndex") && JsonMembers::Integer(json, "currentLevel");
     } catch (const JsonError&) {
         return false;

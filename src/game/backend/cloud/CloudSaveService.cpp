@@ -7,6 +7,7 @@
 #include "game/common/Collections.h"
 #include "game/economy/EconomyService.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/saving/PrefsHooks.h"
 #include "game/saving/RazUvorOziz.h"
 
 namespace Vostrelin {
@@ -107,10 +108,14 @@ void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std
         Log::Warning("[CloudSave] The server's data version {} is older than {}, which this device has seen: it was "
                      "restored from a backup, or reset. Its records replace none here; the local ones are pushed.",
                      pull.DataVersion, _meta.Meta().DataVersion);
+    const std::set<std::string> reset = PrefsHooks::ResetKeys();
     for (const std::string& key : _keys) {
         if (pull.Values.contains(key)) ++report.Pulled;
-        const std::optional<std::string> local = ValidLocalText(key);
+        // A record that was reset for damage is no newer state: it stands back for the server's copy.
+        const bool wasReset = reset.contains(key);
+        const std::optional<std::string> local = wasReset ? std::nullopt : ValidLocalText(key);
         const std::optional<std::string> server = ValidServerText(pull, key);
+        if (wasReset && (!server || HashOf(server) == HashOf(ValidLocalText(key)))) PrefsHooks::ForgetReset(key);
         // This device's own write, whose answer was lost.
         if (server && _meta.WasSent(key, HashOf(server))) _meta.MarkSynced(key, *server);
 
@@ -127,7 +132,9 @@ void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std
             if (HashOf(local) == last) _meta.Forget(key);
             break;
         case CloudSaveDecision::TakeServer:
-            if (TakeServer(key, local, server.value(), earlyReads)) ++report.ServerWon;
+            if (!TakeServer(key, local, server.value(), earlyReads)) break;
+            ++report.ServerWon;
+            if (wasReset) PrefsHooks::ForgetReset(key);
             break;
         }
     }
