@@ -4,6 +4,8 @@
 #include "engine/platform/Files.h"
 #include "tests/support/GameTest.h"
 
+#include <gmock/gmock.h>
+
 namespace Vostrelin {
 namespace {
 

@@ -14,6 +14,8 @@
 #include "sdk/store/LocalStore.h"
 #include "tests/support/GameTest.h"
 
+#include <gmock/gmock.h>
+
 namespace Vostrelin {
 namespace {
 
@@ -98,16 +100,16 @@ TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside)
     const Case cases[] = {
         {"Currency", R"({"Balances":{"Coins":255995,"Skipits":"three","Rubies":40}})", "Skipits",
          [&] {
-             EXPECT_EQ(Balance(Currency::Coins), 255'995), EXPECT_EQ(Balance(Currency::Rubies), 40);
+             EXPECT_EQ(Balance(Currency::Coins), 255'995); EXPECT_EQ(Balance(Currency::Rubies), 40);
              EXPECT_EQ(Balance(Currency::Skipits), 0);
          }},
         {"Currency", R"({"Balances":{"Coins":255995,"MpDollar":-500}})", "MpDollar",
-         [&] { EXPECT_EQ(Balance(Currency::Coins), 255'995), EXPECT_EQ(Balance(Currency::MpDollar), 0); }},
+         [&] { EXPECT_EQ(Balance(Currency::Coins), 255'995); EXPECT_EQ(Balance(Currency::MpDollar), 0); }},
         {"Currency", R"({"Balances":[1,2],"CoinsMultiplier":1})", "Balances",
          [&] { EXPECT_EQ(Balance(Currency::Coins), 0); }},
         {"RazUvorOziz", DumpJson(progress), "tamagotchi.foodProgress",
          [&] {
-             EXPECT_EQ(Progress().tamagotchi.currentLevel, 3), EXPECT_EQ(Progress().tamagotchi.foodProgress, 0u);
+             EXPECT_EQ(Progress().tamagotchi.currentLevel, 3); EXPECT_EQ(Progress().tamagotchi.foodProgress, 0u);
              EXPECT_FALSE(GameLog().Has("Starting anew"));
          }},
         {"Purchases", R"({"Delivered":["t1",{"id":"t2"},"t3"]})", "Delivered[1]",
@@ -127,7 +129,7 @@ TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside)
          [&] {
              const auto& slots = Get<DailyShopService>().Data().slots;
              ASSERT_EQ(slots.size(), 2u);
-             EXPECT_EQ(slots[0]->itemId, "a"), EXPECT_EQ(slots[1]->itemId, "b");
+             EXPECT_EQ(slots[0]->itemId, "a"); EXPECT_EQ(slots[1]->itemId, "b");
              EXPECT_EQ(slots[1]->rarity, SwagRarity::Rare);
          }},
     };
@@ -143,7 +145,7 @@ TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside)
         bool keptAside = false;
         for (const auto& file : std::filesystem::directory_iterator(Game().DataDir()))
             keptAside |= file.path().filename().string().starts_with("preferences.journal." + c.key + ".damaged-") &&
-                         Files::ReadText(file.path()) == c.text;
+                         Files::Read(file.path()) == c.text;
         EXPECT_TRUE(keptAside);
     }
 }
