@@ -49,6 +49,11 @@ void NoteReset(std::string_view key, std::string_view text, std::string_view pro
     if (keys.emplace(key).second) StoreResetKeys(keys);
 }
 
+void NoteReplaced(std::string_view key, std::string_view text) {
+    Engine::Log::Warning("[Saving] The record '{}' is unreadable, and the server's copy replaces it.{}", key,
+                         SetAsideNote(key, text));
+}
+
 std::set<std::string> ResetKeys() {
     try {
         return Engine::FromJsonText<std::set<std::string>>(Engine::Preferences::GetString(ResetKeysKey, "[]"));

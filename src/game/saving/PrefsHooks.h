@@ -20,6 +20,9 @@ void NoteRepairs(std::string_view key, std::string_view text, const std::vector<
 /// The stored text of `key` could not be read at all, and the record starts from its defaults: logs it, keeps the
 /// text beside the store, and remembers the key, so that the cloud save prefers a server copy to the fresh record.
 void NoteReset(std::string_view key, std::string_view text, std::string_view problem);
+/// The stored text of `key` could not be read at all, and the server's copy replaces it: logs it, and keeps the text
+/// beside the store.
+void NoteReplaced(std::string_view key, std::string_view text);
 /// Keys whose record was reset and has not yet been replaced by, or offered to, the server. Kept on disk.
 std::set<std::string> ResetKeys();
 /// The cloud save has settled a reset record: taken the server's copy, or found none there.

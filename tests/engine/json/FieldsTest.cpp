@@ -86,24 +86,33 @@ TEST(Fields, SalvagingKeepsEveryFieldAndEntryThatCanBeReadAndNamesTheOthers) {
     };
     const Case cases[] = {
         {R"({"Ticks":"three","Weight":2,"Days":[7]})",
-         [](const Diary& d) { EXPECT_EQ(d.ticks, 0); EXPECT_EQ(d.weight, 2); EXPECT_EQ(d.days, std::vector{7}); },
+         [](const Diary& d) {
+             EXPECT_EQ(d.ticks, 0);
+             EXPECT_EQ(d.weight, 2);
+             EXPECT_EQ(d.days, std::vector{7});
+         },
          {"diary: Ticks: expected a whole number"}},
         {R"({"Days":[4,"x",-2,{}],"Note":"kept"})",
-         [](const Diary& d) { EXPECT_EQ(d.days, (std::vector{4, -2})); EXPECT_EQ(d.note, "kept"); },
+         [](const Diary& d) {
+             EXPECT_EQ(d.days, (std::vector{4, -2}));
+             EXPECT_EQ(d.note, "kept");
+         },
          {"diary: Days[1]: expected a whole number", "diary: Days[3]: expected a whole number"}},
         {R"({"Days":5,"Counts":{"Calm":2,"Sad":3,"Angry":"x"},"Mood":"Angry"})",
          [](const Diary& d) {
              EXPECT_EQ(d.days, (std::vector{1, 2, 3})) << "the field keeps its default";
-             EXPECT_EQ(d.counts, (OrderedMap<Mood, int>{{Mood::Calm, 2}})); EXPECT_EQ(d.mood, Mood::Angry);
+             EXPECT_EQ(d.counts, (OrderedMap<Mood, int>{{Mood::Calm, 2}}));
+             EXPECT_EQ(d.mood, Mood::Angry);
          },
          {"diary: Days: expected a list", "diary: Counts.Sad: \"Sad\" is none of None, Calm, Angry",
           "diary: Counts.Angry: expected a whole number"}},
         {R"({"Snack":{"type":"Apple","bites":"many"},"Weight":[1]})",
          [](const Diary& d) {
              ASSERT_TRUE(d.snack);
-             EXPECT_EQ(dynamic_cast<const Apple&>(*d.snack).bites, 3); EXPECT_EQ(d.weight, 0.1f);
+             EXPECT_EQ(dynamic_cast<const Apple&>(*d.snack).bites, 3);
+             EXPECT_EQ(d.weight, 0.1f);
          },
-         {"diary: Snack.bites: expected a whole number", "diary: Weight: expected a number"}},
+         {"diary: Weight: expected a number", "diary: Snack.bites: expected a whole number"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

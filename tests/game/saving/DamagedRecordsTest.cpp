@@ -1,3 +1,4 @@
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/backend/cloud/CloudSaveService.h"
@@ -31,6 +32,14 @@ protected:
         Game().KillAndRestart();
         Game().WaitForState("LobbyState", 60);
         Game().WaitUntil([this] { return Get<LevelController>().IsLevelReady(); }, "the city");
+    }
+    /// The text stands beside the journal, as the journal's own damaged copies do.
+    bool KeptAside(const std::string& key, const std::string& text) {
+        for (const auto& file : std::filesystem::directory_iterator(Game().DataDir()))
+            if (file.path().filename().string().starts_with("preferences.journal." + key + ".damaged-") &&
+                Files::Read(file.path()) == text)
+                return true;
+        return false;
     }
 };
 
@@ -93,23 +102,31 @@ TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside)
     leagues["ClaimGranted"] = {"x"};
     const int64_t day = Get<DailyShopService>().CurrentPeriod();
 
+    // A field that cannot be read is a repair, told with the record and kept aside; one out of range is clamped.
     struct Case {
         std::string key, text, damage;
         std::function<void()> check;
+        bool repair = true;
     };
     const Case cases[] = {
         {"Currency", R"({"Balances":{"Coins":255995,"Skipits":"three","Rubies":40}})", "Skipits",
          [&] {
-             EXPECT_EQ(Balance(Currency::Coins), 255'995); EXPECT_EQ(Balance(Currency::Rubies), 40);
+             EXPECT_EQ(Balance(Currency::Coins), 255'995);
+             EXPECT_EQ(Balance(Currency::Rubies), 40);
              EXPECT_EQ(Balance(Currency::Skipits), 0);
          }},
-        {"Currency", R"({"Balances":{"Coins":255995,"MpDollar":-500}})", "MpDollar",
-         [&] { EXPECT_EQ(Balance(Currency::Coins), 255'995); EXPECT_EQ(Balance(Currency::MpDollar), 0); }},
+        {"Currency", R"({"Balances":{"Coins":255995,"MpDollar":-500}})", "balance of -500 MpDollar is out of range",
+         [&] {
+             EXPECT_EQ(Balance(Currency::Coins), 255'995);
+             EXPECT_EQ(Balance(Currency::MpDollar), 0);
+         },
+         false},
         {"Currency", R"({"Balances":[1,2],"CoinsMultiplier":1})", "Balances",
          [&] { EXPECT_EQ(Balance(Currency::Coins), 0); }},
         {"RazUvorOziz", DumpJson(progress), "tamagotchi.foodProgress",
          [&] {
-             EXPECT_EQ(Progress().tamagotchi.currentLevel, 3); EXPECT_EQ(Progress().tamagotchi.foodProgress, 0u);
+             EXPECT_EQ(Progress().tamagotchi.currentLevel, 3);
+             EXPECT_EQ(Progress().tamagotchi.foodProgress, 0u);
              EXPECT_FALSE(GameLog().Has("Starting anew"));
          }},
         {"Purchases", R"({"Delivered":["t1",{"id":"t2"},"t3"]})", "Delivered[1]",
@@ -129,44 +146,35 @@ TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside)
          [&] {
              const auto& slots = Get<DailyShopService>().Data().slots;
              ASSERT_EQ(slots.size(), 2u);
-             EXPECT_EQ(slots[0]->itemId, "a"); EXPECT_EQ(slots[1]->itemId, "b");
+             EXPECT_EQ(slots[0]->itemId, "a");
+             EXPECT_EQ(slots[1]->itemId, "b");
              EXPECT_EQ(slots[1]->rarity, SwagRarity::Rare);
          }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key + " " + c.text);
-        const size_t logged = GameLog().Count("is damaged in");
+        const std::string told = c.repair ? fmt::format("The record '{}' is damaged in 1 places", c.key) : c.damage;
+        const size_t logged = GameLog().Count(told);
         RelaunchWith({{c.key, c.text}});
         c.check();
-        EXPECT_EQ(GameLog().Count("is damaged in"), logged + 1) << "logged once";
-        EXPECT_TRUE(GameLog().Has(fmt::format("The record '{}' is damaged in 1 places", c.key)));
+        EXPECT_EQ(GameLog().Count(told), logged + 1) << "logged once";
         EXPECT_TRUE(GameLog().Has(c.damage));
         EXPECT_FALSE(PrefsHooks::ResetKeys().contains(c.key)) << "no reset";
-        bool keptAside = false;
-        for (const auto& file : std::filesystem::directory_iterator(Game().DataDir()))
-            keptAside |= file.path().filename().string().starts_with("preferences.journal." + c.key + ".damaged-") &&
-                         Files::Read(file.path()) == c.text;
-        EXPECT_TRUE(keptAside);
+        if (c.repair) EXPECT_TRUE(KeptAside(c.key, c.text));
     }
 }
 
-TEST_F(DamagedRecordsTest, ARecordUnreadableAsAWholeIsNeverPushedOverTheServersCopy) {
+TEST_F(DamagedRecordsTest, ARecordUnreadableAsAWholeGivesWayToTheServersCopyAndIsKeptAside) {
     BootToLobby();
     Get<CurrencyService>().SetBalance(Currency::Coins, 131'155);
     Game().Wait(0.5);
     ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
-    const std::string onServer = Preferences::GetString("Currency");
 
-    RelaunchWith({{"Currency", "{\"Balances\":"}});
-    EXPECT_TRUE(GameLog().Has("The record 'Currency' is unreadable"));
-    Game().Wait(0.5);
-    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
-    Json answer = Await(Get<PlayFabSession>().GetUserDataAsync({"Currency"}, {}, {})).Data;
-    EXPECT_EQ(answer["Data"]["Currency"]["Value"], onServer) << "the fresh wallet was pushed over the server's";
-
-    Game().KillAndRestart();
-    Game().WaitForBoot();
-    EXPECT_EQ(Balance(Currency::Coins), 131'155) << "the server's copy is taken at the next start";
+    const std::string torn = R"({"Balances":{"Coins":2559)";
+    RelaunchWith({{"Currency", torn}});
+    EXPECT_EQ(Balance(Currency::Coins), 131'155);
+    EXPECT_EQ(GameLog().Count("The record 'Currency' is unreadable"), 1);
+    EXPECT_TRUE(KeptAside("Currency", torn));
     EXPECT_FALSE(PrefsHooks::ResetKeys().contains("Currency"));
 }
 

@@ -1,5 +1,6 @@
 #include "game/backend/cloud/CloudSaveKeys.h"
 
+#include "engine/core/LogHush.h"
 #include "game/backend/JsonMembers.h"
 #include "game/saving/PrefsHooks.h"
 #include "game/saving/RazUvorOziz.h"
@@ -20,6 +21,8 @@ const std::vector<std::string>& All() {
 bool IsValid(const std::string& key, std::string_view text) {
     const Json json = JsonMembers::TryParse(text);
     if (!json.is_object()) return false;
+    // What reading finds to repair is told once, when the owner reads the record.
+    const Log::Hush hush;
     try {
         if (key != Progress) {
             PrefsHooks::LoadAsDeclared(key, json);

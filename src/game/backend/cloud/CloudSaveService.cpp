@@ -1,6 +1,7 @@
 #include "game/backend/cloud/CloudSaveService.h"
 
 #include "engine/core/Enum.h"
+#include "engine/core/LogHush.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
@@ -24,6 +25,15 @@ int64_t MillisecondsSince(double startSeconds) {
 std::optional<std::string> ValidLocalText(const std::string& key) {
     std::string text = Preferences::GetString(key);
     return CloudSaveKeys::IsValid(key, text) ? std::optional(std::move(text)) : std::nullopt;
+}
+
+/// As the owner reads it, a field that cannot be read keeping its default; what it repairs is told when the owner does.
+RazUvorOziz ReadProgress(const std::string& text) {
+    const Log::Hush hush;
+    RazUvorOziz progress;
+    PopulateSalvaging(progress, ParseJson(text, CloudSaveKeys::Progress), JsonForm::FieldBased,
+                      CloudSaveKeys::Progress);
+    return progress;
 }
 
 } // namespace
@@ -158,6 +168,10 @@ bool CloudSaveService::TakeServer(const std::string& key, const std::optional<st
         if (wasRead) _analytics.Error("boot", key, "early_read");
         return false;
     }
+    // A stored text that the game cannot read is kept aside before the server's copy takes its place.
+    if (const std::string stored = Preferences::GetString(key);
+        !local && !stored.empty() && !CloudSaveKeys::IsValid(key, stored))
+        PrefsHooks::NoteReplaced(key, stored);
     Preferences::SetString(key, key == CloudSaveKeys::Progress && local ? NormalizeLevel(*local, server) : server);
     // The text as it was pulled, so that a normalised record is dirty and goes back to the server.
     _meta.MarkSynced(key, server);
@@ -166,9 +180,9 @@ bool CloudSaveService::TakeServer(const std::string& key, const std::optional<st
 }
 
 std::string CloudSaveService::NormalizeLevel(const std::string& localJson, const std::string& serverJson) {
-    const LevelPair device = LevelPair::Of(FromJsonText<RazUvorOziz>(localJson, JsonForm::FieldBased));
+    const LevelPair device = LevelPair::Of(ReadProgress(localJson));
     const LevelPair base = _meta.Meta().SyncedLevel.value_or(device);
-    auto record = FromJsonText<RazUvorOziz>(serverJson, JsonForm::FieldBased);
+    RazUvorOziz record = ReadProgress(serverJson);
     const LevelPair edited = LevelPair::Of(record);
     const std::optional<int> target = LevelJump::TargetLevelId(base, edited);
     if (!target || _levels.LevelCount() < 1) return serverJson;
