@@ -13,6 +13,7 @@
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "sdk/store/LocalStore.h"
+#include "server/Backend.h"
 #include "tests/support/GameTest.h"
 
 #include <gmock/gmock.h>
@@ -175,6 +176,32 @@ TEST_F(DamagedRecordsTest, ARecordUnreadableAsAWholeGivesWayToTheServersCopyAndI
     EXPECT_EQ(Balance(Currency::Coins), 131'155);
     EXPECT_EQ(GameLog().Count("The record 'Currency' is unreadable"), 1);
     EXPECT_TRUE(KeptAside("Currency", torn));
+    EXPECT_FALSE(PrefsHooks::ResetKeys().contains("Currency"));
+}
+
+TEST_F(DamagedRecordsTest, ARecordResetWhileTheServerWasAwayIsNeverPushedOverItsCopy) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 131'155);
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+    const std::string onServer = Preferences::GetString("Currency");
+
+    Game().EmbeddedServer().SetFault({.kind = Server::Fault::Kind::Down, .status = 500, .pathPrefix = "/Client/"});
+    const std::string torn = R"({"Balances":{"Coins":2559)";
+    RelaunchWith({{"Currency", torn}});
+    EXPECT_EQ(Balance(Currency::Coins), 0) << "nothing else could be had";
+    EXPECT_EQ(GameLog().Count("The record 'Currency' is unreadable and starts from its defaults"), 1);
+    EXPECT_TRUE(KeptAside("Currency", torn));
+    Get<CurrencyService>().SetBalance(Currency::Coins, 40);
+
+    Game().EmbeddedServer().SetFault({});
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Balance(Currency::Coins), 131'155) << "the fresh wallet won over the server's";
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+    const Json answer = Await(Get<PlayFabSession>().GetUserDataAsync({"Currency"}, {}, {})).Data;
+    EXPECT_EQ(answer["Data"]["Currency"]["Value"], onServer);
     EXPECT_FALSE(PrefsHooks::ResetKeys().contains("Currency"));
 }
 
