@@ -19,7 +19,7 @@ protected:
     explicit AbstractService(std::string prefsKey) : _prefsKey(std::move(prefsKey)) {
         PrefsHooks::DeclareRecord(_prefsKey, [](const Engine::Json& json) {
             TData data{};
-            Engine::PopulateSalvaging(data, json, Engine::JsonForm::General, "record");
+            return Engine::PopulateSalvaging(data, json, Engine::JsonForm::General, "record");
         });
     }
 

@@ -81,9 +81,10 @@ void DeclareRecord(const std::string& key, Loader loader) {
     Engine::GetSystem<Registry>().loaders[key] = loader;
 }
 
-void LoadAsDeclared(const std::string& key, const Engine::Json& json) {
+std::vector<std::string> LoadAsDeclared(const std::string& key, const Engine::Json& json) {
     const auto& loaders = Engine::GetSystem<Registry>().loaders;
-    if (const auto found = loaders.find(key); found != loaders.end()) found->second(json);
+    if (const auto found = loaders.find(key); found != loaders.end()) return found->second(json);
+    return {};
 }
 
 } // namespace Vostrelin::PrefsHooks

@@ -28,10 +28,11 @@ std::set<std::string> ResetKeys();
 /// The cloud save has settled a reset record: taken the server's copy, or found none there.
 void ForgetReset(const std::string& key);
 
-/// Tells how a key's owner reads it, so that a text from the cloud can be tried before it is stored.
-using Loader = void (*)(const Engine::Json&);
+/// Tells how a key's owner reads it, so that a text from the cloud can be tried before it is stored. It returns what
+/// the owner would have to repair, and throws when the owner could not read the text at all.
+using Loader = std::vector<std::string> (*)(const Engine::Json&);
 void DeclareRecord(const std::string& key, Loader loader);
-/// Throws what the owner's reading would. Does nothing for a key that was not declared.
-void LoadAsDeclared(const std::string& key, const Engine::Json& json);
+/// Throws what the owner's reading would, and returns what it would repair. Nothing for a key that was not declared.
+std::vector<std::string> LoadAsDeclared(const std::string& key, const Engine::Json& json);
 
 } // namespace Vostrelin::PrefsHooks

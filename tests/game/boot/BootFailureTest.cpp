@@ -10,7 +10,6 @@ namespace Vostrelin {
 namespace {
 
 using BootFailure = GameTest;
-using BootFailureTest = GameTest;
 
 TEST_F(BootFailure, BrokenContentIsToldWithItsCauseAndEndsTheGame) {
     const Files::TemporaryFolder content;
@@ -26,7 +25,7 @@ TEST_F(BootFailure, BrokenContentIsToldWithItsCauseAndEndsTheGame) {
     EXPECT_EQ(GetLoadingPriority(), LoadingPriority::Normal) << "the load's boost ends with it";
 }
 
-TEST_F(BootFailureTest, AFileThatTheStartCannotUseIsToldWithItsNameAndFault) {
+TEST_F(BootFailure, AFileThatTheStartCannotUseIsToldWithItsNameAndFault) {
     const Files::TemporaryFolder content;
     std::filesystem::copy(Build::SourceDir() / "content", content.Path(), std::filesystem::copy_options::recursive);
     const auto replace = [&](const std::string& file, std::string_view from, std::string_view to) {
@@ -42,7 +41,11 @@ TEST_F(BootFailureTest, AFileThatTheStartCannotUseIsToldWithItsNameAndFault) {
         std::string fault;
     } cases[] = {
         {"store_receipts.jsonl",
-         [](const auto& data) { std::filesystem::create_directory(data / "store_receipts.jsonl"); }, "Is a directory"},
+         [](const auto& data) {
+             std::filesystem::remove(data / "store_receipts.jsonl");
+             std::filesystem::create_directory(data / "store_receipts.jsonl");
+         },
+         "Is a directory"},
         {"config/food",
          [&](const auto&) { replace("config/food.json", "\"requiredPoints\": 10", "\"requiredPoints\": \"ten\""); },
          "requiredPoints"},
@@ -59,21 +62,24 @@ TEST_F(BootFailureTest, AFileThatTheStartCannotUseIsToldWithItsNameAndFault) {
         if (entry.is_regular_file()) originals[entry.path()] = *Files::Read(entry.path());
     originals[content.Path() / "cities/farm.json"] = *Files::Read(content.Path() / "cities/farm.json");
 
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
-        for (const auto& [path, text] : originals)
-            Files::Write(path, text);
-        const Files::TemporaryFolder data;
-        c.damage(data.Path());
-        options.contentDir = content.Path();
-        options.dataDir = data.Path();
-        Launch().WaitUntil([] { return !Application::Current().Failure().empty(); }, "the game's end", 60);
-        const std::string failure = Application::Current().Failure();
-        EXPECT_THAT(failure, testing::HasSubstr(c.file));
-        EXPECT_THAT(failure, testing::HasSubstr(c.fault));
-        EXPECT_TRUE(Application::Current().IsQuitRequested());
-        EXPECT_TRUE(GameLog().Has(failure));
-    }
+    // On a fresh folder, and for one who has played, whose start takes another way.
+    for (const bool returning : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file + (returning ? ", returning" : ", fresh"));
+            for (const auto& [path, text] : originals)
+                Files::Write(path, text);
+            const Files::TemporaryFolder data;
+            options.contentDir = content.Path();
+            options.dataDir = data.Path();
+            if (returning) LaunchAsReturningPlayer();
+            c.damage(data.Path());
+            Launch().WaitUntil([] { return !Application::Current().Failure().empty(); }, "the game's end", 60);
+            const std::string failure = Application::Current().Failure();
+            EXPECT_THAT(failure, testing::HasSubstr(c.file));
+            EXPECT_THAT(failure, testing::HasSubstr(c.fault));
+            EXPECT_TRUE(Application::Current().IsQuitRequested());
+            EXPECT_TRUE(GameLog().Has(failure));
+        }
 }
 
 } // namespace

@@ -18,19 +18,20 @@ const std::vector<std::string>& All() {
     return keys;
 }
 
-bool IsValid(const std::string& key, std::string_view text) {
+bool IsValid(const std::string& key, std::string_view text, bool repairable) {
     const Json json = JsonMembers::TryParse(text);
     if (!json.is_object()) return false;
     // What reading finds to repair is told once, when the owner reads the record.
     const Log::Hush hush;
     try {
         if (key != Progress) {
-            PrefsHooks::LoadAsDeclared(key, json);
-            return true;
+            const bool whole = PrefsHooks::LoadAsDeclared(key, json).empty();
+            return repairable || whole;
         }
         RazUvorOziz progress;
-        PopulateSalvaging(progress, json, JsonForm::FieldBased, key);
-        return JsonMembers::Integer(json, "economyLevelIndex") && JsonMembers::Integer(json, "currentLevel");
+        const bool whole = PopulateSalvaging(progress, json, JsonForm::FieldBased, key).empty();
+        return (repairable || whole) && JsonMembers::Integer(json, "economyLevelIndex") &&
+               JsonMembers::Integer(json, "currentLevel");
     } catch (const JsonError&) {
         return false;
     }

@@ -24,7 +24,7 @@ int64_t MillisecondsSince(double startSeconds) {
 
 std::optional<std::string> ValidLocalText(const std::string& key) {
     std::string text = Preferences::GetString(key);
-    return CloudSaveKeys::IsValid(key, text) ? std::optional(std::move(text)) : std::nullopt;
+    return CloudSaveKeys::IsValid(key, text, true) ? std::optional(std::move(text)) : std::nullopt;
 }
 
 /// As the owner reads it, a field that cannot be read keeping its default; what it repairs is told when the owner does.
@@ -170,7 +170,7 @@ bool CloudSaveService::TakeServer(const std::string& key, const std::optional<st
     }
     // A stored text that the game cannot read is kept aside before the server's copy takes its place.
     if (const std::string stored = Preferences::GetString(key);
-        !local && !stored.empty() && !CloudSaveKeys::IsValid(key, stored))
+        !local && !stored.empty() && !CloudSaveKeys::IsValid(key, stored, true))
         PrefsHooks::NoteReplaced(key, stored);
     Preferences::SetString(key, key == CloudSaveKeys::Progress && local ? NormalizeLevel(*local, server) : server);
     // The text as it was pulled, so that a normalised record is dirty and goes back to the server.
