@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include "engine/async/Cancellation.h"
+#include "engine/core/LogHush.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/ScopeExit.h"
 
@@ -37,6 +38,8 @@ ExceptionText TextOf(const std::exception_ptr& error) {
     }
 }
 
+thread_local int hushes = 0;
+
 } // namespace
 
 std::string DescribeException(const std::exception_ptr& error) {
@@ -61,7 +64,16 @@ void LogCurrentException() {
     }
 }
 
+Log::Hush::Hush() {
+    ++hushes;
+}
+
+Log::Hush::~Hush() {
+    --hushes;
+}
+
 void Log::Write(LogLevel level, std::string message) {
+    if (hushes > 0 && level < LogLevel::Error) return;
     Runtime* runtime = Runtime::TryCurrent();
     if (level >= (runtime ? runtime->Options().printLevel : LogLevel::Warning))
         std::fprintf(stderr, "%s%s\n", Prefix(level), message.c_str());

@@ -93,6 +93,27 @@ public:
     /// Reads an object through a field list. `ignored` is a member that the caller has dealt with.
     void ReadRecord(void* record, void (*describe)(void*, Fields&), std::string_view ignored = {}) const;
 
+    /// For saved records, which a damaged disk or an old version may have left partly wrong: from here down, a field
+    /// that cannot be read keeps the value it had, an entry of a list, set or map that cannot be read is dropped, and
+    /// each such problem is added to `repairs` rather than failing the whole record.
+    Reader& Salvaging(std::vector<std::string>& repairs) {
+        _repairs = &repairs;
+        return *this;
+    }
+    bool IsSalvaging() const { return _repairs != nullptr; }
+    /// Runs `read`; while salvaging, a `JsonError` it throws is noted as a repair and gives false.
+    template <class Read>
+    bool Salvage(Read&& read) const {
+        if (!_repairs) return read(), true;
+        try {
+            read();
+            return true;
+        } catch (const JsonError& error) {
+            _repairs->emplace_back(error.what());
+            return false;
+        }
+    }
+
     [[noreturn]] void Fail(std::string_view problem) const;
 
 private:
@@ -105,6 +126,7 @@ private:
     const Reader* _parent = nullptr;
     std::string_view _name;
     size_t _index = 0;
+    std::vector<std::string>* _repairs = nullptr;
 };
 
 /// A place in a JSON document that is being written. It is null until something is.
@@ -273,22 +295,27 @@ struct Codec {
         } else if constexpr (Detail::MapLike<T>) {
             value.clear();
             reader.ForEachMember([&](const std::string& name, const Reader& member) {
-                auto& entry = value[member.With(Json(name)).As<typename T::key_type>()];
-                if (!member.IsNull()) member.Read(entry);
+                std::optional<typename T::key_type> key;
+                if (!member.Salvage([&] { key = member.With(Json(name)).As<typename T::key_type>(); })) return;
+                auto& entry = value[*key];
+                if (!member.IsNull() && !member.Salvage([&] { member.Read(entry); })) value.erase(*key);
             });
         } else if constexpr (Detail::SetLike<T>) {
             value.clear();
-            for (size_t i = 0; i < reader.Size(); ++i)
-                value.insert(reader.Element(i).As<typename T::key_type>());
+            for (size_t i = 0; i < reader.Size(); ++i) {
+                const Reader element = reader.Element(i);
+                element.Salvage([&] { value.insert(element.As<typename T::key_type>()); });
+            }
         } else {
             static_assert(Detail::ListLike<T>, "give this type a Describe(Fields&), or Read and Write");
             value.clear();
             for (size_t i = 0; i < reader.Size(); ++i) {
                 const Reader element = reader.Element(i);
-                if constexpr (std::is_same_v<typename T::value_type, bool>)
-                    value.push_back(element.AsBool());
-                else if (auto& entry = value.emplace_back(); !element.IsNull())
-                    element.Read(entry);
+                if constexpr (std::is_same_v<typename T::value_type, bool>) {
+                    element.Salvage([&] { value.push_back(element.AsBool()); });
+                } else if (auto& entry = value.emplace_back(); !element.IsNull()) {
+                    if (!element.Salvage([&] { element.Read(entry); })) value.pop_back();
+                }
             }
         }
     }
@@ -405,6 +432,16 @@ std::string ToJsonText(const T& value, JsonForm form = JsonForm::General) {
 template <class T>
 void Populate(T& value, const Json& json, JsonForm form = JsonForm::General, std::string_view source = "JSON") {
     if (!json.is_null()) Reader(json, form, source).Read(value);
+}
+
+/// Like `Populate`, but salvaging (see `Reader::Salvaging`), and returns the problems that it passed over. Throws
+/// `JsonError` only when `json` is no object, or when the record as a whole is refused.
+template <class T>
+std::vector<std::string> PopulateSalvaging(T& value, const Json& json, JsonForm form, std::string_view source) {
+    std::vector<std::string> repairs;
+    Reader reader(json, form, source);
+    reader.Salvaging(repairs).Read(value);
+    return repairs;
 }
 
 template <class T>

@@ -44,9 +44,19 @@ private:
         const bool strict = _record.Form() == JsonForm::Content;
         if (strict) _known.emplace_back(name);
         if (const auto member = _record.Member(name))
-            access.read(*member, value);
+            Read(*member, value, access);
         else if (required && strict)
             _record.Fail(fmt::format("\"{}\" must be set", name));
+    }
+
+    /// While salvaging, a field that cannot be read is put back as it was.
+    void Read(const Reader& member, void* value, const Access& access) const {
+        if (!member.IsSalvaging()) return access.read(member, value);
+        Json before;
+        Writer writer(before, member.Form());
+        access.write(writer, value);
+        if (!member.Salvage([&] { access.read(member, value); }))
+            access.read(Reader(before, member.Form(), member.Source()), value);
     }
 
     const Reader& _record;

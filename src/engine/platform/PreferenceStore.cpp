@@ -8,6 +8,9 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
+
 // The file is a header line with the snapshot's length (so that a file cut short is noticed), then lines of
 // "CHECKSUM<tab>key<tab>value", or "CHECKSUM<tab>key" for a removal. A batch is one line,
 // "CHECKSUM<tab>%B<tab>key<tab>value<tab>key<tab>value...", where a value "%R" removes its key. Escaping turns every
@@ -210,12 +213,31 @@ bool PreferenceStore::ReplayLine(std::string_view line) {
     return true;
 }
 
-void PreferenceStore::SetAside(std::string_view journal) const {
+std::string PreferenceStore::UnusedCopyPath(std::string_view suffix) const {
     int number = 0;
     std::string copy;
     do
-        copy = fmt::format("{}.damaged-{}", _path.string(), ++number);
+        copy = fmt::format("{}{}.damaged-{}", _path.string(), suffix, ++number);
     while (std::filesystem::exists(copy));
+    return copy;
+}
+
+std::string PreferenceStore::SetAsideValue(std::string_view key, std::string_view text) const {
+    if (_path.empty()) return {};
+    std::string name = "." + std::string(key);
+    std::ranges::replace_if(name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)) && c != '.'; }, '_');
+    const std::string copy = UnusedCopyPath(name);
+    try {
+        Files::Write(copy, text);
+        return copy;
+    } catch (const std::exception& error) {
+        Log::Warning("[Preferences] The damaged value of '{}' could not be set aside: {}", key, error.what());
+        return {};
+    }
+}
+
+void PreferenceStore::SetAside(std::string_view journal) const {
+    const std::string copy = UnusedCopyPath("");
     Files::Write(copy, journal);
     Log::Warning("[Preferences] The store is damaged. It was set aside as {}; {} values were recovered.", copy,
                  _values.size());

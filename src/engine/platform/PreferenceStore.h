@@ -26,6 +26,10 @@ public:
     explicit PreferenceStore(const std::filesystem::path& folder);
     ~PreferenceStore();
 
+    /// Keeps a copy of a record's damaged text beside the journal, as "preferences.journal.KEY.damaged-N", and returns
+    /// its path: empty when the store is kept in memory or the copy could not be written, which is logged.
+    std::string SetAsideValue(std::string_view key, std::string_view text) const;
+
     /// Valid until the next change.
     std::optional<std::string_view> Find(std::string_view key) const;
     std::vector<std::string> Keys() const;
@@ -62,6 +66,7 @@ private:
     bool Replay(std::string_view journal);
     bool ReplayLine(std::string_view line);
     void SetAside(std::string_view journal) const;
+    std::string UnusedCopyPath(std::string_view suffix) const;
     void WriteSnapshot(const Values& values);
     void Append(std::string_view line);
     void AppendLine(std::string_view line);

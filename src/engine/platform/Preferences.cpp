@@ -69,6 +69,9 @@ void SetFloat(std::string_view key, float value) {
 void DeleteKey(std::string_view key) {
     Store().Remove(key);
 }
+std::string SetAside(std::string_view key, std::string_view text) {
+    return Store().SetAsideValue(key, text);
+}
 void DeleteAll() {
     Store().Clear();
 }

@@ -27,6 +27,8 @@ void SetInt(std::string_view key, int value);
 void SetFloat(std::string_view key, float value);
 
 void DeleteKey(std::string_view key);
+/// See `PreferenceStore::SetAsideValue`: keeps a damaged record's text beside the store and returns where.
+std::string SetAside(std::string_view key, std::string_view text);
 void DeleteAll();
 
 /// Told of every change that the disk refused, before it is thrown.

@@ -17,7 +17,10 @@ public:
 
 protected:
     explicit AbstractService(std::string prefsKey) : _prefsKey(std::move(prefsKey)) {
-        PrefsHooks::DeclareRecord(_prefsKey, [](const Engine::Json& json) { Engine::FromJson<TData>(json); });
+        PrefsHooks::DeclareRecord(_prefsKey, [](const Engine::Json& json) {
+            TData data{};
+            return Engine::PopulateSalvaging(data, json, Engine::JsonForm::General, "record");
+        });
     }
 
     /// After a save that failed, `Data()` holds what is on disk again; whoever shows it is told here.

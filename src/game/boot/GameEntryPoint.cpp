@@ -1,5 +1,6 @@
 #include "game/boot/GameEntryPoint.h"
 
+#include "engine/platform/Application.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/boot/LoadingReport.h"
 #include "game/boot/pipeline/BootGate.h"
@@ -47,6 +48,20 @@ Task<> GameEntryPoint::StartAsync(CancellationToken ct) {
     _preloader.StartPreloadSequence(AppLaunch::Sequence);
     co_await _bootGate.WaitAsync(ct);
     if (_standsAside) co_return _preloader.FinishPreloadSequence();
+    try {
+        co_await EnterGameAsync(ct);
+    } catch (const std::exception& error) {
+        // While the loading screen stands, the player can do nothing: rather than load for ever, the game says why
+        // and ends, as a failed boot step does. The message names the file and the fault.
+        if (_preloader.IsSequenceActive()) {
+            Log::Error("[GameEntryPoint] The game could not start: {}", error.what());
+            Application::Current().Fail(error.what());
+        }
+        throw;
+    }
+}
+
+Task<> GameEntryPoint::EnterGameAsync(CancellationToken ct) {
     co_await _resolver.Resolve<SoftUpdateService>().ShowIfEnabledAsync(ct);
     ApplyStartupDecisions();
     _report.SendLoadingStarted();

@@ -29,6 +29,8 @@ private:
     template <class TState>
     void Bind(Event<>& request);
 
+    /// After the boot: the one-time decisions and the first state.
+    Task<> EnterGameAsync(CancellationToken ct);
     void ApplyStartupDecisions();
     Task<> GoToLobby();
     Task<> GoToFirstLaunch();

@@ -25,10 +25,10 @@ void CurrencyData::Describe(Fields& f) {
     f("CoinsMultiplier", CoinsMultiplier);
 }
 
-double ClampBalance(Currency currency, double balance) {
+double ClampBalance(Currency currency, double balance, std::string_view held) {
     const double clamped = std::clamp(balance, 0.0, MaxBalance);
     if (clamped != balance)
-        Log::Warning("[CurrencyService] A stored balance of {} {} is out of range: {} is kept.", balance,
+        Log::Warning("[CurrencyService] A stored {} of {} {} is out of range: {} is kept.", held, balance,
                      EnumName(currency), clamped);
     return clamped;
 }

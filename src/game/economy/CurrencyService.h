@@ -6,8 +6,8 @@
 
 namespace Vostrelin {
 
-/// Within 0 to `MaxBalance`; a stored balance beyond it is logged.
-double ClampBalance(Currency currency, double balance);
+/// Within 0 to `MaxBalance`; a stored amount beyond it is logged, with `held` saying what held it.
+double ClampBalance(Currency currency, double balance, std::string_view held = "balance");
 
 /// A balance of an unknown currency is dropped, and one out of range clamped, each logged; the others are kept.
 struct CurrencyData {

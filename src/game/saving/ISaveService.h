@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/json/Fields.h"
+#include "game/saving/PrefsHooks.h"
 
 namespace Vostrelin {
 
@@ -14,13 +15,18 @@ public:
         SaveText(key, Engine::ToJsonText(data, Engine::JsonForm::FieldBased));
     }
 
-    /// Nothing when the key is absent. Throws `JsonError` when its text is no `T`.
+    /// Nothing when the key is absent. A field that cannot be read keeps its default, which is logged once and sets
+    /// `repaired`. Throws `JsonError` when the text is no `T` at all.
     template <class T>
-    std::optional<T> Load(std::string_view key) {
+    std::optional<T> Load(std::string_view key, bool* repaired = nullptr) {
         const auto text = LoadText(key);
         if (!text) return std::nullopt;
-        const Engine::Json json = Engine::ParseJson(*text, key);
-        return Engine::Reader(json, Engine::JsonForm::FieldBased, key).As<T>();
+        T value{};
+        const auto repairs =
+            Engine::PopulateSalvaging(value, Engine::ParseJson(*text, key), Engine::JsonForm::FieldBased, key);
+        PrefsHooks::NoteRepairs(key, *text, repairs);
+        if (repaired) *repaired = !repairs.empty();
+        return value;
     }
 
     virtual void SaveText(std::string_view key, std::string_view text) = 0;

@@ -1,6 +1,11 @@
 #include "game/saving/PrefsHooks.h"
 
+#include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/json/Fields.h"
+#include "engine/platform/Preferences.h"
+
+#include <fmt/format.h>
 
 namespace Vostrelin::PrefsHooks {
 namespace {
@@ -14,7 +19,53 @@ std::set<std::string>& ReadKeys() {
     return Engine::GetSystem<Registry>().readKeys;
 }
 
+constexpr std::string_view ResetKeysKey = "ResetRecords";
+
+void StoreResetKeys(const std::set<std::string>& keys) {
+    if (keys.empty())
+        Engine::Preferences::DeleteKey(ResetKeysKey);
+    else
+        Engine::Preferences::SetString(ResetKeysKey, Engine::ToJsonText(keys));
+}
+
+std::string SetAsideNote(std::string_view key, std::string_view text) {
+    const std::string copy = Engine::Preferences::SetAside(key, text);
+    return copy.empty() ? std::string() : fmt::format(" The stored text was kept as {}.", copy);
+}
+
 } // namespace
+
+void NoteRepairs(std::string_view key, std::string_view text, const std::vector<std::string>& repairs) {
+    if (repairs.empty()) return;
+    Engine::Log::Warning("[Saving] The record '{}' is damaged in {} places, which keep their defaults; everything "
+                         "else in it was kept: {}.{}",
+                         key, repairs.size(), fmt::join(repairs, "; "), SetAsideNote(key, text));
+}
+
+void NoteReset(std::string_view key, std::string_view text, std::string_view problem) {
+    Engine::Log::Warning("[Saving] The record '{}' is unreadable and starts from its defaults: {}.{}", key, problem,
+                         SetAsideNote(key, text));
+    std::set<std::string> keys = ResetKeys();
+    if (keys.emplace(key).second) StoreResetKeys(keys);
+}
+
+void NoteReplaced(std::string_view key, std::string_view text) {
+    Engine::Log::Warning("[Saving] The record '{}' is unreadable, and the server's copy replaces it.{}", key,
+                         SetAsideNote(key, text));
+}
+
+std::set<std::string> ResetKeys() {
+    try {
+        return Engine::FromJsonText<std::set<std::string>>(Engine::Preferences::GetString(ResetKeysKey, "[]"));
+    } catch (const Engine::JsonError&) {
+        return {};
+    }
+}
+
+void ForgetReset(const std::string& key) {
+    std::set<std::string> keys = ResetKeys();
+    if (keys.erase(key)) StoreResetKeys(keys);
+}
 
 void NotifyRead(std::string_view key) {
     ReadKeys().emplace(key);
@@ -30,9 +81,10 @@ void DeclareRecord(const std::string& key, Loader loader) {
     Engine::GetSystem<Registry>().loaders[key] = loader;
 }
 
-void LoadAsDeclared(const std::string& key, const Engine::Json& json) {
+std::vector<std::string> LoadAsDeclared(const std::string& key, const Engine::Json& json) {
     const auto& loaders = Engine::GetSystem<Registry>().loaders;
-    if (const auto found = loaders.find(key); found != loaders.end()) found->second(json);
+    if (const auto found = loaders.find(key); found != loaders.end()) return found->second(json);
+    return {};
 }
 
 } // namespace Vostrelin::PrefsHooks

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/Preferences.h"
 #include "game/saving/ISaveService.h"
+#include "game/saving/PrefsHooks.h"
 
 namespace Vostrelin {
 using namespace Engine;
@@ -41,23 +42,27 @@ bool SaveController::HasSaveData() const {
 }
 
 RazUvorOziz SaveController::LoadGame() {
-    std::optional<RazUvorOziz> data = LoadStored();
+    bool repaired = false;
+    std::optional<RazUvorOziz> data = LoadStored(&repaired);
     if (!data) return CreateNewRazUvorOziz();
     if (data->installDateTicks == 0) {
         data->installDateTicks = DateTime::UtcNow().Ticks();
-        _saveService.Save(GameDataKey, *data);
+        repaired = true;
     }
+    // A repaired record replaces the damaged text, which was kept aside.
+    if (repaired) _saveService.Save(GameDataKey, *data);
     return std::move(*data);
 }
 
-std::optional<RazUvorOziz> SaveController::LoadStored() {
+std::optional<RazUvorOziz> SaveController::LoadStored(bool* repaired) {
     try {
-        return _saveService.Load<RazUvorOziz>(GameDataKey);
+        return _saveService.Load<RazUvorOziz>(GameDataKey, repaired);
     } catch (const JsonError& error) {
-        Log::Warning(
-            "[SaveController] The saved progress is unreadable and was copied to '{}'. Starting anew. Error: {}",
-            UnreadableDataKey, error.what());
-        _saveService.SaveText(UnreadableDataKey, _saveService.LoadText(GameDataKey).value_or(""));
+        const std::string text = _saveService.LoadText(GameDataKey).value_or("");
+        Log::Warning("[SaveController] The saved progress is unreadable and was copied to '{}'. Starting anew.",
+                     UnreadableDataKey);
+        PrefsHooks::NoteReset(GameDataKey, text, error.what());
+        _saveService.SaveText(UnreadableDataKey, text);
         return std::nullopt;
     }
 }

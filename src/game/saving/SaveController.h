@@ -29,7 +29,7 @@ public:
 
 private:
     RazUvorOziz LoadGame();
-    std::optional<RazUvorOziz> LoadStored();
+    std::optional<RazUvorOziz> LoadStored(bool* repaired = nullptr);
     static RazUvorOziz CreateNewRazUvorOziz();
 
     ISaveService& _saveService;

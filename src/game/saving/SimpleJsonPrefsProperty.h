@@ -8,7 +8,8 @@
 namespace Vostrelin {
 
 /// One value, kept as JSON under one key of the preferences. It is read once, when the property is made, and written
-/// back at once; a stored text that is empty, null or unreadable gives way to the default.
+/// back at once. A field that cannot be read keeps its default, and the rest is kept; a stored text that is empty,
+/// null or unreadable as a whole gives way to the default.
 template <class T>
 class SimpleJsonPrefsProperty {
 public:
@@ -52,11 +53,14 @@ private:
         const std::string text = Engine::Preferences::GetString(_prefsKey);
         try {
             const Engine::Json json = text.empty() ? Engine::Json() : Engine::ParseJson(text, _prefsKey);
-            if (!json.is_null()) return Engine::FromJson<T>(json, Engine::JsonForm::General, _prefsKey);
+            if (!json.is_null()) {
+                T value{};
+                PrefsHooks::NoteRepairs(_prefsKey, text,
+                                        Engine::PopulateSalvaging(value, json, Engine::JsonForm::General, _prefsKey));
+                return value;
+            }
         } catch (const std::exception& error) {
-            Engine::Log::Warning("[SimpleJsonPrefsProperty] Failed to deserialize prefs for key '{}'. Falling back to "
-                                 "default and overwriting stored value. Error: {}",
-                                 _prefsKey, error.what());
+            PrefsHooks::NoteReset(_prefsKey, text, error.what());
         }
         return _defaultValue;
     }

@@ -4,6 +4,7 @@
 #include "game/ads/pressure/AdPersonalizationService.h"
 #include "game/common/Collections.h"
 #include "game/device/user/UserService.h"
+#include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
 
 namespace Vostrelin {
@@ -11,6 +12,11 @@ namespace Vostrelin {
 void PendingOrder::Describe(Fields& f) {
     f("ProductId", ProductId);
     f("Rewards", Rewards);
+    // An order pays what it says: an amount no wallet can hold comes from damage, and is held to the wallet's bounds.
+    if (f.IsReading())
+        for (const RewardPtr& reward : Rewards)
+            if (auto* money = dynamic_cast<CurrencyReward*>(reward.get()))
+                money->Amount = ClampBalance(money->Currency, money->Amount, "pending order");
 }
 
 void PurchaseData::Describe(Fields& f) {

@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace Engine {
 namespace {
 
@@ -74,6 +76,54 @@ TEST(Fields, ErrorsNameThePlace) {
     for (const auto& [text, message] : cases)
         EXPECT_THAT([&] { FromJsonText<Diary>(text, JsonForm::Content, "diary"); },
                     testing::ThrowsMessage<JsonError>(testing::HasSubstr(message)));
+}
+
+TEST(Fields, SalvagingKeepsEveryFieldAndEntryThatCanBeReadAndNamesTheOthers) {
+    struct Case {
+        std::string text;
+        std::function<void(const Diary&)> check;
+        std::vector<std::string> repairs;
+    };
+    const Case cases[] = {
+        {R"({"Ticks":"three","Weight":2,"Days":[7]})",
+         [](const Diary& d) {
+             EXPECT_EQ(d.ticks, 0);
+             EXPECT_EQ(d.weight, 2);
+             EXPECT_EQ(d.days, std::vector{7});
+         },
+         {"diary: Ticks: expected a whole number"}},
+        {R"({"Days":[4,"x",-2,{}],"Note":"kept"})",
+         [](const Diary& d) {
+             EXPECT_EQ(d.days, (std::vector{4, -2}));
+             EXPECT_EQ(d.note, "kept");
+         },
+         {"diary: Days[1]: expected a whole number", "diary: Days[3]: expected a whole number"}},
+        {R"({"Days":5,"Counts":{"Calm":2,"Sad":3,"Angry":"x"},"Mood":"Angry"})",
+         [](const Diary& d) {
+             EXPECT_EQ(d.days, (std::vector{1, 2, 3})) << "the field keeps its default";
+             EXPECT_EQ(d.counts, (OrderedMap<Mood, int>{{Mood::Calm, 2}}));
+             EXPECT_EQ(d.mood, Mood::Angry);
+         },
+         {"diary: Days: expected a list", "diary: Counts.Sad: \"Sad\" is none of None, Calm, Angry",
+          "diary: Counts.Angry: expected a whole number"}},
+        {R"({"Snack":{"type":"Apple","bites":"many"},"Weight":[1]})",
+         [](const Diary& d) {
+             ASSERT_TRUE(d.snack);
+             EXPECT_EQ(dynamic_cast<const Apple&>(*d.snack).bites, 3);
+             EXPECT_EQ(d.weight, 0.1f);
+         },
+         {"diary: Weight: expected a number", "diary: Snack.bites: expected a whole number"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Diary diary;
+        EXPECT_EQ(PopulateSalvaging(diary, ParseJson(c.text), JsonForm::General, "diary"), c.repairs);
+        c.check(diary);
+        EXPECT_THROW(FromJsonText<Diary>(c.text, JsonForm::General, "diary"), JsonError) << "only when salvaging";
+    }
+    Diary diary;
+    EXPECT_THROW(PopulateSalvaging(diary, ParseJson("[1]"), JsonForm::General, "diary"), JsonError)
+        << "a record that is no object at all cannot be salvaged";
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "engine/platform/Files.h"
 #include "tests/support/GameTest.h"
 
+#include <gmock/gmock.h>
+
 namespace Vostrelin {
 namespace {
 
@@ -21,6 +23,63 @@ TEST_F(BootFailure, BrokenContentIsToldWithItsCauseAndEndsTheGame) {
     EXPECT_EQ(GameLog().Count("[BootLoader] The scene 'MainScene' could not be loaded: " + failure), 1);
     EXPECT_FALSE(GameLog().Has("scene list"));
     EXPECT_EQ(GetLoadingPriority(), LoadingPriority::Normal) << "the load's boost ends with it";
+}
+
+TEST_F(BootFailure, AFileThatTheStartCannotUseIsToldWithItsNameAndFault) {
+    const Files::TemporaryFolder content;
+    std::filesystem::copy(Build::SourceDir() / "content", content.Path(), std::filesystem::copy_options::recursive);
+    const auto replace = [&](const std::string& file, std::string_view from, std::string_view to) {
+        const std::filesystem::path path = content.Path() / file;
+        std::string text = *Files::Read(path);
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << file << " has no " << from;
+        Files::Write(path, text.replace(at, from.size(), to));
+    };
+    const struct {
+        std::string file;
+        std::function<void(const std::filesystem::path& data)> damage;
+        std::string fault;
+    } cases[] = {
+        {"store_receipts.jsonl",
+         [](const auto& data) {
+             std::filesystem::remove(data / "store_receipts.jsonl");
+             std::filesystem::create_directory(data / "store_receipts.jsonl");
+         },
+         "Is a directory"},
+        {"config/food",
+         [&](const auto&) { replace("config/food.json", "\"requiredPoints\": 10", "\"requiredPoints\": \"ten\""); },
+         "requiredPoints"},
+        {"pet/no_room", [&](const auto&) { replace("config/pet.json", "\"pet/room\"", "\"pet/no_room\""); },
+         "pet/no_room"},
+        {"config/piggy_bank", [&](const auto&) { replace("config/piggy_bank.json", "{", "{{"); }, "parse"},
+        {"config/store_sdk",
+         [&](const auto&) { replace("config/store_sdk.json", "\"price\": 0.99", "\"price\": \"cheap\""); }, "price"},
+        {"cities/farm", [&](const auto&) { replace("cities/farm.json", "\"metres\": 5800", "\"metres\": -5800"); },
+         "a city needs its length in metres"},
+    };
+    std::map<std::filesystem::path, std::string> originals;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(content.Path() / "config"))
+        if (entry.is_regular_file()) originals[entry.path()] = *Files::Read(entry.path());
+    originals[content.Path() / "cities/farm.json"] = *Files::Read(content.Path() / "cities/farm.json");
+
+    // On a fresh folder, and for one who has played, whose start takes another way.
+    for (const bool returning : {false, true})
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.file + (returning ? ", returning" : ", fresh"));
+            for (const auto& [path, text] : originals)
+                Files::Write(path, text);
+            const Files::TemporaryFolder data;
+            options.contentDir = content.Path();
+            options.dataDir = data.Path();
+            if (returning) LaunchAsReturningPlayer();
+            c.damage(data.Path());
+            Launch().WaitUntil([] { return !Application::Current().Failure().empty(); }, "the game's end", 60);
+            const std::string failure = Application::Current().Failure();
+            EXPECT_THAT(failure, testing::HasSubstr(c.file));
+            EXPECT_THAT(failure, testing::HasSubstr(c.fault));
+            EXPECT_TRUE(Application::Current().IsQuitRequested());
+            EXPECT_TRUE(GameLog().Has(failure));
+        }
 }
 
 } // namespace

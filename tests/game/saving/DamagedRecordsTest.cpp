@@ -1,10 +1,22 @@
+#include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "game/arena/tournament/TournamentService.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/leagues/WeeklyLeaguesService.h"
 #include "game/levels/LevelController.h"
+#include "game/liveops/piggy/PiggyBankService.h"
+#include "game/saving/PrefsHooks.h"
 #include "game/saving/SaveController.h"
+#include "game/shop/PurchaseService.h"
+#include "game/shop/daily/DailyShopService.h"
+#include "sdk/store/LocalStore.h"
+#include "server/Backend.h"
 #include "tests/support/GameTest.h"
+
+#include <gmock/gmock.h>
 
 namespace Vostrelin {
 namespace {
@@ -21,6 +33,14 @@ protected:
         Game().KillAndRestart();
         Game().WaitForState("LobbyState", 60);
         Game().WaitUntil([this] { return Get<LevelController>().IsLevelReady(); }, "the city");
+    }
+    /// The text stands beside the journal, as the journal's own damaged copies do.
+    bool KeptAside(const std::string& key, const std::string& text) {
+        for (const auto& file : std::filesystem::directory_iterator(Game().DataDir()))
+            if (file.path().filename().string().starts_with("preferences.journal." + key + ".damaged-") &&
+                Files::Read(file.path()) == text)
+                return true;
+        return false;
     }
 };
 
@@ -70,6 +90,158 @@ TEST_F(DamagedRecordsTest, AWalletThatCannotBeReadWhollyIsNotReplacedByTheServer
     RelaunchWith({{"Currency", R"({"Balances":{"Coins":1500,"Gold":3},"CoinsMultiplier":1})"}});
     EXPECT_EQ(Balance(Currency::Coins), 1500);
     EXPECT_TRUE(GameLog().Has("unknown currency 'Gold'"));
+}
+
+TEST_F(DamagedRecordsTest, ABadFieldCostsOnlyItselfAndTheDamagedTextIsKeptAside) {
+    BootToLobby();
+    Progress().tamagotchi.currentLevel = 3;
+    Get<SaveController>().SaveGame();
+    Json progress = ToJson(Progress(), JsonForm::FieldBased);
+    progress["tamagotchi"]["foodProgress"] = -3;
+    Json leagues = ToJson(Get<WeeklyLeaguesService>().Data());
+    leagues["IntroShown"] = true;
+    leagues["ClaimGranted"] = {"x"};
+    const int64_t day = Get<DailyShopService>().CurrentPeriod();
+
+    // A field that cannot be read is a repair, told with the record and kept aside; one out of range is clamped.
+    struct Case {
+        std::string key, text, damage;
+        std::function<void()> check;
+        bool repair = true;
+    };
+    const Case cases[] = {
+        {"Currency", R"({"Balances":{"Coins":255995,"Skipits":"three","Rubies":40}})", "Skipits",
+         [&] {
+             EXPECT_EQ(Balance(Currency::Coins), 255'995);
+             EXPECT_EQ(Balance(Currency::Rubies), 40);
+             EXPECT_EQ(Balance(Currency::Skipits), 0);
+         }},
+        {"Currency", R"({"Balances":{"Coins":255995,"MpDollar":-500}})", "balance of -500 MpDollar is out of range",
+         [&] {
+             EXPECT_EQ(Balance(Currency::Coins), 255'995);
+             EXPECT_EQ(Balance(Currency::MpDollar), 0);
+         },
+         false},
+        {"Currency", R"({"Balances":[1,2],"CoinsMultiplier":1})", "Balances",
+         [&] { EXPECT_EQ(Balance(Currency::Coins), 0); }},
+        {"RazUvorOziz", DumpJson(progress), "tamagotchi.foodProgress",
+         [&] {
+             EXPECT_EQ(Progress().tamagotchi.currentLevel, 3);
+             EXPECT_EQ(Progress().tamagotchi.foodProgress, 0u);
+             EXPECT_FALSE(GameLog().Has("Starting anew"));
+         }},
+        {"Purchases", R"({"Delivered":["t1",{"id":"t2"},"t3"]})", "Delivered[1]",
+         [&] { EXPECT_EQ(Get<PurchaseService>().Data().Delivered, (std::vector<std::string>{"t1", "t3"})); }},
+        {"Purchases", R"({"Delivered":4,"Pending":[]})", "Delivered",
+         [&] { EXPECT_TRUE(Get<PurchaseService>().Data().Delivered.empty()); }},
+        {"WeeklyLeagues.Prod", DumpJson(leagues), "ClaimGranted[0]",
+         [&] {
+             EXPECT_TRUE(Get<WeeklyLeaguesService>().Data().IntroShown);
+             EXPECT_TRUE(Get<WeeklyLeaguesService>().Data().ClaimGranted.empty());
+         }},
+        {"DailyShop",
+         fmt::format(R"({{"day":{0},"shownPeriod":{0},"slots":[{{"rarity":"Mythic","itemId":"a"}},)"
+                     R"({{"rarity":"Rare","itemId":"b"}}]}})",
+                     day),
+         "slots[0].rarity",
+         [&] {
+             const auto& slots = Get<DailyShopService>().Data().slots;
+             ASSERT_EQ(slots.size(), 2u);
+             EXPECT_EQ(slots[0]->itemId, "a");
+             EXPECT_EQ(slots[1]->itemId, "b");
+             EXPECT_EQ(slots[1]->rarity, SwagRarity::Rare);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key + " " + c.text);
+        const std::string told = c.repair ? fmt::format("The record '{}' is damaged in 1 places", c.key) : c.damage;
+        const size_t logged = GameLog().Count(told);
+        RelaunchWith({{c.key, c.text}});
+        c.check();
+        EXPECT_EQ(GameLog().Count(told), logged + 1) << "logged once";
+        EXPECT_TRUE(GameLog().Has(c.damage));
+        EXPECT_FALSE(PrefsHooks::ResetKeys().contains(c.key)) << "no reset";
+        if (c.repair) EXPECT_TRUE(KeptAside(c.key, c.text));
+    }
+}
+
+TEST_F(DamagedRecordsTest, ARecordUnreadableAsAWholeGivesWayToTheServersCopyAndIsKeptAside) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 131'155);
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+
+    const std::string torn = R"({"Balances":{"Coins":2559)";
+    RelaunchWith({{"Currency", torn}});
+    EXPECT_EQ(Balance(Currency::Coins), 131'155);
+    EXPECT_EQ(GameLog().Count("The record 'Currency' is unreadable"), 1);
+    EXPECT_TRUE(KeptAside("Currency", torn));
+    EXPECT_FALSE(PrefsHooks::ResetKeys().contains("Currency"));
+}
+
+TEST_F(DamagedRecordsTest, ARecordResetWhileTheServerWasAwayIsNeverPushedOverItsCopy) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 131'155);
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+    const std::string onServer = Preferences::GetString("Currency");
+
+    Game().EmbeddedServer().SetFault({.kind = Server::Fault::Kind::Down, .status = 500, .pathPrefix = "/Client/"});
+    const std::string torn = R"({"Balances":{"Coins":2559)";
+    RelaunchWith({{"Currency", torn}});
+    EXPECT_EQ(Balance(Currency::Coins), 0) << "nothing else could be had";
+    EXPECT_EQ(GameLog().Count("The record 'Currency' is unreadable and starts from its defaults"), 1);
+    EXPECT_TRUE(KeptAside("Currency", torn));
+    Get<CurrencyService>().SetBalance(Currency::Coins, 40);
+
+    Game().EmbeddedServer().SetFault({});
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Balance(Currency::Coins), 131'155) << "the fresh wallet won over the server's";
+    Game().Wait(0.5);
+    ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
+    const Json answer = Await(Get<PlayFabSession>().GetUserDataAsync({"Currency"}, {}, {})).Data;
+    EXPECT_EQ(answer["Data"]["Currency"]["Value"], onServer);
+    EXPECT_FALSE(PrefsHooks::ResetKeys().contains("Currency"));
+}
+
+TEST_F(DamagedRecordsTest, StoredAmountsBeyondAWalletsBoundsAreHeldToThem) {
+    BootToLobby();
+    Json tournament = ToJson(Get<TournamentService>().Data());
+    tournament["Active"] = true, tournament["SoloCoins"] = -1, tournament["TournamentCoins"] = 50;
+    Json piggy = ToJson(Get<PiggyBankService>().Data());
+    piggy["StoredBalance"] = -1e300;
+    PurchaseData order;
+    order.Pending.push_back({"coins_pack_1", {MakeReward(Currency::Coins, 1e308)}});
+
+    struct Case {
+        std::string key, text, logged;
+        std::function<void()> check;
+    };
+    const Case cases[] = {
+        {"Tournament", DumpJson(tournament), "solo wallet of -1 Coins is out of range",
+         [&] { EXPECT_EQ(Balance(Currency::Coins), 0) << "the solo wallet comes back at the start"; }},
+        {"PiggyBank", DumpJson(piggy), "piggy bank of -1e+300 Coins is out of range",
+         [&] { EXPECT_EQ(Get<PiggyBankService>().StoredBalance(), 0); }},
+        {"Purchases", ToJsonText(order), "pending order of 1e+308 Coins is out of range",
+         [&] {
+             Game().WaitUntil([&] { return Get<Sdk::LocalStore>().Unfinished().empty(); }, "the delivery");
+             EXPECT_EQ(Balance(Currency::Coins), MaxBalance);
+             EXPECT_THAT(Preferences::GetString("Currency"), testing::Not(testing::HasSubstr("e+308")));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        Get<CurrencyService>().SetBalance(Currency::Coins, 0);
+        // The store charged for the order before the game ended; only the last case has an order to pay it.
+        Files::Write(Game().DataDir() / "store_receipts.jsonl",
+                     c.key == "Purchases" ? R"({"call":"purchase","transactionId":"t1","productId":"coins_pack_1"})"
+                                            "\n"
+                                          : "");
+        RelaunchWith({{c.key, c.text}});
+        c.check();
+        EXPECT_TRUE(GameLog().Has(c.logged));
+    }
 }
 
 } // namespace

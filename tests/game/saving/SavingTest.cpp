@@ -36,7 +36,7 @@ TEST_F(SavingTest, APropertyRewritesWhateverItFinds) {
         const SimpleJsonPrefsProperty<PigTrackLevel> property("Key", {"default", 1});
         EXPECT_EQ(Preferences::GetString("Key"), rewritten) << found;
     }
-    EXPECT_EQ(log.Count("Failed to deserialize prefs for key 'Key'"), 2);
+    EXPECT_EQ(log.Count("The record 'Key' is unreadable and starts from its defaults"), 2);
     EXPECT_EQ(PrefsHooks::ReadKeysSnapshot(), std::set<std::string>{"Key"});
 }
 
@@ -57,10 +57,15 @@ TEST_F(SavingTest, ANewRecordIsStoredByItsFirstSaveAndAnOldOneGainsItsDate) {
 }
 
 TEST_F(SavingTest, UnreadableProgressIsKeptAside) {
-    for (const char* text : {R"({"currentLevel":4,"lev)", R"({"currentLevel":4,"levels":1})", "[]"}) {
+    for (const char* text : {R"({"currentLevel":4,"lev)", "[]"}) {
         EXPECT_EQ(Store(text).currentLevel, 0);
         EXPECT_EQ(Preferences::GetString(SaveController::UnreadableDataKey), text);
     }
+    // One bad field costs the record only itself.
+    Preferences::DeleteKey(SaveController::UnreadableDataKey);
+    EXPECT_EQ(Store(R"({"currentLevel":4,"levels":1})").currentLevel, 4);
+    EXPECT_FALSE(Preferences::HasKey(SaveController::UnreadableDataKey));
+    EXPECT_TRUE(Stored()["levels"].is_array()) << "the repaired record replaces the damaged text";
 }
 
 TEST_F(SavingTest, TheInsertedCityShiftsLaterOnesOnce) {

@@ -21,6 +21,10 @@ void TournamentData::Describe(Fields& f) {
     f("Season", Season);
     f("SoloCoins", SoloCoins);
     f("TournamentCoins", TournamentCoins);
+    if (f.IsReading()) {
+        SoloCoins = ClampBalance(Currency::Coins, SoloCoins, "solo wallet");
+        TournamentCoins = ClampBalance(Currency::Coins, TournamentCoins, "tournament wallet");
+    }
 }
 
 TournamentService::TournamentService(TournamentConfig& config, CurrencyService& currency, PopupService& popups,

@@ -1,5 +1,6 @@
 #include "game/backend/cloud/CloudSaveKeys.h"
 
+#include "engine/core/LogHush.h"
 #include "game/backend/JsonMembers.h"
 #include "game/saving/PrefsHooks.h"
 #include "game/saving/RazUvorOziz.h"
@@ -17,16 +18,20 @@ const std::vector<std::string>& All() {
     return keys;
 }
 
-bool IsValid(const std::string& key, std::string_view text) {
+bool IsValid(const std::string& key, std::string_view text, bool repairable) {
     const Json json = JsonMembers::TryParse(text);
     if (!json.is_object()) return false;
+    // What reading finds to repair is told once, when the owner reads the record.
+    const Log::Hush hush;
     try {
         if (key != Progress) {
-            PrefsHooks::LoadAsDeclared(key, json);
-            return true;
+            const bool whole = PrefsHooks::LoadAsDeclared(key, json).empty();
+            return repairable || whole;
         }
-        FromJson<RazUvorOziz>(json, JsonForm::FieldBased);
-        return JsonMembers::Integer(json, "economyLevelIndex") && JsonMembers::Integer(json, "currentLevel");
+        RazUvorOziz progress;
+        const bool whole = PopulateSalvaging(progress, json, JsonForm::FieldBased, key).empty();
+        return (repairable || whole) && JsonMembers::Integer(json, "economyLevelIndex") &&
+               JsonMembers::Integer(json, "currentLevel");
     } catch (const JsonError&) {
         return false;
     }

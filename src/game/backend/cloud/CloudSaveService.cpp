@@ -1,12 +1,14 @@
 #include "game/backend/cloud/CloudSaveService.h"
 
 #include "engine/core/Enum.h"
+#include "engine/core/LogHush.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
 #include "game/common/Collections.h"
 #include "game/economy/EconomyService.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/saving/PrefsHooks.h"
 #include "game/saving/RazUvorOziz.h"
 
 namespace Vostrelin {
@@ -22,7 +24,16 @@ int64_t MillisecondsSince(double startSeconds) {
 
 std::optional<std::string> ValidLocalText(const std::string& key) {
     std::string text = Preferences::GetString(key);
-    return CloudSaveKeys::IsValid(key, text) ? std::optional(std::move(text)) : std::nullopt;
+    return CloudSaveKeys::IsValid(key, text, true) ? std::optional(std::move(text)) : std::nullopt;
+}
+
+/// As the owner reads it, a field that cannot be read keeping its default; what it repairs is told when the owner does.
+RazUvorOziz ReadProgress(const std::string& text) {
+    const Log::Hush hush;
+    RazUvorOziz progress;
+    PopulateSalvaging(progress, ParseJson(text, CloudSaveKeys::Progress), JsonForm::FieldBased,
+                      CloudSaveKeys::Progress);
+    return progress;
 }
 
 } // namespace
@@ -107,10 +118,14 @@ void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std
         Log::Warning("[CloudSave] The server's data version {} is older than {}, which this device has seen: it was "
                      "restored from a backup, or reset. Its records replace none here; the local ones are pushed.",
                      pull.DataVersion, _meta.Meta().DataVersion);
+    const std::set<std::string> reset = PrefsHooks::ResetKeys();
     for (const std::string& key : _keys) {
         if (pull.Values.contains(key)) ++report.Pulled;
-        const std::optional<std::string> local = ValidLocalText(key);
+        // A record that was reset for damage is no newer state: it stands back for the server's copy.
+        const bool wasReset = reset.contains(key);
+        const std::optional<std::string> local = wasReset ? std::nullopt : ValidLocalText(key);
         const std::optional<std::string> server = ValidServerText(pull, key);
+        if (wasReset && (!server || HashOf(server) == HashOf(ValidLocalText(key)))) PrefsHooks::ForgetReset(key);
         // This device's own write, whose answer was lost.
         if (server && _meta.WasSent(key, HashOf(server))) _meta.MarkSynced(key, *server);
 
@@ -127,7 +142,9 @@ void CloudSaveService::ApplyPull(const CloudPullResult& pull, const std::set<std
             if (HashOf(local) == last) _meta.Forget(key);
             break;
         case CloudSaveDecision::TakeServer:
-            if (TakeServer(key, local, server.value(), earlyReads)) ++report.ServerWon;
+            if (!TakeServer(key, local, server.value(), earlyReads)) break;
+            ++report.ServerWon;
+            if (wasReset) PrefsHooks::ForgetReset(key);
             break;
         }
     }
@@ -151,6 +168,10 @@ bool CloudSaveService::TakeServer(const std::string& key, const std::optional<st
         if (wasRead) _analytics.Error("boot", key, "early_read");
         return false;
     }
+    // A stored text that the game cannot read is kept aside before the server's copy takes its place.
+    if (const std::string stored = Preferences::GetString(key);
+        !local && !stored.empty() && !CloudSaveKeys::IsValid(key, stored, true))
+        PrefsHooks::NoteReplaced(key, stored);
     Preferences::SetString(key, key == CloudSaveKeys::Progress && local ? NormalizeLevel(*local, server) : server);
     // The text as it was pulled, so that a normalised record is dirty and goes back to the server.
     _meta.MarkSynced(key, server);
@@ -159,9 +180,9 @@ bool CloudSaveService::TakeServer(const std::string& key, const std::optional<st
 }
 
 std::string CloudSaveService::NormalizeLevel(const std::string& localJson, const std::string& serverJson) {
-    const LevelPair device = LevelPair::Of(FromJsonText<RazUvorOziz>(localJson, JsonForm::FieldBased));
+    const LevelPair device = LevelPair::Of(ReadProgress(localJson));
     const LevelPair base = _meta.Meta().SyncedLevel.value_or(device);
-    auto record = FromJsonText<RazUvorOziz>(serverJson, JsonForm::FieldBased);
+    RazUvorOziz record = ReadProgress(serverJson);
     const LevelPair edited = LevelPair::Of(record);
     const std::optional<int> target = LevelJump::TargetLevelId(base, edited);
     if (!target || _levels.LevelCount() < 1) return serverJson;

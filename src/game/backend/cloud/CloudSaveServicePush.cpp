@@ -3,6 +3,7 @@
 #include "engine/platform/Preferences.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
 #include "game/backend/cloud/CloudSaveService.h"
+#include "game/saving/PrefsHooks.h"
 
 namespace Vostrelin {
 namespace {
@@ -18,8 +19,11 @@ constexpr int MaxBackOffDoublings = 4;
 
 std::vector<std::string> CloudSaveService::DirtyKeys() const {
     std::vector<std::string> dirty;
+    // A record reset for damage is never pushed over the server's copy, which may hold what it lost.
+    const std::set<std::string> reset = PrefsHooks::ResetKeys();
     for (const std::string& key : _keys) {
-        if (_frozen.contains(key) || _rejected.contains(key) || !Preferences::HasKey(key)) continue;
+        if (_frozen.contains(key) || _rejected.contains(key) || reset.contains(key) || !Preferences::HasKey(key))
+            continue;
         const std::string text = Preferences::GetString(key);
         if (HashOf(text) != _meta.HashOf(key) && CloudSaveKeys::IsValid(key, text)) dirty.push_back(key);
     }

@@ -31,6 +31,7 @@ void PiggyBankConfig::Describe(Fields& f) {
 void PiggyBankData::Describe(Fields& f) {
     LiveOpsServiceData::Describe(f);
     f("StoredBalance", StoredBalance);
+    if (f.IsReading()) StoredBalance = ClampBalance(Currency::Coins, StoredBalance, "piggy bank");
     f("piggyBankThreshold", piggyBankThreshold);
     f("fullPopupShown", fullPopupShown);
     f("isPiggyPopupOpened", isPiggyPopupOpened);
