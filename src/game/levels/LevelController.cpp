@@ -162,8 +162,24 @@ void LevelController::ClaimCityStartGrantDirect() {
     _wallets->ClaimStartGrant();
 }
 
+double LevelController::FlightPayOwed() const {
+    return GameData().flightPayOwed;
+}
+
+void LevelController::SettleFlightPay() {
+    if (std::exchange(GameData().flightPayOwed, 0) != 0) Save();
+}
+
+void LevelController::PayOwedFlight() {
+    _wallets->PayOwedFlight();
+}
+
 bool LevelController::CityBoxOwed() const {
     return GameData().cityBoxOwed;
+}
+
+int64_t LevelController::CityBoxSeed() const {
+    return GameData().cityBoxSeed;
 }
 
 void LevelController::SettleCityBox() {

@@ -253,11 +253,19 @@ void TamagochiController::CheckGrowTimer() {
 }
 
 void TamagochiController::CompleteGrow() {
-    _data.foodProgress = 0;
-    _data.growEndTimeTicks = 0;
-    _data.pendingGrowReveal = true;
-    if (!IsMaxLevel()) OnLevelUp.Raise(++_data.currentLevel);
-    Save();
+    // The new level and the skins that it unlocks land in one write: a kill leaves the pet asleep, with none of them.
+    const bool grown = SaveAsOneAction([&] {
+        _data.foodProgress = 0;
+        _data.growEndTimeTicks = 0;
+        _data.pendingGrowReveal = true;
+        if (!IsMaxLevel()) OnLevelUp.Raise(++_data.currentLevel);
+        Save();
+        return true;
+    });
+    if (!grown) {
+        _data = _save.GameData().tamagotchi;
+        return;
+    }
     OnGrowCompleted.Raise();
     OnConfigChanged.Raise();
 }

@@ -34,6 +34,7 @@ void RazUvorOziz::Describe(Fields& f) {
     f("chapterRewardInGrant", chapterRewardInGrant);
     f("chapterRewardItemsGranted", chapterRewardItemsGranted);
     f("cityBoxOwed", cityBoxOwed);
+    f("cityBoxSeed", cityBoxSeed);
     f("collectedRubies", collectedRubies);
     f("collectedBurgers", collectedBurgers);
     f("globalUpgradeProgress", globalUpgradeProgress);
@@ -59,6 +60,7 @@ void RazUvorOziz::Describe(Fields& f) {
     f("completedTutorials", completedTutorials);
     f("usedTutorialButtons", usedTutorialButtons);
     f("totalFlights", totalFlights);
+    f("flightPayOwed", flightPayOwed);
     f("level2Flights", level2Flights);
     f("attemptsOnLevel", attemptsOnLevel);
     f("attemptsWithNitroUse", attemptsWithNitroUse);
@@ -127,6 +129,9 @@ bool RazUvorOziz::IsChapterRewardGranted(int chapterIndex) const {
 
 void RazUvorOziz::MarkChapterRewardGranted(int chapterIndex) {
     AddDistinct(grantedChapterRewards, chapterIndex);
+    if (chapterRewardInGrant != chapterIndex) return;
+    chapterRewardInGrant = -1;
+    chapterRewardItemsGranted.clear();
 }
 
 bool RazUvorOziz::IsRubyCollected(int levelIndex, int rubyId) const {

@@ -1,5 +1,6 @@
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/Collections.h"
@@ -133,7 +134,12 @@ SwagBoxRollResult SwagBoxService::OpenCityBox() {
     if (!_levels->CityBoxOwed()) return {};
     Preferences::Batch batch; // the items and the settled debt, or neither
     SwagBoxRollResult rolled;
-    if (CanOpenBox()) rolled = OpenBox(SwagBoxType::Swag, {CurrencySource::LevelReward});
+    if (CanOpenBox()) {
+        // Rolled from the seed saved with the debt, so that a kill before this write cannot change the prize.
+        RandomGenerator running = std::exchange(Random::Shared(), RandomGenerator(_levels->CityBoxSeed()));
+        const ScopeExit resume([&running] { Random::Shared() = running; });
+        rolled = OpenBox(SwagBoxType::Swag, {CurrencySource::LevelReward});
+    }
     _levels->SettleCityBox();
     batch.Commit();
     return rolled;

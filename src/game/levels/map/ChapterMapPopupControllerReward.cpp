@@ -81,8 +81,6 @@ Task<> ChapterMapPopupController::GrantPendingRewardAsync(CancellationToken ct) 
 
     RazUvorOziz& granted = _saveController->GameData();
     granted.MarkChapterRewardGranted(_rewardKey);
-    granted.chapterRewardInGrant = -1;
-    granted.chapterRewardItemsGranted.clear();
     _saveController->SaveGame();
     for (const RewardPtr& reward : kept)
         SendRewardGranted(*reward);
