@@ -145,10 +145,8 @@ void LevelController::CompleteCity(float distance) {
     const Chapter* chapter = _database.GetChapter(chapterIndex);
     const bool endsChapter = chapter && data.currentLevel + 1 >= _database.FirstLevelOfChapter(chapterIndex) +
                                                                      static_cast<int>(chapter->levels.size());
-    if (endsChapter && !data.IsChapterRewardGranted(key) && data.chapterRewardInGrant != key) {
-        data.chapterRewardInGrant = key;
-        data.chapterRewardItemsGranted.clear();
-    }
+    if (endsChapter && !data.IsChapterRewardGranted(key))
+        data.BeginChapterRewardGrant(key, static_cast<int64_t>(Random::Shared().NextBits()));
     AdvanceToNextCity();
     batch.Commit();
     Log::Info("Level completed! Distance: {}m, Coins: {}", distance, _last.reward);

@@ -253,8 +253,11 @@ void TamagochiController::CheckGrowTimer() {
 }
 
 void TamagochiController::CompleteGrow() {
-    // The new level and the skins that it unlocks land in one write: a kill leaves the pet asleep, with none of them.
+    // The new level and the skins that it unlocks land in one write, with whatever paid for the wake-up when a caller's
+    // batch holds it: a kill leaves the pet asleep, with none of them.
     const bool grown = SaveAsOneAction([&] {
+        // Run after the record is read back, so that the pet follows it.
+        Preferences::Batch::OnUndone([this] { _data = _save.GameData().tamagotchi; });
         _data.foodProgress = 0;
         _data.growEndTimeTicks = 0;
         _data.pendingGrowReveal = true;
@@ -262,10 +265,7 @@ void TamagochiController::CompleteGrow() {
         Save();
         return true;
     });
-    if (!grown) {
-        _data = _save.GameData().tamagotchi;
-        return;
-    }
+    if (!grown) return;
     OnGrowCompleted.Raise();
     OnConfigChanged.Raise();
 }

@@ -33,6 +33,7 @@ void RazUvorOziz::Describe(Fields& f) {
     f("grantedChapterRewards", grantedChapterRewards);
     f("chapterRewardInGrant", chapterRewardInGrant);
     f("chapterRewardItemsGranted", chapterRewardItemsGranted);
+    f("chapterRewardSeed", chapterRewardSeed);
     f("cityBoxOwed", cityBoxOwed);
     f("cityBoxSeed", cityBoxSeed);
     f("collectedRubies", collectedRubies);
@@ -125,6 +126,13 @@ void RazUvorOziz::ResetLevelIntro(const std::string& levelKey) {
 
 bool RazUvorOziz::IsChapterRewardGranted(int chapterIndex) const {
     return Contains(grantedChapterRewards, chapterIndex);
+}
+
+void RazUvorOziz::BeginChapterRewardGrant(int key, int64_t seed) {
+    if (chapterRewardInGrant == key) return;
+    chapterRewardInGrant = key;
+    chapterRewardItemsGranted.clear();
+    chapterRewardSeed = seed;
 }
 
 void RazUvorOziz::MarkChapterRewardGranted(int chapterIndex) {

@@ -29,6 +29,8 @@ struct RazUvorOziz {
     /// already.
     int chapterRewardInGrant = -1;
     std::vector<int> chapterRewardItemsGranted;
+    /// What the boxes of the reward in grant roll from, drawn as it became owed.
+    int64_t chapterRewardSeed = 0;
     /// A city was completed and its box is not opened yet: set in the write that moves the player on.
     bool cityBoxOwed = false;
     /// What the owed box rolls from, drawn in the same write: a restart opens the very box that was owed.
@@ -106,6 +108,9 @@ struct RazUvorOziz {
     void ResetLevelIntro(const std::string& levelKey);
 
     bool IsChapterRewardGranted(int chapterIndex) const;
+    /// Makes the reward of `key` the one in grant, with nothing of it paid yet and its boxes rolling from `seed`,
+    /// unless it is already.
+    void BeginChapterRewardGrant(int key, int64_t seed);
     /// Also ends its grant, when it is the one in progress.
     void MarkChapterRewardGranted(int chapterIndex);
 

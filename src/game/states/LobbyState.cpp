@@ -164,7 +164,8 @@ void LobbyState::PayChapterRewardLeftInGrant() {
     const int key = data.chapterRewardInGrant;
     if (key < 0 || _database.ChapterCount() == 0) return;
     RewardList owed;
-    const RewardList all = _chapters.GetRemoteConfig().GetRewards(key % _database.ChapterCount());
+    const RewardList all =
+        _chapters.GetRemoteConfig().GetGrantedRewards(key % _database.ChapterCount(), data.chapterRewardSeed);
     for (size_t i = 0; i < all.size() && !data.IsChapterRewardGranted(key); ++i)
         if (!Contains(data.chapterRewardItemsGranted, static_cast<int>(i)) &&
             !CurrencyReward::AnyGrantsTickets({all[i]}))

@@ -106,6 +106,8 @@ public:
 
     /// All is owned, worn and saved when this returns; the result only says what happened.
     SwagBoxRollResult OpenBox(SwagBoxType boxType = SwagBoxType::Swag, const SwagBoxOrigin& origin = {});
+    /// As `OpenBox`, rolled from a seed saved with what owes the box: a kill before its write cannot change the prize.
+    SwagBoxRollResult OpenBox(SwagBoxType boxType, const SwagBoxOrigin& origin, int64_t seed);
     bool CanOpenBox() const { return IsUnlocked() && HasDroppableItems(); }
     /// Opens the box that a completed city owes, in the write that settles the debt. Empty when none is owed or none
     /// can be opened; the debt is settled all the same.

@@ -130,16 +130,17 @@ SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrig
     return {boxType, std::move(drops)};
 }
 
+SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrigin& origin, int64_t seed) {
+    RandomGenerator running = std::exchange(Random::Shared(), RandomGenerator(seed));
+    const ScopeExit resume([&running] { Random::Shared() = running; });
+    return OpenBox(boxType, origin);
+}
+
 SwagBoxRollResult SwagBoxService::OpenCityBox() {
     if (!_levels->CityBoxOwed()) return {};
     Preferences::Batch batch; // the items and the settled debt, or neither
     SwagBoxRollResult rolled;
-    if (CanOpenBox()) {
-        // Rolled from the seed saved with the debt, so that a kill before this write cannot change the prize.
-        RandomGenerator running = std::exchange(Random::Shared(), RandomGenerator(_levels->CityBoxSeed()));
-        const ScopeExit resume([&running] { Random::Shared() = running; });
-        rolled = OpenBox(SwagBoxType::Swag, {CurrencySource::LevelReward});
-    }
+    if (CanOpenBox()) rolled = OpenBox(SwagBoxType::Swag, {CurrencySource::LevelReward}, _levels->CityBoxSeed());
     _levels->SettleCityBox();
     batch.Commit();
     return rolled;
