@@ -180,7 +180,7 @@ TEST_F(WeeklyLeaguesServiceTest, AClaimThatAFullDiskRefusesIsOfferedAgainOnTheWe
     EXPECT_GE(GameLog().Count("Progress was not saved"), 1);
     GameLog().Count("File too large");
     Game().Tap("\"Ok\"");
-    Game().WaitUntil(claimable, "the claim to be offered again", 10);
+    Game().WaitUntil([&] { return Game().CanTap(Claim) && claimable(); }, "the claim to be offered again", 10);
     EXPECT_EQ(Leagues().Data().ClaimingWeek, 0);
 
     Game().Tap(Claim);

@@ -148,6 +148,7 @@ TEST_F(RaceMenusTest, AProblemReportedWhileOfflineIsShownOnceTheConnectionIsBack
 
 // The disk refuses a ticket bought for rubies: the player sees one popup, the disk's, and keeps the rubies.
 TEST_F(RaceMenusTest, ATicketPurchaseThatAFullDiskRefusesShowsTheDisksMessageAlone) {
+    options.development = true; // to take the tickets away
     EnterRaceMenu();
     ASSERT_TRUE(Await(Get<RaceProfileService>().DevSetAsync(0, std::nullopt, std::nullopt, false, {})).Ok);
     Get<CurrencyService>().SetBalance(Currency::Rubies, 100);
