@@ -164,12 +164,16 @@ void LobbyState::PayChapterRewardLeftInGrant() {
     const int key = data.chapterRewardInGrant;
     if (key < 0 || _database.ChapterCount() == 0) return;
     RewardList owed;
-    const RewardList all =
-        _chapters.GetRemoteConfig().GetGrantedRewards(key % _database.ChapterCount(), data.chapterRewardSeed);
-    for (size_t i = 0; i < all.size() && !data.IsChapterRewardGranted(key); ++i)
-        if (!Contains(data.chapterRewardItemsGranted, static_cast<int>(i)) &&
-            !CurrencyReward::AnyGrantsTickets({all[i]}))
-            owed.push_back(all[i]);
+    if (!data.IsChapterRewardGranted(key)) {
+        // As the map's popup grants them: each in its place, and no tickets.
+        const RewardList all =
+            _chapters.GetRemoteConfig().GetGrantedRewards(key % _database.ChapterCount(), data.chapterRewardSeed);
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!Contains(data.chapterRewardItemsGranted, static_cast<int>(i)) &&
+                !CurrencyReward::AnyGrantsTickets({all[i]}))
+                owed.push_back(all[i]);
+        Log::Info("[ChapterReward] {} of the reward of chapter key {} paid after a restart.", owed.size(), key);
+    }
     _grant
         .GrantAsync(owed, {.currencySource = CurrencySource::ChapterReward},
                     [this, key] {

@@ -148,6 +148,7 @@ TEST_F(NoAdsOfferTest, AGrantThatTheDiskRefusesFreesBuyAndCloseAndIsPaidOutWithT
         EXPECT_EQ(celebrations, 0);
     }
     EXPECT_GE(GameLog().Count("Progress was not saved"), 1);
+    GameLog().Count("File too large"); // what else tried to save meanwhile
     EXPECT_TRUE(
         Game().IsVisible("\"Progress cannot be saved: the disk is full. Your purchase is kept, and it is delivered "
                          "as soon as the game can save. Free some space, and play on.\""));
