@@ -68,6 +68,11 @@ double Rubies(const Holdings& holdings) {
     return found == holdings.balances.end() ? 0 : found->second;
 }
 
+double Food(const Holdings& holdings) {
+    const auto found = holdings.balances.find("Food");
+    return found == holdings.balances.end() ? 0 : found->second;
+}
+
 /// The rubies that no city's collection accounts for: those of rewards, and of the fresh folder.
 double UnmarkedRubies(const Holdings& holdings) {
     return Rubies(holdings) - holdings.rubiesCollected;
@@ -143,8 +148,10 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
 
 bool Holdings::SameBesideRubies(const Holdings& other) const {
     auto mine = balances, theirs = other.balances;
-    mine.erase("Rubies");
-    theirs.erase("Rubies");
+    for (const char* picked : {"Rubies", "Food"}) {
+        mine.erase(picked);
+        theirs.erase(picked);
+    }
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
@@ -238,6 +245,8 @@ KillReport KillAtEveryWrite(const KillOptions& options) {
             fault("left neither the one nor the other whole: something was lost or paid twice");
         else if (run.found.rubiesCollected < from.rubiesCollected || run.found.rubiesCollected > to.rubiesCollected)
             fault("lost rubies");
+        else if (Food(run.found) != Food(from) && Food(run.found) != Food(to))
+            fault("left the pet's food as neither the one nor the other had it");
         if (options.verbose) fmt::print(stderr, "write {}: {}\n", killAt, DumpJson(run.found.ToJson()));
     }
     return report;

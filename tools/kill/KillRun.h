@@ -24,7 +24,8 @@ struct Holdings {
     int raceTrophies = 0;        ///< won in quick races, as the race profile last heard
     int petLevel = 0;            ///< grown to, with what its level-up unlocks among the items
 
-    /// Everything but the rubies, which a flight may pick up one by one.
+    /// Everything but the rubies and the food, which a flight picks up one by one, each in a write of its own, up to
+    /// the moment that it ends.
     bool SameBesideRubies(const Holdings& other) const;
     Engine::Json ToJson() const;
 };
