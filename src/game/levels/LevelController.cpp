@@ -162,10 +162,6 @@ void LevelController::ClaimCityStartGrantDirect() {
     _wallets->ClaimStartGrant();
 }
 
-double LevelController::FlightPayOwed() const {
-    return GameData().flightPayOwed;
-}
-
 void LevelController::SettleFlightPay() {
     if (std::exchange(GameData().flightPayOwed, 0) != 0) Save();
 }
