@@ -10,6 +10,7 @@
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTasksService.h"
+#include "game/pet/TamagochiController.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/saving/SaveController.h"
 #include "game/swag/PropsService.h"
@@ -58,12 +59,23 @@ Holdings Look(Driver& driver) {
     for (const LeagueReward& reward : driver.Get<ArenaLeagueService>().Data().UnAcquiredRewards)
         found.arenaRewardsOwed += reward.Amount;
     found.raceTrophies = driver.Get<RaceProfileService>().Trophies();
+    found.petLevel = driver.Get<TamagochiController>().CurrentLevel();
     return found;
 }
 
 double Rubies(const Holdings& holdings) {
     const auto found = holdings.balances.find("Rubies");
     return found == holdings.balances.end() ? 0 : found->second;
+}
+
+double Food(const Holdings& holdings) {
+    const auto found = holdings.balances.find("Food");
+    return found == holdings.balances.end() ? 0 : found->second;
+}
+
+/// The rubies that no city's collection accounts for: those of rewards, and of the fresh folder.
+double UnmarkedRubies(const Holdings& holdings) {
+    return Rubies(holdings) - holdings.rubiesCollected;
 }
 
 struct Run {
@@ -84,8 +96,7 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
 
     Run run;
     bool killed = false;
-    driver.GetRuntime().MakeCurrent();
-    Preferences::SetWriteGate([&] {
+    const auto gate = [&] {
         if (killed || (killAt && run.writes >= *killAt)) {
             killed = true;
             Network::Conditions().connected = false; // nothing more leaves the killed game
@@ -93,9 +104,14 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
         }
         ++run.writes;
         return true;
-    });
+    };
+    driver.GetRuntime().MakeCurrent();
+    Preferences::SetWriteGate(gate);
     try {
         script.Play(driver, [&](bool checkpoint) {
+            // A step that started the game again left a new store: the writes after it count too.
+            driver.GetRuntime().MakeCurrent();
+            Preferences::SetWriteGate(gate);
             if (checkpoint && !killed) run.checkpointWrites.push_back(run.writes);
             // Killed at the checkpoint itself: the next action must not reach the server before the kill.
             if (stopAt && static_cast<int>(run.checkpointWrites.size()) == *stopAt) {
@@ -132,14 +148,16 @@ Run Play(const KillOptions& options, std::optional<int> killAt, std::optional<in
 
 bool Holdings::SameBesideRubies(const Holdings& other) const {
     auto mine = balances, theirs = other.balances;
-    mine.erase("Rubies");
-    theirs.erase("Rubies");
+    for (const char* picked : {"Rubies", "Food"}) {
+        mine.erase(picked);
+        theirs.erase(picked);
+    }
     return mine == theirs && cards == other.cards && chestCooling == other.chestCooling &&
            starterCoinsGranted == other.starterCoinsGranted && pendingStartGrant == other.pendingStartGrant &&
            city == other.city && piggyBank == other.piggyBank && piggyBroken == other.piggyBroken &&
            tasksClaimed == other.tasksClaimed && items == other.items && flightBarStep == other.flightBarStep &&
            tournamentCoins == other.tournamentCoins && arenaRewardsOwed == other.arenaRewardsOwed &&
-           raceTrophies == other.raceTrophies;
+           raceTrophies == other.raceTrophies && petLevel == other.petLevel;
 }
 
 Json Holdings::ToJson() const {
@@ -157,7 +175,8 @@ Json Holdings::ToJson() const {
             {"flightBarStep", flightBarStep},
             {"tournamentCoins", tournamentCoins},
             {"arenaRewardsOwed", arenaRewardsOwed},
-            {"raceTrophies", raceTrophies}};
+            {"raceTrophies", raceTrophies},
+            {"petLevel", petLevel}};
 }
 
 KillReport KillAtEveryWrite(const KillOptions& options) {
@@ -183,8 +202,6 @@ KillReport KillAtEveryWrite(const KillOptions& options) {
         for (size_t index = 0; index < whole.checkpointWrites.size(); ++index)
             fmt::print(stderr, "checkpoint at write {}: {}\n", whole.checkpointWrites[index],
                        DumpJson(holdingsAt(index).ToJson()));
-    const Holdings& first = holdingsAt(0);
-    const double unmarkedRubies = Rubies(first) - first.rubiesCollected;
 
     std::vector<int> kills;
     for (int killAt = options.first; killAt <= whole.writes; killAt += options.stride)
@@ -220,12 +237,16 @@ KillReport KillAtEveryWrite(const KillOptions& options) {
         if (run.checkpointsBeforeKill + 1 !=
             std::ranges::upper_bound(whole.checkpointWrites, killAt) - whole.checkpointWrites.begin())
             fault("came at another moment than in the whole session: the session is not the same in every run");
-        else if (Rubies(run.found) - run.found.rubiesCollected != unmarkedRubies)
+        else if (const double unmarked = UnmarkedRubies(run.found);
+                 unmarked != UnmarkedRubies(from) && unmarked != UnmarkedRubies(to))
             fault("left a ruby collected but not paid, or paid but not collected");
-        else if (!run.found.SameBesideRubies(from) && !run.found.SameBesideRubies(to))
+        else if (!(run.found.SameBesideRubies(from) && unmarked == UnmarkedRubies(from)) &&
+                 !(run.found.SameBesideRubies(to) && unmarked == UnmarkedRubies(to)))
             fault("left neither the one nor the other whole: something was lost or paid twice");
         else if (run.found.rubiesCollected < from.rubiesCollected || run.found.rubiesCollected > to.rubiesCollected)
             fault("lost rubies");
+        else if (Food(run.found) != Food(from) && Food(run.found) != Food(to))
+            fault("left the pet's food as neither the one nor the other had it");
         if (options.verbose) fmt::print(stderr, "write {}: {}\n", killAt, DumpJson(run.found.ToJson()));
     }
     return report;

@@ -22,8 +22,10 @@ struct Holdings {
     double tournamentCoins = 0;  ///< the tournament's wallet, parked while the solo one is loaded
     double arenaRewardsOwed = 0; ///< the last arena season's rewards not yet paid
     int raceTrophies = 0;        ///< won in quick races, as the race profile last heard
+    int petLevel = 0;            ///< grown to, with what its level-up unlocks among the items
 
-    /// Everything but the rubies, which a flight may pick up one by one.
+    /// Everything but the rubies and the food, which a flight picks up one by one, each in a write of its own, up to
+    /// the moment that it ends.
     bool SameBesideRubies(const Holdings& other) const;
     Engine::Json ToJson() const;
 };
@@ -51,7 +53,8 @@ struct KillReport {
 
 /// Plays the script once to count its writes, then again on a fresh folder for each write: it kills the game just
 /// before that write reaches the disk, as a kill there would leave it, starts it again and looks at what it finds.
-/// Between two checkpoints the game must find either of them whole, with each ruby paid exactly when it is collected.
+/// Between two checkpoints the game must find either of them whole, with each ruby paid exactly when it is collected,
+/// beside the rubies that the one or the other was paid otherwise.
 KillReport KillAtEveryWrite(const KillOptions& options);
 
 } // namespace Tools

@@ -277,6 +277,7 @@ void PreferenceStore::Append(std::string_view line) {
         if (_refusalListener) _refusalListener(error);
         throw;
     }
+    if (_acceptanceListener) _acceptanceListener();
 }
 
 void PreferenceStore::CompactWhenGrown() {

@@ -58,6 +58,8 @@ public:
     void SetRefusalListener(std::function<void(const std::system_error&)> listener) {
         _refusalListener = std::move(listener);
     }
+    /// Told of every change that reached the disk.
+    void SetAcceptanceListener(std::function<void()> listener) { _acceptanceListener = std::move(listener); }
 
 private:
     using Values = std::map<std::string, std::string, std::less<>>;
@@ -93,6 +95,7 @@ private:
     std::vector<std::function<void()>> _undoBatch;
     std::function<bool()> _writeGate;
     std::function<void(const std::system_error&)> _refusalListener;
+    std::function<void()> _acceptanceListener;
     bool _severed = false;
 };
 

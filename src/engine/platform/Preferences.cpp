@@ -80,6 +80,10 @@ void OnWriteRefused(std::function<void(const std::system_error&)> listener) {
     Store().SetRefusalListener(std::move(listener));
 }
 
+void OnWriteAccepted(std::function<void()> listener) {
+    Store().SetAcceptanceListener(std::move(listener));
+}
+
 void SetWriteGate(std::function<bool()> gate) {
     Store().SetWriteGate(std::move(gate));
 }

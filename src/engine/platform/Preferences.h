@@ -33,6 +33,8 @@ void DeleteAll();
 
 /// Told of every change that the disk refused, before it is thrown.
 void OnWriteRefused(std::function<void(const std::system_error&)> listener);
+/// Told of every change that reached the disk, as it lands: a listener may not save.
+void OnWriteAccepted(std::function<void()> listener);
 /// See `PreferenceStore::SetWriteGate`; for tools that kill the game at every write.
 void SetWriteGate(std::function<bool()> gate);
 

@@ -1,6 +1,7 @@
 #include "game/ads/AdInProgressMarker.h"
 
 #include "engine/core/DateTime.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "game/ads/LaunchId.h"
@@ -30,7 +31,9 @@ void AdInProgressMarker::Initialize() {
     try {
         const std::optional<std::string> text = Files::Read(Files::DataPath(FileName));
         if (!text) return;
-        std::filesystem::remove(Files::DataPath(FileName));
+        const ScopeExit removed([this] {
+            if (!_previous || !_previous->IsRestorable()) RemoveFile();
+        });
         _previous = FromJsonText<Record>(*text);
         Log::Info("[AdInProgress] An earlier launch ended during the {} '{}' (rewarded={}, restore='{}').",
                   _previous->Format, _previous->Placement, _previous->Rewarded ? "True" : "False",
@@ -70,8 +73,16 @@ void AdInProgressMarker::MarkRewarded() {
     Write();
 }
 
+void AdInProgressMarker::ForgetRestored() {
+    // An ad of this launch has written over it already.
+    if (_taken && !_current) RemoveFile();
+}
+
 void AdInProgressMarker::End() {
-    if (!std::exchange(_current, std::nullopt)) return;
+    if (std::exchange(_current, std::nullopt)) RemoveFile();
+}
+
+void AdInProgressMarker::RemoveFile() const {
     std::error_code error;
     std::filesystem::remove(Files::DataPath(FileName), error);
     if (error) Log::Warning("[AdInProgress] Could not delete the marker: {}", error.message());

@@ -28,12 +28,14 @@ public:
 
     AdInProgressMarker();
 
-    /// Reads and removes what an earlier launch left; once.
+    /// Reads what an earlier launch left, once, and removes it unless it holds a reward still to restore.
     void Initialize();
     const std::optional<Record>& Previous();
     bool HasRestorable() { return Previous() && Previous()->IsRestorable() && !_taken; }
-    /// At most once in a run.
+    /// At most once in a run. The record stays on disk until `ForgetRestored`, once the reward is applied: a kill
+    /// before then leaves it to the launch after.
     std::optional<Record> TakeRestorable();
+    void ForgetRestored();
 
     void Begin(std::string format, std::string placement, std::optional<RvRestoreInfo> restore = {});
     void MarkRewarded();
@@ -41,6 +43,7 @@ public:
 
 private:
     void Write() const;
+    void RemoveFile() const;
 
     std::string _launchId;
     std::optional<Record> _previous;

@@ -3,6 +3,7 @@
 #include "engine/async/Waits.h"
 #include "engine/core/Crypto.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Preferences.h"
 #include "game/ads/AdEvents.h"
 #include "game/ads/AdInProgressMarker.h"
 #include "game/ads/AdRemoteConfigHolder.h"
@@ -175,8 +176,9 @@ uint64_t AdService::SkipitBalance() const {
     return static_cast<uint64_t>(std::max(0.0, _currency.GetBalance(Currency::Skipits)));
 }
 
-Task<bool> AdService::ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore) {
-    if (HasSkipits() && _currency.TrySpend(Currency::Skipits, 1, "rv_skipit")) {
+Task<bool> AdService::ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore,
+                                  std::function<void()> earn) {
+    if (HasSkipits() && SpendSkipit(earn)) {
         _analytics.TrySendEvent("rv_skipit_used", {{"source", placement}});
         RVShown.Raise(true, placement);
         co_return true;
@@ -190,8 +192,17 @@ Task<bool> AdService::ShowRvAsync(RVPlacement placement, std::optional<RvRestore
         _analytics.TrySendEvent("rv_shown", {{"source", placement}, {"isRewarded", rewarded}});
     });
     rewarded = co_await _provider.ShowRvAsync(placement);
+    if (rewarded && earn) earn();
     RVShown.Raise(rewarded, placement);
     co_return rewarded;
+}
+
+bool AdService::SpendSkipit(const std::function<void()>& earn) {
+    Preferences::Batch batch; // the Skipit and what it pays, or neither
+    if (!_currency.TrySpend(Currency::Skipits, 1, "rv_skipit")) return false;
+    if (earn) earn();
+    batch.Commit();
+    return true;
 }
 
 bool AdService::IsInterstitialEnabled() const {

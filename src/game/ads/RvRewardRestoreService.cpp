@@ -54,6 +54,7 @@ Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
     Log::Info("[RvRewardRestore] Restoring the {} reward: {} '{}' x{}.", record->Placement, info.Kind, info.Key,
               info.Amount);
     const std::optional<Restored> restored = Restore(info, record->Placement);
+    _marker.ForgetRestored();
     SendRestored(*record, restored);
     if (!restored) co_return;
     const auto popup = _popups.PrepareModal<RewardsPopupController>();

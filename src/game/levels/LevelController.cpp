@@ -164,8 +164,20 @@ void LevelController::ClaimCityStartGrantDirect() {
     _wallets->ClaimStartGrant();
 }
 
+void LevelController::SettleFlightPay() {
+    if (std::exchange(GameData().flightPayOwed, 0) != 0) Save();
+}
+
+void LevelController::PayOwedFlight() {
+    _wallets->PayOwedFlight();
+}
+
 bool LevelController::CityBoxOwed() const {
     return GameData().cityBoxOwed;
+}
+
+int64_t LevelController::CityBoxSeed() const {
+    return GameData().cityBoxSeed;
 }
 
 void LevelController::SettleCityBox() {

@@ -155,8 +155,14 @@ public:
     void MarkCityStartGrantClaimed();
     /// Pays whatever the welcome popup has not.
     void ClaimCityStartGrantDirect();
+    /// The coins of the last flight that did not complete its city are owed from the write that counts it, until its
+    /// results pay them and end the debt with this, in the batch of their credit.
+    void SettleFlightPay();
+    /// What a kill left owed of a flight's pay, paid in one write with the end of the debt.
+    void PayOwedFlight();
     /// A completed city's box, owed until `SettleCityBox`: a kill before it is opened leaves it owed.
     bool CityBoxOwed() const;
+    int64_t CityBoxSeed() const;
     void SettleCityBox();
     std::string CurrentLevelIntroKey() const;
     bool IsLevelIntroShown() const;

@@ -1,3 +1,4 @@
+#include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/arena/LevelLeaderboardService.h"
@@ -6,6 +7,7 @@
 #include "game/levels/FlightRewarder.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/loading/LevelStage.h"
 #include "game/levels/markers/FlagRecord.h"
 #include "game/levels/markers/TextRecord.h"
@@ -34,6 +36,8 @@ void LevelController::CompleteLevel(float distanceTraveled, int diceMultiplier, 
     if (!AcceptsFlight()) return;
     const float distance = std::max(0.0f, distanceTraveled);
     StopAllSpeedLines();
+    // The flight's count and records, what it fills, and the pay that its results owe land in one write.
+    Preferences::Batch batch;
     CountFlight(CityEntry::CountsAsFrontierAttempt(GameData(), SinglePlayerMapLoaded()), nitroUsed);
     RewardFlight(distance, diceMultiplier);
 
@@ -42,9 +46,12 @@ void LevelController::CompleteLevel(float distanceTraveled, int diceMultiplier, 
         _crossing.finish = {};
         CompleteCity(distance);
     } else {
+        // A tournament's wallet is parked at the next start, so only its results can pay it.
+        if (!_loaded.tournament) GameData().flightPayOwed = _last.reward;
         UpdateLevelProgress(ProgressIndex(), distance, true);
         _gameEvents.RequestLevelFailState();
     }
+    batch.Commit();
 }
 
 void LevelController::CompleteLevelForce(int diceMultiplier, bool nitroUsed, bool finishLineCrossed) {
@@ -63,11 +70,13 @@ void LevelController::CompleteLevelForce(int diceMultiplier, bool nitroUsed, boo
     _actors.GetTextRecord()->FreezeFollow();
     _actors.GetTextRecord()->FadeOut(LabelFadeSeconds);
     StopAllSpeedLines();
+    Preferences::Batch batch; // as `CompleteLevel`'s
     CountFlight(true, nitroUsed);
     RewardFlight(distance, diceMultiplier);
     _last.rubies = _rewarder->RubiesSinceLaunch();
     ReportLevelFinished();
     CompleteCity(distance);
+    batch.Commit();
 }
 
 bool LevelController::CanCompleteCity() const {
@@ -128,8 +137,16 @@ void LevelController::CompleteCity(float distance) {
     data.attemptsOnLevel = data.attemptsWithNitroUse = data.attemptsWithDoubleRv = 0;
     _gameEvents.RequestFinishLevel();
     _isCurrentLevelFinished = true;
-    Preferences::Batch batch; // the city's box is owed from the write that moves the player on
+    Preferences::Batch batch; // the city's box, and a finished chapter's reward, are owed from the write that moves on
     data.cityBoxOwed = true;
+    data.cityBoxSeed = static_cast<int64_t>(Random::Shared().NextBits());
+    const int chapterIndex = _database.ChapterOfLevel(data.currentLevel);
+    const int key = _database.ChapterRewardKey(data.economyLevelIndex);
+    const Chapter* chapter = _database.GetChapter(chapterIndex);
+    const bool endsChapter = chapter && data.currentLevel + 1 >= _database.FirstLevelOfChapter(chapterIndex) +
+                                                                     static_cast<int>(chapter->levels.size());
+    if (endsChapter && !data.IsChapterRewardGranted(key))
+        data.BeginChapterRewardGrant(key, static_cast<int64_t>(Random::Shared().NextBits()));
     AdvanceToNextCity();
     batch.Commit();
     Log::Info("Level completed! Distance: {}m, Coins: {}", distance, _last.reward);

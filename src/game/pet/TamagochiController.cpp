@@ -253,11 +253,19 @@ void TamagochiController::CheckGrowTimer() {
 }
 
 void TamagochiController::CompleteGrow() {
-    _data.foodProgress = 0;
-    _data.growEndTimeTicks = 0;
-    _data.pendingGrowReveal = true;
-    if (!IsMaxLevel()) OnLevelUp.Raise(++_data.currentLevel);
-    Save();
+    // The new level and the skins that it unlocks land in one write, with whatever paid for the wake-up when a caller's
+    // batch holds it: a kill leaves the pet asleep, with none of them.
+    const bool grown = SaveAsOneAction([&] {
+        // Run after the record is read back, so that the pet follows it.
+        Preferences::Batch::OnUndone([this] { _data = _save.GameData().tamagotchi; });
+        _data.foodProgress = 0;
+        _data.growEndTimeTicks = 0;
+        _data.pendingGrowReveal = true;
+        if (!IsMaxLevel()) OnLevelUp.Raise(++_data.currentLevel);
+        Save();
+        return true;
+    });
+    if (!grown) return;
     OnGrowCompleted.Raise();
     OnConfigChanged.Raise();
 }

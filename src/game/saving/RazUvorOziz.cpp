@@ -33,7 +33,9 @@ void RazUvorOziz::Describe(Fields& f) {
     f("grantedChapterRewards", grantedChapterRewards);
     f("chapterRewardInGrant", chapterRewardInGrant);
     f("chapterRewardItemsGranted", chapterRewardItemsGranted);
+    f("chapterRewardSeed", chapterRewardSeed);
     f("cityBoxOwed", cityBoxOwed);
+    f("cityBoxSeed", cityBoxSeed);
     f("collectedRubies", collectedRubies);
     f("collectedBurgers", collectedBurgers);
     f("globalUpgradeProgress", globalUpgradeProgress);
@@ -59,6 +61,7 @@ void RazUvorOziz::Describe(Fields& f) {
     f("completedTutorials", completedTutorials);
     f("usedTutorialButtons", usedTutorialButtons);
     f("totalFlights", totalFlights);
+    f("flightPayOwed", flightPayOwed);
     f("level2Flights", level2Flights);
     f("attemptsOnLevel", attemptsOnLevel);
     f("attemptsWithNitroUse", attemptsWithNitroUse);
@@ -125,8 +128,18 @@ bool RazUvorOziz::IsChapterRewardGranted(int chapterIndex) const {
     return Contains(grantedChapterRewards, chapterIndex);
 }
 
+void RazUvorOziz::BeginChapterRewardGrant(int key, int64_t seed) {
+    if (chapterRewardInGrant == key) return;
+    chapterRewardInGrant = key;
+    chapterRewardItemsGranted.clear();
+    chapterRewardSeed = seed;
+}
+
 void RazUvorOziz::MarkChapterRewardGranted(int chapterIndex) {
     AddDistinct(grantedChapterRewards, chapterIndex);
+    if (chapterRewardInGrant != chapterIndex) return;
+    chapterRewardInGrant = -1;
+    chapterRewardItemsGranted.clear();
 }
 
 bool RazUvorOziz::IsRubyCollected(int levelIndex, int rubyId) const {

@@ -29,8 +29,12 @@ struct RazUvorOziz {
     /// already.
     int chapterRewardInGrant = -1;
     std::vector<int> chapterRewardItemsGranted;
+    /// What the boxes of the reward in grant roll from, drawn as it became owed.
+    int64_t chapterRewardSeed = 0;
     /// A city was completed and its box is not opened yet: set in the write that moves the player on.
     bool cityBoxOwed = false;
+    /// What the owed box rolls from, drawn in the same write: a restart opens the very box that was owed.
+    int64_t cityBoxSeed = 0;
     std::vector<LevelCollectedRubies> collectedRubies;
     std::vector<LevelCollectedItems> collectedBurgers;
     std::vector<GlobalUpgradeData> globalUpgradeProgress;
@@ -64,7 +68,8 @@ struct RazUvorOziz {
     std::vector<std::string> completedTutorials;
     std::vector<std::string> usedTutorialButtons;
     int totalFlights = 0;
-    int level2Flights = 0; ///< flights in the second city
+    double flightPayOwed = 0; ///< the last flight's coins, not yet paid by its results
+    int level2Flights = 0;    ///< flights in the second city
     int attemptsOnLevel = 0;
     int attemptsWithNitroUse = 0;
     int attemptsWithDoubleRv = 0;
@@ -103,6 +108,10 @@ struct RazUvorOziz {
     void ResetLevelIntro(const std::string& levelKey);
 
     bool IsChapterRewardGranted(int chapterIndex) const;
+    /// Makes the reward of `key` the one in grant, with nothing of it paid yet and its boxes rolling from `seed`,
+    /// unless it is already.
+    void BeginChapterRewardGrant(int key, int64_t seed);
+    /// Also ends its grant, when it is the one in progress.
     void MarkChapterRewardGranted(int chapterIndex);
 
     bool IsRubyCollected(int levelIndex, int rubyId) const;

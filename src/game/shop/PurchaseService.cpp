@@ -6,6 +6,7 @@
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/saving/SaveFailureNotice.h"
 
 namespace Vostrelin {
 
@@ -25,8 +26,15 @@ void PurchaseData::Describe(Fields& f) {
 }
 
 PurchaseService::PurchaseService(Sdk::IStore& store, UserService& user, AdPersonalizationService& adPressure,
-                                 RewardGrant& grant)
-    : AbstractService("Purchases"), _store(store), _user(user), _adPressure(adPressure), _grant(grant) {}
+                                 RewardGrant& grant, SaveFailureNotice& saveFailures)
+    : AbstractService("Purchases"), _store(store), _user(user), _adPressure(adPressure), _grant(grant),
+      _saveFailures(saveFailures) {
+    _saveFailures.DiskTakesWritesAgain.Subscribe(this, [this] { DeliverKeptAsync().Forget(); });
+}
+
+PurchaseService::~PurchaseService() {
+    _saveFailures.DiskTakesWritesAgain.Unsubscribe(this);
+}
 
 Task<> PurchaseService::PostInitialize(CancellationToken) {
     RestoreNonConsumables();
@@ -103,11 +111,26 @@ Task<> PurchaseService::DeliverAsync(Sdk::StoreReceipt receipt, RewardList rewar
     const Task<> shown =
         _grant.GrantAsync(std::move(rewards), std::move(show), [this, &receipt] { RecordDelivery(receipt); });
     // The grant's batch has landed or failed before its first wait. A receipt whose grant the disk refused stays
-    // unfinished, so that the next start pays it out.
-    if (shown.Status() == TaskStatus::Failed) co_await shown;
+    // unfinished, and is paid out once the disk takes a write again, or else at the next start.
+    if (shown.Status() == TaskStatus::Failed) {
+        if (!FindBy(_kept, receipt.transactionId, &Sdk::StoreReceipt::transactionId)) _kept.push_back(receipt);
+        _saveFailures.TellPurchaseKept();
+        co_await shown;
+    }
     _store.Finish(receipt.transactionId);
     PaidOfferRewardsGranted.Raise(receipt.productId);
     co_await shown;
+}
+
+Task<> PurchaseService::DeliverKeptAsync() {
+    for (const Sdk::StoreReceipt& receipt : std::exchange(_kept, {})) {
+        const auto order = std::ranges::find(Data().Pending, receipt.productId, &PendingOrder::ProductId);
+        if (Contains(Data().Delivered, receipt.transactionId) || order == Data().Pending.end()) continue;
+        Log::Info("[PurchaseService] Delivering '{}' ({}), which waited for the disk.", receipt.productId,
+                  receipt.transactionId);
+        // Refused again, it is kept again.
+        co_await DeliverAsync(receipt, order->Rewards, {}).Settled();
+    }
 }
 
 /// Inside the grant's batch: whatever says that the purchase was paid out lands with the rewards.

@@ -7,6 +7,7 @@
 namespace Vostrelin {
 
 class AdPersonalizationService;
+class SaveFailureNotice;
 class UserService;
 
 /// A purchase that the store has completed.
@@ -41,7 +42,9 @@ public:
     /// The store product of the no-ads perk: owned once, and restored from the receipts.
     static constexpr char NoAdsProductId[] = "no_ads";
 
-    PurchaseService(Sdk::IStore& store, UserService& user, AdPersonalizationService& adPressure, RewardGrant& grant);
+    PurchaseService(Sdk::IStore& store, UserService& user, AdPersonalizationService& adPressure, RewardGrant& grant,
+                    SaveFailureNotice& saveFailures);
+    ~PurchaseService() override;
 
     Task<> PostInitialize(CancellationToken ct) override;
 
@@ -69,12 +72,16 @@ private:
     Task<> DeliverAsync(Sdk::StoreReceipt receipt, RewardList rewards, RewardShow show);
     void RecordDelivery(const Sdk::StoreReceipt& receipt);
     void RestoreNonConsumables();
+    /// What the store charged for while the disk refused its delivery, as soon as the disk takes a write again.
+    Task<> DeliverKeptAsync();
 
     Sdk::IStore& _store;
     UserService& _user;
     AdPersonalizationService& _adPressure;
     RewardGrant& _grant;
+    SaveFailureNotice& _saveFailures;
     bool _purchasing = false;
+    std::vector<Sdk::StoreReceipt> _kept;
 };
 
 } // namespace Vostrelin

@@ -5,10 +5,17 @@
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/intro/LevelIntroPlayer.h"
+#include "game/common/Collections.h"
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/economy/CurrencySource.h"
+#include "game/economy/rewards/RewardGrant.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/WelcomeNewCityPopupController.h"
+#include "game/saving/RazUvorOziz.h"
+#include "game/saving/SaveController.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/shop/BundleService.h"
 #include "game/states/GameEvents.h"
@@ -35,10 +42,13 @@ LobbyState::LobbyState(ScreenService& screens, CameraController& camera, GameEve
                        LevelController& levels, PopupService& popups, UiInteractionLock& uiLock,
                        PreloaderService& preloader, LevelIntroPlayer& intro, BundleService& bundles,
                        TutorialService& tutorial, SkinsService& skins, LevelLeaderboardService& leaderboards,
-                       OfflinePlay& offlinePlay, SwagBoxService& swagBoxes, PopupRegistry& popupRegistry)
+                       OfflinePlay& offlinePlay, SwagBoxService& swagBoxes, PopupRegistry& popupRegistry,
+                       RewardGrant& grant, SaveController& save, ChaptersRemoteConfigHolder& chapters,
+                       LevelsDatabase& database)
     : GameStateBase(screens, camera, gameEvents), _levels(levels), _popups(popups), _uiLock(uiLock),
       _preloader(preloader), _intro(intro), _bundles(bundles), _tutorial(tutorial), _skins(skins),
-      _leaderboards(leaderboards), _offlinePlay(offlinePlay), _swagBoxes(swagBoxes), _popupRegistry(popupRegistry) {}
+      _leaderboards(leaderboards), _offlinePlay(offlinePlay), _swagBoxes(swagBoxes), _popupRegistry(popupRegistry),
+      _grant(grant), _save(save), _chapters(chapters), _database(database) {}
 
 Task<> LobbyState::EnterAsync(CancellationToken ct) {
     const bool holdClouds = std::exchange(_gameEvents.HoldLobbyCloudsUntilCameraStill, false);
@@ -71,8 +81,11 @@ void LobbyState::SwitchCamera() {
 }
 
 Task<> LobbyState::OnEnterAsync(CancellationToken ct) {
-    // A city's box that a kill left unopened is the player's before the lobby does anything else.
+    // A flight's pay, a city's box and the rest of a chapter's reward that a kill left owed are the player's before
+    // the lobby does anything else.
+    _levels.PayOwedFlight();
     SwagBoxRollResult owedBox = _swagBoxes.OpenCityBox();
+    PayChapterRewardLeftInGrant();
     _skins.OnSkinChanged.Subscribe(this, [this] { _levels.ApplySelectedSkin(); });
     _gameEvents.OnPurchaseCelebrationRequested.Subscribe(this, &LobbyState::PlayPurchaseConfetti);
 
@@ -144,6 +157,30 @@ Task<> LobbyState::ShowCityBoxWhenPopupsIdleAsync(SwagBoxRollResult rolled, Canc
     const auto [handle, box] = _popups.PrepareModal<SwagBoxPopupController>();
     box->Setup(rolled, {CurrencySource::LevelReward});
     co_await _popups.OpenPreparedModal(box, ct);
+}
+
+void LobbyState::PayChapterRewardLeftInGrant() {
+    const RazUvorOziz& data = _save.GameData();
+    const int key = data.chapterRewardInGrant;
+    if (key < 0 || _database.ChapterCount() == 0) return;
+    RewardList owed;
+    if (!data.IsChapterRewardGranted(key)) {
+        // As the map's popup grants them: each in its place, and no tickets.
+        const RewardList all =
+            _chapters.GetRemoteConfig().GetGrantedRewards(key % _database.ChapterCount(), data.chapterRewardSeed);
+        for (size_t i = 0; i < all.size(); ++i)
+            if (!Contains(data.chapterRewardItemsGranted, static_cast<int>(i)) &&
+                !CurrencyReward::AnyGrantsTickets({all[i]}))
+                owed.push_back(all[i]);
+        Log::Info("[ChapterReward] {} of the reward of chapter key {} paid after a restart.", owed.size(), key);
+    }
+    _grant
+        .GrantAsync(owed, {.currencySource = CurrencySource::ChapterReward},
+                    [this, key] {
+                        _save.GameData().MarkChapterRewardGranted(key);
+                        _save.SaveGame();
+                    })
+        .Forget();
 }
 
 Task<> LobbyState::ForceShowcaseWhenPopupsIdleAsync(CancellationToken ct) {

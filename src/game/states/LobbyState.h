@@ -6,13 +6,17 @@
 namespace Vostrelin {
 
 class BundleService;
+class ChaptersRemoteConfigHolder;
 class LevelController;
 class LevelIntroPlayer;
 class LevelLeaderboardService;
+class LevelsDatabase;
 class LobbyScreen;
 class OfflinePlay;
 class PopupRegistry;
 class PreloaderService;
+class RewardGrant;
+class SaveController;
 class SkinsService;
 class SwagBoxService;
 struct SwagBoxRollResult;
@@ -26,7 +30,8 @@ public:
                PopupService& popups, UiInteractionLock& uiLock, PreloaderService& preloader, LevelIntroPlayer& intro,
                BundleService& bundles, TutorialService& tutorial, SkinsService& skins,
                LevelLeaderboardService& leaderboards, OfflinePlay& offlinePlay, SwagBoxService& swagBoxes,
-               PopupRegistry& popupRegistry);
+               PopupRegistry& popupRegistry, RewardGrant& grant, SaveController& save,
+               ChaptersRemoteConfigHolder& chapters, LevelsDatabase& database);
 
     /// Unlike other states, the lobby waits for its camera.
     Task<> EnterAsync(CancellationToken ct) override;
@@ -44,6 +49,8 @@ private:
     Task<> GuaranteeCityStartGrantAsync(PopupHandle welcome);
     /// A city's box that a kill left unopened, the player's already, shows once the popups are done.
     Task<> ShowCityBoxWhenPopupsIdleAsync(SwagBoxRollResult rolled, CancellationToken ct);
+    /// What a kill left unpaid of a chapter's reward, paid in one write with the note that all of it is the player's.
+    void PayChapterRewardLeftInGrant();
     Task<> ForceShowcaseWhenPopupsIdleAsync(CancellationToken ct);
     void TryForceShowcase();
 
@@ -64,6 +71,10 @@ private:
     OfflinePlay& _offlinePlay;
     SwagBoxService& _swagBoxes;
     PopupRegistry& _popupRegistry;
+    RewardGrant& _grant;
+    SaveController& _save;
+    ChaptersRemoteConfigHolder& _chapters;
+    LevelsDatabase& _database;
 
     Ref<LobbyScreen> _lobbyScreen;
     /// The screen's show, which ends only after the city has loaded.

@@ -11,6 +11,7 @@
 #include "game/race/ui/OnlineProblemText.h"
 #include "game/race/ui/OutOfTicketsPopupController.h"
 #include "game/race/ui/RaceMenuScreen.h"
+#include "game/saving/SaveFailureNotice.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/states/GameEvents.h"
 #include "game/states/LobbyState.h"
@@ -24,9 +25,9 @@ namespace Vostrelin {
 RaceMenuState::RaceMenuState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
                              LevelController& level, PopupService& popups, MultiplayerService& profile,
                              MultiplayerRoomService& room, MultiplayerPopups& ui, UiInteractionLock& uiLock,
-                             RaceProfileService& raceProfile, RaceAnalytics& analytics)
+                             RaceProfileService& raceProfile, RaceAnalytics& analytics, SaveFailureNotice& saveFailures)
     : GameStateBase(screens, camera, gameEvents), _level(level), _popups(popups), _profile(profile), _room(room),
-      _ui(ui), _uiLock(uiLock), _raceProfile(raceProfile), _analytics(analytics) {}
+      _ui(ui), _uiLock(uiLock), _raceProfile(raceProfile), _analytics(analytics), _saveFailures(saveFailures) {}
 
 Task<> RaceMenuState::EnterAsync(CancellationToken ct) {
     SwitchCamera();
@@ -113,10 +114,13 @@ Task<> RaceMenuState::RunAsync(Action action) {
     const int visit = _visit;
     _busy = true;
     if (_screen) _screen->SetBusy(true, std::nullopt);
+    const int refusals = _saveFailures.Refusals();
     const Outcome<> outcome = co_await (this->*action)(cts.Token()).Settled();
     if (outcome.Failed()) {
         Log::Warning("{} {}", LogTag, DescribeException(outcome.Error()));
-        if (!cts.IsCancelled()) _ui.ShowMessage(MessageHeader, UserMessage(outcome.Error()));
+        // A save that the disk refused has its own message already.
+        const bool told = _saveFailures.Refusals() != refusals;
+        if (!cts.IsCancelled() && !told) _ui.ShowMessage(MessageHeader, UserMessage(outcome.Error()));
     }
     // A flow of a visit that has ended leaves the busy mark to the next enter.
     if (_visit == visit) {

@@ -12,6 +12,7 @@ class PopupService;
 class RaceAnalytics;
 class RaceMenuScreen;
 class RaceProfileService;
+class SaveFailureNotice;
 class UiInteractionLock;
 
 /// The online races' menu over the current city, from the lobby's camera point. It runs the menu's actions: back to
@@ -25,7 +26,7 @@ public:
     RaceMenuState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents, LevelController& level,
                   PopupService& popups, MultiplayerService& profile, MultiplayerRoomService& room,
                   MultiplayerPopups& ui, UiInteractionLock& uiLock, RaceProfileService& raceProfile,
-                  RaceAnalytics& analytics);
+                  RaceAnalytics& analytics, SaveFailureNotice& saveFailures);
 
     Task<> EnterAsync(CancellationToken ct) override;
 
@@ -64,6 +65,7 @@ private:
     UiInteractionLock& _uiLock;
     RaceProfileService& _raceProfile;
     RaceAnalytics& _analytics;
+    SaveFailureNotice& _saveFailures;
 
     Ref<RaceMenuScreen> _screen;
     std::optional<CancellationSource> _cts;

@@ -23,9 +23,9 @@ void SwagBoxData::Describe(Fields& f) {
 
 SwagBoxService::SwagBoxService(const SwagBoxesConfig& config, IRemoteConfigProvider& remoteConfig,
                                AnalyticsService& analytics, Lazy<LevelController> levels, Lazy<SkinsService> skins,
-                               Lazy<PropsService> props)
+                               Lazy<PropsService> props, Lazy<CurrencyService> currency)
     : RemoteConfigService("SwagBoxes", RemoteConfigKeys::SwagBox, remoteConfig), _config(config), _analytics(analytics),
-      _levels(levels), _skins(skins), _props(props) {}
+      _levels(levels), _skins(skins), _props(props), _currency(currency) {}
 
 Task<> SwagBoxService::PostInitialize(CancellationToken) {
     _levels->OnLevelChanged.Subscribe(this, [this] { RevalidateUnlock(); });

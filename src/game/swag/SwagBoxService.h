@@ -7,6 +7,7 @@
 
 namespace Vostrelin {
 class AnalyticsService;
+class CurrencyService;
 class LevelController;
 class PigController;
 class PropsService;
@@ -51,7 +52,8 @@ public:
     using Ids = SwagBoxData::Ids;
 
     SwagBoxService(const SwagBoxesConfig& config, IRemoteConfigProvider& remoteConfig, AnalyticsService& analytics,
-                   Lazy<LevelController> levels, Lazy<SkinsService> skins, Lazy<PropsService> props);
+                   Lazy<LevelController> levels, Lazy<SkinsService> skins, Lazy<PropsService> props,
+                   Lazy<CurrencyService> currency);
 
     Task<> PostInitialize(CancellationToken ct) override;
     const SwagBoxesConfig& Catalogue() const { return _config; }
@@ -104,8 +106,11 @@ public:
 
     // Boxes: SwagBoxServiceRolls.cpp
 
-    /// All is owned, worn and saved when this returns; the result only says what happened.
+    /// All is owned, worn and saved when this returns, in one write with the rubies that the copies of owned items sell
+    /// for; the result only says what happened, and the popup only shows it.
     SwagBoxRollResult OpenBox(SwagBoxType boxType = SwagBoxType::Swag, const SwagBoxOrigin& origin = {});
+    /// As `OpenBox`, rolled from a seed saved with what owes the box: a kill before its write cannot change the prize.
+    SwagBoxRollResult OpenBox(SwagBoxType boxType, const SwagBoxOrigin& origin, int64_t seed);
     bool CanOpenBox() const { return IsUnlocked() && HasDroppableItems(); }
     /// Opens the box that a completed city owes, in the write that settles the debt. Empty when none is owed or none
     /// can be opened; the debt is settled all the same.
@@ -191,6 +196,7 @@ private:
     Lazy<LevelController> _levels;
     Lazy<SkinsService> _skins;
     Lazy<PropsService> _props;
+    Lazy<CurrencyService> _currency;
 
     DressedView _pigView;
     DressedView _tamagochiView;

@@ -1,8 +1,10 @@
 #include "engine/core/Format.h"
 #include "engine/core/Random.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/Collections.h"
+#include "game/economy/CurrencyService.h"
 #include "game/economy/CurrencySource.h"
 #include "game/levels/LevelController.h"
 #include "game/swag/SwagBoxService.h"
@@ -107,6 +109,7 @@ SwagBoxDrop SwagBoxService::Take(const Item& item, const SwagSetConfig* set) {
 
 SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrigin& origin) {
     if (!IsUnlocked()) return {};
+    Preferences::Batch batch; // the items and what their copies sell for, or neither
 
     // A Sigma box's own reward is decided first, so that no slot repeats it, and is shown last.
     std::vector<SwagBoxDrop> drops = boxType == SwagBoxType::Sigma ? TakeSigmaReward() : std::vector<SwagBoxDrop>();
@@ -121,19 +124,30 @@ SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrig
     }
     ++Data().boxesOpened;
     Save();
+    int rubies = 0;
+    for (const SwagBoxDrop& drop : drops)
+        if (!drop.IsNew) rubies += GetSellRubies(drop.Item->rarity);
+    if (rubies > 0) _currency->Add(Currency::Rubies, rubies, false, CurrencySource::SwagDuplicate);
     for (const SwagBoxDrop& drop : drops)
         AnnounceDrop(drop, boxType, origin);
     if (std::ranges::any_of(drops, &SwagBoxDrop::IsNew)) OnOwnedChanged.Raise();
     for (const SwagBoxDrop& drop : drops)
         if (drop.IsNew) TryEquip(drop.Item->id, true);
+    batch.Commit();
     return {boxType, std::move(drops)};
+}
+
+SwagBoxRollResult SwagBoxService::OpenBox(SwagBoxType boxType, const SwagBoxOrigin& origin, int64_t seed) {
+    RandomGenerator running = std::exchange(Random::Shared(), RandomGenerator(seed));
+    const ScopeExit resume([&running] { Random::Shared() = running; });
+    return OpenBox(boxType, origin);
 }
 
 SwagBoxRollResult SwagBoxService::OpenCityBox() {
     if (!_levels->CityBoxOwed()) return {};
     Preferences::Batch batch; // the items and the settled debt, or neither
     SwagBoxRollResult rolled;
-    if (CanOpenBox()) rolled = OpenBox(SwagBoxType::Swag, {CurrencySource::LevelReward});
+    if (CanOpenBox()) rolled = OpenBox(SwagBoxType::Swag, {CurrencySource::LevelReward}, _levels->CityBoxSeed());
     _levels->SettleCityBox();
     batch.Commit();
     return rolled;

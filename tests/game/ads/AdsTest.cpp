@@ -1,7 +1,9 @@
 #include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/AdInProgressMarker.h"
 #include "game/ads/AdService.h"
 #include "game/ads/CoffeeBreakPopupController.h"
 #include "game/ads/FsAttemptGate.h"
@@ -77,6 +79,33 @@ TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndASkipitSkipsIt) {
     EXPECT_EQ(JournalCalls("impression", "attribution.jsonl").size(), 2u);
     EXPECT_EQ(JournalEvents("ImpressionLevelAdRevenue", "short_video_events.jsonl").size(), 2u);
     EXPECT_EQ(JournalEvents("AdImpression", "social_events.jsonl").size(), 2u);
+}
+
+// A button that pays its reward itself pays it while the video's marker still says that it was earned, so that a kill
+// before that write leaves it to the next launch; a Skipit pays it in the write that spends the Skipit.
+TEST_F(AdsTest, AButtonThatPaysItsRewardPaysItWhileTheVideosMarkerStands) {
+    Start();
+    AddVideoButton();
+    std::vector<bool> marked;
+    Game().Find("TestVideo").front()->Get<RvButton>()->SetEarn([&] {
+        const std::optional<std::string> text = Files::Read(Files::DataPath(AdInProgressMarker::FileName));
+        marked.push_back(text && FromJsonText<AdInProgressMarker::Record>(*text).Rewarded);
+    });
+    Game().Tap("TestVideo");
+    Game().WaitFor("CloseAd");
+    Game().Wait(7);
+    EXPECT_EQ(marked, std::vector{true});
+    EXPECT_FALSE(std::filesystem::exists(Files::DataPath(AdInProgressMarker::FileName)));
+
+    Get<CurrencyService>().Add(Currency::Skipits, 1);
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return writes++ < 0; }); // a kill at the Skipit's write
+    Game().Tap("TestVideo");
+    Game().Wait(0.2);
+    EXPECT_EQ(marked, (std::vector{true, false})) << "paid within the Skipit's write, with no video";
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Balance(Currency::Skipits), 1) << "neither the Skipit nor what it paid reached the disk";
 }
 
 TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {

@@ -3,16 +3,19 @@
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/leagues/ui/WeeklyLeagueViews.h"
+#include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
 #include "game/ui/popups/PopupService.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
@@ -159,6 +162,37 @@ TEST_F(WeeklyLeaguesServiceTest, AWeekTheServerClaimedBeforeAKillIsPaidFirstAndO
     ASSERT_TRUE(Leagues().PendingResult());
     EXPECT_EQ(Leagues().PendingResult()->WeekNumber, first + 1);
     EXPECT_EQ(Leagues().Data().ClaimingWeek, 0);
+}
+
+// The disk refuses the claim's first write: after "Oops" the week's card offers its claim again, and it pays once the
+// disk has room.
+TEST_F(WeeklyLeaguesServiceTest, AClaimThatAFullDiskRefusesIsOfferedAgainOnTheWeeksCard) {
+    Boot();
+    Join();
+    Game().SkipTime(WeekSeconds);
+    Leagues().RequestRefresh();
+    Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the week's result");
+    Get<PopupService>().ShowModal<WeeklyLeaguesPopupController>();
+    constexpr char Claim[] = "WeekResult/Box/Button";
+    const auto claimable = [&] { return Game().Find(Claim).front()->Get<Button>()->Interactable(); };
+    Game().WaitUntil([&] { return Game().CanTap(Claim) && claimable(); }, "the week's card", 30);
+    const double coins = Coins();
+    {
+        const FullDisk full(Game().DataDir());
+        Game().Tap(Claim);
+        Game().WaitFor("\"Ok\"", 10);
+    }
+    EXPECT_GE(GameLog().Count("Progress was not saved"), 1);
+    GameLog().Count("File too large");
+    Game().Tap("\"Ok\"");
+    Game().WaitUntil([&] { return Game().CanTap(Claim) && claimable(); }, "the claim to be offered again", 10);
+    EXPECT_EQ(Leagues().Data().ClaimingWeek, 0);
+
+    Game().Tap(Claim);
+    Game().WaitFor("ClaimButton", 30);
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return !Leagues().PendingResult(); }, "the claim", 60);
+    EXPECT_EQ(Coins(), coins + 100);
 }
 
 TEST_F(WeeklyLeaguesServiceTest, AKillWhileGrantingPaysTheRestSilentlyAndNothingTwice) {

@@ -184,6 +184,58 @@ TEST_F(WorldMapTest, AKillBetweenAChaptersRewardsPaysNeitherTwice) {
     EXPECT_EQ(Get<LevelController>().GameData().grantedChapterRewards, std::vector{0});
 }
 
+// Whatever of the chapter's reward a kill left unpaid is the player's at the next start, without the finish's map.
+TEST_F(WorldMapTest, AKillWithinAChaptersRewardLeavesTheRestPaidAtTheNextStart) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), Get<LevelsDatabase>().FirstLevelOfChapter(1), 3);
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
+    const double skipits = Get<CurrencyService>().GetBalance(Currency::Skipits);
+    const auto [handle, map] = Get<PopupService>().PrepareModal<ChapterMapPopupController>();
+    map->Setup(true);
+    Await(Get<PopupService>().OpenPreparedModal(map));
+    const Task<> sequence = map->PlaySequenceAsync({});
+    Tools::Autopilot(Game()).PassUntil([&] { return Get<CurrencyService>().GetBalance(Currency::Rubies) > 0; },
+                                       "the rubies, before the glasses");
+    ASSERT_FALSE(Get<PropsService>().IsUnlocked("laser_glasses"));
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitForState("LobbyState", 30);
+    Game().Wait(1);
+    EXPECT_TRUE(Get<PropsService>().IsUnlocked("laser_glasses"));
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 50) << "the rubies are not paid again";
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Skipits), skipits + 3);
+    const RazUvorOziz& data = Get<LevelController>().GameData();
+    EXPECT_EQ(data.grantedChapterRewards, std::vector{0});
+    EXPECT_EQ(data.chapterRewardInGrant, -1);
+
+    Game().KillAndRestart(); // and never again
+    Game().WaitForBoot();
+    Game().WaitForState("LobbyState", 30);
+    Game().Wait(1);
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 50);
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Skipits), skipits + 3);
+}
+
+// The reward is owed from the write that moves the player past the chapter's last city, before the map shows it.
+TEST_F(WorldMapTest, AKillBetweenAChaptersLastFinishAndItsMapPaysTheRewardAtTheNextStart) {
+    Launch().WaitForBoot();
+    const int last = Get<LevelsDatabase>().FirstLevelOfChapter(1) - 1;
+    Tools::JumpToCity(Game(), last, 40);
+    Tools::Autopilot(Game()).Launch();
+    Tools::Autopilot(Game()).Glide(300);
+    Game().WaitForState("CompleteLevelState", 60);
+    ASSERT_EQ(Get<LevelController>().GameData().currentLevel, last + 1);
+    const double rubies = Get<CurrencyService>().GetBalance(Currency::Rubies); // with those of the flight
+    ASSERT_FALSE(Get<PropsService>().IsUnlocked("laser_glasses"));
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitForState("LobbyState", 30);
+    Game().Wait(1);
+    EXPECT_TRUE(Get<PropsService>().IsUnlocked("laser_glasses"));
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), rubies + 50);
+    EXPECT_EQ(Get<LevelController>().GameData().grantedChapterRewards, std::vector{0});
+}
+
 TEST_F(WorldMapTest, TheLastChapterPaysOnceThoughTheMapIsBrowsedInBetween) {
     // Every chapter pays, however many there are: a number past the last is never reached.
     Json chapters = Json::array();

@@ -1,7 +1,7 @@
-#include "engine/core/MessageBus.h"
 #include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/levels/LevelController.h"
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/states/GameEvents.h"
 #include "game/ui/fragments/FragmentService.h"
@@ -31,7 +31,7 @@ protected:
     double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
     bool Claim(bool rv) { return Await(Bar().Claim(rv)); }
     /// The end of another flight as long as the last one.
-    void EndFlight() { Get<MessageBus>().Publish(PlayAttemptEnded{}); }
+    void EndFlight() { Get<LevelController>().OnPlainDistanceCommitted.Raise(0); }
 };
 
 } // namespace

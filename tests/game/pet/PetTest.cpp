@@ -1,4 +1,5 @@
 #include "engine/content/OnDemandContent.h"
+#include "engine/platform/Preferences.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/hazards/destruction/DestroyableObject.h"
@@ -418,6 +419,40 @@ TEST_F(PetTest, ALevelUpGivesTheSkinsOfItsLevelAndPutsOnTheWornCharactersOne) {
     Restart(); // a saved pet past a skin's level has it at the next start, without putting it on
     EXPECT_TRUE(Get<SkinsService>().IsUnlocked("boar"));
     EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
+}
+
+// The Skipit that wakes the pet, its new level and the skin of that level land in one write: a kill before it finds the
+// pet asleep with the Skipit to spend again, and a kill after it finds all three.
+TEST_F(PetTest, ASkipitWakesThePetInTheWriteOfItsLevelAndSkin) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    SetFood(10);
+    for (int fed = 0; fed < 10; ++fed)
+        ASSERT_TRUE(Pet().AddProgress());
+    ASSERT_TRUE(Pet().TryUpgrade());
+    Get<CurrencyService>().SetBalance(Currency::Skipits, 1);
+    for (const int taken : {0, 1}) {
+        SCOPED_TRACE(taken);
+        Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+        Game().WaitFor("TamagochiFragment");
+        Game().Tap("TamagochiFragment");
+        Game().WaitForState("TamagochiState");
+        Game().WaitFor("SkipSleep", 30);
+        // The disk takes so many writes from the tap on, and nothing after them: a kill at that moment.
+        int writes = 0;
+        Preferences::SetWriteGate([&] { return writes++ < taken; });
+        Game().Tap("SkipSleep");
+        Game().Wait(0.5);
+        Game().KillAndRestart();
+        Game().WaitForBoot();
+        PlaySteps("lobby");
+        const bool woken = taken > 0;
+        EXPECT_EQ(Pet().CurrentLevel(), woken ? 1 : 0);
+        EXPECT_EQ(Pet().IsGrowing(), !woken);
+        EXPECT_EQ(Get<SkinsService>().IsUnlocked("spotty"), woken);
+        EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Skipits), woken ? 0 : 1);
+    }
 }
 
 TEST_F(PetTest, TheLobbyCountsTowardsTheNextSkinAndTheListShowsThoseThePetBrings) {

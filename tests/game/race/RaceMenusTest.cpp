@@ -1,5 +1,6 @@
 #include "engine/ui/Text.h"
 #include "game/device/connectivity/OfflineBlocker.h"
+#include "game/economy/CurrencyService.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/MultiplayerSettings.h"
@@ -13,6 +14,7 @@
 #include "game/race/ui/RaceTicketsDisplay.h"
 #include "game/saving/SaveController.h"
 #include "server/Backend.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -163,6 +165,31 @@ TEST_F(RaceMenusTest, AProblemReportedWhileOfflineIsShownOnceTheConnectionIsBack
     Game().Tap("\"OK\"");
     Game().Wait(1);
     EXPECT_FALSE(Game().IsVisible("\"Connection lost\""));
+}
+
+// The disk refuses a ticket bought for rubies: the player sees one popup, the disk's, and keeps the rubies.
+TEST_F(RaceMenusTest, ATicketPurchaseThatAFullDiskRefusesShowsTheDisksMessageAlone) {
+    options.development = true; // to take the tickets away
+    EnterRaceMenu();
+    ASSERT_TRUE(Await(Get<RaceProfileService>().DevSetAsync(0, std::nullopt, std::nullopt, false, {})).Ok);
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 100);
+    Game().Tap("\"QUICK RACE\"");
+    Game().WaitFor("\"OUT OF TICKETS\"", 20);
+    Game().Wait(1.5);
+    {
+        const FullDisk full(Game().DataDir());
+        Game().Tap("RubiesSlot/BuyButton");
+        Game().WaitFor("\"Ok\"", 10);
+    }
+    EXPECT_GE(GameLog().Count("Progress was not saved"), 1);
+    GameLog().Count("File too large");
+    Game().Wait(2);
+    EXPECT_FALSE(Game().IsVisible("\"Connection error\""));
+    EXPECT_EQ(Game().Find("\"Ok\"").size(), 1u);
+    Game().Tap("\"Ok\"");
+    Game().Wait(1);
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 100);
+    EXPECT_TRUE(Game().CanTap("\"QUICK RACE\"")) << "the menu takes taps again";
 }
 
 TEST_F(RaceMenusTest, TheCreateRoomPopupKeepsItsLimitsAndAsksForAPasswordOfFourToSixteen) {

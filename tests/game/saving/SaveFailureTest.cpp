@@ -2,6 +2,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/levels/LevelController.h"
 #include "game/saving/SaveController.h"
 #include "game/saving/SaveFailureNotice.h"
 #include "tests/support/FullDisk.h"
@@ -42,13 +43,16 @@ TEST_F(SaveFailureTest, APurchaseThatTheDiskRefusesChangesNothingAndTheGamePlays
     EXPECT_EQ(Coins(), spent);
 }
 
-TEST_F(SaveFailureTest, AFlightWhoseResultTheDiskRefusesEndsInTheLobbyWithTheOldBalance) {
+// The flight was counted, and its pay is owed from that write: a credit that the disk refuses is paid by the lobby.
+TEST_F(SaveFailureTest, AFlightWhosePayTheDiskRefusesEndsInTheLobbyWithThePayOwed) {
     BootToLobby();
     const double before = Coins();
     Game().Tap("StartButton");
     PlaySteps("launch");
     Game().WaitForState("LevelFailState", 120);
     Game().WaitFor("ContinueArea");
+    const double reward = Get<LevelController>().LastReward();
+    ASSERT_GT(reward, 0);
     {
         const FullDisk full(Game().DataDir());
         Game().Tap("\"TAP TO CONTINUE\"");
@@ -59,7 +63,10 @@ TEST_F(SaveFailureTest, AFlightWhoseResultTheDiskRefusesEndsInTheLobbyWithTheOld
     Game().Tap("\"Ok\"");
     Game().WaitForState("LobbyState", 30);
     Game().WaitFor("StartButton", 30);
-    EXPECT_EQ(Coins(), before) << "the coins in memory ran ahead of the disk";
+    EXPECT_EQ(Coins(), before + reward) << "paid once, by the lobby";
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Coins(), before + reward) << "the coins in memory ran ahead of the disk";
 }
 
 } // namespace

@@ -74,6 +74,30 @@ TEST_F(Screens, AFlightIsPaidOnceHoweverOftenThePlayerTaps) {
     EXPECT_EQ(Coins(), before + Levels().LastReward());
 }
 
+// A flight's pay is owed from the write that counts it: a kill on its results pays it at the next start, and the
+// results of the next flight pay only that one.
+TEST_F(Screens, AKillOnAFlightsResultsPaysItOnceAtTheNextStart) {
+    const double before = FlyToResults();
+    const double reward = Levels().LastReward();
+    const int flights = Levels().TotalFlights();
+    ASSERT_GT(reward, 0);
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    PlaySteps("lobby");
+    EXPECT_EQ(Levels().TotalFlights(), flights);
+    EXPECT_EQ(Coins(), before + reward);
+
+    TakeOff();
+    Game().WaitFor("ContinueArea", 120);
+    const double next = Levels().LastReward();
+    Game().TapAt({0.5f, 0.95f});
+    PlaySteps("lobby");
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    PlaySteps("lobby");
+    EXPECT_EQ(Coins(), before + reward + next);
+}
+
 TEST_F(Screens, TapsDuringTheBarsCaptureDoNotPayBesideItsVideo) {
     options.remoteConfig["rv"]["level_finish"] = {{"multiplier_after_attempts", 0},
                                                   {"multiplier_zones", {{{"width", 1}, {"value", 3}}}}};

@@ -123,9 +123,9 @@ TEST_F(NoAdsOfferTest, APurchaseThatFailsFreesBuyAndCloseAndOneThatIsPaidPaysAll
     EXPECT_EQ(Get<NitroService>().Charges(), 10);
 }
 
-// The disk refuses the grant: nothing is paid, the offer can be bought or closed again, and the store's receipt is
-// paid out in full once the lobby is idle.
-TEST_F(NoAdsOfferTest, AGrantThatTheDiskRefusesFreesBuyAndCloseAndIsPaidOutLater) {
+// The disk refuses the grant: nothing is paid, the offer can be bought or closed again, the player is told that the
+// purchase is kept, and the store's receipt is paid out in full with the next write that the disk takes, once.
+TEST_F(NoAdsOfferTest, AGrantThatTheDiskRefusesFreesBuyAndCloseAndIsPaidOutWithTheNextWrite) {
     Start(WithSkin);
     Open();
     const double rubies = Rubies();
@@ -138,26 +138,35 @@ TEST_F(NoAdsOfferTest, AGrantThatTheDiskRefusesFreesBuyAndCloseAndIsPaidOutLater
         const FullDisk full(Game().DataDir());
         Game().Tap("StoreSheet/Panel/Buy");
         Game().WaitUntil([&] { return GameLog().Has("[NoAds] The purchase was not paid out"); }, "the grant");
+        EXPECT_FALSE(Get<UserService>().Data().NoAdsPurchased);
+        EXPECT_EQ(Rubies(), rubies);
+        for (const char* control : {"Body/BuyButton", "Frame/CloseButton"})
+            EXPECT_TRUE(Game().Find(control).front()->Get<Button>()->Interactable()) << control;
+        Game().WaitFor("\"Ok\"", 5);
+        Game().Wait(1); // while the disk is still full
+        EXPECT_TRUE(Game().Find("ClaimSwag").empty()) << "no reveal of the skin that was put back";
+        EXPECT_EQ(celebrations, 0);
     }
     EXPECT_GE(GameLog().Count("Progress was not saved"), 1);
-    EXPECT_FALSE(Get<UserService>().Data().NoAdsPurchased);
-    EXPECT_EQ(Rubies(), rubies);
-    for (const char* control : {"Body/BuyButton", "Frame/CloseButton"})
-        EXPECT_TRUE(Game().Find(control).front()->Get<Button>()->Interactable()) << control;
-
-    Game().WaitFor("\"Ok\"", 5);
+    GameLog().Count("File too large"); // what else tried to save meanwhile
+    EXPECT_TRUE(
+        Game().IsVisible("\"Progress cannot be saved: the disk is full. Your purchase is kept, and it is delivered "
+                         "as soon as the game can save. Free some space, and play on.\""));
     Game().Tap("\"Ok\"");
-    Game().Wait(1);
-    EXPECT_TRUE(Game().Find("ClaimSwag").empty()) << "no reveal of the skin that was put back";
-    EXPECT_EQ(celebrations, 0);
     Get<GameEvents>().OnPurchaseCelebrationRequested.Unsubscribe(this);
-    Game().Restart();
-    Game().WaitFor("ClaimSwag", 60); // the store's receipt, paid out as the lobby opens
+    Get<CurrencyService>().Add(Currency::Coins, 1); // a write that the disk takes
+    Game().WaitFor("ClaimSwag", 60);                // the store's receipt, paid out at once
     Game().Tap("ClaimSwag");
     Game().WaitUntil([&] { return Get<UserService>().Data().NoAdsPurchased; }, "the receipt to be paid out");
     Game().Wait(1);
     EXPECT_EQ(Rubies(), rubies + 100);
     EXPECT_EQ(Get<NitroService>().Charges(), 10);
+
+    Game().Restart();
+    PlaySteps("lobby");
+    Game().Wait(2);
+    EXPECT_TRUE(Game().Find("ClaimSwag").empty()) << "paid out once";
+    EXPECT_EQ(Rubies(), rubies + 100);
 }
 
 // The game dies with the store's sheet open: the order is dropped at the next start, and the offer stands.

@@ -44,23 +44,47 @@ protected:
     }
 };
 
-TEST_F(SwagPopupsTest, ABoxShowsItsRewardsInTurnAndPaysForWhatWasOwned) {
+// The roll paid for what was owned already; the popup shows each reward in turn, and pays nothing again.
+TEST_F(SwagPopupsTest, ABoxShowsItsRewardsInTurnAndWhatWasOwnedIsPaidOnce) {
     const SwagSetConfig& set = Get<SwagBoxService>().Catalogue().SigmaSets().front();
     SwagBoxRollResult roll{SwagBoxType::GigaMog, {{Item("silver_medal"), false}, {Item("gold_chain"), true}}};
     for (const SwagBoxItemConfig* part : set.items)
         roll.Drops.push_back({part, part != set.items.front(), &set});
     const double before = Rubies();
+    // As the roll credits them.
+    Get<CurrencyService>().Add(Currency::Rubies, 3 + Get<SwagBoxService>().GetSellRubies(set.items.front()->rarity));
+    const double paid = Rubies();
 
     const PopupHandle popup = Open<SwagBoxPopupController>(roll, SwagBoxOrigin());
     Game().Tap("OpenBox");
     Claim("Silver Medal");
     Game().WaitFor("Drummer");
     Game().Wait(2);
-    EXPECT_EQ(Rubies(), before + 3);
+    EXPECT_EQ(Rubies(), paid);
     Claim("Gold Chain");
     Claim("NEW SET");
     Await(popup.Closed());
-    EXPECT_EQ(Rubies(), before + 3 + Get<SwagBoxService>().GetSellRubies(set.items.front()->rarity));
+    EXPECT_EQ(Rubies(), paid);
+    EXPECT_EQ(paid, before + 3 + Get<SwagBoxService>().GetSellRubies(set.items.front()->rarity));
+}
+
+// Whatever a box gives of what was owned already is paid in rubies as it is rolled, before any popup shows it.
+TEST_F(SwagPopupsTest, ABoxPaysForItsCopiesOfOwnedItemsAsItIsRolled) {
+    SwagBoxService& swag = Get<SwagBoxService>();
+    swag.UnlockByReward("test");
+    int copies = 0;
+    for (int box = 0; box < 30 && swag.CanOpenBox(); ++box) {
+        const double before = Rubies();
+        const SwagBoxRollResult rolled = swag.OpenBox(SwagBoxType::Swag, {"test"});
+        double owed = 0;
+        for (const SwagBoxDrop& drop : rolled.Drops)
+            if (!drop.IsNew) {
+                owed += swag.GetSellRubies(drop.Item->rarity);
+                ++copies;
+            }
+        EXPECT_EQ(Rubies(), before + owed) << box;
+    }
+    EXPECT_GT(copies, 0) << "no box gave a copy";
 }
 
 TEST_F(SwagPopupsTest, ASigmaBoxIsRolledAsItShowsAndEndsWithAWholeSet) {

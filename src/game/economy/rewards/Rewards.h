@@ -35,6 +35,8 @@ struct SwagBoxReward final : IReward {
     int Count = 1;
     SwagBoxType BoxType = SwagBoxType::Swag;
     std::optional<SwagBoxOrigin> Origin; ///< set only by code; otherwise made from the grant's source
+    /// Set only by code, for a box that is owed across restarts: each of its boxes rolls from it, so the same prize.
+    std::optional<int64_t> Seed;
 
     SkuId Sku() const override { return SkuId::SwagBox; }
     double GetAmount() const override { return Count; }

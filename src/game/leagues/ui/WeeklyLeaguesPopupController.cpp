@@ -408,7 +408,13 @@ Task<> WeeklyLeaguesPopupController::HideWeekResultAsync() {
 Task<> WeeklyLeaguesPopupController::ClaimWeekResultAsync() {
     const int week = _result ? _result->WeekNumber : 0;
     WeeklyLeaguesService& leagues = *_leagues;
-    co_await leagues.ClaimResultAsync([this](const IReward& reward) { return RewardIcon(reward); });
+    try {
+        co_await leagues.ClaimResultAsync([this](const IReward& reward) { return RewardIcon(reward); });
+    } catch (const std::system_error&) {
+        // A disk that refused the claim's record has been told to the player: the card offers the claim again.
+    } catch (const std::exception& error) {
+        Log::Exception(error); // and the card offers the claim again all the same
+    }
     if (IsClosing() || !_weekResultButton) co_return;
     _result = leagues.PendingResult();
     if (_result && _result->WeekNumber == week) {

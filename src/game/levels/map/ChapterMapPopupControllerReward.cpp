@@ -1,3 +1,4 @@
+#include "engine/core/Random.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/Collections.h"
 #include "game/economy/rewards/RewardService.h"
@@ -53,12 +54,9 @@ void ChapterMapPopupController::ReadRewardState() {
 /// a popup opened again after a kill offers only what is still owed.
 Task<> ChapterMapPopupController::GrantPendingRewardAsync(CancellationToken ct) {
     if (!std::exchange(_grantPending, false)) co_return;
-    const RewardList all = RewardsOf(_chapterIndex);
     RazUvorOziz& data = _saveController->GameData();
-    if (data.chapterRewardInGrant != _rewardKey) {
-        data.chapterRewardInGrant = _rewardKey;
-        data.chapterRewardItemsGranted.clear();
-    }
+    data.BeginChapterRewardGrant(_rewardKey, static_cast<int64_t>(Random::Shared().NextBits()));
+    const RewardList all = _configHolder->GetRemoteConfig().GetGrantedRewards(_chapterIndex, data.chapterRewardSeed);
     RewardList owed;
     for (size_t i = 0; i < all.size(); ++i)
         if (!Contains(data.chapterRewardItemsGranted, static_cast<int>(i))) owed.push_back(all[i]);
@@ -81,8 +79,6 @@ Task<> ChapterMapPopupController::GrantPendingRewardAsync(CancellationToken ct) 
 
     RazUvorOziz& granted = _saveController->GameData();
     granted.MarkChapterRewardGranted(_rewardKey);
-    granted.chapterRewardInGrant = -1;
-    granted.chapterRewardItemsGranted.clear();
     _saveController->SaveGame();
     for (const RewardPtr& reward : kept)
         SendRewardGranted(*reward);

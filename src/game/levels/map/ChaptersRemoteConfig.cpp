@@ -1,5 +1,7 @@
 #include "game/levels/map/ChaptersRemoteConfig.h"
 
+#include "game/economy/rewards/Rewards.h"
+
 namespace Vostrelin {
 
 void ChapterRewardEntry::Describe(Fields& f) {
@@ -17,6 +19,18 @@ RewardList ChaptersRemoteConfig::GetRewards(int chapterIndex) const {
     if (!IsEnabled || entry == Chapters.end()) return {};
     RewardList rewards = entry->Rewards;
     std::erase(rewards, nullptr);
+    return rewards;
+}
+
+RewardList ChaptersRemoteConfig::GetGrantedRewards(int chapterIndex, int64_t seed) const {
+    RewardList rewards = GetRewards(chapterIndex);
+    for (size_t i = 0; i < rewards.size(); ++i) {
+        if (const auto* box = rewards[i]->As<SwagBoxReward>()) {
+            auto seeded = std::make_shared<SwagBoxReward>(*box); // the config's own stays as it is
+            seeded->Seed = seed + static_cast<int64_t>(i) * 1000;
+            rewards[i] = std::move(seeded);
+        }
+    }
     return rewards;
 }
 

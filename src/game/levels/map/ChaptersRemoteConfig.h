@@ -19,6 +19,9 @@ struct ChaptersRemoteConfig {
     std::vector<ChapterRewardEntry> Chapters;
 
     RewardList GetRewards(int chapterIndex) const;
+    /// As a grant pays them: each box rolls from its place and `seed`, saved when the reward became owed, so that what
+    /// a kill left unpaid is the very same at the next start.
+    RewardList GetGrantedRewards(int chapterIndex, int64_t seed) const;
     void Describe(Fields& f);
 };
 

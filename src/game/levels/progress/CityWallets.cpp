@@ -133,4 +133,16 @@ void CityWallets::ClaimStartGrant() {
     Log::Info("[CityStart] direct fallback grant {:.0f} coins.", grant);
 }
 
+void CityWallets::PayOwedFlight() {
+    RazUvorOziz& data = _save.GameData();
+    const double owed = data.flightPayOwed;
+    if (owed <= 0) return;
+    Preferences::Batch batch;
+    _currency.Add(Currency::Coins, owed, false, CurrencySource::LevelReward);
+    data.flightPayOwed = 0;
+    _save.SaveGame();
+    batch.Commit();
+    Log::Info("[CityStart] paid {:.0f} coins of a flight whose results were cut short.", owed);
+}
+
 } // namespace Vostrelin

@@ -31,6 +31,7 @@ public:
 
     void MarkStartGrantClaimed();
     void ClaimStartGrant();
+    void PayOwedFlight();
 
 private:
     void EnterCity(int levelIndex, CityEntryAction entry);

@@ -1,6 +1,5 @@
 #include "game/liveops/flight/FlightRewardsService.h"
 
-#include "engine/core/MessageBus.h"
 #include "engine/platform/Preferences.h"
 #include "game/ads/RvCardsRewardCalculator.h"
 #include "game/analytics/AnalyticsConstants.h"
@@ -52,17 +51,16 @@ const RewardList& NoRewards() {
 FlightRewardsService::FlightRewardsService(IRemoteConfigProvider& remoteConfig, Lazy<LevelController> levels,
                                            AnalyticsService& analytics, FragmentService& fragments,
                                            FeatureUnlockService& features, Lazy<RvCardsRewardCalculator> calculator,
-                                           RewardGrant& grant, MultiplayerMode& multiplayer, Engine::MessageBus& bus)
+                                           RewardGrant& grant, MultiplayerMode& multiplayer)
     : AbstractService(RecordKey), _levels(levels), _analytics(analytics), _fragments(fragments), _features(features),
-      _calculator(calculator), _grant(grant), _multiplayer(multiplayer), _bus(bus), _remoteConfig(remoteConfig),
+      _calculator(calculator), _grant(grant), _multiplayer(multiplayer), _remoteConfig(remoteConfig),
       _saveExistedAtStart(Preferences::HasKey(RecordKey)) {
-    _bus.On<PlayAttemptEnded>().Subscribe(this, &FlightRewardsService::OnFlightEnded);
     _features.OnFeatureUnlocked.Subscribe(this, &FlightRewardsService::HandleFeatureChanged);
     _features.OnFeatureRelocked.Subscribe(this, &FlightRewardsService::HandleFeatureChanged);
 }
 
 FlightRewardsService::~FlightRewardsService() {
-    _bus.On<PlayAttemptEnded>().Unsubscribe(this);
+    if (_subscribed) _levels->OnPlainDistanceCommitted.Unsubscribe(this);
     _features.OnFeatureUnlocked.Unsubscribe(this);
     _features.OnFeatureRelocked.Unsubscribe(this);
 }
@@ -85,6 +83,8 @@ Task<> FlightRewardsService::Initialize(CancellationToken) {
 }
 
 Task<> FlightRewardsService::PostInitialize(CancellationToken) {
+    _levels->OnPlainDistanceCommitted.Subscribe(this, [this](uint64_t) { OnFlightEnded(); });
+    _subscribed = true;
     SyncFragment();
     return {};
 }
@@ -163,7 +163,7 @@ float FlightRewardsService::DistanceRatio() const {
     return target > 0 ? static_cast<float>(_levels->LastDistance()) / target : 0;
 }
 
-void FlightRewardsService::OnFlightEnded(const PlayAttemptEnded&) {
+void FlightRewardsService::OnFlightEnded() {
     // A full bar waits for its claim.
     if (!IsUnlocked() || IsReady()) return;
     if (!FlightFillsBar(_multiplayer.IsActive() || _levels->IsMultiplayerLevel(), _levels->IsVisitingPassedCity()))

@@ -3,10 +3,6 @@
 #include "game/boot/AbstractService.h"
 #include "game/liveops/flight/FlightRewardsConfig.h"
 
-namespace Engine {
-class MessageBus;
-}
-
 namespace Vostrelin {
 
 class AnalyticsService;
@@ -18,7 +14,6 @@ class MultiplayerMode;
 class RewardGrant;
 class RvCardsRewardCalculator;
 enum class Feature;
-struct PlayAttemptEnded;
 
 /// The lobby's flight-reward bar. Each finished single-player flight fills it by how far it went; a full bar pays
 /// its step's free rewards and, for a video, its video rewards, once each, and starts again on the next step.
@@ -26,8 +21,7 @@ class FlightRewardsService final : public AbstractService<FlightRewardsData> {
 public:
     FlightRewardsService(IRemoteConfigProvider& remoteConfig, Lazy<LevelController> levels, AnalyticsService& analytics,
                          FragmentService& fragments, FeatureUnlockService& features,
-                         Lazy<RvCardsRewardCalculator> calculator, RewardGrant& grant, MultiplayerMode& multiplayer,
-                         Engine::MessageBus& bus);
+                         Lazy<RvCardsRewardCalculator> calculator, RewardGrant& grant, MultiplayerMode& multiplayer);
     ~FlightRewardsService() override;
 
     Task<> Initialize(CancellationToken ct) override;
@@ -88,7 +82,8 @@ public:
     Event<> OnProgressChanged;
 
 private:
-    void OnFlightEnded(const PlayAttemptEnded&);
+    /// Inside the write that counts the flight and owes its pay.
+    void OnFlightEnded();
     void HandleFeatureChanged(Feature feature);
     void SyncFragment();
     void CloseCycle();
@@ -104,10 +99,10 @@ private:
     Lazy<RvCardsRewardCalculator> _calculator;
     RewardGrant& _grant;
     MultiplayerMode& _multiplayer;
-    Engine::MessageBus& _bus;
     IRemoteConfigProvider& _remoteConfig;
 
     bool _saveExistedAtStart = false;
+    bool _subscribed = false;
     FlightRewardsRemoteConfig _config;
 
     /// A collected bar whose two parts stay claimable until the next counted flight. Kept in memory only.

@@ -118,6 +118,8 @@ void TamagochiScreen::Construct() {
         _skipSleepRvButton->Setup(
             RVPlacement::TamagochiSkipSleep, [this](bool rewarded) { OnSkipSleepFinished(rewarded); },
             RvRestoreInfo::TamagochiSkipSleep());
+        // The pet outlives the room that the video may close.
+        _skipSleepRvButton->SetEarn([&pet = *_pet] { pet.SkipGrow(); });
         _skipSleepRvButton->SetVisible(false);
     }
     if (_foodBarDivider) _foodBarDivider->SetActive(false);
@@ -365,7 +367,6 @@ void TamagochiScreen::OnGrowClicked() {
 
 void TamagochiScreen::OnSkipSleepFinished(bool rewarded) {
     Log::Info("[TAMAGOCHI_SCREEN] SkipSleep RV finished | Rewarded: {}", rewarded);
-    if (rewarded) _pet->SkipGrow();
 }
 
 } // namespace Vostrelin

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -198,8 +199,15 @@ Task<> FinishScreen::PlayCurrencyCollectAsync(double amount) {
     VisualizationPayload payload{.SpawnWorldPosition = _coinsText->GetNode().Position(),
                                  .CountDuration = CollectSeconds / speed};
     if (speed > 1) payload.ParticleLifetime = FastParticleSeconds / speed;
-    const Task<> credit = Services()->Resolve<CurrencyDisplayService>().AddCurrencyVisualized(
-        Currency::Coins, amount, payload, CurrencySource::LevelReward);
+    Task<> credit;
+    {
+        // The credit ends the flight's debt in the same write.
+        Preferences::Batch batch;
+        credit = Services()->Resolve<CurrencyDisplayService>().AddCurrencyVisualized(Currency::Coins, amount, payload,
+                                                                                     CurrencySource::LevelReward);
+        _levels->SettleFlightPay();
+        batch.Commit();
+    }
     CountCoinsAsync(amount, 0, CollectSeconds / speed, DestroyToken()).Forget();
     co_await WithTimeout(credit, LongestCreditSeconds, DestroyToken());
     co_await Delay(AfterCollectSeconds / speed);

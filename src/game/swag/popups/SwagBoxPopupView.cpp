@@ -98,7 +98,10 @@ Task<> SwagBoxPopupView::ConvertDuplicateAsync(CancellationToken ct) {
         co_await PlayBoxAnimation("Convert", ConvertMaxDuration, ct);
         _stage->Clear();
     }
-    co_await PayRubiesAsync(reward.Rubies, ct);
+    int after = 0;
+    for (size_t later = _rewardIndex + 1; later < _rewards.size(); ++later)
+        after += _rewards[later].Rubies;
+    co_await ShowCreditedRubiesAsync(reward.Rubies, after, ct);
     co_await Delay(PauseAfterRubies, ct);
     Fade(_currencyDisplayRubiesCanvasGroup, false, FadeOutDuration, ct).Forget();
     if (!reward.IsNew && !IsLastReward()) _visuals.boxAnimator->Play("SwagBoxOpened");

@@ -5,6 +5,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/controls/Button.h"
+#include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/popups/SwagBoxRevealVfx.h"
@@ -126,6 +127,14 @@ Task<> SwagRevealView::ShrinkItemAsync(CancellationToken ct) {
 Task<> SwagRevealView::PayRubiesAsync(int rubies, CancellationToken ct) {
     Fade(_currencyDisplayRubiesCanvasGroup, true, RevealFadeDuration, ct).Forget();
     const VisualizationPayload flight{.SpawnWorldPosition = _stage->GetNode().Position(), .ExactParticleCount = rubies};
+    return _displayService->AddCurrencyVisualized(Currency::Rubies, rubies, flight, CurrencySource::SwagDuplicate);
+}
+
+Task<> SwagRevealView::ShowCreditedRubiesAsync(int rubies, int after, CancellationToken ct) {
+    Fade(_currencyDisplayRubiesCanvasGroup, true, RevealFadeDuration, ct).Forget();
+    const VisualizationPayload flight{.SpawnWorldPosition = _stage->GetNode().Position(),
+                                      .FakeBalance = _currency->GetBalance(Currency::Rubies) - rubies - after,
+                                      .ExactParticleCount = rubies};
     return _displayService->AddCurrencyVisualized(Currency::Rubies, rubies, flight, CurrencySource::SwagDuplicate);
 }
 

@@ -14,6 +14,7 @@ class Text;
 namespace Vostrelin {
 
 class CurrencyDisplayService;
+class CurrencyService;
 class SwagBoxRevealVfx;
 class SwagBoxService;
 class SwagItemStage;
@@ -55,6 +56,9 @@ protected:
     Task<> OfferClaimAsync(CancellationToken ct);
     Task<> ShrinkItemAsync(CancellationToken ct);
     Task<> PayRubiesAsync(int rubies, CancellationToken ct);
+    /// Shows rubies that their roll credited already, with `after` more of them still to show: the count ends that
+    /// far short of the balance.
+    Task<> ShowCreditedRubiesAsync(int rubies, int after, CancellationToken ct);
     Task<> FadeAwayAsync(CancellationToken ct);
 
     Ref<CanvasGroup> _mainCanvasGroup;
@@ -91,6 +95,7 @@ private:
 
     Injected<SwagBoxService> _swag{*this};
     Injected<CurrencyDisplayService> _displayService{*this};
+    Injected<CurrencyService> _currency{*this};
     std::string _revealSound;
     bool _claimOffered = false;
 };

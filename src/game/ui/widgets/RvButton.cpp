@@ -89,7 +89,7 @@ Task<> RvButton::RunAsync() {
     _button->SetInteractable(false);
     bool rewarded = false;
     try {
-        rewarded = co_await (clickOverride ? clickOverride() : _adService->ShowRvAsync(_placement, _restore));
+        rewarded = co_await (clickOverride ? clickOverride() : _adService->ShowRvAsync(_placement, _restore, _earn));
     } catch (const std::exception& error) {
         Log::Exception(error);
     } catch (const Cancelled&) {

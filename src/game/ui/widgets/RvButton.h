@@ -22,6 +22,9 @@ public:
                std::optional<RvRestoreInfo> restore = {});
     /// The same text in all three looks.
     void SetLabel(const std::string& text);
+    /// What the reward pays, when the button pays it itself: in the write that spends a Skipit, or while the video's
+    /// marker still stands, so that a kill leaves it whole to this launch or the next. `onFinished` follows.
+    void SetEarn(std::function<void()> earn) { _earn = std::move(earn); }
     /// A tap awaits this in place of the video.
     void SetClickOverride(std::function<Task<bool>()> clickOverride) { _clickOverride = std::move(clickOverride); }
     void SetVisible(bool visible) { (_parent ? *_parent : GetNode()).SetActive(visible); }
@@ -55,6 +58,7 @@ private:
     RVPlacement _placement{};
     std::optional<RvRestoreInfo> _restore;
     std::function<void(bool)> _onFinished;
+    std::function<void()> _earn;
     std::function<Task<bool>()> _clickOverride;
     bool _isShowing = false;
     bool _forcedDisabled = false;

@@ -17,7 +17,8 @@ Task<> SwagBoxRewardHandler::HandleInternal(SwagBoxReward reward, std::string so
     std::vector<SwagBoxRollResult> rolls;
     for (; left > 0 && _swag->CanGrantRewardBox(); --left) {
         _swag->UnlockByReward(origin.Source);
-        SwagBoxRollResult roll = _swag->OpenBox(reward.BoxType, origin);
+        SwagBoxRollResult roll = reward.Seed ? _swag->OpenBox(reward.BoxType, origin, *reward.Seed + std::ssize(rolls))
+                                             : _swag->OpenBox(reward.BoxType, origin);
         if (roll.Drops.empty()) break;
         rolls.push_back(std::move(roll));
     }
