@@ -156,6 +156,7 @@ Pipeline& RenderSystem::Prepare() {
 }
 
 void RenderSystem::BeginFrame() {
+    _drawnFrame = Time::FrameCount();
     beforeRender.Raise();
     std::vector<Renderer*> claimed;
     for (Overlay* overlay : _overlays)

@@ -44,6 +44,8 @@ public:
     /// See `Rendering::RefreshRate`.
     float RefreshRate() const;
     bool HasDrawn() const { return _pipeline != nullptr; }
+    /// The number of the last frame that was really drawn, or -1 before the first.
+    int64_t DrawnFrame() const { return _drawnFrame; }
     /// See `Rendering::Foresee`.
     bool foresee = false;
     /// See `Rendering::ShowDrawnFrame`.
@@ -83,6 +85,7 @@ private:
     Window* _window = nullptr;
     /// The first and last of the frames that are not drawn.
     std::pair<int64_t, int64_t> _skippedFrames{0, -1};
+    int64_t _drawnFrame = -1;
     std::unique_ptr<Window> _hiddenWindow;
     std::unique_ptr<Pipeline> _pipeline;
     /// Set once a frame has been drawn to the window and not yet presented, until its work is done.

@@ -11,6 +11,7 @@
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/TerrainRenderer.h"
 #include "engine/render/Texture.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TerrainData.h"
@@ -169,6 +170,42 @@ TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {
     runtime.RunFor(0.1);
     EXPECT_FALSE(GetSystem<RenderSystem>().HasDrawn());
     EXPECT_TRUE(Near(At(Rendering::Capture()), Color::Red));
+}
+
+TEST_F(RenderTest, AutomaticCullingHoldsALoopingEffectThatTheLastFrameDidNotShow) {
+    const auto effect = [](float z, bool looping) {
+        ParticleSystem& system =
+            Spawn(R"({"ParticleSystem": {"playOnEnable": true, "duration": 0.5, "rate": 20, "lifetime": 5}})")
+                ->Require<ParticleSystem>();
+        system.settings.looping = looping;
+        system.culling = ParticleCulling::Automatic;
+        system.GetNode().SetPosition({0, 0, z});
+        return Ref<ParticleSystem>(&system);
+    };
+    const Ref<ParticleSystem> seen = effect(20, true);
+    const Ref<ParticleSystem> behind = effect(-40, true);
+    const Ref<ParticleSystem> ending = effect(-40, false);
+    const Ref<ParticleSystem> always = effect(-40, true);
+    always->culling = ParticleCulling::AlwaysSimulate;
+    // Until a frame is drawn nothing is known to be unseen.
+    runtime.RunFor(0.2);
+    EXPECT_GT(behind->ParticleCount(), 0);
+    Rendering::Capture();
+    const int held = behind->ParticleCount();
+    const int before = seen->ParticleCount();
+    for (int frame = 0; frame < 10; ++frame) {
+        runtime.RunFor(0.03);
+        Rendering::Capture();
+    }
+    EXPECT_EQ(behind->ParticleCount(), held);
+    EXPECT_GT(seen->ParticleCount(), before);
+    EXPECT_GT(always->ParticleCount(), held);
+    EXPECT_GT(ending->ParticleCount(), held) << "an effect that ends runs on unseen";
+    // Turned to face it, the camera sets it going again.
+    camera->GetNode().SetEulerAngles({0, 180, 0});
+    Rendering::Capture();
+    runtime.RunFor(0.1);
+    EXPECT_GT(behind->ParticleCount(), held);
 }
 
 /// Draws every frame into a hidden window, which outlives the runtime.

@@ -370,6 +370,11 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
     ASSERT_TRUE(Camera::Main());
     const Camera& camera = *Camera::Main();
     const int uiLayer = Layers::UI;
+    Node::Create("Sparks")->Add<ParticleSystem>();
+    const auto allCulled = [](ParticleCulling culling) {
+        return std::ranges::all_of(Scene::Current().FindAll<ParticleSystem>(),
+                                   [culling](const ParticleSystem* system) { return system->culling == culling; });
+    };
     // What to tap, what the settings then hold, and a line of the section that shows it when there is one.
     const std::tuple<std::vector<std::string_view>, std::function<bool()>, std::string_view> cases[] = {
         {{"VSync Count", "2"}, [&] { return settings.verticalSync == 2; }, ""},
@@ -398,6 +403,8 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
                                          [](const ParticleSystem* system) { return system->IsEnabled(); });
          },
          ""},
+        {{"Particles: Always Simulate"}, [&] { return allCulled(ParticleCulling::AlwaysSimulate); }, ""},
+        {{"Particles: Always Simulate"}, [&] { return allCulled(ParticleCulling::Automatic); }, ""},
         {{"Aniso Filtering", "ForceEnable"},
          [&] { return settings.anisotropicFiltering == AnisotropicFiltering::ForceEnable; },
          ""},
@@ -434,7 +441,7 @@ TEST_F(DevPanelTest, ARenderingRowWithoutACounterpartSaysSoWhenTapped) {
     for (const std::string_view label :
          {"Pixel Light Count", "Soft Particles", "Realtime Reflection Probes", "Billboards Face Camera", "HDR",
           "Additional Light Shadows", "Soft Shadow Quality", "Addl Shadow Resolution", "Shadow Cascades",
-          "Max LOD Level", "Skin Weights", "Particle Raycast Budget", "Particles: Always Simulate"}) {
+          "Max LOD Level", "Skin Weights", "Particle Raycast Budget"}) {
         Game().TapPanelRow(std::string(label) + ": not in this renderer");
         Game().Wait(0.05);
         EXPECT_TRUE(Game().PanelShows(std::string(label) + " has no counterpart in this renderer")) << label;

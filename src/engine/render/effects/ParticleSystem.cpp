@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiRect.h"
 
@@ -116,8 +117,14 @@ void ParticleSystem::OnDisable() {
     _awaitsFirst = _awaitsLast = false;
 }
 
+bool ParticleSystem::IsCulled() const {
+    if (culling != ParticleCulling::Automatic || !settings.looping) return false;
+    const int64_t drawn = GetSystem<RenderSystem>().DrawnFrame();
+    return drawn >= 0 && _seenFrame < drawn;
+}
+
 void ParticleSystem::LateUpdate() {
-    if (_awaitsLast || !_particles.empty())
+    if ((_awaitsLast || !_particles.empty()) && !IsCulled())
         Advance((settings.unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime()) * settings.simulationSpeed);
     const bool hasPlayed = _lastPosition.has_value();
     if (settings.destroyWhenDone && hasPlayed && !IsAlive()) GetNode().Destroy();

@@ -14,6 +14,10 @@ struct View;
 /// Whether a call also reaches the particle systems on the active nodes below.
 enum class Children { Include, Skip };
 
+/// When a particle system moves its particles. Automatically, a looping system that the last frame drawn did not
+/// show waits until a view sees it again; one that ends runs on, so that it finishes and says so seen or not.
+enum class ParticleCulling { Automatic, AlwaysSimulate };
+
 /// Emits, moves and draws particles, in the world or under a canvas. It has a random stream of its own, so that
 /// changing an effect never changes how a game plays out.
 class ParticleSystem final : public Renderer {
@@ -25,6 +29,7 @@ public:
                                         Ref<Node> parent = {});
 
     ParticleSettings settings;
+    ParticleCulling culling = ParticleCulling::AlwaysSimulate;
 
     /// A particle finishes at the end of its life, which is when it reaches the attractor. The first and the last are
     /// told once for each play, the last only after emission has ended.
@@ -89,6 +94,8 @@ private:
     template <class Visitor>
     void ForEachSystem(Children children, Visitor visit);
     void Advance(float seconds);
+    /// Whether automatic culling holds it still in this frame.
+    bool IsCulled() const;
     void EmitDue(float seconds);
     void Spawn(Vector3 origin, float age);
     Ray PickStart();
@@ -107,7 +114,8 @@ private:
     bool _awaitsFirst = false;
     bool _awaitsLast = false;
     float _time = 0;
-    float _owed = 0; ///< The fraction of a particle that the rates have earned.
+    int64_t _seenFrame = -1; ///< The last frame drawn that it was submitted to.
+    float _owed = 0;         ///< The fraction of a particle that the rates have earned.
     std::optional<Vector3> _lastPosition;
     Ref<Node> _attractor;
     std::optional<Vector3> _attractorPosition;

@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
 #include "engine/render/effects/ParticleLooks.h"
 #include "engine/render/effects/ParticleSystem.h"
@@ -36,6 +37,7 @@ Bounds ParticleSystem::WorldBounds() const {
 }
 
 void ParticleSystem::Submit(DrawList& list) {
+    _seenFrame = Time::FrameCount();
     if (_particles.empty()) return;
     const Vector3 origin = GetNode().Position();
     _geometry.Clear();

@@ -287,7 +287,7 @@ Camera* FindUiCamera() {
 
 namespace {
 
-void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabled) {
+void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabled, bool& particlesAlwaysSimulate) {
     DebugPage& group = section.AddGroup("Flicker Diagnostics");
     group.AddDynamicInfo([] {
         const Fog& fog = Settings().atmosphere.fog;
@@ -307,8 +307,13 @@ void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabl
                 system->SetEnabled(on);
             particleRenderersEnabled = on;
         });
-    AddAbsent(group, "Particles: Always Simulate",
-              "every particle system is simulated in every frame, seen or not, so there is no culling to switch off");
+    group.AddToggle(
+        "Particles: Always Simulate", [&particlesAlwaysSimulate] { return particlesAlwaysSimulate; },
+        [&particlesAlwaysSimulate](bool on) {
+            for (ParticleSystem* system : FindSystems())
+                system->culling = on ? ParticleCulling::AlwaysSimulate : ParticleCulling::Automatic;
+            particlesAlwaysSimulate = on;
+        });
     group.AddToggle(
         "Scene Fog", [] { return Settings().atmosphere.fog.enabled; },
         [](bool on) { Settings().atmosphere.fog.enabled = on; });
@@ -418,7 +423,7 @@ DebugSection& RenderDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
     BuildShadows(section);
     BuildTextures(section);
     BuildScreen(section);
-    BuildFlickerDiagnostics(section, _particleRenderersEnabled);
+    BuildFlickerDiagnostics(section, _particleRenderersEnabled, _particlesAlwaysSimulate);
     BuildCameraProbes(section);
     BuildGpuAb(section, cheats);
     return section;

@@ -76,6 +76,7 @@ public:
 
 private:
     bool _particleRenderersEnabled = true;
+    bool _particlesAlwaysSimulate = false;
 };
 
 /// Keeps the chosen level across rebuilds.
