@@ -223,9 +223,9 @@ TEST_F(MatchRoundTest, ARacerWhoseGameWasKilledIsGoneWithinSecondsAndRanksAsOneW
     guest.game.reset();
 }
 
-// Escape during a race asks first; staying changes nothing, leaving takes the player home and the other racer sees
-// them leave.
-TEST_F(MatchRoundTest, EscapeAsksAndLeavesTheRaceWhileTheOtherRacesOn) {
+// The race screen's leave button, and Escape, ask first; staying changes nothing, leaving takes the player home and
+// the other racer sees them leave.
+TEST_F(MatchRoundTest, TheLeaveButtonAndEscapeAskAndLeaveTheRaceWhileTheOtherRacesOn) {
     RaceTogether(600);
     const auto pressEscape = [&] {
         guest.game->GetRuntime().MakeCurrent();
@@ -234,7 +234,8 @@ TEST_F(MatchRoundTest, EscapeAsksAndLeavesTheRaceWhileTheOtherRacesOn) {
         guest.game->GetRuntime().MakeCurrent();
         Input::SendKey(Key::Escape, false);
     };
-    pressEscape();
+    Until([&] { return guest.game->CanTap("LeaveButton"); }, "the leave button");
+    guest.game->Tap("LeaveButton");
     Until([&] { return guest.game->CanTap("\"STAY\""); }, "the question");
     guest.game->Tap("\"STAY\"");
     Until([&] { return !guest.game->IsVisible("\"STAY\""); }, "the question to close");

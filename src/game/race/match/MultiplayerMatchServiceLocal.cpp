@@ -259,6 +259,8 @@ Task<> MultiplayerMatchService::StreamPosesAsync(CancellationToken ct) {
 }
 
 Task<> MultiplayerMatchService::AskToLeaveAsync() {
+    if (_phase != MatchPhase::WaitingForPlayers && _phase != MatchPhase::Countdown && _phase != MatchPhase::Playing)
+        co_return;
     if (std::exchange(_askingToLeave, true)) co_return;
     const ScopeExit asked([this] { _askingToLeave = false; });
     const bool leave = co_await _ui->ConfirmAsync(MultiplayerPopups::LeaveQuestion, "LEAVE", "STAY", RoundToken());
@@ -271,10 +273,7 @@ Task<> MultiplayerMatchService::TrackIndicatorsAsync(CancellationToken ct) {
     try {
         while (!ct.IsCancelled() && IsRunning()) {
             UpdateRacePlay();
-            if (Input::BackPressed() && !_askingToLeave &&
-                (_phase == MatchPhase::WaitingForPlayers || _phase == MatchPhase::Countdown ||
-                 _phase == MatchPhase::Playing))
-                AskToLeaveAsync().Forget();
+            if (Input::BackPressed() && !_askingToLeave) AskToLeaveAsync().Forget();
             if (_hud)
                 for (Player* player : PlayersInMapOrder()) {
                     const Ref<Node> visual = player->Ghost ? player->Ghost->Visual() : nullptr;
