@@ -184,12 +184,15 @@ void WeeklyLeaguesService::HandleSecondPassed() {
     if (_recruiting && !recruiting) {
         MarkRecruitWaited(true);
         RecruitEnded.Raise();
+        // The rows in hand were taken while rivals still came: the group as it stands now is the server's.
+        RequestRefresh();
     }
     _recruiting = recruiting;
     if (!Config().IsEnabled || !Data().Unlocked || _syncing || AwaitsJoin()) return;
     const double interval = !_snapshot || Data().PendingFlights > 0 || Data().InFlightSeq > 0 || RecoveryPending()
                                 ? ServerRetrySeconds
                             : Now() >= Data().WeekEndUtc ? WeekEndRetrySeconds
+                            : recruiting                 ? RecruitRetrySeconds
                                                          : ServerRefreshSeconds;
     if (Time::RealtimeSinceStartup() - _syncedAt >= interval) StartSync();
 }

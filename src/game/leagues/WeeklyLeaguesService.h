@@ -55,6 +55,9 @@ public:
     static constexpr double ServerRetrySeconds = 30;
     static constexpr double ServerRefreshSeconds = 300;
     static constexpr double WeekEndRetrySeconds = 10;
+    /// While the group recruits: its end is the server's, and any game may bring it forward with the developer
+    /// panel, so every member asks often enough to show the shared group within seconds of it.
+    static constexpr double RecruitRetrySeconds = 5;
     static constexpr double JoinWaitSeconds = 15;
 
     using RewardIcon = std::function<Sprite(const IReward&)>;

@@ -3,6 +3,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/logs/LogUploader.h"
 #include "game/device/logs/SessionLog.h"
 #include "game/device/review/RateUsService.h"
@@ -102,6 +103,26 @@ TEST_F(DeviceTest, APlayerWhoMayPlayOfflineStartsWithoutANetwork) {
     Game().SetNetwork(true);
     Game().Wait(3);
     EXPECT_TRUE(Get<TimeService>().Source().ends_with("_late"));
+}
+
+/// A new player pointed at a server that nobody answers on starts on the device's clock and plays offline, and what
+/// needs the server says that it is the game's server, not the network, that is missing.
+TEST_F(DeviceTest, ANewPlayerAgainstAServerThatIsNotThereStartsAndPlaysOffline) {
+    options.serverUrl = "http://127.0.0.1:9";
+    LaunchAsReturningPlayer();
+    Game().WaitForState("LobbyState", 60);
+    EXPECT_EQ(Get<TimeService>().Source(), "device");
+    EXPECT_TRUE(GameLog().Has("The game's server gave no time"));
+    Game().WaitUntil([&] { return Get<OfflineBlocker>().PlaysOffline(); }, "offline play", 30);
+    Game().Wait(3);
+    EXPECT_FALSE(Get<OfflineBlocker>().IsOffline());
+    EXPECT_FALSE(Game().IsVisible("\"No internet connection\""));
+    EXPECT_EQ(Game().State(), "LobbyState") << Game().Dump().dump();
+    Get<OfflinePlay>().ShowFeatureLocked();
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().IsVisible("\"The game's server cannot be reached\""));
+    for (const char* complaint : {"all time providers failed", "provider 'google' failed", "FAIL: Connection refused"})
+        EXPECT_TRUE(GameLog().Has(complaint)) << complaint;
 }
 
 TEST_F(DeviceTest, TermsAndAnUpdatePromptStandOverTheLoadingScreen) {

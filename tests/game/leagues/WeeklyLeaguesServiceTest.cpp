@@ -118,6 +118,23 @@ TEST_F(WeeklyLeaguesServiceTest, FlightsCountAfterRecruitingAndSurviveARestart) 
     EXPECT_EQ(Leagues().PlayerMeters(), 1000);
 }
 
+/// Another game ends the group's recruiting on the server: this one, with most of its own countdown still to run,
+/// shows the shared group within seconds.
+TEST_F(WeeklyLeaguesServiceTest, TheGroupShowsSoonAfterTheServerEndsItsRecruiting) {
+    options.development = true;
+    Boot();
+    Join();
+    ASSERT_TRUE(Leagues().IsRecruiting());
+    const BackendCallResult shifted = Await(Get<PlayFabSession>().ExecuteAsync(
+        "LeaguesProd", {{"op", "dev_shift"}, {"hours", RecruitSeconds / 3600 + 0.001}}, BackendTransport::Function,
+        {}));
+    ASSERT_TRUE(shifted.IsOk() && shifted.Data.value("ok", false)) << shifted.Data.dump();
+    EXPECT_TRUE(Leagues().IsRecruiting()); // nothing here knows of it yet
+    Game().Wait(WeeklyLeaguesService::RecruitRetrySeconds + 2);
+    EXPECT_FALSE(Leagues().IsRecruiting());
+    EXPECT_EQ(Leagues().GetStandings().size(), 30);
+}
+
 TEST_F(WeeklyLeaguesServiceTest, ABatchWhoseAnswerWasLostIsSettledByTheServersSeq) {
     Boot();
     Join();

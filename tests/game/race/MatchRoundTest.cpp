@@ -1,3 +1,5 @@
+#include "engine/core/Build.h"
+#include "engine/platform/Input.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
@@ -11,6 +13,8 @@
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 namespace Vostrelin {
 namespace {
@@ -38,7 +42,8 @@ protected:
 
     void Start(Racer& racer, std::string serverUrl, int raceSeconds) {
         Json remote = Json::object();
-        remote["multiplayer"] = {{"race_max_seconds", raceSeconds}, {"silence_timeout_seconds", 60}};
+        remote["multiplayer"] = multiplayer;
+        remote["multiplayer"]["race_max_seconds"] = raceSeconds;
         racer.game = std::make_unique<Tools::Driver>(Tools::DriverOptions{
             .seed = 1, .serverUrl = std::move(serverUrl), .remoteConfig = remote, .tutorials = false});
         racer.game->WaitForBoot();
@@ -95,6 +100,8 @@ protected:
     }
 
     Racer host, guest;
+    /// The race settings of both games, beside the race's length.
+    Json multiplayer = {{"silence_timeout_seconds", 60}};
 };
 
 TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce) {
@@ -193,6 +200,58 @@ TEST_F(MatchRoundTest, ALeaverIsMarkedOutAndTheOneLeftEndsTheRaceAlone) {
     EXPECT_EQ(departures[0]["params"]["stage"], "racing");
     EXPECT_EQ(departures[0]["params"]["attempts"], 0);
     EXPECT_EQ(guest.game->State(), "RaceMenuState");
+}
+
+// A game killed mid-race sends nothing more, not even its leaving. With the race settings that the game ships, the
+// other racer sees it gone within seconds, well before the race's end, and it ranks as one who left.
+TEST_F(MatchRoundTest, ARacerWhoseGameWasKilledIsGoneWithinSecondsAndRanksAsOneWhoLeft) {
+    std::ifstream shipped(Build::SourceDir() / "content/config/remote/multiplayer.json");
+    multiplayer = ParseJson(std::string(std::istreambuf_iterator<char>(shipped), {}));
+    RaceTogether(600);
+    const std::string guestId = guest.Id();
+    for (int frame = 0; frame < 10 * 30 && host.results.empty(); ++frame) // the guest's game runs no more
+        host.game->Wait(1.0 / 30);
+    host.game->GetRuntime().MakeCurrent();
+    EXPECT_TRUE(host.game->Log().Has("treating them as gone"));
+    ASSERT_EQ(host.results.size(), 1u) << "the host, alone, has its result within ten seconds";
+    ASSERT_EQ(host.results[0].size(), 2u);
+    EXPECT_EQ(host.results[0][0].Id, host.Id());
+    EXPECT_EQ(host.results[0][0].Place, 1);
+    EXPECT_EQ(host.results[0][1].Id, guestId);
+    EXPECT_TRUE(host.results[0][1].Left);
+    EXPECT_EQ(host.results[0][1].Place, 0);
+    guest.game.reset();
+}
+
+// The race screen's leave button, and Escape, ask first; staying changes nothing, leaving takes the player home and
+// the other racer sees them leave.
+TEST_F(MatchRoundTest, TheLeaveButtonAndEscapeAskAndLeaveTheRaceWhileTheOtherRacesOn) {
+    RaceTogether(600);
+    const auto pressEscape = [&] {
+        guest.game->GetRuntime().MakeCurrent();
+        Input::SendKey(Key::Escape, true);
+        guest.game->Wait(1.0 / 30);
+        guest.game->GetRuntime().MakeCurrent();
+        Input::SendKey(Key::Escape, false);
+    };
+    Until([&] { return guest.game->CanTap("LeaveButton"); }, "the leave button");
+    guest.game->Tap("LeaveButton");
+    Until([&] { return guest.game->CanTap("\"STAY\""); }, "the question");
+    guest.game->Tap("\"STAY\"");
+    Until([&] { return !guest.game->IsVisible("\"STAY\""); }, "the question to close");
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+
+    const std::string guestId = guest.Id();
+    pressEscape();
+    Until([&] { return guest.game->CanTap("\"LEAVE\""); }, "the question again");
+    guest.game->Tap("\"LEAVE\"");
+    Until([&] { return !host.results.empty() && guest.Match().Phase() == MatchPhase::Idle; }, "the leave");
+    EXPECT_EQ(guest.aborts, 1);
+    EXPECT_TRUE(guest.results.empty());
+    EXPECT_EQ(guest.game->State(), "RaceMenuState");
+    ASSERT_EQ(host.results[0].size(), 2u);
+    EXPECT_EQ(host.results[0][1].Id, guestId);
+    EXPECT_TRUE(host.results[0][1].Left);
 }
 
 TEST_F(MatchRoundTest, ANewHostTakesOverTheRoundAndCutsItShort) {

@@ -36,7 +36,15 @@ void OfflineBlocker::MigrateOfflineRight() {
 }
 
 bool OfflineBlocker::ConnectionLost() const {
-    return !Network::IsReachable() || _failedPings >= FailedPingsToBlock || SimulateNoNetwork();
+    return NetworkLost() || ServerLost();
+}
+
+bool OfflineBlocker::NetworkLost() {
+    return !Network::IsReachable() || SimulateNoNetwork();
+}
+
+bool OfflineBlocker::ServerLost() const {
+    return !NetworkLost() && _failedPings >= FailedPingsToBlock;
 }
 
 bool OfflineBlocker::SimulateNoNetwork() {
@@ -91,7 +99,7 @@ Task<> OfflineBlocker::WatchAsync(CancellationToken ct) {
 Task<> OfflineBlocker::BlockUntilOnlineAsync(CancellationToken ct) {
     _isBlocking = true;
     const ScopeExit unblock([this] { _isBlocking = false; });
-    Log::Warning("[OfflineBlocker] No internet connection (reachability={}, failedPings={}), blocking the game.",
+    Log::Warning("[OfflineBlocker] No network (reachability={}, failedPings={}), blocking the game.",
                  EnumName(Network::Reachability()), _failedPings);
 
     const auto [handle, popup] = _popupService.PrepareModal<ErrorPopupController>();

@@ -24,8 +24,11 @@ public:
     bool IsBlocking() const { return _isBlocking; }
     /// Offline, and the game is blocked.
     bool IsOffline() const { return _isBlocking || MustBlock(); }
-    /// Offline, and the game goes on.
-    bool PlaysOffline() const { return PlayOffline() && ConnectionLost(); }
+    /// Offline, and the game goes on: with the right to play offline, or with the network there and only the game's
+    /// server silent, which a player cannot mend by reconnecting.
+    bool PlaysOffline() const { return (PlayOffline() && ConnectionLost()) || ServerLost(); }
+    /// The network is there, and the game's server has not answered the last pings.
+    bool ServerLost() const;
     Task<> WaitUntilOnlineAsync(CancellationToken ct = {}) const;
 
     /// For developers: the game behaves as if the network were gone, in this run and the next ones.
@@ -33,8 +36,9 @@ public:
     static void SetSimulateNoNetwork(bool on);
 
 private:
-    bool MustBlock() const { return !PlayOffline() && ConnectionLost(); }
+    bool MustBlock() const { return !PlayOffline() && NetworkLost(); }
     bool ConnectionLost() const;
+    static bool NetworkLost();
     /// Whether the user may play offline. A right that has become due is granted and saved here.
     bool PlayOffline() const;
 

@@ -10,6 +10,14 @@ bool OfflinePlay::IsActive() const {
     return _blocker.PlaysOffline();
 }
 
+void OfflinePlay::ShowFeatureLocked() {
+    Show(_blocker.ServerLost() ? ServerUnreachableText : "Requires an internet connection");
+}
+
+void OfflinePlay::ShowDownloadNeeded() {
+    Show(_blocker.ServerLost() ? ServerUnreachableText : "Internet connection is needed to download resources");
+}
+
 void OfflinePlay::Show(std::string text) {
     if (!_message) {
         const Ref<Node> layer = _layers.GetLayer(UILayerType::Modal);

@@ -11,11 +11,14 @@ class UILayerProvider;
 /// Tells a player who plays offline what needs the network.
 class OfflinePlay {
 public:
+    /// Where the network is there and only the game's own server does not answer.
+    static constexpr char ServerUnreachableText[] = "The game's server cannot be reached";
+
     OfflinePlay(OfflineBlocker& blocker, UILayerProvider& layers) : _blocker(blocker), _layers(layers) {}
 
     bool IsActive() const;
-    void ShowFeatureLocked() { Show("Requires an internet connection"); }
-    void ShowDownloadNeeded() { Show("Internet connection is needed to download resources"); }
+    void ShowFeatureLocked();
+    void ShowDownloadNeeded();
 
 private:
     void Show(std::string text);

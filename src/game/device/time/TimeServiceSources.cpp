@@ -9,6 +9,9 @@ namespace {
 constexpr int ProviderTimeoutSec = 3;
 constexpr double RetryDelaySec = 2;
 constexpr double OfflineBootTimeoutSec = 4;
+/// How long the start waits for the server's time when the network is there: a server that does not answer by
+/// then is down or wrongly named, and the game starts on the device's clock rather than stand on the loading screen.
+constexpr double BootServerTimeLimitSec = 12;
 
 Task<std::optional<DateTime>> TryProviderAsync(ITimeRemoteApiProvider* provider, std::string name,
                                                CancellationToken ct) {
@@ -65,14 +68,21 @@ Task<std::optional<DateTime>> TimeService::FetchServerTimeOnceAsync(Cancellation
 }
 
 Task<std::optional<DateTime>> TimeService::FetchServerTimeWithRetryAsync(CancellationToken ct) {
+    const double giveUpAt = Time::RealtimeSinceStartup() + BootServerTimeLimitSec;
     for (bool isRetry = false;; isRetry = true) {
         if (const auto time = co_await RaceProvidersAsync(ct)) {
             _source = time->source + (isRetry ? "_retry" : "");
             co_return time->utc;
         }
         Log::Error("[TimeService] all time providers failed to return a valid time.");
+        if (Time::RealtimeSinceStartup() + RetryDelaySec >= giveUpAt) break;
         co_await DelayRealtime(RetryDelaySec, ct);
     }
+    _source = "device";
+    _serverTimePending = true;
+    Log::Warning("[TimeService] The game's server gave no time in {:.0f}s: the device clock is used until it answers.",
+                 BootServerTimeLimitSec);
+    co_return std::nullopt;
 }
 
 Task<bool> TimeService::PingAsync(CancellationToken ct) {

@@ -117,6 +117,9 @@ public:
     std::vector<Standing> LiveStandings() const;
     /// Developer action: on the host, racing, with Go known, the race ends now for everybody.
     void EndRaceNow();
+    /// The player's way out of a race under way: Escape, or a phone's back key, asks whether to leave the room, and
+    /// leaving ends the round here as any lost room does, while the others see this racer leave.
+    Task<> AskToLeaveAsync();
 
     // Progress and metres on the loaded race city
     float ProgressAt(float worldZ) const;
@@ -317,6 +320,7 @@ private:
     std::optional<int64_t> _pendingEndServerMs;
     bool _goSent = false;
     bool _resultsApplied = false;
+    bool _askingToLeave = false;
     std::optional<std::vector<ResultEntry>> _pendingResults;
     bool _cloudsShown = false;
     bool _cloudsShowing = false;

@@ -2,6 +2,8 @@
 // pose that tells the others where the pig is.
 
 #include "engine/core/Runtime.h"
+#include "engine/core/ScopeExit.h"
+#include "engine/platform/Input.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
@@ -13,6 +15,7 @@
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/ui/MultiplayerHud.h"
+#include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RacePlayScreen.h"
 #include "game/ui/widgets/MobileJoystick.h"
 
@@ -255,10 +258,22 @@ Task<> MultiplayerMatchService::StreamPosesAsync(CancellationToken ct) {
     }
 }
 
+Task<> MultiplayerMatchService::AskToLeaveAsync() {
+    if (_phase != MatchPhase::WaitingForPlayers && _phase != MatchPhase::Countdown && _phase != MatchPhase::Playing)
+        co_return;
+    if (std::exchange(_askingToLeave, true)) co_return;
+    const ScopeExit asked([this] { _askingToLeave = false; });
+    const bool leave = co_await _ui->ConfirmAsync(MultiplayerPopups::LeaveQuestion, "LEAVE", "STAY", RoundToken());
+    if (!leave || !_room.IsInRoom()) co_return;
+    Log::Info("{} The player leaves the race", LogTag);
+    co_await _room.LeaveAsync();
+}
+
 Task<> MultiplayerMatchService::TrackIndicatorsAsync(CancellationToken ct) {
     try {
         while (!ct.IsCancelled() && IsRunning()) {
             UpdateRacePlay();
+            if (Input::BackPressed() && !_askingToLeave) AskToLeaveAsync().Forget();
             if (_hud)
                 for (Player* player : PlayersInMapOrder()) {
                     const Ref<Node> visual = player->Ghost ? player->Ghost->Visual() : nullptr;

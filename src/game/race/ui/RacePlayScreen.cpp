@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/ui/RaceBarMarker.h"
 
@@ -67,12 +68,14 @@ void RacePlayScreen::Describe(Fields& f) {
     f.Optional("_speedText", _speedText);
     f("_speedArrows", _speedArrows);
     f("_boostImages", _boostImages);
+    f.Optional("_leaveButton", _leaveButton);
 }
 
 // ---- Life -----------------------------------------------------------------------------------------------------------
 
 void RacePlayScreen::OnCreate() {
     _markerTemplate->GetNode().SetActive(false);
+    if (_leaveButton) _leaveButton->clicked.Subscribe(this, [this] { LeaveClicked.Raise(); });
     if (_wastedGroup) _wastedGroup->SetAlpha(0);
     if (_wastedText) {
         Text& label = *_wastedText;

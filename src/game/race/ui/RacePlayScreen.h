@@ -7,6 +7,7 @@
 #include <map>
 
 namespace Engine {
+class Button;
 class CanvasGroup;
 class Image;
 class Text;
@@ -19,9 +20,12 @@ class RaceBarMarker;
 /// The race's screen over the level while a round is flown: the race bar with a marker for every racer, the live
 /// leaderboard under it, the round's clock, the speedometer and boost gauge, and one big label in the middle for the
 /// crash, the flight's result, the finish time and the round's end. The race match owns it and drives it through
-/// the calls below; between them it only animates. It never takes a touch.
+/// the calls below; between them it only animates. Its one touch is the leave button's.
 class RacePlayScreen final : public ScreenView {
 public:
+    /// The race's way out for a finger, as Escape is for a keyboard: the match service asks before it leaves.
+    Event<> LeaveClicked;
+
     static constexpr char TemplatePath[] = "ui/race/RacePlayScreen";
     static constexpr float FadeSeconds = 0.2f;
     static constexpr float MinArrowAngle = 135;
@@ -133,6 +137,7 @@ private:
     Color _resultColor = Color::White;
     Color _recordColor{1, 0.84f, 0.29f, 1};
     Ref<Text> _speedText;
+    Ref<Button> _leaveButton;
     std::vector<Ref<Node>> _speedArrows;
     std::vector<Ref<Image>> _boostImages;
 
