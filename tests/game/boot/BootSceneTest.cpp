@@ -1,6 +1,7 @@
 #include "engine/core/SideBySide.h"
 #include "engine/platform/Preferences.h"
 #include "engine/render/TerrainRenderer.h"
+#include "game/boot/splash/BootSplash.h"
 #include "game/boot/splash/LaunchLoadingBoost.h"
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/levels/LevelController.h"
@@ -32,6 +33,38 @@ TEST_F(LoadingBoost, TakesTheMachineOnceAndLeavesAnotherSettingAlone) {
     LaunchLoadingBoost::Restore();
     EXPECT_EQ(log.Count("[LaunchLoadingBoost] loading priority restored to Normal"), 2) << "the second did nothing";
     SetLoadingPriority(LoadingPriority::Normal);
+}
+
+using Splash = EngineTest;
+
+// Only the splash that was kept is handed off, once; a splash gone or already fading hands nothing off.
+TEST_F(Splash, HandsOffOnlyTheKeptSplashOnceAndLeavesWhenAsked) {
+    const Ref<Node> boot = Spawn(R"({"name": "Boot"})");
+    const Ref<BootSplash> kept =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": ".", "_fadeOutSec": 0.1}})", boot)
+            ->Require<BootSplash>();
+    runtime.RunFrame();
+    EXPECT_FALSE(BootSplash::HandOff()) << "no splash was kept yet";
+
+    kept->KeepAcrossSceneLoad();
+    EXPECT_FALSE(kept->GetNode().Parent()) << "out of the boot scene's tree";
+    boot->Destroy();
+    runtime.RunFrame();
+    ASSERT_TRUE(kept);
+    EXPECT_TRUE(BootSplash::HandOff());
+    EXPECT_FALSE(BootSplash::HandOff()) << "already fading";
+    runtime.RunFor(0.5f);
+    EXPECT_FALSE(kept) << "faded out and gone";
+    EXPECT_FALSE(BootSplash::HandOff());
+
+    const Ref<BootSplash> other =
+        Spawn(R"({"Canvas": {}, "CanvasGroup": {}, "BootSplash": {"_canvasGroup": "."}})")->Require<BootSplash>();
+    runtime.RunFrame();
+    other->KeepAcrossSceneLoad();
+    other->Leave();
+    EXPECT_FALSE(BootSplash::HandOff()) << "leaving";
+    runtime.RunFor(0.5f);
+    EXPECT_FALSE(other);
 }
 
 using BootScene = GameTest;

@@ -22,7 +22,9 @@ void BootLoader::Describe(Fields& f) {
 
 void BootLoader::Construct() {
     _timeline->MarkBootScene();
-    if (!_splash)
+    if (_splash)
+        _splash->KeepAcrossSceneLoad();
+    else
         Log::Warning("[BootLoader] No splash assigned — the screen stays black until MainScene shows its preloader.");
     LoadMainSceneAsync().Forget();
 }

@@ -1,6 +1,5 @@
 #include "game/boot/splash/BootSplash.h"
 
-#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 
 namespace Vostrelin {
@@ -20,10 +19,26 @@ void BootSplash::Describe(Fields& f) {
 }
 
 bool BootSplash::HandOff() {
-    BootSplash* splash = Scene::Current().FindFirst<BootSplash>();
-    if (!splash || splash->_leaving) return false;
-    splash->FadeOutAsync().Forget();
+    if (!_instance || _instance->_leaving) return false;
+    _instance->FadeOutAsync().Forget();
     return true;
+}
+
+void BootSplash::KeepAcrossSceneLoad() {
+    _instance = this;
+    GetNode().SetParent(nullptr, Keep::LocalPose);
+}
+
+void BootSplash::Leave() {
+    FadeOutAsync().Forget();
+}
+
+void BootSplash::OnMainSceneLoaded() {
+    FallbackAsync().Forget();
+}
+
+void BootSplash::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
 }
 
 Task<> BootSplash::FallbackAsync() {
