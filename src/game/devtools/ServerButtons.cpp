@@ -40,10 +40,11 @@ std::string ServerButtons::HelpText() {
     const double now = Time::RealtimeSinceStartup();
     const double left = armed.armedAt - now + ConfirmWindowSeconds;
     if (left > 0 && !armed.label.empty())
-        return Label(fmt::format("ARMED: {}\ntap again within {:.1f}s", armed.label, left));
+        return Label("ARMED: " + armed.label) + "\n" + Label(fmt::format("tap again within {:.1f}s", left));
     const DeveloperRefusal& refusal = GetSystem<DeveloperRefusal>();
     if (now - refusal.at <= RefusalShownSeconds)
-        return Label(fmt::format("REFUSED by the server ({}):\nit was not started with --dev", refusal.function));
+        return Label(fmt::format("REFUSED by the server ({}):", refusal.function)) + "\n" +
+               Label("it was not started with --dev");
     return Label("Red") + " buttons change the server\n(double-tap to confirm)";
 }
 

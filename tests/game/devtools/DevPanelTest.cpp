@@ -203,7 +203,8 @@ TEST_F(DevPanelTest, ARedRowActsOnlyOnASecondTapWithinTwoSeconds) {
     tap("Wipe");
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(GameLog().Has("[Cheats] ARMED: Wipe - tap again within 2s"));
-    EXPECT_TRUE(ServerButtons::HelpText().starts_with("<color=#FF4040>ARMED: Wipe\ntap again within "))
+    EXPECT_TRUE(ServerButtons::HelpText().starts_with(ServerButtons::Label("ARMED: Wipe") +
+                                                      "\n<color=#FF4040>tap again within "))
         << ServerButtons::HelpText();
     tap("Wipe");
     EXPECT_EQ(runs, 1);
@@ -264,8 +265,8 @@ TEST_F(DevPanelTest, ARefusalOfAServerWithoutDeveloperModeIsSaidInThePanel) {
     DeveloperRefusal& refusal = GetSystem<DeveloperRefusal>();
     refusal.function = "WeeklyLeagues";
     refusal.at = Time::RealtimeSinceStartup();
-    EXPECT_EQ(ServerButtons::HelpText(),
-              ServerButtons::Label("REFUSED by the server (WeeklyLeagues):\nit was not started with --dev"));
+    EXPECT_EQ(ServerButtons::HelpText(), ServerButtons::Label("REFUSED by the server (WeeklyLeagues):") + "\n" +
+                                             ServerButtons::Label("it was not started with --dev"));
     Game().Wait(ServerButtons::RefusalShownSeconds + 0.5);
     EXPECT_EQ(ServerButtons::HelpText(),
               ServerButtons::Label("Red") + " buttons change the server\n(double-tap to confirm)");
