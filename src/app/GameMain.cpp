@@ -1,4 +1,5 @@
 #include "app/GameHost.h"
+#include "app/UserDataFolder.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Window.h"
 #include "engine/platform/WindowEvents.h"
@@ -16,12 +17,6 @@
 using namespace Engine;
 
 namespace {
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "snoutly";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home ? home : ".") / ".local/share/snoutly";
-}
 
 void RunUntilQuit(Runtime& runtime, const Window& window) {
     using Seconds = std::chrono::duration<double>;
@@ -87,7 +82,7 @@ std::string Play(App::HostOptions options, Vector2Int size) {
 
 int main(int argc, char** argv) {
     App::HostOptions options;
-    std::string dataDir = DefaultDataDir();
+    std::string dataDir = App::UserDataFolder() / "snoutly";
     std::string sizeText = "540x960";
 
     CLI::App app("Snoutly: sling a pig over the city.");

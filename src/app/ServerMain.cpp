@@ -1,3 +1,4 @@
+#include "app/UserDataFolder.h"
 #include "engine/core/Build.h"
 #include "server/Backend.h"
 
@@ -25,7 +26,7 @@ sigset_t BlockStopSignals() {
 
 int main(int argc, char** argv) {
     Server::BackendOptions options{.contentDir = Engine::Build::SourceDir() / "content",
-                                   .dataDir = "server-data",
+                                   .dataDir = App::UserDataFolder() / "snoutly-server",
                                    .port = DefaultPort,
                                    .connections = {.threads = 256},
                                    .relayPort = DefaultPort + 1};

@@ -264,6 +264,10 @@ void Driver::TapWithFingers(int fingers, Vector2 place) {
 }
 
 void Driver::TapPanelRow(std::string_view label) {
+    TapPixel(PanelRowPixel(label));
+}
+
+Vector2 Driver::PanelRowPixel(std::string_view label) {
     GetRuntime().MakeCurrent();
     const DebugMenu& menu = GetSystem<DebugMenu>();
     // What a tap changed, a page or the scroll, settles in the next frame.
@@ -288,7 +292,15 @@ void Driver::TapPanelRow(std::string_view label) {
     }
     const auto place = menu.IsShown() ? menu.PlaceOf(label) : std::nullopt;
     if (!place) throw DriverError(fmt::format("The developer panel shows no row \"{}\".", label));
-    TapPixel(place->Center());
+    return place->Center();
+}
+
+void Driver::DoubleTapPanelRow(std::string_view label) {
+    const Vector2 pixel = PanelRowPixel(label);
+    TapPixel(pixel);
+    constexpr double Beat = 0.3;
+    Wait(Beat);
+    TapPixel(pixel);
 }
 
 bool Driver::PanelShows(std::string_view text) const {

@@ -89,6 +89,9 @@ public:
     void TapWithFingers(int fingers, Engine::Vector2 place);
     /// Taps the developer panel's row with this label where it was last drawn; a section's title opens or closes it.
     void TapPanelRow(std::string_view label);
+    /// Taps that row, and again a beat later at the same pixel, as a finger confirms a red row: the second tap lands
+    /// on whatever row stands there by then.
+    void DoubleTapPanelRow(std::string_view label);
     /// Whether the developer panel is open and shows a text that holds this one.
     bool PanelShows(std::string_view text) const;
     void Drag(Engine::Vector2 from, Engine::Vector2 to, double seconds);
@@ -111,6 +114,8 @@ public:
 private:
     void Start();
     std::optional<Engine::Vector2> TapPoint(std::string_view target) const;
+    /// Brings the panel's row into sight, and says where it stands.
+    Engine::Vector2 PanelRowPixel(std::string_view label);
     void TapPixel(Engine::Vector2 pixel);
     void WaitUntilPressIsTaken(Engine::Vector2 pixel);
 

@@ -117,6 +117,7 @@ const std::map<std::string_view, Verb>& Verbs() {
              driver.TapWithFingers(fingers, args.Point());
          }},
         {"tap-row", [](Driver& driver, Arguments& args) { driver.TapPanelRow(args.Word()); }},
+        {"double-tap-row", [](Driver& driver, Arguments& args) { driver.DoubleTapPanelRow(args.Word()); }},
         {"expect-panel",
          [](Driver& driver, Arguments& args) {
              const std::string text = args.Word();

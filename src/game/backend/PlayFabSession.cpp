@@ -111,9 +111,26 @@ Task<BackendCallResult> PlayFabSession::ExecuteAsync(std::string functionName, J
     Json body = {{"FunctionName", functionName}, {"FunctionParameter", parameter}};
     if (isScript) body["RevisionSelection"] = "Live";
     body["GeneratePlayStreamEvent"] = false;
-    co_return PlayFabEnvelope::UnwrapFunctionResult(
+    BackendCallResult result = PlayFabEnvelope::UnwrapFunctionResult(
         co_await CallAsync(isScript ? "/Client/ExecuteCloudScript" : "/CloudScript/ExecuteFunction", body,
                            isScript ? Credential::SessionTicket : Credential::EntityToken, ct));
+    if (RefusesDeveloper(result)) {
+        Log::Warning("[Backend] {}: the server refuses developer operations unless it was started with --dev",
+                     functionName);
+        DeveloperRefusal& refusal = Engine::GetSystem<DeveloperRefusal>();
+        refusal.function = functionName;
+        refusal.at = Time::RealtimeSinceStartup();
+    }
+    co_return result;
+}
+
+bool PlayFabSession::RefusesDeveloper(const BackendCallResult& result) {
+    // A function of developers only is refused before it runs; a function that also serves players refuses its
+    // developer operations in its own answer.
+    if (result.Status == BackendCallStatus::ScriptError) return result.Error.starts_with("DeveloperModeOff");
+    if (!result.IsOk() || !result.Data.is_object()) return false;
+    const std::string error = JsonMembers::Text(result.Data, "error").value_or("");
+    return error == "developer_only" || error == "dev_tools_off";
 }
 
 } // namespace Vostrelin

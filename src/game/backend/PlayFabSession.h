@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Runtime.h"
 #include "game/backend/BackendCallResult.h"
 
 namespace Vostrelin {
@@ -8,6 +9,12 @@ class UserService;
 struct BackendConfig;
 
 using UserDataValues = OrderedMap<std::string, std::string>;
+
+/// The last developer operation that a server started without developer mode refused, for the developer panel to say.
+struct DeveloperRefusal final : Engine::System {
+    std::string function;
+    double at = -Infinity;
+};
 
 /// The game's one session with the backend. Every operation logs in first when it must, sharing that login with all
 /// others, and starts over once when its credential is refused. Only cancellation is thrown.
@@ -43,6 +50,8 @@ public:
     Event<const std::string&> LoggedIn;
     /// The server answered that its disk is full, and kept nothing of the call.
     Event<> StorageFull;
+    /// Whether an answer is a refusal of developer operations by a server started without developer mode.
+    static bool RefusesDeveloper(const BackendCallResult& result);
 
 private:
     enum class Credential { SessionTicket, EntityToken };

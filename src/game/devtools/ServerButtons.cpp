@@ -1,6 +1,7 @@
 #include "game/devtools/ServerButtons.h"
 
 #include "engine/ui/debug/DebugMenu.h"
+#include "game/backend/PlayFabSession.h"
 
 namespace Vostrelin {
 namespace {
@@ -22,6 +23,7 @@ bool ServerButtons::Confirmed(const std::string& key) {
     }
     armed.label = key;
     armed.armedAt = now;
+    GetSystem<DeveloperRefusal>().at = -Infinity;
     Log::Info("[Cheats] ARMED: {} - tap again within {:.0f}s", key, ConfirmWindowSeconds);
     return false;
 }
@@ -33,15 +35,21 @@ void ServerButtons::Add(DebugPage& page, const std::string& label, std::function
 }
 
 std::string ServerButtons::HelpText() {
+    // Always two lines, so that the rows under it stay under the finger between the two taps.
     const ArmedRow& armed = GetSystem<ArmedRow>();
-    const double left = armed.armedAt - Time::RealtimeSinceStartup() + ConfirmWindowSeconds;
+    const double now = Time::RealtimeSinceStartup();
+    const double left = armed.armedAt - now + ConfirmWindowSeconds;
     if (left > 0 && !armed.label.empty())
-        return Label(fmt::format("ARMED: {} - tap again within {:.1f}s", armed.label, left));
-    return Label("Red") + " buttons change the server (double-tap to confirm)";
+        return Label("ARMED: " + armed.label) + "\n" + Label(fmt::format("tap again within {:.1f}s", left));
+    const DeveloperRefusal& refusal = GetSystem<DeveloperRefusal>();
+    if (now - refusal.at <= RefusalShownSeconds)
+        return Label(fmt::format("REFUSED by the server ({}):", refusal.function)) + "\n" +
+               Label("it was not started with --dev");
+    return Label("Red") + " buttons change the server\n(double-tap to confirm)";
 }
 
 void ServerButtons::AddInfo(DebugPage& page) {
-    page.AddDynamicInfo([] { return HelpText(); });
+    page.AddSteadyInfo([] { return HelpText(); });
 }
 
 } // namespace Vostrelin

@@ -15,6 +15,7 @@
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ads/AdService.h"
 #include "game/ads/banner/BannerAd.h"
+#include "game/backend/PlayFabSession.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/ServerButtons.h"
@@ -202,16 +203,73 @@ TEST_F(DevPanelTest, ARedRowActsOnlyOnASecondTapWithinTwoSeconds) {
     tap("Wipe");
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(GameLog().Has("[Cheats] ARMED: Wipe - tap again within 2s"));
-    EXPECT_TRUE(ServerButtons::HelpText().starts_with("<color=#FF4040>ARMED: Wipe - tap again within "))
+    EXPECT_TRUE(ServerButtons::HelpText().starts_with(ServerButtons::Label("ARMED: Wipe") +
+                                                      "\n<color=#FF4040>tap again within "))
         << ServerButtons::HelpText();
     tap("Wipe");
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ServerButtons::HelpText(),
-              ServerButtons::Label("Red") + " buttons change the server (double-tap to confirm)");
+              ServerButtons::Label("Red") + " buttons change the server\n(double-tap to confirm)");
     tap("Wipe");
     Game().Wait(ServerButtons::ConfirmWindowSeconds + 0.5);
     tap("Wipe");
     EXPECT_EQ(runs, 1) << "a late second tap arms the row again";
+}
+
+TEST_F(DevPanelTest, TheSecondTapOfARedRowConfirmsTheRowTheFirstOneArmed) {
+    options.development = true;
+    BootToLobby();
+    int ended = 0, restarted = 0;
+    DebugSection& section = Menu().AddSection("Server");
+    ServerButtons::AddInfo(section);
+    ServerButtons::Add(section, "End recruiting now", [&] { ++ended; });
+    ServerButtons::Add(section, "Restart my group (all players, search again)", [&] { ++restarted; });
+    Menu().Show();
+    Game().TapPanelRow("Server");
+    const auto before = Menu().PlaceOf("End recruiting now");
+    ASSERT_TRUE(before);
+    // The armed message is shorter than the help, which wraps in a narrow panel: the rows keep their places.
+    Game().DoubleTapPanelRow("End recruiting now");
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(restarted, 0) << "the second tap armed the row below";
+    const auto after = Menu().PlaceOf("End recruiting now");
+    ASSERT_TRUE(after);
+    EXPECT_FLOAT_EQ(after->y, before->y);
+}
+
+TEST_F(DevPanelTest, ARefusalOfAServerWithoutDeveloperModeIsSaidInThePanel) {
+    options.development = true;
+    BootToLobby();
+    DebugSection& section = Menu().AddSection("Server");
+    ServerButtons::AddInfo(section);
+    Menu().Show();
+    const struct {
+        const char* name;
+        BackendCallResult answer;
+        bool refused;
+    } cases[] = {
+        {"a function of developers only",
+         {.Status = BackendCallStatus::ScriptError, .Error = "DeveloperModeOff: Developer operations need a server"},
+         true},
+        {"a league's developer operation", {.Data = ParseJson(R"({"ok": false, "error": "developer_only"})")}, true},
+        {"a race's developer operation", {.Data = ParseJson(R"({"ok": false, "error": "dev_tools_off"})")}, true},
+        {"another refusal", {.Data = ParseJson(R"({"ok": false, "error": "nothing_to_claim"})")}, false},
+        {"another script error",
+         {.Status = BackendCallStatus::ScriptError, .Error = "CloudScriptNotFound: none"},
+         false},
+    };
+    for (const auto& test : cases)
+        EXPECT_EQ(PlayFabSession::RefusesDeveloper(test.answer), test.refused) << test.name;
+
+    Game().GetRuntime().MakeCurrent();
+    DeveloperRefusal& refusal = GetSystem<DeveloperRefusal>();
+    refusal.function = "WeeklyLeagues";
+    refusal.at = Time::RealtimeSinceStartup();
+    EXPECT_EQ(ServerButtons::HelpText(), ServerButtons::Label("REFUSED by the server (WeeklyLeagues):") + "\n" +
+                                             ServerButtons::Label("it was not started with --dev"));
+    Game().Wait(ServerButtons::RefusalShownSeconds + 0.5);
+    EXPECT_EQ(ServerButtons::HelpText(),
+              ServerButtons::Label("Red") + " buttons change the server\n(double-tap to confirm)");
 }
 
 TEST_F(DevPanelTest, TheWeeklyLeaguesExplainTheirRedRowsUnderTheirStatus) {
@@ -222,7 +280,7 @@ TEST_F(DevPanelTest, TheWeeklyLeaguesExplainTheirRedRowsUnderTheirStatus) {
     Game().Wait(0.1);
     const std::vector<std::string> shown = Menu().ShownTexts();
     const auto help =
-        std::ranges::find(shown, ServerButtons::Label("Red") + " buttons change the server (double-tap to confirm)");
+        std::ranges::find(shown, ServerButtons::Label("Red") + " buttons change the server\n(double-tap to confirm)");
     ASSERT_NE(help, shown.end());
     ASSERT_NE(help + 1, shown.end());
     EXPECT_EQ(*(help + 1), "Sync with server");

@@ -1,3 +1,4 @@
+#include "engine/platform/Input.h"
 #include "engine/ui/controls/Button.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
@@ -71,6 +72,29 @@ TEST_F(UpgradesTest, AHeroicLevelLocksTheInterfaceButNotForEver) {
     EXPECT_TRUE(Get<UiInteractionLock>().IsLocked());
     card->GetNode().Destroy();
     Game().WaitUntil([&] { return !Get<UiInteractionLock>().IsLocked(); }, "the lock's release");
+}
+
+TEST_F(UpgradesTest, TapsOnTheLobbysCardDuringAHeroicBannerBuyOnceItIsGone) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
+    Upgrades().SetUpgradeLevel(Pig, 4);
+    Game().Wait(0.5);
+    const std::vector<Node*> found = Game().Find("PigCard/Face/BuyButton");
+    ASSERT_EQ(found.size(), 1u);
+    const Vector2 place = found.front()->Get<Button>()->GetRect().ScreenCenter();
+    Game().Tap("PigCard/Face/BuyButton");
+    Game().WaitFor("\"Got one of two wings!\"", 5);
+    ASSERT_TRUE(Get<UiInteractionLock>().IsLocked());
+    for (int tap = 0; tap < 2; ++tap) {
+        Input::SendPointerDown(0, place);
+        Game().Wait(0.1);
+        Input::SendPointerUp(0, place);
+        Game().Wait(0.1);
+    }
+    EXPECT_EQ(Upgrades().GetCardLevel(Pig), 5) << "the banner holds the taps";
+    Game().WaitUntil([&] { return !Get<UiInteractionLock>().IsLocked(); }, "the banner's end");
+    Game().Wait(0.1);
+    EXPECT_EQ(Upgrades().GetCardLevel(Pig), 7) << "each tap bought a level";
 }
 
 TEST_F(UpgradesTest, ACardTenLevelsAheadLocks) {

@@ -1,4 +1,6 @@
+#include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
@@ -166,6 +168,38 @@ TEST_F(DailyTasksTest, ClaimsPayOnceTheBoxFollowsAndEverythingSurvivesARestart) 
     Game().WaitFor("DailyTasksFragment/Ready");
     Game().Tap("DailyTasksFragment");
     Game().WaitFor(R"("ALL DONE!")");
+}
+
+TEST_F(DailyTasksTest, AQuickSecondTapClaimsTheRowThatStoodUnderItNotTheOneThatSlidIn) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    Tasks().SetAllRatio(1);
+    Game().Wait(0.5);
+    Game().Tap("DailyTasksFragment");
+    Game().WaitFor(R"("DAILY TASKS")");
+    Game().Wait(1);
+    const std::vector<int> order = DailyTasksPopupController::BuildDisplayOrder(Tasks());
+    ASSERT_EQ(order.size(), 3u);
+    std::vector<Vector2> buttons;
+    for (Node* button : Game().Find("DailyTasksPopup/Frame/Body/List/Content/TaskRow/ClaimButton"))
+        buttons.push_back(UiRect::Of(*button).ScreenCenter());
+    ASSERT_EQ(buttons.size(), 3u);
+    std::ranges::sort(buttons, std::greater{}, &Vector2::y);
+    const auto tap = [&](Vector2 pixel) {
+        Input::SendPointerDown(0, pixel);
+        Game().Wait(0.05);
+        Input::SendPointerUp(0, pixel);
+        Game().Wait(0.05);
+    };
+    tap(buttons[0]);
+    // After the claimed row's fade and the rows' slide, as a quick finger does.
+    Game().Wait(0.25 + DailyTasksPopupController::ReorderDuration + 0.1);
+    tap(buttons[1]);
+    Game().Wait(3);
+    const auto claimed = [&](int place) { return Tasks().Tasks()[static_cast<size_t>(order[place])].Claimed; };
+    EXPECT_TRUE(claimed(0));
+    EXPECT_TRUE(claimed(1)) << "the row that stood under the finger";
+    EXPECT_FALSE(claimed(2)) << "the row below it, which would have slid up";
 }
 
 TEST_F(DailyTasksTest, AKillAtTheClaimsWriteLosesTheClaimAndItsRewardTogether) {

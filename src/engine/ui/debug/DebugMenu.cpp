@@ -41,6 +41,8 @@ struct Info {
 struct DynamicInfo {
     std::function<std::string()> text;
     ImVec2 size{0, 0};
+    /// The row never grows shorter.
+    bool steady = false;
 };
 struct IntNumber {
     std::string label;
@@ -191,6 +193,9 @@ void DebugPage::AddInfo(std::string text) {
 }
 void DebugPage::AddDynamicInfo(std::function<std::string()> text) {
     Add({DynamicInfo{std::move(text)}});
+}
+void DebugPage::AddSteadyInfo(std::function<std::string()> text) {
+    Add({DynamicInfo{.text = std::move(text), .steady = true}});
 }
 void DebugPage::AddNumber(std::string label, int step, std::function<int()> get, std::function<void(int)> set) {
     Add({IntNumber{std::move(label), step, std::move(get), std::move(set)}});
@@ -525,10 +530,16 @@ private:
             row.size = {0, 0};
             return;
         }
+        const float tallest = row.steady ? row.size.y : 0;
         ImGui::BeginGroup();
         Text(text);
         ImGui::EndGroup();
         row.size = ImGui::GetItemRectSize();
+        // What a shorter text leaves is kept blank below it, so that the rows under it do not move up.
+        if (row.size.y < tallest) {
+            ImGui::Dummy({row.size.x, tallest - row.size.y});
+            row.size.y = tallest;
+        }
     }
     void DrawRow(IntNumber& row) {
         int value = row.get();

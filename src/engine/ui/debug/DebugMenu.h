@@ -33,6 +33,8 @@ public:
     void AddInfo(std::string text);
     /// The text is asked for again in every frame in which the row is shown, and only then.
     void AddDynamicInfo(std::function<std::string()> text);
+    /// A dynamic text whose row never grows shorter, so that the rows under it stay under the finger when it says less.
+    void AddSteadyInfo(std::function<std::string()> text);
     /// The value is read back from `get` after every change, so that a setter that refuses or clamps shows.
     void AddNumber(std::string label, int step, std::function<int()> get, std::function<void(int)> set);
     void AddNumber(std::string label, float step, std::function<float()> get, std::function<void(float)> set);

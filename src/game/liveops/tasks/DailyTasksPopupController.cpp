@@ -2,6 +2,7 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -90,6 +91,7 @@ void DailyTasksPopupController::Unsubscribe() {
 }
 
 void DailyTasksPopupController::Update() {
+    if (Input::PointerPressed()) _lastPressAt = Time::UnscaledNow();
     if (!_timerRunning) return;
     const Ref<DailyTasksPopupView> view = View();
     if (!view) return;
@@ -171,6 +173,9 @@ Task<> DailyTasksPopupController::ClaimTaskAsync(int index) {
     Task<bool> claim = _dailyTasksService->ClaimTask(index, {}, row ? row->RewardAnchor() : Ref<Node>());
     Rebuild();
     co_await fade;
+    // A quick finger that goes on tapping aims at the rows as they stand: they slide once it rests.
+    while (Time::UnscaledNow() - _lastPressAt < QuietSecondsBeforeReorder)
+        co_await NextFrame(DestroyToken());
     co_await ReorderAnimatedAsync();
     const bool claimed = co_await claim;
     Rebuild();

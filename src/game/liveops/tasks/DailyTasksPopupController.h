@@ -19,6 +19,8 @@ class DailyTasksPopupController : public PopupController {
 public:
     static constexpr int PinScrollFrames = 30;
     static constexpr float ReorderDuration = 0.35f;
+    /// The rows slide into their new order only once no finger has pressed for this long.
+    static constexpr double QuietSecondsBeforeReorder = 1;
 
     /// Ready to claim, then unfinished, then claimed or without reward; each in task order.
     static std::vector<int> BuildDisplayOrder(const DailyTasksService& service);
@@ -55,6 +57,7 @@ private:
     bool _timerRunning = false;
     int _activeClaims = 0;
     int _reorderGeneration = 0;
+    double _lastPressAt = -Infinity;
     Tween _reorderSequence;
 };
 
