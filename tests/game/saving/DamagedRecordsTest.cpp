@@ -186,7 +186,7 @@ TEST_F(DamagedRecordsTest, ARecordResetWhileTheServerWasAwayIsNeverPushedOverIts
     ASSERT_TRUE(Await(Get<CloudSaveService>().PushNowAsync()));
     const std::string onServer = Preferences::GetString("Currency");
 
-    Game().EmbeddedServer().SetFault({.kind = Server::Fault::Kind::Down, .status = 500, .pathPrefix = "/Client/"});
+    Game().EmbeddedServer().SetFault({.kind = Server::Fault::Kind::Down, .pathPrefix = "/Client/", .status = 500});
     const std::string torn = R"({"Balances":{"Coins":2559)";
     RelaunchWith({{"Currency", torn}});
     EXPECT_EQ(Balance(Currency::Coins), 0) << "nothing else could be had";
