@@ -804,5 +804,25 @@ TEST_F(RelayTest, ALobbyWhoseRoomsFillMoreThanAFrameIsListedInSeveral) {
     EXPECT_TRUE(onTcp.client.IsConnected());
 }
 
+TEST_F(RelayTest, AValueLargerThanTheRelayTakesIsRefusedHereAndTheRacerCarriesOn) {
+    Player& host = Online("host");
+    // One beyond a frame, one beyond a value: either would make the relay cut the link as a broken client's.
+    const std::string beyondFrame(70 * 1024, 'x'), beyondValue(RealtimeLimits::ValueBytes + 1, 'x');
+    for (const std::string* large : {&beyondFrame, &beyondValue})
+        EXPECT_FALSE(host.client.CreateRoom({.properties = {{"n", *large}}})) << large->size() << " bytes";
+    ASSERT_TRUE(host.client.CreateRoom({.roomId = "room", .properties = {{"n", "Pig Pen"}}}))
+        << "a refused request leaves the game free to make another";
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+
+    EXPECT_FALSE(host.client.SetRoomProperties({{"n", beyondValue}}));
+    EXPECT_FALSE(host.client.RaiseEvent(1, beyondValue, RealtimeReceivers::Others, true));
+    ASSERT_TRUE(host.client.SetRoomProperties({{"n", "Sty"}}));
+    PumpUntil([&] { return host.heard.Has("properties"); }, "the change");
+    EXPECT_TRUE(host.client.IsConnected());
+    const RealtimeValue* name = FindProperty(host.client.Room()->properties, RealtimeValue("n"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(*name, RealtimeValue("Sty"));
+}
+
 } // namespace
 } // namespace Server

@@ -9,6 +9,31 @@ namespace {
 constexpr std::uint8_t AnonymousSignIn = 0;
 constexpr std::uint8_t TokenSignIn = 1;
 
+/// True when the relay reads `data` as `read` does. A value beyond the bounds that both ends hold to would make the
+/// relay take this game for a broken one and cut its link, so the request fails here, with the reason in the log.
+template <typename Read>
+bool Readable(std::span<const std::uint8_t> data, Read read) {
+    try {
+        RealtimeReader reader(data);
+        read(reader);
+        reader.End();
+        return true;
+    } catch (const MalformedFrame& fault) {
+        Log::Error("A race request that the relay would refuse: {}", fault.what());
+        return false;
+    }
+}
+
+/// A request to enter a room, whose room arguments come last.
+template <typename ReadBefore>
+bool ReadableEntry(const RealtimeWriter& frame, ReadBefore readBefore) {
+    return Readable(frame.Data(), [&](RealtimeReader& reader) {
+        reader.U8();
+        readBefore(reader);
+        RealtimeRoomArgs::Read(reader);
+    });
+}
+
 } // namespace
 
 RealtimeClient::~RealtimeClient() {
@@ -340,8 +365,9 @@ bool RealtimeClient::CreateRoom(const RealtimeRoomArgs& args) {
     if (_state != State::OnMaster && _state != State::InLobby) return false;
     RealtimeWriter frame = StartFrame(RealtimeFrame::CreateRoom);
     args.Write(frame);
+    if (!ReadableEntry(frame, [](RealtimeReader&) {}) || !SendFrame(frame)) return false;
     SetState(State::Entering);
-    return SendFrame(frame);
+    return true;
 }
 
 bool RealtimeClient::JoinRoom(const std::string& roomId, const std::string& password) {
@@ -349,8 +375,14 @@ bool RealtimeClient::JoinRoom(const std::string& roomId, const std::string& pass
     RealtimeWriter frame = StartFrame(RealtimeFrame::JoinRoom);
     frame.Text(roomId);
     frame.Text(password);
+    const auto read = [](RealtimeReader& reader) {
+        reader.U8();
+        reader.Text();
+        reader.Text();
+    };
+    if (!Readable(frame.Data(), read) || !SendFrame(frame)) return false;
     SetState(State::Entering);
-    return SendFrame(frame);
+    return true;
 }
 
 bool RealtimeClient::JoinRandomOrCreate(const RealtimeProperties& expected, const std::string& lobby,
@@ -360,8 +392,13 @@ bool RealtimeClient::JoinRandomOrCreate(const RealtimeProperties& expected, cons
     frame.Properties(expected);
     frame.Text(lobby);
     args.Write(frame);
+    const auto readBefore = [](RealtimeReader& reader) {
+        reader.Properties();
+        reader.Text();
+    };
+    if (!ReadableEntry(frame, readBefore) || !SendFrame(frame)) return false;
     SetState(State::Entering);
-    return SendFrame(frame);
+    return true;
 }
 
 bool RealtimeClient::LeaveRoom() {
@@ -374,7 +411,11 @@ bool RealtimeClient::SetRoomProperties(const RealtimeProperties& changes) {
     if (!InRoom() || changes.empty()) return false;
     RealtimeWriter frame = StartFrame(RealtimeFrame::SetProperties);
     frame.Properties(changes);
-    return SendFrame(frame);
+    const auto read = [](RealtimeReader& reader) {
+        reader.U8();
+        reader.Properties();
+    };
+    return Readable(frame.Data(), read) && SendFrame(frame);
 }
 
 bool RealtimeClient::SetMaster(std::int32_t number) {
@@ -396,8 +437,9 @@ bool RealtimeClient::RaiseEvent(std::uint8_t code, const RealtimeValue& content,
             frame.I32(number);
     }
     frame.Value(content);
-    if (frame.Data().size() > RealtimeLimits::FrameBytes) return false;
-    return SendFrame(frame, reliable);
+    RealtimeWriter alone;
+    alone.Value(content);
+    return Readable(alone.Data(), [](RealtimeReader& reader) { reader.Value(); }) && SendFrame(frame, reliable);
 }
 
 bool RealtimeClient::RequestRegions() {
