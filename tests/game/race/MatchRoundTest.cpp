@@ -1,5 +1,6 @@
 #include "engine/core/Build.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/Text.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 
 namespace Vostrelin {
 namespace {
@@ -336,6 +338,59 @@ TEST_F(MatchRoundTest, TheLocalRacersFlightsSendTheBestOfTheRoundAndAFinishItsBe
     EXPECT_NEAR(guestSees().FinishSeconds, 2, 0.1);
     ASSERT_EQ(flights.size(), 3u);
     EXPECT_EQ(flights[2], std::make_tuple(true, track, false));
+}
+
+// Each racer times their own flight; a finish heard late, on the other game, still shows that racer's own time, the
+// same on the race's board in flight and on the podium, in each game.
+TEST_F(MatchRoundTest, AFinishHeardLateShowsTheSameTimeOnTheBoardAndThePodiumOfBothGames) {
+    RaceTogether(16);
+    const auto launch = [](Racer& racer) {
+        racer.game->GetRuntime().MakeCurrent();
+        racer.Get<LevelController>().CurrentPig()->OnLaunch.Raise(); // as the slingshot lets go
+    };
+    const auto cross = [](Racer& racer) {
+        racer.game->GetRuntime().MakeCurrent();
+        racer.Get<MultiplayerMode>().ReportLocalFinishLineCrossed();
+    };
+    launch(host);
+    launch(guest);
+    for (int frame = 0; frame < 60; ++frame)
+        for (Racer* racer : {&host, &guest})
+            racer->game->Wait(1.0 / 30);
+    cross(host);
+    // The guest flies on alone for a while, and crosses while the host's game hears nothing of it.
+    for (int frame = 0; frame < 20; ++frame)
+        guest.game->Wait(1.0 / 30);
+    cross(guest);
+    for (int frame = 0; frame < 30; ++frame)
+        guest.game->Wait(1.0 / 30);
+    const auto board = [](Racer& racer) {
+        racer.game->GetRuntime().MakeCurrent();
+        return racer.game->Find("RaceBar/Leaderboard").front()->Require<Text>().GetText();
+    };
+    Until([&] { return host.Match().LiveStandings()[0].Finished && host.Match().LiveStandings()[1].Finished; },
+          "the host to hear the guest's finish");
+    std::map<std::string, std::string> boards{{"host", board(host)}, {"guest", board(guest)}};
+    Until([&] { return host.game->State() == "RaceResultState" && guest.game->State() == "RaceResultState"; },
+          "both podiums");
+    for (Racer* racer : {&host, &guest})
+        racer->game->Wait(4); // the podium's count-up
+    for (auto [name, racer] : {std::pair{"host", &host}, std::pair{"guest", &guest}}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(racer->results.size(), 1u);
+        for (const Standing& s : racer->results[0]) {
+            ASSERT_TRUE(s.Finished);
+            const std::string shown = MultiplayerStandings::FormatRaceTime(s.FinishSeconds);
+            racer->game->GetRuntime().MakeCurrent();
+            EXPECT_TRUE(racer->game->IsVisible("\"" + shown + "\"")) << shown << " on the podium";
+            const std::string seconds = shown.substr(shown.find(':') + 1);
+            EXPECT_NE(boards[name].find(" " + (seconds.starts_with('0') ? seconds.substr(1) : seconds) + " sec"),
+                      std::string::npos)
+                << seconds << " on the board: " << boards[name];
+        }
+    }
+    EXPECT_EQ(host.results[0][0].FinishSeconds, guest.results[0][0].FinishSeconds);
+    EXPECT_EQ(host.results[0][1].FinishSeconds, guest.results[0][1].FinishSeconds);
 }
 
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
