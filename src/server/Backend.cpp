@@ -180,17 +180,27 @@ private:
     /// The relay listens beside the backend and asks it whether a sign-in proves a token that it issued. Rooms live on
     /// the relay that made them, so a region grows by listing more relays here.
     void AddRelay() {
-        _relay.emplace(
-            RelayOptions{.host = options.host,
-                         .port = options.relayPort,
-                         .certificate = options.certificate,
-                         .privateKey = options.privateKey,
-                         .regions = options.relayRegions,
-                         .capacity = options.relayCapacity,
-                         .checkProof = [this](const std::string& userId, const std::vector<std::uint8_t>& message,
-                                              const std::string& proof) {
-                             return _players->HoldsRelayProof(userId, message, proof);
-                         }});
+        _relay.emplace(RelayOptions{
+            .host = options.host,
+            .port = options.relayPort,
+            .certificate = options.certificate,
+            .privateKey = options.privateKey,
+            .regions = options.relayRegions,
+            .capacity = options.relayCapacity,
+            .checkProof =
+                [this](const std::string& userId, const std::vector<std::uint8_t>& message, const std::string& proof) {
+                    return _players->HoldsRelayProof(userId, message, proof);
+                },
+            .roundStarted =
+                [this](const std::string& roomId, int round, const std::vector<std::string>& racers) {
+                    // A round that cannot be kept pays no prize; the race itself runs on.
+                    try {
+                        _players->RecordRaceRound(roomId, round, racers);
+                    } catch (const std::exception& error) {
+                        fmt::print(stderr, "[Server] The round {}:{} could not be kept: {}\n", roomId, round,
+                                   error.what());
+                    }
+                }});
         options.relayPort = _relay->Port();
         _http->Get("/relays", [this](const httplib::Request&, httplib::Response& response) {
             Engine::Json regions = Engine::Json::object();

@@ -1,6 +1,8 @@
+#include "engine/net/realtime/RealtimeWire.h"
 #include "engine/platform/Files.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/Database.h"
+#include "server/players/races/RaceRounds.h"
 #include "server/players/seasons/SeasonBoard.h"
 
 #include <gtest/gtest.h>
@@ -36,6 +38,7 @@ protected:
     /// One race of `who`, from its ticket to its prize, won among as many as pay `trophies`.
     Json Race(const std::string& who, int trophies) {
         const std::string key = "room1234:" + std::to_string(++races);
+        RaceRounds(database).Record("room1234", races, {RealtimeSignedInId(who)}, now.ToUnixMilliseconds());
         Call("Race", who, {{"op", "start"}, {"raceKey", key}, {"cap", 3}, {"regenSeconds", 900}});
         const Json claim = {{"op", "claim"},        {"raceKey", key}, {"place", 1}, {"racers", trophies + 1},
                             {"trophies", trophies}, {"dollars", 1},   {"cap", 3},   {"regenSeconds", 900}};

@@ -8,6 +8,7 @@
 #include "server/players/Sessions.h"
 #include "server/players/leagues/WeeklyLeagues.h"
 #include "tests/support/FullDisk.h"
+#include "tests/support/RelayRound.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -257,9 +258,12 @@ TEST_F(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFl
 }
 
 TEST_F(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {
-    const std::string ann = Login("ann");
+    const Json login = LoginData("ann");
+    const std::string ann = login["SessionTicket"];
     const auto race = [&](Json request) { return CallWith(ann, "Race", std::move(request))["FunctionResult"]; };
-    const auto claim = [&](const std::string& key, int place, int racers) {
+    const auto claim = [&](int place, int racers) {
+        // Each race a round of its own on the relay: a made-up key pays nothing.
+        const std::string key = RunRelayRound(*server, login["PlayFabId"], ann) + ":1";
         EXPECT_EQ(race({{"op", "start"}, {"raceKey", key}})["spent"], true);
         return race({{"op", "claim"},
                      {"raceKey", key},
@@ -269,17 +273,28 @@ TEST_F(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {
                      {"dollars", 10}})["grant"];
     };
     // The games' table, which the server also holds: 4 racers pay 3, 2, 1 and 0; larger races pay by that row.
-    EXPECT_EQ(claim("roomaaaa:1", 8, 8), Json({{"trophies", 0}, {"dollars", 0}}));
-    EXPECT_EQ(claim("roomaaaa:2", 1, 8), Json({{"trophies", 3}, {"dollars", 3}}));
-    EXPECT_EQ(claim("roomaaaa:3", 2, 3), Json({{"trophies", 1}, {"dollars", 1}}));
+    EXPECT_EQ(claim(8, 8), Json({{"trophies", 0}, {"dollars", 0}}));
+    EXPECT_EQ(claim(1, 8), Json({{"trophies", 3}, {"dollars", 3}}));
+    EXPECT_EQ(claim(2, 3), Json({{"trophies", 1}, {"dollars", 1}}));
     EXPECT_EQ(race({{"op", "profile"}})["profile"]["trophies"], 4);
-
     // An operator's table rules over the games'.
     race({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "purchase1"}, {"amount", 2}});
     Files::Write(folder.Path() / "config" / "remote" / "multiplayer.json",
                  R"({"race_prizes": [{"racers": 2, "places": [{"trophies": 5, "dollars": 0}]}]})");
-    EXPECT_EQ(claim("roomaaaa:4", 1, 2), Json({{"trophies", 5}, {"dollars", 0}}));
-    EXPECT_EQ(claim("roomaaaa:5", 2, 2), Json({{"trophies", 0}, {"dollars", 0}}));
+    EXPECT_EQ(claim(1, 2), Json({{"trophies", 5}, {"dollars", 0}}));
+    EXPECT_EQ(claim(2, 2), Json({{"trophies", 0}, {"dollars", 0}}));
+
+    race({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "purchase2"}, {"amount", 2}});
+    // A key that names no round of the relay's, or one that ran without the player, pays nothing.
+    const Json bob = LoginData("bob");
+    const std::string bobs = RunRelayRound(*server, bob["PlayFabId"], bob["SessionTicket"]) + ":1";
+    for (const std::string& key : {std::string("madeup12:1"), bobs}) {
+        EXPECT_EQ(race({{"op", "start"}, {"raceKey", key}})["spent"], true);
+        const Json refused =
+            race({{"op", "claim"}, {"raceKey", key}, {"place", 1}, {"racers", 2}, {"trophies", 1}, {"dollars", 1}});
+        EXPECT_EQ(refused["error"], "unknown_race") << key;
+        EXPECT_EQ(refused["profile"]["trophies"], 9) << key;
+    }
 }
 
 TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {

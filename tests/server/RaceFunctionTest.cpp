@@ -1,6 +1,8 @@
+#include "engine/net/realtime/RealtimeWire.h"
 #include "engine/platform/Files.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/Database.h"
+#include "server/players/races/RaceRounds.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,13 @@ protected:
         database.Transact([&] { answer = FindCloudFunction("Race").function(call); });
         return answer;
     }
+    /// The relay saw round `round` of `room` start with these players in it.
+    void Ran(const std::string& room, int round, const std::vector<std::string>& racers) {
+        std::vector<std::string> ids;
+        for (const std::string& racer : racers)
+            ids.push_back(RealtimeSignedInId(racer));
+        RaceRounds(database).Record(room, round, ids, now.ToUnixMilliseconds());
+    }
 
     Files::TemporaryFolder folder;
     Database database{folder.Path() / "players.db"};
@@ -33,6 +42,7 @@ protected:
 };
 
 TEST_F(RaceFunctionTest, KeepsEachPlayersTicketsAndPrizesAcrossCalls) {
+    Ran("room1234", 1, {player, store.FindPlayer("bob", true)});
     EXPECT_EQ(Call({{"op", "start"}, {"raceKey", "room1234:1"}})["spent"], true);
     now = now.AddSeconds(60);
     const Json claim = {{"op", "claim"}, {"raceKey", "room1234:1"}, {"place", 1},
@@ -64,6 +74,7 @@ TEST_F(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
     EXPECT_EQ(answer["profile"]["cap"], 3);
     EXPECT_EQ(answer["profile"]["regenSeconds"], 900);
 
+    Ran("room1234", 1, {player});
     Call({{"op", "start"}, {"raceKey", "room1234:1"}});
     EXPECT_EQ(Call({{"op", "claim"},
                     {"raceKey", "room1234:1"},
@@ -73,6 +84,41 @@ TEST_F(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
                     {"dollars", 500}})["grant"],
               Json({{"trophies", 1}, {"dollars", 1}})); // what the games' table pays the first of two
     EXPECT_EQ(Call({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abcdefgh12"}, {"amount", 50}})["amount"], 5);
+}
+
+TEST_F(RaceFunctionTest, PaysOnlyForARoundThatTheRelayStartedWithThePlayerInIt) {
+    const std::string bob = store.FindPlayer("bob", true);
+    Ran("room1234", 1, {bob});
+    Ran("early123", 1, {player});
+    Ran("early123", 2, {player});
+    const auto claim = [&](const std::string& key) {
+        return Call({{"op", "claim"}, {"raceKey", key}, {"place", 1}, {"racers", 2}, {"trophies", 1}, {"dollars", 1}});
+    };
+    // A ticket spent on a key of one's own making, or on a round that ran without one, pays nothing.
+    for (const std::string key : {"room1234:1", "room1234:2", "madeup12:1"}) {
+        EXPECT_EQ(Call({{"op", "start"}, {"raceKey", key}})["spent"], true) << key;
+        const Json refused = claim(key);
+        EXPECT_EQ(refused["ok"], false) << key;
+        EXPECT_EQ(refused["error"], RaceRounds::UnknownRace) << key;
+        EXPECT_EQ(refused["profile"]["trophies"], 0) << key;
+    }
+    // Nor does a round in which someone signed in anonymously under the player's id.
+    RaceRounds(database).Record("room1234", 2, {RealtimeAnonymousId(player)}, now.ToUnixMilliseconds());
+    EXPECT_EQ(claim("room1234:2")["error"], RaceRounds::UnknownRace);
+
+    Ran("room1234", 2, {player, bob});
+    EXPECT_EQ(claim("room1234:2")["grant"], Json({{"trophies", 1}, {"dollars", 1}}));
+    EXPECT_EQ(claim("room1234:2")["repeated"], true);
+    EXPECT_EQ(Call({{"op", "profile"}})["profile"]["trophies"], 1);
+
+    // A round is kept as long as a game keeps its claim, and no longer.
+    now = now.AddSeconds(7 * 24 * 3600);
+    for (const std::string key : {"early123:1", "early123:2"})
+        Call({{"op", "start"}, {"raceKey", key}});
+    EXPECT_EQ(claim("early123:1")["ok"], true) << "a claim sent a week after its race";
+    now = now.AddSeconds(2 * 24 * 3600);
+    Ran("other123", 1, {bob}); // a new round drops those kept too long
+    EXPECT_EQ(claim("early123:2")["error"], RaceRounds::UnknownRace);
 }
 
 TEST_F(RaceFunctionTest, AnImportIsTakenOverAsOftenAsItsLimitSays) {

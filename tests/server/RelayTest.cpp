@@ -18,6 +18,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace Server {
@@ -92,16 +93,32 @@ class RelayTest : public testing::Test {
 protected:
     /// The tokens that the backend issued, by player.
     inline static const std::map<std::string, std::string> Tokens{{"player", "good"}, {"ann", "anns"}};
+    /// The rounds that the relay said began, as "room:round" and the racers' names; before the relay that fills it.
+    std::mutex roundsMutex;
+    std::vector<std::string> rounds;
+    std::vector<std::string> Rounds() {
+        const std::scoped_lock lock(roundsMutex);
+        return rounds;
+    }
     // Every test game plays from this one machine: only the test of the limit keeps the limit on joins.
     Relay relay{{.regions = {"eu", "us"},
                  .apps = TestApps,
                  .joinsPerLink = {1000, 1000},
                  .joinsPerAddress = {1000, 1000},
-                 .checkProof = [](const std::string& user, const Bytes& message, const std::string& proof) {
-                     const auto token = Tokens.find(user);
-                     return token != Tokens.end() &&
-                            Crypto::SameBytes(RealtimeSignInProof(Crypto::Sha256(token->second), message), proof);
-                 }}};
+                 .checkProof =
+                     [](const std::string& user, const Bytes& message, const std::string& proof) {
+                         const auto token = Tokens.find(user);
+                         return token != Tokens.end() &&
+                                Crypto::SameBytes(RealtimeSignInProof(Crypto::Sha256(token->second), message), proof);
+                     },
+                 .roundStarted =
+                     [this](const std::string& room, int round, const std::vector<std::string>& racers) {
+                         std::string line = fmt::format("{}:{}", room, round);
+                         for (const std::string& racer : racers)
+                             line += " " + Named(racer);
+                         const std::scoped_lock lock(roundsMutex);
+                         rounds.push_back(std::move(line));
+                     }}};
     std::vector<std::unique_ptr<Player>> players;
 
     Player& Connect(std::string userId, RealtimeSignIn signIn = {.appId = "app", .appVersion = "1", .region = "eu"},
@@ -174,6 +191,36 @@ TEST_F(RelayTest, TwoPlayersMeetInAListedRoomAndOnlyTheMasterWritesIt) {
     PumpUntil([&] { return guest.heard.events.size() == 2 && host.heard.events.size() == 1; }, "the events");
     EXPECT_EQ(host.heard.events[0], (std::pair<std::int32_t, RealtimeValue>{2, Bytes{2}}));
     EXPECT_EQ(guest.heard.events[1].second, (RealtimeValue::Array{"bot-1", Bytes{3}}));
+}
+
+TEST_F(RelayTest, EachRoundThatTheMasterPutsIntoPlayIsToldWithTheMembersInIt) {
+    Player& host = Online("host");
+    Player& guest = Online("guest");
+    ASSERT_TRUE(host.client.CreateRoom(Args()));
+    PumpUntil([&] { return host.heard.Has("created"); }, "the room");
+    const std::string room = host.client.Room()->id;
+    ASSERT_TRUE(guest.client.JoinRoom(room));
+    PumpUntil([&] { return host.heard.Has("entered guest"); }, "the entry");
+    const auto phase = [](std::int32_t value) { return RealtimeProperties{{"ph", value}, {"re", std::int64_t{0}}}; };
+
+    host.client.SetRoomProperties(phase(0));
+    guest.client.SetRoomProperties(phase(1));
+    PumpUntil([&] { return guest.heard.Has("refused"); }, "the guest's write");
+    Settle();
+    EXPECT_EQ(Rounds(), std::vector<std::string>{}) << "a room that waits, or a member that is not its master";
+
+    host.client.SetRoomProperties(phase(1));
+    host.client.SetRoomProperties({{"ph", 1}, {"re", std::int64_t{1'900'000'000}}}); // the same round, its end known
+    Settle();
+    EXPECT_EQ(Rounds(), std::vector<std::string>{room + ":1 host guest"});
+
+    // The next round, after the guest has gone: a race against bots alone still runs on the relay.
+    host.client.SetRoomProperties(phase(0));
+    guest.client.LeaveRoom();
+    PumpUntil([&] { return host.heard.Has("member left guest"); }, "the leave");
+    host.client.SetRoomProperties(phase(1));
+    Settle();
+    EXPECT_EQ(Rounds(), (std::vector<std::string>{room + ":1 host guest", room + ":2 host"}));
 }
 
 TEST_F(RelayTest, TheMasterHandsOverAndAMemberThatGoesIsRemovedAtOnce) {

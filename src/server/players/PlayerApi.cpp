@@ -7,6 +7,7 @@
 #include "server/players/CloudFunction.h"
 #include "server/players/FunctionHelpers.h"
 #include "server/players/leagues/WeeklyLeagues.h"
+#include "server/players/races/RaceRounds.h"
 
 #include <httplib.h>
 #include <strings.h>
@@ -282,6 +283,11 @@ bool PlayerApi::HoldsRelayProof(const std::string& playerId, const std::vector<s
     return _sessions.Holds(playerId, Kind::RelayToken, _clock(), [&](std::string_view digest) {
         return Crypto::SameBytes(RealtimeSignInProof(digest, message), proof);
     });
+}
+
+void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers) {
+    const std::scoped_lock alone(_mutex);
+    RaceRounds(_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds());
 }
 
 void PlayerApi::CheckTicket(const std::string& ticket) {

@@ -33,6 +33,8 @@ public:
                          const std::string& proof);
     /// Throws an `ApiError` unless `ticket` is a live session ticket whose player may call now. Safe on any thread.
     void CheckTicket(const std::string& ticket);
+    /// Keeps a round that the relay saw start, so that the "Race" function pays only for it. Safe on any thread.
+    void RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers);
 
 private:
     struct Request;

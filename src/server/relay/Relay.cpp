@@ -4,6 +4,7 @@
 #include "engine/net/realtime/EnetHost.h"
 #include "engine/net/realtime/RealtimeWire.h"
 #include "engine/net/realtime/StreamLink.h"
+#include "game/race/network/RoomListing.h"
 
 #include <fmt/format.h>
 
@@ -96,6 +97,9 @@ struct Room {
     std::string password; ///< what a newcomer must present; never listed
     std::int32_t nextNumber = 1;
     std::int32_t master = 0;
+    /// The rounds that began in it, and whether one is in play.
+    int rounds = 0;
+    bool playing = false;
 
     /// A room made without a limit still takes no more than the relay's.
     bool IsFull() const { return std::ssize(members) >= (maxPlayers > 0 ? maxPlayers : MaxMembers); }
@@ -621,6 +625,7 @@ private:
         room->open = open;
         room->visible = visible;
         room->maxPlayers = maxPlayers;
+        NoteRound(*room);
 
         RealtimeWriter changed = StartFrame(RealtimeFrame::PropertiesChanged);
         changed.Properties(changes);
@@ -629,6 +634,21 @@ private:
             Publish(session.app, *room, true, true);
         else
             Publish(session.app, *room);
+    }
+
+    /// A round begins when the room's phase turns to play, and the backend is told who is in it.
+    void NoteRound(Room& room) {
+        const RealtimeValue* phase = FindProperty(room.properties, std::string(Vostrelin::RoomListingData::PhaseKey));
+        const std::int32_t* value = phase ? phase->Get<std::int32_t>() : nullptr;
+        const bool playing = value && *value == static_cast<std::int32_t>(Vostrelin::RoomPhase::Playing);
+        if (!std::exchange(room.playing, playing) && playing) {
+            ++room.rounds;
+            if (!options.roundStarted) return;
+            std::vector<std::string> racers;
+            for (const Member& member : room.members)
+                racers.push_back(_sessions.at(member.peer).userId);
+            options.roundStarted(room.id, room.rounds, racers);
+        }
     }
 
     void SetMaster(PeerKey peer, Session& session, std::int32_t number) {

@@ -53,6 +53,9 @@ struct RelayOptions {
     /// own thread.
     std::function<bool(const std::string& userId, const std::vector<std::uint8_t>& message, const std::string& proof)>
         checkProof;
+    /// A room's master put it into play: its `round`-th round (1 for the first) starts with `racers`, the ids that the
+    /// relay published for its members then. Called from the relay's own thread.
+    std::function<void(const std::string& roomId, int round, const std::vector<std::string>& racers)> roundStarted;
 };
 
 /// The race relay: games sign in, list the rooms of a lobby, create and enter rooms, share the room's properties

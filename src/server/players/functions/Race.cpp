@@ -1,6 +1,8 @@
+#include "engine/net/realtime/RealtimeWire.h"
 #include "game/race/profile/RaceRules.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/FunctionHelpers.h"
+#include "server/players/races/RaceRounds.h"
 #include "server/players/seasons/SeasonBoard.h"
 
 #include <algorithm>
@@ -113,6 +115,19 @@ Json DevWin(const FunctionCall& call, Stored stored, const Rules::Limits& limits
     return Answer(true, {}, state, rules, now, limits);
 }
 
+/// A claim pays only for a round that the relay saw start with this player in its room, under the id that the relay
+/// published for it; a race key made up on the device pays nothing.
+std::optional<Json> RefuseUnknownRace(const FunctionCall& call, const Stored& stored, const Rules::Limits& limits,
+                                      int64_t now) {
+    const auto key = call.parameter.find("raceKey");
+    if (key == call.parameter.end() || !key->is_string()) return std::nullopt; // refused as a bad request
+    if (RaceRounds(call.database).Ran(key->get<std::string>(), RealtimeSignedInId(call.playerId))) return std::nullopt;
+    const Rules::Rules rules = Rules::RulesFrom(call.parameter, limits);
+    Rules::State state = Rules::ParseState(stored.state, rules);
+    Rules::Settle(state, rules, now);
+    return Answer(false, RaceRounds::UnknownRace, state, rules, now, limits);
+}
+
 /// A race's first claim counts its trophies and the race itself in the running season; a repeated one counts nothing.
 void CountInSeason(const FunctionCall& call, const Json& response, int64_t now) {
     if (!response.value("ok", false) || response.value("repeated", true)) return;
@@ -131,6 +146,8 @@ Json Race(const FunctionCall& call) {
     const std::string name = op != call.parameter.end() && op->is_string() ? op->get<std::string>() : "";
     if (name == "import") return Import(call, std::move(stored), limits, now);
     if (name == "devWin") return DevWin(call, std::move(stored), limits, now);
+    if (name == "claim")
+        if (auto refused = RefuseUnknownRace(call, stored, limits, now)) return std::move(*refused);
     Rules::Outcome outcome = Rules::Handle(stored.state, call.parameter, now, limits);
     if (outcome.Changed || stored.state.empty()) {
         stored.state = std::move(outcome.Json);

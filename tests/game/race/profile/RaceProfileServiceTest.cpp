@@ -3,9 +3,11 @@
 #include "engine/core/DateTime.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
+#include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
 #include "game/race/RaceAnalytics.h"
 #include "tests/support/Journal.h"
+#include "tests/support/RelayRound.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +83,12 @@ protected:
         game->GetRuntime().MakeCurrent();
         return game->Get<CurrencyService>();
     }
+    /// The key of a round that the relay beside the embedded server ran with this game's player in it.
+    std::string RelayRound() {
+        game->GetRuntime().MakeCurrent();
+        const PlayFabSession& session = game->Get<PlayFabSession>();
+        return Server::RunRelayRound(game->EmbeddedServer(), session.PlayFabId(), session.SessionTicket()) + ":1";
+    }
     template <class T>
     T Await(const Task<T>& task) {
         game->WaitUntil([&] { return task.IsDone(); }, "a race request");
@@ -128,18 +136,18 @@ TEST_F(RaceProfileServiceTest, AKillAsAClaimOrARefusalLeavesTheQueuePaysItOnce) 
             Start("playfab");
             for (int purchase = 0; purchase < 6; ++purchase) // the server's daily limit: 6 purchases of 5
                 ASSERT_TRUE(Await(Profile().BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, 5)).Ok);
-            ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", "room1234:1"}}, {})).Spent);
+            const std::string key = RelayRound();
+            ASSERT_TRUE(Await(Profile().CallAsync({{"op", "start"}, {"raceKey", key}}, {})).Spent);
             Wallet().SetBalance(Currency::Rubies, 100);
             const double dollars = Wallet().GetBalance(Currency::MpDollar);
 
             int written = 0;
             Preferences::SetWriteGate([&] { return Profile().HasPending() || written++ < writes; });
             if (claim) {
-                Profile().Data().PendingClaims.push_back(
-                    {"room1234:1", 1, 4, 3, 3, Engine::DateTime::UtcNow().ToUnixSeconds()});
+                Profile().Data().PendingClaims.push_back({key, 1, 4, 3, 3, Engine::DateTime::UtcNow().ToUnixSeconds()});
                 Profile().Save();
                 Await(Profile().FlushPendingAsync());
-                ASSERT_EQ(Profile().TryGetPrize("room1234:1")->State, RacePrizeState::Granted);
+                ASSERT_EQ(Profile().TryGetPrize(key)->State, RacePrizeState::Granted);
             } else {
                 ASSERT_EQ(Await(Profile().BuyTicketForRubiesAsync(20, 1))->Error, RaceFunctionResult::DailyLimit);
             }
