@@ -61,7 +61,7 @@ void Autopilot::PassUntil(const std::function<bool()>& condition, std::string_vi
         if (glance == MaxGlances)
             throw DriverError(fmt::format("Found no way to {}. On screen: {}", what, DumpJson(_driver.Dump())));
         idle = TapWayOn() ? 0 : idle + 1;
-        if (idle > PatientGlances) TapAnythingHarmless(idle);
+        if (idle > PatientGlances) TapAnythingHarmless();
         _driver.Wait(GlanceSeconds);
     }
 }
@@ -77,11 +77,16 @@ bool Autopilot::TapWayOn() {
     return true;
 }
 
-void Autopilot::TapAnythingHarmless(int attempt) {
+void Autopilot::TapAnythingHarmless() {
     std::vector<Node*> tappable = Ui::TappableNodes();
     std::erase_if(tappable, [](const Node* node) { return IsShunned(*node) || !node->Parent(); });
     if (tappable.empty()) return _driver.TapAt({0.5f, 0.5f});
-    const Node& node = *tappable[static_cast<size_t>(attempt) % tappable.size()];
+    // Someone lost goes back first.
+    std::ranges::stable_partition(tappable,
+                                  [](const Node* node) { return node->Name().find("Back") != std::string::npos; });
+    // Each try is another control, even after a known button came between: a control that only opens a popup, which
+    // is then closed, is not tried again and again.
+    const Node& node = *tappable[_harmlessTaps++ % tappable.size()];
     if (const std::string target = node.Parent()->Name() + '/' + node.Name(); _driver.CanTap(target))
         _driver.Tap(target);
 }

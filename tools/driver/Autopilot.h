@@ -41,12 +41,14 @@ public:
 
 private:
     bool TapWayOn();
-    void TapAnythingHarmless(int attempt);
+    void TapAnythingHarmless();
     bool IsLobbyIdle() const;
     /// The buy button of the cheapest card that can be bought now.
     std::optional<std::string> CheapestCard() const;
 
     Driver& _driver;
+    /// How many controls the fallback has tapped, so that the next one is another.
+    size_t _harmlessTaps = 0;
     /// The centre line of the city last flown, by its document, read once rather than at every steer.
     std::string _centreLineLevel;
     Engine::Curve _centreLine;

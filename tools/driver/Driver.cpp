@@ -191,12 +191,23 @@ bool Driver::IsVisible(std::string_view target) const {
 }
 
 std::optional<Vector2> Driver::TapPoint(std::string_view target) const {
+    if (!Ui::IsInputEnabled()) return std::nullopt;
+    // A player taps the middle of a control, or, where something covers the middle, whatever part of it shows: a
+    // backdrop that closes a bubble is tapped beside the bubble.
+    constexpr float Spots[] = {0.5f, 0.1f, 0.9f, 0.3f, 0.7f};
     for (const Node* node : Find(target)) {
         const auto* rect = node->Get<UiRect>();
-        const Node* pressed = rect && Ui::IsInputEnabled() ? Ui::PressTargetAt(rect->ScreenCenter()) : nullptr;
-        if (!pressed || !(node->IsChildOf(*pressed) || pressed->IsChildOf(*node))) continue;
-        const auto* control = pressed->Get<Selectable>();
-        if (!control || control->IsInteractable()) return rect->ScreenCenter();
+        if (!rect) continue;
+        const Rect area = rect->LocalRect();
+        for (const float y : Spots)
+            for (const float x : Spots) {
+                const Vector2 spot =
+                    node->TransformPoint(Vector3(area.x + x * area.width, area.y + y * area.height, 0));
+                const Node* pressed = Ui::PressTargetAt(spot);
+                if (!pressed || !(node->IsChildOf(*pressed) || pressed->IsChildOf(*node))) continue;
+                const auto* control = pressed->Get<Selectable>();
+                if (!control || control->IsInteractable()) return spot;
+            }
     }
     return std::nullopt;
 }

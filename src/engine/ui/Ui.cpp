@@ -74,11 +74,18 @@ std::vector<Node*> TappableNodes() {
     for (const CanvasItem& item : items) {
         const auto* control = item.node->Get<Selectable>();
         if (!item.node->Get<PointerHandler>() || (control && !control->IsInteractable())) continue;
-        const Vector2 center = UiRect::Of(*item.node).ScreenCenter();
-        if (IsOnScreen(item, center) &&
-            PointerRouter::PressTarget(PointerRouter::HitTest(items, center)) == item.node) {
+        // The middle first; where something covers it, whatever part of the node shows, as a backdrop around a bubble.
+        constexpr float Spots[] = {0.5f, 0.1f, 0.9f, 0.3f, 0.7f};
+        const Rect area = UiRect::Of(*item.node).LocalRect();
+        const auto reached = [&](float x, float y) {
+            const Vector2 spot =
+                item.node->TransformPoint(Vector3(area.x + x * area.width, area.y + y * area.height, 0));
+            return IsOnScreen(item, spot) &&
+                   PointerRouter::PressTarget(PointerRouter::HitTest(items, spot)) == item.node;
+        };
+        if (std::ranges::any_of(
+                Spots, [&](float y) { return std::ranges::any_of(Spots, [&](float x) { return reached(x, y); }); }))
             nodes.push_back(item.node);
-        }
     }
     return nodes;
 }

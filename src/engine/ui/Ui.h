@@ -36,7 +36,8 @@ struct VisibleText {
 
 /// The texts on screen that are not faded out or masked away, back to front. They may be covered.
 std::vector<VisibleText> VisibleTexts();
-/// The nodes that a tap on their centre would reach, disabled controls left out; back to front.
+/// The nodes that a tap on their centre, or on a part of them that shows, would reach, disabled controls left out;
+/// back to front.
 std::vector<Node*> TappableNodes();
 
 } // namespace Ui
