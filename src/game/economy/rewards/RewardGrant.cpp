@@ -19,8 +19,9 @@ bool CreditedHere(const CurrencyReward& reward) {
 } // namespace
 
 Task<> RewardGrant::GrantAsync(RewardList rewards, RewardShow show, std::function<void()> record) {
+    // A coroutine, so that a batch the disk refuses fails the task that it returns, before its first wait.
     AppliedRewards applied = Apply(rewards, show.currencySource, record);
-    return ShowAsync(std::move(applied), std::move(show));
+    co_await ShowAsync(std::move(applied), std::move(show));
 }
 
 AppliedRewards RewardGrant::Apply(const RewardList& rewards, const std::string& currencySource,
@@ -42,8 +43,15 @@ AppliedRewards RewardGrant::Apply(const RewardList& rewards, const std::string& 
         applied.credits.push_back({currency->Currency, amount, _currency.GetBalance(currency->Currency)});
         _currency.Add(currency->Currency, amount, false, currencySource);
     }
-    if (record) record();
-    batch.Commit();
+    try {
+        if (record) record();
+        batch.Commit();
+    } catch (...) {
+        // Nothing was paid: the held counters show the balance again.
+        for (const CurrencyCredit& credit : applied.credits)
+            _display.EndAnimation(credit.currency);
+        throw;
+    }
     return applied;
 }
 
