@@ -192,23 +192,31 @@ bool Driver::IsVisible(std::string_view target) const {
 
 std::optional<Vector2> Driver::TapPoint(std::string_view target) const {
     if (!Ui::IsInputEnabled()) return std::nullopt;
-    // A player taps the middle of a control, or, where something covers the middle, whatever part of it shows: a
-    // backdrop that closes a bubble is tapped beside the bubble.
+    // A player taps the middle of a control, or, where something covers the middle of every control that the target
+    // names, whatever part of one shows: a backdrop that closes a bubble is tapped beside the bubble, and of two close
+    // buttons the one on top is tapped.
     constexpr float Spots[] = {0.5f, 0.1f, 0.9f, 0.3f, 0.7f};
-    for (const Node* node : Find(target)) {
-        const auto* rect = node->Get<UiRect>();
-        if (!rect) continue;
-        const Rect area = rect->LocalRect();
-        for (const float y : Spots)
-            for (const float x : Spots) {
-                const Vector2 spot =
-                    node->TransformPoint(Vector3(area.x + x * area.width, area.y + y * area.height, 0));
-                const Node* pressed = Ui::PressTargetAt(spot);
-                if (!pressed || !(node->IsChildOf(*pressed) || pressed->IsChildOf(*node))) continue;
-                const auto* control = pressed->Get<Selectable>();
-                if (!control || control->IsInteractable()) return spot;
-            }
-    }
+    const auto nodes = Find(target);
+    const auto reached = [](const Node& node, Vector2 spot) {
+        const Node* pressed = Ui::PressTargetAt(spot);
+        if (!pressed || !(node.IsChildOf(*pressed) || pressed->IsChildOf(node))) return false;
+        const auto* control = pressed->Get<Selectable>();
+        return !control || control->IsInteractable();
+    };
+    for (const bool middleOnly : {true, false})
+        for (const Node* node : nodes) {
+            const auto* rect = node->Get<UiRect>();
+            if (!rect) continue;
+            const Rect area = rect->LocalRect();
+            for (const float y : Spots)
+                for (const float x : Spots) {
+                    const bool middle = x == 0.5f && y == 0.5f;
+                    if (middle != middleOnly) continue;
+                    const Vector2 spot =
+                        node->TransformPoint(Vector3(area.x + x * area.width, area.y + y * area.height, 0));
+                    if (reached(*node, spot)) return spot;
+                }
+        }
     return std::nullopt;
 }
 
