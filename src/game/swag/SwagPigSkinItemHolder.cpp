@@ -25,14 +25,18 @@ bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
     return true;
 }
 
+void SwagPigSkinItemHolder::CaptureDefaultPose() {
+    if (!_default) _default = NodePose::Of(GetNode());
+}
+
 void SwagPigSkinItemHolder::ApplyBlend(float t) {
+    CaptureDefaultPose();
     _blend = Clamp01(t);
     std::erase_if(_posed, [](const auto& posed) { return !posed.first; });
     for (const auto& [item, pose] : _posed)
         pose->Place(*item, _blend);
 
-    if (!_narrow) _narrow = NodePose::Of(GetNode());
-    if (_wide) _narrow->Towards(*_wide, _blend).ApplyTo(GetNode());
+    if (_wide) _narrow.value_or(*_default).Towards(*_wide, _blend).ApplyTo(GetNode());
 }
 
 } // namespace Vostrelin
