@@ -17,6 +17,11 @@ void SwagPigSkinItemHolder::Describe(Fields& f) {
     f("_itemPoses", _itemPoses);
 }
 
+std::optional<NodePose> SwagPigSkinItemHolder::ItemPoseOf(std::string_view itemId) const {
+    const ItemPose* pose = _itemPoses.Find(itemId);
+    return pose ? std::optional(pose->narrow) : std::nullopt;
+}
+
 bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
     const ItemPose* pose = _itemPoses.Find(itemId);
     if (!pose) return false;

@@ -13,6 +13,8 @@ public:
     /// For items that must not follow the mount's tilt.
     const NodePose& UprightPose() const { return _upright; }
 
+    /// The pose this skin gives that item on a narrow body; none when it has no pose of its own for it.
+    std::optional<NodePose> ItemPoseOf(std::string_view itemId) const;
     /// False when this skin has no pose for that item.
     bool PoseItem(Node& item, std::string_view itemId);
     void ApplyBlend(float t);

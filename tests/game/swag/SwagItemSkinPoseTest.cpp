@@ -56,6 +56,8 @@ TEST_F(SwagItemSkinPoseTest, AMountBlendsFromItsPoseAtCreationAndReplacesItsItem
     const Ref<Node> cap = Spawn(R"({"name": "Cap"})", mount);
     const Ref<Node> ring = Spawn(R"({"name": "Ring", "position": [5, 5, 5]})", mount);
     mount->SetLocalPosition({0, 5, 0});
+    EXPECT_EQ(holder.ItemPoseOf("cap").value().position, Vector3(1, 0, 0)) << "the narrow pose";
+    EXPECT_FALSE(holder.ItemPoseOf("crown"));
     ASSERT_TRUE(holder.PoseItem(*cap, "cap"));
     ASSERT_TRUE(holder.PoseItem(*ring, "ring"));
     EXPECT_FALSE(holder.PoseItem(*cap, "crown"));
