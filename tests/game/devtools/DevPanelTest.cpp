@@ -623,6 +623,10 @@ TEST_F(DevPanelTest, TheFlightLineShowsInFlightUntilF3HidesItAndTheRateIsCounted
     Game().Tap("StartButton");
     PlaySteps("launch");
     Game().WaitUntil([&] { return line()->IsActiveSelf(); }, "the flight's line");
+    const std::string figures = line()->Require<Text>().GetText();
+    EXPECT_TRUE(figures.starts_with("flight debug") && figures.find("\nspeed ") != std::string::npos &&
+                figures.find(" | roll ") != std::string::npos)
+        << figures;
     const auto pressF3 = [this] {
         Input::SendKey(Key::F3, true);
         Game().Wait(0.1);
