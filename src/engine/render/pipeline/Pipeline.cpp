@@ -74,7 +74,7 @@ double OtherThreadsSeconds() {
 } // namespace
 
 Pipeline::Pipeline(RenderSystem& system)
-    : _system(system), _software(IsSoftwareRasteriser()), _painter(_gpu, !_software) {
+    : _system(system), _software(IsSoftwareRasteriser()), _painter(_gpu, _software ? 0 : 1) {
     glDisable(GL_DITHER);
     if (_software) _painter.handOverAfter = SoftwareHandOver;
     if (_software) system.settings.softShadows = false;
@@ -232,12 +232,13 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
     View culling = view;
     if (fog.enabled && fog.mode == FogMode::Linear) culling.farClip = Clamp(fog.end, view.nearClip + 1, view.farClip);
     _list.Begin(culling, sun, settings.detail, sun ? _shadows->Reach() : 0);
+    _list.finestSkipped = settings.maxLodLevel;
     _list.SetFog(lighting.fog);
     _system.Collect(_list, camera.cullingMask);
     if (settings.hideOccluded) _list.HideOccluded();
 
     Gl::Surface& scene = SceneSurface(size);
-    _painter.SetSoftShadows(settings.softShadows);
+    _painter.SetSoftShadows(settings.softShadows ? settings.softShadowQuality : 0);
     _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
     BeginPart("shadow");
     if (sun) {
