@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <httplib.h>
+#include <sys/resource.h>
 
 using namespace Engine;
 
@@ -45,26 +46,37 @@ private:
     std::string _ticket;
 };
 
+/// The processor time of this process, the players' and the server's threads together, in seconds.
+double CpuSeconds() {
+    rusage used{};
+    getrusage(RUSAGE_SELF, &used);
+    const auto seconds = [](const timeval& time) { return static_cast<double>(time.tv_sec) + time.tv_usec / 1e6; };
+    return seconds(used.ru_utime) + seconds(used.ru_stime);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     int count = 200;
     int saves = 20;
-    CLI::App app("Measures a backend of its own on loopback, with players who all save without a pause.");
+    CLI::App app("Measures a backend of its own on loopback, with players who all save without a pause. The cores are "
+                 "those that the players and the server used together.");
     app.option_defaults()->always_capture_default();
-    app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 1000));
+    app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 2000));
     app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
     CLI11_PARSE(app, argc, argv);
 
     const Server::Backend backend({.connections = {.threads = 256}});
     std::vector<Player> players(count);
     const auto start = Clock::now();
+    const double cpuAtStart = CpuSeconds();
     {
         std::vector<std::jthread> threads;
         for (int number = 0; number < count; ++number)
             threads.emplace_back(&Player::Play, &players[number], backend.Url(), number, saves);
     }
     const double seconds = Milliseconds(Clock::now() - start).count() / 1000;
+    const double cores = (CpuSeconds() - cpuAtStart) / seconds;
 
     std::vector<double> latencies;
     int errors = 0;
@@ -75,7 +87,9 @@ int main(int argc, char** argv) {
     std::ranges::sort(latencies);
     fmt::print("{}\n", DumpJson({{"requests", latencies.size()},
                                  {"requests_per_s", std::lround(static_cast<double>(latencies.size()) / seconds)},
-                                 {"p99_ms", std::lround(latencies[latencies.size() * 99 / 100])},
+                                 {"median_ms", std::round(latencies[latencies.size() / 2] * 10) / 10},
+                                 {"p99_ms", std::round(latencies[latencies.size() * 99 / 100] * 10) / 10},
+                                 {"cores", std::round(cores * 10) / 10},
                                  {"errors", errors}}));
     return errors == 0 ? 0 : 1;
 }
