@@ -43,6 +43,8 @@ struct RaceFunctionResult {
     static constexpr const char* NoTickets = "no_tickets";
     static constexpr const char* NoTicket = "no_ticket";
     static constexpr const char* DailyLimit = "daily_limit";
+    /// The rubies of the wallet that the server last saw do not pay for the ticket.
+    static constexpr const char* NotEnoughRubies = "not_enough_rubies";
     static constexpr const char* ServerError = "server_error";
 
     bool Ok = false;
