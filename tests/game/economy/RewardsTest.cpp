@@ -199,6 +199,84 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedBy
     }
 }
 
+namespace {
+
+/// What the universal popup shows: the active grid, the amounts in its slots and the balances of its strip.
+struct UniversalLayout {
+    std::string grid;
+    std::string amounts;
+    std::string balances;
+};
+
+UniversalLayout ReadUniversalLayout(const Node& modal) {
+    UniversalLayout layout;
+    for (int count = 1; count <= 6; ++count) {
+        const Ref<Node> grid = modal.FindDescendant(fmt::format("Grid{}", count));
+        if (!grid->IsActive()) continue;
+        layout.grid += grid->Name();
+        for (const auto& slot : grid->Find("Slots")->ChildList())
+            if (const Text* amount = slot->GetInChildren<Text>()) layout.amounts += amount->GetText() + " ";
+    }
+    for (const auto& panel : modal.FindDescendant("Balances")->ChildList())
+        if (panel->IsActive())
+            layout.balances += panel->Name() + "=" + panel->Find("Label")->Get<Text>()->GetText() + " ";
+    return layout;
+}
+
+} // namespace
+
+// Each currency takes its own prepared card, in the grid made for their number; the strip shows the rewarded
+// currencies' balances and, beside any of them, the lobby's. A reward that is no currency gets no card.
+TEST_F(RewardsTest, TheUniversalPopupLaysOutItsCardsAndBalancesByTheRewards) {
+    const struct {
+        RewardList rewards;
+        UniversalLayout expected;
+    } cases[] = {
+        {{MakeReward(Coins, 2500)}, {"Grid1", "2 500 ", "Coins=12.5k Rubies=7 Skipits=2 "}},
+        {{MakeReward(Food, 5)}, {"Grid1", "5 ", "Coins=12.5k Rubies=7 Skipits=2 Food=4 "}},
+        {{MakeReward(Nitro, 2), std::make_shared<NoAdsReward>()}, {"Grid1", "2 ", ""}},
+        {{MakeReward(Food, 1), MakeReward(Tickets, 2), MakeReward(Skipits, 3), MakeReward(Rubies, 4),
+          MakeReward(Coins, 5), MakeReward(Nitro, 6)},
+         {"Grid6", "5 4 2 1 3 6 ", "Coins=12.5k Rubies=7 Skipits=2 Food=4 Tickets=4 "}},
+    };
+    for (int index = 0; const auto& [rewards, expected] : cases) {
+        for (const auto [currency, balance] :
+             {std::pair(Coins, 12500.0), {Rubies, 7}, {Skipits, 2}, {Food, 3.5}, {Tickets, 4}})
+            Get<CurrencyService>().SetBalance(currency, balance);
+        const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal({.Rewards = rewards});
+        Game().WaitFor("ClaimButton");
+        const UniversalLayout layout = ReadUniversalLayout(*Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+        EXPECT_EQ(layout.grid, expected.grid) << index;
+        EXPECT_EQ(layout.amounts, expected.amounts) << index;
+        EXPECT_EQ(layout.balances, expected.balances) << index;
+        popup.Close();
+        Await(popup.Closed());
+        ++index;
+    }
+}
+
+// The strip reads the balances as they were until the currency lands, and then counts up to the new ones; an amount
+// below 1 flies nothing, so its balance keeps the old text.
+TEST_F(RewardsTest, TheUniversalBalancesCountUpWhenTheirCurrencyLands) {
+    Get<CurrencyService>().SetBalance(Coins, 12500);
+    const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
+        {.Rewards = {MakeReward(Rubies, 0.5), MakeReward(Coins, 2500)}});
+    Game().WaitFor("ClaimButton");
+    const Node& modal = *Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const auto balance = [&](const char* panel) {
+        return modal.FindDescendant("Balances")->Find(panel)->Find("Label")->Get<Text>()->GetText();
+    };
+    EXPECT_EQ(balance("Coins"), "12.5k");
+    EXPECT_EQ(balance("Rubies"), "0");
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return Balance(Coins) == 15000; }, "the coins");
+    EXPECT_EQ(balance("Coins"), "12.5k") << "until the first coin lands";
+    Game().WaitUntil([&] { return balance("Coins") == "15k"; }, "the coins' count");
+    EXPECT_EQ(Balance(Rubies), 0.5);
+    EXPECT_EQ(balance("Rubies"), "0");
+    Await(popup.Closed());
+}
+
 TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {
     const auto row = Game().Services().Instantiate<RewardVisualizer>(Template("ui/rewards/row"));
     row->Setup(
