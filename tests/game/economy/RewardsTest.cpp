@@ -81,6 +81,35 @@ TEST(CurrencyReward, AFormulaMustGiveAWholePositiveAmountOfCoins) {
     EXPECT_EQ(resolve(99.7), 7);
 }
 
+// Combining merges each currency at its first place and keeps the rest after, in order; cloning keeps every place
+// and shares what is no currency. Neither keeps a null entry.
+TEST(RewardsUtility, CombinesByCurrencyAndClonesInPlace) {
+    const RewardPtr noAds = std::make_shared<NoAdsReward>();
+    const RewardList rewards{MakeReward(Rubies, 10), noAds, nullptr, MakeReward(Coins, 7), MakeReward(Rubies, 5)};
+    const auto describe = [](const RewardList& list) {
+        std::string text;
+        for (const RewardPtr& reward : list)
+            text += reward->As<CurrencyReward>()
+                        ? fmt::format("{}:{} ", EnumName(reward->As<CurrencyReward>()->Currency),
+                                      reward->As<CurrencyReward>()->Amount)
+                        : "NoAds ";
+        return text;
+    };
+    EXPECT_EQ(describe(RewardsUtility::CombineRewards(rewards, 2)), "Rubies:30 Coins:14 NoAds ");
+    const RewardList clone = RewardsUtility::Clone(rewards, 1.5);
+    EXPECT_EQ(describe(clone), "Rubies:15 NoAds Coins:10.5 Rubies:7.5 ");
+    EXPECT_EQ(clone[1], noAds) << "shared";
+    EXPECT_NE(clone[0], rewards[0]) << "a new currency reward";
+
+    CurrencyAccumulator extra;
+    EXPECT_TRUE(extra.IsEmpty());
+    extra.AddReward(Rubies, 20);
+    extra.AddReward(Rubies, 10);
+    EXPECT_EQ(extra.GetTotal(Rubies), 30);
+    EXPECT_EQ(extra.GetTotal(Coins), 0);
+    EXPECT_EQ(extra.GetAll().size(), 1u);
+}
+
 TEST_F(RewardsTest, ThePopupGrantsOnceWhenClaimedOrClosedOrBoth) {
     const RewardList rewards{MakeReward(Coins, 1500), MakeReward(Tickets, 2), MakeReward(Nitro, 3),
                              MakeReward(Rubies, 20)};
@@ -122,7 +151,8 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
         .AdditionalLine = "Finished at 2 position",
         .ShowRV = true,
         .MultiplierRewards = 2,
-        .AdditionalRewards = {{Rubies, 30}}};
+        .AdditionalRewardsAccumulator = CurrencyAccumulator()};
+    model.AdditionalRewardsAccumulator->AddReward(Rubies, 30);
     Get<UniversalRewardsService>().ShowRewardsPopupModal(model);
     Game().WaitFor("ClaimButton");
     Game().Wait(1.5);
@@ -228,6 +258,8 @@ UniversalLayout ReadUniversalLayout(const Node& modal) {
 // Each currency takes its own prepared card, in the grid made for their number; the strip shows the rewarded
 // currencies' balances and, beside any of them, the lobby's. A reward that is no currency gets no card.
 TEST_F(RewardsTest, TheUniversalPopupLaysOutItsCardsAndBalancesByTheRewards) {
+    EXPECT_TRUE(UniversalRewardsService::AwaitPopup(Get<UniversalRewardsService>().ShowRewardsPopupModal({})).IsDone())
+        << "no rewards, no popup to wait for";
     const struct {
         RewardList rewards;
         UniversalLayout expected;
