@@ -1,10 +1,12 @@
 #include "game/economy/rewards/Rewards.h"
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/RewardVisualizer.h"
 #include "game/economy/rewards/popup/RewardsPopupController.h"
@@ -307,6 +309,27 @@ TEST_F(RewardsTest, TheUniversalBalancesCountUpWhenTheirCurrencyLands) {
     EXPECT_EQ(Balance(Rubies), 0.5);
     EXPECT_EQ(balance("Rubies"), "0");
     Await(popup.Closed());
+}
+
+// A caller that records what was paid, as the arena's leagues do, is told of each reward once, inside the save
+// batch of its grant, so that a kill leaves the credit and the record both or neither.
+TEST_F(RewardsTest, TheUniversalPopupRecordsEachGrantInItsBatch) {
+    const RewardList rewards{MakeReward(Coins, 50), std::make_shared<NoAdsReward>(), MakeReward(Rubies, 5)};
+    std::vector<std::pair<RewardPtr, bool>> recorded;
+    const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
+        {.Rewards = rewards, .Source = CurrencySource::Leagues, .Granted = [&](const RewardPtr& reward) {
+             recorded.emplace_back(reward, Preferences::Batch::IsOpen());
+         }});
+    Game().WaitFor("ClaimButton");
+    Game().Tap("ClaimButton");
+    Await(UniversalRewardsService::AwaitPopup(popup));
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[0].first, rewards[0]);
+    EXPECT_EQ(recorded[1].first, rewards[2]) << "the currencies first";
+    EXPECT_EQ(recorded[2].first, rewards[1]);
+    for (const auto& [reward, inBatch] : recorded)
+        EXPECT_TRUE(inBatch);
+    EXPECT_EQ(Balance(Coins), 50);
 }
 
 TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {

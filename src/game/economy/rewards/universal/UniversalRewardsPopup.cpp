@@ -1,5 +1,6 @@
 #include "game/economy/rewards/universal/UniversalRewardsPopup.h"
 
+#include "engine/platform/Preferences.h"
 #include "engine/ui/UiRect.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/CurrencyService.h"
@@ -170,10 +171,24 @@ Task<> UniversalRewardsPopup::GrantAsync(RewardPtr reward, CancellationToken ct)
     if (!reward || IsProcessed(reward)) co_return;
     _processedRewards.push_back(reward);
     try {
-        if (const auto* money = reward->As<CurrencyReward>())
+        // With a caller that records it, the grant and the record land together: a kill between them would pay it
+        // twice. Without one the grant saves as it goes.
+        const std::function<void(const RewardPtr&)>& granted = _model->Granted;
+        std::optional<Preferences::Batch> batch;
+        if (granted) batch.emplace();
+        if (const auto* money = reward->As<CurrencyReward>()) {
             Credit(*money);
-        else
-            co_await _rewardService->AcquireReward(reward, ct, _model->Source);
+            if (granted) granted(reward);
+            if (batch) batch->Commit();
+        } else {
+            // A handler applies its reward before its first wait, so inside the batch.
+            Task<> grant = _rewardService->AcquireReward(reward, ct, _model->Source, [granted, reward] {
+                if (granted) granted(reward);
+            });
+            if (batch) batch->Commit();
+            batch.reset();
+            co_await grant;
+        }
     } catch (const std::exception& error) {
         Report(error);
     }

@@ -51,6 +51,9 @@ struct UniversalRewardsPopupModel {
     float MultiplierRewards = 1;
     std::optional<CurrencyAccumulator> AdditionalRewardsAccumulator{}; ///< added after multiplying
     RewardList AmplifiedRewards{};                                     ///< unless empty, the whole offer
+    /// Told of each reward as it is granted, inside the save batch of its grant: the place to save what says it was
+    /// paid, so that a kill leaves both or neither.
+    std::function<void(const RewardPtr&)> Granted{};
 
     /// What a video would pay.
     RewardList VideoOffer() const;
