@@ -117,7 +117,8 @@ TEST_F(Widgets, AnimatorsHaveTheStatesThatTheirCodeWaitsFor) {
         std::string_view path;
         std::vector<std::string_view> triggers, states;
     } cases[] = {{"ui/popups/LoadingPopup", {"Close"}, {"Closed"}},
-                 {"ui/rewards/cell", {"Show", "Acquire"}, {"Show", "Acquire"}}};
+                 {"ui/rewards/cell", {"Show", "Acquire"}, {"Show", "Acquire"}},
+                 {"ui/rewards/universal_currency", {"Show", "Acquire"}, {"Show", "Acquire"}}};
     for (const auto& c : cases) {
         const Ref<Node> node = Spawn(fmt::format(R"({{"use": "{}"}})", c.path));
         const Animator* animator = node->GetInChildren<Animator>(Search::IncludeInactive);

@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/TextureStore.h"
 
@@ -292,9 +293,9 @@ void Pipeline::DrawForeseen(bool seaOfFog) {
         _foreseeFinish = true;
     }
     // Each variant takes the rasteriser some milliseconds, which a frame of the lobby can spare once, unless the frame
-    // made a program of its own or its drawing took long. Two slow frames in a row wait at most, so that a slow
-    // machine foresees them too.
-    constexpr double SlowDrawing = 0.008;
+    // made a program of its own or its drawing took longer than the upload time slice. Two slow frames in a row wait
+    // at most, so that a slow machine foresees them too.
+    const double SlowDrawing = Rendering::UploadTimeSliceMs() / 1000.0;
     constexpr int MostWaited = 2;
     if (Gl::Shader::Made() != _madeBeforeFrame) return;
     if (ThreadSeconds() - _frameStartSeconds > SlowDrawing && _foreseeWaited < MostWaited) {
