@@ -31,20 +31,25 @@ bool FirstTouchIs(Touch::Phase phase) {
 void InputState::Run(Phase phase) {
     if (phase != Phase::Input) return;
 
-    std::erase_if(touches, [](const Touch& touch) { return touch.phase == Touch::Phase::Ended; });
-    for (Touch& touch : touches)
-        touch = {touch.id, Touch::Phase::Stationary, touch.position};
-    while (!pointerEvents.empty() && Apply(pointerEvents.front()))
-        pointerEvents.pop_front();
-    if (!touches.empty()) pointer = touches.front().position;
-    SetAsideClaimed();
-
     pressed.reset();
     released.reset();
     text.clear();
     while (!keyEvents.empty() && Apply(keyEvents.front()))
         keyEvents.pop_front();
     EaseAxes();
+
+    // Keys take a frame each, so a quick row of them can still be waiting when a finger comes down: the finger
+    // waits behind them, so that a tap on DONE right after typing finds the field with all that was typed.
+    const auto keysBefore = [this](const PointerEvent& event) {
+        return !keyEvents.empty() && keyEvents.front().order < event.order;
+    };
+    std::erase_if(touches, [](const Touch& touch) { return touch.phase == Touch::Phase::Ended; });
+    for (Touch& touch : touches)
+        touch = {touch.id, Touch::Phase::Stationary, touch.position};
+    while (!pointerEvents.empty() && !keysBefore(pointerEvents.front()) && Apply(pointerEvents.front()))
+        pointerEvents.pop_front();
+    if (!touches.empty()) pointer = touches.front().position;
+    SetAsideClaimed();
 
     scroll = std::exchange(pendingScroll, 0);
 }
@@ -141,22 +146,27 @@ const std::string& TypedText() {
 }
 
 void SendPointerDown(int id, Vector2 position) {
-    State().pointerEvents.push_back({id, Touch::Phase::Began, position});
+    InputState& state = State();
+    state.pointerEvents.push_back({id, Touch::Phase::Began, position, ++state.sent});
 }
 void SendPointerMove(int id, Vector2 position) {
-    State().pointerEvents.push_back({id, Touch::Phase::Moved, position});
+    InputState& state = State();
+    state.pointerEvents.push_back({id, Touch::Phase::Moved, position, ++state.sent});
 }
 void SendPointerUp(int id, Vector2 position) {
-    State().pointerEvents.push_back({id, Touch::Phase::Ended, position});
+    InputState& state = State();
+    state.pointerEvents.push_back({id, Touch::Phase::Ended, position, ++state.sent});
 }
 void SendScroll(float notches) {
     State().pendingScroll += notches;
 }
 void SendKey(Key key, bool down) {
-    State().keyEvents.push_back({key, down, {}});
+    InputState& state = State();
+    state.keyEvents.push_back({key, down, {}, ++state.sent});
 }
 void SendText(std::string_view text) {
-    if (!text.empty()) State().keyEvents.push_back({Key{}, false, std::string(text)});
+    InputState& state = State();
+    if (!text.empty()) state.keyEvents.push_back({Key{}, false, std::string(text), ++state.sent});
 }
 
 } // namespace Input
