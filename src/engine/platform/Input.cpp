@@ -34,14 +34,19 @@ void InputState::Run(Phase phase) {
     pressed.reset();
     released.reset();
     text.clear();
-    while (!keyEvents.empty() && Apply(keyEvents.front()))
+    const uint64_t firstKey = keyEvents.empty() ? 0 : keyEvents.front().order;
+    bool keysApplied = false;
+    while (!keyEvents.empty() && Apply(keyEvents.front())) {
         keyEvents.pop_front();
+        keysApplied = true;
+    }
     EaseAxes();
 
     // Keys take a frame each, so a quick row of them can still be waiting when a finger comes down: the finger
-    // waits behind them, so that a tap on DONE right after typing finds the field with all that was typed.
-    const auto keysBefore = [this](const PointerEvent& event) {
-        return !keyEvents.empty() && keyEvents.front().order < event.order;
+    // waits for the frame after them, so that a tap on DONE right after typing finds the field with all that was
+    // typed, and the screen as the text left it.
+    const auto keysBefore = [&](const PointerEvent& event) {
+        return (keysApplied && firstKey < event.order) || (!keyEvents.empty() && keyEvents.front().order < event.order);
     };
     std::erase_if(touches, [](const Touch& touch) { return touch.phase == Touch::Phase::Ended; });
     for (Touch& touch : touches)

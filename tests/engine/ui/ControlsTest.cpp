@@ -251,7 +251,10 @@ TEST_F(UiControlsTest, TextTypedBeforeATapElsewhereReachesTheFieldFirst) {
         {"name": "Done", "use": "ui/kit/button", "UiRect": {"pos": [0, -200], "size": [400, 160]}}]})");
     auto& field = form->FindDescendant("Input")->Require<TextInput>();
     std::string named;
-    Watch("Done").clicked.Subscribe(this, [&] { named = field.GetText(); });
+    Button& doneButton = Watch("Done");
+    doneButton.clicked.Subscribe(this, [&] { named = field.GetText(); });
+    // As a form does, DONE waits for a name.
+    field.changed.Subscribe(this, [&](const std::string& text) { doneButton.SetInteractable(!text.empty()); });
     Tap("Input");
     Type("Player_5273");
     for (int strike = 0; strike < 11; ++strike) {
