@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/InputState.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -34,20 +36,21 @@ void InputState::Run(Phase phase) {
     pressed.reset();
     released.reset();
     text.clear();
-    const uint64_t firstKey = keyEvents.empty() ? 0 : keyEvents.front().order;
-    bool keysApplied = false;
+    // Keys take a frame each, so a quick row of them can still be waiting when a finger comes down: the finger
+    // waits for the frame after the last press or text sent before it, so that a tap on DONE right after typing
+    // finds the field with all that was typed, and the screen as the text left it. A key let go holds nobody up.
+    const auto holdsUp = [](const KeyEvent& event) { return event.down || !event.text.empty(); };
+    // The first such event that this frame shows, or else the first still waiting.
+    uint64_t holder = 0;
     while (!keyEvents.empty() && Apply(keyEvents.front())) {
+        if (holder == 0 && holdsUp(keyEvents.front())) holder = keyEvents.front().order;
         keyEvents.pop_front();
-        keysApplied = true;
     }
+    if (const auto waiting = std::ranges::find_if(keyEvents, holdsUp); holder == 0 && waiting != keyEvents.end())
+        holder = waiting->order;
     EaseAxes();
 
-    // Keys take a frame each, so a quick row of them can still be waiting when a finger comes down: the finger
-    // waits for the frame after them, so that a tap on DONE right after typing finds the field with all that was
-    // typed, and the screen as the text left it.
-    const auto keysBefore = [&](const PointerEvent& event) {
-        return (keysApplied && firstKey < event.order) || (!keyEvents.empty() && keyEvents.front().order < event.order);
-    };
+    const auto keysBefore = [holder](const PointerEvent& event) { return holder > 0 && holder < event.order; };
     std::erase_if(touches, [](const Touch& touch) { return touch.phase == Touch::Phase::Ended; });
     for (Touch& touch : touches)
         touch = {touch.id, Touch::Phase::Stationary, touch.position};
