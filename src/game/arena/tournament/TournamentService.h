@@ -53,6 +53,9 @@ public:
     void TryRollSeason();
     /// Parks one wallet and loads the other. False when the disk refused, and then neither changed.
     bool SwitchWallet(bool toTournament);
+    /// Pays into the tournament's wallet or the solo one: into the balance while that wallet is loaded, otherwise into
+    /// the parked one, saved. The caller's batch holds what the pay settles.
+    void PayIntoWallet(bool tournamentWallet, double coins, std::string_view source);
 
 private:
     GameStateMachine& StateMachine();
