@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Starts the release server, lets many clients trickle their request heads from a few loopback addresses, and
-times honest logins from another address meanwhile.
+"""Starts the release server, lets many clients trickle their request heads (or, with --bodies, whole heads and then
+their bodies) from a few loopback addresses, and times honest logins from another address meanwhile.
 
-    python3 tools/stress/slow_clients.py [--clients 1000] [--addresses 10] [--rounds 20]
+    python3 tools/stress/slow_clients.py [--clients 1000] [--addresses 10] [--rounds 20] [--bodies]
 
 Prints the worst and the median login in milliseconds, and fails when the worst is 100 ms or more.
 """
@@ -55,6 +55,7 @@ def main():
     parser.add_argument("--clients", type=int, default=1000)
     parser.add_argument("--addresses", type=int, default=10)
     parser.add_argument("--rounds", type=int, default=20)
+    parser.add_argument("--bodies", action="store_true", help="send whole heads at once, then trickle long bodies")
     args = parser.parse_args()
 
     subprocess.run([str(ROOT / "run"), "build"], check=True)
@@ -69,12 +70,15 @@ def main():
                 client = socket.socket()
                 client.bind((f"127.0.0.{1 + i % args.addresses}", 0))
                 client.connect(("127.0.0.1", port))
+                if args.bodies:
+                    client.send(b"POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                b"Content-Type: application/json\r\nContent-Length: 60000\r\n\r\n")
                 slow.append(client)
             times = []
             for attempt in range(args.rounds):
                 for client in slow:
                     try:
-                        client.send(b"P")
+                        client.send(b" " * 64 if args.bodies else b"P")
                     except OSError:
                         pass
                 times.append(login(port, f"honest{attempt}"))
@@ -85,7 +89,7 @@ def main():
             server.terminate()
             server.wait()
     worst = max(times)
-    print(json.dumps({"clients": args.clients, "addresses": args.addresses, "logins": len(times),
+    print(json.dumps({"clients": args.clients, "addresses": args.addresses, "bodies": args.bodies, "logins": len(times),
                       "worst_ms": round(worst, 1), "median_ms": round(statistics.median(times), 1)}))
     return 0 if worst < 100 else 1
 
