@@ -3,7 +3,7 @@
 #include "game/ads/IAdService.h"
 #include "game/ads/RvRestoreInfo.h"
 #include "game/ads/revenue/AdRevenueJournal.h"
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 #include "game/ui/popups/PopupHandle.h"
 #include "sdk/ads/IAdSdk.h"
 

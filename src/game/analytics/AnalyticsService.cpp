@@ -2,8 +2,8 @@
 
 #include "engine/core/Strings.h"
 #include "engine/platform/Application.h"
-#include "game/analytics/DefaultAnalyticsDataGatherer.h"
 #include "game/analytics/SdkKeys.h"
+#include "game/analytics/observers/DefaultAnalyticsDataGatherer.h"
 #include "game/common/Collections.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/device/consent/ConsentService.h"

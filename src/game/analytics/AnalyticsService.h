@@ -2,8 +2,8 @@
 
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsParams.h"
-#include "game/boot/IService.h"
 #include "game/common/Game.h"
+#include "game/common/IService.h"
 
 #include <deque>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/boot/AbstractService.h"
 #include "game/chests/BuffConfig.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
 #include "game/economy/Currency.h"
 #include "game/economy/CurrencySource.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

@@ -3,7 +3,7 @@
 #include "engine/core/DateTime.h"
 #include "engine/ui/Sprite.h"
 #include "game/analytics/AnalyticsParams.h"
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/leagues/WeeklyLeaguesConfig.h"
 #include "game/leagues/WeeklyLeaguesServer.h"
 #include "game/tutorial/FeaturePreview.h"

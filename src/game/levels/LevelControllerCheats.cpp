@@ -5,12 +5,13 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/saving/RazUvorOziz.h"
-#include "game/states/CompleteLevelState.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LaunchState.h"
-#include "game/states/PlayState.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class PlayState;
+class LaunchState;
+class CompleteLevelState;
 
 class LobbyState;
 

@@ -5,8 +5,8 @@
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/CityAdvance.h"
 #include "game/levels/progress/CityWallets.h"
-#include "game/states/GameStateMachine.h"
 #include "game/tutorial/FeaturesUnlockRemoteConfig.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 

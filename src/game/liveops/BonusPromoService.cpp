@@ -6,10 +6,11 @@
 #include "game/device/user/UserService.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/liveops/BonusPromoPopupController.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 namespace {
 

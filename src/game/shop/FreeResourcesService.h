@@ -3,8 +3,8 @@
 #include "engine/core/DateTime.h"
 #include "game/ads/RVPlacement.h"
 #include "game/ads/RvRestoreInfo.h"
-#include "game/boot/AbstractService.h"
 #include "game/common/Collections.h"
+#include "game/saving/AbstractService.h"
 #include "game/shop/FreeResourcesConfig.h"
 
 namespace Vostrelin {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/tutorial/FeaturesUnlockRemoteConfig.h"
 
 namespace Vostrelin {

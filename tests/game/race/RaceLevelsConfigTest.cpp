@@ -1,6 +1,6 @@
 #include "engine/core/RandomGenerator.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {

@@ -4,7 +4,7 @@
 #include "game/arena/bots/BotSimulation.h"
 #include "game/arena/leagues/ArenaEventActivity.h"
 #include "game/arena/leagues/ArenaLeaguesData.h"
-#include "game/boot/AbstractService.h"
+#include "game/saving/AbstractService.h"
 #include "game/tutorial/FeaturesUnlockRemoteConfig.h"
 
 namespace Vostrelin {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/arena/tournament/TournamentConfig.h"
-#include "game/boot/AbstractService.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

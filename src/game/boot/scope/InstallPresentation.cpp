@@ -1,7 +1,7 @@
 #include "game/analytics/AnalyticsService.h"
-#include "game/analytics/DefaultAnalyticsDataGatherer.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/analytics/SdkKeys.h"
+#include "game/analytics/observers/DefaultAnalyticsDataGatherer.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"

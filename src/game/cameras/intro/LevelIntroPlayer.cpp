@@ -7,11 +7,11 @@
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/states/GameStateMachine.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/screens/ScreenService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/boot/RemoteConfigService.h"
 #include "game/common/Game.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/screens/lobby/LobbyFreeWait.h"
 
 namespace Vostrelin {

@@ -5,7 +5,7 @@
 #include "game/shop/BundleService.h"
 #include "game/shop/BundlesConfig.h"
 #include "game/states/BuyState.h"
-#include "game/states/GameStateMachine.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 

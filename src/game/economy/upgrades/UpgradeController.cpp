@@ -6,6 +6,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/common/Collections.h"
+#include "game/common/GameEvents.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/EconomyService.h"
 #include "game/levels/LevelController.h"
@@ -13,7 +14,6 @@
 #include "game/pet/TamagochiController.h"
 #include "game/race/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
-#include "game/states/GameEvents.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 

@@ -3,6 +3,7 @@
 #include "engine/core/MessageBus.h"
 #include "game/ads/AdService.h"
 #include "game/chests/BuffService.h"
+#include "game/common/GameEvents.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -10,7 +11,6 @@
 #include "game/levels/LevelController.h"
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/race/MultiplayerMode.h"
-#include "game/states/GameEvents.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 

@@ -12,8 +12,8 @@
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/RacePlayScreen.h"
-#include "game/states/GameStateMachine.h"
 #include "game/states/RaceResultState.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 #include "game/race/match/RoundClock.h"
 #include "game/race/match/Standing.h"
 #include "game/race/protocol/MultiplayerMessages.h"

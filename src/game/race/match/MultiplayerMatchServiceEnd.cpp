@@ -7,20 +7,21 @@
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerMode.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/RaceInterstitials.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RacePlayScreen.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/RaceMenuState.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/states/RaceResultState.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class RaceMenuState;
 
 namespace {
 

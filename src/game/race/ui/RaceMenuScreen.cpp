@@ -9,10 +9,10 @@
 #include "game/economy/Currency.h"
 #include "game/economy/CurrencyService.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/ui/MultiplayerPopupView.h"
 #include "game/race/ui/MultiplayerPopups.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/tutorial/TutorialButton.h"
 #include "game/ui/UiInteractionLock.h"
 

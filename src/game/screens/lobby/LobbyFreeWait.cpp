@@ -1,10 +1,10 @@
 #include "game/screens/lobby/LobbyFreeWait.h"
 
 #include "engine/core/Time.h"
-#include "game/states/GameStateMachine.h"
 #include "game/states/LobbyState.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 

@@ -1,7 +1,7 @@
+#include "game/common/IGameState.h"
 #include "game/pet/food/TamagochiFoodPopup.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopPopup.h"
-#include "game/states/IGameState.h"
 #include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialService.h"

@@ -1,5 +1,5 @@
 #include "engine/net/realtime/RealtimeWire.h"
-#include "game/race/profile/RaceRules.h"
+#include "game/rules/RaceRules.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/FunctionHelpers.h"
 #include "server/players/races/RaceRounds.h"

@@ -1,8 +1,8 @@
 #include "game/economy/rewards/handlers/SkinRewardHandler.h"
 
 #include "engine/platform/Preferences.h"
+#include "game/common/GameEvents.h"
 #include "game/shop/BundlesConfig.h"
-#include "game/states/GameEvents.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/skins/SkinsService.h"
 

@@ -1,4 +1,4 @@
-#include "game/race/profile/RaceRules.h"
+#include "game/rules/RaceRules.h"
 
 #include "engine/core/DateTime.h"
 

@@ -1,4 +1,4 @@
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include "engine/core/Strings.h"
 #include "engine/platform/Preferences.h"

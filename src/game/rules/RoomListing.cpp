@@ -1,7 +1,7 @@
-#include "game/race/network/RoomListing.h"
+#include "game/rules/RoomListing.h"
 
 #include "engine/core/Strings.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <algorithm>
 

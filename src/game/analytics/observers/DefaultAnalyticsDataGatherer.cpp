@@ -1,4 +1,4 @@
-#include "game/analytics/DefaultAnalyticsDataGatherer.h"
+#include "game/analytics/observers/DefaultAnalyticsDataGatherer.h"
 
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/progress/CityEntry.h"

@@ -1,4 +1,4 @@
-#include "game/states/GameEvents.h"
+#include "game/common/GameEvents.h"
 
 namespace Vostrelin {
 

@@ -1,4 +1,4 @@
-#include "game/states/GameStateMachine.h"
+#include "game/ui/states/GameStateMachine.h"
 
 #include "engine/core/Runtime.h"
 #include "game/ui/UiInteractionLock.h"
