@@ -5,7 +5,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "game/ads/AdEvents.h"
-#include "game/ads/AdInProgressMarker.h"
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/AdServiceSettings.h"
 #include "game/ads/NoAdsOffer.h"
@@ -16,7 +15,8 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/common/SnoutlyLogger.h"
-#include "game/device/consent/AcceptTermsConsentAgent.h"
+#include "game/common/ads/AdInProgressMarker.h"
+#include "game/device/consent/terms/AcceptTermsConsentAgent.h"
 #include "game/device/quality/QualityTunerService.h"
 #include "game/economy/CurrencyService.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/ads/IAdService.h"
-#include "game/ads/RvRestoreInfo.h"
 #include "game/ads/revenue/AdRevenueJournal.h"
 #include "game/common/IService.h"
+#include "game/common/ads/IAdService.h"
+#include "game/common/ads/RvRestoreInfo.h"
 #include "game/ui/popups/PopupHandle.h"
 #include "sdk/ads/IAdSdk.h"
 

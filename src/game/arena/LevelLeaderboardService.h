@@ -2,10 +2,10 @@
 
 #include "game/analytics/AnalyticsParams.h"
 #include "game/arena/LevelBoard.h"
-#include "game/arena/LevelFinishResult.h"
 #include "game/arena/LevelLeaderboardClient.h"
 #include "game/arena/LevelLeaderboardsRemoteConfig.h"
 #include "game/common/Game.h"
+#include "game/levels/LevelFinishResult.h"
 
 namespace Vostrelin {
 

@@ -2,7 +2,7 @@
 
 #include "engine/animation/cameras/CameraRig.h"
 #include "game/common/IGameState.h"
-#include "game/economy/upgrades/UpgradeCategory.h"
+#include "game/economy/UpgradeCategory.h"
 
 namespace Engine {
 class ImpulseSource;

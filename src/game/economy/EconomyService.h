@@ -2,7 +2,7 @@
 
 #include "game/common/Game.h"
 #include "game/economy/EconomyRemoteConfig.h"
-#include "game/economy/upgrades/UpgradeCategory.h"
+#include "game/economy/UpgradeCategory.h"
 
 namespace Vostrelin {
 class LegacyCityService;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/arena/LevelFinishResult.h"
 #include "game/common/Game.h"
 #include "game/levels/FlightResult.h"
+#include "game/levels/LevelFinishResult.h"
 #include "game/levels/LevelIdentity.h"
 
 namespace Vostrelin {

@@ -4,12 +4,12 @@
 #include "game/arena/tournament/TournamentService.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/loading/LevelStage.h"
 #include "game/levels/loading/PigOutfitter.h"
 #include "game/levels/progress/CityAdvance.h"
 #include "game/levels/progress/CityWallets.h"
-#include "game/race/MultiplayerMode.h"
 
 namespace Vostrelin {
 

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/ads/RVPlacement.h"
-#include "game/ads/RvRestoreInfo.h"
 #include "game/common/Collections.h"
+#include "game/common/ads/RVPlacement.h"
+#include "game/common/ads/RvRestoreInfo.h"
 #include "game/saving/AbstractService.h"
 #include "game/shop/FreeResourcesConfig.h"
 

@@ -11,7 +11,7 @@
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/levels/LevelController.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {

@@ -10,7 +10,7 @@
 #include "game/flight/body/CrashBreakup.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/screens/play/PlayScreen.h"
 #include "game/ui/screens/ScreenService.h"
 

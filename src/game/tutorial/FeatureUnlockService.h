@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/config/FeaturesUnlockRemoteConfig.h"
 #include "game/config/RemoteConfigService.h"
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
 
 namespace Vostrelin {
 class LevelController;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/tutorial/TutorialGate.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "tests/support/EngineTest.h"
 

@@ -5,15 +5,15 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/ads/IAdService.h"
+#include "game/common/ads/IAdService.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/AffordableButtonImages.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "game/common/Currency.h"
 #include "game/common/Game.h"
-#include "game/economy/Currency.h"
 #include "game/economy/upgrades/legacy/LegacyCityPhysics.h"
 #include "game/flight/PigFlightConfig.h"
 #include "game/flight/presets/FlightPresetOverrides.h"

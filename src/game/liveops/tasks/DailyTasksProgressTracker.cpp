@@ -9,8 +9,8 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/liveops/tasks/DailyTasksService.h"
-#include "game/race/MultiplayerMode.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 

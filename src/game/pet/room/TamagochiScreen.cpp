@@ -10,6 +10,7 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/GameEvents.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/pet/FoodController.h"
 #include "game/pet/FoodExplosion.h"
 #include "game/pet/TamagochiController.h"
@@ -25,7 +26,6 @@
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 

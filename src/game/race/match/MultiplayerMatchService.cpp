@@ -2,7 +2,7 @@
 
 #include "game/cameras/CameraController.h"
 #include "game/levels/LevelController.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceInterstitials.h"
 #include "game/race/bots/RaceBots.h"

@@ -6,7 +6,7 @@
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/levels/LevelController.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/race/RaceInterstitials.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"

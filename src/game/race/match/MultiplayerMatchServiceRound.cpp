@@ -4,7 +4,7 @@
 #include "game/flight/SlingshotController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/race/ghosts/MultiplayerGhost.h"

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/economy/CurrencyService.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/profile/RaceProfileService.h"

@@ -14,7 +14,7 @@
 #include "game/flight/SlingshotController.h"
 #include "game/flight/slingshot/SlingshotInputArea.h"
 #include "game/levels/LevelController.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/tutorial/TutorialIds.h"

@@ -13,12 +13,12 @@
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/tutorial/TutorialButton.h"
-#include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
 
 namespace Vostrelin {
 namespace {

@@ -5,7 +5,7 @@
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/config/RemoteConfigLoader.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/common/Game.h"
-#include "game/race/RaceLevelsConfig.h"
+#include "game/levels/RaceLevelsConfig.h"
 
 namespace Vostrelin {
 

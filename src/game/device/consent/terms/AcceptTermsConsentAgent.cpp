@@ -1,4 +1,4 @@
-#include "game/device/consent/AcceptTermsConsentAgent.h"
+#include "game/device/consent/terms/AcceptTermsConsentAgent.h"
 
 #include "engine/core/Format.h"
 #include "engine/platform/Preferences.h"
@@ -6,7 +6,7 @@
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/ProjectLinksConfig.h"
 #include "game/config/RemoteConfigKeys.h"
-#include "game/device/consent/AcceptTermsPopupController.h"
+#include "game/device/consent/terms/AcceptTermsPopupController.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {

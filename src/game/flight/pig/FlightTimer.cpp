@@ -1,4 +1,4 @@
-#include "game/arena/FlightTimer.h"
+#include "game/flight/pig/FlightTimer.h"
 
 #include <algorithm>
 #include <cmath>

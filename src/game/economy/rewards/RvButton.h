@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/ads/RVPlacement.h"
-#include "game/ads/RvRestoreInfo.h"
 #include "game/common/Game.h"
+#include "game/common/ads/RVPlacement.h"
+#include "game/common/ads/RvRestoreInfo.h"
 
 namespace Engine {
 class Button;

@@ -1,4 +1,4 @@
-#include "game/race/RaceLevelsConfig.h"
+#include "game/levels/RaceLevelsConfig.h"
 
 namespace Vostrelin {
 

@@ -1,4 +1,4 @@
-#include "game/economy/rewards/handlers/SkinRewardHandler.h"
+#include "game/swag/rewards/SkinRewardHandler.h"
 
 #include "engine/platform/Preferences.h"
 #include "game/common/GameEvents.h"

@@ -1,4 +1,4 @@
-#include "game/ui/widgets/RvButton.h"
+#include "game/economy/rewards/RvButton.h"
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"

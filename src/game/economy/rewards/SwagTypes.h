@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/swag/SwagItemType.h"
-#include "game/swag/skins/SkinCharacter.h"
+#include "game/economy/rewards/SkinCharacter.h"
+#include "game/economy/rewards/SwagItemType.h"
 
 #include <array>
 #include <optional>

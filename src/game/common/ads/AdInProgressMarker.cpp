@@ -1,10 +1,10 @@
-#include "game/ads/AdInProgressMarker.h"
+#include "game/common/ads/AdInProgressMarker.h"
 
 #include "engine/core/DateTime.h"
 #include "engine/core/ScopeExit.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
-#include "game/ads/LaunchId.h"
+#include "game/common/ads/LaunchId.h"
 
 #include <unistd.h>
 

@@ -1,4 +1,4 @@
-#include "game/saving/SaveFailureNotice.h"
+#include "game/ui/popups/SaveFailureNotice.h"
 
 #include "engine/platform/Preferences.h"
 #include "game/ui/popups/ErrorPopupController.h"

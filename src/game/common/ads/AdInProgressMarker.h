@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ads/RvRestoreInfo.h"
+#include "game/common/ads/RvRestoreInfo.h"
 
 namespace Vostrelin {
 

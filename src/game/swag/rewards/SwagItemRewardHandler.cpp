@@ -1,4 +1,4 @@
-#include "game/economy/rewards/handlers/SwagItemRewardHandler.h"
+#include "game/swag/rewards/SwagItemRewardHandler.h"
 
 #include "game/analytics/AnalyticsService.h"
 #include "game/swag/SwagBoxService.h"

@@ -1,4 +1,4 @@
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
 
 #include "engine/core/Strings.h"
 #include "game/common/Game.h"

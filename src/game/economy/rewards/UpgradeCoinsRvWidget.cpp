@@ -1,11 +1,11 @@
-#include "game/ui/widgets/UpgradeCoinsRvWidget.h"
+#include "game/economy/rewards/UpgradeCoinsRvWidget.h"
 
 #include "engine/animation/Tweens.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/time/TimeService.h"
-#include "game/ui/widgets/RvButton.h"
+#include "game/economy/rewards/RvButton.h"
 
 namespace Vostrelin {
 

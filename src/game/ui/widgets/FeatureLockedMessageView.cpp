@@ -1,4 +1,4 @@
-#include "game/tutorial/FeatureLockedMessageView.h"
+#include "game/ui/widgets/FeatureLockedMessageView.h"
 
 #include "engine/animation/ClipPlayer.h"
 #include "engine/ui/Text.h"

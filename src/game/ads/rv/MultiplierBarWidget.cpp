@@ -1,4 +1,4 @@
-#include "game/ui/widgets/MultiplierBarWidget.h"
+#include "game/ads/rv/MultiplierBarWidget.h"
 
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"

@@ -1,12 +1,12 @@
-#include "game/saving/PigProgressMigrationService.h"
+#include "game/economy/upgrades/migration/PigProgressMigrationService.h"
 
 #include "engine/core/Log.h"
 #include "game/common/Collections.h"
 #include "game/economy/upgrades/UpgradeTrackConfig.h"
+#include "game/economy/upgrades/migration/PigProgressMigrationConfig.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/saving/CityKeyRemap.h"
 #include "game/saving/InsertedCityMigration.h"
-#include "game/saving/PigProgressMigrationConfig.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {

@@ -1,4 +1,4 @@
-#include "game/economy/rewards/handlers/PropRewardHandler.h"
+#include "game/swag/rewards/PropRewardHandler.h"
 
 #include "engine/ui/Sprite.h"
 #include "game/swag/PropsService.h"

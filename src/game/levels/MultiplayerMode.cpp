@@ -1,4 +1,4 @@
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 
 namespace Vostrelin {
 

@@ -1,7 +1,7 @@
-#include "game/device/consent/AcceptTermsPopupController.h"
+#include "game/device/consent/terms/AcceptTermsPopupController.h"
 
 #include "engine/ui/Text.h"
-#include "game/device/consent/AcceptTermsConsentAgent.h"
+#include "game/device/consent/terms/AcceptTermsConsentAgent.h"
 
 namespace Vostrelin {
 

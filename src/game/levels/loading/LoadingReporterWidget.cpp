@@ -1,4 +1,4 @@
-#include "game/ui/widgets/LoadingReporterWidget.h"
+#include "game/levels/loading/LoadingReporterWidget.h"
 
 #include "engine/core/Format.h"
 #include "game/levels/loading/DownloadProgressTracker.h"

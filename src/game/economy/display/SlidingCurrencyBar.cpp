@@ -1,4 +1,4 @@
-#include "game/ui/widgets/SlidingCurrencyBar.h"
+#include "game/economy/display/SlidingCurrencyBar.h"
 
 #include "engine/animation/UiTweens.h"
 #include "engine/ui/UiRect.h"

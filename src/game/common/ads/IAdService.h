@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ads/RVPlacement.h"
 #include "game/common/Game.h"
+#include "game/common/ads/RVPlacement.h"
 
 namespace Vostrelin {
 

@@ -1,4 +1,4 @@
-#include "game/economy/rewards/handlers/SwagBoxRewardHandler.h"
+#include "game/swag/rewards/SwagBoxRewardHandler.h"
 
 #include "game/analytics/AnalyticsService.h"
 #include "game/swag/SwagBoxPopupController.h"

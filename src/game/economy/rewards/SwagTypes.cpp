@@ -1,4 +1,4 @@
-#include "game/swag/SwagTypes.h"
+#include "game/economy/rewards/SwagTypes.h"
 
 #include "engine/core/Enum.h"
 #include "engine/core/Strings.h"
