@@ -44,11 +44,8 @@ public:
 
     bool IsRVAvailable() const override;
     Task<bool> ShowRvAsync(RVPlacement placement) override { return ShowRvAsync(placement, std::nullopt); }
-    /// With `restore`, a reward that was earned is granted at the next launch if this one dies first. `earn`, when
-    /// given, pays the reward: in the write that spends a Skipit, or after a video while its marker still stands, so
-    /// that a kill before its write leaves the reward to the next launch.
     Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore,
-                           std::function<void()> earn = {});
+                           std::function<void()> earn = {}) override;
     uint64_t SkipitBalance() const override;
 
     bool IsInterstitialEnabled() const override;

@@ -1,6 +1,6 @@
 #include "game/levels/LevelController.h"
 
-#include "game/arena/tournament/TournamentService.h"
+#include "game/common/TournamentMode.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/levels/LevelHolder.h"

@@ -25,7 +25,7 @@ class PigController;
 class PigOutfitter;
 class SaveController;
 class SlingshotController;
-class TournamentService;
+class TournamentMode;
 struct RazUvorOziz;
 struct SkinConfig;
 
@@ -223,7 +223,7 @@ private:
     MultiplayerMode& _multiplayer;
     IRemoteConfigProvider& _remoteConfig;
     // Most of the game knows this class, so what it builds on is looked up late.
-    Lazy<TournamentService> _tournament;
+    Lazy<TournamentMode> _tournament;
     Lazy<LevelLeaderboardService> _leaderboards;
     Lazy<LevelStage> _stage;
     Lazy<PigOutfitter> _outfitter;

@@ -1,7 +1,7 @@
 #include "engine/platform/Allocator.h"
 #include "engine/platform/Memory.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/arena/tournament/TournamentService.h"
+#include "game/common/TournamentMode.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/MultiplayerMode.h"

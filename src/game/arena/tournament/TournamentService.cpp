@@ -42,6 +42,10 @@ Task<> TournamentService::Initialize(CancellationToken) {
     return {};
 }
 
+void TournamentService::DressPig(PigController& pig, int cardLevels) const {
+    if (const Asset<TournamentUpgradeItems>& items = _config.UpgradeItems()) items->Apply(&pig, cardLevels);
+}
+
 std::optional<std::string> TournamentService::MapKey() const {
     if (_config.Map().empty()) return std::nullopt;
     return _config.Map();

@@ -99,7 +99,7 @@ void GameLifetimeScope::InstallFeatures() {
 
     // Nitro, boosters and reward popups
     Singleton<NitroConfig>();
-    Service<NitroService>();
+    Service<NitroService>().As<NitroCharges>();
     Singleton<DiceRemoteConfigHolder>();
     Singleton<DiceRollService>();
     Config<BuffConfig>("config/buffs");
@@ -132,7 +132,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<WeeklyLeaguesFlowService>();
     Service<WeeklyLeagueToastService>().As<IPopupBlocker>();
     Config<TournamentConfig>("config/tournament");
-    Service<TournamentService>();
+    Service<TournamentService>().As<TournamentMode>();
     Config<BotStrategyCurves>("config/arena_bot_curves");
     Service<ArenaLeagueService>();
     Service<ArenaLeaguesFeatureGate>();

@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/ads/AdService.h"
+#include "game/common/ads/IAdService.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"

@@ -11,7 +11,7 @@ class Text;
 
 namespace Vostrelin {
 
-class AdService;
+class IAdService;
 class CurrencyService;
 class TimeService;
 
@@ -52,7 +52,7 @@ private:
     std::vector<Ref<Text>> _stateLabels;
     Ref<Node> _parent;
 
-    Injected<AdService> _adService{*this};
+    Injected<IAdService> _adService{*this};
     Injected<CurrencyService> _currencyService{*this};
     Injected<TimeService> _timeService{*this};
     RVPlacement _placement{};

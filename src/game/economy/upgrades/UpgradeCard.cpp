@@ -11,11 +11,12 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/economy/upgrades/UpgradeController.h"
-#include "game/shop/NewShopPopup.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/AffordableButtonImages.h"
 
 namespace Vostrelin {
+
+class NewShopPopup;
 
 class LobbyState;
 
@@ -166,7 +167,7 @@ void UpgradeCard::OnClick() {
 
 void UpgradeCard::OnRubyClick() {
     if (!_trackConfig || _upgradeController->TryUpgradeWithRubies(*_trackConfig, this)) return;
-    _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<LobbyState>());
+    _popupService->ShowScheduled(Type::Of<NewShopPopup>(), PopupShowData().AddAllowedState<LobbyState>());
 }
 
 void UpgradeCard::Refuse() {

@@ -29,7 +29,7 @@ class SaveController;
 class SwagBoxService;
 class TamagochiController;
 class TimeService;
-class TournamentService;
+class TournamentMode;
 class TutorialService;
 class UiInteractionLock;
 class UpgradeCard;
@@ -192,7 +192,7 @@ private:
     Lazy<LevelController> _levels;
     Lazy<CameraController> _camera;
     Lazy<UiInteractionLock> _uiLock;
-    Lazy<TournamentService> _tournament;
+    Lazy<TournamentMode> _tournament;
     Lazy<MultiplayerMode> _multiplayer;
     Lazy<TutorialService> _tutorial;
 

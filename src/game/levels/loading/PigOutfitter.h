@@ -17,7 +17,7 @@ class PropsService;
 class SkinsService;
 class SwagBoxService;
 class TamagochiController;
-class TournamentService;
+class TournamentMode;
 class UpgradeController;
 struct RaceWingsEntry;
 struct SkinConfig;
@@ -27,7 +27,7 @@ class PigOutfitter {
 public:
     PigOutfitter(UpgradeController& upgrades, SkinsService& skins, PropsService& props, SwagBoxService& swag,
                  TamagochiController& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
-                 CameraController& cameras, MobileJoystick& joystick, TournamentService& tournament,
+                 CameraController& cameras, MobileJoystick& joystick, TournamentMode& tournament,
                  MultiplayerMode& multiplayer);
 
     /// Wires and dresses the pig, and makes its cards the current ones.
@@ -65,7 +65,7 @@ private:
     NearCrashService& _nearCrash;
     CameraController& _cameras;
     MobileJoystick& _joystick;
-    TournamentService& _tournament;
+    TournamentMode& _tournament;
     MultiplayerMode& _multiplayer;
 
     Ref<LevelHolder> _level;

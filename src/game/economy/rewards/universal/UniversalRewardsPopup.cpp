@@ -3,12 +3,12 @@
 #include "engine/ui/controls/Button.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/NitroCharges.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/popup/RewardStage.h"
 #include "game/economy/rewards/universal/SkipitsButton.h"
 #include "game/economy/rewards/universal/UniversalRewardsPopupView.h"
-#include "game/flight/nitro/NitroService.h"
 
 namespace Vostrelin {
 

@@ -8,7 +8,7 @@ namespace Vostrelin {
 class AnalyticsService;
 struct CurrencyReward;
 class CurrencyService;
-class NitroService;
+class NitroCharges;
 class RewardService;
 class UniversalRewardsPopupView;
 
@@ -34,7 +34,7 @@ private:
 
     Injected<UniversalRewardsService> _rewardsService{*this};
     Injected<CurrencyService> _currencyService{*this};
-    Injected<NitroService> _nitroService{*this};
+    Injected<NitroCharges> _nitroService{*this};
     Injected<RewardService> _rewardService{*this};
     Injected<AnalyticsService> _analyticsService{*this};
 

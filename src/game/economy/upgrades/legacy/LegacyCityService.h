@@ -9,7 +9,7 @@ namespace Vostrelin {
 class IRemoteConfigProvider;
 class MultiplayerMode;
 class SaveController;
-class TournamentService;
+class TournamentMode;
 
 struct LegacyCityRemoteConfig {
     bool Enabled = false;
@@ -26,7 +26,7 @@ public:
     static constexpr std::string_view PhysicsResource = "config/LegacyCityPhysics";
 
     LegacyCityService(SaveController& save, IRemoteConfigProvider& provider, MultiplayerMode& multiplayer,
-                      Lazy<TournamentService> tournament);
+                      Lazy<TournamentMode> tournament);
 
     /// Called at every start, after the migrations; decides only once for each save.
     void DecideOnce();
@@ -45,7 +45,7 @@ private:
     SaveController& _save;
     IRemoteConfigProvider& _provider;
     MultiplayerMode& _multiplayer;
-    Lazy<TournamentService> _tournament;
+    Lazy<TournamentMode> _tournament;
     std::optional<LegacyCityRemoteConfig> _config;
     bool _configFrozen = false;
     std::optional<LegacyCityPhysicsData> _physics;
