@@ -1,9 +1,9 @@
 #include "game/analytics/AnalyticsService.h"
-#include "game/backend/cloud/LevelJump.h"
 #include "game/economy/EconomyService.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/progress/LevelJump.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/ui/states/GameStateMachine.h"
 

@@ -4,8 +4,8 @@
 #include "game/common/Collections.h"
 #include "game/common/ads/RVPlacement.h"
 #include "game/common/ads/RvRestoreInfo.h"
+#include "game/economy/rewards/FreeResourcesConfig.h"
 #include "game/saving/AbstractService.h"
-#include "game/shop/FreeResourcesConfig.h"
 
 namespace Vostrelin {
 

@@ -1,7 +1,6 @@
 #include "game/states/BuffChestState.h"
 
 #include "game/ads/RvCardsRewardCalculator.h"
-#include "game/ads/RvConfigHolder.h"
 #include "game/cameras/CameraController.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/room/BuffChestScreen.h"
@@ -10,6 +9,7 @@
 #include "game/common/GameEvents.h"
 #include "game/device/light/LightService.h"
 #include "game/device/quality/QualityService.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenService.h"

@@ -2,7 +2,7 @@
 
 #include "engine/animation/Tween.h"
 #include "engine/core/Runtime.h"
-#include "game/ads/rv/MultiplierBarModel.h"
+#include "game/economy/rewards/rv/MultiplierBarModel.h"
 
 namespace Engine {
 class Image;

@@ -2,7 +2,7 @@
 
 #include "game/common/Game.h"
 #include "game/common/IService.h"
-#include "game/screens/lobby/LobbyFreeWait.h"
+#include "game/tutorial/LobbyFreeWait.h"
 
 namespace Vostrelin {
 

@@ -73,7 +73,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<UniversalRewardsService>();
     Singleton<ChaptersRemoteConfigHolder>();
     Config<PiggyBankConfig>("config/piggy_bank");
-    Service<PiggyBankService>();
+    Service<PiggyBankService>().As<PiggyBankShare>();
     Singleton<DailyTasksRemoteConfigHolder>();
     Config<DailyTaskVisualsConfig>("config/daily_task_visuals");
     Service<DailyTasksService>();

@@ -48,7 +48,7 @@ void GameLifetimeScope::InstallPresentation() {
     // Tutorials
     Singleton<TutorialGate>();
     FromScene<TutorialSetup>();
-    Service<TutorialService>();
+    Service<TutorialService>().As<TutorialProgress>();
     Config<FirstFlightConfig>("config/first_flight");
     Singleton<FirstMapOnboardingController>();
 

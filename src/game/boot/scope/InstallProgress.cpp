@@ -71,7 +71,7 @@ void GameLifetimeScope::InstallProgress() {
     Singleton<FlightRewarder>();
     Singleton<FlightDice>();
     Singleton<LevelController>();
-    Service<FeatureUnlockService>();
+    Service<FeatureUnlockService>().As<FeatureUnlocks>();
 }
 
 } // namespace Vostrelin

@@ -16,8 +16,8 @@
 #include "game/levels/LevelHolder.h"
 #include "game/levels/MultiplayerMode.h"
 #include "game/levels/city/CityGround.h"
+#include "game/levels/food/FoodController.h"
 #include "game/levels/loading/LevelDownloader.h"
-#include "game/pet/FoodController.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {

@@ -3,6 +3,7 @@
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/common/TournamentMode.h"
+#include "game/economy/upgrades/PetBonus.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigBoundsChecker.h"
 #include "game/flight/PigController.h"
@@ -12,7 +13,6 @@
 #include "game/levels/LevelHolder.h"
 #include "game/levels/MultiplayerMode.h"
 #include "game/levels/PlayBoundsVolume.h"
-#include "game/pet/TamagochiController.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
@@ -22,9 +22,9 @@
 namespace Vostrelin {
 
 PigOutfitter::PigOutfitter(UpgradeController& upgrades, SkinsService& skins, PropsService& props, SwagBoxService& swag,
-                           TamagochiController& pet, NitroService& nitro, BuffService& buffs,
-                           NearCrashService& nearCrash, CameraController& cameras, MobileJoystick& joystick,
-                           TournamentMode& tournament, MultiplayerMode& multiplayer)
+                           PetBonus& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
+                           CameraController& cameras, MobileJoystick& joystick, TournamentMode& tournament,
+                           MultiplayerMode& multiplayer)
     : _upgrades(upgrades), _skins(skins), _props(props), _swag(swag), _pet(pet), _nitro(nitro), _buffs(buffs),
       _nearCrash(nearCrash), _cameras(cameras), _joystick(joystick), _tournament(tournament),
       _multiplayer(multiplayer) {

@@ -16,7 +16,7 @@ class PigController;
 class PropsService;
 class SkinsService;
 class SwagBoxService;
-class TamagochiController;
+class PetBonus;
 class TournamentMode;
 class UpgradeController;
 struct RaceWingsEntry;
@@ -26,7 +26,7 @@ struct SkinConfig;
 class PigOutfitter {
 public:
     PigOutfitter(UpgradeController& upgrades, SkinsService& skins, PropsService& props, SwagBoxService& swag,
-                 TamagochiController& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
+                 PetBonus& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
                  CameraController& cameras, MobileJoystick& joystick, TournamentMode& tournament,
                  MultiplayerMode& multiplayer);
 
@@ -59,7 +59,7 @@ private:
     SkinsService& _skins;
     PropsService& _props;
     SwagBoxService& _swag;
-    TamagochiController& _pet;
+    PetBonus& _pet;
     NitroService& _nitro;
     BuffService& _buffs;
     NearCrashService& _nearCrash;

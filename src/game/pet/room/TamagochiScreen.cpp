@@ -11,7 +11,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/common/GameEvents.h"
 #include "game/economy/rewards/RvButton.h"
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 #include "game/pet/FoodExplosion.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/food/TamagochiFreeResourceFragment.h"

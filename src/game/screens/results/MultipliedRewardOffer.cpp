@@ -2,7 +2,6 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/ads/RvConfigHolder.h"
 #include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/ads/rv/RvMinigameBonus.h"
 #include "game/analytics/AnalyticsConstants.h"
@@ -11,6 +10,7 @@
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "game/economy/rewards/RvButton.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "game/common/GameEvents.h"
-#include "game/shop/BundlesConfig.h"
+#include "game/config/BundlesConfig.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/skins/SkinsService.h"
 

@@ -38,6 +38,9 @@ public:
         return PrewarmAsync(Type::Of<TState>());
     }
 
+    /// Whether the current screen is of that class, for a caller that names it without knowing it.
+    bool IsCurrentScreen(Type screen) const { return _current && TypeName(typeid(*_current)) == screen.Name(); }
+
     /// Empty unless the current screen is a `TScreen`.
     template <class TScreen>
     Ref<TScreen> TryGetCurrentScreen() const {

@@ -1,4 +1,4 @@
-#include "game/ads/rv/MultiplierBarModel.h"
+#include "game/economy/rewards/rv/MultiplierBarModel.h"
 
 namespace Vostrelin {
 

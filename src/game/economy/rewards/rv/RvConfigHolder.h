@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/ads/rv/MultiplierBarModel.h"
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigKeys.h"
-#include "game/shop/FreeResourcesConfig.h"
+#include "game/economy/rewards/FreeResourcesConfig.h"
+#include "game/economy/rewards/rv/MultiplierBarModel.h"
 
 namespace Vostrelin {
 

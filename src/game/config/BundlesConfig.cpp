@@ -1,4 +1,4 @@
-#include "game/shop/BundlesConfig.h"
+#include "game/config/BundlesConfig.h"
 
 #include "game/config/FallbackRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"

@@ -1,4 +1,4 @@
-#include "game/ads/RvConfigHolder.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 
 namespace Vostrelin {
 

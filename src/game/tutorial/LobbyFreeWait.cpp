@@ -1,12 +1,13 @@
-#include "game/screens/lobby/LobbyFreeWait.h"
+#include "game/tutorial/LobbyFreeWait.h"
 
 #include "engine/core/Time.h"
-#include "game/states/LobbyState.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 bool LobbyFreeWait::IsInLobby() const {
     return _resolver.Resolve<GameStateMachine>().CurrentStateType() == Type::Of<LobbyState>();

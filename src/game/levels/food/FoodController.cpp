@@ -1,8 +1,8 @@
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 
 #include "engine/core/Enum.h"
 #include "game/economy/CurrencyService.h"
-#include "game/pet/HouseFoodIndicator.h"
+#include "game/levels/food/HouseFoodIndicator.h"
 
 namespace Vostrelin {
 

@@ -1,4 +1,4 @@
-#include "game/pet/HouseFoodIndicator.h"
+#include "game/levels/food/HouseFoodIndicator.h"
 
 #include "engine/animation/Animator.h"
 #include "engine/physics/Collider.h"

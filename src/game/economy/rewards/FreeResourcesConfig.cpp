@@ -1,4 +1,4 @@
-#include "game/shop/FreeResourcesConfig.h"
+#include "game/economy/rewards/FreeResourcesConfig.h"
 
 namespace Vostrelin {
 

@@ -1,4 +1,4 @@
-#include "game/pet/TamagochiFragment.h"
+#include "game/screens/lobby/TamagochiFragment.h"
 
 #include "engine/ui/controls/Button.h"
 #include "game/screens/lobby/LobbyScreen.h"
