@@ -21,7 +21,7 @@ class CurrencyService;
 class InterstitialAds;
 class MaxDirectAdProvider;
 class NoAdsOffer;
-class PreloaderService;
+class LoadingSequence;
 class QualityTunerService;
 struct AdServiceSettings;
 
@@ -32,7 +32,7 @@ public:
     AdService(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConfigHolder& config,
               MaxDirectAdProvider& provider, InterstitialAds& interstitials, BannerAd& banner, NoAdsOffer& noAdsOffer,
               AdRevenueJournal& journal, AdInProgressMarker& marker, AnalyticsService& analytics,
-              CurrencyService& currency, PreloaderService& preloader, Container& services);
+              CurrencyService& currency, LoadingSequence& preloader, Container& services);
 
     /// Waits for the terms to be accepted before it starts the SDK.
     Task<> Initialize(CancellationToken ct) override;
@@ -102,7 +102,7 @@ private:
     AdInProgressMarker& _marker;
     AnalyticsService& _analytics;
     CurrencyService& _currency;
-    PreloaderService& _preloader;
+    LoadingSequence& _preloader;
     Lazy<AcceptTermsConsentAgent> _terms;
     Lazy<AdPersonalizationService> _personalization;
     Lazy<QualityTunerService> _qualityTuner;

@@ -17,7 +17,7 @@ class GameStateMachine;
 class IRemoteConfigProvider;
 class LevelActors;
 class LevelHolder;
-class LevelLeaderboardService;
+class FinishTimes;
 class LevelsDatabase;
 class LevelStage;
 class MultiplayerMode;
@@ -224,7 +224,7 @@ private:
     IRemoteConfigProvider& _remoteConfig;
     // Most of the game knows this class, so what it builds on is looked up late.
     Lazy<TournamentMode> _tournament;
-    Lazy<LevelLeaderboardService> _leaderboards;
+    Lazy<FinishTimes> _leaderboards;
     Lazy<LevelStage> _stage;
     Lazy<PigOutfitter> _outfitter;
     Lazy<FlightRewarder> _rewarder;

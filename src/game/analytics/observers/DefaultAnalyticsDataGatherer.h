@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/analytics/AnalyticsDataGatherer.h"
 #include "game/analytics/AnalyticsParams.h"
 #include "game/common/Game.h"
 
@@ -11,14 +12,14 @@ class UpgradeController;
 enum class UpgradeCategory;
 
 /// Reads the player's standing, which every analytics event carries.
-class DefaultAnalyticsDataGatherer {
+class DefaultAnalyticsDataGatherer final : public AnalyticsDataGatherer {
 public:
     DefaultAnalyticsDataGatherer(SaveController& saveController, Lazy<UpgradeController> upgrades,
                                  Lazy<SkinsService> skins)
         : _saveController(saveController), _upgrades(upgrades), _skins(skins) {}
 
-    AnalyticsParams GatherDefaultAnalyticsData() const;
-    int CurrentLevel() const;
+    AnalyticsParams GatherDefaultAnalyticsData() const override;
+    int CurrentLevel() const override;
 
 private:
     int CardLevel(UpgradeCategory category) const;

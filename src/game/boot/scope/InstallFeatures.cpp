@@ -7,7 +7,6 @@
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/dice/DiceRollService.h"
-#include "game/device/user/UserActivityTrackService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/RewardService.h"
@@ -23,6 +22,7 @@
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/BonusPromoService.h"
+#include "game/liveops/UserActivityTrackService.h"
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
@@ -125,7 +125,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<MultiplayerPopups>();
     Service<MultiplayerFeatureGate>();
     Singleton<LevelLeaderboardClient>();
-    Singleton<LevelLeaderboardService>();
+    Singleton<LevelLeaderboardService>().As<FinishTimes>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();

@@ -38,7 +38,7 @@ void GameLifetimeScope::InstallPresentation() {
     // The loading screen
     Config<PreloaderConfig>("config/preloader");
     FromScene<PreloaderCanvas>();
-    Service<PreloaderService>();
+    Service<PreloaderService>().As<LoadingSequence>();
 
     // Sound and light
     Service<AudioService>();
@@ -58,7 +58,7 @@ void GameLifetimeScope::InstallPresentation() {
     Config<SdkKeys>("config/sdk_keys");
     Singleton<Sdk::LocalAnalyticsSdk>().As<Sdk::IAnalyticsSdk>();
     Singleton<Sdk::LocalCrashReporter>().As<Sdk::ICrashReporter>();
-    Singleton<DefaultAnalyticsDataGatherer>();
+    Singleton<DefaultAnalyticsDataGatherer>().As<AnalyticsDataGatherer>();
     Singleton<LoadingTimeTracker>();
     Service<AnalyticsService>();
 }

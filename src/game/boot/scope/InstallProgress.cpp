@@ -44,7 +44,7 @@ void GameLifetimeScope::InstallProgress() {
     Service<SaveFailureNotice>();
     Config<PigProgressMigrationConfig>("config/pig_migrations");
     Singleton<PigProgressMigrationService>();
-    Singleton<LegacyCityService>();
+    Singleton<LegacyCityService>().As<LegacyEconomy>();
 
     // The first boot stage
     Service<UserService>();
@@ -54,7 +54,7 @@ void GameLifetimeScope::InstallProgress() {
     Service<LiveOpsController>();
 
     // Currencies, upgrades and levels
-    Service<CurrencyService>();
+    Service<CurrencyService>().As<CurrencyTransactions>();
     Singleton<IconService>();
     Singleton<UpgradeController>();
     Singleton<FragmentService>();

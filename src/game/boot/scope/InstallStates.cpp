@@ -36,7 +36,7 @@ void GameLifetimeScope::InstallStates() {
     Singleton<TamagochiState>().As<IGameState>();
     Singleton<BuyState>().As<IGameState>();
     Singleton<RaceMenuState>().As<IGameState>();
-    Singleton<RaceResultState>().As<IGameState>();
+    Singleton<RaceResultState>().As<IGameState>().As<RaceResultPage>();
 
     Singleton<GameEvents>();
 

@@ -12,7 +12,6 @@
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/RacePlayScreen.h"
-#include "game/states/RaceResultState.h"
 #include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
@@ -236,7 +235,7 @@ GameStateMachine& MultiplayerMatchService::StateMachine() {
     return *_stateMachine;
 }
 
-RaceResultState& MultiplayerMatchService::ResultState() {
+RaceResultPage& MultiplayerMatchService::ResultState() {
     return *_resultState;
 }
 

@@ -14,12 +14,13 @@
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RacePlayScreen.h"
 #include "game/rules/MultiplayerSettings.h"
-#include "game/states/RaceResultState.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class RaceResultState;
 
 class RaceMenuState;
 
@@ -163,7 +164,7 @@ Task<> MultiplayerMatchService::ShowResultsAsync(std::vector<Standing> standings
     RaceResultChoice choice = RaceResultChoice::Exit;
     bool cancelled = false;
     try {
-        RaceResultState* result = _resultState.Get();
+        RaceResultPage* result = _resultState.Get();
         if (result) result->Setup(standings, LocalId(), quickRace, _targetDistance);
         const Outcome<> waited = co_await [](MultiplayerMatchService* self, CancellationToken token) -> Task<> {
             const double left = self->_timeIsOverUntil - Time::RealtimeSinceStartup();

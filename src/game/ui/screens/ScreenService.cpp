@@ -96,4 +96,10 @@ void ScreenService::ApplyUIVisibility(Node& spawned) const {
         if (!graphic->GetNode().HasTag(AlwaysVisibleTag)) graphic->SetEnabled(!_uiHidden);
 }
 
+bool ScreenService::IsCurrentScreen(Type screen) const {
+    if (!_current) return false;
+    const ScreenView& current = *_current;
+    return TypeName(typeid(current)) == screen.Name();
+}
+
 } // namespace Vostrelin

@@ -39,7 +39,7 @@ public:
     }
 
     /// Whether the current screen is of that class, for a caller that names it without knowing it.
-    bool IsCurrentScreen(Type screen) const { return _current && TypeName(typeid(*_current)) == screen.Name(); }
+    bool IsCurrentScreen(Type screen) const;
 
     /// Empty unless the current screen is a `TScreen`.
     template <class TScreen>

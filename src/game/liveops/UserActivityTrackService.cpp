@@ -1,4 +1,4 @@
-#include "game/device/user/UserActivityTrackService.h"
+#include "game/liveops/UserActivityTrackService.h"
 
 #include "game/shop/PurchaseService.h"
 
