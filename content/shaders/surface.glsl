@@ -204,10 +204,20 @@ float Mist() {
 #ifdef SHADOW
 float Sunlit() {
 #ifdef SOFT_SHADOW
+#if SOFT_SHADOW == 1
     vec3 a = vec3(0.9, 0.35, 0.0) * uShadowTexel;
     vec3 b = vec3(-a.y, a.x, 0.0);
     float lit = 0.25 * (texture(uShadowMap, vShadow.xyz + a) + texture(uShadowMap, vShadow.xyz - a) +
                         texture(uShadowMap, vShadow.xyz + b) + texture(uShadowMap, vShadow.xyz - b));
+#else
+    // A square of looks a texel apart, three a side or five; each look is itself filtered over its four texels.
+    const int reach = SOFT_SHADOW - 1;
+    float lit = 0.0;
+    for (int y = -reach; y <= reach; ++y)
+        for (int x = -reach; x <= reach; ++x)
+            lit += texture(uShadowMap, vShadow.xyz + vec3(float(x), float(y), 0.0) * uShadowTexel);
+    lit /= float((2 * reach + 1) * (2 * reach + 1));
+#endif
 #else
     float lit = texture(uShadowMap, vShadow.xyz);
 #endif

@@ -5,10 +5,15 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
+#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -84,8 +89,9 @@ private:
 class Pace {
 public:
     explicit Pace(const ConnectionLimits& limits) : _limits(limits) {}
-    /// With the clock started at `start`.
-    Pace(const ConnectionLimits& limits, Clock::time_point start) : _limits(limits), _start(start), _started(true) {}
+    /// With the clock started at `start`, and `bytes` moved since.
+    Pace(const ConnectionLimits& limits, Clock::time_point start, size_t bytes = 0)
+        : _limits(limits), _start(start), _bytes(bytes), _started(true) {}
 
     void Moved(size_t bytes) {
         Start();
@@ -136,15 +142,23 @@ void Address(Ask ask, socket_t socket, std::string& ip, int& port) {
 /// A connection's socket, for the library's request handling, that gives up when the client is too slow.
 class PacedStream : public httplib::Stream {
 public:
-    /// Reading has had its time since `arrived`.
+    /// Reading has had its time since `arrived`; `read` is what came before, which the stream gives first.
     PacedStream(socket_t socket, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
-                Clock::time_point arrived)
-        : _socket(socket), _stopping(stopping), _reading(limits, arrived), _writing(limits) {}
+                Clock::time_point arrived, std::string read)
+        : _socket(socket), _stopping(stopping), _reading(limits, arrived, read.size()), _writing(limits),
+          _early(std::move(read)) {}
 
-    bool is_readable() const override { return Wait(POLLIN, _reading); }
+    bool is_readable() const override { return _earlyTaken < _early.size() || Wait(POLLIN, _reading); }
     bool is_writable() const override { return Wait(POLLOUT, _writing); }
 
     ssize_t read(char* data, size_t size) override {
+        if (_earlyTaken < _early.size()) {
+            const size_t taken = std::min(size, _early.size() - _earlyTaken);
+            std::copy_n(_early.data() + _earlyTaken, taken, data);
+            _earlyTaken += taken;
+            _bytesRead += taken;
+            return static_cast<ssize_t>(taken);
+        }
         const ssize_t got = Receive(data, size);
         if (got > 0) {
             _reading.Moved(static_cast<size_t>(got));
@@ -209,21 +223,17 @@ private:
     const std::atomic<bool>& _stopping;
     mutable Pace _reading;
     mutable Pace _writing;
+    std::string _early;
+    size_t _earlyTaken = 0;
     size_t _bytesRead = 0;
 };
 
-/// The same over TLS. The handshake counts as reading.
+/// The same over TLS, on a connection whose handshake is done.
 class PacedTlsStream final : public PacedStream {
 public:
     PacedTlsStream(socket_t socket, SSL* ssl, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
-                   Clock::time_point arrived)
-        : PacedStream(socket, limits, stopping, arrived), _ssl(ssl) {
-        fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
-    }
-
-    bool Handshake() {
-        return Retry([this] { return SSL_accept(_ssl); }) > 0;
-    }
+                   Clock::time_point arrived, std::string read)
+        : PacedStream(socket, limits, stopping, arrived, std::move(read)), _ssl(ssl) {}
 
     bool is_readable() const override { return SSL_pending(_ssl) > 0 || PacedStream::is_readable(); }
 
@@ -268,46 +278,263 @@ void Close(socket_t socket) {
     close(socket);
 }
 
-/// The library's servers, with connections served by the paced streams above.
-template <class Base>
-class PacedServer final : public Base {
+/// Whether `name` is a header of the head `head`, and its value then, without the spaces around it.
+bool HeaderOf(std::string_view head, std::string_view name, std::string_view& value) {
+    size_t line = head.find("\r\n");
+    while (line != std::string_view::npos && line + 2 < head.size()) {
+        const size_t start = line + 2;
+        line = head.find("\r\n", start);
+        const std::string_view field =
+            head.substr(start, (line == std::string_view::npos ? head.size() : line) - start);
+        const size_t colon = field.find(':');
+        if (colon != name.size() || !std::ranges::equal(field.substr(0, colon), name, [](char a, char b) {
+                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+            }))
+            continue;
+        value = field.substr(colon + 1);
+        while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
+            value.remove_prefix(1);
+        while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+            value.remove_suffix(1);
+        return true;
+    }
+    return false;
+}
+
+/// A connection whose request has come, or as much of it as is read before a thread takes it.
+struct Arrived {
+    socket_t socket = INVALID_SOCKET;
+    SSL* ssl = nullptr;
+    std::string address;
+    Clock::time_point arrived;
+    std::string read;
+};
+
+/// The front of a server: one thread reads the requests of every connection as their bytes come, each within its
+/// time, and hands each request that has come whole to the threads that answer. So a slow client holds no thread
+/// while it sends. A request that the front cannot tell the end of (no length, a body that waits to be asked for, a
+/// length beyond what any request may have) goes on once its head has come, and the rest is read by its thread.
+///
+/// The library gives each connection that it accepts to this queue, which hands it to the front at once.
+class Front final : public httplib::TaskQueue {
 public:
-    template <class... Arguments>
-    explicit PacedServer(ConnectionLimits limits, Arguments&&... arguments)
-        : Base(std::forward<Arguments>(arguments)...), _limits(limits) {
-        this->new_task_queue = [this] { return new ConnectionThreads(_limits.threads, _stopping); };
+    using Answer = std::function<void(Arrived&, const std::atomic<bool>& stopping)>;
+
+    Front(const ConnectionLimits& limits, SSL_CTX* tls, size_t mostBodyBytes, Answer answer)
+        : _limits(limits), _tls(tls), _mostBodyBytes(mostBodyBytes), _answer(std::move(answer)),
+          _answering(limits.threads, _stopping), _events(epoll_create1(EPOLL_CLOEXEC)),
+          _wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        epoll_event wake{.events = EPOLLIN, .data = {.fd = _wake}};
+        epoll_ctl(_events, EPOLL_CTL_ADD, _wake, &wake);
+        _reader = std::thread([this] { Read(); });
+    }
+    ~Front() override {
+        close(_events);
+        close(_wake);
+    }
+
+    void enqueue(std::function<void()> task) override { task(); }
+
+    /// Closes the connections still being read, and waits for the answers under way.
+    void shutdown() override {
+        *_stopping = true;
+        const uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = write(_wake, &one, sizeof one);
+        _reader.join();
+        for (auto& [socket, reading] : _reading)
+            Drop(reading.request);
+        _reading.clear();
+        _answering.shutdown();
+    }
+
+    /// Takes a connection that has just been accepted, or closes it when its address holds too many already.
+    void Add(socket_t socket) {
+        Arrived request{.socket = socket, .address = PeerAddress(socket), .arrived = Clock::now()};
+        {
+            const std::lock_guard lock(_addressesMutex);
+            AddressConnections& from = _addresses[request.address];
+            if (from.held >= ShareOfThreads() + MostWaitingPerAddress) {
+                close(socket);
+                return;
+            }
+            ++from.held;
+        }
+        fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK);
+        if (_tls && ((request.ssl = SSL_new(_tls)) == nullptr || SSL_set_fd(request.ssl, socket) != 1)) {
+            Drop(request);
+            return;
+        }
+        const std::lock_guard lock(_readingMutex);
+        Reading& reading = _reading[socket];
+        reading.request = std::move(request);
+        epoll_event ready{.events = EPOLLIN, .data = {.fd = socket}};
+        epoll_ctl(_events, EPOLL_CTL_ADD, socket, &ready);
     }
 
 private:
-    /// A connection from an address that holds its share of the threads waits, without a thread, for one of them.
-    bool process_and_close_socket(socket_t socket) override {
-        Waiting next{socket, Clock::now()};
-        const std::string address = PeerAddress(socket);
-        {
-            const std::lock_guard lock(_addressesMutex);
-            AddressConnections& from = _addresses[address];
-            if (from.serving >= ShareOfThreads()) {
-                if (from.waiting.size() >= MostWaitingPerAddress) {
-                    close(socket);
-                    return false;
-                }
-                from.waiting.push_back(next);
-                return true;
+    /// A connection being read, and what is known of its request.
+    struct Reading {
+        Arrived request;
+        bool shaken = false;
+        size_t headEnd = 0;
+        /// The bytes after which the front has read enough, once the head has come.
+        size_t enough = 0;
+        /// Of the socket, to go on.
+        uint32_t waitingFor = EPOLLIN;
+    };
+    /// The connections of one client address: all it holds, those being answered, and those whose request has come
+    /// and that wait for one of its answers to end.
+    struct AddressConnections {
+        size_t held = 0;
+        size_t answering = 0;
+        std::deque<Arrived> ready;
+    };
+
+    /// What reading a connection has come to.
+    enum class Step { More, Enough, Closed };
+
+    void Read() {
+        std::array<epoll_event, 256> ready{};
+        auto checked = Clock::now();
+        while (!*_stopping) {
+            const int count = epoll_wait(_events, ready.data(), ready.size(), WaitSliceMs);
+            const std::lock_guard lock(_readingMutex);
+            for (int i = 0; i < count; ++i) {
+                const auto found = _reading.find(ready[i].data.fd);
+                if (found == _reading.end()) continue;
+                const Step step = Go(found->second);
+                if (step == Step::More) continue;
+                epoll_ctl(_events, EPOLL_CTL_DEL, found->first, nullptr);
+                Arrived request = std::move(found->second.request);
+                _reading.erase(found);
+                if (step == Step::Enough)
+                    HandOn(std::move(request));
+                else
+                    Drop(request);
             }
-            ++from.serving;
+            if (Clock::now() - checked >= std::chrono::milliseconds(WaitSliceMs)) {
+                checked = Clock::now();
+                DropLate();
+            }
         }
-        bool served = false;
+    }
+
+    /// Reads what the connection has to give.
+    Step Go(Reading& reading) {
+        Arrived& request = reading.request;
+        if (request.ssl && !reading.shaken) {
+            const int result = SSL_accept(request.ssl);
+            if (result <= 0) return Wait(reading, SSL_get_error(request.ssl, result));
+            reading.shaken = true;
+        }
+        char chunk[16 * 1024];
         while (true) {
-            served = ServeAndClose(next.socket, next.arrived);
+            ssize_t got = 0;
+            if (request.ssl) {
+                got = SSL_read(request.ssl, chunk, sizeof chunk);
+                if (got <= 0) return Wait(reading, SSL_get_error(request.ssl, static_cast<int>(got)));
+            } else {
+                do
+                    got = recv(request.socket, chunk, sizeof chunk, MSG_DONTWAIT);
+                while (got < 0 && errno == EINTR);
+                if (got == 0) return Step::Closed;
+                if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Step::More : Step::Closed;
+            }
+            const size_t before = request.read.size();
+            request.read.append(chunk, static_cast<size_t>(got));
+            if (reading.headEnd == 0) {
+                const size_t end = request.read.find("\r\n\r\n", before < 3 ? 0 : before - 3);
+                if (end == std::string::npos) {
+                    if (request.read.size() > MostHeadBytes) return Step::Enough; // the library refuses it
+                    continue;
+                }
+                reading.headEnd = end + 4;
+                reading.enough = Enough(std::string_view(request.read).substr(0, end + 2), reading.headEnd);
+            }
+            if (request.read.size() >= reading.enough) return Step::Enough;
+        }
+    }
+
+    /// Where the front has read enough of a request with the head `head`, which ends at `headEnd`.
+    size_t Enough(std::string_view head, size_t headEnd) const {
+        std::string_view value;
+        if (HeaderOf(head, "Transfer-Encoding", value) || HeaderOf(head, "Expect", value)) return headEnd;
+        if (!HeaderOf(head, "Content-Length", value)) return headEnd;
+        uint64_t length = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+        if (error != std::errc() || end != value.data() + value.size() || length > _mostBodyBytes) return headEnd;
+        return headEnd + length;
+    }
+
+    /// A TLS step that cannot go on yet waits for the way it asks for.
+    Step Wait(Reading& reading, int error) {
+        uint32_t wanted = 0;
+        if (error == SSL_ERROR_WANT_READ)
+            wanted = EPOLLIN;
+        else if (error == SSL_ERROR_WANT_WRITE)
+            wanted = EPOLLOUT;
+        else
+            return Step::Closed;
+        if (wanted != reading.waitingFor) {
+            reading.waitingFor = wanted;
+            epoll_event ready{.events = wanted, .data = {.fd = reading.request.socket}};
+            epoll_ctl(_events, EPOLL_CTL_MOD, reading.request.socket, &ready);
+        }
+        return Step::More;
+    }
+
+    /// Closes the connections whose time to send their request is up.
+    void DropLate() {
+        for (auto reading = _reading.begin(); reading != _reading.end();) {
+            Arrived& request = reading->second.request;
+            if (Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
+                ++reading;
+                continue;
+            }
+            epoll_ctl(_events, EPOLL_CTL_DEL, reading->first, nullptr);
+            Drop(request);
+            reading = _reading.erase(reading);
+        }
+    }
+
+    /// Gives a request to a thread, unless its address has its share of them answering; then it waits for one.
+    void HandOn(Arrived request) {
+        const std::lock_guard lock(_addressesMutex);
+        AddressConnections& from = _addresses[request.address];
+        if (from.answering >= ShareOfThreads()) {
+            from.ready.push_back(std::move(request));
+            return;
+        }
+        ++from.answering;
+        _answering.enqueue(
+            [this, taken = std::make_shared<Arrived>(std::move(request))] { AnswerFrom(std::move(*taken)); });
+    }
+
+    /// Answers the request, then those of its address that wait.
+    void AnswerFrom(Arrived request) {
+        const std::string address = request.address;
+        while (true) {
+            _answer(request, *_stopping);
             const std::lock_guard lock(_addressesMutex);
             AddressConnections& from = _addresses[address];
-            if (from.waiting.empty()) {
-                if (--from.serving == 0) _addresses.erase(address);
-                return served;
+            --from.held;
+            if (from.ready.empty()) {
+                --from.answering;
+                if (from.held == 0) _addresses.erase(address);
+                return;
             }
-            next = from.waiting.front();
-            from.waiting.pop_front();
+            request = std::move(from.ready.front());
+            from.ready.pop_front();
         }
+    }
+
+    /// Closes a connection that is not to be answered.
+    void Drop(Arrived& request) {
+        SSL_free(std::exchange(request.ssl, nullptr));
+        close(request.socket);
+        const std::lock_guard lock(_addressesMutex);
+        const auto from = _addresses.find(request.address);
+        if (from != _addresses.end() && --from->second.held == 0) _addresses.erase(from);
     }
 
     size_t ShareOfThreads() const { return std::max<size_t>(1, _limits.threads / _limits.sharesOfThreads); }
@@ -319,65 +546,86 @@ private:
         return ip;
     }
 
-    bool ServeAndClose(socket_t socket, Clock::time_point arrived) {
-        bool served = false;
-        if constexpr (std::is_same_v<Base, httplib::SSLServer>) {
-            SSL* ssl = SSL_new(this->ssl_context());
-            if (ssl && SSL_set_fd(ssl, socket) == 1) {
-                PacedTlsStream stream(socket, ssl, _limits, *_stopping, arrived);
-                if (stream.Handshake()) {
-                    served = Serve(stream, [ssl](httplib::Request& request) { request.ssl = ssl; });
-                    SSL_shutdown(ssl);
-                }
-            }
-            SSL_free(ssl);
+    /// Beyond these, an address's further connections are closed as they come.
+    static constexpr size_t MostWaitingPerAddress = 4096;
+    /// A head that has not ended by then goes on as it is, to be refused.
+    static constexpr size_t MostHeadBytes = 64 * 1024;
+
+    const ConnectionLimits& _limits;
+    SSL_CTX* _tls;
+    const size_t _mostBodyBytes;
+    Answer _answer;
+    std::shared_ptr<std::atomic<bool>> _stopping = std::make_shared<std::atomic<bool>>(false);
+    ConnectionThreads _answering;
+    const int _events;
+    const int _wake;
+    std::mutex _readingMutex;
+    std::unordered_map<socket_t, Reading> _reading;
+    std::mutex _addressesMutex;
+    std::unordered_map<std::string, AddressConnections> _addresses;
+    std::thread _reader;
+};
+
+/// The library's servers, with connections read by a front and answered through the paced streams above.
+template <class Base>
+class PacedServer final : public Base {
+public:
+    template <class... Arguments>
+    explicit PacedServer(ConnectionLimits limits, Arguments&&... arguments)
+        : Base(std::forward<Arguments>(arguments)...), _limits(limits) {
+        this->new_task_queue = [this] {
+            SSL_CTX* tls = nullptr;
+            if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
+            _front = new Front(
+                _limits, tls, this->payload_max_length_,
+                [this](Arrived& request, const std::atomic<bool>& stopping) { AnswerAndClose(request, stopping); });
+            return _front;
+        };
+    }
+
+private:
+    bool process_and_close_socket(socket_t socket) override {
+        _front->Add(socket);
+        return true;
+    }
+
+    void AnswerAndClose(Arrived& request, const std::atomic<bool>& stopping) {
+        if (request.ssl) {
+            PacedTlsStream stream(request.socket, request.ssl, _limits, stopping, request.arrived,
+                                  std::move(request.read));
+            Serve(stream, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
+            SSL_shutdown(request.ssl);
+            SSL_free(std::exchange(request.ssl, nullptr));
         } else {
-            PacedStream stream(socket, _limits, *_stopping, arrived);
-            served = Serve(stream, [](httplib::Request&) {});
+            PacedStream stream(request.socket, _limits, stopping, request.arrived, std::move(request.read));
+            Serve(stream, [](httplib::Request&) {});
         }
-        Close(socket);
+        Close(request.socket);
         if (StopWhenClosed) {
             const std::function<void()> stopped = std::exchange(StopWhenClosed, {});
             this->stop();
             stopped();
         }
-        return served;
     }
 
     /// Answers the one request of the connection. A request may be answered before its body is read, as when its
     /// sender is unknown or its declared length is too large; the rest of the body is read then, up to the length that
     /// any request may have, since a client that sends the whole body before it reads would see only a reset.
     template <class Setup>
-    bool Serve(PacedStream& stream, Setup setup) {
+    void Serve(PacedStream& stream, Setup setup) {
         bool closed = false;
         size_t bodyEnd = 0;
-        const bool served = this->process_request(stream, true, closed, [&](httplib::Request& request) {
+        this->process_request(stream, true, closed, [&](httplib::Request& request) {
             // The library reads the head a byte at a time, so what it has read is the head.
             const uint64_t length = std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10);
             if (length <= this->payload_max_length_) bodyEnd = stream.BytesRead() + length;
             setup(request);
         });
         stream.SkipTo(bodyEnd);
-        return served;
     }
 
-    /// Beyond these, an address's further connections are closed as they come.
-    static constexpr size_t MostWaitingPerAddress = 4096;
-
-    struct Waiting {
-        socket_t socket;
-        Clock::time_point arrived;
-    };
-    /// The connections of one client address: those on threads, and those that wait for one of them.
-    struct AddressConnections {
-        size_t serving = 0;
-        std::deque<Waiting> waiting;
-    };
-
     ConnectionLimits _limits;
-    std::mutex _addressesMutex;
-    std::unordered_map<std::string, AddressConnections> _addresses;
-    std::shared_ptr<std::atomic<bool>> _stopping = std::make_shared<std::atomic<bool>>(false);
+    Front* _front = nullptr;
 };
 
 } // namespace

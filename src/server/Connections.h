@@ -12,16 +12,16 @@ class Server;
 namespace Server {
 
 /// How long a connection may take. A request must arrive within `graceSeconds`, plus a second for every
-/// `bytesPerSecond` of it that has come, and an answer must leave at the same pace. So a client that trickles its
-/// headers, or reads an answer byte by byte, holds a thread for seconds, not for as long as it likes.
+/// `bytesPerSecond` of it that has come, and an answer must leave at the same pace. Requests are read without a
+/// thread, and only one that has come whole takes one; so a client that trickles its headers holds none, and one
+/// that reads an answer byte by byte holds its thread for seconds, not for as long as it likes.
 struct ConnectionLimits {
     double graceSeconds = 10;
     double bytesPerSecond = 32 * 1024;
     /// Threads are started as connections need them, up to this many; further connections wait for one.
     size_t threads = 256;
-    /// One client address holds at most this share of the threads (a quarter: 4); its further connections wait, without
-    /// a thread and with their time running, for one of its own to end. So slow clients from one address keep nobody
-    /// else waiting.
+    /// One client address holds at most this share of the threads (a quarter: 4); its further requests wait, without a
+    /// thread, for one of its own answers to end. So slow readers from one address keep nobody else waiting.
     size_t sharesOfThreads = 4;
 };
 

@@ -227,27 +227,53 @@ TEST_F(BackendTest, SlowClientsHoldNeitherEveryThreadNorTheirThreadForLong) {
         EXPECT_TRUE(client->IsClosed());
 }
 
-TEST_F(BackendTest, AThousandSlowClientsFromOneAddressKeepNoLoginFromAnotherWaiting) {
-    std::vector<std::unique_ptr<Trickle>> slow;
-    for (int i = 0; i < 1000; ++i)
-        slow.push_back(std::make_unique<Trickle>(server.Port(), INADDR_LOOPBACK + 1));
-    std::chrono::steady_clock::duration worst{};
-    for (int round = 0; round < 10; ++round) {
-        for (const auto& client : slow)
-            client->SendAByte();
-        httplib::Client client(server.Url());
-        const auto start = std::chrono::steady_clock::now();
-        const auto login = client.Post(
-            "/Client/LoginWithCustomID",
-            DumpJson({{"CustomId", "honest" + std::to_string(round)}, {"CreateAccount", true}}), "application/json");
-        worst = std::max(worst, std::chrono::steady_clock::now() - start);
-        ASSERT_TRUE(login);
-        EXPECT_EQ(login->status, 200);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+TEST_F(BackendTest, AThousandSlowClientsFromOneAddressOrTenKeepNoLoginFromAnotherWaiting) {
+    for (const uint32_t addresses : {1u, 10u}) {
+        std::vector<std::unique_ptr<Trickle>> slow;
+        for (uint32_t i = 0; i < 1000; ++i)
+            slow.push_back(std::make_unique<Trickle>(server.Port(), INADDR_LOOPBACK + 1 + i % addresses));
+        std::chrono::steady_clock::duration worst{};
+        for (int round = 0; round < 10; ++round) {
+            for (const auto& client : slow)
+                client->SendAByte();
+            httplib::Client client(server.Url());
+            const auto start = std::chrono::steady_clock::now();
+            const auto login = client.Post(
+                "/Client/LoginWithCustomID",
+                DumpJson({{"CustomId", fmt::format("honest{}-{}", addresses, round)}, {"CreateAccount", true}}),
+                "application/json");
+            worst = std::max(worst, std::chrono::steady_clock::now() - start);
+            ASSERT_TRUE(login);
+            EXPECT_EQ(login->status, 200);
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        EXPECT_LT(worst, std::chrono::seconds(1)) << addresses << " addresses";
+        RecordProperty(fmt::format("worst_login_ms_from_{}_addresses", addresses),
+                       static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(worst).count()));
     }
-    EXPECT_LT(worst, std::chrono::seconds(1));
-    RecordProperty("worst_login_ms",
-                   static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(worst).count()));
+}
+
+TEST_F(BackendTest, ClientsThatTrickleTheirRequestsHoldNoThreadEvenFromTheAddressOfAnHonestOne) {
+    const Backend few({.contentDir = serverFolder.Path(), .connections = {.threads = 2, .sharesOfThreads = 1}});
+    std::vector<std::unique_ptr<Trickle>> slow;
+    for (int i = 0; i < 200; ++i)
+        slow.push_back(std::make_unique<Trickle>(few.Port()));
+    for (const auto& client : slow)
+        client->SendAByte();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+
+    httplib::Client client(few.Url());
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 3; ++i) {
+        const auto login =
+            client.Post("/Client/LoginWithCustomID",
+                        DumpJson({{"CustomId", fmt::format("ann{}", i)}, {"CreateAccount", true}}), "application/json");
+        ASSERT_TRUE(login) << login.error();
+        EXPECT_EQ(login->status, 200);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    for (const auto& client : slow)
+        EXPECT_FALSE(client->IsClosed()) << "within its time";
 }
 
 TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {

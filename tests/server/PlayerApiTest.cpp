@@ -426,6 +426,37 @@ TEST_F(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     EXPECT_EQ(Call(Login("cid"), "RedeemPromoCode", "OINK")["result"], "Success");
 }
 
+TEST_F(PlayerApiTest, FiftyClaimsOfOneRewardAtOncePayOnceWhileOtherPlayersWriteAndReadBeside) {
+    Files::Write(folder.Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]}})");
+    const std::string ann = Login("ann");
+    std::vector<std::string> others;
+    for (int i = 0; i < 8; ++i)
+        others.push_back(Login(fmt::format("other{}", i)));
+
+    std::atomic<int> paid = 0, replays = 0, staleReads = 0;
+    {
+        std::vector<std::jthread> threads;
+        for (int i = 0; i < 50; ++i)
+            threads.emplace_back([&] {
+                const Json claim = Call(ann, "RedeemPromoCode", "OINK");
+                if (claim["result"] == "Success" && !claim.value("replay", false)) ++paid;
+                if (claim["result"] == "AlreadyUsed" && claim.value("replay", false)) ++replays;
+            });
+        for (const std::string& other : others)
+            threads.emplace_back([&, other] {
+                for (int version = 1; version <= 10; ++version) {
+                    Write(other, DumpJson({{"Data", {{"n", std::to_string(version)}}}}));
+                    const Json read = Read(other)["data"];
+                    if (read["DataVersion"] != version || read["Data"]["n"]["Value"] != std::to_string(version))
+                        ++staleReads;
+                }
+            });
+    }
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(replays, 49);
+    EXPECT_EQ(staleReads, 0) << "a read after a write sees it, on whichever connection it runs";
+}
+
 TEST_F(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
     const Json first = LoginData("ann");
     const Json second = LoginData("ann");

@@ -86,6 +86,45 @@ TEST_F(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
     EXPECT_EQ(Call({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abcdefgh12"}, {"amount", 50}})["amount"], 5);
 }
 
+TEST_F(RaceFunctionTest, ATicketBoughtWithRubiesIsPaidFromTheWalletLastPushedLessTheTicketsBoughtSince) {
+    const auto push = [&](int rubies) {
+        database.Transact([&] {
+            store.Write(player, {{"Currency", DumpJson({{"Balances", {{"Coins", 900}, {"Rubies", rubies}}}})}}, {});
+        });
+    };
+    int bought = 0;
+    const auto buy = [&](int amount = 1, std::string id = "") {
+        if (id.empty()) id = "rubybuy" + std::to_string(++bought);
+        return Call({{"op", "buyTicket"}, {"source", "rubies"}, {"purchaseId", id}, {"amount", amount}});
+    };
+    const auto tickets = [&] { return Call({{"op", "profile"}})["profile"]["tickets"].get<int>(); };
+    EXPECT_EQ(buy()["error"], "not_enough_rubies") << "no wallet pushed yet";
+
+    push(50); // at 20 rubies a ticket
+    EXPECT_EQ(buy()["bought"], true);
+    EXPECT_EQ(buy(1, "rubybuy2")["bought"], false) << "a repeated purchase is neither paid nor refused";
+    EXPECT_EQ(buy()["bought"], true);
+    const Json refused = buy();
+    EXPECT_EQ(refused["ok"], false);
+    EXPECT_EQ(refused["error"], "not_enough_rubies");
+    EXPECT_EQ(refused["profile"]["tickets"], 5) << "the full three and the two paid for";
+    EXPECT_EQ(tickets(), 5);
+
+    push(10); // the device's wallet after those tickets, and a reward
+    EXPECT_EQ(buy()["error"], "not_enough_rubies");
+    push(55);
+    EXPECT_EQ(buy(3)["error"], "not_enough_rubies") << "three tickets cost sixty rubies";
+    EXPECT_EQ(buy(2)["amount"], 2);
+    EXPECT_EQ(buy()["error"], "not_enough_rubies");
+    EXPECT_EQ(tickets(), 7);
+
+    push(100); // many tickets after one push, each counted against it
+    int paid = 0;
+    while (buy()["ok"] == true)
+        ++paid;
+    EXPECT_EQ(paid, 5);
+}
+
 TEST_F(RaceFunctionTest, PaysOnlyForARoundThatTheRelayStartedWithThePlayerInIt) {
     const std::string bob = store.FindPlayer("bob", true);
     Ran("room1234", 1, {bob});

@@ -15,6 +15,10 @@ Task<Exchange::End> Exchange::Run(bool loopback, double timeoutSeconds, Cancella
     const double askAt = start + conditions.latencySeconds;
     milliseconds patience = loopback && clock.IsVirtual() ? conditions.patience : 0ms;
 
+    // On a real clock the question goes out at once rather than a frame later: a start that asks its server a chain
+    // of questions would otherwise wait a whole frame before each.
+    if (!clock.IsVirtual() && conditions.connected && clock.Seconds() >= askAt && PollFor(0ms)) co_return End::Answered;
+
     // One long frame must not use up the time-out before the question has even gone out.
     for (bool firstFrame = true;; firstFrame = false) {
         co_await NextFrame(ct);

@@ -14,8 +14,9 @@ public:
 
     virtual ~Exchange() = default;
 
-    /// Polls once in every frame from the next on. On a virtual clock the frame itself waits for a loopback peer, so
-    /// the answer always arrives in the same frame. The exchange must outlive the task. 0 seconds is no time-out.
+    /// Polls once in every frame from the next on, and on a real clock once at the call too. On a virtual clock the
+    /// frame itself waits for a loopback peer, so the answer always arrives in the same frame. The exchange must
+    /// outlive the task. 0 seconds is no time-out.
     Task<End> Run(bool loopback, double timeoutSeconds, CancellationToken ct);
 
 protected:

@@ -3,6 +3,8 @@
 #include "engine/core/Time.h"
 #include "engine/platform/InputState.h"
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -31,20 +33,31 @@ bool FirstTouchIs(Touch::Phase phase) {
 void InputState::Run(Phase phase) {
     if (phase != Phase::Input) return;
 
-    std::erase_if(touches, [](const Touch& touch) { return touch.phase == Touch::Phase::Ended; });
-    for (Touch& touch : touches)
-        touch = {touch.id, Touch::Phase::Stationary, touch.position};
-    while (!pointerEvents.empty() && Apply(pointerEvents.front()))
-        pointerEvents.pop_front();
-    if (!touches.empty()) pointer = touches.front().position;
-    SetAsideClaimed();
-
     pressed.reset();
     released.reset();
     text.clear();
-    while (!keyEvents.empty() && Apply(keyEvents.front()))
+    // Keys take a frame each, so a quick row of them can still be waiting when a finger comes down: the finger
+    // waits for the frame after the last press or text sent before it, so that a tap on DONE right after typing
+    // finds the field with all that was typed, and the screen as the text left it. A key let go holds nobody up.
+    const auto holdsUp = [](const KeyEvent& event) { return event.down || !event.text.empty(); };
+    // The first such event that this frame shows, or else the first still waiting.
+    uint64_t holder = 0;
+    while (!keyEvents.empty() && Apply(keyEvents.front())) {
+        if (holder == 0 && holdsUp(keyEvents.front())) holder = keyEvents.front().order;
         keyEvents.pop_front();
+    }
+    if (const auto waiting = std::ranges::find_if(keyEvents, holdsUp); holder == 0 && waiting != keyEvents.end())
+        holder = waiting->order;
     EaseAxes();
+
+    const auto keysBefore = [holder](const PointerEvent& event) { return holder > 0 && holder < event.order; };
+    std::erase_if(touches, [](const Touch& touch) { return touch.phase == Touch::Phase::Ended; });
+    for (Touch& touch : touches)
+        touch = {touch.id, Touch::Phase::Stationary, touch.position};
+    while (!pointerEvents.empty() && !keysBefore(pointerEvents.front()) && Apply(pointerEvents.front()))
+        pointerEvents.pop_front();
+    if (!touches.empty()) pointer = touches.front().position;
+    SetAsideClaimed();
 
     scroll = std::exchange(pendingScroll, 0);
 }
@@ -141,22 +154,27 @@ const std::string& TypedText() {
 }
 
 void SendPointerDown(int id, Vector2 position) {
-    State().pointerEvents.push_back({id, Touch::Phase::Began, position});
+    InputState& state = State();
+    state.pointerEvents.push_back({id, Touch::Phase::Began, position, ++state.sent});
 }
 void SendPointerMove(int id, Vector2 position) {
-    State().pointerEvents.push_back({id, Touch::Phase::Moved, position});
+    InputState& state = State();
+    state.pointerEvents.push_back({id, Touch::Phase::Moved, position, ++state.sent});
 }
 void SendPointerUp(int id, Vector2 position) {
-    State().pointerEvents.push_back({id, Touch::Phase::Ended, position});
+    InputState& state = State();
+    state.pointerEvents.push_back({id, Touch::Phase::Ended, position, ++state.sent});
 }
 void SendScroll(float notches) {
     State().pendingScroll += notches;
 }
 void SendKey(Key key, bool down) {
-    State().keyEvents.push_back({key, down, {}});
+    InputState& state = State();
+    state.keyEvents.push_back({key, down, {}, ++state.sent});
 }
 void SendText(std::string_view text) {
-    if (!text.empty()) State().keyEvents.push_back({Key{}, false, std::string(text)});
+    InputState& state = State();
+    if (!text.empty()) state.keyEvents.push_back({Key{}, false, std::string(text), ++state.sent});
 }
 
 } // namespace Input

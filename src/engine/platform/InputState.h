@@ -17,12 +17,15 @@ struct InputState final : System {
         int id;
         Touch::Phase phase;
         Vector2 position;
+        /// When it was sent, among the key events too.
+        uint64_t order = 0;
     };
     /// A key going down or up, or, when `text` is not empty, what was typed: one queue, so that they keep their order.
     struct KeyEvent {
         Key key;
         bool down;
         std::string text;
+        uint64_t order = 0;
     };
     using Keys = std::bitset<32>;
 
@@ -30,6 +33,7 @@ struct InputState final : System {
 
     std::deque<PointerEvent> pointerEvents;
     std::deque<KeyEvent> keyEvents;
+    uint64_t sent = 0;
     float pendingScroll = 0;
 
     /// Every touch, also those that an overlay claimed.

@@ -55,6 +55,7 @@ void DrawList::Begin(const View& view, const std::optional<View>& sun, float det
     _fog.reset();
     _items.clear();
     options = {};
+    finestSkipped = 0;
 }
 
 void DrawList::SetFog(const Fog& fog) {
@@ -99,8 +100,11 @@ DrawList::Detail DrawList::DetailFor(const Mesh& mesh, const Bounds& box) const 
 
 const Mesh& DrawList::DetailAt(const Mesh& mesh, float size) const {
     const Mesh* chosen = &mesh;
-    for (float limit = CoarserBelow; chosen->coarser && size < limit; limit *= CoarserStep)
+    int steps = 0;
+    for (float limit = CoarserBelow; chosen->coarser && (size < limit || steps < finestSkipped); limit *= CoarserStep) {
         chosen = chosen->coarser.get();
+        ++steps;
+    }
     return *chosen;
 }
 

@@ -44,6 +44,8 @@ public:
 
     const View& GetView() const { return _view; }
     Options options;
+    /// How many of each mesh's finest versions are passed over, as far as it has coarser ones. `Begin` sets it to 0.
+    int finestSkipped = 0;
 
     /// Geometry that changes every frame is a member `Mesh`: `Clear`, fill, `MarkChanged`, `Add`.
     void Add(const Mesh& mesh, const Matrix4& localToWorld, const Material& material);

@@ -70,9 +70,12 @@ void RenderSettings::Describe(Fields& f) {
     f("shadowNormalBias", shadowNormalBias);
     f("shadowDepthBias", shadowDepthBias);
     f("softShadows", softShadows);
+    f("softShadowQuality", softShadowQuality);
     f("lamps", lamps);
     f("renderScale", renderScale);
     f("detail", detail);
+    f("maxLodLevel", maxLodLevel);
+    f("billboardsFaceCamera", billboardsFaceCamera);
     f("hideOccluded", hideOccluded);
     f("antiAliasing", antiAliasing);
     f("multisamples", multisamples);
@@ -86,6 +89,8 @@ void RenderSettings::Describe(Fields& f) {
     if (!f.IsReading()) return;
     renderScale = Clamp(renderScale, 0.1f, 2.f);
     mipmapLimit = std::clamp(mipmapLimit, 0, 3);
+    softShadowQuality = std::clamp(softShadowQuality, 1, 3);
+    maxLodLevel = std::clamp(maxLodLevel, 0, 3);
 }
 
 void Atmosphere::Describe(Fields& f) {

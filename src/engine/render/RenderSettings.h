@@ -100,9 +100,16 @@ struct RenderSettings {
     /// Four looks into the shadow map for each pixel rather than one. The renderer turns it off as it starts on the
     /// software rasteriser, for which they cost too much.
     bool softShadows = true;
-    int lamps = 1;            ///< how many lamps near the camera light surfaces: 0 or 1, the most a surface takes
-    float renderScale = 1;    ///< the world's resolution, 0.1..2; the interface always has the full one
-    float detail = 1;         ///< scales the distances at which meshes turn coarser and small things are dropped
+    /// How wide the soft shadows' filter spreads, 1..3: four looks within a texel, nine over three texels, twenty-five
+    /// over five. The wider, the blurrier the shadows' edges and the more each pixel costs.
+    int softShadowQuality = 1;
+    int lamps = 1;         ///< how many lamps near the camera light surfaces: 0 or 1, the most a surface takes
+    float renderScale = 1; ///< the world's resolution, 0.1..2; the interface always has the full one
+    float detail = 1;      ///< scales the distances at which meshes turn coarser and small things are dropped
+    int maxLodLevel = 0;   ///< how many of each mesh's finest versions are never drawn, 0..3, as far as it has coarser
+    /// Whether each particle's quad turns to the camera's position rather than lying flat to the view: seen at the
+    /// edges of a wide view, the quads there face the eye, where flat to the view they show slanted.
+    bool billboardsFaceCamera = false;
     bool hideOccluded = true; ///< whether what solids surely hide is left out, which changes no pixel
     AntiAliasing antiAliasing = AntiAliasing::Automatic;
     int multisamples = 4; ///< samples to a pixel when multisampling, up to the card's limit; 0 or 1 is none

@@ -4,8 +4,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/pipeline/Pipeline.h"
+
+#include <atomic>
 
 namespace Engine {
 
@@ -37,6 +40,20 @@ RenderStats Rendering::Stats() {
 
 void Rendering::Foresee(bool on) {
     GetSystem<RenderSystem>().foresee = on;
+}
+
+namespace {
+
+std::atomic<int> uploadTimeSliceMs{8};
+
+} // namespace
+
+int Rendering::UploadTimeSliceMs() {
+    return uploadTimeSliceMs.load(std::memory_order_relaxed);
+}
+
+void Rendering::SetUploadTimeSliceMs(int milliseconds) {
+    uploadTimeSliceMs.store(std::clamp(milliseconds, 0, 1000), std::memory_order_relaxed);
 }
 
 Bitmap Rendering::Capture() {

@@ -19,6 +19,11 @@ RenderStats Stats();
 /// of their own, so that none is first compiled in the middle of play: the software rasteriser takes milliseconds for
 /// each. Turn it on while a level waits to be played, and off before play.
 void Foresee(bool on);
+/// The milliseconds that a frame's drawing may have taken and still make one of the programs foreseen: the time a
+/// frame gives to getting what is loaded onto the GPU ahead of its use. 8 unless changed; shared by the whole process.
+int UploadTimeSliceMs();
+/// Clamped to 0 to 1000.
+void SetUploadTimeSliceMs(int milliseconds);
 /// Draws the game as it stands, at the screen's size. It needs no window, and no frame need have been drawn before.
 Bitmap Capture();
 /// Simulates the next `frames` frames without drawing them, so that the window goes on showing the frame drawn last.

@@ -170,7 +170,7 @@ std::optional<Currency> TryParseCurrency(std::string_view rewardName);
 } // namespace ArenaLeagueRewardConverter
 
 namespace ArenaTimeFormatter {
-/// "2d 5h", "3h 05m" or "4m 07s"; a negative time counts as none.
+/// "2d 5h", "3h 05m", "4m 07s" or, in the last minute, "15s"; a negative time counts as none.
 std::string Format(TimeSpan timeLeft);
 } // namespace ArenaTimeFormatter
 

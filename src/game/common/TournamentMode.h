@@ -19,6 +19,9 @@ public:
     virtual Asset<PigFlightConfig> PigConfig() const = 0;
     /// Puts on the pig the wings or sled of the tournament's step for the sum of his card levels.
     virtual void DressPig(PigController& pig, int cardLevels) const = 0;
+    /// Pays into the tournament's wallet or the solo one: into the balance while that wallet is loaded, otherwise into
+    /// the parked one, saved. The caller's batch holds what the pay settles.
+    virtual void PayIntoWallet(bool tournamentWallet, double coins, std::string_view source) = 0;
 };
 
 } // namespace Vostrelin

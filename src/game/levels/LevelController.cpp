@@ -165,7 +165,11 @@ void LevelController::ClaimCityStartGrantDirect() {
 }
 
 void LevelController::SettleFlightPay() {
-    if (std::exchange(GameData().flightPayOwed, 0) != 0) Save();
+    RazUvorOziz& data = GameData();
+    if (data.flightPayOwed == 0 && !data.flightPayOwedInTournament) return;
+    data.flightPayOwed = 0;
+    data.flightPayOwedInTournament = false;
+    Save();
 }
 
 void LevelController::PayOwedFlight() {

@@ -46,8 +46,8 @@ void LevelController::CompleteLevel(float distanceTraveled, int diceMultiplier, 
         _crossing.finish = {};
         CompleteCity(distance);
     } else {
-        // A tournament's wallet is parked at the next start, so only its results can pay it.
-        if (!_loaded.tournament) GameData().flightPayOwed = _last.reward;
+        GameData().flightPayOwed = _last.reward;
+        GameData().flightPayOwedInTournament = _loaded.tournament;
         UpdateLevelProgress(ProgressIndex(), distance, true);
         _gameEvents.RequestLevelFailState();
     }

@@ -23,6 +23,8 @@ inline constexpr int MaxRacers = 8;
 inline constexpr size_t MaxRacesKept = 30;
 inline constexpr size_t MaxBuysKept = 30;
 inline constexpr const char* BadRequest = "bad_request";
+/// The server's answer when the rubies of the wallet that it last saw do not pay for a ticket.
+inline constexpr const char* NotEnoughRubies = "not_enough_rubies";
 
 struct Grant {
     int Trophies = 0;

@@ -62,6 +62,7 @@ void RazUvorOziz::Describe(Fields& f) {
     f("usedTutorialButtons", usedTutorialButtons);
     f("totalFlights", totalFlights);
     f("flightPayOwed", flightPayOwed);
+    f("flightPayOwedInTournament", flightPayOwedInTournament);
     f("level2Flights", level2Flights);
     f("attemptsOnLevel", attemptsOnLevel);
     f("attemptsWithNitroUse", attemptsWithNitroUse);

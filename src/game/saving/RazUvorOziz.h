@@ -68,8 +68,9 @@ struct RazUvorOziz {
     std::vector<std::string> completedTutorials;
     std::vector<std::string> usedTutorialButtons;
     int totalFlights = 0;
-    double flightPayOwed = 0; ///< the last flight's coins, not yet paid by its results
-    int level2Flights = 0;    ///< flights in the second city
+    double flightPayOwed = 0;               ///< the last flight's coins, not yet paid by its results
+    bool flightPayOwedInTournament = false; ///< and that flight earned into the tournament's wallet
+    int level2Flights = 0;                  ///< flights in the second city
     int attemptsOnLevel = 0;
     int attemptsWithNitroUse = 0;
     int attemptsWithDoubleRv = 0;

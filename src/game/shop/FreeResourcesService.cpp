@@ -3,6 +3,7 @@
 #include "game/ads/AdService.h"
 #include "game/ads/RvCardsRewardCalculator.h"
 #include "game/common/Collections.h"
+#include "game/common/ads/SkipitWrite.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/rewards/RewardGrant.h"
@@ -371,8 +372,13 @@ Task<bool> FreeResourcesService::TryPurchase(std::string id, RVPlacement placeme
         co_return false;
     }
     RewardMode mode = RewardMode::Regular;
-    if (NextAttemptType(*entry, *band) == FreeResourceAttemptType::RV) {
-        if (!co_await _ads.ShowRvAsync(placement, restore.value_or(RvRestoreInfo::FreeResource(id)))) {
+    const bool video = NextAttemptType(*entry, *band) == FreeResourceAttemptType::RV;
+    // A Skipit and the claim that it pays land in one write.
+    SkipitWrite write(video && _ads.HasSkipits());
+    if (video) {
+        const Task<bool> shown = _ads.ShowRvAsync(placement, restore.value_or(RvRestoreInfo::FreeResource(id)));
+        write.Started(shown);
+        if (!co_await shown) {
             Log::Info("[FreeResources] '{}' RV not rewarded – purchase cancelled.", id);
             co_return false;
         }
@@ -390,6 +396,7 @@ Task<bool> FreeResourcesService::TryPurchase(std::string id, RVPlacement placeme
         CountClaim(*entry, *band);
         Save();
     });
+    write.Commit();
     OnEntryChanged.Raise(id);
     co_await granted;
     co_return true;

@@ -238,6 +238,9 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
                                        ? "No connection. The ticket will arrive once you are back online."
                                    : bought->Error == RaceFunctionResult::DailyLimit
                                        ? "No more extra tickets today. Come back tomorrow!"
+                                   : bought->Error == RaceFunctionResult::NotEnoughRubies
+                                       ? "The server has not seen enough rubies for this ticket yet, so they came "
+                                         "back to you. Try again once your game has saved."
                                        : "Could not get the ticket.");
     co_return false;
 }

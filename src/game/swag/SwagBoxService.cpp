@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/Collections.h"
 #include "game/config/RemoteConfigKeys.h"
+#include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/skins/SkinsService.h"
@@ -93,7 +94,11 @@ SwagBoxDrop SwagBoxService::GrantItem(std::string_view id, const std::string& so
     if (!item) return {};
     UnlockByReward(source);
     const SwagBoxDrop drop = Take(*item);
-    if (!drop.IsNew) return drop;
+    if (!drop.IsNew) {
+        // A copy pays what it sells for in the write of the grant that gave it; its popup only shows the rubies.
+        _currency->Add(Currency::Rubies, GetSellRubies(item->rarity), false, CurrencySource::SwagDuplicate);
+        return drop;
+    }
 
     Save();
     UnlockSkinOf(*item);

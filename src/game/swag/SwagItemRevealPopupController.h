@@ -6,7 +6,7 @@ namespace Vostrelin {
 
 struct SwagBoxItemConfig;
 
-/// Shows one item that was given outside a box, and pays rubies for a duplicate.
+/// Shows one item that was given outside a box, and the rubies that its grant paid for a duplicate.
 class SwagItemRevealPopupController : public SwagLitPopupController {
 public:
     void Setup(const SwagBoxItemConfig& item, bool isNew = true);

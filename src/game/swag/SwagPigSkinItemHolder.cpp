@@ -17,6 +17,11 @@ void SwagPigSkinItemHolder::Describe(Fields& f) {
     f("_itemPoses", _itemPoses);
 }
 
+std::optional<NodePose> SwagPigSkinItemHolder::ItemPoseOf(std::string_view itemId) const {
+    const ItemPose* pose = _itemPoses.Find(itemId);
+    return pose ? std::optional(pose->narrow) : std::nullopt;
+}
+
 bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
     const ItemPose* pose = _itemPoses.Find(itemId);
     if (!pose) return false;
@@ -25,14 +30,18 @@ bool SwagPigSkinItemHolder::PoseItem(Node& item, std::string_view itemId) {
     return true;
 }
 
+void SwagPigSkinItemHolder::CaptureDefaultPose() {
+    if (!_default) _default = NodePose::Of(GetNode());
+}
+
 void SwagPigSkinItemHolder::ApplyBlend(float t) {
+    CaptureDefaultPose();
     _blend = Clamp01(t);
     std::erase_if(_posed, [](const auto& posed) { return !posed.first; });
     for (const auto& [item, pose] : _posed)
         pose->Place(*item, _blend);
 
-    if (!_narrow) _narrow = NodePose::Of(GetNode());
-    if (_wide) _narrow->Towards(*_wide, _blend).ApplyTo(GetNode());
+    if (_wide) _narrow.value_or(*_default).Towards(*_wide, _blend).ApplyTo(GetNode());
 }
 
 } // namespace Vostrelin

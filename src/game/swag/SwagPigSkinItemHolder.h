@@ -13,13 +13,19 @@ public:
     /// For items that must not follow the mount's tilt.
     const NodePose& UprightPose() const { return _upright; }
 
+    /// The pose this skin gives that item on a narrow body; none when it has no pose of its own for it.
+    std::optional<NodePose> ItemPoseOf(std::string_view itemId) const;
     /// False when this skin has no pose for that item.
     bool PoseItem(Node& item, std::string_view itemId);
     void ApplyBlend(float t);
+    /// The pose the mount starts in, once: when it is made, or at its first blend.
+    void CaptureDefaultPose();
 
     void Describe(Fields& f) override;
 
 private:
+    void OnCreate() override { CaptureDefaultPose(); }
+
     struct ItemPose {
         NodePose narrow;
         std::optional<NodePose> wide;
@@ -31,6 +37,7 @@ private:
     std::string _shape = "legs";
     /// Without it, the pose that the mount starts in.
     std::optional<NodePose> _narrow;
+    std::optional<NodePose> _default;
     /// Without it, the mount stays where it is.
     std::optional<NodePose> _wide;
     NodePose _upright;

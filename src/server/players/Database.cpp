@@ -17,7 +17,7 @@ void Database::Free::operator()(sqlite3_stmt* statement) const {
     sqlite3_finalize(statement);
 }
 
-Database::Database(const std::filesystem::path& file) : _file(file) {
+Database::Database(const std::filesystem::path& file, bool check) : _file(file) {
     std::filesystem::create_directories(file.parent_path());
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open(file.c_str(), &connection);
@@ -28,6 +28,7 @@ Database::Database(const std::filesystem::path& file) : _file(file) {
     Run("PRAGMA journal_mode = WAL");
     Run("PRAGMA synchronous = NORMAL");
     Run("PRAGMA foreign_keys = ON");
+    if (!check) return;
     if (const std::string verdict = Run("PRAGMA quick_check").at(0).at(0); verdict != "ok") Damaged(verdict);
 }
 
@@ -58,6 +59,28 @@ std::vector<Database::Row> Database::Run(Sql sql, std::initializer_list<Value> v
 
 void Database::Transact(const std::function<void()>& work) {
     Run("BEGIN IMMEDIATE");
+    Finish(work);
+}
+
+void Database::Read(const std::function<void()>& work) {
+    Run("BEGIN");
+    Finish(work);
+}
+
+void Database::WhenLogHolds(int pages, std::function<void()> full) {
+    _logPages = pages;
+    _logFull = std::move(full);
+    sqlite3_wal_hook(
+        _connection.get(),
+        [](void* self, sqlite3*, const char*, int held) {
+            const Database& database = *static_cast<Database*>(self);
+            if (held >= database._logPages) database._logFull();
+            return SQLITE_OK;
+        },
+        this);
+}
+
+void Database::Finish(const std::function<void()>& work) {
     try {
         work();
         Run("COMMIT");

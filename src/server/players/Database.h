@@ -25,8 +25,8 @@ struct DatabaseFull : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// One SQLite file, for one thread at a time. Failures are thrown, as `DatabaseDamaged` when the file is damaged and as
-/// `DatabaseFull` when the disk is full.
+/// A connection to one SQLite file, for one thread at a time; several may be open on one file. Failures are thrown, as
+/// `DatabaseDamaged` when the file is damaged and as `DatabaseFull` when the disk is full.
 class Database {
 public:
     using Value = std::variant<std::string_view, int64_t>;
@@ -38,13 +38,18 @@ public:
         const char* text;
     };
 
-    /// Checks the whole file first.
-    explicit Database(const std::filesystem::path& file);
+    /// Checks the whole file first, unless `check` is false: a further connection to a file that one has checked.
+    explicit Database(const std::filesystem::path& file, bool check = true);
 
     /// Runs one statement, with `values` in the places of its question marks. Columns come as text.
     std::vector<Row> Run(Sql sql, std::initializer_list<Value> values = {});
     /// All of the work or, when it throws, none. What has been committed survives a kill.
     void Transact(const std::function<void()>& work);
+    /// Reads, of the file as it was when the reading began, while other connections write beside it.
+    void Read(const std::function<void()>& work);
+    /// Leaves moving the log of this connection's writes into the file to another connection: once a commit leaves
+    /// the log with `pages` or more, `full` runs on the committing thread, instead of the move.
+    void WhenLogHolds(int pages, std::function<void()> full);
 
 private:
     struct Free {
@@ -52,6 +57,8 @@ private:
         void operator()(sqlite3_stmt* statement) const;
     };
 
+    /// Runs the work of a begun transaction, and commits it, or rolls it back when the work throws.
+    void Finish(const std::function<void()>& work);
     sqlite3_stmt* Prepare(Sql sql);
     void Check(int result) const;
     /// The error number of the last failed call on the file or its journal; 0 when none failed.
@@ -61,6 +68,8 @@ private:
     std::filesystem::path _file;
     std::unique_ptr<sqlite3, Free> _connection;
     std::map<const char*, std::unique_ptr<sqlite3_stmt, Free>> _statements;
+    int _logPages = 0;
+    std::function<void()> _logFull;
 };
 
 } // namespace Server

@@ -159,6 +159,24 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::
             if (WeeklyLeagues(_database, {}, false).UndoDeveloperShift(_clock().ToUnixMilliseconds()))
                 fmt::print(stderr, "[Server] The leagues' clock, moved in developer mode, is back on the real one\n");
         });
+    // The log is moved as often as the library would itself, but beside the writes, not within the one that fills it.
+    constexpr int LogPages = 1000;
+    _database.WhenLogHolds(LogPages, [this] {
+        _logFull = true;
+        _logFullWake.notify_one();
+    });
+    _checkpoints = std::jthread([this, file = _dataDir / "players.db"](const std::stop_token& stop) {
+        Database database(file, false);
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        while (_logFullWake.wait(lock, stop, [&] { return _logFull.exchange(false); }))
+            try {
+                database.Run("PRAGMA wal_checkpoint(PASSIVE)");
+            } catch (const std::exception& error) {
+                // The writes go on into the log; the next try may get through.
+                fmt::print(stderr, "[Server] The database's log could not be moved into it: {}\n", error.what());
+            }
+    });
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
     Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
@@ -185,7 +203,6 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     // The caller is known, and may call, before its body is read.
     std::string playerId;
     if (credential) {
-        const std::scoped_lock alone(_mutex);
         const char* header = credential == Kind::Ticket ? "X-Authorization" : "X-EntityToken";
         playerId = _sessions.Authenticate(http.get_header_value(header), *credential, _clock());
         _sessions.CountCall(playerId, _clock());
@@ -197,27 +214,53 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     });
     Request request = Parse(body);
     request.address = http.remote_addr;
-    const std::scoped_lock alone(_mutex);
-    // A function reports its own failure as an answer, so it must end its own transaction.
-    if (handler == &PlayerApi::ExecuteFunction) return Answer(ExecuteFunction(playerId, request));
     if (handler == &PlayerApi::GetUserData) return SharedRead(playerId, request);
     Json data;
-    _database.Transact([&] { data = (this->*handler)(playerId, request); });
+    {
+        const std::scoped_lock alone(_writing);
+        // A function reports its own failure as an answer, so it must end its own transaction.
+        if (handler == &PlayerApi::ExecuteFunction)
+            data = ExecuteFunction(playerId, request);
+        else
+            _database.Transact([&] { data = (this->*handler)(playerId, request); });
+    }
     return Answer(std::move(data));
 }
 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
-    std::erase_if(_readsGoingOut, [](const auto& read) { return read.second.expired(); });
     std::shared_ptr<const std::string> answer;
-    _database.Transact([&] {
-        const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, _players.Version(playerId),
-                                             DumpJson(request.Keys), request.IfChangedFromDataVersion);
-        answer = _readsGoingOut[read].lock();
-        if (answer) return;
-        answer = Answer(GetUserData(playerId, request));
-        _readsGoingOut[read] = answer;
+    OnReader([&](Database& database) {
+        PlayerStore players(database);
+        database.Read([&] {
+            const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, players.Version(playerId),
+                                                 DumpJson(request.Keys), request.IfChangedFromDataVersion);
+            {
+                const std::scoped_lock reads(_readsMutex);
+                std::erase_if(_readsGoingOut, [](const auto& going) { return going.second.expired(); });
+                answer = _readsGoingOut[read].lock();
+            }
+            if (answer) return;
+            answer = Answer(ReadUserData(players, playerId, request));
+            const std::scoped_lock reads(_readsMutex);
+            _readsGoingOut[read] = answer;
+        });
     });
     return answer;
+}
+
+void PlayerApi::OnReader(const std::function<void(Database&)>& use) {
+    std::unique_ptr<Database> reader;
+    {
+        const std::scoped_lock readers(_readersMutex);
+        if (!_idleReaders.empty()) {
+            reader = std::move(_idleReaders.back());
+            _idleReaders.pop_back();
+        }
+    }
+    if (!reader) reader = std::make_unique<Database>(_dataDir / "players.db", false);
+    use(*reader);
+    const std::scoped_lock readers(_readersMutex);
+    _idleReaders.push_back(std::move(reader));
 }
 
 std::shared_ptr<const std::string> PlayerApi::Answer(Json data) {
@@ -259,8 +302,12 @@ Json PlayerApi::Login(const std::string&, const Request& request) {
 }
 
 Json PlayerApi::GetUserData(const std::string& playerId, const Request& request) {
-    return {{"Data", _players.Read(playerId, request.Keys, request.IfChangedFromDataVersion)},
-            {"DataVersion", _players.Version(playerId)}};
+    return ReadUserData(_players, playerId, request);
+}
+
+Json PlayerApi::ReadUserData(PlayerStore& players, const std::string& playerId, const Request& request) {
+    return {{"Data", players.Read(playerId, request.Keys, request.IfChangedFromDataVersion)},
+            {"DataVersion", players.Version(playerId)}};
 }
 
 Json PlayerApi::UpdateUserData(const std::string& playerId, const Request& request) {
@@ -279,19 +326,17 @@ Json PlayerApi::GetTitleData(const std::string&, const Request& request) {
 
 bool PlayerApi::HoldsRelayProof(const std::string& playerId, const std::vector<std::uint8_t>& message,
                                 const std::string& proof) {
-    const std::scoped_lock alone(_mutex);
     return _sessions.Holds(playerId, Kind::RelayToken, _clock(), [&](std::string_view digest) {
         return Crypto::SameBytes(RealtimeSignInProof(digest, message), proof);
     });
 }
 
 void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers) {
-    const std::scoped_lock alone(_mutex);
+    const std::scoped_lock alone(_writing);
     RaceRounds(_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds());
 }
 
 void PlayerApi::CheckTicket(const std::string& ticket) {
-    const std::scoped_lock alone(_mutex);
     _sessions.CountCall(_sessions.Authenticate(ticket, Kind::Ticket, _clock()), _clock());
 }
 

@@ -4,7 +4,10 @@
 #include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
 
+#include <atomic>
+#include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace httplib {
 class ContentReader;
@@ -12,8 +15,9 @@ class ContentReader;
 
 namespace Server {
 
-/// Login, private user data, title data and cloud functions, in the hosted backend's wire format. Calls run one at
-/// a time, each as one transaction.
+/// Login, private user data, title data and cloud functions, in the hosted backend's wire format. Each call is one
+/// transaction. Calls that write run one at a time; reads of a player's data run beside them and beside each other,
+/// each on a connection of its own, and every call parses its request and writes its answer outside of the others.
 class PlayerApi {
 public:
     /// What the cloud functions read besides the players' own data.
@@ -47,11 +51,14 @@ private:
                                              std::optional<Sessions::Kind> credential, Handler handler);
     /// The text of a read of the player's data, shared with every answer that is still going out with the same.
     std::shared_ptr<const std::string> SharedRead(const std::string& playerId, const Request& request);
+    /// A connection for a read, kept for the next one once `use` is done with it.
+    void OnReader(const std::function<void(Database&)>& use);
     static std::shared_ptr<const std::string> Answer(Engine::Json data);
     static Request Parse(const std::string& body);
 
     Engine::Json Login(const std::string& playerId, const Request& request);
     Engine::Json GetUserData(const std::string& playerId, const Request& request);
+    static Engine::Json ReadUserData(PlayerStore& players, const std::string& playerId, const Request& request);
     Engine::Json UpdateUserData(const std::string& playerId, const Request& request);
     Engine::Json GetTitleData(const std::string& playerId, const Request& request);
     Engine::Json GetRelayToken(const std::string& playerId, const Request& request);
@@ -60,12 +67,22 @@ private:
     std::filesystem::path _dataDir;
     std::function<Engine::DateTime()> _clock;
     FunctionSettings _settings;
-    std::mutex _mutex;
+    /// Held by a call that writes, for its transaction.
+    std::mutex _writing;
     Database _database;
     PlayerStore _players{_database};
     Sessions _sessions;
+    /// Connections for the reads, each taken by one read at a time.
+    std::mutex _readersMutex;
+    std::vector<std::unique_ptr<Database>> _idleReaders;
     /// The reads whose answers are going out, by the player, version and keys that they read.
+    std::mutex _readsMutex;
     std::map<std::string, std::weak_ptr<const std::string>> _readsGoingOut;
+    /// Moves what the writes appended to the file's log into the file itself, beside the writes rather than within
+    /// one of them.
+    std::atomic<bool> _logFull = false;
+    std::condition_variable_any _logFullWake;
+    std::jthread _checkpoints;
 };
 
 } // namespace Server

@@ -11,6 +11,7 @@ using namespace Engine;
 
 std::string Sessions::Issue(const std::string& playerId, Kind kind, DateTime now) {
     constexpr size_t SecretBytes = 32;
+    const std::scoped_lock alone(_mutex);
     Sweep(now);
     const std::string secret = Crypto::ToHex(Crypto::RandomBytes(SecretBytes));
     std::string digest = Crypto::Sha256(secret);
@@ -30,6 +31,7 @@ std::string Sessions::Issue(const std::string& playerId, Kind kind, DateTime now
 
 bool Sessions::Holds(const std::string& playerId, Kind kind, DateTime now,
                      const std::function<bool(std::string_view digest)>& proves) const {
+    const std::scoped_lock alone(_mutex);
     const auto found = _digestsByPlayer.find(playerId);
     if (found == _digestsByPlayer.end()) return false;
     return std::ranges::any_of(found->second, [&](const std::string& digest) {
@@ -39,6 +41,7 @@ bool Sessions::Holds(const std::string& playerId, Kind kind, DateTime now,
 }
 
 std::string Sessions::Authenticate(const std::string& secret, Kind kind, DateTime now) const {
+    const std::scoped_lock alone(_mutex);
     const auto found = _grants.find(Crypto::Sha256(secret));
     if (found == _grants.end() || found->second.kind != kind || found->second.expires <= now)
         throw ApiError::NotAuthenticated();
@@ -46,10 +49,12 @@ std::string Sessions::Authenticate(const std::string& secret, Kind kind, DateTim
 }
 
 void Sessions::CountCall(const std::string& playerId, DateTime now) {
+    const std::scoped_lock alone(_mutex);
     Count(_busyUntil, playerId, CallBurst, CallInterval, now);
 }
 
 void Sessions::CountNewAccount(const std::string& address, DateTime now) {
+    const std::scoped_lock alone(_mutex);
     Count(_newAccountsBusyUntil, address, NewAccountBurst, NewAccountInterval, now);
 }
 
@@ -60,6 +65,7 @@ void Sessions::Count(Rates& rates, const std::string& key, int burst, TimeSpan i
 }
 
 void Sessions::Revoke(const std::string& playerId) {
+    const std::scoped_lock alone(_mutex);
     std::erase_if(_grants, [&](const auto& entry) { return entry.second.playerId == playerId; });
     _digestsByPlayer.erase(playerId);
 }

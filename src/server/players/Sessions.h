@@ -3,6 +3,7 @@
 #include "engine/core/DateTime.h"
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,7 +12,7 @@
 namespace Server {
 
 /// Who is logged in, and how fast each player calls. It lives in memory: after a restart, games log in again.
-/// A player holds at most one live secret of each kind.
+/// A player holds at most one live secret of each kind. Safe on any thread.
 class Sessions {
 public:
     enum class Kind { Ticket, EntityToken, RelayToken };
@@ -58,6 +59,7 @@ private:
     Rates _busyUntil;
     Rates _newAccountsBusyUntil;
     Engine::DateTime _nextSweep;
+    mutable std::mutex _mutex;
 };
 
 } // namespace Server

@@ -1,6 +1,9 @@
 #include "engine/content/Content.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/render/DrawList.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/effects/RopeRenderer.h"
 #include "engine/render/effects/TrailRenderer.h"
@@ -52,6 +55,29 @@ TEST_F(Effects, EveryOneShotEffectShowsSomethingAndThenGoesAway) {
         EXPECT_TRUE(runtime.RunUntil([&] { return playing->ParticleCount() > 0; }, 1)) << path;
         EXPECT_TRUE(runtime.RunUntil([&] { return !playing; })) << path;
     }
+}
+
+TEST_F(Effects, AQuadTurnsToTheEyeWhenBillboardsFaceTheCamera) {
+    // Well above the middle of the view, 22 degrees off its axis.
+    auto& system = Spawn(R"({"position": [0, 12, 30],
+                            "ParticleSystem": {"playOnEnable": true, "bursts": [1], "lifetime": 5, "speed": 0,
+                                               "size": 2}})")
+                       ->Require<ParticleSystem>();
+    runtime.RunFor(0.1);
+    ASSERT_EQ(system.ParticleCount(), 1);
+    const View eye{.position = {0, 0, 0}};
+    const Vector3 sight = Normalized(Vector3(0, 12, 30));
+    const auto facing = [&](bool faceCamera) {
+        GetSystem<RenderSystem>().settings.billboardsFaceCamera = faceCamera;
+        DrawList list;
+        list.Begin(eye, std::nullopt, 1);
+        system.Submit(list);
+        const auto& corners = list.Items().at(0).mesh->positions;
+        return std::abs(Dot(Normalized(Cross(corners[1] - corners[0], corners[3] - corners[0])), sight));
+    };
+    EXPECT_NEAR(facing(false), Dot(eye.Forward(), sight), 1e-4f);
+    EXPECT_NEAR(facing(true), 1, 1e-4f);
+    GetSystem<RenderSystem>().settings.billboardsFaceCamera = false;
 }
 
 TEST_F(Effects, ATrailIsAsLongAsItsTime) {

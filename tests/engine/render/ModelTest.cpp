@@ -170,6 +170,28 @@ TEST_F(ModelTest, ShadowsAreCastByACoarserVersionThanIsDrawn) {
     EXPECT_TRUE(close.options.castShadows && middle.options.castShadows);
 }
 
+TEST_F(ModelTest, SkippedFinestVersionsAreAFloorUnderTheDetailThatDistanceChooses) {
+    // Three versions; at 6 the full one is drawn, at 60 the first far one.
+    const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");
+    ASSERT_TRUE(mesh->coarser && mesh->coarser->coarser && !mesh->coarser->coarser->coarser);
+    const Mesh* versions[] = {mesh.get(), mesh->coarser.get(), mesh->coarser->coarser.get()};
+    struct Case {
+        float distance;
+        int skipped;
+        int drawn;
+    };
+    const Case cases[] = {{6, 0, 0}, {6, 1, 1}, {6, 3, 2}, {60, 0, 1}, {60, 1, 1}, {60, 2, 2}};
+    for (const auto& [distance, skipped, drawn] : cases) {
+        DrawList list;
+        list.Begin({.position = {0, 0, -distance}}, std::nullopt, 1);
+        list.finestSkipped = skipped;
+        list.Add(*mesh, Matrix4(1), Material{});
+        EXPECT_EQ(list.Items().at(0).mesh, versions[drawn]) << distance << " skipping " << skipped;
+        list.Begin({.position = {0, 0, -distance}}, std::nullopt, 1);
+        EXPECT_EQ(list.finestSkipped, 0);
+    }
+}
+
 TEST_F(ModelTest, ACasterNearTheEyeTakesTheDetailOfItsSizeInTheShadowMap) {
     // Radius 2.45, 6 away: drawn in full and, by its size on screen, cast in full.
     const auto mesh = MeshOf("cylinder 0 1 4 #fff sides=12");

@@ -243,5 +243,34 @@ TEST_F(UiControlsTest, AFieldTakesKeysAndTextInTheOrderTypedWithinAFrame) {
     EXPECT_EQ(field.GetText(), "Bob?!");
 }
 
+TEST_F(UiControlsTest, TextTypedBeforeATapElsewhereReachesTheFieldFirst) {
+    // A name cleared with a row of quick strikes, a new one typed and DONE tapped at once: the keys wait a frame
+    // each, and the tap must wait behind them rather than leave the field before the name has reached it.
+    const Ref<Node> form = Show(R"({"name": "Form", "children": [
+        {"use": "ui/kit/input", "UiRect": {"pos": [0, 200]}},
+        {"name": "Done", "use": "ui/kit/button", "UiRect": {"pos": [0, -200], "size": [400, 160]}}]})");
+    auto& field = form->FindDescendant("Input")->Require<TextInput>();
+    std::string named;
+    Button& doneButton = Watch("Done");
+    doneButton.clicked.Subscribe(this, [&] { named = field.GetText(); });
+    // As a form does, DONE waits for a name.
+    field.changed.Subscribe(this, [&](const std::string& text) { doneButton.SetInteractable(!text.empty()); });
+    Tap("Input");
+    Type("Player_5273");
+    for (int strike = 0; strike < 11; ++strike) {
+        Input::SendKey(Key::Backspace, true);
+        Input::SendKey(Key::Backspace, false);
+    }
+    Input::SendText("Zed");
+    const Vector2 done = Find("Done").ScreenCenter();
+    Input::SendPointerDown(0, done);
+    Input::SendPointerUp(0, done);
+    runtime.RunFor(1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(named, "Zed") << "DONE saw the field as it was when tapped";
+    EXPECT_EQ(field.GetText(), "Zed");
+    EXPECT_FALSE(field.IsFocused());
+}
+
 } // namespace
 } // namespace Engine

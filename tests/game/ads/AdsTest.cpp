@@ -194,6 +194,38 @@ TEST_F(AdsTest, TheLobbysVideosAreRestoredOnceAfterAKill) {
     }
 }
 
+// A Skipit on the lobby's own video buttons pays in the Skipit's write: a kill just after it finds both.
+TEST_F(AdsTest, TheLobbysSkipitsPayInTheWriteThatSpendsThem) {
+    struct Case {
+        const char* button;
+        std::function<int()> measure;
+        int gain;
+    };
+    const Case cases[] = {
+        {"PigCard/Face/VideoButton", [this] { return Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig); }, 1},
+        {"StartWithNitro", [this] { return Get<NitroService>().Charges(); }, 2},
+    };
+    options.remoteConfig["rv"] = Json::parse(R"({"start_with_nitro": {"from_level": 0, "charges_granted": 2}})");
+    BootToLobby();
+    Get<TutorialService>().MarkCompleted(TutorialIds::NitroClaim);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.button);
+        Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
+        Get<CurrencyService>().SetBalance(Currency::Skipits, 1);
+        const int before = test.measure();
+        Game().WaitFor(test.button, 5);
+        int writes = 0;
+        Preferences::SetWriteGate([&] { return Balance(Currency::Skipits) > 0 || writes++ < 1; });
+        Game().Tap(test.button);
+        Game().Wait(0.5);
+        Preferences::SetWriteGate({});
+        Game().KillAndRestart();
+        PlaySteps("lobby");
+        EXPECT_EQ(Balance(Currency::Skipits), 0);
+        EXPECT_EQ(test.measure(), before + test.gain);
+    }
+}
+
 TEST_F(AdsTest, BreaksFollowTheirPacingAndPay) {
     Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "fs_first_ever_from_attempt": 2,
               "fs_cooldown_attempt": 2, "interstitial_cooldown_seconds": 12})");

@@ -187,6 +187,38 @@ TEST_F(TournamentTest, AKillWhileANewSeasonRollsInStillClearsTheOldSeasonsCards)
     EXPECT_EQ(Coins(), 0);
 }
 
+// A flight inside is counted in one write and paid by its results in another. A kill between the two finds the game
+// outside, with the tournament's wallet parked: the pay is owed, and goes to that wallet, not to the solo one.
+TEST_F(TournamentTest, AKillOnATournamentFlightsResultsPaysItsCoinsIntoTheTournamentsWallet) {
+    BootToLobby();
+    SetCoins(777);
+    Switch(true);
+    SetCoins(50);
+    Game().WaitFor("StartButton", 60);
+    Game().Tap("StartButton");
+    PlaySteps("launch");
+    Game().WaitForState("LevelFailState", 120);
+    Game().WaitFor("ContinueArea");
+    const double reward = Get<LevelController>().LastReward();
+    ASSERT_GT(reward, 0);
+    const int flights = Get<SaveController>().GameData().totalFlights;
+
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    Game().WaitForState("LobbyState", 120);
+    Game().WaitFor("StartButton", 60);
+    EXPECT_EQ(Get<SaveController>().GameData().totalFlights, flights) << "the flight was counted";
+    EXPECT_EQ(Coins(), 777) << "the solo wallet took nothing of it";
+    EXPECT_EQ(Tournament().Data().TournamentCoins, 50 + reward);
+    Game().KillAndRestart(); // paid once, and on the disk
+    Game().WaitForBoot();
+    Game().WaitForState("LobbyState", 120);
+    Switch(true);
+    EXPECT_EQ(Coins(), 50 + reward);
+    Switch(false);
+    EXPECT_EQ(Coins(), 777);
+}
+
 TEST_F(TournamentTest, ASecondRequestWhileSwitchingIsIgnored) {
     BootToLobby();
     SetCoins(50);

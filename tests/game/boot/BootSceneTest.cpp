@@ -1,5 +1,6 @@
 #include "engine/core/SideBySide.h"
 #include "engine/platform/Preferences.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/TerrainRenderer.h"
 #include "game/boot/splash/BootSplash.h"
 #include "game/boot/splash/LaunchLoadingBoost.h"
@@ -33,6 +34,26 @@ TEST_F(LoadingBoost, TakesTheMachineOnceAndLeavesAnotherSettingAlone) {
     LaunchLoadingBoost::Restore();
     EXPECT_EQ(log.Count("[LaunchLoadingBoost] loading priority restored to Normal"), 2) << "the second did nothing";
     SetLoadingPriority(LoadingPriority::Normal);
+}
+
+// The frames of the load get at least 8 ms to put programs onto the GPU, and afterwards what they had before.
+TEST_F(LoadingBoost, GivesTheLoadsFramesAnUploadTimeSliceOfAtLeastEight) {
+    const int before = Rendering::UploadTimeSliceMs();
+    const struct {
+        int saved;
+        int boosted;
+        std::optional<int> changedMeanwhile;
+        int restored;
+    } cases[] = {{2, 8, {}, 2}, {8, 8, {}, 8}, {12, 12, {}, 12}, {2, 8, 5, 5}};
+    for (const auto& [saved, boosted, changedMeanwhile, restored] : cases) {
+        Rendering::SetUploadTimeSliceMs(saved);
+        LaunchLoadingBoost::Apply();
+        EXPECT_EQ(Rendering::UploadTimeSliceMs(), boosted) << saved;
+        if (changedMeanwhile) Rendering::SetUploadTimeSliceMs(*changedMeanwhile);
+        LaunchLoadingBoost::Restore();
+        EXPECT_EQ(Rendering::UploadTimeSliceMs(), restored) << saved;
+    }
+    Rendering::SetUploadTimeSliceMs(before);
 }
 
 using Splash = EngineTest;

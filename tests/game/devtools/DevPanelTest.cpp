@@ -469,8 +469,12 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
         {{"Max Additional Lights", "0"}, [&] { return settings.lamps == 0; }, ""},
         // The software rasteriser starts with hard shadows.
         {{"Soft Shadows"}, [&] { return settings.softShadows; }, ""},
+        // The widest filter is drawn in the capture below, so its shader must build.
+        {{"Soft Shadow Quality", "3"}, [&] { return settings.softShadowQuality == 3; }, ""},
         {{"Depth Bias", "3.00"}, [&] { return settings.shadowDepthBias == 3; }, ""},
         {{"Global Mipmap Limit", "2"}, [&] { return settings.mipmapLimit == 2; }, ""},
+        {{"Max LOD Level", "2"}, [&] { return settings.maxLodLevel == 2; }, ""},
+        {{"Billboards Face Camera"}, [&] { return settings.billboardsFaceCamera; }, ""},
         {{"Brightness", "0.50"}, [&] { return Screen::Brightness() == 0.5f; }, "Brightness: 0.50"},
         {{"Instancer Max Draw Dist", "400.00"}, [&] { return InstancedMeshRenderer::MaxDrawDistance == 400; }, ""},
     };
@@ -497,10 +501,9 @@ TEST_F(DevPanelTest, ARenderingRowWithoutACounterpartSaysSoWhenTapped) {
     Game().TapPanelRow("Rendering");
     const RenderSettings before = Game().GetRuntime().Get<RenderSystem>().settings;
     for (const std::string_view label :
-         {"Pixel Light Count", "Soft Particles", "Realtime Reflection Probes", "Billboards Face Camera", "HDR",
-          "Additional Light Shadows", "Soft Shadow Quality", "Addl Shadow Resolution", "Shadow Cascades",
-          "Max LOD Level", "Skin Weights", "Particle Raycast Budget"}) {
-        Game().TapPanelRow(std::string(label) + ": not in this renderer");
+         {"Pixel Light Count", "Soft Particles", "Realtime Reflection Probes", "HDR", "Additional Light Shadows",
+          "Addl Shadow Resolution", "Shadow Cascades", "Skin Weights", "Particle Raycast Budget"}) {
+        Game().TapPanelRow(std::string(label) + ": none here");
         Game().Wait(0.05);
         EXPECT_TRUE(Game().PanelShows(std::string(label) + " has no counterpart in this renderer")) << label;
         Game().TapPanelRow("< Back");
@@ -620,6 +623,10 @@ TEST_F(DevPanelTest, TheFlightLineShowsInFlightUntilF3HidesItAndTheRateIsCounted
     Game().Tap("StartButton");
     PlaySteps("launch");
     Game().WaitUntil([&] { return line()->IsActiveSelf(); }, "the flight's line");
+    const std::string figures = line()->Require<Text>().GetText();
+    EXPECT_TRUE(figures.starts_with("flight debug") && figures.find("\nspeed ") != std::string::npos &&
+                figures.find(" | roll ") != std::string::npos)
+        << figures;
     const auto pressF3 = [this] {
         Input::SendKey(Key::F3, true);
         Game().Wait(0.1);

@@ -1,10 +1,12 @@
 #include "game/economy/rewards/Rewards.h"
 
 #include "engine/platform/Input.h"
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/RewardVisualizer.h"
 #include "game/economy/rewards/popup/RewardsPopupController.h"
@@ -81,6 +83,35 @@ TEST(CurrencyReward, AFormulaMustGiveAWholePositiveAmountOfCoins) {
     EXPECT_EQ(resolve(99.7), 7);
 }
 
+// Combining merges each currency at its first place and keeps the rest after, in order; cloning keeps every place
+// and shares what is no currency. Neither keeps a null entry.
+TEST(RewardsUtility, CombinesByCurrencyAndClonesInPlace) {
+    const RewardPtr noAds = std::make_shared<NoAdsReward>();
+    const RewardList rewards{MakeReward(Rubies, 10), noAds, nullptr, MakeReward(Coins, 7), MakeReward(Rubies, 5)};
+    const auto describe = [](const RewardList& list) {
+        std::string text;
+        for (const RewardPtr& reward : list)
+            text += reward->As<CurrencyReward>()
+                        ? fmt::format("{}:{} ", EnumName(reward->As<CurrencyReward>()->Currency),
+                                      reward->As<CurrencyReward>()->Amount)
+                        : "NoAds ";
+        return text;
+    };
+    EXPECT_EQ(describe(RewardsUtility::CombineRewards(rewards, 2)), "Rubies:30 Coins:14 NoAds ");
+    const RewardList clone = RewardsUtility::Clone(rewards, 1.5);
+    EXPECT_EQ(describe(clone), "Rubies:15 NoAds Coins:10.5 Rubies:7.5 ");
+    EXPECT_EQ(clone[1], noAds) << "shared";
+    EXPECT_NE(clone[0], rewards[0]) << "a new currency reward";
+
+    CurrencyAccumulator extra;
+    EXPECT_TRUE(extra.IsEmpty());
+    extra.AddReward(Rubies, 20);
+    extra.AddReward(Rubies, 10);
+    EXPECT_EQ(extra.GetTotal(Rubies), 30);
+    EXPECT_EQ(extra.GetTotal(Coins), 0);
+    EXPECT_EQ(extra.GetAll().size(), 1u);
+}
+
 TEST_F(RewardsTest, ThePopupGrantsOnceWhenClaimedOrClosedOrBoth) {
     const RewardList rewards{MakeReward(Coins, 1500), MakeReward(Tickets, 2), MakeReward(Nitro, 3),
                              MakeReward(Rubies, 20)};
@@ -122,7 +153,8 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsEvenWhenDestroyed) {
         .AdditionalLine = "Finished at 2 position",
         .ShowRV = true,
         .MultiplierRewards = 2,
-        .AdditionalRewards = {{Rubies, 30}}};
+        .AdditionalRewardsAccumulator = CurrencyAccumulator()};
+    model.AdditionalRewardsAccumulator->AddReward(Rubies, 30);
     Get<UniversalRewardsService>().ShowRewardsPopupModal(model);
     Game().WaitFor("ClaimButton");
     Game().Wait(1.5);
@@ -197,6 +229,107 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedBy
         EXPECT_EQ(Get<NitroService>().Charges(), charges) << round;
         ++round;
     }
+}
+
+namespace {
+
+/// What the universal popup shows: the active grid, the amounts in its slots and the balances of its strip.
+struct UniversalLayout {
+    std::string grid;
+    std::string amounts;
+    std::string balances;
+};
+
+UniversalLayout ReadUniversalLayout(const Node& modal) {
+    UniversalLayout layout;
+    for (int count = 1; count <= 6; ++count) {
+        const Ref<Node> grid = modal.FindDescendant(fmt::format("Grid{}", count));
+        if (!grid->IsActive()) continue;
+        layout.grid += grid->Name();
+        for (const auto& slot : grid->Find("Slots")->ChildList())
+            if (const Text* amount = slot->GetInChildren<Text>()) layout.amounts += amount->GetText() + " ";
+    }
+    for (const auto& panel : modal.FindDescendant("Balances")->ChildList())
+        if (panel->IsActive())
+            layout.balances += panel->Name() + "=" + panel->Find("Label")->Get<Text>()->GetText() + " ";
+    return layout;
+}
+
+} // namespace
+
+// Each currency takes its own prepared card, in the grid made for their number; the strip shows the rewarded
+// currencies' balances and, beside any of them, the lobby's. A reward that is no currency gets no card.
+TEST_F(RewardsTest, TheUniversalPopupLaysOutItsCardsAndBalancesByTheRewards) {
+    EXPECT_TRUE(UniversalRewardsService::AwaitPopup(Get<UniversalRewardsService>().ShowRewardsPopupModal({})).IsDone())
+        << "no rewards, no popup to wait for";
+    const struct {
+        RewardList rewards;
+        UniversalLayout expected;
+    } cases[] = {
+        {{MakeReward(Coins, 2500)}, {"Grid1", "2 500 ", "Coins=12.5k Rubies=7 Skipits=2 "}},
+        {{MakeReward(Food, 5)}, {"Grid1", "5 ", "Coins=12.5k Rubies=7 Skipits=2 Food=4 "}},
+        {{MakeReward(Nitro, 2), std::make_shared<NoAdsReward>()}, {"Grid1", "2 ", ""}},
+        {{MakeReward(Food, 1), MakeReward(Tickets, 2), MakeReward(Skipits, 3), MakeReward(Rubies, 4),
+          MakeReward(Coins, 5), MakeReward(Nitro, 6)},
+         {"Grid6", "5 4 2 1 3 6 ", "Coins=12.5k Rubies=7 Skipits=2 Food=4 Tickets=4 "}},
+    };
+    for (int index = 0; const auto& [rewards, expected] : cases) {
+        for (const auto [currency, balance] :
+             {std::pair(Coins, 12500.0), {Rubies, 7}, {Skipits, 2}, {Food, 3.5}, {Tickets, 4}})
+            Get<CurrencyService>().SetBalance(currency, balance);
+        const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal({.Rewards = rewards});
+        Game().WaitFor("ClaimButton");
+        const UniversalLayout layout = ReadUniversalLayout(*Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+        EXPECT_EQ(layout.grid, expected.grid) << index;
+        EXPECT_EQ(layout.amounts, expected.amounts) << index;
+        EXPECT_EQ(layout.balances, expected.balances) << index;
+        popup.Close();
+        Await(popup.Closed());
+        ++index;
+    }
+}
+
+// The strip reads the balances as they were until the currency lands, and then counts up to the new ones; an amount
+// below 1 flies nothing, so its balance keeps the old text.
+TEST_F(RewardsTest, TheUniversalBalancesCountUpWhenTheirCurrencyLands) {
+    Get<CurrencyService>().SetBalance(Coins, 12500);
+    const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
+        {.Rewards = {MakeReward(Rubies, 0.5), MakeReward(Coins, 2500)}});
+    Game().WaitFor("ClaimButton");
+    const Node& modal = *Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const auto balance = [&](const char* panel) {
+        return modal.FindDescendant("Balances")->Find(panel)->Find("Label")->Get<Text>()->GetText();
+    };
+    EXPECT_EQ(balance("Coins"), "12.5k");
+    EXPECT_EQ(balance("Rubies"), "0");
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return Balance(Coins) == 15000; }, "the coins");
+    EXPECT_EQ(balance("Coins"), "12.5k") << "until the first coin lands";
+    Game().WaitUntil([&] { return balance("Coins") == "15k"; }, "the coins' count");
+    EXPECT_EQ(Balance(Rubies), 0.5);
+    EXPECT_EQ(balance("Rubies"), "0");
+    Await(popup.Closed());
+}
+
+// A caller that records what was paid, as the arena's leagues do, is told of each reward once, inside the save
+// batch of its grant, so that a kill leaves the credit and the record both or neither.
+TEST_F(RewardsTest, TheUniversalPopupRecordsEachGrantInItsBatch) {
+    const RewardList rewards{MakeReward(Coins, 50), std::make_shared<NoAdsReward>(), MakeReward(Rubies, 5)};
+    std::vector<std::pair<RewardPtr, bool>> recorded;
+    const PopupHandle popup = Get<UniversalRewardsService>().ShowRewardsPopupModal(
+        {.Rewards = rewards, .Source = CurrencySource::Leagues, .Granted = [&](const RewardPtr& reward) {
+             recorded.emplace_back(reward, Preferences::Batch::IsOpen());
+         }});
+    Game().WaitFor("ClaimButton");
+    Game().Tap("ClaimButton");
+    Await(UniversalRewardsService::AwaitPopup(popup));
+    ASSERT_EQ(recorded.size(), 3u);
+    EXPECT_EQ(recorded[0].first, rewards[0]);
+    EXPECT_EQ(recorded[1].first, rewards[2]) << "the currencies first";
+    EXPECT_EQ(recorded[2].first, rewards[1]);
+    for (const auto& [reward, inBatch] : recorded)
+        EXPECT_TRUE(inBatch);
+    EXPECT_EQ(Balance(Coins), 50);
 }
 
 TEST_F(RewardsTest, TheRowSortsByOrderAndLayersItsOverrides) {

@@ -1,4 +1,6 @@
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Input.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/hazards/RaceStartGrid.h"
@@ -27,6 +29,50 @@ TEST_F(RunnerYard, TheRunnerKicksWhatItsLevelAllowsGrowsAndSmashes) {
     EXPECT_NEAR(yard->Find("Runner")->LocalScale().x, 1.3f, 0.001f);
     EXPECT_EQ(yard->Find("Boulder")->LocalPosition().z, 9);
     EXPECT_TRUE(yard->Find("Lid"));
+}
+
+TEST_F(RunnerYard, PropsWaitStillUntilTheirKickAndAPotsShardsComeFromItsParent) {
+    Game().Wait(0.1);
+    for (const char* name : {"Crate", "Boulder"}) {
+        SCOPED_TRACE(name);
+        Node& prop = *yard->Find(name);
+        EXPECT_TRUE(prop.Require<RigidBody>().IsKinematic());
+        EXPECT_TRUE(prop.Require<Collider>().IsTrigger());
+    }
+    const Ref<Node> lid = yard->Find("Pot/Shards/Lid");
+    ASSERT_TRUE(lid);
+    ASSERT_TRUE(lid->Get<MeshCollider>());
+    EXPECT_TRUE(lid->Require<MeshCollider>().IsConvex());
+    EXPECT_TRUE(lid->Require<RigidBody>().IsKinematic());
+    EXPECT_FLOAT_EQ(lid->Require<RigidBody>().Mass(), 0.2f);
+    EXPECT_TRUE(yard->Find("Pot")->Require<RigidBody>().IsKinematic());
+
+    Game().Wait(3.4);
+    // The crate was kicked; the boulder asks for a level the runner has not reached, and still waits.
+    EXPECT_FALSE(yard->Find("Crate")->Require<RigidBody>().IsKinematic());
+    EXPECT_FALSE(yard->Find("Crate")->Require<Collider>().IsTrigger());
+    EXPECT_TRUE(yard->Find("Boulder")->Require<RigidBody>().IsKinematic());
+    EXPECT_TRUE(yard->Find("Boulder")->Require<Collider>().IsTrigger());
+    EXPECT_EQ(lid->ParentPointer(), &*yard);
+    EXPECT_FALSE(lid->Require<RigidBody>().IsKinematic());
+}
+
+TEST_F(RunnerYard, AJumpSpeedsTheRunnerUpOnceForItsTime) {
+    Node& runner = *yard->Find("Runner");
+    Game().Wait(0.5);
+    // The lawn's friction takes a little of what each step sets.
+    const auto speed = [&] { return Length(WithY(runner.Require<RigidBody>().Velocity(), 0)); };
+    EXPECT_NEAR(speed(), 5, 0.5f);
+    Input::SendKey(Key::Space, true);
+    Game().Wait(0.05);
+    Input::SendKey(Key::Space, false);
+    Game().Wait(0.6);
+    EXPECT_NEAR(speed(), 9, 0.5f);
+    Input::SendKey(Key::Space, true); // Mid-jump: no second jump, so the first still ends on time.
+    Game().Wait(0.05);
+    Input::SendKey(Key::Space, false);
+    Game().Wait(0.6);
+    EXPECT_NEAR(speed(), 5, 0.5f);
 }
 
 TEST_F(RunnerYard, AWeightDentsTheTinAndADecalCopiesOnlyTheLawnsTop) {

@@ -1,3 +1,4 @@
+#include "engine/platform/Preferences.h"
 #include "engine/ui/UiRect.h"
 #include "game/common/GameEvents.h"
 #include "game/economy/CurrencyService.h"
@@ -104,6 +105,35 @@ TEST_F(FlightRewardsTest, TheFullBarOpensItsPopupWhichPaysTheFreePartEvenWhenThe
     EXPECT_EQ(Balance(Currency::Coins), coins + free);
     EXPECT_FALSE(Bar().IsReady());
     EXPECT_FALSE(Bar().IsInFirstSteps());
+}
+
+// A Skipit in place of the popup's video pays the video's part in the Skipit's write, before the cell's hop flies it:
+// a kill just after that write finds both. Without a kill the part is paid once, and the popup closes.
+TEST_F(FlightRewardsTest, ASkipitPaysTheVideosPartInItsOwnWrite) {
+    for (const bool kill : {true, false}) {
+        SCOPED_TRACE(kill);
+        Bar().ForceComplete();
+        const RewardPtr video = Bar().CurrentRewards(true).front();
+        const Currency currency = video->As<CurrencyReward>()->Currency;
+        Game().WaitFor("\"Tap to miss\"", 20);
+        Game().WaitFor("Video/RvButton", 10);
+        Game().Wait(0.5);
+        const double before = Balance(currency);
+        Get<CurrencyService>().SetBalance(Currency::Skipits, 1);
+        int writes = 0;
+        if (kill) Preferences::SetWriteGate([&] { return Balance(Currency::Skipits) > 0 || writes++ < 1; });
+        Game().Tap("Video/RvButton");
+        Game().Wait(0.2);
+        Preferences::SetWriteGate({});
+        if (kill) {
+            Game().KillAndRestart();
+            PlaySteps("lobby");
+        } else {
+            Game().WaitUntil([&] { return !Game().IsVisible("\"Tap to miss\""); }, "the popup to close", 15);
+        }
+        EXPECT_EQ(Balance(Currency::Skipits), 0);
+        EXPECT_EQ(Balance(currency), before + video->GetAmount());
+    }
 }
 
 TEST_F(FlightRewardsTest, ThePopupShowsOnlyTheCounterOfWhatFliesOverTheLobbysOwn) {

@@ -1,9 +1,12 @@
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/ui/RaceResultScreen.h"
 #include "game/states/RaceResultState.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
+
+#include <set>
 
 namespace Vostrelin {
 namespace {
@@ -107,6 +110,32 @@ TEST_F(RaceResultTest, AQuickRacePaysThePodiumAndMarksThePlayerByPositionWhenItH
     EXPECT_EQ(_choice->Result(), RaceResultChoice::PlayAgain);
     Game().Tap("ExitButton");
     EXPECT_EQ(_choice->Result(), RaceResultChoice::PlayAgain) << "a choice once made stays";
+}
+
+// The race board showed each racer's time as it stood; the podium rises with those same times, never with a figure
+// on its way to them, so a glance while the steps come up reads what the board read.
+TEST_F(RaceResultTest, ThePodiumShowsEachResultAsItStandsWhileItRises) {
+    BootToLobby();
+    RaceResultState& state = Get<RaceResultState>();
+    state.Setup(FourRacers(), "me", true, 5800);
+    _choice.emplace(state.ChoiceAsync());
+    Get<GameStateMachine>().ChangeStateAsync<RaceResultState>().Forget();
+    Game().WaitForState("RaceResultState", 20);
+    const std::string unit = " " + MeasurementUnits::DistanceShort();
+    const std::set<std::string> results = {"1:01.25", "1:10.50", "2 900" + unit};
+    std::set<std::string> seen;
+    for (int frame = 0; frame < 80; ++frame) {
+        for (const char* place : {"First", "Second", "Third"}) {
+            const std::string path = fmt::format("Podium/{}/Step/Time", place);
+            if (!Game().IsVisible(path)) continue;
+            const std::string shown = Game().Find(path).front()->Require<Text>().GetText();
+            if (!shown.empty()) seen.insert(shown);
+        }
+        Game().Wait(0.04);
+    }
+    for (const std::string& shown : seen)
+        EXPECT_TRUE(results.contains(shown)) << shown << " showed on the podium";
+    EXPECT_EQ(seen, results);
 }
 
 TEST_F(RaceResultTest, AFriendsRaceShowsTimesOnlyAndAPendingChoiceEndsAsAnExit) {

@@ -18,6 +18,7 @@
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/race/MultiplayerService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
@@ -404,6 +405,9 @@ TEST_F(Screens, SettingsKeepTheirSwitchesAndOpenOnlyRealLinks) {
     Game().Tap("SettingsButton");
     Game().WaitFor("Music/Toggle");
     Game().Tap("Music/Toggle");
+    Get<MultiplayerService>().SetNickname("Hamlet");
+    Game().Wait(0.1);
+    EXPECT_EQ(Game().Find("Profile/Nickname").at(0)->Require<Text>().GetText(), "<noparse>Hamlet</noparse>");
     Game().Tap("PrivacyButton");
     Game().Tap("User/CopyUserId");
     EXPECT_FALSE(Game().IsVisible("SupportButton"));

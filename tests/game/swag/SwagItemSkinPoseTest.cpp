@@ -2,6 +2,7 @@
 
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/swag/SwagPigSkinItemHolder.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
@@ -46,6 +47,36 @@ TEST_F(SwagItemSkinPoseTest, TheBestNamedPoseWinsAndTheItemFollowsTheBodyOnlyPas
 
 // A hat worn by the unicorn sits back behind its horn, and each fitted hat keeps a model of its own, by which the
 // daily shop tells it from the others.
+// A mount blends from the pose it was made in, whatever moved it before its first blend, and takes its items along.
+TEST_F(SwagItemSkinPoseTest, AMountBlendsFromItsPoseAtCreationAndReplacesItsItems) {
+    const Ref<Node> mount = Spawn(R"({"name": "CapHolder", "position": [0, 1, 0], "SwagPigSkinItemHolder": {
+        "_wide": {"position": [0, 3, 0]},
+        "_itemPoses": {"cap": {"position": [1, 0, 0], "wide": {"position": [3, 0, 0], "scale": 2}}, "ring": {}}}})");
+    auto& holder = mount->Require<SwagPigSkinItemHolder>();
+    const Ref<Node> cap = Spawn(R"({"name": "Cap"})", mount);
+    const Ref<Node> ring = Spawn(R"({"name": "Ring", "position": [5, 5, 5]})", mount);
+    mount->SetLocalPosition({0, 5, 0});
+    EXPECT_EQ(holder.ItemPoseOf("cap").value().position, Vector3(1, 0, 0)) << "the narrow pose";
+    EXPECT_FALSE(holder.ItemPoseOf("crown"));
+    ASSERT_TRUE(holder.PoseItem(*cap, "cap"));
+    ASSERT_TRUE(holder.PoseItem(*ring, "ring"));
+    EXPECT_FALSE(holder.PoseItem(*cap, "crown"));
+
+    const std::tuple<float, float, float, float> cases[] = {
+        // blend, mount height, cap x, cap scale
+        {0.5f, 2, 2, 1.5f},
+        {2, 3, 3, 2},
+        {-1, 1, 1, 1},
+    };
+    for (const auto& [blend, height, x, scale] : cases) {
+        holder.ApplyBlend(blend);
+        EXPECT_FLOAT_EQ(mount->LocalPosition().y, height) << blend;
+        EXPECT_FLOAT_EQ(cap->LocalPosition().x, x) << blend;
+        EXPECT_FLOAT_EQ(cap->LocalScale().x, scale) << blend;
+        EXPECT_EQ(ring->LocalPosition(), Vector3(0)) << "a pose without a wide one stays narrow";
+    }
+}
+
 TEST_F(GameTest, OnTheUnicornAHatSitsBehindTheHornAndEachHatKeepsItsOwnModel) {
     Boot();
     const SwagBoxService& swag = Get<SwagBoxService>();

@@ -1,6 +1,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/effects/LineRenderer.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/RewardGrant.h"
+#include "game/economy/rewards/Rewards.h"
 #include "game/swag/SwagBoxPopupController.h"
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
@@ -110,15 +112,33 @@ TEST_F(SwagPopupsTest, ASigmaBoxIsRolledAsItShowsAndEndsWithAWholeSet) {
     Await(popup.Closed());
 }
 
+// The grant pays for a copy; the reveal only shows the rubies, and pays nothing again.
 TEST_F(SwagPopupsTest, ARevealedItemPaysOnlyAsADuplicate) {
     for (const bool isNew : {true, false}) {
         const double before = Rubies();
+        const SwagBoxDrop drop = Get<SwagBoxService>().GrantItem("silver_medal", "test");
+        ASSERT_EQ(drop.IsNew, isNew);
+        EXPECT_EQ(Rubies() - before, isNew ? 0 : 3) << "paid with the grant";
         const PopupHandle popup = Open<SwagItemRevealPopupController>(*Item("silver_medal"), isNew);
         Claim("Silver Medal");
         Game().TapAt({0.5f, 0.5f});
         Await(popup.Closed());
         EXPECT_EQ(Rubies() - before, isNew ? 0 : 3);
     }
+}
+
+// A reward that gives an item already owned pays its copy in the reward's own write: a kill while its reveal shows
+// finds the rubies paid.
+TEST_F(SwagPopupsTest, AKillDuringADuplicatesRevealKeepsItsRubies) {
+    Get<SwagBoxService>().GrantItem("silver_medal", "test");
+    const double before = Rubies();
+    auto reward = std::make_shared<SwagItemReward>();
+    reward->ItemId = "silver_medal";
+    Get<RewardGrant>().GrantAsync({reward}, {}).Forget();
+    Game().WaitFor("\"Silver Medal\"");
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Rubies(), before + 3);
 }
 
 TEST_F(SwagPopupsTest, TheWardrobeEquipsAndSpareCopiesSellDownToOne) {

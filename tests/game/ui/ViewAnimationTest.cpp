@@ -118,6 +118,28 @@ TEST_F(ViewAnimationTest, ACancelledSequenceStillTakesTheStepsThatIgnoreTheToken
     EXPECT_EQ(play.Status(), TaskStatus::Cancelled);
 }
 
+// A popup that closes cancels the plays of its views: each ends then, and cancelling is no fault to log.
+TEST_F(ViewAnimationTest, APlayCancelledHalfwayEndsAndLogsNothing) {
+    const std::string animations[] = {
+        R"({"type": "AnimationWrapper", "_forwardClip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}})",
+        R"({"type": "AnimatorWrapper", "_delay": 0.5, "_duration": 0.25, "_forwardState": "Open", "_animatorController": )" +
+            Controller + "}",
+        R"({"type": "FadeAnimationWrapper", "_duration": 0.5, "_delay": 1, "_endValue": 0.5})",
+        Group("ComplexParallelAnimation", Slide + "," + Grow)};
+    for (const std::string& animation : animations) {
+        CancellationSource cancel;
+        const int logged = log.Count("Cancelled");
+        const Task<> play = Make(animation).Forward(cancel.Token());
+        runtime.RunFor(0.3);
+        cancel.Cancel();
+        runtime.RunFor(0.2);
+        EXPECT_TRUE(play.IsDone()) << animation;
+        EXPECT_EQ(log.Count("Cancelled"), logged) << animation;
+        view->Destroy();
+        runtime.RunFor(0.1);
+    }
+}
+
 TEST_F(ViewAnimationTest, APlayOutlivesItsViewQuietly) {
     IAnimation& animation = Make(Group("ComplexAnimation", Slide + "," + HideStar + "," + Grow + "," + Slide));
     const Task<> play = animation.Forward(view->DestroyToken());

@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/layout/GridFillWidth.h"
+#include "game/ui/layout/UiDrawnBounds.h"
 #include "game/ui/tabs/TabbedScrollController.h"
 #include "game/ui/widgets/GreyedOutLook.h"
 #include "tests/support/EngineTest.h"
@@ -88,13 +89,36 @@ TEST_F(Widgets, RowsAndGridsShareOutTheirWidth) {
     }
 }
 
+TEST_F(Widgets, DrawnBoundsMeasureAGraphicAsLaidOutAsItStandsOrByItsLayout) {
+    const Ref<Node> block = OnCanvas(R"({"UiRect":{"size":[400,300]},"children":[
+        {"name":"Badge","UiRect":{"size":[100,50]},"Image":{}},
+        {"name":"Clear","UiRect":{"pos":[500,0],"size":[100,100]},"Image":{"alpha":0}},
+        {"name":"Flat","UiRect":{"size":[100,0]},"Image":{}}]})");
+    Node& badge = *block->Find("Badge");
+    const Rect first = UiDrawnBounds::TryGet(*block).value(); // The badge alone: the others draw nothing.
+    const Rect layout = UiDrawnBounds::TryGetLayoutRect(UiRect::Of(badge)).value();
+    EXPECT_NEAR(first.width, layout.width, 0.01f);
+    EXPECT_NEAR(first.x, layout.x, 0.01f);
+    EXPECT_NEAR(first.width / first.height, 2, 0.01f);
+
+    badge.SetLocalScale({2, 2, 1}); // A pulse: the block's drawn bounds keep the badge's laid-out size.
+    runtime.RunFrame();
+    EXPECT_NEAR(UiDrawnBounds::TryGet(*block).value().width, first.width, 0.01f);
+    EXPECT_NEAR(UiDrawnBounds::TryGetGraphic(badge.Require<Image>()).value().width, 2 * first.width, 0.01f);
+    EXPECT_NEAR(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(badge)).value().width, first.width, 0.01f);
+
+    EXPECT_FALSE(UiDrawnBounds::TryGetGraphic(block->Find("Clear")->Require<Image>()));
+    EXPECT_FALSE(UiDrawnBounds::TryGetLayoutRect(UiRect::Of(*block->Find("Flat"))));
+}
+
 // Their code waits for these states without a time-out, so a template that lacks one would hang its popup.
 TEST_F(Widgets, AnimatorsHaveTheStatesThatTheirCodeWaitsFor) {
     const struct {
         std::string_view path;
         std::vector<std::string_view> triggers, states;
     } cases[] = {{"ui/popups/LoadingPopup", {"Close"}, {"Closed"}},
-                 {"ui/rewards/cell", {"Show", "Acquire"}, {"Show", "Acquire"}}};
+                 {"ui/rewards/cell", {"Show", "Acquire"}, {"Show", "Acquire"}},
+                 {"ui/rewards/universal_currency", {"Show", "Acquire"}, {"Show", "Acquire"}}};
     for (const auto& c : cases) {
         const Ref<Node> node = Spawn(fmt::format(R"({{"use": "{}"}})", c.path));
         const Animator* animator = node->GetInChildren<Animator>(Search::IncludeInactive);

@@ -104,7 +104,8 @@ private:
     float Draw(ParticleRange range) { return _random.Range(range.min, range.max); }
 
     Appearance AppearanceOf(const Particle& particle) const;
-    void AppendQuad(const Particle& particle, const View& view, Vector3 origin);
+    /// `faceCamera`: see `RenderSettings::billboardsFaceCamera`.
+    void AppendQuad(const Particle& particle, const View& view, Vector3 origin, bool faceCamera);
     void AppendMesh(const Particle& particle, const Mesh& model, Vector3 origin);
     void ChooseMaterial();
 

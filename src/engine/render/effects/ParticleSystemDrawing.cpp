@@ -1,5 +1,6 @@
 #include "engine/core/Time.h"
 #include "engine/render/DrawList.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/effects/ParticleLooks.h"
 #include "engine/render/effects/ParticleSystem.h"
 
@@ -41,21 +42,30 @@ void ParticleSystem::Submit(DrawList& list) {
     if (_particles.empty()) return;
     const Vector3 origin = GetNode().Position();
     _geometry.Clear();
+    const bool faceCamera = GetSystem<RenderSystem>().settings.billboardsFaceCamera && !list.GetView().orthographic;
     for (const Particle& particle : _particles) {
         if (settings.mesh.mesh)
             AppendMesh(particle, *settings.mesh.mesh, origin);
         else
-            AppendQuad(particle, list.GetView(), origin);
+            AppendQuad(particle, list.GetView(), origin, faceCamera);
     }
     _geometry.MarkChanged();
     ChooseMaterial();
     list.Add(_geometry, Trs(origin, NoRotation, VectorOne), _drawMaterial);
 }
 
-void ParticleSystem::AppendQuad(const Particle& particle, const View& view, Vector3 origin) {
+void ParticleSystem::AppendQuad(const Particle& particle, const View& view, Vector3 origin, bool faceCamera) {
     const Appearance look = AppearanceOf(particle);
-    const Vector3 planeRight = settings.lieFlat ? Axis::Right : view.Right();
-    const Vector3 planeUp = settings.lieFlat ? Axis::Forward : view.Up();
+    Vector3 planeRight = settings.lieFlat ? Axis::Right : view.Right();
+    Vector3 planeUp = settings.lieFlat ? Axis::Forward : view.Up();
+    if (faceCamera && !settings.lieFlat) {
+        // The view's axes turned square to the line from the eye, as little as they can be.
+        const Vector3 sight = Normalized(look.position - view.position);
+        if (const Vector3 right = Normalized(ProjectOnPlane(planeRight, sight)); right != VectorZero) {
+            planeRight = right;
+            planeUp = Normalized(ProjectOnPlane(ProjectOnPlane(planeUp, sight), right));
+        }
+    }
     const float turn = particle.rotation * DegToRad;
     Vector3 up = planeUp * std::cos(turn) + planeRight * std::sin(turn);
     Vector3 right = planeRight * std::cos(turn) - planeUp * std::sin(turn);

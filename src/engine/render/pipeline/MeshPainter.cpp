@@ -100,7 +100,7 @@ void SetDepthAndBlending(bool translucent, bool keepAlpha = false) {
 
 } // namespace
 
-MeshPainter::MeshPainter(Gpu& gpu, bool softShadows)
+MeshPainter::MeshPainter(Gpu& gpu, int softShadows)
     : _gpu(gpu), _meshes(gpu.Resource<Gl::MeshStore>()), _softShadows(softShadows) {
     _speck.name = "speck";
     _speck.positions.assign(3, VectorZero);
@@ -108,8 +108,8 @@ MeshPainter::MeshPainter(Gpu& gpu, bool softShadows)
     _speck.MarkChanged();
 }
 
-void MeshPainter::SetSoftShadows(bool on) {
-    if (std::exchange(_softShadows, on) != on) _variants.clear();
+void MeshPainter::SetSoftShadows(int quality) {
+    if (std::exchange(_softShadows, quality) != quality) _variants.clear();
 }
 
 void MeshPainter::Begin(const View& view, const Lighting& lighting, const ShadowMap* shadows) {
@@ -333,7 +333,7 @@ Gl::Shader& MeshPainter::UseVariant(std::uint32_t features) {
         std::string defines = fmt::format("#define PATTERN {}\n", features >> PatternShift);
         for (std::size_t bit = 0; bit < FeatureNames.size(); ++bit)
             if (features >> bit & 1) defines += fmt::format("#define {}\n", FeatureNames[bit]);
-        if (_softShadows) defines += "#define SOFT_SHADOW\n";
+        if (_softShadows > 0) defines += fmt::format("#define SOFT_SHADOW {}\n", _softShadows);
         variant.shader = std::make_unique<Gl::Shader>("surface", defines);
     }
     variant.shader->Use();

@@ -18,10 +18,12 @@ class ShadowMap;
 /// the cheapest shader that can draw it.
 class MeshPainter {
 public:
-    MeshPainter(Gpu& gpu, bool softShadows);
+    /// `softShadows` as `SetSoftShadows` takes it.
+    MeshPainter(Gpu& gpu, int softShadows);
 
-    /// Four looks into the shadow map for each pixel, or one. A change makes the shaders anew as they are used.
-    void SetSoftShadows(bool on);
+    /// How widely each pixel looks into the shadow map: 0 once, 1 four times within a texel, 2 and 3 over wider
+    /// squares (`RenderSettings::softShadowQuality`). A change makes the shaders anew as they are used.
+    void SetSoftShadows(int quality);
 
     /// A rasteriser that bins on this thread and shades on its own only once it is handed the work (a software one)
     /// gets it in parts of about this many triangles, a draw counting as `DrawCost` of them, so that it shades the
@@ -95,7 +97,7 @@ private:
 
     Gpu& _gpu;
     Gl::MeshStore& _meshes;
-    bool _softShadows;
+    int _softShadows;
     Gl::Shader _depthShader{"depth"};
     std::unordered_map<std::uint32_t, Variant> _variants;
     /// Variants to draw the speck with, each with a look that needs it, by their features and the state that the

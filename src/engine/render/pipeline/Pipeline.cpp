@@ -6,6 +6,7 @@
 #include "engine/render/Light.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
 #include "engine/render/gl/TextureStore.h"
 
@@ -74,7 +75,7 @@ double OtherThreadsSeconds() {
 } // namespace
 
 Pipeline::Pipeline(RenderSystem& system)
-    : _system(system), _software(IsSoftwareRasteriser()), _painter(_gpu, !_software) {
+    : _system(system), _software(IsSoftwareRasteriser()), _painter(_gpu, _software ? 0 : 1) {
     glDisable(GL_DITHER);
     if (_software) _painter.handOverAfter = SoftwareHandOver;
     if (_software) system.settings.softShadows = false;
@@ -232,12 +233,13 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
     View culling = view;
     if (fog.enabled && fog.mode == FogMode::Linear) culling.farClip = Clamp(fog.end, view.nearClip + 1, view.farClip);
     _list.Begin(culling, sun, settings.detail, sun ? _shadows->Reach() : 0);
+    _list.finestSkipped = settings.maxLodLevel;
     _list.SetFog(lighting.fog);
     _system.Collect(_list, camera.cullingMask);
     if (settings.hideOccluded) _list.HideOccluded();
 
     Gl::Surface& scene = SceneSurface(size);
-    _painter.SetSoftShadows(settings.softShadows);
+    _painter.SetSoftShadows(settings.softShadows ? settings.softShadowQuality : 0);
     _painter.Begin(view, lighting, sun ? &*_shadows : nullptr);
     BeginPart("shadow");
     if (sun) {
@@ -291,9 +293,9 @@ void Pipeline::DrawForeseen(bool seaOfFog) {
         _foreseeFinish = true;
     }
     // Each variant takes the rasteriser some milliseconds, which a frame of the lobby can spare once, unless the frame
-    // made a program of its own or its drawing took long. Two slow frames in a row wait at most, so that a slow
-    // machine foresees them too.
-    constexpr double SlowDrawing = 0.008;
+    // made a program of its own or its drawing took longer than the upload time slice. Two slow frames in a row wait
+    // at most, so that a slow machine foresees them too.
+    const double SlowDrawing = Rendering::UploadTimeSliceMs() / 1000.0;
     constexpr int MostWaited = 2;
     if (Gl::Shader::Made() != _madeBeforeFrame) return;
     if (ThreadSeconds() - _frameStartSeconds > SlowDrawing && _foreseeWaited < MostWaited) {

@@ -78,10 +78,12 @@ void TextInput::OnDisable() {
 
 void TextInput::Update() {
     if (!_focused) return;
-    const bool pressedElsewhere = Input::PointerPressed() && Ui::PressTargetAt(Input::PointerPosition()) != &GetNode();
-    if (pressedElsewhere || !IsInteractable()) return Unfocus();
+    if (!IsInteractable()) return Unfocus();
     const std::size_t oldIndex = _caretIndex;
+    // What was typed before a press elsewhere is the field's still.
     ReadKeyboard();
+    if (!_focused) return;
+    if (Input::PointerPressed() && Ui::PressTargetAt(Input::PointerPosition()) != &GetNode()) return Unfocus();
     _blinkSeconds = _caretIndex == oldIndex ? _blinkSeconds + Time::UnscaledDeltaTime() : 0;
     ShowCaret();
 }

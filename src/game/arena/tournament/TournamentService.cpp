@@ -131,4 +131,17 @@ bool TournamentService::SwitchWallet(bool toTournament) {
     });
 }
 
+void TournamentService::PayIntoWallet(bool tournamentWallet, double coins, std::string_view source) {
+    TournamentData& data = Data();
+    if (tournamentWallet == data.Active) {
+        _currency.Add(Currency::Coins, coins, false, source);
+        return;
+    }
+    double& parked = tournamentWallet ? data.TournamentCoins : data.SoloCoins;
+    parked = ClampBalance(Currency::Coins, parked + coins, tournamentWallet ? "tournament wallet" : "solo wallet");
+    Save();
+    Log::Info("{} {:.0f} coins paid into the parked {} wallet", LogTag, coins,
+              tournamentWallet ? "tournament" : "solo");
+}
+
 } // namespace Vostrelin

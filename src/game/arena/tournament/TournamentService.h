@@ -55,6 +55,7 @@ public:
     void TryRollSeason();
     /// Parks one wallet and loads the other. False when the disk refused, and then neither changed.
     bool SwitchWallet(bool toTournament);
+    void PayIntoWallet(bool tournamentWallet, double coins, std::string_view source) override;
 
 private:
     GameStateMachine& StateMachine();

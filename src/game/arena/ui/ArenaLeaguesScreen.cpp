@@ -10,7 +10,7 @@
 #include "game/arena/ui/ArenaLeaguesViews.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/RewardVisualizer.h"
-#include "game/economy/rewards/popup/RewardsPopupController.h"
+#include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
@@ -28,7 +28,8 @@ std::string PromotionLine(const ArenaLeague* league) {
 
 } // namespace
 
-Task<> ShowArenaRewardProcessor::ShowRewardsAsync(ArenaLeagueService& leagues, PopupService& popups) {
+Task<> ShowArenaRewardProcessor::ShowRewardsAsync(ArenaLeagueService& leagues,
+                                                  UniversalRewardsService& rewardsService) {
     ArenaLeaguesData& data = leagues.Data();
     if (data.UnAcquiredRewards.empty()) co_return;
     // What pays nothing is dropped first, so that each reward shown stands at its own place in the saved list.
@@ -37,21 +38,20 @@ Task<> ShowArenaRewardProcessor::ShowRewardsAsync(ArenaLeagueService& leagues, P
     const RewardList rewards = ArenaLeagueRewardConverter::Convert(data.UnAcquiredRewards);
     const int place = data.UserPrevLeagueRating;
     if (!rewards.empty()) {
-        auto prepared = popups.PrepareModal<RewardsPopupController>();
-        prepared.controller->Setup({.rewards = rewards,
-                                    .source = CurrencySource::Leagues,
-                                    .mainLine = leagues.Settings().GetLeagueName(data.UserPrevLeagueId),
-                                    .additionalLine = Format(ArenaLeaguesTexts::FinishedAtFormat, place)});
-        prepared.controller->Granted.Subscribe(&leagues, [&leagues, rewards](const RewardPtr& reward) {
-            const auto found = std::ranges::find(rewards, reward);
-            std::vector<LeagueReward>& waiting = leagues.Data().UnAcquiredRewards;
-            const auto index = static_cast<size_t>(found - rewards.begin());
-            if (found == rewards.end() || index >= waiting.size()) return;
-            waiting[index].Amount = 0; // paid: the batch of the grant saves this with it
-            leagues.Save();
-        });
-        co_await popups.OpenPreparedModal(prepared.controller);
-        co_await prepared.handle.Closed();
+        const PopupHandle popup = rewardsService.ShowRewardsPopupModal(
+            {.Rewards = rewards,
+             .Source = CurrencySource::Leagues,
+             .MainLine = leagues.Settings().GetLeagueName(data.UserPrevLeagueId),
+             .AdditionalLine = Format(ArenaLeaguesTexts::FinishedAtFormat, place),
+             .Granted = [&leagues, rewards](const RewardPtr& reward) {
+                 const auto found = std::ranges::find(rewards, reward);
+                 std::vector<LeagueReward>& waiting = leagues.Data().UnAcquiredRewards;
+                 const auto index = static_cast<size_t>(found - rewards.begin());
+                 if (found == rewards.end() || index >= waiting.size()) return;
+                 waiting[index].Amount = 0; // paid: the batch of the grant saves this with it
+                 leagues.Save();
+             }});
+        co_await UniversalRewardsService::AwaitPopup(popup);
         leagues.SendRewardPopupShown(place, rewards);
     }
     // Whatever the popup did not pay stays owed to the next opening.
@@ -108,7 +108,7 @@ Task<> ArenaLeaguesScreen::OnShow(CancellationToken) {
 }
 
 Task<> ArenaLeaguesScreen::OnPostShow(CancellationToken) {
-    co_await ShowArenaRewardProcessor::ShowRewardsAsync(*_leagues, *_popups);
+    co_await ShowArenaRewardProcessor::ShowRewardsAsync(*_leagues, *_universalRewards);
     co_await ShowNewLeagueAsync();
     if (!Ref<ArenaLeaguesScreen>(*this)) co_return;
     ShowRankStatus(_leagues->GetRankStatus());

@@ -18,6 +18,7 @@ class ArenaLeaguesPedestalView;
 class ArenaLeaguesUserView;
 class PopupService;
 class RankStatusView;
+class UniversalRewardsService;
 
 namespace ArenaLeaguesTexts {
 inline constexpr char PromotionInfoFormat[] =
@@ -31,7 +32,7 @@ inline constexpr char FinishedAtFormat[] = "Finished at {0} position";
 /// that pays it, so a kill during the popup pays each once, and whatever was not collected waits for the next
 /// opening.
 namespace ShowArenaRewardProcessor {
-Task<> ShowRewardsAsync(ArenaLeagueService& leagues, PopupService& popups);
+Task<> ShowRewardsAsync(ArenaLeagueService& leagues, UniversalRewardsService& rewardsService);
 }
 
 /// The arena season: the league's look and time left, the podium, the table with the player's row pinned below it,
@@ -72,6 +73,7 @@ private:
 
     Injected<ArenaLeagueService> _leagues{*this};
     Injected<PopupService> _popups{*this};
+    Injected<UniversalRewardsService> _universalRewards{*this};
     std::vector<Ref<ArenaLeaguesUserView>> _rows;
     bool _subscribed = false;
 };

@@ -20,6 +20,7 @@ void FlightDebugHUD::Describe(Fields& f) {
 
 void FlightDebugHUD::Start() {
     FindBody();
+    if (_debugText) _heading = _debugText->GetText();
 }
 
 void FlightDebugHUD::FindBody() {
@@ -33,6 +34,19 @@ void FlightDebugHUD::Update() {
     const bool flying = _rb && !_rb->IsKinematic();
     const bool shown = _isVisible && (!_showOnlyInFlight || flying);
     if (_debugText && _debugText->GetNode().IsActiveSelf() != shown) _debugText->GetNode().SetActive(shown);
+    if (shown) UpdateDebugInfo(flying);
+}
+
+void FlightDebugHUD::UpdateDebugInfo(bool isFlying) {
+    if (!_debugText) return;
+    if (!isFlying || !_rb) {
+        _debugText->SetText(_heading);
+        return;
+    }
+    const Node& pig = _rb->GetNode();
+    _debugText->SetText(fmt::format("{}\nspeed {:.0f} | height {:.0f} | pitch {:.0f} | roll {:.0f}", _heading,
+                                    Length(_rb->Velocity()), pig.Position().y, CalculatePitch(pig),
+                                    CalculateRoll(pig)));
 }
 
 float FlightDebugHUD::CalculatePitch(const Node& t) {

@@ -14,7 +14,7 @@ class LevelController;
 class PigController;
 
 /// A debug text over the game that F3 shows and hides, if so set only while the pig flies: while its body is not
-/// kinematic. The text is the scene's own.
+/// kinematic. Under the scene's own line, it reads the pig's speed, height, pitch and roll while it flies.
 class FlightDebugHUD final : public Component {
 public:
     /// How far the node's forward direction points above the horizontal, in degrees, turning about its right axis.
@@ -29,6 +29,8 @@ private:
     void Update() override;
     /// The scene's pig, or else the level's current one, and its body.
     void FindBody();
+    /// Writes the flight's figures under the scene's line while the pig flies; on the ground, the line alone.
+    void UpdateDebugInfo(bool isFlying);
 
     Ref<PigController> _pigController;
     Ref<Text> _debugText;
@@ -36,6 +38,7 @@ private:
     bool _showOnlyInFlight = false;
     Key _toggleKey = Key::F3;
     bool _isVisible = true;
+    std::string _heading; ///< the scene's text
     Injected<LevelController> _levels{*this};
 };
 

@@ -181,7 +181,8 @@ void RuntimeGpuCpuProbe::Capture() {
     const double now = Time::RealtimeSinceStartup();
     const double previous = std::exchange(_lastSeconds, now);
     if (previous < 0) return;
-    const FrameTime& frame = Runtime::Current().Time();
+    Timings[0] = Runtime::Current().Time();
+    const FrameTime& frame = Timings[0];
     CpuFrame[static_cast<std::size_t>(_cursor)] = (now - previous) * 1000;
     CpuMain[static_cast<std::size_t>(_cursor)] = frame.lastMainSeconds * 1000;
     CpuRender[static_cast<std::size_t>(_cursor)] = frame.lastDrawSeconds * 1000;

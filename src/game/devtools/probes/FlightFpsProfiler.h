@@ -104,6 +104,7 @@ private:
     int _filled = 0;
     int _cursor = 0;
     double _lastSeconds = -1;
+    std::array<FrameTime, 1> Timings{}; ///< the engine's timing of the last frame, as `Capture` took it
     std::array<double, Window> CpuFrame{};
     std::array<double, Window> CpuMain{};
     std::array<double, Window> CpuRender{};

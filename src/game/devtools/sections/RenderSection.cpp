@@ -98,7 +98,7 @@ void AddEnumPresetSelector(DebugPage& page, std::string label, std::function<E()
 
 /// A setting of the engine that this renderer has no counterpart for: tapped, it says so, and why.
 void AddAbsent(DebugPage& page, std::string label, std::string why) {
-    page.AddSubPage(label + ": not in this renderer", [label, why](DebugPage& sub) {
+    page.AddSubPage(label + ": none here", [label, why](DebugPage& sub) {
         sub.AddInfo(label + " has no counterpart in this renderer: " + why);
     });
 }
@@ -174,11 +174,14 @@ void BuildQuality(DebugSection& section) {
         group, "Aniso Filtering", [] { return Settings().anisotropicFiltering; },
         [](AnisotropicFiltering mode) { Settings().anisotropicFiltering = mode; });
     AddAbsent(group, "Pixel Light Count",
-              "the sun lights every pixel, and lamps light vertices; \"Max Additional Lights\" switches lamps off");
+              "the sun and the lamp light each vertex, and only the sun's shadow is looked up for "
+              "each pixel; \"Max Additional Lights\" switches the lamp off");
     AddAbsent(group, "Soft Particles", "particles are drawn without the scene's depth, so none fades into a surface");
     AddAbsent(group, "Realtime Reflection Probes",
               "nothing reflects its surroundings; gloss is a highlight of the sun");
-    AddAbsent(group, "Billboards Face Camera", "particle quads always lie flat to the view");
+    group.AddToggle(
+        "Billboards Face Camera", [] { return Settings().billboardsFaceCamera; },
+        [](bool on) { Settings().billboardsFaceCamera = on; });
 }
 
 void BuildPipeline(DebugSection& section) {
@@ -220,7 +223,11 @@ void BuildShadows(DebugSection& section) {
     AddPipelineToggle(group, "Main Light Shadows", asset, "sunShadows");
     AddAbsent(group, "Additional Light Shadows", "only the sun casts shadows; lamps light through everything");
     AddPipelineToggle(group, "Soft Shadows", asset, "softShadows");
-    AddAbsent(group, "Soft Shadow Quality", "soft shadows take one fixed four-look filter");
+    // Low, Medium and High; a setting that cannot be read marks Medium.
+    AddIntPresetSelector(
+        group, "Soft Shadow Quality", {1, 2, 3},
+        [asset] { return GetPipelineProperty(*asset, "softShadowQuality", 2); },
+        [asset](int quality) { SetPipelineProperty(*asset, "softShadowQuality", quality); });
     // 0 leaves the size to the renderer, which suits it to the graphics card.
     const std::vector<int> sizes{0, 256, 512, 1024, 2048, 4096};
     group.AddSelector(
@@ -247,7 +254,9 @@ void BuildTextures(DebugSection& section) {
     AddFloatPresetSelector(
         group, "LOD Bias", {0.3f, 0.5f, 0.7f, 1, 1.5f, 2}, [] { return Settings().detail; },
         [](float detail) { Settings().detail = detail; });
-    AddAbsent(group, "Max LOD Level", "meshes have one level of detail; \"LOD Bias\" drops small things with distance");
+    AddIntPresetSelector(
+        group, "Max LOD Level", {0, 1, 2, 3}, [] { return Settings().maxLodLevel; },
+        [](int level) { Settings().maxLodLevel = level; });
     AddAbsent(group, "Skin Weights", "a skinned vertex follows the one bone it is bound to");
     AddAbsent(group, "Particle Raycast Budget", "particles do not collide with the world");
 }

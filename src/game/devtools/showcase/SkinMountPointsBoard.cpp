@@ -82,9 +82,11 @@ void SkinMountPointsBoard::FillSkin(SkinReferences& skin) {
         const auto holders = skin.GetSwagHolders(item->itemType);
         const std::string type(EnumName(item->itemType));
         if (holders.empty()) Log::Warning("[MountPoints] {}: нет холдеров swag '{}'", name, type);
+        // Each item hangs where this skin fits it, when the skin has a pose for it.
         for (const Ref<SwagPigSkinItemHolder>& holder : holders)
-            place(holder ? Ref<Node>(holder->ItemHolder()) : Ref<Node>(), item->pigPrefab,
-                  fmt::format("{} swag {}", name, type));
+            if (const Ref<Node> node = place(holder ? Ref<Node>(holder->ItemHolder()) : Ref<Node>(), item->pigPrefab,
+                                             fmt::format("{} swag {}", name, type)))
+                if (const std::optional<NodePose> pose = holder->ItemPoseOf(id)) pose->ApplyTo(*node);
     }
     if (_props)
         for (const PropConfig& prop : _propsDatabase->Props)

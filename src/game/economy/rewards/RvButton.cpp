@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/ads/IAdService.h"
+#include "game/common/ads/SkipitWrite.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
@@ -88,8 +89,12 @@ Task<> RvButton::RunAsync() {
     _isShowing = true;
     _button->SetInteractable(false);
     bool rewarded = false;
+    // The Skipit and whatever the host pays for it in `onFinished` land in one write.
+    SkipitWrite write(IsInSkipitState());
     try {
-        rewarded = co_await (clickOverride ? clickOverride() : _adService->ShowRvAsync(_placement, _restore, _earn));
+        const Task<bool> shown = clickOverride ? clickOverride() : _adService->ShowRvAsync(_placement, _restore, _earn);
+        write.Started(shown);
+        rewarded = co_await shown;
     } catch (const std::exception& error) {
         Log::Exception(error);
     } catch (const Cancelled&) {
@@ -98,6 +103,7 @@ Task<> RvButton::RunAsync() {
     _isShowing = false;
     try {
         if (const auto onFinished = _onFinished) onFinished(rewarded);
+        write.Commit();
     } catch (const std::exception& error) {
         Log::Exception(error);
     }

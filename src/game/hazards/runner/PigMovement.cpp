@@ -42,9 +42,16 @@ void PigMovement::OnCreate() {
     }
 }
 
+void PigMovement::Start() {
+    if (!animator) animator = GetNode().Get<Animator>();
+    moveDirection = Normalized(moveDirection);
+    turnAxis = Normalized(turnAxis);
+    defaultMoveSpeed = moveSpeed;
+}
+
 void PigMovement::StartTurning(float dir) {
     SetTurnTriggers(dir);
-    _targetDirection = dir;
+    targetDirection = dir;
 }
 
 void PigMovement::TriggerAttack() const {
@@ -53,31 +60,40 @@ void PigMovement::TriggerAttack() const {
 
 void PigMovement::Update() {
     const float input = invertInput ? -HandleInput() : HandleInput();
-    if (std::abs(input - _lastInput) > LeastInput) SetTurnTriggers(_lastInput = input);
-    _targetDirection = input;
+    if (std::abs(input - lastInput) > LeastInput) SetTurnTriggers(lastInput = input);
+    targetDirection = input;
     CalculateTurnLogic();
 }
 
 float PigMovement::HandleInput() {
-    if (Input::KeyPressed(Key::Up) || Input::KeyPressed(Key::Space)) Jump();
-    if (!Input::PointerHeld())
-        return float((Input::KeyHeld(Key::Right) || Input::KeyHeld(Key::D)) -
-                     (Input::KeyHeld(Key::Left) || Input::KeyHeld(Key::A)));
-
-    const Vector2 pointer = Input::PointerPosition() / Screen::Size();
-    if (Input::PointerPressed()) _swipeStartY = pointer.y;
-    if (_swipeStartY && pointer.y - *_swipeStartY > swipeThreshold && Time::Now() >= _jumpEndsAt) {
-        _swipeStartY.reset();
-        Jump();
+    const auto jump = [this] { JumpRoutine(DestroyToken()).Forget(); };
+    float h = float((Input::KeyHeld(Key::Right) || Input::KeyHeld(Key::D)) -
+                    (Input::KeyHeld(Key::Left) || Input::KeyHeld(Key::A)));
+    const Vector2 pointer = Input::PointerPosition();
+    if (Input::PointerPressed()) {
+        touchStartPos = pointer;
+        hasSwipedUp = false;
     }
-    const float steer = Clamp(touchSensitivity * (2 * pointer.x - 1), -1, 1);
-    return std::abs(steer) < deadZone ? 0 : steer;
+    if (Input::PointerHeld()) {
+        const float half = Screen::Size().x / 2;
+        const float steer = Clamp(touchSensitivity * (pointer.x - half) / half, -1, 1);
+        h = std::abs(steer) < deadZone ? 0 : steer;
+        if (pointer.y - touchStartPos.y > swipeThreshold * Screen::Size().y && !hasSwipedUp && !isJumping) {
+            jump();
+            hasSwipedUp = true;
+        }
+    }
+    if ((Input::KeyPressed(Key::Up) || Input::KeyPressed(Key::Space)) && !isJumping) jump();
+    return h;
 }
 
-void PigMovement::Jump() {
-    if (Time::Now() < _jumpEndsAt) return;
-    _jumpEndsAt = Time::Now() + JumpSeconds;
+Task<> PigMovement::JumpRoutine(CancellationToken ct) {
+    isJumping = true;
     if (animator) animator->SetTrigger("Jump");
+    moveSpeed = defaultMoveSpeed * JumpSpeedFactor;
+    co_await Delay(JumpSeconds, ct);
+    isJumping = false;
+    moveSpeed = defaultMoveSpeed;
 }
 
 void PigMovement::SetTurnTriggers(float input) const {
@@ -88,18 +104,17 @@ void PigMovement::SetTurnTriggers(float input) const {
 }
 
 void PigMovement::CalculateTurnLogic() {
-    const float input = _targetDirection;
-    _turnTimer = std::abs(input) > LeastInput ? _turnTimer + Time::DeltaTime() : 0;
-    const float limit = Lerp(minTurnSpeedLimit, maxTurnSpeedLimit, _turnTimer / turnAccelerationDuration);
-    _currentTurnSpeed = MoveTowards(_currentTurnSpeed, limit * input, limit / turnChangeTime * Time::DeltaTime());
+    const float input = targetDirection;
+    turnTimer = std::abs(input) > LeastInput ? turnTimer + Time::DeltaTime() : 0;
+    const float limit = Lerp(minTurnSpeedLimit, maxTurnSpeedLimit, turnTimer / turnAccelerationDuration);
+    currentTurnSpeed = MoveTowards(currentTurnSpeed, limit * input, limit / turnChangeTime * Time::DeltaTime());
 }
 
-void PigMovement::FixedUpdate() {
+void PigMovement::ApplyPhysicsMovement() {
     auto& body = GetNode().Require<RigidBody>();
-    if (std::abs(_currentTurnSpeed) > LeastInput)
-        body.MoveRotation(body.Rotation() * AngleAxis(_currentTurnSpeed * Time::DeltaTime(), turnAxis));
-    const float speed = moveSpeed * (Time::Now() < _jumpEndsAt ? JumpSpeedFactor : 1);
-    body.SetVelocity(WithY(body.Rotation() * Normalized(moveDirection) * speed, body.Velocity().y));
+    if (std::abs(currentTurnSpeed) > LeastInput)
+        body.MoveRotation(body.Rotation() * AngleAxis(currentTurnSpeed * Time::DeltaTime(), turnAxis));
+    body.SetVelocity(WithY(body.Rotation() * moveDirection * moveSpeed, body.Velocity().y));
 }
 
 } // namespace Vostrelin

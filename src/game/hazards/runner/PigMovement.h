@@ -16,17 +16,20 @@ public:
     /// Steers as a held key would, until the player's own input takes over on the next frame.
     void StartTurning(float dir);
     void StopTurning() { StartTurning(0); }
-    float GetRawTargetDirection() const { return _targetDirection; }
+    float GetRawTargetDirection() const { return targetDirection; }
     void Describe(Fields& f) override;
 
 private:
     void OnCreate() override;
+    void Start() override;
     void Update() override;
-    void FixedUpdate() override;
+    void FixedUpdate() override { ApplyPhysicsMovement(); }
     float HandleInput();
     void SetTurnTriggers(float input) const;
     void CalculateTurnLogic();
-    void Jump();
+    void ApplyPhysicsMovement();
+    /// Quicker for a while; the leap itself is the animation's.
+    Task<> JumpRoutine(CancellationToken ct);
 
     Ref<Animator> animator;
     float moveSpeed = 5;
@@ -41,12 +44,14 @@ private:
     float deadZone = 0.05f;
     float swipeThreshold = 0.15f; ///< A share of the screen's height.
 
-    float _currentTurnSpeed = 0;
-    float _targetDirection = 0;
-    float _lastInput = 0;
-    float _turnTimer = 0;
-    float _jumpEndsAt = 0;
-    std::optional<float> _swipeStartY; ///< Cleared by the swipe, so that one press jumps once.
+    float currentTurnSpeed = 0; ///< degrees a second
+    float targetDirection = 0;
+    float lastInput = 0; ///< what the animator was last told
+    float turnTimer = 0; ///< seconds of steering without a break
+    float defaultMoveSpeed = 5;
+    bool isJumping = false;
+    Vector2 touchStartPos{0};
+    bool hasSwipedUp = false; ///< so that one press jumps once
 };
 
 } // namespace Vostrelin

@@ -34,10 +34,11 @@ void ScoreCounter::OnCreate() {
     Ref<ScoreCounter>& instance = GetSystem<GroundRunner>().score;
     if (instance) return GetNode().Destroy();
     instance = *this;
-    _levelsReached = ProgressAt(0).level;
+    _lastReachedLevelIndex = ProgressAt(0).level - 1;
+    _floatingTextInitialPos = floatingScoreText->GetNode().LocalPosition();
     floatingScoreText->SetAlpha(0);
     progressBarFill->SetFillAmount(0);
-    levelNumberText->SetText(std::to_string(_levelsReached));
+    levelNumberText->SetText(std::to_string(CurrentLevel()));
     ShowScore(0);
 }
 
@@ -58,8 +59,8 @@ void ScoreCounter::AddScore(int amount) {
     Tweens::Fill(*progressBarFill, InverseLerp(0, float(progress.span), float(progress.earned)), countDuration)
         .SetEase(fillEase);
     levelNumberText->SetText(std::to_string(progress.level));
-    while (_levelsReached < progress.level)
-        OnLevelReached.Raise(levels[static_cast<size_t>(_levelsReached++)]);
+    while (CurrentLevel() < progress.level)
+        OnLevelReached.Raise(levels[static_cast<size_t>(++_lastReachedLevelIndex)]);
 
     Tweens::Kill(*this);
     Tweens::Value(double(_currentDisplayScore), double(_targetScore), countDuration,
@@ -79,8 +80,9 @@ void ScoreCounter::ShowScore(int score) {
 
 void ScoreCounter::FloatGain(int amount) const {
     Node& node = floatingScoreText->GetNode();
-    Tweens::Complete(node);
-    const Vector3 rest = node.LocalPosition();
+    Tweens::Kill(node);
+    const Vector3 rest = _floatingTextInitialPos;
+    node.SetLocalPosition(rest);
     node.SetLocalScale(VectorZero);
     floatingScoreText->SetText(fmt::format("+{}", amount));
     floatingScoreText->SetAlpha(1);
@@ -89,8 +91,7 @@ void ScoreCounter::FloatGain(int amount) const {
         .Append(Tweens::Scale(node, 1.5f, 0.25f).SetEase(Ease::OutBack))
         .Append(Tweens::Scale(node, 1.0f, 0.35f))
         .Insert(0, Tweens::LocalMoveY(node, rest.y + floatingMoveAmount, 0.8f).SetEase(Ease::OutCubic))
-        .Insert(0.4f, Tweens::Fade(*floatingScoreText, 0, 0.6f).SetEase(Ease::InQuad))
-        .OnComplete([&node, rest] { node.SetLocalPosition(rest); });
+        .Insert(0.4f, Tweens::Fade(*floatingScoreText, 0, 0.6f).SetEase(Ease::InQuad));
 }
 
 } // namespace Vostrelin

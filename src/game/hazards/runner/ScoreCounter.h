@@ -25,7 +25,7 @@ public:
     Event<const LevelSettings&> OnLevelReached;
 
     void AddScore(int amount);
-    int CurrentLevel() const { return _levelsReached; }
+    int CurrentLevel() const { return _lastReachedLevelIndex + 1; }
     int Score() const { return _targetScore; }
     void Describe(Fields& f) override;
 
@@ -52,7 +52,8 @@ private:
 
     int _targetScore = 0;
     int _currentDisplayScore = 0;
-    int _levelsReached = 0;
+    int _lastReachedLevelIndex = -1; ///< none yet
+    Vector3 _floatingTextInitialPos{0};
 };
 
 } // namespace Vostrelin

@@ -2,6 +2,7 @@
 #include "engine/core/Random.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "game/common/Game.h"
 
@@ -12,18 +13,11 @@ class SimpleSmashable final : public Component, public CollisionListener {
 public:
     void Describe(Fields& f) override;
 
-private:
-    void OnCollisionEnter(const Collision& collision) override {
-        if (!collision.collider->HasTag("Player")) return;
-        if (!std::exchange(_partsDetached, true)) DetachAndExplodeShards(collision.points.front().point);
-        Throw(GetNode().Require<RigidBody>(), collision.collider->GetNode().Position(), bodyLiftModifier, bodyKickForce,
-              bodyKickForce);
-    }
-
+    /// Sends the shards flying from the point of the hit; they shrink away and are gone after a while.
     void DetachAndExplodeShards(Vector3 hitPos) const {
         constexpr float ShrinkDelay = 2;
-        if (fx) fx->SetActive(true);
         for (const auto& shard : shards) {
+            if (!shard) continue;
             Node& node = shard->GetNode();
             node.SetParent(GetNode().Parent());
             Throw(*shard, hitPos, 1,
@@ -35,12 +29,42 @@ private:
         }
     }
 
+    /// Pushes the prop on, away from the pig.
+    void KickMainBody(Vector3 playerPos) const {
+        Throw(GetNode().Require<RigidBody>(), playerPos, bodyLiftModifier, bodyKickForce, bodyKickForce);
+    }
+
+private:
+    void Start() override {
+        constexpr float ShardMass = 0.2f;
+        GetNode().Require<RigidBody>().SetKinematic(true);
+        if (!shards.empty() || !shardsParent) return;
+        for (const Ref<Node>& child : shardsParent->Children()) {
+            if (!child) continue;
+            if (!child->Get<Collider>()) child->Add<MeshCollider>().SetConvex(true);
+            auto& body = child->GetOrAdd<RigidBody>();
+            body.SetMass(ShardMass);
+            body.SetKinematic(true);
+            shards.push_back(body);
+        }
+    }
+
+    void OnCollisionEnter(const Collision& collision) override {
+        if (!collision.collider->HasTag("Player")) return;
+        if (!std::exchange(_partsDetached, true)) {
+            DetachAndExplodeShards(collision.points.front().point);
+            if (fx) fx->SetActive(true);
+        }
+        KickMainBody(collision.collider->GetNode().Position());
+    }
+
     static void Throw(RigidBody& body, Vector3 source, float lift, float force, float torque) {
         if (body.IsKinematic()) body.SetKinematic(false);
         body.AddForce(Normalized(Normalized(body.Position() - source) + Axis::Up * lift) * force, ForceMode::Impulse);
         body.AddTorque(Random::InsideUnitSphere() * torque, ForceMode::Impulse);
     }
 
+    Ref<Node> shardsParent; ///< its children are the shards when none are named
     std::vector<Ref<RigidBody>> shards;
     float shardExplosionForce = 15;
     float shardExplosionRadius = 5;
@@ -56,7 +80,8 @@ private:
 REGISTER_COMPONENT(SimpleSmashable);
 
 void SimpleSmashable::Describe(Fields& f) {
-    f("shards", shards);
+    f.Optional("shardsParent", shardsParent);
+    f.Optional("shards", shards);
     f("shardExplosionForce", shardExplosionForce);
     f("shardExplosionRadius", shardExplosionRadius);
     f("destroyDebrisDelay", destroyDebrisDelay);

@@ -1,6 +1,7 @@
 #include "game/levels/progress/CityWallets.h"
 
 #include "engine/platform/Preferences.h"
+#include "game/common/TournamentMode.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -136,13 +137,17 @@ void CityWallets::ClaimStartGrant() {
 void CityWallets::PayOwedFlight() {
     RazUvorOziz& data = _save.GameData();
     const double owed = data.flightPayOwed;
-    if (owed <= 0) return;
+    const bool tournament = data.flightPayOwedInTournament;
+    if (owed <= 0 && !tournament) return;
     Preferences::Batch batch;
-    _currency.Add(Currency::Coins, owed, false, CurrencySource::LevelReward);
+    // The tournament's wallet is parked at every start, and the pay goes to it there.
+    if (owed > 0) _tournament.PayIntoWallet(tournament, owed, CurrencySource::LevelReward);
     data.flightPayOwed = 0;
+    data.flightPayOwedInTournament = false;
     _save.SaveGame();
     batch.Commit();
-    Log::Info("[CityStart] paid {:.0f} coins of a flight whose results were cut short.", owed);
+    Log::Info("[CityStart] paid {:.0f} coins of a{} flight whose results were cut short.", owed,
+              tournament ? " tournament" : "");
 }
 
 } // namespace Vostrelin

@@ -9,6 +9,7 @@ class CurrencyService;
 class EconomyService;
 class LevelsDatabase;
 class SaveController;
+class TournamentMode;
 class UpgradeController;
 
 /// Every city has its own coins and cards. Those of the city being played are the live ones; the others wait in their
@@ -16,8 +17,9 @@ class UpgradeController;
 class CityWallets {
 public:
     CityWallets(SaveController& save, CurrencyService& currency, EconomyService& economy, UpgradeController& upgrades,
-                LevelsDatabase& database)
-        : _save(save), _currency(currency), _economy(economy), _upgrades(upgrades), _database(database) {}
+                LevelsDatabase& database, TournamentMode& tournament)
+        : _save(save), _currency(currency), _economy(economy), _upgrades(upgrades), _database(database),
+          _tournament(tournament) {}
 
     /// Writes the live values to the loaded city's save, provided that the record is still on that city.
     void Snapshot(int loadedLevelIndex);
@@ -31,6 +33,8 @@ public:
 
     void MarkStartGrantClaimed();
     void ClaimStartGrant();
+    /// What a kill left owed of a flight's pay, into the wallet that the flight earned into, in one write with the end
+    /// of the debt.
     void PayOwedFlight();
 
 private:
@@ -45,6 +49,7 @@ private:
     EconomyService& _economy;
     UpgradeController& _upgrades;
     LevelsDatabase& _database;
+    TournamentMode& _tournament;
 };
 
 } // namespace Vostrelin

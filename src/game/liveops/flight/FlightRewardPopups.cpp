@@ -541,7 +541,17 @@ Task<bool> FlightRewardRevealPopupController::ShowRvAsync() {
 }
 
 void FlightRewardRevealPopupController::OnRvFinished(bool rewarded) {
-    if (rewarded && !_rvTaken && _service->CanClaim(true)) GrantRvAsync(DestroyToken()).Forget();
+    if (!rewarded || _rvTaken || !_service->CanClaim(true)) return;
+    // What flies is paid now, in the write of a Skipit that stood in for the video, and flies with the cell's hop.
+    if (FliesNow(_rv)) _rvPaid = _service->ApplyClaim(true);
+    GrantRvAsync(DestroyToken()).Forget();
+}
+
+Task<> FlightRewardRevealPopupController::FlyRvPaid(std::optional<Vector3> spawn) {
+    if (!_rvPaid) return {};
+    AppliedRewards paid = std::move(*_rvPaid);
+    _rvPaid.reset();
+    return _service->ShowClaimAsync(std::move(paid), spawn);
 }
 
 Task<> FlightRewardRevealPopupController::GrantRvAsync(CancellationToken ct) {
@@ -567,18 +577,18 @@ Task<> FlightRewardRevealPopupController::PlayRvGrantAsync(CancellationToken ct)
         co_return;
     }
     if (!std::exchange(_currenciesShown, true)) View().CurrenciesIn();
-    Task<bool> pending = TaskFromResult(false);
+    Task<> pending;
     if (cell) {
         // The coins leave the cell as it hops.
         cell->ParticlesRequested.Subscribe(this, [this, &pending] {
-            if (_service->CanClaim(true)) pending = _service->Claim(true, {}, CellPosition(true));
+            if (_rvPaid) pending = FlyRvPaid(CellPosition(true));
         });
         const ScopeExit unsubscribed([this, cell] {
             if (cell) cell->ParticlesRequested.Unsubscribe(this);
         });
         co_await cell->PlayAcquireAsync().WithCancellation(ct);
     }
-    if (_service->CanClaim(true)) pending = _service->Claim(true, {}, CellPosition(true));
+    if (_rvPaid) pending = FlyRvPaid(CellPosition(true));
     co_await pending;
     co_await Delay(View().AfterRvGrantDelay(), ct);
 }
@@ -593,7 +603,9 @@ Task<> FlightRewardRevealPopupController::OnHide(CancellationToken) {
 }
 
 Task<> FlightRewardRevealPopupController::GrantOnCloseAsync() {
-    // Boxes, skins and the like show their own flows once the popup has gone.
+    // Boxes, skins and the like show their own flows once the popup has gone; a paid video part that had no time to
+    // fly lets its counters go.
+    co_await FlyRvPaid(std::nullopt);
     if (_service->CanClaim(false)) co_await _service->Claim(false);
     if (_rvDeferred && _service->CanClaim(true)) co_await _service->Claim(true);
 }

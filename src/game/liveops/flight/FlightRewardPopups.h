@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/economy/rewards/IReward.h"
+#include "game/economy/rewards/RewardGrant.h"
 #include "game/liveops/flight/CurrencyRewardIcon.h"
 #include "game/ui/popups/PopupController.h"
 
@@ -183,6 +184,8 @@ private:
     Task<> GrantFreeAsync();
     Task<> GrantRvAsync(CancellationToken ct);
     Task<> PlayRvGrantAsync(CancellationToken ct);
+    /// Flies the paid video part, once, from `spawn`; nothing when none waits.
+    Task<> FlyRvPaid(std::optional<Vector3> spawn);
     Task<> GrantOnCloseAsync();
     Task<> ShowSkipAsync(std::string text, CancellationToken ct);
     Task<bool> ShowRvAsync();
@@ -208,6 +211,8 @@ private:
     bool _skipShown = false;
     bool _rvTaken = false;
     bool _rvDeferred = false;
+    /// The video's part, paid as the video or its Skipit ended, still to fly from its cell.
+    std::optional<AppliedRewards> _rvPaid;
     int _busy = 0;
 };
 

@@ -193,7 +193,14 @@ bool FlightRewardsService::CanClaim(bool rv) const {
 }
 
 Task<bool> FlightRewardsService::Claim(bool rv, CancellationToken ct, std::optional<Vector3> spawn) {
-    if (!CanClaim(rv)) co_return false;
+    std::optional<AppliedRewards> applied = ApplyClaim(rv);
+    if (!applied) co_return false;
+    co_await ShowClaimAsync(std::move(*applied), spawn, ct);
+    co_return true;
+}
+
+std::optional<AppliedRewards> FlightRewardsService::ApplyClaim(bool rv) {
+    if (!CanClaim(rv)) return std::nullopt;
     const bool opening = !_cycle;
     if (opening)
         _cycle = OpenCycle{.claim = CurrentRewards(false),
@@ -216,11 +223,15 @@ Task<bool> FlightRewardsService::Claim(bool rv, CancellationToken ct, std::optio
         data.UnseenGain = 0;
         Save();
     };
-    Task<> shown =
-        _grant.GrantAsync(rewards, {.spawn = spawn, .currencySource = CurrencySource::FlightReward, .ct = ct}, advance);
+    AppliedRewards applied = _grant.Apply(rewards, CurrencySource::FlightReward, advance);
     if (opening) OnProgressChanged.Raise();
-    co_await shown;
-    co_return true;
+    return applied;
+}
+
+Task<> FlightRewardsService::ShowClaimAsync(AppliedRewards applied, std::optional<Vector3> spawn,
+                                            CancellationToken ct) {
+    return _grant.ShowAsync(std::move(applied),
+                            {.spawn = spawn, .currencySource = CurrencySource::FlightReward, .ct = ct});
 }
 
 void FlightRewardsService::SendClaimEvent(bool rv, const RewardList& rewards) {

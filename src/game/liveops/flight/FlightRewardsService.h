@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/economy/rewards/RewardGrant.h"
 #include "game/liveops/flight/FlightRewardsConfig.h"
 #include "game/saving/AbstractService.h"
 
@@ -11,7 +12,6 @@ class FragmentService;
 class IRemoteConfigProvider;
 class LevelController;
 class MultiplayerMode;
-class RewardGrant;
 class RvCardsRewardCalculator;
 enum class Feature;
 
@@ -50,6 +50,10 @@ public:
     /// Pays the free part, or the video part, of the full bar; the first claim of either also moves the bar on to the
     /// next step, in the same write. Coins and rubies fly from `spawn`, when given. False when there was nothing.
     Task<bool> Claim(bool rv, CancellationToken ct = {}, std::optional<Vector3> spawn = {});
+    /// The first half of `Claim`: pays the part, and moves the bar on, in one write, at once; the counters hold until
+    /// `ShowClaimAsync` flies it. Nothing when there was nothing.
+    std::optional<AppliedRewards> ApplyClaim(bool rv);
+    Task<> ShowClaimAsync(AppliedRewards applied, std::optional<Vector3> spawn = {}, CancellationToken ct = {});
 
     /// Per cent of a full bar that one flight adds.
     static float CalculateGain(const FlightRewardsRemoteConfig& config, const FlightRewardStep* step,

@@ -302,10 +302,11 @@ void RaceResultScreen::CentrePodium() {
 
 namespace {
 
+/// A racer's result stands as the race board showed it from the first frame: a time or a distance counting up to it
+/// would read, a moment later, as another result. Only the prizes count up.
 RaceResultSlotView::ValueAt ResultAt(std::optional<float> finishSeconds, float metres) {
-    return [finishSeconds, metres](float share) -> std::optional<std::string> {
-        const std::optional<float> seconds = finishSeconds ? std::optional(*finishSeconds * share) : std::nullopt;
-        return RaceResultScreen::ResultText(seconds, metres * share);
+    return [shown = RaceResultScreen::ResultText(finishSeconds, metres)](float) -> std::optional<std::string> {
+        return shown;
     };
 }
 

@@ -31,16 +31,27 @@ Task<> SettingsPopupController::OnShow(CancellationToken) {
 }
 
 void SettingsPopupController::BindProfile(SettingsPopupView& view) {
-    auto& profile = Services()->Resolve<MultiplayerService>();
-    const auto show = [&view, &profile] { view.SetProfile(profile.Icon(profile.IconIndex()), profile.Nickname()); };
-    show();
-    profile.OnIdentityChanged.Subscribe(this, show);
+    RefreshProfile();
+    Services()->Resolve<MultiplayerService>().OnIdentityChanged.Subscribe(this,
+                                                                          &SettingsPopupController::RefreshProfile);
     view.ProfileClicked.Subscribe(
         this, [this] { StandAsideAsync(_popups->ShowModal<PlayerProfilePopupController>()).Forget(); });
 }
 
+void SettingsPopupController::RefreshProfile() {
+    auto& profile = Services()->Resolve<MultiplayerService>();
+    GetView<SettingsPopupView>().SetProfile(profile.Icon(profile.IconIndex()), profile.Nickname());
+}
+
+void SettingsPopupController::OnPromoRedeemed() {
+    Close();
+    Services()->Resolve<PromoCodesService>().DeliverPendingWhenIdleAsync().Forget();
+}
+
 void SettingsPopupController::BindSwitches(SettingsPopupView& view) {
-    view.SetToggles(_audio->IsSoundEnabled(), _audio->IsVibroEnabled(), _audio->IsMusicEnabled());
+    view.SetSoundToggle(_audio->IsSoundEnabled());
+    view.SetVibroToggle(_audio->IsVibroEnabled());
+    view.SetMusicToggle(_audio->IsMusicEnabled());
     view.SoundToggled.Subscribe(_audio.Get(), &AudioService::SetSoundEnabled);
     view.VibroToggled.Subscribe(_audio.Get(), &AudioService::SetVibroEnabled);
     view.MusicToggled.Subscribe(_audio.Get(), &AudioService::SetMusicEnabled);
@@ -75,10 +86,7 @@ void SettingsPopupController::BindAccount(SettingsPopupView& view) {
     view.SetPromocodeInteractable(promoCodes.IsEnabled());
     view.PromocodeClicked.Subscribe(
         this, [this] { StandAsideAsync(_popups->ShowModal<PromoCodeEnterPopupController>()).Forget(); });
-    promoCodes.OnRedeemSucceeded.Subscribe(this, [this, &promoCodes] {
-        Close();
-        promoCodes.DeliverPendingWhenIdleAsync().Forget();
-    });
+    promoCodes.OnRedeemSucceeded.Subscribe(this, &SettingsPopupController::OnPromoRedeemed);
 }
 
 /// Only a player whom the ad service may ask for consent, and who has a form to answer, is offered it again.

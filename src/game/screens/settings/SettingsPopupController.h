@@ -21,6 +21,10 @@ private:
     void BindAccount(SettingsPopupView& view);
     void BindConsent(SettingsPopupView& view);
     void BindProfile(SettingsPopupView& view);
+    /// The player's avatar and nickname, again whenever they change.
+    void RefreshProfile();
+    /// Makes way for the lobby, which hands out what the code gave once it is idle.
+    void OnPromoRedeemed();
 
     Injected<AudioService> _audio{*this};
     Injected<PopupService> _popups{*this};

@@ -55,10 +55,16 @@ void SettingsPopupView::Forward(Button& button, Event<>& event) {
     button.clicked.Subscribe(this, [&event] { event.Raise(); });
 }
 
-void SettingsPopupView::SetToggles(bool sound, bool vibro, bool music) {
-    _soundToggle->SetOnWithoutNotify(sound);
-    _vibroToggle->SetOnWithoutNotify(vibro);
-    _musicToggle->SetOnWithoutNotify(music);
+void SettingsPopupView::SetSoundToggle(bool isOn) {
+    _soundToggle->SetOnWithoutNotify(isOn);
+}
+
+void SettingsPopupView::SetVibroToggle(bool isOn) {
+    _vibroToggle->SetOnWithoutNotify(isOn);
+}
+
+void SettingsPopupView::SetMusicToggle(bool isOn) {
+    _musicToggle->SetOnWithoutNotify(isOn);
 }
 
 void SettingsPopupView::SetProfile(const Sprite& avatar, const std::string& nickname) {

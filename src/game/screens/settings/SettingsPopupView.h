@@ -15,7 +15,10 @@ namespace Vostrelin {
 class SettingsPopupView final : public PopupView {
 public:
     /// Raises no event.
-    void SetToggles(bool sound, bool vibro, bool music);
+    /// Each sets its switch without raising the switch's event.
+    void SetSoundToggle(bool isOn);
+    void SetVibroToggle(bool isOn);
+    void SetMusicToggle(bool isOn);
     void SetUserInfo(const std::string& userId, const std::string& version);
     /// The support link's button; the privacy and terms buttons always show.
     void SetDiscordButtonVisible(bool visible);

@@ -52,7 +52,7 @@ Task<> SwagItemRevealPopupView::ClaimAsync(CancellationToken ct) {
     if (_duplicateRubies > 0) {
         co_await Fade(_claimButtonGroup, false, ButtonFadeDuration, ct, ButtonFadeOutDelay);
         co_await ShrinkItemAsync(ct);
-        co_await PayRubiesAsync(_duplicateRubies, ct);
+        co_await ShowCreditedRubiesAsync(_duplicateRubies, 0, ct);
         co_await Delay(PauseAfterRubies, ct);
     }
     RequestClose();

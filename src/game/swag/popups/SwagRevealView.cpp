@@ -124,12 +124,6 @@ Task<> SwagRevealView::ShrinkItemAsync(CancellationToken ct) {
         .Await(ct, TweenCancel::KillAndThrow);
 }
 
-Task<> SwagRevealView::PayRubiesAsync(int rubies, CancellationToken ct) {
-    Fade(_currencyDisplayRubiesCanvasGroup, true, RevealFadeDuration, ct).Forget();
-    const VisualizationPayload flight{.SpawnWorldPosition = _stage->GetNode().Position(), .ExactParticleCount = rubies};
-    return _displayService->AddCurrencyVisualized(Currency::Rubies, rubies, flight, CurrencySource::SwagDuplicate);
-}
-
 Task<> SwagRevealView::ShowCreditedRubiesAsync(int rubies, int after, CancellationToken ct) {
     Fade(_currencyDisplayRubiesCanvasGroup, true, RevealFadeDuration, ct).Forget();
     const VisualizationPayload flight{.SpawnWorldPosition = _stage->GetNode().Position(),

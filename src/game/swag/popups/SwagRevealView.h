@@ -55,7 +55,6 @@ protected:
     void PlayItemBurst();
     Task<> OfferClaimAsync(CancellationToken ct);
     Task<> ShrinkItemAsync(CancellationToken ct);
-    Task<> PayRubiesAsync(int rubies, CancellationToken ct);
     /// Shows rubies that their roll credited already, with `after` more of them still to show: the count ends that
     /// far short of the balance.
     Task<> ShowCreditedRubiesAsync(int rubies, int after, CancellationToken ct);

@@ -31,7 +31,7 @@ std::optional<Rect> UiDrawnBounds::TryGet(Node& root, std::optional<Rect> horizo
 
     std::optional<Rect> all;
     for (const Graphic* graphic : root.GetAllInChildren<Graphic>()) {
-        const std::optional<Rect> drawn = self.Measure(*graphic, root);
+        const std::optional<Rect> drawn = self.Measure(*graphic, &root);
         if (!drawn ||
             (horizontalFilter && (horizontalFilter->x >= drawn->XMax() || drawn->x >= horizontalFilter->XMax())))
             continue;
@@ -40,15 +40,32 @@ std::optional<Rect> UiDrawnBounds::TryGet(Node& root, std::optional<Rect> horizo
     return all;
 }
 
-std::optional<Rect> UiDrawnBounds::Measure(const Graphic& graphic, const Node& root) {
+std::optional<Rect> UiDrawnBounds::TryGetGraphic(const Graphic& graphic) {
+    return GetSystem<UiDrawnBounds>().Measure(graphic, nullptr);
+}
+
+std::optional<Rect> UiDrawnBounds::TryGetLayoutRect(const UiRect& rect) {
+    const Node* parent = rect.GetNode().ParentPointer();
+    const Rect local = rect.LocalRect();
+    if (!parent || local.width <= 0 || local.height <= 0) return std::nullopt;
+    const Vector3 at = rect.GetNode().LocalPosition();
+    const Vector2 a(MultiplyPoint(parent->LocalToWorld(), Vector3(local.Min(), 0) + at));
+    const Vector2 b(MultiplyPoint(parent->LocalToWorld(), Vector3(local.Max(), 0) + at));
+    return Rect::FromMinMax(glm::min(a, b), glm::max(a, b));
+}
+
+std::optional<Rect> UiDrawnBounds::Measure(const Graphic& graphic, const Node* root) {
     if (!graphic.IsActiveAndEnabled() || graphic.Alpha() < LeastVisibleAlpha) return std::nullopt;
     const Rect box = DrawnBox(graphic);
     if (box.IsEmpty()) return std::nullopt;
 
-    Matrix4 toRoot(1);
-    for (Node* node = &graphic.GetNode(); node != &root; node = node->ParentPointer())
-        toRoot = LaidOutPose(*node) * toRoot;
-    const Matrix4 toWorld = root.LocalToWorld() * toRoot;
+    Matrix4 toWorld = graphic.GetNode().LocalToWorld();
+    if (root) {
+        Matrix4 toRoot(1);
+        for (Node* node = &graphic.GetNode(); node != root; node = node->ParentPointer())
+            toRoot = LaidOutPose(*node) * toRoot;
+        toWorld = root->LocalToWorld() * toRoot;
+    }
     Vector2 min(Infinity), max(-Infinity);
     for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)}) {
         const Vector2 point(MultiplyPoint(toWorld, Vector3(box.PointAt(corner), 0)));

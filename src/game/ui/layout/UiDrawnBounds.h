@@ -6,7 +6,8 @@
 
 namespace Engine {
 class Graphic;
-}
+class UiRect;
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -23,6 +24,10 @@ class UiDrawnBounds final : public System {
 public:
     /// With a filter, only the graphics that overlap it horizontally count.
     static std::optional<Rect> TryGet(Node& root, std::optional<Rect> horizontalFilter = {});
+    /// What one graphic draws, in world space, as it stands now: an animated scale or turn counts.
+    static std::optional<Rect> TryGetGraphic(const Graphic& graphic);
+    /// The layout rectangle of `rect` in world space, through its parent; none without a parent or an area.
+    static std::optional<Rect> TryGetLayoutRect(const UiRect& rect);
 
 private:
     struct FirstPose {
@@ -33,7 +38,8 @@ private:
         bool rotationAnimated = false;
     };
 
-    std::optional<Rect> Measure(const Graphic& graphic, const Node& root);
+    /// Laid out up to `root` when there is one.
+    std::optional<Rect> Measure(const Graphic& graphic, const Node* root);
     Matrix4 LaidOutPose(Node& node);
 
     std::unordered_map<const Node*, FirstPose> _firstPoses;

@@ -128,6 +128,58 @@ std::optional<Json> RefuseUnknownRace(const FunctionCall& call, const Stored& st
     return Answer(false, RaceRounds::UnknownRace, state, rules, now, limits);
 }
 
+/// What a ticket bought with rubies costs: the "ticket_price_rubies" of the games' "multiplayer" settings, for every
+/// "ticket_rubies_amount" tickets, as the game charges it.
+int64_t RubiesFor(const FunctionCall& call, int64_t tickets) {
+    const Json config = ReadRemoteConfig(call, "multiplayer");
+    const Json none = Json::object();
+    const Json& prices = config.is_object() && config.contains("ticketsConfig") && config["ticketsConfig"].is_object()
+                             ? config["ticketsConfig"]
+                             : none;
+    const int64_t price = std::max<int64_t>(1, Rules::Integer(prices, "ticket_price_rubies").value_or(20));
+    const int64_t perBuy = std::max<int64_t>(1, Rules::Integer(prices, "ticket_rubies_amount").value_or(1));
+    return price * ((std::max<int64_t>(1, tickets) + perBuy - 1) / perBuy);
+}
+
+/// The rubies that the device's wallet held at its last push, and that push's version; none without a push.
+std::pair<int64_t, int64_t> PushedRubies(const FunctionCall& call) {
+    const auto rows = call.database.Run(
+        "SELECT value, CAST(version AS INTEGER) FROM user_data WHERE player = ? AND key = 'Currency'", {call.playerId});
+    if (rows.empty()) return {0, -1};
+    const Json wallet = Json::parse(rows[0][0], nullptr, false);
+    const Json* rubies = nullptr;
+    if (wallet.is_object() && wallet.contains("Balances") && wallet["Balances"].is_object() &&
+        wallet["Balances"].contains("Rubies"))
+        rubies = &wallet["Balances"]["Rubies"];
+    const double held = rubies && rubies->is_number() ? rubies->get<double>() : 0;
+    return {static_cast<int64_t>(std::clamp(held, 0.0, 1e15)), ToLong(rows[0][1])};
+}
+
+/// A ticket bought with rubies is paid from the rubies of the wallet that the device last pushed, less the tickets
+/// bought with rubies since that push; the device's wallet stays the authority for its own balance, and a new push
+/// starts the count again. Refused "not_enough_rubies" beyond that, before anything is kept; counted otherwise.
+std::optional<Json> ChargeRubies(const FunctionCall& call, const Stored& stored, const Rules::Limits& limits,
+                                 int64_t now, int64_t tickets) {
+    call.database.Run("CREATE TABLE IF NOT EXISTS race_ruby_spends (player TEXT PRIMARY KEY REFERENCES players ON "
+                      "DELETE CASCADE, currency_version INTEGER NOT NULL, rubies INTEGER NOT NULL)");
+    const int64_t cost = RubiesFor(call, tickets);
+    const auto [held, version] = PushedRubies(call);
+    const auto spent = call.database.Run(
+        "SELECT rubies FROM race_ruby_spends WHERE player = ? AND currency_version = ?", {call.playerId, version});
+    const int64_t since = spent.empty() ? 0 : ToLong(spent[0][0]);
+    if (held - since >= cost) {
+        call.database.Run("INSERT INTO race_ruby_spends (player, currency_version, rubies) VALUES (?, ?, ?) ON "
+                          "CONFLICT (player) DO UPDATE SET currency_version = excluded.currency_version, rubies = "
+                          "excluded.rubies",
+                          {call.playerId, version, since + cost});
+        return std::nullopt;
+    }
+    const Rules::Rules rules = Rules::RulesFrom(call.parameter, limits);
+    Rules::State state = Rules::ParseState(stored.state, rules);
+    Rules::Settle(state, rules, now);
+    return Answer(false, Rules::NotEnoughRubies, state, rules, now, limits);
+}
+
 /// A race's first claim counts its trophies and the race itself in the running season; a repeated one counts nothing.
 void CountInSeason(const FunctionCall& call, const Json& response, int64_t now) {
     if (!response.value("ok", false) || response.value("repeated", true)) return;
@@ -149,6 +201,11 @@ Json Race(const FunctionCall& call) {
     if (name == "claim")
         if (auto refused = RefuseUnknownRace(call, stored, limits, now)) return std::move(*refused);
     Rules::Outcome outcome = Rules::Handle(stored.state, call.parameter, now, limits);
+    const auto source = call.parameter.find("source");
+    if (name == "buyTicket" && source != call.parameter.end() && *source == "rubies" &&
+        outcome.Response.value("bought", false))
+        if (auto refused = ChargeRubies(call, stored, limits, now, outcome.Response.value("amount", int64_t{1})))
+            return std::move(*refused);
     if (outcome.Changed || stored.state.empty()) {
         stored.state = std::move(outcome.Json);
         Save(call, stored);

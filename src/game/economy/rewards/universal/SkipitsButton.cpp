@@ -9,7 +9,18 @@
 
 namespace Vostrelin {
 
+REGISTER_COMPONENT(SkipitsButtonVisualView);
 REGISTER_COMPONENT(SkipitsButton);
+
+void SkipitsButtonVisualView::Describe(Fields& f) {
+    f("_interactableImages", _interactableImages);
+    f("_disabledColor", _disabledColor);
+}
+
+void SkipitsButtonVisualView::UpdateVisualState(bool isInteractable) {
+    for (const Ref<Image>& image : _interactableImages)
+        if (image) image->SetColor(isInteractable ? Color(1, 1, 1, 1) : _disabledColor);
+}
 
 void SkipitsButton::Describe(Fields& f) {
     f("_button", _button);
@@ -19,10 +30,14 @@ void SkipitsButton::Describe(Fields& f) {
     f("_skipits", _skipits);
     f("_rv", _rv);
     f("_skipitsAmount", _skipitsAmount);
+    f.Optional("_skipitsCounter", _skipitsCounter);
+    f.Optional("_skipitsButtonVisualView", _skipitsButtonVisualView);
 }
 
 void SkipitsButton::Construct() {
-    _button->clicked.Subscribe(this, [this] { ShowRvAsync().Forget(); });
+    _button->clicked.Subscribe(this, [this] {
+        if (_interactable) ShowRvAsync().Forget();
+    });
     RefreshVisuals();
 }
 
@@ -36,7 +51,15 @@ void SkipitsButton::RefreshVisuals() {
     _rv->SetActive(!skips);
     _skipitsAmount->SetText(FormatNumber(std::trunc(_currencyService->GetBalance(Currency::Skipits)), "F0"));
     _buttonsImage->SetSprite(skips ? _skipitsSprite : _rvSprite);
-    _button->SetInteractable(!_isShowing && _adService->CanShowRv());
+    if (_skipitsCounter) _skipitsCounter->SetActive(skips);
+    const bool enabled = _interactable && !_isShowing && _adService->CanShowRv();
+    _button->SetInteractable(enabled);
+    if (_skipitsButtonVisualView) _skipitsButtonVisualView->UpdateVisualState(enabled);
+}
+
+void SkipitsButton::Interactable(bool value) {
+    _interactable = value;
+    RefreshVisuals();
 }
 
 Task<> SkipitsButton::ShowRvAsync() {
@@ -45,6 +68,7 @@ Task<> SkipitsButton::ShowRvAsync() {
     const bool withSkipit = _adService->HasSkipits();
     bool rewarded = false;
     try {
+        RewardVideoLaunched.Raise();
         rewarded = co_await _adService->ShowRvAsync(Placement);
     } catch (const std::exception& error) {
         Log::Exception(error);

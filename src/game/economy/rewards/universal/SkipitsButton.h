@@ -15,16 +15,31 @@ namespace Vostrelin {
 class CurrencyService;
 class IAdService;
 
+/// Tints the button's images grey while it takes no tap.
+class SkipitsButtonVisualView final : public Component {
+public:
+    void UpdateVisualState(bool isInteractable);
+
+    void Describe(Fields& f) override;
+
+private:
+    std::vector<Ref<Image>> _interactableImages;
+    Color _disabledColor{0.55f, 0.55f, 0.55f, 1};
+};
+
 /// Runs a rewarded video, or spends a Skipit in its place, and looks like whichever it will do. It grants nothing.
 class SkipitsButton final : public Component {
 public:
     void RefreshVisuals();
+    /// Whether the host lets the button be tapped.
+    void Interactable(bool value);
 
     void Describe(Fields& f) override;
 
     RVPlacement Placement = RVPlacement::LeaguesReward;
     /// Whether the reward was earned, and whether with a Skipit.
     Event<bool, bool> GetRewardAction;
+    Event<> RewardVideoLaunched;
 
 private:
     void Construct() override;
@@ -38,8 +53,11 @@ private:
     Ref<Node> _skipits;
     Ref<Node> _rv;
     Ref<Text> _skipitsAmount;
+    Ref<Node> _skipitsCounter;
+    Ref<SkipitsButtonVisualView> _skipitsButtonVisualView;
     Injected<IAdService> _adService{*this};
     Injected<CurrencyService> _currencyService{*this};
+    bool _interactable = true;
     bool _isShowing = false;
 };
 

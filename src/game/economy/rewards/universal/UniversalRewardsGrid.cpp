@@ -1,6 +1,6 @@
 #include "game/economy/rewards/universal/UniversalRewardsGrid.h"
 
-#include "game/economy/rewards/popup/RewardsPopupItemView.h"
+#include "game/economy/rewards/universal/UniversalRewardViews.h"
 
 namespace Vostrelin {
 
@@ -11,7 +11,7 @@ void UniversalRewardsGrid::Describe(Fields& f) {
     f("_holder", _holder);
 }
 
-void UniversalRewardsGrid::SetViews(const std::vector<Ref<RewardsPopupItemView>>& views) {
+void UniversalRewardsGrid::SetViews(const std::vector<Ref<UniversalRewardViewBase>>& views) {
     const std::vector<Ref<Node>> slots = _holder->Children();
     for (size_t i = 0; i < std::min(views.size(), slots.size()); ++i) {
         Node& view = views[i]->GetNode();

@@ -4,14 +4,14 @@
 
 namespace Vostrelin {
 
-class RewardsPopupItemView;
+class UniversalRewardViewBase;
 
 /// A prepared layout for a given number of reward views: the children of its holder are the slots, in order.
 class UniversalRewardsGrid final : public Component {
 public:
     int CountElements() const { return _countElements; }
     /// Puts each view in its slot; views beyond the slots stay where they are.
-    void SetViews(const std::vector<Ref<RewardsPopupItemView>>& views);
+    void SetViews(const std::vector<Ref<UniversalRewardViewBase>>& views);
 
     void Describe(Fields& f) override;
 

@@ -3,68 +3,110 @@
 #include "game/common/Currency.h"
 #include "game/common/ads/RVPlacement.h"
 #include "game/economy/rewards/IReward.h"
-#include "game/economy/rewards/popup/RewardsPopupView.h"
+#include "game/ui/popups/PopupView.h"
 
 namespace Engine {
+class Animator;
+class CanvasGroup;
+class Image;
 class Text;
-}
+class UiRect;
+} // namespace Engine
 
 namespace Vostrelin {
 
-class CurrencyDisplayService;
 class CurrencyService;
+class ExtendedButton;
 class IconService;
-class RewardsPopupItemView;
 class SkipitsButton;
+class UniversalCurrencyView;
+class UniversalRewardViewBase;
+class UniversalRewardsCurrenciesPanel;
+class UniversalRewardsCurrencyPanel;
 class UniversalRewardsGrid;
-class UniversalRewardsParticles;
-struct UniversalRewardsPopupModel;
 
-/// The rewards view with one cell for each currency and a video offer. Its flights only show what has been credited.
-class UniversalRewardsPopupView final : public RewardsPopupView {
+/// The universal rewards, each currency in its prepared view, laid out in the grid made for their number, with the
+/// balances that the currencies fly to and a video offer.
+class UniversalRewardsPopupView final : public PopupView {
 public:
-    void Setup(const UniversalRewardsPopupModel& model);
-    SkipitsButton& VideoButton() const { return *_skipitsButton; }
-    Task<> CountUpToAsync(RewardList rewards);
-    /// Before a credit: the currency's counters keep the old balance until its icons land.
-    void HoldCounter(Currency currency);
+    void Construct(IconService* iconService, CurrencyService* currencyService);
+
+    void SetupRVReward(const RewardList& rewards);
+    void SetupViews(const RewardList& rewards);
+    void SetRVPlacement(RVPlacement placement);
+    void SetUseRV(bool useRV) { _useRV = useRV; }
+    /// The prepared grid made for as many views as there are, or the largest.
+    void SetupGrid();
+    void SetLines(const std::string& mainLine, const std::string& additionalLine);
+    /// The box, and the video offer, which pops in a second later.
+    void SetupItems(bool showBox, bool showRV);
+
+    Task<> ShowAsync(CancellationToken ct) override;
+    Task<> HideAsync(CancellationToken ct) override;
+    Task<> ShowItemsAsync();
+    /// Counts the currency's view from one amount to the other.
+    Task<> UpdateViewAmount(Currency currency, double previousAmount, double newAmount);
+    void LockButtons();
+    Task<> AcquireItemsAsync();
+    Task<> HidePanels();
+    void SetEnabledAcquireButton(bool isEnabled);
+
+    /// Null without a claim button.
+    UiRect* ClaimButton() const;
+    const std::vector<Ref<UniversalRewardViewBase>>& Views() const { return _views; }
+    UniversalRewardsCurrenciesPanel& CurrenciesPanel() const { return *_currenciesPanel; }
+    /// "<sprite=2>12k" for coins, "50 Rubies" for the others.
+    static std::string FormatCurrency(Currency currency, double amount);
 
     void Describe(Fields& f) override;
 
-private:
-    struct Cell {
-        Ref<RewardsPopupItemView> view;
-        double amount = 0;
-    };
+    /// A view's currency should fly now, to this panel (null when no panel shows it).
+    Event<UniversalCurrencyView&, UniversalRewardsCurrencyPanel*> ShowParticlesEvent;
+    Event<> AcquireClicked;
+    Event<> RewardVideoShown;
+    Event<> UpdateRewardAfterSuccessfullRV;
 
-    void OnDestroy() override;
-    void SetupViews(const RewardList& rewards);
-    void SetRVPlacement(RVPlacement placement);
-    /// The prepared grid made for as many views as there are, or the largest.
-    void SetupGrid();
-    /// The box, and the video offer, which pops in a second later.
-    void SetupItems(bool showBox, bool showRV);
-    /// Counts the currency's cell from one amount to the other.
-    void UpdateViewAmount(Currency currency, double previousAmount, double newAmount);
-    Ref<RewardsPopupItemView> GetCurrencyView(Currency currency) const;
-    /// "<sprite=2>12k" for coins, "50 Rubies" for the others.
-    static std::string FormatCurrency(Currency currency, double amount);
-    void SetupRVReward(const RewardList& offer);
-    void PlayCurrencyParticles(Currency currency);
+private:
+    void OnCreate() override;
+    void Construct() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    Ref<UniversalCurrencyView> GetCurrencyView(Currency currency) const;
+    void PlayParticlesFromCurrencyView(UniversalCurrencyView& view);
+    Task<> DoFade();
+    void GetRewardFromRV(bool rewarded, bool withSkipit);
+    void OnAcquire() { AcquireClicked.Raise(); }
+    void SaveRewardBeforeAdsShown() { RewardVideoShown.Raise(); }
 
     std::vector<Ref<UniversalRewardsGrid>> _grids;
-    Ref<UniversalRewardsGrid> _currentGrid;
-    Ref<UniversalRewardsParticles> _universalRewardsParticles;
+    Ref<ExtendedButton> _acquireButton;
+    std::vector<Ref<UniversalCurrencyView>> _currencyViews;
+    Ref<UniversalRewardsCurrenciesPanel> _currenciesPanel;
+    Ref<Text> _mainLineLoc;
+    Ref<Text> _additionalLineLoc;
+    Ref<Node> _textsHolder;
+    Ref<Animator> _animator;
+    Ref<Image> _box;
     Ref<SkipitsButton> _skipitsButton;
     Ref<Text> _rvLoc;
-    Injected<IconService> _iconService{*this};
-    Injected<CurrencyService> _currencyService{*this};
-    Injected<CurrencyDisplayService> _displayService{*this};
+    Ref<CanvasGroup> _closeUiGroup;
+    Ref<CanvasGroup> _skipitUiGroup;
+    Ref<CanvasGroup> _buttonsHolderUiGroup;
+    Ref<CanvasGroup> _buttonsIntermediateHolderUiGroup;
+    float _delayAppearBetweenItems = 0.15f;
+    float _delayAcquireBetweenItems = 0.4f;
+    std::string _acquireRewardsAnimationName;
 
-    std::map<Currency, Cell> _cells;
-    /// The cells in display order.
-    std::vector<Ref<RewardsPopupItemView>> _views;
-    std::map<Currency, double> _heldBalances;
+    /// The views in display order.
+    std::vector<Ref<UniversalRewardViewBase>> _views;
+    Ref<UniversalRewardsGrid> _currentGrid;
+    bool _useRV = false;
+    RVPlacement _rvPlacement = RVPlacement::LeaguesReward;
+    Injected<IconService> _icons{*this};
+    Injected<CurrencyService> _currencies{*this};
+    IconService* _iconService = nullptr;
+    CurrencyService* _currencyService = nullptr;
 };
 
 } // namespace Vostrelin

@@ -16,11 +16,45 @@ RewardList UniversalRewardsPopupModel::VideoOffer() const {
         if (!money) continue;
         double amount = money->Amount;
         if (MultiplierRewards > 1) amount = std::ceil(MultiplierRewards * amount / OfferStep) * OfferStep;
-        if (const auto extra = AdditionalRewards.find(money->Currency); extra != AdditionalRewards.end())
-            amount += std::max(extra->second, 0.0);
+        if (AdditionalRewardsAccumulator)
+            if (const double extra = AdditionalRewardsAccumulator->GetTotal(money->Currency); extra > 0)
+                amount += extra;
         reward = MakeReward(money->Currency, amount);
     }
     return offer;
+}
+
+RewardList RewardsUtility::CombineRewards(const RewardList& rewards, double multiplier) {
+    std::vector<std::pair<Currency, double>> totals;
+    RewardList others;
+    for (const RewardPtr& reward : rewards) {
+        if (!reward) continue;
+        const auto* money = reward->As<CurrencyReward>();
+        if (!money) {
+            others.push_back(reward);
+            continue;
+        }
+        const auto known = std::ranges::find(totals, money->Currency, &std::pair<Currency, double>::first);
+        if (known == totals.end())
+            totals.emplace_back(money->Currency, money->Amount);
+        else
+            known->second += money->Amount;
+    }
+    RewardList combined;
+    for (const auto& [currency, total] : totals)
+        combined.push_back(MakeReward(currency, total * multiplier));
+    std::ranges::copy(others, std::back_inserter(combined));
+    return combined;
+}
+
+RewardList RewardsUtility::Clone(const RewardList& rewards, double multiplier) {
+    RewardList clone;
+    for (const RewardPtr& reward : rewards) {
+        if (!reward) continue;
+        const auto* money = reward->As<CurrencyReward>();
+        clone.push_back(money ? MakeReward(money->Currency, money->Amount * multiplier) : reward);
+    }
+    return clone;
 }
 
 PopupHandle UniversalRewardsService::ShowRewardsPopupSchedule(UniversalRewardsPopupModel model,

@@ -11,6 +11,32 @@ namespace Vostrelin {
 
 class PopupService;
 
+/// Extra amounts per currency, which a video offer adds to the rewards of that currency.
+class CurrencyAccumulator {
+public:
+    void AddReward(Currency currency, double amount) { _amounts[currency] += amount; }
+    double GetTotal(Currency currency) const {
+        const auto found = _amounts.find(currency);
+        return found == _amounts.end() ? 0 : found->second;
+    }
+    const std::map<Currency, double>& GetAll() const { return _amounts; }
+    bool IsEmpty() const { return _amounts.empty(); }
+
+private:
+    std::map<Currency, double> _amounts;
+};
+
+/// Helpers for features that build reward lists.
+namespace RewardsUtility {
+
+/// One reward a currency, in the order of each currency's first place, its amount the sum times `multiplier`; then
+/// the other rewards in their order. Null entries are dropped.
+RewardList CombineRewards(const RewardList& rewards, double multiplier = 1);
+/// The same list with each currency reward a new one, its amount times `multiplier`; the others are shared.
+RewardList Clone(const RewardList& rewards, double multiplier = 1);
+
+} // namespace RewardsUtility
+
 /// One request for the universal rewards popup.
 struct UniversalRewardsPopupModel {
     RewardList Rewards;
@@ -23,8 +49,11 @@ struct UniversalRewardsPopupModel {
     bool ShowRV = false;
     RVPlacement Placement = RVPlacement::LeaguesReward;
     float MultiplierRewards = 1;
-    std::map<Currency, double> AdditionalRewards{}; ///< added after multiplying
-    RewardList AmplifiedRewards{};                  ///< unless empty, the whole offer
+    std::optional<CurrencyAccumulator> AdditionalRewardsAccumulator{}; ///< added after multiplying
+    RewardList AmplifiedRewards{};                                     ///< unless empty, the whole offer
+    /// Told of each reward as it is granted, inside the save batch of its grant: the place to save what says it was
+    /// paid, so that a kill leaves both or neither.
+    std::function<void(const RewardPtr&)> Granted{};
 
     /// What a video would pay.
     RewardList VideoOffer() const;
@@ -37,6 +66,8 @@ public:
 
     PopupHandle ShowRewardsPopupSchedule(UniversalRewardsPopupModel model, PopupShowData showData = {});
     PopupHandle ShowRewardsPopupModal(UniversalRewardsPopupModel model, PopupShowData showData = {});
+    /// Ends when the popup has closed, at once for a request that opened nothing.
+    static Task<> AwaitPopup(const PopupHandle& handle) { return handle.Closed(); }
 
     /// For a scheduled popup as it shows: the oldest request that has not been dropped.
     std::optional<UniversalRewardsPopupModel> TakeScheduledModel();

@@ -6,7 +6,8 @@
 
 namespace Vostrelin {
 
-/// Plays one clip for each direction on a ClipPlayer. A play always ends normally; what cut it short is logged.
+/// Plays one clip for each direction on a ClipPlayer. A play always ends normally; a failure that cut it short is
+/// logged, while a cancellation is how its owner stops it, and is not.
 class AnimationWrapper : public ComponentAnimation<ClipPlayer> {
 public:
     Task<> Forward(CancellationToken token) override { return Play(_forwardClip, token); }
@@ -34,7 +35,7 @@ private:
     Task<> Play(Asset<AnimationClip> clip, CancellationToken token) {
         if (!clip) co_return;
         const Outcome<> played = co_await PlayThrough(clip, token).Settled();
-        if (!played.Succeeded()) Log::Exception(played.Error());
+        if (played.Failed()) Log::Exception(played.Error());
         // A clip that has run its length still has its last pose to show, and then ends by itself.
         if (_reference && _reference->clip == clip && (clip->loop || !played.Succeeded())) _reference->Stop();
     }
