@@ -1,6 +1,6 @@
 #include "tools/career/Career.h"
 
-#include "game/ads/IAdService.h"
+#include "game/common/ads/IAdService.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "tests/support/GameTest.h"

@@ -2,7 +2,7 @@
 
 #include "engine/json/Json.h"
 #include "engine/net/realtime/RealtimeClient.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>

@@ -5,14 +5,14 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/ui/Ui.h"
 #include "game/cameras/CameraController.h"
+#include "game/economy/rewards/RvButton.h"
+#include "game/economy/rewards/UpgradeCoinsRvWidget.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/ui/popups/PopupService.h"
-#include "game/ui/widgets/RvButton.h"
-#include "game/ui/widgets/UpgradeCoinsRvWidget.h"
 #include "tools/driver/GlidePilot.h"
 
 namespace Tools {

@@ -13,8 +13,8 @@
 #include "engine/ui/controls/Selectable.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/boot/GameEntryPoint.h"
-#include "game/boot/pipeline/BootGate.h"
-#include "game/states/IGameState.h"
+#include "game/common/BootGate.h"
+#include "game/common/IGameState.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/ui/widgets/MobileJoystick.h"
 

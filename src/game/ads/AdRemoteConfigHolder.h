@@ -1,9 +1,9 @@
 #pragma once
 
 #include "game/ads/pressure/AdPressure.h"
+#include "game/common/Currency.h"
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigKeys.h"
-#include "game/economy/Currency.h"
 #include "game/economy/rewards/IReward.h"
 
 namespace Vostrelin {

@@ -5,7 +5,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "game/ads/AdEvents.h"
-#include "game/ads/AdInProgressMarker.h"
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/AdServiceSettings.h"
 #include "game/ads/NoAdsOffer.h"
@@ -14,9 +13,10 @@
 #include "game/ads/pressure/AdPersonalizationService.h"
 #include "game/ads/rv/MaxDirectAdProvider.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/boot/preloader/PreloaderService.h"
+#include "game/common/LoadingSequence.h"
 #include "game/common/SnoutlyLogger.h"
-#include "game/device/consent/AcceptTermsConsentAgent.h"
+#include "game/common/ads/AdInProgressMarker.h"
+#include "game/device/consent/terms/AcceptTermsConsentAgent.h"
 #include "game/device/quality/QualityTunerService.h"
 #include "game/economy/CurrencyService.h"
 
@@ -35,7 +35,7 @@ std::string GetOrCreateUserId() {
 AdService::AdService(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConfigHolder& config,
                      MaxDirectAdProvider& provider, InterstitialAds& interstitials, BannerAd& banner,
                      NoAdsOffer& noAdsOffer, AdRevenueJournal& journal, AdInProgressMarker& marker,
-                     AnalyticsService& analytics, CurrencyService& currency, PreloaderService& preloader,
+                     AnalyticsService& analytics, CurrencyService& currency, LoadingSequence& preloader,
                      Container& services)
     : _sdk(sdk), _settings(settings), _config(config), _provider(provider), _interstitials(interstitials),
       _banner(banner), _noAdsOffer(noAdsOffer), _journal(journal), _marker(marker), _analytics(analytics),

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/ads/IAdService.h"
-#include "game/ads/RvRestoreInfo.h"
 #include "game/ads/revenue/AdRevenueJournal.h"
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
+#include "game/common/ads/IAdService.h"
+#include "game/common/ads/RvRestoreInfo.h"
 #include "game/ui/popups/PopupHandle.h"
 #include "sdk/ads/IAdSdk.h"
 
@@ -21,7 +21,7 @@ class CurrencyService;
 class InterstitialAds;
 class MaxDirectAdProvider;
 class NoAdsOffer;
-class PreloaderService;
+class LoadingSequence;
 class QualityTunerService;
 struct AdServiceSettings;
 
@@ -32,7 +32,7 @@ public:
     AdService(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConfigHolder& config,
               MaxDirectAdProvider& provider, InterstitialAds& interstitials, BannerAd& banner, NoAdsOffer& noAdsOffer,
               AdRevenueJournal& journal, AdInProgressMarker& marker, AnalyticsService& analytics,
-              CurrencyService& currency, PreloaderService& preloader, Container& services);
+              CurrencyService& currency, LoadingSequence& preloader, Container& services);
 
     /// Waits for the terms to be accepted before it starts the SDK.
     Task<> Initialize(CancellationToken ct) override;
@@ -44,11 +44,8 @@ public:
 
     bool IsRVAvailable() const override;
     Task<bool> ShowRvAsync(RVPlacement placement) override { return ShowRvAsync(placement, std::nullopt); }
-    /// With `restore`, a reward that was earned is granted at the next launch if this one dies first. `earn`, when
-    /// given, pays the reward: in the write that spends a Skipit, or after a video while its marker still stands, so
-    /// that a kill before its write leaves the reward to the next launch.
     Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore,
-                           std::function<void()> earn = {});
+                           std::function<void()> earn = {}) override;
     uint64_t SkipitBalance() const override;
 
     bool IsInterstitialEnabled() const override;
@@ -105,7 +102,7 @@ private:
     AdInProgressMarker& _marker;
     AnalyticsService& _analytics;
     CurrencyService& _currency;
-    PreloaderService& _preloader;
+    LoadingSequence& _preloader;
     Lazy<AcceptTermsConsentAgent> _terms;
     Lazy<AdPersonalizationService> _personalization;
     Lazy<QualityTunerService> _qualityTuner;

@@ -2,8 +2,8 @@
 
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/CoffeeBreakPopupView.h"
-#include "game/ads/IAdService.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/ads/IAdService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/economy/rewards/RewardService.h"

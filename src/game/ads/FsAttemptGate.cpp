@@ -1,7 +1,7 @@
 #include "game/ads/FsAttemptGate.h"
 
 #include "game/ads/AdRemoteConfigHolder.h"
-#include "game/ads/IAdService.h"
+#include "game/common/ads/IAdService.h"
 
 namespace Vostrelin {
 

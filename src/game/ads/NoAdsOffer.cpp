@@ -2,16 +2,17 @@
 
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/interstitials/InterstitialAds.h"
+#include "game/common/GameEvents.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/device/user/UserService.h"
 #include "game/levels/LevelController.h"
 #include "game/shop/NoAdsOfferPopupController.h"
-#include "game/states/GameEvents.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 NoAdsOffer::NoAdsOffer(AdRemoteConfigHolder& config, InterstitialAds& interstitials, UserService& user,
                        GameEvents& events, Container& services)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ads/AdInProgressMarker.h"
+#include "game/common/ads/AdInProgressMarker.h"
 #include "game/economy/rewards/IReward.h"
 
 namespace Vostrelin {

@@ -2,13 +2,13 @@
 
 #include "engine/core/Strings.h"
 #include "engine/platform/Application.h"
-#include "game/analytics/DefaultAnalyticsDataGatherer.h"
+#include "game/analytics/AnalyticsDataGatherer.h"
 #include "game/analytics/SdkKeys.h"
 #include "game/common/Collections.h"
+#include "game/common/CurrencyTransactions.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/device/consent/ConsentService.h"
 #include "game/device/user/UserService.h"
-#include "game/economy/CurrencyService.h"
 #include "sdk/analytics/IAnalyticsSdk.h"
 #include "sdk/analytics/ICrashReporter.h"
 
@@ -36,7 +36,7 @@ Integer Capped(double amount) {
 
 } // namespace
 
-AnalyticsService::AnalyticsService(DefaultAnalyticsDataGatherer& dataGatherer, Lazy<CurrencyService> currencyService,
+AnalyticsService::AnalyticsService(AnalyticsDataGatherer& dataGatherer, Lazy<CurrencyTransactions> currencyService,
                                    UserService& userService, Lazy<ConsentService> consentService,
                                    Sdk::IAnalyticsSdk& sdk, Sdk::ICrashReporter& crashReporter, const SdkKeys& keys)
     : _dataGatherer(dataGatherer), _currencyService(currencyService), _userService(userService),

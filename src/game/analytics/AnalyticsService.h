@@ -2,8 +2,8 @@
 
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsParams.h"
-#include "game/boot/IService.h"
 #include "game/common/Game.h"
+#include "game/common/IService.h"
 
 #include <deque>
 
@@ -15,8 +15,8 @@ class ICrashReporter;
 namespace Vostrelin {
 
 class ConsentService;
-class CurrencyService;
-class DefaultAnalyticsDataGatherer;
+class CurrencyTransactions;
+class AnalyticsDataGatherer;
 class UserService;
 struct CurrencyTransaction;
 struct SdkKeys;
@@ -25,7 +25,7 @@ struct SdkKeys;
 /// tracking is allowed.
 class AnalyticsService : public IService, public IEssentialService {
 public:
-    AnalyticsService(DefaultAnalyticsDataGatherer& dataGatherer, Lazy<CurrencyService> currencyService,
+    AnalyticsService(AnalyticsDataGatherer& dataGatherer, Lazy<CurrencyTransactions> currencyService,
                      UserService& userService, Lazy<ConsentService> consentService, Sdk::IAnalyticsSdk& sdk,
                      Sdk::ICrashReporter& crashReporter, const SdkKeys& keys);
 
@@ -60,8 +60,8 @@ private:
     void SetUserProperty(const std::string& key, const Json& value);
     void OnCurrencyTransaction(const CurrencyTransaction& transaction);
 
-    DefaultAnalyticsDataGatherer& _dataGatherer;
-    Lazy<CurrencyService> _currencyService;
+    AnalyticsDataGatherer& _dataGatherer;
+    Lazy<CurrencyTransactions> _currencyService;
     UserService& _userService;
     Lazy<ConsentService> _consentService;
     Sdk::IAnalyticsSdk& _sdk;

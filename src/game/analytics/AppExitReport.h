@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ads/AdInProgressMarker.h"
 #include "game/analytics/AnalyticsParams.h"
+#include "game/common/ads/AdInProgressMarker.h"
 
 namespace Sdk {
 struct ProcessExit;

@@ -3,8 +3,8 @@
 #include "engine/core/DateTime.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/ui/Sprite.h"
+#include "game/common/Currency.h"
 #include "game/common/Game.h"
-#include "game/economy/Currency.h"
 #include "game/economy/rewards/IReward.h"
 
 namespace Vostrelin {

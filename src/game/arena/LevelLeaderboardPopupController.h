@@ -2,8 +2,8 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/analytics/AnalyticsParams.h"
-#include "game/arena/LevelFinishResult.h"
 #include "game/arena/ui/LevelLeaderboardPopupRules.h"
+#include "game/levels/LevelFinishResult.h"
 #include "game/ui/popups/PopupController.h"
 
 namespace Vostrelin {

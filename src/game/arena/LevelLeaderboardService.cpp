@@ -3,12 +3,12 @@
 #include "engine/core/DateTime.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/arena/LevelTimeRecords.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
 
 namespace Vostrelin {
 namespace {

@@ -2,10 +2,11 @@
 
 #include "game/analytics/AnalyticsParams.h"
 #include "game/arena/LevelBoard.h"
-#include "game/arena/LevelFinishResult.h"
 #include "game/arena/LevelLeaderboardClient.h"
 #include "game/arena/LevelLeaderboardsRemoteConfig.h"
 #include "game/common/Game.h"
+#include "game/levels/FinishTimes.h"
+#include "game/levels/LevelFinishResult.h"
 
 namespace Vostrelin {
 
@@ -18,7 +19,7 @@ class AnalyticsService;
 /// The best times of each city: records them in the progress record, sends those worth sending one city at a time,
 /// applies the backend's answers, and serves boards, pages and the ranks of a chapter. It has no timers: everything
 /// happens when a caller asks.
-class LevelLeaderboardService {
+class LevelLeaderboardService final : public FinishTimes {
 public:
     static constexpr char LogTag[] = "[LevelLeaderboard]";
     static constexpr double LobbyFlushDelaySeconds = 5;
@@ -47,9 +48,9 @@ public:
     bool Enabled() const { return Config().Enabled; }
     bool Visible() const;
 
-    LevelFinishResult RecordFinish(int level, int flightMs, const std::string& layout, bool firstCompletion);
+    LevelFinishResult RecordFinish(int level, int flightMs, const std::string& layout, bool firstCompletion) override;
     Task<> FlushPendingAsync(CancellationToken ct);
-    void PrefetchFinishBoard(int level);
+    void PrefetchFinishBoard(int level) override;
     Task<LevelBoard> FinishBoardAsync(int level, CancellationToken ct);
     Task<LevelBoard> SubmitAsync(int level, CancellationToken ct);
     Task<LevelBoard> GetBoardAsync(int level, CancellationToken ct);

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/animation/cameras/CameraRig.h"
-#include "game/economy/upgrades/UpgradeCategory.h"
-#include "game/states/IGameState.h"
+#include "game/common/IGameState.h"
+#include "game/economy/UpgradeCategory.h"
 
 namespace Engine {
 class ImpulseSource;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
+#include "game/common/Currency.h"
 #include "game/common/Game.h"
-#include "game/economy/Currency.h"
 
 namespace Vostrelin {
 

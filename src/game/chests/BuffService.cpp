@@ -1,12 +1,12 @@
 #include "game/chests/BuffService.h"
 
-#include "game/ads/RvConfigHolder.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/config/FeatureUnlocks.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/saving/SaveAsOneAction.h"
-#include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {
@@ -30,7 +30,7 @@ void BuffSaveData::Describe(Fields& f) {
 }
 
 BuffService::BuffService(BuffConfig& config, TimeService& time, CurrencyService& currency, FragmentService& fragments,
-                         Lazy<FeatureUnlockService> features, RvConfigHolder& rvConfig, AnalyticsService& analytics)
+                         Lazy<FeatureUnlocks> features, RvConfigHolder& rvConfig, AnalyticsService& analytics)
     : AbstractService("VostreBuffData"), _config(config), _time(time), _currency(currency), _fragments(fragments),
       _features(features), _rvConfig(rvConfig), _analytics(analytics) {}
 

@@ -1,14 +1,14 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/boot/AbstractService.h"
 #include "game/chests/BuffConfig.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 
 class AnalyticsService;
 class CurrencyService;
-class FeatureUnlockService;
+class FeatureUnlocks;
 class FragmentService;
 struct PigFlightRuntimeConfig;
 class RvConfigHolder;
@@ -36,7 +36,7 @@ struct BuffSaveData {
 class BuffService : public AbstractService<BuffSaveData> {
 public:
     BuffService(BuffConfig& config, TimeService& time, CurrencyService& currency, FragmentService& fragments,
-                Lazy<FeatureUnlockService> features, RvConfigHolder& rvConfig, AnalyticsService& analytics);
+                Lazy<FeatureUnlocks> features, RvConfigHolder& rvConfig, AnalyticsService& analytics);
 
     /// Not `Initialize`, during which the clock may not be set yet.
     Task<> PostInitialize(CancellationToken ct) override;
@@ -87,7 +87,7 @@ private:
     TimeService& _time;
     CurrencyService& _currency;
     FragmentService& _fragments;
-    Lazy<FeatureUnlockService> _features;
+    Lazy<FeatureUnlocks> _features;
     RvConfigHolder& _rvConfig;
     AnalyticsService& _analytics;
     std::map<BuffType, TimeSpan> _remaining;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/chests/ChestBase.h"
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 
 namespace Engine {
 class ClipPlayer;

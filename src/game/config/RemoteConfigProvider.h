@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 #include "game/config/FallbackRemoteConfigProvider.h"
 #include "game/config/IRemoteConfigProvider.h"
 

@@ -39,7 +39,6 @@
 #include "game/shop/BundleService.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/shop/daily/DailyShopService.h"
-#include "game/states/GameStateMachine.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinsService.h"
@@ -48,6 +47,7 @@
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 

@@ -58,14 +58,6 @@ E ValueAt(int index) {
 
 } // namespace
 
-bool DevConsoleOptions::Switch(std::string_view key, bool fallback) {
-    return Preferences::GetInt(key, fallback ? 1 : 0) == 1;
-}
-
-void DevConsoleOptions::SetSwitch(std::string_view key, bool on) {
-    Preferences::SetInt(key, on ? 1 : 0);
-}
-
 void DevConsoleOptions::SetCheatCurrency() const {
     if (!_cheats || !_cheats->Currency()) {
         Log::Warning("[Cheat] Currency cheat: services not ready yet.");

@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/common/Game.h"
+#include "game/config/DeveloperSwitches.h"
 
 namespace Engine {
 class DebugPage;
@@ -18,20 +19,9 @@ enum class CheatUpgradeTarget { Pig = 0, Slingshot = 1, Income = 2, All = 3 };
 /// The game's options in the developer console: currency, city, time, speed and upgrade cheats, the content host,
 /// and switches that leave parts of the level and the screens out. The switches are kept in the preferences and
 /// read through `Current()` in every build; the console shows the options only with developer features on.
-class DevConsoleOptions final : public System {
+class DevConsoleOptions final : public System, public DeveloperSwitches {
 public:
     static DevConsoleOptions& Current() { return GetSystem<DevConsoleOptions>(); }
-
-    static constexpr char IsPlayUIActiveKey[] = "IsPlayUIActive";
-    static constexpr char IsPlayUIAnimationActiveKey[] = "IsPlayUIAnimationActiveKey";
-    static constexpr char IsLobbyUIActiveKey[] = "IsLobbyUIActive";
-    static constexpr char IsLobbyUIAnimationActiveKey[] = "IsLobbyUIAnimationActiveKey";
-    static constexpr char IsFailUIActiveKey[] = "IsFailUIActive";
-    static constexpr char IsFailUIAnimationKey[] = "IsFailUIAnimationKey";
-    static constexpr char IsTerrainActiveKey[] = "IsTerrainActive";
-    static constexpr char IsEnvActiveKey[] = "IsEnvActive";
-    static constexpr char IsOnlyPumpkinsActiveKey[] = "IsOnlyPumpkinsActive";
-    static constexpr char IsFinishActiveKey[] = "IsFinishActive";
 
     /// Fills the console's page. Called once, with developer features on.
     void Register(DebugPage& console, CheatUtility* cheats);
@@ -79,21 +69,6 @@ public:
     void UsePrimaryContentHost() const;
 
     // Parts of the game to leave out
-    bool IsPlayUIActive() const { return Switch(IsPlayUIActiveKey, true); }
-    bool IsPlayUIAnimationActive() const { return Switch(IsPlayUIAnimationActiveKey, true); }
-    bool IsLobbyUIActive() const { return Switch(IsLobbyUIActiveKey, true); }
-    bool IsLobbyUIAnimationActive() const { return Switch(IsLobbyUIAnimationActiveKey, true); }
-    bool IsFailUIActive() const { return Switch(IsFailUIActiveKey, true); }
-    bool IsFailUIAnimationActive() const { return Switch(IsFailUIAnimationKey, true); }
-    bool IsTerrainActive() const { return Switch(IsTerrainActiveKey, true); }
-    bool IsEnvActive() const { return Switch(IsEnvActiveKey, true); }
-    bool IsOnlyPumpkinsActive() const { return Switch(IsOnlyPumpkinsActiveKey, false); }
-    bool IsFinishActive() const { return Switch(IsFinishActiveKey, true); }
-    bool ProdEnv() const { return Switch("env_prod", false); }
-    static void SetSwitch(std::string_view key, bool on);
-
-    /// On only when the stored value is exactly 1.
-    static bool Switch(std::string_view key, bool fallback);
 
 private:
     CheatUtility* _cheats = nullptr;

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
+#include "game/common/CurrencyTransactions.h"
 #include "game/economy/CurrencySource.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 
@@ -18,16 +19,8 @@ struct CurrencyData {
 };
 
 /// One earned or spent amount.
-struct CurrencyTransaction {
-    Vostrelin::Currency Currency;
-    double Amount; ///< after the coin multiplier
-    double NewBalance;
-    bool IsEarned;
-    std::string Source; ///< a `CurrencySource`
-};
-
 /// The only owner of the player's balances. Every change is announced and then saved.
-class CurrencyService : public AbstractService<CurrencyData> {
+class CurrencyService : public AbstractService<CurrencyData>, public CurrencyTransactions {
 public:
     CurrencyService() : AbstractService("Currency") {}
 
@@ -50,7 +43,6 @@ public:
 
     /// The currency, its old balance and its new one.
     Event<Currency, double, double> OnCurrencyChanged;
-    Event<const CurrencyTransaction&> OnCurrencyTransaction;
 
 private:
     void OnDataRestored() override;

@@ -2,7 +2,7 @@
 
 #include "game/common/SnoutlyLogger.h"
 #include "game/config/RemoteConfigLoader.h"
-#include "game/economy/upgrades/legacy/LegacyCityService.h"
+#include "game/economy/LegacyEconomy.h"
 
 namespace Vostrelin {
 
@@ -85,7 +85,7 @@ std::span<const int> RubyPricesOf(const EconomyRemoteConfig& config, int cityInd
 
 } // namespace
 
-EconomyService::EconomyService(EconomyRemoteConfigHolder& holder, LegacyCityService* legacyCity)
+EconomyService::EconomyService(EconomyRemoteConfigHolder& holder, LegacyEconomy* legacyCity)
     : _holder(holder), _legacyCity(legacyCity) {
     RemoteConfigLoader::ConfigsFetched().Subscribe(this, [this] { _config.reset(); });
 }

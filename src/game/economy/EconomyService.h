@@ -2,16 +2,16 @@
 
 #include "game/common/Game.h"
 #include "game/economy/EconomyRemoteConfig.h"
-#include "game/economy/upgrades/UpgradeCategory.h"
+#include "game/economy/UpgradeCategory.h"
 
 namespace Vostrelin {
-class LegacyCityService;
+class LegacyEconomy;
 
 /// The economy's arithmetic: prices, income and limits. Nothing here is saved; the upgrade and level controllers set
 /// its state again with every city. A `gameLevel` is an economy index.
 class EconomyService {
 public:
-    EconomyService(EconomyRemoteConfigHolder& holder, LegacyCityService* legacyCity);
+    EconomyService(EconomyRemoteConfigHolder& holder, LegacyEconomy* legacyCity);
 
     /// The legacy city's record while that is active. Valid until the next fetch or switch.
     const EconomyRemoteConfig& Config() const;
@@ -59,7 +59,7 @@ private:
     const EconomyLevelConfig* GetLevel(int gameLevel) const;
 
     EconomyRemoteConfigHolder& _holder;
-    LegacyCityService* _legacyCity;
+    LegacyEconomy* _legacyCity;
     mutable std::optional<EconomyRemoteConfig> _config;
     mutable bool _configIsLegacy = false;
     float _incomeBase = 1;

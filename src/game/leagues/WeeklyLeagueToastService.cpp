@@ -10,16 +10,17 @@
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LobbyState.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/ToastTurns.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 #include <fmt/format.h>
 
 namespace Vostrelin {
+
+class LobbyState;
 
 namespace {
 

@@ -8,14 +8,15 @@
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
-#include "game/screens/lobby/LobbyFreeWait.h"
-#include "game/states/LobbyState.h"
 #include "game/tutorial/FeatureUnlockService.h"
+#include "game/tutorial/LobbyFreeWait.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 namespace {
 

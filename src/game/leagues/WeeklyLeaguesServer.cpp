@@ -1,7 +1,7 @@
 #include "game/leagues/WeeklyLeaguesServer.h"
 
 #include "game/backend/PlayFabSession.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 

@@ -3,11 +3,11 @@
 #include "engine/core/DateTime.h"
 #include "engine/ui/Sprite.h"
 #include "game/analytics/AnalyticsParams.h"
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/leagues/WeeklyLeaguesConfig.h"
 #include "game/leagues/WeeklyLeaguesServer.h"
 #include "game/tutorial/FeaturePreview.h"
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
 
 #include <limits>
 

@@ -3,11 +3,11 @@
 #include "game/chests/BuffService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/PetBonus.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/flight/bonus/WindBoostService.h"
 #include "game/flight/nitro/NitroService.h"
-#include "game/pet/TamagochiController.h"
 
 namespace Vostrelin {
 

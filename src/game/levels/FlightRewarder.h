@@ -9,7 +9,7 @@ class CurrencyService;
 class EconomyService;
 class NearCrashService;
 class NitroService;
-class TamagochiController;
+class PetBonus;
 class UpgradeController;
 class WindBoostService;
 
@@ -17,7 +17,7 @@ class WindBoostService;
 class FlightRewarder {
 public:
     FlightRewarder(EconomyService& economy, UpgradeController& upgrades, CurrencyService& currency,
-                   NearCrashService& nearCrash, WindBoostService& wind, TamagochiController& pet, BuffService& buffs,
+                   NearCrashService& nearCrash, WindBoostService& wind, PetBonus& pet, BuffService& buffs,
                    NitroService& nitro)
         : _economy(economy), _upgrades(upgrades), _currency(currency), _nearCrash(nearCrash), _wind(wind), _pet(pet),
           _buffs(buffs), _nitro(nitro) {}
@@ -36,7 +36,7 @@ private:
     CurrencyService& _currency;
     NearCrashService& _nearCrash;
     WindBoostService& _wind;
-    TamagochiController& _pet;
+    PetBonus& _pet;
     BuffService& _buffs;
     NitroService& _nitro;
 

@@ -1,16 +1,16 @@
 #include "game/levels/LevelController.h"
 
-#include "game/arena/tournament/TournamentService.h"
+#include "game/common/TournamentMode.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/loading/LevelStage.h"
 #include "game/levels/loading/PigOutfitter.h"
 #include "game/levels/progress/CityEntry.h"
 #include "game/levels/progress/CityVisit.h"
 #include "game/levels/progress/CityWallets.h"
-#include "game/race/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {

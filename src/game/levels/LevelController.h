@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/arena/LevelFinishResult.h"
 #include "game/common/Game.h"
 #include "game/levels/FlightResult.h"
+#include "game/levels/LevelFinishResult.h"
 #include "game/levels/LevelIdentity.h"
 
 namespace Vostrelin {
@@ -17,7 +17,7 @@ class GameStateMachine;
 class IRemoteConfigProvider;
 class LevelActors;
 class LevelHolder;
-class LevelLeaderboardService;
+class FinishTimes;
 class LevelsDatabase;
 class LevelStage;
 class MultiplayerMode;
@@ -25,7 +25,7 @@ class PigController;
 class PigOutfitter;
 class SaveController;
 class SlingshotController;
-class TournamentService;
+class TournamentMode;
 struct RazUvorOziz;
 struct SkinConfig;
 
@@ -223,8 +223,8 @@ private:
     MultiplayerMode& _multiplayer;
     IRemoteConfigProvider& _remoteConfig;
     // Most of the game knows this class, so what it builds on is looked up late.
-    Lazy<TournamentService> _tournament;
-    Lazy<LevelLeaderboardService> _leaderboards;
+    Lazy<TournamentMode> _tournament;
+    Lazy<FinishTimes> _leaderboards;
     Lazy<LevelStage> _stage;
     Lazy<PigOutfitter> _outfitter;
     Lazy<FlightRewarder> _rewarder;

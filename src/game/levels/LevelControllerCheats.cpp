@@ -1,16 +1,17 @@
 #include "game/analytics/AnalyticsService.h"
-#include "game/backend/cloud/LevelJump.h"
 #include "game/economy/EconomyService.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/progress/LevelJump.h"
 #include "game/saving/RazUvorOziz.h"
-#include "game/states/CompleteLevelState.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LaunchState.h"
-#include "game/states/PlayState.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class PlayState;
+class LaunchState;
+class CompleteLevelState;
 
 class LobbyState;
 

@@ -1,12 +1,12 @@
 #include "game/analytics/AnalyticsService.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/CityAdvance.h"
 #include "game/levels/progress/CityWallets.h"
-#include "game/states/GameStateMachine.h"
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 

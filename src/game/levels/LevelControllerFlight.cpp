@@ -1,8 +1,9 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/arena/LevelLeaderboardService.h"
+#include "game/common/GameEvents.h"
 #include "game/flight/PigController.h"
+#include "game/levels/FinishTimes.h"
 #include "game/levels/FlightDice.h"
 #include "game/levels/FlightRewarder.h"
 #include "game/levels/LevelController.h"
@@ -12,7 +13,6 @@
 #include "game/levels/markers/FlagRecord.h"
 #include "game/levels/markers/TextRecord.h"
 #include "game/levels/progress/CityEntry.h"
-#include "game/states/GameEvents.h"
 
 namespace Vostrelin {
 namespace {

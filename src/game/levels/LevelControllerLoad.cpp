@@ -1,15 +1,15 @@
 #include "engine/platform/Allocator.h"
 #include "engine/platform/Memory.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/arena/tournament/TournamentService.h"
+#include "game/common/TournamentMode.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/loading/LevelStage.h"
 #include "game/levels/loading/PigOutfitter.h"
 #include "game/levels/progress/CityAdvance.h"
 #include "game/levels/progress/CityWallets.h"
-#include "game/race/MultiplayerMode.h"
 
 namespace Vostrelin {
 

@@ -5,7 +5,7 @@
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/chests/RecordChest.h"
 #include "game/chests/SimpleChest.h"
-#include "game/devtools/DevConsoleOptions.h"
+#include "game/config/DeveloperSwitches.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/CrashBreakup.h"
 #include "game/flight/bonus/WindBoost.h"
@@ -86,7 +86,7 @@ void LevelHolder::Init(LevelActors& actors, FoodController& foodController) {
 }
 
 void LevelHolder::ApplyDeveloperSwitches() {
-    const DevConsoleOptions& developer = DevConsoleOptions::Current();
+    constexpr DeveloperSwitches developer;
     if (!developer.IsEnvActive() && _environmentParent) _environmentParent->SetActive(false);
     if (!developer.IsTerrainActive())
         for (TerrainRenderer* terrain : GetNode().GetAllInChildren<TerrainRenderer>())

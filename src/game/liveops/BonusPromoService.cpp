@@ -2,14 +2,15 @@
 
 #include "game/config/RemoteConfigKeys.h"
 #include "game/device/time/TimeService.h"
-#include "game/device/user/UserActivityTrackService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/liveops/BonusPromoPopupController.h"
-#include "game/states/LobbyState.h"
+#include "game/liveops/UserActivityTrackService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/ui/popups/PopupHandle.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/device/time/TimeService.h"
 #include "game/liveops/LiveOpsController.h"
 #include "game/ui/screens/ScreenService.h"

@@ -6,7 +6,7 @@
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/UiRect.h"
-#include "game/pet/HouseFoodIndicator.h"
+#include "game/levels/food/HouseFoodIndicator.h"
 
 namespace Vostrelin {
 

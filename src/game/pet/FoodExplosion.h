@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 
 namespace Engine {
 class Camera;

@@ -1,11 +1,11 @@
 #include "game/pet/TamagochiController.h"
 
-#include "game/ads/RvConfigHolder.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/config/RemoteConfigSnapshot.h"
 #include "game/device/light/LightOverride.h"
 #include "game/device/time/TimeService.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/saving/SaveAsOneAction.h"
 #include "game/saving/SaveController.h"

@@ -2,7 +2,8 @@
 
 #include "engine/core/DateTime.h"
 #include "game/common/Game.h"
-#include "game/pet/FoodController.h"
+#include "game/economy/upgrades/PetBonus.h"
+#include "game/levels/food/FoodController.h"
 #include "game/pet/TamagochiRemoteConfig.h"
 #include "game/pet/TamagotchiConfig.h"
 #include "game/saving/ProgressRecords.h"
@@ -20,12 +21,12 @@ enum class UpgradeFailReason { None, NotEnoughFood, MaxLevel, GrowCooldownActive
 /// The pet: its level, the food fed towards the next one, the grow that turns it into a level-up, the burgers it
 /// digests one after the other, the hunger that eats fed food back, and what all of it does for a flight. Its
 /// instants are on the trusted clock, so it grows, digests and starves while the game is closed.
-class TamagochiController {
+class TamagochiController final : public PetBonus {
 public:
     TamagochiController(TamagotchiConfig& roomConfig, FoodController& food, SaveController& save, TimeService& time,
                         IRemoteConfigProvider& remoteConfig, RvConfigHolder& rvConfig);
 
-    int CurrentLevel() const { return _data.currentLevel; }
+    int CurrentLevel() const override { return _data.currentLevel; }
     int MaxLevel() const { return Remote().MaxLevel; }
     bool IsMaxLevel() const { return CurrentLevel() >= MaxLevel(); }
     uint64_t GetUpgradeCost() const;
@@ -65,7 +66,7 @@ public:
         return Remote().GetTotalStatValue(effectType, CurrentLevel());
     }
     /// Bonus coins for each flight.
-    float GetAdditionalMoney() const;
+    float GetAdditionalMoney() const override;
     int GetPigAgeDays() const;
 
     bool HasPendingChestFoods() const { return !_pendingChestFoods.empty(); }
@@ -83,7 +84,7 @@ public:
     void CheckGrowTimer();
     void TickBurgerTimers();
     bool ConsumePendingGrowReveal();
-    void ApplyToRuntimeConfig(PigFlightRuntimeConfig& config) const;
+    void ApplyToRuntimeConfig(PigFlightRuntimeConfig& config) const override;
     void AddPendingChestFood(FoodType foodType);
     void ClearPendingChestFoods();
 
@@ -91,7 +92,6 @@ public:
     void CheatAddFood(FoodType foodType, int count);
     void CheatSetLevel(int level);
 
-    Event<int> OnLevelUp;
     Event<float> OnProgressChanged;
     Event<UpgradeFailReason> OnUpgradeFailed;
     Event<TimeSpan> OnGrowStarted;
@@ -100,8 +100,6 @@ public:
     Event<> OnConfigChanged;
     /// Burgers left and the chain's length.
     Event<int, int> OnBurgerConsumed;
-    Event<> OnHungerStarted;
-    Event<> OnEatingStarted;
 
 private:
     FoodType DefaultFood() const;

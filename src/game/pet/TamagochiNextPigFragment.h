@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/swag/skins/SkinCharacter.h"
+#include "game/economy/rewards/SkinCharacter.h"
 #include "game/ui/fragments/Fragment.h"
 
 namespace Engine {

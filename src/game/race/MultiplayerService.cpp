@@ -9,11 +9,11 @@
 #include "game/levels/LevelController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/race/MultiplayerAnalytics.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/PhotonReachabilityProbe.h"
 #include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/protocol/RaceRoomData.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsService.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/RemoteConfigService.h"
+#include "game/levels/RaceLevelsConfig.h"
 #include "game/race/IMultiplayerProfile.h"
 #include "game/race/RaceIdentity.h"
-#include "game/race/RaceLevelsConfig.h"
 #include "game/race/bots/RaceDevState.h"
 #include "game/race/leaderboard/SeasonRewardRow.h"
 #include "game/race/profile/RaceProfile.h"

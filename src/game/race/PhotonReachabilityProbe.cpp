@@ -3,9 +3,9 @@
 #include "engine/core/Crypto.h"
 #include "engine/core/Strings.h"
 #include "engine/core/Time.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/network/RelayDirectory.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <typeinfo>
 

@@ -3,7 +3,7 @@
 #include "engine/core/Crypto.h"
 #include "engine/core/Strings.h"
 #include "game/common/Collections.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <fmt/format.h>
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "game/ads/AdRemoteConfigHolder.h"
-#include "game/ads/IAdService.h"
+#include "game/common/ads/IAdService.h"
 
 namespace Vostrelin {
 

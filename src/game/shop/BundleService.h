@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
 #include "game/economy/rewards/RewardGrant.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

@@ -1,6 +1,6 @@
 #include "game/shop/FreeResourceTypeHandlers.h"
 
-#include "game/ads/RvConfigHolder.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {

@@ -2,13 +2,13 @@
 
 #include "game/ads/AdService.h"
 #include "game/ads/RvCardsRewardCalculator.h"
-#include "game/ads/RvConfigHolder.h"
-#include "game/ads/SkipitWrite.h"
 #include "game/common/Collections.h"
+#include "game/common/ads/SkipitWrite.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/levels/LevelController.h"
 
 namespace Vostrelin {

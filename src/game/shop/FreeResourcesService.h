@@ -1,11 +1,11 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/ads/RVPlacement.h"
-#include "game/ads/RvRestoreInfo.h"
-#include "game/boot/AbstractService.h"
 #include "game/common/Collections.h"
-#include "game/shop/FreeResourcesConfig.h"
+#include "game/common/ads/RVPlacement.h"
+#include "game/common/ads/RvRestoreInfo.h"
+#include "game/economy/rewards/FreeResourcesConfig.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "game/common/Currency.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
 #include "game/config/RemoteConfigHolderBase.h"
-#include "game/economy/Currency.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/swag/SwagBoxRemoteConfig.h"
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
 #include "game/ui/icons/IconData.h"
 
 namespace Vostrelin {

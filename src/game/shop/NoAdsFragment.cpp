@@ -2,10 +2,11 @@
 
 #include "engine/ui/controls/Button.h"
 #include "game/shop/NoAdsOfferPopupController.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 REGISTER_COMPONENT(NoAdsFragment);
 

@@ -6,7 +6,7 @@
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
-#include "game/saving/SaveFailureNotice.h"
+#include "game/ui/popups/SaveFailureNotice.h"
 
 namespace Vostrelin {
 

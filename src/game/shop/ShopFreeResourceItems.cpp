@@ -7,11 +7,11 @@
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/tutorial/TutorialButton.h"
 #include "game/ui/icons/IconService.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 

@@ -6,10 +6,11 @@
 #include "game/device/time/TimeService.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopPopup.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 REGISTER_COMPONENT(ShopFreeResourcesFragment);
 

@@ -6,12 +6,12 @@
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/LaunchCameraPoint.h"
 #include "game/chests/BuffService.h"
+#include "game/common/GameEvents.h"
 #include "game/flight/PigController.h"
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/levels/LevelController.h"
-#include "game/race/MultiplayerMode.h"
-#include "game/states/GameEvents.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {

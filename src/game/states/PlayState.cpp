@@ -4,14 +4,14 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/common/GameEvents.h"
 #include "game/common/MathExtensions.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/CrashBreakup.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/screens/play/PlayScreen.h"
-#include "game/states/GameEvents.h"
 #include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {

@@ -1,6 +1,7 @@
 #include "game/states/RaceMenuState.h"
 
 #include "game/cameras/CameraController.h"
+#include "game/common/GameEvents.h"
 #include "game/levels/LevelController.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceAnalytics.h"
@@ -11,13 +12,12 @@
 #include "game/race/ui/OnlineProblemText.h"
 #include "game/race/ui/OutOfTicketsPopupController.h"
 #include "game/race/ui/RaceMenuScreen.h"
-#include "game/saving/SaveFailureNotice.h"
 #include "game/shop/NewShopPopup.h"
-#include "game/states/GameEvents.h"
 #include "game/states/LobbyState.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/SaveFailureNotice.h"
 #include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {

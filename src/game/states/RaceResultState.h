@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/race/match/Standing.h"
+#include "game/race/RaceResultPage.h"
 #include "game/race/profile/RaceProfile.h"
 #include "game/states/GameStateBase.h"
 
@@ -11,22 +11,20 @@ class RaceProfileService;
 class RaceResultScreen;
 
 /// What the player chose on the results of a race.
-enum class RaceResultChoice { Exit = 0, PlayAgain = 1 };
-
 /// The results of an online race: the podium, the rows below it and the tickets left, until the player plays again or
 /// leaves. The race match sets it up with the final standings, enters it and waits for the choice; what follows the
 /// choice is the match's business.
-class RaceResultState final : public GameStateBase {
+class RaceResultState final : public GameStateBase, public RaceResultPage {
 public:
     RaceResultState(ScreenService& screens, CameraController& camera, GameEvents& gameEvents,
                     MultiplayerService& multiplayer, RaceProfileService& raceProfile);
 
     /// The results to show next. A choice still pending from the last results is answered `Exit`.
-    void Setup(std::vector<Standing> standings, std::string localId, bool quickRace, float trackMetres);
+    void Setup(std::vector<Standing> standings, std::string localId, bool quickRace, float trackMetres) override;
     /// The current results' choice; always answered, by a button, by leaving the state or by the next `Setup`.
-    Task<RaceResultChoice> ChoiceAsync() const { return _choice.GetTask(); }
+    Task<RaceResultChoice> ChoiceAsync() const override { return _choice.GetTask(); }
     /// The results screen hands itself over once it is built.
-    void Fill(RaceResultScreen& screen);
+    void Fill(RaceResultScreen& screen) override;
 
 private:
     void SwitchCamera() override {}

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
+#include "game/economy/rewards/SwagTypes.h"
 #include "game/economy/upgrades/LevelEffect.h"
 #include "game/swag/NodePose.h"
-#include "game/swag/SwagTypes.h"
 
 namespace Vostrelin {
 

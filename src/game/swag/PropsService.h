@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
+#include "game/saving/AbstractService.h"
 #include "game/swag/PropsDatabase.h"
 
 namespace Vostrelin {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/common/Game.h"
-#include "game/swag/SwagTypes.h"
+#include "game/economy/rewards/SwagTypes.h"
 
 namespace Vostrelin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/analytics/AnalyticsParams.h"
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/swag/SwagBoxRemoteConfig.h"
 #include "game/swag/SwagBoxesConfig.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/common/Game.h"
+#include "game/economy/rewards/SwagTypes.h"
 #include "game/economy/upgrades/LevelEffect.h"
-#include "game/swag/SwagTypes.h"
 
 namespace Vostrelin {
 

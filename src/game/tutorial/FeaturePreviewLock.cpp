@@ -3,7 +3,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/tutorial/FeatureLockedMessageView.h"
+#include "game/ui/widgets/FeatureLockedMessageView.h"
 #include "game/ui/widgets/GreyedOutLook.h"
 
 namespace Vostrelin {

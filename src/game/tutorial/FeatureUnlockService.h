@@ -1,7 +1,8 @@
 #pragma once
 
-#include "game/boot/RemoteConfigService.h"
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
+#include "game/config/FeatureUnlocks.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
+#include "game/config/RemoteConfigService.h"
 
 namespace Vostrelin {
 class LevelController;
@@ -14,13 +15,14 @@ struct FeatureServiceData {
 };
 
 /// Decides which features are open: at boot, after every change of city and after every flight.
-class FeatureUnlockService final : public RemoteConfigService<FeaturesUnlockRemoteConfig, FeatureServiceData> {
+class FeatureUnlockService final : public RemoteConfigService<FeaturesUnlockRemoteConfig, FeatureServiceData>,
+                                   public FeatureUnlocks {
 public:
     FeatureUnlockService(LevelController& levels, IRemoteConfigProvider& remoteConfig);
 
     Task<> PostInitialize(CancellationToken ct) override;
 
-    bool IsFeatureUnlocked(Feature feature) const;
+    bool IsFeatureUnlocked(Feature feature) const override;
     /// The level index from which the feature's locked widget shows; -1 for none.
     int GetPreviewFromLevel(Feature feature) const;
     int GetUnlockLevel(Feature feature) const;
@@ -32,8 +34,6 @@ public:
     /// Holds until the next rebuild.
     void ForceUnlock(Feature feature);
 
-    Event<Feature> OnFeatureUnlocked;
-    Event<Feature> OnFeatureRelocked;
     Event<> OnRevalidated;
 
 private:

@@ -8,14 +8,14 @@
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
-#include "game/saving/SaveFailureNotice.h"
 #include "game/tutorial/FeatureUnlockService.h"
-#include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/SaveFailureNotice.h"
+#include "game/ui/popups/TutorialGate.h"
 
 namespace Vostrelin {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/boot/RemoteConfigService.h"
+#include "game/common/TutorialProgress.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/tutorial/TutorialRemoteConfig.h"
 #include "game/ui/popups/PopupHandle.h"
 
@@ -27,7 +28,9 @@ struct TutorialData {
 
 /// Walks the player through features on the real buttons: one tutorial at a time, in the order of asking, each as soon
 /// as the screen is quiet. The scripted lessons use only its flags and settings.
-class TutorialService final : public RemoteConfigService<TutorialRemoteConfig, TutorialData>, public IDisposable {
+class TutorialService final : public RemoteConfigService<TutorialRemoteConfig, TutorialData>,
+                              public IDisposable,
+                              public TutorialProgress {
 public:
     TutorialService(TutorialSetup& setup, SaveController& save, TutorialGate& gate, IRemoteConfigProvider& remoteConfig,
                     Container& services);
@@ -39,8 +42,8 @@ public:
     bool IsRunning() const;
     bool IsBusy() const { return IsRunning() || !_queue.empty(); }
 
-    bool IsEnabled(std::string_view tutorialId) const { return SettingsOf(tutorialId).Enabled; }
-    bool IsCompleted(std::string_view tutorialId) const;
+    bool IsEnabled(std::string_view tutorialId) const override { return SettingsOf(tutorialId).Enabled; }
+    bool IsCompleted(std::string_view tutorialId) const override;
     bool IsPending(std::string_view tutorialId) const { return !IsCompleted(tutorialId) && IsEnabled(tutorialId); }
     void MarkCompleted(std::string_view tutorialId);
     /// Also forgets that its buttons were used.
@@ -49,7 +52,7 @@ public:
     TutorialSettings SettingsOf(std::string_view tutorialId) const { return Configuration().SettingsOf(tutorialId); }
     /// Null for an unknown id.
     const TutorialConfig* GetConfig(std::string_view tutorialId) const;
-    bool IsCatSceneEnabled() const { return Configuration().CatSceneEnabled; }
+    bool IsCatSceneEnabled() const override { return Configuration().CatSceneEnabled; }
     int ShopTutorialStartupFlights() const { return Configuration().ShopTutorialStartupFlights; }
     bool AreAlternativeButtonsEnabled(std::string_view tutorialId) const;
     bool IsNitroUseOnCooldown() const { return Time::UnscaledNow() < _nitroUseCooldownUntil; }

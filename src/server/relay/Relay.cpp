@@ -4,7 +4,7 @@
 #include "engine/net/realtime/EnetHost.h"
 #include "engine/net/realtime/RealtimeWire.h"
 #include "engine/net/realtime/StreamLink.h"
-#include "game/race/network/RoomListing.h"
+#include "game/rules/RoomListing.h"
 
 #include <fmt/format.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,5 +1,5 @@
-#include "game/arena/FlightTimer.h"
 #include "game/arena/LevelTimeRecords.h"
+#include "game/flight/pig/FlightTimer.h"
 
 #include <gtest/gtest.h>
 

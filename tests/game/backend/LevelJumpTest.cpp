@@ -1,4 +1,4 @@
-#include "game/backend/cloud/LevelJump.h"
+#include "game/levels/progress/LevelJump.h"
 
 #include "game/saving/RazUvorOziz.h"
 

@@ -2,9 +2,9 @@
 
 #include "engine/platform/Application.h"
 #include "game/analytics/LoadingTimeTracker.h"
-#include "game/boot/pipeline/BootGate.h"
 #include "game/boot/pipeline/BootPipeline.h"
 #include "game/boot/preloader/PreloaderService.h"
+#include "game/common/BootGate.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {

@@ -1,5 +1,5 @@
 #include "game/config/RemoteConfigLoader.h"
-#include "game/saving/PigProgressMigrationService.h"
+#include "game/economy/upgrades/migration/PigProgressMigrationService.h"
 #include "game/saving/SaveController.h"
 #include "tests/support/GameTest.h"
 

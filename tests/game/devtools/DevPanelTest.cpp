@@ -33,7 +33,7 @@
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
-#include "game/states/GameStateMachine.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "sdk/ads/HouseAdCard.h"
 #include "tests/support/GameTest.h"
 

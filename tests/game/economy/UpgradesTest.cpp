@@ -6,7 +6,7 @@
 #include "game/economy/upgrades/UpgradeCard.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/economy/upgrades/legacy/LegacyCityService.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"

@@ -1,7 +1,7 @@
-#include "game/device/user/UserActivityTrackService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/liveops/BonusPromoPopupController.h"
 #include "game/liveops/BonusPromoService.h"
+#include "game/liveops/UserActivityTrackService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {

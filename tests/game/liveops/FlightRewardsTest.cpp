@@ -1,10 +1,10 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiRect.h"
+#include "game/common/GameEvents.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/flight/FlightRewardsService.h"
-#include "game/states/GameEvents.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
 

@@ -10,7 +10,7 @@
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/economy/CurrencyService.h"
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiRoom.h"

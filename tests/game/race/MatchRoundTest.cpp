@@ -4,7 +4,7 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/protocol/MultiplayerMessages.h"

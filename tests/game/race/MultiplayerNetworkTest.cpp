@@ -1,11 +1,11 @@
 #include "engine/net/realtime/RealtimeWire.h"
 #include "game/device/user/UserService.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/PhotonReachabilityProbe.h"
 #include "game/race/RaceIdentity.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "server/Backend.h"
 #include "tools/driver/Driver.h"
 

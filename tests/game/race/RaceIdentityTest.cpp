@@ -1,7 +1,7 @@
 #include "game/race/RaceIdentity.h"
 
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {

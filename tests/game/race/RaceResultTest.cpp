@@ -2,8 +2,8 @@
 #include "engine/ui/UiRect.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/ui/RaceResultScreen.h"
-#include "game/states/GameStateMachine.h"
 #include "game/states/RaceResultState.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
 
 #include <set>

@@ -4,7 +4,7 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/SaveController.h"
-#include "game/saving/SaveFailureNotice.h"
+#include "game/ui/popups/SaveFailureNotice.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 

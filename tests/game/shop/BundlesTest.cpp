@@ -1,7 +1,7 @@
 #include "game/common/text/PriceFormatterUtility.h"
+#include "game/config/BundlesConfig.h"
 #include "game/config/RemoteConfigLoader.h"
 #include "game/shop/BundleService.h"
-#include "game/shop/BundlesConfig.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsService.h"

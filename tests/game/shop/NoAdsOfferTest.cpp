@@ -2,6 +2,7 @@
 
 #include "engine/scene/Node.h"
 #include "engine/ui/controls/Button.h"
+#include "game/common/GameEvents.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
@@ -9,7 +10,6 @@
 #include "game/shop/NoAdsOfferPopupController.h"
 #include "game/shop/NoAdsOfferPopupView.h"
 #include "game/shop/PurchaseService.h"
-#include "game/states/GameEvents.h"
 #include "game/states/LobbyState.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/fragments/FragmentService.h"

@@ -12,7 +12,7 @@
 #include "game/levels/LevelHolder.h"
 #include "game/levels/markers/FinishLine.h"
 #include "game/saving/SaveController.h"
-#include "game/states/GameStateMachine.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Autopilot.h"
 #include "tools/driver/Saves.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "game/states/GameStateMachine.h"
-#include "game/tutorial/TutorialGate.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupRegistry.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {

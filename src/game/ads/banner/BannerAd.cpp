@@ -5,10 +5,10 @@
 #include "game/ads/AdEvents.h"
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/GameEvents.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/device/user/UserService.h"
 #include "game/levels/LevelController.h"
-#include "game/states/GameEvents.h"
 
 namespace Vostrelin {
 

@@ -2,12 +2,12 @@
 
 #include "engine/platform/Application.h"
 #include "game/ads/AdEvents.h"
-#include "game/ads/AdInProgressMarker.h"
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/AdServiceSettings.h"
-#include "game/ads/IAdService.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/SnoutlyLogger.h"
+#include "game/common/ads/AdInProgressMarker.h"
+#include "game/common/ads/IAdService.h"
 #include "game/device/user/UserService.h"
 
 namespace Vostrelin {

@@ -2,7 +2,7 @@
 
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/FsAttemptGate.h"
-#include "game/ads/IAdService.h"
+#include "game/common/ads/IAdService.h"
 
 namespace Vostrelin {
 

@@ -8,9 +8,9 @@
 #include "game/ads/pressure/AdPersonalizationCheats.h"
 #include "game/ads/revenue/AdRevenueJournal.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/GameEvents.h"
 #include "game/config/LenientConfigReader.h"
 #include "game/device/user/UserService.h"
-#include "game/states/GameEvents.h"
 
 namespace Vostrelin {
 

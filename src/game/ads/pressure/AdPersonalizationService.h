@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/ads/pressure/AdPersonalizationRules.h"
-#include "game/boot/AbstractService.h"
+#include "game/saving/AbstractService.h"
 
 namespace Sdk {
 class IAdSdk;

@@ -1,8 +1,8 @@
 #include "game/ads/revenue/AdRevenueJournal.h"
 
 #include "engine/platform/Files.h"
-#include "game/ads/LaunchId.h"
 #include "game/common/SnoutlyLogger.h"
+#include "game/common/ads/LaunchId.h"
 
 #include <sstream>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ads/RVPlacement.h"
+#include "game/common/ads/RVPlacement.h"
 #include "sdk/ads/IAdSdk.h"
 
 namespace Vostrelin {

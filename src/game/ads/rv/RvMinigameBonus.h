@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ads/RvConfigHolder.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 
 namespace Vostrelin {
 

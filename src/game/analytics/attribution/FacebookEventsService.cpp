@@ -4,6 +4,7 @@
 #include "game/analytics/SdkKeys.h"
 #include "game/analytics/attribution/FacebookAdRevenueTracker.h"
 #include "game/analytics/attribution/MetaMilestones.h"
+#include "game/common/GameEvents.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/device/consent/ConsentService.h"
@@ -11,7 +12,6 @@
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/PurchaseService.h"
-#include "game/states/GameEvents.h"
 #include "sdk/attribution/ISocialEventsSdk.h"
 
 namespace Vostrelin {

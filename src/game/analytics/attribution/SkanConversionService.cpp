@@ -4,10 +4,10 @@
 #include "engine/core/Strings.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/attribution/TenjinService.h"
+#include "game/common/GameEvents.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/levels/LevelController.h"
 #include "game/shop/PurchaseService.h"
-#include "game/states/GameEvents.h"
 
 namespace Vostrelin {
 

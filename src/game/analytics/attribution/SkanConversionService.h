@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/RemoteConfigService.h"
 
 namespace Vostrelin {
 

@@ -7,12 +7,12 @@
 #include "game/ads/AdService.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/SdkKeys.h"
+#include "game/common/GameEvents.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/device/consent/ConsentService.h"
 #include "game/device/user/UserService.h"
 #include "game/shop/PurchaseService.h"
-#include "game/states/GameEvents.h"
 #include "sdk/attribution/IShortVideoSdk.h"
 
 namespace Vostrelin {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/ads/revenue/AdRevenueJournal.h"
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 
 namespace Sdk {
 class IShortVideoSdk;

@@ -4,8 +4,8 @@
 #include "game/arena/bots/BotSimulation.h"
 #include "game/arena/leagues/ArenaEventActivity.h"
 #include "game/arena/leagues/ArenaLeaguesData.h"
-#include "game/boot/AbstractService.h"
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

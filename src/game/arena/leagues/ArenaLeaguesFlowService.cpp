@@ -3,11 +3,12 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/ui/ArenaLeaguesScreen.h"
 #include "game/levels/LevelController.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 ArenaLeaguesFeatureGate::ArenaLeaguesFeatureGate(ArenaLeagueService& leagues, FragmentService& fragments)
     : _leagues(leagues), _fragments(fragments) {

@@ -10,12 +10,12 @@
 #include "engine/render/effects/RibbonRenderer.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentService.h"
+#include "game/common/GameEvents.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelActors.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/markers/LineRecord.h"
-#include "game/states/GameEvents.h"
 #include "game/swag/skins/SkinReferences.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Math.h"
-#include "game/boot/AbstractService.h"
+#include "game/saving/AbstractService.h"
 
 namespace Engine {
 class MessageBus;

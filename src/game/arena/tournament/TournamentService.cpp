@@ -8,13 +8,14 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/SaveAsOneAction.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 void TournamentData::Describe(Fields& f) {
     f("Active", Active);
@@ -39,6 +40,10 @@ Task<> TournamentService::Initialize(CancellationToken) {
     if (auto* fragments = _resolver.TryResolve<FragmentService>())
         fragments->RegisterFragment(FragmentId::LeaguesBoard);
     return {};
+}
+
+void TournamentService::DressPig(PigController& pig, int cardLevels) const {
+    if (const Asset<TournamentUpgradeItems>& items = _config.UpgradeItems()) items->Apply(&pig, cardLevels);
 }
 
 std::optional<std::string> TournamentService::MapKey() const {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "game/arena/tournament/TournamentConfig.h"
-#include "game/boot/AbstractService.h"
+#include "game/common/TournamentMode.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 
@@ -25,7 +26,7 @@ struct TournamentData {
 ///
 /// The swap writes the coin balance and this record in one batch, so a kill between the two finds either both
 /// wallets as they were or both swapped.
-class TournamentService final : public AbstractService<TournamentData> {
+class TournamentService final : public AbstractService<TournamentData>, public TournamentMode {
 public:
     static constexpr char LogTag[] = "[Tournament]";
     static constexpr char PrefsKeyName[] = "Tournament";
@@ -35,11 +36,12 @@ public:
 
     Task<> Initialize(CancellationToken ct) override;
 
-    bool IsActive() const { return _isActive; }
+    bool IsActive() const override { return _isActive; }
     const TournamentConfig& Config() const { return _config; }
     /// The content key of its map.
-    std::optional<std::string> MapKey() const;
-    Asset<PigFlightConfig> PigConfig() const { return _config.PigConfig(); }
+    std::optional<std::string> MapKey() const override;
+    Asset<PigFlightConfig> PigConfig() const override { return _config.PigConfig(); }
+    void DressPig(PigController& pig, int cardLevels) const override;
 
     /// Outside: enters. Inside: opens the arena leagues.
     void Open();
@@ -53,9 +55,7 @@ public:
     void TryRollSeason();
     /// Parks one wallet and loads the other. False when the disk refused, and then neither changed.
     bool SwitchWallet(bool toTournament);
-    /// Pays into the tournament's wallet or the solo one: into the balance while that wallet is loaded, otherwise into
-    /// the parked one, saved. The caller's batch holds what the pay settles.
-    void PayIntoWallet(bool tournamentWallet, double coins, std::string_view source);
+    void PayIntoWallet(bool tournamentWallet, double coins, std::string_view source) override;
 
 private:
     GameStateMachine& StateMachine();

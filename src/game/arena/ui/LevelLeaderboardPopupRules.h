@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/arena/LevelBoard.h"
-#include "game/arena/LevelFinishResult.h"
+#include "game/levels/LevelFinishResult.h"
 
 namespace Vostrelin {
 

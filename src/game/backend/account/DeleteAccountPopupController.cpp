@@ -8,10 +8,11 @@
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/device/user/UserService.h"
-#include "game/screens/settings/SettingsPopupController.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class SettingsPopupController;
 namespace {
 
 bool IsWord(std::string_view text, size_t minLength, std::u32string_view alsoAllowed = {}) {
@@ -57,7 +58,7 @@ void DeleteAccountPopupController::OnConfirmClicked() {
 
 void DeleteAccountPopupController::OnCancelClicked() {
     Close();
-    _popupService->ShowScheduled<SettingsPopupController>();
+    _popupService->ShowScheduled(Type::Of<SettingsPopupController>());
 }
 
 Task<> DeleteAccountPopupController::ConfirmAsync(std::string email) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/backend/cloud/CloudSaveReconciler.h"
-#include "game/backend/cloud/LevelJump.h"
+#include "game/levels/progress/LevelJump.h"
 
 namespace Vostrelin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/boot/pipeline/IBootStep.h"
 #include "game/common/Game.h"
+#include "game/common/IBootStep.h"
 
 namespace Vostrelin {
 

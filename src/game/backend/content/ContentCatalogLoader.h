@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/boot/IService.h"
 #include "game/common/Game.h"
+#include "game/common/IService.h"
 
 namespace Vostrelin {
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "game/backend/content/ContentHostSelector.h"
+#include "game/levels/loading/RemoteLoadReports.h"
 
 namespace Engine {
 struct HttpResponse;
@@ -12,7 +13,7 @@ namespace Vostrelin {
 struct BackendConfig;
 
 /// Sends content requests to the primary host or to its mirror, and remembers across launches which one works.
-class ContentHostRouter {
+class ContentHostRouter final : public RemoteLoadReports {
 public:
     /// Hooks itself into `OnDemandContent`.
     explicit ContentHostRouter(const BackendConfig& config);
@@ -30,7 +31,7 @@ public:
     void ForceHost(int index);
 
     /// `fetchedFromHost`: the load had to download something.
-    void ReportRemoteLoadSucceeded(bool fetchedFromHost);
+    void ReportRemoteLoadSucceeded(bool fetchedFromHost) override;
     /// True when it led to another host.
     bool ReportFailedRequest(const HttpResponse& failed);
 

@@ -2,7 +2,7 @@
 
 #include "game/backend/promo/PromoCodesData.h"
 #include "game/backend/promo/PromoRedeemOutcome.h"
-#include "game/boot/RemoteConfigService.h"
+#include "game/config/RemoteConfigService.h"
 #include "game/economy/rewards/IReward.h"
 
 namespace Vostrelin {

@@ -1,7 +1,7 @@
 #include "game/boot/pipeline/BootPipeline.h"
 
 #include "engine/platform/Application.h"
-#include "game/boot/pipeline/BootGate.h"
+#include "game/common/BootGate.h"
 
 namespace Vostrelin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/pipeline/IBootStep.h"
+#include "game/common/IBootStep.h"
 
 namespace Vostrelin {
 

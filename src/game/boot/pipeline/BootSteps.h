@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/boot/pipeline/IBootStep.h"
 #include "game/boot/pipeline/ServiceRegistry.h"
 #include "game/boot/preloader/PreloaderService.h"
+#include "game/common/IBootStep.h"
 
 namespace Vostrelin {
 

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
+#include "game/common/LoadingSequence.h"
 
 namespace Vostrelin {
 
@@ -31,7 +32,7 @@ struct PreloaderConfig {
 class PreloaderCanvas : public Component {};
 
 /// The loading screen. Progress is not measured: the code announces the steps of a named sequence.
-class PreloaderService : public IService, public IEssentialService {
+class PreloaderService : public IService, public IEssentialService, public LoadingSequence {
 public:
     PreloaderService(const PreloaderConfig& config, PreloaderCanvas& canvas, UserService& userService);
 
@@ -39,10 +40,8 @@ public:
     void ProceedToStep(int stepIndex);
     /// Fills the bar and fades the screen out; the sequence stays active until it is gone.
     void FinishPreloadSequence();
-    bool IsSequenceActive() const { return _activeSequence != nullptr; }
+    bool IsSequenceActive() const override { return _activeSequence != nullptr; }
     void RefreshUserInfo();
-
-    Event<> SequenceFinished;
 
 private:
     const PreloaderConfig& _config;

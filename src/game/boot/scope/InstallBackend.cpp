@@ -22,7 +22,7 @@ void GameLifetimeScope::InstallBackend() {
     Singleton<PlayFabCloudSaveBackend>();
     Singleton<CloudSaveAnalytics>();
     Singleton<CloudSaveService>();
-    Singleton<ContentHostRouter>();
+    Singleton<ContentHostRouter>().As<RemoteLoadReports>();
     Service<ContentCatalogLoader>();
     Singleton<ContentDeliveryAnalytics>();
     Singleton<ContentHostProbe>();

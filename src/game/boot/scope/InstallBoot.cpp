@@ -1,8 +1,8 @@
 #include "game/backend/cloud/CloudSaveSyncStep.h"
-#include "game/boot/pipeline/BootGate.h"
 #include "game/boot/pipeline/BootPipeline.h"
 #include "game/boot/pipeline/BootSteps.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/common/BootGate.h"
 #include "game/device/quality/QualityService.h"
 #include "game/device/quality/QualityTunerService.h"
 

@@ -1,7 +1,7 @@
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/economy/display/CurrencyAnimationService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/TamagochiFeatureGate.h"
 #include "game/pet/TamagochiSkinUnlockGate.h"
@@ -23,7 +23,7 @@ void GameLifetimeScope::InstallCollections() {
     Config<FoodConfig>("config/food");
     Singleton<FoodController>();
     Config<TamagotchiConfig>("config/pet");
-    Singleton<TamagochiController>();
+    Singleton<TamagochiController>().As<PetBonus>();
     Service<TamagochiFeatureGate>();
     Service<PropsService>();
     Service<SwagBoxService>();

@@ -7,25 +7,22 @@
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/dice/DiceRollService.h"
-#include "game/device/user/UserActivityTrackService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/handlers/CurrencyRewardHandler.h"
 #include "game/economy/rewards/handlers/NoAdsRewardHandler.h"
-#include "game/economy/rewards/handlers/PropRewardHandler.h"
-#include "game/economy/rewards/handlers/SkinRewardHandler.h"
-#include "game/economy/rewards/handlers/SwagBoxRewardHandler.h"
-#include "game/economy/rewards/handlers/SwagItemRewardHandler.h"
 #include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/WeeklyLeaguesFlowService.h"
 #include "game/leagues/WeeklyLeaguesService.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/levels/map/ChaptersRemoteConfig.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/BonusPromoService.h"
+#include "game/liveops/UserActivityTrackService.h"
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
@@ -33,7 +30,6 @@
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/pet/battles/MogBattleService.h"
 #include "game/race/MultiplayerFeatureGate.h"
-#include "game/race/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceAnalytics.h"
 #include "game/race/RaceInterstitials.h"
@@ -53,6 +49,10 @@
 #include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
 #include "game/shop/daily/DailyShopService.h"
+#include "game/swag/rewards/PropRewardHandler.h"
+#include "game/swag/rewards/SkinRewardHandler.h"
+#include "game/swag/rewards/SwagBoxRewardHandler.h"
+#include "game/swag/rewards/SwagItemRewardHandler.h"
 #include "game/ui/ToastTurns.h"
 #include "sdk/store/LocalStore.h"
 
@@ -73,7 +73,7 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<UniversalRewardsService>();
     Singleton<ChaptersRemoteConfigHolder>();
     Config<PiggyBankConfig>("config/piggy_bank");
-    Service<PiggyBankService>();
+    Service<PiggyBankService>().As<PiggyBankShare>();
     Singleton<DailyTasksRemoteConfigHolder>();
     Config<DailyTaskVisualsConfig>("config/daily_task_visuals");
     Service<DailyTasksService>();
@@ -99,7 +99,7 @@ void GameLifetimeScope::InstallFeatures() {
 
     // Nitro, boosters and reward popups
     Singleton<NitroConfig>();
-    Service<NitroService>();
+    Service<NitroService>().As<NitroCharges>();
     Singleton<DiceRemoteConfigHolder>();
     Singleton<DiceRollService>();
     Config<BuffConfig>("config/buffs");
@@ -125,14 +125,14 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<MultiplayerPopups>();
     Service<MultiplayerFeatureGate>();
     Singleton<LevelLeaderboardClient>();
-    Singleton<LevelLeaderboardService>();
+    Singleton<LevelLeaderboardService>().As<FinishTimes>();
     Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
     Service<WeeklyLeaguesService>();
     Service<WeeklyLeaguesFeatureGate>();
     Service<WeeklyLeaguesFlowService>();
     Service<WeeklyLeagueToastService>().As<IPopupBlocker>();
     Config<TournamentConfig>("config/tournament");
-    Service<TournamentService>();
+    Service<TournamentService>().As<TournamentMode>();
     Config<BotStrategyCurves>("config/arena_bot_curves");
     Service<ArenaLeagueService>();
     Service<ArenaLeaguesFeatureGate>();

@@ -1,7 +1,7 @@
 #include "game/analytics/AnalyticsService.h"
-#include "game/analytics/DefaultAnalyticsDataGatherer.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/analytics/SdkKeys.h"
+#include "game/analytics/observers/DefaultAnalyticsDataGatherer.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/boot/scope/GameLifetimeScope.h"
 #include "game/cameras/CameraController.h"
@@ -11,13 +11,13 @@
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/fog/FogService.h"
 #include "game/device/light/LightService.h"
-#include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/tutorial/lessons/FirstFlightConfig.h"
 #include "game/tutorial/lessons/FirstMapOnboardingController.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
 #include "game/ui/screens/ScreenInputLockerService.h"
 #include "game/ui/screens/ScreenService.h"
 #include "sdk/analytics/LocalAnalyticsSdk.h"
@@ -38,7 +38,7 @@ void GameLifetimeScope::InstallPresentation() {
     // The loading screen
     Config<PreloaderConfig>("config/preloader");
     FromScene<PreloaderCanvas>();
-    Service<PreloaderService>();
+    Service<PreloaderService>().As<LoadingSequence>();
 
     // Sound and light
     Service<AudioService>();
@@ -48,7 +48,7 @@ void GameLifetimeScope::InstallPresentation() {
     // Tutorials
     Singleton<TutorialGate>();
     FromScene<TutorialSetup>();
-    Service<TutorialService>();
+    Service<TutorialService>().As<TutorialProgress>();
     Config<FirstFlightConfig>("config/first_flight");
     Singleton<FirstMapOnboardingController>();
 
@@ -58,7 +58,7 @@ void GameLifetimeScope::InstallPresentation() {
     Config<SdkKeys>("config/sdk_keys");
     Singleton<Sdk::LocalAnalyticsSdk>().As<Sdk::IAnalyticsSdk>();
     Singleton<Sdk::LocalCrashReporter>().As<Sdk::ICrashReporter>();
-    Singleton<DefaultAnalyticsDataGatherer>();
+    Singleton<DefaultAnalyticsDataGatherer>().As<AnalyticsDataGatherer>();
     Singleton<LoadingTimeTracker>();
     Service<AnalyticsService>();
 }

@@ -7,6 +7,8 @@
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/economy/upgrades/legacy/LegacyCityService.h"
+#include "game/economy/upgrades/migration/PigProgressMigrationConfig.h"
+#include "game/economy/upgrades/migration/PigProgressMigrationService.h"
 #include "game/levels/FlightDice.h"
 #include "game/levels/FlightRewarder.h"
 #include "game/levels/LevelController.h"
@@ -21,14 +23,12 @@
 #include "game/levels/progress/CityWallets.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
 #include "game/liveops/LiveOpsController.h"
-#include "game/saving/PigProgressMigrationConfig.h"
-#include "game/saving/PigProgressMigrationService.h"
 #include "game/saving/SaveController.h"
-#include "game/saving/SaveFailureNotice.h"
 #include "game/saving/SaveService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/icons/IconService.h"
+#include "game/ui/popups/SaveFailureNotice.h"
 
 namespace Vostrelin {
 
@@ -44,7 +44,7 @@ void GameLifetimeScope::InstallProgress() {
     Service<SaveFailureNotice>();
     Config<PigProgressMigrationConfig>("config/pig_migrations");
     Singleton<PigProgressMigrationService>();
-    Singleton<LegacyCityService>();
+    Singleton<LegacyCityService>().As<LegacyEconomy>();
 
     // The first boot stage
     Service<UserService>();
@@ -54,7 +54,7 @@ void GameLifetimeScope::InstallProgress() {
     Service<LiveOpsController>();
 
     // Currencies, upgrades and levels
-    Service<CurrencyService>();
+    Service<CurrencyService>().As<CurrencyTransactions>();
     Singleton<IconService>();
     Singleton<UpgradeController>();
     Singleton<FragmentService>();
@@ -71,7 +71,7 @@ void GameLifetimeScope::InstallProgress() {
     Singleton<FlightRewarder>();
     Singleton<FlightDice>();
     Singleton<LevelController>();
-    Service<FeatureUnlockService>();
+    Service<FeatureUnlockService>().As<FeatureUnlocks>();
 }
 
 } // namespace Vostrelin

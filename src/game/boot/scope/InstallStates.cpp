@@ -1,14 +1,13 @@
 #include "game/boot/GameEntryPoint.h"
 #include "game/boot/LoadingReport.h"
 #include "game/boot/scope/GameLifetimeScope.h"
+#include "game/common/GameEvents.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/flight/bonus/WindBoostService.h"
 #include "game/states/BuffChestState.h"
 #include "game/states/BuyState.h"
 #include "game/states/CompleteLevelState.h"
 #include "game/states/FlightEndState.h"
-#include "game/states/GameEvents.h"
-#include "game/states/GameStateMachine.h"
 #include "game/states/LaunchState.h"
 #include "game/states/LevelFailState.h"
 #include "game/states/LobbyState.h"
@@ -16,6 +15,7 @@
 #include "game/states/RaceMenuState.h"
 #include "game/states/RaceResultState.h"
 #include "game/states/TamagochiState.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 
@@ -36,7 +36,7 @@ void GameLifetimeScope::InstallStates() {
     Singleton<TamagochiState>().As<IGameState>();
     Singleton<BuyState>().As<IGameState>();
     Singleton<RaceMenuState>().As<IGameState>();
-    Singleton<RaceResultState>().As<IGameState>();
+    Singleton<RaceResultState>().As<IGameState>().As<RaceResultPage>();
 
     Singleton<GameEvents>();
 

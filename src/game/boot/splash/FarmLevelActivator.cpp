@@ -1,7 +1,7 @@
 #include "game/boot/splash/FarmLevelActivator.h"
 
 #include "engine/render/TerrainRenderer.h"
-#include "game/devtools/DevConsoleOptions.h"
+#include "game/config/DeveloperSwitches.h"
 
 namespace Vostrelin {
 
@@ -16,7 +16,7 @@ void FarmLevelActivator::Describe(Fields& f) {
 }
 
 void FarmLevelActivator::Start() {
-    const DevConsoleOptions& developer = DevConsoleOptions::Current();
+    constexpr DeveloperSwitches developer;
     const auto setActive = [](const std::vector<Ref<Node>>& nodes, bool active) {
         for (const Ref<Node>& node : nodes)
             if (node) node->SetActive(active);

@@ -4,14 +4,14 @@
 #include "engine/render/Rendering.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
+#include "game/common/TutorialProgress.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/states/GameStateMachine.h"
 #include "game/swag/skins/SkinReferences.h"
-#include "game/tutorial/TutorialService.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/screens/ScreenService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 namespace {

@@ -8,13 +8,13 @@ class CameraController;
 class GameStateMachine;
 class LevelController;
 class ScreenService;
-class TutorialService;
+class TutorialProgress;
 class UiInteractionLock;
 
 /// Plays a city's intro the first time that the city is seen, with the interface hidden and locked.
 class LevelIntroPlayer final : public IPopupBlocker, public IInitializable {
 public:
-    LevelIntroPlayer(Lazy<LevelController> levels, Lazy<TutorialService> tutorial, Lazy<ScreenService> screens,
+    LevelIntroPlayer(Lazy<LevelController> levels, Lazy<TutorialProgress> tutorial, Lazy<ScreenService> screens,
                      Lazy<GameStateMachine> states, UiInteractionLock& uiLock, CameraController& camera)
         : _levels(levels), _tutorial(tutorial), _screens(screens), _states(states), _uiLock(uiLock), _camera(camera) {}
 
@@ -38,7 +38,7 @@ private:
     Task<> RestorePhysicsCatchUpDelayedAsync();
 
     Lazy<LevelController> _levels;
-    Lazy<TutorialService> _tutorial;
+    Lazy<TutorialProgress> _tutorial;
     Lazy<ScreenService> _screens;
     Lazy<GameStateMachine> _states;
     UiInteractionLock& _uiLock;

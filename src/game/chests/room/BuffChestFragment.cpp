@@ -3,10 +3,10 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/chests/BuffService.h"
+#include "game/common/GameEvents.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/progress/CityVisit.h"
 #include "game/levels/ui/CityVisitLockedMessage.h"
-#include "game/states/GameEvents.h"
 #include "game/ui/widgets/GreyedOutLook.h"
 
 namespace Vostrelin {

@@ -8,10 +8,11 @@
 #include "engine/ui/controls/Button.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/room/BuffChestBlockVisual.h"
-#include "game/shop/NewShopPopup.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class NewShopPopup;
 
 REGISTER_COMPONENT(BuffChestScreen);
 
@@ -66,7 +67,7 @@ std::string BuffChestScreen::FormatTime(TimeSpan time) {
 
 void BuffChestScreen::HandleSkip() {
     if (_buffService->CanSkipCooldown() || _buffService->CanOpenChest()) return OnSkipPressed.Raise();
-    _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<BuffChestState>());
+    _popupService->ShowScheduled(Type::Of<NewShopPopup>(), PopupShowData().AddAllowedState<BuffChestState>());
 }
 
 void BuffChestScreen::HideForAnimation() {

@@ -6,8 +6,8 @@
 #include "engine/ui/controls/Button.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/display/CurrencyDisplay.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/ui/animations/IAnimation.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 

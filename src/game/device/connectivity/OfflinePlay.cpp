@@ -1,8 +1,8 @@
 #include "game/device/connectivity/OfflinePlay.h"
 
 #include "game/device/connectivity/OfflineBlocker.h"
-#include "game/tutorial/FeatureLockedMessageView.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/widgets/FeatureLockedMessageView.h"
 
 namespace Vostrelin {
 

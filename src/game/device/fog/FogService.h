@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/render/RenderSettings.h"
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 
 namespace Vostrelin {
 

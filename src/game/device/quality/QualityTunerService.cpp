@@ -3,13 +3,13 @@
 #include "engine/platform/Application.h"
 #include "engine/render/Rendering.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/boot/pipeline/BootGate.h"
-#include "game/boot/preloader/PreloaderService.h"
+#include "game/common/BootGate.h"
+#include "game/common/IGameState.h"
+#include "game/common/LoadingSequence.h"
 #include "game/config/FallbackRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/device/quality/QualityService.h"
 #include "game/levels/LevelController.h"
-#include "game/states/IGameState.h"
 
 namespace Vostrelin {
 namespace {

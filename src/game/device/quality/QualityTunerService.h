@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 #include "game/device/quality/FpsStreakDetector.h"
 #include "game/device/quality/QualityTunerConfig.h"
 
@@ -10,14 +10,14 @@ class AnalyticsService;
 class BootGate;
 class IStateTransitionContext;
 class LevelController;
-class PreloaderService;
+class LoadingSequence;
 class QualityService;
 
 /// Watches the frame rate, and on a slow device gives up shadows and then resolution. It never raises quality again.
 class QualityTunerService final : public IService {
 public:
     QualityTunerService(BootGate& bootGate, QualityService& quality, AnalyticsService& analytics,
-                        Lazy<LevelController> levels, PreloaderService& preloader, IStateTransitionContext& states)
+                        Lazy<LevelController> levels, LoadingSequence& preloader, IStateTransitionContext& states)
         : _bootGate(bootGate), _quality(quality), _analytics(analytics), _levels(levels), _preloader(preloader),
           _states(states) {}
 
@@ -41,7 +41,7 @@ private:
     QualityService& _quality;
     AnalyticsService& _analytics;
     Lazy<LevelController> _levels;
-    PreloaderService& _preloader;
+    LoadingSequence& _preloader;
     IStateTransitionContext& _states;
 
     QualityTunerConfig _config; ///< A step that has been spent switches its own flag off here.

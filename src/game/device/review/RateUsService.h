@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/boot/RemoteConfigService.h"
 #include "game/common/Game.h"
-#include "game/screens/lobby/LobbyFreeWait.h"
+#include "game/config/RemoteConfigService.h"
+#include "game/tutorial/LobbyFreeWait.h"
 
 namespace Vostrelin {
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
-#include "game/boot/IService.h"
 #include "game/common/Game.h"
+#include "game/common/IService.h"
 #include "game/device/time/TimeSaveManager.h"
 
 namespace Vostrelin {

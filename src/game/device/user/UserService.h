@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

@@ -3,7 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/ui/icons/IconData.h"
 #include "game/ui/popups/PopupController.h"
 

@@ -3,10 +3,10 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/RenderSystem.h"
+#include "game/common/GameEvents.h"
 #include "game/devtools/flight/FlightRecorder.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/states/GameEvents.h"
 
 #include <unistd.h>
 

@@ -1,11 +1,11 @@
 #include "game/cameras/CameraSuspension.h"
+#include "game/config/BundlesConfig.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/devtools/showcase/SkinMountPointsBoard.h"
 #include "game/levels/LevelController.h"
 #include "game/shop/BundleService.h"
-#include "game/shop/BundlesConfig.h"
 #include "game/states/BuyState.h"
-#include "game/states/GameStateMachine.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 

@@ -10,7 +10,7 @@
 #include "game/race/profile/RaceProfileService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
-#include "game/states/GameStateMachine.h"
+#include "game/ui/states/GameStateMachine.h"
 
 #include <charconv>
 

@@ -1,7 +1,6 @@
 #include "game/devtools/ServerButtons.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/race/bots/RaceDevState.h"
 #include "game/race/leaderboard/RaceLeaderboardClient.h"
@@ -10,6 +9,7 @@
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RaceMenuScreen.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {

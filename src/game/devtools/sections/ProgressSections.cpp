@@ -9,7 +9,7 @@
 #include "game/levels/progress/OldCircleTeleportService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
-#include "game/states/GameStateMachine.h"
+#include "game/ui/states/GameStateMachine.h"
 
 #include <charconv>
 #include <filesystem>

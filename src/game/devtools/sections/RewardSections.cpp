@@ -1,5 +1,6 @@
 #include "engine/core/Enum.h"
 #include "engine/core/NumberFormat.h"
+#include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/liveops/flight/FlightRewardPopups.h"
@@ -7,7 +8,6 @@
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/popups/PopupService.h"
-#include "game/ui/widgets/MultiplierBarWidget.h"
 
 namespace Vostrelin {
 

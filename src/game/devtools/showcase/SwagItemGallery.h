@@ -2,7 +2,7 @@
 
 #include "engine/render/Bitmap.h"
 #include "game/common/Game.h"
-#include "game/swag/skins/SkinCharacter.h"
+#include "game/economy/rewards/SkinCharacter.h"
 
 namespace Engine {
 class Camera;

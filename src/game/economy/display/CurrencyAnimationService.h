@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/common/Currency.h"
 #include "game/common/Game.h"
-#include "game/economy/Currency.h"
 
 namespace Engine {
 class ParticleSystem;

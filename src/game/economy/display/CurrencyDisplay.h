@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/economy/display/CurrencyDisplayView.h"
 
 namespace Vostrelin {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/economy/rewards/IReward.h"
-#include "game/swag/SwagTypes.h"
+#include "game/economy/rewards/SwagTypes.h"
 
 namespace Vostrelin {
 

@@ -5,17 +5,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/ads/IAdService.h"
+#include "game/common/ads/IAdService.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/economy/upgrades/UpgradeController.h"
-#include "game/shop/NewShopPopup.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/AffordableButtonImages.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
+
+class NewShopPopup;
 
 class LobbyState;
 
@@ -166,7 +167,7 @@ void UpgradeCard::OnClick() {
 
 void UpgradeCard::OnRubyClick() {
     if (!_trackConfig || _upgradeController->TryUpgradeWithRubies(*_trackConfig, this)) return;
-    _popupService->ShowScheduled<NewShopPopup>(PopupShowData().AddAllowedState<LobbyState>());
+    _popupService->ShowScheduled(Type::Of<NewShopPopup>(), PopupShowData().AddAllowedState<LobbyState>());
 }
 
 void UpgradeCard::Refuse() {

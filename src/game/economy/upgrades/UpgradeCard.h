@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
+#include "game/common/Currency.h"
 #include "game/common/Game.h"
-#include "game/economy/Currency.h"
-#include "game/economy/upgrades/UpgradeCategory.h"
+#include "game/economy/UpgradeCategory.h"
 
 namespace Engine {
 class Animator;

@@ -4,25 +4,25 @@
 #include "engine/core/MessageBus.h"
 #include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/arena/tournament/TournamentService.h"
 #include "game/common/Collections.h"
+#include "game/common/GameEvents.h"
+#include "game/common/TournamentMode.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/PetBonus.h"
+#include "game/economy/upgrades/PiggyBankShare.h"
 #include "game/levels/LevelController.h"
-#include "game/liveops/piggy/PiggyBankService.h"
-#include "game/pet/TamagochiController.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
-#include "game/states/GameEvents.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 
 namespace Vostrelin {
 UpgradeController::UpgradeController(SaveController& save, CurrencyService& currency, AnalyticsService& analytics,
-                                     EconomyService& economy, TamagochiController* pet, SwagBoxService* swag,
-                                     PropsService* props, FlightPresetsDatabase& presets,
-                                     IRemoteConfigProvider& remoteConfig, LegacyCityService& legacyCity,
-                                     TimeService& time, MessageBus& bus, Container& services)
+                                     EconomyService& economy, PetBonus* pet, SwagBoxService* swag, PropsService* props,
+                                     FlightPresetsDatabase& presets, IRemoteConfigProvider& remoteConfig,
+                                     LegacyCityService& legacyCity, TimeService& time, MessageBus& bus,
+                                     Container& services)
     : _save(save), _currency(currency), _analytics(analytics), _economy(economy), _pet(pet), _swag(swag), _props(props),
       _presets(presets), _remoteConfig(remoteConfig), _legacyCity(legacyCity), _time(time), _piggyBank(services),
       _levels(services), _camera(services), _uiLock(services), _tournament(services), _multiplayer(services),

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "game/common/Currency.h"
 #include "game/common/Game.h"
-#include "game/economy/Currency.h"
 #include "game/economy/upgrades/legacy/LegacyCityPhysics.h"
 #include "game/flight/PigFlightConfig.h"
 #include "game/flight/presets/FlightPresetOverrides.h"
@@ -22,15 +22,15 @@ class IRemoteConfigProvider;
 class LegacyCityService;
 class LevelController;
 class MultiplayerMode;
-class PiggyBankService;
+class PiggyBankShare;
 class PigController;
 class PropsService;
 class SaveController;
 class SwagBoxService;
-class TamagochiController;
+class PetBonus;
 class TimeService;
-class TournamentService;
-class TutorialService;
+class TournamentMode;
+class TutorialProgress;
 class UiInteractionLock;
 class UpgradeCard;
 struct FlightPresetsDatabase;
@@ -49,7 +49,7 @@ public:
                                                   UpgradeCategory::Income};
 
     UpgradeController(SaveController& save, CurrencyService& currency, AnalyticsService& analytics,
-                      EconomyService& economy, TamagochiController* pet, SwagBoxService* swag, PropsService* props,
+                      EconomyService& economy, PetBonus* pet, SwagBoxService* swag, PropsService* props,
                       FlightPresetsDatabase& presets, IRemoteConfigProvider& remoteConfig,
                       LegacyCityService& legacyCity, TimeService& time, MessageBus& bus, Container& services);
 
@@ -181,20 +181,20 @@ private:
     CurrencyService& _currency;
     AnalyticsService& _analytics;
     EconomyService& _economy;
-    TamagochiController* _pet;
+    PetBonus* _pet;
     SwagBoxService* _swag;
     PropsService* _props;
     FlightPresetsDatabase& _presets;
     IRemoteConfigProvider& _remoteConfig;
     LegacyCityService& _legacyCity;
     TimeService& _time;
-    Lazy<PiggyBankService> _piggyBank;
+    Lazy<PiggyBankShare> _piggyBank;
     Lazy<LevelController> _levels;
     Lazy<CameraController> _camera;
     Lazy<UiInteractionLock> _uiLock;
-    Lazy<TournamentService> _tournament;
+    Lazy<TournamentMode> _tournament;
     Lazy<MultiplayerMode> _multiplayer;
-    Lazy<TutorialService> _tutorial;
+    Lazy<TutorialProgress> _tutorial;
 
     Asset<PigFlightConfig> _currentPigConfig;
     Ref<PigController> _activePig;

@@ -1,9 +1,11 @@
 // From card levels to the numbers that the pig flies on.
 #include "engine/core/Strings.h"
 #include "game/common/Collections.h"
+#include "game/common/TutorialProgress.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/economy/EconomyService.h"
+#include "game/economy/upgrades/PetBonus.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/economy/upgrades/legacy/LegacyCityService.h"
 #include "game/flight/body/CrashBreakup.h"
@@ -12,11 +14,9 @@
 #include "game/levels/LevelConfig.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/pet/TamagochiController.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
-#include "game/tutorial/TutorialService.h"
 
 namespace Vostrelin {
 

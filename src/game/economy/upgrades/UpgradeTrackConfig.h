@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/economy/upgrades/UpgradeCategory.h"
+#include "game/economy/UpgradeCategory.h"
 #include "game/economy/upgrades/UpgradeEffectType.h"
 #include "game/flight/presets/FlightPreset.h"
 

@@ -3,7 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "game/common/SnoutlyLogger.h"
-#include "game/economy/upgrades/UpgradeCategory.h"
+#include "game/economy/UpgradeCategory.h"
 #include "game/flight/PigController.h"
 
 namespace Vostrelin {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "game/common/Currency.h"
 #include "game/common/Game.h"
 #include "game/config/RemoteConfigHolderBase.h"
 #include "game/config/RemoteConfigKeys.h"
-#include "game/economy/Currency.h"
 
 namespace Vostrelin {
 

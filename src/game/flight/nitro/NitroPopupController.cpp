@@ -5,12 +5,13 @@
 #include "game/flight/nitro/NitroFragment.h"
 #include "game/flight/nitro/NitroPopupView.h"
 #include "game/flight/nitro/NitroService.h"
-#include "game/shop/NewShopPopup.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/icons/IconService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class NewShopPopup;
 
 REGISTER_COMPONENT(NitroPopupController);
 
@@ -35,7 +36,7 @@ bool NitroPopupController::CanAfford() const {
 
 void NitroPopupController::OfferShop() {
     Close();
-    _popupService->ShowScheduled<NewShopPopup>();
+    _popupService->ShowScheduled(Type::Of<NewShopPopup>());
 }
 
 Task<> NitroPopupController::HandleBuyAsync() {

@@ -1,7 +1,10 @@
 #include "game/flight/nitro/NitroService.h"
 
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroConfig.h"
+#include "game/flight/nitro/NitroFragment.h"
 #include "game/saving/SaveAsOneAction.h"
 #include "game/ui/fragments/FragmentService.h"
 
@@ -30,6 +33,15 @@ bool NitroService::TryUseCharge() {
 
 void NitroService::AddCharges(int amount) {
     if (amount > 0) ChangeCharges(amount);
+}
+
+Task<> NitroService::AddChargesVisualizedAsync(int amount) {
+    const int before = Charges();
+    AddCharges(amount);
+    const auto widget = _fragmentService.TryGetFragment<NitroFragment>(FragmentId::Nitro);
+    if (!widget) return {};
+    const Node& canvas = widget->GetNode().Require<UiRect>().RootCanvas()->GetNode();
+    return widget->FlyChargesAsync(Vector3(canvas.Require<UiRect>().ScreenCenter(), 0), before, Charges());
 }
 
 bool NitroService::TryBuyCharges() {

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
+#include "game/economy/rewards/NitroCharges.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 
@@ -19,7 +20,7 @@ struct NitroData {
 };
 
 /// The player's nitro charges, and the metres flown towards a free one. Every change is saved and then announced.
-class NitroService : public AbstractService<NitroData> {
+class NitroService : public AbstractService<NitroData>, public NitroCharges {
 public:
     NitroService(NitroConfig& config, CurrencyService& currency, FragmentService& fragments)
         : AbstractService("NitroService"), _config(config), _currencyService(currency), _fragmentService(fragments) {}
@@ -30,7 +31,8 @@ public:
     bool HasCharges() const { return Charges() > 0; }
     bool HasUsedNitro() const { return Data().hasUsedNitro; }
     bool TryUseCharge();
-    void AddCharges(int amount);
+    void AddCharges(int amount) override;
+    Task<> AddChargesVisualizedAsync(int amount) override;
     bool TryBuyCharges();
 
     float AccumulatedDistance() const { return Data().accumulatedDistance; }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/arena/FlightTimer.h"
 #include "game/common/Game.h"
+#include "game/flight/pig/FlightTimer.h"
 #include "game/levels/markers/FinishGate.h"
 
 namespace Vostrelin {

@@ -6,7 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Haptics.h"
 #include "game/flight/PigController.h"
-#include "game/pet/HouseFoodIndicator.h"
+#include "game/levels/food/HouseFoodIndicator.h"
 
 namespace Vostrelin {
 

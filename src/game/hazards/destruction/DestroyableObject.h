@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collision.h"
 #include "game/common/Game.h"
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 
 namespace Vostrelin {
 

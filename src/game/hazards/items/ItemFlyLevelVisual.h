@@ -3,8 +3,8 @@
 #include "engine/core/Ease.h"
 #include "engine/physics/Collision.h"
 #include "engine/ui/Sprite.h"
+#include "game/common/Currency.h"
 #include "game/common/Game.h"
-#include "game/economy/Currency.h"
 
 namespace Vostrelin {
 

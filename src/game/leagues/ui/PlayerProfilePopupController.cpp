@@ -13,11 +13,12 @@
 #include "game/leagues/ui/WeeklyLeaguesTweens.h"
 #include "game/race/MultiplayerInputFilter.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
-#include "game/states/LobbyState.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 REGISTER_COMPONENT(PlayerAvatarCellView);
 REGISTER_COMPONENT(PlayerProfilePopupController);

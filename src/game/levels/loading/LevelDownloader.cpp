@@ -1,6 +1,6 @@
 #include "game/levels/loading/LevelDownloader.h"
 
-#include "game/arena/tournament/TournamentService.h"
+#include "game/common/TournamentMode.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/loading/LevelBundleCache.h"

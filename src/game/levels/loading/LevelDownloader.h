@@ -12,14 +12,13 @@ class OfflineBlocker;
 class PopupService;
 class RemoteLoadRetry;
 class SaveController;
-class TournamentService;
+class TournamentMode;
 
 /// Brings a map's content onto the device, and clears away that of the others.
 class LevelDownloader {
 public:
-    LevelDownloader(LevelsDatabase& database, TournamentService& tournament, SaveController& save,
-                    RemoteLoadRetry& retry, LevelBundleCache& cache, OfflineBlocker& offlineBlocker,
-                    PopupService& popups)
+    LevelDownloader(LevelsDatabase& database, TournamentMode& tournament, SaveController& save, RemoteLoadRetry& retry,
+                    LevelBundleCache& cache, OfflineBlocker& offlineBlocker, PopupService& popups)
         : _database(database), _tournament(tournament), _save(save), _retry(retry), _cache(cache),
           _offlineBlocker(offlineBlocker), _popups(popups) {}
 
@@ -34,7 +33,7 @@ private:
     Task<> ShowConnectionErrorAsync();
 
     LevelsDatabase& _database;
-    TournamentService& _tournament;
+    TournamentMode& _tournament;
     SaveController& _save;
     RemoteLoadRetry& _retry;
     LevelBundleCache& _cache;

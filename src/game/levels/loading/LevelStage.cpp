@@ -14,10 +14,10 @@
 #include "game/flight/bonus/WindBoostService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/levels/city/CityGround.h"
+#include "game/levels/food/FoodController.h"
 #include "game/levels/loading/LevelDownloader.h"
-#include "game/pet/FoodController.h"
-#include "game/race/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {

@@ -1,8 +1,9 @@
 #include "game/levels/loading/PigOutfitter.h"
 
-#include "game/arena/tournament/TournamentService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/common/TournamentMode.h"
+#include "game/economy/upgrades/PetBonus.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigBoundsChecker.h"
 #include "game/flight/PigController.h"
@@ -10,9 +11,8 @@
 #include "game/flight/body/wings/WingsReferences.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/levels/PlayBoundsVolume.h"
-#include "game/pet/TamagochiController.h"
-#include "game/race/MultiplayerMode.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
@@ -22,9 +22,9 @@
 namespace Vostrelin {
 
 PigOutfitter::PigOutfitter(UpgradeController& upgrades, SkinsService& skins, PropsService& props, SwagBoxService& swag,
-                           TamagochiController& pet, NitroService& nitro, BuffService& buffs,
-                           NearCrashService& nearCrash, CameraController& cameras, MobileJoystick& joystick,
-                           TournamentService& tournament, MultiplayerMode& multiplayer)
+                           PetBonus& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
+                           CameraController& cameras, MobileJoystick& joystick, TournamentMode& tournament,
+                           MultiplayerMode& multiplayer)
     : _upgrades(upgrades), _skins(skins), _props(props), _swag(swag), _pet(pet), _nitro(nitro), _buffs(buffs),
       _nearCrash(nearCrash), _cameras(cameras), _joystick(joystick), _tournament(tournament),
       _multiplayer(multiplayer) {
@@ -75,12 +75,10 @@ void PigOutfitter::ApplyUpgrades() {
 /// On the tournament map the total of the card levels picks the wings or sled that the pig wears.
 void PigOutfitter::DressTournamentPig() {
     if (!_identity.tournament) return;
-    const Asset<TournamentUpgradeItems>& items = _tournament.Config().UpgradeItems();
-    if (!items) return;
-    int step = 0;
+    int cardLevels = 0;
     for (const PigTrackLevel& track : _upgrades.GetPigLevels())
-        step += track.level;
-    items->Apply(&Pig(), step);
+        cardLevels += track.level;
+    _tournament.DressPig(Pig(), cardLevels);
 }
 
 void PigOutfitter::Detach() {

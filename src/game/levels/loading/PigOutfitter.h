@@ -16,8 +16,8 @@ class PigController;
 class PropsService;
 class SkinsService;
 class SwagBoxService;
-class TamagochiController;
-class TournamentService;
+class PetBonus;
+class TournamentMode;
 class UpgradeController;
 struct RaceWingsEntry;
 struct SkinConfig;
@@ -26,8 +26,8 @@ struct SkinConfig;
 class PigOutfitter {
 public:
     PigOutfitter(UpgradeController& upgrades, SkinsService& skins, PropsService& props, SwagBoxService& swag,
-                 TamagochiController& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
-                 CameraController& cameras, MobileJoystick& joystick, TournamentService& tournament,
+                 PetBonus& pet, NitroService& nitro, BuffService& buffs, NearCrashService& nearCrash,
+                 CameraController& cameras, MobileJoystick& joystick, TournamentMode& tournament,
                  MultiplayerMode& multiplayer);
 
     /// Wires and dresses the pig, and makes its cards the current ones.
@@ -59,13 +59,13 @@ private:
     SkinsService& _skins;
     PropsService& _props;
     SwagBoxService& _swag;
-    TamagochiController& _pet;
+    PetBonus& _pet;
     NitroService& _nitro;
     BuffService& _buffs;
     NearCrashService& _nearCrash;
     CameraController& _cameras;
     MobileJoystick& _joystick;
-    TournamentService& _tournament;
+    TournamentMode& _tournament;
     MultiplayerMode& _multiplayer;
 
     Ref<LevelHolder> _level;

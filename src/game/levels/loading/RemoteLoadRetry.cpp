@@ -2,8 +2,8 @@
 
 #include "engine/content/OnDemandContent.h"
 #include "engine/core/Strings.h"
-#include "game/backend/content/ContentHostRouter.h"
 #include "game/levels/loading/DownloadProgressTracker.h"
+#include "game/levels/loading/RemoteLoadReports.h"
 
 namespace Vostrelin {
 namespace {

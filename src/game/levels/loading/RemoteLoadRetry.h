@@ -9,7 +9,7 @@ struct HttpResponse;
 
 namespace Vostrelin {
 
-class ContentHostRouter;
+class RemoteLoadReports;
 class DownloadProgressTracker;
 
 /// Loads on-demand content, and keeps trying.
@@ -26,7 +26,7 @@ public:
         std::shared_ptr<const HttpResponse> request;
     };
 
-    RemoteLoadRetry(DownloadProgressTracker& tracker, Lazy<ContentHostRouter> router)
+    RemoteLoadRetry(DownloadProgressTracker& tracker, Lazy<RemoteLoadReports> router)
         : _tracker(tracker), _router(router) {}
 
     /// `what` names the content in logs. After each series of failures `onAttemptsExhausted` is awaited and another
@@ -39,7 +39,7 @@ private:
     Task<> RecoverAsync(FailedAttempt failure, std::string key);
 
     DownloadProgressTracker& _tracker;
-    Lazy<ContentHostRouter> _router;
+    Lazy<RemoteLoadReports> _router;
 };
 
 } // namespace Vostrelin

@@ -10,12 +10,13 @@
 #include "game/levels/progress/CityEntry.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
-#include "game/screens/settings/SettingsPopupController.h"
-#include "game/states/GameStateMachine.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class SettingsPopupController;
 
 REGISTER_COMPONENT(ChapterMapPopupController);
 
@@ -162,7 +163,7 @@ void ChapterMapPopupController::OnCardClicked(int cardIndex) {
 Task<> ChapterMapPopupController::SwitchCityAsync(int level, bool switchCity) {
     if (switchCity) co_await _popupService->ShowModalAsync<LoadingPopupController>();
     Close();
-    co_await _popupService->TryClose<SettingsPopupController>();
+    co_await _popupService->TryClose(Type::Of<SettingsPopupController>());
     if (switchCity) co_await _levelController->SwitchToCityAsync(level, Services()->Resolve<GameStateMachine>(), {});
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/levels/map/ChapterMapRules.h"
 #include "game/ui/popups/PopupView.h"
 

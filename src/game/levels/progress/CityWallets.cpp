@@ -1,7 +1,7 @@
 #include "game/levels/progress/CityWallets.h"
 
 #include "engine/platform/Preferences.h"
-#include "game/arena/tournament/TournamentService.h"
+#include "game/common/TournamentMode.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeController.h"

@@ -9,7 +9,7 @@ class CurrencyService;
 class EconomyService;
 class LevelsDatabase;
 class SaveController;
-class TournamentService;
+class TournamentMode;
 class UpgradeController;
 
 /// Every city has its own coins and cards. Those of the city being played are the live ones; the others wait in their
@@ -17,7 +17,7 @@ class UpgradeController;
 class CityWallets {
 public:
     CityWallets(SaveController& save, CurrencyService& currency, EconomyService& economy, UpgradeController& upgrades,
-                LevelsDatabase& database, TournamentService& tournament)
+                LevelsDatabase& database, TournamentMode& tournament)
         : _save(save), _currency(currency), _economy(economy), _upgrades(upgrades), _database(database),
           _tournament(tournament) {}
 
@@ -49,7 +49,7 @@ private:
     EconomyService& _economy;
     UpgradeController& _upgrades;
     LevelsDatabase& _database;
-    TournamentService& _tournament;
+    TournamentMode& _tournament;
 };
 
 } // namespace Vostrelin

@@ -2,8 +2,8 @@
 
 #include "game/analytics/AnalyticsService.h"
 #include "game/levels/LevelController.h"
-#include "game/tutorial/FeatureLockedMessageView.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/widgets/FeatureLockedMessageView.h"
 
 namespace Vostrelin {
 

@@ -13,10 +13,10 @@
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/RewardVisualizer.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/economy/rewards/popup/RewardsPopupItemView.h"
 #include "game/liveops/flight/FlightRewardsService.h"
 #include "game/ui/icons/IconService.h"
-#include "game/ui/widgets/RvButton.h"
 
 #include <cctype>
 #include <cmath>

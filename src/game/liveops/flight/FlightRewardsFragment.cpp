@@ -15,7 +15,6 @@
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/flight/FlightRewardPopups.h"
 #include "game/liveops/flight/FlightRewardsService.h"
-#include "game/states/LobbyState.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/icons/IconService.h"
 #include "game/ui/popups/PopupService.h"
@@ -23,6 +22,8 @@
 #include "game/ui/widgets/GreyedOutLook.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 REGISTER_COMPONENT(FlightRewardsFragment);
 

@@ -4,6 +4,7 @@
 #include "game/ads/RvCardsRewardCalculator.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/GameEvents.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/economy/CurrencySource.h"
@@ -11,8 +12,7 @@
 #include "game/economy/rewards/Rewards.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/race/MultiplayerMode.h"
-#include "game/states/GameEvents.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
 

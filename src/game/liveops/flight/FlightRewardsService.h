@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/liveops/flight/FlightRewardsConfig.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

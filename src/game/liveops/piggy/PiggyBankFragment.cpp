@@ -8,10 +8,11 @@
 #include "game/device/time/TimeService.h"
 #include "game/liveops/piggy/PiggyBankPopupController.h"
 #include "game/liveops/piggy/PiggyBankService.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 REGISTER_COMPONENT(PiggyBankFragment);
 

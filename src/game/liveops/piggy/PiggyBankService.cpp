@@ -13,7 +13,6 @@
 #include "game/liveops/piggy/PiggyBankFragment.h"
 #include "game/liveops/piggy/PiggyBankPopupController.h"
 #include "game/saving/SaveAsOneAction.h"
-#include "game/states/LobbyState.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
@@ -21,6 +20,8 @@
 #include <cmath>
 
 namespace Vostrelin {
+
+class LobbyState;
 
 void PiggyBankConfig::Describe(Fields& f) {
     f.Optional("_particleEmitterTemplate", ParticleEmitterTemplate);

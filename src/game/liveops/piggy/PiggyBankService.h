@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/economy/upgrades/PiggyBankShare.h"
 #include "game/liveops/LiveOpsEventService.h"
 #include "game/liveops/piggy/PiggyBankConfig.h"
 #include "game/ui/popups/PopupHandle.h"
@@ -43,7 +44,7 @@ struct PiggyBankData : LiveOpsServiceData {
 
 /// While its live event runs, a share of the coins spent on upgrades is saved up, to be taken all at once by breaking
 /// the bank. What the bank holds when the iteration ends is lost.
-class PiggyBankService final : public LiveOpsEventService<PiggyBankRemoteConfig, PiggyBankData> {
+class PiggyBankService final : public LiveOpsEventService<PiggyBankRemoteConfig, PiggyBankData>, public PiggyBankShare {
 public:
     static constexpr double DeveloperDeposit = 100;
 
@@ -61,10 +62,8 @@ public:
     const PiggyBankConfig& LocalConfig() const { return _localConfig; }
     double LastClaimedAmount() const { return _lastClaimedAmount; }
 
-    /// After a coin-paid upgrade: puts a share of its price aside, flies it from the card into the widget, and opens
-    /// the popup once the gate has passed if the bank is now full.
-    Task<> AddBalanceFromUserWinning(double winningAmount, Ref<Node> spawnIcon, Task<> popupShowGate = {});
-    void RefreshThresholdIfNeeded();
+    Task<> AddBalanceFromUserWinning(double winningAmount, Ref<Node> spawnIcon, Task<> popupShowGate = {}) override;
+    void RefreshThresholdIfNeeded() override;
     std::optional<PopupHandle> OpenPopupIfFull();
     /// Grants the whole balance as coins; what was granted, 0 for nothing.
     double ClaimStoredReward();

@@ -7,14 +7,15 @@
 #include "game/liveops/tasks/DailyTaskToastView.h"
 #include "game/liveops/tasks/DailyTasksPopupController.h"
 #include "game/liveops/tasks/DailyTasksService.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LobbyState.h"
-#include "game/states/PlayState.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/ToastTurns.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class LobbyState;
+class PlayState;
 
 DailyTaskToastService::DailyTaskToastService(DailyTasksService& tasks, UILayerProvider& layers,
                                              const DailyTaskVisualsConfig& visuals, IconService& icons,

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {

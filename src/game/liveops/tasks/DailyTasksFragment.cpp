@@ -10,11 +10,12 @@
 #include "game/levels/ui/CityVisitLockedMessage.h"
 #include "game/liveops/tasks/DailyTasksPopupController.h"
 #include "game/liveops/tasks/DailyTasksService.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/GreyedOutLook.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 REGISTER_COMPONENT(DailyTasksFragment);
 

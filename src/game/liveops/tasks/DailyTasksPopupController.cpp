@@ -11,10 +11,11 @@
 #include "game/economy/rewards/Rewards.h"
 #include "game/liveops/tasks/DailyTasksPopupViews.h"
 #include "game/liveops/tasks/DailyTasksService.h"
-#include "game/states/LobbyState.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+
+class LobbyState;
 
 REGISTER_COMPONENT(DailyTasksPopupController);
 REGISTER_COMPONENT(DailyTasksCompletedPopupController);

@@ -3,8 +3,8 @@
 #include "engine/animation/Tween.h"
 #include "engine/core/TimeSpan.h"
 #include "engine/ui/Sprite.h"
+#include "game/economy/rewards/SwagTypes.h"
 #include "game/liveops/tasks/DailyTasksConfig.h"
-#include "game/swag/SwagTypes.h"
 #include "game/ui/popups/PopupView.h"
 
 namespace Engine {

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/core/MessageBus.h"
-#include "game/boot/IService.h"
 #include "game/common/Game.h"
+#include "game/common/IService.h"
 
 namespace Vostrelin {
 

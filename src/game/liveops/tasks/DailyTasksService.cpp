@@ -2,13 +2,14 @@
 
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/rewards/RewardService.h"
-#include "game/screens/lobby/LobbyScreen.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
 
 #include <cmath>
 
 namespace Vostrelin {
+
+class LobbyScreen;
 
 DailyTasksService::DailyTasksService(IRemoteConfigProvider& remoteConfigProvider, ScreenService& screenService,
                                      LiveOpsController& liveOpsController, TimeService& timeService,
@@ -67,7 +68,7 @@ DateTime DailyTasksService::Now() const {
 }
 
 bool DailyTasksService::CanStartIterationInternal() const {
-    if (!_screenService.TryGetCurrentScreen<LobbyScreen>()) return false;
+    if (!_screenService.IsCurrentScreen(Type::Of<LobbyScreen>())) return false;
     return ResolveGrantableStep(Data().StepIndex, false) != -1 && !PickTasks().empty();
 }
 

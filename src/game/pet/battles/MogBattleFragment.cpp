@@ -4,9 +4,9 @@
 #include "engine/ui/controls/Button.h"
 #include "game/pet/battles/MogBattlePopupController.h"
 #include "game/pet/battles/MogBattleService.h"
-#include "game/tutorial/FeatureLockedMessageView.h"
 #include "game/tutorial/FeaturePreviewLock.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/FeatureLockedMessageView.h"
 
 namespace Vostrelin {
 

@@ -14,12 +14,13 @@
 #include "engine/render/effects/TrailRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/controls/Button.h"
-#include "game/ads/IAdService.h"
-#include "game/ads/RVPlacement.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/ads/IAdService.h"
+#include "game/common/ads/RVPlacement.h"
 #include "game/device/audio/AudioService.h"
 #include "game/device/time/TimeService.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/battles/MogBattleArena.h"
 #include "game/pet/battles/MogBattleService.h"
@@ -27,8 +28,8 @@
 #include "game/pet/battles/MogPigReaction.h"
 #include "game/pet/battles/MogPlayerCard.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/RaceIdentity.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
@@ -36,7 +37,6 @@
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/screens/ScreenService.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 namespace {

@@ -9,8 +9,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/pet/battles/MogPlayerCard.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 

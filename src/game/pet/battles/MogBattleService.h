@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
 #include "game/pet/battles/MogBattlesRemoteConfig.h"
+#include "game/saving/AbstractService.h"
 
 #include <array>
 

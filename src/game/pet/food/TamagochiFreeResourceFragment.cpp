@@ -6,8 +6,8 @@
 #include "engine/ui/controls/Button.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/shop/FreeResourceTypeHandlers.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/OrderedMap.h"
 #include "game/common/Game.h"
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 
 namespace Engine {
 class RigidBody;

@@ -16,7 +16,7 @@
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/flight/body/PigAnimator.h"
-#include "game/pet/FoodController.h"
+#include "game/levels/food/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiAnimatorSounds.h"
 #include "game/pet/room/TamagochiBurgerSpawner.h"

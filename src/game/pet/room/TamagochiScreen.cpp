@@ -9,7 +9,9 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
-#include "game/pet/FoodController.h"
+#include "game/common/GameEvents.h"
+#include "game/economy/rewards/RvButton.h"
+#include "game/levels/food/FoodController.h"
 #include "game/pet/FoodExplosion.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/food/TamagochiFreeResourceFragment.h"
@@ -18,14 +20,12 @@
 #include "game/pet/room/TamagochiSkinsRow.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/FreeResourcesService.h"
-#include "game/states/GameEvents.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 
 namespace Vostrelin {
 

@@ -4,7 +4,7 @@
 #include "game/race/leaderboard/RaceLeaderboardClient.h"
 #include "game/race/leaderboard/RaceLeaderboardMaintenance.h"
 #include "game/race/ui/MultiplayerPopups.h"
-#include "game/screens/lobby/LobbyFreeWait.h"
+#include "game/tutorial/LobbyFreeWait.h"
 
 namespace Vostrelin {
 

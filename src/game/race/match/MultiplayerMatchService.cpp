@@ -2,7 +2,7 @@
 
 #include "game/cameras/CameraController.h"
 #include "game/levels/LevelController.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceInterstitials.h"
 #include "game/race/bots/RaceBots.h"
@@ -12,8 +12,7 @@
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/RacePlayScreen.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/RaceResultState.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
 
@@ -236,7 +235,7 @@ GameStateMachine& MultiplayerMatchService::StateMachine() {
     return *_stateMachine;
 }
 
-RaceResultState& MultiplayerMatchService::ResultState() {
+RaceResultPage& MultiplayerMatchService::ResultState() {
     return *_resultState;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
+#include "game/race/RaceResultPage.h"
 #include "game/race/match/RoundClock.h"
 #include "game/race/match/Standing.h"
 #include "game/race/protocol/MultiplayerMessages.h"
@@ -27,11 +28,10 @@ class PopupService;
 class RaceBots;
 class RaceInterstitials;
 class RacePlayScreen;
-class RaceResultState;
+class RaceResultPage;
 class RaceStartLine;
 class UILayerProvider;
 struct GiantRacer;
-enum class RaceResultChoice;
 
 /// Where a round stands on this device.
 enum class MatchPhase : int32_t {
@@ -189,7 +189,7 @@ private:
     std::vector<Standing> Standings();
     CancellationToken RoundToken() const;
     GameStateMachine& StateMachine();
-    RaceResultState& ResultState();
+    RaceResultPage& ResultState();
     MultiplayerService& Looks();
     RaceInterstitials& Interstitials();
     RaceStartLine& StartLine();
@@ -309,7 +309,7 @@ private:
     std::vector<std::unique_ptr<Player>> _players;
     RosterEntry _localSeat;
     Lazy<GameStateMachine> _stateMachine;
-    Lazy<RaceResultState> _resultState;
+    Lazy<RaceResultPage> _resultState;
     Lazy<MultiplayerService> _looks;
     Lazy<RaceInterstitials> _interstitials;
     Ref<MultiplayerHud> _hud;

@@ -1,10 +1,10 @@
 // The host speaks for its bots exactly as a device speaks for its player, under the bot's id; its own record of
 // each bot then comes back through the same message handling as everybody else's.
 
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 

@@ -6,21 +6,23 @@
 #include "game/flight/SlingshotController.h"
 #include "game/flight/bonus/NearCrashService.h"
 #include "game/levels/LevelController.h"
-#include "game/race/MultiplayerMode.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/race/RaceInterstitials.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RacePlayScreen.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/RaceMenuState.h"
-#include "game/states/RaceResultState.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class RaceResultState;
+
+class RaceMenuState;
 
 namespace {
 
@@ -162,7 +164,7 @@ Task<> MultiplayerMatchService::ShowResultsAsync(std::vector<Standing> standings
     RaceResultChoice choice = RaceResultChoice::Exit;
     bool cancelled = false;
     try {
-        RaceResultState* result = _resultState.Get();
+        RaceResultPage* result = _resultState.Get();
         if (result) result->Setup(standings, LocalId(), quickRace, _targetDistance);
         const Outcome<> waited = co_await [](MultiplayerMatchService* self, CancellationToken token) -> Task<> {
             const double left = self->_timeIsOverUntil - Time::RealtimeSinceStartup();

@@ -10,13 +10,13 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/markers/TextRecord.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/ghosts/MultiplayerGhost.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RacePlayScreen.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/ui/widgets/MobileJoystick.h"
 
 namespace Vostrelin {

@@ -1,7 +1,7 @@
 // The other racers: their messages, finishes and departures, a host that moves, the game going to the background,
 // and the ends of a round that nobody chose: a lost room and a drop from the round.
 
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/race/ghosts/MultiplayerGhost.h"
 #include "game/race/match/AppPauseWatcher.h"

@@ -4,9 +4,8 @@
 #include "game/flight/SlingshotController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/bots/RaceBots.h"
 #include "game/race/ghosts/MultiplayerGhost.h"
 #include "game/race/match/AppPauseWatcher.h"
@@ -17,12 +16,14 @@
 #include "game/race/ui/MultiplayerHud.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RacePlayScreen.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LaunchState.h"
+#include "game/rules/MultiplayerSettings.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class LaunchState;
 
 namespace {
 

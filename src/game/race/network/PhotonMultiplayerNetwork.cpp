@@ -3,11 +3,11 @@
 #include "game/backend/BackendConfig.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/device/user/UserService.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/RaceIdentity.h"
 #include "game/race/match/AppPauseWatcher.h"
 #include "game/race/network/RelayDirectory.h"
 #include "game/race/network/ServerTime.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <fmt/format.h>
 

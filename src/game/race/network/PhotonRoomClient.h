@@ -2,7 +2,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/net/realtime/RealtimeClient.h"
-#include "game/race/network/RoomListing.h"
+#include "game/rules/RoomListing.h"
 
 #include <functional>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "game/race/profile/RaceProfile.h"
 
-#include "game/race/profile/RaceRules.h"
+#include "game/rules/RaceRules.h"
 
 #include <cmath>
 

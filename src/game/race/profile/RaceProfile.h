@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/backend/BackendCallResult.h"
+#include "game/rules/RaceRules.h"
 
 namespace Vostrelin {
 
@@ -44,7 +45,7 @@ struct RaceFunctionResult {
     static constexpr const char* NoTicket = "no_ticket";
     static constexpr const char* DailyLimit = "daily_limit";
     /// The rubies of the wallet that the server last saw do not pay for the ticket.
-    static constexpr const char* NotEnoughRubies = "not_enough_rubies";
+    static constexpr const char* NotEnoughRubies = RaceRules::NotEnoughRubies;
     static constexpr const char* ServerError = "server_error";
 
     bool Ok = false;

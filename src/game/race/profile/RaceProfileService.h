@@ -1,8 +1,8 @@
 #pragma once
 
-#include "game/boot/AbstractService.h"
 #include "game/race/profile/RaceProfile.h"
-#include "game/race/profile/RaceRules.h"
+#include "game/rules/RaceRules.h"
+#include "game/saving/AbstractService.h"
 
 namespace Vostrelin {
 

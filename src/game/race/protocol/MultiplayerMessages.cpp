@@ -1,8 +1,8 @@
 #include "game/race/protocol/MultiplayerMessages.h"
 
 #include "engine/core/Strings.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/protocol/ProtocolBinary.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <algorithm>
 #include <bit>

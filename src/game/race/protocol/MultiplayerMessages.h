@@ -2,7 +2,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/net/realtime/RealtimeValue.h"
-#include "game/race/network/RoomListing.h"
+#include "game/rules/RoomListing.h"
 
 #include <optional>
 #include <string>

@@ -4,10 +4,10 @@
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "game/race/IMultiplayerProfile.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/network/ServerTime.h"
 #include "game/race/protocol/RaceRoomData.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/core/RandomGenerator.h"
-#include "game/race/network/RoomListing.h"
 #include "game/race/rooms/RoomPassword.h"
 #include "game/race/rooms/RoomRoster.h"
+#include "game/rules/RoomListing.h"
 
 namespace Vostrelin {
 

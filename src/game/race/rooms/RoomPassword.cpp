@@ -2,7 +2,7 @@
 
 #include "engine/core/Crypto.h"
 #include "engine/core/Strings.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <charconv>
 

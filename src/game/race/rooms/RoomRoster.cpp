@@ -1,6 +1,6 @@
 #include "game/race/rooms/RoomRoster.h"
 
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 

@@ -6,13 +6,13 @@
 #include "engine/ui/controls/TextInput.h"
 #include "game/race/MultiplayerInputFilter.h"
 #include "game/race/MultiplayerService.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/match/RoundClock.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/network/ServerTime.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/OnlineProblemText.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 

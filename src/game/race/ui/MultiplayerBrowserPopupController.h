@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/race/network/RoomListing.h"
 #include "game/race/ui/MultiplayerPopupView.h"
+#include "game/rules/RoomListing.h"
 #include "game/ui/popups/PopupController.h"
 
 namespace Engine {

@@ -6,8 +6,8 @@
 #include "engine/ui/controls/TextInput.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/race/MultiplayerInputFilter.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/rooms/RoomPassword.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 

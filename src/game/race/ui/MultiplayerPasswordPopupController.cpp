@@ -4,8 +4,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/rooms/RoomPassword.h"
+#include "game/rules/MultiplayerSettings.h"
 
 namespace Vostrelin {
 

@@ -20,14 +20,15 @@
 #include "game/race/ui/RaceShopPopupController.h"
 #include "game/race/ui/RaceWaitingPopupController.h"
 #include "game/saving/SaveController.h"
-#include "game/states/GameStateMachine.h"
-#include "game/states/LobbyState.h"
-#include "game/states/RaceMenuState.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/popups/ErrorPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/states/GameStateMachine.h"
 
 namespace Vostrelin {
+
+class LobbyState;
+class RaceMenuState;
 
 MultiplayerPopups::MultiplayerPopups(PopupService& popups, MultiplayerRoomService& room,
                                      Lazy<GameStateMachine> stateMachine, Lazy<MultiplayerService> profile,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/race/network/RoomListing.h"
 #include "game/race/ui/PlayWithFriendsPopupController.h"
+#include "game/rules/RoomListing.h"
 #include "game/ui/popups/PopupHandle.h"
 
 namespace Vostrelin {

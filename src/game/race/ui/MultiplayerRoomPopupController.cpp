@@ -2,11 +2,11 @@
 
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/race/MultiplayerSettings.h"
 #include "game/race/match/RoundClock.h"
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <cmath>
 

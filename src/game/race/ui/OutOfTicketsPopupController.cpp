@@ -3,9 +3,9 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/ads/IAdService.h"
+#include "game/common/ads/IAdService.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/race/profile/RaceProfileService.h"
-#include "game/ui/widgets/RvButton.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "game/race/ui/RaceLeaderboardPopupController.h"
 
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/Currency.h"
 #include "game/common/text/PriceFormatterUtility.h"
-#include "game/economy/Currency.h"
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/popup/RewardsPopupController.h"

@@ -7,10 +7,10 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "game/common/text/StringFormatHelper.h"
-#include "game/race/MultiplayerSettings.h"
+#include "game/economy/display/SlidingCurrencyBar.h"
 #include "game/race/leaderboard/RaceLeaderboard.h"
 #include "game/race/ui/SeasonInfoBubble.h"
-#include "game/ui/widgets/SlidingCurrencyBar.h"
+#include "game/rules/MultiplayerSettings.h"
 
 #include <cmath>
 

@@ -11,9 +11,9 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/common/text/MeasurementUnits.h"
+#include "game/race/RaceResultPage.h"
 #include "game/race/match/Standing.h"
 #include "game/race/ui/MultiplayerPopupView.h"
-#include "game/states/RaceResultState.h"
 #include "game/ui/widgets/VertexGradient.h"
 
 #include <cmath>

@@ -17,6 +17,7 @@ class Text;
 
 namespace Vostrelin {
 
+class RaceResultPage;
 class RaceResultState;
 
 /// One racer's place on the results: a podium step (with its race dollars, cups and time) or a row below it.
@@ -148,7 +149,7 @@ private:
     Ref<Node> _podium;
     int _youPlace = 0;
 
-    Injected<RaceResultState> _state{*this};
+    Injected<RaceResultPage> _state{*this};
     /// Rest poses of what the reveal moves, taken before it first moves them.
     std::map<const Node*, Vector3> _restScales;
     std::map<const Node*, Quaternion> _restRotations;

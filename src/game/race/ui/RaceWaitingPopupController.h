@@ -1,9 +1,9 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/race/network/RoomListing.h"
 #include "game/race/protocol/MultiplayerMessages.h"
 #include "game/race/ui/MultiplayerPopupView.h"
+#include "game/rules/RoomListing.h"
 #include "game/ui/popups/PopupController.h"
 
 namespace Engine {

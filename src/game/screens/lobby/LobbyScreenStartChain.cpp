@@ -6,8 +6,8 @@
 #include "game/arena/tournament/TournamentService.h"
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/boot/preloader/PreloaderService.h"
+#include "game/config/DeveloperSwitches.h"
 #include "game/device/review/RateUsService.h"
-#include "game/devtools/DevConsoleOptions.h"
 #include "game/leagues/WeeklyLeaguesFlowService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/BonusPromoService.h"
@@ -43,7 +43,7 @@ void LobbyScreen::OnLobbyFullyPrepared() {
     Log::Info("[LobbyScreen] Lobby animation ready");
     _animationReady = true;
     // A developer may leave the lobby's animations or its whole interface out, to see what they cost.
-    const DevConsoleOptions& developer = DevConsoleOptions::Current();
+    constexpr DeveloperSwitches developer;
     if (!developer.IsLobbyUIAnimationActive())
         for (Animator* animator : GetNode().GetAllInChildren<Animator>(Search::IncludeInactive))
             animator->SetEnabled(false);

@@ -1,13 +1,13 @@
 #include "game/screens/lobby/StartWithNitroOffer.h"
 
-#include "game/ads/IAdService.h"
-#include "game/ads/RvConfigHolder.h"
+#include "game/common/ads/IAdService.h"
 #include "game/device/time/TimeService.h"
+#include "game/economy/rewards/RvButton.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 

@@ -1,19 +1,19 @@
 #include "game/screens/lobby/UpgradeCoinsOffer.h"
 
-#include "game/ads/IAdService.h"
 #include "game/ads/RvCardsRewardCalculator.h"
-#include "game/ads/RvConfigHolder.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/ads/IAdService.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
+#include "game/economy/rewards/UpgradeCoinsRvWidget.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/SaveController.h"
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/popups/PopupService.h"
-#include "game/ui/widgets/UpgradeCoinsRvWidget.h"
 
 namespace Vostrelin {
 

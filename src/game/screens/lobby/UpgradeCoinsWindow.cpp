@@ -1,6 +1,6 @@
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 
-#include "game/ads/RvConfigHolder.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/saving/RazUvorOziz.h"
 
 namespace Vostrelin {

@@ -9,7 +9,7 @@
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/MathExtensions.h"
-#include "game/devtools/DevConsoleOptions.h"
+#include "game/config/DeveloperSwitches.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/CrashBreakup.h"
 #include "game/flight/bonus/NearCrashService.h"
@@ -108,7 +108,7 @@ void PlayScreen::DoFadeMainCanvas(float alpha, float duration) {
 
 void PlayScreen::Update() {
     const Ref<PigController> pig = _levels->CurrentPig();
-    if (!pig || !_levels->CurrentLevel() || !DevConsoleOptions::Current().IsPlayUIActive()) return;
+    if (!pig || !_levels->CurrentLevel() || !DeveloperSwitches::IsPlayUIActive()) return;
     RefreshNitroUseTutorial();
     UpdateSpeedometerPreview();
     ChangeSpeed(*pig);

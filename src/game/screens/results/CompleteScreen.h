@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/states/IGameState.h"
+#include "game/common/IGameState.h"
 #include "game/ui/animations/IAnimation.h"
 #include "game/ui/screens/ScreenView.h"
 

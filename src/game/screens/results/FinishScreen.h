@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
-#include "game/states/IGameState.h"
+#include "game/common/IGameState.h"
 #include "game/ui/screens/ScreenView.h"
 
 namespace Engine {

@@ -7,12 +7,12 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/economy/rewards/RvButton.h"
 #include "game/flight/nitro/FreeNitroClaimAnalytics.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/screens/results/CountUp.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 namespace {

@@ -2,19 +2,19 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/ui/Text.h"
-#include "game/ads/IAdService.h"
-#include "game/ads/RvConfigHolder.h"
+#include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/ads/rv/RvMinigameBonus.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/ads/IAdService.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/common/text/TextLayoutUtility.h"
+#include "game/economy/rewards/RvButton.h"
+#include "game/economy/rewards/rv/RvConfigHolder.h"
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/screens/results/CountUp.h"
-#include "game/ui/widgets/MultiplierBarWidget.h"
-#include "game/ui/widgets/RvButton.h"
 
 namespace Vostrelin {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ads/rv/MultiplierBarModel.h"
 #include "game/common/Game.h"
+#include "game/economy/rewards/rv/MultiplierBarModel.h"
 
 namespace Engine {
 class Text;

@@ -3,7 +3,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
-#include "game/states/GameEvents.h"
+#include "game/common/GameEvents.h"
 
 namespace Vostrelin {
 

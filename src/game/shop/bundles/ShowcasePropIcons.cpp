@@ -8,7 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/layout/Layout.h"
-#include "game/shop/BundlesConfig.h"
+#include "game/config/BundlesConfig.h"
 #include "game/shop/bundles/ShowcaseSkinCarousel.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxesConfig.h"

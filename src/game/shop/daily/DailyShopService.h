@@ -2,7 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/platform/Preferences.h"
-#include "game/boot/AbstractService.h"
+#include "game/saving/AbstractService.h"
 #include "game/swag/SwagBoxRemoteConfig.h"
 #include "game/swag/SwagBoxesConfig.h"
 

@@ -3,7 +3,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/common/Game.h"
-#include "game/swag/SwagTypes.h"
+#include "game/economy/rewards/SwagTypes.h"
 
 namespace Vostrelin {
 

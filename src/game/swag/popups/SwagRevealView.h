@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/swag/SwagTypes.h"
+#include "game/economy/rewards/SwagTypes.h"
 #include "game/ui/popups/PopupView.h"
 
 namespace Engine {

@@ -1,6 +1,6 @@
 #include "game/swag/skins/SkinConfig.h"
 
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/swag/skins/SkinUnlockLevels.h"
 
 namespace Vostrelin {

@@ -2,7 +2,7 @@
 
 #include "engine/ui/Sprite.h"
 #include "game/common/Game.h"
-#include "game/swag/skins/SkinCharacter.h"
+#include "game/economy/rewards/SkinCharacter.h"
 
 namespace Vostrelin {
 

@@ -4,10 +4,10 @@
 #include "engine/core/Strings.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "game/common/Collections.h"
+#include "game/economy/rewards/SwagItemType.h"
 #include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/effects/PigParticlesBoost.h"
-#include "game/swag/SwagItemType.h"
 #include "game/swag/SwagPigSkinItemHolder.h"
 
 namespace Vostrelin {

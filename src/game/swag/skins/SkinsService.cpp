@@ -2,10 +2,10 @@
 
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/Collections.h"
+#include "game/config/BundlesConfig.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveAsOneAction.h"
 #include "game/saving/SaveController.h"
-#include "game/shop/BundlesConfig.h"
 
 namespace Vostrelin {
 SkinsService::SkinsService(SkinsDatabase& database, CurrencyService& currencyService, SaveController& saveController,

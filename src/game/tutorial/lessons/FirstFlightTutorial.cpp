@@ -13,12 +13,12 @@
 #include "game/levels/markers/TextRecord.h"
 #include "game/screens/launch/LaunchScreen.h"
 #include "game/screens/play/PlayScreen.h"
-#include "game/states/GameStateMachine.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/tutorial/lessons/FirstFlightConfig.h"
 #include "game/ui/screens/ScreenService.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "game/ui/widgets/MobileJoystick.h"
 
 namespace Vostrelin {

@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/cameras/StallTutorialPigOverlayCamera.h"
+#include "game/common/GameEvents.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -11,14 +12,13 @@
 #include "game/levels/LevelController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
-#include "game/states/GameEvents.h"
 #include "game/tutorial/TutorialButton.h"
-#include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
 
 namespace Vostrelin {
 namespace {

@@ -12,13 +12,13 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/tutorial/TutorialButton.h"
-#include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialHand.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
 #include "game/ui/widgets/MobileJoystick.h"
 
 namespace Vostrelin {

@@ -1,13 +1,13 @@
+#include "game/common/IGameState.h"
 #include "game/pet/food/TamagochiFoodPopup.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopPopup.h"
-#include "game/states/IGameState.h"
-#include "game/tutorial/TutorialGate.h"
 #include "game/tutorial/TutorialScreen.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/steps/IAfterStepBehaviour.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
 #include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/tutorial/FeaturesUnlockRemoteConfig.h"
+#include "game/config/FeaturesUnlockRemoteConfig.h"
 #include "game/tutorial/steps/IAfterStepBehaviour.h"
 
 namespace Vostrelin {

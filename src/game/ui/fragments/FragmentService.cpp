@@ -1,14 +1,14 @@
 #include "game/ui/fragments/FragmentService.h"
 
 #include "engine/ui/CanvasGroup.h"
-#include "game/arena/tournament/TournamentService.h"
 #include "game/common/Collections.h"
+#include "game/common/TournamentMode.h"
 #include "game/ui/fragments/FragmentHolder.h"
 #include "game/ui/screens/ScreenService.h"
 
 namespace Vostrelin {
 
-FragmentService::FragmentService(Container& resolver, const FragmentsConfig& config, Lazy<TournamentService> tournament,
+FragmentService::FragmentService(Container& resolver, const FragmentsConfig& config, Lazy<TournamentMode> tournament,
                                  ScreenService& screens, UiInteractionLock& uiLock)
     : _resolver(resolver), _config(config), _tournament(tournament), _screens(screens), _uiLock(uiLock) {}
 

@@ -7,13 +7,13 @@ namespace Vostrelin {
 
 class FragmentHolder;
 class ScreenService;
-class TournamentService;
+class TournamentMode;
 
 /// Puts the features' widgets on whichever screen has slots for them. A feature only says that its widget should
 /// exist; the widgets are rebuilt whenever another holder comes to the top.
 class FragmentService {
 public:
-    FragmentService(Container& resolver, const FragmentsConfig& config, Lazy<TournamentService> tournament,
+    FragmentService(Container& resolver, const FragmentsConfig& config, Lazy<TournamentMode> tournament,
                     ScreenService& screens, UiInteractionLock& uiLock);
 
     void RegisterFragment(FragmentId id);
@@ -43,7 +43,7 @@ private:
 
     Container& _resolver;
     const FragmentsConfig& _config;
-    Lazy<TournamentService> _tournament;
+    Lazy<TournamentMode> _tournament;
     ScreenService& _screens;
     UiInteractionLock& _uiLock;
 

@@ -2,7 +2,7 @@
 
 #include "engine/json/Fields.h"
 #include "engine/ui/Sprite.h"
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/ui/icons/IconData.h"
 
 namespace Vostrelin {

@@ -1,10 +1,10 @@
 #include "game/ui/popups/PopupService.h"
 
 #include "engine/platform/Preferences.h"
-#include "game/tutorial/TutorialGate.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupRegistry.h"
+#include "game/ui/popups/TutorialGate.h"
 
 namespace Vostrelin {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupController.h"
 #include "game/ui/popups/PopupShowData.h"
@@ -65,6 +65,13 @@ public:
         return typename TController::Handle(handle);
     }
 
+    /// As `ShowScheduled<T>`, for a class that the caller names without knowing it, as a lower layer opens the shop.
+    PopupHandle ShowScheduled(Type controller, PopupShowData showData = {}, CancellationToken ct = {}) {
+        const PopupHandle handle = PopupHandle::Create(*this);
+        Schedule({controller, handle, showData, ct});
+        return handle;
+    }
+
     /// Closes the newest open modal of that class; false when there is none.
     template <class TController>
     Task<bool> TryCloseModal(CancellationToken ct = {}) {
@@ -75,6 +82,13 @@ public:
     template <class TController>
     Task<bool> TryClose(CancellationToken ct = {}) {
         return TryClose(NewestModal(Is<TController>), Type::Of<TController>(), ct);
+    }
+
+    /// As `TryClose<T>`, for a class that the caller names without knowing it.
+    Task<bool> TryClose(Type controller, CancellationToken ct = {}) {
+        return TryClose(
+            NewestModal([controller](const PopupController& c) { return TypeName(typeid(c)) == controller.Name(); }),
+            controller, ct);
     }
 
     /// Waits for the popup that `TryClose` would close.
@@ -120,7 +134,7 @@ private:
         PopupShowData showData;
         CancellationToken ct;
     };
-    using Matches = bool (*)(const PopupController&);
+    using Matches = std::function<bool(const PopupController&)>;
 
     template <class TController>
     static bool Is(const PopupController& controller) {

@@ -1,5 +1,5 @@
-#include "game/tutorial/TutorialGate.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
 
 namespace Vostrelin {
 

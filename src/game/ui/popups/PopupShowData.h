@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/common/Collections.h"
-#include "game/states/IGameState.h"
+#include "game/common/IGameState.h"
 
 #include <functional>
 

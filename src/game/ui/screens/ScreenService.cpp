@@ -2,7 +2,7 @@
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
-#include "game/arena/tournament/TournamentService.h"
+#include "game/common/TournamentMode.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/screens/ScreenInputLockerService.h"
 #include "game/ui/screens/ScreenRegistry.h"
@@ -10,7 +10,7 @@
 namespace Vostrelin {
 
 ScreenService::ScreenService(UILayerProvider& uiLayerProvider, ScreenRegistry& registry, Container& resolver,
-                             ScreenInputLockerService& inputLocker, Lazy<TournamentService> tournamentService)
+                             ScreenInputLockerService& inputLocker, Lazy<TournamentMode> tournamentService)
     : _uiLayerProvider(uiLayerProvider), _registry(registry), _resolver(resolver), _inputLocker(inputLocker),
       _tournamentService(tournamentService) {}
 
@@ -94,6 +94,12 @@ void ScreenService::ApplyUIVisibility(Node& spawned) const {
     if (!_current || !spawned.IsChildOf(_current->GetNode())) return;
     for (Graphic* graphic : spawned.GetAllInChildren<Graphic>(Search::IncludeInactive))
         if (!graphic->GetNode().HasTag(AlwaysVisibleTag)) graphic->SetEnabled(!_uiHidden);
+}
+
+bool ScreenService::IsCurrentScreen(Type screen) const {
+    if (!_current) return false;
+    const ScreenView& current = *_current;
+    return TypeName(typeid(current)) == screen.Name();
 }
 
 } // namespace Vostrelin

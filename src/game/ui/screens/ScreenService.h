@@ -1,12 +1,12 @@
 #pragma once
 
-#include "game/boot/IService.h"
+#include "game/common/IService.h"
 #include "game/ui/screens/ScreenView.h"
 
 namespace Vostrelin {
 class ScreenInputLockerService;
 class ScreenRegistry;
-class TournamentService;
+class TournamentMode;
 class UILayerProvider;
 
 /// Shows the one screen of the current state. Shows and hides must not overlap.
@@ -16,7 +16,7 @@ public:
     static constexpr std::string_view AlwaysVisibleTag = "UI_AlwaysVisible";
 
     ScreenService(UILayerProvider& uiLayerProvider, ScreenRegistry& registry, Container& resolver,
-                  ScreenInputLockerService& inputLocker, Lazy<TournamentService> tournamentService);
+                  ScreenInputLockerService& inputLocker, Lazy<TournamentMode> tournamentService);
 
     /// Hides the current screen and shows that state's; ends with its enter animation.
     template <class TState>
@@ -37,6 +37,9 @@ public:
     Task<> PrewarmAsync() {
         return PrewarmAsync(Type::Of<TState>());
     }
+
+    /// Whether the current screen is of that class, for a caller that names it without knowing it.
+    bool IsCurrentScreen(Type screen) const;
 
     /// Empty unless the current screen is a `TScreen`.
     template <class TScreen>
@@ -72,7 +75,7 @@ private:
     ScreenRegistry& _registry;
     Container& _resolver;
     ScreenInputLockerService& _inputLocker;
-    Lazy<TournamentService> _tournamentService;
+    Lazy<TournamentMode> _tournamentService;
 
     Ref<ScreenView> _current;
     // By template path. An empty prewarmed entry reserves its place while the instance is made.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/states/IGameState.h"
+#include "game/common/IGameState.h"
 
 namespace Engine {
 class CanvasGroup;

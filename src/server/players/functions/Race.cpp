@@ -1,6 +1,5 @@
 #include "engine/net/realtime/RealtimeWire.h"
-#include "game/race/profile/RaceProfile.h"
-#include "game/race/profile/RaceRules.h"
+#include "game/rules/RaceRules.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/FunctionHelpers.h"
 #include "server/players/races/RaceRounds.h"
@@ -178,7 +177,7 @@ std::optional<Json> ChargeRubies(const FunctionCall& call, const Stored& stored,
     const Rules::Rules rules = Rules::RulesFrom(call.parameter, limits);
     Rules::State state = Rules::ParseState(stored.state, rules);
     Rules::Settle(state, rules, now);
-    return Answer(false, Vostrelin::RaceFunctionResult::NotEnoughRubies, state, rules, now, limits);
+    return Answer(false, Rules::NotEnoughRubies, state, rules, now, limits);
 }
 
 /// A race's first claim counts its trophies and the race itself in the running season; a repeated one counts nothing.

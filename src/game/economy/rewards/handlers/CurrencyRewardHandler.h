@@ -7,26 +7,23 @@ namespace Vostrelin {
 
 class CurrencyAnimationService;
 class CurrencyDisplayService;
-class FragmentService;
-class NitroService;
+class NitroCharges;
 class RewardResolver;
 
 /// Credits a whole amount, which flies from the middle of the screen to its counter.
 class CurrencyRewardHandler final : public RewardAcquisitionHandler<CurrencyReward> {
 public:
     CurrencyRewardHandler(RewardResolver& resolver, CurrencyDisplayService& display,
-                          CurrencyAnimationService& animation, NitroService& nitro, FragmentService& fragments)
-        : _resolver(resolver), _display(display), _animation(animation), _nitro(nitro), _fragments(fragments) {}
+                          CurrencyAnimationService& animation, NitroCharges& nitro)
+        : _resolver(resolver), _display(display), _animation(animation), _nitro(nitro) {}
 
 private:
     Task<> HandleInternal(CurrencyReward reward, std::string source, CancellationToken ct) override;
-    Task<> GrantNitroAsync(int charges);
 
     RewardResolver& _resolver;
     CurrencyDisplayService& _display;
     CurrencyAnimationService& _animation;
-    NitroService& _nitro;
-    FragmentService& _fragments;
+    NitroCharges& _nitro;
 };
 
 } // namespace Vostrelin

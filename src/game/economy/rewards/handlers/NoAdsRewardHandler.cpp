@@ -1,7 +1,7 @@
 #include "game/economy/rewards/handlers/NoAdsRewardHandler.h"
 
+#include "game/common/GameEvents.h"
 #include "game/device/user/UserService.h"
-#include "game/states/GameEvents.h"
 
 namespace Vostrelin {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/economy/CurrencySource.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/ui/popups/PopupController.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
-#include "game/ads/IAdService.h"
+#include "game/common/ads/IAdService.h"
 #include "game/economy/CurrencyService.h"
 
 namespace Vostrelin {

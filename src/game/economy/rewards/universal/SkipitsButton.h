@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/ads/RVPlacement.h"
 #include "game/common/Game.h"
+#include "game/common/ads/RVPlacement.h"
 
 namespace Engine {
 class Button;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ui/Sprite.h"
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/ui/layout/UiComponentBase.h"
 
 namespace Engine {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/animation/Tween.h"
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/ui/layout/UiComponentBase.h"
 

@@ -5,13 +5,13 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyAnimationService.h"
+#include "game/economy/rewards/NitroCharges.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/rewards/universal/UniversalRewardViews.h"
 #include "game/economy/rewards/universal/UniversalRewardsCurrenciesPanel.h"
 #include "game/economy/rewards/universal/UniversalRewardsParticles.h"
 #include "game/economy/rewards/universal/UniversalRewardsPopupView.h"
-#include "game/flight/nitro/NitroService.h"
 #include "game/ui/icons/IconService.h"
 
 namespace Vostrelin {

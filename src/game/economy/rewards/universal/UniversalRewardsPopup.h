@@ -9,8 +9,8 @@ class AnalyticsService;
 struct CurrencyReward;
 class CurrencyAnimationService;
 class CurrencyService;
+class NitroCharges;
 class IconService;
-class NitroService;
 class RewardService;
 class UniversalCurrencyView;
 class UniversalRewardsCurrencyPanel;
@@ -54,8 +54,8 @@ private:
 
     Injected<UniversalRewardsService> _rewardsService{*this};
     Injected<CurrencyService> _currencyService{*this};
+    Injected<NitroCharges> _nitroService{*this};
     Injected<CurrencyAnimationService> _currencyAnimationService{*this};
-    Injected<NitroService> _nitroService{*this};
     Injected<RewardService> _rewardService{*this};
     Injected<IconService> _iconService{*this};
     Injected<AnalyticsService> _analyticsService{*this};

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "game/ads/RVPlacement.h"
-#include "game/economy/Currency.h"
+#include "game/common/Currency.h"
+#include "game/common/ads/RVPlacement.h"
 #include "game/economy/rewards/IReward.h"
 #include "game/ui/popups/PopupView.h"
 

@@ -1,11 +1,11 @@
 #include "game/economy/upgrades/legacy/LegacyCityService.h"
 
-#include "game/arena/tournament/TournamentService.h"
 #include "game/common/Collections.h"
+#include "game/common/TournamentMode.h"
 #include "game/config/IRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/config/RemoteConfigLoader.h"
-#include "game/race/MultiplayerMode.h"
+#include "game/levels/MultiplayerMode.h"
 #include "game/saving/SaveController.h"
 
 namespace Vostrelin {
@@ -33,7 +33,7 @@ void LegacyCityRemoteConfig::Describe(Fields& f) {
 }
 
 LegacyCityService::LegacyCityService(SaveController& save, IRemoteConfigProvider& provider,
-                                     MultiplayerMode& multiplayer, Lazy<TournamentService> tournament)
+                                     MultiplayerMode& multiplayer, Lazy<TournamentMode> tournament)
     : _save(save), _provider(provider), _multiplayer(multiplayer), _tournament(tournament) {
     RemoteConfigLoader::ConfigsFetched().Subscribe(this, [this] { _config.reset(); });
 }

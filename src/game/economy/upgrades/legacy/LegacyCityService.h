@@ -2,6 +2,7 @@
 
 #include "game/common/Game.h"
 #include "game/economy/EconomyRemoteConfig.h"
+#include "game/economy/LegacyEconomy.h"
 #include "game/economy/upgrades/legacy/LegacyCityPhysics.h"
 
 namespace Vostrelin {
@@ -9,7 +10,7 @@ namespace Vostrelin {
 class IRemoteConfigProvider;
 class MultiplayerMode;
 class SaveController;
-class TournamentService;
+class TournamentMode;
 
 struct LegacyCityRemoteConfig {
     bool Enabled = false;
@@ -20,22 +21,22 @@ struct LegacyCityRemoteConfig {
 };
 
 /// Lets a player who was in mid-city when physics and economy were replaced finish that one city the old way.
-class LegacyCityService {
+class LegacyCityService final : public LegacyEconomy {
 public:
     static constexpr std::string_view MigrationId = "legacy_city_700303.9";
     static constexpr std::string_view PhysicsResource = "config/LegacyCityPhysics";
 
     LegacyCityService(SaveController& save, IRemoteConfigProvider& provider, MultiplayerMode& multiplayer,
-                      Lazy<TournamentService> tournament);
+                      Lazy<TournamentMode> tournament);
 
     /// Called at every start, after the migrations; decides only once for each save.
     void DecideOnce();
     /// The cards of the city being finished, or null. Asking from another city ends the legacy city for good.
     const LegacyCityPhysicsData::Pig* ActivePig();
-    bool IsActive() { return ActivePig() != nullptr; }
+    bool IsActive() override { return ActivePig() != nullptr; }
 
     const LegacyCityRemoteConfig& Config();
-    const std::optional<EconomyRemoteConfig>& Economy() { return Config().Economy; }
+    const std::optional<EconomyRemoteConfig>& Economy() override { return Config().Economy; }
     const LegacyCityPhysicsData& Physics();
     const LegacyCityPhysicsData::Pig* FindPhysics(std::string_view levelConfig);
 
@@ -45,7 +46,7 @@ private:
     SaveController& _save;
     IRemoteConfigProvider& _provider;
     MultiplayerMode& _multiplayer;
-    Lazy<TournamentService> _tournament;
+    Lazy<TournamentMode> _tournament;
     std::optional<LegacyCityRemoteConfig> _config;
     bool _configFrozen = false;
     std::optional<LegacyCityPhysicsData> _physics;
