@@ -38,6 +38,16 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 65535));
     app.add_option("--relay-port", options.relayPort, "Port of the race relay, for UDP and TCP")
         ->check(CLI::Range(0, 65535));
+    std::vector<std::string> relays;
+    app.add_option("--relay", relays,
+                   "REGION=HOST:PORT: the relay elsewhere that holds a region's rooms, handed to every game of that "
+                   "region in place of this server's own; may be given once for each region")
+        ->each([&options](const std::string& relay) {
+            const size_t equals = relay.find('=');
+            if (equals == std::string::npos) throw CLI::ValidationError("--relay: give it as REGION=HOST:PORT");
+            if (!options.regionRelays.emplace(relay.substr(0, equals), relay.substr(equals + 1)).second)
+                throw CLI::ValidationError("--relay: region " + relay.substr(0, equals) + " is given twice");
+        });
     app.add_option("--data-dir", options.dataDir, "Folder for what players send");
     app.add_option("--content", options.contentDir, "The game's content folder")->check(CLI::ExistingDirectory);
     app.add_flag("--dev", options.developerMode,

@@ -14,6 +14,8 @@
 #include <httplib.h>
 #include <unistd.h>
 
+#include <charconv>
+
 namespace Server {
 namespace {
 
@@ -62,6 +64,22 @@ std::string PublicUrlOf(const BackendOptions& options) {
     char name[256] = {};
     gethostname(name, sizeof name - 1);
     return UrlFor(options, name);
+}
+
+/// "host:port", or "[v6 host]:port".
+std::pair<std::string, int> RelayAddressOf(const std::string& region, const std::string& address) {
+    const size_t colon = address.rfind(':');
+    std::string host = colon == std::string::npos ? "" : address.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    int port = 0;
+    const char* digits = colon == std::string::npos ? address.data() + address.size() : address.data() + colon + 1;
+    const auto [end, error] = std::from_chars(digits, address.data() + address.size(), port);
+    if (region.empty() || host.empty() || host.find_first_of("[]/ ") != std::string::npos || error != std::errc() ||
+        end != address.data() + address.size() || port <= 0 || port > 65535)
+        throw std::runtime_error(fmt::format("The relay '{}' of region '{}' is not an address: give it as "
+                                             "host:port, for example relay-eu.example.org:7351",
+                                             address, region));
+    return {host, port};
 }
 
 } // namespace
@@ -178,7 +196,7 @@ private:
     }
 
     /// The relay listens beside the backend and asks it whether a sign-in proves a token that it issued. Rooms live on
-    /// the relay that made them, so a region grows by listing more relays here.
+    /// the relay that made them, so each region is handed one relay: this one, or the one that the options name.
     void AddRelay() {
         _relay.emplace(RelayOptions{
             .host = options.host,
@@ -202,12 +220,15 @@ private:
                     }
                 }});
         options.relayPort = _relay->Port();
-        _http->Get("/relays", [this](const httplib::Request&, httplib::Response& response) {
-            Engine::Json regions = Engine::Json::object();
-            for (const std::string& region : options.relayRegions)
-                regions[region] = Engine::Json::array({{{"port", options.relayPort}}});
-            ReplyJson(response, {{"regions", regions}});
-        });
+        Engine::Json regions = Engine::Json::object();
+        for (const std::string& region : options.relayRegions)
+            regions[region] = Engine::Json::array({{{"port", options.relayPort}}});
+        for (const auto& [region, address] : options.regionRelays) {
+            const auto [host, port] = RelayAddressOf(region, address);
+            regions[region] = Engine::Json::array({{{"host", host}, {"port", port}}});
+        }
+        _http->Get("/relays", [list = Engine::Json{{"regions", regions}}](
+                                  const httplib::Request&, httplib::Response& response) { ReplyJson(response, list); });
     }
 
     std::atomic<bool> _stopped = false;

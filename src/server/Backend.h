@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,20 +44,25 @@ struct BackendOptions {
     int relayPort = 0;
     /// The regions whose races it relays, first the default.
     std::vector<std::string> relayRegions{"eu"};
+    /// By region, the one relay elsewhere that holds the region's rooms, as "host:port"; every server of a deployment
+    /// is given the same, so that a room's code leads every player of its region to it. A region named here is no
+    /// longer handed the relay beside this server.
+    std::map<std::string, std::string> regionRelays{};
     /// How many race connections the relay holds at once; each takes memory from the start.
     std::size_t relayCapacity = RelayOptions{}.capacity;
 };
 
 /// The game's backend, on threads of its own: it listens from its construction to its destruction, and needs no
 /// running game. The constructor throws when the address cannot be had or the database is damaged; damage found
-/// later stops it, and `BackendOptions::stopped` hears why.
+/// later stops it, and `BackendOptions::stopped` hears why. A relay address that is not "host:port" is refused by the
+/// constructor, by name.
 ///
 ///     GET  /generate_204           the connectivity probe; like every answer it carries a Date header
 ///     POST /remote-config          all remote-config documents, by key
 ///     POST /get-upload-url         a one-time address to PUT a support log to
 ///     POST /Client/, /CloudScript/ accounts, saves and cloud functions: see `PlayerApi`
 ///     GET  /content/, /mirror/     the catalogue and the bundles
-///     GET  /relays                 the race relays of each region; an entry without a host is on this one
+///     GET  /relays                 the race relay of each region; an entry without a host is on this one
 ///     UDP                          SNTP
 ///     UDP and TCP on `RelayPort`   the race relay
 class Backend {

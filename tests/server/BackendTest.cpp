@@ -1,9 +1,11 @@
 #include "engine/net/Http.h"
 #include "engine/net/Udp.h"
+#include "game/race/network/RelayDirectory.h"
 #include "server/SupportLogApi.h"
 #include "tests/support/Certificates.h"
 #include "tests/support/ServerTest.h"
 
+#include <gmock/gmock.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -287,6 +289,33 @@ TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {
 
     const Backend behindAName({.contentDir = serverFolder.Path(), .publicUrl = "https://logs.example:7350/"});
     EXPECT_EQ(behindAName.PublicUrl(), "https://logs.example:7350");
+}
+
+// Servers that are given the same relays hand every game of a region the same one, so a room's code found through one
+// server leads to the relay that holds the room through any other.
+TEST_F(BackendTest, EveryServerHandsARegionTheRelayNamedForItAndKeepsTheOthersOnItsOwn) {
+    const std::map<std::string, std::string> relays = {{"eu", fmt::format("127.0.0.1:{}", server.RelayPort())},
+                                                       {"asia", "[::1]:9100"}};
+    const Backend first({.relayRegions = {"eu", "us"}, .regionRelays = relays});
+    const Backend second({.relayRegions = {"eu", "us"}, .regionRelays = relays});
+    for (const Backend* node : {&first, &second}) {
+        const auto find = [&](const std::string& region) {
+            const Vostrelin::RelayAddress found = Await(Vostrelin::RelayDirectory::FindAsync(node->Url(), region, {}));
+            return std::pair{found.host, found.port};
+        };
+        EXPECT_EQ(find("eu"), std::pair(std::string("127.0.0.1"), server.RelayPort()));
+        EXPECT_EQ(find("asia"), std::pair(std::string("::1"), 9100));
+        EXPECT_EQ(find("us"), std::pair(std::string("127.0.0.1"), node->RelayPort())) << "the relay beside the node";
+    }
+    EXPECT_NE(first.RelayPort(), second.RelayPort());
+
+    for (const char* address : {"relay.example.org", "relay:0", "relay:65536", ":7351", "relay:73x", "[::1:7351"})
+        try {
+            const Backend refused({.regionRelays = {{"eu", address}}});
+            ADD_FAILURE() << address;
+        } catch (const std::runtime_error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr(fmt::format("The relay '{}' of region 'eu'", address)));
+        }
 }
 
 TEST_F(BackendTest, RefusesAPortThatIsTaken) {

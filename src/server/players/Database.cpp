@@ -58,8 +58,26 @@ std::vector<Database::Row> Database::Run(Sql sql, std::initializer_list<Value> v
 }
 
 void Database::Transact(const std::function<void()>& work) {
-    Run("BEGIN IMMEDIATE");
-    Finish(work);
+    if (!InTransaction()) {
+        Run("BEGIN IMMEDIATE");
+        Finish(work);
+        return;
+    }
+    Run("SAVEPOINT part");
+    try {
+        work();
+    } catch (...) {
+        if (InTransaction()) {
+            Run("ROLLBACK TO part");
+            Run("RELEASE part");
+        }
+        throw;
+    }
+    Run("RELEASE part");
+}
+
+bool Database::InTransaction() const {
+    return sqlite3_get_autocommit(_connection.get()) == 0;
 }
 
 void Database::Read(const std::function<void()>& work) {
@@ -85,7 +103,7 @@ void Database::Finish(const std::function<void()>& work) {
         work();
         Run("COMMIT");
     } catch (...) {
-        if (!sqlite3_get_autocommit(_connection.get())) Run("ROLLBACK");
+        if (InTransaction()) Run("ROLLBACK");
         throw;
     }
 }

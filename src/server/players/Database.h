@@ -43,8 +43,11 @@ public:
 
     /// Runs one statement, with `values` in the places of its question marks. Columns come as text.
     std::vector<Row> Run(Sql sql, std::initializer_list<Value> values = {});
-    /// All of the work or, when it throws, none. What has been committed survives a kill.
+    /// All of the work or, when it throws, none. What has been committed survives a kill. Within a transaction, the
+    /// work is a part of it that is undone alone when it throws, and committed with the rest.
     void Transact(const std::function<void()>& work);
+    /// True between the beginning of a transaction and its end, which a failed statement may bring early.
+    bool InTransaction() const;
     /// Reads, of the file as it was when the reading began, while other connections write beside it.
     void Read(const std::function<void()>& work);
     /// Leaves moving the log of this connection's writes into the file to another connection: once a commit leaves

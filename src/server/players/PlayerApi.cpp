@@ -215,15 +215,13 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     Request request = Parse(body);
     request.address = http.remote_addr;
     if (handler == &PlayerApi::GetUserData) return SharedRead(playerId, request);
+    if (handler == &PlayerApi::GetTitleData) return Answer(GetTitleData(playerId, request));
     Json data;
-    {
-        const std::scoped_lock alone(_writing);
-        // A function reports its own failure as an answer, so it must end its own transaction.
-        if (handler == &PlayerApi::ExecuteFunction)
-            data = ExecuteFunction(playerId, request);
-        else
-            _database.Transact([&] { data = (this->*handler)(playerId, request); });
-    }
+    // A function reports its own failure as an answer, so it must end its own write.
+    if (handler == &PlayerApi::ExecuteFunction)
+        data = ExecuteFunction(playerId, request);
+    else
+        _writes.Write([&] { data = (this->*handler)(playerId, request); });
     return Answer(std::move(data));
 }
 
@@ -332,8 +330,7 @@ bool PlayerApi::HoldsRelayProof(const std::string& playerId, const std::vector<s
 }
 
 void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers) {
-    const std::scoped_lock alone(_writing);
-    RaceRounds(_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds());
+    _writes.Write([&] { RaceRounds(_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds()); });
 }
 
 void PlayerApi::CheckTicket(const std::string& ticket) {
@@ -353,7 +350,7 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
                            "Developer operations need a server started in developer mode");
     try {
         Json result;
-        _database.Transact([&] {
+        _writes.Write([&] {
             result = function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions,
                                _settings.developer, _settings.remoteConfigDir, _settings.remoteConfigOverrides,
                                _settings.contentDir});

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Replies.h"
+#include "server/players/GroupCommit.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
 
@@ -15,9 +16,10 @@ class ContentReader;
 
 namespace Server {
 
-/// Login, private user data, title data and cloud functions, in the hosted backend's wire format. Each call is one
-/// transaction. Calls that write run one at a time; reads of a player's data run beside them and beside each other,
-/// each on a connection of its own, and every call parses its request and writes its answer outside of the others.
+/// Login, private user data, title data and cloud functions, in the hosted backend's wire format. Calls that write run
+/// one at a time, in the order they came, several of them in one transaction, and each is answered once its
+/// transaction is committed; reads of a player's data run beside them and beside each other, each on a connection of
+/// its own, and every call parses its request and writes its answer outside of the others.
 class PlayerApi {
 public:
     /// What the cloud functions read besides the players' own data.
@@ -67,8 +69,6 @@ private:
     std::filesystem::path _dataDir;
     std::function<Engine::DateTime()> _clock;
     FunctionSettings _settings;
-    /// Held by a call that writes, for its transaction.
-    std::mutex _writing;
     Database _database;
     PlayerStore _players{_database};
     Sessions _sessions;
@@ -83,6 +83,8 @@ private:
     std::atomic<bool> _logFull = false;
     std::condition_variable_any _logFullWake;
     std::jthread _checkpoints;
+    /// The only way to `_database` once the server listens.
+    GroupCommit _writes{_database};
 };
 
 } // namespace Server

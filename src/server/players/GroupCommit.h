@@ -1,0 +1,45 @@
+#pragma once
+
+#include "server/players/Database.h"
+
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <semaphore>
+#include <thread>
+
+namespace Server {
+
+/// Runs the writes of many callers on one connection, one thread, several of them in each transaction: a commit costs
+/// as much for one write as for many. A write is run in the order it came, as a part of its transaction that is
+/// undone alone when it throws, and `Write` returns only once its transaction has been committed.
+class GroupCommit {
+public:
+    /// So many writes at most share a transaction, so that none waits long behind the others.
+    static constexpr size_t MaxWritesPerCommit = 256;
+
+    explicit GroupCommit(Database& database);
+
+    /// Runs `work` on the committing thread, and rethrows what it threw, having undone what it did. When the
+    /// transaction fails as a whole, each of its writes is run again in one of its own, so that only a failing write
+    /// fails.
+    void Write(const std::function<void()>& work);
+
+private:
+    struct Pending {
+        const std::function<void()>* work;
+        std::exception_ptr failure;
+        std::binary_semaphore committed{0};
+    };
+
+    void Commit(const std::vector<Pending*>& writes);
+
+    Database& _database;
+    std::mutex _mutex;
+    std::condition_variable_any _arrived;
+    std::deque<Pending*> _pending;
+    std::jthread _committer; // last, so that it has ended before what it uses goes
+};
+
+} // namespace Server
