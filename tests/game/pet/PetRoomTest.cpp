@@ -70,6 +70,9 @@ TEST_F(PetRoomTest, ThePileShowsOneBurgerAFoodPointUpToThirtyAndEatingAboveTheCa
         EXPECT_LT(burger->GetNode().Position().y, 4) << "a burger stayed up in the air";
         EXPECT_GT(burger->GetNode().Position().y, -0.5f) << "a burger fell through the yard";
         EXPECT_LT(Distance(burger->GetNode().Position(), spot), 4) << "a burger rolled away";
+        // The heap of thirty is about three burgers wide: one that slid off it would lie by the pet or the sty.
+        EXPECT_LT(Length(TamagochiRoom::Flatten(burger->GetNode().Position() - spot)), 2.3f)
+            << "a burger lies apart from the pile";
     }
 
     const Ref<TamagochiBurger> top = pile.Burgers().back();
