@@ -479,6 +479,7 @@ void TamagochiRoom::SnapLyingPose() {
         _animator->Play(loop);
     else
         _animator->Play(_isFull ? AnimParam::FullState : AnimParam::LieState, 1);
+    _animator->Evaluate(0); // the pose shows in this frame, not after a frame of standing
 }
 
 void TamagochiRoom::RestoreGrowingState() {
