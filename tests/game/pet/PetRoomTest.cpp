@@ -401,9 +401,16 @@ TEST_F(PetRoomTest, ARoomOpenedDuringAGrowShowsThePetAsleepInTheSty) {
 
     Pet().SkipGrow();
     EXPECT_FALSE(_room->IsAsleep());
+    const Node& door = *_room->GetNode().Find("Sty/door");
+    const auto doorAngle = [&] { return TamagochiRoom::AngleBetween(door.LocalRotation(), NoRotation); };
+    Game().WaitUntil(
+        [&] { return Distance(TamagochiRoom::Flatten(PetNode().Position()), TamagochiRoom::Flatten(sty)) > 0.05f; },
+        "the pet leaving the sty", 20);
+    EXPECT_GT(doorAngle(), 80) << "the door has burst open before the pet walks out";
     Game().WaitUntil([&] { return !_room->IsInStyFlow(); }, "the walk home", 20);
     EXPECT_LT(Distance(PetNode().Position(), home), 1e-3f);
     EXPECT_EQ(Pet().CurrentLevel(), 1);
+    EXPECT_NEAR(doorAngle(), 100, 1) << "the door has swung to rest open";
 }
 
 TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOfTheSty) {
