@@ -3,10 +3,12 @@
 #include "engine/core/Palette.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/economy/CurrencyService.h"
@@ -448,6 +450,20 @@ TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
     }
     EXPECT_EQ(Pet().FoodProgress(), 3u);
     EXPECT_EQ(Pile().SpawnedCount(), 17);
+
+    // The hunger row that the feeding brings up stays clear of the sign in the room behind it.
+    const Ref<Node> satiety = Game().Find("Satiety").at(0);
+    Game().WaitUntil([&] { return satiety->IsActive(); }, "the hunger row", 3);
+    Game().Wait(2); // the camera has settled
+    const float rowBottom = UiRect::Of(*satiety).WorldCorners()[0].y;
+    // The two ends of the sign's top edge, in its own space.
+    const Node& board = *_room->GetNode().Find("Board");
+    const Bounds sign = board.Require<MeshRenderer>().LocalBounds();
+    float signTop = 0;
+    for (const float x : {sign.Min().x, sign.Max().x})
+        signTop = std::max(
+            signTop, Camera::Main()->WorldToScreenPoint(board.TransformPoint({x, sign.Max().y, sign.center.z})).y);
+    EXPECT_GT(rowBottom - signTop, 0.005f * Screen::Height()) << "the row touches the sign";
 }
 
 } // namespace
