@@ -149,6 +149,52 @@ TEST_F(DebugMenuTest, TouchesOnThePanelAreItsOwnAndTheRestReachTheGame) {
     Release();
 }
 
+TEST_F(DebugMenuTest, AListOfChoicesOpenPastThePanelsBottomKeepsEveryTouchOnItFromTheGame) {
+    // Enough rows before the selector to bring it down to the panel's bottom edge, so that its list opens below it.
+    DebugSection& probe = Menu().AddSection("Probe");
+    probe.AddButton("Row", [] {});
+    Menu().Show();
+    runtime.RunFrame();
+    TapRow("Probe");
+    runtime.RunFrame();
+    const Rect area = *Menu().Area();
+    const float rowStep = Menu().PlaceOf("Probe")->y - Menu().PlaceOf("Row")->y;
+    const int fillers = static_cast<int>((Menu().PlaceOf("Row")->y - area.y) / rowStep) - 1;
+    Menu().Hide();
+    Menu().RemoveSection(probe);
+
+    int chosen = -1;
+    DebugSection& section = Menu().AddSection("Quality");
+    for (int row = 0; row < fillers; ++row)
+        section.AddButton(fmt::format("Filler {}", row), [] {});
+    section.AddSelector(
+        "Level", {"Low", "Medium", "High", "Ultra", "Extreme", "Insane"}, [&] { return chosen; },
+        [&](int value) { chosen = value; });
+    Menu().Show();
+    runtime.RunFrame();
+    TapRow("Quality");
+    runtime.RunFrame();
+    const auto selector = Menu().PlaceOf("Level");
+    ASSERT_TRUE(selector);
+    ASSERT_GT(selector->y, area.y) << "the selector itself is on the panel";
+    Tap(selector->Center());
+    runtime.RunFrame();
+    const auto last = Menu().PlaceOf("Insane");
+    ASSERT_TRUE(last) << "the list is open";
+    ASSERT_LT(last->Center().y, area.y) << "and reaches out below the panel";
+
+    Press(last->Center());
+    EXPECT_TRUE(Input::Touches().empty()) << "the press is the panel's";
+    EXPECT_FALSE(Input::PointerPressed());
+    Input::SendPointerUp(0, last->Center());
+    runtime.RunFrame();
+    EXPECT_TRUE(Input::Touches().empty()) << "and so is its release";
+    EXPECT_FALSE(Input::PointerReleased());
+    EXPECT_EQ(chosen, 5);
+    runtime.RunFrame();
+    EXPECT_TRUE(Input::Touches().empty());
+}
+
 TEST_F(DebugMenuTest, KeepsTheOrderOfSectionsAndDropsRemovedOnes) {
     const DebugSection& first = Menu().AddSection("First");
     Menu().AddSection("Second");

@@ -611,6 +611,24 @@ TEST_F(DevPanelTest, TheFlightDebugPitchIsTheSlantOfTheNoseAndRollTheTurnAboutIt
     EXPECT_NEAR(FlightDebugHUD::CalculatePitch(*node), -down, 0.1f) << "the other way up, the other sign";
 }
 
+TEST_F(DevPanelTest, TheFlightDebugHeightIsMeasuredDownToTheGroundWhereverItLies) {
+    Boot();
+    Game().GetRuntime().MakeCurrent();
+    // Far from the city: a ground that lies below zero, with a trigger above it that is not the ground.
+    const auto spawn = [](std::string_view json) { Instantiate(Template::FromJson(ParseJson(json, "ground"))); };
+    spawn(
+        R"({"tag": "Ground", "layer": "Ground", "position": [50000, -25, 0], "BoxCollider": {"size": [100, 10, 100]}})");
+    spawn(R"({"layer": "Ground", "position": [50000, -14, 0], "BoxCollider": {"size": [10, 2, 10], "trigger": true}})");
+    Game().Wait(0.05);
+    const std::pair<Vector3, std::optional<float>> cases[] = {
+        {{50000, -15, 0}, 5.0f}, {{50030, 12, 30}, 32.0f}, {{50000, -19.5f, 0}, 0.5f}, {{50300, 10, 0}, std::nullopt}};
+    for (const auto& [where, height] : cases) {
+        const std::optional<float> measured = FlightDebugHUD::HeightAboveGround(where);
+        ASSERT_EQ(measured.has_value(), height.has_value()) << where.x << " " << where.y;
+        if (height) EXPECT_NEAR(*measured, *height, 0.01f) << where.y;
+    }
+}
+
 TEST_F(DevPanelTest, TheFlightLineShowsInFlightUntilF3HidesItAndTheRateIsCounted) {
     options.development = true;
     BootToLobby();
@@ -625,7 +643,7 @@ TEST_F(DevPanelTest, TheFlightLineShowsInFlightUntilF3HidesItAndTheRateIsCounted
     Game().WaitUntil([&] { return line()->IsActiveSelf(); }, "the flight's line");
     const std::string figures = line()->Require<Text>().GetText();
     EXPECT_TRUE(figures.starts_with("flight debug") && figures.find("\nspeed ") != std::string::npos &&
-                figures.find(" | roll ") != std::string::npos)
+                figures.find(" | above ground ") != std::string::npos && figures.find(" | roll ") != std::string::npos)
         << figures;
     const auto pressF3 = [this] {
         Input::SendKey(Key::F3, true);

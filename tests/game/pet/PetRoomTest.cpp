@@ -3,10 +3,12 @@
 #include "engine/core/Palette.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/economy/CurrencyService.h"
@@ -70,6 +72,9 @@ TEST_F(PetRoomTest, ThePileShowsOneBurgerAFoodPointUpToThirtyAndEatingAboveTheCa
         EXPECT_LT(burger->GetNode().Position().y, 4) << "a burger stayed up in the air";
         EXPECT_GT(burger->GetNode().Position().y, -0.5f) << "a burger fell through the yard";
         EXPECT_LT(Distance(burger->GetNode().Position(), spot), 4) << "a burger rolled away";
+        // The heap of thirty is about three burgers wide: one that slid off it would lie by the pet or the sty.
+        EXPECT_LT(Length(TamagochiRoom::Flatten(burger->GetNode().Position() - spot)), 2.3f)
+            << "a burger lies apart from the pile";
     }
 
     const Ref<TamagochiBurger> top = pile.Burgers().back();
@@ -398,9 +403,16 @@ TEST_F(PetRoomTest, ARoomOpenedDuringAGrowShowsThePetAsleepInTheSty) {
 
     Pet().SkipGrow();
     EXPECT_FALSE(_room->IsAsleep());
+    const Node& door = *_room->GetNode().Find("Sty/door");
+    const auto doorAngle = [&] { return TamagochiRoom::AngleBetween(door.LocalRotation(), NoRotation); };
+    Game().WaitUntil(
+        [&] { return Distance(TamagochiRoom::Flatten(PetNode().Position()), TamagochiRoom::Flatten(sty)) > 0.05f; },
+        "the pet leaving the sty", 20);
+    EXPECT_GT(doorAngle(), 80) << "the door has burst open before the pet walks out";
     Game().WaitUntil([&] { return !_room->IsInStyFlow(); }, "the walk home", 20);
     EXPECT_LT(Distance(PetNode().Position(), home), 1e-3f);
     EXPECT_EQ(Pet().CurrentLevel(), 1);
+    EXPECT_NEAR(doorAngle(), 100, 1) << "the door has swung to rest open";
 }
 
 TEST_F(PetRoomTest, AGrownPartIsShownFromCloseWithItsParticlesAsThePetComesOutOfTheSty) {
@@ -438,6 +450,20 @@ TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
     }
     EXPECT_EQ(Pet().FoodProgress(), 3u);
     EXPECT_EQ(Pile().SpawnedCount(), 17);
+
+    // The hunger row that the feeding brings up stays clear of the sign in the room behind it.
+    const Ref<Node> satiety = Game().Find("Satiety").at(0);
+    Game().WaitUntil([&] { return satiety->IsActive(); }, "the hunger row", 3);
+    Game().Wait(2); // the camera has settled
+    const float rowBottom = UiRect::Of(*satiety).WorldCorners()[0].y;
+    // The two ends of the sign's top edge, in its own space.
+    const Node& board = *_room->GetNode().Find("Board");
+    const Bounds sign = board.Require<MeshRenderer>().LocalBounds();
+    float signTop = 0;
+    for (const float x : {sign.Min().x, sign.Max().x})
+        signTop = std::max(
+            signTop, Camera::Main()->WorldToScreenPoint(board.TransformPoint({x, sign.Max().y, sign.center.z})).y);
+    EXPECT_GT(rowBottom - signTop, 0.005f * Screen::Height()) << "the row touches the sign";
 }
 
 } // namespace

@@ -29,5 +29,33 @@ TEST_F(Joystick, TheFirstFingerSteersAndTheKeysTakeOverWhenItLifts) {
     EXPECT_FALSE(stick.IsActive());
 }
 
+TEST_F(Joystick, ItsRingShowsUnderTheFingerOnlyWhileAFlightIsSteered) {
+    MobileJoystick& stick = *Scene::Current().FindFirst<MobileJoystick>();
+    const Ref<Node> ring = Scene::Current().Find("Ring");
+    ASSERT_TRUE(ring);
+    const auto pressAndLook = [&](Vector2 where) {
+        Input::SendPointerDown(0, where);
+        runtime.RunFor(0.5);
+        const bool shown = ring->IsActive();
+        Input::SendPointerUp(0, where);
+        runtime.RunFor(2);
+        return shown;
+    };
+    EXPECT_FALSE(pressAndLook({200, 400})) << "a press in a room without a flight, on the pet or beside it";
+    EXPECT_FALSE(ring->IsActive());
+
+    stick.SetSteering(true);
+    EXPECT_TRUE(pressAndLook({200, 400}));
+    EXPECT_FALSE(ring->IsActive()) << "and it goes when the finger lifts";
+
+    Input::SendPointerDown(0, {200, 400});
+    runtime.RunFor(0.5);
+    stick.SetSteering(false);
+    runtime.RunFor(2);
+    EXPECT_FALSE(ring->IsActive()) << "the flight's end takes it away under a finger";
+    Input::SendPointerUp(0, {200, 400});
+    runtime.RunFor(0.1);
+}
+
 } // namespace
 } // namespace Vostrelin

@@ -1,5 +1,6 @@
 #include "game/devtools/probes/FlightDebugHUD.h"
 
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
@@ -44,9 +45,18 @@ void FlightDebugHUD::UpdateDebugInfo(bool isFlying) {
         return;
     }
     const Node& pig = _rb->GetNode();
-    _debugText->SetText(fmt::format("{}\nspeed {:.0f} | height {:.0f} | pitch {:.0f} | roll {:.0f}", _heading,
-                                    Length(_rb->Velocity()), pig.Position().y, CalculatePitch(pig),
-                                    CalculateRoll(pig)));
+    const std::optional<float> height = HeightAboveGround(pig.Position());
+    _debugText->SetText(fmt::format("{}\nspeed {:.0f} | {} | pitch {:.0f} | roll {:.0f}", _heading,
+                                    Length(_rb->Velocity()),
+                                    height ? fmt::format("above ground {:.0f}", *height) : "no ground below",
+                                    CalculatePitch(pig), CalculateRoll(pig)));
+}
+
+std::optional<float> FlightDebugHUD::HeightAboveGround(Vector3 position) {
+    const std::optional<RaycastHit> hit =
+        Physics::Raycast(position, Axis::Down, Infinity, {LayerMask::Named("Ground"), Triggers::Ignore});
+    if (!hit) return std::nullopt;
+    return hit->distance;
 }
 
 float FlightDebugHUD::CalculatePitch(const Node& t) {

@@ -14,13 +14,17 @@ class LevelController;
 class PigController;
 
 /// A debug text over the game that F3 shows and hides, if so set only while the pig flies: while its body is not
-/// kinematic. Under the scene's own line, it reads the pig's speed, height, pitch and roll while it flies.
+/// kinematic. Under the scene's own line, it reads the pig's speed, height above the ground, pitch and roll while it
+/// flies.
 class FlightDebugHUD final : public Component {
 public:
     /// How far the node's forward direction points above the horizontal, in degrees, turning about its right axis.
     static float CalculatePitch(const Node& t);
     /// The node's turn about its own forward axis, from -180 to 180 degrees.
     static float CalculateRoll(const Node& t);
+    /// How far the ground lies below that point, straight down; none over no ground. A city's ground need not lie at
+    /// zero, so the world's height says little near it.
+    static std::optional<float> HeightAboveGround(Vector3 position);
 
     void Describe(Fields& f) override;
 

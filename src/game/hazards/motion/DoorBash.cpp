@@ -8,6 +8,8 @@ REGISTER_COMPONENT(DoorBash);
 
 void DoorBash::Describe(Fields& f) {
     f.Optional("_door", _door);
+    f("_tilt", _tilt);
+    f("_hingeAxis", _hingeAxis);
     f("_closedAngle", _closedAngle);
     f("_fullyOpenAngle", _fullyOpenAngle);
     f("_openAngle", _openAngle);
@@ -40,7 +42,7 @@ void DoorBash::JumpTo(float angle) {
 
 void DoorBash::ApplyAngle(float angle) {
     _angle = angle;
-    (_door ? *_door : GetNode()).SetLocalRotation(Euler(-90, 0, angle));
+    (_door ? *_door : GetNode()).SetLocalRotation(Euler(_tilt) * AngleAxis(angle, Normalized(_hingeAxis)));
 }
 
 Tween DoorBash::Swing(float angle, float duration, Ease ease) {

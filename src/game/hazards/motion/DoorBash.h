@@ -5,12 +5,17 @@
 
 namespace Vostrelin {
 
-/// A door that rattles, bursts open and swings to rest ajar. Its angle turns it about its own z axis, which points up.
+/// A door that rattles, bursts open and swings to rest ajar. Its angle turns it about its hinge: by default its own z
+/// axis after a tilt of -90 degrees about x, which points it up, as a door modelled lying down needs; a door modelled
+/// upright takes no tilt and the y axis.
 class DoorBash final : public Component {
 public:
     /// `onOpened` runs as soon as the door has first flown open.
     void Open(Tween::Callback onOpened = {});
     void Close(Tween::Callback onClosed = {});
+    /// At once, with no swing: whatever swing was under way stops.
+    void SetOpenImmediate() { JumpTo(_openAngle); }
+    void SetClosedImmediate() { JumpTo(_closedAngle); }
     void Describe(Fields& f) override;
 
 private:
@@ -21,6 +26,8 @@ private:
     void ShakeObject(float strength, float rotationStrength) const;
 
     Ref<Node> _door;
+    Vector3 _tilt{-90, 0, 0}; ///< Euler degrees
+    Vector3 _hingeAxis{0, 0, 1};
     float _closedAngle = 180;
     float _fullyOpenAngle = 10;
     float _openAngle = 17;

@@ -16,6 +16,7 @@
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/flight/body/PigAnimator.h"
+#include "game/hazards/motion/DoorBash.h"
 #include "game/levels/food/FoodController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/room/TamagochiAnimatorSounds.h"
@@ -30,7 +31,6 @@ REGISTER_COMPONENT(TamagochiRoom);
 
 namespace {
 
-constexpr float DoorSwingSeconds = 0.35f;
 constexpr float WalkArrivedDistance = 0.05f;
 constexpr float TurnAtOnceDegrees = 15;
 
@@ -58,7 +58,6 @@ void TamagochiRoom::Describe(Fields& f) {
     f.Optional("_sleepAura", _sleepAura);
     f.Optional("_styPoint", _styPoint);
     f.Optional("_styDoor", _styDoor);
-    f("_doorOpenDegrees", _doorOpenDegrees);
     f("_walkSpeed", _walkSpeed);
     f("_walkAcceleration", _walkAcceleration);
     f("_walkDecelDistance", _walkDecelDistance);
@@ -479,6 +478,7 @@ void TamagochiRoom::SnapLyingPose() {
         _animator->Play(loop);
     else
         _animator->Play(_isFull ? AnimParam::FullState : AnimParam::LieState, 1);
+    _animator->Evaluate(0); // the pose shows in this frame, not after a frame of standing
 }
 
 void TamagochiRoom::RestoreGrowingState() {
@@ -488,7 +488,7 @@ void TamagochiRoom::RestoreGrowingState() {
         _pet->SetPosition(Vector3(sty.x, _pet->Position().y, sty.z));
         const Vector3 way = Flatten(sty - _homePosition);
         if (SqrLength(way) > 1e-4f) _pet->SetRotation(LookRotation(Normalized(way)));
-        _styDoor->SetLocalRotation(NoRotation);
+        _styDoor->SetClosedImmediate();
         _isAsleep = true;
         SnapLyingPose();
         SetSleepAura(true);
@@ -496,7 +496,7 @@ void TamagochiRoom::RestoreGrowingState() {
         return;
     }
     if (HasStySetup()) {
-        _styDoor->SetLocalRotation(Euler(0, _doorOpenDegrees, 0));
+        _styDoor->SetOpenImmediate();
         _isAsleep = false;
         SetSleepAura(false);
     } else {
@@ -516,12 +516,6 @@ void TamagochiRoom::HandleGrowCompleted() {
     WalkHomeAsync(_cts.Token()).Forget();
 }
 
-Task<> TamagochiRoom::SwingDoorAsync(bool open, CancellationToken ct) {
-    co_await Tweens::LocalRotate(*_styDoor, Vector3(0, open ? _doorOpenDegrees : 0, 0), DoorSwingSeconds)
-        .SetLink(*_styDoor)
-        .Await(ct);
-}
-
 Task<> TamagochiRoom::WalkToStyAsync(CancellationToken ct) {
     _isInStyFlow = true;
     _isWalkingIn = true;
@@ -535,8 +529,10 @@ Task<> TamagochiRoom::WalkToStyAsync(CancellationToken ct) {
     Play(_isFull ? AnimParam::Full : AnimParam::Lie);
     SetSleepAura(true);
     co_await Delay(_sleepBeforeDoorDelay, ct);
-    co_await SwingDoorAsync(false, ct);
-    _isAsleep = true;
+    const Ref<TamagochiRoom> self(this);
+    _styDoor->Close([self] {
+        if (self) self->_isAsleep = true;
+    });
     _isWalkingIn = false;
 }
 
@@ -549,8 +545,11 @@ Task<> TamagochiRoom::WalkHomeAsync(CancellationToken ct) {
     co_await TurnToAsync(_homeRotation, 0, ct);
     OnReadyBehindDoor.Raise();
     Play(AnimParam::Idle);
-    co_await SwingDoorAsync(true, ct);
-    _styDoorOpen = true;
+    const Ref<TamagochiRoom> self(this);
+    _styDoor->Open([self] {
+        if (self) self->_styDoorOpen = true;
+    });
+    co_await WaitUntil([this] { return _styDoorOpen; }, ct);
     co_await DelayFrames(2, ct);
     co_await WaitWhile([this] { return _busy; }, ct); // the level-up shows in the doorway
     co_await NextFrame(ct);

@@ -12,6 +12,7 @@ class ParticleSystem;
 namespace Vostrelin {
 
 class CameraController;
+class DoorBash;
 class FoodController;
 enum class FoodType;
 class SkinReferences;
@@ -162,7 +163,6 @@ private:
     void ShowPartEffect(const std::string& shape);
     Task<> WalkToStyAsync(CancellationToken ct);
     Task<> WalkHomeAsync(CancellationToken ct);
-    Task<> SwingDoorAsync(bool open, CancellationToken ct);
 
     Ref<Node> _pet;     ///< moves on the walks
     Ref<Node> _pigRoot; ///< holds the look
@@ -184,8 +184,7 @@ private:
     LayerMask _tapLayer = LayerMask::All();
     Ref<ParticleSystem> _sleepAura;
     Ref<Node> _styPoint;
-    Ref<Node> _styDoor;
-    float _doorOpenDegrees = -100;
+    Ref<DoorBash> _styDoor;
     float _walkSpeed = 3;
     float _walkAcceleration = 6;
     float _walkDecelDistance = 1;

@@ -55,6 +55,7 @@ void MultiplayerMatchService::ShowRacePlay() {
 void MultiplayerMatchService::HideRacePlay() {
     if (_racePlay) _racePlay->GetNode().Destroy();
     _racePlay = nullptr;
+    _joystick.SetSteering(false);
     _joystick.SetTargetAlpha(0);
 }
 
@@ -80,6 +81,7 @@ void MultiplayerMatchService::UpdateRacePlay() {
         _racePlay->SetSpeed(speed, pig->Config() ? pig->Config()->maxFlightSpeed : 0.0f);
         _racePlay->SetBoost(pig->BoostEnergy01());
     }
+    _joystick.SetSteering(_localFlying);
     if (!_localFlying) _joystick.SetTargetAlpha(0);
 }
 

@@ -84,6 +84,7 @@ void PlayScreen::SubscribeBonusTexts() {
 
 Task<> PlayScreen::PlayEnterAsync(CancellationToken ct) {
     _enteredAt = Time::UnscaledNow();
+    _joystick->SetSteering(true);
     co_await Tweens::Fade(*_mainCanvasGroup, 1, FadeSeconds).Await(ct, TweenCancel::KillAndThrow);
     _joystick->SetTargetAlpha(1);
     if (const uint64_t coins = _nearCrash->PendingPerfectShotCoins(); coins > 0 && !_levels->IsMultiplayerLevel())
@@ -93,6 +94,7 @@ Task<> PlayScreen::PlayEnterAsync(CancellationToken ct) {
 Task<> PlayScreen::PlayExitAsync(CancellationToken ct) {
     _enteredAt.reset();
     SetNitroUseTutorialVisible(false);
+    _joystick->SetSteering(false);
     _joystick->SetTargetAlpha(0);
     if (_levels->IsMultiplayerLevel())
         _mainCanvasGroup->SetAlpha(0);

@@ -56,7 +56,7 @@ void MobileJoystick::OnPointerDown(const PointerEvent& event) {
     _active = true;
     _pointerId = event.pointerId;
     _background->SetAnchoredPosition(_background->AnchoredPosition() + OffsetFromRing(event.position));
-    _targetAlpha = 1;
+    if (_steering) _targetAlpha = 1;
     OnDrag(event);
 }
 
@@ -90,6 +90,11 @@ void MobileJoystick::ForceInput(float x, float y) {
 void MobileJoystick::SetTargetAlpha(float alpha) {
     _targetAlpha = alpha;
     if (alpha > 0 && !_pointerId) _background->SetAnchoredPosition(_homePosition);
+}
+
+void MobileJoystick::SetSteering(bool steering) {
+    if (std::exchange(_steering, steering) == steering) return;
+    if (!steering) _targetAlpha = _locked ? 0 : _inactiveAlpha;
 }
 
 void MobileJoystick::SetLocked(bool locked, bool keepInput) {

@@ -10,7 +10,8 @@ class UiRect;
 
 namespace Vostrelin {
 /// The floating stick that steers the pig: its ring jumps under the finger, and the knob follows the drag. While no
-/// finger steers, the arrow keys and WASD do.
+/// finger steers, the arrow keys and WASD do. It lies under every screen, but its ring shows only while a flight is
+/// steered: elsewhere (the pet room, the lobby) a press still reaches the stick and brings up no ring.
 class MobileJoystick : public Component, public PointerHandler, public DragHandler {
 public:
     /// No longer than 1; y is upward.
@@ -21,6 +22,9 @@ public:
 
     /// Fades the ring; one that appears with no finger on it returns home first.
     void SetTargetAlpha(float alpha);
+    /// A flight is under way: a press brings the ring up under the finger. Turned off, the ring fades out.
+    void SetSteering(bool steering);
+    bool IsSteering() const { return _steering; }
     /// With `keepInput`, the stick stays as it is held.
     void SetLocked(bool locked, bool keepInput = false);
     void ForceInput(float x, float y);
@@ -57,6 +61,7 @@ private:
     Vector2 _input{0};
     bool _active = false;
     bool _locked = false;
+    bool _steering = false;
     /// Empty while the keys steer, or nothing does.
     std::optional<int> _pointerId;
     Vector2 _homePosition{0};
