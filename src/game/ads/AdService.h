@@ -44,6 +44,9 @@ public:
 
     bool IsRVAvailable() const override;
     Task<bool> ShowRvAsync(RVPlacement placement) override { return ShowRvAsync(placement, std::nullopt); }
+    Task<bool> ShowRvAsync(RVPlacement placement, std::function<void()> earn) override {
+        return ShowRvAsync(placement, std::nullopt, std::move(earn));
+    }
     /// With `restore`, a reward that was earned is granted at the next launch if this one dies first. `earn`, when
     /// given, pays the reward: in the write that spends a Skipit, or after a video while its marker still stands, so
     /// that a kill before its write leaves the reward to the next launch.

@@ -23,6 +23,9 @@ public:
     virtual bool IsRVAvailable() const = 0;
     /// Spends a Skipit, or else shows a video. True when the reward was earned; granting it is up to the caller.
     virtual Task<bool> ShowRvAsync(RVPlacement placement) = 0;
+    /// The same, with `earn` run as the reward is earned: for a Skipit, inside the write that spends it, so that
+    /// what `earn` pays lands with the Skipit.
+    virtual Task<bool> ShowRvAsync(RVPlacement placement, std::function<void()> earn) = 0;
     virtual uint64_t SkipitBalance() const = 0;
     bool HasSkipits() const { return SkipitBalance() > 0; }
     bool CanShowRv() const { return HasSkipits() || IsRVAvailable(); }

@@ -475,6 +475,17 @@ Task<RaceFunctionResult> RaceProfileService::BuyTicketAsync(std::string source, 
     co_return co_await SendPurchaseAsync(purchase.PurchaseId, true);
 }
 
+Task<RaceFunctionResult> RaceProfileService::EarnRvTicketAsync(int amount) {
+    std::optional<PendingRacePurchase> purchase;
+    {
+        Preferences::Batch batch;
+        StartRvTicketCooldown();
+        purchase = QueuePurchase(SourceRewardedVideo, 0, amount);
+        batch.Commit();
+    }
+    co_return co_await SendPurchaseAsync(purchase->PurchaseId, true);
+}
+
 Task<std::optional<RaceFunctionResult>> RaceProfileService::BuyTicketForRubiesAsync(int price, int amount) {
     std::optional<PendingRacePurchase> purchase;
     {
