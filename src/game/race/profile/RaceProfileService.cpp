@@ -476,14 +476,12 @@ Task<RaceFunctionResult> RaceProfileService::BuyTicketAsync(std::string source, 
 }
 
 Task<RaceFunctionResult> RaceProfileService::EarnRvTicketAsync(int amount) {
-    std::optional<PendingRacePurchase> purchase;
-    {
-        Preferences::Batch batch;
-        StartRvTicketCooldown();
-        purchase = QueuePurchase(SourceRewardedVideo, 0, amount);
-        batch.Commit();
-    }
-    co_return co_await SendPurchaseAsync(purchase->PurchaseId, true);
+    Preferences::Batch batch;
+    StartRvTicketCooldown();
+    // The purchase is queued before the request's first wait, inside the batch.
+    Task<RaceFunctionResult> bought = BuyTicketAsync(SourceRewardedVideo, 0, amount);
+    batch.Commit();
+    return bought;
 }
 
 Task<std::optional<RaceFunctionResult>> RaceProfileService::BuyTicketForRubiesAsync(int price, int amount) {
