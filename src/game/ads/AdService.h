@@ -44,6 +44,9 @@ public:
 
     bool IsRVAvailable() const override;
     Task<bool> ShowRvAsync(RVPlacement placement) override { return ShowRvAsync(placement, std::nullopt); }
+    Task<bool> ShowRvAsync(RVPlacement placement, std::function<void()> earn) override {
+        return ShowRvAsync(placement, std::nullopt, std::move(earn));
+    }
     Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore,
                            std::function<void()> earn = {}) override;
     uint64_t SkipitBalance() const override;

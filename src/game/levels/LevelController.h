@@ -111,8 +111,9 @@ public:
     void PlaceDice();
     void SetRecordPosition();
     Task<> PlayDiceVisualAsync(CancellationToken ct);
-    /// Counts the attempt as multiplied and returns the coins, which the caller pays.
-    double GrantMultipliedReward(double multiplier);
+    /// Counts the attempt as multiplied and makes the multiplied coins the flight's debt, in one write; returns them,
+    /// for the results to pay.
+    double OweMultipliedReward(double multiplier);
     /// Readies the level for the next attempt.
     void ResetFail();
 

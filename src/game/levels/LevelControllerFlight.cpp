@@ -152,9 +152,13 @@ void LevelController::CompleteCity(float distance) {
     Log::Info("Level completed! Distance: {}m, Coins: {}", distance, _last.reward);
 }
 
-double LevelController::GrantMultipliedReward(double multiplier) {
-    if (CityEntry::CountsAsFrontierAttempt(GameData(), SinglePlayerMapLoaded())) ++GameData().attemptsWithDoubleRv;
-    return _last.reward * (multiplier > 0 ? multiplier : 1);
+double LevelController::OweMultipliedReward(double multiplier) {
+    RazUvorOziz& data = GameData();
+    if (CityEntry::CountsAsFrontierAttempt(data, SinglePlayerMapLoaded())) ++data.attemptsWithDoubleRv;
+    const double total = _last.reward * (multiplier > 0 ? multiplier : 1);
+    data.flightPayOwed = total;
+    Save();
+    return total;
 }
 
 void LevelController::StopAllSpeedLines() {

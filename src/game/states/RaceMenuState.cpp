@@ -209,14 +209,20 @@ Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
         co_return false;
     }
     std::optional<RaceFunctionResult> bought;
-    const OutOfTicketsChoice choice = co_await _ui.AskOutOfTicketsAsync(rvAmount, rubiesAmount, price, ct);
+    // A video's tickets are queued in the write of its end, a Skipit's included, and go out at once.
+    const auto rvPurchase = std::make_shared<std::optional<Task<RaceFunctionResult>>>();
+    const auto earnRv = [profile = &_raceProfile, rvAmount, rvPurchase] {
+        *rvPurchase = profile->EarnRvTicketAsync(rvAmount);
+    };
+    const OutOfTicketsChoice choice = co_await _ui.AskOutOfTicketsAsync(rvAmount, rubiesAmount, price, earnRv, ct);
     switch (choice) {
     case OutOfTicketsChoice::None:
         _analytics.TicketOffer(RaceAnalytics::OfferClosed, RaceAnalytics::SourceNone, price, wait);
         co_return false;
     case OutOfTicketsChoice::Refilled: co_return true;
     case OutOfTicketsChoice::RewardedVideo:
-        bought = co_await _raceProfile.BuyTicketAsync(RaceProfileService::SourceRewardedVideo, 0, rvAmount);
+        if (!*rvPurchase) co_return false;
+        bought = co_await **rvPurchase;
         break;
     case OutOfTicketsChoice::Rubies:
         bought = co_await _raceProfile.BuyTicketForRubiesAsync(price, rubiesAmount);

@@ -231,6 +231,26 @@ TEST_F(RewardsTest, TheUniversalPopupGrantsOnceWhenTappedTwiceClosedOrUpgradedBy
     }
 }
 
+// A Skipit on the universal popup pays the upgraded rewards in the write that spends it, before their count-up: a
+// kill just after it finds them paid.
+TEST_F(RewardsTest, TheUniversalPopupsSkipitPaysInTheWriteThatSpendsIt) {
+    Get<CurrencyService>().SetBalance(Skipits, 1);
+    Get<UniversalRewardsService>().ShowRewardsPopupModal(
+        {.Rewards = {MakeReward(Coins, 100), MakeReward(Rubies, 10)}, .ShowRV = true, .MultiplierRewards = 2});
+    Game().WaitFor("ClaimButton");
+    Game().Wait(1.5);
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return Balance(Skipits) > 0 || writes++ < 1; });
+    Game().Tap("VideoButton");
+    Game().Wait(0.2);
+    Game().KillAndRestart(); // a kill writes nothing on its way out
+    Preferences::SetWriteGate({});
+    Game().WaitForBoot();
+    EXPECT_EQ(Balance(Skipits), 0);
+    EXPECT_EQ(Balance(Coins), 200);
+    EXPECT_EQ(Balance(Rubies), 20);
+}
+
 namespace {
 
 /// What the universal popup shows: the active grid, the amounts in its slots and the balances of its strip.

@@ -1,3 +1,4 @@
+#include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
@@ -190,6 +191,42 @@ TEST_F(RaceMenusTest, ATicketPurchaseThatAFullDiskRefusesShowsTheDisksMessageAlo
     Game().Wait(1);
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 100);
     EXPECT_TRUE(Game().CanTap("\"QUICK RACE\"")) << "the menu takes taps again";
+}
+
+// The video's tickets, for a Skipit or a video, are queued in the write that starts the video's cooldown: a kill
+// just after it, with the request lost, leaves the purchase for the next start to send.
+TEST_F(RaceMenusTest, AnOutOfTicketsVideoQueuesItsTicketsInTheWriteOfItsEnd) {
+    for (const bool skipit : {true, false}) {
+        SCOPED_TRACE(skipit ? "a Skipit" : "a video");
+        options.development = true; // to take the tickets away
+        EnterRaceMenu();
+        RaceProfileService& profile = Get<RaceProfileService>();
+        ASSERT_TRUE(Await(profile.DevSetAsync(0, std::nullopt, std::nullopt, false, {})).Ok);
+        const int amount = std::max(1, profile.Tickets().RvAmount);
+        Get<CurrencyService>().SetBalance(Currency::Skipits, skipit ? 1 : 0);
+        Game().Tap("\"QUICK RACE\"");
+        Game().WaitFor("\"OUT OF TICKETS\"", 20);
+        Game().Wait(1.5);
+        int writes = 0;
+        Preferences::SetWriteGate([&] { return profile.RvTicketCooldownLeft() <= 0 || writes++ < 1; });
+        Game().Tap("VideoSlot/RvButton");
+        if (!skipit) {
+            Game().WaitFor("\"Reward earned!\"");
+            Game().Tap("CloseAd");
+        }
+        Game().SetNetwork(false);
+        Game().Wait(1);
+        Game().KillAndRestart(); // a kill writes nothing on its way out
+        Preferences::SetWriteGate({});
+        Game().SetNetwork(true);
+        Game().WaitForBoot();
+        RaceProfileService& restarted = Get<RaceProfileService>();
+        EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Skipits), 0);
+        Game().WaitUntil([&] { return !restarted.HasPending(); }, "the queued purchase to be sent", 30);
+        ASSERT_TRUE(Await(restarted.RefreshAsync({})).Ok);
+        EXPECT_EQ(restarted.TicketsNow(), amount);
+        EXPECT_GT(restarted.RvTicketCooldownLeft(), 0);
+    }
 }
 
 TEST_F(RaceMenusTest, TheCreateRoomPopupKeepsItsLimitsAndAsksForAPasswordOfFourToSixteen) {

@@ -114,6 +114,32 @@ TEST_F(Screens, TapsDuringTheBarsCaptureDoNotPayBesideItsVideo) {
     EXPECT_EQ(Levels().GameData().rvMinigameMissesInRow, 0);
 }
 
+// The bar's capture waits before its video, so a Skipit that stands in for it owes the multiplied coins in its own
+// write: a kill on the count that follows pays them, once, at the next start.
+TEST_F(Screens, AKillAfterTheDoubleRewardsSkipitPaysTheMultipliedCoinsAtTheNextStart) {
+    options.remoteConfig["rv"]["level_finish"] = {{"multiplier_after_attempts", 0},
+                                                  {"multiplier_zones", {{{"width", 1}, {"value", 3}}}}};
+    BootToLobby();
+    CurrencyService& wallet = Get<CurrencyService>();
+    wallet.SetBalance(Currency::Skipits, 1);
+    const double before = Coins();
+    TakeOff();
+    Game().WaitFor("ContinueArea", 120);
+    const double reward = Levels().LastReward();
+    ASSERT_GT(reward, 0);
+    int writes = 0;
+    Preferences::SetWriteGate([&] { return wallet.GetBalance(Currency::Skipits) > 0 || writes++ < 1; });
+    Game().Tap("MultiplyButton");
+    Game().Wait(1.5);
+    Game().KillAndRestart(); // a kill writes nothing on its way out
+    Preferences::SetWriteGate({});
+    Game().WaitForBoot();
+    PlaySteps("lobby");
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Skipits), 0);
+    EXPECT_EQ(Coins(), before + 3 * reward);
+    EXPECT_EQ(Levels().GameData().rvMinigameMissesInRow, 0);
+}
+
 TEST_F(Screens, AVideoClosedEarlyLeavesThePlainRewardAndADoubledNitroClaim) {
     options.remoteConfig["rv"]["level_finish"] = {{"multiplier_after_attempts", 0}, {"multiplier_bar_enabled", false}};
     BootToLobby();

@@ -29,6 +29,9 @@ public:
     /// that a kill before its write leaves the reward to the next launch.
     virtual Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore,
                                    std::function<void()> earn = {}) = 0;
+    /// The same, with `earn` run as the reward is earned: for a Skipit, inside the write that spends it, so that
+    /// what `earn` pays lands with the Skipit.
+    virtual Task<bool> ShowRvAsync(RVPlacement placement, std::function<void()> earn) = 0;
     virtual uint64_t SkipitBalance() const = 0;
     bool HasSkipits() const { return SkipitBalance() > 0; }
     bool CanShowRv() const { return HasSkipits() || IsRVAvailable(); }

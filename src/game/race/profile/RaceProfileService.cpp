@@ -475,6 +475,15 @@ Task<RaceFunctionResult> RaceProfileService::BuyTicketAsync(std::string source, 
     co_return co_await SendPurchaseAsync(purchase.PurchaseId, true);
 }
 
+Task<RaceFunctionResult> RaceProfileService::EarnRvTicketAsync(int amount) {
+    Preferences::Batch batch;
+    StartRvTicketCooldown();
+    // The purchase is queued before the request's first wait, inside the batch.
+    Task<RaceFunctionResult> bought = BuyTicketAsync(SourceRewardedVideo, 0, amount);
+    batch.Commit();
+    return bought;
+}
+
 Task<std::optional<RaceFunctionResult>> RaceProfileService::BuyTicketForRubiesAsync(int price, int amount) {
     std::optional<PendingRacePurchase> purchase;
     {

@@ -78,8 +78,11 @@ public:
     Task<RaceFunctionResult> BuyTicketAsync(std::string source, int rubiesPaid, int amount);
     /// Pays `price` rubies and queues the purchase in one write; none when the rubies fall short.
     Task<std::optional<RaceFunctionResult>> BuyTicketForRubiesAsync(int price, int amount);
+    /// A video's tickets, earned: the video's cooldown starts and the purchase is queued in one write, which a Skipit
+    /// that stood in for the video joins, and the purchase goes out at once. A kill before its answer leaves it queued
+    /// for the next start.
+    Task<RaceFunctionResult> EarnRvTicketAsync(int amount);
     double RvTicketCooldownLeft() const;
-    void StartRvTicketCooldown();
     Task<> FlushPendingAsync();
 
     Task<RaceFunctionResult> DevAddTicketsAsync(int delta, CancellationToken ct);
@@ -124,6 +127,7 @@ private:
     Task<> AfterSpendAsync(const std::string& raceKey);
     void SetPrize(const std::string& raceKey, RacePrizeStatus status);
     void CarryServerDollars();
+    void StartRvTicketCooldown();
 
     PlayFabSession& _session;
     MultiplayerService& _multiplayer;

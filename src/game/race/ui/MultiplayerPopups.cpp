@@ -232,10 +232,10 @@ Task<std::optional<int>> MultiplayerPopups::AskChoiceAsync(std::string title, st
 }
 
 Task<OutOfTicketsChoice> MultiplayerPopups::AskOutOfTicketsAsync(int rvAmount, int rubiesAmount, int price,
-                                                                 CancellationToken ct) {
+                                                                 std::function<void()> earnRv, CancellationToken ct) {
     if (ct.IsCancelled()) co_return OutOfTicketsChoice::None;
     auto [handle, popup] = _popups.PrepareModal<OutOfTicketsPopupController>();
-    popup->Setup(rvAmount, rubiesAmount, price);
+    popup->Setup(rvAmount, rubiesAmount, price, std::move(earnRv));
     co_return co_await AskAsync(handle, popup, ct);
 }
 

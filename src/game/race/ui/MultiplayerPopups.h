@@ -72,7 +72,9 @@ public:
     Task<std::optional<int>> AskChoiceAsync(std::string title, std::string message, std::string first,
                                             std::string second, CancellationToken ct);
     Task<std::optional<std::string>> AskPasswordAsync(RoomListing room, CancellationToken ct);
-    Task<OutOfTicketsChoice> AskOutOfTicketsAsync(int rvAmount, int rubiesAmount, int price, CancellationToken ct);
+    /// `earnRv` pays the video's tickets in the write of the video's end, or of the Skipit that stands in for it.
+    Task<OutOfTicketsChoice> AskOutOfTicketsAsync(int rvAmount, int rubiesAmount, int price,
+                                                  std::function<void()> earnRv, CancellationToken ct);
     Task<FriendsRoomChoice> AskFriendsChoiceAsync(CancellationToken ct);
     Task<std::optional<std::string>> AskRoomCodeAsync(CancellationToken ct);
     Task<std::optional<CreateRoomRequest>> AskCreateRoomAsync(std::string nickname, CancellationToken ct);

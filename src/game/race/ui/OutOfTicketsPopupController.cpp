@@ -57,10 +57,11 @@ void OutOfTicketsPopupView::SetBusy(bool busy) {
     SetCloseInteractable(!busy);
 }
 
-void OutOfTicketsPopupController::Setup(int rvAmount, int rubiesAmount, int price) {
+void OutOfTicketsPopupController::Setup(int rvAmount, int rubiesAmount, int price, std::function<void()> earnRv) {
     _rvAmount = rvAmount;
     _rubiesAmount = rubiesAmount;
     _price = price;
+    _earnRv = std::move(earnRv);
 }
 
 Task<> OutOfTicketsPopupController::OnShow(CancellationToken) {
@@ -94,7 +95,7 @@ Task<bool> OutOfTicketsPopupController::ShowRvAsync() {
 
 void OutOfTicketsPopupController::HandleRvFinished(bool rewarded) {
     if (!rewarded) return;
-    _raceProfile->StartRvTicketCooldown();
+    if (_earnRv) _earnRv();
     Complete(OutOfTicketsChoice::RewardedVideo);
 }
 

@@ -46,7 +46,8 @@ private:
 /// Out of race tickets: a video or rubies for more, or the wait; it closes by itself when a ticket has come back.
 class OutOfTicketsPopupController final : public ResultPopupController<OutOfTicketsChoice> {
 public:
-    void Setup(int rvAmount, int rubiesAmount, int price);
+    /// `earnRv` pays the video's tickets as the video, or the Skipit that stands in for it, ends, in its write.
+    void Setup(int rvAmount, int rubiesAmount, int price, std::function<void()> earnRv);
 
 private:
     Task<> OnShow(CancellationToken ct) override;
@@ -63,6 +64,7 @@ private:
     int _rvAmount = 1;
     int _rubiesAmount = 1;
     int _price = 20;
+    std::function<void()> _earnRv;
     bool _showingRv = false;
 };
 

@@ -7,6 +7,7 @@
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/ads/IAdService.h"
+#include "game/common/ads/SkipitWrite.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/common/text/TextLayoutUtility.h"
 #include "game/economy/rewards/RvButton.h"
@@ -89,9 +90,7 @@ Task<> MultipliedRewardOffer::ShowButtonAsync(CancellationToken ct) {
     if (!_multiplierBarEnabled) UpdateDoubleRewardLabel();
     _doubleRewardButton->SetClickOverride([this] { return CaptureAndShowVideoAsync(); });
     _doubleRewardButton->Setup(RVPlacement::DoubleReward, [this](bool rewarded) {
-        if (!rewarded) return;
-        SetMissesInRow(0);
-        Rewarded.Raise();
+        if (rewarded && _owed) Rewarded.Raise();
     });
     if (_bonusRound) ShowBoostBadge(BadgeDelaySeconds);
     return Tweens::Scale(_doubleRewardButton->GetNode(), 1, PopSeconds).From(0.0f).SetEase(Ease::OutBack).Await(ct);
@@ -134,7 +133,23 @@ Task<bool> MultipliedRewardOffer::CaptureAndShowVideoAsync() {
         _multiplierBar->Freeze();
         co_await Delay(_multiplierCaptureDelay, DestroyToken());
     }
-    co_return co_await Services()->Resolve<IAdService>().ShowRvAsync(RVPlacement::DoubleReward);
+    // The capture waits before the video, so the button's own write has let go by now: the multiplied coins are owed
+    // from the write of a Skipit that stands in for the video, and the results pay them after their count.
+    IAdService& ads = Services()->Resolve<IAdService>();
+    SkipitWrite write(ads.HasSkipits());
+    const Task<bool> shown = ads.ShowRvAsync(RVPlacement::DoubleReward);
+    write.Started(shown);
+    const bool rewarded = co_await shown;
+    if (rewarded) Owe();
+    write.Commit();
+    co_return rewarded;
+}
+
+void MultipliedRewardOffer::Owe() {
+    _multiplier = _multiplierBarEnabled ? _multiplierBar->LandedMultiplier()
+                                        : _rvConfig->LevelFinish().EffectiveRvMultiplierValue();
+    SetMissesInRow(0);
+    _owed = _levels->OweMultipliedReward(_multiplier);
 }
 
 bool MultipliedRewardOffer::IsShown() const {
@@ -149,9 +164,8 @@ void MultipliedRewardOffer::Withdraw() {
 }
 
 double MultipliedRewardOffer::Claim() {
-    const double multiplier = _multiplierBarEnabled ? _multiplierBar->LandedMultiplier()
-                                                    : _rvConfig->LevelFinish().EffectiveRvMultiplierValue();
-    const double total = _levels->GrantMultipliedReward(multiplier);
+    const double multiplier = _multiplier;
+    const double total = _owed.value_or(_levels->LastReward());
     if (_multiplierBarEnabled) _multiplierBar->ShowFlyingText();
     _analytics->TrySendEvent(Reports::RvMinigameClaimed, {{Property::Multiplier, multiplier},
                                                           {Property::BaseReward, WholeCoins(_levels->LastReward())},

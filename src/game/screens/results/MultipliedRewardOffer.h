@@ -29,7 +29,7 @@ public:
     bool IsShown() const;
     /// From the tap on the button to the end of its video.
     bool IsVideoRunning() const { return _videoRunning; }
-    /// After `Rewarded`: reports the claim and gives the coins due, which the caller pays.
+    /// After `Rewarded`: reports the claim and gives the coins due, owed since the video ended, which the caller pays.
     double Claim();
 
     Event<> Rewarded;
@@ -42,6 +42,8 @@ private:
     void UpdateDoubleRewardLabel();
     void ShowBoostBadge(float delay);
     Task<bool> CaptureAndShowVideoAsync();
+    /// The video has paid: the multiplied coins become the flight's debt.
+    void Owe();
 
     Ref<RvButton> _doubleRewardButton;
     Ref<MultiplierBarWidget> _multiplierBar;
@@ -60,6 +62,8 @@ private:
     bool _multiplierBarEnabled = false;
     bool _bonusRound = false;
     bool _videoRunning = false;
+    double _multiplier = 1;
+    std::optional<double> _owed;
 };
 
 } // namespace Vostrelin

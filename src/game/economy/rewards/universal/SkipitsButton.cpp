@@ -67,15 +67,19 @@ Task<> SkipitsButton::ShowRvAsync() {
     RefreshVisuals();
     const bool withSkipit = _adService->HasSkipits();
     bool rewarded = false;
+    // The host pays as the reward is earned: for a Skipit, in the write that spends it.
+    const auto earned = [alive = Ref<SkipitsButton>(this), withSkipit] {
+        if (alive) alive->GetRewardAction.Raise(true, withSkipit);
+    };
     try {
         RewardVideoLaunched.Raise();
-        rewarded = co_await _adService->ShowRvAsync(Placement);
+        rewarded = co_await _adService->ShowRvAsync(Placement, earned);
     } catch (const std::exception& error) {
         Log::Exception(error);
     }
     _isShowing = false;
     if (!IsDestroyed()) RefreshVisuals();
-    GetRewardAction.Raise(rewarded, withSkipit);
+    if (!rewarded) GetRewardAction.Raise(false, withSkipit);
 }
 
 } // namespace Vostrelin

@@ -37,7 +37,8 @@ public:
     void Describe(Fields& f) override;
 
     RVPlacement Placement = RVPlacement::LeaguesReward;
-    /// Whether the reward was earned, and whether with a Skipit.
+    /// Whether the reward was earned, and whether with a Skipit. An earned one is told as it is earned, inside the
+    /// write of a Skipit that stood in for the video: the host pays it there, before any wait of its own.
     Event<bool, bool> GetRewardAction;
     Event<> RewardVideoLaunched;
 

@@ -147,15 +147,20 @@ Task<> UniversalRewardsPopup::RunAcquisitionAsync() {
     const CancellationToken ct = DestroyToken();
     try {
         View().LockButtons();
-        if (_updateAmountTask) co_await _updateAmountTask->GetTask().WithCancellation(ct);
         _analyticsService->TrySendEvent(
             "reward_popup_claimed",
             {{"rewardSource", _model->Source}, {"withRv", _updatedWithRv}, {"rvPlacement", _model->Placement}});
         RewardList ordered = _rewards;
         std::ranges::stable_partition(ordered,
                                       [](const RewardPtr& reward) { return reward && reward->As<CurrencyReward>(); });
+        // Each reward is applied before the first wait, so the rewards of a Skipit land in the write that spends it;
+        // the count-up and their shows come after.
+        std::vector<Task<>> grants;
         for (const RewardPtr& reward : ordered)
-            co_await GrantAsync(reward, ct);
+            grants.push_back(GrantAsync(reward, ct));
+        if (_updateAmountTask) co_await _updateAmountTask->GetTask().WithCancellation(ct);
+        for (Task<>& grant : grants)
+            co_await grant;
         ct.ThrowIfCancelled();
         co_await View().AcquireItemsAsync();
         co_await Delay(AfterAcquireRewardsDelay, ct);
