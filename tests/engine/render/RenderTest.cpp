@@ -675,6 +675,8 @@ TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
 }
 
 TEST_F(RenderTest, WhereTheStreakTakesMostOfEachPixelTheEdgeFilterIsLeftOut) {
+    // A test before may leave a scissor set, under which the pass draws the whole picture in one.
+    glDisable(GL_SCISSOR_TEST);
     Screen::SetSize(120, 200);
     Rendering::Settings().shadowDistance = 0;
     for (int i = -12; i <= 12; ++i)
