@@ -15,6 +15,7 @@
 #include "game/race/MultiplayerService.h"
 #include "game/race/bots/RaceBotPerf.h"
 #include "game/race/bots/RaceBots.h"
+#include "game/race/bots/RaceDevState.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/saving/SaveController.h"
 #include "tools/bench/Allocations.h"
@@ -284,7 +285,9 @@ private:
 /// Seats the bots beside the slingshot, and sends them off a moment after each launch of the pig, as a race does.
 class BotsAlongside {
 public:
-    BotsAlongside(Driver& driver, int count) : _bots(driver.Get<Vostrelin::RaceBots>()) {
+    BotsAlongside(Driver& driver, int count, bool shown)
+        : _bots(driver.Get<Vostrelin::RaceBots>()),
+          _wereShown(std::exchange(Vostrelin::RaceDevState::ShowBotBodies, shown)) {
         constexpr float SeatSpacing = 4;
         _bots.LaunchOffset = [](const std::string& id) {
             const int seat = std::stoi(id.substr(3));
@@ -307,6 +310,7 @@ public:
         _bots.OnCrashed.Unsubscribe(this);
         _bots.OnFinished.Unsubscribe(this);
         _bots.DespawnAll();
+        Vostrelin::RaceDevState::ShowBotBodies = _wereShown;
     }
 
     int crashes = 0;
@@ -314,6 +318,7 @@ public:
 
 private:
     Vostrelin::RaceBots& _bots;
+    bool _wereShown;
     Ref<Vostrelin::PigController> _pig;
     std::vector<std::string> _ids;
     int _attempt = 0;
@@ -478,7 +483,7 @@ Json Benchmark::Run(const Options& options) {
         pilot.Launch();
         pilot.Fly();
     } else {
-        if (options.bots > 0) bots.emplace(driver, options.bots);
+        if (options.bots > 0) bots.emplace(driver, options.bots, options.botsShown);
         pilot.PlayFlight();
     }
     if (!options.framesFile.empty())

@@ -22,6 +22,8 @@ public:
         bool race = false;
         /// Race bots that fly the measured flight beside the player's pig, as a race's host flies them.
         int bots = 0;
+        /// The bots' bodies are drawn, as a race draws the ghosts of the other racers.
+        bool botsShown = false;
         /// Where a line of figures for each frame of the flight goes; empty for nowhere.
         std::filesystem::path framesFile;
         /// The meshes that submitted the most triangles a frame, shadows included, with what each submitted.

@@ -1,3 +1,4 @@
+#include "game/common/MathExtensions.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "tools/bench/Allocations.h"
 #include "tools/bench/Benchmark.h"
@@ -58,8 +59,8 @@ Prepared PrepareSave(const Tools::DriverOptions& options, int city, int cardLeve
     return WEXITSTATUS(status) == 0 ? Prepared::Ready : Prepared::Failed;
 }
 
-/// Prints one line of figures for the city.
-Prepared Measure(Tools::Benchmark::Options options, int city, int cardLevel, bool budgets) {
+/// The figures of the city, when it was ready.
+Prepared Take(Tools::Benchmark::Options options, int city, int cardLevel, bool budgets, Engine::Json& figures) {
     const Engine::Files::TemporaryFolder data;
     options.driver.tutorials = false;
     options.driver.dataDir = data.Path();
@@ -67,11 +68,72 @@ Prepared Measure(Tools::Benchmark::Options options, int city, int cardLevel, boo
     const Prepared prepared = PrepareSave(options.driver, city, cardLevel, options.race);
     if (prepared != Prepared::Ready) return prepared;
     options.processStart = Tools::Benchmark::WallClock::now();
-    Engine::Json figures = budgets ? Tools::Benchmark::DevToolBudgets(options) : Tools::Benchmark::Run(options);
+    figures = budgets ? Tools::Benchmark::DevToolBudgets(options) : Tools::Benchmark::Run(options);
     if (!options.race) figures["city_index"] = city;
+    return Prepared::Ready;
+}
+
+/// Prints one line of figures for the city.
+Prepared Measure(const Tools::Benchmark::Options& options, int city, int cardLevel, bool budgets) {
+    Engine::Json figures;
+    const Prepared prepared = Take(options, city, cardLevel, budgets, figures);
+    if (prepared != Prepared::Ready) return prepared;
     fmt::print("{}\n", Engine::DumpJson(figures));
     std::fflush(stdout);
     return Prepared::Ready;
+}
+
+/// The figures of a flight in a process of its own, so that neither flight warms the other's caches or memory.
+std::optional<Engine::Json> TakeApart(const Tools::Benchmark::Options& options, int city, int cardLevel) {
+    int ends[2];
+    if (pipe(ends) != 0) return std::nullopt;
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        int status = 1;
+        try {
+            Engine::Json figures;
+            if (Take(options, city, cardLevel, false, figures) == Prepared::Ready) {
+                const std::string text = Engine::DumpJson(figures);
+                status = write(ends[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1;
+            }
+        } catch (const std::exception& error) {
+            fmt::print(stderr, "bench: {}\n", error.what());
+        }
+        _exit(status);
+    }
+    close(ends[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(ends[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    close(ends[0]);
+    int status = 0;
+    if (child <= 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return std::nullopt;
+    return Engine::ParseJson(text, "a flight's figures");
+}
+
+/// A race of `racers`, the player's pig and the others as bots that a race's host flies, drawn as a race draws the
+/// ghosts of the others; beside it, as `solo_` figures, the same pig's same flight alone. Prints one line.
+int MeasureRace(Tools::Benchmark::Options options, int city, int cardLevel, int racers) {
+    const std::optional<Engine::Json> solo = TakeApart(options, city, cardLevel);
+    options.bots = racers - 1;
+    options.botsShown = true;
+    std::optional<Engine::Json> race = solo ? TakeApart(options, city, cardLevel) : std::nullopt;
+    if (!race) return 1;
+    Engine::Json& figures = *race;
+    figures["racers"] = racers;
+    for (const char* figure : {"frames", "fps_mean", "frame_ms_p99", "sim_ms_mean", "cpu_ms_frame", "main_cpu_ms"})
+        figures[fmt::format("solo_{}", figure)] = (*solo)[figure];
+    const double soloFps = (*solo)["fps_mean"];
+    figures["fps_of_solo"] =
+        Vostrelin::MathExtensions::RoundToDecimals(static_cast<double>(figures["fps_mean"]) / soloFps, 2);
+    // The bots must leave the player's flight as it was, or the two flights would not compare.
+    figures["same_flight"] = figures["frames"] == (*solo)["frames"];
+    fmt::print("{}\n", Engine::DumpJson(figures));
+    std::fflush(stdout);
+    return 0;
 }
 
 /// Each city in a process of its own, one after another, until there are no more.
@@ -141,7 +203,13 @@ int main(int argc, char** argv) {
                  "which slows the frames");
     app.add_flag("--load-only", options.loadOnly, "Stop once the city is ready: the start's and the load's figures");
     app.add_flag("--dev", options.driver.development, "With developer features on, the developer panel closed");
-    app.add_flag("--race", options.race, "A quick race's flight beside three other racers, in the prison");
+    int racers = 0;
+    app.add_option("--race", racers,
+                   "Alone, a quick race's flight beside three other racers, in the prison, from the race menu through "
+                   "the race's server; with a number, a race of that many racers, the pig and the others as bots that "
+                   "a race's host flies, beside the same flight alone in a process of its own")
+        ->expected(0, 1)
+        ->default_str("0");
     std::string size;
     app.add_option("--size", size, "The window's size in pixels, as WIDTHxHEIGHT; the default is 540x960");
     int threads = 0;
@@ -155,11 +223,19 @@ int main(int argc, char** argv) {
     CLI11_PARSE(app, argc, argv);
 
     try {
+        constexpr int MaxRacers = 16, RaceCity = 2; // the prison, the heaviest of the race cities
+        if (app.count("--race") > 0 && racers == 0) options.race = true;
+        if (racers != 0 && (racers < 2 || racers > MaxRacers))
+            throw std::invalid_argument(fmt::format("--race takes from 2 to {} racers, not {}.", MaxRacers, racers));
+        if (racers > 0 && (options.bots > 0 || budgets))
+            throw std::invalid_argument("--race with a number seats its own bots, and measures a flight.");
+        if (racers > 0 && app.count("--city") == 0) city = std::to_string(RaceCity);
         if (!size.empty()) options.driver.screenSize = ParseSize(size);
         // Read by the rasteriser when the window's context is made, in this process and in each city's.
         if (threads > 0) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
         if (city == "all") {
-            if (options.race || budgets) throw std::invalid_argument("--city all measures plain flights only.");
+            if (options.race || racers > 0 || budgets)
+                throw std::invalid_argument("--city all measures plain flights only.");
             if (!options.framesFile.empty()) throw std::invalid_argument("--frames takes one city.");
             return MeasureEveryCity(options, cardLevel);
         }
@@ -167,6 +243,7 @@ int main(int argc, char** argv) {
         const auto [end, error] = std::from_chars(city.data(), city.data() + city.size(), index);
         if (error != std::errc{} || end != city.data() + city.size())
             throw std::invalid_argument(fmt::format("--city takes a number or \"all\", not \"{}\".", city));
+        if (racers > 0) return MeasureRace(options, index, cardLevel, racers);
         const Prepared prepared = Measure(options, index, cardLevel, budgets);
         if (prepared == Prepared::NoSuchCity) fmt::print(stderr, "bench: there is no city {}.\n", index);
         return prepared == Prepared::Ready ? 0 : 1;

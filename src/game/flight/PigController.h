@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/audio/Audio.h"
+#include "engine/core/RandomGenerator.h"
 #include "engine/physics/Collision.h"
 #include "engine/scene/Layers.h"
 #include "game/common/Game.h"
@@ -182,6 +183,10 @@ public:
     void ConfigureAsRaceBot(std::shared_ptr<PigFlightRuntimeConfig> config, std::set<UpgradeEffectType> effects = {},
                             Asset<PigFlightConfig> baseConfig = {}, std::shared_ptr<IPigInputSource> input = {});
     bool IsRaceBot() const { return _botEffects.has_value(); }
+    /// What the chances of the pig that `part` belongs to draw from, such as the spin of its broken pieces: a race
+    /// bot's own stream, seeded by its launch, so that its crashes leave the level's shared stream as it was, and with
+    /// it the giant, the birds and all else that the player meets; the shared stream for any other pig.
+    static RandomGenerator& RandomOf(const Node& part);
     void PlaceForBotLaunch(Vector3 position, Quaternion rotation);
     void LaunchBot(Vector3 direction, float pull01, int seed);
     void ResumeBotFlight(Vector3 position, Quaternion rotation, Vector3 velocity, float secondsSinceLaunch);
@@ -347,6 +352,7 @@ private:
     Ref<TextRecord> _textRecord;
     float _distanceMultiplier = 3;
     std::optional<std::set<UpgradeEffectType>> _botEffects; ///< Only a race bot has them.
+    std::optional<RandomGenerator> _botRandom;              ///< Only a race bot has it.
 
     // The skin's, and what the pig wears.
     Ref<SkinReferences> _skinReferences;

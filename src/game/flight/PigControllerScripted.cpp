@@ -22,9 +22,15 @@ void PigController::ConfigureAsRaceBot(std::shared_ptr<PigFlightRuntimeConfig> c
     SetBuffService(nullptr);
 
     _botEffects = std::move(effects);
+    if (!_botRandom) _botRandom.emplace();
     _config = std::move(config);
     if (baseConfig) _baseConfig = std::move(baseConfig);
     SetInputSource(input ? std::move(input) : std::make_shared<NoInput>());
+}
+
+RandomGenerator& PigController::RandomOf(const Node& part) {
+    PigController* pig = part.GetInParent<PigController>();
+    return pig && pig->_botRandom ? *pig->_botRandom : Random::Shared();
 }
 
 void PigController::PlaceForBotLaunch(Vector3 position, Quaternion rotation) {
@@ -40,6 +46,7 @@ void PigController::LaunchBot(Vector3 direction, float pull01, int seed) {
     if (!_config || Length(direction) < 0.01f) return;
     RandomGenerator random(static_cast<uint64_t>(seed));
     const Vector3 chaos{random.Value(), random.Value(), random.Value()};
+    _botRandom = random;
     Launch(Normalized(direction), Clamp01(pull01), 1, chaos * MaxChaosPhase);
 }
 
@@ -86,7 +93,7 @@ void PigController::KnockOffWingsScripted() {
         if (!part) continue;
         const Vector3 outward = Normalized(part->GetNode().Position() - GetNode().Position());
         part->Rigidbody().SetVelocity(velocity * KeptShare + Axis::Up * UpwardSpeed + outward * OutwardSpeed);
-        part->Rigidbody().SetAngularVelocity(Random::InsideUnitSphere() * Spin);
+        part->Rigidbody().SetAngularVelocity(RandomOf(GetNode()).InsideUnitSphere() * Spin);
     }
 
     ClearWindZones();

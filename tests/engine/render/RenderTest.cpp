@@ -674,6 +674,39 @@ TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
     EXPECT_GT(moved, sharp.width * sharp.height / 20);
 }
 
+TEST_F(RenderTest, WhereTheStreakTakesMostOfEachPixelTheEdgeFilterIsLeftOut) {
+    // A test before may leave a scissor set, under which the pass draws the whole picture in one.
+    glDisable(GL_SCISSOR_TEST);
+    Screen::SetSize(120, 200);
+    Rendering::Settings().shadowDistance = 0;
+    for (int i = -12; i <= 12; ++i)
+        Square({static_cast<float>(i) * 0.6f, 0, 10}, i % 2 ? Color::Red : Color::Blue, 0.6f)
+            ->GetNode()
+            .SetLocalScale({0.6f, 40, 1});
+    camera->GetNode().SetEulerAngles({0, 0, 20});
+    Rendering::Settings().speedBlur = 1;
+    Rendering::Settings().antiAliasing = AntiAliasing::Off;
+    const Bitmap plain = Rendering::Capture();
+    Rendering::Settings().antiAliasing = AntiAliasing::Filter;
+    const Bitmap filtered = Rendering::Capture();
+    int farOut = 0, nearerFiltered = 0;
+    for (int y = 0; y < plain.height; ++y)
+        for (int x = 0; x < plain.width; ++x) {
+            const Vector2 uv = (Vector2(x, y) + 0.5f) / Vector2(plain.width, plain.height) - 0.5f;
+            const bool same = std::equal(plain.At(x, y), plain.At(x, y) + 4, filtered.At(x, y));
+            // At full blur the streak takes the most that it takes from a third of the way out; a block's width more
+            // is left for the blocks that the pass shades whole.
+            if (std::max(std::abs(uv.x), std::abs(uv.y)) > 0.36f) {
+                ++farOut;
+                EXPECT_TRUE(same) << "at " << x << ", " << y;
+            } else if (Length(uv) < 0.28f) {
+                nearerFiltered += !same;
+            }
+        }
+    EXPECT_GT(farOut, plain.width * plain.height / 3);
+    EXPECT_GT(nearerFiltered, 50) << "nearer the middle, the filter still smooths the edges under the streak";
+}
+
 TEST_F(RenderTest, AFlightMakesShaderProgramsThatTheFramesBeforeItDidNotNeed) {
     // The shine, the fading, the streak, the blur and the colour.
     EXPECT_GE(ProgramsMadeInAFlight(false), 5);

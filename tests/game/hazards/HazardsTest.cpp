@@ -12,11 +12,13 @@
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
 #include "game/hazards/helicopter/HelicopterMissile.h"
+#include "game/hazards/helicopter/HelicopterRoute.h"
 #include "game/hazards/items/ItemFlyLevelVisual.h"
 #include "game/hazards/motion/PropMotion.h"
 #include "game/hazards/scenery/CrowdManager.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/race/bots/RaceBots.h"
 #include "game/saving/RazUvorOziz.h"
 #include "tests/support/GameTest.h"
 
@@ -296,6 +298,27 @@ TEST_F(Hazards, ASwerveShakesOffMissilesAndSyringes) {
         PlaySteps("collect");
         node->Destroy();
     }
+}
+
+TEST_F(Hazards, ARaceBotArmsAHelicopterAndLeavesItToThePlayersAttempts) {
+    const Ref<Node> node = Place("helicopter");
+    node->SetPosition(Stage + Vector3(0, 0, 150));
+    RaceBots& bots = Get<RaceBots>();
+    ASSERT_TRUE(bots.Spawn("bot0", 0, 1, 0));
+    const std::vector<PigController*> pigs = Scene::Current().FindAll<PigController>(Search::IncludeInactive);
+    const auto seated = std::ranges::find_if(pigs, &PigController::IsRaceBot);
+    ASSERT_NE(seated, pigs.end());
+    PigController& bot = **seated;
+    HelicopterRoute& route = node->Require<HelicopterRoute>();
+    TakeOff(Stage);
+    route.Activate(bot);
+    EXPECT_TRUE(route.IsActive());
+    Pig().OnProjectileHit(false, true);
+    PlaySteps("collect");
+    TakeOff(Stage);
+    EXPECT_FALSE(route.IsActive()) << "the player's next attempt puts the helicopter back";
+    bots.DespawnAll();
+    node->Destroy();
 }
 
 TEST_F(Hazards, ABubbleStopsThePigAndPops) {

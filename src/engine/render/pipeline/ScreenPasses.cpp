@@ -81,6 +81,41 @@ PixelRect SharpMiddle(Vector2Int pixels) {
     return {Vector2Int(from), glm::max(Vector2Int(to - from), 0)};
 }
 
+/// How far from the middle of the picture, in its coordinates, the speed blur's streak takes the most of a pixel that
+/// it takes (0.9 in finish.glsl), which leaves the edge filter too little of it to show; beyond 1 where it takes less.
+float StreakCoverReach(float blur) {
+    constexpr float SharpEnd = 0.55f, MostShare = 0.9f, SharePerBlur = 4;
+    const float amount = MostShare / (SharePerBlur * blur); // of the smoothstep from Sharp to SharpEnd
+    if (amount >= 1) return Infinity;
+    // The smoothstep's inverse, by halving: it rises all the way.
+    float low = 0, high = 1;
+    for (int step = 0; step < 24; ++step) {
+        const float t = 0.5f * (low + high);
+        (t * t * (3 - 2 * t) < amount ? low : high) = t;
+    }
+    return SharpReach + high * (SharpEnd - SharpReach);
+}
+
+/// The pixels of a picture of the size that lie nearer its middle than the reach across or up it, in whole blocks
+/// that take in every such pixel: outside them, every pixel lies at least that far from the middle.
+PixelRect WithinReach(Vector2Int pixels, float reach) {
+    if (reach >= 0.5f) return {0, 0, pixels};
+    const Vector2 size(pixels);
+    const Vector2 from = glm::floor((0.5f - reach) * size / float(ShadedBlock)) * float(ShadedBlock);
+    const Vector2 to = glm::min(glm::ceil((0.5f + reach) * size / float(ShadedBlock)) * float(ShadedBlock), size);
+    return {Vector2Int(from), Vector2Int(to - from)};
+}
+
+/// The parts of the rectangle outside the inner one, which lies within it: the bands below and above the inner one
+/// and those to its sides.
+std::array<PixelRect, 4> Around(const PixelRect& outer, const PixelRect& inner) {
+    const int right = inner.x + inner.z, top = inner.y + inner.w;
+    return {PixelRect{outer.x, outer.y, outer.z, inner.y - outer.y},
+            PixelRect{outer.x, top, outer.z, outer.y + outer.w - top},
+            PixelRect{outer.x, inner.y, inner.x - outer.x, inner.w},
+            PixelRect{right, inner.y, outer.x + outer.z - right, inner.w}};
+}
+
 } // namespace
 
 void ScreenPasses::DrawFog(Gl::Surface& scene, const View& view, const AltitudeFogVolume& fog, bool overSurfaces) {
@@ -137,21 +172,26 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     const Vector2Int origin(viewport[0], viewport[1]), size(viewport[2], viewport[3]);
     const PixelRect middle = SharpMiddle(size);
     if (finish.blur <= VisibleBlur || IsEmpty(middle) || glIsEnabled(GL_SCISSOR_TEST)) return draw(finish);
-    // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too;
-    // the rest of the picture is the bands below and above it and those to its sides.
-    const int right = middle.x + middle.z, top = middle.y + middle.w;
+    // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too.
+    // Far out, where the streak takes the most of each pixel that it takes, the edge filter is left out; between the
+    // two the picture takes both.
+    const PixelRect filtered = WithinReach(size, StreakCoverReach(finish.blur));
     const auto scissor = [&](PixelRect pixels) { Scissor({Vector2Int(pixels) + origin, pixels.z, pixels.w}); };
     glEnable(GL_SCISSOR_TEST);
-    for (const PixelRect& band :
-         {PixelRect{0, 0, size.x, middle.y}, PixelRect{0, top, size.x, size.y - top},
-          PixelRect{0, middle.y, middle.x, middle.w}, PixelRect{right, middle.y, size.x - right, middle.w}}) {
-        scissor(band);
-        draw(finish);
-    }
-    scissor(middle);
+    const auto drawIn = [&](const PixelRect& pixels, const Finish& variant) {
+        if (IsEmpty(pixels)) return;
+        scissor(pixels);
+        draw(variant);
+    };
+    Finish streaked = finish;
+    streaked.smoothEdges = false;
+    for (const PixelRect& band : Around({0, 0, size}, filtered))
+        drawIn(band, streaked);
+    for (const PixelRect& band : Around(filtered, middle))
+        drawIn(band, finish);
     Finish sharp = finish;
     sharp.blur = 0;
-    draw(sharp);
+    drawIn(middle, sharp);
     glDisable(GL_SCISSOR_TEST);
 }
 
@@ -159,19 +199,24 @@ std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std:
     GLint viewport[4]{};
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::size_t drawn = 0;
-    // Play changes the blur and the colour of the main view.
+    // Play changes the blur and the colour of the main view; where the streak covers the picture, the edge filter
+    // is left out.
+    const bool smoothEdges = finish.smoothEdges;
     for (const float blur : {0.0f, 1.0f})
-        for (const float saturation : {1.0f, 0.0f}) {
-            finish.blur = blur;
-            finish.saturation = saturation;
-            const std::string defines = FinishDefines(sceneSize, finish);
-            if (drawn == count || _shaders.contains(defines + "finish")) continue;
-            glViewport(viewport[0], viewport[1], 1, 1);
-            Use("finish", defines);
-            Cover(finish.blend);
-            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-            ++drawn;
-        }
+        for (const float saturation : {1.0f, 0.0f})
+            for (const bool edges : {smoothEdges, false}) {
+                if (edges != smoothEdges && blur == 0) continue;
+                finish.blur = blur;
+                finish.saturation = saturation;
+                finish.smoothEdges = edges;
+                const std::string defines = FinishDefines(sceneSize, finish);
+                if (drawn == count || _shaders.contains(defines + "finish")) continue;
+                glViewport(viewport[0], viewport[1], 1, 1);
+                Use("finish", defines);
+                Cover(finish.blend);
+                glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+                ++drawn;
+            }
     return drawn;
 }
 

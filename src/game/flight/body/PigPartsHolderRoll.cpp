@@ -1,7 +1,7 @@
-#include "engine/core/Random.h"
 #include "engine/physics/Joint.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "game/flight/PigController.h"
 #include "game/flight/body/PigPartsHolder.h"
 
 namespace Vostrelin {
@@ -51,7 +51,7 @@ Task<> PigPartsHolder::RollRagdollAsync(Ref<RigidBody> mainBody, CancellationTok
 }
 
 void PigPartsHolder::StartRoll(Vector3 direction) {
-    const float speed = Random::Range(_rollForceMin, _rollForceMax);
+    const float speed = PigController::RandomOf(GetNode()).Range(_rollForceMin, _rollForceMax);
     RigidBody& sphere = *_rollSphereRb;
     auto& ball = sphere.GetNode().Require<Collider>();
     ball.SetMaterial(RollMetal);

@@ -65,7 +65,7 @@ void PigPartsHolder::DropWing(PigWing& wing, Vector3 velocity) {
     wing.HitWing(velocity);
     if (!wasAttached || !wing.IsDetached()) return;
     if (const auto* whole = dynamic_cast<SimpleRigidbodyPigHitPart*>(&wing.HitPart()))
-        whole->Rigidbody().SetAngularVelocity(TornOffParts::BreakSpinVelocity());
+        whole->Rigidbody().SetAngularVelocity(TornOffParts::BreakSpinVelocity(GetNode()));
 }
 
 void PigPartsHolder::CollectFallingParts() {

@@ -44,7 +44,12 @@ void HelicopterRoute::ResetState() {
 }
 
 void HelicopterRoute::Activate(PigController& pig) {
-    HookPig(pig);
+    // A race bot arms the route but leaves it the player's: its missiles home on the player's pig, and the player's
+    // next attempt puts the helicopter back.
+    if (pig.IsRaceBot())
+        Pig();
+    else
+        HookPig(pig);
     if (!_flight) Arm();
 }
 

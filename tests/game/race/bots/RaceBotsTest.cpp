@@ -1,5 +1,8 @@
 #include "game/race/bots/RaceBots.h"
 
+#include "engine/core/Random.h"
+#include "engine/physics/RigidBody.h"
+#include "engine/scene/Scene.h"
 #include "game/economy/UpgradeCategory.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
@@ -187,6 +190,30 @@ TEST_F(RaceBotsTest, BotsAimTheirPlannedDelayThenFlyAndStopWhenTold) {
     EXPECT_FALSE(bots.Has("a"));
     bots.OnLaunched.Unsubscribe(this);
     bots.OnCrashed.Unsubscribe(this);
+}
+
+TEST_F(RaceBotsTest, ABotsCrashSpinsItsPiecesFromItsOwnStreamAndLeavesTheSharedOneAsItWas) {
+    EnterRace(0);
+    RaceBots& bots = Get<RaceBots>();
+    const auto spinsOfACrash = [&] {
+        EXPECT_TRUE(bots.Spawn("a", 0, 11, 0));
+        bots.Launch("a", 1);
+        Game().WaitUntil([&] { return bots.IsFlying("a"); }, "the shot", 5);
+        Game().Wait(1);
+        const RandomGenerator shared = Random::Shared();
+        EXPECT_TRUE(bots.CrashOne());
+        RandomGenerator before = shared, after = Random::Shared();
+        EXPECT_EQ(before.NextBits(), after.NextBits()) << "the giant, the birds and the rest draw on undisturbed";
+        std::vector<Vector3> spins;
+        for (const RigidBody* body : Scene::Current().FindAll<RigidBody>())
+            if (body->GetNode().Name().ends_with("(torn off)")) spins.push_back(body->AngularVelocity());
+        bots.DespawnAll();
+        return spins;
+    };
+    const std::vector<Vector3> spins = spinsOfACrash();
+    ASSERT_FALSE(spins.empty()) << "the crash broke the wings apart";
+    EXPECT_TRUE(std::ranges::all_of(spins, [](Vector3 spin) { return Length(spin) > 1; }));
+    EXPECT_EQ(spinsOfACrash(), spins) << "the same launch breaks up the same way";
 }
 
 /// Steers as told, and remembers what it was told.

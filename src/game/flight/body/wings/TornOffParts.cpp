@@ -1,9 +1,9 @@
 #include "game/flight/body/wings/TornOffParts.h"
 
-#include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
+#include "game/flight/PigController.h"
 
 #include <ranges>
 
@@ -14,11 +14,12 @@ Vector3 TornOffParts::BreakKick(Vector3 partCenter, Vector3 from) {
     return Normalized((SqrLength(away) < 1e-4f ? Axis::Up : Normalized(away)) + 0.5f * Axis::Up) * BreakSpeed;
 }
 
-Vector3 TornOffParts::BreakSpinVelocity() {
-    return Random::OnUnitSphere() * BreakSpin;
+Vector3 TornOffParts::BreakSpinVelocity(const Node& part) {
+    return PigController::RandomOf(part).OnUnitSphere() * BreakSpin;
 }
 
 void TornOffParts::TearOff(Node& part, const Bounds& bounds, Vector3 velocity, Vector3 from) {
+    const Vector3 spin = BreakSpinVelocity(part);
     const Ref<Node> carrier = Node::Create(part.Name() + " (torn off)");
     carrier->SetLayer(Layers::Index("PigWing"));
     carrier->SetPosition(bounds.center);
@@ -30,7 +31,7 @@ void TornOffParts::TearOff(Node& part, const Bounds& bounds, Vector3 velocity, V
     carrier->Add<BoxCollider>().SetSize(glm::max(bounds.Size(), MinDebrisSize));
     body.SetInterpolation(true);
     body.SetVelocity(velocity + BreakKick(bounds.center, from));
-    body.SetAngularVelocity(BreakSpinVelocity());
+    body.SetAngularVelocity(spin);
 }
 
 void TornOffParts::RestoreAll() {

@@ -18,7 +18,8 @@ public:
 
     /// Away from `from`, tilted upward.
     static Vector3 BreakKick(Vector3 partCenter, Vector3 from);
-    static Vector3 BreakSpinVelocity();
+    /// Drawn from the stream of the pig that `part` belongs to.
+    static Vector3 BreakSpinVelocity(const Node& part);
 
     /// `bounds` are those of the piece's meshes in the world.
     void TearOff(Node& part, const Bounds& bounds, Vector3 velocity, Vector3 from);
