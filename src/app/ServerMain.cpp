@@ -1,6 +1,7 @@
 #include "app/UserDataFolder.h"
 #include "engine/core/Build.h"
 #include "server/Backend.h"
+#include "server/players/Database.h"
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -49,6 +50,14 @@ int main(int argc, char** argv) {
                 throw CLI::ValidationError("--relay: region " + relay.substr(0, equals) + " is given twice");
         });
     app.add_option("--data-dir", options.dataDir, "Folder for what players send");
+    app.add_option("--database", options.database,
+                   "postgresql://USER@HOST/DATABASE: the PostgreSQL database of the players' data, which several "
+                   "servers may share (by default the SQLite file players.db in --data-dir)")
+        ->check([](const std::string& location) {
+            return location.empty() || Server::IsPostgresLocation(location)
+                       ? std::string()
+                       : std::string("give a postgresql:// address");
+        });
     app.add_option("--content", options.contentDir, "The game's content folder")->check(CLI::ExistingDirectory);
     app.add_flag("--dev", options.developerMode,
                  "Serve the developers' operations: moving the leagues' week, editing players' data");

@@ -184,7 +184,7 @@ private:
         _http->Get("/generate_204",
                    [](const auto&, auto& response) { response.status = static_cast<int>(Status::NoContent); });
         AddRemoteConfigApi(*_http, options.contentDir / "config" / "remote", options.remoteConfigOverrides);
-        _players.emplace(*_http, options.dataDir, options.clock,
+        _players.emplace(*_http, options.dataDir, options.database, options.clock,
                          PlayerApi::FunctionSettings{.contentDir = options.contentDir,
                                                      .remoteConfigDir = options.contentDir / "config" / "remote",
                                                      .remoteConfigOverrides = options.remoteConfigOverrides,

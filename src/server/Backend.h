@@ -22,6 +22,9 @@ struct BackendOptions {
     Engine::Json remoteConfigOverrides = Engine::Json::object();
     /// Where the server keeps what it is sent. Empty: a temporary folder that goes with the server.
     std::filesystem::path dataDir{};
+    /// The players' store: a "postgresql://" address of a database that several servers share, or, empty, the SQLite
+    /// file "players.db" in `dataDir`.
+    std::string database{};
     std::string host = "127.0.0.1";
     /// For HTTP (TCP) and time (UDP) alike, so one URL tells a game both. 0 takes a free one.
     int port = 0;

@@ -1,6 +1,7 @@
 #include "server/players/GroupCommit.h"
 
 #include "engine/platform/Files.h"
+#include "tests/support/TestStores.h"
 
 #include <gtest/gtest.h>
 
@@ -12,22 +13,18 @@ namespace {
 
 using namespace Engine;
 
-class GroupCommitTest : public testing::Test {
+class GroupCommitTest : public StoreTest {
 protected:
     GroupCommitTest() {
-        database.Run("CREATE TABLE notes (writer INTEGER, number INTEGER, PRIMARY KEY (writer, number))");
+        database.Run("CREATE TABLE notes (writer BIGINT, number BIGINT, PRIMARY KEY (writer, number))");
     }
 
-    int64_t Count() { return std::stoll(Database(file, false).Run("SELECT count(*) FROM notes").at(0).at(0)); }
-
-    const Files::TemporaryFolder folder;
-    const std::filesystem::path file = folder.Path() / "players.db";
-    Database database{file};
+    int64_t Count() { return std::stoll(database.Another()->Run("SELECT count(*) FROM notes").at(0).at(0)); }
 };
 
 // Each writer's writes keep their order and each is seen by another connection once it returns; a write that throws
 // loses only its own rows, among the others' in its transaction.
-TEST_F(GroupCommitTest, WritesOfManyCallersShareTransactionsInOrderAndAFailingOneLosesOnlyItsOwn) {
+TEST_P(GroupCommitTest, WritesOfManyCallersShareTransactionsInOrderAndAFailingOneLosesOnlyItsOwn) {
     constexpr int Writers = 40;
     constexpr int WritesEach = 30;
     std::atomic<int> seenLate = 0;
@@ -38,7 +35,7 @@ TEST_F(GroupCommitTest, WritesOfManyCallersShareTransactionsInOrderAndAFailingOn
         std::vector<std::jthread> threads;
         for (int writer = 0; writer < Writers; ++writer)
             threads.emplace_back([&, writer] {
-                Database reader(file, false);
+                const std::unique_ptr<Database> reader = database.Another();
                 start.arrive_and_wait();
                 for (int number = 0; number < WritesEach; ++number) {
                     const bool failing = number % 7 == 3;
@@ -56,8 +53,8 @@ TEST_F(GroupCommitTest, WritesOfManyCallersShareTransactionsInOrderAndAFailingOn
                     } catch (const std::runtime_error& error) {
                         EXPECT_TRUE(failing) << error.what();
                     }
-                    const auto kept = reader.Run("SELECT 1 FROM notes WHERE writer = ? AND number = ?",
-                                                 {int64_t{writer}, int64_t{number}});
+                    const auto kept = reader->Run("SELECT 1 FROM notes WHERE writer = ? AND number = ?",
+                                                  {int64_t{writer}, int64_t{number}});
                     if (kept.empty() != failing) ++seenLate;
                 }
             });
@@ -72,7 +69,7 @@ TEST_F(GroupCommitTest, WritesOfManyCallersShareTransactionsInOrderAndAFailingOn
 
 // A failure that ends the whole transaction, as a damaged page or a full disk may, fails only the write that met it:
 // the others that shared its transaction are written again, each alone.
-TEST_F(GroupCommitTest, AWriteThatEndsItsWholeTransactionFailsAloneAndTheOthersAreKept) {
+TEST_P(GroupCommitTest, AWriteThatEndsItsWholeTransactionFailsAloneAndTheOthersAreKept) {
     constexpr int Others = 10;
     GroupCommit writes(database);
     std::vector<std::jthread> threads;
@@ -102,8 +99,10 @@ TEST_F(GroupCommitTest, AWriteThatEndsItsWholeTransactionFailsAloneAndTheOthersA
     threads.clear();
     EXPECT_EQ(failed, 1);
     EXPECT_EQ(Count(), Others);
-    EXPECT_TRUE(Database(file, false).Run("SELECT 1 FROM notes WHERE writer = ?", {int64_t{Others / 2}}).empty());
+    EXPECT_TRUE(database.Another()->Run("SELECT 1 FROM notes WHERE writer = ?", {int64_t{Others / 2}}).empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, GroupCommitTest, AllStores, StoreName);
 
 } // namespace
 } // namespace Server

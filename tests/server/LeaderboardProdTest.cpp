@@ -4,6 +4,7 @@
 #include "server/players/Database.h"
 #include "server/players/races/RaceRounds.h"
 #include "server/players/seasons/SeasonBoard.h"
+#include "tests/support/TestStores.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +17,7 @@ namespace {
 using namespace Engine;
 
 /// The season board of a few players, fed by their races through the "Race" function, on a clock that the test moves.
-class LeaderboardProdTest : public testing::Test {
+class LeaderboardProdTest : public StoreTest {
 protected:
     Json Call(const std::string& function, const std::string& who, Json request) {
         const FunctionCall call{who,   request,  now,       folder.Path(), database,
@@ -55,7 +56,6 @@ protected:
     }
 
     Files::TemporaryFolder folder;
-    Database database{folder.Path() / "players.db"};
     PlayerStore store{database};
     Sessions sessions;
     Json overrides = PrizeTable();
@@ -66,7 +66,7 @@ protected:
     int races = 0;
 };
 
-TEST_F(LeaderboardProdTest, CountsEachRacesPrizeOnceAndRanksThePlayerAmongTheSeededRacers) {
+TEST_P(LeaderboardProdTest, CountsEachRacesPrizeOnceAndRanksThePlayerAmongTheSeededRacers) {
     const Json before = Board(ann)["leaderboard"];
     EXPECT_EQ(before["version"], 0);
     EXPECT_EQ(before["players"], SeasonBoard::Seeded);
@@ -95,7 +95,7 @@ TEST_F(LeaderboardProdTest, CountsEachRacesPrizeOnceAndRanksThePlayerAmongTheSee
     EXPECT_LT(board["next"]["place"].get<int>(), me["place"].get<int>());
 }
 
-TEST_F(LeaderboardProdTest, PositionsAreUniqueWhilePlacesAreSharedByEqualTrophies) {
+TEST_P(LeaderboardProdTest, PositionsAreUniqueWhilePlacesAreSharedByEqualTrophies) {
     Race(ann, 1);
     Race(bob, 1);
     const Json page = Call("LeaderboardProd", ann, {{"op", "page"}, {"start", 1}, {"count", 100}, {"version", 0}});
@@ -123,7 +123,7 @@ TEST_F(LeaderboardProdTest, PositionsAreUniqueWhilePlacesAreSharedByEqualTrophie
               "bad_request");
 }
 
-TEST_F(LeaderboardProdTest, AFinishedSeasonIsOwedUntilClaimedAndAnswersARepeatedClaim) {
+TEST_P(LeaderboardProdTest, AFinishedSeasonIsOwedUntilClaimedAndAnswersARepeatedClaim) {
     Race(ann, 3);
     EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "dev_end_season"}})["error"], "dev_tools_off");
     EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "claim"}, {"version", 0}})["error"], "season_running");
@@ -156,7 +156,7 @@ TEST_F(LeaderboardProdTest, AFinishedSeasonIsOwedUntilClaimedAndAnswersARepeated
     EXPECT_EQ(Call("LeaderboardProd", bob, {{"op", "claim"}, {"version", 0}})["error"], "no_claim");
 }
 
-TEST_F(LeaderboardProdTest, SeasonsEndByThemselvesAndTheirRacesCountInTheNewOne) {
+TEST_P(LeaderboardProdTest, SeasonsEndByThemselvesAndTheirRacesCountInTheNewOne) {
     Board(ann);
     now = now.AddSeconds(SeasonBoard::SeasonMs / 1000 - 10);
     EXPECT_EQ(Board(ann)["leaderboard"]["endsIn"], 10);
@@ -174,7 +174,7 @@ TEST_F(LeaderboardProdTest, SeasonsEndByThemselvesAndTheirRacesCountInTheNewOne)
     EXPECT_EQ(later["lastSeason"]["version"], 1);
 }
 
-TEST_F(LeaderboardProdTest, HostileRequestsAreRefusedAndChangeNothing) {
+TEST_P(LeaderboardProdTest, HostileRequestsAreRefusedAndChangeNothing) {
     Race(ann, 3);
     EndSeason();
     const Json before = Board(ann);
@@ -215,13 +215,15 @@ TEST_F(LeaderboardProdTest, HostileRequestsAreRefusedAndChangeNothing) {
     EXPECT_EQ(Board(ann)["leaderboard"]["version"], 1);
 }
 
-TEST_F(LeaderboardProdTest, TheOperatorsTitleDataClosesTheBoards) {
+TEST_P(LeaderboardProdTest, TheOperatorsTitleDataClosesTheBoards) {
     std::ofstream(folder.Path() / "title_data.json") << R"({"mp_leaderboard_maintenance": " TRUE "})";
     EXPECT_EQ(Board(ann), Json({{"ok", false}, {"error", "maintenance"}}));
     std::ofstream(folder.Path() / "title_data.json") << R"({"mp_leaderboard_maintenance": "false"})";
     EXPECT_TRUE(Board(ann)["ok"]);
     EXPECT_EQ(Call("LeaderboardProd", ann, {{"op", "nonsense"}})["error"], "unknown_op");
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LeaderboardProdTest, AllStores, StoreName);
 
 } // namespace
 } // namespace Server

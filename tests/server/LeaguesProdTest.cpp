@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/leagues/WeeklyLeagues.h"
+#include "tests/support/TestStores.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ constexpr int64_t Minute = 60 * 1000;
 constexpr int64_t Hour = 60 * Minute;
 
 /// A week's server, on a clock that the test moves: it starts on the Wednesday of week 10, at noon.
-class LeaguesProdTest : public testing::Test {
+class LeaguesProdTest : public StoreTest {
 protected:
     Json Call(const std::string& player, Json request) {
         return WeeklyLeagues(database, ladder, developer).Serve(player, request, now);
@@ -32,14 +33,13 @@ protected:
     }
 
     Files::TemporaryFolder folder;
-    Database database{folder.Path() / "players.db"};
     PlayerStore store{database};
     LeagueLadder ladder = LeagueLadder::FromConfig(Json());
     bool developer = false;
     int64_t now = WeeklyLeagues::FirstWeekStartMs + 9 * WeeklyLeagues::WeekMs + 2 * 24 * Hour + 12 * Hour;
 };
 
-TEST_F(LeaguesProdTest, PlayersWhoJoinWhileAGroupRecruitsMeetInItAndBotsTakeTheRestAfterwards) {
+TEST_P(LeaguesProdTest, PlayersWhoJoinWhileAGroupRecruitsMeetInItAndBotsTakeTheRestAfterwards) {
     const std::string ann = NewPlayer("ann"), bob = NewPlayer("bob"), cid = NewPlayer("cid");
     EXPECT_EQ(Call(ann, {{"join", false}}),
               Json({{"ok", true}, {"seq", 0}, {"joined", false}, {"results", Json::array()}}));
@@ -100,7 +100,7 @@ TEST_F(LeaguesProdTest, PlayersWhoJoinWhileAGroupRecruitsMeetInItAndBotsTakeTheR
     EXPECT_GT(grown, 0);
 }
 
-TEST_F(LeaguesProdTest, AnAddCountsOnlyAboveTheStoredSeqWhichOutlivesTheWeek) {
+TEST_P(LeaguesProdTest, AnAddCountsOnlyAboveTheStoredSeqWhichOutlivesTheWeek) {
     const std::string ann = NewPlayer("ann");
     JoinAs(ann, "Ann");
     now += WeeklyLeagues::RecruitMs;
@@ -121,7 +121,7 @@ TEST_F(LeaguesProdTest, AnAddCountsOnlyAboveTheStoredSeqWhichOutlivesTheWeek) {
     EXPECT_EQ(Me(next)["meters"], 0);
 }
 
-TEST_F(LeaguesProdTest, AFinishedWeekWaitsUntilClaimedAndAClaimRepeatsWithoutPayingTwice) {
+TEST_P(LeaguesProdTest, AFinishedWeekWaitsUntilClaimedAndAClaimRepeatsWithoutPayingTwice) {
     const std::string ann = NewPlayer("ann");
     JoinAs(ann, "Ann");
     EXPECT_EQ(Call(ann, {{"op", "claim"}, {"week", 10}}), Json({{"ok", false}, {"error", "nothing_to_claim"}}));
@@ -148,7 +148,7 @@ TEST_F(LeaguesProdTest, AFinishedWeekWaitsUntilClaimedAndAClaimRepeatsWithoutPay
     EXPECT_EQ(Call(ann, {{"join", true}})["results"].size(), 1);
 }
 
-TEST_F(LeaguesProdTest, PromotionAndDemotionFollowDensePlacesAtTheZoneBorders) {
+TEST_P(LeaguesProdTest, PromotionAndDemotionFollowDensePlacesAtTheZoneBorders) {
     const LeagueLadder eight = LeagueLadder::FromConfig(Json());
     struct Case {
         int league, place, below, next;
@@ -179,7 +179,7 @@ TEST_F(LeaguesProdTest, PromotionAndDemotionFollowDensePlacesAtTheZoneBorders) {
     EXPECT_EQ(result["top"], 20'000'000);
 }
 
-TEST_F(LeaguesProdTest, DeveloperOperationsNeedADeveloperServer) {
+TEST_P(LeaguesProdTest, DeveloperOperationsNeedADeveloperServer) {
     const std::string ann = NewPlayer("ann");
     JoinAs(ann, "Ann");
     for (const char* op : {"dev_meters", "dev_league", "dev_shift", "dev_restart_group", "dev_reset"})
@@ -199,6 +199,8 @@ TEST_F(LeaguesProdTest, DeveloperOperationsNeedADeveloperServer) {
     EXPECT_EQ(reset["results"].size(), 0);
     EXPECT_NE(before["week"]["group"], restarted["week"]["group"]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LeaguesProdTest, AllStores, StoreName);
 
 } // namespace
 } // namespace Server

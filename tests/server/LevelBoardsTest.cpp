@@ -2,6 +2,7 @@
 
 #include "engine/platform/Files.h"
 #include "server/players/PlayerStore.h"
+#include "tests/support/TestStores.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace {
 using namespace Engine;
 
 /// Two cities with a layout each, one of them reworked; a small board with a few seeded racers.
-class LevelBoardsTest : public testing::Test {
+class LevelBoardsTest : public StoreTest {
 protected:
     LevelBoardsTest() {
         rules.layouts = {{0, "farm"}, {1, "prison_2"}};
@@ -47,13 +48,12 @@ protected:
     std::string NewPlayer(const std::string& name) { return store.FindPlayer(name, true); }
 
     Files::TemporaryFolder folder;
-    Database database{folder.Path() / "players.db"};
     PlayerStore store{database};
     BoardRules rules;
     int64_t now = 1'800'000'000'000LL;
 };
 
-TEST_F(LevelBoardsTest, RanksAreUniqueAndContiguousAndEqualTimesRankByWhoFlewThemFirst) {
+TEST_P(LevelBoardsTest, RanksAreUniqueAndContiguousAndEqualTimesRankByWhoFlewThemFirst) {
     const std::string ann = NewPlayer("ann"), bob = NewPlayer("bob"), cid = NewPlayer("cid");
     const Json first = Submit(ann, 0, 30'000, "farm", "<Ann>");
     ASSERT_TRUE(first["ok"]) << first;
@@ -93,7 +93,7 @@ TEST_F(LevelBoardsTest, RanksAreUniqueAndContiguousAndEqualTimesRankByWhoFlewThe
     EXPECT_EQ(faster["best_ms"], 6'000);
 }
 
-TEST_F(LevelBoardsTest, PagesCoverTheKeptPlacesAndAPlayerPastThemIsBeyond) {
+TEST_P(LevelBoardsTest, PagesCoverTheKeptPlacesAndAPlayerPastThemIsBeyond) {
     rules.seeded = 20;
     const std::string ann = NewPlayer("ann");
     const Json page = Page(ann, 0, 3, 4);
@@ -115,7 +115,7 @@ TEST_F(LevelBoardsTest, PagesCoverTheKeptPlacesAndAPlayerPastThemIsBeyond) {
     EXPECT_EQ(Call(ann, {{"op", "level_ranks"}, {"levels", {0}}})["ranks"]["0"], 1);
 }
 
-TEST_F(LevelBoardsTest, RefusesImpossibleTimesUnknownOrOldLayoutsAndBadRequests) {
+TEST_P(LevelBoardsTest, RefusesImpossibleTimesUnknownOrOldLayoutsAndBadRequests) {
     const std::string ann = NewPlayer("ann");
     const struct {
         int level;
@@ -152,7 +152,7 @@ TEST_F(LevelBoardsTest, RefusesImpossibleTimesUnknownOrOldLayoutsAndBadRequests)
     EXPECT_EQ(Call(ann, Json::array())["error"], "bad_request");
 }
 
-TEST_F(LevelBoardsTest, AReworkedCityStartsAFreshBoardAndItsOldTimesAreStale) {
+TEST_P(LevelBoardsTest, AReworkedCityStartsAFreshBoardAndItsOldTimesAreStale) {
     const std::string ann = NewPlayer("ann");
     ASSERT_EQ(Submit(ann, 0, 9'000, "farm")["rank"], 1);
     rules.layouts[0] = "farm_2";
@@ -163,6 +163,8 @@ TEST_F(LevelBoardsTest, AReworkedCityStartsAFreshBoardAndItsOldTimesAreStale) {
     EXPECT_EQ(board["players"], 5); // seeded afresh on the new course
     EXPECT_TRUE(Submit(ann, 0, 12'000, "farm_2")["improved"]);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, LevelBoardsTest, AllStores, StoreName);
 
 } // namespace
 } // namespace Server

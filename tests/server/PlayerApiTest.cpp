@@ -3,12 +3,13 @@
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
 #include "server/players/ApiError.h"
-#include "server/players/Database.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
+#include "server/players/SqliteDatabase.h"
 #include "server/players/leagues/WeeklyLeagues.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/RelayRound.h"
+#include "tests/support/TestStores.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -22,15 +23,20 @@ namespace {
 
 using namespace Engine;
 
-class PlayerApiTest : public testing::Test {
+class PlayerApiTest : public testing::TestWithParam<Store> {
 protected:
     PlayerApiTest() { Start(); }
+
+    void SetUp() override {
+        if (!testStore.Missing().empty()) GTEST_SKIP() << testStore.Missing();
+    }
 
     void Start(bool developerMode = false) {
         server.reset();
         server.emplace(
             BackendOptions{.contentDir = folder.Path(),
                            .dataDir = folder.Path(),
+                           .database = testStore.Location(),
                            .clock = [this] { return DateTime(2026, 1, 1).AddHours(hours).AddSeconds(seconds); },
                            .developerMode = developerMode});
     }
@@ -60,13 +66,20 @@ protected:
         return Post("/Client/ExecuteCloudScript", DumpJson(body), ticket)["data"];
     }
 
+    /// A connection of the test's own to the server's store.
+    std::unique_ptr<Database> Store() const { return OpenDatabase(testStore.Location(), folder.Path()); }
+
+    TestStore testStore{GetParam()};
     Files::TemporaryFolder folder;
     std::atomic<int> hours = 0;
     std::atomic<int> seconds = 0;
     std::optional<Backend> server;
 };
 
-TEST_F(PlayerApiTest, EntriesArePrivateVersionedAndOutliveTheServer) {
+/// What only an SQLite file shows: damage to its pages, a full disk, a version written as text by hand.
+class PlayerApiFileTest : public PlayerApiTest {};
+
+TEST_P(PlayerApiTest, EntriesArePrivateVersionedAndOutliveTheServer) {
     const std::string ann = Login("ann");
     EXPECT_EQ(Write(ann, R"({"Data": {"a": "1", "b": "2", "c": "3"}})")["data"]["DataVersion"], 1);
     EXPECT_EQ(Write(ann, R"({"Data": {"b": "x'); DROP TABLE players; --"}, "KeysToRemove": ["c"]})")["code"], 200);
@@ -77,15 +90,16 @@ TEST_F(PlayerApiTest, EntriesArePrivateVersionedAndOutliveTheServer) {
     EXPECT_EQ(changed["Data"]["b"]["Value"], "x'); DROP TABLE players; --");
     EXPECT_TRUE(Read(Login("ann' OR '1'='1"))["data"]["Data"].empty());
 
+    // The ticket is kept in the store with the data, so that it is good on every server of the store.
     Start();
-    EXPECT_EQ(Read(ann)["code"], 401);
+    EXPECT_EQ(Read(ann)["data"]["Data"].size(), 2u);
     EXPECT_EQ(Read(Login("ann"))["data"]["Data"].size(), 2u);
 }
 
-TEST_F(PlayerApiTest, AValueEditedByHandCountsAsChanged) {
+TEST_P(PlayerApiTest, AValueEditedByHandCountsAsChanged) {
     const std::string ann = Login("ann");
     Write(ann, R"({"Data": {"Currency": "1", "Props": "2"}})");
-    Database(folder.Path() / "players.db").Run("UPDATE user_data SET value = '777' WHERE key = 'Currency'");
+    Store()->Run("UPDATE user_data SET value = '777' WHERE key = 'Currency'");
 
     const Json changed = Read(ann, R"({"IfChangedFromDataVersion": 1})")["data"];
     EXPECT_EQ(changed["DataVersion"], 2);
@@ -93,7 +107,7 @@ TEST_F(PlayerApiTest, AValueEditedByHandCountsAsChanged) {
     EXPECT_EQ(Write(ann, R"({"Data": {"Props": "3"}})")["data"]["DataVersion"], 3);
 }
 
-TEST_F(PlayerApiTest, BadRequestsAreRefusedAndChangeNothing) {
+TEST_P(PlayerApiTest, BadRequestsAreRefusedAndChangeNothing) {
     const std::string ticket = Login("ann");
     Json eleven;
     for (int i = 0; i < 11; ++i)
@@ -115,7 +129,7 @@ TEST_F(PlayerApiTest, BadRequestsAreRefusedAndChangeNothing) {
         EXPECT_EQ(httplib::Client(server->Url()).Get(path)->status, 404) << path;
 }
 
-TEST_F(PlayerApiTest, MembersOfAnotherTypeAreRefusedAndANullValueRemovesItsKey) {
+TEST_P(PlayerApiTest, MembersOfAnotherTypeAreRefusedAndANullValueRemovesItsKey) {
     const std::string ann = Login("ann");
     const std::pair<const char*, std::string> refused[] = {
         {"/Client/LoginWithCustomID", R"({"CustomId": 12345, "CreateAccount": true})"},
@@ -139,17 +153,17 @@ TEST_F(PlayerApiTest, MembersOfAnotherTypeAreRefusedAndANullValueRemovesItsKey) 
     EXPECT_EQ(data.size(), 2u);
 }
 
-TEST_F(PlayerApiTest, AVersionWrittenAsTextByHandBreaksNoCall) {
+TEST_P(PlayerApiFileTest, AVersionWrittenAsTextByHandBreaksNoCall) {
     const std::string ann = Login("ann");
     Write(ann, R"({"Data": {"a": "1"}})");
-    Database(folder.Path() / "players.db").Run("UPDATE players SET version = 'seven'");
+    SqliteDatabase(folder.Path() / "players.db").Run("UPDATE players SET version = 'seven'");
     EXPECT_EQ(Read(ann)["data"]["DataVersion"], 0);
     const Json again = LoginData("ann");
     EXPECT_EQ(again["PlayFabId"].is_string(), true);
     EXPECT_EQ(Write(again["SessionTicket"], R"({"Data": {"a": "2"}})")["data"]["DataVersion"], 1);
 }
 
-TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
+TEST_P(PlayerApiFileTest, ADamagedDatabaseStopsTheServerWithItsName) {
     Login("ann");
     server.reset();
     const std::filesystem::path file = folder.Path() / "players.db";
@@ -163,7 +177,7 @@ TEST_F(PlayerApiTest, ADamagedDatabaseStopsTheServerWithItsName) {
     EXPECT_THAT([&] { Start(); }, testing::ThrowsMessage<DatabaseDamaged>(testing::HasSubstr(file.string())));
 }
 
-TEST_F(PlayerApiTest, ASaveIsBoundedByWhatTheGameCanWrite) {
+TEST_P(PlayerApiTest, ASaveIsBoundedByWhatTheGameCanWrite) {
     const std::string ann = Login("ann");
     const std::string value(PlayerStore::MaxValueBytes, 'x');
     ASSERT_EQ(Write(ann, DumpJson({{"Data", {{"a", value}, {"b", value}, {"c", value}}}}))["code"], 200);
@@ -173,7 +187,7 @@ TEST_F(PlayerApiTest, ASaveIsBoundedByWhatTheGameCanWrite) {
     EXPECT_EQ(Read(ann)["data"]["Data"].size(), 3u) << "nothing of the refused write";
 }
 
-TEST_F(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerReached) {
+TEST_P(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerReached) {
     // The game's 27 cities.
     Json layouts = Json::object();
     for (int city = 0; city <= 26; ++city)
@@ -206,8 +220,8 @@ TEST_F(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerR
     EXPECT_EQ(submit(ann, 0)["ok"], true) << "the first city";
     for (int made_up = 27; made_up < 127; ++made_up)
         EXPECT_EQ(submit(ann, made_up)["error"], "unknown_level");
-    Database database(folder.Path() / "players.db");
-    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_layouts WHERE level > 26")[0][0], "0");
+    const std::unique_ptr<Database> database = Store();
+    EXPECT_EQ(database->Run("SELECT COUNT(*) FROM board_layouts WHERE level > 26")[0][0], "0");
 
     // A fresh player reaches the last city only in its save.
     EXPECT_EQ(submit(ann, 26)["error"], "not_reached");
@@ -218,10 +232,10 @@ TEST_F(PlayerApiTest, LevelBoardsTakeTimesOnlyOnCitiesThatExistAndThatThePlayerR
     // One who went through the whole list, and plays it again from the start.
     Write(ann, DumpJson({{"Data", {{"RazUvorOziz", DumpJson({{"currentLevel", 1}, {"economyLevelIndex", 28}})}}}}));
     EXPECT_EQ(submit(ann, 26)["ok"], true);
-    EXPECT_EQ(database.Run("SELECT COUNT(*) FROM board_times WHERE player IS NOT NULL")[0][0], "4");
+    EXPECT_EQ(database->Run("SELECT COUNT(*) FROM board_times WHERE player IS NOT NULL")[0][0], "4");
 }
 
-TEST_F(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFly) {
+TEST_P(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFly) {
     // Three cities, the last far longer than the others.
     Files::Write(
         folder.Path() / "config" / "levels.json",
@@ -257,7 +271,7 @@ TEST_F(PlayerApiTest, ALeagueAddCountsNoMoreThanTheFlightsThatItStandsForCouldFl
     EXPECT_EQ(mine(add(700, 17)), 12 * longest + 700) << "an honest flight counts whole";
 }
 
-TEST_F(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {
+TEST_P(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {
     const Json login = LoginData("ann");
     const std::string ann = login["SessionTicket"];
     const auto race = [&](Json request) { return CallWith(ann, "Race", std::move(request))["FunctionResult"]; };
@@ -297,7 +311,7 @@ TEST_F(PlayerApiTest, ARacePlacePaysWhatThePrizeTableSays) {
     }
 }
 
-TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {
+TEST_P(PlayerApiFileTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {
     std::promise<std::string> stopped;
     server.reset();
     server.emplace(BackendOptions{.contentDir = folder.Path(),
@@ -308,7 +322,7 @@ TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {
     const std::filesystem::path file = folder.Path() / "players.db";
     {
         // Everything into the file, and a change beside it, so that the server reads the file again.
-        Database other(file);
+        SqliteDatabase other(file);
         other.Run("PRAGMA wal_checkpoint(TRUNCATE)");
         other.Run("CREATE TABLE IF NOT EXISTS elsewhere (a)");
     }
@@ -326,7 +340,9 @@ TEST_F(PlayerApiTest, DamageFoundWhileServingIsAnsweredBeforeTheServerStops) {
     EXPECT_FALSE(httplib::Client(server->Url()).Get("/generate_204")) << "stopped";
 }
 
-TEST_F(PlayerApiTest, AFullDiskAnswers507) {
+TEST_P(PlayerApiFileTest, AFullDiskAnswers507) {
+    // A code that exists, so that redeeming it writes.
+    Files::Write(folder.Path() / "promo_codes.json", R"({"X": {}})");
     const std::string ann = Login("ann");
     Write(ann, R"({"Data": {"a": "1"}})");
     const std::string big = std::string(R"({"Data": {"b": ")") + std::string(200'000, 'x') + "\"}}";
@@ -352,7 +368,7 @@ TEST_F(PlayerApiTest, AFullDiskAnswers507) {
 TEST(DatabaseTest, AWriteThatAFullDiskRefusesSaysSoByNameAndChangesNothing) {
     const Files::TemporaryFolder folder;
     const std::filesystem::path file = folder.Path() / "players.db";
-    Database database(file);
+    SqliteDatabase database(file);
     database.Run("CREATE TABLE notes (text TEXT)");
     database.Run("INSERT INTO notes VALUES ('kept')");
     database.Run("PRAGMA max_page_count = 1"); // as many as it has
@@ -364,15 +380,15 @@ TEST(DatabaseTest, AWriteThatAFullDiskRefusesSaysSoByNameAndChangesNothing) {
     }
     EXPECT_EQ(database.Run("SELECT text FROM notes"), (std::vector<Database::Row>{{"kept"}}));
     database.Run("INSERT INTO notes VALUES ('later')"); // a page still had room
-    EXPECT_EQ(Database(file).Run("SELECT count(*) FROM notes").at(0).at(0), "2");
+    EXPECT_EQ(SqliteDatabase(file).Run("SELECT count(*) FROM notes").at(0).at(0), "2");
 }
 
-TEST_F(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {
+TEST_P(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {
     const std::string unread = "{" + std::string(50'000, '[');
     EXPECT_EQ(Write("nobody", unread)["code"], 401);
 }
 
-TEST_F(PlayerApiTest, CredentialsExpireAreNotInterchangeableAndAreThrottled) {
+TEST_P(PlayerApiTest, CredentialsExpireAreNotInterchangeableAndAreThrottled) {
     Json login = LoginData("ann");
     const std::string ticket = login["SessionTicket"];
     const std::string token = login["EntityToken"]["EntityToken"];
@@ -392,7 +408,7 @@ TEST_F(PlayerApiTest, CredentialsExpireAreNotInterchangeableAndAreThrottled) {
     EXPECT_EQ(Read(ticket)["code"], 401);
 }
 
-TEST_F(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
+TEST_P(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     const std::string ann = Login("ann");
     EXPECT_EQ(Call(ann, "RedeemPromoCode", "OINK")["result"], "NotFound");
     Files::Write(folder.Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]},
@@ -426,7 +442,7 @@ TEST_F(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     EXPECT_EQ(Call(Login("cid"), "RedeemPromoCode", "OINK")["result"], "Success");
 }
 
-TEST_F(PlayerApiTest, FiftyClaimsOfOneRewardAtOncePayOnceWhileOtherPlayersWriteAndReadBeside) {
+TEST_P(PlayerApiTest, FiftyClaimsOfOneRewardAtOncePayOnceWhileOtherPlayersWriteAndReadBeside) {
     Files::Write(folder.Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]}})");
     const std::string ann = Login("ann");
     std::vector<std::string> others;
@@ -457,7 +473,7 @@ TEST_F(PlayerApiTest, FiftyClaimsOfOneRewardAtOncePayOnceWhileOtherPlayersWriteA
     EXPECT_EQ(staleReads, 0) << "a read after a write sees it, on whichever connection it runs";
 }
 
-TEST_F(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
+TEST_P(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
     const Json first = LoginData("ann");
     const Json second = LoginData("ann");
     EXPECT_EQ(Read(first["SessionTicket"])["code"], 401);
@@ -473,7 +489,7 @@ TEST_F(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
     EXPECT_EQ(Read(second["SessionTicket"])["code"], 200) << "another player's login ends nothing of ann's";
 }
 
-TEST_F(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutIt) {
+TEST_P(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutIt) {
     Start(true);
     const auto week = [&](const std::string& ticket, Json request) {
         return CallWith(ticket, "LeaguesProd", std::move(request))["FunctionResult"];
@@ -495,7 +511,7 @@ TEST_F(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutIt) {
     EXPECT_EQ(week(ann, {{"op", "dev_shift"}, {"hours", 1}})["error"], "dev_tools_off");
 }
 
-TEST_F(PlayerApiTest, DeveloperFunctionsRunOnlyOnAServerInDeveloperMode) {
+TEST_P(PlayerApiTest, DeveloperFunctionsRunOnlyOnAServerInDeveloperMode) {
     std::string ann = Login("ann");
     Write(ann, R"({"Data": {"Currency": "1", "RazUvorOziz": "2"}})");
     const Json edit = {{"key", "Currency"}, {"value", "5000"}};
@@ -523,23 +539,32 @@ TEST(Sessions, AnAddressMakesNewAccountsInABurstAndThenSlowly) {
     EXPECT_THROW(sessions.CountNewAccount("10.0.0.1", now + Sessions::NewAccountInterval), ApiError);
 }
 
-TEST(Sessions, ARelayTokenIsProvedOnlyByItsPlayerWithinItsLifetime) {
+class SessionsTest : public StoreTest {};
+
+TEST_P(SessionsTest, ARelayTokenIsProvedOnlyByItsPlayerWithinItsLifetimeAndKeptOnlyAsADigest) {
     Sessions sessions;
     const DateTime now(2026, 1, 1);
-    const std::string token = sessions.Issue("ann", Sessions::Kind::RelayToken, now);
-    const std::string ticket = sessions.Issue("bob", Sessions::Kind::Ticket, now);
+    const std::string token = sessions.Issue(database, "ann", Sessions::Kind::RelayToken, now);
+    const std::string ticket = sessions.Issue(database, "bob", Sessions::Kind::Ticket, now);
     const auto holding = [](const std::string& secret) {
         return [digest = Crypto::Sha256(secret)](std::string_view held) { return held == digest; };
     };
-    EXPECT_TRUE(sessions.Holds("ann", Sessions::Kind::RelayToken, now, holding(token)));
-    EXPECT_FALSE(sessions.Holds("bob", Sessions::Kind::RelayToken, now, holding(token))) << "another player";
-    EXPECT_FALSE(sessions.Holds("bob", Sessions::Kind::RelayToken, now, holding(ticket))) << "a ticket";
-    EXPECT_FALSE(sessions.Holds("ann", Sessions::Kind::RelayToken, now + Sessions::Lifetime, holding(token)));
-    sessions.Revoke("ann");
-    EXPECT_FALSE(sessions.Holds("ann", Sessions::Kind::RelayToken, now, holding(token))) << "revoked";
+    // The store holds the digests, and nothing of the secrets in clear.
+    EXPECT_THAT(database.Run("SELECT digest FROM sessions"),
+                testing::UnorderedElementsAre(Database::Row{Crypto::ToHex(Crypto::Sha256(token))},
+                                              Database::Row{Crypto::ToHex(Crypto::Sha256(ticket))}));
+    // Another server of the store knows them too; a server of its own forgets none of them.
+    EXPECT_TRUE(Sessions().Holds(*database.Another(), "ann", Sessions::Kind::RelayToken, now, holding(token)));
+    EXPECT_EQ(Sessions().Authenticate(*database.Another(), ticket, Sessions::Kind::Ticket, now), "bob");
+    EXPECT_TRUE(sessions.Holds(database, "ann", Sessions::Kind::RelayToken, now, holding(token)));
+    EXPECT_FALSE(sessions.Holds(database, "bob", Sessions::Kind::RelayToken, now, holding(token))) << "another player";
+    EXPECT_FALSE(sessions.Holds(database, "bob", Sessions::Kind::RelayToken, now, holding(ticket))) << "a ticket";
+    EXPECT_FALSE(sessions.Holds(database, "ann", Sessions::Kind::RelayToken, now + Sessions::Lifetime, holding(token)));
+    sessions.Revoke(database, "ann");
+    EXPECT_FALSE(sessions.Holds(database, "ann", Sessions::Kind::RelayToken, now, holding(token))) << "revoked";
 }
 
-TEST_F(PlayerApiTest, TheRelayBesideTheBackendTakesOnlyTheTokenThatItIssuedToThatPlayer) {
+TEST_P(PlayerApiTest, TheRelayBesideTheBackendTakesOnlyTheTokenThatItIssuedToThatPlayer) {
     const Json ann = LoginData("ann");
     const std::string token = Post("/Client/GetPhotonAuthenticationToken", "{}",
                                    ann["SessionTicket"])["data"]["PhotonCustomAuthenticationToken"];
@@ -569,6 +594,10 @@ TEST_F(PlayerApiTest, TheRelayBesideTheBackendTakesOnlyTheTokenThatItIssuedToTha
         EXPECT_EQ(outcome.result, expected) << userId;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, PlayerApiTest, AllStores, StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, SessionsTest, AllStores, StoreName);
+INSTANTIATE_TEST_SUITE_P(File, PlayerApiFileTest, testing::Values(Store::Sqlite), StoreName);
 
 } // namespace
 } // namespace Server

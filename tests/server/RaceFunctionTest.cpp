@@ -3,6 +3,7 @@
 #include "server/players/CloudFunction.h"
 #include "server/players/Database.h"
 #include "server/players/races/RaceRounds.h"
+#include "tests/support/TestStores.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ namespace {
 using namespace Engine;
 
 /// The "Race" function of one player, on a clock that the test moves.
-class RaceFunctionTest : public testing::Test {
+class RaceFunctionTest : public StoreTest {
 protected:
     Json Call(Json request) {
         request["cap"] = 3;
@@ -32,7 +33,6 @@ protected:
     }
 
     Files::TemporaryFolder folder;
-    Database database{folder.Path() / "players.db"};
     PlayerStore store{database};
     Sessions sessions;
     Json overrides = Json::object();
@@ -41,7 +41,7 @@ protected:
     bool developer = false;
 };
 
-TEST_F(RaceFunctionTest, KeepsEachPlayersTicketsAndPrizesAcrossCalls) {
+TEST_P(RaceFunctionTest, KeepsEachPlayersTicketsAndPrizesAcrossCalls) {
     Ran("room1234", 1, {player, store.FindPlayer("bob", true)});
     EXPECT_EQ(Call({{"op", "start"}, {"raceKey", "room1234:1"}})["spent"], true);
     now = now.AddSeconds(60);
@@ -65,7 +65,7 @@ TEST_F(RaceFunctionTest, KeepsEachPlayersTicketsAndPrizesAcrossCalls) {
               "no_ticket");
 }
 
-TEST_F(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
+TEST_P(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
     Json request = {{"op", "profile"}, {"cap", 1000}, {"regenSeconds", 1}};
     const FunctionCall call{player, request,  now,   folder.Path(), database,
                             store,  sessions, false, folder.Path(), overrides};
@@ -86,7 +86,7 @@ TEST_F(RaceFunctionTest, BoundsWhatAClientAsksForByTheServersOwnLimits) {
     EXPECT_EQ(Call({{"op", "buyTicket"}, {"source", "rv"}, {"purchaseId", "abcdefgh12"}, {"amount", 50}})["amount"], 5);
 }
 
-TEST_F(RaceFunctionTest, ATicketBoughtWithRubiesIsPaidFromTheWalletLastPushedLessTheTicketsBoughtSince) {
+TEST_P(RaceFunctionTest, ATicketBoughtWithRubiesIsPaidFromTheWalletLastPushedLessTheTicketsBoughtSince) {
     const auto push = [&](int rubies) {
         database.Transact([&] {
             store.Write(player, {{"Currency", DumpJson({{"Balances", {{"Coins", 900}, {"Rubies", rubies}}}})}}, {});
@@ -125,7 +125,7 @@ TEST_F(RaceFunctionTest, ATicketBoughtWithRubiesIsPaidFromTheWalletLastPushedLes
     EXPECT_EQ(paid, 5);
 }
 
-TEST_F(RaceFunctionTest, PaysOnlyForARoundThatTheRelayStartedWithThePlayerInIt) {
+TEST_P(RaceFunctionTest, PaysOnlyForARoundThatTheRelayStartedWithThePlayerInIt) {
     const std::string bob = store.FindPlayer("bob", true);
     Ran("room1234", 1, {bob});
     Ran("early123", 1, {player});
@@ -160,7 +160,7 @@ TEST_F(RaceFunctionTest, PaysOnlyForARoundThatTheRelayStartedWithThePlayerInIt) 
     EXPECT_EQ(claim("early123:2")["error"], RaceRounds::UnknownRace);
 }
 
-TEST_F(RaceFunctionTest, AnImportIsTakenOverAsOftenAsItsLimitSays) {
+TEST_P(RaceFunctionTest, AnImportIsTakenOverAsOftenAsItsLimitSays) {
     const Json import = {
         {"op", "import"}, {"tickets", 1}, {"trophies", 15}, {"nextTicketInMs", 300'000}, {"importLimit", 1}};
     const Json first = Call(import);
@@ -188,7 +188,7 @@ TEST_F(RaceFunctionTest, AnImportIsTakenOverAsOftenAsItsLimitSays) {
     EXPECT_EQ(Call(more)["error"], "bad_request");
 }
 
-TEST_F(RaceFunctionTest, DeveloperOperationsNeedADeveloperServer) {
+TEST_P(RaceFunctionTest, DeveloperOperationsNeedADeveloperServer) {
     EXPECT_EQ(Call({{"op", "devWin"}, {"trophies", 5}})["error"], "dev_tools_off");
     EXPECT_EQ(Call({{"op", "devSet"}, {"tickets", 0}})["error"], "dev_tools_off");
     developer = true;
@@ -196,6 +196,8 @@ TEST_F(RaceFunctionTest, DeveloperOperationsNeedADeveloperServer) {
     EXPECT_EQ(Call({{"op", "devWin"}, {"trophies", "5"}})["error"], "bad_request");
     EXPECT_EQ(Call({{"op", "devSet"}, {"tickets", 0}})["profile"]["tickets"], 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, RaceFunctionTest, AllStores, StoreName);
 
 } // namespace
 } // namespace Server

@@ -16,6 +16,8 @@ bool SameBytes(std::string_view a, std::string_view b);
 
 /// Lower case: `ToHex(Md5(text))`.
 std::string ToHex(std::string_view bytes);
+/// The bytes of hexadecimal digits in either case; none for an odd count or another character.
+std::optional<std::string> FromHex(std::string_view text);
 std::string ToBase64(std::string_view bytes);
 std::optional<std::string> FromBase64(std::string_view text);
 

@@ -1,154 +1,20 @@
 #include "server/players/Database.h"
 
-#include "engine/core/ScopeExit.h"
-
-#include <fmt/format.h>
-#include <sqlite3.h>
-
-#include <cerrno>
+#include "server/players/PostgresDatabase.h"
+#include "server/players/SqliteDatabase.h"
 
 namespace Server {
 
-void Database::Free::operator()(sqlite3* connection) const {
-    sqlite3_close(connection);
+bool IsPostgresLocation(std::string_view location) {
+    return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-void Database::Free::operator()(sqlite3_stmt* statement) const {
-    sqlite3_finalize(statement);
-}
-
-Database::Database(const std::filesystem::path& file, bool check) : _file(file) {
-    std::filesystem::create_directories(file.parent_path());
-    sqlite3* connection = nullptr;
-    const int opened = sqlite3_open(file.c_str(), &connection);
-    _connection.reset(connection);
-    Check(opened);
-    // An operator may have the file open too.
-    Run("PRAGMA busy_timeout = 2000");
-    Run("PRAGMA journal_mode = WAL");
-    Run("PRAGMA synchronous = NORMAL");
-    Run("PRAGMA foreign_keys = ON");
-    if (!check) return;
-    if (const std::string verdict = Run("PRAGMA quick_check").at(0).at(0); verdict != "ok") Damaged(verdict);
-}
-
-std::vector<Database::Row> Database::Run(Sql sql, std::initializer_list<Value> values) {
-    sqlite3_stmt* statement = Prepare(sql);
-    const Engine::ScopeExit reset([statement] { sqlite3_reset(statement); });
-    int place = 0;
-    for (const Value& value : values) {
-        if (const auto* text = std::get_if<std::string_view>(&value))
-            Check(sqlite3_bind_text64(statement, ++place, text->empty() ? "" : text->data(), text->size(), nullptr,
-                                      SQLITE_UTF8));
-        else
-            Check(sqlite3_bind_int64(statement, ++place, std::get<int64_t>(value)));
-    }
-
-    std::vector<Row> rows;
-    int result = SQLITE_OK;
-    while ((result = sqlite3_step(statement)) == SQLITE_ROW) {
-        Row& row = rows.emplace_back();
-        for (int column = 0; column < sqlite3_column_count(statement); ++column) {
-            const unsigned char* text = sqlite3_column_text(statement, column);
-            row.emplace_back(text, text + sqlite3_column_bytes(statement, column));
-        }
-    }
-    Check(result);
-    return rows;
-}
-
-void Database::Transact(const std::function<void()>& work) {
-    if (!InTransaction()) {
-        Run("BEGIN IMMEDIATE");
-        Finish(work);
-        return;
-    }
-    Run("SAVEPOINT part");
-    try {
-        work();
-    } catch (...) {
-        if (InTransaction()) {
-            Run("ROLLBACK TO part");
-            Run("RELEASE part");
-        }
-        throw;
-    }
-    Run("RELEASE part");
-}
-
-bool Database::InTransaction() const {
-    return sqlite3_get_autocommit(_connection.get()) == 0;
-}
-
-void Database::Read(const std::function<void()>& work) {
-    Run("BEGIN");
-    Finish(work);
-}
-
-void Database::WhenLogHolds(int pages, std::function<void()> full) {
-    _logPages = pages;
-    _logFull = std::move(full);
-    sqlite3_wal_hook(
-        _connection.get(),
-        [](void* self, sqlite3*, const char*, int held) {
-            const Database& database = *static_cast<Database*>(self);
-            if (held >= database._logPages) database._logFull();
-            return SQLITE_OK;
-        },
-        this);
-}
-
-void Database::Finish(const std::function<void()>& work) {
-    try {
-        work();
-        Run("COMMIT");
-    } catch (...) {
-        if (InTransaction()) Run("ROLLBACK");
-        throw;
-    }
-}
-
-sqlite3_stmt* Database::Prepare(Sql sql) {
-    auto& statement = _statements[sql.text];
-    if (!statement) {
-        sqlite3_stmt* prepared = nullptr;
-        Check(sqlite3_prepare_v2(_connection.get(), sql.text, -1, &prepared, nullptr));
-        statement.reset(prepared);
-    }
-    return statement.get();
-}
-
-void Database::Check(int result) const {
-    if (result == SQLITE_OK || result == SQLITE_DONE) return;
-    const std::string problem = sqlite3_errmsg(_connection.get());
-    const int kind = result & 0xff;
-    if (kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB) Damaged(problem);
-    // A full disk may also come as an input or output error, when it refuses the shared memory file or a page.
-    const auto full = [](int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; };
-    if (kind == SQLITE_FULL ||
-        (kind == SQLITE_IOERR && (full(sqlite3_system_errno(_connection.get())) || full(LastFileError()))))
-        throw DatabaseFull(fmt::format("The disk is full: the database {} cannot be written, and nothing in it was "
-                                       "changed. Free some space, and try again.",
-                                       _file.string()));
-    throw std::runtime_error(fmt::format("Database {}: {}", _file.string(), problem));
-}
-
-int Database::LastFileError() const {
-    // The connection's own error number may have been overwritten on the way out; each file keeps its last one.
-    int error = 0;
-    sqlite3_file_control(_connection.get(), "main", SQLITE_FCNTL_LAST_ERRNO, &error);
-    if (error != 0) return error;
-    sqlite3_file* journal = nullptr;
-    if (sqlite3_file_control(_connection.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK &&
-        journal != nullptr && journal->pMethods != nullptr)
-        journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &error);
-    return error;
-}
-
-void Database::Damaged(std::string_view problem) const {
-    throw DatabaseDamaged(fmt::format("The database {} is damaged ({}). Stop the server, and put back a copy from a "
-                                      "backup, or move the file and its -wal and -shm aside to start empty.",
-                                      _file.string(), problem));
+std::unique_ptr<Database> OpenDatabase(const std::string& location, const std::filesystem::path& dataDir) {
+    if (location.empty()) return std::make_unique<SqliteDatabase>(dataDir / "players.db");
+    if (IsPostgresLocation(location)) return std::make_unique<PostgresDatabase>(location);
+    throw std::invalid_argument("The database must be a postgresql:// address, or none for the SQLite file in the "
+                                "data folder; this one begins " +
+                                location.substr(0, location.find(':')));
 }
 
 } // namespace Server

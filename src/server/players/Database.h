@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -10,23 +9,23 @@
 #include <variant>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
-
 namespace Server {
 
-/// The file is not a database, or a part of it cannot be read. Its message names the file.
+/// The store is not a database, or a part of it cannot be read. Its message names the store.
 struct DatabaseDamaged : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// The disk refused a write, being full: the statement changed nothing. Its message, for a person, names the file.
+/// The disk refused a write, being full: the statement changed nothing. Its message, for a person, names the store.
 struct DatabaseFull : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// A connection to one SQLite file, for one thread at a time; several may be open on one file. Failures are thrown, as
-/// `DatabaseDamaged` when the file is damaged and as `DatabaseFull` when the disk is full.
+/// A connection to the players' store, for one thread at a time; several may be open on one store. Statements are
+/// written once, in SQL that every store accepts: values in the places of question marks, `ON CONFLICT ... DO
+/// NOTHING/UPDATE` in place of a store's own forms of it, `RETURNING` for a new row's id, `GREATEST`, `LEAST` and
+/// `octet_length`, integers as BIGINT. Failures are thrown, as `DatabaseDamaged` when the store is damaged and as
+/// `DatabaseFull` when its disk is full.
 class Database {
 public:
     using Value = std::variant<std::string_view, int64_t>;
@@ -38,41 +37,33 @@ public:
         const char* text;
     };
 
-    /// Checks the whole file first, unless `check` is false: a further connection to a file that one has checked.
-    explicit Database(const std::filesystem::path& file, bool check = true);
+    /// Where a statement cannot be written once: a table's own id, a trigger.
+    enum class Dialect { Sqlite, Postgres };
 
-    /// Runs one statement, with `values` in the places of its question marks. Columns come as text.
-    std::vector<Row> Run(Sql sql, std::initializer_list<Value> values = {});
+    virtual ~Database() = default;
+
+    virtual Dialect Kind() const = 0;
+    /// Runs one statement, with `values` in the places of its question marks. Columns come as text; a null as "".
+    virtual std::vector<Row> Run(Sql sql, std::initializer_list<Value> values = {}) = 0;
     /// All of the work or, when it throws, none. What has been committed survives a kill. Within a transaction, the
-    /// work is a part of it that is undone alone when it throws, and committed with the rest.
-    void Transact(const std::function<void()>& work);
+    /// work is a part of it that is undone alone when it throws, and committed with the rest. Where writers beside this
+    /// one may collide with it, the whole work may run again, so it keeps nothing of a run that did not commit.
+    virtual void Transact(const std::function<void()>& work) = 0;
     /// True between the beginning of a transaction and its end, which a failed statement may bring early.
-    bool InTransaction() const;
-    /// Reads, of the file as it was when the reading began, while other connections write beside it.
-    void Read(const std::function<void()>& work);
-    /// Leaves moving the log of this connection's writes into the file to another connection: once a commit leaves
-    /// the log with `pages` or more, `full` runs on the committing thread, instead of the move.
-    void WhenLogHolds(int pages, std::function<void()> full);
-
-private:
-    struct Free {
-        void operator()(sqlite3* connection) const;
-        void operator()(sqlite3_stmt* statement) const;
-    };
-
-    /// Runs the work of a begun transaction, and commits it, or rolls it back when the work throws.
-    void Finish(const std::function<void()>& work);
-    sqlite3_stmt* Prepare(Sql sql);
-    void Check(int result) const;
-    /// The error number of the last failed call on the file or its journal; 0 when none failed.
-    int LastFileError() const;
-    [[noreturn]] void Damaged(std::string_view problem) const;
-
-    std::filesystem::path _file;
-    std::unique_ptr<sqlite3, Free> _connection;
-    std::map<const char*, std::unique_ptr<sqlite3_stmt, Free>> _statements;
-    int _logPages = 0;
-    std::function<void()> _logFull;
+    virtual bool InTransaction() const = 0;
+    /// Reads, of the store as it was when the reading began, while other connections write beside it.
+    virtual void Read(const std::function<void()>& work) = 0;
+    /// For a migration: whether a table that exists has the column.
+    virtual bool HasColumn(std::string_view table, std::string_view column) = 0;
+    /// A further connection to the same store, for another thread.
+    virtual std::unique_ptr<Database> Another() const = 0;
 };
+
+/// The store that `location` names: a "postgresql://" or "postgres://" address of a PostgreSQL database, or, when
+/// empty, the SQLite file "players.db" in `dataDir`.
+std::unique_ptr<Database> OpenDatabase(const std::string& location, const std::filesystem::path& dataDir);
+
+/// True when `location` names a PostgreSQL database.
+bool IsPostgresLocation(std::string_view location);
 
 } // namespace Server

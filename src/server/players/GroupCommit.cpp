@@ -36,8 +36,10 @@ void GroupCommit::Write(const std::function<void()>& work) {
 void GroupCommit::Commit(const std::vector<Pending*>& writes) {
     try {
         _database.Transact([&] {
+            // The whole may run again, when a writer beside it collided with it.
             for (Pending* write : writes)
                 try {
+                    write->failure = nullptr;
                     _database.Transact(*write->work);
                 } catch (...) {
                     // A failure that ended the whole transaction fails it; any other is the write's own.

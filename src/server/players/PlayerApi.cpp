@@ -1,11 +1,13 @@
 #include "server/players/PlayerApi.h"
 
 #include "engine/core/Crypto.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/json/Fields.h"
 #include "engine/net/realtime/RealtimeWire.h"
 #include "server/players/ApiError.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/FunctionHelpers.h"
+#include "server/players/Schema.h"
 #include "server/players/leagues/WeeklyLeagues.h"
 #include "server/players/races/RaceRounds.h"
 
@@ -149,24 +151,36 @@ struct PlayerApi::Request {
     }
 };
 
-PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<DateTime()> clock,
-                     FunctionSettings settings)
+PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, const std::string& database,
+                     std::function<DateTime()> clock, FunctionSettings settings)
     : _dataDir(std::move(dataDir)), _clock(std::move(clock)), _settings(std::move(settings)),
-      _database(_dataDir / "players.db") {
+      _database(OpenDatabase(database, _dataDir)) {
+    CreateSchema(*_database);
     // What developers did to the leagues' clock does not outlive developer mode.
     if (!_settings.developer)
-        _database.Transact([&] {
-            if (WeeklyLeagues(_database, {}, false).UndoDeveloperShift(_clock().ToUnixMilliseconds()))
+        _database->Transact([&] {
+            if (WeeklyLeagues(*_database, {}, false).UndoDeveloperShift(_clock().ToUnixMilliseconds()))
                 fmt::print(stderr, "[Server] The leagues' clock, moved in developer mode, is back on the real one\n");
         });
+    if (auto* file = dynamic_cast<SqliteDatabase*>(_database.get())) WatchLog(*file);
+    Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
+    Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
+    Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
+    Add(http, "/Client/GetTitleData", Kind::Ticket, &PlayerApi::GetTitleData);
+    Add(http, "/Client/GetPhotonAuthenticationToken", Kind::Ticket, &PlayerApi::GetRelayToken);
+    Add(http, "/Client/ExecuteCloudScript", Kind::Ticket, &PlayerApi::ExecuteFunction);
+    Add(http, "/CloudScript/ExecuteFunction", Kind::EntityToken, &PlayerApi::ExecuteFunction);
+}
+
+void PlayerApi::WatchLog(SqliteDatabase& file) {
     // The log is moved as often as the library would itself, but beside the writes, not within the one that fills it.
     constexpr int LogPages = 1000;
-    _database.WhenLogHolds(LogPages, [this] {
+    file.WhenLogHolds(LogPages, [this] {
         _logFull = true;
         _logFullWake.notify_one();
     });
-    _checkpoints = std::jthread([this, file = _dataDir / "players.db"](const std::stop_token& stop) {
-        Database database(file, false);
+    _checkpoints = std::jthread([this, other = file.Another()](const std::stop_token& stop) {
+        Database& database = *other;
         std::mutex mutex;
         std::unique_lock lock(mutex);
         while (_logFullWake.wait(lock, stop, [&] { return _logFull.exchange(false); }))
@@ -177,13 +191,6 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::
                 fmt::print(stderr, "[Server] The database's log could not be moved into it: {}\n", error.what());
             }
     });
-    Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
-    Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
-    Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
-    Add(http, "/Client/GetTitleData", Kind::Ticket, &PlayerApi::GetTitleData);
-    Add(http, "/Client/GetPhotonAuthenticationToken", Kind::Ticket, &PlayerApi::GetRelayToken);
-    Add(http, "/Client/ExecuteCloudScript", Kind::Ticket, &PlayerApi::ExecuteFunction);
-    Add(http, "/CloudScript/ExecuteFunction", Kind::EntityToken, &PlayerApi::ExecuteFunction);
 }
 
 void PlayerApi::Add(httplib::Server& http, const std::string& path, std::optional<Kind> credential, Handler handler) {
@@ -204,7 +211,9 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     std::string playerId;
     if (credential) {
         const char* header = credential == Kind::Ticket ? "X-Authorization" : "X-EntityToken";
-        playerId = _sessions.Authenticate(http.get_header_value(header), *credential, _clock());
+        OnReader([&](Database& database) {
+            playerId = _sessions.Authenticate(database, http.get_header_value(header), *credential, _clock());
+        });
         _sessions.CountCall(playerId, _clock());
     }
     std::string body;
@@ -255,10 +264,14 @@ void PlayerApi::OnReader(const std::function<void(Database&)>& use) {
             _idleReaders.pop_back();
         }
     }
-    if (!reader) reader = std::make_unique<Database>(_dataDir / "players.db", false);
+    if (!reader) reader = _database->Another();
+    // Kept also when the use throws, as a refused secret does: a connection is dear to make.
+    const ScopeExit keep([&] {
+        if (reader->InTransaction()) return;
+        const std::scoped_lock readers(_readersMutex);
+        _idleReaders.push_back(std::move(reader));
+    });
     use(*reader);
-    const std::scoped_lock readers(_readersMutex);
-    _idleReaders.push_back(std::move(reader));
 }
 
 std::shared_ptr<const std::string> PlayerApi::Answer(Json data) {
@@ -291,8 +304,8 @@ Json PlayerApi::Login(const std::string&, const Request& request) {
     if (id.empty()) throw ApiError(400, 1001, "AccountNotFound");
     _sessions.CountCall(id, now);
 
-    Json data = {{"SessionTicket", _sessions.Issue(id, Kind::Ticket, now)}, {"PlayFabId", id}};
-    data["EntityToken"]["EntityToken"] = _sessions.Issue(id, Kind::EntityToken, now);
+    Json data = {{"SessionTicket", _sessions.Issue(*_database, id, Kind::Ticket, now)}, {"PlayFabId", id}};
+    data["EntityToken"]["EntityToken"] = _sessions.Issue(*_database, id, Kind::EntityToken, now);
     if (request.InfoRequestParameters.GetUserData)
         data["InfoResultPayload"] = {{"UserData", _players.Read(id, request.InfoRequestParameters.UserDataKeys)},
                                      {"UserDataVersion", _players.Version(id)}};
@@ -324,21 +337,27 @@ Json PlayerApi::GetTitleData(const std::string&, const Request& request) {
 
 bool PlayerApi::HoldsRelayProof(const std::string& playerId, const std::vector<std::uint8_t>& message,
                                 const std::string& proof) {
-    return _sessions.Holds(playerId, Kind::RelayToken, _clock(), [&](std::string_view digest) {
-        return Crypto::SameBytes(RealtimeSignInProof(digest, message), proof);
+    bool holds = false;
+    OnReader([&](Database& database) {
+        holds = _sessions.Holds(database, playerId, Kind::RelayToken, _clock(), [&](std::string_view digest) {
+            return Crypto::SameBytes(RealtimeSignInProof(digest, message), proof);
+        });
     });
+    return holds;
 }
 
 void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers) {
-    _writes.Write([&] { RaceRounds(_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds()); });
+    _writes.Write([&] { RaceRounds(*_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds()); });
 }
 
 void PlayerApi::CheckTicket(const std::string& ticket) {
-    _sessions.CountCall(_sessions.Authenticate(ticket, Kind::Ticket, _clock()), _clock());
+    std::string playerId;
+    OnReader([&](Database& database) { playerId = _sessions.Authenticate(database, ticket, Kind::Ticket, _clock()); });
+    _sessions.CountCall(playerId, _clock());
 }
 
 Json PlayerApi::GetRelayToken(const std::string& playerId, const Request&) {
-    return {{"PhotonCustomAuthenticationToken", _sessions.Issue(playerId, Kind::RelayToken, _clock())}};
+    return {{"PhotonCustomAuthenticationToken", _sessions.Issue(*_database, playerId, Kind::RelayToken, _clock())}};
 }
 
 Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& request) {
@@ -351,7 +370,7 @@ Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& requ
     try {
         Json result;
         _writes.Write([&] {
-            result = function({playerId, request.FunctionParameter, _clock(), _dataDir, _database, _players, _sessions,
+            result = function({playerId, request.FunctionParameter, _clock(), _dataDir, *_database, _players, _sessions,
                                _settings.developer, _settings.remoteConfigDir, _settings.remoteConfigOverrides,
                                _settings.contentDir});
         });

@@ -4,6 +4,7 @@
 #include "server/players/GroupCommit.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
+#include "server/players/SqliteDatabase.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -30,8 +31,9 @@ public:
         bool developer = false;
     };
 
-    PlayerApi(httplib::Server& http, std::filesystem::path dataDir, std::function<Engine::DateTime()> clock,
-              FunctionSettings settings);
+    /// `database` names the players' store as `OpenDatabase` takes it: empty for the SQLite file in `dataDir`.
+    PlayerApi(httplib::Server& http, std::filesystem::path dataDir, const std::string& database,
+              std::function<Engine::DateTime()> clock, FunctionSettings settings);
 
     /// True when `proof` shows that the player holds a valid relay token (`Engine::RealtimeSignInProof` of the
     /// message under its digest). Safe on any thread.
@@ -55,6 +57,8 @@ private:
     std::shared_ptr<const std::string> SharedRead(const std::string& playerId, const Request& request);
     /// A connection for a read, kept for the next one once `use` is done with it.
     void OnReader(const std::function<void(Database&)>& use);
+    /// Moves the file's log into it whenever it has grown.
+    void WatchLog(SqliteDatabase& file);
     static std::shared_ptr<const std::string> Answer(Engine::Json data);
     static Request Parse(const std::string& body);
 
@@ -69,8 +73,8 @@ private:
     std::filesystem::path _dataDir;
     std::function<Engine::DateTime()> _clock;
     FunctionSettings _settings;
-    Database _database;
-    PlayerStore _players{_database};
+    std::unique_ptr<Database> _database;
+    PlayerStore _players{*_database};
     Sessions _sessions;
     /// Connections for the reads, each taken by one read at a time.
     std::mutex _readersMutex;
@@ -78,13 +82,13 @@ private:
     /// The reads whose answers are going out, by the player, version and keys that they read.
     std::mutex _readsMutex;
     std::map<std::string, std::weak_ptr<const std::string>> _readsGoingOut;
-    /// Moves what the writes appended to the file's log into the file itself, beside the writes rather than within
-    /// one of them.
+    /// Moves what the writes appended to an SQLite file's log into the file itself, beside the writes rather than
+    /// within one of them.
     std::atomic<bool> _logFull = false;
     std::condition_variable_any _logFullWake;
     std::jthread _checkpoints;
     /// The only way to `_database` once the server listens.
-    GroupCommit _writes{_database};
+    GroupCommit _writes{*_database};
 };
 
 } // namespace Server

@@ -9,43 +9,42 @@ namespace Server {
 
 using namespace Engine;
 
-std::string Sessions::Issue(const std::string& playerId, Kind kind, DateTime now) {
+namespace {
+
+/// As the store keeps it: text, in hexadecimal.
+std::string Digest(std::string_view secret) {
+    return Crypto::ToHex(Crypto::Sha256(secret));
+}
+
+} // namespace
+
+std::string Sessions::Issue(Database& database, const std::string& playerId, Kind kind, DateTime now) {
     constexpr size_t SecretBytes = 32;
-    const std::scoped_lock alone(_mutex);
-    Sweep(now);
+    Sweep(database, now);
     const std::string secret = Crypto::ToHex(Crypto::RandomBytes(SecretBytes));
-    std::string digest = Crypto::Sha256(secret);
     // A new secret ends the player's earlier one of its kind, so that logging in again and again holds no memory.
-    std::vector<std::string>& digests = _digestsByPlayer[playerId];
-    std::erase_if(digests, [&](const std::string& earlier) {
-        const auto grant = _grants.find(earlier);
-        if (grant == _grants.end()) return true;
-        if (grant->second.kind != kind) return false;
-        _grants.erase(grant);
-        return true;
-    });
-    _grants[digest] = {playerId, kind, now + Lifetime};
-    digests.push_back(std::move(digest));
+    database.Run("DELETE FROM sessions WHERE player = ? AND kind = ?", {playerId, static_cast<int64_t>(kind)});
+    database.Run("INSERT INTO sessions (digest, player, kind, expires_ms) VALUES (?, ?, ?, ?)",
+                 {Digest(secret), playerId, static_cast<int64_t>(kind), (now + Lifetime).ToUnixMilliseconds()});
     return secret;
 }
 
-bool Sessions::Holds(const std::string& playerId, Kind kind, DateTime now,
+bool Sessions::Holds(Database& database, const std::string& playerId, Kind kind, DateTime now,
                      const std::function<bool(std::string_view digest)>& proves) const {
-    const std::scoped_lock alone(_mutex);
-    const auto found = _digestsByPlayer.find(playerId);
-    if (found == _digestsByPlayer.end()) return false;
-    return std::ranges::any_of(found->second, [&](const std::string& digest) {
-        const auto grant = _grants.find(digest);
-        return grant != _grants.end() && grant->second.kind == kind && grant->second.expires > now && proves(digest);
+    const auto held = database.Run("SELECT digest FROM sessions WHERE player = ? AND kind = ? AND expires_ms > ?",
+                                   {playerId, static_cast<int64_t>(kind), now.ToUnixMilliseconds()});
+    return std::ranges::any_of(held, [&](const Database::Row& row) {
+        const auto digest = Crypto::FromHex(row[0]);
+        return digest && proves(*digest);
     });
 }
 
-std::string Sessions::Authenticate(const std::string& secret, Kind kind, DateTime now) const {
-    const std::scoped_lock alone(_mutex);
-    const auto found = _grants.find(Crypto::Sha256(secret));
-    if (found == _grants.end() || found->second.kind != kind || found->second.expires <= now)
-        throw ApiError::NotAuthenticated();
-    return found->second.playerId;
+std::string Sessions::Authenticate(Database& database, const std::string& secret, Kind kind, DateTime now) const {
+    // By the digest, so that the time of a look-up says nothing about any secret.
+    const auto found = database.Run("SELECT player FROM sessions WHERE digest = ? AND kind = ? AND expires_ms > ?",
+                                    {Digest(secret), static_cast<int64_t>(kind), now.ToUnixMilliseconds()});
+    if (found.empty()) throw ApiError::NotAuthenticated();
+    return found[0][0];
 }
 
 void Sessions::CountCall(const std::string& playerId, DateTime now) {
@@ -64,21 +63,19 @@ void Sessions::Count(Rates& rates, const std::string& key, int burst, TimeSpan i
     busyUntil = std::max(busyUntil, now) + interval;
 }
 
-void Sessions::Revoke(const std::string& playerId) {
-    const std::scoped_lock alone(_mutex);
-    std::erase_if(_grants, [&](const auto& entry) { return entry.second.playerId == playerId; });
-    _digestsByPlayer.erase(playerId);
+void Sessions::Revoke(Database& database, const std::string& playerId) {
+    database.Run("DELETE FROM sessions WHERE player = ?", {playerId});
 }
 
-void Sessions::Sweep(DateTime now) {
-    if (now < _nextSweep) return;
-    _nextSweep = now.AddHours(1);
-    std::erase_if(_grants, [now](const auto& entry) { return entry.second.expires <= now; });
-    for (auto& [player, digests] : _digestsByPlayer)
-        std::erase_if(digests, [this](const std::string& digest) { return !_grants.contains(digest); });
-    std::erase_if(_digestsByPlayer, [](const auto& entry) { return entry.second.empty(); });
-    for (Rates* rates : {&_busyUntil, &_newAccountsBusyUntil})
-        std::erase_if(*rates, [now](const auto& entry) { return entry.second <= now; });
+void Sessions::Sweep(Database& database, DateTime now) {
+    {
+        const std::scoped_lock alone(_mutex);
+        if (now < _nextSweep) return;
+        _nextSweep = now.AddHours(1);
+        for (Rates* rates : {&_busyUntil, &_newAccountsBusyUntil})
+            std::erase_if(*rates, [now](const auto& entry) { return entry.second <= now; });
+    }
+    database.Run("DELETE FROM sessions WHERE expires_ms <= ?", {now.ToUnixMilliseconds()});
 }
 
 } // namespace Server

@@ -72,17 +72,7 @@ int64_t BoardRules::MinTimeFor(int64_t level) const {
     return std::max<int64_t>({1, found == minTimeMsByLevel.end() ? minTimeMs : found->second, quickest});
 }
 
-LevelBoards::LevelBoards(Database& database, BoardRules rules) : _database(database), _rules(std::move(rules)) {
-    _database.Run("CREATE TABLE IF NOT EXISTS board_layouts (level INTEGER NOT NULL, layout TEXT NOT NULL, "
-                  "state TEXT NOT NULL CHECK (state IN ('current', 'stale', 'pending')), seen_ms INTEGER NOT NULL, "
-                  "PRIMARY KEY (level, layout))");
-    _database.Run("CREATE TABLE IF NOT EXISTS board_times (level INTEGER NOT NULL, entrant TEXT NOT NULL, "
-                  "player TEXT REFERENCES players ON DELETE CASCADE, layout TEXT NOT NULL, time_ms INTEGER NOT NULL, "
-                  "at_ms INTEGER NOT NULL, nickname TEXT NOT NULL DEFAULT '', icon INTEGER NOT NULL DEFAULT 0, "
-                  "build TEXT NOT NULL DEFAULT '', PRIMARY KEY (level, entrant))");
-    _database.Run("CREATE INDEX IF NOT EXISTS board_times_order ON board_times (level, layout, time_ms, at_ms)");
-    _database.Run("CREATE TABLE IF NOT EXISTS board_seeded (level INTEGER PRIMARY KEY, layout TEXT NOT NULL)");
-}
+LevelBoards::LevelBoards(Database& database, BoardRules rules) : _database(database), _rules(std::move(rules)) {}
 
 Json LevelBoards::Serve(const std::string& player, const Json& request, int64_t nowMs) {
     if (!request.is_object()) return Refusal("bad_request");

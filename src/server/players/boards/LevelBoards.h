@@ -29,8 +29,8 @@ struct BoardRules {
     int64_t MinTimeFor(int64_t level) const;
 };
 
-/// The best time of each player on each city, in SQLite tables. Ranks are unique and run from 1 without gaps: equal
-/// times rank by who flew them first, so that a board can be read page by page.
+/// The best time of each player on each city, in tables of the players' store. Ranks are unique and run from 1 without
+/// gaps: equal times rank by who flew them first, so that a board can be read page by page.
 ///
 ///     board_layouts   per city and layout tag: "current", "stale", or "pending" when a game flew one nobody named
 ///     board_times     per city and entrant (a player, or a seeded racer): time, layout, name, icon, when

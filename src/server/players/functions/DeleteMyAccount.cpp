@@ -5,7 +5,7 @@ namespace {
 
 Engine::Json DeleteMyAccount(const FunctionCall& call) {
     call.players.DeletePlayer(call.playerId);
-    call.sessions.Revoke(call.playerId);
+    call.sessions.Revoke(call.database, call.playerId);
     return {{"deleted", true}};
 }
 

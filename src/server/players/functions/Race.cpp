@@ -23,11 +23,6 @@ struct Stored {
     int imports = 0;
 };
 
-void EnsureTable(const FunctionCall& call) {
-    call.database.Run("CREATE TABLE IF NOT EXISTS race_profiles (player TEXT PRIMARY KEY REFERENCES players "
-                      "ON DELETE CASCADE, state TEXT NOT NULL, imports INTEGER NOT NULL DEFAULT 0)");
-}
-
 Stored Load(const FunctionCall& call) {
     const auto rows = call.database.Run("SELECT state, imports FROM race_profiles WHERE player = ?", {call.playerId});
     if (rows.empty()) return {};
@@ -144,7 +139,7 @@ int64_t RubiesFor(const FunctionCall& call, int64_t tickets) {
 /// The rubies that the device's wallet held at its last push, and that push's version; none without a push.
 std::pair<int64_t, int64_t> PushedRubies(const FunctionCall& call) {
     const auto rows = call.database.Run(
-        "SELECT value, CAST(version AS INTEGER) FROM user_data WHERE player = ? AND key = 'Currency'", {call.playerId});
+        "SELECT value, CAST(version AS BIGINT) FROM user_data WHERE player = ? AND key = 'Currency'", {call.playerId});
     if (rows.empty()) return {0, -1};
     const Json wallet = Json::parse(rows[0][0], nullptr, false);
     const Json* rubies = nullptr;
@@ -160,8 +155,6 @@ std::pair<int64_t, int64_t> PushedRubies(const FunctionCall& call) {
 /// starts the count again. Refused "not_enough_rubies" beyond that, before anything is kept; counted otherwise.
 std::optional<Json> ChargeRubies(const FunctionCall& call, const Stored& stored, const Rules::Limits& limits,
                                  int64_t now, int64_t tickets) {
-    call.database.Run("CREATE TABLE IF NOT EXISTS race_ruby_spends (player TEXT PRIMARY KEY REFERENCES players ON "
-                      "DELETE CASCADE, currency_version INTEGER NOT NULL, rubies INTEGER NOT NULL)");
     const int64_t cost = RubiesFor(call, tickets);
     const auto [held, version] = PushedRubies(call);
     const auto spent = call.database.Run(
@@ -190,7 +183,6 @@ void CountInSeason(const FunctionCall& call, const Json& response, int64_t now) 
 
 /// The race profile of one player: tickets, trophies and race dollars, to the same rules as the game's own.
 Json Race(const FunctionCall& call) {
-    EnsureTable(call);
     const Rules::Limits limits = LimitsOf(call);
     const int64_t now = call.now.ToUnixMilliseconds();
     Stored stored = Load(call);

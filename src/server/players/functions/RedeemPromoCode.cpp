@@ -54,15 +54,8 @@ Json RedeemPromoCode(const FunctionCall& call) {
     if (typed == call.parameter.end() || !typed->is_string()) return {{"result", "BadRequest"}};
     const std::string code = Normalize(typed->get<std::string>());
 
-    // A deleted player's row stays without its name, or deleting the account would make a coupon good again; the
-    // digest of the device's user id stays with it, or a new account on the same device would redeem again.
-    call.database.Run(
-        "CREATE TABLE IF NOT EXISTS redemptions (code TEXT NOT NULL, "
-        "player TEXT REFERENCES players ON DELETE SET NULL, answer TEXT NOT NULL, UNIQUE (code, player))");
-    if (call.database.Run("SELECT 1 FROM pragma_table_info('redemptions') WHERE name = 'device'").empty())
-        call.database.Run("ALTER TABLE redemptions ADD COLUMN device TEXT");
-    const std::string device =
-        Crypto::Sha256(call.database.Run("SELECT custom_id FROM players WHERE id = ?", {call.playerId}).at(0).at(0));
+    const std::string device = Crypto::ToHex(
+        Crypto::Sha256(call.database.Run("SELECT custom_id FROM players WHERE id = ?", {call.playerId}).at(0).at(0)));
     const auto earlier =
         call.database.Run("SELECT answer FROM redemptions WHERE code = ? AND player = ?", {code, call.playerId});
     if (!earlier.empty()) {

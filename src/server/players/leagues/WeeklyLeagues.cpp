@@ -90,30 +90,7 @@ struct WeeklyLeagues::Seat {
 
 WeeklyLeagues::WeeklyLeagues(Database& database, LeagueLadder ladder, bool developer, int64_t longestFlightMeters)
     : _database(database), _ladder(std::move(ladder)), _developer(developer),
-      _longestFlightMeters(std::max<int64_t>(1, longestFlightMeters)) {
-    _database.Run("CREATE TABLE IF NOT EXISTS league_clock (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                  "shift_ms INTEGER NOT NULL)");
-    _database.Run("CREATE TABLE IF NOT EXISTS league_players (player TEXT PRIMARY KEY REFERENCES players "
-                  "ON DELETE CASCADE, nickname TEXT NOT NULL DEFAULT '', icon INTEGER NOT NULL DEFAULT 0, "
-                  "league INTEGER NOT NULL DEFAULT 0, highest INTEGER NOT NULL DEFAULT 0, "
-                  "seq INTEGER NOT NULL DEFAULT 0, join_requested INTEGER NOT NULL DEFAULT 0, "
-                  "flown_until_ms INTEGER NOT NULL DEFAULT 0)");
-    if (_database.Run("SELECT 1 FROM pragma_table_info('league_players') WHERE name = 'flown_until_ms'").empty())
-        _database.Run("ALTER TABLE league_players ADD COLUMN flown_until_ms INTEGER NOT NULL DEFAULT 0");
-    _database.Run("CREATE TABLE IF NOT EXISTS league_groups (id INTEGER PRIMARY KEY, week INTEGER NOT NULL, "
-                  "league INTEGER NOT NULL, opened_ms INTEGER NOT NULL, recruit_end_ms INTEGER NOT NULL, "
-                  "seed INTEGER NOT NULL, size INTEGER NOT NULL, filled INTEGER NOT NULL DEFAULT 0, "
-                  "settled INTEGER NOT NULL DEFAULT 0)");
-    _database.Run("CREATE TABLE IF NOT EXISTS league_seats (group_id INTEGER NOT NULL REFERENCES league_groups, "
-                  "seat INTEGER NOT NULL, player TEXT REFERENCES players ON DELETE CASCADE, "
-                  "kind TEXT NOT NULL, meters INTEGER NOT NULL DEFAULT 0, pick INTEGER NOT NULL DEFAULT 0, "
-                  "avatar INTEGER NOT NULL DEFAULT 0, nickname TEXT NOT NULL DEFAULT '', "
-                  "PRIMARY KEY (group_id, seat))");
-    _database.Run("CREATE TABLE IF NOT EXISTS league_results (player TEXT NOT NULL REFERENCES players "
-                  "ON DELETE CASCADE, week INTEGER NOT NULL, league INTEGER NOT NULL, new_league INTEGER NOT NULL, "
-                  "place INTEGER NOT NULL, meters INTEGER NOT NULL, top INTEGER NOT NULL, "
-                  "first_entry INTEGER NOT NULL, claimed INTEGER NOT NULL DEFAULT 0, PRIMARY KEY (player, week))");
-}
+      _longestFlightMeters(std::max<int64_t>(1, longestFlightMeters)) {}
 
 Json WeeklyLeagues::Serve(const std::string& player, const Json& request, int64_t nowMs) {
     if (!request.is_object()) return Refusal("bad_request");
@@ -142,7 +119,7 @@ int64_t WeeklyLeagues::BotMeters(int64_t seed, int seat, int league, int64_t wee
 }
 
 void WeeklyLeagues::EnsurePlayer(const std::string& player) {
-    _database.Run("INSERT OR IGNORE INTO league_players (player) VALUES (?)", {player});
+    _database.Run("INSERT INTO league_players (player) VALUES (?) ON CONFLICT DO NOTHING", {player});
 }
 
 int64_t WeeklyLeagues::ClockShift() {
@@ -159,8 +136,9 @@ bool WeeklyLeagues::UndoDeveloperShift(int64_t nowMs) {
                   "(SELECT player FROM league_results WHERE week >= ?)",
                   {week, week});
     _database.Run("DELETE FROM league_results WHERE week >= ?", {week});
-    _database.Run("UPDATE league_players SET highest = MAX(league, COALESCE((SELECT MAX(MAX(r.league, r.new_league)) "
-                  "FROM league_results r WHERE r.player = league_players.player), 0))");
+    _database.Run(
+        "UPDATE league_players SET highest = GREATEST(league, COALESCE((SELECT MAX(GREATEST(r.league, r.new_league)) "
+        "FROM league_results r WHERE r.player = league_players.player), 0))");
     _database.Run("DELETE FROM league_seats WHERE group_id IN (SELECT id FROM league_groups WHERE week > ?)", {week});
     _database.Run("DELETE FROM league_groups WHERE week > ?", {week});
     _database.Run("UPDATE league_groups SET settled = 0 WHERE week = ?", {week});
@@ -223,11 +201,13 @@ WeeklyLeagues::Group WeeklyLeagues::Join(const std::string& player, bool fresh) 
     if (id.empty()) {
         const int64_t weekEnd = WeekStart(week) + WeekMs;
         const int64_t seed = static_cast<int64_t>(RandomGenerator(static_cast<uint64_t>(_now)).NextBits() >> 2);
-        _database.Run("INSERT INTO league_groups (week, league, opened_ms, recruit_end_ms, seed, size) "
-                      "VALUES (?, ?, ?, ?, ?, ?)",
+        id = _database
+                 .Run("INSERT INTO league_groups (week, league, opened_ms, recruit_end_ms, seed, size) "
+                      "VALUES (?, ?, ?, ?, ?, ?) RETURNING id",
                       {static_cast<int64_t>(week), static_cast<int64_t>(league), _now,
-                       std::min(_now + RecruitMs, weekEnd), seed, static_cast<int64_t>(_ladder.At(league).groupSize)});
-        id = _database.Run("SELECT last_insert_rowid()")[0][0];
+                       std::min(_now + RecruitMs, weekEnd), seed, static_cast<int64_t>(_ladder.At(league).groupSize)})
+                 .at(0)
+                 .at(0);
     }
     _database.Run("INSERT INTO league_seats (group_id, seat, player, kind) VALUES (?, "
                   "(SELECT COALESCE(MAX(seat), 0) + 1 FROM league_seats WHERE group_id = ?), ?, 'player')",
@@ -318,12 +298,12 @@ void WeeklyLeagues::Settle(const Group& group) {
         if (seat.kind != "player") continue;
         const int next = _ladder.NextLeague(group.league, seat.place, seat.below);
         const bool first = _database.Run("SELECT 1 FROM league_results WHERE player = ?", {seat.player}).empty();
-        _database.Run("INSERT OR IGNORE INTO league_results (player, week, league, new_league, place, meters, top, "
-                      "first_entry) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
+        _database.Run("INSERT INTO league_results (player, week, league, new_league, place, meters, top, "
+                      "first_entry) VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT DO NOTHING",
                       {seat.player, static_cast<int64_t>(group.week), static_cast<int64_t>(group.league),
                        static_cast<int64_t>(next), static_cast<int64_t>(seat.place), seat.meters, top,
                        static_cast<int64_t>(first)});
-        _database.Run("UPDATE league_players SET league = ?, highest = MAX(highest, ?) WHERE player = ?",
+        _database.Run("UPDATE league_players SET league = ?, highest = GREATEST(highest, ?) WHERE player = ?",
                       {static_cast<int64_t>(next), static_cast<int64_t>(next), seat.player});
     }
     _database.Run("UPDATE league_groups SET settled = 1 WHERE id = ?", {group.id});
@@ -458,7 +438,7 @@ Json WeeklyLeagues::Developer(const std::string& player, const std::string& op, 
         const auto league = Integer(request, "league");
         if (!league) return Refusal("bad_request");
         const int index = static_cast<int>(std::clamp<int64_t>(*league, 0, _ladder.Count() - 1));
-        _database.Run("UPDATE league_players SET league = ?, highest = MAX(highest, ?) WHERE player = ?",
+        _database.Run("UPDATE league_players SET league = ?, highest = GREATEST(highest, ?) WHERE player = ?",
                       {static_cast<int64_t>(index), static_cast<int64_t>(index), player});
         Leave(player);
         Join(player, true);
@@ -469,7 +449,7 @@ Json WeeklyLeagues::Developer(const std::string& player, const std::string& op, 
             return Refusal("bad_request");
         const auto shift = static_cast<int64_t>(std::llround(hours->get<double>() * 3600 * 1000));
         _database.Run("INSERT INTO league_clock (id, shift_ms) VALUES (1, ?) "
-                      "ON CONFLICT (id) DO UPDATE SET shift_ms = shift_ms + excluded.shift_ms",
+                      "ON CONFLICT (id) DO UPDATE SET shift_ms = league_clock.shift_ms + excluded.shift_ms",
                       {shift});
         _now += shift;
         SettleFinishedWeeks(player);

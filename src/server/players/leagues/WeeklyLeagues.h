@@ -24,8 +24,9 @@ struct LeagueLadder {
     int NextLeague(int index, int place, int below) const;
 };
 
-/// The weekly leagues of every player, in SQLite tables. Weeks run from Monday 00:00 UTC, numbered from 1; a group
-/// recruits for a few minutes after it was opened, and then bots and seeded racers take its free seats for the week.
+/// The weekly leagues of every player, in tables of the players' store. Weeks run from Monday 00:00 UTC, numbered from
+/// 1; a group recruits for a few minutes after it was opened, and then bots and seeded racers take its free seats for
+/// the week.
 ///
 ///     league_clock    the developers' shift of the leagues' clock, in ms (one row)
 ///     league_players  per player: name, icon, league, highest league, last counted `seq`, until when its flights are

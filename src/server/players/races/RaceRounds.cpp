@@ -2,11 +2,7 @@
 
 namespace Server {
 
-RaceRounds::RaceRounds(Database& database) : _database(database) {
-    _database.Run("CREATE TABLE IF NOT EXISTS race_rounds (race_key TEXT NOT NULL, racer TEXT NOT NULL, at INTEGER NOT "
-                  "NULL, PRIMARY KEY (race_key, racer))");
-    _database.Run("CREATE INDEX IF NOT EXISTS race_rounds_at ON race_rounds (at)");
-}
+RaceRounds::RaceRounds(Database& database) : _database(database) {}
 
 void RaceRounds::Record(const std::string& roomId, int round, const std::vector<std::string>& racers, int64_t nowMs) {
     const std::string key = roomId + ":" + std::to_string(round);

@@ -29,20 +29,6 @@ constexpr Database::Sql AheadSql =
 } // namespace
 
 SeasonBoard::SeasonBoard(Database& database, int64_t nowMs) : _database(database), _now(nowMs) {
-    _database.Run("CREATE TABLE IF NOT EXISTS season_clock (id INTEGER PRIMARY KEY CHECK (id = 1), "
-                  "version INTEGER NOT NULL, started_ms INTEGER NOT NULL)");
-    _database.Run("CREATE TABLE IF NOT EXISTS season_players (player TEXT PRIMARY KEY REFERENCES players "
-                  "ON DELETE CASCADE, nickname TEXT NOT NULL, icon INTEGER NOT NULL)");
-    _database.Run("CREATE TABLE IF NOT EXISTS season_scores (version INTEGER NOT NULL, entrant TEXT NOT NULL, "
-                  "player TEXT REFERENCES players ON DELETE CASCADE, nickname TEXT NOT NULL DEFAULT '', "
-                  "icon INTEGER NOT NULL DEFAULT 0, trophies INTEGER NOT NULL, matches INTEGER NOT NULL, "
-                  "at_ms INTEGER NOT NULL, PRIMARY KEY (version, entrant))");
-    _database.Run("CREATE INDEX IF NOT EXISTS season_scores_order ON season_scores (version, trophies DESC, at_ms, "
-                  "entrant)");
-    _database.Run("CREATE INDEX IF NOT EXISTS season_scores_player ON season_scores (player, version)");
-    _database.Run("CREATE TABLE IF NOT EXISTS season_claims (player TEXT NOT NULL REFERENCES players ON DELETE "
-                  "CASCADE, version INTEGER NOT NULL, claimed_ms INTEGER NOT NULL, PRIMARY KEY (player, version))");
-    _database.Run("CREATE TABLE IF NOT EXISTS season_seeded (version INTEGER PRIMARY KEY)");
     Roll();
 }
 
@@ -76,8 +62,8 @@ void SeasonBoard::Seed(int64_t version) {
         const auto name = SeededNames[static_cast<size_t>(Draw(version + 101, i, 3) * SeededNames.size())];
         const std::string nickname =
             i < static_cast<int>(SeededNames.size()) ? std::string(name) : std::string(name) + std::to_string(i);
-        _database.Run("INSERT OR IGNORE INTO season_scores (version, entrant, nickname, icon, trophies, matches, "
-                      "at_ms) VALUES (?, ?, ?, ?, ?, ?, 0)",
+        _database.Run("INSERT INTO season_scores (version, entrant, nickname, icon, trophies, matches, at_ms) "
+                      "VALUES (?, ?, ?, ?, ?, ?, 0) ON CONFLICT DO NOTHING",
                       {version, SeededEntrant(i), nickname,
                        static_cast<int64_t>(Draw(version + 101, i, 4) * AvatarCount), trophies, matches});
     }
@@ -92,9 +78,9 @@ void SeasonBoard::Record(const std::string& player, int trophies, int races) {
     _database.Run(
         "INSERT INTO season_scores (version, entrant, player, nickname, icon, trophies, matches, at_ms) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (version, entrant) DO UPDATE SET "
-        "trophies = MIN(2147483647, trophies + excluded.trophies), "
-        "matches = MIN(2147483647, matches + excluded.matches), "
-        "at_ms = CASE WHEN excluded.trophies > 0 THEN excluded.at_ms ELSE at_ms END",
+        "trophies = LEAST(2147483647, season_scores.trophies + excluded.trophies), "
+        "matches = LEAST(2147483647, season_scores.matches + excluded.matches), "
+        "at_ms = CASE WHEN excluded.trophies > 0 THEN excluded.at_ms ELSE season_scores.at_ms END",
         {_version, player, player, nickname, icon, int64_t{std::max(0, trophies)}, int64_t{std::max(0, races)}, _now});
 }
 
