@@ -1,0 +1,149 @@
+#include "engine/platform/Files.h"
+#include "server/Backend.h"
+#include "tests/support/RelayRound.h"
+#include "tests/support/TestStores.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <atomic>
+#include <thread>
+
+namespace Server {
+namespace {
+
+using namespace Engine;
+
+/// Three servers on one PostgreSQL, as behind a load balancer: each with a data folder of its own, all on one clock.
+class SeveralServersTest : public testing::Test {
+protected:
+    static constexpr int Servers = 3;
+
+    SeveralServersTest() {
+        if (!store.Missing().empty()) return;
+        for (int i = 0; i < Servers; ++i) {
+            folders.push_back(std::make_unique<Files::TemporaryFolder>());
+            servers.push_back(std::make_unique<Backend>(
+                BackendOptions{.contentDir = content.Path(),
+                               .dataDir = folders.back()->Path(),
+                               .database = store.Location(),
+                               .clock = [this] { return DateTime(2026, 1, 7, 12).AddMinutes(minutes); },
+                               .developerMode = true}));
+        }
+    }
+
+    void SetUp() override {
+        if (!store.Missing().empty()) GTEST_SKIP() << store.Missing();
+    }
+
+    Json Post(int server, const std::string& path, const Json& body, const std::string& ticket = "") {
+        const auto answer = httplib::Client(servers[static_cast<size_t>(server)]->Url())
+                                .Post(path, {{"X-Authorization", ticket}}, DumpJson(body), "application/json");
+        if (!answer) return {{"code", 0}};
+        return ParseJson(answer->body);
+    }
+    Json Login(int server, const std::string& customId) {
+        return Post(server, "/Client/LoginWithCustomID", {{"CustomId", customId}, {"CreateAccount", true}})["data"];
+    }
+    Json Call(int server, const std::string& ticket, const std::string& function, const Json& parameter) {
+        const Json body = {{"FunctionName", function}, {"FunctionParameter", parameter}};
+        return Post(server, "/Client/ExecuteCloudScript", body, ticket)["data"]["FunctionResult"];
+    }
+
+    TestStore store{Store::Postgres};
+    Files::TemporaryFolder content;
+    std::atomic<int> minutes = 0;
+    std::vector<std::unique_ptr<Files::TemporaryFolder>> folders;
+    std::vector<std::unique_ptr<Backend>> servers;
+};
+
+TEST_F(SeveralServersTest, ASaveWrittenThroughOneIsReadThroughEveryOtherWithTheTicketThatOneIssued) {
+    const Json ann = Login(0, "ann");
+    const std::string ticket = ann["SessionTicket"];
+    ASSERT_EQ(Post(0, "/Client/UpdateUserData", {{"Data", {{"save", "one"}}}}, ticket)["data"]["DataVersion"], 1);
+    for (int server = 1; server < Servers; ++server) {
+        const Json read = Post(server, "/Client/GetUserData", Json::object(), ticket)["data"];
+        EXPECT_EQ(read["Data"]["save"]["Value"], "one") << server;
+        EXPECT_EQ(read["DataVersion"], 1) << server;
+    }
+    EXPECT_EQ(Post(2, "/Client/UpdateUserData", {{"Data", {{"save", "two"}}}}, ticket)["data"]["DataVersion"], 2);
+    EXPECT_EQ(
+        Post(1, "/Client/GetUserData", {{"IfChangedFromDataVersion", 1}}, ticket)["data"]["Data"]["save"]["Value"],
+        "two");
+    EXPECT_EQ(Login(1, "ann")["PlayFabId"], ann["PlayFabId"]) << "one account, whichever server it logs in at";
+
+    // The login at the second server ended the first session on every server.
+    for (int server = 0; server < Servers; ++server)
+        EXPECT_EQ(Post(server, "/Client/GetUserData", Json::object(), ticket)["code"], 401) << server;
+}
+
+TEST_F(SeveralServersTest, ALeagueGroupIsTheSameFromEveryServer) {
+    std::vector<std::string> tickets;
+    for (int player = 0; player < Servers; ++player) {
+        const Json login = Login(player, "racer" + std::to_string(player));
+        tickets.push_back(login["SessionTicket"]);
+        const Json joined = Call(player, tickets.back(), "LeaguesProd",
+                                 {{"join", true}, {"nickname", "Racer" + std::to_string(player)}});
+        ASSERT_TRUE(joined["joined"]) << joined;
+    }
+    minutes += 5; // recruiting is over, and bots take the free seats
+    std::vector<Json> groups;
+    for (int server = 0; server < Servers; ++server)
+        for (int player = 0; player < Servers; ++player) {
+            Json group = Call(server, tickets[static_cast<size_t>(player)], "LeaguesProd", {{"join", true}});
+            ASSERT_EQ(group["rows"].size(), 30) << group;
+            for (Json& row : group["rows"])
+                row.erase("me");
+            groups.push_back({{"week", group["week"]}, {"rows", group["rows"]}});
+        }
+    for (const Json& group : groups)
+        EXPECT_EQ(group, groups.front());
+}
+
+TEST_F(SeveralServersTest, FiftyClaimsOfOneRewardSpreadOverTheServersPayOnce) {
+    for (const auto& folder : folders)
+        Files::Write(folder->Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]}})");
+    const std::string ticket = Login(0, "ann")["SessionTicket"];
+    std::atomic<int> paid = 0, replays = 0, failed = 0;
+    {
+        std::vector<std::jthread> claims;
+        for (int i = 0; i < 50; ++i)
+            claims.emplace_back([&, i] {
+                const Json claim = Call(i % Servers, ticket, "RedeemPromoCode", {{"code", "OINK"}});
+                if (!claim.is_object())
+                    ++failed;
+                else if (claim["result"] == "Success" && !claim.value("replay", false))
+                    ++paid;
+                else if (claim["result"] == "AlreadyUsed" && claim.value("replay", false))
+                    ++replays;
+            });
+    }
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(replays, 49);
+    EXPECT_EQ(failed, 0);
+}
+
+TEST_F(SeveralServersTest, ARaceThatTheRelayOfOneServerSawPaysOnceThroughAnother) {
+    const Json ann = Login(0, "ann");
+    const std::string ticket = ann["SessionTicket"];
+    const std::string key = RunRelayRound(*servers[0], ann["PlayFabId"], ticket) + ":1";
+    ASSERT_EQ(Call(1, ticket, "Race", {{"op", "start"}, {"raceKey", key}})["spent"], true);
+    const Json claim = {{"op", "claim"}, {"raceKey", key}, {"place", 1},
+                        {"racers", 4},   {"trophies", 3},  {"dollars", 3}};
+    std::atomic<int> paid = 0, repeated = 0;
+    {
+        std::vector<std::jthread> claims;
+        for (int i = 0; i < 12; ++i)
+            claims.emplace_back([&, i] {
+                const Json answer = Call(1 + i % 2, ticket, "Race", claim);
+                if (answer.value("ok", false) && !answer.value("repeated", false)) ++paid;
+                if (answer.value("repeated", false)) ++repeated;
+            });
+    }
+    EXPECT_EQ(paid, 1);
+    EXPECT_EQ(repeated, 11);
+    EXPECT_EQ(Call(2, ticket, "Race", {{"op", "profile"}})["profile"]["trophies"], 3);
+}
+
+} // namespace
+} // namespace Server
