@@ -190,8 +190,16 @@ private:
                                                      .remoteConfigOverrides = options.remoteConfigOverrides,
                                                      .developer = options.developerMode});
         _content.emplace(*_http, options.contentDir);
-        _supportLogs.emplace(*_http, options.dataDir / "support-logs", PublicUrlOf(options), options.clock,
-                             [this](const std::string& ticket) { _players->CheckTicket(ticket); });
+        _supportLogs.emplace(
+            *_http, options.dataDir / "support-logs", PublicUrlOf(options), options.clock,
+            SupportLogApi::Players{
+                .checkTicket = [this](const std::string& ticket) { _players->CheckTicket(ticket); },
+                .keep =
+                    [this](const std::string& token, const std::string& fileName, Engine::DateTime expires) {
+                        _players->KeepUploadGrant(token, fileName, expires, SupportLogApi::MaxOpenGrants);
+                    },
+                .find = [this](const std::string& token,
+                               bool take) { return _players->FindUploadGrant(token, take); }});
         AddRelay();
     }
 

@@ -13,7 +13,6 @@ namespace {
 using namespace Engine;
 
 constexpr TimeSpan GrantLifetime = TimeSpan::FromMinutes(10);
-constexpr size_t MaxOpenGrants = 1000;
 constexpr size_t MaxNamePart = 40;
 
 std::string NamePart(std::string text) {
@@ -24,9 +23,9 @@ std::string NamePart(std::string text) {
 } // namespace
 
 SupportLogApi::SupportLogApi(httplib::Server& http, std::filesystem::path folder, std::string publicUrl,
-                             std::function<DateTime()> clock, CheckTicket checkTicket)
+                             std::function<DateTime()> clock, Players players)
     : _folder(std::move(folder)), _publicUrl(std::move(publicUrl)), _clock(std::move(clock)),
-      _checkTicket(std::move(checkTicket)), _storedBytes(ScanStoredBytes()) {
+      _players(std::move(players)), _storedBytes(ScanStoredBytes()) {
     http.Post("/get-upload-url",
               [this](const httplib::Request& request, httplib::Response& response) { GrantUpload(request, response); });
     http.Put("/support-logs/([0-9a-f]+)",
@@ -37,7 +36,7 @@ SupportLogApi::SupportLogApi(httplib::Server& http, std::filesystem::path folder
 
 void SupportLogApi::GrantUpload(const httplib::Request& request, httplib::Response& response) {
     try {
-        _checkTicket(request.get_header_value("X-Authorization"));
+        _players.checkTicket(request.get_header_value("X-Authorization"));
     } catch (const ApiError& refused) {
         return ReplyJson(response, {{"error", refused.what()}}, static_cast<Status>(refused.status));
     }
@@ -49,31 +48,21 @@ void SupportLogApi::GrantUpload(const httplib::Request& request, httplib::Respon
     if (!body.is_object() || !body["fileName"].is_string() || !body["userId"].is_string())
         return ReplyError(response, Status::BadRequest, "fileName and userId are required");
 
-    Grant grant{.token = Crypto::ToHex(Crypto::RandomBytes(16)),
-                .fileName = fmt::format("{}_{}_{}.txt", NamePart(body["userId"]), NamePart(body["fileName"]),
-                                        Crypto::ToHex(Crypto::RandomBytes(4))),
-                .expires = _clock() + GrantLifetime};
+    const std::string token = Crypto::ToHex(Crypto::RandomBytes(16));
+    _players.keep(token,
+                  fmt::format("{}_{}_{}.txt", NamePart(body["userId"]), NamePart(body["fileName"]),
+                              Crypto::ToHex(Crypto::RandomBytes(4))),
+                  _clock() + GrantLifetime);
     // The address is the server's own, never one that the request names.
-    ReplyJson(response, {{"uploadUrl", fmt::format("{}/support-logs/{}", _publicUrl, grant.token)}});
-
-    const std::lock_guard lock(_mutex);
-    _grants.push_back(std::move(grant));
-    if (_grants.size() > MaxOpenGrants) _grants.pop_front();
+    ReplyJson(response, {{"uploadUrl", fmt::format("{}/support-logs/{}", _publicUrl, token)}});
 }
 
 void SupportLogApi::Upload(const httplib::Request& request, httplib::Response& response,
                            const httplib::ContentReader& read) {
     // The address is checked, and the declared length, before a byte of the log is read.
     const std::string token = request.matches[1].str();
-    const auto known = [&] {
-        const auto grant = std::ranges::find(_grants, token, &Grant::token);
-        return grant != _grants.end() && grant->expires >= _clock() ? grant : _grants.end();
-    };
-    {
-        const std::lock_guard lock(_mutex);
-        if (known() == _grants.end())
-            return ReplyError(response, Status::NotFound, "The upload address is unknown, used or expired");
-    }
+    if (!_players.find(token, false))
+        return ReplyError(response, Status::NotFound, "The upload address is unknown, used or expired");
     if (std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10) > MaxLogBytes)
         return ReplyError(response, Status::TooLarge, "The log is too large");
     std::string body;
@@ -84,15 +73,12 @@ void SupportLogApi::Upload(const httplib::Request& request, httplib::Response& r
     if (body.size() > MaxLogBytes) return ReplyError(response, Status::TooLarge, "The log is too large");
 
     const std::lock_guard lock(_mutex);
-    const auto grant = known();
-    if (grant == _grants.end())
-        return ReplyError(response, Status::NotFound, "The upload address is unknown, used or expired");
     if (_storedBytes + BytesOnDisk(body.size()) > MaxFolderBytes)
         return ReplyError(response, Status::StorageFull, "There is no room for more logs");
-
-    Files::Write(_folder / grant->fileName, body);
+    const std::optional<std::string> fileName = _players.find(token, true);
+    if (!fileName) return ReplyError(response, Status::NotFound, "The upload address is unknown, used or expired");
+    Files::Write(_folder / *fileName, body);
     _storedBytes += BytesOnDisk(body.size());
-    _grants.erase(grant);
 }
 
 uintmax_t SupportLogApi::BytesOnDisk(uintmax_t size) {

@@ -3,10 +3,10 @@
 #include "engine/core/DateTime.h"
 #include "server/Replies.h"
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 
 namespace httplib {
 class ContentReader;
@@ -25,20 +25,26 @@ public:
     static constexpr uintmax_t MaxFolderBytes = 1024 * 1024 * 1024;
     static constexpr uintmax_t BlockBytes = 4096;
 
-    /// Throws an `ApiError` for a session ticket that may not ask for an upload.
-    using CheckTicket = std::function<void(const std::string& ticket)>;
+    /// So many addresses are good at once; a new one ends the oldest.
+    static constexpr size_t MaxOpenGrants = 1000;
+
+    /// The players' store, which checks the tickets and keeps the addresses handed out, so that an address that one
+    /// server handed out is good at every server of the store.
+    struct Players {
+        /// Throws an `ApiError` for a session ticket that may not ask for an upload.
+        std::function<void(const std::string& ticket)> checkTicket;
+        /// Keeps an address's token with the name of its log, until `expires`.
+        std::function<void(const std::string& token, const std::string& fileName, Engine::DateTime expires)> keep;
+        /// The name of the log of a token that is good now, and, with `take`, ends the token; none for a token that is
+        /// unknown, used or expired.
+        std::function<std::optional<std::string>(const std::string& token, bool take)> find;
+    };
 
     /// `publicUrl` is where players reach the server, without a closing slash: the upload addresses start with it.
     SupportLogApi(httplib::Server& http, std::filesystem::path folder, std::string publicUrl,
-                  std::function<Engine::DateTime()> clock, CheckTicket checkTicket);
+                  std::function<Engine::DateTime()> clock, Players players);
 
 private:
-    struct Grant {
-        std::string token;
-        std::string fileName;
-        Engine::DateTime expires;
-    };
-
     void GrantUpload(const httplib::Request& request, httplib::Response& response);
     void Upload(const httplib::Request& request, httplib::Response& response, const httplib::ContentReader& read);
     static uintmax_t BytesOnDisk(uintmax_t size);
@@ -47,9 +53,8 @@ private:
     std::filesystem::path _folder;
     std::string _publicUrl;
     std::function<Engine::DateTime()> _clock;
-    CheckTicket _checkTicket;
-    std::mutex _mutex; // guards the grants and the folder
-    std::deque<Grant> _grants;
+    Players _players;
+    std::mutex _mutex; // guards the folder
     /// What the folder holds, counted once at the start and then as logs are written.
     uintmax_t _storedBytes = 0;
 };

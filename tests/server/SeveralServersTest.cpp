@@ -145,5 +145,24 @@ TEST_F(SeveralServersTest, ARaceThatTheRelayOfOneServerSawPaysOnceThroughAnother
     EXPECT_EQ(Call(2, ticket, "Race", {{"op", "profile"}})["profile"]["trophies"], 3);
 }
 
+TEST_F(SeveralServersTest, AnAddressForASupportLogThatOneHandedOutIsGoodOnceAtAnother) {
+    const std::string ticket = Login(0, "ann")["SessionTicket"];
+    const Json grant = Post(0, "/get-upload-url", {{"fileName", "crash"}, {"userId", "ann"}}, ticket);
+    const std::string url = grant["uploadUrl"];
+    const std::string path = url.substr(servers[0]->Url().size());
+    const auto put = [&](int server) {
+        const auto answer =
+            httplib::Client(servers[static_cast<size_t>(server)]->Url()).Put(path, "the log", "text/plain");
+        return answer ? answer->status : 0;
+    };
+    EXPECT_EQ(put(1), 200);
+    EXPECT_EQ(put(2), 404) << "used";
+    EXPECT_EQ(put(0), 404) << "used";
+    const std::vector<std::filesystem::path> logs(
+        std::filesystem::directory_iterator(folders[1]->Path() / "support-logs"), {});
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_EQ(Files::Read(logs[0]), "the log");
+}
+
 } // namespace
 } // namespace Server

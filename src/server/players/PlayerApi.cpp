@@ -350,6 +350,35 @@ void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std:
     _writes.Write([&] { RaceRounds(*_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds()); });
 }
 
+void PlayerApi::KeepUploadGrant(const std::string& token, const std::string& fileName, DateTime expires,
+                                size_t keptAtMost) {
+    _writes.Write([&] {
+        _database->Run("DELETE FROM upload_grants WHERE expires_ms < ?", {_clock().ToUnixMilliseconds()});
+        _database->Run("INSERT INTO upload_grants (token, file_name, expires_ms) VALUES (?, ?, ?)",
+                       {token, fileName, expires.ToUnixMilliseconds()});
+        _database->Run("DELETE FROM upload_grants WHERE token NOT IN (SELECT token FROM upload_grants ORDER BY "
+                       "expires_ms DESC, token LIMIT ?)",
+                       {static_cast<int64_t>(keptAtMost)});
+    });
+}
+
+std::optional<std::string> PlayerApi::FindUploadGrant(const std::string& token, bool take) {
+    std::vector<Database::Row> found;
+    const int64_t now = _clock().ToUnixMilliseconds();
+    if (take)
+        _writes.Write([&] {
+            found = _database->Run("DELETE FROM upload_grants WHERE token = ? AND expires_ms >= ? RETURNING file_name",
+                                   {token, now});
+        });
+    else
+        OnReader([&](Database& database) {
+            found =
+                database.Run("SELECT file_name FROM upload_grants WHERE token = ? AND expires_ms >= ?", {token, now});
+        });
+    if (found.empty()) return std::nullopt;
+    return found[0][0];
+}
+
 void PlayerApi::CheckTicket(const std::string& ticket) {
     std::string playerId;
     OnReader([&](Database& database) { playerId = _sessions.Authenticate(database, ticket, Kind::Ticket, _clock()); });

@@ -41,6 +41,12 @@ public:
                          const std::string& proof);
     /// Throws an `ApiError` unless `ticket` is a live session ticket whose player may call now. Safe on any thread.
     void CheckTicket(const std::string& ticket);
+    /// Keeps the token of an address for a support log, with the log's name, until `expires`; the oldest go beyond
+    /// `keptAtMost`. Safe on any thread.
+    void KeepUploadGrant(const std::string& token, const std::string& fileName, Engine::DateTime expires,
+                         size_t keptAtMost);
+    /// The log's name of a token that is good now; with `take`, the token is used up. Safe on any thread.
+    std::optional<std::string> FindUploadGrant(const std::string& token, bool take);
     /// Keeps a round that the relay saw start, so that the "Race" function pays only for it. Safe on any thread.
     void RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers);
 

@@ -32,6 +32,9 @@ void CreatePlayers(Database& database) {
                  "kind BIGINT NOT NULL, expires_ms BIGINT NOT NULL)");
     database.Run("CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player, kind)");
     database.Run("CREATE INDEX IF NOT EXISTS sessions_expires ON sessions (expires_ms)");
+    // The addresses for support logs handed out, by their token.
+    database.Run("CREATE TABLE IF NOT EXISTS upload_grants (token TEXT PRIMARY KEY, file_name TEXT NOT NULL, "
+                 "expires_ms BIGINT NOT NULL)");
 }
 
 void CreateLeagues(Database& database) {

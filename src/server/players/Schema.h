@@ -9,6 +9,7 @@ namespace Server {
 ///
 ///     players, user_data      the accounts and their private entries
 ///     sessions                the digests of the players' live secrets
+///     upload_grants           the addresses for support logs that are good for one upload
 ///     league_*                the weekly leagues
 ///     board_*                 the level boards
 ///     season_*                the season boards
