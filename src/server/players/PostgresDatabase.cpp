@@ -1,6 +1,7 @@
 #include "server/players/PostgresDatabase.h"
 
 #include "engine/core/RandomGenerator.h"
+#include "engine/core/ScopeExit.h"
 
 #include <fmt/format.h>
 #include <libpq-fe.h>
@@ -118,6 +119,10 @@ void PostgresDatabase::Transact(const std::function<void()>& work) {
     Engine::RandomGenerator random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 1;; ++attempt) {
         Reconnect();
+        // The writers of all servers take turns, each with a batch of its writes: transactions that ran side by side
+        // would touch the same pages of the same indexes, and collide nearly always.
+        Command("SELECT pg_advisory_lock(7351)");
+        const Engine::ScopeExit unlock([&] { Command("SELECT pg_advisory_unlock(7351)"); });
         Command("BEGIN ISOLATION LEVEL SERIALIZABLE");
         try {
             work();

@@ -10,9 +10,10 @@ struct pg_result;
 namespace Server {
 
 /// A connection to one PostgreSQL database, which several servers share. A statement's question marks become its
-/// numbered places, and its values go bound, as text that the server reads by their places. Writes run serializable,
-/// so that writers on other servers never interleave with them: a transaction that collides with one is run again
-/// as a whole. Reads see one snapshot.
+/// numbered places, and its values go bound, as text that the server reads by their places. The transactions of all
+/// servers' writers take turns, under a lock in the database, and run serializable besides, so that a writer that
+/// goes around the lock cannot interleave with them either: a transaction that collides with another is run again as
+/// a whole. Reads run beside the writes, each of one snapshot.
 class PostgresDatabase final : public Database {
 public:
     /// So many runs of a transaction that keeps colliding, before its failure is thrown.
