@@ -163,6 +163,9 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, const
                 fmt::print(stderr, "[Server] The leagues' clock, moved in developer mode, is back on the real one\n");
         });
     if (auto* file = dynamic_cast<SqliteDatabase*>(_database.get())) WatchLog(*file);
+    // A PostgreSQL takes a hundred connections by default, for every server on it.
+    constexpr size_t SharedStoreReaders = 24;
+    if (_database->Kind() == Database::Dialect::Postgres) _maxReaders = SharedStoreReaders;
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
     Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
@@ -258,19 +261,27 @@ std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& play
 void PlayerApi::OnReader(const std::function<void(Database&)>& use) {
     std::unique_ptr<Database> reader;
     {
-        const std::scoped_lock readers(_readersMutex);
+        std::unique_lock readers(_readersMutex);
+        _readerReturned.wait(readers, [&] { return !_idleReaders.empty() || _readersOpen < _maxReaders; });
         if (!_idleReaders.empty()) {
             reader = std::move(_idleReaders.back());
             _idleReaders.pop_back();
+        } else {
+            ++_readersOpen;
         }
     }
-    if (!reader) reader = _database->Another();
     // Kept also when the use throws, as a refused secret does: a connection is dear to make.
     const ScopeExit keep([&] {
-        if (reader->InTransaction()) return;
-        const std::scoped_lock readers(_readersMutex);
-        _idleReaders.push_back(std::move(reader));
+        {
+            const std::scoped_lock readers(_readersMutex);
+            if (reader && !reader->InTransaction())
+                _idleReaders.push_back(std::move(reader));
+            else
+                --_readersOpen;
+        }
+        _readerReturned.notify_one();
     });
+    if (!reader) reader = _database->Another();
     use(*reader);
 }
 

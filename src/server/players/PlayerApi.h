@@ -61,7 +61,8 @@ private:
                                              std::optional<Sessions::Kind> credential, Handler handler);
     /// The text of a read of the player's data, shared with every answer that is still going out with the same.
     std::shared_ptr<const std::string> SharedRead(const std::string& playerId, const Request& request);
-    /// A connection for a read, kept for the next one once `use` is done with it.
+    /// A connection for a read, kept for the next one once `use` is done with it. Waits for one when as many as may be
+    /// are in use.
     void OnReader(const std::function<void(Database&)>& use);
     /// Moves the file's log into it whenever it has grown.
     void WatchLog(SqliteDatabase& file);
@@ -84,7 +85,12 @@ private:
     Sessions _sessions;
     /// Connections for the reads, each taken by one read at a time.
     std::mutex _readersMutex;
+    std::condition_variable _readerReturned;
     std::vector<std::unique_ptr<Database>> _idleReaders;
+    /// How many connections for reads are open, and how many may be: on a database that several servers share, the
+    /// server's share of its connections; an SQLite file takes as many as there are reads at once.
+    size_t _readersOpen = 0;
+    size_t _maxReaders = SIZE_MAX;
     /// The reads whose answers are going out, by the player, version and keys that they read.
     std::mutex _readsMutex;
     std::map<std::string, std::weak_ptr<const std::string>> _readsGoingOut;
