@@ -65,6 +65,12 @@ public:
                           _as, (bin / "pg_ctl").string(), data, log, _folder.Path().string()),
               "pg_ctl start");
         _stop = fmt::format("{}{} -D '{}' -m immediate -w stop >/dev/null 2>&1", _as, (bin / "pg_ctl").string(), data);
+        // A test program that crashes, or is killed for its time, runs no destructor: a watcher beside it stops the
+        // cluster and removes its folder once the program has gone, however it went.
+        Shell(fmt::format("setsid sh -c \"while kill -0 {} 2>/dev/null; do sleep 1; done; {}; rm -rf '{}'\" "
+                          "</dev/null >/dev/null 2>&1 &",
+                          getpid(), _stop, _folder.Path().string()),
+              "the watcher");
     }
 
     ~Cluster() {
