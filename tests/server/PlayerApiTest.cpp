@@ -163,6 +163,21 @@ TEST_P(PlayerApiFileTest, AVersionWrittenAsTextByHandBreaksNoCall) {
     EXPECT_EQ(Write(again["SessionTicket"], R"({"Data": {"a": "2"}})")["data"]["DataVersion"], 1);
 }
 
+// A file of an earlier server kept the device's digest as its bytes: the device still may not redeem a code again.
+TEST_P(PlayerApiFileTest, ARedemptionOfAnEarlierServerStillHoldsForItsDevice) {
+    Files::Write(folder.Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]}})");
+    const std::string ann = Login("ann");
+    ASSERT_EQ(Call(ann, "RedeemPromoCode", "OINK")["result"], "Success");
+    Call(ann, "DeleteMyAccount");
+    server.reset();
+    SqliteDatabase(folder.Path() / "players.db").Run("UPDATE redemptions SET device = ?", {Crypto::Sha256("ann")});
+
+    Start();
+    const Json again = Call(Login("ann"), "RedeemPromoCode", "OINK");
+    EXPECT_EQ(again["result"], "AlreadyUsed");
+    EXPECT_FALSE(again.contains("rewards"));
+}
+
 TEST_P(PlayerApiFileTest, ADamagedDatabaseStopsTheServerWithItsName) {
     Login("ann");
     server.reset();
