@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -173,6 +174,8 @@ public:
     }
 
     size_t BytesRead() const { return _bytesRead; }
+    /// What came before and has not been read: the start of the client's next request.
+    std::string TakeUnread() { return _early.substr(std::min(_earlyTaken, _early.size())); }
 
     /// Reads and drops what comes until `BytesRead()` is `end`, the client stops or its time is up.
     void SkipTo(size_t end) {
@@ -306,8 +309,11 @@ struct Arrived {
     socket_t socket = INVALID_SOCKET;
     SSL* ssl = nullptr;
     std::string address;
+    /// When the request began to come: its connection was accepted, or its first byte came on a kept connection.
     Clock::time_point arrived;
     std::string read;
+    /// The answers that the connection has had before this request.
+    size_t answered = 0;
 };
 
 /// The front of a server: one thread reads the requests of every connection as their bytes come, each within its
@@ -315,10 +321,15 @@ struct Arrived {
 /// while it sends. A request that the front cannot tell the end of (no length, a body that waits to be asked for, a
 /// length beyond what any request may have) goes on once its head has come, and the rest is read by its thread.
 ///
+/// Once answered, a connection that may be kept comes back to the front, which reads its next request the same way.
+/// A kept connection that has sent nothing for `idleSeconds` is closed.
+///
 /// The library gives each connection that it accepts to this queue, which hands it to the front at once.
 class Front final : public httplib::TaskQueue {
 public:
-    using Answer = std::function<void(Arrived&, const std::atomic<bool>& stopping)>;
+    /// Answers the request; true when the connection is kept, with what came of the next request in `read`, else
+    /// it has been closed.
+    using Answer = std::function<bool(Arrived&, const std::atomic<bool>& stopping)>;
 
     Front(const ConnectionLimits& limits, SSL_CTX* tls, size_t mostBodyBytes, Answer answer)
         : _limits(limits), _tls(tls), _mostBodyBytes(mostBodyBytes), _answer(std::move(answer)),
@@ -341,9 +352,12 @@ public:
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(_wake, &one, sizeof one);
         _reader.join();
-        for (auto& [socket, reading] : _reading)
-            Drop(reading.request);
-        _reading.clear();
+        {
+            const std::lock_guard lock(_readingMutex);
+            for (auto& [socket, reading] : _reading)
+                Drop(reading.request);
+            _reading.clear();
+        }
         _answering.shutdown();
     }
 
@@ -376,6 +390,10 @@ private:
     struct Reading {
         Arrived request;
         bool shaken = false;
+        /// A kept connection whose next request has not begun; it has had its answer at `request.arrived`.
+        bool idle = false;
+        /// How far the head's end has been looked for.
+        size_t searched = 0;
         size_t headEnd = 0;
         /// The bytes after which the front has read enough, once the head has come.
         size_t enough = 0;
@@ -405,18 +423,65 @@ private:
                 const Step step = Go(found->second);
                 if (step == Step::More) continue;
                 epoll_ctl(_events, EPOLL_CTL_DEL, found->first, nullptr);
-                Arrived request = std::move(found->second.request);
-                _reading.erase(found);
-                if (step == Step::Enough)
-                    HandOn(std::move(request));
-                else
-                    Drop(request);
+                Finish(found, step);
             }
             if (Clock::now() - checked >= std::chrono::milliseconds(WaitSliceMs)) {
                 checked = Clock::now();
                 DropLate();
             }
         }
+    }
+
+    /// Hands on a connection that is no longer read: its request has come, or it is to be closed.
+    void Finish(std::unordered_map<socket_t, Reading>::iterator reading, Step step) {
+        Arrived request = std::move(reading->second.request);
+        _reading.erase(reading);
+        if (step == Step::Enough)
+            HandOn(std::move(request));
+        else
+            Drop(request);
+    }
+
+    /// Takes back a connection that has been answered, to read its next request. What has come of that request
+    /// already, or is waiting inside TLS, is read at once.
+    void Keep(Arrived request) {
+        request.arrived = Clock::now();
+        const std::lock_guard lock(_readingMutex);
+        if (*_stopping) {
+            Drop(request);
+            return;
+        }
+        const socket_t socket = request.socket;
+        const auto kept = _reading.try_emplace(socket).first;
+        Reading& reading = kept->second;
+        reading.request = std::move(request);
+        reading.shaken = true;
+        reading.idle = reading.request.read.empty();
+        const bool waiting = !reading.idle || (reading.request.ssl && SSL_pending(reading.request.ssl) > 0);
+        const Step step = waiting ? Go(reading) : Step::More;
+        if (step != Step::More) {
+            Finish(kept, step);
+            return;
+        }
+        epoll_event ready{.events = reading.waitingFor, .data = {.fd = socket}};
+        epoll_ctl(_events, EPOLL_CTL_ADD, socket, &ready);
+    }
+
+    /// Whether what has been read of the request is enough to answer it; nothing yet while its head goes on.
+    std::optional<Step> Look(Reading& reading) const {
+        const std::string& read = reading.request.read;
+        if (reading.headEnd == 0) {
+            const size_t end = read.find("\r\n\r\n", reading.searched < 3 ? 0 : reading.searched - 3);
+            reading.searched = read.size();
+            if (end == std::string::npos) {
+                if (read.size() > MostHeadBytes) return Step::Enough; // the library refuses it
+                return std::nullopt;
+            }
+            reading.headEnd = end + 4;
+            reading.enough = Enough(std::string_view(read).substr(0, end + 2), reading.headEnd);
+        }
+        if (read.size() >= reading.enough) return Step::Enough;
+        return std::nullopt;
     }
 
     /// Reads what the connection has to give.
@@ -429,6 +494,8 @@ private:
         }
         char chunk[16 * 1024];
         while (true) {
+            if (!request.read.empty())
+                if (const std::optional<Step> step = Look(reading)) return *step;
             ssize_t got = 0;
             if (request.ssl) {
                 got = SSL_read(request.ssl, chunk, sizeof chunk);
@@ -440,18 +507,8 @@ private:
                 if (got == 0) return Step::Closed;
                 if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Step::More : Step::Closed;
             }
-            const size_t before = request.read.size();
+            if (std::exchange(reading.idle, false)) request.arrived = Clock::now();
             request.read.append(chunk, static_cast<size_t>(got));
-            if (reading.headEnd == 0) {
-                const size_t end = request.read.find("\r\n\r\n", before < 3 ? 0 : before - 3);
-                if (end == std::string::npos) {
-                    if (request.read.size() > MostHeadBytes) return Step::Enough; // the library refuses it
-                    continue;
-                }
-                reading.headEnd = end + 4;
-                reading.enough = Enough(std::string_view(request.read).substr(0, end + 2), reading.headEnd);
-            }
-            if (request.read.size() >= reading.enough) return Step::Enough;
         }
     }
 
@@ -483,11 +540,13 @@ private:
         return Step::More;
     }
 
-    /// Closes the connections whose time to send their request is up.
+    /// Closes the connections whose time to send their request is up, and the kept ones idle for too long.
     void DropLate() {
+        const auto now = Clock::now();
         for (auto reading = _reading.begin(); reading != _reading.end();) {
             Arrived& request = reading->second.request;
-            if (Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
+            if (reading->second.idle ? now - request.arrived < std::chrono::duration<double>(_limits.idleSeconds)
+                                     : Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
                 ++reading;
                 continue;
             }
@@ -514,17 +573,23 @@ private:
     void AnswerFrom(Arrived request) {
         const std::string address = request.address;
         while (true) {
-            _answer(request, *_stopping);
-            const std::lock_guard lock(_addressesMutex);
-            AddressConnections& from = _addresses[address];
-            --from.held;
-            if (from.ready.empty()) {
-                --from.answering;
-                if (from.held == 0) _addresses.erase(address);
-                return;
+            const bool kept = _answer(request, *_stopping);
+            std::optional<Arrived> next;
+            {
+                const std::lock_guard lock(_addressesMutex);
+                AddressConnections& from = _addresses[address];
+                if (!kept) --from.held;
+                if (from.ready.empty()) {
+                    --from.answering;
+                    if (from.held == 0) _addresses.erase(address);
+                } else {
+                    next = std::move(from.ready.front());
+                    from.ready.pop_front();
+                }
             }
-            request = std::move(from.ready.front());
-            from.ready.pop_front();
+            if (kept) Keep(std::move(request));
+            if (!next) return;
+            request = std::move(*next);
         }
     }
 
@@ -573,12 +638,15 @@ public:
     template <class... Arguments>
     explicit PacedServer(ConnectionLimits limits, Arguments&&... arguments)
         : Base(std::forward<Arguments>(arguments)...), _limits(limits) {
+        // What the answers' Keep-Alive header tells the client.
+        this->set_keep_alive_max_count(_limits.requestsPerConnection);
+        this->set_keep_alive_timeout(static_cast<time_t>(_limits.idleSeconds));
         this->new_task_queue = [this] {
             SSL_CTX* tls = nullptr;
             if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
             _front = new Front(
                 _limits, tls, this->payload_max_length_,
-                [this](Arrived& request, const std::atomic<bool>& stopping) { AnswerAndClose(request, stopping); });
+                [this](Arrived& request, const std::atomic<bool>& stopping) { return Answer(request, stopping); });
             return _front;
         };
     }
@@ -589,16 +657,25 @@ private:
         return true;
     }
 
-    void AnswerAndClose(Arrived& request, const std::atomic<bool>& stopping) {
+    /// Answers the request; true when the connection is kept for the next one, else it is closed.
+    bool Answer(Arrived& request, const std::atomic<bool>& stopping) {
+        const bool last = stopping || request.answered + 1 >= _limits.requestsPerConnection;
+        bool kept = false;
         if (request.ssl) {
             PacedTlsStream stream(request.socket, request.ssl, _limits, stopping, request.arrived,
                                   std::move(request.read));
-            Serve(stream, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
-            SSL_shutdown(request.ssl);
-            SSL_free(std::exchange(request.ssl, nullptr));
+            kept = Serve(stream, last, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
+            request.read = stream.TakeUnread();
         } else {
             PacedStream stream(request.socket, _limits, stopping, request.arrived, std::move(request.read));
-            Serve(stream, [](httplib::Request&) {});
+            kept = Serve(stream, last, [](httplib::Request&) {});
+            request.read = stream.TakeUnread();
+        }
+        ++request.answered;
+        if (kept && !StopWhenClosed) return true;
+        if (request.ssl) {
+            SSL_shutdown(request.ssl);
+            SSL_free(std::exchange(request.ssl, nullptr));
         }
         Close(request.socket);
         if (StopWhenClosed) {
@@ -606,22 +683,29 @@ private:
             this->stop();
             stopped();
         }
+        return false;
     }
 
-    /// Answers the one request of the connection. A request may be answered before its body is read, as when its
-    /// sender is unknown or its declared length is too large; the rest of the body is read then, up to the length that
-    /// any request may have, since a client that sends the whole body before it reads would see only a reset.
+    /// Answers one request of the connection; true when the connection may serve another. A request may be answered
+    /// before its body is read, as when its sender is unknown or its declared length is too large; the rest of the
+    /// body is read then, up to the length that any request may have, since a client that sends the whole body before
+    /// it reads would see only a reset. The connection is kept only where the request's end is certain: its head was
+    /// understood, its body had one plain length, and all of it was read.
     template <class Setup>
-    void Serve(PacedStream& stream, Setup setup) {
+    bool Serve(PacedStream& stream, bool last, Setup setup) {
         bool closed = false;
+        bool plain = false;
         size_t bodyEnd = 0;
-        this->process_request(stream, true, closed, [&](httplib::Request& request) {
+        const bool answered = this->process_request(stream, last, closed, [&](httplib::Request& request) {
             // The library reads the head a byte at a time, so what it has read is the head.
             const uint64_t length = std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10);
             if (length <= this->payload_max_length_) bodyEnd = stream.BytesRead() + length;
+            plain = length <= this->payload_max_length_ && request.get_header_value_count("Content-Length") <= 1 &&
+                    !request.has_header("Transfer-Encoding");
             setup(request);
         });
         stream.SkipTo(bodyEnd);
+        return answered && plain && !closed && !last && stream.BytesRead() == bodyEnd;
     }
 
     ConnectionLimits _limits;

@@ -20,8 +20,16 @@ constexpr size_t SaveBytes = 4096;
 class Player {
 public:
     void Play(const std::string& url, int number, int saves) {
-        _url = url;
-        _from = htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1));
+        // Each player comes from an address of its own on the loopback network, as players do from their homes, and
+        // keeps its connection for its next requests, as the game does.
+        httplib::Client& client = _client.emplace(url);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true); // as the game's own client does: the body does not wait for the head's ack
+        client.set_socket_options(
+            [from = htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1))](socket_t socket) {
+                sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {.s_addr = from}};
+                bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof source);
+            });
         Json login = Post("/Client/LoginWithCustomID", {{"CustomId", std::to_string(number)}, {"CreateAccount", true}});
         if (login.is_null()) return;
         _ticket = login["SessionTicket"];
@@ -38,23 +46,15 @@ public:
 private:
     Json Post(const std::string& path, const Json& body) {
         const auto start = Clock::now();
-        httplib::Client client(_url);
-        client.set_tcp_nodelay(true); // as the game's own client does: the body does not wait for the head's ack
-        client.set_socket_options([from = _from](socket_t socket) {
-            sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {.s_addr = from}};
-            bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof source);
-        });
-        const auto answer = client.Post(path, {{"X-Authorization", _ticket}}, DumpJson(body), "application/json");
+        const auto answer = _client->Post(path, {{"X-Authorization", _ticket}}, DumpJson(body), "application/json");
         latenciesMs.push_back(Milliseconds(Clock::now() - start).count());
         if (answer && answer->status == 200) return ParseJson(answer->body)["data"];
         ++errors;
         return {};
     }
 
-    std::string _url;
+    std::optional<httplib::Client> _client;
     std::string _ticket;
-    /// Each player comes from an address of its own on the loopback network, as players do from their homes.
-    uint32_t _from = 0;
 };
 
 /// The processor time of this process, the players' and the server's threads together, in seconds.
