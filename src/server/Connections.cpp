@@ -42,12 +42,16 @@ public:
         : _most(std::max<size_t>(most, 1)), _stopping(std::move(stopping)) {}
 
     void enqueue(std::function<void()> task) override {
-        const std::lock_guard lock(_mutex);
-        _tasks.push_back(std::move(task));
-        if (_tasks.size() > _idle && _threads.size() < _most)
-            _threads.emplace_back([this] { Work(); });
-        else
-            _wake.notify_one();
+        {
+            const std::lock_guard lock(_mutex);
+            _tasks.push_back(std::move(task));
+            if (_tasks.size() > _idle && _threads.size() < _most) {
+                _threads.emplace_back([this] { Work(); });
+                return;
+            }
+        }
+        // Woken outside the lock, the thread need not wait for it at once.
+        _wake.notify_one();
     }
 
     /// Lets the waiting connections go at once, and waits for every thread.
@@ -153,6 +157,8 @@ public:
     bool is_writable() const override { return Wait(POLLOUT, _writing); }
 
     ssize_t read(char* data, size_t size) override {
+        // The client may wait for what has been written before it sends more, as for a "100 Continue".
+        if (!Flush()) return -1;
         if (_earlyTaken < _early.size()) {
             const size_t taken = std::min(size, _early.size() - _earlyTaken);
             std::copy_n(_early.data() + _earlyTaken, taken, data);
@@ -167,10 +173,30 @@ public:
         }
         return got;
     }
+    /// Small writes are gathered, so that an answer's head and body leave together; they go at the next read or
+    /// `Flush`, or once they are many.
     ssize_t write(const char* data, size_t size) override {
-        const ssize_t sent = Send(data, size);
-        if (sent > 0) _writing.Moved(static_cast<size_t>(sent));
-        return sent;
+        if (_gathered.size() + size > GatheredBytes && !Flush()) return -1;
+        if (size <= GatheredBytes) {
+            _gathered.append(data, size);
+            return static_cast<ssize_t>(size);
+        }
+        return SendPaced(data, size);
+    }
+
+    /// Sends what has been gathered; false when the client is gone or too slow.
+    bool Flush() {
+        size_t sent = 0;
+        while (sent < _gathered.size()) {
+            const ssize_t moved = SendPaced(_gathered.data() + sent, _gathered.size() - sent);
+            if (moved <= 0) {
+                _gathered.clear();
+                return false;
+            }
+            sent += static_cast<size_t>(moved);
+        }
+        _gathered.clear();
+        return true;
     }
 
     size_t BytesRead() const { return _bytesRead; }
@@ -222,10 +248,19 @@ protected:
     bool WaitToWrite() const { return Wait(POLLOUT, _writing); }
 
 private:
+    static constexpr size_t GatheredBytes = 16 * 1024;
+
+    ssize_t SendPaced(const char* data, size_t size) {
+        const ssize_t sent = Send(data, size);
+        if (sent > 0) _writing.Moved(static_cast<size_t>(sent));
+        return sent;
+    }
+
     socket_t _socket;
     const std::atomic<bool>& _stopping;
     mutable Pace _reading;
     mutable Pace _writing;
+    std::string _gathered;
     std::string _early;
     size_t _earlyTaken = 0;
     size_t _bytesRead = 0;
@@ -290,10 +325,12 @@ bool HeaderOf(std::string_view head, std::string_view name, std::string_view& va
         const std::string_view field =
             head.substr(start, (line == std::string_view::npos ? head.size() : line) - start);
         const size_t colon = field.find(':');
-        if (colon != name.size() || !std::ranges::equal(field.substr(0, colon), name, [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            continue;
+        // A letter of `name` differs from its capital in one bit; its other characters are matched as they are.
+        const auto same = [](char given, char named) {
+            const bool letter = (named | 0x20) >= 'a' && (named | 0x20) <= 'z';
+            return given == named || (letter && (given | 0x20) == (named | 0x20));
+        };
+        if (colon != name.size() || !std::ranges::equal(field.substr(0, colon), name, same)) continue;
         value = field.substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
             value.remove_prefix(1);
@@ -381,11 +418,17 @@ public:
         const std::lock_guard lock(_readingMutex);
         Reading& reading = _reading[socket];
         reading.request = std::move(request);
-        epoll_event ready{.events = EPOLLIN, .data = {.fd = socket}};
-        epoll_ctl(_events, EPOLL_CTL_ADD, socket, &ready);
+        Arm(socket, EPOLLIN, EPOLL_CTL_ADD);
     }
 
 private:
+    /// A connection stays in the set from its acceptance to its close, and is watched once for each arming: while its
+    /// request is answered, nothing is watched.
+    void Arm(socket_t socket, uint32_t events, int operation) const {
+        epoll_event ready{.events = events | EPOLLONESHOT, .data = {.fd = socket}};
+        epoll_ctl(_events, operation, socket, &ready);
+    }
+
     /// A connection being read, and what is known of its request.
     struct Reading {
         Arrived request;
@@ -421,9 +464,10 @@ private:
                 const auto found = _reading.find(ready[i].data.fd);
                 if (found == _reading.end()) continue;
                 const Step step = Go(found->second);
-                if (step == Step::More) continue;
-                epoll_ctl(_events, EPOLL_CTL_DEL, found->first, nullptr);
-                Finish(found, step);
+                if (step == Step::More)
+                    Arm(found->first, found->second.waitingFor, EPOLL_CTL_MOD);
+                else
+                    Finish(found, step);
             }
             if (Clock::now() - checked >= std::chrono::milliseconds(WaitSliceMs)) {
                 checked = Clock::now();
@@ -463,8 +507,7 @@ private:
             Finish(kept, step);
             return;
         }
-        epoll_event ready{.events = reading.waitingFor, .data = {.fd = socket}};
-        epoll_ctl(_events, EPOLL_CTL_ADD, socket, &ready);
+        Arm(socket, reading.waitingFor, EPOLL_CTL_MOD);
     }
 
     /// Whether what has been read of the request is enough to answer it; nothing yet while its head goes on.
@@ -532,11 +575,7 @@ private:
             wanted = EPOLLOUT;
         else
             return Step::Closed;
-        if (wanted != reading.waitingFor) {
-            reading.waitingFor = wanted;
-            epoll_event ready{.events = wanted, .data = {.fd = reading.request.socket}};
-            epoll_ctl(_events, EPOLL_CTL_MOD, reading.request.socket, &ready);
-        }
+        reading.waitingFor = wanted;
         return Step::More;
     }
 
@@ -704,8 +743,9 @@ private:
                     !request.has_header("Transfer-Encoding");
             setup(request);
         });
+        const bool sent = stream.Flush();
         stream.SkipTo(bodyEnd);
-        return answered && plain && !closed && !last && stream.BytesRead() == bodyEnd;
+        return answered && sent && plain && !closed && !last && stream.BytesRead() == bodyEnd;
     }
 
     ConnectionLimits _limits;
