@@ -5,10 +5,12 @@
 #include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace httplib {
 class ContentReader;
@@ -75,9 +77,15 @@ private:
     /// Connections for the reads, each taken by one read at a time.
     std::mutex _readersMutex;
     std::vector<std::unique_ptr<Database>> _idleReaders;
-    /// The reads whose answers are going out, by the player, version and keys that they read.
-    std::mutex _readsMutex;
-    std::map<std::string, std::weak_ptr<const std::string>> _readsGoingOut;
+    /// The reads whose answers are going out, by the player, version and keys that they read. They are kept in
+    /// shards by player, so that reads of different players seldom wait for the same lock, and the answers gone out
+    /// are swept once a shard has doubled.
+    struct ReadsGoingOut {
+        std::mutex mutex;
+        std::unordered_map<std::string, std::weak_ptr<const std::string>> answers;
+        size_t sweepAt = 16;
+    };
+    std::array<ReadsGoingOut, 64> _readsGoingOut;
     /// Moves what the writes appended to the file's log into the file itself, beside the writes rather than within
     /// one of them.
     std::atomic<bool> _logFull = false;

@@ -11,10 +11,10 @@ using namespace Engine;
 
 std::string Sessions::Issue(const std::string& playerId, Kind kind, DateTime now) {
     constexpr size_t SecretBytes = 32;
-    const std::scoped_lock alone(_mutex);
-    Sweep(now);
     const std::string secret = Crypto::ToHex(Crypto::RandomBytes(SecretBytes));
     std::string digest = Crypto::Sha256(secret);
+    const std::scoped_lock alone(_mutex);
+    Sweep(now);
     // A new secret ends the player's earlier one of its kind, so that logging in again and again holds no memory.
     std::vector<std::string>& digests = _digestsByPlayer[playerId];
     std::erase_if(digests, [&](const std::string& earlier) {
@@ -41,8 +41,9 @@ bool Sessions::Holds(const std::string& playerId, Kind kind, DateTime now,
 }
 
 std::string Sessions::Authenticate(const std::string& secret, Kind kind, DateTime now) const {
+    const std::string digest = Crypto::Sha256(secret);
     const std::scoped_lock alone(_mutex);
-    const auto found = _grants.find(Crypto::Sha256(secret));
+    const auto found = _grants.find(digest);
     if (found == _grants.end() || found->second.kind != kind || found->second.expires <= now)
         throw ApiError::NotAuthenticated();
     return found->second.playerId;
