@@ -459,27 +459,41 @@ private:
         auto checked = Clock::now();
         while (!*_stopping) {
             const int count = epoll_wait(_events, ready.data(), ready.size(), WaitSliceMs);
-            const std::lock_guard lock(_readingMutex);
+            // The lock is held for one connection at a time, and not while a request is handed on, so that an
+            // answering thread that brings back its connection seldom waits for it.
             for (int i = 0; i < count; ++i) {
-                const auto found = _reading.find(ready[i].data.fd);
-                if (found == _reading.end()) continue;
-                const Step step = Go(found->second);
-                if (step == Step::More)
-                    Arm(found->first, found->second.waitingFor, EPOLL_CTL_MOD);
-                else
-                    Finish(found, step);
+                Step step = Step::More;
+                Arrived request;
+                {
+                    const std::lock_guard lock(_readingMutex);
+                    const auto found = _reading.find(ready[i].data.fd);
+                    if (found == _reading.end()) continue;
+                    step = Go(found->second);
+                    if (step == Step::More) {
+                        Arm(found->first, found->second.waitingFor, EPOLL_CTL_MOD);
+                        continue;
+                    }
+                    request = Take(found);
+                }
+                Pass(step, std::move(request));
             }
             if (Clock::now() - checked >= std::chrono::milliseconds(WaitSliceMs)) {
                 checked = Clock::now();
+                const std::lock_guard lock(_readingMutex);
                 DropLate();
             }
         }
     }
 
-    /// Hands on a connection that is no longer read: its request has come, or it is to be closed.
-    void Finish(std::unordered_map<socket_t, Reading>::iterator reading, Step step) {
+    /// A connection that is no longer read.
+    Arrived Take(std::unordered_map<socket_t, Reading>::iterator reading) {
         Arrived request = std::move(reading->second.request);
         _reading.erase(reading);
+        return request;
+    }
+
+    /// Hands on a connection whose request has come, or closes it.
+    void Pass(Step step, Arrived request) {
         if (step == Step::Enough)
             HandOn(std::move(request));
         else
@@ -490,24 +504,28 @@ private:
     /// already, or is waiting inside TLS, is read at once.
     void Keep(Arrived request) {
         request.arrived = Clock::now();
-        const std::lock_guard lock(_readingMutex);
-        if (*_stopping) {
-            Drop(request);
-            return;
+        Step step = Step::More;
+        {
+            const std::lock_guard lock(_readingMutex);
+            if (*_stopping) {
+                Drop(request);
+                return;
+            }
+            const socket_t socket = request.socket;
+            const auto kept = _reading.try_emplace(socket).first;
+            Reading& reading = kept->second;
+            reading.request = std::move(request);
+            reading.shaken = true;
+            reading.idle = reading.request.read.empty();
+            const bool waiting = !reading.idle || (reading.request.ssl && SSL_pending(reading.request.ssl) > 0);
+            if (waiting) step = Go(reading);
+            if (step == Step::More) {
+                Arm(socket, reading.waitingFor, EPOLL_CTL_MOD);
+                return;
+            }
+            request = Take(kept);
         }
-        const socket_t socket = request.socket;
-        const auto kept = _reading.try_emplace(socket).first;
-        Reading& reading = kept->second;
-        reading.request = std::move(request);
-        reading.shaken = true;
-        reading.idle = reading.request.read.empty();
-        const bool waiting = !reading.idle || (reading.request.ssl && SSL_pending(reading.request.ssl) > 0);
-        const Step step = waiting ? Go(reading) : Step::More;
-        if (step != Step::More) {
-            Finish(kept, step);
-            return;
-        }
-        Arm(socket, reading.waitingFor, EPOLL_CTL_MOD);
+        Pass(step, std::move(request));
     }
 
     /// Whether what has been read of the request is enough to answer it; nothing yet while its head goes on.
