@@ -215,21 +215,22 @@ public:
     socket_t socket() const override { return _socket; }
 
 protected:
+    /// Each tries the socket first, and waits for it only when it is not ready.
     virtual ssize_t Receive(char* data, size_t size) {
-        if (!is_readable()) return -1;
-        ssize_t got = 0;
-        do
-            got = recv(_socket, data, size, MSG_DONTWAIT);
-        while (got < 0 && errno == EINTR);
-        return got;
+        while (true) {
+            const ssize_t got = recv(_socket, data, size, MSG_DONTWAIT);
+            if (got >= 0) return got;
+            if (errno == EINTR) continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitToRead()) return -1;
+        }
     }
     virtual ssize_t Send(const char* data, size_t size) {
-        if (!is_writable()) return -1;
-        ssize_t sent = 0;
-        do
-            sent = send(_socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
-        while (sent < 0 && errno == EINTR);
-        return sent;
+        while (true) {
+            const ssize_t sent = send(_socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent >= 0) return sent;
+            if (errno == EINTR) continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitToWrite()) return -1;
+        }
     }
 
     /// True when the socket is ready for `events` before the direction's time is up or the server stops.
