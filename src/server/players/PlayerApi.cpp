@@ -228,9 +228,9 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
     std::shared_ptr<const std::string> answer;
     ReadsGoingOut& going = _readsGoingOut[std::hash<std::string>{}(playerId) % _readsGoingOut.size()];
-    OnReader([&](Database& database) {
-        PlayerStore players(database);
-        database.Read([&] {
+    OnReader([&](Reader& reader) {
+        PlayerStore& players = reader.players;
+        reader.database.Read([&] {
             const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, players.Version(playerId),
                                                  DumpJson(request.Keys), request.IfChangedFromDataVersion);
             {
@@ -250,8 +250,8 @@ std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& play
     return answer;
 }
 
-void PlayerApi::OnReader(const std::function<void(Database&)>& use) {
-    std::unique_ptr<Database> reader;
+void PlayerApi::OnReader(const std::function<void(Reader&)>& use) {
+    std::unique_ptr<Reader> reader;
     {
         const std::scoped_lock readers(_readersMutex);
         if (!_idleReaders.empty()) {
@@ -259,7 +259,7 @@ void PlayerApi::OnReader(const std::function<void(Database&)>& use) {
             _idleReaders.pop_back();
         }
     }
-    if (!reader) reader = std::make_unique<Database>(_dataDir / "players.db", false);
+    if (!reader) reader = std::make_unique<Reader>(_dataDir / "players.db");
     use(*reader);
     const std::scoped_lock readers(_readersMutex);
     _idleReaders.push_back(std::move(reader));

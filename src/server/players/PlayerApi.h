@@ -55,8 +55,14 @@ private:
                                              std::optional<Sessions::Kind> credential, Handler handler);
     /// The text of a read of the player's data, shared with every answer that is still going out with the same.
     std::shared_ptr<const std::string> SharedRead(const std::string& playerId, const Request& request);
-    /// A connection for a read, kept for the next one once `use` is done with it.
-    void OnReader(const std::function<void(Database&)>& use);
+    /// A connection for a read, and the players' store on it, kept for the next read once `use` is done with them.
+    struct Reader {
+        explicit Reader(const std::filesystem::path& file) : database(file, false) {}
+        Database database;
+        /// Made once for the connection: making the store makes sure of its tables.
+        PlayerStore players{database};
+    };
+    void OnReader(const std::function<void(Reader&)>& use);
     static std::shared_ptr<const std::string> Answer(Engine::Json data);
     static Request Parse(const std::string& body);
 
@@ -76,7 +82,7 @@ private:
     Sessions _sessions;
     /// Connections for the reads, each taken by one read at a time.
     std::mutex _readersMutex;
-    std::vector<std::unique_ptr<Database>> _idleReaders;
+    std::vector<std::unique_ptr<Reader>> _idleReaders;
     /// The reads whose answers are going out, by the player, version and keys that they read. They are kept in
     /// shards by player, so that reads of different players seldom wait for the same lock, and the answers gone out
     /// are swept once a shard has doubled.
