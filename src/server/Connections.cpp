@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <unordered_map>
 
@@ -41,12 +42,16 @@ public:
         : _most(std::max<size_t>(most, 1)), _stopping(std::move(stopping)) {}
 
     void enqueue(std::function<void()> task) override {
-        const std::lock_guard lock(_mutex);
-        _tasks.push_back(std::move(task));
-        if (_tasks.size() > _idle && _threads.size() < _most)
-            _threads.emplace_back([this] { Work(); });
-        else
-            _wake.notify_one();
+        {
+            const std::lock_guard lock(_mutex);
+            _tasks.push_back(std::move(task));
+            if (_tasks.size() > _idle && _threads.size() < _most) {
+                _threads.emplace_back([this] { Work(); });
+                return;
+            }
+        }
+        // Woken outside the lock, the thread need not wait for it at once.
+        _wake.notify_one();
     }
 
     /// Lets the waiting connections go at once, and waits for every thread.
@@ -152,6 +157,8 @@ public:
     bool is_writable() const override { return Wait(POLLOUT, _writing); }
 
     ssize_t read(char* data, size_t size) override {
+        // The client may wait for what has been written before it sends more, as for a "100 Continue".
+        if (!Flush()) return -1;
         if (_earlyTaken < _early.size()) {
             const size_t taken = std::min(size, _early.size() - _earlyTaken);
             std::copy_n(_early.data() + _earlyTaken, taken, data);
@@ -166,13 +173,35 @@ public:
         }
         return got;
     }
+    /// Small writes are gathered, so that an answer's head and body leave together; they go at the next read or
+    /// `Flush`, or once they are many.
     ssize_t write(const char* data, size_t size) override {
-        const ssize_t sent = Send(data, size);
-        if (sent > 0) _writing.Moved(static_cast<size_t>(sent));
-        return sent;
+        if (_gathered.size() + size > GatheredBytes && !Flush()) return -1;
+        if (size <= GatheredBytes) {
+            _gathered.append(data, size);
+            return static_cast<ssize_t>(size);
+        }
+        return SendPaced(data, size);
+    }
+
+    /// Sends what has been gathered; false when the client is gone or too slow.
+    bool Flush() {
+        size_t sent = 0;
+        while (sent < _gathered.size()) {
+            const ssize_t moved = SendPaced(_gathered.data() + sent, _gathered.size() - sent);
+            if (moved <= 0) {
+                _gathered.clear();
+                return false;
+            }
+            sent += static_cast<size_t>(moved);
+        }
+        _gathered.clear();
+        return true;
     }
 
     size_t BytesRead() const { return _bytesRead; }
+    /// What came before and has not been read: the start of the client's next request.
+    std::string TakeUnread() { return _early.substr(std::min(_earlyTaken, _early.size())); }
 
     /// Reads and drops what comes until `BytesRead()` is `end`, the client stops or its time is up.
     void SkipTo(size_t end) {
@@ -186,21 +215,22 @@ public:
     socket_t socket() const override { return _socket; }
 
 protected:
+    /// Each tries the socket first, and waits for it only when it is not ready.
     virtual ssize_t Receive(char* data, size_t size) {
-        if (!is_readable()) return -1;
-        ssize_t got = 0;
-        do
-            got = recv(_socket, data, size, MSG_DONTWAIT);
-        while (got < 0 && errno == EINTR);
-        return got;
+        while (true) {
+            const ssize_t got = recv(_socket, data, size, MSG_DONTWAIT);
+            if (got >= 0) return got;
+            if (errno == EINTR) continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitToRead()) return -1;
+        }
     }
     virtual ssize_t Send(const char* data, size_t size) {
-        if (!is_writable()) return -1;
-        ssize_t sent = 0;
-        do
-            sent = send(_socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
-        while (sent < 0 && errno == EINTR);
-        return sent;
+        while (true) {
+            const ssize_t sent = send(_socket, data, size, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (sent >= 0) return sent;
+            if (errno == EINTR) continue;
+            if ((errno != EAGAIN && errno != EWOULDBLOCK) || !WaitToWrite()) return -1;
+        }
     }
 
     /// True when the socket is ready for `events` before the direction's time is up or the server stops.
@@ -219,10 +249,19 @@ protected:
     bool WaitToWrite() const { return Wait(POLLOUT, _writing); }
 
 private:
+    static constexpr size_t GatheredBytes = 16 * 1024;
+
+    ssize_t SendPaced(const char* data, size_t size) {
+        const ssize_t sent = Send(data, size);
+        if (sent > 0) _writing.Moved(static_cast<size_t>(sent));
+        return sent;
+    }
+
     socket_t _socket;
     const std::atomic<bool>& _stopping;
     mutable Pace _reading;
     mutable Pace _writing;
+    std::string _gathered;
     std::string _early;
     size_t _earlyTaken = 0;
     size_t _bytesRead = 0;
@@ -287,10 +326,12 @@ bool HeaderOf(std::string_view head, std::string_view name, std::string_view& va
         const std::string_view field =
             head.substr(start, (line == std::string_view::npos ? head.size() : line) - start);
         const size_t colon = field.find(':');
-        if (colon != name.size() || !std::ranges::equal(field.substr(0, colon), name, [](char a, char b) {
-                return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-            }))
-            continue;
+        // A letter of `name` differs from its capital in one bit; its other characters are matched as they are.
+        const auto same = [](char given, char named) {
+            const bool letter = (named | 0x20) >= 'a' && (named | 0x20) <= 'z';
+            return given == named || (letter && (given | 0x20) == (named | 0x20));
+        };
+        if (colon != name.size() || !std::ranges::equal(field.substr(0, colon), name, same)) continue;
         value = field.substr(colon + 1);
         while (!value.empty() && (value.front() == ' ' || value.front() == '\t'))
             value.remove_prefix(1);
@@ -306,8 +347,11 @@ struct Arrived {
     socket_t socket = INVALID_SOCKET;
     SSL* ssl = nullptr;
     std::string address;
+    /// When the request began to come: its connection was accepted, or its first byte came on a kept connection.
     Clock::time_point arrived;
     std::string read;
+    /// The answers that the connection has had before this request.
+    size_t answered = 0;
 };
 
 /// The front of a server: one thread reads the requests of every connection as their bytes come, each within its
@@ -315,10 +359,15 @@ struct Arrived {
 /// while it sends. A request that the front cannot tell the end of (no length, a body that waits to be asked for, a
 /// length beyond what any request may have) goes on once its head has come, and the rest is read by its thread.
 ///
+/// Once answered, a connection that may be kept comes back to the front, which reads its next request the same way.
+/// A kept connection that has sent nothing for `idleSeconds` is closed.
+///
 /// The library gives each connection that it accepts to this queue, which hands it to the front at once.
 class Front final : public httplib::TaskQueue {
 public:
-    using Answer = std::function<void(Arrived&, const std::atomic<bool>& stopping)>;
+    /// Answers the request; true when the connection is kept, with what came of the next request in `read`, else
+    /// it has been closed.
+    using Answer = std::function<bool(Arrived&, const std::atomic<bool>& stopping)>;
 
     Front(const ConnectionLimits& limits, SSL_CTX* tls, size_t mostBodyBytes, Answer answer)
         : _limits(limits), _tls(tls), _mostBodyBytes(mostBodyBytes), _answer(std::move(answer)),
@@ -341,9 +390,12 @@ public:
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(_wake, &one, sizeof one);
         _reader.join();
-        for (auto& [socket, reading] : _reading)
-            Drop(reading.request);
-        _reading.clear();
+        {
+            const std::lock_guard lock(_readingMutex);
+            for (auto& [socket, reading] : _reading)
+                Drop(reading.request);
+            _reading.clear();
+        }
         _answering.shutdown();
     }
 
@@ -367,15 +419,25 @@ public:
         const std::lock_guard lock(_readingMutex);
         Reading& reading = _reading[socket];
         reading.request = std::move(request);
-        epoll_event ready{.events = EPOLLIN, .data = {.fd = socket}};
-        epoll_ctl(_events, EPOLL_CTL_ADD, socket, &ready);
+        Arm(socket, EPOLLIN, EPOLL_CTL_ADD);
     }
 
 private:
+    /// A connection stays in the set from its acceptance to its close, and is watched once for each arming: while its
+    /// request is answered, nothing is watched.
+    void Arm(socket_t socket, uint32_t events, int operation) const {
+        epoll_event ready{.events = events | EPOLLONESHOT, .data = {.fd = socket}};
+        epoll_ctl(_events, operation, socket, &ready);
+    }
+
     /// A connection being read, and what is known of its request.
     struct Reading {
         Arrived request;
         bool shaken = false;
+        /// A kept connection whose next request has not begun; it has had its answer at `request.arrived`.
+        bool idle = false;
+        /// How far the head's end has been looked for.
+        size_t searched = 0;
         size_t headEnd = 0;
         /// The bytes after which the front has read enough, once the head has come.
         size_t enough = 0;
@@ -398,25 +460,90 @@ private:
         auto checked = Clock::now();
         while (!*_stopping) {
             const int count = epoll_wait(_events, ready.data(), ready.size(), WaitSliceMs);
-            const std::lock_guard lock(_readingMutex);
+            // The lock is held for one connection at a time, and not while a request is handed on, so that an
+            // answering thread that brings back its connection seldom waits for it.
             for (int i = 0; i < count; ++i) {
-                const auto found = _reading.find(ready[i].data.fd);
-                if (found == _reading.end()) continue;
-                const Step step = Go(found->second);
-                if (step == Step::More) continue;
-                epoll_ctl(_events, EPOLL_CTL_DEL, found->first, nullptr);
-                Arrived request = std::move(found->second.request);
-                _reading.erase(found);
-                if (step == Step::Enough)
-                    HandOn(std::move(request));
-                else
-                    Drop(request);
+                Step step = Step::More;
+                Arrived request;
+                {
+                    const std::lock_guard lock(_readingMutex);
+                    const auto found = _reading.find(ready[i].data.fd);
+                    if (found == _reading.end()) continue;
+                    step = Go(found->second);
+                    if (step == Step::More) {
+                        Arm(found->first, found->second.waitingFor, EPOLL_CTL_MOD);
+                        continue;
+                    }
+                    request = Take(found);
+                }
+                Pass(step, std::move(request));
             }
             if (Clock::now() - checked >= std::chrono::milliseconds(WaitSliceMs)) {
                 checked = Clock::now();
+                const std::lock_guard lock(_readingMutex);
                 DropLate();
             }
         }
+    }
+
+    /// A connection that is no longer read.
+    Arrived Take(std::unordered_map<socket_t, Reading>::iterator reading) {
+        Arrived request = std::move(reading->second.request);
+        _reading.erase(reading);
+        return request;
+    }
+
+    /// Hands on a connection whose request has come, or closes it.
+    void Pass(Step step, Arrived request) {
+        if (step == Step::Enough)
+            HandOn(std::move(request));
+        else
+            Drop(request);
+    }
+
+    /// Takes back a connection that has been answered, to read its next request. What has come of that request
+    /// already, or is waiting inside TLS, is read at once.
+    void Keep(Arrived request) {
+        request.arrived = Clock::now();
+        Step step = Step::More;
+        {
+            const std::lock_guard lock(_readingMutex);
+            if (*_stopping) {
+                Drop(request);
+                return;
+            }
+            const socket_t socket = request.socket;
+            const auto kept = _reading.try_emplace(socket).first;
+            Reading& reading = kept->second;
+            reading.request = std::move(request);
+            reading.shaken = true;
+            reading.idle = reading.request.read.empty();
+            const bool waiting = !reading.idle || (reading.request.ssl && SSL_pending(reading.request.ssl) > 0);
+            if (waiting) step = Go(reading);
+            if (step == Step::More) {
+                Arm(socket, reading.waitingFor, EPOLL_CTL_MOD);
+                return;
+            }
+            request = Take(kept);
+        }
+        Pass(step, std::move(request));
+    }
+
+    /// Whether what has been read of the request is enough to answer it; nothing yet while its head goes on.
+    std::optional<Step> Look(Reading& reading) const {
+        const std::string& read = reading.request.read;
+        if (reading.headEnd == 0) {
+            const size_t end = read.find("\r\n\r\n", reading.searched < 3 ? 0 : reading.searched - 3);
+            reading.searched = read.size();
+            if (end == std::string::npos) {
+                if (read.size() > MostHeadBytes) return Step::Enough; // the library refuses it
+                return std::nullopt;
+            }
+            reading.headEnd = end + 4;
+            reading.enough = Enough(std::string_view(read).substr(0, end + 2), reading.headEnd);
+        }
+        if (read.size() >= reading.enough) return Step::Enough;
+        return std::nullopt;
     }
 
     /// Reads what the connection has to give.
@@ -429,6 +556,8 @@ private:
         }
         char chunk[16 * 1024];
         while (true) {
+            if (!request.read.empty())
+                if (const std::optional<Step> step = Look(reading)) return *step;
             ssize_t got = 0;
             if (request.ssl) {
                 got = SSL_read(request.ssl, chunk, sizeof chunk);
@@ -440,18 +569,8 @@ private:
                 if (got == 0) return Step::Closed;
                 if (got < 0) return errno == EAGAIN || errno == EWOULDBLOCK ? Step::More : Step::Closed;
             }
-            const size_t before = request.read.size();
+            if (std::exchange(reading.idle, false)) request.arrived = Clock::now();
             request.read.append(chunk, static_cast<size_t>(got));
-            if (reading.headEnd == 0) {
-                const size_t end = request.read.find("\r\n\r\n", before < 3 ? 0 : before - 3);
-                if (end == std::string::npos) {
-                    if (request.read.size() > MostHeadBytes) return Step::Enough; // the library refuses it
-                    continue;
-                }
-                reading.headEnd = end + 4;
-                reading.enough = Enough(std::string_view(request.read).substr(0, end + 2), reading.headEnd);
-            }
-            if (request.read.size() >= reading.enough) return Step::Enough;
         }
     }
 
@@ -475,19 +594,17 @@ private:
             wanted = EPOLLOUT;
         else
             return Step::Closed;
-        if (wanted != reading.waitingFor) {
-            reading.waitingFor = wanted;
-            epoll_event ready{.events = wanted, .data = {.fd = reading.request.socket}};
-            epoll_ctl(_events, EPOLL_CTL_MOD, reading.request.socket, &ready);
-        }
+        reading.waitingFor = wanted;
         return Step::More;
     }
 
-    /// Closes the connections whose time to send their request is up.
+    /// Closes the connections whose time to send their request is up, and the kept ones idle for too long.
     void DropLate() {
+        const auto now = Clock::now();
         for (auto reading = _reading.begin(); reading != _reading.end();) {
             Arrived& request = reading->second.request;
-            if (Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
+            if (reading->second.idle ? now - request.arrived < std::chrono::duration<double>(_limits.idleSeconds)
+                                     : Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
                 ++reading;
                 continue;
             }
@@ -514,17 +631,23 @@ private:
     void AnswerFrom(Arrived request) {
         const std::string address = request.address;
         while (true) {
-            _answer(request, *_stopping);
-            const std::lock_guard lock(_addressesMutex);
-            AddressConnections& from = _addresses[address];
-            --from.held;
-            if (from.ready.empty()) {
-                --from.answering;
-                if (from.held == 0) _addresses.erase(address);
-                return;
+            const bool kept = _answer(request, *_stopping);
+            std::optional<Arrived> next;
+            {
+                const std::lock_guard lock(_addressesMutex);
+                AddressConnections& from = _addresses[address];
+                if (!kept) --from.held;
+                if (from.ready.empty()) {
+                    --from.answering;
+                    if (from.held == 0) _addresses.erase(address);
+                } else {
+                    next = std::move(from.ready.front());
+                    from.ready.pop_front();
+                }
             }
-            request = std::move(from.ready.front());
-            from.ready.pop_front();
+            if (kept) Keep(std::move(request));
+            if (!next) return;
+            request = std::move(*next);
         }
     }
 
@@ -573,12 +696,15 @@ public:
     template <class... Arguments>
     explicit PacedServer(ConnectionLimits limits, Arguments&&... arguments)
         : Base(std::forward<Arguments>(arguments)...), _limits(limits) {
+        // What the answers' Keep-Alive header tells the client.
+        this->set_keep_alive_max_count(_limits.requestsPerConnection);
+        this->set_keep_alive_timeout(static_cast<time_t>(_limits.idleSeconds));
         this->new_task_queue = [this] {
             SSL_CTX* tls = nullptr;
             if constexpr (std::is_same_v<Base, httplib::SSLServer>) tls = this->ssl_context();
             _front = new Front(
                 _limits, tls, this->payload_max_length_,
-                [this](Arrived& request, const std::atomic<bool>& stopping) { AnswerAndClose(request, stopping); });
+                [this](Arrived& request, const std::atomic<bool>& stopping) { return Answer(request, stopping); });
             return _front;
         };
     }
@@ -589,16 +715,25 @@ private:
         return true;
     }
 
-    void AnswerAndClose(Arrived& request, const std::atomic<bool>& stopping) {
+    /// Answers the request; true when the connection is kept for the next one, else it is closed.
+    bool Answer(Arrived& request, const std::atomic<bool>& stopping) {
+        const bool last = stopping || request.answered + 1 >= _limits.requestsPerConnection;
+        bool kept = false;
         if (request.ssl) {
             PacedTlsStream stream(request.socket, request.ssl, _limits, stopping, request.arrived,
                                   std::move(request.read));
-            Serve(stream, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
-            SSL_shutdown(request.ssl);
-            SSL_free(std::exchange(request.ssl, nullptr));
+            kept = Serve(stream, last, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
+            request.read = stream.TakeUnread();
         } else {
             PacedStream stream(request.socket, _limits, stopping, request.arrived, std::move(request.read));
-            Serve(stream, [](httplib::Request&) {});
+            kept = Serve(stream, last, [](httplib::Request&) {});
+            request.read = stream.TakeUnread();
+        }
+        ++request.answered;
+        if (kept && !StopWhenClosed) return true;
+        if (request.ssl) {
+            SSL_shutdown(request.ssl);
+            SSL_free(std::exchange(request.ssl, nullptr));
         }
         Close(request.socket);
         if (StopWhenClosed) {
@@ -606,22 +741,30 @@ private:
             this->stop();
             stopped();
         }
+        return false;
     }
 
-    /// Answers the one request of the connection. A request may be answered before its body is read, as when its
-    /// sender is unknown or its declared length is too large; the rest of the body is read then, up to the length that
-    /// any request may have, since a client that sends the whole body before it reads would see only a reset.
+    /// Answers one request of the connection; true when the connection may serve another. A request may be answered
+    /// before its body is read, as when its sender is unknown or its declared length is too large; the rest of the
+    /// body is read then, up to the length that any request may have, since a client that sends the whole body before
+    /// it reads would see only a reset. The connection is kept only where the request's end is certain: its head was
+    /// understood, its body had one plain length, and all of it was read.
     template <class Setup>
-    void Serve(PacedStream& stream, Setup setup) {
+    bool Serve(PacedStream& stream, bool last, Setup setup) {
         bool closed = false;
+        bool plain = false;
         size_t bodyEnd = 0;
-        this->process_request(stream, true, closed, [&](httplib::Request& request) {
+        const bool answered = this->process_request(stream, last, closed, [&](httplib::Request& request) {
             // The library reads the head a byte at a time, so what it has read is the head.
             const uint64_t length = std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10);
             if (length <= this->payload_max_length_) bodyEnd = stream.BytesRead() + length;
+            plain = length <= this->payload_max_length_ && request.get_header_value_count("Content-Length") <= 1 &&
+                    !request.has_header("Transfer-Encoding");
             setup(request);
         });
+        const bool sent = stream.Flush();
         stream.SkipTo(bodyEnd);
+        return answered && sent && plain && !closed && !last && stream.BytesRead() == bodyEnd;
     }
 
     ConnectionLimits _limits;

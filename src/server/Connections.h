@@ -23,13 +23,18 @@ struct ConnectionLimits {
     /// One client address holds at most this share of the threads (a quarter: 4); its further requests wait, without a
     /// thread, for one of its own answers to end. So slow readers from one address keep nobody else waiting.
     size_t sharesOfThreads = 4;
+    /// After an answer the connection is kept for the client's next request, which is read as the first was, without
+    /// a thread. A kept connection is closed when its next request has not begun within `idleSeconds`, and once it
+    /// has had `requestsPerConnection` answers.
+    double idleSeconds = 5;
+    size_t requestsPerConnection = 100;
 };
 
 /// Called by a handler of a server that `MakeServer` made: once the answer that it is writing has gone to its client,
 /// the server stops, and then `stopped` runs.
 void StopAfterThisAnswer(std::function<void()> stopped);
 
-/// An HTTP server, or HTTPS with a certificate, whose connections keep to `limits`, one request to a connection.
+/// An HTTP server, or HTTPS with a certificate, whose connections keep to `limits`, several requests to a connection.
 /// Throws when the certificate and its key cannot be used.
 std::unique_ptr<httplib::Server> MakeServer(const std::filesystem::path& certificate,
                                             const std::filesystem::path& privateKey, ConnectionLimits limits);

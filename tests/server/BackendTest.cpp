@@ -1,3 +1,4 @@
+#include "engine/core/Strings.h"
 #include "engine/net/Http.h"
 #include "engine/net/Udp.h"
 #include "game/race/network/RelayDirectory.h"
@@ -8,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 
 #include <thread>
@@ -195,9 +197,62 @@ public:
         return recv(_socket, &byte, 1, MSG_DONTWAIT) == 0 || errno == ECONNRESET;
     }
 
+    void Send(std::string_view text) const { send(_socket, text.data(), text.size(), MSG_NOSIGNAL); }
+
+    struct Answer {
+        /// The status line and the headers; empty when the server closed, or said nothing for two seconds.
+        std::string head;
+        std::string body;
+    };
+    /// The next answer on the connection.
+    Answer Read() {
+        size_t end = 0;
+        while ((end = _unread.find("\r\n\r\n")) == std::string::npos)
+            if (!ReadMore()) return {};
+        Answer answer{.head = _unread.substr(0, end + 4)};
+        _unread.erase(0, end + 4);
+        const std::string head = Strings::ToLower(answer.head);
+        const size_t length = head.find("content-length: ");
+        const size_t size = length == std::string::npos ? 0 : std::stoul(head.substr(length + 16));
+        while (_unread.size() < size)
+            if (!ReadMore()) return {};
+        answer.body = _unread.substr(0, size);
+        _unread.erase(0, size);
+        return answer;
+    }
+    /// Whether the server closes its end within `patience`, with nothing more to say.
+    bool ClosesWithin(std::chrono::milliseconds patience) const {
+        pollfd watched{.fd = _socket, .events = POLLIN, .revents = 0};
+        if (poll(&watched, 1, static_cast<int>(patience.count())) <= 0) return false;
+        char byte = 0;
+        return recv(_socket, &byte, 1, MSG_DONTWAIT) == 0 || errno == ECONNRESET;
+    }
+
 private:
+    bool ReadMore() {
+        pollfd watched{.fd = _socket, .events = POLLIN, .revents = 0};
+        char chunk[4096];
+        if (poll(&watched, 1, 2000) <= 0) return false;
+        const ssize_t got = recv(_socket, chunk, sizeof chunk, 0);
+        if (got <= 0) return false;
+        _unread.append(chunk, static_cast<size_t>(got));
+        return true;
+    }
+
     int _socket;
+    std::string _unread;
 };
+
+std::string GetRequest(std::string_view path, std::string_view headers = "", std::string_view version = "HTTP/1.1") {
+    return fmt::format("GET {} {}\r\nHost: snoutly\r\n{}\r\n", path, version, headers);
+}
+
+std::string LoginRequest(const std::string& name) {
+    const std::string body = DumpJson({{"CustomId", name}, {"CreateAccount", true}});
+    return fmt::format("POST /Client/LoginWithCustomID HTTP/1.1\r\nHost: snoutly\r\nContent-Type: application/json\r\n"
+                       "Content-Length: {}\r\n\r\n{}",
+                       body.size(), body);
+}
 
 TEST_F(BackendTest, SlowClientsHoldNeitherEveryThreadNorTheirThreadForLong) {
     const Backend limited({.contentDir = serverFolder.Path(),
@@ -275,6 +330,96 @@ TEST_F(BackendTest, ClientsThatTrickleTheirRequestsHoldNoThreadEvenFromTheAddres
     }
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     for (const auto& client : slow)
+        EXPECT_FALSE(client->IsClosed()) << "within its time";
+}
+
+TEST_F(BackendTest, AnswersSeveralRequestsOnOneConnectionEvenSentTogetherAndClosesItAfterItsLast) {
+    const Backend few({.contentDir = serverFolder.Path(), .connections = {.requestsPerConnection = 4}});
+    Trickle client(few.Port());
+    client.Send(LoginRequest("ann") + GetRequest("/generate_204") + LoginRequest("bob"));
+    const Trickle::Answer ann = client.Read();
+    EXPECT_THAT(ann.head, testing::StartsWith("HTTP/1.1 200"));
+    EXPECT_THAT(ann.head, testing::HasSubstr("Keep-Alive: timeout=5, max=4"));
+    EXPECT_THAT(client.Read().head, testing::StartsWith("HTTP/1.1 204"));
+    const Trickle::Answer bob = client.Read();
+    ASSERT_THAT(bob.head, testing::StartsWith("HTTP/1.1 200"));
+    EXPECT_NE(ParseJson(ann.body)["data"]["SessionTicket"], ParseJson(bob.body)["data"]["SessionTicket"]);
+
+    client.Send(GetRequest("/generate_204"));
+    const Trickle::Answer last = client.Read();
+    EXPECT_THAT(last.head, testing::StartsWith("HTTP/1.1 204"));
+    EXPECT_THAT(last.head, testing::HasSubstr("Connection: close"));
+    EXPECT_TRUE(client.ClosesWithin(std::chrono::seconds(1)));
+}
+
+TEST_F(BackendTest, KeepsAConnectionOnlyWhereTheClientAsksNoCloseAndTheRequestsEndIsCertain) {
+    const struct {
+        const char* name;
+        std::string request;
+        bool kept;
+    } cases[] = {
+        {"a plain request", GetRequest("/generate_204"), true},
+        {"one with a body", LoginRequest("ann"), true},
+        {"one that asks to close", GetRequest("/generate_204", "Connection: close\r\n"), false},
+        {"a client of the first version", GetRequest("/generate_204", "", "HTTP/1.0"), false},
+        {"chunks", "POST /Client/LoginWithCustomID HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\n{}\r\n0\r\n\r\n",
+         false},
+        {"two lengths", "POST /Client/LoginWithCustomID HTTP/1.1\r\nContent-Length: 2\r\nContent-Length: 9\r\n\r\n{}",
+         false},
+        {"no request line", "HELLO\r\n\r\n", false},
+    };
+    for (const auto& given : cases) {
+        Trickle client(server.Port());
+        client.Send(given.request);
+        EXPECT_FALSE(client.Read().head.empty()) << given.name;
+        if (!given.kept) {
+            EXPECT_TRUE(client.ClosesWithin(std::chrono::seconds(2))) << given.name;
+            continue;
+        }
+        client.Send(GetRequest("/generate_204"));
+        EXPECT_THAT(client.Read().head, testing::StartsWith("HTTP/1.1 204")) << given.name;
+    }
+}
+
+TEST_F(BackendTest, ClosesAKeptConnectionThatStaysIdleButGivesANextRequestThatHasBegunItsWholeTime) {
+    const Backend brief({.contentDir = serverFolder.Path(), .connections = {.graceSeconds = 5, .idleSeconds = 0.3}});
+    Trickle idle(brief.Port());
+    Trickle trickling(brief.Port());
+    Trickle prompt(brief.Port());
+    for (Trickle* client : {&idle, &trickling, &prompt}) {
+        client->Send(GetRequest("/generate_204"));
+        ASSERT_THAT(client->Read().head, testing::StartsWith("HTTP/1.1 204"));
+    }
+    const std::string next = GetRequest("/generate_204");
+    for (size_t i = 0; i < 10; ++i) {
+        trickling.Send(next.substr(i, 1));
+        if (i == 1) prompt.Send(next);
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_THAT(prompt.Read().head, testing::StartsWith("HTTP/1.1 204")) << "within the idle time";
+    EXPECT_TRUE(idle.ClosesWithin(std::chrono::milliseconds(500)));
+    trickling.Send(next.substr(10));
+    EXPECT_THAT(trickling.Read().head, testing::StartsWith("HTTP/1.1 204")) << "begun within the idle time";
+}
+
+TEST_F(BackendTest, KeptConnectionsHoldNoThreadWhetherIdleOrTricklingTheirNextRequest) {
+    const Backend one({.contentDir = serverFolder.Path(), .connections = {.threads = 1, .sharesOfThreads = 1}});
+    std::vector<std::unique_ptr<Trickle>> kept;
+    for (int i = 0; i < 20; ++i) {
+        kept.push_back(std::make_unique<Trickle>(one.Port()));
+        kept.back()->Send(GetRequest("/generate_204"));
+        ASSERT_THAT(kept.back()->Read().head, testing::StartsWith("HTTP/1.1 204"));
+        if (i % 2 == 0) kept.back()->Send("POST /Client/Login");
+    }
+
+    httplib::Client honest(one.Url());
+    const auto start = std::chrono::steady_clock::now();
+    const auto login =
+        honest.Post("/Client/LoginWithCustomID", R"({"CustomId": "ann", "CreateAccount": true})", "application/json");
+    ASSERT_TRUE(login);
+    EXPECT_EQ(login->status, 200);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    for (const auto& client : kept)
         EXPECT_FALSE(client->IsClosed()) << "within its time";
 }
 

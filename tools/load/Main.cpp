@@ -1,11 +1,17 @@
+#include "engine/core/Strings.h"
 #include "server/Backend.h"
 
 #include <CLI/CLI.hpp>
 #include <arpa/inet.h>
-#include <httplib.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <thread>
 
 using namespace Engine;
 
@@ -16,12 +22,83 @@ using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr size_t SaveBytes = 4096;
 
+/// One player's connection to the server, kept from request to request as the game keeps its own. Like the game's
+/// client, it sends a request's head and body together, in one segment.
+class Connection {
+public:
+    Connection(const std::string& host, int port, uint32_t from) : _port(port), _from(from) {
+        inet_pton(AF_INET, host.c_str(), &_host);
+    }
+    ~Connection() { Close(); }
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    /// The answer's status, 0 when none came, and its body.
+    std::pair<int, std::string> Post(const std::string& path, const std::string& ticket, const std::string& body) {
+        if (_socket < 0 && !Open()) return {0, ""};
+        const std::string request =
+            fmt::format("POST {} HTTP/1.1\r\nHost: snoutly\r\nX-Authorization: {}\r\nContent-Type: "
+                        "application/json\r\nContent-Length: {}\r\n\r\n{}",
+                        path, ticket, body.size(), body);
+        if (send(_socket, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+            return Fail();
+        size_t headEnd = 0;
+        while ((headEnd = _read.find("\r\n\r\n")) == std::string::npos)
+            if (!ReadMore()) return Fail();
+        const std::string head = Strings::ToLower(_read.substr(0, headEnd));
+        const size_t length = head.find("content-length:");
+        const size_t bodyBytes = length == std::string::npos ? 0 : std::stoul(head.substr(length + 15));
+        while (_read.size() < headEnd + 4 + bodyBytes)
+            if (!ReadMore()) return Fail();
+        std::pair<int, std::string> answer{std::atoi(_read.c_str() + 9), _read.substr(headEnd + 4, bodyBytes)};
+        _read.erase(0, headEnd + 4 + bodyBytes);
+        if (head.find("connection: close") != std::string::npos) Close();
+        return answer;
+    }
+
+private:
+    bool Open() {
+        _socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int yes = 1;
+        setsockopt(_socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {.s_addr = _from}};
+        sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(_port)), .sin_addr = _host};
+        if (bind(_socket, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0 &&
+            connect(_socket, reinterpret_cast<const sockaddr*>(&server), sizeof server) == 0)
+            return true;
+        Close();
+        return false;
+    }
+    bool ReadMore() {
+        char chunk[16 * 1024];
+        const ssize_t got = recv(_socket, chunk, sizeof chunk, 0);
+        if (got <= 0) return false;
+        _read.append(chunk, static_cast<size_t>(got));
+        return true;
+    }
+    std::pair<int, std::string> Fail() {
+        Close();
+        return {0, ""};
+    }
+    void Close() {
+        if (_socket >= 0) close(_socket);
+        _socket = -1;
+        _read.clear();
+    }
+
+    int _port;
+    in_addr _host{};
+    uint32_t _from;
+    int _socket = -1;
+    std::string _read;
+};
+
 /// Logs in, then saves as a game does: it asks what has changed, and writes.
 class Player {
 public:
-    void Play(const std::string& url, int number, int saves) {
-        _url = url;
-        _from = htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1));
+    void Play(const std::string& host, int port, int number, int saves) {
+        // Each player comes from an address of its own on the loopback network, as players do from their homes.
+        _connection.emplace(host, port, htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1)));
         Json login = Post("/Client/LoginWithCustomID", {{"CustomId", std::to_string(number)}, {"CreateAccount", true}});
         if (login.is_null()) return;
         _ticket = login["SessionTicket"];
@@ -38,23 +115,15 @@ public:
 private:
     Json Post(const std::string& path, const Json& body) {
         const auto start = Clock::now();
-        httplib::Client client(_url);
-        client.set_tcp_nodelay(true); // as the game's own client does: the body does not wait for the head's ack
-        client.set_socket_options([from = _from](socket_t socket) {
-            sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {.s_addr = from}};
-            bind(socket, reinterpret_cast<const sockaddr*>(&source), sizeof source);
-        });
-        const auto answer = client.Post(path, {{"X-Authorization", _ticket}}, DumpJson(body), "application/json");
+        const auto [status, answer] = _connection->Post(path, _ticket, DumpJson(body));
         latenciesMs.push_back(Milliseconds(Clock::now() - start).count());
-        if (answer && answer->status == 200) return ParseJson(answer->body)["data"];
+        if (status == 200) return ParseJson(answer)["data"];
         ++errors;
         return {};
     }
 
-    std::string _url;
+    std::optional<Connection> _connection;
     std::string _ticket;
-    /// Each player comes from an address of its own on the loopback network, as players do from their homes.
-    uint32_t _from = 0;
 };
 
 /// The processor time of this process, the players' and the server's threads together, in seconds.
@@ -84,7 +153,7 @@ int main(int argc, char** argv) {
     {
         std::vector<std::jthread> threads;
         for (int number = 0; number < count; ++number)
-            threads.emplace_back(&Player::Play, &players[number], backend.Url(), number, saves);
+            threads.emplace_back(&Player::Play, &players[number], "127.0.0.1", backend.Port(), number, saves);
     }
     const double seconds = Milliseconds(Clock::now() - start).count() / 1000;
     const double cores = (CpuSeconds() - cpuAtStart) / seconds;
@@ -96,11 +165,15 @@ int main(int argc, char** argv) {
         errors += player.errors;
     }
     std::ranges::sort(latencies);
+    // What else keeps the machine's cores busy: its run queue over the last minute, this run's own threads among it.
+    double load[1] = {0};
+    getloadavg(load, 1);
     fmt::print("{}\n", DumpJson({{"requests", latencies.size()},
                                  {"requests_per_s", std::lround(static_cast<double>(latencies.size()) / seconds)},
                                  {"median_ms", std::round(latencies[latencies.size() / 2] * 10) / 10},
                                  {"p99_ms", std::round(latencies[latencies.size() * 99 / 100] * 10) / 10},
                                  {"cores", std::round(cores * 10) / 10},
-                                 {"errors", errors}}));
+                                 {"errors", errors},
+                                 {"machine_load", std::round(load[0] * 10) / 10}}));
     return errors == 0 ? 0 : 1;
 }

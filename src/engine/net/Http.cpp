@@ -12,6 +12,9 @@ namespace {
 
 constexpr int FirstErrorStatus = 400;
 constexpr long MaxRedirects = 5;
+/// A connection idle for longer is not used again: our server closes one after five idle seconds, and a request sent
+/// just as it closes would be lost with it.
+constexpr long MostIdleSecondsToReuse = 4;
 
 /// All of a game's transfers share it, and so their connections.
 struct Connections final : System {
@@ -48,6 +51,8 @@ public:
         Set(CURLOPT_NOSIGNAL, 1L);
         Set(CURLOPT_QUICK_EXIT, 1L); // aborting must not wait for a name look-up
         if (loopback) Set(CURLOPT_PROXY, "");
+        // Connections are kept in the shared pool for the next requests to the same host.
+        Set(CURLOPT_MAXAGE_CONN, MostIdleSecondsToReuse);
         // The system's authorities, unless the machine names a file of its own, as for a server with a private one.
         if (const char* authorities = std::getenv("SSL_CERT_FILE"); authorities && *authorities)
             Set(CURLOPT_CAINFO, authorities);

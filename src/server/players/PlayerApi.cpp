@@ -239,20 +239,24 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
     std::shared_ptr<const std::string> answer;
+    ReadsGoingOut& going = _readsGoingOut[std::hash<std::string>{}(playerId) % _readsGoingOut.size()];
     OnReader([&](Database& database) {
         PlayerStore players(database);
         database.Read([&] {
             const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, players.Version(playerId),
                                                  DumpJson(request.Keys), request.IfChangedFromDataVersion);
             {
-                const std::scoped_lock reads(_readsMutex);
-                std::erase_if(_readsGoingOut, [](const auto& going) { return going.second.expired(); });
-                answer = _readsGoingOut[read].lock();
+                const std::scoped_lock reads(going.mutex);
+                const auto found = going.answers.find(read);
+                if (found != going.answers.end()) answer = found->second.lock();
             }
             if (answer) return;
             answer = Answer(ReadUserData(players, playerId, request));
-            const std::scoped_lock reads(_readsMutex);
-            _readsGoingOut[read] = answer;
+            const std::scoped_lock reads(going.mutex);
+            going.answers[read] = answer;
+            if (going.answers.size() < going.sweepAt) return;
+            std::erase_if(going.answers, [](const auto& entry) { return entry.second.expired(); });
+            going.sweepAt = std::max<size_t>(16, 2 * going.answers.size());
         });
     });
     return answer;

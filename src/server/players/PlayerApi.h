@@ -6,10 +6,12 @@
 #include "server/players/Sessions.h"
 #include "server/players/SqliteDatabase.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 
 namespace httplib {
 class ContentReader;
@@ -91,11 +93,17 @@ private:
     /// server's share of its connections; an SQLite file takes as many as there are reads at once.
     size_t _readersOpen = 0;
     size_t _maxReaders = SIZE_MAX;
-    /// The reads whose answers are going out, by the player, version and keys that they read.
-    std::mutex _readsMutex;
-    std::map<std::string, std::weak_ptr<const std::string>> _readsGoingOut;
-    /// Moves what the writes appended to an SQLite file's log into the file itself, beside the writes rather than
-    /// within one of them.
+    /// The reads whose answers are going out, by the player, version and keys that they read. They are kept in
+    /// shards by player, so that reads of different players seldom wait for the same lock, and the answers gone out
+    /// are swept once a shard has doubled.
+    struct ReadsGoingOut {
+        std::mutex mutex;
+        std::unordered_map<std::string, std::weak_ptr<const std::string>> answers;
+        size_t sweepAt = 16;
+    };
+    std::array<ReadsGoingOut, 64> _readsGoingOut;
+    /// Moves what the writes appended to an SQLite file's log into the file itself, beside the writes rather than within
+    /// one of them.
     std::atomic<bool> _logFull = false;
     std::condition_variable_any _logFullWake;
     std::jthread _checkpoints;

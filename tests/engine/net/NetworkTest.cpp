@@ -4,7 +4,12 @@
 #include "engine/net/UdpSocket.h"
 #include "tests/support/ServerTest.h"
 
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <thread>
 
 namespace Engine {
 namespace {
@@ -57,6 +62,34 @@ TEST_F(NetworkTest, CancellationAndShutdownAbortAHangingRequest) {
     runtime.RunFrame();
     EXPECT_EQ(cancelled.Status(), TaskStatus::Cancelled);
     EXPECT_FALSE(abandoned.IsDone());
+}
+
+TEST_F(NetworkTest, RequestsToOneHostGoOverOneConnection) {
+    // A host that takes a single connection and answers every request on it.
+    const int listening = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {.s_addr = htonl(INADDR_LOOPBACK)}};
+    socklen_t length = sizeof address;
+    ASSERT_EQ(bind(listening, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    ASSERT_EQ(listen(listening, 4), 0);
+    getsockname(listening, reinterpret_cast<sockaddr*>(&address), &length);
+    std::jthread host([listening] {
+        const int connection = accept(listening, nullptr, nullptr);
+        close(listening);
+        std::string read;
+        char chunk[4096];
+        pollfd watched{.fd = connection, .events = POLLIN, .revents = 0};
+        while (poll(&watched, 1, 3000) > 0) {
+            const ssize_t got = recv(connection, chunk, sizeof chunk, 0);
+            if (got <= 0) break;
+            read.append(chunk, static_cast<size_t>(got));
+            for (size_t end = 0; (end = read.find("\r\n\r\n")) != std::string::npos; read.erase(0, end + 4))
+                send(connection, "HTTP/1.1 204 No Content\r\n\r\n", 27, MSG_NOSIGNAL);
+        }
+        close(connection);
+    });
+    const std::string url = fmt::format("http://127.0.0.1:{}/generate_204", ntohs(address.sin_port));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(Await(Http::Get(url, 3)).status, 204) << i;
 }
 
 TEST_F(NetworkTest, PlainHttpIsForLoopbackOnly) {
