@@ -9,6 +9,7 @@
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveController.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "tests/support/GameTest.h"
@@ -163,6 +164,40 @@ TEST_F(TournamentTest, ThePigSitsInItsBathtubAgainAfterTheTournament) {
     Get<UpgradeController>().SetAllUpgradeLevels(4);
     Game().Wait(1);
     EXPECT_NEAR(seat().y, fresh.y, 1e-3) << "new cards, same seat";
+}
+
+// The piggy bank keeps city coins: cards bought with the tournament's wallet put nothing aside, and the tournament's
+// cheap pig sets no threshold for it; back in the city a card feeds it again.
+TEST_F(TournamentTest, TheTournamentsCardsLeaveTheCitysPiggyBankAlone) {
+    options.remoteConfig["feature_unlock"] =
+        ParseJson(R"({"features": [{"feature": "PiggyBank", "unlock_level": 1, "unlock_after_flights": 0}]})");
+    options.remoteConfig["piggy_bank"] = ParseJson(R"({"ConversionRate": 0.5})");
+    BootToLobby();
+    PiggyBankService& piggy = Get<PiggyBankService>();
+    ASSERT_TRUE(piggy.IterationActive());
+    const double cityThreshold = piggy.Threshold();
+    ASSERT_GT(cityThreshold, 0);
+    piggy.Data().piggyBankThreshold = 0; // as a new iteration leaves it until a pig is set
+
+    Switch(true);
+    EXPECT_EQ(piggy.Threshold(), 0) << "the tournament's pig set the bank's threshold";
+    piggy.Data().piggyBankThreshold = cityThreshold;
+    SetCoins(1e4);
+    for (const char* card : {"PigCard/Face/BuyButton", "SlingshotCard/Face/BuyButton"}) {
+        const double before = Coins();
+        Game().Tap(card);
+        ASSERT_LT(Coins(), before) << card;
+    }
+    Game().Wait(2);
+    EXPECT_EQ(piggy.StoredBalance(), 0) << "the tournament's coins went into the city's bank";
+
+    Switch(false);
+    SetCoins(1e4);
+    Game().WaitFor("StartButton", 60);
+    const double before = Coins();
+    Game().Tap("PigCard/Face/BuyButton");
+    ASSERT_LT(Coins(), before);
+    EXPECT_EQ(piggy.StoredBalance(), std::nearbyint(0.5 * (before - Coins())));
 }
 
 TEST_F(TournamentTest, AKillWhileANewSeasonRollsInStillClearsTheOldSeasonsCards) {

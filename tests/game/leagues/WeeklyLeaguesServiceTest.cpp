@@ -354,6 +354,44 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
     EXPECT_EQ(rewards, 3);
 }
 
+// The popup opens with its board sliding up from below: the status line under the board ("Promotion zone to ...")
+// must never stand on a row that shows, neither while the board slides nor once it rests.
+TEST_F(WeeklyLeaguesServiceTest, TheStatusLineUnderTheBoardCoversNoRowAsThePopupOpens) {
+    BootToLobby();
+    Get<MultiplayerService>().SetNickname("Oink");
+    Get<MultiplayerService>().MarkNicknameChosen();
+    Join();
+    Game().SkipTime(RecruitSeconds + 1);
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+    Game().WaitFor("\"LET'S GO!\"", 20);
+    Game().Tap("\"LET'S GO!\"");
+    Game().WaitUntil([] { return !Scene::Current().FindAll<WeeklyLeagueRowView>().empty(); }, "the board");
+    const auto box = [](Node& node) {
+        const auto corners = UiRect::Of(node).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    int checked = 0;
+    for (int frame = 0; frame < 60; ++frame, Game().Wait(0.03f)) {
+        const std::vector<Node*> status = Game().Find("Content/Status/Label");
+        const std::vector<Node*> viewport = Game().Find("Content/Board/Scroll");
+        if (status.empty() || viewport.empty() || !status.front()->IsActive()) continue;
+        const Rect line = box(*status.front());
+        if (line.width < 1 || line.height < 1) continue; // not popped in yet
+        const Rect shown = box(*viewport.front());
+        for (WeeklyLeagueRowView* row : Scene::Current().FindAll<WeeklyLeagueRowView>()) {
+            if (!row->GetNode().IsActive()) continue;
+            const bool pinned = row->GetNode().Name() == "PlayerRow";
+            // A row of the list shows only within the board's window.
+            const Rect place = pinned ? box(row->GetNode()) : box(row->GetNode()).Intersection(shown);
+            if (place.IsEmpty()) continue;
+            ++checked;
+            EXPECT_FALSE(line.Overlaps(place))
+                << "frame " << frame << ": the status line on the row " << row->GetNode().Name() << " at " << place.y;
+        }
+    }
+    EXPECT_GT(checked, 0) << "the status line never showed";
+}
+
 /// The first league promotes its top seven, so a newcomer has the zone ahead.
 class WeeklyLeagueToastTest : public WeeklyLeaguesServiceTest {
 protected:

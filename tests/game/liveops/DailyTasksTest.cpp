@@ -1,6 +1,7 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiRect.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
@@ -267,8 +268,15 @@ TEST_F(DailyTasksTest, TitlesFillTheTargetAndNumbersShowAtMostTwoDecimals) {
     EXPECT_EQ(visuals.Title(DailyTaskType::FlyDistance, 500), "Fly 500 far");
     EXPECT_EQ(visuals.Title(DailyTaskType::WatchAds, 3), "Watch ads");
     EXPECT_EQ(visuals.Title(DailyTaskType::UseNitro, 3), "UseNitro");
-    EXPECT_EQ(DailyTaskRowView::Format(1500.4), "1500");
+    // Counts from a thousand on stand in groups of three, as every other count does.
+    EXPECT_EQ(DailyTaskRowView::Format(1500.4), "1 500");
+    EXPECT_EQ(DailyTaskRowView::Format(1269), "1 269");
+    EXPECT_EQ(DailyTaskRowView::Format(999.5), "999.5");
     EXPECT_EQ(DailyTaskRowView::Format(2.5), "2.5");
+    // The day box's amount reads as the task toast and the rows' rewards write theirs.
+    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(9876), "9 876");
+    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(68049), PriceFormatterUtility::FormatPrice(68049, " "));
+    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(68049), "68k");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromHours(26.5)), "26h 30m");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(125)), "2m 5s");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(15)), "15s");

@@ -7,13 +7,16 @@
 #include "engine/render/Camera.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/food/FoodController.h"
+#include "game/pet/FoodExplosion.h"
 #include "game/pet/TamagochiController.h"
+#include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
@@ -105,6 +108,39 @@ TEST_F(PetRoomTest, ThePileShowsOneBurgerAFoodPointUpToThirtyAndEatingAboveTheCa
     ASSERT_TRUE(own) << "no burger flew";
     EXPECT_EQ(own->ParentPointer(), &room.GetNode());
     Game().WaitUntil([&] { return !own; }, "the room's burger eaten", 2);
+}
+
+// The free food bursts out of the pet's mouth and flies to the FEED button: its pieces are no bigger than the pile's
+// burgers and keep to the pet's side of the room, none of them close enough to the camera to fill the screen.
+TEST_F(PetRoomTest, TheFreeFoodsBurstKeepsItsPiecesSmallAndAwayFromTheCamera) {
+    TamagochiRoom& room = EnterRoom(0);
+    const Ref<Node> sample = Instantiate(Template("pet/burger"));
+    const float pileBurger = sample->WorldScale().x;
+    sample->Destroy();
+    float biggest = 0;
+    const std::vector<TamagochiFreeResourceFragment*> free = Scene::Current().FindAll<TamagochiFreeResourceFragment>();
+    ASSERT_FALSE(free.empty());
+    free.front()->Purchased.Raise();
+    const Vector3 eye = Camera::Main()->GetNode().Position();
+    const float mouth = Distance(room.MouthPosition(), eye);
+    float nearest = mouth;
+    int seen = 0;
+    for (int frame = 0; frame < 120; ++frame, Game().Wait(1.0f / 30)) {
+        for (FoodExplosion* burst : room.GetNode().GetAllInChildren<FoodExplosion>()) {
+            for (int i = 0; i < burst->GetNode().ChildCount(); ++i) {
+                const Node& piece = *burst->GetNode().Child(i);
+                if (!piece.IsActive() || piece.LocalScale().x < 0.5f) continue; // gone, or shrinking into the button
+                ++seen;
+                nearest = std::min(nearest, Distance(piece.Position(), eye));
+                for (int j = 0; j < piece.ChildCount(); ++j)
+                    biggest = std::max(biggest, piece.Child(j)->WorldScale().x);
+            }
+        }
+    }
+    EXPECT_GT(seen, 0) << "nothing burst";
+    EXPECT_LT(biggest, 1.25f * pileBurger) << "a burst burger is bigger than the pile's";
+    EXPECT_GT(nearest, 0.75f * mouth) << "a piece came within " << nearest << " of the camera, the mouth being at "
+                                      << mouth;
 }
 
 TEST_F(PetRoomTest, TidyPilesLayTheirBurgersOutLayerByLayer) {

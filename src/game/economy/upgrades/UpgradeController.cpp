@@ -59,7 +59,8 @@ void UpgradeController::SetCurrentPig(Asset<PigFlightConfig> pigConfig) {
     _economy.SetIncomeBase(
         GameData().GetIncomeBase(gameLevel, EconomyService::GetBaselineIncomeBaseForLevel(gameLevel)));
     ApplyAllUpgradesToRuntime();
-    if (!racing) _piggyBank->RefreshThresholdIfNeeded();
+    // The bank's threshold follows the city's pig, not a race's or the tournament's.
+    if (!racing && !_tournament->IsActive()) _piggyBank->RefreshThresholdIfNeeded();
     EvaluateCardLockStates(false);
     if (!racing) _analytics.SetAccumulatedIncomeLevel(GetIncomeLevel());
     OnPigSet.Raise();

@@ -5,6 +5,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/cameras/CameraController.h"
 #include "game/common/Collections.h"
+#include "game/common/TournamentMode.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
@@ -94,9 +95,10 @@ bool UpgradeController::TryUpgrade(const Track& track, UpgradeCard* card) {
     const CompletionSource<> animation;
     const Ref<Node> coinsOrigin = card ? Ref<Node>(card->MainImage().GetNode()) : Ref<Node>();
     // The bank's share is saved before the deposit's first wait, so it joins the purchase: a kill keeps both or
-    // neither.
+    // neither. The bank keeps city coins: what the tournament's wallet pays puts nothing aside.
     const auto deposit = [&] {
-        _piggyBank->AddBalanceFromUserWinning(cost, coinsOrigin, animation.GetTask()).Forget();
+        if (!_tournament->IsActive())
+            _piggyBank->AddBalanceFromUserWinning(cost, coinsOrigin, animation.GetTask()).Forget();
     };
     if (!CanStartUpgrade(track) || !PayAndRaiseLevel(track, Currency::Coins, cost, deposit)) return false;
     CommitUpgrade(track, card, cost, "coins", animation);

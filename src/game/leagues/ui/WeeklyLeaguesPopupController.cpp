@@ -439,6 +439,9 @@ Task<> WeeklyLeaguesPopupController::PlayShowAsync(CancellationToken ct) {
             .Insert(0.2f, WeeklyLeaguesTweens::SlideIn(UiRect::Of(*_header), nullptr, {-200, 0}, 0.55f))
             .Insert(0.3f, WeeklyLeaguesTweens::PopIn(*_rewardsBlock, 0.5f, 1.2f))
             .Insert(0.35f, WeeklyLeaguesTweens::SlideIn(UiRect::Of(*_boardBlock), nullptr, {0, -260}, 0.55f))
+            // The status line stands between the board and the player's row: it grows in once the board has come up
+            // past it, without an overshoot onto either.
+            .Insert(0.9f, WeeklyLeaguesTweens::PopIn(*_toPromotionRoot, 0.3f, 0))
             .Insert(0.6f, WeeklyLeaguesTweens::Punch(_leagueIcon->GetNode(), 0.22f, 0.45f))
             .Insert(0.65f, WeeklyLeaguesTweens::SlideIn(UiRect::Of(_playerRow->GetNode()), nullptr, {0, -180}, 0.45f))
             .Insert(0.7f, WeeklyLeaguesTweens::PopIn(*_playButtonRoot, 0.5f, 1.7f));

@@ -18,6 +18,7 @@
 #include "game/swag/info/SwagBoxInfoButton.h"
 
 #include <cmath>
+#include <limits>
 
 namespace Vostrelin {
 
@@ -58,7 +59,9 @@ void DailyTaskRowView::Describe(Fields& f) {
 }
 
 std::string DailyTaskRowView::Format(double value) {
-    return FormatNumber(value, value >= 1000 ? "0" : "0.##");
+    // Whole numbers from a thousand on, in groups of three as every other count of the game.
+    return value >= 1000 ? PriceFormatterUtility::Format(value, std::numeric_limits<double>::infinity(), 0)
+                         : FormatNumber(value, "0.##");
 }
 
 void DailyTaskRowView::Bind(const Sprite& icon, const std::string& title, double amount, double target,
@@ -173,10 +176,15 @@ void DailyTasksPopupView::SetBoxIcon(const Sprite& sprite) {
     if (_boxIcon) _boxIcon->SetSprite(sprite ? sprite : _defaultBoxIcon);
 }
 
+std::string DailyTasksPopupView::FormatBoxAmount(double amount) {
+    // As the task toast writes the same box's amount.
+    return PriceFormatterUtility::FormatPrice(amount, " ");
+}
+
 void DailyTasksPopupView::SetBoxAmount(double amount) {
     if (!_boxAmount) return;
     _boxAmount->GetNode().SetActive(amount > 1);
-    _boxAmount->SetText(FormatNumber(amount, "0"));
+    _boxAmount->SetText(FormatBoxAmount(amount));
 }
 
 void DailyTasksPopupView::SetBoxInfo(std::optional<SwagBoxType> boxType, const SwagBoxService& swagBoxService) {

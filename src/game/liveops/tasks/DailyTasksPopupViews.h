@@ -70,6 +70,7 @@ public:
 
     void SetTimer(TimeSpan remaining);
     static std::string FormatTimer(TimeSpan remaining);
+    static std::string FormatBoxAmount(double amount);
     void SetOverall(int completed, int total);
     /// Empty for the template's own picture.
     void SetBoxIcon(const Sprite& sprite);

@@ -4,6 +4,7 @@
 #include "engine/animation/UiTweens.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
+#include "engine/render/Camera.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -150,6 +151,12 @@ void TamagochiScreen::BurstFood() {
     if (!_foodBurst || !room) return;
     if (!_foodBurstInstance)
         _foodBurstInstance = Instantiate(_foodBurst, Ref(room->GetNode()))->Require<FoodExplosion>();
+    // The burst leans away from the camera, over the pet's side of the room, rather than into the lens.
+    if (Camera* camera = Camera::Main()) {
+        const Vector3 away = camera->GetNode().Forward();
+        if (Length(Vector3(away.x, 0, away.z)) > 1e-3f)
+            _foodBurstInstance->GetNode().SetRotation(LookRotation(-Vector3(away.x, 0, away.z)));
+    }
     _foodBurstInstance->Play(FoodType::CheeseBurger, FoodSize::One, room->MouthPosition(), Ref(_eatButton->GetNode()))
         .Forget();
 }
