@@ -115,6 +115,9 @@ TEST_F(CloudSaveTest, AChangeFoundAfterALateStartIsNeitherTakenNorOverwrittenUnt
     EXPECT_FALSE(Cloud().PushAllowed());
 
     Game().EmbeddedServer().SetFault({});
+    // The background's own reconcile, when it begins only now, pushes this device's records at once: the other
+    // device writes after that, as it would a while later.
+    Game().Wait(1);
     WriteElsewhere("Currency", otherRubies);
     SetRubies(3);
     ASSERT_TRUE(Await(Cloud().ReconcileNowAsync()));
