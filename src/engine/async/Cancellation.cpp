@@ -7,6 +7,16 @@
 
 namespace Engine {
 
+bool IsCancellation(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const Cancelled&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 struct Detail::CancellationState {
     bool cancelled = false;
     std::vector<std::weak_ptr<std::function<void()>>> callbacks;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -9,6 +10,9 @@ namespace Engine {
 /// Thrown into a flow whose wait was cancelled. It is no `std::exception`, so `catch (const std::exception&)`
 /// handles failures and lets cancellation pass; `catch (...)` takes both.
 struct Cancelled {};
+
+/// Whether that error is a `Cancelled`.
+bool IsCancellation(const std::exception_ptr& error);
 
 namespace Detail {
 struct CancellationState;

@@ -5,19 +5,6 @@
 #include "engine/core/ScopeExit.h"
 
 namespace Engine::Detail {
-namespace {
-
-bool IsCancellation(const std::exception_ptr& error) {
-    try {
-        std::rethrow_exception(error);
-    } catch (const Cancelled&) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-} // namespace
 
 std::shared_ptr<TaskState> TaskState::Make() {
     return std::make_shared<TaskState>();

@@ -89,6 +89,8 @@ void Log::Exception(const std::exception& error) {
 }
 
 void Log::Exception(const std::exception_ptr& error) {
+    // A cancellation is how an owner stops a flow, not a failure of it.
+    if (error && IsCancellation(error)) return;
     Write(LogLevel::Exception, DescribeException(error));
 }
 

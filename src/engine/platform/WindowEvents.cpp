@@ -7,6 +7,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace Engine {
 namespace {
 
@@ -36,9 +38,20 @@ constexpr std::pair<SDL_Scancode, Key> Keys[] = {
     {SDL_SCANCODE_F3, Key::F3},
 };
 
+/// The windowing library reports a key held down as a press again and again, and so too a quick row of strikes whose
+/// releases came at the very moment of the next press. For the keys that edit a text each such press is a strike, or
+/// a cleared field would lose one character of many; the others act once for as long as they are held.
+constexpr Key StruckAgainWhenRepeated[] = {Key::Backspace, Key::Delete, Key::Left, Key::Right};
+
 void OnKey(const SDL_KeyboardEvent& event) {
-    if (event.repeat) return;
     const bool down = event.state == SDL_PRESSED;
+    if (event.repeat) {
+        for (const auto& [scancode, key] : Keys)
+            if (scancode == event.keysym.scancode &&
+                std::ranges::find(StruckAgainWhenRepeated, key) != std::end(StruckAgainWhenRepeated))
+                Input::SendKey(key, true);
+        return;
+    }
     if (down && event.keysym.sym == SDLK_v && (event.keysym.mod & KMOD_CTRL)) {
         Input::SendKey(Key::Paste, true);
         Input::SendKey(Key::Paste, false);

@@ -33,7 +33,8 @@ Task<> LevelController::JumpToCityCheatAsync(int levelId, GameStateMachine* stat
     LevelJump::ApplyCheat(data, levelId, cities, _database.ChapterRewardKey(levelId),
                           EconomyService::GetBaselineIncomeBaseForLevel(levelId));
     Save();
-    _loaded.index = -1;
+    // The city stays loaded, and the state that is left still finds its slingshot, until the lobby builds the jump's.
+    _reloadCurrentCity = true;
     if (stateMachine) {
         for (int frame = 0; stateMachine->IsTransitioning() && frame < MaxWaitFrames; ++frame)
             co_await NextFrame(ct);

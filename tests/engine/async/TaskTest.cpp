@@ -87,6 +87,22 @@ TEST_F(Tasks, OnlyAFailureThatNobodySeesIsLogged) {
     EXPECT_EQ(log.Count("snapped"), 1);
 }
 
+/// A cancellation is how an owner stops a flow, never a fault: a caller that hands it to the log as it would a failure,
+/// as `if (!outcome.Succeeded()) Log::Exception(outcome.Error())` does, leaves no exception there.
+TEST_F(Tasks, ACancellationHandedToTheLogLeavesNoException) {
+    const auto report = [](Task<> wait) -> Task<> {
+        const Outcome<> stopped = co_await wait.Settled();
+        if (!stopped.Succeeded()) Log::Exception(stopped.Error());
+    };
+    CancellationSource source;
+    const Task<> reported = report(Delay(1, source.Token()));
+    source.Cancel();
+    Await(reported);
+    EXPECT_FALSE(log.Has("Cancelled"));
+    Log::Exception(std::make_exception_ptr(std::runtime_error("snapped")));
+    EXPECT_EQ(log.Count("snapped"), 1);
+}
+
 TEST_F(Tasks, TimeScaleZeroHoldsOnlyScaledWaits) {
     Time::SetScale(0);
     const Task<> scaled = Delay(0.5), step = NextPhysicsStep(), real = DelayRealtime(0.5);

@@ -1,6 +1,7 @@
 #include "engine/platform/WindowEvents.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Input.h"
 #include "engine/platform/Window.h"
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/controls/TextInput.h"
@@ -79,6 +80,18 @@ protected:
         }
         Pump();
     }
+    /// A press and the presses that the windowing library marks as repeats of it, then the release, in one frame.
+    void HoldAndRepeat(SDL_Scancode key, int repeats) {
+        for (int press = 0; press <= repeats + 1; ++press) {
+            const bool up = press > repeats;
+            SDL_Event event{};
+            event.key = {.type = up ? Uint32(SDL_KEYUP) : Uint32(SDL_KEYDOWN),
+                         .state = Uint8(up ? SDL_RELEASED : SDL_PRESSED),
+                         .repeat = Uint8(press > 0 && !up)};
+            event.key.keysym = {.scancode = key, .sym = SDL_GetKeyFromScancode(key)};
+            SDL_PushEvent(&event);
+        }
+    }
     void WindowEvent(SDL_WindowEventID id) {
         SDL_Event event{};
         event.window = {.type = SDL_WINDOWEVENT, .event = Uint8(id)};
@@ -117,6 +130,25 @@ TEST_F(WindowEventsTest, TheMouseTypingAndTheWindowReachTheInterface) {
     EXPECT_EQ(Input::Touches().size(), 1u);
     Finger(SDL_FINGERUP, Find("Input").ScreenCenter());
     EXPECT_TRUE(field.IsFocused());
+    Stroke(SDL_SCANCODE_RETURN);
+
+    // A quick row of Backspaces can reach the game as one press and its repeats: each is a strike, so the field is
+    // cleared and the new name typed at once stands alone in it.
+    field.SetText("");
+    Click("Input");
+    TypeText("Player_5273");
+    HoldAndRepeat(SDL_SCANCODE_BACKSPACE, 10);
+    TypeText("Zed");
+    runtime.RunFor(1);
+    EXPECT_EQ(field.GetText(), "Zed");
+    // A held Escape goes back once.
+    int backs = 0;
+    HoldAndRepeat(SDL_SCANCODE_ESCAPE, 5);
+    for (int frame = 0; frame < 10; ++frame) {
+        Pump();
+        backs += Input::BackPressed();
+    }
+    EXPECT_EQ(backs, 1);
     Stroke(SDL_SCANCODE_RETURN);
 
     auto& list = Find<ScrollView>("Scroll");

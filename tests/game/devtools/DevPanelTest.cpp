@@ -1,3 +1,4 @@
+#include "engine/core/Time.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
@@ -670,6 +671,22 @@ TEST_F(DevPanelTest, AJumpCountsThroughTheCirclesOfTheList) {
     Await(levels.JumpToCityCheatAsync(-1, &Get<GameStateMachine>(), {}));
     EXPECT_TRUE(GameLog().Has("[Cheat] JumpToCity: invalid id -1"));
     EXPECT_EQ(levels.CurrentLevelIndex(), 2);
+}
+
+TEST_F(DevPanelTest, AJumpFromTheSlingshotLeavesItForTheLobbyOfTheNewCityAtOnce) {
+    BootToLobby();
+    Game().Tap("StartButton");
+    Game().WaitForState("LaunchState");
+    LevelController& levels = Get<LevelController>();
+    const float start = Time::UnscaledNow();
+    const Task<> jump = levels.JumpToCityCheatAsync(3, &Get<GameStateMachine>(), {});
+    Game().WaitUntil([&] { return levels.LoadedLevelIndex() == 3; }, "the jumped-to city");
+    // The launch screen's fade and the build of the city, with no wait of its own; the city's intro comes after.
+    EXPECT_LT(Time::UnscaledNow() - start, 1.5f);
+    // The launch state, as it is left, still finds the slingshot of the city that it stood in.
+    Await(jump);
+    EXPECT_FALSE(GameLog().Has("THREW"));
+    EXPECT_EQ(Game().State(), "LobbyState");
 }
 
 TEST_F(DevPanelTest, AnOfflineSkipWaitsForTheNextLaunch) {

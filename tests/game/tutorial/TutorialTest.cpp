@@ -366,6 +366,32 @@ TEST_F(Tutorials, AShortPressDownPassesTheStallLesson) {
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));
 }
 
+/// A flick's moves and its lift may reach the game in one frame, in which the stick is back at rest before the lesson
+/// looks: the stroke counts by how far it went.
+TEST_F(Tutorials, AQuickSwipeUpPassesTheStallLessonAndAGrazeDoesNot) {
+    LaunchWithBothWings();
+    Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    const MobileJoystick& joystick = Get<MobileJoystick>();
+    const auto flick = [&](float reach) {
+        const Vector2 from = joystick.RestingPoint();
+        const Vector2 to = from + Vector2(0, reach) * joystick.ReachInPixels();
+        Input::SendPointerDown(7, from);
+        Game().Wait(0.05);
+        Input::SendPointerMove(7, Lerp(from, to, 0.5f));
+        Input::SendPointerMove(7, to);
+        Input::SendPointerUp(7, to);
+        Game().Wait(0.5);
+    };
+    flick(0.3f);
+    EXPECT_EQ(Time::Scale(), 0) << "a graze is no decision";
+    flick(0.8f);
+    Game().WaitUntil([] { return Time::Scale() == 1; }, "the rescue", 5);
+    EXPECT_LE(pig->PitchElevationDeg(), -13);
+    Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
+    EXPECT_TRUE(Service().IsCompleted(StallRecovery));
+}
+
 /// The lesson stops the world's clock, not the interface's: a popup over it still opens and closes.
 TEST_F(Tutorials, ANetworkLostDuringTheFrozenStallShowsItsPopupAndTheLessonGoesOnAfter) {
     LaunchWithBothWings();

@@ -146,6 +146,11 @@ Task<> StallRecoveryTutorial::TeachAsync(Ref<PigController> pig, CancellationTok
 /// full rate, so a player need not hold the stick for the seconds that the whole turn takes.
 Task<> StallRecoveryTutorial::WaitForPigPitchedDownAsync(Ref<PigController> pig, CancellationToken ct) {
     bool decided = false;
+    // A flick may come and go between two frames of the loop below, which then never sees the stick off its rest.
+    _joystick->StrokeEnded.Subscribe(this, [&decided](Vector2 reach) { decided |= reach.y >= DiveDecisionInput; });
+    const ScopeExit heard([this] {
+        if (_joystick) _joystick->StrokeEnded.Unsubscribe(this);
+    });
     while (pig) {
         decided |= _joystick->Vertical() >= DiveDecisionInput;
         pig->ApplyStallTutorialPitch(decided ? 1 : _joystick->Vertical(), Time::UnscaledDeltaTime());

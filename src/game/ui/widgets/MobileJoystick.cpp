@@ -55,6 +55,7 @@ void MobileJoystick::OnPointerDown(const PointerEvent& event) {
     if (_locked || (_pointerId != event.pointerId && IsSteeringPointerDown())) return;
     _active = true;
     _pointerId = event.pointerId;
+    _strokeReach = Vector2(0);
     _background->SetAnchoredPosition(_background->AnchoredPosition() + OffsetFromRing(event.position));
     if (_steering) _targetAlpha = 1;
     OnDrag(event);
@@ -65,6 +66,7 @@ void MobileJoystick::OnDrag(const PointerEvent& event) {
     const Vector2 offset = OffsetFromRing(event.position);
     _handle->SetAnchoredPosition(ClampMagnitude(offset, _handleRange));
     _input = Normalized(offset) * InverseLerp(_deadZone, _inputRange, Length(offset));
+    if (Length(_input) > Length(_strokeReach)) _strokeReach = _input;
 }
 
 void MobileJoystick::OnPointerUp(const PointerEvent& event) {
@@ -72,8 +74,10 @@ void MobileJoystick::OnPointerUp(const PointerEvent& event) {
 }
 
 void MobileJoystick::Release() {
+    const bool stroked = _pointerId.has_value();
     ResetJoystick();
     _targetAlpha = _inactiveAlpha;
+    if (stroked) StrokeEnded.Raise(std::exchange(_strokeReach, Vector2(0)));
 }
 
 void MobileJoystick::ResetJoystick() {

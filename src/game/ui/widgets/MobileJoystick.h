@@ -30,6 +30,10 @@ public:
     void ForceInput(float x, float y);
     void ResetJoystick();
 
+    /// Raised as a finger leaves the stick, with the furthest that its stroke pushed it: a flick whose moves and lift
+    /// come in one frame has left the stick at rest before anyone reads it.
+    Event<Vector2> StrokeEnded;
+
     /// The ring's home on screen, and the drag that gives full input.
     Vector2 RestingPoint() const;
     float ReachInPixels() const;
@@ -59,6 +63,7 @@ private:
     float _fadeDuration = 0.2f;
 
     Vector2 _input{0};
+    Vector2 _strokeReach{0};
     bool _active = false;
     bool _locked = false;
     bool _steering = false;
