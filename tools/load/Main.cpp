@@ -7,6 +7,8 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <optional>
+
 using namespace Engine;
 
 namespace {
@@ -19,10 +21,11 @@ constexpr size_t SaveBytes = 4096;
 /// Logs in, then saves as a game does: it asks what has changed, and writes.
 class Player {
 public:
-    void Play(const std::string& url, int number, int saves) {
+    void Play(const std::string& url, const std::string& run, int number, int saves) {
         _url = url;
         _from = htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1));
-        Json login = Post("/Client/LoginWithCustomID", {{"CustomId", std::to_string(number)}, {"CreateAccount", true}});
+        Json login =
+            Post("/Client/LoginWithCustomID", {{"CustomId", run + std::to_string(number)}, {"CreateAccount", true}});
         if (login.is_null()) return;
         _ticket = login["SessionTicket"];
         for (int version = 0; version < saves; ++version) {
@@ -70,21 +73,34 @@ double CpuSeconds() {
 int main(int argc, char** argv) {
     int count = 200;
     int saves = 20;
+    std::vector<std::string> servers;
     CLI::App app("Measures a backend of its own on loopback, with players who all save without a pause. The cores are "
-                 "those that the players and the server used together.");
+                 "those that the players and the server used together; with --server, those of the players alone.");
     app.option_defaults()->always_capture_default();
     app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 2000));
     app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
+    app.add_option("--server", servers,
+                   "URL of a running server to measure in place of one of its own; given several times, the players "
+                   "are dealt over them in turn, as a load balancer would");
     CLI11_PARSE(app, argc, argv);
 
-    const Server::Backend backend({.connections = {.threads = 256}});
+    std::optional<Server::Backend> backend;
+    if (servers.empty()) {
+        backend.emplace(Server::BackendOptions{.connections = {.threads = 256}});
+        servers.push_back(backend->Url());
+    }
+    // Servers that keep their players from run to run meet new accounts each time, whose saves start at version 1.
+    const std::string run = fmt::format("load-{}-", std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::system_clock::now().time_since_epoch())
+                                                        .count());
     std::vector<Player> players(count);
     const auto start = Clock::now();
     const double cpuAtStart = CpuSeconds();
     {
         std::vector<std::jthread> threads;
         for (int number = 0; number < count; ++number)
-            threads.emplace_back(&Player::Play, &players[number], backend.Url(), number, saves);
+            threads.emplace_back(&Player::Play, &players[number], servers[static_cast<size_t>(number) % servers.size()],
+                                 run, number, saves);
     }
     const double seconds = Milliseconds(Clock::now() - start).count() / 1000;
     const double cores = (CpuSeconds() - cpuAtStart) / seconds;
