@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 namespace Server {
@@ -143,6 +144,28 @@ TEST_F(SeveralServersTest, ARaceThatTheRelayOfOneServerSawPaysOnceThroughAnother
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(repeated, 11);
     EXPECT_EQ(Call(2, ticket, "Race", {{"op", "profile"}})["profile"]["trophies"], 3);
+}
+
+TEST_F(SeveralServersTest, TheRelayBesideEveryServerSignsInWithARelayTokenThatAnyOfThemIssued) {
+    const Json ann = Login(0, "ann");
+    const std::string ticket = ann["SessionTicket"];
+    std::set<std::string> rooms;
+    for (int issuer = 0; issuer < Servers; ++issuer)
+        for (int relay = 0; relay < Servers; ++relay) {
+            std::string room;
+            EXPECT_NO_THROW(room = RunRelayRound(*servers[static_cast<size_t>(relay)], ann["PlayFabId"], ticket,
+                                                 servers[static_cast<size_t>(issuer)].get()))
+                << "a token of server " << issuer << " at the relay of server " << relay;
+            rooms.insert(room);
+        }
+    EXPECT_EQ(rooms.size(), static_cast<size_t>(Servers * Servers)) << "each round ran in a room of its own";
+
+    // A token that no server of the store issued is refused at every relay.
+    const Json bob = Login(1, "bob");
+    for (int relay = 0; relay < Servers; ++relay)
+        EXPECT_ANY_THROW(RunRelayRound(*servers[static_cast<size_t>(relay)], ann["PlayFabId"], bob["SessionTicket"],
+                                       servers[1].get()))
+            << "bob's token under ann's id, at the relay of server " << relay;
 }
 
 TEST_F(SeveralServersTest, AnAddressForASupportLogThatOneHandedOutIsGoodOnceAtAnother) {

@@ -14,8 +14,9 @@ namespace Server {
 
 using namespace Engine;
 
-std::string RunRelayRound(const Backend& backend, const std::string& playerId, const std::string& sessionTicket) {
-    httplib::Client http(backend.Url());
+std::string RunRelayRound(const Backend& backend, const std::string& playerId, const std::string& sessionTicket,
+                          const Backend* issuer) {
+    httplib::Client http((issuer != nullptr ? *issuer : backend).Url());
     const auto answer = http.Post("/Client/GetPhotonAuthenticationToken", {{"X-Authorization", sessionTicket}}, "{}",
                                   "application/json");
     if (!answer || answer->status != 200) throw std::runtime_error("No relay token");

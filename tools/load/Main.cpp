@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -96,10 +97,12 @@ private:
 /// Logs in, then saves as a game does: it asks what has changed, and writes.
 class Player {
 public:
-    void Play(const std::string& host, int port, int number, int saves) {
+    void Play(const std::pair<std::string, int>& server, const std::string& run, int number, int saves) {
         // Each player comes from an address of its own on the loopback network, as players do from their homes.
-        _connection.emplace(host, port, htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1)));
-        Json login = Post("/Client/LoginWithCustomID", {{"CustomId", std::to_string(number)}, {"CreateAccount", true}});
+        _connection.emplace(server.first, server.second,
+                            htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1)));
+        Json login =
+            Post("/Client/LoginWithCustomID", {{"CustomId", run + std::to_string(number)}, {"CreateAccount", true}});
         if (login.is_null()) return;
         _ticket = login["SessionTicket"];
         for (int version = 0; version < saves; ++version) {
@@ -126,6 +129,23 @@ private:
     std::string _ticket;
 };
 
+/// The host and port of a server's address, "http://HOST:PORT"; the host is a numeric IPv4 address.
+std::pair<std::string, int> HostAndPort(const std::string& url) {
+    const std::string_view prefix = "http://";
+    const size_t colon = url.rfind(':');
+    in_addr host{};
+    if (!url.starts_with(prefix) || colon <= prefix.size())
+        throw std::invalid_argument(fmt::format("--server takes http://HOST:PORT, not \"{}\".", url));
+    const std::string name = url.substr(prefix.size(), colon - prefix.size());
+    int port = 0;
+    const auto [end, problem] = std::from_chars(url.data() + colon + 1, url.data() + url.size(), port);
+    if (inet_pton(AF_INET, name.c_str(), &host) != 1 || problem != std::errc{} || end != url.data() + url.size() ||
+        port < 1 || port > 65535)
+        throw std::invalid_argument(
+            fmt::format("--server takes http://HOST:PORT with a numeric IPv4 host and a port, not \"{}\".", url));
+    return {name, port};
+}
+
 /// The processor time of this process, the players' and the server's threads together, in seconds.
 double CpuSeconds() {
     rusage used{};
@@ -139,21 +159,42 @@ double CpuSeconds() {
 int main(int argc, char** argv) {
     int count = 200;
     int saves = 20;
+    std::vector<std::string> urls;
     CLI::App app("Measures a backend of its own on loopback, with players who all save without a pause. The cores are "
-                 "those that the players and the server used together.");
+                 "those that the players and the server used together; with --server, those of the players alone.");
     app.option_defaults()->always_capture_default();
     app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 2000));
     app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
+    app.add_option("--server", urls,
+                   "URL of a running server to measure in place of one of its own, http://HOST:PORT; given several "
+                   "times, the players are dealt over them in turn, as a load balancer would");
     CLI11_PARSE(app, argc, argv);
 
-    const Server::Backend backend({.connections = {.threads = 256}});
+    std::vector<std::pair<std::string, int>> servers;
+    try {
+        for (const std::string& url : urls)
+            servers.push_back(HostAndPort(url));
+    } catch (const std::invalid_argument& error) {
+        fmt::print(stderr, "{}\n", error.what());
+        return 2;
+    }
+    std::optional<Server::Backend> backend;
+    if (servers.empty()) {
+        backend.emplace(Server::BackendOptions{.connections = {.threads = 256}});
+        servers.emplace_back("127.0.0.1", backend->Port());
+    }
+    // Servers that keep their players from run to run meet new accounts each time, whose saves start at version 1.
+    const std::string run = fmt::format("load-{}-", std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                        std::chrono::system_clock::now().time_since_epoch())
+                                                        .count());
     std::vector<Player> players(count);
     const auto start = Clock::now();
     const double cpuAtStart = CpuSeconds();
     {
         std::vector<std::jthread> threads;
         for (int number = 0; number < count; ++number)
-            threads.emplace_back(&Player::Play, &players[number], "127.0.0.1", backend.Port(), number, saves);
+            threads.emplace_back(&Player::Play, &players[number], servers[static_cast<size_t>(number) % servers.size()],
+                                 run, number, saves);
     }
     const double seconds = Milliseconds(Clock::now() - start).count() / 1000;
     const double cores = (CpuSeconds() - cpuAtStart) / seconds;
