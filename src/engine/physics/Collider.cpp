@@ -43,6 +43,16 @@ void Collider::SetTrigger(bool isTrigger) {
     MarkDirty();
 }
 
+int Collider::Realm() const {
+    return _fixture->realm;
+}
+
+void Collider::SetRealm(int realm) {
+    if (std::exchange(_fixture->realm, realm) == realm) return;
+    _settingsChanged = true;
+    MarkDirty();
+}
+
 const PhysicsMaterial& Collider::GetMaterial() const {
     return _fixture->material;
 }

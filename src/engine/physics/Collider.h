@@ -31,6 +31,12 @@ public:
     /// False for meshes and terrain, which are hollow surfaces and touch only convex colliders.
     virtual bool IsConvex() const { return true; }
 
+    /// Several worlds may share one simulation, each with its own roaming things over the scenery that they share: a
+    /// collider of one realm never meets one of another, nor does a query made for one realm see the other's. Realm 0,
+    /// the scenery's, meets every realm.
+    int Realm() const;
+    void SetRealm(int realm);
+
     RigidBody* AttachedBody() const;
     bool HasTag(std::string_view tag) const { return GetNode().HasTag(tag); }
     /// These two also answer for a disabled collider.

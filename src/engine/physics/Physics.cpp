@@ -23,7 +23,8 @@ World& SyncedWorld() {
 
 bool Passes(const Fixture& fixture, QueryFilter filter) {
     return filter.layers.Contains(fixture.layer) && fixture.IsDetectable() &&
-           (!fixture.isTrigger || filter.triggers == Triggers::Include);
+           (!fixture.isTrigger || filter.triggers == Triggers::Include) &&
+           (filter.realm == 0 || fixture.realm == 0 || fixture.realm == filter.realm);
 }
 
 /// A ray, or a moving sphere when it has a radius.
@@ -92,6 +93,16 @@ LayerMask CollisionMask(int layer) {
 
 void IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     PhysicsSystem::Current().GetWorld().SetIgnored(a.GetFixture(), b.GetFixture(), ignore);
+}
+
+void SetRealm(Node& node, int realm) {
+    for (Collider* collider : node.GetAllInChildren<Collider>(Search::IncludeInactive))
+        collider->SetRealm(realm);
+}
+
+int RealmOf(const Node& node) {
+    const Collider* collider = node.GetInChildren<Collider>(Search::IncludeInactive);
+    return collider ? collider->Realm() : 0;
 }
 
 std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance, QueryFilter filter) {

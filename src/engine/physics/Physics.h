@@ -14,6 +14,8 @@ enum class Triggers { Include, Ignore };
 struct QueryFilter {
     LayerMask layers = ~LayerMask::Of(Layers::IgnoreRaycast);
     Triggers triggers = Triggers::Include;
+    /// Made for that realm, the query sees it and the scenery's; for realm 0, every realm (see `Collider::Realm`).
+    int realm = 0;
 };
 
 struct RaycastHit {
@@ -39,6 +41,10 @@ void SetGravity(Vector3 gravity);
 LayerMask CollisionMask(int layer);
 /// Holds until it is undone, also while a collider is disabled.
 void IgnoreCollision(Collider& a, Collider& b, bool ignore = true);
+/// Puts every collider at or under the node, inactive ones too, into the realm (see `Collider::Realm`).
+void SetRealm(Node& node, int realm);
+/// The realm of the first collider at or under the node, inactive ones too; 0 without one.
+int RealmOf(const Node& node);
 
 /// A ray ignores a collider that it starts in. Directions may have any length.
 std::optional<RaycastHit> Raycast(Vector3 origin, Vector3 direction, float maxDistance = Infinity,

@@ -47,6 +47,11 @@ void SetLoading(bool loading) {
 }
 
 void SetCompiling(bool compiling) {
+#ifdef __GLIBC__
+    // The rasteriser's compiler takes some 18 MB for a program made after a flight, such as the results' first, on top
+    // of what the flight's frames left free in the heap: those pages go back to the system first.
+    if (compiling && !compilingNow && !loadingNow) malloc_trim(0);
+#endif
     compilingNow = compiling;
     Apply();
 }

@@ -24,6 +24,18 @@ TEST_F(PhysicsQueries, RaysAreFilteredSortedAndSeeMovesAtOnce) {
 
     box->SetLocalScale({4, 4, 14});
     EXPECT_NEAR(Physics::Raycast(VectorZero, Axis::Forward).value().distance, 3, 1e-3);
+
+    // A query made for a realm sees the scenery's and its own, and one for the scenery's sees every realm.
+    box->Require<Collider>().SetRealm(2);
+    const auto boxSeen = [&](int realm) {
+        Physics::RaycastAll(VectorZero, Axis::Forward, 100, hits, {.realm = realm});
+        return std::ranges::any_of(hits,
+                                   [&](const RaycastHit& hit) { return hit.collider->GetNode().Name() == "Box"; });
+    };
+    EXPECT_FALSE(boxSeen(1));
+    EXPECT_TRUE(boxSeen(2));
+    EXPECT_TRUE(boxSeen(0));
+    EXPECT_EQ(hits.size(), 2u) << "the zone, of the scenery's realm, stays in sight";
 }
 
 TEST_F(PhysicsQueries, ARayIgnoresWhatItStartsInAndASphereReportsIt) {

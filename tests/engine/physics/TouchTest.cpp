@@ -103,7 +103,7 @@ TEST_F(PhysicsTouches, AListenerMayDestroyWhatItTouches) {
     EXPECT_THAT(heard.lines, ElementsAre("enter Floor"));
 }
 
-TEST_F(PhysicsTouches, LayersIgnoredPairsAndDetectionLetBodiesThrough) {
+TEST_F(PhysicsTouches, LayersIgnoredPairsRealmsAndDetectionLetBodiesThrough) {
     const Ref<Node> floor = SpawnFloor();
     floor->SetLayer(Layers::Index("Pig"));
     const auto fallsThrough = [&](const std::function<void(Node&)>& prepare) {
@@ -126,6 +126,18 @@ TEST_F(PhysicsTouches, LayersIgnoredPairsAndDetectionLetBodiesThrough) {
         ignore(ball, true);
         ignore(ball, false);
     }));
+    // Two realms never meet; the scenery's meets every realm, and a realm meets itself.
+    const auto realms = [&](int ballRealm, int floorRealm) {
+        return fallsThrough([&](Node& ball) {
+            Physics::SetRealm(ball, ballRealm);
+            Physics::SetRealm(*floor, floorRealm);
+        });
+    };
+    EXPECT_TRUE(realms(2, 1));
+    EXPECT_FALSE(realms(1, 1));
+    EXPECT_FALSE(realms(2, 0));
+    EXPECT_FALSE(realms(0, 1));
+    EXPECT_EQ(Physics::RealmOf(*floor), 1);
 }
 
 TEST_F(PhysicsTouches, APartTornOffCarriesItsCollidersWithIt) {

@@ -51,16 +51,22 @@ protected:
         Pig().OnGround.Subscribe(this, [this] { ++endings; });
     }
 
-    /// Holds the pig on a straight line, until something brings it down.
-    void Fly(Vector3 velocity, float seconds) { Await(FlyAsync(velocity, seconds)); }
+    /// Holds the pig on a straight line, until something brings it down, and the escort, if any, just ahead of it.
+    void Fly(Vector3 velocity, float seconds, RigidBody* escort = nullptr) {
+        Await(FlyAsync(velocity, seconds, escort));
+    }
 
-    Task<> FlyAsync(Vector3 velocity, float seconds) {
+    Task<> FlyAsync(Vector3 velocity, float seconds, RigidBody* escort) {
         RigidBody& body = Pig().Body();
         const Vector3 from = body.Position();
         for (float elapsed = 0; elapsed < seconds; elapsed += Time::FixedDeltaTime()) {
             if (endings == 0 && !body.IsKinematic() && body.Velocity().z > 20) {
                 body.SetPosition(from + velocity * elapsed);
                 body.SetVelocity(velocity);
+            }
+            if (escort) {
+                escort->SetPosition(body.Position() + Normalized(velocity) * 10.0f);
+                escort->SetVelocity(velocity);
             }
             co_await NextPhysicsStep();
         }
@@ -317,6 +323,24 @@ TEST_F(Hazards, ARaceBotArmsAHelicopterAndLeavesItToThePlayersAttempts) {
     PlaySteps("collect");
     TakeOff(Stage);
     EXPECT_FALSE(route.IsActive()) << "the player's next attempt puts the helicopter back";
+    bots.DespawnAll();
+    node->Destroy();
+}
+
+TEST_F(Hazards, ASyringeHuntsThePlayersPigThroughARaceBotInItsWay) {
+    const Ref<Node> node = Place("syringe");
+    node->SetPosition(Stage + Vector3(0, 0, 150));
+    RaceBots& bots = Get<RaceBots>();
+    ASSERT_TRUE(bots.Spawn("bot0", 0, 1, 0));
+    bots.Launch("bot0", 1);
+    Game().WaitUntil([&] { return bots.IsFlying("bot0"); }, "the bot's shot", 5);
+    const std::vector<PigController*> pigs = Scene::Current().FindAll<PigController>(Search::IncludeInactive);
+    PigController& bot = **std::ranges::find_if(pigs, &PigController::IsRaceBot);
+    TakeOff(node->Position() + Vector3(0, 0, -360));
+    // The bot flies just ahead of the player, straight at the syringe, which comes for the player through it.
+    Fly(Cruise, 4, &bot.Body());
+    EXPECT_EQ(endings, 1) << "the syringe passed through the bot, and its pieces, into the player's pig";
+    PlaySteps("collect");
     bots.DespawnAll();
     node->Destroy();
 }

@@ -27,6 +27,8 @@ struct Fixture {
     btTransform pose = btTransform::getIdentity();
     PhysicsMaterial material;
     int layer = 0;
+    /// Fixtures of two different realms never meet; those of realm 0 meet every realm.
+    int realm = 0;
     bool isTrigger = false;
     bool isCharacter = false;
 

@@ -49,6 +49,7 @@ void World::SetIgnored(Fixture& a, Fixture& b, bool ignored) {
 bool World::Allows(const Fixture& a, const Fixture& b) const {
     if (&a == &b || (a.body && a.body == b.body) || !a.IsDetectable() || !b.IsDetectable()) return false;
     if ((layerMatrix[static_cast<std::size_t>(a.layer)] >> b.layer & 1) == 0) return false;
+    if (a.realm != 0 && b.realm != 0 && a.realm != b.realm) return false;
     if (std::ranges::find(a.ignored, b.id) != a.ignored.end()) return false;
     const auto joins = [&](const Link* link) { return link->a == b.body || link->b == b.body; };
     return !a.body || std::ranges::none_of(a.body->links, joins);

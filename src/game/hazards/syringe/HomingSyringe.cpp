@@ -83,6 +83,9 @@ void HomingSyringe::Enter(State state) {
 
 void HomingSyringe::FixedUpdate() {
     if (std::exchange(_disableCollidersNextStep, false)) SetSolid(false);
+    // It hunts in the world of its pig, through the other racers' pigs and whatever they shed.
+    if (const int realm = Pig() ? Physics::RealmOf(Pig()->GetNode()) : 0; realm != _realm)
+        Physics::SetRealm(GetNode(), _realm = realm);
     _stateTime += Time::DeltaTime();
     switch (_state) {
     case State::Alert: return Aim();
@@ -151,7 +154,7 @@ bool HomingSyringe::CanSeePig() {
     const Vector3 toPig = Pig()->GetNode().Position() - _rb->Position();
     if (Length(toPig) > _detectionRadius) return false;
     if (!_requireLineOfSight) return true;
-    Physics::RaycastAll(_rb->Position(), toPig, Length(toPig), _hits, {_stickLayers, Triggers::Ignore});
+    Physics::RaycastAll(_rb->Position(), toPig, Length(toPig), _hits, {_stickLayers, Triggers::Ignore, _realm});
     return !NearestObstacle();
 }
 
@@ -185,7 +188,7 @@ void HomingSyringe::Dash() {
     const float length = _attackSpeed * throttle * Time::DeltaTime();
 
     Physics::SphereCastAll(position + direction * _tipOffset, CastRadius, direction, length, _hits,
-                           {_stickLayers, Triggers::Ignore});
+                           {_stickLayers, Triggers::Ignore, _realm});
     if (const RaycastHit* hit = NearestObstacle())
         return StickTo(hit->collider->GetNode(), hit->point - direction * (_tipOffset - _stickDepth),
                        LookRotation(direction));

@@ -81,6 +81,8 @@ private:
     Vector3 _stuckLocalPosition = VectorZero;
     Quaternion _stuckLocalRotation = NoRotation;
     bool _disableCollidersNextStep = false;
+    int _realm = 0; ///< its pig's
+
     std::vector<RaycastHit> _hits;
 };
 

@@ -32,10 +32,6 @@ constexpr std::array PartEffects{
     UpgradeEffectType::Propeller, UpgradeEffectType::SideWings, UpgradeEffectType::Hat,
     UpgradeEffectType::Flaps,     UpgradeEffectType::Shoe,      UpgradeEffectType::WindBreaker};
 
-std::vector<Collider*> CollidersOf(const PigController& pig) {
-    return pig.GetNode().GetAllInChildren<Collider>(Search::IncludeInactive);
-}
-
 } // namespace
 
 struct RaceBots::Bot {
@@ -146,7 +142,7 @@ bool RaceBots::Spawn(const std::string& id, int botIndex, int seed, int cityInde
     Dress(pig, BotLook(seed));
     if (const Ref<PlayBoundsVolume>& volume = level->GetPlayBoundsVolume())
         pig.GetNode().GetOrAdd<PigBoundsChecker>().Init(volume->Bounds());
-    Isolate(pig);
+    Isolate(pig, botIndex);
     _shown = RaceDevState::ShowBotBodies;
     pig.SetBodyVisible(_shown);
     pig.PlaceForBotLaunch(position, pose.rotation);
@@ -215,18 +211,11 @@ void RaceBots::Dress(PigController& pig, const PigLook& look) {
     pig.CheckParts(true);
 }
 
-void RaceBots::Isolate(PigController& pig) const {
-    // Bots meet neither the player's pig nor each other: every pair of their colliders that the layers would let
-    // touch is told apart.
-    std::vector<Collider*> others;
-    if (const Ref<PigController> player = _level.CurrentPig()) others = CollidersOf(*player);
-    for (const auto& bot : _bots)
-        if (bot->Pig && bot->Pig.Get() != &pig) std::ranges::copy(CollidersOf(*bot->Pig), std::back_inserter(others));
-    for (Collider* own : CollidersOf(pig)) {
-        const LayerMask meets = Physics::CollisionMask(own->GetNode().Layer());
-        for (Collider* other : others)
-            if (meets.Contains(other->GetNode().Layer())) Physics::IgnoreCollision(*own, *other);
-    }
+void RaceBots::Isolate(PigController& pig, int botIndex) const {
+    // Each racer flies in a world of their own over the city that all share: neither the bots nor the pieces that
+    // they shed meet the player's pig or each other, nor the hazards that hunt the player's.
+    if (const Ref<PigController> player = _level.CurrentPig()) Physics::SetRealm(player->GetNode(), PlayerRealm);
+    Physics::SetRealm(pig.GetNode(), FirstBotRealm + botIndex);
 }
 
 void RaceBots::Subscribe(Bot& bot) {
@@ -266,6 +255,7 @@ bool RaceBots::Reconfigure(const std::string& id, int botIndex, int seed,
     bot->Attempt = 0;
     bot->Pilot = _pilots.Create({_cityIndex, botIndex, 0, seed, TargetDistance()});
     Configure(*bot, *cards, hasPart);
+    Isolate(*bot->Pig, botIndex);
     bot->Pig->CheckParts(true);
     bot->Pig->SetBodyVisible(_shown);
     const SlingshotController::BotLaunchPose pose = slingshot->GetBotLaunchPose(1, 0);
@@ -319,7 +309,7 @@ Task<> RaceBots::LaunchAsync(std::string id, CancellationToken token) {
         bot = Find(id);
         if (token.IsCancelled() || !bot || bot->Stopped || !bot->Pig) co_return;
         // The player's pig may have new parts since the bot was seated, such as wings put back after a crash.
-        Isolate(*bot->Pig);
+        Isolate(*bot->Pig, bot->Index);
         bot->Pig->LaunchBot(pose.direction, pull, seed);
     } catch (const Cancelled&) {
         // A newer launch, a finish or the end of the round took over.
@@ -334,7 +324,7 @@ bool RaceBots::Resume(const std::string& id, Vector3 position, Quaternion rotati
     bot->CancelLaunch(false);
     bot->Attempt = attempt;
     bot->Pilot->PlanLaunch(Context(*bot));
-    Isolate(*bot->Pig);
+    Isolate(*bot->Pig, bot->Index);
     bot->Pig->ResumeBotFlight(position, rotation, velocity, ResumedFlightAgeSeconds);
     return true;
 }

@@ -91,7 +91,11 @@ private:
     std::shared_ptr<const PigFlightRuntimeConfig> CardsOr(std::shared_ptr<const PigFlightRuntimeConfig> cards) const;
     void Configure(Bot& bot, const PigFlightRuntimeConfig& cards, const PartCheck& hasPart);
     void Dress(PigController& pig, const PigLook& look);
-    void Isolate(PigController& pig) const;
+    /// The realm of the player's pig, and of the bot of index 0, whose followers take the next ones (see
+    /// `Collider::Realm`).
+    static constexpr int PlayerRealm = 1, FirstBotRealm = 2;
+
+    void Isolate(PigController& pig, int botIndex) const;
     void Subscribe(Bot& bot);
     Bot* Find(const std::string& id);
     const Bot* Find(const std::string& id) const;

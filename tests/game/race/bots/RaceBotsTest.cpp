@@ -1,6 +1,7 @@
 #include "game/race/bots/RaceBots.h"
 
 #include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/UpgradeCategory.h"
@@ -18,6 +19,7 @@
 
 #include <fmt/format.h>
 
+#include <map>
 #include <set>
 
 namespace Vostrelin {
@@ -214,6 +216,38 @@ TEST_F(RaceBotsTest, ABotsCrashSpinsItsPiecesFromItsOwnStreamAndLeavesTheSharedO
     ASSERT_FALSE(spins.empty()) << "the crash broke the wings apart";
     EXPECT_TRUE(std::ranges::all_of(spins, [](Vector3 spin) { return Length(spin) > 1; }));
     EXPECT_EQ(spinsOfACrash(), spins) << "the same launch breaks up the same way";
+}
+
+TEST_F(RaceBotsTest, ABotAndThePiecesThatItShedsKeepToAWorldApartFromThePlayersAndTheOtherBots) {
+    EnterRace(0);
+    RaceBots& bots = Get<RaceBots>();
+    ASSERT_TRUE(bots.Spawn("a", 0, 11, 0));
+    ASSERT_TRUE(bots.Spawn("b", 1, 12, 0));
+    bots.Launch("a", 1);
+    Game().WaitUntil([&] { return bots.IsFlying("a"); }, "the shot", 5);
+    Game().Wait(1);
+    ASSERT_TRUE(bots.CrashOne());
+    const PigController& player = *Get<LevelController>().CurrentPig();
+    const int playersRealm = Physics::RealmOf(player.GetNode());
+    std::map<int, int> pigsOfRealm;
+    for (const PigController* pig : Scene::Current().FindAll<PigController>(Search::IncludeInactive)) {
+        const std::vector<Collider*> colliders = pig->GetNode().GetAllInChildren<Collider>(Search::IncludeInactive);
+        ASSERT_FALSE(colliders.empty());
+        const int realm = colliders.front()->Realm();
+        EXPECT_NE(realm, 0) << "a pig of the race in the scenery's realm would meet every other";
+        EXPECT_TRUE(std::ranges::all_of(colliders, [&](const Collider* c) { return c->Realm() == realm; }));
+        ++pigsOfRealm[realm];
+    }
+    EXPECT_EQ(pigsOfRealm.size(), 3u) << "the player and each bot in a realm of their own";
+    int pieces = 0;
+    for (const RigidBody* body : Scene::Current().FindAll<RigidBody>()) {
+        if (!body->GetNode().Name().ends_with("(torn off)")) continue;
+        ++pieces;
+        EXPECT_NE(Physics::RealmOf(body->GetNode()), playersRealm) << body->GetNode().Name();
+        EXPECT_TRUE(pigsOfRealm.contains(Physics::RealmOf(body->GetNode()))) << "the piece stays in its bot's world";
+    }
+    EXPECT_GT(pieces, 0) << "the crash broke the wings apart";
+    bots.DespawnAll();
 }
 
 /// Steers as told, and remembers what it was told.

@@ -1,6 +1,7 @@
 #include "game/flight/body/wings/TornOffParts.h"
 
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/scene/Layers.h"
 #include "game/flight/PigController.h"
@@ -20,6 +21,9 @@ Vector3 TornOffParts::BreakSpinVelocity(const Node& part) {
 
 void TornOffParts::TearOff(Node& part, const Bounds& bounds, Vector3 velocity, Vector3 from) {
     const Vector3 spin = BreakSpinVelocity(part);
+    // The piece stays in the world of the pig that it leaves.
+    const PigController* pig = part.GetInParent<PigController>();
+    const int realm = pig ? Physics::RealmOf(pig->GetNode()) : 0;
     const Ref<Node> carrier = Node::Create(part.Name() + " (torn off)");
     carrier->SetLayer(Layers::Index("PigWing"));
     carrier->SetPosition(bounds.center);
@@ -29,6 +33,7 @@ void TornOffParts::TearOff(Node& part, const Bounds& bounds, Vector3 velocity, V
 
     auto& body = carrier->Add<RigidBody>();
     carrier->Add<BoxCollider>().SetSize(glm::max(bounds.Size(), MinDebrisSize));
+    Physics::SetRealm(*carrier, realm);
     body.SetInterpolation(true);
     body.SetVelocity(velocity + BreakKick(bounds.center, from));
     body.SetAngularVelocity(spin);
