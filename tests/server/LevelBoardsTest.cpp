@@ -1,10 +1,14 @@
 #include "server/players/boards/LevelBoards.h"
 
 #include "engine/platform/Files.h"
+#include "server/players/FunctionHelpers.h"
 #include "server/players/PlayerStore.h"
 #include "tests/support/TestStores.h"
 
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 namespace Server {
 namespace {
@@ -113,6 +117,21 @@ TEST_P(LevelBoardsTest, PagesCoverTheKeptPlacesAndAPlayerPastThemIsBeyond) {
     EXPECT_EQ(ranks, Json({{"ok", true}, {"ranks", {{"0", nullptr}, {"1", nullptr}}}}));
     EXPECT_EQ(Submit(ann, 0, 5'000, "farm")["rank"], 1);
     EXPECT_EQ(Call(ann, {{"op", "level_ranks"}, {"levels", {0}}})["ranks"]["0"], 1);
+}
+
+TEST_P(LevelBoardsTest, NoSeededNameSitsTwiceOnABoard) {
+    // As many seeded racers as there are names: a draw with repeats seats two of one name on nearly every board.
+    rules.seeded = static_cast<int>(SeededNames.size());
+    rules.sizeLimit = rules.seeded;
+    const std::string ann = NewPlayer("ann");
+    for (const int level : {0, 1}) {
+        const Json page = Page(ann, level, 1, rules.seeded);
+        ASSERT_TRUE(page["ok"]) << level;
+        std::set<std::string> names;
+        for (const Json& row : page["rows"])
+            EXPECT_TRUE(names.insert(row["nickname"].get<std::string>()).second) << row["nickname"] << " on " << level;
+        EXPECT_EQ(names.size(), SeededNames.size()) << level;
+    }
 }
 
 TEST_P(LevelBoardsTest, RefusesImpossibleTimesUnknownOrOldLayoutsAndBadRequests) {

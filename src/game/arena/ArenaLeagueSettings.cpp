@@ -111,14 +111,22 @@ Sprite ArenaLeagueSettings::GetLeagueIcon(std::string_view leagueId) const {
     return entry ? entry->Icon : Sprite();
 }
 
-void ArenaLeagueSettings::GetRandomBotIdentity(RandomGenerator& random, std::string& nickname, Sprite& avatar) const {
+void ArenaLeagueSettings::GetRandomBotIdentity(RandomGenerator& random, std::set<std::string>& seated,
+                                               std::string& nickname, Sprite& avatar) const {
     const double r = random.NextDouble();
     const int guest = random.Range(0, 99999);
     const int name = random.Range(0, std::max(1, static_cast<int>(_botNicknames.size())));
     const int picture = random.Range(0, std::max(1, BotAvatarCount()));
-    const bool guestName = r <= _guestNicknameChance || _botNicknames.empty() ||
-                           Strings::IsBlank(_botNicknames[static_cast<size_t>(name)]);
-    nickname = guestName ? fmt::format("Guest_{:05}", guest) : Strings::Trim(_botNicknames[static_cast<size_t>(name)]);
+    const int count = static_cast<int>(_botNicknames.size());
+    nickname.clear();
+    if (r > _guestNicknameChance && count > 0 && !Strings::IsBlank(_botNicknames[static_cast<size_t>(name)]))
+        for (int step = 0; step < count && nickname.empty(); ++step) {
+            std::string pick = Strings::Trim(_botNicknames[static_cast<size_t>((name + step) % count)]);
+            if (!pick.empty() && !seated.contains(pick)) nickname = std::move(pick);
+        }
+    for (int step = 0; nickname.empty() || seated.contains(nickname); ++step)
+        nickname = fmt::format("Guest_{:05}", (guest + step) % 100000);
+    seated.insert(nickname);
     avatar = _botAvatars.empty() ? _defaultPlayerAvatar : _botAvatars[static_cast<size_t>(picture)];
 }
 

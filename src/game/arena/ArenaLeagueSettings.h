@@ -7,6 +7,9 @@
 #include "game/common/Game.h"
 #include "game/economy/rewards/IReward.h"
 
+#include <set>
+#include <string>
+
 namespace Vostrelin {
 
 /// 1-based places, both ends included.
@@ -133,7 +136,10 @@ public:
     void LoadArenaLeagueRewardsConfig(ArenaLeagueRewardsConfig rewards) { _arenaLeagueRewards = std::move(rewards); }
 
     /// Four draws, always, so that a seed gives the same bots: a guest name or one of the names, and a picture.
-    void GetRandomBotIdentity(RandomGenerator& random, std::string& nickname, Sprite& avatar) const;
+    /// No name sits twice at one table: a pick that lands on a name in `seated` takes the next free one, and the
+    /// name taken joins `seated`.
+    void GetRandomBotIdentity(RandomGenerator& random, std::set<std::string>& seated, std::string& nickname,
+                              Sprite& avatar) const;
 
     std::vector<ArenaLeagueDataEntry> LeagueData;
 

@@ -38,6 +38,24 @@ double Draw(int64_t seed, int seat, int salt) {
     return random.NextDouble();
 }
 
+std::vector<std::string> SeededNicknames(int64_t seed, int salt, int count) {
+    const size_t names = SeededNames.size();
+    std::vector<bool> taken(names, false);
+    std::vector<std::string> nicknames;
+    for (int i = 0; i < count; ++i) {
+        size_t pick = static_cast<size_t>(Draw(seed, i, salt) * static_cast<double>(names));
+        if (static_cast<size_t>(i) >= names) {
+            nicknames.push_back(std::string(SeededNames[pick]) + std::to_string(i));
+            continue;
+        }
+        while (taken[pick])
+            pick = (pick + 1) % names;
+        taken[pick] = true;
+        nicknames.emplace_back(SeededNames[pick]);
+    }
+    return nicknames;
+}
+
 std::optional<int64_t> Integer(const Json& request, const char* key) {
     const auto found = request.find(key);
     if (found == request.end() || !found->is_number_integer()) return std::nullopt;

@@ -23,6 +23,9 @@ int64_t ToLong(const std::string& text);
 int ToInt(const std::string& text);
 /// 0 up to but excluding 1, the same for the same three numbers.
 double Draw(int64_t seed, int seat, int salt);
+/// The nicknames of `count` seeded racers, each seat's drawn with `seed` and `salt`: no name sits twice while the
+/// names last, as a pick already taken takes the next free one; past them a name comes again with its seat's number.
+std::vector<std::string> SeededNicknames(int64_t seed, int salt, int count);
 /// The member `key` when it is an integer.
 std::optional<int64_t> Integer(const Engine::Json& request, const char* key);
 Engine::Json Refusal(std::string_view error);

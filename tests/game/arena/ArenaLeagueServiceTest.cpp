@@ -5,6 +5,9 @@
 #include "game/levels/LevelController.h"
 #include "tests/support/GameTest.h"
 
+#include <set>
+#include <string>
+
 namespace Vostrelin {
 namespace {
 
@@ -106,6 +109,26 @@ TEST_F(ArenaLeagueServiceTest, ASeasonRanksThePlayerAmongBotsAndItsEndPaysOnTopO
     Game().WaitUntil([&] { return Leagues().Data().IterationsStarted == 3; }, "a season ended while away", 10);
     EXPECT_EQ(Leagues().Data().UserPrevLeagueId, "hay");
     EXPECT_EQ(Leagues().Data().UnAcquiredRewards.size(), 2u) << "the top league pays nothing here";
+}
+
+TEST_F(ArenaLeagueServiceTest, NoNameSitsTwiceAtATable) {
+    // Twenty-nine bots drawn from the game's forty names, a third of them guests: a draw with repeats seats
+    // two of one name at nearly every table.
+    Boot();
+    Leagues().DevForceUnlock();
+    for (int season = 1; season <= 3; ++season) {
+        std::set<std::string> names;
+        int guests = 0;
+        for (const LeagueUser& user : Leagues().GetUpdatedLeaderboard()) {
+            if (user.IsUser) continue;
+            EXPECT_TRUE(names.insert(user.Name).second) << user.Name << " twice in season " << season;
+            guests += user.Name.starts_with("Guest_");
+        }
+        EXPECT_EQ(names.size(), 29u);
+        EXPECT_LT(guests, 20) << "the names come from the game's list";
+        Leagues().DevFinishSeasonNow();
+        Game().WaitUntil([&] { return Leagues().Data().IterationsStarted == season + 1; }, "the next season", 10);
+    }
 }
 
 TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWait) {

@@ -1,5 +1,6 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
+#include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/tournament/TournamentGhostService.h"
 #include "game/arena/tournament/TournamentService.h"
 #include "game/arena/ui/ArenaFragments.h"
@@ -140,6 +141,32 @@ TEST_F(TournamentTest, EveryCardChargesThePriceItShowsAcrossEnteringAndLeavingFr
     Game().WaitFor("ExitTournament", 60);
     EXPECT_EQ(Coins(), tournamentCoins);
     buyPigCard("in the tournament again");
+}
+
+// The tournament lobby's table shows the bots' and the player's coins in groups of three, as every other board does.
+TEST_F(TournamentTest, TheLobbysTableGroupsItsCoinsByThree) {
+    options.remoteConfig["feature_unlock"]["features"] =
+        ParseJson(R"([{"feature": "Leagues", "unlock_level": 1, "unlock_after_flights": 0}])");
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 26, 3);
+    Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
+    Game().Tap("\"LET'S GO\"");
+    Game().WaitFor("\"Play\"");
+    Game().Tap("\"Play\"");
+    Game().WaitFor("LeaguesFragment");
+    Get<ArenaLeagueService>().DevAddPoints(12'345);
+    Game().Wait(1);
+    Game().Tap("LeaguesFragment");
+    Game().WaitFor("ExitTournament", 60);
+    Game().WaitFor("LeaguesBoard", 30);
+    Game().Wait(1);
+    std::vector<std::string> coins;
+    for (Engine::Node* board : Game().Find("LeaguesBoard"))
+        for (Text* text : board->GetAllInChildren<Text>())
+            if (text->GetNode().Parent()->Name() == "Coins") coins.push_back(text->PlainText());
+    EXPECT_NE(std::ranges::find(coins, "12 345"), coins.end()) << "the player's own row";
+    for (const std::string& shown : coins)
+        EXPECT_TRUE(shown.size() < 4 || shown.find(' ') != std::string::npos) << shown;
 }
 
 // The tournament dresses the pig in its own sled; back in the circus the bathtub that comes back must lift it once,

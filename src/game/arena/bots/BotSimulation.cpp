@@ -372,6 +372,7 @@ std::vector<ArenaBotData> BotSimulationGenerator::GenerateBots(const Inputs& inp
         BotStrategyDistributor::CalculateStrategyDistribution(inputs.botsCount, distribution), inputs.seed);
 
     RandomGenerator identities(inputs.seed);
+    std::set<std::string> seated;
     std::vector<ArenaBotData> bots;
     bots.reserve(static_cast<size_t>(inputs.botsCount));
     for (int i = 0; i < inputs.botsCount; ++i) {
@@ -383,7 +384,7 @@ std::vector<ArenaBotData> BotSimulationGenerator::GenerateBots(const Inputs& inp
         if (inputs.settings) {
             std::string nickname;
             Sprite avatar;
-            inputs.settings->GetRandomBotIdentity(identities, nickname, avatar);
+            inputs.settings->GetRandomBotIdentity(identities, seated, nickname, avatar);
             bot.SetIdentity(std::move(nickname), std::move(avatar));
         }
         bot.UpdateCoins(inputs.totalTimeHours, inputs.passedTimeHours);

@@ -111,12 +111,11 @@ void LevelBoards::Seed(int64_t level, const std::string& layout) {
     _database.Run("DELETE FROM board_times WHERE level = ? AND player IS NULL", {level});
     // Seeded racers fly from a little above the believable floor to well over a minute, most of them in between.
     const double floor = static_cast<double>(std::max<int64_t>(_rules.MinTimeFor(level), 12'000));
+    const std::vector<std::string> nicknames = SeededNicknames(level + 1, 8, _rules.seeded);
     for (int i = 0; i < _rules.seeded; ++i) {
         const double spread = std::pow(Draw(level + 1, i, 7), 1.6);
         const int64_t timeMs = static_cast<int64_t>(floor * (1.25 + 4.0 * spread));
-        const auto name = SeededNames[static_cast<size_t>(Draw(level + 1, i, 8) * SeededNames.size())];
-        const std::string nickname =
-            i < static_cast<int>(SeededNames.size()) ? std::string(name) : std::string(name) + std::to_string(i);
+        const std::string& nickname = nicknames[static_cast<size_t>(i)];
         _database.Run("INSERT INTO board_times (level, entrant, layout, time_ms, at_ms, nickname, icon) "
                       "VALUES (?, ?, ?, ?, 0, ?, ?)",
                       {level, SeededEntrant(i), layout, timeMs, nickname,

@@ -55,13 +55,12 @@ void SeasonBoard::Roll() {
 void SeasonBoard::Seed(int64_t version) {
     if (!_database.Run("SELECT 1 FROM season_seeded WHERE version = ?", {version}).empty()) return;
     // Most seeded racers have run a few races; a handful have run a season's worth.
+    const std::vector<std::string> nicknames = SeededNicknames(version + 101, 3, Seeded);
     for (int i = 0; i < Seeded; ++i) {
         const double skill = std::pow(Draw(version + 101, i, 1), 3.0);
         const int64_t trophies = 1 + static_cast<int64_t>(std::lround(skill * 640));
         const int64_t matches = 1 + trophies / 2 + static_cast<int64_t>(Draw(version + 101, i, 2) * 24);
-        const auto name = SeededNames[static_cast<size_t>(Draw(version + 101, i, 3) * SeededNames.size())];
-        const std::string nickname =
-            i < static_cast<int>(SeededNames.size()) ? std::string(name) : std::string(name) + std::to_string(i);
+        const std::string& nickname = nicknames[static_cast<size_t>(i)];
         _database.Run("INSERT INTO season_scores (version, entrant, nickname, icon, trophies, matches, at_ms) "
                       "VALUES (?, ?, ?, ?, ?, ?, 0) ON CONFLICT DO NOTHING",
                       {version, SeededEntrant(i), nickname,
