@@ -111,14 +111,20 @@ Sprite ArenaLeagueSettings::GetLeagueIcon(std::string_view leagueId) const {
     return entry ? entry->Icon : Sprite();
 }
 
-void ArenaLeagueSettings::GetRandomBotIdentity(RandomGenerator& random, std::string& nickname, Sprite& avatar) const {
+void ArenaLeagueSettings::GetRandomBotIdentity(RandomGenerator& random, std::string& nickname, Sprite& avatar,
+                                               const std::set<std::string>& seated) const {
     const double r = random.NextDouble();
     const int guest = random.Range(0, 99999);
     const int name = random.Range(0, std::max(1, static_cast<int>(_botNicknames.size())));
     const int picture = random.Range(0, std::max(1, BotAvatarCount()));
-    const bool guestName = r <= _guestNicknameChance || _botNicknames.empty() ||
-                           Strings::IsBlank(_botNicknames[static_cast<size_t>(name)]);
-    nickname = guestName ? fmt::format("Guest_{:05}", guest) : Strings::Trim(_botNicknames[static_cast<size_t>(name)]);
+    const auto count = static_cast<int>(_botNicknames.size());
+    std::string picked;
+    for (int step = 0; step < count && (picked.empty() || seated.contains(picked)); ++step)
+        picked = Strings::Trim(_botNicknames[static_cast<size_t>((name + step) % count)]);
+    const bool guestName = r <= _guestNicknameChance || picked.empty() || seated.contains(picked);
+    nickname = guestName ? fmt::format("Guest_{:05}", guest) : std::move(picked);
+    for (int next = guest; seated.contains(nickname); next = (next + 1) % 100000)
+        nickname = fmt::format("Guest_{:05}", next);
     avatar = _botAvatars.empty() ? _defaultPlayerAvatar : _botAvatars[static_cast<size_t>(picture)];
 }
 

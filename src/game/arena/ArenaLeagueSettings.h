@@ -7,6 +7,8 @@
 #include "game/common/Game.h"
 #include "game/economy/rewards/IReward.h"
 
+#include <set>
+
 namespace Vostrelin {
 
 /// 1-based places, both ends included.
@@ -132,8 +134,10 @@ public:
     void LoadArenaLeagueConfig(std::vector<ArenaLeague> leagues) { _leagues.Leagues = std::move(leagues); }
     void LoadArenaLeagueRewardsConfig(ArenaLeagueRewardsConfig rewards) { _arenaLeagueRewards = std::move(rewards); }
 
-    /// Four draws, always, so that a seed gives the same bots: a guest name or one of the names, and a picture.
-    void GetRandomBotIdentity(RandomGenerator& random, std::string& nickname, Sprite& avatar) const;
+    /// Four draws, always, so that a seed gives the same bots: a guest name or one of the names, and a picture. A name
+    /// in `seated` is already at the table: the pick moves on to the next free name, so that no name sits there twice.
+    void GetRandomBotIdentity(RandomGenerator& random, std::string& nickname, Sprite& avatar,
+                              const std::set<std::string>& seated = {}) const;
 
     std::vector<ArenaLeagueDataEntry> LeagueData;
 

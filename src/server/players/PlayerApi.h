@@ -102,8 +102,8 @@ private:
         size_t sweepAt = 16;
     };
     std::array<ReadsGoingOut, 64> _readsGoingOut;
-    /// Moves what the writes appended to an SQLite file's log into the file itself, beside the writes rather than within
-    /// one of them.
+    /// Moves what the writes appended to an SQLite file's log into the file itself, beside the writes rather than
+    /// within one of them.
     std::atomic<bool> _logFull = false;
     std::condition_variable_any _logFullWake;
     std::jthread _checkpoints;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <stdexcept>
 
 namespace Vostrelin {
@@ -372,6 +373,7 @@ std::vector<ArenaBotData> BotSimulationGenerator::GenerateBots(const Inputs& inp
         BotStrategyDistributor::CalculateStrategyDistribution(inputs.botsCount, distribution), inputs.seed);
 
     RandomGenerator identities(inputs.seed);
+    std::set<std::string> seated;
     std::vector<ArenaBotData> bots;
     bots.reserve(static_cast<size_t>(inputs.botsCount));
     for (int i = 0; i < inputs.botsCount; ++i) {
@@ -383,7 +385,8 @@ std::vector<ArenaBotData> BotSimulationGenerator::GenerateBots(const Inputs& inp
         if (inputs.settings) {
             std::string nickname;
             Sprite avatar;
-            inputs.settings->GetRandomBotIdentity(identities, nickname, avatar);
+            inputs.settings->GetRandomBotIdentity(identities, nickname, avatar, seated);
+            seated.insert(nickname);
             bot.SetIdentity(std::move(nickname), std::move(avatar));
         }
         bot.UpdateCoins(inputs.totalTimeHours, inputs.passedTimeHours);
