@@ -1,3 +1,4 @@
+#include "engine/json/Fields.h"
 #include "game/arena/ArenaLeagueSettings.h"
 #include "game/arena/bots/BotSimulation.h"
 #include "game/arena/leagues/ArenaEventActivity.h"
@@ -5,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 namespace Vostrelin {
 namespace {
@@ -108,6 +110,33 @@ TEST(ArenaBots, ASeedGivesTheSameBotsAndOnlyTheHourMovesTheirCoins) {
                   static_cast<uint64_t>(std::nearbyint(static_cast<double>(bot.MaxCoins()) * bot.TargetMultiplier())));
         if (bot.Strategy == BotStrategy::Dummy) EXPECT_EQ(bot.GetCoinsAtTime(72, 100), 0u);
         EXPECT_NEAR(static_cast<double>(bot.MaxCoins()), 20000, 20000 * 0.021);
+    }
+}
+
+TEST(ArenaBots, NoNameSitsTwiceAtOneTable) {
+    // Thirty bots drawing from forty names met again and again: a table held four Hambones. A list shorter than the
+    // table runs out of names, and the rest sit as guests, each once.
+    for (const auto& [names, bots] : {std::pair<const char*, int>{R"(["Snorty", "Oinkster", "Mudpie", "Hambone",
+        "Porkins", "Sir_Squeal", "Trufflehunter", "Bacon_Bae", "Hoofy", "Piglord", "Rooter", "Grunty", "Sloppy_Joe",
+        "Pinky_Pie", "Muddles", "Chopsy", "Wallow", "Snuffles", "Hogwart", "Babe_Ruth", "Piggy_Smalls", "Curly_Q",
+        "Swinetastic", "Oink_Oink", "Porkbelly", "Hamster", "Sowlo", "Boarish", "Crackling", "Ham_Solo", "Hogsmeade",
+        "Pigasus", "Spamalot", "Trotters", "Sausage_Roll", "Lardy", "Sir_Hamalot", "Piglantis", "Mud_Bath",
+        "Oinky_Boy"])",
+                                                                  30},
+                                      {R"(["Mudlark", " Porkins ", "Porkins", "  "])", 12}}) {
+        const auto settings = FromJsonText<ArenaLeagueSettings>(
+            std::string(R"({"_guestNicknameChance": 0.3, "_botNicknames": )") + names + "}");
+        const BotSimulationGenerator generator(nullptr);
+        for (const int seed : {1704639506, 910557919, 7, 12345}) {
+            const std::vector<ArenaBotData> table = generator.GenerateBots(
+                {.maxCoins = 20000, .totalTimeHours = 72, .seed = seed, .botsCount = bots, .settings = &settings});
+            std::set<std::string> seen;
+            for (const ArenaBotData& bot : table) {
+                EXPECT_FALSE(bot.Nickname.empty()) << seed;
+                EXPECT_TRUE(seen.insert(bot.Nickname).second) << bot.Nickname << " twice, seed " << seed;
+            }
+            EXPECT_EQ(seen.size(), static_cast<size_t>(bots)) << seed;
+        }
     }
 }
 

@@ -238,6 +238,28 @@ TEST_F(DevPanelTest, TheSecondTapOfARedRowConfirmsTheRowTheFirstOneArmed) {
     EXPECT_FLOAT_EQ(after->y, before->y);
 }
 
+TEST_F(DevPanelTest, ARedRowWhoseArmedNoteIsTooLongForALineIsConfirmedByItsSecondTap) {
+    // "ARMED: Restart my group (all players, search again)" is wider than the panel: had it wrapped, the first tap
+    // would have pushed the rows down, and the second have armed "End recruiting now" above it.
+    options.development = true;
+    BootToLobby();
+    int ended = 0, restarted = 0;
+    DebugSection& section = Menu().AddSection("Server");
+    ServerButtons::AddInfo(section);
+    ServerButtons::Add(section, "End recruiting now", [&] { ++ended; });
+    ServerButtons::Add(section, "Restart my group (all players, search again)", [&] { ++restarted; });
+    Menu().Show();
+    Game().TapPanelRow("Server");
+    const auto before = Menu().PlaceOf("Restart my group (all players, search again)");
+    ASSERT_TRUE(before);
+    Game().DoubleTapPanelRow("Restart my group (all players, search again)");
+    EXPECT_EQ(restarted, 1);
+    EXPECT_EQ(ended, 0) << "the second tap armed the row above";
+    const auto after = Menu().PlaceOf("Restart my group (all players, search again)");
+    ASSERT_TRUE(after);
+    EXPECT_FLOAT_EQ(after->y, before->y);
+}
+
 TEST_F(DevPanelTest, ARefusalOfAServerWithoutDeveloperModeIsSaidInThePanel) {
     options.development = true;
     BootToLobby();

@@ -478,7 +478,8 @@ private:
         return changed;
     }
 
-    void Text(std::string_view text) {
+    /// Unwrapped, each line of the text stays one line, running past the panel's edge where it is too long.
+    void Text(std::string_view text, bool wrap = true) {
         _texts.emplace_back(text);
         std::size_t start = 0;
         while (start <= text.size()) {
@@ -489,7 +490,7 @@ private:
                 if (index > 0) ImGui::SameLine(0, 0);
                 if (spans[index].color) ImGui::PushStyleColor(ImGuiCol_Text, *spans[index].color);
                 // Every span wraps at the panel's edge; a span after another continues under its own start.
-                ImGui::PushTextWrapPos(0);
+                ImGui::PushTextWrapPos(wrap ? 0.0f : -1.0f);
                 ImGui::TextUnformatted(spans[index].text.data(), spans[index].text.data() + spans[index].text.size());
                 ImGui::PopTextWrapPos();
                 if (spans[index].color) ImGui::PopStyleColor();
@@ -532,7 +533,8 @@ private:
         }
         const float tallest = row.steady ? row.size.y : 0;
         ImGui::BeginGroup();
-        Text(text);
+        // A steady row does not wrap either: a long line that wrapped would make it taller and push the rows under it.
+        Text(text, !row.steady);
         ImGui::EndGroup();
         row.size = ImGui::GetItemRectSize();
         // What a shorter text leaves is kept blank below it, so that the rows under it do not move up.
