@@ -7,6 +7,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <mutex>
 #include <set>
 #include <thread>
 
@@ -76,6 +77,43 @@ TEST_F(SeveralServersTest, ASaveWrittenThroughOneIsReadThroughEveryOtherWithTheT
     // The login at the second server ended the first session on every server.
     for (int server = 0; server < Servers; ++server)
         EXPECT_EQ(Post(server, "/Client/GetUserData", Json::object(), ticket)["code"], 401) << server;
+}
+
+// Saves and logins of one player run beside each other on every server, each locking only that player's rows: saves
+// at once each take a version of their own, none lost, and logins at once make one account and leave one live ticket.
+TEST_F(SeveralServersTest, OnePlayersSavesAndLoginsAtEveryServerAtOnceLoseNothingAndLeaveOneTicket) {
+    constexpr int Each = 10;
+    const std::string ticket = Login(0, "ann")["SessionTicket"];
+    std::vector<std::atomic<int>> taken(Servers * Each + 1);
+    std::set<std::string> accounts;
+    std::vector<std::string> tickets;
+    std::mutex mutex;
+    {
+        std::vector<std::jthread> calls;
+        for (int i = 0; i < Servers * Each; ++i)
+            calls.emplace_back([&, i] {
+                const Json saved = Post(i % Servers, "/Client/UpdateUserData",
+                                        {{"Data", {{"save" + std::to_string(i % 3), std::to_string(i)}}}}, ticket);
+                const int version = saved["data"].value("DataVersion", 0);
+                if (version > 0 && version < std::ssize(taken)) ++taken[static_cast<size_t>(version)];
+            });
+        for (int i = 0; i < Servers * 4; ++i)
+            calls.emplace_back([&, i] {
+                const Json login = Login(i % Servers, "bob");
+                const std::scoped_lock lock(mutex);
+                accounts.insert(login.value("PlayFabId", ""));
+                tickets.push_back(login.value("SessionTicket", ""));
+            });
+    }
+    for (int version = 1; version < std::ssize(taken); ++version)
+        EXPECT_EQ(taken[static_cast<size_t>(version)], 1) << "version " << version;
+    EXPECT_EQ(Post(1, "/Client/GetUserData", Json::object(), ticket)["data"]["DataVersion"], Servers * Each);
+    EXPECT_EQ(accounts.size(), 1);
+    EXPECT_FALSE(accounts.contains(""));
+    int live = 0;
+    for (const std::string& issued : tickets)
+        live += Post(2, "/Client/GetUserData", Json::object(), issued)["code"] == 200 ? 1 : 0;
+    EXPECT_EQ(live, 1) << "one live ticket of the " << tickets.size() << " issued";
 }
 
 TEST_F(SeveralServersTest, ALeagueGroupIsTheSameFromEveryServer) {

@@ -40,6 +40,12 @@ public:
     /// Where a statement cannot be written once: a table's own id, a trigger.
     enum class Dialect { Sqlite, Postgres };
 
+    /// How the transactions of a connection keep consistent with writers beside them, on a store that several
+    /// servers share. `Shared` ones may read and write anything, and take turns with the others of that kind; `OwnRows`
+    /// ones touch only the rows of one player, lock them before they change them, and run beside all others. A store
+    /// with a single writer runs both alike.
+    enum class Writes { Shared, OwnRows };
+
     virtual ~Database() = default;
 
     virtual Dialect Kind() const = 0;
@@ -56,7 +62,7 @@ public:
     /// For a migration: whether a table that exists has the column.
     virtual bool HasColumn(std::string_view table, std::string_view column) = 0;
     /// A further connection to the same store, for another thread.
-    virtual std::unique_ptr<Database> Another() const = 0;
+    virtual std::unique_ptr<Database> Another(Writes writes = Writes::Shared) const = 0;
 };
 
 /// The store that `location` names: a "postgresql://" or "postgres://" address of a PostgreSQL database, or, when

@@ -163,9 +163,15 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, const
                 fmt::print(stderr, "[Server] The leagues' clock, moved in developer mode, is back on the real one\n");
         });
     if (auto* file = dynamic_cast<SqliteDatabase*>(_database.get())) WatchLog(*file);
-    // A PostgreSQL takes a hundred connections by default, for every server on it.
-    constexpr size_t SharedStoreReaders = 24;
-    if (_database->Kind() == Database::Dialect::Postgres) _maxReaders = SharedStoreReaders;
+    // A PostgreSQL takes a hundred connections by default, for every server on it: 25 for each of three, with a few
+    // for the operator.
+    constexpr size_t SharedStoreReaders = 20;
+    constexpr size_t SharedStoreOwnRowsWriters = 4;
+    if (_database->Kind() == Database::Dialect::Postgres) {
+        _maxReaders = SharedStoreReaders;
+        for (size_t i = 0; i < SharedStoreOwnRowsWriters; ++i)
+            _ownRowsWriters.push_back(std::make_unique<OwnRowsWriter>(_database->Another(Database::Writes::OwnRows)));
+    }
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
     Add(http, "/Client/UpdateUserData", Kind::Ticket, &PlayerApi::UpdateUserData);
@@ -227,14 +233,23 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     Request request = Parse(body);
     request.address = http.remote_addr;
     if (handler == &PlayerApi::GetUserData) return SharedRead(playerId, request);
-    if (handler == &PlayerApi::GetTitleData) return Answer(GetTitleData(playerId, request));
-    Json data;
+    if (handler == &PlayerApi::GetTitleData) return Answer(GetTitleData(*_database, playerId, request));
     // A function reports its own failure as an answer, so it must end its own write.
-    if (handler == &PlayerApi::ExecuteFunction)
-        data = ExecuteFunction(playerId, request);
-    else
-        _writes.Write([&] { data = (this->*handler)(playerId, request); });
+    if (handler == &PlayerApi::ExecuteFunction) return Answer(ExecuteFunction(*_database, playerId, request));
+    // The rest write the rows of their player alone: a login those of its account, which it names.
+    Json data;
+    WriteOwnRows(handler == &PlayerApi::Login ? request.CustomId : playerId,
+                 [&](Database& database) { data = (this->*handler)(database, playerId, request); });
     return Answer(std::move(data));
+}
+
+void PlayerApi::WriteOwnRows(const std::string& key, const std::function<void(Database&)>& work) {
+    if (_ownRowsWriters.empty()) {
+        _writes.Write([&] { work(*_database); });
+        return;
+    }
+    OwnRowsWriter& writer = *_ownRowsWriters[std::hash<std::string>{}(key) % _ownRowsWriters.size()];
+    writer.writes.Write([&] { work(*writer.database); });
 }
 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
@@ -308,27 +323,29 @@ PlayerApi::Request PlayerApi::Parse(const std::string& body) {
     throw ApiError::InvalidParams();
 }
 
-Json PlayerApi::Login(const std::string&, const Request& request) {
+Json PlayerApi::Login(Database& database, const std::string&, const Request& request) {
     if (request.CustomId.empty() || request.CustomId.size() > MaxCustomIdBytes) throw ApiError::InvalidParams();
     const DateTime now = _clock();
-    std::string id = _players.FindPlayer(request.CustomId, false);
+    PlayerStore players(database);
+    std::string id = players.FindPlayer(request.CustomId, false);
     if (id.empty() && request.CreateAccount) {
         _sessions.CountNewAccount(request.address, now);
-        id = _players.FindPlayer(request.CustomId, true);
+        id = players.FindPlayer(request.CustomId, true);
     }
     if (id.empty()) throw ApiError(400, 1001, "AccountNotFound");
     _sessions.CountCall(id, now);
 
-    Json data = {{"SessionTicket", _sessions.Issue(*_database, id, Kind::Ticket, now)}, {"PlayFabId", id}};
-    data["EntityToken"]["EntityToken"] = _sessions.Issue(*_database, id, Kind::EntityToken, now);
+    Json data = {{"SessionTicket", _sessions.Issue(database, id, Kind::Ticket, now)}, {"PlayFabId", id}};
+    data["EntityToken"]["EntityToken"] = _sessions.Issue(database, id, Kind::EntityToken, now);
     if (request.InfoRequestParameters.GetUserData)
-        data["InfoResultPayload"] = {{"UserData", _players.Read(id, request.InfoRequestParameters.UserDataKeys)},
-                                     {"UserDataVersion", _players.Version(id)}};
+        data["InfoResultPayload"] = {{"UserData", players.Read(id, request.InfoRequestParameters.UserDataKeys)},
+                                     {"UserDataVersion", players.Version(id)}};
     return data;
 }
 
-Json PlayerApi::GetUserData(const std::string& playerId, const Request& request) {
-    return ReadUserData(_players, playerId, request);
+Json PlayerApi::GetUserData(Database& database, const std::string& playerId, const Request& request) {
+    PlayerStore players(database);
+    return ReadUserData(players, playerId, request);
 }
 
 Json PlayerApi::ReadUserData(PlayerStore& players, const std::string& playerId, const Request& request) {
@@ -336,12 +353,11 @@ Json PlayerApi::ReadUserData(PlayerStore& players, const std::string& playerId, 
             {"DataVersion", players.Version(playerId)}};
 }
 
-Json PlayerApi::UpdateUserData(const std::string& playerId, const Request& request) {
-    _players.Write(playerId, request.Data, request.KeysToRemove);
-    return {{"DataVersion", _players.Version(playerId)}};
+Json PlayerApi::UpdateUserData(Database& database, const std::string& playerId, const Request& request) {
+    return {{"DataVersion", PlayerStore(database).Write(playerId, request.Data, request.KeysToRemove)}};
 }
 
-Json PlayerApi::GetTitleData(const std::string&, const Request& request) {
+Json PlayerApi::GetTitleData(Database&, const std::string&, const Request& request) {
     const Json all = ReadOperatorFile(_dataDir / "title_data.json");
     Json data = Json::object();
     for (const auto& entry : all.items())
@@ -400,11 +416,11 @@ void PlayerApi::CheckTicket(const std::string& ticket) {
     _sessions.CountCall(playerId, _clock());
 }
 
-Json PlayerApi::GetRelayToken(const std::string& playerId, const Request&) {
-    return {{"PhotonCustomAuthenticationToken", _sessions.Issue(*_database, playerId, Kind::RelayToken, _clock())}};
+Json PlayerApi::GetRelayToken(Database& database, const std::string& playerId, const Request&) {
+    return {{"PhotonCustomAuthenticationToken", _sessions.Issue(database, playerId, Kind::RelayToken, _clock())}};
 }
 
-Json PlayerApi::ExecuteFunction(const std::string& playerId, const Request& request) {
+Json PlayerApi::ExecuteFunction(Database&, const std::string& playerId, const Request& request) {
     const std::string& name = request.FunctionName;
     const auto [function, developerOnly] = FindCloudFunction(name);
     if (!function) return ScriptError(name, "CloudScriptNotFound", "No function has that name");

@@ -54,7 +54,9 @@ public:
 
 private:
     struct Request;
-    using Handler = Engine::Json (PlayerApi::*)(const std::string& playerId, const Request& request);
+    /// A write's own connection comes first; a read's is the server's.
+    using Handler = Engine::Json (PlayerApi::*)(Database& database, const std::string& playerId,
+                                                const Request& request);
 
     /// Without `credential` the endpoint is open.
     void Add(httplib::Server& http, const std::string& path, std::optional<Sessions::Kind> credential, Handler handler);
@@ -66,18 +68,21 @@ private:
     /// A connection for a read, kept for the next one once `use` is done with it. Waits for one when as many as may be
     /// are in use.
     void OnReader(const std::function<void(Database&)>& use);
+    /// Runs a write that touches only one player's rows, which `key` names, on the committer of that player, with the
+    /// committer's connection.
+    void WriteOwnRows(const std::string& key, const std::function<void(Database&)>& work);
     /// Moves the file's log into it whenever it has grown.
     void WatchLog(SqliteDatabase& file);
     static std::shared_ptr<const std::string> Answer(Engine::Json data);
     static Request Parse(const std::string& body);
 
-    Engine::Json Login(const std::string& playerId, const Request& request);
-    Engine::Json GetUserData(const std::string& playerId, const Request& request);
+    Engine::Json Login(Database& database, const std::string& playerId, const Request& request);
+    Engine::Json GetUserData(Database& database, const std::string& playerId, const Request& request);
     static Engine::Json ReadUserData(PlayerStore& players, const std::string& playerId, const Request& request);
-    Engine::Json UpdateUserData(const std::string& playerId, const Request& request);
-    Engine::Json GetTitleData(const std::string& playerId, const Request& request);
-    Engine::Json GetRelayToken(const std::string& playerId, const Request& request);
-    Engine::Json ExecuteFunction(const std::string& playerId, const Request& request);
+    Engine::Json UpdateUserData(Database& database, const std::string& playerId, const Request& request);
+    Engine::Json GetTitleData(Database& database, const std::string& playerId, const Request& request);
+    Engine::Json GetRelayToken(Database& database, const std::string& playerId, const Request& request);
+    Engine::Json ExecuteFunction(Database& database, const std::string& playerId, const Request& request);
 
     std::filesystem::path _dataDir;
     std::function<Engine::DateTime()> _clock;
@@ -107,6 +112,16 @@ private:
     std::atomic<bool> _logFull = false;
     std::condition_variable_any _logFullWake;
     std::jthread _checkpoints;
+    /// On a store that several servers share, the writes that touch only their player's rows (a login, a save, a
+    /// relay token) are spread by player over several committers, each with a connection of its own, which commit
+    /// beside each other and beside those of the other servers; each player's keep their order. On an SQLite file,
+    /// which takes one writer at a time, there are none, and every write goes to `_writes`.
+    struct OwnRowsWriter {
+        explicit OwnRowsWriter(std::unique_ptr<Database> connection) : database(std::move(connection)) {}
+        std::unique_ptr<Database> database;
+        GroupCommit writes{*database};
+    };
+    std::vector<std::unique_ptr<OwnRowsWriter>> _ownRowsWriters;
     /// The only way to `_database` once the server listens.
     GroupCommit _writes{*_database};
 };

@@ -16,8 +16,13 @@ std::string PlayerStore::FindPlayer(const std::string& customId, bool create) {
     if (!create) return {};
     constexpr size_t IdBytes = 8;
     const std::string id = Strings::ToUpper(Crypto::ToHex(Crypto::RandomBytes(IdBytes)));
-    _database.Run("INSERT INTO players (id, custom_id) VALUES (?, ?)", {id, customId});
-    return id;
+    // Another server may make the same account at the same time: the one that it made is the account.
+    if (!_database
+             .Run("INSERT INTO players (id, custom_id) VALUES (?, ?) ON CONFLICT (custom_id) DO NOTHING RETURNING id",
+                  {id, customId})
+             .empty())
+        return id;
+    return _database.Run("SELECT id FROM players WHERE custom_id = ?", {customId}).at(0)[0];
 }
 
 void PlayerStore::DeletePlayer(const std::string& playerId) {
@@ -38,27 +43,33 @@ Json PlayerStore::Read(const std::string& playerId, const std::vector<std::strin
     return entries;
 }
 
-void PlayerStore::Write(const std::string& playerId, const std::map<std::string, std::string>& values,
-                        const std::vector<std::string>& keysToRemove) {
+int64_t PlayerStore::Write(const std::string& playerId, const std::map<std::string, std::string>& values,
+                           const std::vector<std::string>& keysToRemove) {
     if (values.size() + keysToRemove.size() > MaxKeysPerWrite) throw ApiError::TooManyKeys();
-    _database.Run("UPDATE players SET version = CAST(version AS BIGINT) + 1 WHERE id = ?", {playerId});
-    const int64_t version = Version(playerId);
+    // The account's row is the player's lock: writers of the player's entries beside this one wait for its end.
+    const int64_t version = std::stoll(_database
+                                           .Run("UPDATE players SET version = CAST(version AS BIGINT) + 1 WHERE id = ? "
+                                                "RETURNING CAST(version AS BIGINT)",
+                                                {playerId})
+                                           .at(0)[0]);
 
     for (const std::string& key : keysToRemove)
         _database.Run("DELETE FROM user_data WHERE player = ? AND key = ?", {playerId, key});
     for (const auto& [key, value] : values) {
         if (key.empty() || key.size() > MaxKeyBytes) throw ApiError::InvalidParams();
         if (value.size() > MaxValueBytes) throw ApiError::DataLengthExceeded();
-        // Replaced rather than updated, so that no write counts as an edit by hand.
-        _database.Run("DELETE FROM user_data WHERE player = ? AND key = ?", {playerId, key});
-        _database.Run("INSERT INTO user_data (player, key, value, version) VALUES (?, ?, ?, ?)",
-                      {playerId, key, value, version});
+        // With the new version, which no edit by hand brings: the store counts an edit that keeps it as one.
+        _database.Run(
+            "INSERT INTO user_data (player, key, value, version) VALUES (?, ?, ?, ?) ON CONFLICT (player, key) "
+            "DO UPDATE SET value = excluded.value, version = excluded.version",
+            {playerId, key, value, version});
     }
     const Database::Row stored = _database.Run(
         "SELECT count(*), COALESCE(SUM(octet_length(key) + octet_length(value)), 0) FROM user_data WHERE player = ?",
         {playerId})[0];
     if (std::stoull(stored[0]) > MaxKeysPerPlayer) throw ApiError::TooManyKeys();
     if (std::stoull(stored[1]) > MaxPlayerBytes) throw ApiError::DataLengthExceeded();
+    return version;
 }
 
 } // namespace Server

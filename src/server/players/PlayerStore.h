@@ -26,9 +26,9 @@ public:
     /// As `{key: {"Value": text}}`. No keys means all.
     Engine::Json Read(const std::string& playerId, const std::vector<std::string>& keys, int64_t changedSince = -1);
     /// Throws an `ApiError` when a limit is passed, so it belongs in a transaction: a single value, or all of the
-    /// player's entries after the write.
-    void Write(const std::string& playerId, const std::map<std::string, std::string>& values,
-               const std::vector<std::string>& keysToRemove);
+    /// player's entries after the write. Returns the account's new version.
+    int64_t Write(const std::string& playerId, const std::map<std::string, std::string>& values,
+                  const std::vector<std::string>& keysToRemove);
 
 private:
     Database& _database;

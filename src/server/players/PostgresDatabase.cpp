@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
+#include <utility>
 
 namespace Server {
 namespace {
@@ -31,9 +32,14 @@ struct PostgresDatabase::Collided : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-PostgresDatabase::PostgresDatabase(std::string location) : _location(std::move(location)) {
+void PostgresDatabase::Free::operator()(pg_result* result) const {
+    PQclear(result);
+}
+
+PostgresDatabase::PostgresDatabase(std::string location, Writes writes)
+    : _location(std::move(location)), _writes(writes) {
     _connection = PQconnectdb(_location.c_str());
-    if (PQstatus(_connection) != CONNECTION_OK)
+    if (PQstatus(_connection) != CONNECTION_OK || PQenterPipelineMode(_connection) != 1)
         throw std::runtime_error(
             fmt::format("Cannot reach the database {}: {}", Name(), Trimmed(PQerrorMessage(_connection))));
     // A table that exists already is not news.
@@ -72,13 +78,7 @@ std::string PostgresDatabase::NumberPlaces(std::string_view sql) {
 }
 
 std::vector<Database::Row> PostgresDatabase::Run(Sql sql, std::initializer_list<Value> values) {
-    if (!InTransaction()) Reconnect();
-    std::string& name = _prepared[sql.text];
-    if (name.empty()) {
-        std::string next = fmt::format("s{}", _prepared.size());
-        Take(PQprepare(_connection, next.c_str(), NumberPlaces(sql.text).c_str(), 0, nullptr), sql.text);
-        name = std::move(next);
-    }
+    if (_deferred.empty() && !InTransaction()) Reconnect();
     std::vector<std::string> texts;
     texts.reserve(values.size());
     for (const Value& value : values) {
@@ -95,44 +95,77 @@ std::vector<Database::Row> PostgresDatabase::Run(Sql sql, std::initializer_list<
     pointers.reserve(texts.size());
     for (const std::string& text : texts)
         pointers.push_back(text.c_str());
-    return Take(PQexecPrepared(_connection, name.c_str(), static_cast<int>(pointers.size()), pointers.data(), nullptr,
-                               nullptr, 0),
-                sql.text);
+
+    SendDeferred();
+    // A statement that the database refused is prepared again, under a name of its own, the next time.
+    std::string& name = _prepared[sql.text];
+    if (name.empty()) {
+        std::string fresh = fmt::format("s{}", ++_statementsPrepared);
+        if (PQsendPrepare(_connection, fresh.c_str(), NumberPlaces(sql.text).c_str(), 0, nullptr) == 1)
+            _sent.push_back(sql.text);
+        try {
+            if (PQsendQueryPrepared(_connection, fresh.c_str(), static_cast<int>(pointers.size()), pointers.data(),
+                                    nullptr, nullptr, 0) == 1)
+                _sent.push_back(sql.text);
+            std::vector<Row> rows = Exchange(sql.text);
+            _prepared[sql.text] = std::move(fresh);
+            return rows;
+        } catch (...) {
+            _prepared.erase(sql.text);
+            throw;
+        }
+    }
+    if (PQsendQueryPrepared(_connection, name.c_str(), static_cast<int>(pointers.size()), pointers.data(), nullptr,
+                            nullptr, 0) == 1)
+        _sent.push_back(sql.text);
+    return Exchange(sql.text);
 }
 
 void PostgresDatabase::Transact(const std::function<void()>& work) {
     if (InTransaction()) {
-        Command("SAVEPOINT part");
+        Defer("SAVEPOINT part");
         try {
             work();
         } catch (...) {
             // A collision has ended the whole transaction already.
             if (InTransaction()) {
-                Command("ROLLBACK TO part");
-                Command("RELEASE part");
+                Defer("ROLLBACK TO part");
+                Defer("RELEASE part");
             }
             throw;
         }
-        Command("RELEASE part");
+        Defer("RELEASE part");
         return;
     }
     Engine::RandomGenerator random(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (int attempt = 1;; ++attempt) {
         Reconnect();
-        // The writers of all servers take turns, each with a batch of its writes: transactions that ran side by side
-        // would touch the same pages of the same indexes, and collide nearly always.
-        Command("SELECT pg_advisory_lock(7351)");
-        const Engine::ScopeExit unlock([&] { Command("SELECT pg_advisory_unlock(7351)"); });
-        Command("BEGIN ISOLATION LEVEL SERIALIZABLE");
+        if (_writes == Writes::Shared) {
+            // The shared writers of all servers take turns, each with a batch of its writes: transactions that ran
+            // side by side would touch the same pages of the same indexes, and collide nearly always. The turn is
+            // taken before the transaction begins, so that it reads what the one before committed.
+            Defer("SELECT pg_advisory_lock(7351)");
+            Defer(nullptr);
+            _turnHeld = true;
+            Defer("BEGIN ISOLATION LEVEL SERIALIZABLE");
+        } else {
+            Defer("BEGIN ISOLATION LEVEL READ COMMITTED");
+        }
         try {
             work();
-            Command("COMMIT");
+            Defer("COMMIT");
+            if (std::exchange(_turnHeld, false)) {
+                // Given back whether the commit went through or not.
+                Defer(nullptr);
+                Defer("SELECT pg_advisory_unlock(7351)");
+            }
+            Exchange("COMMIT");
             return;
         } catch (const Collided&) {
-            if (InTransaction()) Command("ROLLBACK");
+            Abandon();
             if (attempt == MaxAttempts) throw;
         } catch (...) {
-            if (InTransaction()) Command("ROLLBACK");
+            Abandon();
             throw;
         }
         // Apart, so that the two that collided do not collide again.
@@ -142,18 +175,20 @@ void PostgresDatabase::Transact(const std::function<void()>& work) {
 }
 
 bool PostgresDatabase::InTransaction() const {
+    // What is deferred is always of a transaction: its beginning, or a part of it.
+    if (!_deferred.empty()) return true;
     const PGTransactionStatusType status = PQtransactionStatus(_connection);
     return status == PQTRANS_INTRANS || status == PQTRANS_INERROR || status == PQTRANS_ACTIVE;
 }
 
 void PostgresDatabase::Read(const std::function<void()>& work) {
     Reconnect();
-    Command("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
+    Defer("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY");
     try {
         work();
         Command("COMMIT");
     } catch (...) {
-        if (InTransaction()) Command("ROLLBACK");
+        Abandon();
         throw;
     }
 }
@@ -165,35 +200,105 @@ bool PostgresDatabase::HasColumn(std::string_view table, std::string_view column
                 .empty();
 }
 
-std::unique_ptr<Database> PostgresDatabase::Another() const {
-    return std::make_unique<PostgresDatabase>(_location);
+std::unique_ptr<Database> PostgresDatabase::Another(Writes writes) const {
+    return std::make_unique<PostgresDatabase>(_location, writes);
+}
+
+void PostgresDatabase::Defer(const char* sql) {
+    _deferred.push_back(sql);
 }
 
 void PostgresDatabase::Command(const char* sql) {
-    Take(PQexec(_connection, sql), sql);
+    Defer(sql);
+    Exchange(sql);
 }
 
-std::vector<Database::Row> PostgresDatabase::Take(pg_result* result, std::string_view sql) {
-    const std::unique_ptr<PGresult, decltype(&PQclear)> held(result, PQclear);
-    const ExecStatusType status = result == nullptr ? PGRES_FATAL_ERROR : PQresultStatus(result);
-    if (status == PGRES_TUPLES_OK) {
-        std::vector<Row> rows(static_cast<size_t>(PQntuples(result)));
-        const int columns = PQnfields(result);
-        for (int row = 0; row < std::ssize(rows); ++row) {
-            rows[static_cast<size_t>(row)].reserve(static_cast<size_t>(columns));
-            for (int column = 0; column < columns; ++column)
-                rows[static_cast<size_t>(row)].emplace_back(PQgetvalue(result, row, column),
-                                                            static_cast<size_t>(PQgetlength(result, row, column)));
-        }
-        return rows;
+void PostgresDatabase::SendDeferred() {
+    for (const char* deferred : std::exchange(_deferred, {})) {
+        if (deferred == nullptr
+                ? PQpipelineSync(_connection) != 1
+                : PQsendQueryParams(_connection, deferred, 0, nullptr, nullptr, nullptr, nullptr, 0) != 1)
+            return; // the exchange tells what was lost
+        _sent.push_back(deferred);
     }
-    if (status == PGRES_COMMAND_OK || status == PGRES_EMPTY_QUERY) return {};
+}
+
+std::vector<Database::Row> PostgresDatabase::Exchange(std::string_view sql) {
+    SendDeferred();
+    const std::vector<const char*> sent = std::exchange(_sent, {});
+    ++_roundTrips;
+    if (PQpipelineSync(_connection) != 1)
+        throw std::runtime_error(
+            fmt::format("Cannot reach the database {}: {}", Name(), Trimmed(PQerrorMessage(_connection))));
+    // Every statement's answer ends with a null; a run's end answers once. After a failure, the rest of its run
+    // answers that it was skipped.
+    Result failure;
+    std::string_view failed = sql;
+    Result last;
+    const auto lost = [&] { return PQstatus(_connection) != CONNECTION_OK; };
+    for (size_t item = 0; item <= sent.size() && !lost(); ++item) {
+        if (item == sent.size() || sent[item] == nullptr) {
+            Result end(PQgetResult(_connection));
+            if (end && PQresultStatus(end.get()) == PGRES_FATAL_ERROR && !failure) failure = std::move(end);
+            continue;
+        }
+        while (!lost()) {
+            Result answer(PQgetResult(_connection));
+            if (!answer) break;
+            const ExecStatusType status = PQresultStatus(answer.get());
+            if (status == PGRES_FATAL_ERROR && !failure) {
+                failure = std::move(answer);
+                failed = sent[item];
+            } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+                last = std::move(answer);
+            }
+        }
+    }
+    if (failure || lost()) Fail(failure.get(), failed);
+    if (!last || PQresultStatus(last.get()) != PGRES_TUPLES_OK) return {};
+    std::vector<Row> rows(static_cast<size_t>(PQntuples(last.get())));
+    const int columns = PQnfields(last.get());
+    for (int row = 0; row < std::ssize(rows); ++row) {
+        rows[static_cast<size_t>(row)].reserve(static_cast<size_t>(columns));
+        for (int column = 0; column < columns; ++column)
+            rows[static_cast<size_t>(row)].emplace_back(PQgetvalue(last.get(), row, column),
+                                                        static_cast<size_t>(PQgetlength(last.get(), row, column)));
+    }
+    return rows;
+}
+
+void PostgresDatabase::Abandon() {
+    try {
+        if (PQstatus(_connection) != CONNECTION_OK) {
+            // The database ends the transaction of a connection that has gone, and gives back its locks.
+            _deferred.clear();
+            _turnHeld = false;
+            return;
+        }
+        if (InTransaction()) Defer("ROLLBACK");
+        if (std::exchange(_turnHeld, false)) {
+            Defer(nullptr);
+            Defer("SELECT pg_advisory_unlock(7351)");
+        }
+        if (!_deferred.empty()) Exchange("ROLLBACK");
+    } catch (const std::exception&) {
+        // Lost on the way: the database ends it all the same.
+    }
+}
+
+void PostgresDatabase::Fail(const pg_result* result, std::string_view sql) {
     const char* field = result == nullptr ? nullptr : PQresultErrorField(result, PG_DIAG_SQLSTATE);
     const std::string state = field == nullptr ? "" : field;
     const std::string problem = Trimmed(result == nullptr ? PQerrorMessage(_connection) : PQresultErrorMessage(result));
     if (Collision(state)) {
         // The whole transaction is lost, not only the part that this statement belongs to.
-        if (InTransaction()) PQclear(PQexec(_connection, "ROLLBACK"));
+        if (InTransaction()) {
+            try {
+                Command("ROLLBACK");
+            } catch (const std::exception&) {
+                // A connection lost on the way ends the transaction with it.
+            }
+        }
         throw Collided(fmt::format("Database {}: {}", Name(), problem));
     }
     if (state == "53100")
@@ -204,6 +309,7 @@ std::vector<Database::Row> PostgresDatabase::Take(pg_result* result, std::string
         throw DatabaseDamaged(fmt::format("The database {} is damaged ({}). Stop the servers, and put back a copy "
                                           "from a backup.",
                                           Name(), problem));
+    if (result == nullptr) throw std::runtime_error(fmt::format("Cannot reach the database {}: {}", Name(), problem));
     throw std::runtime_error(fmt::format("Database {}: {} (in: {})", Name(), problem, sql.substr(0, 120)));
 }
 
@@ -211,7 +317,11 @@ void PostgresDatabase::Reconnect() {
     if (PQstatus(_connection) == CONNECTION_OK) return;
     PQreset(_connection);
     _prepared.clear();
-    if (PQstatus(_connection) != CONNECTION_OK)
+    _sent.clear();
+    _deferred.clear();
+    _turnHeld = false;
+    if (PQstatus(_connection) != CONNECTION_OK ||
+        (PQpipelineStatus(_connection) == PQ_PIPELINE_OFF && PQenterPipelineMode(_connection) != 1))
         throw std::runtime_error(
             fmt::format("Cannot reach the database {}: {}", Name(), Trimmed(PQerrorMessage(_connection))));
 }

@@ -30,7 +30,13 @@ void CreatePlayers(Database& database) {
     // By the digest of the secret: the secret itself is known only to the game that holds it.
     database.Run("CREATE TABLE IF NOT EXISTS sessions (digest TEXT PRIMARY KEY, player TEXT NOT NULL, "
                  "kind BIGINT NOT NULL, expires_ms BIGINT NOT NULL)");
-    database.Run("CREATE INDEX IF NOT EXISTS sessions_player ON sessions (player, kind)");
+    // One live secret of each kind, which a new one replaces in one statement. Stores from before the rule may hold
+    // more: the one that lasts longest stays.
+    database.Run("DELETE FROM sessions WHERE EXISTS (SELECT 1 FROM sessions AS other WHERE other.player = "
+                 "sessions.player AND other.kind = sessions.kind AND (other.expires_ms > sessions.expires_ms OR "
+                 "(other.expires_ms = sessions.expires_ms AND other.digest > sessions.digest)))");
+    database.Run("DROP INDEX IF EXISTS sessions_player");
+    database.Run("CREATE UNIQUE INDEX IF NOT EXISTS sessions_player_kind ON sessions (player, kind)");
     database.Run("CREATE INDEX IF NOT EXISTS sessions_expires ON sessions (expires_ms)");
     // The addresses for support logs handed out, by their token.
     database.Run("CREATE TABLE IF NOT EXISTS upload_grants (token TEXT PRIMARY KEY, file_name TEXT NOT NULL, "

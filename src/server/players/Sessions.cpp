@@ -22,9 +22,10 @@ std::string Sessions::Issue(Database& database, const std::string& playerId, Kin
     constexpr size_t SecretBytes = 32;
     Sweep(database, now);
     const std::string secret = Crypto::ToHex(Crypto::RandomBytes(SecretBytes));
-    // A new secret ends the player's earlier one of its kind, so that logging in again and again holds no memory.
-    database.Run("DELETE FROM sessions WHERE player = ? AND kind = ?", {playerId, static_cast<int64_t>(kind)});
-    database.Run("INSERT INTO sessions (digest, player, kind, expires_ms) VALUES (?, ?, ?, ?)",
+    // A new secret takes the place of the player's earlier one of its kind, so that logging in again and again holds
+    // no memory; in one statement, so that two servers that issue one at once leave one.
+    database.Run("INSERT INTO sessions (digest, player, kind, expires_ms) VALUES (?, ?, ?, ?) ON CONFLICT (player, "
+                 "kind) DO UPDATE SET digest = excluded.digest, expires_ms = excluded.expires_ms",
                  {Digest(secret), playerId, static_cast<int64_t>(kind), (now + Lifetime).ToUnixMilliseconds()});
     return secret;
 }

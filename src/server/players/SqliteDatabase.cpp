@@ -131,7 +131,7 @@ bool SqliteDatabase::HasColumn(std::string_view table, std::string_view column) 
     return !Run("SELECT 1 FROM pragma_table_info(?) WHERE name = ?", {table, column}).empty();
 }
 
-std::unique_ptr<Database> SqliteDatabase::Another() const {
+std::unique_ptr<Database> SqliteDatabase::Another(Writes) const {
     return std::make_unique<SqliteDatabase>(_file, false);
 }
 

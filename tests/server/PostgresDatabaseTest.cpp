@@ -1,0 +1,69 @@
+#include "server/players/PostgresDatabase.h"
+
+#include "server/players/PlayerStore.h"
+#include "server/players/Schema.h"
+#include "tests/support/TestStores.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+namespace Server {
+namespace {
+
+class PostgresDatabaseTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!store.Missing().empty()) GTEST_SKIP() << store.Missing();
+        CreateSchema(*store.Open());
+    }
+
+    /// Ten accounts' saves in one transaction, each a part of its own, as a committer runs them; the fourth part fails
+    /// in the database, and only it is undone. The round trips that it took.
+    int64_t TenSaves(Database::Writes writes) {
+        const std::unique_ptr<Database> opened = store.Open()->Another(writes);
+        auto& database = dynamic_cast<PostgresDatabase&>(*opened);
+        PlayerStore players(database);
+        std::vector<std::string> ids;
+        database.Transact([&] {
+            for (int i = 0; i < 10; ++i)
+                ids.push_back(players.FindPlayer(fmt::format("{}-{}", static_cast<int>(writes), i), true));
+        });
+        const int64_t before = database.RoundTrips();
+        database.Transact([&] {
+            for (int i = 0; i < 10; ++i)
+                try {
+                    database.Transact([&] {
+                        players.Write(ids[static_cast<size_t>(i)], {{"Progress", std::string(4096, 'x')}}, {});
+                        if (i == 3)
+                            database.Run("INSERT INTO players (id, custom_id) VALUES ('twice', 'twice'), "
+                                         "('twice', 'twice')");
+                    });
+                } catch (const std::runtime_error& error) {
+                    EXPECT_EQ(i, 3) << error.what();
+                }
+        });
+        const int64_t trips = database.RoundTrips() - before;
+        const auto reader = store.Open();
+        for (int i = 0; i < 10; ++i)
+            EXPECT_EQ(reader->Run("SELECT version FROM players WHERE id = ?", {ids[static_cast<size_t>(i)]}).at(0)[0],
+                      i == 3 ? "0" : "1")
+                << i;
+        EXPECT_TRUE(reader->Run("SELECT 1 FROM players WHERE id = 'twice'").empty());
+        return trips;
+    }
+
+    TestStore store{Store::Postgres};
+};
+
+// A save is three statements that answer (its version, its value, the player's totals); the beginnings and ends of
+// the transaction and of its parts, and the writers' turn, go with them and cost no round trip of their own, also
+// where a part fails and is undone.
+TEST_F(PostgresDatabaseTest, ASaveCostsThreeRoundTripsAndATransactionOneMoreForItsCommit) {
+    for (const auto writes : {Database::Writes::Shared, Database::Writes::OwnRows}) {
+        // The failing part takes its two statements and the one that failed; its undoing goes with the next part.
+        EXPECT_EQ(TenSaves(writes), 9 * 3 + 4 + 1) << static_cast<int>(writes);
+    }
+}
+
+} // namespace
+} // namespace Server
