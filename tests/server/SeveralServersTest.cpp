@@ -139,6 +139,29 @@ TEST_F(SeveralServersTest, ALeagueGroupIsTheSameFromEveryServer) {
         EXPECT_EQ(group, groups.front());
 }
 
+// The leagues' clock that developers moved is every server's: one started later without developer mode keeps to it,
+// rather than put it back for all of them.
+TEST_F(SeveralServersTest, AServerNotInDeveloperModeLeavesTheSharedLeaguesClockWhereDevelopersMovedIt) {
+    const std::string ticket = Login(0, "ann")["SessionTicket"];
+    const int week = Call(0, ticket, "LeaguesProd", {{"join", true}, {"nickname", "Ann"}})["week"]["number"];
+    const Json shifted = Call(0, ticket, "LeaguesProd", {{"op", "dev_shift"}, {"hours", 24 * 7}});
+    ASSERT_EQ(shifted["week"]["number"], week + 1) << shifted;
+
+    const Files::TemporaryFolder folder;
+    const Backend plain(BackendOptions{
+        .contentDir = content.Path(), .dataDir = folder.Path(), .database = store.Location(), .clock = [this] {
+            return DateTime(2026, 1, 7, 12).AddMinutes(minutes);
+        }});
+    const auto weekAt = [&](const std::string& url) {
+        const auto answer = httplib::Client(url).Post(
+            "/Client/ExecuteCloudScript", {{"X-Authorization", ticket}},
+            DumpJson({{"FunctionName", "LeaguesProd"}, {"FunctionParameter", {{"join", true}}}}), "application/json");
+        return answer ? ParseJson(answer->body)["data"]["FunctionResult"]["week"]["number"] : Json();
+    };
+    EXPECT_EQ(weekAt(plain.Url()), week + 1);
+    EXPECT_EQ(weekAt(servers[1]->Url()), week + 1);
+}
+
 TEST_F(SeveralServersTest, FiftyClaimsOfOneRewardSpreadOverTheServersPayOnce) {
     for (const auto& folder : folders)
         Files::Write(folder->Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]}})");

@@ -156,12 +156,17 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, const
     : _dataDir(std::move(dataDir)), _clock(std::move(clock)), _settings(std::move(settings)),
       _database(OpenDatabase(database, _dataDir)) {
     CreateSchema(*_database);
-    // What developers did to the leagues' clock does not outlive developer mode.
-    if (!_settings.developer)
+    // What developers did to the leagues' clock does not outlive developer mode. On a store that several servers
+    // share, the clock is all of theirs: only a server in developer mode may move it, back too.
+    if (!_settings.developer && _database->Kind() == Database::Dialect::Sqlite)
         _database->Transact([&] {
             if (WeeklyLeagues(*_database, {}, false).UndoDeveloperShift(_clock().ToUnixMilliseconds()))
                 fmt::print(stderr, "[Server] The leagues' clock, moved in developer mode, is back on the real one\n");
         });
+    else if (!_settings.developer && WeeklyLeagues(*_database, {}, false).ClockShift() != 0)
+        fmt::print(stderr,
+                   "[Server] The leagues' clock of this database was moved by a server in developer mode; "
+                   "this server keeps to it, as every server on the database does, until developers move it back\n");
     if (auto* file = dynamic_cast<SqliteDatabase*>(_database.get())) WatchLog(*file);
     // A PostgreSQL takes a hundred connections by default, for every server on it: 25 for each of three, with a few
     // for the operator.

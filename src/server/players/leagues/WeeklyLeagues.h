@@ -59,6 +59,8 @@ public:
     /// mode does: the shift goes, and so do the groups of weeks still to come and the results of weeks that have not
     /// ended at `nowMs`, with the leagues that they moved their players to. True when there was a shift to undo.
     bool UndoDeveloperShift(int64_t nowMs);
+    /// How far developers have moved the leagues' clock, in milliseconds.
+    int64_t ClockShift();
 
     /// A bot's metres at `atMs` of its week: the same for every caller, and never falling.
     static int64_t BotMeters(int64_t seed, int seat, int league, int64_t weekStartMs, int64_t atMs);
@@ -73,7 +75,6 @@ private:
     Engine::Json Developer(const std::string& player, const std::string& op, const Engine::Json& request);
 
     void EnsurePlayer(const std::string& player);
-    int64_t ClockShift();
     int WeekOf(int64_t atMs) const;
     static int64_t WeekStart(int week) { return FirstWeekStartMs + (week - 1) * WeekMs; }
 
