@@ -80,16 +80,6 @@ int main(int argc, char** argv) {
         };
         const Server::Backend backend(options);
         fmt::print("Listening on {}, races on port {}. Ctrl+C stops the server.\n", backend.Url(), backend.RelayPort());
-        // A room lives on one relay: servers that share a database but each hand out their own relay split a region's
-        // players into as many pools, and a room's code leads only the players of one server to it.
-        if (!options.database.empty())
-            for (const std::string& region : options.relayRegions)
-                if (!options.regionRelays.contains(region))
-                    fmt::print(stderr,
-                               "Region {} races on this server's own relay: players of the other servers on this "
-                               "database meet elsewhere, and cannot join its rooms by their codes. Give every server "
-                               "the same --relay {}=HOST:PORT.\n",
-                               region, region);
         std::fflush(stdout);
         int received = 0;
         sigwait(&stopSignals, &received);

@@ -15,6 +15,9 @@
 #include <unistd.h>
 
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 namespace Server {
 namespace {
@@ -80,6 +83,14 @@ std::pair<std::string, int> RelayAddressOf(const std::string& region, const std:
                                              "host:port, for example relay-eu.example.org:7351",
                                              address, region));
     return {host, port};
+}
+
+/// The host of a URL, with the brackets of an IPv6 one.
+std::string HostOf(std::string_view url) {
+    if (const size_t scheme = url.find("://"); scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
+    url = url.substr(0, url.find('/'));
+    if (url.starts_with('[')) return std::string(url.substr(0, url.find(']') + 1));
+    return std::string(url.substr(0, url.find(':')));
 }
 
 } // namespace
@@ -235,8 +246,61 @@ private:
             const auto [host, port] = RelayAddressOf(region, address);
             regions[region] = Engine::Json::array({{{"host", host}, {"port", port}}});
         }
-        _http->Get("/relays", [list = Engine::Json{{"regions", regions}}](
-                                  const httplib::Request&, httplib::Response& response) { ReplyJson(response, list); });
+        const Engine::Json list = {{"regions", regions}};
+        if (!IsPostgresLocation(options.database)) {
+            _http->Get("/relays",
+                       [list](const httplib::Request&, httplib::Response& response) { ReplyJson(response, list); });
+            return;
+        }
+        // On a store that several servers share, each region's rooms are held by the relay that the store records for
+        // it, the same through every server: the first that came for it, while its server keeps saying so. A relay
+        // named for a region takes it, since an operator named it.
+        _ownRelay = fmt::format("{}:{}", HostOf(PublicUrlOf(options)), options.relayPort);
+        std::map<std::string, std::string> named;
+        for (const std::string& region : options.relayRegions)
+            _relayClaims[region] = _ownRelay;
+        for (const auto& [region, address] : options.regionRelays)
+            _relayClaims[region] = named[region] = address;
+        _players->HoldRelays(named, true);
+        _players->HoldRelays(_relayClaims, false);
+        _http->Get("/relays", [this, list](const httplib::Request&, httplib::Response& response) {
+            try {
+                ReplyJson(response, HeldRelays());
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "[Server] The relays could not be read from the database: {}\n", error.what());
+                ReplyJson(response, list);
+            }
+        });
+        _relayKeeper = std::jthread([this](const std::stop_token& stop) {
+            std::mutex mutex;
+            std::unique_lock lock(mutex);
+            std::condition_variable_any never;
+            while (!never.wait_for(lock, stop, RelayKeptEvery, [] { return false; }) && !stop.stop_requested())
+                try {
+                    _players->HoldRelays(_relayClaims, false);
+                } catch (const std::exception& error) {
+                    fmt::print(stderr, "[Server] The relays could not be kept in the database: {}\n", error.what());
+                }
+        });
+    }
+
+    /// Every region's relay as the store records it; the one beside this server without a host, as it is reached at
+    /// the host that the game reached the server at.
+    Engine::Json HeldRelays() {
+        Engine::Json regions = Engine::Json::object();
+        for (const auto& [region, address] : _players->HoldRelays(_relayClaims, false)) {
+            if (address == _ownRelay) {
+                regions[region] = Engine::Json::array({{{"port", options.relayPort}}});
+                continue;
+            }
+            try {
+                const auto [host, port] = RelayAddressOf(region, address);
+                regions[region] = Engine::Json::array({{{"host", host}, {"port", port}}});
+            } catch (const std::runtime_error& error) {
+                fmt::print(stderr, "[Server] {}\n", error.what()); // an operator's edit
+            }
+        }
+        return {{"regions", regions}};
     }
 
     std::atomic<bool> _stopped = false;
@@ -247,6 +311,12 @@ private:
     std::optional<ContentApi> _content;
     std::optional<SupportLogApi> _supportLogs;
     std::optional<Relay> _relay;
+    /// On a store that several servers share: the address of the relay beside this server, as the store records it;
+    /// the relay that this server holds each of its regions for; and the thread that says so again and again.
+    static constexpr std::chrono::seconds RelayKeptEvery{10};
+    std::string _ownRelay;
+    std::map<std::string, std::string> _relayClaims;
+    std::jthread _relayKeeper;
     std::jthread _listener; // last, so that it has ended before anything it uses goes
 };
 

@@ -229,6 +229,27 @@ TEST_F(SeveralServersTest, TheRelayBesideEveryServerSignsInWithARelayTokenThatAn
             << "bob's token under ann's id, at the relay of server " << relay;
 }
 
+// Each server comes for its region with the relay beside it, and the store keeps the first: every server hands out
+// that relay, so a room's code found through any of them leads to the relay that holds the room. Once that relay's
+// server has been silent for a while, the next server that comes for the region takes it.
+TEST_F(SeveralServersTest, EveryServerHandsARegionTheRelayThatTheStoreKeepsForItUntilItsServerFallsSilent) {
+    const auto relayAt = [&](int server) {
+        const auto answer = httplib::Client(servers[static_cast<size_t>(server)]->Url()).Get("/relays");
+        if (!answer) return Json();
+        return ParseJson(answer->body)["regions"]["eu"];
+    };
+    const int first = servers[0]->RelayPort();
+    EXPECT_EQ(relayAt(0), Json::array({{{"port", first}}})) << "its own, at the host that the game reached";
+    for (int server = 1; server < Servers; ++server)
+        EXPECT_EQ(relayAt(server), Json::array({{{"host", "127.0.0.1"}, {"port", first}}})) << server;
+
+    servers[0].reset();
+    minutes += 1;
+    const int next = servers[1]->RelayPort();
+    EXPECT_EQ(relayAt(1), Json::array({{{"port", next}}}));
+    EXPECT_EQ(relayAt(2), Json::array({{{"host", "127.0.0.1"}, {"port", next}}}));
+}
+
 TEST_F(SeveralServersTest, AnAddressForASupportLogThatOneHandedOutIsGoodOnceAtAnother) {
     const std::string ticket = Login(0, "ann")["SessionTicket"];
     const Json grant = Post(0, "/get-upload-url", {{"fileName", "crash"}, {"userId", "ann"}}, ticket);

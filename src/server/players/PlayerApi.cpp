@@ -382,6 +382,23 @@ bool PlayerApi::HoldsRelayProof(const std::string& playerId, const std::vector<s
     return holds;
 }
 
+std::map<std::string, std::string> PlayerApi::HoldRelays(const std::map<std::string, std::string>& addresses,
+                                                         bool insist) {
+    std::map<std::string, std::string> held;
+    const int64_t now = _clock().ToUnixMilliseconds();
+    _writes.Write([&] {
+        held.clear();
+        for (const auto& [region, address] : addresses)
+            _database->Run("INSERT INTO relays (region, address, seen_ms) VALUES (?, ?, ?) ON CONFLICT (region) DO "
+                           "UPDATE SET address = excluded.address, seen_ms = excluded.seen_ms WHERE ? = 1 OR "
+                           "relays.address = excluded.address OR relays.seen_ms < ?",
+                           {region, address, now, int64_t{insist}, now - RelayHeldMs});
+        for (auto& row : _database->Run("SELECT region, address FROM relays"))
+            held[std::move(row[0])] = std::move(row[1]);
+    });
+    return held;
+}
+
 void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers) {
     _writes.Write([&] { RaceRounds(*_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds()); });
 }

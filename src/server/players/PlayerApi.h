@@ -49,6 +49,12 @@ public:
                          size_t keptAtMost);
     /// The log's name of a token that is good now; with `take`, the token is used up. Safe on any thread.
     std::optional<std::string> FindUploadGrant(const std::string& token, bool take);
+    /// A relay that holds a region's rooms keeps it while its server says so at least this often.
+    static constexpr int64_t RelayHeldMs = 30'000;
+    /// Records `address` ("host:port") as the relay that holds `region`'s rooms for every server of the store, unless
+    /// another relay holds it that was said to within `RelayHeldMs`; with `insist`, it takes the region all the same.
+    /// Then every region's relay, by region. Safe on any thread.
+    std::map<std::string, std::string> HoldRelays(const std::map<std::string, std::string>& addresses, bool insist);
     /// Keeps a round that the relay saw start, so that the "Race" function pays only for it. Safe on any thread.
     void RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers);
 

@@ -112,6 +112,10 @@ void CreateRaces(Database& database) {
     database.Run("CREATE INDEX IF NOT EXISTS race_rounds_at ON race_rounds (at)");
     database.Run("CREATE TABLE IF NOT EXISTS race_profiles (player TEXT PRIMARY KEY REFERENCES players "
                  "ON DELETE CASCADE, state TEXT NOT NULL, imports BIGINT NOT NULL DEFAULT 0)");
+    // By region, the relay that holds its rooms for every server of the store, and when the server beside it last
+    // said that it still does.
+    database.Run("CREATE TABLE IF NOT EXISTS relays (region TEXT PRIMARY KEY, address TEXT NOT NULL, "
+                 "seen_ms BIGINT NOT NULL)");
     database.Run("CREATE TABLE IF NOT EXISTS race_ruby_spends (player TEXT PRIMARY KEY REFERENCES players ON "
                  "DELETE CASCADE, currency_version BIGINT NOT NULL, rubies BIGINT NOT NULL)");
 }
