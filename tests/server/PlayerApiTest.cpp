@@ -504,7 +504,9 @@ TEST_P(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
     EXPECT_EQ(Read(second["SessionTicket"])["code"], 200) << "another player's login ends nothing of ann's";
 }
 
-TEST_P(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutIt) {
+// On one SQLite file the clock goes back with developer mode; on a database that several servers share, it is all of
+// theirs, and a server without developer mode keeps to it.
+TEST_P(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutItUnlessTheDatabaseIsShared) {
     Start(true);
     const auto week = [&](const std::string& ticket, Json request) {
         return CallWith(ticket, "LeaguesProd", std::move(request))["FunctionResult"];
@@ -521,8 +523,12 @@ TEST_P(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutIt) {
     Start();
     ann = Login("ann");
     const Json back = week(ann, {{"join", true}});
-    EXPECT_EQ(back["week"]["number"], number);
-    EXPECT_TRUE(back["results"].empty()) << "no result of a week still to come";
+    if (GetParam() == Store::Sqlite) {
+        EXPECT_EQ(back["week"]["number"], number);
+        EXPECT_TRUE(back["results"].empty()) << "no result of a week still to come";
+    } else {
+        EXPECT_EQ(back["week"]["number"], number + 3) << "the shared clock, where developers moved it";
+    }
     EXPECT_EQ(week(ann, {{"op", "dev_shift"}, {"hours", 1}})["error"], "dev_tools_off");
 }
 
