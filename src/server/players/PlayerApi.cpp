@@ -261,23 +261,23 @@ std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& play
     std::shared_ptr<const std::string> answer;
     ReadsGoingOut& going = _readsGoingOut[std::hash<std::string>{}(playerId) % _readsGoingOut.size()];
     OnReader([&](Database& database) {
-        PlayerStore players(database);
-        database.Read([&] {
-            const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, players.Version(playerId),
-                                                 DumpJson(request.Keys), request.IfChangedFromDataVersion);
-            {
-                const std::scoped_lock reads(going.mutex);
-                const auto found = going.answers.find(read);
-                if (found != going.answers.end()) answer = found->second.lock();
-            }
-            if (answer) return;
-            answer = Answer(ReadUserData(players, playerId, request));
+        // One statement, so one moment of the store: no transaction around it.
+        auto [version, entries] =
+            PlayerStore(database).ReadWithVersion(playerId, request.Keys, request.IfChangedFromDataVersion);
+        const std::string read =
+            fmt::format("{}\n{}\n{}\n{}", playerId, version, DumpJson(request.Keys), request.IfChangedFromDataVersion);
+        {
             const std::scoped_lock reads(going.mutex);
-            going.answers[read] = answer;
-            if (going.answers.size() < going.sweepAt) return;
-            std::erase_if(going.answers, [](const auto& entry) { return entry.second.expired(); });
-            going.sweepAt = std::max<size_t>(16, 2 * going.answers.size());
-        });
+            const auto found = going.answers.find(read);
+            if (found != going.answers.end()) answer = found->second.lock();
+        }
+        if (answer) return;
+        answer = Answer({{"Data", std::move(entries)}, {"DataVersion", version}});
+        const std::scoped_lock reads(going.mutex);
+        going.answers[read] = answer;
+        if (going.answers.size() < going.sweepAt) return;
+        std::erase_if(going.answers, [](const auto& entry) { return entry.second.expired(); });
+        going.sweepAt = std::max<size_t>(16, 2 * going.answers.size());
     });
     return answer;
 }

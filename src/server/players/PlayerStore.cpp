@@ -43,6 +43,21 @@ Json PlayerStore::Read(const std::string& playerId, const std::vector<std::strin
     return entries;
 }
 
+std::pair<int64_t, Json> PlayerStore::ReadWithVersion(const std::string& playerId, const std::vector<std::string>& keys,
+                                                      int64_t changedSince) {
+    auto rows = _database.Run("SELECT CAST(players.version AS BIGINT), user_data.key, user_data.value FROM players "
+                              "LEFT JOIN user_data ON user_data.player = players.id AND user_data.version > ? "
+                              "WHERE players.id = ?",
+                              {changedSince, playerId});
+    const int64_t version = std::stoll(rows.at(0)[0]);
+    Json entries = Json::object();
+    for (auto& row : rows)
+        // A player without entries has one row, whose key is null.
+        if (!row[1].empty() && (keys.empty() || std::ranges::count(keys, row[1]) > 0))
+            entries[row[1]] = {{"Value", std::move(row[2])}, {"Permission", "Private"}};
+    return {version, std::move(entries)};
+}
+
 int64_t PlayerStore::Write(const std::string& playerId, const std::map<std::string, std::string>& values,
                            const std::vector<std::string>& keysToRemove) {
     if (values.size() + keysToRemove.size() > MaxKeysPerWrite) throw ApiError::TooManyKeys();

@@ -25,6 +25,9 @@ public:
     int64_t Version(const std::string& playerId);
     /// As `{key: {"Value": text}}`. No keys means all.
     Engine::Json Read(const std::string& playerId, const std::vector<std::string>& keys, int64_t changedSince = -1);
+    /// `Read`, with the account's version, in one statement: of one moment of the store, with no transaction.
+    std::pair<int64_t, Engine::Json> ReadWithVersion(const std::string& playerId, const std::vector<std::string>& keys,
+                                                     int64_t changedSince = -1);
     /// Throws an `ApiError` when a limit is passed, so it belongs in a transaction: a single value, or all of the
     /// player's entries after the write. Returns the account's new version.
     int64_t Write(const std::string& playerId, const std::map<std::string, std::string>& values,
