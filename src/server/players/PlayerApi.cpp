@@ -167,7 +167,16 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, const
         fmt::print(stderr,
                    "[Server] The leagues' clock of this database was moved by a server in developer mode; "
                    "this server keeps to it, as every server on the database does, until developers move it back\n");
+    // An SQLite file's reads are work for the processor alone, so more at once than cores only wait for one; and each
+    // connection keeps its own cache of the file's pages, which a few keep warm. They are opened before the first
+    // request, so that none waits for a connection to read the file's schema.
+    constexpr size_t FileReaders = 16;
+    _maxReaders = FileReaders;
     if (auto* file = dynamic_cast<SqliteDatabase*>(_database.get())) WatchLog(*file);
+    if (_database->Kind() == Database::Dialect::Sqlite)
+        while (_idleReaders.size() < FileReaders)
+            _idleReaders.push_back(_database->Another());
+    _readersOpen = _idleReaders.size();
     // A PostgreSQL takes a hundred connections by default, for every server on it: 25 for each of three, with a few
     // for the operator.
     constexpr size_t SharedStoreReaders = 20;

@@ -101,9 +101,9 @@ private:
     std::condition_variable _readerReturned;
     std::vector<std::unique_ptr<Database>> _idleReaders;
     /// How many connections for reads are open, and how many may be: on a database that several servers share, the
-    /// server's share of its connections; an SQLite file takes as many as there are reads at once.
+    /// server's share of its connections; on an SQLite file, about as many as there are cores, all opened at the start.
     size_t _readersOpen = 0;
-    size_t _maxReaders = SIZE_MAX;
+    size_t _maxReaders = 0;
     /// The reads whose answers are going out, by the player, version and keys that they read. They are kept in
     /// shards by player, so that reads of different players seldom wait for the same lock, and the answers gone out
     /// are swept once a shard has doubled.
