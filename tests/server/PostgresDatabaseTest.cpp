@@ -55,13 +55,13 @@ protected:
     TestStore store{Store::Postgres};
 };
 
-// A save is three statements that answer (its version, its value, the player's totals); the beginnings and ends of
-// the transaction and of its parts, and the writers' turn, go with them and cost no round trip of their own, also
-// where a part fails and is undone.
-TEST_F(PostgresDatabaseTest, ASaveCostsThreeRoundTripsAndATransactionOneMoreForItsCommit) {
+// A save is one round trip: its statements (its version, its value, the player's totals) go together, and so do the
+// beginnings and ends of the transaction and of its parts, and the writers' turn, also where a part fails and is
+// undone.
+TEST_F(PostgresDatabaseTest, ASaveCostsOneRoundTripAndATransactionOneMoreForItsCommit) {
     for (const auto writes : {Database::Writes::Shared, Database::Writes::OwnRows}) {
-        // The failing part takes its two statements and the one that failed; its undoing goes with the next part.
-        EXPECT_EQ(TenSaves(writes), 9 * 3 + 4 + 1) << static_cast<int>(writes);
+        // The failing part takes its save and the statement that failed; its undoing goes with the next part.
+        EXPECT_EQ(TenSaves(writes), 9 + 2 + 1) << static_cast<int>(writes);
     }
 }
 

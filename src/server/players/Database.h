@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,8 +50,17 @@ public:
     virtual ~Database() = default;
 
     virtual Dialect Kind() const = 0;
+    struct Statement {
+        Sql sql;
+        std::vector<Value> values;
+    };
+
     /// Runs one statement, with `values` in the places of its question marks. Columns come as text; a null as "".
     virtual std::vector<Row> Run(Sql sql, std::initializer_list<Value> values = {}) = 0;
+    /// Runs the statements in their order, as `Run` runs each, and gives the rows of each: where the store is across a
+    /// network, in one round trip, none waiting for the answer of the one before. The first failure is thrown, and the
+    /// statements after it do not run.
+    virtual std::vector<std::vector<Row>> RunEach(std::span<const Statement> statements) = 0;
     /// All of the work or, when it throws, none. What has been committed survives a kill. Within a transaction, the
     /// work is a part of it that is undone alone when it throws, and committed with the rest. Where writers beside this
     /// one may collide with it, the whole work may run again, so it keeps nothing of a run that did not commit.

@@ -61,27 +61,31 @@ std::pair<int64_t, Json> PlayerStore::ReadWithVersion(const std::string& playerI
 int64_t PlayerStore::Write(const std::string& playerId, const std::map<std::string, std::string>& values,
                            const std::vector<std::string>& keysToRemove) {
     if (values.size() + keysToRemove.size() > MaxKeysPerWrite) throw ApiError::TooManyKeys();
-    // The account's row is the player's lock: writers of the player's entries beside this one wait for its end.
-    const int64_t version = std::stoll(_database
-                                           .Run("UPDATE players SET version = CAST(version AS BIGINT) + 1 WHERE id = ? "
-                                                "RETURNING CAST(version AS BIGINT)",
-                                                {playerId})
-                                           .at(0)[0]);
-
-    for (const std::string& key : keysToRemove)
-        _database.Run("DELETE FROM user_data WHERE player = ? AND key = ?", {playerId, key});
     for (const auto& [key, value] : values) {
         if (key.empty() || key.size() > MaxKeyBytes) throw ApiError::InvalidParams();
         if (value.size() > MaxValueBytes) throw ApiError::DataLengthExceeded();
-        // With the new version, which no edit by hand brings: the store counts an edit that keeps it as one.
-        _database.Run(
-            "INSERT INTO user_data (player, key, value, version) VALUES (?, ?, ?, ?) ON CONFLICT (player, key) "
-            "DO UPDATE SET value = excluded.value, version = excluded.version",
-            {playerId, key, value, version});
     }
-    const Database::Row stored = _database.Run(
-        "SELECT count(*), COALESCE(SUM(octet_length(key) + octet_length(value)), 0) FROM user_data WHERE player = ?",
-        {playerId})[0];
+    // All at once: none needs an answer before the next. The account's row is the player's lock, which the first
+    // takes: writers of the player's entries beside this one wait for its end.
+    std::vector<Database::Statement> statements;
+    statements.reserve(values.size() + keysToRemove.size() + 2);
+    statements.push_back({"UPDATE players SET version = CAST(version AS BIGINT) + 1 WHERE id = ? RETURNING "
+                          "CAST(version AS BIGINT)",
+                          {playerId}});
+    for (const std::string& key : keysToRemove)
+        statements.push_back({"DELETE FROM user_data WHERE player = ? AND key = ?", {playerId, key}});
+    // With the account's new version, which no edit by hand brings: the store counts an edit that keeps it as one.
+    for (const auto& [key, value] : values)
+        statements.push_back({"INSERT INTO user_data (player, key, value, version) SELECT ?, ?, ?, "
+                              "CAST(version AS BIGINT) FROM players WHERE id = ? ON CONFLICT (player, key) DO UPDATE "
+                              "SET value = excluded.value, version = excluded.version",
+                              {playerId, key, value, playerId}});
+    statements.push_back({"SELECT count(*), COALESCE(SUM(octet_length(key) + octet_length(value)), 0) FROM user_data "
+                          "WHERE player = ?",
+                          {playerId}});
+    const auto answers = _database.RunEach(statements);
+    const int64_t version = std::stoll(answers.front().at(0)[0]);
+    const Database::Row& stored = answers.back().at(0);
     if (std::stoull(stored[0]) > MaxKeysPerPlayer) throw ApiError::TooManyKeys();
     if (std::stoull(stored[1]) > MaxPlayerBytes) throw ApiError::DataLengthExceeded();
     return version;

@@ -78,47 +78,61 @@ std::string PostgresDatabase::NumberPlaces(std::string_view sql) {
 }
 
 std::vector<Database::Row> PostgresDatabase::Run(Sql sql, std::initializer_list<Value> values) {
+    const Statement statement{sql, values};
+    return std::move(RunEach({&statement, 1}).front());
+}
+
+std::vector<std::vector<Database::Row>> PostgresDatabase::RunEach(std::span<const Statement> statements) {
     if (_deferred.empty() && !InTransaction()) Reconnect();
-    std::vector<std::string> texts;
-    texts.reserve(values.size());
-    for (const Value& value : values) {
-        if (const auto* text = std::get_if<std::string_view>(&value)) {
-            if (text->find('\0') != std::string_view::npos)
-                throw std::invalid_argument(
-                    fmt::format("Database {}: a text holds a NUL character, which it cannot keep", Name()));
-            texts.emplace_back(*text);
-        } else {
-            texts.push_back(std::to_string(std::get<int64_t>(value)));
+    std::vector<std::vector<std::string>> texts(statements.size());
+    for (size_t i = 0; i < statements.size(); ++i)
+        for (const Value& value : statements[i].values) {
+            if (const auto* text = std::get_if<std::string_view>(&value)) {
+                if (text->find('\0') != std::string_view::npos)
+                    throw std::invalid_argument(
+                        fmt::format("Database {}: a text holds a NUL character, which it cannot keep", Name()));
+                texts[i].emplace_back(*text);
+            } else {
+                texts[i].push_back(std::to_string(std::get<int64_t>(value)));
+            }
         }
-    }
-    std::vector<const char*> pointers;
-    pointers.reserve(texts.size());
-    for (const std::string& text : texts)
-        pointers.push_back(text.c_str());
 
     SendDeferred();
-    // A statement that the database refused is prepared again, under a name of its own, the next time.
-    std::string& name = _prepared[sql.text];
-    if (name.empty()) {
-        std::string fresh = fmt::format("s{}", ++_statementsPrepared);
-        if (PQsendPrepare(_connection, fresh.c_str(), NumberPlaces(sql.text).c_str(), 0, nullptr) == 1)
-            _sent.push_back(sql.text);
-        try {
-            if (PQsendQueryPrepared(_connection, fresh.c_str(), static_cast<int>(pointers.size()), pointers.data(),
-                                    nullptr, nullptr, 0) == 1)
-                _sent.push_back(sql.text);
-            std::vector<Row> rows = Exchange(sql.text);
-            _prepared[sql.text] = std::move(fresh);
-            return rows;
-        } catch (...) {
-            _prepared.erase(sql.text);
-            throw;
+    // A statement is known by its name once the database has taken it; one that it refused is prepared again, under a
+    // name of its own, the next time.
+    std::vector<const char*> preparing;
+    std::vector<size_t> answers;
+    std::vector<const char*> pointers;
+    for (size_t i = 0; i < statements.size(); ++i) {
+        const char* sql = statements[i].sql.text;
+        std::string& name = _prepared[sql];
+        if (name.empty()) {
+            name = fmt::format("s{}", ++_statementsPrepared);
+            preparing.push_back(sql);
+            if (PQsendPrepare(_connection, name.c_str(), NumberPlaces(sql).c_str(), 0, nullptr) == 1)
+                _sent.push_back(sql);
         }
+        pointers.clear();
+        for (const std::string& text : texts[i])
+            pointers.push_back(text.c_str());
+        answers.push_back(_sent.size());
+        if (PQsendQueryPrepared(_connection, name.c_str(), static_cast<int>(pointers.size()), pointers.data(), nullptr,
+                                nullptr, 0) == 1)
+            _sent.push_back(sql);
     }
-    if (PQsendQueryPrepared(_connection, name.c_str(), static_cast<int>(pointers.size()), pointers.data(), nullptr,
-                            nullptr, 0) == 1)
-        _sent.push_back(sql.text);
-    return Exchange(sql.text);
+    std::vector<Result> results;
+    try {
+        results = Exchange(statements.back().sql.text);
+    } catch (...) {
+        for (const char* sql : preparing)
+            _prepared.erase(sql);
+        throw;
+    }
+    std::vector<std::vector<Row>> rows;
+    rows.reserve(statements.size());
+    for (const size_t answer : answers)
+        rows.push_back(answer < results.size() ? Rows(results[answer].get()) : std::vector<Row>{});
+    return rows;
 }
 
 void PostgresDatabase::Transact(const std::function<void()>& work) {
@@ -223,7 +237,7 @@ void PostgresDatabase::SendDeferred() {
     }
 }
 
-std::vector<Database::Row> PostgresDatabase::Exchange(std::string_view sql) {
+std::vector<PostgresDatabase::Result> PostgresDatabase::Exchange(std::string_view sql) {
     SendDeferred();
     const std::vector<const char*> sent = std::exchange(_sent, {});
     ++_roundTrips;
@@ -234,7 +248,7 @@ std::vector<Database::Row> PostgresDatabase::Exchange(std::string_view sql) {
     // answers that it was skipped.
     Result failure;
     std::string_view failed = sql;
-    Result last;
+    std::vector<Result> answers(sent.size());
     const auto lost = [&] { return PQstatus(_connection) != CONNECTION_OK; };
     for (size_t item = 0; item <= sent.size() && !lost(); ++item) {
         if (item == sent.size() || sent[item] == nullptr) {
@@ -249,20 +263,24 @@ std::vector<Database::Row> PostgresDatabase::Exchange(std::string_view sql) {
             if (status == PGRES_FATAL_ERROR && !failure) {
                 failure = std::move(answer);
                 failed = sent[item];
-            } else if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
-                last = std::move(answer);
+            } else if (status == PGRES_TUPLES_OK) {
+                answers[item] = std::move(answer);
             }
         }
     }
     if (failure || lost()) Fail(failure.get(), failed);
-    if (!last || PQresultStatus(last.get()) != PGRES_TUPLES_OK) return {};
-    std::vector<Row> rows(static_cast<size_t>(PQntuples(last.get())));
-    const int columns = PQnfields(last.get());
+    return answers;
+}
+
+std::vector<Database::Row> PostgresDatabase::Rows(const pg_result* result) {
+    if (result == nullptr) return {};
+    std::vector<Row> rows(static_cast<size_t>(PQntuples(result)));
+    const int columns = PQnfields(result);
     for (int row = 0; row < std::ssize(rows); ++row) {
         rows[static_cast<size_t>(row)].reserve(static_cast<size_t>(columns));
         for (int column = 0; column < columns; ++column)
-            rows[static_cast<size_t>(row)].emplace_back(PQgetvalue(last.get(), row, column),
-                                                        static_cast<size_t>(PQgetlength(last.get(), row, column)));
+            rows[static_cast<size_t>(row)].emplace_back(PQgetvalue(result, row, column),
+                                                        static_cast<size_t>(PQgetlength(result, row, column)));
     }
     return rows;
 }

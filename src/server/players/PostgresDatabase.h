@@ -33,6 +33,7 @@ public:
 
     Dialect Kind() const override { return Dialect::Postgres; }
     std::vector<Row> Run(Sql sql, std::initializer_list<Value> values = {}) override;
+    std::vector<std::vector<Row>> RunEach(std::span<const Statement> statements) override;
     void Transact(const std::function<void()>& work) override;
     bool InTransaction() const override;
     void Read(const std::function<void()>& work) override;
@@ -59,8 +60,10 @@ private:
     void Command(const char* sql);
     /// Puts what was deferred on the way, ahead of what comes next.
     void SendDeferred();
-    /// Sends what was deferred, and reads every answer; the last statement's rows, or the first failure thrown.
-    std::vector<Row> Exchange(std::string_view sql);
+    /// Sends what was deferred, and reads every answer: the rows of each statement sent, in its order (null where it
+    /// gave none), or the first failure thrown.
+    std::vector<Result> Exchange(std::string_view sql);
+    static std::vector<Row> Rows(const pg_result* result);
     /// Ends a transaction that failed, and gives the writers' turn back.
     void Abandon();
     [[noreturn]] void Fail(const pg_result* result, std::string_view sql);

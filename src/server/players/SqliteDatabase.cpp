@@ -75,6 +75,18 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, bool check) : 
 }
 
 std::vector<Database::Row> SqliteDatabase::Run(Sql sql, std::initializer_list<Value> values) {
+    return RunValues(sql, {values.begin(), values.size()});
+}
+
+std::vector<std::vector<Database::Row>> SqliteDatabase::RunEach(std::span<const Statement> statements) {
+    std::vector<std::vector<Row>> answers;
+    answers.reserve(statements.size());
+    for (const Statement& statement : statements)
+        answers.push_back(RunValues(statement.sql, statement.values));
+    return answers;
+}
+
+std::vector<Database::Row> SqliteDatabase::RunValues(Sql sql, std::span<const Value> values) {
     sqlite3_stmt* statement = Prepare(sql);
     const Engine::ScopeExit reset([statement] { sqlite3_reset(statement); });
     int place = 0;

@@ -18,6 +18,7 @@ public:
 
     Dialect Kind() const override { return Dialect::Sqlite; }
     std::vector<Row> Run(Sql sql, std::initializer_list<Value> values = {}) override;
+    std::vector<std::vector<Row>> RunEach(std::span<const Statement> statements) override;
     void Transact(const std::function<void()>& work) override;
     bool InTransaction() const override;
     void Read(const std::function<void()>& work) override;
@@ -35,6 +36,7 @@ private:
 
     /// Runs the work of a begun transaction, and commits it, or rolls it back when the work throws.
     void Finish(const std::function<void()>& work);
+    std::vector<Row> RunValues(Sql sql, std::span<const Value> values);
     sqlite3_stmt* Prepare(Sql sql);
     void Check(int result) const;
     /// The error number of the last failed call on the file or its journal; 0 when none failed.
