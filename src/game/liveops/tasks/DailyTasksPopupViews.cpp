@@ -14,11 +14,11 @@
 #include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/common/text/StringFormatHelper.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/swag/info/SwagBoxInfoBubble.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Vostrelin {
 
@@ -60,7 +60,7 @@ void DailyTaskRowView::Describe(Fields& f) {
 
 std::string DailyTaskRowView::Format(double value) {
     // Whole numbers from a thousand on, in groups of three as every other count of the game.
-    return value >= 1000 ? PriceFormatterUtility::Format(value, std::numeric_limits<double>::infinity(), 0)
+    return value >= 1000 ? StringExtensions::ToStringWithSpaces(static_cast<uint64_t>(std::llround(value)))
                          : FormatNumber(value, "0.##");
 }
 

@@ -11,6 +11,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/GameEvents.h"
+#include "game/common/text/StringFormatHelper.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/levels/food/FoodController.h"
 #include "game/pet/FoodExplosion.h"
@@ -258,8 +260,8 @@ void TamagochiScreen::Refresh() {
 
     // The same count as the looks it unlocks: "LV 1" brings the look marked LV 1.
     _levelText->SetText(fmt::format("LV {}", pet.CurrentLevel()));
-    _foodText->SetText(fmt::format("<sprite=0> {}", food));
-    _eatPriceText->SetText(fmt::format("<sprite=0> {}", nextCost));
+    _foodText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(food));
+    _eatPriceText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(nextCost));
     const bool feeding = !_wardrobeOpen;
     _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood && !growing);
     const bool canFeed = !canGrow && !outOfFood && !growing && !maxed;
