@@ -156,9 +156,7 @@ void DailyTasksPopupView::OnCreate() {
 
 std::string DailyTasksPopupView::FormatTimer(TimeSpan remaining) {
     if (remaining <= TimeSpan::Zero()) return "0m";
-    if (remaining.TotalHours() >= 1)
-        return fmt::format("{}h {}m", static_cast<int64_t>(remaining.TotalHours()), remaining.Minutes());
-    return StringFormatHelper::MinutesAndSeconds(remaining.Minutes() * 60 + remaining.Seconds());
+    return StringFormatHelper::HoursAndMinutes(static_cast<int64_t>(remaining.TotalSeconds()));
 }
 
 void DailyTasksPopupView::SetTimer(TimeSpan remaining) {

@@ -35,10 +35,7 @@ namespace Vostrelin {
 REGISTER_COMPONENT(TamagochiScreen);
 
 std::string TamagochiScreen::FormatGrowCountdown(TimeSpan left) {
-    const auto seconds = std::max<int64_t>(0, static_cast<int64_t>(left.TotalSeconds()));
-    if (seconds >= 3600) return fmt::format("{}h {:02}m", seconds / 3600, seconds / 60 % 60);
-    if (seconds >= 60) return fmt::format("{}m {:02}s", seconds / 60, seconds % 60);
-    return fmt::format("{}s", seconds);
+    return StringFormatHelper::HoursAndMinutes(static_cast<int64_t>(left.TotalSeconds()));
 }
 
 uint64_t TamagochiScreen::FoodBarSegments(uint64_t cost, int maxSegments) {
