@@ -260,6 +260,28 @@ TEST_F(DevPanelTest, ARedRowWhoseArmedNoteIsTooLongForALineIsConfirmedByItsSecon
     EXPECT_FLOAT_EQ(after->y, before->y);
 }
 
+// The note of a row whose label is long is drawn smaller rather than cut at the panel's edge, in the same two lines.
+TEST_F(DevPanelTest, AnArmedNoteTooLongForThePanelIsDrawnSmallerToBeReadWhole) {
+    options.development = true;
+    BootToLobby();
+    const std::string row = "Restart my group (all players, search again)";
+    DebugSection& section = Menu().AddSection("Server");
+    ServerButtons::AddInfo(section);
+    ServerButtons::Add(section, row, [] {});
+    Menu().Show();
+    Game().TapPanelRow("Server");
+    const auto before = Menu().PlaceOf(row);
+    ASSERT_TRUE(before);
+    Game().TapPanelRow(row);
+    Game().Wait(0.1);
+    const auto note = Menu().PlaceOf(ServerButtons::Label("ARMED: " + row));
+    const auto area = Menu().Area();
+    ASSERT_TRUE(note && area);
+    EXPECT_LE(note->XMax(), area->XMax()) << "the note ends inside the panel";
+    EXPECT_GE(note->x, area->x);
+    EXPECT_FLOAT_EQ(Menu().PlaceOf(row)->y, before->y);
+}
+
 TEST_F(DevPanelTest, ARefusalOfAServerWithoutDeveloperModeIsSaidInThePanel) {
     options.development = true;
     BootToLobby();
