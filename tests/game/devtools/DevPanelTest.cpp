@@ -260,26 +260,30 @@ TEST_F(DevPanelTest, ARedRowWhoseArmedNoteIsTooLongForALineIsConfirmedByItsSecon
     EXPECT_FLOAT_EQ(after->y, before->y);
 }
 
-// The note of a row whose label is long is drawn smaller rather than cut at the panel's edge, in the same two lines.
+// The note of a row whose label is long is drawn smaller rather than cut at the panel's edge, in the same two lines,
+// and the rows under it stay where the finger saw them.
 TEST_F(DevPanelTest, AnArmedNoteTooLongForThePanelIsDrawnSmallerToBeReadWhole) {
     options.development = true;
     BootToLobby();
-    const std::string row = "Restart my group (all players, search again)";
+    const std::string row = "Restart my group and every other group of this week (all players, search again)";
     DebugSection& section = Menu().AddSection("Server");
     ServerButtons::AddInfo(section);
     ServerButtons::Add(section, row, [] {});
+    ServerButtons::Add(section, "Skip 1 day", [] {});
     Menu().Show();
     Game().TapPanelRow("Server");
-    const auto before = Menu().PlaceOf(row);
-    ASSERT_TRUE(before);
+    const auto before = Menu().PlaceOf("Skip 1 day");
+    const auto help = Menu().PlaceOf(ServerButtons::Label("Red") + " buttons change the server");
+    ASSERT_TRUE(before && help);
     Game().TapPanelRow(row);
     Game().Wait(0.1);
     const auto note = Menu().PlaceOf(ServerButtons::Label("ARMED: " + row));
     const auto area = Menu().Area();
     ASSERT_TRUE(note && area);
-    EXPECT_LE(note->XMax(), area->XMax()) << "the note ends inside the panel";
     EXPECT_GE(note->x, area->x);
-    EXPECT_FLOAT_EQ(Menu().PlaceOf(row)->y, before->y);
+    EXPECT_LE(note->XMax(), area->XMax()) << "the note ends inside the panel";
+    EXPECT_LT(note->height, help->height) << "drawn smaller to fit";
+    EXPECT_FLOAT_EQ(Menu().PlaceOf("Skip 1 day")->y, before->y) << "the rows under it stay";
 }
 
 TEST_F(DevPanelTest, ARefusalOfAServerWithoutDeveloperModeIsSaidInThePanel) {

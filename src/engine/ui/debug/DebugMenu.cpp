@@ -501,8 +501,8 @@ private:
                     width += ImGui::CalcTextSize(span.text.data(), span.text.data() + span.text.size()).x;
                 const float room = ImGui::GetContentRegionAvail().x;
                 if (width > room && room > 0) ImGui::SetWindowFontScale(scale * room / width);
-                ImGui::BeginGroup();
             }
+            const ImVec2 lineStart = ImGui::GetCursorScreenPos();
             for (std::size_t index = 0; index < spans.size(); ++index) {
                 if (index > 0) ImGui::SameLine(0, 0);
                 if (spans[index].color) ImGui::PushStyleColor(ImGuiCol_Text, *spans[index].color);
@@ -513,9 +513,9 @@ private:
                 if (spans[index].color) ImGui::PopStyleColor();
             }
             if (!wrap && !spans.empty()) {
-                ImGui::EndGroup();
                 ImGui::SetWindowFontScale(scale);
-                Place(std::string(line), ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
+                // From the line's start to the end of its last span.
+                Place(std::string(line), lineStart, ImGui::GetItemRectMax());
             }
             start = end + 1;
         }
@@ -560,9 +560,10 @@ private:
         Text(text, !row.steady);
         ImGui::EndGroup();
         row.size = ImGui::GetItemRectSize();
-        // What a shorter text leaves is kept blank below it, so that the rows under it do not move up.
+        // What a shorter text leaves is kept blank below it, so that the rows under it do not move up. The cursor
+        // moves down by just that: an item there would add its spacing too, and push them down instead.
         if (row.size.y < tallest) {
-            ImGui::Dummy({row.size.x, tallest - row.size.y});
+            ImGui::SetCursorPosY(ImGui::GetCursorPosY() + tallest - row.size.y);
             row.size.y = tallest;
         }
     }
