@@ -71,6 +71,7 @@ std::optional<std::pair<float, float>> MeasureInk(const Text& text) {
 void RaceResultSlotView::Describe(Fields& f) {
     f.Optional("_avatar", _avatar);
     f("_nickname", _nickname);
+    f.Optional("_place", _place);
     f("_value", _value);
     f.Optional("_dollarIcon", _dollarIcon);
     f.Optional("_youBadge", _youBadge);
@@ -78,6 +79,10 @@ void RaceResultSlotView::Describe(Fields& f) {
     f.Optional("_timeIcon", _timeIcon);
     f.Optional("_portrait", _portrait);
     f("_popIns", _popIns);
+}
+
+void RaceResultSlotView::SetPlace(int place) {
+    if (_place) _place->SetText(std::to_string(place));
 }
 
 void RaceResultSlotView::Bind(const Sprite& avatar, std::string_view nickname, std::optional<std::string> value) {
@@ -337,6 +342,10 @@ void RaceResultScreen::ShowRow(int place, const Sprite& avatar, std::string_view
 
 void RaceResultScreen::SetTrophies(int place, int trophies) {
     Slot(place).SetCups(trophies);
+}
+
+void RaceResultScreen::SetSlotPlace(int slot, int place) {
+    Slot(slot).SetPlace(place);
 }
 
 void RaceResultScreen::SetLeft(int place, bool left) {
