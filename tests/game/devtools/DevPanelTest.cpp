@@ -17,6 +17,7 @@
 #include "game/ads/AdService.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/backend/PlayFabSession.h"
+#include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/ServerButtons.h"
@@ -735,6 +736,29 @@ TEST_F(DevPanelTest, AJumpFromTheSlingshotLeavesItForTheLobbyOfTheNewCityAtOnce)
     Await(jump);
     EXPECT_FALSE(GameLog().Has("THREW"));
     EXPECT_EQ(Game().State(), "LobbyState");
+}
+
+// A developer jumps to a city to fly it: the lobby is ready within a second or so, not after the city's intro, which
+// a player sees on a first visit; the panel's "Reset Level Intro Flag" brings it back for the next entry.
+TEST_F(DevPanelTest, AJumpLandsInTheCitysLobbyWithoutItsIntroUntilTheFlagIsReset) {
+    BootToLobby();
+    LevelController& levels = Get<LevelController>();
+    const LevelIntroPlayer& intro = Get<LevelIntroPlayer>();
+    const float start = Time::UnscaledNow();
+    const Task<> jump = levels.JumpToCityCheatAsync(3, &Get<GameStateMachine>(), {});
+    bool played = false;
+    Game().WaitUntil(
+        [&] {
+            played = played || intro.IsPlaying();
+            return jump.IsDone();
+        },
+        "the jump", 30);
+    EXPECT_FALSE(played);
+    EXPECT_LT(Time::UnscaledNow() - start, 2.0f) << "the lobby's own camera move, and no intro";
+    EXPECT_EQ(Game().State(), "LobbyState");
+    EXPECT_TRUE(levels.IsLevelIntroShown());
+    levels.ResetLevelIntro();
+    EXPECT_TRUE(intro.WillPlay()) << "the flag reset, the city's intro is there again";
 }
 
 TEST_F(DevPanelTest, AnOfflineSkipWaitsForTheNextLaunch) {
