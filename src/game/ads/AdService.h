@@ -43,11 +43,7 @@ public:
     bool IsGdprUser() const { return _geography == Sdk::ConsentGeography::Gdpr; }
 
     bool IsRVAvailable() const override;
-    Task<bool> ShowRvAsync(RVPlacement placement) override { return ShowRvAsync(placement, std::nullopt); }
-    Task<bool> ShowRvAsync(RVPlacement placement, std::function<void()> earn) override {
-        return ShowRvAsync(placement, std::nullopt, std::move(earn));
-    }
-    Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore,
+    Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore = std::nullopt,
                            std::function<void()> earn = {}) override;
     uint64_t SkipitBalance() const override;
 

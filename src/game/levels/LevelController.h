@@ -240,6 +240,8 @@ private:
     bool _isLoadingLevel = false;
     bool _isCurrentLevelFinished = false;
     bool _reloadCurrentCity = false;
+    /// Set by a developer's jump: the city it builds is entered as one whose intro was seen.
+    bool _jumpSkipsIntro = false;
     bool _switchingCity = false;
 
     FlightResult _last;

@@ -35,6 +35,9 @@ Task<> LevelController::JumpToCityCheatAsync(int levelId, GameStateMachine* stat
     Save();
     // The city stays loaded, and the state that is left still finds its slingshot, until the lobby builds the jump's.
     _reloadCurrentCity = true;
+    // A developer jumps to a city to fly it: its intro, there for a player's first visit, would hold the lobby for
+    // seconds at every jump. "Reset Level Intro Flag" brings it back for the next entry.
+    _jumpSkipsIntro = true;
     if (stateMachine) {
         for (int frame = 0; stateMachine->IsTransitioning() && frame < MaxWaitFrames; ++frame)
             co_await NextFrame(ct);

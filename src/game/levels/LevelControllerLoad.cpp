@@ -93,9 +93,11 @@ Task<> LevelController::LoadLevel(int levelIndex, bool tournament, bool multipla
     });
     // A failure leaves nothing loaded under the old identity, which must then not pass for loaded.
     _reloadCurrentCity = true;
+    const bool skipIntro = std::exchange(_jumpSkipsIntro, false);
     co_await BuildLevelAsync(level);
     _reloadCurrentCity = false;
     _loaded = level;
+    if (skipIntro) MarkLevelIntroShown();
 
     CurrentLevel()->ShowRecordLine(multiplayer ? 0 : GetLevelBestDistance(ProgressIndex()));
     GameData().currentLevel = levelIndex;

@@ -3,6 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/core/Format.h"
 #include "engine/core/NumberFormat.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyAnimationService.h"
 #include "game/flight/nitro/NitroConfig.h"
@@ -39,7 +40,7 @@ double ShopNitroItem::Price() const {
 
 void ShopNitroItem::ShowOwned(int charges) {
     _owned = charges;
-    _ownedText->SetText(FormatNumber(charges));
+    _ownedText->SetText(StringExtensions::ToStringWithSpaces(charges));
 }
 
 bool ShopNitroItem::TryPay() {

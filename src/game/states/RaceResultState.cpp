@@ -62,6 +62,8 @@ void RaceResultState::Fill(RaceResultScreen& screen) {
         const std::optional<float> time = standing.Finished ? std::optional(standing.FinishSeconds) : std::nullopt;
         const float metres = standing.Progress * _trackMetres;
         screen.SetLeft(slot, standing.Left);
+        // Racers who share a place both stand on its number, as the title says it; one who left keeps the slot's.
+        screen.SetSlotPlace(slot, standing.Place >= 1 ? standing.Place : slot);
         if (slot > RaceResultScreen::PodiumPlaces) {
             screen.ShowRow(slot, avatar, standing.Nickname, time, metres);
             continue;

@@ -46,6 +46,24 @@ protected:
 
     double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
 
+    /// A video button of the lobby's own, and what its reward adds to.
+    struct LobbyVideo {
+        const char* button;
+        std::function<int()> measure;
+        int gain;
+    };
+    /// The lobby with both of its own video buttons showing.
+    std::vector<LobbyVideo> BootWithLobbyVideos() {
+        options.remoteConfig["rv"] = Json::parse(R"({"start_with_nitro": {"from_level": 0, "charges_granted": 2}})");
+        BootToLobby();
+        Get<TutorialService>().MarkCompleted(TutorialIds::NitroClaim);
+        return {
+            {"PigCard/Face/VideoButton", [this] { return Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig); },
+             1},
+            {"StartWithNitro", [this] { return Get<NitroService>().Charges(); }, 2},
+        };
+    }
+
     std::vector<bool> outcomes;
 };
 
@@ -159,19 +177,7 @@ TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {
 
 // The lobby's own video buttons, each killed once its reward was earned: the next launch pays it once.
 TEST_F(AdsTest, TheLobbysVideosAreRestoredOnceAfterAKill) {
-    struct Case {
-        const char* button;
-        std::function<int()> measure;
-        int gain;
-    };
-    const Case cases[] = {
-        {"PigCard/Face/VideoButton", [this] { return Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig); }, 1},
-        {"StartWithNitro", [this] { return Get<NitroService>().Charges(); }, 2},
-    };
-    options.remoteConfig["rv"] = Json::parse(R"({"start_with_nitro": {"from_level": 0, "charges_granted": 2}})");
-    BootToLobby();
-    Get<TutorialService>().MarkCompleted(TutorialIds::NitroClaim);
-    for (const Case& test : cases) {
+    for (const LobbyVideo& test : BootWithLobbyVideos()) {
         SCOPED_TRACE(test.button);
         Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
         const int before = test.measure();
@@ -196,19 +202,7 @@ TEST_F(AdsTest, TheLobbysVideosAreRestoredOnceAfterAKill) {
 
 // A Skipit on the lobby's own video buttons pays in the Skipit's write: a kill just after it finds both.
 TEST_F(AdsTest, TheLobbysSkipitsPayInTheWriteThatSpendsThem) {
-    struct Case {
-        const char* button;
-        std::function<int()> measure;
-        int gain;
-    };
-    const Case cases[] = {
-        {"PigCard/Face/VideoButton", [this] { return Get<UpgradeController>().GetCardLevel(UpgradeCategory::Pig); }, 1},
-        {"StartWithNitro", [this] { return Get<NitroService>().Charges(); }, 2},
-    };
-    options.remoteConfig["rv"] = Json::parse(R"({"start_with_nitro": {"from_level": 0, "charges_granted": 2}})");
-    BootToLobby();
-    Get<TutorialService>().MarkCompleted(TutorialIds::NitroClaim);
-    for (const Case& test : cases) {
+    for (const LobbyVideo& test : BootWithLobbyVideos()) {
         SCOPED_TRACE(test.button);
         Get<CurrencyService>().SetBalance(Currency::Rubies, 0);
         Get<CurrencyService>().SetBalance(Currency::Skipits, 1);

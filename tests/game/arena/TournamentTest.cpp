@@ -30,6 +30,18 @@ protected:
         Await(Tournament().SwitchAsync(active), 120);
         Game().WaitForState("LobbyState", 120);
     }
+    /// A player far enough on for the arena, in the lobby once its new season was told, with the tournament's way in.
+    void OpenTheArenasLobby() {
+        options.remoteConfig["feature_unlock"]["features"] =
+            ParseJson(R"([{"feature": "Leagues", "unlock_level": 1, "unlock_after_flights": 0}])");
+        Launch().WaitForBoot();
+        Tools::JumpToCity(Game(), 26, 3);
+        Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
+        Game().Tap("\"LET'S GO\"");
+        Game().WaitFor("\"Play\"");
+        Game().Tap("\"Play\"");
+        Game().WaitFor("LeaguesFragment");
+    }
     bool TournamentUpgradesSaved() {
         const RazUvorOziz& data = Get<SaveController>().GameData();
         return std::ranges::any_of(data.pigUpgradeProgress, [](const PigUpgradeData& pig) {
@@ -82,15 +94,7 @@ TEST_F(TournamentTest, EachWalletComesBackWholeAcrossEntriesAQuitAndANewSeason) 
 // Entering and leaving from the lobby's own buttons: every card shows the price of the wallet and the map in use
 // from the first frame after each switch, and a tap charges what the card shows.
 TEST_F(TournamentTest, EveryCardChargesThePriceItShowsAcrossEnteringAndLeavingFromTheLobby) {
-    options.remoteConfig["feature_unlock"]["features"] =
-        ParseJson(R"([{"feature": "Leagues", "unlock_level": 1, "unlock_after_flights": 0}])");
-    Launch().WaitForBoot();
-    Tools::JumpToCity(Game(), 26, 3);
-    Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
-    Game().Tap("\"LET'S GO\"");
-    Game().WaitFor("\"Play\"");
-    Game().Tap("\"Play\"");
-    Game().WaitFor("LeaguesFragment");
+    OpenTheArenasLobby();
 
     const auto shown = [&](std::string_view card) -> std::string {
         const std::vector<Engine::Node*> price = Game().Find(fmt::format("{}/Face/BuyButton/Price", card));
@@ -145,15 +149,7 @@ TEST_F(TournamentTest, EveryCardChargesThePriceItShowsAcrossEnteringAndLeavingFr
 
 // The tournament lobby's table shows the bots' and the player's coins in groups of three, as every other board does.
 TEST_F(TournamentTest, TheLobbysTableGroupsItsCoinsByThree) {
-    options.remoteConfig["feature_unlock"]["features"] =
-        ParseJson(R"([{"feature": "Leagues", "unlock_level": 1, "unlock_after_flights": 0}])");
-    Launch().WaitForBoot();
-    Tools::JumpToCity(Game(), 26, 3);
-    Game().WaitFor("\"LET'S GO\"", 20); // the arena tells its new season once the lobby is free
-    Game().Tap("\"LET'S GO\"");
-    Game().WaitFor("\"Play\"");
-    Game().Tap("\"Play\"");
-    Game().WaitFor("LeaguesFragment");
+    OpenTheArenasLobby();
     Get<ArenaLeagueService>().DevAddPoints(12'345);
     Game().Wait(1);
     Game().Tap("LeaguesFragment");

@@ -14,6 +14,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/Near.h"
 
+#include <limits>
 #include <unordered_set>
 
 namespace Vostrelin {
@@ -197,6 +198,9 @@ TEST_F(Extensions, SizesTitlesEnumsAndCancellation) {
 
     using namespace StringExtensions;
     EXPECT_EQ(ToStringWithSpaces(1234567), "1 234 567");
+    EXPECT_EQ(ToStringWithSpaces(-1500), "-1 500");
+    EXPECT_EQ(ToStringWithSpaces(999), "999");
+    EXPECT_EQ(ToStringWithSpaces(std::numeric_limits<int64_t>::min()), "-9 223 372 036 854 775 808");
     EXPECT_EQ(ReplaceFirstSpaceWithNewLine("NEW YORK CITY"), "NEW<br>YORK CITY");
     EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("ab cd ef"), "ab cd<br>ef") << "spaces at 2 and 5, the middle at 4";
     EXPECT_EQ(ReplaceMiddleSpaceWithNewLine("ab c de"), "ab<br>c de") << "as near: the left one";

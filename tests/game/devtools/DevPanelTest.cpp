@@ -17,6 +17,7 @@
 #include "game/ads/AdService.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/backend/PlayFabSession.h"
+#include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/ServerButtons.h"
@@ -258,6 +259,32 @@ TEST_F(DevPanelTest, ARedRowWhoseArmedNoteIsTooLongForALineIsConfirmedByItsSecon
     const auto after = Menu().PlaceOf("Restart my group (all players, search again)");
     ASSERT_TRUE(after);
     EXPECT_FLOAT_EQ(after->y, before->y);
+}
+
+// The note of a row whose label is long is drawn smaller rather than cut at the panel's edge, in the same two lines,
+// and the rows under it stay where the finger saw them.
+TEST_F(DevPanelTest, AnArmedNoteTooLongForThePanelIsDrawnSmallerToBeReadWhole) {
+    options.development = true;
+    BootToLobby();
+    const std::string row = "Restart my group and every other group of this week (all players, search again)";
+    DebugSection& section = Menu().AddSection("Server");
+    ServerButtons::AddInfo(section);
+    ServerButtons::Add(section, row, [] {});
+    ServerButtons::Add(section, "Skip 1 day", [] {});
+    Menu().Show();
+    Game().TapPanelRow("Server");
+    const auto before = Menu().PlaceOf("Skip 1 day");
+    const auto help = Menu().PlaceOf(ServerButtons::Label("Red") + " buttons change the server");
+    ASSERT_TRUE(before && help);
+    Game().TapPanelRow(row);
+    Game().Wait(0.1);
+    const auto note = Menu().PlaceOf(ServerButtons::Label("ARMED: " + row));
+    const auto area = Menu().Area();
+    ASSERT_TRUE(note && area);
+    EXPECT_GE(note->x, area->x);
+    EXPECT_LE(note->XMax(), area->XMax()) << "the note ends inside the panel";
+    EXPECT_LT(note->height, help->height) << "drawn smaller to fit";
+    EXPECT_FLOAT_EQ(Menu().PlaceOf("Skip 1 day")->y, before->y) << "the rows under it stay";
 }
 
 TEST_F(DevPanelTest, ARefusalOfAServerWithoutDeveloperModeIsSaidInThePanel) {
@@ -709,6 +736,29 @@ TEST_F(DevPanelTest, AJumpFromTheSlingshotLeavesItForTheLobbyOfTheNewCityAtOnce)
     Await(jump);
     EXPECT_FALSE(GameLog().Has("THREW"));
     EXPECT_EQ(Game().State(), "LobbyState");
+}
+
+// A developer jumps to a city to fly it: the lobby is ready within a second or so, not after the city's intro, which
+// a player sees on a first visit; the panel's "Reset Level Intro Flag" brings it back for the next entry.
+TEST_F(DevPanelTest, AJumpLandsInTheCitysLobbyWithoutItsIntroUntilTheFlagIsReset) {
+    BootToLobby();
+    LevelController& levels = Get<LevelController>();
+    const LevelIntroPlayer& intro = Get<LevelIntroPlayer>();
+    const float start = Time::UnscaledNow();
+    const Task<> jump = levels.JumpToCityCheatAsync(3, &Get<GameStateMachine>(), {});
+    bool played = false;
+    Game().WaitUntil(
+        [&] {
+            played = played || intro.IsPlaying();
+            return jump.IsDone();
+        },
+        "the jump", 30);
+    EXPECT_FALSE(played);
+    EXPECT_LT(Time::UnscaledNow() - start, 2.0f) << "the lobby's own camera move, and no intro";
+    EXPECT_EQ(Game().State(), "LobbyState");
+    EXPECT_TRUE(levels.IsLevelIntroShown());
+    levels.ResetLevelIntro();
+    EXPECT_TRUE(intro.WillPlay()) << "the flag reset, the city's intro is there again";
 }
 
 TEST_F(DevPanelTest, AnOfflineSkipWaitsForTheNextLaunch) {

@@ -44,6 +44,12 @@ TEST_F(Markers, TheLabelShowsMetresThenCoinsAndStartsAfresh) {
     label->UpdateDistance(-3);
     runtime.RunFor(1);
     EXPECT_EQ(text.GetText(), "0" + unit) << "the countdown ended with its flight";
+
+    // Coins stand in groups of three, as on every other board; the distance stays the bare number of its label.
+    label->UpdateDistance(1269.5f);
+    EXPECT_EQ(text.GetText(), "1269" + unit);
+    label->LockCoinReward(12'345);
+    EXPECT_EQ(text.GetText(), "12 345  <sprite=0>");
 }
 
 TEST_F(Markers, TheGlideIconNeedsALastingChange) {

@@ -1,6 +1,7 @@
 #include "engine/core/Build.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
@@ -9,6 +10,7 @@
 #include "game/race/network/IMultiplayerNetwork.h"
 #include "game/race/protocol/MultiplayerMessages.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
+#include "game/race/ui/RacePlayScreen.h"
 #include "server/Backend.h"
 #include "tests/support/Journal.h"
 #include "tools/driver/Driver.h"
@@ -150,6 +152,25 @@ TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce
         EXPECT_EQ(finished[0]["params"]["place"], 1);
         EXPECT_EQ(finished[0]["params"]["racers"], 2);
     }
+}
+
+// At the slingshot of a race the pull's bar ("Perfect Shot!") comes down out of the race bar's way; the standings
+// under the race bar begin below it, however many racers they list, so that neither covers the other.
+TEST_F(MatchRoundTest, AtTheSlingshotTheStandingsBeginBelowThePullsBar) {
+    RaceTogether(600);
+    host.game->GetRuntime().MakeCurrent();
+    ASSERT_EQ(host.game->State(), "LaunchState");
+    std::vector<RacePlayScreen::LeaderboardRow> rows;
+    for (int i = 0; i < 10; ++i)
+        rows.push_back(RacePlayScreen::LeaderboardRow::Flyer("Racer", 1311.0f - static_cast<float>(i), i == 3));
+    host.game->Find("RacePlayScreen").at(0)->Require<RacePlayScreen>().SetLeaderboard(rows);
+    host.game->Wait(0.1);
+    const auto corners = [&](std::string_view path) {
+        return UiRect::Of(*host.game->Find(path).at(0)).WorldCorners(); // y grows upwards
+    };
+    const auto quality = corners("LaunchBar/Quality"), bar = corners("LaunchBar"), raceBar = corners("RaceBar");
+    EXPECT_LT(corners("RaceBar/Leaderboard")[1].y, bar[0].y) << "the standings' top under the pull's bar";
+    EXPECT_LT(quality[1].y, raceBar[0].y) << "the pull's quality under the race bar";
 }
 
 // A machine that stops every game on it for longer than the racers wait for each other (a benchmark that pauses the

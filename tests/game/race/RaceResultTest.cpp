@@ -1,6 +1,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/common/text/MeasurementUnits.h"
+#include "game/race/match/Standing.h"
 #include "game/race/ui/RaceResultScreen.h"
 #include "game/states/RaceResultState.h"
 #include "game/ui/states/GameStateMachine.h"
@@ -178,6 +179,28 @@ TEST_F(RaceResultTest, ThePodiumStandsInTheMiddleWhateverTheNumberOfRacersOnIt) 
     ShowResults(FourRacers(), false);
     EXPECT_FLOAT_EQ(x("Podium/First"), 0) << "a full podium keeps its layout";
     EXPECT_FLOAT_EQ(x("Podium/Second") + x("Podium/Third"), 0);
+}
+
+// 1 311 and 1 300 ft of a 5 800 ft track are both 22 per cent: the two racers share second place, so the title, the
+// two steps they stand on and the row after them read one rule, the next place being skipped.
+TEST_F(RaceResultTest, RacersWhoShareAPlaceStandOnItsNumberAndTheTitleSaysTheSame) {
+    BootToLobby();
+    const StandingInput inputs[] = {{.Id = "a", .Nickname = "Ace", .Finished = true, .FinishSeconds = 61.25f},
+                                    {.Id = "b", .Nickname = "Bo", .Progress = 1311.0f / 5800},
+                                    {.Id = "me", .Nickname = "Oink", .Progress = 1300.0f / 5800},
+                                    {.Id = "c", .Nickname = "Cy", .Progress = 0.1f},
+                                    {.Id = "d", .Nickname = "Di", .Progress = 0.3f, .Left = true}};
+    ShowResults(MultiplayerStandings::Rank(inputs), true);
+    const auto label = [&](std::string_view path) { return Game().Find(path).at(0)->Require<Text>().GetText(); };
+    EXPECT_TRUE(Game().IsVisible("\"2nd place!\""));
+    EXPECT_TRUE(Game().IsVisible("Podium/Third/Portrait/You"));
+    const std::pair<const char*, const char*> steps[] = {{"Podium/First/Step/Place", "1"},
+                                                         {"Podium/Second/Step/Place", "2"},
+                                                         {"Podium/Third/Step/Place", "2"},
+                                                         {"Rows/Row4/Rank/Label", "4"},
+                                                         {"Rows/Row5/Rank/Label", "5"}};
+    for (const auto& [path, place] : steps)
+        EXPECT_EQ(label(path), place) << path;
 }
 
 } // namespace

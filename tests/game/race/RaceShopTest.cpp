@@ -48,6 +48,20 @@ TEST_F(RaceShopTest, RaceDollarsBuyRubiesAndASkinAndThePriceLeavesWithTheReward)
     EXPECT_TRUE(Get<SkinsService>().IsUnlocked("robo"));
 }
 
+// The balance and the prices stand in groups of three, as every other board writes its amounts.
+TEST_F(RaceShopTest, TheBalanceAndThePricesStandInGroupsOfThree) {
+    options.remoteConfig["race_shop"] = ParseJson(R"({"Offers": [
+        {"Price": 1269, "Reward": {"SkuId": "Currency", "Currency": "Rubies", "Amount": 5000}}]})");
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::MpDollar, 12'345);
+    Get<MultiplayerPopups>().ShowShop();
+    Game().WaitFor("\"RACE SHOP\"");
+    Game().Wait(1);
+    const auto shown = [this](const char* path) { return Game().Find(path).at(0)->Require<Text>().GetText(); };
+    EXPECT_EQ(shown("Body/Balance/Label"), "12 345");
+    EXPECT_EQ(shown("Body/Offers/First/BuyButton/Line/Price"), "1 269");
+}
+
 // Each purchase is paid and credited at once; the banner then shows them landing one by one, each held a moment.
 TEST_F(RaceShopTest, QuickPurchasesOfRubiesLandOneAfterAnotherInABannerThatSlidesInAndOut) {
     BootToLobby();

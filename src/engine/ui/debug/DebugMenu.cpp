@@ -411,6 +411,11 @@ public:
         ImVec2 max = ImGui::GetItemRectMax();
         if (width) max.x = std::min(max.x, min.x + *width);
         _texts.push_back(label);
+        Place(label, min, max);
+    }
+
+    /// Notes where an item went under `label`, without counting it among the shown texts.
+    void Place(const std::string& label, ImVec2 min, ImVec2 max) {
         const Rect place = Rect::FromMinMax({min.x, _screenHeight - max.y}, {max.x, _screenHeight - min.y});
         _layout.emplace_back(label, place);
         // Only where a finger can reach it: inside the window's visible part.
@@ -478,14 +483,26 @@ private:
         return changed;
     }
 
-    /// Unwrapped, each line of the text stays one line, running past the panel's edge where it is too long.
+    /// Unwrapped, each line of the text stays one line: one too long for the panel is drawn smaller, so that it fits
+    /// whole; each such line is noted under its own text.
     void Text(std::string_view text, bool wrap = true) {
         _texts.emplace_back(text);
         std::size_t start = 0;
         while (start <= text.size()) {
             const std::size_t end = std::min(text.find('\n', start), text.size());
-            const std::vector<Span> spans = Spans(text.substr(start, end - start));
+            const std::string_view line = text.substr(start, end - start);
+            const std::vector<Span> spans = Spans(line);
             if (spans.empty()) ImGui::NewLine();
+            ImGuiWindow& window = *ImGui::GetCurrentWindow();
+            const float scale = window.FontWindowScale;
+            if (!wrap && !spans.empty()) {
+                float width = 0;
+                for (const Span& span : spans)
+                    width += ImGui::CalcTextSize(span.text.data(), span.text.data() + span.text.size()).x;
+                const float room = ImGui::GetContentRegionAvail().x;
+                if (width > room && room > 0) ImGui::SetWindowFontScale(scale * room / width);
+            }
+            const ImVec2 lineStart = ImGui::GetCursorScreenPos();
             for (std::size_t index = 0; index < spans.size(); ++index) {
                 if (index > 0) ImGui::SameLine(0, 0);
                 if (spans[index].color) ImGui::PushStyleColor(ImGuiCol_Text, *spans[index].color);
@@ -494,6 +511,11 @@ private:
                 ImGui::TextUnformatted(spans[index].text.data(), spans[index].text.data() + spans[index].text.size());
                 ImGui::PopTextWrapPos();
                 if (spans[index].color) ImGui::PopStyleColor();
+            }
+            if (!wrap && !spans.empty()) {
+                ImGui::SetWindowFontScale(scale);
+                // From the line's start to the end of its last span.
+                Place(std::string(line), lineStart, ImGui::GetItemRectMax());
             }
             start = end + 1;
         }
@@ -533,13 +555,15 @@ private:
         }
         const float tallest = row.steady ? row.size.y : 0;
         ImGui::BeginGroup();
-        // A steady row does not wrap either: a long line that wrapped would make it taller and push the rows under it.
+        // A steady row does not wrap either: a long line that wrapped would make it taller and push the rows under it;
+        // it shrinks to the panel's width instead.
         Text(text, !row.steady);
         ImGui::EndGroup();
         row.size = ImGui::GetItemRectSize();
-        // What a shorter text leaves is kept blank below it, so that the rows under it do not move up.
+        // What a shorter text leaves is kept blank below it, so that the rows under it do not move up. The cursor
+        // moves down by just that: an item there would add its spacing too, and push them down instead.
         if (row.size.y < tallest) {
-            ImGui::Dummy({row.size.x, tallest - row.size.y});
+            ImGui::SetCursorPosY(ImGui::GetCursorPosY() + tallest - row.size.y);
             row.size.y = tallest;
         }
     }

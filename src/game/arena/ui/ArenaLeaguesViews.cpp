@@ -5,19 +5,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/common/text/PriceFormatterUtility.h"
-
-#include <limits>
+#include "game/common/text/TextExtensions.h"
 
 namespace Vostrelin {
-namespace {
-
-/// A table's coins stand in groups of three, as every other board's amounts do: "12 345".
-std::string Coins(uint64_t coins) {
-    return PriceFormatterUtility::Format(static_cast<double>(coins), std::numeric_limits<double>::infinity(), 0);
-}
-
-} // namespace
 
 REGISTER_COMPONENT(ArenaLeaguesUserView);
 REGISTER_COMPONENT(ArenaLeaguesPedestalView);
@@ -58,7 +48,7 @@ void ArenaLeaguesUserView::Fill(const LeagueUser& user, int place) {
     _numberText->SetText(std::to_string(place));
     if (_avatarImage) _avatarImage->SetSprite(user.Avatar);
     _nicknameText->SetText(user.Name);
-    _coinsText->SetText(Coins(user.Coins));
+    _coinsText->SetText(StringExtensions::ToStringWithSpaces(user.Coins));
     if (_levelText) _levelText->SetText(std::to_string(user.Experience));
 }
 
@@ -96,7 +86,7 @@ void ArenaLeaguesPedestalView::Describe(Fields& f) {
 void ArenaLeaguesPedestalView::SetPedestalVisual(const Sprite& avatar, const std::string& nickname, uint64_t coins) {
     if (_avatarImage) _avatarImage->SetSprite(avatar);
     _nicknameText->SetText(nickname);
-    _coinsText->SetText(Coins(coins));
+    _coinsText->SetText(StringExtensions::ToStringWithSpaces(coins));
 }
 
 void RankStatusView::Describe(Fields& f) {

@@ -8,6 +8,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/room/BuffChestBlockVisual.h"
+#include "game/common/text/StringFormatHelper.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
@@ -61,8 +62,7 @@ void BuffChestScreen::UpdateUI() {
 std::string BuffChestScreen::FormatTime(TimeSpan time) {
     const int hours = FloorToInt(time.TotalHours());
     if (hours > 0) return fmt::format("{}h {:02}m {:02}s", hours, time.Minutes(), time.Seconds());
-    if (time.Minutes() > 0) return fmt::format("{}m {:02}s", time.Minutes(), time.Seconds());
-    return fmt::format("{}s", time.Seconds());
+    return StringFormatHelper::MinutesAndSeconds(time.Minutes() * 60 + time.Seconds());
 }
 
 void BuffChestScreen::HandleSkip() {

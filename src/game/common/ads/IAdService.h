@@ -23,15 +23,11 @@ public:
 
     virtual bool IsRVAvailable() const = 0;
     /// Spends a Skipit, or else shows a video. True when the reward was earned; granting it is up to the caller.
-    virtual Task<bool> ShowRvAsync(RVPlacement placement) = 0;
     /// With `restore`, a reward that was earned is granted at the next launch if this one dies first. `earn`, when
     /// given, pays the reward: in the write that spends a Skipit, or after a video while its marker still stands, so
     /// that a kill before its write leaves the reward to the next launch.
-    virtual Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore,
+    virtual Task<bool> ShowRvAsync(RVPlacement placement, std::optional<RvRestoreInfo> restore = std::nullopt,
                                    std::function<void()> earn = {}) = 0;
-    /// The same, with `earn` run as the reward is earned: for a Skipit, inside the write that spends it, so that
-    /// what `earn` pays lands with the Skipit.
-    virtual Task<bool> ShowRvAsync(RVPlacement placement, std::function<void()> earn) = 0;
     virtual uint64_t SkipitBalance() const = 0;
     bool HasSkipits() const { return SkipitBalance() > 0; }
     bool CanShowRv() const { return HasSkipits() || IsRVAvailable(); }

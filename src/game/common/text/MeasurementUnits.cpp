@@ -2,10 +2,9 @@
 
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
-#include "game/common/text/PriceFormatterUtility.h"
+#include "game/common/text/TextExtensions.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Vostrelin::MeasurementUnits {
 namespace {
@@ -30,7 +29,7 @@ std::string DistanceShort() {
 }
 std::string FormatDistance(double distance) {
     const double whole = std::floor(std::max(0.0, distance));
-    return PriceFormatterUtility::Format(whole, std::numeric_limits<double>::infinity(), 0) + " " + DistanceShort();
+    return StringExtensions::ToStringWithSpaces(static_cast<uint64_t>(whole)) + " " + DistanceShort();
 }
 std::string DistanceShortUpper() {
     return IsImperial() ? "FT" : "M";

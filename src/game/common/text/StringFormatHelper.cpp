@@ -27,7 +27,17 @@ std::string FormatBalance(int32_t value) {
 std::string MinutesAndSeconds(int64_t seconds) {
     seconds = std::max<int64_t>(seconds, 0);
     if (seconds < 60) return fmt::format("{}s", seconds);
-    return fmt::format("{}m {}s", seconds / 60, seconds % 60);
+    return fmt::format("{}m {:02}s", seconds / 60, seconds % 60);
+}
+
+std::string HoursAndMinutes(int64_t seconds) {
+    if (seconds < 3600) return MinutesAndSeconds(seconds);
+    return fmt::format("{}h {:02}m", seconds / 3600, seconds / 60 % 60);
+}
+
+std::string TimeLeft(int64_t seconds) {
+    if (seconds < 86400) return HoursAndMinutes(seconds);
+    return fmt::format("{}d {}h", seconds / 86400, seconds / 3600 % 24);
 }
 
 } // namespace Vostrelin::StringFormatHelper

@@ -57,6 +57,12 @@ std::string ToStringWithSpaces(uint64_t number) {
     return Engine::Strings::Replace(Engine::FormatNumber(number, "#,0"), ",", " ");
 }
 
+std::string ToStringWithSpaces(int64_t number) {
+    // The magnitude as unsigned, so that the lowest value has one too.
+    const uint64_t magnitude = number < 0 ? 0 - static_cast<uint64_t>(number) : static_cast<uint64_t>(number);
+    return (number < 0 ? "-" : "") + ToStringWithSpaces(magnitude);
+}
+
 std::string ReplaceFirstSpaceWithNewLine(std::string title) {
     if (const size_t space = title.find(' '); space != std::string::npos) title.replace(space, 1, "<br>");
     return title;

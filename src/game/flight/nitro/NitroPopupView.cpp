@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/ui/widgets/AffordableButtonImages.h"
 
 namespace Vostrelin {
@@ -29,8 +30,8 @@ void NitroPopupView::OnCreate() {
 }
 
 void NitroPopupView::Setup(const Sprite& currencyIcon, int charges, uint64_t price) {
-    _chargesAmountText->SetText(std::to_string(charges));
-    _priceText->SetText(std::to_string(price));
+    _chargesAmountText->SetText(StringExtensions::ToStringWithSpaces(charges));
+    _priceText->SetText(StringExtensions::ToStringWithSpaces(price));
     _currencyIcon->SetSprite(currencyIcon);
 }
 

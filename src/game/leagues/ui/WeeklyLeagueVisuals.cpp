@@ -1,6 +1,7 @@
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
 
 #include "game/common/text/MeasurementUnits.h"
+#include "game/common/text/TextExtensions.h"
 
 #include <fmt/format.h>
 
@@ -8,15 +9,8 @@ namespace Vostrelin {
 
 namespace WeeklyLeagueTexts {
 
-std::string Grouped(int64_t number) {
-    std::string digits = std::to_string(number < 0 ? -number : number);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<size_t>(at), " ");
-    return (number < 0 ? "-" : "") + digits;
-}
-
 std::string Meters(int64_t meters) {
-    return Grouped(meters) + " " + MeasurementUnits::DistanceShort();
+    return StringExtensions::ToStringWithSpaces(meters) + " " + MeasurementUnits::DistanceShort();
 }
 
 std::string ToPromotion(int64_t meters) {

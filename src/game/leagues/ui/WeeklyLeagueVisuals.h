@@ -9,8 +9,6 @@ namespace Vostrelin::WeeklyLeagueTexts {
 
 inline constexpr char TopLeague[] = "You're in the top league. Hold your place!";
 
-/// "12 345": groups of three, apart.
-std::string Grouped(int64_t number);
 /// "12 345 m", or "ft" with imperial units; the number is not converted.
 std::string Meters(int64_t meters);
 std::string ToPromotion(int64_t meters);

@@ -7,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/common/scene/XZFollowerWithScale.h"
 #include "game/common/text/MeasurementUnits.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/levels/markers/GlideMonitor.h"
 
 namespace Vostrelin {
@@ -105,7 +106,7 @@ void TextRecord::SetDistanceText(float metres) {
 }
 
 void TextRecord::ShowCoins(uint64_t value) {
-    _textDistance->SetText(Format(_coinFormat, value));
+    _textDistance->SetText(Format(_coinFormat, StringExtensions::ToStringWithSpaces(value)));
 }
 
 void TextRecord::LockCoinReward(uint64_t value) {

@@ -14,11 +14,11 @@
 #include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/common/text/StringFormatHelper.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/swag/info/SwagBoxInfoBubble.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 
 #include <cmath>
-#include <limits>
 
 namespace Vostrelin {
 
@@ -60,7 +60,7 @@ void DailyTaskRowView::Describe(Fields& f) {
 
 std::string DailyTaskRowView::Format(double value) {
     // Whole numbers from a thousand on, in groups of three as every other count of the game.
-    return value >= 1000 ? PriceFormatterUtility::Format(value, std::numeric_limits<double>::infinity(), 0)
+    return value >= 1000 ? StringExtensions::ToStringWithSpaces(static_cast<uint64_t>(std::llround(value)))
                          : FormatNumber(value, "0.##");
 }
 
@@ -156,9 +156,7 @@ void DailyTasksPopupView::OnCreate() {
 
 std::string DailyTasksPopupView::FormatTimer(TimeSpan remaining) {
     if (remaining <= TimeSpan::Zero()) return "0m";
-    if (remaining.TotalHours() >= 1)
-        return fmt::format("{}h {}m", static_cast<int64_t>(remaining.TotalHours()), remaining.Minutes());
-    return StringFormatHelper::MinutesAndSeconds(remaining.Minutes() * 60 + remaining.Seconds());
+    return StringFormatHelper::HoursAndMinutes(static_cast<int64_t>(remaining.TotalSeconds()));
 }
 
 void DailyTasksPopupView::SetTimer(TimeSpan remaining) {

@@ -5,6 +5,7 @@
 #include "engine/ui/controls/Button.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/pet/TamagochiController.h"
@@ -36,8 +37,8 @@ void TamagochiRubiesFoodFragment::Start() {
     _purchaseButton->clicked.Subscribe(this, [this] {
         if (!_purchasing) PurchaseAsync().Forget();
     });
-    if (_priceText) _priceText->SetText(FormatNumber(static_cast<double>(_price), "F0"));
-    if (_amountText) _amountText->SetText(FormatNumber(static_cast<double>(_foodAmount), "F0"));
+    if (_priceText) _priceText->SetText(StringExtensions::ToStringWithSpaces(_price));
+    if (_amountText) _amountText->SetText(StringExtensions::ToStringWithSpaces(_foodAmount));
 }
 
 void TamagochiRubiesFoodFragment::OnDestroy() {

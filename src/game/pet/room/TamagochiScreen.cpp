@@ -11,6 +11,8 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/GameEvents.h"
+#include "game/common/text/StringFormatHelper.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/levels/food/FoodController.h"
 #include "game/pet/FoodExplosion.h"
@@ -33,10 +35,7 @@ namespace Vostrelin {
 REGISTER_COMPONENT(TamagochiScreen);
 
 std::string TamagochiScreen::FormatGrowCountdown(TimeSpan left) {
-    const auto seconds = std::max<int64_t>(0, static_cast<int64_t>(left.TotalSeconds()));
-    if (seconds >= 3600) return fmt::format("{}h {:02}m", seconds / 3600, seconds / 60 % 60);
-    if (seconds >= 60) return fmt::format("{}m {:02}s", seconds / 60, seconds % 60);
-    return fmt::format("{}s", seconds);
+    return StringFormatHelper::HoursAndMinutes(static_cast<int64_t>(left.TotalSeconds()));
 }
 
 uint64_t TamagochiScreen::FoodBarSegments(uint64_t cost, int maxSegments) {
@@ -258,8 +257,8 @@ void TamagochiScreen::Refresh() {
 
     // The same count as the looks it unlocks: "LV 1" brings the look marked LV 1.
     _levelText->SetText(fmt::format("LV {}", pet.CurrentLevel()));
-    _foodText->SetText(fmt::format("<sprite=0> {}", food));
-    _eatPriceText->SetText(fmt::format("<sprite=0> {}", nextCost));
+    _foodText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(food));
+    _eatPriceText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(nextCost));
     const bool feeding = !_wardrobeOpen;
     _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood && !growing);
     const bool canFeed = !canGrow && !outOfFood && !growing && !maxed;

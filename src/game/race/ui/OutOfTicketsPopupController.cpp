@@ -4,6 +4,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/ads/IAdService.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/race/profile/RaceProfileService.h"
 
@@ -34,10 +35,10 @@ std::string OutOfTicketsPopupView::TicketsLabel(int amount) {
 
 void OutOfTicketsPopupView::Setup(int tickets, int rvAmount, int rubiesAmount, int price) {
     _rvAmount = rvAmount;
-    _ticketsText->SetText(fmt::format("{}", tickets));
+    _ticketsText->SetText(StringExtensions::ToStringWithSpaces(tickets));
     _rvButton->SetLabel(TicketsLabel(rvAmount));
     _rubiesLabel->SetText(TicketsLabel(rubiesAmount));
-    _priceText->SetText(fmt::format("{}", price));
+    _priceText->SetText(StringExtensions::ToStringWithSpaces(price));
 }
 
 void OutOfTicketsPopupView::SetRvCooldown(double secondsLeft) {

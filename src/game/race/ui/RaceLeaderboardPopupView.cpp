@@ -263,14 +263,7 @@ void RaceLeaderboardPopupView::ShowSeasonEnd() {
         return;
     }
     const auto seconds = static_cast<int64_t>(std::ceil(left));
-    std::string shown;
-    if (seconds >= 86400)
-        shown = fmt::format("{}d {}h", seconds / 86400, seconds % 86400 / 3600);
-    else if (seconds >= 3600)
-        shown = fmt::format("{}h {}m", seconds / 3600, seconds % 3600 / 60);
-    else
-        shown = StringFormatHelper::MinutesAndSeconds(seconds);
-    _seasonEndText->SetText(fmt::format(fmt::runtime(_seasonEndFormat), shown));
+    _seasonEndText->SetText(fmt::format(fmt::runtime(_seasonEndFormat), StringFormatHelper::TimeLeft(seconds)));
 }
 
 void RaceLeaderboardPopupView::StartPulse() {

@@ -11,6 +11,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/layout/Layout.h"
 #include "game/common/text/MeasurementUnits.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/race/RaceResultPage.h"
 #include "game/race/match/Standing.h"
 #include "game/race/ui/MultiplayerPopupView.h"
@@ -70,6 +71,7 @@ std::optional<std::pair<float, float>> MeasureInk(const Text& text) {
 void RaceResultSlotView::Describe(Fields& f) {
     f.Optional("_avatar", _avatar);
     f("_nickname", _nickname);
+    f.Optional("_place", _place);
     f("_value", _value);
     f.Optional("_dollarIcon", _dollarIcon);
     f.Optional("_youBadge", _youBadge);
@@ -77,6 +79,10 @@ void RaceResultSlotView::Describe(Fields& f) {
     f.Optional("_timeIcon", _timeIcon);
     f.Optional("_portrait", _portrait);
     f("_popIns", _popIns);
+}
+
+void RaceResultSlotView::SetPlace(int place) {
+    if (_place) _place->SetText(std::to_string(place));
 }
 
 void RaceResultSlotView::Bind(const Sprite& avatar, std::string_view nickname, std::optional<std::string> value) {
@@ -317,7 +323,8 @@ void RaceResultScreen::ShowPodium(int place, const Sprite& avatar, std::string_v
     RaceResultSlotView::ValueAt valueAt;
     if (dollars >= 1)
         valueAt = [dollars](float share) -> std::optional<std::string> {
-            return fmt::format("{}", static_cast<long long>(RoundHalfEven(static_cast<double>(dollars) * share)));
+            return StringExtensions::ToStringWithSpaces(
+                static_cast<int64_t>(RoundHalfEven(static_cast<double>(dollars) * share)));
         };
     ShowSlot(place, avatar, nickname, std::move(valueAt), ResultAt(finishSeconds, metres), finishSeconds.has_value(),
              false);
@@ -335,6 +342,10 @@ void RaceResultScreen::ShowRow(int place, const Sprite& avatar, std::string_view
 
 void RaceResultScreen::SetTrophies(int place, int trophies) {
     Slot(place).SetCups(trophies);
+}
+
+void RaceResultScreen::SetSlotPlace(int slot, int place) {
+    Slot(slot).SetPlace(place);
 }
 
 void RaceResultScreen::SetLeft(int place, bool left) {

@@ -34,6 +34,8 @@ public:
     void SetTime(std::optional<std::string> text, bool isTime, bool raised);
     void CountUp(ValueAt valueAt, ValueAt timeAt);
     void SetCups(int count);
+    /// The number on the podium's step or beside the row.
+    void SetPlace(int place);
     void SetLeft(bool left);
     void SetYou(bool you);
     /// The slot's entrance, from its own time 0; the caller inserts it into the screen's reveal.
@@ -51,6 +53,7 @@ private:
 
     Ref<Image> _avatar;
     Ref<Text> _nickname;
+    Ref<Text> _place;
     Ref<Text> _value;
     Ref<Node> _dollarIcon;
     Ref<Node> _youBadge;
@@ -108,6 +111,8 @@ public:
     void ShowRow(int place, const Sprite& avatar, std::string_view nickname, std::optional<float> finishSeconds,
                  float metres);
     void SetTrophies(int place, int trophies);
+    /// The place that the slot's step or row reads: a place that two racers share stands on both.
+    void SetSlotPlace(int slot, int place);
     void SetLeft(int place, bool left);
     void HideSlot(int place);
     void SetYou(int place);

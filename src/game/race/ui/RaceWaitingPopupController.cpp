@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
+#include "game/common/text/TextExtensions.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/match/RoundClock.h"
 #include "game/race/network/IMultiplayerNetwork.h"
@@ -37,7 +38,7 @@ void RaceSeatView::Bind(const Sprite& portrait, std::string_view nickname, int t
     _portrait->SetSprite(portrait);
     _portrait->SetEnabled(static_cast<bool>(portrait));
     _nickname->SetText(MultiplayerPopupView::Literal(nickname));
-    _trophies->SetText(fmt::format("{}", trophies));
+    _trophies->SetText(StringExtensions::ToStringWithSpaces(trophies));
 }
 
 void RaceSeatView::BindEmpty() {

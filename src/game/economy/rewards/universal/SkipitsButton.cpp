@@ -73,7 +73,7 @@ Task<> SkipitsButton::ShowRvAsync() {
     };
     try {
         RewardVideoLaunched.Raise();
-        rewarded = co_await _adService->ShowRvAsync(Placement, earned);
+        rewarded = co_await _adService->ShowRvAsync(Placement, std::nullopt, earned);
     } catch (const std::exception& error) {
         Log::Exception(error);
     }
