@@ -139,13 +139,10 @@ Texel Scene() {
 #endif
 
 #ifdef BLUR
-// A tap of the streak: the nearest texel where there is one to each pixel, as the streak is dithered anyway.
+// A tap of the streak: the nearest texel, as the streak is dithered anyway, which costs a software rasteriser less
+// than a filtered tap.
 Texel Streak(vec2 uv) {
-#ifdef PIXEL_FOR_TEXEL
     return Read(ivec2(uv * vec2(textureSize(uScene, 0))));
-#else
-    return Seen(texture(uScene, uv));
-#endif
 }
 #endif
 

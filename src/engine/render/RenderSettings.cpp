@@ -73,6 +73,7 @@ void RenderSettings::Describe(Fields& f) {
     f("softShadowQuality", softShadowQuality);
     f("lamps", lamps);
     f("renderScale", renderScale);
+    f("softwareScale", softwareScale);
     f("detail", detail);
     f("maxLodLevel", maxLodLevel);
     f("billboardsFaceCamera", billboardsFaceCamera);
@@ -88,6 +89,7 @@ void RenderSettings::Describe(Fields& f) {
     f("focusPoint", focusPoint);
     if (!f.IsReading()) return;
     renderScale = Clamp(renderScale, 0.1f, 2.f);
+    softwareScale = Clamp(softwareScale, 0.1f, 1.f);
     mipmapLimit = std::clamp(mipmapLimit, 0, 3);
     softShadowQuality = std::clamp(softShadowQuality, 1, 3);
     maxLodLevel = std::clamp(maxLodLevel, 0, 3);

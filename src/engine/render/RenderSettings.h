@@ -105,8 +105,12 @@ struct RenderSettings {
     int softShadowQuality = 1;
     int lamps = 1;         ///< how many lamps near the camera light surfaces: 0 or 1, the most a surface takes
     float renderScale = 1; ///< the world's resolution, 0.1..2; the interface always has the full one
-    float detail = 1;      ///< scales the distances at which meshes turn coarser and small things are dropped
-    int maxLodLevel = 0;   ///< how many of each mesh's finest versions are never drawn, 0..3, as far as it has coarser
+    /// The share of `renderScale` that a software rasteriser draws the world at, 0.1..1; a graphics card draws it at
+    /// `renderScale` itself. There each of the world's pixels costs the processor, and at 0.8 of the window's
+    /// resolution the lobby, a flight and the results look as they do at the whole of it.
+    float softwareScale = 0.8f;
+    float detail = 1;    ///< scales the distances at which meshes turn coarser and small things are dropped
+    int maxLodLevel = 0; ///< how many of each mesh's finest versions are never drawn, 0..3, as far as it has coarser
     /// Whether each particle's quad turns to the camera's position rather than lying flat to the view: seen at the
     /// edges of a wide view, the quads there face the eye, where flat to the view they show slanted.
     bool billboardsFaceCamera = false;

@@ -31,6 +31,8 @@ protected:
     RenderTest() {
         Screen::SetSize(64, 64);
         Rendering::Settings().atmosphere.fog.enabled = false;
+        // The pictures are of the world at the window's resolution wherever they are drawn.
+        Rendering::Settings().softwareScale = 1;
     }
 
     /// An unlit square that faces the camera.
@@ -646,6 +648,31 @@ TEST_F(RenderTest, TheEdgeFilterSoftensSlantedEdgesAlikeOnEitherSideAndLeavesFla
         EXPECT_GT(softened, 20) << "at a scale of " << scale;
         EXPECT_GT(compared, 40) << "at a scale of " << scale;
     }
+}
+
+TEST_F(RenderTest, ASoftwareRasteriserDrawsTheWorldAtItsShareOfTheScaleWhoseEnlargingSmoothsTheEdgesAsAsked) {
+    Screen::SetSize(96, 128);
+    Rendering::Settings().shadowDistance = 0;
+    Square({0, 0, 10}, Color::Red, 6)->GetNode().SetEulerAngles({0, 0, 25});
+    RenderSettings& settings = Rendering::Settings();
+    const auto draw = [&](float renderScale, float softwareScale, AntiAliasing smoothing) {
+        settings.renderScale = renderScale;
+        settings.softwareScale = softwareScale;
+        settings.antiAliasing = smoothing;
+        return Rendering::Capture().bytes;
+    };
+    const auto full = draw(1, 1, AntiAliasing::Automatic), half = draw(0.5f, 1, AntiAliasing::Automatic);
+    EXPECT_NE(full, half);
+    // The share takes the render scale as it is, such as the quality tuner lowers it; a graphics card leaves it out.
+    const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer.find("llvmpipe") != std::string_view::npos;
+    EXPECT_EQ(draw(1, 0.5f, AntiAliasing::Automatic), software ? half : full) << renderer;
+    if (!software) return;
+    EXPECT_EQ(draw(0.8f, 0.625f, AntiAliasing::Automatic), half);
+    // Enlarged, the edges are smoothed by the enlarging alone, unless the edge filter is asked for by name.
+    EXPECT_EQ(draw(1, 0.5f, AntiAliasing::Automatic), draw(1, 0.5f, AntiAliasing::Off));
+    EXPECT_NE(draw(1, 0.5f, AntiAliasing::Filter), draw(1, 0.5f, AntiAliasing::Off));
+    EXPECT_NE(full, draw(1, 1, AntiAliasing::Off)) << "the edge filter at the full size";
 }
 
 TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {

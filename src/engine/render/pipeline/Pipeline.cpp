@@ -198,10 +198,13 @@ void Pipeline::DrawOverlays(int firstOrder, int lastOrder) {
 
 void Pipeline::DrawCamera(Camera& camera) {
     camera.beforeRender.Raise();
-    const float scale = camera.target ? 1 : Clamp(_system.settings.renderScale, 0.1f, 2);
+    const RenderSettings& settings = _system.settings;
+    const float scale =
+        camera.target ? 1 : Clamp(settings.renderScale * (_software ? settings.softwareScale : 1), 0.1f, 2);
     const Vector2 size = camera.target ? camera.PixelSize() : Vector2(_frame.size);
-    const ScreenPasses::Finish finish = FinishFor(camera);
-    Deliver(DrawScene(camera, glm::max(glm::round(size * scale), 1.0f), finish), camera.target.get(), finish);
+    const Vector2Int sceneSize = glm::max(glm::round(size * scale), 1.0f);
+    const ScreenPasses::Finish finish = FinishFor(camera, sceneSize != Vector2Int(size));
+    Deliver(DrawScene(camera, sceneSize, finish), camera.target.get(), finish);
     BeginPart("other");
     camera.afterRender.Raise();
 }
@@ -418,8 +421,11 @@ bool Pipeline::HasSeaOfFog(const Camera& camera) const {
            _system.settings.atmosphere.altitudeFog.IsActive();
 }
 
-ScreenPasses::Finish Pipeline::FinishFor(const Camera& camera) const {
-    ScreenPasses::Finish finish{.smoothEdges = Smoothing() == AntiAliasing::Filter && camera.cullingMask.bits != 0,
+ScreenPasses::Finish Pipeline::FinishFor(const Camera& camera, bool enlarged) const {
+    // Enlarging the world smooths its edges as it is, which the edge filter then costs over again, unless asked for.
+    const bool filter =
+        Smoothing() == AntiAliasing::Filter && !(enlarged && _system.settings.antiAliasing == AntiAliasing::Automatic);
+    ScreenPasses::Finish finish{.smoothEdges = filter && camera.cullingMask.bits != 0,
                                 .blend = camera.background == Background::Nothing && !camera.target};
     if (camera.target || finish.blend) return finish;
     finish.blur = Clamp01(_system.settings.speedBlur);

@@ -67,7 +67,8 @@ private:
     void AddNearestLamp(Lighting& lighting, Vector3 position) const;
     /// Whether the camera's view takes the sea of fog of the atmosphere.
     bool HasSeaOfFog(const Camera& camera) const;
-    ScreenPasses::Finish FinishFor(const Camera& camera) const;
+    /// `enlarged`: the scene has fewer pixels than its destination.
+    ScreenPasses::Finish FinishFor(const Camera& camera, bool enlarged) const;
     /// While the system foresees, notes the shader variants that the scene's renderers may need, and draws one of
     /// them, or a program of a renderer that draws on its own, or of the sea of fog's if the view has it, into the
     /// scene; `Deliver` may then draw the finishing pass's.
