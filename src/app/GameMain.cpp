@@ -82,7 +82,7 @@ std::string Play(App::HostOptions options, Vector2Int size) {
 
 int main(int argc, char** argv) {
     App::HostOptions options;
-    std::string dataDir = App::UserDataFolder() / "snoutly";
+    std::string dataDir = App::GameDataFolder();
     std::string sizeText = "540x960";
 
     CLI::App app("Snoutly: sling a pig over the city.");

@@ -27,7 +27,7 @@ sigset_t BlockStopSignals() {
 
 int main(int argc, char** argv) {
     Server::BackendOptions options{.contentDir = Engine::Build::SourceDir() / "content",
-                                   .dataDir = App::UserDataFolder() / "snoutly-server",
+                                   .dataDir = App::ServerDataFolder(),
                                    .port = DefaultPort,
                                    .connections = {.threads = 256},
                                    .relayPort = DefaultPort + 1};

@@ -12,4 +12,15 @@ inline std::filesystem::path UserDataFolder() {
     return std::filesystem::path(home ? home : ".") / ".local/share";
 }
 
+/// Where the game keeps a player's progress when no --data-dir is given.
+inline std::filesystem::path GameDataFolder() {
+    return UserDataFolder() / "snoutly";
+}
+
+/// Where the server keeps what players send when no --data-dir is given: beside the game's folder, whatever the
+/// folder the server was started in.
+inline std::filesystem::path ServerDataFolder() {
+    return UserDataFolder() / "snoutly-server";
+}
+
 } // namespace App
