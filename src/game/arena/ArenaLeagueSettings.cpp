@@ -1,7 +1,6 @@
 #include "game/arena/ArenaLeagueSettings.h"
 
 #include "engine/core/Strings.h"
-#include "game/common/text/StringFormatHelper.h"
 #include "game/economy/rewards/Rewards.h"
 
 #include <fmt/format.h>
@@ -176,7 +175,11 @@ std::optional<Currency> TryParseCurrency(std::string_view rewardName) {
 namespace ArenaTimeFormatter {
 
 std::string Format(TimeSpan timeLeft) {
-    return StringFormatHelper::TimeLeft(static_cast<int64_t>(timeLeft.TotalSeconds()));
+    const int64_t seconds = std::max<int64_t>(0, static_cast<int64_t>(timeLeft.TotalSeconds()));
+    const int64_t days = seconds / 86400, hours = seconds / 3600 % 24, minutes = seconds / 60 % 60;
+    if (days >= 1) return fmt::format("{}d {}h", days, hours);
+    if (seconds < 3600) return fmt::format("{}m {:02}s", minutes, seconds % 60);
+    return fmt::format("{}h {:02}m", hours, minutes);
 }
 
 } // namespace ArenaTimeFormatter

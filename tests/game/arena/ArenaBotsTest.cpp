@@ -18,16 +18,16 @@ int CountOf(const std::vector<std::pair<BotStrategy, int>>& distribution, BotStr
     return count;
 }
 
-TEST(ArenaTimes, ALeaguesLastMinuteShowsItsSecondsAlone) {
-    // The search for a group ends in seconds: "5s", not "0m 05s".
+TEST(ArenaTimes, TheTimeLeftIsDaysAndHoursOrHoursAndMinutesOrMinutesAndSeconds) {
+    // Under an hour, minutes and two-digit seconds, the last minute too.
     for (const auto [seconds, shown] : {std::pair<int64_t, const char*>{3 * 86400 + 14 * 3600, "3d 14h"},
                                         {3600 + 5 * 60, "1h 05m"},
                                         {4 * 60 + 7, "4m 07s"},
                                         {60, "1m 00s"},
-                                        {59, "59s"},
-                                        {5, "5s"},
-                                        {0, "0s"},
-                                        {-3, "0s"}})
+                                        {59, "0m 59s"},
+                                        {5, "0m 05s"},
+                                        {0, "0m 00s"},
+                                        {-3, "0m 00s"}})
         EXPECT_EQ(ArenaTimeFormatter::Format(TimeSpan::FromSeconds(static_cast<double>(seconds))), shown) << seconds;
 }
 

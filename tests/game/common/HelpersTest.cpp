@@ -60,19 +60,15 @@ TEST_F(HelpersTest, ACountdownsLastMinuteShowsItsSecondsAlone) {
         EXPECT_EQ(StringFormatHelper::MinutesAndSeconds(seconds), shown) << seconds;
 }
 
-// Every countdown in words writes its second unit in two digits, so that "1m 05s" never stands beside "1m 5s".
-TEST_F(HelpersTest, EveryCountdownInWordsWritesItsSecondUnitInTwoDigits) {
-    using StringFormatHelper::HoursAndMinutes, StringFormatHelper::TimeLeft;
-    for (const auto [seconds, hours, days] :
-         {std::tuple<int64_t, const char*, const char*>{26 * 3600 + 5 * 60 + 9, "26h 05m", "1d 2h"},
-          {3600 + 5 * 60, "1h 05m", "1h 05m"},
-          {3599, "59m 59s", "59m 59s"},
-          {65, "1m 05s", "1m 05s"},
-          {15, "15s", "15s"},
-          {-3, "0s", "0s"}}) {
-        EXPECT_EQ(HoursAndMinutes(seconds), hours) << seconds;
-        EXPECT_EQ(TimeLeft(seconds), days) << seconds;
-    }
+// A countdown in words writes its second unit in two digits, so that "1m 05s" never stands beside "1m 5s".
+TEST_F(HelpersTest, ACountdownInWordsWritesItsSecondUnitInTwoDigits) {
+    for (const auto [seconds, shown] : {std::pair<int64_t, const char*>{26 * 3600 + 5 * 60 + 9, "26h 05m"},
+                                        {3600 + 5 * 60, "1h 05m"},
+                                        {3599, "59m 59s"},
+                                        {65, "1m 05s"},
+                                        {15, "15s"},
+                                        {-3, "0s"}})
+        EXPECT_EQ(StringFormatHelper::HoursAndMinutes(seconds), shown) << seconds;
 }
 
 TEST_F(HelpersTest, RangesRollBothEndsAndInterpolateExactly) {

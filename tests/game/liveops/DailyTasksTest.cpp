@@ -278,9 +278,9 @@ TEST_F(DailyTasksTest, TitlesFillTheTargetAndNumbersShowAtMostTwoDecimals) {
     EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(68049), PriceFormatterUtility::FormatPrice(68049, " "));
     EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(68049), "68k");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromHours(26.5)), "26h 30m");
-    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(3 * 3600 + 5 * 60)), "3h 05m");
-    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(125)), "2m 05s");
-    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(15)), "15s");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(3 * 3600 + 5 * 60)), "3h 5m");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(125)), "2m 5s");
+    EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(15)), "0m 15s");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::Zero()), "0m");
 }
 

@@ -35,9 +35,4 @@ std::string HoursAndMinutes(int64_t seconds) {
     return fmt::format("{}h {:02}m", seconds / 3600, seconds / 60 % 60);
 }
 
-std::string TimeLeft(int64_t seconds) {
-    if (seconds < 86400) return HoursAndMinutes(seconds);
-    return fmt::format("{}d {}h", seconds / 86400, seconds / 3600 % 24);
-}
-
 } // namespace Vostrelin::StringFormatHelper

@@ -13,14 +13,13 @@ std::string FormatBalance(uint64_t value);
 std::string FormatBalance(int64_t value);
 std::string FormatBalance(int32_t value);
 
-// The one way the game writes the time left of a countdown in words: the largest unit whole, the next one in
-// two digits, and below a minute the seconds alone.
+// A countdown in words with its second unit in two digits, and below a minute the seconds alone, for the screens
+// that write their time left so. The leagues, the arena, the daily tasks and the race season write theirs in their own
+// words.
 
 /// The last hour of a countdown: "4m 05s", and below a minute the seconds alone, "15s", not "0m 15s".
 std::string MinutesAndSeconds(int64_t seconds);
 /// From an hour on the whole hours, days included, and the minutes: "26h 05m"; below, `MinutesAndSeconds`.
 std::string HoursAndMinutes(int64_t seconds);
-/// From a day on the whole days and the hours of the day: "2d 5h"; below, `HoursAndMinutes`.
-std::string TimeLeft(int64_t seconds);
 
 } // namespace Vostrelin::StringFormatHelper

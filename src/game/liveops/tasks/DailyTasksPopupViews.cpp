@@ -13,7 +13,6 @@
 #include "engine/ui/layout/Layout.h"
 #include "engine/ui/layout/LinearLayoutGroup.h"
 #include "game/common/text/PriceFormatterUtility.h"
-#include "game/common/text/StringFormatHelper.h"
 #include "game/common/text/TextExtensions.h"
 #include "game/swag/info/SwagBoxInfoBubble.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
@@ -156,7 +155,9 @@ void DailyTasksPopupView::OnCreate() {
 
 std::string DailyTasksPopupView::FormatTimer(TimeSpan remaining) {
     if (remaining <= TimeSpan::Zero()) return "0m";
-    return StringFormatHelper::HoursAndMinutes(static_cast<int64_t>(remaining.TotalSeconds()));
+    const auto seconds = static_cast<int64_t>(remaining.TotalSeconds());
+    if (seconds >= 3600) return fmt::format("{}h {}m", seconds / 3600, seconds / 60 % 60);
+    return fmt::format("{}m {}s", seconds / 60, seconds % 60);
 }
 
 void DailyTasksPopupView::SetTimer(TimeSpan remaining) {

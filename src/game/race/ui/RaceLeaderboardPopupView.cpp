@@ -6,7 +6,6 @@
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/ScrollView.h"
-#include "game/common/text/StringFormatHelper.h"
 #include "game/economy/display/SlidingCurrencyBar.h"
 #include "game/race/leaderboard/RaceLeaderboard.h"
 #include "game/race/ui/SeasonInfoBubble.h"
@@ -263,7 +262,14 @@ void RaceLeaderboardPopupView::ShowSeasonEnd() {
         return;
     }
     const auto seconds = static_cast<int64_t>(std::ceil(left));
-    _seasonEndText->SetText(fmt::format(fmt::runtime(_seasonEndFormat), StringFormatHelper::TimeLeft(seconds)));
+    std::string shown;
+    if (seconds >= 86400)
+        shown = fmt::format("{}d {}h", seconds / 86400, seconds % 86400 / 3600);
+    else if (seconds >= 3600)
+        shown = fmt::format("{}h {}m", seconds / 3600, seconds % 3600 / 60);
+    else
+        shown = fmt::format("{}m {}s", seconds / 60, seconds % 60);
+    _seasonEndText->SetText(fmt::format(fmt::runtime(_seasonEndFormat), shown));
 }
 
 void RaceLeaderboardPopupView::StartPulse() {
