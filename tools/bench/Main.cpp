@@ -124,7 +124,8 @@ int MeasureRace(Tools::Benchmark::Options options, int city, int cardLevel, int 
     if (!race) return 1;
     Engine::Json& figures = *race;
     figures["racers"] = racers;
-    for (const char* figure : {"frames", "fps_mean", "frame_ms_p99", "sim_ms_mean", "cpu_ms_frame", "main_cpu_ms"})
+    for (const char* figure :
+         {"frames", "fps_mean", "frame_ms_p99", "sim_ms_mean", "sim_cpu_ms", "cpu_ms_frame", "main_cpu_ms"})
         figures[fmt::format("solo_{}", figure)] = (*solo)[figure];
     const double soloFps = (*solo)["fps_mean"];
     figures["fps_of_solo"] =

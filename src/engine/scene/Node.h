@@ -272,6 +272,8 @@ private:
     bool _destroying = false;
     // Invariant: below a node whose pose is stale, all poses are stale.
     mutable bool _poseStale = true;
+    // Some child's pose was refreshed since this one went stale: only then has invalidating it anything to visit below.
+    mutable bool _freshBelow = false;
     // Some component here has asked to be told of pose changes, so invalidating need not visit the others.
     bool _watched = false;
     int _layer = 0;

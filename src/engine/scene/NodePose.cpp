@@ -8,6 +8,9 @@ void Node::InvalidatePose() {
     if (_watched)
         for (const auto& component : _components)
             if (component->_watchesTransform && component->_running) component->OnTransformChanged();
+    // Unless a child was read since this node went stale, all below it are stale already, and their memory is left
+    // alone.
+    if (!std::exchange(_freshBelow, false)) return;
     for (const auto& child : _children)
         child->InvalidatePose();
 }
@@ -21,6 +24,7 @@ void Node::RefreshPose() const {
         _worldRotation = _parent->_worldRotation * _rotation;
     }
     _poseStale = false;
+    if (_parent) _parent->_freshBelow = true;
     ++_poseVersion;
 }
 

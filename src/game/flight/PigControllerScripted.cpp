@@ -8,6 +8,7 @@
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
+#include "game/flight/bonus/PigNearCrashDetector.h"
 
 namespace Vostrelin {
 
@@ -20,6 +21,9 @@ void PigController::ConfigureAsRaceBot(std::shared_ptr<PigFlightRuntimeConfig> c
     _textRecord = {};
     SetJoystick({});
     SetBuffService(nullptr);
+    // Only the player's near misses earn coins. A bot's sphere would be carried through the physics world in every
+    // step, and meet every obstacle that it passes, for nobody.
+    if (_nearCrashDetector) _nearCrashDetector->GetNode().SetActive(false);
 
     _botEffects = std::move(effects);
     if (!_botRandom) _botRandom.emplace();

@@ -457,9 +457,15 @@ TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
     const auto shown = [&] {
         std::vector<Vector3> quads;
         for (const auto& child : walls->ChildList())
-            if (child->IsActive()) quads.push_back(child->Position());
+            if (const Renderer* look = child->Get<Renderer>(); look && look->IsActiveAndEnabled() && !look->forcedOff)
+                quads.push_back(child->Position());
         return quads;
     };
+    // Hidden, yet on from the start: the lobby foresees the look, and its program is made before any flight.
+    ASSERT_EQ(walls->ChildList().size(), 2u);
+    for (const auto& child : walls->ChildList())
+        EXPECT_TRUE(child->Get<Renderer>() && child->Get<Renderer>()->IsActiveAndEnabled());
+    EXPECT_TRUE(shown().empty());
     TakeOff(Stage);
     Fly(Cruise, 0.3f);
     EXPECT_TRUE(shown().empty());

@@ -18,14 +18,26 @@ private:
         for (Collider* wall : GetNode().GetAllInChildren<Collider>(Search::IncludeInactive))
             _walls.emplace_back(wall);
         _near.reserve(_walls.size());
-        for (Ref<Node>& quad : _quads)
-            quad = InstantiateInactive(_warning, GetNode());
+        // Hidden, not inactive: the lobby foresees the look of every renderer that is on, so that its program is not
+        // first made where the pig first nears a wall, or on the results screen, whose compiling comes on top of the
+        // flight's heap and raised the process's peak by 18 MB.
+        for (std::size_t i = 0; i < _quads.size(); ++i) {
+            _quads[i] = Instantiate(_warning, GetNode());
+            for (Renderer* look : _quads[i]->GetAllInChildren<Renderer>())
+                _looks[i].emplace_back(look);
+            Show(i, false);
+        }
     }
 
     void OnDisable() override {
-        for (const Ref<Node>& quad : _quads)
-            quad->SetActive(false);
+        for (std::size_t i = 0; i < _quads.size(); ++i)
+            Show(i, false);
         Rendering::Settings().focusPoint = RenderSettings().focusPoint;
+    }
+
+    void Show(std::size_t quad, bool shown) const {
+        for (const Ref<Renderer>& look : _looks[quad])
+            if (look) look->forcedOff = !shown;
     }
 
     void LateUpdate() override {
@@ -42,7 +54,7 @@ private:
         }
         std::ranges::sort(_near, {}, [](Vector3 way) { return SqrLength(way); });
         for (size_t i = 0; i < _quads.size(); ++i) {
-            _quads[i]->SetActive(i < _near.size());
+            Show(i, i < _near.size());
             if (i < _near.size())
                 _quads[i]->SetPositionAndRotation(pig + _near[i] - Normalized(_near[i]) * _surfaceOffset,
                                                   LookRotation(_near[i]));
@@ -59,6 +71,7 @@ private:
     std::vector<Ref<Collider>> _walls;
     std::vector<Vector3> _near; ///< From the pig to each wall in range.
     std::array<Ref<Node>, 2> _quads;
+    std::array<std::vector<Ref<Renderer>>, 2> _looks; ///< The renderers of each quad.
 };
 
 REGISTER_COMPONENT(WarningWallProximity);

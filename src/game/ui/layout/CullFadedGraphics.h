@@ -20,6 +20,9 @@ public:
 private:
     void LateUpdate() override;
     void OnDisable() override;
+    /// The node's graphics and those below it, under groups above whose alphas multiply to `aboveAlpha`.
+    void Visit(const Node& node, float aboveAlpha);
+    void Cull(Graphic& graphic, bool hidden);
 
     std::vector<Ref<Graphic>> _culledByUs;
 };
