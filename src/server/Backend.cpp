@@ -111,6 +111,17 @@ public:
     ~Implementation() {
         faults.Set({});
         _http->stop();
+        // Its relay stops with it, and the rooms on it: the regions it held go to the next server that comes for them
+        // now, rather than once it has been silent for long enough.
+        if (_relayKeeper.joinable()) {
+            _relayKeeper.request_stop();
+            _relayKeeper.join();
+            try {
+                _players->LetGoRelay(_ownRelay);
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "[Server] The relays could not be given up in the database: {}\n", error.what());
+            }
+        }
     }
 
     BackendOptions options;

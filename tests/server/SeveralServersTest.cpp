@@ -250,6 +250,33 @@ TEST_F(SeveralServersTest, EveryServerHandsARegionTheRelayThatTheStoreKeepsForIt
     EXPECT_EQ(relayAt(2), Json::array({{{"host", "127.0.0.1"}, {"port", next}}}));
 }
 
+// A server that stops takes its relay and the rooms on it along: the next server that comes for its regions takes them
+// at once, before the stopped one would have fallen silent for long enough. A relay named for a region stays.
+TEST_F(SeveralServersTest, AServerThatStopsGivesUpItsRegionsAtOnce) {
+    const auto relayAt = [&](int server, const std::string& region) {
+        const auto answer = httplib::Client(servers[static_cast<size_t>(server)]->Url()).Get("/relays");
+        if (!answer) return Json();
+        return ParseJson(answer->body)["regions"][region];
+    };
+    folders.push_back(std::make_unique<Files::TemporaryFolder>());
+    servers.push_back(std::make_unique<Backend>(BackendOptions{.contentDir = content.Path(),
+                                                               .dataDir = folders.back()->Path(),
+                                                               .database = store.Location(),
+                                                               .clock = [] { return DateTime(2026, 1, 7, 12); },
+                                                               .developerMode = true,
+                                                               .regionRelays = {{"us", "races-us.example.org:7351"}}}));
+    EXPECT_EQ(relayAt(1, "eu"), Json::array({{{"host", "127.0.0.1"}, {"port", servers[0]->RelayPort()}}}));
+
+    servers[0].reset();
+    const int next = servers[1]->RelayPort();
+    EXPECT_EQ(relayAt(1, "eu"), Json::array({{{"port", next}}}));
+    EXPECT_EQ(relayAt(2, "eu"), Json::array({{{"host", "127.0.0.1"}, {"port", next}}}));
+
+    servers.back().reset();
+    EXPECT_EQ(relayAt(2, "us"), Json::array({{{"host", "races-us.example.org"}, {"port", 7351}}}))
+        << "named by an operator, not the server's own";
+}
+
 TEST_F(SeveralServersTest, AnAddressForASupportLogThatOneHandedOutIsGoodOnceAtAnother) {
     const std::string ticket = Login(0, "ann")["SessionTicket"];
     const Json grant = Post(0, "/get-upload-url", {{"fileName", "crash"}, {"userId", "ann"}}, ticket);

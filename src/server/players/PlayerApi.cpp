@@ -408,6 +408,10 @@ std::map<std::string, std::string> PlayerApi::HoldRelays(const std::map<std::str
     return held;
 }
 
+void PlayerApi::LetGoRelay(const std::string& address) {
+    _writes.Write([&] { _database->Run("DELETE FROM relays WHERE address = ?", {address}); });
+}
+
 void PlayerApi::RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers) {
     _writes.Write([&] { RaceRounds(*_database).Record(roomId, round, racers, _clock().ToUnixMilliseconds()); });
 }

@@ -55,6 +55,9 @@ public:
     /// another relay holds it that was said to within `RelayHeldMs`; with `insist`, it takes the region all the same.
     /// Then every region's relay, by region. Safe on any thread.
     std::map<std::string, std::string> HoldRelays(const std::map<std::string, std::string>& addresses, bool insist);
+    /// Gives up every region that `address` holds, so that the next server that comes for one takes it at once.
+    /// Safe on any thread.
+    void LetGoRelay(const std::string& address);
     /// Keeps a round that the relay saw start, so that the "Race" function pays only for it. Safe on any thread.
     void RecordRaceRound(const std::string& roomId, int round, const std::vector<std::string>& racers);
 
