@@ -1,7 +1,6 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiRect.h"
-#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
@@ -268,15 +267,15 @@ TEST_F(DailyTasksTest, TitlesFillTheTargetAndNumbersShowAtMostTwoDecimals) {
     EXPECT_EQ(visuals.Title(DailyTaskType::FlyDistance, 500), "Fly 500 far");
     EXPECT_EQ(visuals.Title(DailyTaskType::WatchAds, 3), "Watch ads");
     EXPECT_EQ(visuals.Title(DailyTaskType::UseNitro, 3), "UseNitro");
-    // Counts from a thousand on stand in groups of three, as every other count does.
-    EXPECT_EQ(DailyTaskRowView::Format(1500.4), "1 500");
-    EXPECT_EQ(DailyTaskRowView::Format(1269), "1 269");
+    // Progress counts from a thousand on are whole and written plainly; below, at most two decimals.
+    EXPECT_EQ(DailyTaskRowView::Format(1500.4), "1500");
+    EXPECT_EQ(DailyTaskRowView::Format(1269), "1269");
     EXPECT_EQ(DailyTaskRowView::Format(999.5), "999.5");
     EXPECT_EQ(DailyTaskRowView::Format(2.5), "2.5");
-    // The day box's amount reads as the task toast and the rows' rewards write theirs.
-    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(9876), "9 876");
-    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(68049), PriceFormatterUtility::FormatPrice(68049, " "));
-    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(68049), "68k");
+    // The day box's amount is the whole amount, neither grouped nor shortened.
+    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(9876), "9876");
+    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(68049), "68049");
+    EXPECT_EQ(DailyTasksPopupView::FormatBoxAmount(2.6), "3");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromHours(26.5)), "26h 30m");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(3 * 3600 + 5 * 60)), "3h 5m");
     EXPECT_EQ(DailyTasksPopupView::FormatTimer(TimeSpan::FromSeconds(125)), "2m 5s");

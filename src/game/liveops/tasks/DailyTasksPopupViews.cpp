@@ -58,9 +58,8 @@ void DailyTaskRowView::Describe(Fields& f) {
 }
 
 std::string DailyTaskRowView::Format(double value) {
-    // Whole numbers from a thousand on, in groups of three as every other count of the game.
-    return value >= 1000 ? StringExtensions::ToStringWithSpaces(static_cast<uint64_t>(std::llround(value)))
-                         : FormatNumber(value, "0.##");
+    // Whole numbers from a thousand on, written plainly as the progress label has them.
+    return FormatNumber(value, value >= 1000 ? "0" : "0.##");
 }
 
 void DailyTaskRowView::Bind(const Sprite& icon, const std::string& title, double amount, double target,
@@ -176,8 +175,8 @@ void DailyTasksPopupView::SetBoxIcon(const Sprite& sprite) {
 }
 
 std::string DailyTasksPopupView::FormatBoxAmount(double amount) {
-    // As the task toast writes the same box's amount.
-    return PriceFormatterUtility::FormatPrice(amount, " ");
+    // The whole amount, never shortened: the box tells exactly what it holds.
+    return FormatNumber(amount, "0");
 }
 
 void DailyTasksPopupView::SetBoxAmount(double amount) {
