@@ -71,6 +71,7 @@ TEST_F(DeviceTest, LosingTheNetworkBlocksTheGameUntilItReturns) {
     Game().Tap("OkButton");
     Game().Wait(2);
     EXPECT_TRUE(Game().IsVisible("\"No internet connection\""));
+    EXPECT_TRUE(GameLog().Has("[OfflineBlocker] No internet connection (reachability=NotReachable, failedPings="));
     EXPECT_FALSE(Game().CanTap("StartButton"));
 
     Game().SetNetwork(true);

@@ -99,7 +99,7 @@ Task<> OfflineBlocker::WatchAsync(CancellationToken ct) {
 Task<> OfflineBlocker::BlockUntilOnlineAsync(CancellationToken ct) {
     _isBlocking = true;
     const ScopeExit unblock([this] { _isBlocking = false; });
-    Log::Warning("[OfflineBlocker] No network (reachability={}, failedPings={}), blocking the game.",
+    Log::Warning("[OfflineBlocker] No internet connection (reachability={}, failedPings={}), blocking the game.",
                  EnumName(Network::Reachability()), _failedPings);
 
     const auto [handle, popup] = _popupService.PrepareModal<ErrorPopupController>();
