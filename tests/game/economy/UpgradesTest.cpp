@@ -74,7 +74,7 @@ TEST_F(UpgradesTest, AHeroicLevelLocksTheInterfaceButNotForEver) {
     Game().WaitUntil([&] { return !Get<UiInteractionLock>().IsLocked(); }, "the lock's release");
 }
 
-TEST_F(UpgradesTest, TapsOnTheLobbysCardDuringAHeroicBannerBuyOnceItIsGone) {
+TEST_F(UpgradesTest, TapsOnTheLobbysCardWhileAHeroicBannerHoldsTheInterfaceBuyNothing) {
     BootToLobby();
     Get<CurrencyService>().SetBalance(Currency::Coins, 1e6);
     Upgrades().SetUpgradeLevel(Pig, 4);
@@ -85,16 +85,17 @@ TEST_F(UpgradesTest, TapsOnTheLobbysCardDuringAHeroicBannerBuyOnceItIsGone) {
     Game().Tap("PigCard/Face/BuyButton");
     Game().WaitFor("\"Got one of two wings!\"", 5);
     ASSERT_TRUE(Get<UiInteractionLock>().IsLocked());
+    const double coins = Get<CurrencyService>().GetBalance(Currency::Coins);
     for (int tap = 0; tap < 2; ++tap) {
         Input::SendPointerDown(0, place);
         Game().Wait(0.1);
         Input::SendPointerUp(0, place);
         Game().Wait(0.1);
     }
-    EXPECT_EQ(Upgrades().GetCardLevel(Pig), 5) << "the banner holds the taps";
     Game().WaitUntil([&] { return !Get<UiInteractionLock>().IsLocked(); }, "the banner's end");
-    Game().Wait(0.1);
-    EXPECT_EQ(Upgrades().GetCardLevel(Pig), 7) << "each tap bought a level";
+    Game().Wait(0.5);
+    EXPECT_EQ(Upgrades().GetCardLevel(Pig), 5) << "the locked interface took no tap, then or later";
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), coins);
 }
 
 TEST_F(UpgradesTest, ACardTenLevelsAheadLocks) {

@@ -36,8 +36,6 @@ public:
     UpgradeCategory Category() const { return _upgradeCategory; }
     Image& MainImage() const;
     Button& ClickButton() const;
-    /// What a tap on the coin button does.
-    void OnClick();
 
     /// The text to announce.
     Event<const std::string&> CardUpgradedHeroic;
@@ -54,6 +52,7 @@ private:
     Task<> PlayUpgradeAnimation(bool heroic, CompletionSource<> animation);
 
     void Refuse();
+    void OnClick();
     void OnRubyClick();
     void OnRvRewarded(bool rewarded);
     void OnCurrencyChanged(Currency currency, double oldBalance, double newBalance);

@@ -4,7 +4,6 @@
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
 #include "engine/audio/Audio.h"
-#include "engine/platform/Input.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
@@ -103,7 +102,6 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
 }
 
 Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
-    _tappedWhileAnnounced.clear();
     _uiLock->OnLockChanged.Unsubscribe(this);
     _levels->OnLevelChanged.Unsubscribe(this);
     _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
@@ -165,27 +163,6 @@ void LobbyScreen::SetMultiplier(float multiplier) {
 void LobbyScreen::ApplyInteractionLockState(bool locked) {
     _canvasGroup->SetInteractable(!locked);
     _canvasGroup->SetBlocksRaycasts(!locked);
-    if (!locked) BuyTappedWhileAnnounced();
-}
-
-void LobbyScreen::Update() {
-    // The banner holds the interface while the camera shows the new part, and a player who goes on tapping the card
-    // means to go on buying: those taps wait for the banner.
-    if (!_updateNewGroup->GetNode().IsActive() || !_uiLock->IsLocked() || !Input::PointerPressed()) return;
-    const Vector2 pointer = Input::PointerPosition();
-    for (const Ref<UpgradeCard>& card : _upgradeCards) {
-        if (card->GetNode().IsActive() && card->ClickButton().GetRect().ContainsScreenPoint(pointer))
-            _tappedWhileAnnounced.push_back(card);
-    }
-}
-
-void LobbyScreen::BuyTappedWhileAnnounced() {
-    // Another heroic level holds the interface again, and the taps after it wait for its banner.
-    while (!_tappedWhileAnnounced.empty() && !_uiLock->IsLocked()) {
-        const Ref<UpgradeCard> card = _tappedWhileAnnounced.front();
-        _tappedWhileAnnounced.erase(_tappedWhileAnnounced.begin());
-        if (card && card->GetNode().IsActive() && card->ClickButton().Interactable()) card->OnClick();
-    }
 }
 
 void LobbyScreen::SetStartButtonInteractable() {

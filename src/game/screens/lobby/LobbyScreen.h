@@ -60,9 +60,6 @@ private:
     void SetMultiplier(float multiplier);
     void ApplyInteractionLockState(bool locked);
     void UpdatedCard(const std::string& heroicText);
-    void Update() override;
-    /// Buys for the taps that fell on a card's coin button while a heroic level's banner held the interface.
-    void BuyTappedWhileAnnounced();
 
     void OnStartClicked();
     void OnShopClicked();
@@ -87,8 +84,6 @@ private:
     Ref<Text> _multiplierText;
     Ref<CityNameBadge> _cityNameBadge;
     Ref<UpgradeCardsCityTitle> _cardsCityTitle;
-    /// The cards' coin buttons tapped during a heroic level's banner, in order.
-    std::vector<Ref<UpgradeCard>> _tappedWhileAnnounced;
     Ref<CanvasGroup> _updateNewGroup;
     Ref<Text> _updateNewText;
     Ref<StartWithNitroOffer> _startWithNitro;
