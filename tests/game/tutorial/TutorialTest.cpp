@@ -118,6 +118,28 @@ TEST_F(Tutorials, AJumpAwayFromTheWaitingFirstFlightGivesThePigBackToThePlayer) 
     EXPECT_FALSE(GameLog().Has("has been destroyed"));
 }
 
+TEST_F(Tutorials, AJumpDuringTheFirstFlightsRailEndsItAndTheNextCityIsFlownByHand) {
+    Launch();
+    PlaySteps("launch");
+    LevelController& levels = Get<LevelController>();
+    const Ref<PigController> pig = levels.CurrentPig();
+    Game().Wait(1);
+    ASSERT_TRUE(pig->IsScripted());
+
+    Await(levels.JumpToCityCheatAsync(1, &Get<GameStateMachine>(), {}));
+    Game().WaitUntil([&] { return levels.LoadedLevelIndex() == 1; }, "the jumped-to city");
+    Tools::Autopilot autopilot(Game());
+    autopilot.PassScreens();
+    EXPECT_FALSE(pig->IsScripted());
+    const Vector3 seated = pig->GetNode().Position();
+    Game().Wait(1);
+    EXPECT_LT(Distance(pig->GetNode().Position(), seated), 0.1f) << "nothing flies it on, off the slingshot";
+
+    autopilot.Launch();
+    autopilot.Glide(300);
+    EXPECT_NE(Game().State(), "PlayState") << "the flight ends";
+}
+
 TEST_F(Tutorials, ThePigCardHintTakesOnlyItsButtonAndSurvivesAKill) {
     BootToPigCardHint();
     EXPECT_FALSE(Game().IsVisible("SkipButton")); // not for its first 2 s

@@ -96,7 +96,11 @@ Task<> FirstFlightTutorial::PlayAsync(CancellationToken ct) {
     const Task<> railFlight = FlyRailAsync(ct);
     const float triggerLine = _boss->GetNode().Position().z - _config.bossTriggerDistance;
     const auto railEnded = [&] { return railFlight.IsDone() || (_rail && _distance >= _rail->Length()); };
-    co_await WaitUntil([&] { return railEnded() || _pig->GetNode().Position().z >= triggerLine; }, ct);
+    co_await WaitUntil([&] { return railEnded() || _pig->GetNode().Position().z >= triggerLine || !_level; }, ct);
+    if (!_level) {
+        _knocked = true;
+        co_return co_await railFlight;
+    }
     _inputLocked = true;
     _joystick.SetLocked(true);
     co_await PlayGiantSceneAsync(ct);
