@@ -134,6 +134,8 @@ TEST_F(Tutorials, AJumpDuringTheFirstFlightsRailEndsItAndTheNextCityIsFlownByHan
     const Vector3 seated = pig->GetNode().Position();
     Game().Wait(1);
     EXPECT_LT(Distance(pig->GetNode().Position(), seated), 0.1f) << "nothing flies it on, off the slingshot";
+    EXPECT_TRUE(pig->IsIdle());
+    EXPECT_LT(pig->Velocity(), 0.1f) << "the rail's speed is not kept for the next launch";
 
     autopilot.Launch();
     autopilot.Glide(300);

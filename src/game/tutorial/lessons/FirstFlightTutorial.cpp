@@ -151,8 +151,10 @@ Task<> FirstFlightTutorial::GiveUpAsync() {
     _pig->SetScripted(false);
     _pig->SetForceWings(false);
     co_await WaitUntil([this] { return _levels.IsLevelReady(); });
+    if (!_pig->IsIdle()) _levels.ResetFail(); // broken off in the air: the next launch starts from rest
     _levels.SpawnLevelWings(*_pig);
     _pig->RefreshPartFlags();
+    _levels.CurrentLevel()->SetupSled();
     _pig->CheckParts(true);
 }
 
