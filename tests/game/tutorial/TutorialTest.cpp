@@ -23,9 +23,11 @@
 #include "game/tutorial/TutorialSetup.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/TutorialGate.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "game/ui/widgets/MobileJoystick.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
+#include "tools/driver/Autopilot.h"
 
 namespace Vostrelin {
 namespace {
@@ -91,6 +93,53 @@ TEST_F(Tutorials, TheFirstFlightIsSteeredOnItsRailAndSlowedOnlyForTheGiant) {
     EXPECT_TRUE(Service().IsCompleted(FirstFlight));
     EXPECT_FALSE(pig->IsScripted());
     EXPECT_TRUE(pig->NoWings()); // They were lent for this flight; cards grow them.
+}
+
+// A developer jumps away from the slingshot that waits for the scripted first flight: that flight belongs to the farm
+// and its giant, and the pig flies the next city under the player's hand, to an end.
+TEST_F(Tutorials, AJumpAwayFromTheWaitingFirstFlightGivesThePigBackToThePlayer) {
+    Launch();
+    Game().WaitForState("LaunchState");
+    LevelController& levels = Get<LevelController>();
+    const Ref<PigController> pig = levels.CurrentPig();
+    ASSERT_TRUE(pig->IsScripted());
+
+    Await(levels.JumpToCityCheatAsync(1, &Get<GameStateMachine>(), {}));
+    Game().WaitUntil([&] { return levels.LoadedLevelIndex() == 1; }, "the jumped-to city");
+    Tools::Autopilot autopilot(Game());
+    autopilot.PassScreens();
+    EXPECT_FALSE(pig->IsScripted());
+    EXPECT_FALSE(Service().IsCompleted(FirstFlight)) << "it was never flown";
+
+    autopilot.Launch();
+    EXPECT_FALSE(pig->IsScripted());
+    autopilot.Glide(300);
+    EXPECT_NE(Game().State(), "PlayState") << "the flight ends";
+    EXPECT_FALSE(GameLog().Has("has been destroyed"));
+}
+
+TEST_F(Tutorials, AJumpDuringTheFirstFlightsRailEndsItAndTheNextCityIsFlownByHand) {
+    Launch();
+    PlaySteps("launch");
+    LevelController& levels = Get<LevelController>();
+    const Ref<PigController> pig = levels.CurrentPig();
+    Game().Wait(1);
+    ASSERT_TRUE(pig->IsScripted());
+
+    Await(levels.JumpToCityCheatAsync(1, &Get<GameStateMachine>(), {}));
+    Game().WaitUntil([&] { return levels.LoadedLevelIndex() == 1; }, "the jumped-to city");
+    Tools::Autopilot autopilot(Game());
+    autopilot.PassScreens();
+    EXPECT_FALSE(pig->IsScripted());
+    const Vector3 seated = pig->GetNode().Position();
+    Game().Wait(1);
+    EXPECT_LT(Distance(pig->GetNode().Position(), seated), 0.1f) << "nothing flies it on, off the slingshot";
+    EXPECT_TRUE(pig->IsIdle());
+    EXPECT_LT(pig->Velocity(), 0.1f) << "the rail's speed is not kept for the next launch";
+
+    autopilot.Launch();
+    autopilot.Glide(300);
+    EXPECT_NE(Game().State(), "PlayState") << "the flight ends";
 }
 
 TEST_F(Tutorials, ThePigCardHintTakesOnlyItsButtonAndSurvivesAKill) {

@@ -65,10 +65,12 @@ void FirstFlightTutorial::Prepare() {
 }
 
 void FirstFlightTutorial::SetUpSlingshot(bool scripted) const {
-    SlingshotController& slingshot = *_level->Slingshot();
-    slingshot.SetStraightOnly(scripted);
-    slingshot.SetPullScale(scripted ? _config.pullScale : 1);
-    slingshot.SetCameraPullScale(scripted ? _config.cameraPullScale : 1);
+    if (_level) {
+        SlingshotController& slingshot = *_level->Slingshot();
+        slingshot.SetStraightOnly(scripted);
+        slingshot.SetPullScale(scripted ? _config.pullScale : 1);
+        slingshot.SetCameraPullScale(scripted ? _config.cameraPullScale : 1);
+    }
     if (auto* point = _services.Resolve<CameraController>().TryGetPoint<LaunchCameraPoint>())
         point->SetPullRise(scripted ? _config.cameraPullRise : 1);
 }
@@ -77,6 +79,7 @@ Task<> FirstFlightTutorial::RunAsync(CancellationToken ct) {
     const Outcome<> played = co_await PlayAsync(ct).Settled();
     _knocked = true;
     played.ThrowIfCancelled();
+    if (!_level) co_return co_await GiveUpAsync();
     if (played.Failed()) Log::Exception(played.Error());
     co_await ReturnToSlingshotAsync();
 }
@@ -84,14 +87,20 @@ Task<> FirstFlightTutorial::RunAsync(CancellationToken ct) {
 Task<> FirstFlightTutorial::PlayAsync(CancellationToken ct) {
     const CompletionSource<> launched;
     _pig->OnLaunch.Subscribe(this, [launched] { launched.TrySetResult(); });
-    co_await launched.GetTask().WithCancellation(ct);
+    // A jump to another city unloads the farm, its giant and its slingshot: the flight is no longer due.
+    co_await WaitUntil([&] { return launched.GetTask().IsDone() || !_level; }, ct);
     _pig->OnLaunch.Unsubscribe(this);
+    if (!_level) co_return;
     _services.Resolve<AnalyticsService>().TrySendEvent(Reports::FirstFlightStarted);
 
     const Task<> railFlight = FlyRailAsync(ct);
     const float triggerLine = _boss->GetNode().Position().z - _config.bossTriggerDistance;
     const auto railEnded = [&] { return railFlight.IsDone() || (_rail && _distance >= _rail->Length()); };
-    co_await WaitUntil([&] { return railEnded() || _pig->GetNode().Position().z >= triggerLine; }, ct);
+    co_await WaitUntil([&] { return railEnded() || _pig->GetNode().Position().z >= triggerLine || !_level; }, ct);
+    if (!_level) {
+        _knocked = true;
+        co_return co_await railFlight;
+    }
     _inputLocked = true;
     _joystick.SetLocked(true);
     co_await PlayGiantSceneAsync(ct);
@@ -128,6 +137,25 @@ Task<> FirstFlightTutorial::ReturnToSlingshotAsync() {
     _level->SetupSled();
     _pig->CheckParts(true);
     co_await GoToLaunchAsync();
+}
+
+/// The pig, which every city shares, serves the next city under the player's hand, with that city's wings. The
+/// flight stays due: only the farm stages it.
+Task<> FirstFlightTutorial::GiveUpAsync() {
+    _pig->OnLaunch.Unsubscribe(this);
+    if (_camera) _camera->Destroy();
+    if (_trough) _trough->Destroy();
+    SetUpSlingshot(false);
+    _joystick.SetLocked(false);
+    _pig->StopScriptedClip();
+    _pig->SetScripted(false);
+    _pig->SetForceWings(false);
+    co_await WaitUntil([this] { return _levels.IsLevelReady(); });
+    if (!_pig->IsIdle()) _levels.ResetFail(); // broken off in the air: the next launch starts from rest
+    _levels.SpawnLevelWings(*_pig);
+    _pig->RefreshPartFlags();
+    _levels.CurrentLevel()->SetupSled();
+    _pig->CheckParts(true);
 }
 
 Task<> FirstFlightTutorial::GoToLaunchAsync() {

@@ -22,12 +22,15 @@ public:
 
     /// Before the launch state is entered.
     void Prepare();
-    /// Ends on the slingshot with the tutorial completed, even when the script fails.
+    /// Ends on the slingshot with the tutorial completed, even when the script fails; or, when the city is unloaded
+    /// meanwhile, with the pig given back to the player and the tutorial still due.
     Task<> RunAsync(CancellationToken ct = {});
 
 private:
     Task<> PlayAsync(CancellationToken ct);
     Task<> ReturnToSlingshotAsync();
+    /// For a city that was unloaded before the flight ended.
+    Task<> GiveUpAsync();
     Task<> GoToLaunchAsync();
     void SetUpSlingshot(bool scripted) const;
 
