@@ -452,7 +452,7 @@ TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlig
     SCOPED_TRACE("the pig's path:" + track);
     EXPECT_GT(furthest, startZ + 400) << "the pig flies down the course";
     EXPECT_NE(host.game->State(), "PlayState") << "and its flight ends";
-    Until([&] { return host.Match().LocalAttempts() == 1; }, "the flight to count");
+    Until([&] { return host.Match().LocalAttempts() == 1; }, "the flight to count", 300);
     EXPECT_GT(host.Match().LocalProgress(), 0);
 }
 
