@@ -35,17 +35,17 @@ void ServerButtons::Add(DebugPage& page, const std::string& label, std::function
 }
 
 std::string ServerButtons::HelpText() {
-    // Always two lines, so that the rows under it stay under the finger between the two taps.
+    // Always one line, drawn smaller when it is too long for the panel, so that the rows under it stay under the
+    // finger between the two taps.
     const ArmedRow& armed = GetSystem<ArmedRow>();
     const double now = Time::RealtimeSinceStartup();
     const double left = armed.armedAt - now + ConfirmWindowSeconds;
     if (left > 0 && !armed.label.empty())
-        return Label("ARMED: " + armed.label) + "\n" + Label(fmt::format("tap again within {:.1f}s", left));
+        return Label(fmt::format("ARMED: {} - tap again within {:.1f}s", armed.label, left));
     const DeveloperRefusal& refusal = GetSystem<DeveloperRefusal>();
     if (now - refusal.at <= RefusalShownSeconds)
-        return Label(fmt::format("REFUSED by the server ({}):", refusal.function)) + "\n" +
-               Label("it was not started with --dev");
-    return Label("Red") + " buttons change the server\n(double-tap to confirm)";
+        return Label(fmt::format("REFUSED by the server ({}): it was not started with --dev", refusal.function));
+    return Label("Red") + " buttons change the server (double-tap to confirm)";
 }
 
 void ServerButtons::AddInfo(DebugPage& page) {

@@ -39,6 +39,8 @@
 #include "sdk/ads/HouseAdCard.h"
 #include "tests/support/GameTest.h"
 
+#include <regex>
+
 namespace Vostrelin {
 namespace {
 
@@ -205,13 +207,14 @@ TEST_F(DevPanelTest, ARedRowActsOnlyOnASecondTapWithinTwoSeconds) {
     tap("Wipe");
     EXPECT_EQ(runs, 0);
     EXPECT_TRUE(GameLog().Has("[Cheats] ARMED: Wipe - tap again within 2s"));
-    EXPECT_TRUE(ServerButtons::HelpText().starts_with(ServerButtons::Label("ARMED: Wipe") +
-                                                      "\n<color=#FF4040>tap again within "))
+    // One red line, the seconds left with one decimal.
+    EXPECT_TRUE(std::regex_match(ServerButtons::HelpText(),
+                                 std::regex(R"(<color=#FF4040>ARMED: Wipe - tap again within [12]\.\ds</color>)")))
         << ServerButtons::HelpText();
     tap("Wipe");
     EXPECT_EQ(runs, 1);
     EXPECT_EQ(ServerButtons::HelpText(),
-              ServerButtons::Label("Red") + " buttons change the server\n(double-tap to confirm)");
+              ServerButtons::Label("Red") + " buttons change the server (double-tap to confirm)");
     tap("Wipe");
     Game().Wait(ServerButtons::ConfirmWindowSeconds + 0.5);
     tap("Wipe");
@@ -230,7 +233,7 @@ TEST_F(DevPanelTest, TheSecondTapOfARedRowConfirmsTheRowTheFirstOneArmed) {
     Game().TapPanelRow("Server");
     const auto before = Menu().PlaceOf("End recruiting now");
     ASSERT_TRUE(before);
-    // The armed message is shorter than the help, which wraps in a narrow panel: the rows keep their places.
+    // The armed note and the help each take one line, whatever their lengths: the rows keep their places.
     Game().DoubleTapPanelRow("End recruiting now");
     EXPECT_EQ(ended, 1);
     EXPECT_EQ(restarted, 0) << "the second tap armed the row below";
@@ -261,8 +264,48 @@ TEST_F(DevPanelTest, ARedRowWhoseArmedNoteIsTooLongForALineIsConfirmedByItsSecon
     EXPECT_FLOAT_EQ(after->y, before->y);
 }
 
-// The note of a row whose label is long is drawn smaller rather than cut at the panel's edge, in the same two lines,
-// and the rows under it stay where the finger saw them.
+// The help, the armed note of a short row and that of a long one are one line each, and one drawn smaller keeps a
+// full line's room: in a narrow window, the tests' own and a large one, every row stays where the first tap found it.
+class DevPanelSizeTest : public DevPanelTest, public testing::WithParamInterface<Vector2Int> {};
+
+TEST_P(DevPanelSizeTest, TheSecondTapOfEitherRedRowConfirmsIt) {
+    options.development = true;
+    options.screenSize = GetParam();
+    BootToLobby();
+    int ended = 0, restarted = 0;
+    const std::string longRow = "Restart my group (all players, search again)";
+    DebugSection& section = Menu().AddSection("Server");
+    ServerButtons::AddInfo(section);
+    ServerButtons::Add(section, "End recruiting now", [&] { ++ended; });
+    ServerButtons::Add(section, longRow, [&] { ++restarted; });
+    ServerButtons::Add(section, "Skip 1 day", [] {});
+    Menu().Show();
+    Game().TapPanelRow("Server");
+    const auto before = Menu().PlaceOf("Skip 1 day");
+    ASSERT_TRUE(before);
+    Game().DoubleTapPanelRow("End recruiting now");
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(restarted, 0) << "the second tap armed the row below";
+    Game().Wait(ServerButtons::ConfirmWindowSeconds + 0.5);
+    Game().DoubleTapPanelRow(longRow);
+    EXPECT_EQ(restarted, 1);
+    EXPECT_EQ(ended, 1) << "the second tap armed the row above";
+    for (const std::string& row : {longRow, std::string("End recruiting now")}) {
+        Game().Wait(ServerButtons::ConfirmWindowSeconds + 0.5);
+        Game().TapPanelRow(row);
+        Game().Wait(0.1);
+        EXPECT_FLOAT_EQ(Menu().PlaceOf("Skip 1 day")->y, before->y) << "while the note of " << row << " shows";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, DevPanelSizeTest,
+                         testing::Values(Vector2Int{360, 640}, Vector2Int{540, 960}, Vector2Int{1080, 1920}),
+                         [](const testing::TestParamInfo<Vector2Int>& size) {
+                             return fmt::format("{}x{}", size.param.x, size.param.y);
+                         });
+
+// The note of a row whose label is long is drawn smaller rather than cut at the panel's edge, on its one line, and
+// the rows under it stay where the finger saw them.
 TEST_F(DevPanelTest, AnArmedNoteTooLongForThePanelIsDrawnSmallerToBeReadWhole) {
     options.development = true;
     BootToLobby();
@@ -274,11 +317,13 @@ TEST_F(DevPanelTest, AnArmedNoteTooLongForThePanelIsDrawnSmallerToBeReadWhole) {
     Menu().Show();
     Game().TapPanelRow("Server");
     const auto before = Menu().PlaceOf("Skip 1 day");
-    const auto help = Menu().PlaceOf(ServerButtons::Label("Red") + " buttons change the server");
+    const auto help = Menu().PlaceOf(ServerButtons::HelpText());
     ASSERT_TRUE(before && help);
     Game().TapPanelRow(row);
     Game().Wait(0.1);
-    const auto note = Menu().PlaceOf(ServerButtons::Label("ARMED: " + row));
+    const std::string armed = ServerButtons::HelpText();
+    ASSERT_TRUE(armed.starts_with("<color=#FF4040>ARMED: " + row + " - tap again within ")) << armed;
+    const auto note = Menu().PlaceOf(armed);
     const auto area = Menu().Area();
     ASSERT_TRUE(note && area);
     EXPECT_GE(note->x, area->x);
@@ -315,11 +360,11 @@ TEST_F(DevPanelTest, ARefusalOfAServerWithoutDeveloperModeIsSaidInThePanel) {
     DeveloperRefusal& refusal = GetSystem<DeveloperRefusal>();
     refusal.function = "WeeklyLeagues";
     refusal.at = Time::RealtimeSinceStartup();
-    EXPECT_EQ(ServerButtons::HelpText(), ServerButtons::Label("REFUSED by the server (WeeklyLeagues):") + "\n" +
-                                             ServerButtons::Label("it was not started with --dev"));
+    EXPECT_EQ(ServerButtons::HelpText(),
+              ServerButtons::Label("REFUSED by the server (WeeklyLeagues): it was not started with --dev"));
     Game().Wait(ServerButtons::RefusalShownSeconds + 0.5);
     EXPECT_EQ(ServerButtons::HelpText(),
-              ServerButtons::Label("Red") + " buttons change the server\n(double-tap to confirm)");
+              ServerButtons::Label("Red") + " buttons change the server (double-tap to confirm)");
 }
 
 TEST_F(DevPanelTest, TheWeeklyLeaguesExplainTheirRedRowsUnderTheirStatus) {
@@ -330,7 +375,7 @@ TEST_F(DevPanelTest, TheWeeklyLeaguesExplainTheirRedRowsUnderTheirStatus) {
     Game().Wait(0.1);
     const std::vector<std::string> shown = Menu().ShownTexts();
     const auto help =
-        std::ranges::find(shown, ServerButtons::Label("Red") + " buttons change the server\n(double-tap to confirm)");
+        std::ranges::find(shown, ServerButtons::Label("Red") + " buttons change the server (double-tap to confirm)");
     ASSERT_NE(help, shown.end());
     ASSERT_NE(help + 1, shown.end());
     EXPECT_EQ(*(help + 1), "Sync with server");

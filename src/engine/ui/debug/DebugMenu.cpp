@@ -13,6 +13,7 @@
 #include <imgui_internal.h>
 #include <imgui_stdlib.h>
 
+#include <algorithm>
 #include <variant>
 
 namespace Engine {
@@ -553,7 +554,14 @@ private:
             row.size = {0, 0};
             return;
         }
-        const float tallest = row.steady ? row.size.y : 0;
+        // A steady row is at least as tall as its lines drawn at full size, so that a line drawn smaller now leaves
+        // room for a text that fits at full size later.
+        float tallest = 0;
+        if (row.steady) {
+            const float lines = static_cast<float>(std::ranges::count(text, '\n') + 1);
+            tallest = std::max(row.size.y,
+                               lines * ImGui::GetTextLineHeight() + (lines - 1) * ImGui::GetStyle().ItemSpacing.y);
+        }
         ImGui::BeginGroup();
         // A steady row does not wrap either: a long line that wrapped would make it taller and push the rows under it;
         // it shrinks to the panel's width instead.
