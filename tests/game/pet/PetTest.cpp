@@ -9,6 +9,7 @@
 #include "game/pet/TamagochiController.h"
 #include "game/pet/TamagochiNextPigFragment.h"
 #include "game/pet/TamagochiPigsPopup.h"
+#include "game/pet/battles/MogBattleFragment.h"
 #include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
@@ -17,6 +18,7 @@
 #include "game/swag/skins/SkinsDatabase.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
+#include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
@@ -480,9 +482,13 @@ TEST_F(PetTest, ALevelSetByHandShowsInTheLobbyAndUnlocksItsSkinsAtOnce) {
     Game().Wait(0.2);
     EXPECT_TRUE(Game().IsVisible("\"2 / 4\""));
     EXPECT_FALSE(Get<SkinsService>().IsUnlocked("boar"));
+    EXPECT_FALSE(Get<FragmentService>().IsFragmentRegistered(FragmentId::MogBattle));
     Pet().CheatSetLevel(5);
     Game().Wait(0.2);
     EXPECT_TRUE(Get<SkinsService>().IsUnlocked("boar")) << "Tusker comes at the fourth level";
+    EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::MogBattle)) << "the looks battles open at 5";
+    Game().WaitFor("MogBattleFragment", 5);
+    EXPECT_FALSE(Game().Find("MogBattleFragment").at(0)->Get<MogBattleFragment>()->IsPreview());
     EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
     EXPECT_FALSE(Game().IsVisible("\"2 / 4\""));
     EXPECT_TRUE(Game().IsVisible("\"5\""));

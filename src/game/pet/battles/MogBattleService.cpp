@@ -11,6 +11,8 @@ MogBattleService::MogBattleService(FragmentService& fragments, IRemoteConfigProv
                                    TamagochiController& pet)
     : AbstractService("MogBattles"), _fragments(fragments), _remoteConfig(remoteConfig), _pet(pet) {
     _pet.OnLevelUp.Subscribe(this, &MogBattleService::OnLevelUp);
+    // A level set by hand raises no level-up: the widget follows it all the same.
+    _pet.OnConfigChanged.Subscribe(this, [this] { OnLevelUp(_pet.CurrentLevel()); });
 }
 
 Task<> MogBattleService::PostInitialize(CancellationToken) {
