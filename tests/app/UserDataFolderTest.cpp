@@ -1,6 +1,8 @@
 #include "app/UserDataFolder.h"
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <optional>
@@ -41,7 +43,8 @@ TEST(UserDataFolder, TheServerKeepsItsDataBesideTheGamesUnderTheUsersDataFolderW
     } cases[] = {
         {"/data/home", "/home/ann", "/data/home"},
         {nullptr, "/home/ann", "/home/ann/.local/share"},
-        {"", "/home/ann", "/home/ann/.local/share"}, // an empty setting counts as none
+        {"", "/home/ann", "/home/ann/.local/share"},     // an empty setting counts as none
+        {"data", "/home/ann", "/home/ann/.local/share"}, // and so does one that is not a whole path
     };
     for (const auto& [dataHome, home, folder] : cases) {
         const ScopedVariable data("XDG_DATA_HOME", dataHome);
@@ -51,6 +54,19 @@ TEST(UserDataFolder, TheServerKeepsItsDataBesideTheGamesUnderTheUsersDataFolderW
         // Not a folder of whatever directory the server was started in.
         EXPECT_TRUE(ServerDataFolder().is_absolute()) << ServerDataFolder();
         EXPECT_EQ(ServerDataFolder().parent_path(), GameDataFolder().parent_path());
+    }
+}
+
+// Without a home in the environment, or with one that is not a whole path, the account's own home is taken.
+TEST(UserDataFolder, WithoutAHomeInTheEnvironmentTheAccountsHomeHoldsIt) {
+    const passwd* account = getpwuid(getuid());
+    ASSERT_TRUE(account && account->pw_dir);
+    const std::filesystem::path expected = std::filesystem::path(account->pw_dir) / ".local/share";
+    const ScopedVariable data("XDG_DATA_HOME", nullptr);
+    for (const char* home : {static_cast<const char*>(nullptr), "", "."}) {
+        const ScopedVariable user("HOME", home);
+        EXPECT_EQ(UserDataFolder(), expected) << (home ? home : "unset");
+        EXPECT_TRUE(ServerDataFolder().is_absolute()) << ServerDataFolder();
     }
 }
 
