@@ -2,10 +2,15 @@
 
 #include "server/players/PlayerStore.h"
 #include "server/players/Schema.h"
+#include "server/players/Sessions.h"
 #include "tests/support/TestStores.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <semaphore>
+#include <thread>
 
 namespace Server {
 namespace {
@@ -52,6 +57,18 @@ protected:
         return trips;
     }
 
+    /// Until another connection of the test's database waits for a lock that one holds.
+    void WaitForALockWait() const {
+        const auto watcher = store.Open();
+        for (int i = 0; i < 1000; ++i) {
+            if (watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                             "wait_event_type = 'Lock'")[0][0] != "0")
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "No connection came to wait for a lock";
+    }
+
     TestStore store{Store::Postgres};
 };
 
@@ -63,6 +80,40 @@ TEST_F(PostgresDatabaseTest, ASaveCostsOneRoundTripAndATransactionOneMoreForItsC
         // The failing part takes its save and the statement that failed; its undoing goes with the next part.
         EXPECT_EQ(TenSaves(writes), 9 + 2 + 1) << static_cast<int>(writes);
     }
+}
+
+// Two servers write for one player at once, each a login and a save in one batch, in the other order. Each write of a
+// player locks the player's row first, so the second waits for the first and never the other way round. Were a login
+// to lock only its session, it would hold that while the other held the row for its save, each would wait for the
+// other until the database broke the tie, a second later, and one of them would run again.
+TEST_F(PostgresDatabaseTest, TwoServersWritingForOnePlayerAtOnceWaitInOneOrderAndNeverDeadlock) {
+    const std::string id = PlayerStore(*store.Open()).FindPlayer("pig", true);
+    const auto first = store.Open()->Another(Database::Writes::OwnRows);
+    const auto second = store.Open()->Another(Database::Writes::OwnRows);
+    Sessions sessions;
+    const Engine::DateTime now = Engine::DateTime::SystemUtcNow();
+    std::atomic<int> firstRuns = 0;
+    std::atomic<int> secondRuns = 0;
+    std::counting_semaphore<> issued{0};
+    std::jthread login([&] {
+        first->Transact([&] {
+            ++firstRuns;
+            sessions.Issue(*first, id, Sessions::Kind::Ticket, now);
+            issued.release();
+            WaitForALockWait();
+            PlayerStore(*first).Write(id, {{"Progress", "first"}}, {});
+        });
+    });
+    issued.acquire();
+    second->Transact([&] {
+        ++secondRuns;
+        PlayerStore(*second).Write(id, {{"Progress", "second"}}, {});
+        sessions.Issue(*second, id, Sessions::Kind::Ticket, now);
+    });
+    login.join();
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1);
+    EXPECT_EQ(PlayerStore(*store.Open()).Read(id, {"Progress"})["Progress"]["Value"], "second");
 }
 
 } // namespace
