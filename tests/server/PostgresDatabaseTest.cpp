@@ -1,5 +1,7 @@
 #include "server/players/PostgresDatabase.h"
 
+#include "engine/core/ScopeExit.h"
+#include "server/players/CloudFunction.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/Schema.h"
 #include "server/players/Sessions.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <semaphore>
 #include <thread>
 
@@ -114,6 +117,55 @@ TEST_F(PostgresDatabaseTest, TwoServersWritingForOnePlayerAtOnceWaitInOneOrderAn
     EXPECT_EQ(firstRuns, 1);
     EXPECT_EQ(secondRuns, 1);
     EXPECT_EQ(PlayerStore(*store.Open()).Read(id, {"Progress"})["Progress"]["Value"], "second");
+}
+
+/// Locks the key that its parameter names, as a function locks what it shares with other players.
+Engine::Json LockKey(const FunctionCall& call) {
+    call.database.Lock(call.parameter.get<std::string>());
+    return "done";
+}
+
+// A cloud function's call locks its player's row and the keys of what it touches, and nothing else: while one call
+// holds a player and a key, calls of other players with other keys run beside it, and only those of the same player or
+// the same key wait for it.
+TEST_F(PostgresDatabaseTest, ACloudFunctionWaitsOnlyForCallsOfItsPlayerOrOfAKeyThatItLocks) {
+    const auto accounts = store.Open();
+    const std::string piggy = PlayerStore(*accounts).FindPlayer("piggy", true);
+    const std::string hamlet = PlayerStore(*accounts).FindPlayer("hamlet", true);
+    const std::filesystem::path folder = store.DataDir();
+    const Engine::Json overrides = Engine::Json::object();
+    Sessions sessions;
+    const auto call = [&](const std::string& player, const std::string& key) {
+        return std::async(std::launch::async, [&, player, key] {
+            const auto database = store.Open()->Another(Database::Writes::OwnRows);
+            PlayerStore players(*database);
+            const Engine::Json parameter = key;
+            return RunCloudFunction(LockKey, {player, parameter, Engine::DateTime::SystemUtcNow(), folder, *database,
+                                              players, sessions, false, folder, overrides});
+        });
+    };
+    const auto holder = store.Open()->Another(Database::Writes::OwnRows);
+    std::binary_semaphore held{0};
+    std::counting_semaphore<> done{0};
+    std::jthread holding([&] {
+        holder->Transact([&] {
+            PlayerStore(*holder).Lock(piggy);
+            holder->Lock("level board 1");
+            held.release();
+            done.acquire();
+        });
+    });
+    held.acquire();
+    // Let go also when an expectation throws, or the holder would never end.
+    const Engine::ScopeExit letGo([&] { done.release(); });
+    EXPECT_EQ(call(hamlet, "level board 2").get(), "done");
+    auto sameKey = call(hamlet, "level board 1");
+    auto samePlayer = call(piggy, "level board 2");
+    EXPECT_EQ(sameKey.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(samePlayer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    done.release();
+    EXPECT_EQ(sameKey.get(), "done");
+    EXPECT_EQ(samePlayer.get(), "done");
 }
 
 } // namespace

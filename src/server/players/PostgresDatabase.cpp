@@ -188,6 +188,11 @@ void PostgresDatabase::Transact(const std::function<void()>& work) {
     }
 }
 
+void PostgresDatabase::Lock(std::string_view key) {
+    // The digest is the database's own, so that every server takes the same lock for the same key.
+    Run("SELECT pg_advisory_xact_lock(hashtextextended(?, 7352))", {key});
+}
+
 bool PostgresDatabase::InTransaction() const {
     // What is deferred is always of a transaction: its beginning, or a part of it.
     if (!_deferred.empty()) return true;
