@@ -1,5 +1,7 @@
+#include "engine/core/ScopeExit.h"
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
+#include "server/players/PlayerStore.h"
 #include "tests/support/RelayRound.h"
 #include "tests/support/TestStores.h"
 
@@ -7,8 +9,10 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <future>
 #include <map>
 #include <mutex>
+#include <semaphore>
 #include <set>
 #include <thread>
 
@@ -256,6 +260,46 @@ TEST_F(SeveralServersTest, FortyPlayersJoiningAtOnceAtEveryServerTakeASeatEachIn
         EXPECT_EQ(rows.size(), 1) << group;
         EXPECT_EQ(ParseJson(*rows.begin()).size(), 30) << group;
     }
+}
+
+// Calls of one player wait for each other, each with a connection of the reads while it waits: so many may wait at
+// once, and the server keeps the rest for reads, so that other players' requests (their tickets checked, their saves
+// read) are answered meanwhile.
+TEST_F(SeveralServersTest, CallsWaitingForTheirPlayerLeaveTheServerConnectionsForOtherPlayersReads) {
+    // With threads enough for one address to wait on more calls than the server has connections for its reads.
+    folders.push_back(std::make_unique<Files::TemporaryFolder>());
+    servers.push_back(std::make_unique<Backend>(BackendOptions{.contentDir = content.Path(),
+                                                               .dataDir = folders.back()->Path(),
+                                                               .database = store.Location(),
+                                                               .connections = {.threads = 256},
+                                                               .developerMode = true}));
+    const int server = Servers;
+    const Json ann = Login(server, "ann");
+    const std::string bob = Login(server, "bob")["SessionTicket"];
+    const auto holder = store.Open()->Another(Database::Writes::OwnRows);
+    std::binary_semaphore held{0};
+    std::counting_semaphore<> done{0};
+    std::jthread holding([&] {
+        holder->Transact([&] {
+            PlayerStore(*holder).Lock(ann["PlayFabId"]);
+            held.release();
+            done.acquire();
+        });
+    });
+    held.acquire();
+    const Engine::ScopeExit letGo([&] { done.release(); });
+    std::vector<std::jthread> waiting;
+    for (int i = 0; i < 30; ++i)
+        waiting.emplace_back([&] { Call(server, ann["SessionTicket"], "LeaguesProd", Json::object()); });
+    const auto watcher = store.Open();
+    for (int i = 0; i < 500 && std::stoi(watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
+                                                      "'Lock' AND datname = current_database()")[0][0]) < 8;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto read =
+        std::async(std::launch::async, [&] { return Post(server, "/Client/GetUserData", Json::object(), bob); });
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    EXPECT_EQ(read.get()["code"], 200);
 }
 
 TEST_F(SeveralServersTest, ARaceThatTheRelayOfOneServerSawPaysOnceThroughAnother) {

@@ -472,13 +472,16 @@ Json PlayerApi::ExecuteFunction(Database&, const std::string& playerId, const Re
         };
         // On a store that several servers share, each call is a transaction of its own, which locks only what it
         // touches, on a connection of the reads: calls of different players run beside each other.
-        if (_ownRowsWriters.empty())
+        if (_ownRowsWriters.empty()) {
             _writes.Write([&] { run(*_database, _players); });
-        else
+        } else {
+            _functionCalls.acquire();
+            const ScopeExit release([&] { _functionCalls.release(); });
             OnReader([&](Database& database) {
                 PlayerStore players(database);
                 run(database, players);
             });
+        }
         return {{"FunctionName", name}, {"FunctionResult", result}};
     } catch (const DatabaseDamaged&) {
         throw;
