@@ -44,6 +44,10 @@ PostgresDatabase::PostgresDatabase(std::string location, Writes writes)
             fmt::format("Cannot reach the database {}: {}", Name(), Trimmed(PQerrorMessage(_connection))));
     // A table that exists already is not news.
     PQsetNoticeProcessor(_connection, [](void*, const char*) {}, nullptr);
+    // The values that the store compresses (a save of more than 2 KB) are compressed with lz4 where the database has
+    // it: its own method took a fourteenth of the database's processor time at 2 000 players, and lz4 a fifth of that.
+    Run("SELECT set_config('default_toast_compression', 'lz4', false) FROM pg_settings WHERE name = "
+        "'default_toast_compression' AND 'lz4' = ANY(enumvals)");
     // Boards rank equal times by entrant, as bytes, as every server of a deployment must.
     static std::atomic<bool> warned = false;
     const auto collation = Run("SELECT datcollate FROM pg_database WHERE datname = current_database()");
