@@ -1,11 +1,19 @@
 #include "server/players/PostgresDatabase.h"
 
+#include "engine/core/ScopeExit.h"
+#include "server/players/CloudFunction.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/Schema.h"
+#include "server/players/Sessions.h"
 #include "tests/support/TestStores.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <semaphore>
+#include <thread>
 
 namespace Server {
 namespace {
@@ -52,6 +60,18 @@ protected:
         return trips;
     }
 
+    /// Until another connection of the test's database waits for a lock that one holds.
+    void WaitForALockWait() const {
+        const auto watcher = store.Open();
+        for (int i = 0; i < 1000; ++i) {
+            if (watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                             "wait_event_type = 'Lock'")[0][0] != "0")
+                return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ADD_FAILURE() << "No connection came to wait for a lock";
+    }
+
     TestStore store{Store::Postgres};
 };
 
@@ -63,6 +83,89 @@ TEST_F(PostgresDatabaseTest, ASaveCostsOneRoundTripAndATransactionOneMoreForItsC
         // The failing part takes its save and the statement that failed; its undoing goes with the next part.
         EXPECT_EQ(TenSaves(writes), 9 + 2 + 1) << static_cast<int>(writes);
     }
+}
+
+// Two servers write for one player at once, each a login and a save in one batch, in the other order. Each write of a
+// player locks the player's row first, so the second waits for the first and never the other way round. Were a login
+// to lock only its session, it would hold that while the other held the row for its save, each would wait for the
+// other until the database broke the tie, a second later, and one of them would run again.
+TEST_F(PostgresDatabaseTest, TwoServersWritingForOnePlayerAtOnceWaitInOneOrderAndNeverDeadlock) {
+    const std::string id = PlayerStore(*store.Open()).FindPlayer("pig", true);
+    const auto first = store.Open()->Another(Database::Writes::OwnRows);
+    const auto second = store.Open()->Another(Database::Writes::OwnRows);
+    Sessions sessions;
+    const Engine::DateTime now = Engine::DateTime::SystemUtcNow();
+    std::atomic<int> firstRuns = 0;
+    std::atomic<int> secondRuns = 0;
+    std::counting_semaphore<> issued{0};
+    std::jthread login([&] {
+        first->Transact([&] {
+            ++firstRuns;
+            sessions.Issue(*first, id, Sessions::Kind::Ticket, now);
+            issued.release();
+            WaitForALockWait();
+            PlayerStore(*first).Write(id, {{"Progress", "first"}}, {});
+        });
+    });
+    issued.acquire();
+    second->Transact([&] {
+        ++secondRuns;
+        PlayerStore(*second).Write(id, {{"Progress", "second"}}, {});
+        sessions.Issue(*second, id, Sessions::Kind::Ticket, now);
+    });
+    login.join();
+    EXPECT_EQ(firstRuns, 1);
+    EXPECT_EQ(secondRuns, 1);
+    EXPECT_EQ(PlayerStore(*store.Open()).Read(id, {"Progress"})["Progress"]["Value"], "second");
+}
+
+/// Locks the key that its parameter names, as a function locks what it shares with other players.
+Engine::Json LockKey(const FunctionCall& call) {
+    call.database.Lock(call.parameter.get<std::string>());
+    return "done";
+}
+
+// A cloud function's call locks its player's row and the keys of what it touches, and nothing else: while one call
+// holds a player and a key, calls of other players with other keys run beside it, and only those of the same player or
+// the same key wait for it.
+TEST_F(PostgresDatabaseTest, ACloudFunctionWaitsOnlyForCallsOfItsPlayerOrOfAKeyThatItLocks) {
+    const auto accounts = store.Open();
+    const std::string piggy = PlayerStore(*accounts).FindPlayer("piggy", true);
+    const std::string hamlet = PlayerStore(*accounts).FindPlayer("hamlet", true);
+    const std::filesystem::path folder = store.DataDir();
+    const Engine::Json overrides = Engine::Json::object();
+    Sessions sessions;
+    const auto call = [&](const std::string& player, const std::string& key) {
+        return std::async(std::launch::async, [&, player, key] {
+            const auto database = store.Open()->Another(Database::Writes::OwnRows);
+            PlayerStore players(*database);
+            const Engine::Json parameter = key;
+            return RunCloudFunction(LockKey, {player, parameter, Engine::DateTime::SystemUtcNow(), folder, *database,
+                                              players, sessions, false, folder, overrides});
+        });
+    };
+    const auto holder = store.Open()->Another(Database::Writes::OwnRows);
+    std::binary_semaphore held{0};
+    std::counting_semaphore<> done{0};
+    std::jthread holding([&] {
+        holder->Transact([&] {
+            PlayerStore(*holder).Lock(piggy);
+            holder->Lock("level board 1");
+            held.release();
+            done.acquire();
+        });
+    });
+    held.acquire();
+    // Let go also when an expectation throws, or the holder would never end.
+    const Engine::ScopeExit letGo([&] { done.release(); });
+    EXPECT_EQ(call(hamlet, "level board 2").get(), "done");
+    auto sameKey = call(hamlet, "level board 1");
+    auto samePlayer = call(piggy, "level board 2");
+    EXPECT_EQ(sameKey.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    EXPECT_EQ(samePlayer.wait_for(std::chrono::milliseconds(0)), std::future_status::timeout);
+    done.release();
+    EXPECT_EQ(sameKey.get(), "done");
+    EXPECT_EQ(samePlayer.get(), "done");
 }
 
 } // namespace

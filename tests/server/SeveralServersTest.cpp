@@ -1,5 +1,7 @@
+#include "engine/core/ScopeExit.h"
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
+#include "server/players/PlayerStore.h"
 #include "tests/support/RelayRound.h"
 #include "tests/support/TestStores.h"
 
@@ -7,7 +9,10 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <future>
+#include <map>
 #include <mutex>
+#include <semaphore>
 #include <set>
 #include <thread>
 
@@ -183,6 +188,118 @@ TEST_F(SeveralServersTest, FiftyClaimsOfOneRewardSpreadOverTheServersPayOnce) {
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(replays, 49);
     EXPECT_EQ(failed, 0);
+}
+
+// The calls of different players run beside each other at every server; those that share what they change take turns
+// over it alone: a coupon that twenty players redeem at once at three servers serves one of them.
+TEST_F(SeveralServersTest, ACouponThatTwentyPlayersRedeemAtOnceAtEveryServerServesOne) {
+    for (const auto& folder : folders)
+        Files::Write(folder->Path() / "promo_codes.json",
+                     R"({"SNOUT": {"kind": "coupon", "rewards": [{"Coins": 5}]}})");
+    std::vector<std::string> tickets;
+    for (int i = 0; i < 20; ++i)
+        tickets.push_back(Login(i % Servers, "coupon" + std::to_string(i))["SessionTicket"]);
+    std::atomic<int> served = 0, refused = 0;
+    {
+        std::vector<std::jthread> claims;
+        for (int i = 0; i < 20; ++i)
+            claims.emplace_back([&, i] {
+                const Json claim =
+                    Call(i % Servers, tickets[static_cast<size_t>(i)], "RedeemPromoCode", {{"code", "SNOUT"}});
+                if (claim.is_object() && claim["result"] == "Success") ++served;
+                if (claim.is_object() && claim["result"] == "AlreadyUsed") ++refused;
+            });
+    }
+    EXPECT_EQ(served, 1);
+    EXPECT_EQ(refused, 19);
+}
+
+// Forty players join the leagues at once, spread over the servers: each takes one seat, no two take the same, the
+// first group fills to its thirty before another opens, and once recruiting is over every server shows each group
+// alike, its free seats taken by bots once.
+TEST_F(SeveralServersTest, FortyPlayersJoiningAtOnceAtEveryServerTakeASeatEachInTwoGroups) {
+    constexpr int Players = 40;
+    std::vector<std::string> tickets;
+    for (int i = 0; i < Players; ++i)
+        tickets.push_back(Login(i % Servers, "joiner" + std::to_string(i))["SessionTicket"]);
+    std::atomic<int> joined = 0;
+    {
+        std::vector<std::jthread> joins;
+        for (int i = 0; i < Players; ++i)
+            joins.emplace_back([&, i] {
+                if (Call(i % Servers, tickets[static_cast<size_t>(i)], "LeaguesProd", {{"join", true}})
+                        .value("joined", false))
+                    ++joined;
+            });
+    }
+    EXPECT_EQ(joined, Players);
+    const auto database = store.Open();
+    EXPECT_EQ(database->Run("SELECT COUNT(*), COUNT(DISTINCT player) FROM league_seats"),
+              (std::vector<Database::Row>{{std::to_string(Players), std::to_string(Players)}}));
+    EXPECT_EQ(database->Run("SELECT COUNT(*) FROM league_seats GROUP BY group_id ORDER BY group_id"),
+              (std::vector<Database::Row>{{"30"}, {"10"}}));
+    minutes += 5;
+    std::vector<std::jthread> looks;
+    std::mutex mutex;
+    std::map<std::string, std::set<std::string>> seen;
+    for (int i = 0; i < Players; ++i)
+        looks.emplace_back([&, i] {
+            Json group = Call((i + 1) % Servers, tickets[static_cast<size_t>(i)], "LeaguesProd", Json::object());
+            const std::scoped_lock lock(mutex);
+            if (!group.is_object() || !group["rows"].is_array()) {
+                ADD_FAILURE() << group;
+                return;
+            }
+            for (Json& row : group["rows"])
+                row.erase("me");
+            seen[group["week"].value("group", "")].insert(DumpJson(group["rows"]));
+        });
+    looks.clear();
+    ASSERT_EQ(seen.size(), 2);
+    for (const auto& [group, rows] : seen) {
+        EXPECT_EQ(rows.size(), 1) << group;
+        EXPECT_EQ(ParseJson(*rows.begin()).size(), 30) << group;
+    }
+}
+
+// Calls of one player wait for each other, each with a connection of the reads while it waits: so many may wait at
+// once, and the server keeps the rest for reads, so that other players' requests (their tickets checked, their saves
+// read) are answered meanwhile.
+TEST_F(SeveralServersTest, CallsWaitingForTheirPlayerLeaveTheServerConnectionsForOtherPlayersReads) {
+    // With threads enough for one address to wait on more calls than the server has connections for its reads.
+    folders.push_back(std::make_unique<Files::TemporaryFolder>());
+    servers.push_back(std::make_unique<Backend>(BackendOptions{.contentDir = content.Path(),
+                                                               .dataDir = folders.back()->Path(),
+                                                               .database = store.Location(),
+                                                               .connections = {.threads = 256},
+                                                               .developerMode = true}));
+    const int server = Servers;
+    const Json ann = Login(server, "ann");
+    const std::string bob = Login(server, "bob")["SessionTicket"];
+    const auto holder = store.Open()->Another(Database::Writes::OwnRows);
+    std::binary_semaphore held{0};
+    std::counting_semaphore<> done{0};
+    std::jthread holding([&] {
+        holder->Transact([&] {
+            PlayerStore(*holder).Lock(ann["PlayFabId"]);
+            held.release();
+            done.acquire();
+        });
+    });
+    held.acquire();
+    const Engine::ScopeExit letGo([&] { done.release(); });
+    std::vector<std::jthread> waiting;
+    for (int i = 0; i < 30; ++i)
+        waiting.emplace_back([&] { Call(server, ann["SessionTicket"], "LeaguesProd", Json::object()); });
+    const auto watcher = store.Open();
+    for (int i = 0; i < 500 && std::stoi(watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE wait_event_type = "
+                                                      "'Lock' AND datname = current_database()")[0][0]) < 8;
+         ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    auto read =
+        std::async(std::launch::async, [&] { return Post(server, "/Client/GetUserData", Json::object(), bob); });
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    EXPECT_EQ(read.get()["code"], 200);
 }
 
 TEST_F(SeveralServersTest, ARaceThatTheRelayOfOneServerSawPaysOnceThroughAnother) {

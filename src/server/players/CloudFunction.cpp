@@ -26,6 +26,15 @@ FoundFunction FindCloudFunction(const std::string& name) {
     return found == Registry().end() ? FoundFunction{} : found->second;
 }
 
+Engine::Json RunCloudFunction(CloudFunction function, const FunctionCall& call) {
+    Engine::Json result;
+    call.database.Transact([&] {
+        call.players.Lock(call.playerId);
+        result = function(call);
+    });
+    return result;
+}
+
 Engine::Json ReadRemoteConfig(const FunctionCall& call, const std::string& key) {
     const std::filesystem::path file = call.remoteConfigDir / (key + ".json");
     const std::optional<std::string> text = Engine::Files::Read(file);

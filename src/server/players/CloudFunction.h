@@ -5,7 +5,10 @@
 
 namespace Server {
 
-/// What a cloud function may use. It runs alone, within one transaction: when it throws, it has changed nothing.
+/// What a cloud function may use. It runs within one transaction, which has locked the caller's account row: when it
+/// throws, it has changed nothing. Where writers run beside each other, it locks the key (`Database::Lock`) of
+/// whatever it changes that other players share before it reads that, so that calls of different players and groups
+/// run side by side, and those that touch the same take turns over it.
 struct FunctionCall {
     const std::string& playerId;
     const Engine::Json& parameter;
@@ -37,6 +40,10 @@ struct FoundFunction {
 };
 /// Empty for an unknown name.
 FoundFunction FindCloudFunction(const std::string& name);
+
+/// Runs `function` for the call's player in a transaction of its own on `call.database` (a part of the one around it,
+/// where there is one), having locked the player's row, and runs it again as a whole when it collided with another.
+Engine::Json RunCloudFunction(CloudFunction function, const FunctionCall& call);
 
 /// The remote-config document of `key` as the games are sent it now; null when there is none.
 Engine::Json ReadRemoteConfig(const FunctionCall& call, const std::string& key);

@@ -43,8 +43,8 @@ public:
 
     /// How the transactions of a connection keep consistent with writers beside them, on a store that several
     /// servers share. `Shared` ones may read and write anything, and take turns with the others of that kind; `OwnRows`
-    /// ones touch only the rows of one player, lock them before they change them, and run beside all others. A store
-    /// with a single writer runs both alike.
+    /// ones run beside all others, and lock what they change before they read it: the rows of their player, first,
+    /// and then the keys (`Lock`) of what they share with other players. A store with a single writer runs both alike.
     enum class Writes { Shared, OwnRows };
 
     virtual ~Database() = default;
@@ -65,6 +65,12 @@ public:
     /// work is a part of it that is undone alone when it throws, and committed with the rest. Where writers beside this
     /// one may collide with it, the whole work may run again, so it keeps nothing of a run that did not commit.
     virtual void Transact(const std::function<void()>& work) = 0;
+    /// Within a transaction, on a store that several servers write: waits until no other transaction holds `key`
+    /// (any text, such as a promotion's code, a league's group or a board), and then holds it until this one ends.
+    /// Transactions that change what other players share lock its key first, so that they take turns over that
+    /// alone; two that lock several keys take them in one order, or each may wait for the other. A store with a single
+    /// writer has nobody to wait for.
+    virtual void Lock(std::string_view key) { (void)key; }
     /// True between the beginning of a transaction and its end, which a failed statement may bring early.
     virtual bool InTransaction() const = 0;
     /// Reads, of the store as it was when the reading began, while other connections write beside it.

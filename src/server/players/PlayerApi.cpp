@@ -314,7 +314,8 @@ void PlayerApi::OnReader(const std::function<void(Database&)>& use) {
         }
         _readerReturned.notify_one();
     });
-    if (!reader) reader = _database->Another();
+    // They write too, for the cloud functions, each a transaction that locks what it changes.
+    if (!reader) reader = _database->Another(Database::Writes::OwnRows);
     use(*reader);
 }
 
@@ -464,11 +465,23 @@ Json PlayerApi::ExecuteFunction(Database&, const std::string& playerId, const Re
                            "Developer operations need a server started in developer mode");
     try {
         Json result;
-        _writes.Write([&] {
-            result = function({playerId, request.FunctionParameter, _clock(), _dataDir, *_database, _players, _sessions,
-                               _settings.developer, _settings.remoteConfigDir, _settings.remoteConfigOverrides,
-                               _settings.contentDir});
-        });
+        const auto run = [&](Database& database, PlayerStore& players) {
+            result = RunCloudFunction(function, {playerId, request.FunctionParameter, _clock(), _dataDir, database,
+                                                 players, _sessions, _settings.developer, _settings.remoteConfigDir,
+                                                 _settings.remoteConfigOverrides, _settings.contentDir});
+        };
+        // On a store that several servers share, each call is a transaction of its own, which locks only what it
+        // touches, on a connection of the reads: calls of different players run beside each other.
+        if (_ownRowsWriters.empty()) {
+            _writes.Write([&] { run(*_database, _players); });
+        } else {
+            _functionCalls.acquire();
+            const ScopeExit release([&] { _functionCalls.release(); });
+            OnReader([&](Database& database) {
+                PlayerStore players(database);
+                run(database, players);
+            });
+        }
         return {{"FunctionName", name}, {"FunctionResult", result}};
     } catch (const DatabaseDamaged&) {
         throw;

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <unordered_map>
 
@@ -131,6 +132,11 @@ private:
         GroupCommit writes{*database};
     };
     std::vector<std::unique_ptr<OwnRowsWriter>> _ownRowsWriters;
+    /// On a store that several servers share, how many cloud functions' calls may hold a connection of the reads at
+    /// once: one holds it for its whole transaction, also while it waits for another call of its player or of what it
+    /// shares, and the reads (each request's ticket among them) keep the rest.
+    static constexpr std::ptrdiff_t FunctionCallsAtOnce = 8;
+    std::counting_semaphore<FunctionCallsAtOnce> _functionCalls{FunctionCallsAtOnce};
     /// The only way to `_database` once the server listens.
     GroupCommit _writes{*_database};
 };

@@ -29,6 +29,17 @@ void PlayerStore::DeletePlayer(const std::string& playerId) {
     _database.Run("DELETE FROM players WHERE id = ?", {playerId});
 }
 
+std::optional<Database::Statement> PlayerStore::LockStatement(const Database& database, const std::string& playerId) {
+    // Not FOR UPDATE: a row of another table that refers to the account (a league's result that another player's call
+    // settles) may still be written beside it, as a save allows.
+    if (database.Kind() != Database::Dialect::Postgres) return std::nullopt;
+    return Database::Statement{"SELECT 1 FROM players WHERE id = ? FOR NO KEY UPDATE", {playerId}};
+}
+
+void PlayerStore::Lock(const std::string& playerId) {
+    if (const auto statement = LockStatement(_database, playerId)) _database.RunEach({&*statement, 1});
+}
+
 int64_t PlayerStore::Version(const std::string& playerId) {
     // A text that an operator put there counts as the number that it begins with.
     return std::stoll(_database.Run("SELECT CAST(version AS BIGINT) FROM players WHERE id = ?", {playerId}).at(0)[0]);

@@ -3,6 +3,8 @@
 #include "engine/json/Json.h"
 #include "server/players/Database.h"
 
+#include <optional>
+
 namespace Server {
 
 /// The accounts and their private entries. Every write raises the account's version, and stamps its entries with it.
@@ -21,6 +23,13 @@ public:
     std::string FindPlayer(const std::string& customId, bool create);
     /// Tables that refer to `players` with "ON DELETE CASCADE" lose the player's rows too.
     void DeletePlayer(const std::string& playerId);
+
+    /// Within a transaction, where writers run beside each other: the statement that locks the player's account row
+    /// until the transaction ends, as the first change of a player's rows does; none where the store takes one writer
+    /// at a time. Every write of a player locks it before anything else of the player, so that two of them, at one
+    /// server or two, wait for each other rather than each hold what the other waits for.
+    static std::optional<Database::Statement> LockStatement(const Database& database, const std::string& playerId);
+    void Lock(const std::string& playerId);
 
     int64_t Version(const std::string& playerId);
     /// As `{key: {"Value": text}}`. No keys means all.

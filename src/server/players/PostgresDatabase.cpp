@@ -44,6 +44,10 @@ PostgresDatabase::PostgresDatabase(std::string location, Writes writes)
             fmt::format("Cannot reach the database {}: {}", Name(), Trimmed(PQerrorMessage(_connection))));
     // A table that exists already is not news.
     PQsetNoticeProcessor(_connection, [](void*, const char*) {}, nullptr);
+    // The values that the store compresses (a save of more than 2 KB) are compressed with lz4 where the database has
+    // it: its own method took a fourteenth of the database's processor time at 2 000 players, and lz4 a fifth of that.
+    Run("SELECT set_config('default_toast_compression', 'lz4', false) FROM pg_settings WHERE name = "
+        "'default_toast_compression' AND 'lz4' = ANY(enumvals)");
     // Boards rank equal times by entrant, as bytes, as every server of a deployment must.
     static std::atomic<bool> warned = false;
     const auto collation = Run("SELECT datcollate FROM pg_database WHERE datname = current_database()");
@@ -186,6 +190,11 @@ void PostgresDatabase::Transact(const std::function<void()>& work) {
         const auto wait = static_cast<int64_t>(random.NextDouble() * 1000.0 * std::min(attempt, 10));
         std::this_thread::sleep_for(std::chrono::microseconds(wait));
     }
+}
+
+void PostgresDatabase::Lock(std::string_view key) {
+    // The digest is the database's own, so that every server takes the same lock for the same key.
+    Run("SELECT pg_advisory_xact_lock(hashtextextended(?, 7352))", {key});
 }
 
 bool PostgresDatabase::InTransaction() const {

@@ -15,9 +15,10 @@ namespace Server {
 /// The transactions of `Writes::Shared` connections, on all servers, take turns under a lock in the database, and run
 /// serializable besides, so that a writer that goes around the lock cannot interleave with them either. Those of
 /// `Writes::OwnRows` connections run beside them and beside each other, each statement reading what was committed
-/// when it began: they touch only one player's rows, which their first change locks until they commit. A transaction
-/// that collides with another (or waits on one that waits on it) is run again as a whole. Reads run beside the
-/// writes, each of one snapshot.
+/// when it began: they lock their player's row first, and the key of whatever else they change (`Lock`, a lock of
+/// the database's own, on a digest of the key, that the transaction's end gives back) before they read it. A
+/// transaction that collides with another (or waits on one that waits on it) is run again as a whole. Reads run
+/// beside the writes, each of one snapshot.
 ///
 /// What a statement needs no answer to before the next goes (the beginning of a transaction, of a part of it, its
 /// release) is sent together with the next statement, and the writers' turn is taken with the first: a round trip to
@@ -35,6 +36,7 @@ public:
     std::vector<Row> Run(Sql sql, std::initializer_list<Value> values = {}) override;
     std::vector<std::vector<Row>> RunEach(std::span<const Statement> statements) override;
     void Transact(const std::function<void()>& work) override;
+    void Lock(std::string_view key) override;
     bool InTransaction() const override;
     void Read(const std::function<void()>& work) override;
     bool HasColumn(std::string_view table, std::string_view column) override;

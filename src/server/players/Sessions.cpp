@@ -2,6 +2,7 @@
 
 #include "engine/core/Crypto.h"
 #include "server/players/ApiError.h"
+#include "server/players/PlayerStore.h"
 
 #include <algorithm>
 
@@ -23,10 +24,15 @@ std::string Sessions::Issue(Database& database, const std::string& playerId, Kin
     Sweep(database, now);
     const std::string secret = Crypto::ToHex(Crypto::RandomBytes(SecretBytes));
     // A new secret takes the place of the player's earlier one of its kind, so that logging in again and again holds
-    // no memory; in one statement, so that two servers that issue one at once leave one.
-    database.Run("INSERT INTO sessions (digest, player, kind, expires_ms) VALUES (?, ?, ?, ?) ON CONFLICT (player, "
-                 "kind) DO UPDATE SET digest = excluded.digest, expires_ms = excluded.expires_ms",
-                 {Digest(secret), playerId, static_cast<int64_t>(kind), (now + Lifetime).ToUnixMilliseconds()});
+    // no memory; in one statement, so that two servers that issue one at once leave one. The player's row is locked
+    // first, together with it, as every write of the player does.
+    const std::string digest = Digest(secret);
+    std::vector<Database::Statement> statements;
+    if (auto lock = PlayerStore::LockStatement(database, playerId)) statements.push_back(std::move(*lock));
+    statements.push_back({"INSERT INTO sessions (digest, player, kind, expires_ms) VALUES (?, ?, ?, ?) ON CONFLICT "
+                          "(player, kind) DO UPDATE SET digest = excluded.digest, expires_ms = excluded.expires_ms",
+                          {digest, playerId, static_cast<int64_t>(kind), (now + Lifetime).ToUnixMilliseconds()}});
+    database.RunEach(statements);
     return secret;
 }
 

@@ -4,8 +4,11 @@
 #include "server/players/FunctionHelpers.h"
 #include "server/players/Progress.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace Server {
 namespace {
@@ -77,6 +80,17 @@ LevelBoards::LevelBoards(Database& database, BoardRules rules) : _database(datab
 Json LevelBoards::Serve(const std::string& player, const Json& request, int64_t nowMs) {
     if (!request.is_object()) return Refusal("bad_request");
     _now = nowMs;
+    // A call may bring the layouts of the levels that it names up to date and seed their boards, so the calls of one
+    // level take turns at every server, and those of other levels run beside them. By level, so that two that name
+    // several take them in one order.
+    std::set<int64_t> levels;
+    if (const auto level = Integer(request, "level"); level && *level >= 0) levels.insert(*level);
+    if (const auto named = request.find("levels");
+        named != request.end() && named->is_array() && named->size() <= MaxRankLevels)
+        for (const Json& item : *named)
+            if (item.is_number_integer() && item.get<int64_t>() >= 0) levels.insert(item.get<int64_t>());
+    for (const int64_t level : levels)
+        _database.Lock(fmt::format("level board {}", level));
     const std::string op = Text(request, "op");
     if (op == "level_submit") return Submit(player, request);
     if (op == "level_board") return Board(player, request);

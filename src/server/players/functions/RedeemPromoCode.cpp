@@ -53,6 +53,8 @@ Json RedeemPromoCode(const FunctionCall& call) {
     const auto typed = call.parameter.find("code");
     if (typed == call.parameter.end() || !typed->is_string()) return {{"result", "BadRequest"}};
     const std::string code = Normalize(typed->get<std::string>());
+    // Redemptions of one code take turns, at every server: a coupon serves one player, a device redeems once.
+    call.database.Lock("promo code " + code);
 
     const std::string device = Crypto::ToHex(
         Crypto::Sha256(call.database.Run("SELECT custom_id FROM players WHERE id = ?", {call.playerId}).at(0).at(0)));

@@ -4,6 +4,8 @@
 #include "engine/core/Strings.h"
 #include "server/players/FunctionHelpers.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -95,6 +97,7 @@ WeeklyLeagues::WeeklyLeagues(Database& database, LeagueLadder ladder, bool devel
 Json WeeklyLeagues::Serve(const std::string& player, const Json& request, int64_t nowMs) {
     if (!request.is_object()) return Refusal("bad_request");
     _now = nowMs + ClockShift();
+    LockGroups(_database, player);
     EnsurePlayer(player);
     SettleFinishedWeeks(player);
     const auto op = request.find("op");
@@ -116,6 +119,26 @@ int64_t WeeklyLeagues::BotMeters(int64_t seed, int seat, int league, int64_t wee
     const double pace = 0.75 + 0.5 * Draw(seed, seat, 2);
     constexpr double Step = 25;
     return static_cast<int64_t>(std::floor(week * strength * std::pow(progress, pace) / Step) * Step);
+}
+
+namespace {
+
+std::string GroupKey(std::string_view id) {
+    return fmt::format("league group {}", id);
+}
+
+/// The open groups of a week's league that still have a free seat, the oldest first.
+constexpr Database::Sql OpenGroupsSql =
+    "SELECT g.id FROM league_groups g WHERE g.week = ? AND g.league = ? AND g.recruit_end_ms > ? AND g.filled = 0 AND "
+    "(SELECT COUNT(*) FROM league_seats s WHERE s.group_id = g.id) < g.size ORDER BY g.id LIMIT 1";
+
+} // namespace
+
+void WeeklyLeagues::LockGroups(Database& database, const std::string& player) {
+    for (const auto& row : database.Run("SELECT DISTINCT s.group_id FROM league_seats s JOIN league_groups g ON g.id = "
+                                        "s.group_id WHERE s.player = ? AND g.settled = 0 ORDER BY s.group_id",
+                                        {player}))
+        database.Lock(GroupKey(row[0]));
 }
 
 void WeeklyLeagues::EnsurePlayer(const std::string& player) {
@@ -192,11 +215,17 @@ WeeklyLeagues::Group WeeklyLeagues::Join(const std::string& player, bool fresh) 
                    _ladder.Count() - 1);
     std::string id;
     if (!fresh) {
-        const auto open = _database.Run(
-            "SELECT g.id FROM league_groups g WHERE g.week = ? AND g.league = ? AND g.recruit_end_ms > ? AND "
-            "(SELECT COUNT(*) FROM league_seats s WHERE s.group_id = g.id) < g.size ORDER BY g.id LIMIT 1",
-            {static_cast<int64_t>(week), static_cast<int64_t>(league), _now});
-        if (!open.empty()) id = open[0][0];
+        // Players who join one league in one week take turns, at every server, so that two never take one seat, nor
+        // a group more than it has. The group found is locked too, and looked for again under its lock: one of its
+        // players may have filled its free seats meanwhile, once its recruiting ended.
+        _database.Lock(fmt::format("league seating {} {}", week, league));
+        const std::initializer_list<Database::Value> open = {static_cast<int64_t>(week), static_cast<int64_t>(league),
+                                                             _now};
+        if (const auto found = _database.Run(OpenGroupsSql, open); !found.empty()) {
+            _database.Lock(GroupKey(found[0][0]));
+            if (const auto still = _database.Run(OpenGroupsSql, open); !still.empty() && still[0][0] == found[0][0])
+                id = found[0][0];
+        }
     }
     if (id.empty()) {
         const int64_t weekEnd = WeekStart(week) + WeekMs;

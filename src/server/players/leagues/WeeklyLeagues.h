@@ -59,6 +59,11 @@ public:
     /// mode does: the shift goes, and so do the groups of weeks still to come and the results of weeks that have not
     /// ended at `nowMs`, with the leagues that they moved their players to. True when there was a shift to undo.
     bool UndoDeveloperShift(int64_t nowMs);
+    /// Locks the groups that the player sits in and that are not settled yet, in the order of their ids, as a call of
+    /// the player does before it reads or changes anything of the leagues: settling a group writes the league rows of
+    /// all its players, so their own calls wait for it, and it for them.
+    static void LockGroups(Database& database, const std::string& player);
+
     /// How far developers have moved the leagues' clock, in milliseconds.
     int64_t ClockShift();
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Server {
 namespace {
@@ -32,8 +33,26 @@ SeasonBoard::SeasonBoard(Database& database, int64_t nowMs) : _database(database
     Roll();
 }
 
+void SeasonBoard::Lock() {
+    if (std::exchange(_locked, true)) return;
+    _database.Lock("season clock");
+}
+
 void SeasonBoard::Roll() {
-    const auto clock = _database.Run("SELECT version, started_ms FROM season_clock WHERE id = 1");
+    // Nearly every call finds the season running and seeded, and changes nothing of it. One that has to change it
+    // locks it first, and reads it again, as another server may have changed it meanwhile.
+    constexpr Database::Sql ClockSql = "SELECT version, started_ms FROM season_clock WHERE id = 1";
+    auto clock = _database.Run(ClockSql);
+    if (!clock.empty() && _now < ToLong(clock[0][1]) + SeasonMs &&
+        !_database.Run("SELECT 1 FROM season_seeded WHERE version = ?", {ToLong(clock[0][0])}).empty()) {
+        _version = ToLong(clock[0][0]);
+        _startedMs = ToLong(clock[0][1]);
+        return;
+    }
+    if (!_locked) {
+        Lock();
+        clock = _database.Run(ClockSql);
+    }
     if (clock.empty()) {
         _version = 0;
         _startedMs = _now;
@@ -236,6 +255,8 @@ Json SeasonBoard::Claim(const std::string& player, const Json& request) {
 
 Json SeasonBoard::EndSeason(bool developer) {
     if (!developer) return Refusal(DeveloperOperationsOff);
+    Lock();
+    Roll();
     const int64_t ended = _version;
     _version += 1;
     _startedMs = _now;

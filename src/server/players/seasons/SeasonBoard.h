@@ -44,6 +44,8 @@ private:
         int matches = 0;
     };
 
+    /// Takes the season's clock and its seeded racers for this call, at every server. Once.
+    void Lock();
     void Roll();
     void Seed(int64_t version);
     void Rename(const std::string& player, const Engine::Json& request);
@@ -61,6 +63,7 @@ private:
     int64_t _now = 0;
     int64_t _version = 0;
     int64_t _startedMs = 0;
+    bool _locked = false;
 };
 
 } // namespace Server
