@@ -98,7 +98,8 @@ private:
     FunctionSettings _settings;
     std::unique_ptr<Database> _database;
     PlayerStore _players{*_database};
-    Sessions _sessions;
+    /// An SQLite file has this server for its only writer, so the secrets that it verified may be remembered.
+    Sessions _sessions{_database->Kind() == Database::Dialect::Sqlite};
     /// Connections for the reads, each taken by one read at a time.
     std::mutex _readersMutex;
     std::condition_variable _readerReturned;
@@ -132,7 +133,7 @@ private:
     };
     std::vector<std::unique_ptr<OwnRowsWriter>> _ownRowsWriters;
     /// The only way to `_database` once the server listens.
-    GroupCommit _writes{*_database};
+    GroupCommit _writes{*_database, [this] { _sessions.Committed(); }};
 };
 
 } // namespace Server
