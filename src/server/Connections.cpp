@@ -144,13 +144,27 @@ void Address(Ask ask, socket_t socket, std::string& ip, int& port) {
     ip = text;
 }
 
+/// The addresses and ports of a connection's two ends, asked of its socket once, when it is accepted.
+struct Ends {
+    explicit Ends(socket_t socket) {
+        Address(getpeername, socket, remoteIp, remotePort);
+        Address(getsockname, socket, localIp, localPort);
+    }
+    Ends() = default;
+
+    std::string remoteIp;
+    int remotePort = 0;
+    std::string localIp;
+    int localPort = 0;
+};
+
 /// A connection's socket, for the library's request handling, that gives up when the client is too slow.
 class PacedStream : public httplib::Stream {
 public:
     /// Reading has had its time since `arrived`; `read` is what came before, which the stream gives first.
-    PacedStream(socket_t socket, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
+    PacedStream(socket_t socket, const Ends& ends, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
                 Clock::time_point arrived, std::string read)
-        : _socket(socket), _stopping(stopping), _reading(limits, arrived, read.size()), _writing(limits),
+        : _socket(socket), _ends(ends), _stopping(stopping), _reading(limits, arrived, read.size()), _writing(limits),
           _early(std::move(read)) {}
 
     bool is_readable() const override { return _earlyTaken < _early.size() || Wait(POLLIN, _reading); }
@@ -210,8 +224,14 @@ public:
         }
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, _socket, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, _socket, ip, port); }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = _ends.remoteIp;
+        port = _ends.remotePort;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = _ends.localIp;
+        port = _ends.localPort;
+    }
     socket_t socket() const override { return _socket; }
 
 protected:
@@ -258,6 +278,7 @@ private:
     }
 
     socket_t _socket;
+    const Ends& _ends;
     const std::atomic<bool>& _stopping;
     mutable Pace _reading;
     mutable Pace _writing;
@@ -270,9 +291,9 @@ private:
 /// The same over TLS, on a connection whose handshake is done.
 class PacedTlsStream final : public PacedStream {
 public:
-    PacedTlsStream(socket_t socket, SSL* ssl, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
-                   Clock::time_point arrived, std::string read)
-        : PacedStream(socket, limits, stopping, arrived, std::move(read)), _ssl(ssl) {}
+    PacedTlsStream(socket_t socket, SSL* ssl, const Ends& ends, const ConnectionLimits& limits,
+                   const std::atomic<bool>& stopping, Clock::time_point arrived, std::string read)
+        : PacedStream(socket, ends, limits, stopping, arrived, std::move(read)), _ssl(ssl) {}
 
     bool is_readable() const override { return SSL_pending(_ssl) > 0 || PacedStream::is_readable(); }
 
@@ -346,7 +367,9 @@ bool HeaderOf(std::string_view head, std::string_view name, std::string_view& va
 struct Arrived {
     socket_t socket = INVALID_SOCKET;
     SSL* ssl = nullptr;
+    /// Its client's address, which the bounds on threads and connections count by, and its ends.
     std::string address;
+    std::shared_ptr<const Ends> ends;
     /// When the request began to come: its connection was accepted, or its first byte came on a kept connection.
     Clock::time_point arrived;
     std::string read;
@@ -401,7 +424,8 @@ public:
 
     /// Takes a connection that has just been accepted, or closes it when its address holds too many already.
     void Add(socket_t socket) {
-        Arrived request{.socket = socket, .address = PeerAddress(socket), .arrived = Clock::now()};
+        auto ends = std::make_shared<const Ends>(socket);
+        Arrived request{.socket = socket, .address = ends->remoteIp, .ends = ends, .arrived = Clock::now()};
         {
             const std::lock_guard lock(_addressesMutex);
             AddressConnections& from = _addresses[request.address];
@@ -662,13 +686,6 @@ private:
 
     size_t ShareOfThreads() const { return std::max<size_t>(1, _limits.threads / _limits.sharesOfThreads); }
 
-    static std::string PeerAddress(socket_t socket) {
-        std::string ip;
-        int port = 0;
-        Address(getpeername, socket, ip, port);
-        return ip;
-    }
-
     /// Beyond these, an address's further connections are closed as they come.
     static constexpr size_t MostWaitingPerAddress = 4096;
     /// A head that has not ended by then goes on as it is, to be refused.
@@ -720,12 +737,13 @@ private:
         const bool last = stopping || request.answered + 1 >= _limits.requestsPerConnection;
         bool kept = false;
         if (request.ssl) {
-            PacedTlsStream stream(request.socket, request.ssl, _limits, stopping, request.arrived,
+            PacedTlsStream stream(request.socket, request.ssl, *request.ends, _limits, stopping, request.arrived,
                                   std::move(request.read));
             kept = Serve(stream, last, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
             request.read = stream.TakeUnread();
         } else {
-            PacedStream stream(request.socket, _limits, stopping, request.arrived, std::move(request.read));
+            PacedStream stream(request.socket, *request.ends, _limits, stopping, request.arrived,
+                               std::move(request.read));
             kept = Serve(stream, last, [](httplib::Request&) {});
             request.read = stream.TakeUnread();
         }
