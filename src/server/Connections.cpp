@@ -367,10 +367,12 @@ public:
         [[maybe_unused]] const ssize_t written = write(_wake, &one, sizeof one);
         for (std::thread& thread : threads)
             thread.join();
-        const std::lock_guard lock(_readingMutex);
-        for (auto& [socket, reading] : _reading)
-            Drop(reading.request);
-        _reading.clear();
+        for (Readings& shard : _readings) {
+            const std::lock_guard lock(shard.mutex);
+            for (auto& [socket, reading] : shard.reading)
+                Drop(reading.request);
+            shard.reading.clear();
+        }
     }
 
     /// Takes a connection that has just been accepted, or closes it when its address holds too many already.
@@ -391,8 +393,9 @@ public:
             Drop(request);
             return;
         }
-        const std::lock_guard lock(_readingMutex);
-        Reading& reading = _reading[socket];
+        Readings& shard = ReadingsOf(socket);
+        const std::lock_guard lock(shard.mutex);
+        Reading& reading = shard.reading[socket];
         reading.request = std::move(request);
         Arm(socket, EPOLLIN, EPOLL_CTL_ADD);
     }
@@ -418,6 +421,12 @@ private:
         size_t enough = 0;
         /// Of the socket, to go on.
         uint32_t waitingFor = EPOLLIN;
+    };
+    /// The connections being read, in shards by socket, each under a lock of its own: a thread holds one while it
+    /// reads its connection, and the threads reading others need not wait for it.
+    struct Readings {
+        std::mutex mutex;
+        std::unordered_map<socket_t, Reading> reading;
     };
     /// The connections of one client address: all it holds, those being answered, and those whose request has come
     /// and that wait for one of its answers to end.
@@ -449,15 +458,16 @@ private:
         Step step = Step::More;
         Arrived request;
         {
-            const std::lock_guard lock(_readingMutex);
-            const auto found = _reading.find(socket);
-            if (found == _reading.end()) return std::nullopt;
+            Readings& shard = ReadingsOf(socket);
+            const std::lock_guard lock(shard.mutex);
+            const auto found = shard.reading.find(socket);
+            if (found == shard.reading.end()) return std::nullopt;
             step = Go(found->second);
             if (step == Step::More) {
                 Arm(found->first, found->second.waitingFor, EPOLL_CTL_MOD);
                 return std::nullopt;
             }
-            request = Take(found);
+            request = Take(shard, found);
         }
         return Pass(step, std::move(request));
     }
@@ -469,14 +479,16 @@ private:
         if (now - checked < std::chrono::nanoseconds(std::chrono::milliseconds(WaitSliceMs)).count() ||
             !_checked.compare_exchange_strong(checked, now))
             return;
-        const std::lock_guard lock(_readingMutex);
-        DropLate();
+        for (Readings& shard : _readings) {
+            const std::lock_guard lock(shard.mutex);
+            DropLate(shard);
+        }
     }
 
     /// A connection that is no longer read.
-    Arrived Take(std::unordered_map<socket_t, Reading>::iterator reading) {
+    Arrived Take(Readings& shard, std::unordered_map<socket_t, Reading>::iterator reading) {
         Arrived request = std::move(reading->second.request);
-        _reading.erase(reading);
+        shard.reading.erase(reading);
         return request;
     }
 
@@ -493,13 +505,14 @@ private:
         request.arrived = Clock::now();
         Step step = Step::More;
         {
-            const std::lock_guard lock(_readingMutex);
+            const socket_t socket = request.socket;
+            Readings& shard = ReadingsOf(socket);
+            const std::lock_guard lock(shard.mutex);
             if (*_stopping) {
                 Drop(request);
                 return std::nullopt;
             }
-            const socket_t socket = request.socket;
-            const auto kept = _reading.try_emplace(socket).first;
+            const auto kept = shard.reading.try_emplace(socket).first;
             Reading& reading = kept->second;
             reading.request = std::move(request);
             reading.shaken = true;
@@ -510,7 +523,7 @@ private:
                 Arm(socket, reading.waitingFor, EPOLL_CTL_MOD);
                 return std::nullopt;
             }
-            request = Take(kept);
+            request = Take(shard, kept);
         }
         return Pass(step, std::move(request));
     }
@@ -585,9 +598,9 @@ private:
     }
 
     /// Closes the connections whose time to send their request is up, and the kept ones idle for too long.
-    void DropLate() {
+    void DropLate(Readings& shard) {
         const auto now = Clock::now();
-        for (auto reading = _reading.begin(); reading != _reading.end();) {
+        for (auto reading = shard.reading.begin(); reading != shard.reading.end();) {
             Arrived& request = reading->second.request;
             if (reading->second.idle ? now - request.arrived < std::chrono::duration<double>(_limits.idleSeconds)
                                      : Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
@@ -596,7 +609,7 @@ private:
             }
             epoll_ctl(_events, EPOLL_CTL_DEL, reading->first, nullptr);
             Drop(request);
-            reading = _reading.erase(reading);
+            reading = shard.reading.erase(reading);
         }
     }
 
@@ -695,8 +708,8 @@ private:
     std::deque<Arrived> _waitingForAThread;
     const int _events;
     const int _wake;
-    std::mutex _readingMutex;
-    std::unordered_map<socket_t, Reading> _reading;
+    std::array<Readings, 16> _readings;
+    Readings& ReadingsOf(socket_t socket) { return _readings[static_cast<size_t>(socket) % _readings.size()]; }
     std::mutex _addressesMutex;
     std::unordered_map<std::string, AddressConnections> _addresses;
     /// Every thread, and those waiting for a connection to read; one more than may answer, so that one reads.
