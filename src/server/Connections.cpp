@@ -16,7 +16,6 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
-#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -34,61 +33,6 @@ constexpr int WaitSliceMs = 100;
 
 /// What the connection that this thread serves is to do once it is closed.
 thread_local std::function<void()> StopWhenClosed;
-
-/// Starts threads as connections come, up to a bound, and keeps them for the next ones.
-class ConnectionThreads final : public httplib::TaskQueue {
-public:
-    ConnectionThreads(size_t most, std::shared_ptr<std::atomic<bool>> stopping)
-        : _most(std::max<size_t>(most, 1)), _stopping(std::move(stopping)) {}
-
-    void enqueue(std::function<void()> task) override {
-        {
-            const std::lock_guard lock(_mutex);
-            _tasks.push_back(std::move(task));
-            if (_tasks.size() > _idle && _threads.size() < _most) {
-                _threads.emplace_back([this] { Work(); });
-                return;
-            }
-        }
-        // Woken outside the lock, the thread need not wait for it at once.
-        _wake.notify_one();
-    }
-
-    /// Lets the waiting connections go at once, and waits for every thread.
-    void shutdown() override {
-        {
-            const std::lock_guard lock(_mutex);
-            *_stopping = true;
-        }
-        _wake.notify_all();
-        for (std::thread& thread : _threads)
-            thread.join();
-    }
-
-private:
-    void Work() {
-        std::unique_lock lock(_mutex);
-        while (true) {
-            ++_idle;
-            _wake.wait(lock, [this] { return *_stopping || !_tasks.empty(); });
-            --_idle;
-            if (_tasks.empty()) return;
-            const std::function<void()> task = std::move(_tasks.front());
-            _tasks.pop_front();
-            lock.unlock();
-            task();
-            lock.lock();
-        }
-    }
-
-    const size_t _most;
-    std::shared_ptr<std::atomic<bool>> _stopping;
-    std::mutex _mutex;
-    std::condition_variable _wake;
-    std::deque<std::function<void()>> _tasks;
-    std::vector<std::thread> _threads;
-    size_t _idle = 0;
-};
 
 /// The time that a direction of a connection has left: the grace, and a second for every so many bytes moved.
 class Pace {
@@ -144,13 +88,27 @@ void Address(Ask ask, socket_t socket, std::string& ip, int& port) {
     ip = text;
 }
 
+/// The addresses and ports of a connection's two ends, asked of its socket once, when it is accepted.
+struct Ends {
+    explicit Ends(socket_t socket) {
+        Address(getpeername, socket, remoteIp, remotePort);
+        Address(getsockname, socket, localIp, localPort);
+    }
+    Ends() = default;
+
+    std::string remoteIp;
+    int remotePort = 0;
+    std::string localIp;
+    int localPort = 0;
+};
+
 /// A connection's socket, for the library's request handling, that gives up when the client is too slow.
 class PacedStream : public httplib::Stream {
 public:
     /// Reading has had its time since `arrived`; `read` is what came before, which the stream gives first.
-    PacedStream(socket_t socket, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
+    PacedStream(socket_t socket, const Ends& ends, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
                 Clock::time_point arrived, std::string read)
-        : _socket(socket), _stopping(stopping), _reading(limits, arrived, read.size()), _writing(limits),
+        : _socket(socket), _ends(ends), _stopping(stopping), _reading(limits, arrived, read.size()), _writing(limits),
           _early(std::move(read)) {}
 
     bool is_readable() const override { return _earlyTaken < _early.size() || Wait(POLLIN, _reading); }
@@ -210,8 +168,14 @@ public:
         }
     }
 
-    void get_remote_ip_and_port(std::string& ip, int& port) const override { Address(getpeername, _socket, ip, port); }
-    void get_local_ip_and_port(std::string& ip, int& port) const override { Address(getsockname, _socket, ip, port); }
+    void get_remote_ip_and_port(std::string& ip, int& port) const override {
+        ip = _ends.remoteIp;
+        port = _ends.remotePort;
+    }
+    void get_local_ip_and_port(std::string& ip, int& port) const override {
+        ip = _ends.localIp;
+        port = _ends.localPort;
+    }
     socket_t socket() const override { return _socket; }
 
 protected:
@@ -258,6 +222,7 @@ private:
     }
 
     socket_t _socket;
+    const Ends& _ends;
     const std::atomic<bool>& _stopping;
     mutable Pace _reading;
     mutable Pace _writing;
@@ -270,9 +235,9 @@ private:
 /// The same over TLS, on a connection whose handshake is done.
 class PacedTlsStream final : public PacedStream {
 public:
-    PacedTlsStream(socket_t socket, SSL* ssl, const ConnectionLimits& limits, const std::atomic<bool>& stopping,
-                   Clock::time_point arrived, std::string read)
-        : PacedStream(socket, limits, stopping, arrived, std::move(read)), _ssl(ssl) {}
+    PacedTlsStream(socket_t socket, SSL* ssl, const Ends& ends, const ConnectionLimits& limits,
+                   const std::atomic<bool>& stopping, Clock::time_point arrived, std::string read)
+        : PacedStream(socket, ends, limits, stopping, arrived, std::move(read)), _ssl(ssl) {}
 
     bool is_readable() const override { return SSL_pending(_ssl) > 0 || PacedStream::is_readable(); }
 
@@ -346,7 +311,9 @@ bool HeaderOf(std::string_view head, std::string_view name, std::string_view& va
 struct Arrived {
     socket_t socket = INVALID_SOCKET;
     SSL* ssl = nullptr;
+    /// Its client's address, which the bounds on threads and connections count by, and its ends.
     std::string address;
+    std::shared_ptr<const Ends> ends;
     /// When the request began to come: its connection was accepted, or its first byte came on a kept connection.
     Clock::time_point arrived;
     std::string read;
@@ -354,10 +321,12 @@ struct Arrived {
     size_t answered = 0;
 };
 
-/// The front of a server: one thread reads the requests of every connection as their bytes come, each within its
-/// time, and hands each request that has come whole to the threads that answer. So a slow client holds no thread
-/// while it sends. A request that the front cannot tell the end of (no length, a body that waits to be asked for, a
-/// length beyond what any request may have) goes on once its head has come, and the rest is read by its thread.
+/// The front of a server: its threads wait together for whichever connection has something to read, each taking one
+/// at a time, and read the requests as their bytes come, each within its time. A thread that has read a whole request
+/// answers it itself, so that a request crosses no thread on its way; while it answers, the others go on reading, and
+/// a thread is started when none is left waiting. So a slow client holds no thread while it sends. A request that the
+/// front cannot tell the end of (no length, a body that waits to be asked for, a length beyond what any request may
+/// have) goes on once its head has come, and the rest is read by its thread.
 ///
 /// Once answered, a connection that may be kept comes back to the front, which reads its next request the same way.
 /// A kept connection that has sent nothing for `idleSeconds` is closed.
@@ -371,11 +340,13 @@ public:
 
     Front(const ConnectionLimits& limits, SSL_CTX* tls, size_t mostBodyBytes, Answer answer)
         : _limits(limits), _tls(tls), _mostBodyBytes(mostBodyBytes), _answer(std::move(answer)),
-          _answering(limits.threads, _stopping), _events(epoll_create1(EPOLL_CLOEXEC)),
+          _mostAnswering(std::max<size_t>(limits.threads, 1)), _events(epoll_create1(EPOLL_CLOEXEC)),
           _wake(eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC)) {
+        // Once written, it stays readable, and every waiting thread sees the stop.
         epoll_event wake{.events = EPOLLIN, .data = {.fd = _wake}};
         epoll_ctl(_events, EPOLL_CTL_ADD, _wake, &wake);
-        _reader = std::thread([this] { Read(); });
+        const std::lock_guard lock(_threadsMutex);
+        _threads.emplace_back([this] { Work(); });
     }
     ~Front() override {
         close(_events);
@@ -386,22 +357,28 @@ public:
 
     /// Closes the connections still being read, and waits for the answers under way.
     void shutdown() override {
-        *_stopping = true;
+        std::vector<std::thread> threads;
+        {
+            const std::lock_guard lock(_threadsMutex);
+            *_stopping = true;
+            threads.swap(_threads);
+        }
         const uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = write(_wake, &one, sizeof one);
-        _reader.join();
-        {
-            const std::lock_guard lock(_readingMutex);
-            for (auto& [socket, reading] : _reading)
+        for (std::thread& thread : threads)
+            thread.join();
+        for (Readings& shard : _readings) {
+            const std::lock_guard lock(shard.mutex);
+            for (auto& [socket, reading] : shard.reading)
                 Drop(reading.request);
-            _reading.clear();
+            shard.reading.clear();
         }
-        _answering.shutdown();
     }
 
     /// Takes a connection that has just been accepted, or closes it when its address holds too many already.
     void Add(socket_t socket) {
-        Arrived request{.socket = socket, .address = PeerAddress(socket), .arrived = Clock::now()};
+        auto ends = std::make_shared<const Ends>(socket);
+        Arrived request{.socket = socket, .address = ends->remoteIp, .ends = ends, .arrived = Clock::now()};
         {
             const std::lock_guard lock(_addressesMutex);
             AddressConnections& from = _addresses[request.address];
@@ -416,8 +393,9 @@ public:
             Drop(request);
             return;
         }
-        const std::lock_guard lock(_readingMutex);
-        Reading& reading = _reading[socket];
+        Readings& shard = ReadingsOf(socket);
+        const std::lock_guard lock(shard.mutex);
+        Reading& reading = shard.reading[socket];
         reading.request = std::move(request);
         Arm(socket, EPOLLIN, EPOLL_CTL_ADD);
     }
@@ -444,6 +422,12 @@ private:
         /// Of the socket, to go on.
         uint32_t waitingFor = EPOLLIN;
     };
+    /// The connections being read, in shards by socket, each under a lock of its own: a thread holds one while it
+    /// reads its connection, and the threads reading others need not wait for it.
+    struct Readings {
+        std::mutex mutex;
+        std::unordered_map<socket_t, Reading> reading;
+    };
     /// The connections of one client address: all it holds, those being answered, and those whose request has come
     /// and that wait for one of its answers to end.
     struct AddressConnections {
@@ -455,65 +439,80 @@ private:
     /// What reading a connection has come to.
     enum class Step { More, Enough, Closed };
 
-    void Read() {
-        std::array<epoll_event, 256> ready{};
-        auto checked = Clock::now();
+    /// Waits for a connection that has something to read, reads it, and answers what has come whole.
+    void Work() {
+        epoll_event ready{};
         while (!*_stopping) {
-            const int count = epoll_wait(_events, ready.data(), ready.size(), WaitSliceMs);
-            // The lock is held for one connection at a time, and not while a request is handed on, so that an
-            // answering thread that brings back its connection seldom waits for it.
-            for (int i = 0; i < count; ++i) {
-                Step step = Step::More;
-                Arrived request;
-                {
-                    const std::lock_guard lock(_readingMutex);
-                    const auto found = _reading.find(ready[i].data.fd);
-                    if (found == _reading.end()) continue;
-                    step = Go(found->second);
-                    if (step == Step::More) {
-                        Arm(found->first, found->second.waitingFor, EPOLL_CTL_MOD);
-                        continue;
-                    }
-                    request = Take(found);
-                }
-                Pass(step, std::move(request));
+            ++_waiting;
+            const int count = epoll_wait(_events, &ready, 1, WaitSliceMs);
+            --_waiting;
+            if (count == 1 && ready.data.fd != _wake)
+                if (std::optional<Arrived> request = ReadFrom(ready.data.fd)) AnswerFrom(std::move(*request));
+            DropLateNow();
+        }
+    }
+
+    /// What the connection's bytes come to: a request for this thread to answer, or nothing yet. The lock is held
+    /// for that connection alone, and not while its request is answered.
+    std::optional<Arrived> ReadFrom(socket_t socket) {
+        Step step = Step::More;
+        Arrived request;
+        {
+            Readings& shard = ReadingsOf(socket);
+            const std::lock_guard lock(shard.mutex);
+            const auto found = shard.reading.find(socket);
+            if (found == shard.reading.end()) return std::nullopt;
+            step = Go(found->second);
+            if (step == Step::More) {
+                Arm(found->first, found->second.waitingFor, EPOLL_CTL_MOD);
+                return std::nullopt;
             }
-            if (Clock::now() - checked >= std::chrono::milliseconds(WaitSliceMs)) {
-                checked = Clock::now();
-                const std::lock_guard lock(_readingMutex);
-                DropLate();
-            }
+            request = Take(shard, found);
+        }
+        return Pass(step, std::move(request));
+    }
+
+    /// Every so often, by whichever thread comes first.
+    void DropLateNow() {
+        const int64_t now = Clock::now().time_since_epoch().count();
+        int64_t checked = _checked;
+        if (now - checked < std::chrono::nanoseconds(std::chrono::milliseconds(WaitSliceMs)).count() ||
+            !_checked.compare_exchange_strong(checked, now))
+            return;
+        for (Readings& shard : _readings) {
+            const std::lock_guard lock(shard.mutex);
+            DropLate(shard);
         }
     }
 
     /// A connection that is no longer read.
-    Arrived Take(std::unordered_map<socket_t, Reading>::iterator reading) {
+    Arrived Take(Readings& shard, std::unordered_map<socket_t, Reading>::iterator reading) {
         Arrived request = std::move(reading->second.request);
-        _reading.erase(reading);
+        shard.reading.erase(reading);
         return request;
     }
 
-    /// Hands on a connection whose request has come, or closes it.
-    void Pass(Step step, Arrived request) {
-        if (step == Step::Enough)
-            HandOn(std::move(request));
-        else
-            Drop(request);
+    /// Takes on a connection whose request has come, or closes it.
+    std::optional<Arrived> Pass(Step step, Arrived request) {
+        if (step == Step::Enough) return HandOn(std::move(request));
+        Drop(request);
+        return std::nullopt;
     }
 
     /// Takes back a connection that has been answered, to read its next request. What has come of that request
-    /// already, or is waiting inside TLS, is read at once.
-    void Keep(Arrived request) {
+    /// already, or is waiting inside TLS, is read at once; when it is whole, it is for the caller to answer.
+    std::optional<Arrived> Keep(Arrived request) {
         request.arrived = Clock::now();
         Step step = Step::More;
         {
-            const std::lock_guard lock(_readingMutex);
+            const socket_t socket = request.socket;
+            Readings& shard = ReadingsOf(socket);
+            const std::lock_guard lock(shard.mutex);
             if (*_stopping) {
                 Drop(request);
-                return;
+                return std::nullopt;
             }
-            const socket_t socket = request.socket;
-            const auto kept = _reading.try_emplace(socket).first;
+            const auto kept = shard.reading.try_emplace(socket).first;
             Reading& reading = kept->second;
             reading.request = std::move(request);
             reading.shaken = true;
@@ -522,11 +521,11 @@ private:
             if (waiting) step = Go(reading);
             if (step == Step::More) {
                 Arm(socket, reading.waitingFor, EPOLL_CTL_MOD);
-                return;
+                return std::nullopt;
             }
-            request = Take(kept);
+            request = Take(shard, kept);
         }
-        Pass(step, std::move(request));
+        return Pass(step, std::move(request));
     }
 
     /// Whether what has been read of the request is enough to answer it; nothing yet while its head goes on.
@@ -599,9 +598,9 @@ private:
     }
 
     /// Closes the connections whose time to send their request is up, and the kept ones idle for too long.
-    void DropLate() {
+    void DropLate(Readings& shard) {
         const auto now = Clock::now();
-        for (auto reading = _reading.begin(); reading != _reading.end();) {
+        for (auto reading = shard.reading.begin(); reading != shard.reading.end();) {
             Arrived& request = reading->second.request;
             if (reading->second.idle ? now - request.arrived < std::chrono::duration<double>(_limits.idleSeconds)
                                      : Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
@@ -610,44 +609,75 @@ private:
             }
             epoll_ctl(_events, EPOLL_CTL_DEL, reading->first, nullptr);
             Drop(request);
-            reading = _reading.erase(reading);
+            reading = shard.reading.erase(reading);
         }
     }
 
-    /// Gives a request to a thread, unless its address has its share of them answering; then it waits for one.
-    void HandOn(Arrived request) {
-        const std::lock_guard lock(_addressesMutex);
-        AddressConnections& from = _addresses[request.address];
-        if (from.answering >= ShareOfThreads()) {
-            from.ready.push_back(std::move(request));
-            return;
-        }
-        ++from.answering;
-        _answering.enqueue(
-            [this, taken = std::make_shared<Arrived>(std::move(request))] { AnswerFrom(std::move(*taken)); });
-    }
-
-    /// Answers the request, then those of its address that wait.
-    void AnswerFrom(Arrived request) {
-        const std::string address = request.address;
-        while (true) {
-            const bool kept = _answer(request, *_stopping);
-            std::optional<Arrived> next;
-            {
-                const std::lock_guard lock(_addressesMutex);
-                AddressConnections& from = _addresses[address];
-                if (!kept) --from.held;
-                if (from.ready.empty()) {
-                    --from.answering;
-                    if (from.held == 0) _addresses.erase(address);
-                } else {
-                    next = std::move(from.ready.front());
-                    from.ready.pop_front();
-                }
+    /// The request, for the caller to answer, unless its address has its share of the threads answering, or as many
+    /// answer as may; then it waits for one of their answers to end.
+    std::optional<Arrived> HandOn(Arrived request) {
+        {
+            const std::lock_guard lock(_addressesMutex);
+            AddressConnections& from = _addresses[request.address];
+            if (from.answering >= ShareOfThreads()) {
+                from.ready.push_back(std::move(request));
+                return std::nullopt;
             }
-            if (kept) Keep(std::move(request));
-            if (!next) return;
-            request = std::move(*next);
+            ++from.answering;
+            if (_answering >= _mostAnswering) {
+                _waitingForAThread.push_back(std::move(request));
+                return std::nullopt;
+            }
+            ++_answering;
+        }
+        // Someone goes on reading while this thread answers.
+        if (_waiting == 0) {
+            const std::lock_guard lock(_threadsMutex);
+            if (!*_stopping && _threads.size() <= _mostAnswering) _threads.emplace_back([this] { Work(); });
+        }
+        return request;
+    }
+
+    /// Answers the request, then those of its connection and of its address that wait, then those that waited for a
+    /// thread.
+    void AnswerFrom(Arrived first) {
+        std::deque<Arrived> mine;
+        mine.push_back(std::move(first));
+        while (true) {
+            while (!mine.empty()) {
+                Arrived request = std::move(mine.front());
+                mine.pop_front();
+                const std::string address = request.address;
+                const bool kept = _answer(request, *_stopping);
+                std::optional<Arrived> next;
+                {
+                    const std::lock_guard lock(_addressesMutex);
+                    AddressConnections& from = _addresses[address];
+                    if (!kept) --from.held;
+                    if (from.ready.empty()) {
+                        --from.answering;
+                        if (from.held == 0) _addresses.erase(address);
+                    } else {
+                        next = std::move(from.ready.front());
+                        from.ready.pop_front();
+                    }
+                }
+                // The connection's next request, when it has come already, is this thread's too: it took a share.
+                if (kept)
+                    if (std::optional<Arrived> again = Keep(std::move(request))) {
+                        const std::lock_guard lock(_addressesMutex);
+                        --_answering;
+                        mine.push_back(std::move(*again));
+                    }
+                if (next) mine.push_back(std::move(*next));
+            }
+            const std::lock_guard lock(_addressesMutex);
+            if (_waitingForAThread.empty()) {
+                --_answering;
+                return;
+            }
+            mine.push_back(std::move(_waitingForAThread.front()));
+            _waitingForAThread.pop_front();
         }
     }
 
@@ -662,13 +692,6 @@ private:
 
     size_t ShareOfThreads() const { return std::max<size_t>(1, _limits.threads / _limits.sharesOfThreads); }
 
-    static std::string PeerAddress(socket_t socket) {
-        std::string ip;
-        int port = 0;
-        Address(getpeername, socket, ip, port);
-        return ip;
-    }
-
     /// Beyond these, an address's further connections are closed as they come.
     static constexpr size_t MostWaitingPerAddress = 4096;
     /// A head that has not ended by then goes on as it is, to be refused.
@@ -679,14 +702,21 @@ private:
     const size_t _mostBodyBytes;
     Answer _answer;
     std::shared_ptr<std::atomic<bool>> _stopping = std::make_shared<std::atomic<bool>>(false);
-    ConnectionThreads _answering;
+    /// How many threads may answer at once, and how many do; the requests beyond wait, without a thread.
+    const size_t _mostAnswering;
+    size_t _answering = 0;
+    std::deque<Arrived> _waitingForAThread;
     const int _events;
     const int _wake;
-    std::mutex _readingMutex;
-    std::unordered_map<socket_t, Reading> _reading;
+    std::array<Readings, 16> _readings;
+    Readings& ReadingsOf(socket_t socket) { return _readings[static_cast<size_t>(socket) % _readings.size()]; }
     std::mutex _addressesMutex;
     std::unordered_map<std::string, AddressConnections> _addresses;
-    std::thread _reader;
+    /// Every thread, and those waiting for a connection to read; one more than may answer, so that one reads.
+    std::mutex _threadsMutex;
+    std::vector<std::thread> _threads;
+    std::atomic<size_t> _waiting = 0;
+    std::atomic<int64_t> _checked = Clock::now().time_since_epoch().count();
 };
 
 /// The library's servers, with connections read by a front and answered through the paced streams above.
@@ -720,12 +750,13 @@ private:
         const bool last = stopping || request.answered + 1 >= _limits.requestsPerConnection;
         bool kept = false;
         if (request.ssl) {
-            PacedTlsStream stream(request.socket, request.ssl, _limits, stopping, request.arrived,
+            PacedTlsStream stream(request.socket, request.ssl, *request.ends, _limits, stopping, request.arrived,
                                   std::move(request.read));
             kept = Serve(stream, last, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
             request.read = stream.TakeUnread();
         } else {
-            PacedStream stream(request.socket, _limits, stopping, request.arrived, std::move(request.read));
+            PacedStream stream(request.socket, *request.ends, _limits, stopping, request.arrived,
+                               std::move(request.read));
             kept = Serve(stream, last, [](httplib::Request&) {});
             request.read = stream.TakeUnread();
         }

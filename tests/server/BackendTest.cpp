@@ -333,6 +333,24 @@ TEST_F(BackendTest, ClientsThatTrickleTheirRequestsHoldNoThreadEvenFromTheAddres
         EXPECT_FALSE(client->IsClosed()) << "within its time";
 }
 
+TEST_F(BackendTest, RequestsBeyondTheThreadsThatMayAnswerWaitWithoutOneAndAreEachAnsweredInTurn) {
+    // Two threads may answer, one for each address; five clients of five addresses ask at once for answers that each
+    // hold their thread for a while. Two are answered at a time, and the others wait for them.
+    Backend few({.contentDir = serverFolder.Path(), .connections = {.threads = 2, .sharesOfThreads = 2}});
+    constexpr auto Hold = std::chrono::milliseconds(400);
+    few.SetFault({.kind = Fault::Kind::Slow, .pathPrefix = "/generate_204", .delay = Hold});
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<Trickle>> clients;
+    for (uint32_t i = 0; i < 5; ++i) {
+        clients.push_back(std::make_unique<Trickle>(few.Port(), INADDR_LOOPBACK + 1 + i));
+        clients.back()->Send("GET /generate_204 HTTP/1.1\r\nHost: snoutly\r\n\r\n");
+    }
+    for (const auto& client : clients)
+        EXPECT_TRUE(client->Read().head.starts_with("HTTP/1.1 204")) << "a request that waited for a thread is lost";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * Hold) << "more than two threads answered at once";
+    few.SetFault({});
+}
+
 TEST_F(BackendTest, AnswersSeveralRequestsOnOneConnectionEvenSentTogetherAndClosesItAfterItsLast) {
     const Backend few({.contentDir = serverFolder.Path(), .connections = {.requestsPerConnection = 4}});
     Trickle client(few.Port());

@@ -504,6 +504,35 @@ TEST_P(PlayerApiTest, ALoginEndsThePlayersEarlierSession) {
     EXPECT_EQ(Read(second["SessionTicket"])["code"], 200) << "another player's login ends nothing of ann's";
 }
 
+TEST_P(PlayerApiTest, ASessionInUseIsRefusedFromTheMomentALoginReplacesIt) {
+    // Reads with the old ticket run on while the new login is written, so that some read the store before its
+    // commit; every read that begins once the login has been answered is refused.
+    for (int round = 0; round < 3; ++round) {
+        seconds += 600; // each round has the player's whole burst of calls
+        const std::string old = Login("ann");
+        ASSERT_EQ(Read(old)["code"], 200);
+        std::atomic<bool> replaced = false;
+        std::atomic<int> readsAfter = 0, acceptedAfter = 0;
+        {
+            std::vector<std::jthread> readers;
+            for (int reader = 0; reader < 4; ++reader)
+                readers.emplace_back([&] {
+                    for (int read = 0; read < 20 && !replaced; ++read)
+                        Read(old);
+                    for (int read = 0; read < 3; ++read) {
+                        ++readsAfter;
+                        if (Read(old)["code"] == 200) ++acceptedAfter;
+                    }
+                });
+            const std::string second = Login("ann");
+            replaced = true;
+            EXPECT_EQ(Read(second)["code"], 200);
+        }
+        EXPECT_EQ(readsAfter, 12);
+        EXPECT_EQ(acceptedAfter, 0) << "round " << round;
+    }
+}
+
 // On one SQLite file the clock goes back with developer mode; on a database that several servers share, it is all of
 // theirs, and a server without developer mode keeps to it.
 TEST_P(PlayerApiTest, ALeagueClockMovedInDeveloperModeGoesBackWithoutItUnlessTheDatabaseIsShared) {

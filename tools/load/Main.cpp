@@ -35,25 +35,28 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     /// The answer's status, 0 when none came, and its body.
-    std::pair<int, std::string> Post(const std::string& path, const std::string& ticket, const std::string& body) {
+    std::pair<int, std::string> Post(std::string_view path, std::string_view ticket, std::string_view body) {
         if (_socket < 0 && !Open()) return {0, ""};
-        const std::string request =
-            fmt::format("POST {} HTTP/1.1\r\nHost: snoutly\r\nX-Authorization: {}\r\nContent-Type: "
-                        "application/json\r\nContent-Length: {}\r\n\r\n{}",
-                        path, ticket, body.size(), body);
-        if (send(_socket, request.data(), request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(request.size()))
+        _request.clear();
+        fmt::format_to(std::back_inserter(_request),
+                       "POST {} HTTP/1.1\r\nHost: snoutly\r\nX-Authorization: {}\r\nContent-Type: "
+                       "application/json\r\nContent-Length: {}\r\n\r\n",
+                       path, ticket, body.size());
+        _request.append(body);
+        if (send(_socket, _request.data(), _request.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(_request.size()))
             return Fail();
         size_t headEnd = 0;
         while ((headEnd = _read.find("\r\n\r\n")) == std::string::npos)
             if (!ReadMore()) return Fail();
-        const std::string head = Strings::ToLower(_read.substr(0, headEnd));
-        const size_t length = head.find("content-length:");
-        const size_t bodyBytes = length == std::string::npos ? 0 : std::stoul(head.substr(length + 15));
+        const std::string_view head(_read.data(), headEnd);
+        const size_t length = Find(head, "\r\ncontent-length:");
+        const size_t bodyBytes = length == std::string::npos ? 0 : std::strtoul(head.data() + length + 17, nullptr, 10);
         while (_read.size() < headEnd + 4 + bodyBytes)
             if (!ReadMore()) return Fail();
         std::pair<int, std::string> answer{std::atoi(_read.c_str() + 9), _read.substr(headEnd + 4, bodyBytes)};
+        const bool close = Find(head, "\r\nconnection: close") != std::string::npos;
         _read.erase(0, headEnd + 4 + bodyBytes);
-        if (head.find("connection: close") != std::string::npos) Close();
+        if (close) Close();
         return answer;
     }
 
@@ -77,6 +80,13 @@ private:
         _read.append(chunk, static_cast<size_t>(got));
         return true;
     }
+    /// Where `lower`, in lower case, is in `text` in any case.
+    static size_t Find(std::string_view text, std::string_view lower) {
+        const auto found = std::ranges::search(text, lower, [](char given, char wanted) {
+            return std::tolower(static_cast<unsigned char>(given)) == wanted;
+        });
+        return found.empty() ? std::string::npos : static_cast<size_t>(found.begin() - text.begin());
+    }
     std::pair<int, std::string> Fail() {
         Close();
         return {0, ""};
@@ -92,6 +102,7 @@ private:
     uint32_t _from;
     int _socket = -1;
     std::string _read;
+    std::string _request;
 };
 
 /// Logs in, then saves as a game does: it asks what has changed, and writes.
@@ -101,28 +112,40 @@ public:
         // Each player comes from an address of its own on the loopback network, as players do from their homes.
         _connection.emplace(server.first, server.second,
                             htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1)));
-        Json login =
-            Post("/Client/LoginWithCustomID", {{"CustomId", run + std::to_string(number)}, {"CreateAccount", true}});
-        if (login.is_null()) return;
-        _ticket = login["SessionTicket"];
-        for (int version = 0; version < saves; ++version) {
-            Post("/Client/GetUserData", {{"IfChangedFromDataVersion", version}});
-            Json saved = Post("/Client/UpdateUserData", {{"Data", {{"Progress", std::string(SaveBytes, 'x')}}}});
-            if (!saved.is_null() && saved["DataVersion"] != version + 1) ++errors;
+        Json login = Post("/Client/LoginWithCustomID",
+                          DumpJson({{"CustomId", run + std::to_string(number)}, {"CreateAccount", true}}));
+        if (!login.is_null()) {
+            _ticket = login["SessionTicket"];
+            // Every save is the same, so its text is written once.
+            const std::string save = DumpJson({{"Data", {{"Progress", std::string(SaveBytes, 'x')}}}});
+            for (int version = 0; version < saves; ++version) {
+                // What changed is not looked at, as the game looks at it only when another device saved.
+                Post("/Client/GetUserData", DumpJson({{"IfChangedFromDataVersion", version}}), false);
+                Json saved = Post("/Client/UpdateUserData", save);
+                if (!saved.is_null() && saved["DataVersion"] != version + 1) ++errors;
+            }
         }
+        timespec used{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+        cpuSeconds = static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
     }
 
     std::vector<double> latenciesMs;
     int errors = 0;
+    /// The processor time of the player's thread.
+    double cpuSeconds = 0;
 
 private:
-    Json Post(const std::string& path, const Json& body) {
+    /// The answer's data; null when it failed, or, without `read`, when it is not read.
+    Json Post(std::string_view path, std::string_view body, bool read = true) {
         const auto start = Clock::now();
-        const auto [status, answer] = _connection->Post(path, _ticket, DumpJson(body));
+        const auto [status, answer] = _connection->Post(path, _ticket, body);
         latenciesMs.push_back(Milliseconds(Clock::now() - start).count());
-        if (status == 200) return ParseJson(answer)["data"];
-        ++errors;
-        return {};
+        if (status != 200) {
+            ++errors;
+            return {};
+        }
+        return read ? ParseJson(answer)["data"] : Json();
     }
 
     std::optional<Connection> _connection;
@@ -161,7 +184,8 @@ int main(int argc, char** argv) {
     int saves = 20;
     std::vector<std::string> urls;
     CLI::App app("Measures a backend of its own on loopback, with players who all save without a pause. The cores are "
-                 "those that the players and the server used together; with --server, those of the players alone.");
+                 "those that the players and the server used together, then those of the players alone and of the "
+                 "server alone, with the server's processor time a request; with --server, the players' alone.");
     app.option_defaults()->always_capture_default();
     app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 2000));
     app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
@@ -197,24 +221,35 @@ int main(int argc, char** argv) {
                                  run, number, saves);
     }
     const double seconds = Milliseconds(Clock::now() - start).count() / 1000;
-    const double cores = (CpuSeconds() - cpuAtStart) / seconds;
+    const double cpu = CpuSeconds() - cpuAtStart;
 
     std::vector<double> latencies;
     int errors = 0;
+    double playersCpu = 0;
     for (const Player& player : players) {
         latencies.insert(latencies.end(), player.latenciesMs.begin(), player.latenciesMs.end());
         errors += player.errors;
+        playersCpu += player.cpuSeconds;
     }
     std::ranges::sort(latencies);
     // What else keeps the machine's cores busy: its run queue over the last minute, this run's own threads among it.
     double load[1] = {0};
     getloadavg(load, 1);
-    fmt::print("{}\n", DumpJson({{"requests", latencies.size()},
-                                 {"requests_per_s", std::lround(static_cast<double>(latencies.size()) / seconds)},
-                                 {"median_ms", std::round(latencies[latencies.size() / 2] * 10) / 10},
-                                 {"p99_ms", std::round(latencies[latencies.size() * 99 / 100] * 10) / 10},
-                                 {"cores", std::round(cores * 10) / 10},
-                                 {"errors", errors},
-                                 {"machine_load", std::round(load[0] * 10) / 10}}));
+    const auto tenths = [](double value) { return std::round(value * 10) / 10; };
+    Json figures = {{"requests", latencies.size()},
+                    {"requests_per_s", std::lround(static_cast<double>(latencies.size()) / seconds)},
+                    {"median_ms", tenths(latencies[latencies.size() / 2])},
+                    {"p99_ms", tenths(latencies[latencies.size() * 99 / 100])},
+                    {"cores", tenths(cpu / seconds)}};
+    if (backend) {
+        // The players' threads measure their own time; the rest is the server's.
+        figures["players_cores"] = tenths(playersCpu / seconds);
+        figures["server_cores"] = tenths((cpu - playersCpu) / seconds);
+        figures["server_ms_per_request"] =
+            std::round((cpu - playersCpu) * 1000 / static_cast<double>(latencies.size()) * 1000) / 1000;
+    }
+    figures["errors"] = errors;
+    figures["machine_load"] = tenths(load[0]);
+    fmt::print("{}\n", DumpJson(figures));
     return errors == 0 ? 0 : 1;
 }

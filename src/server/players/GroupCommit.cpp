@@ -2,7 +2,8 @@
 
 namespace Server {
 
-GroupCommit::GroupCommit(Database& database) : _database(database) {
+GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
+    : _database(database), _ended(std::move(ended)) {
     _committer = std::jthread([this](const std::stop_token& stop) {
         std::vector<Pending*> writes;
         while (true) {
@@ -16,6 +17,7 @@ GroupCommit::GroupCommit(Database& database) : _database(database) {
                 _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));
             }
             Commit(writes);
+            if (_ended) _ended();
             for (Pending* write : writes)
                 write->committed.release();
         }

@@ -19,7 +19,8 @@ public:
     /// So many writes at most share a transaction, so that none waits long behind the others.
     static constexpr size_t MaxWritesPerCommit = 256;
 
-    explicit GroupCommit(Database& database);
+    /// `ended` runs on the committing thread after each transaction, committed or not, before its writers return.
+    explicit GroupCommit(Database& database, std::function<void()> ended = {});
 
     /// Runs `work` on the committing thread, and rethrows what it threw, having undone what it did. When the
     /// transaction fails as a whole, each of its writes is run again in one of its own, so that only a failing write
@@ -36,6 +37,7 @@ private:
     void Commit(const std::vector<Pending*>& writes);
 
     Database& _database;
+    std::function<void()> _ended;
     std::mutex _mutex;
     std::condition_variable_any _arrived;
     std::deque<Pending*> _pending;

@@ -234,9 +234,8 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     std::string playerId;
     if (credential) {
         const char* header = credential == Kind::Ticket ? "X-Authorization" : "X-EntityToken";
-        OnReader([&](Database& database) {
-            playerId = _sessions.Authenticate(database, http.get_header_value(header), *credential, _clock());
-        });
+        playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, http.get_header_value(header),
+                                          *credential, _clock());
         _sessions.CountCall(playerId, _clock());
     }
     std::string body;
@@ -448,7 +447,7 @@ std::optional<std::string> PlayerApi::FindUploadGrant(const std::string& token, 
 
 void PlayerApi::CheckTicket(const std::string& ticket) {
     std::string playerId;
-    OnReader([&](Database& database) { playerId = _sessions.Authenticate(database, ticket, Kind::Ticket, _clock()); });
+    playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, ticket, Kind::Ticket, _clock());
     _sessions.CountCall(playerId, _clock());
 }
 

@@ -99,7 +99,8 @@ private:
     FunctionSettings _settings;
     std::unique_ptr<Database> _database;
     PlayerStore _players{*_database};
-    Sessions _sessions;
+    /// An SQLite file has this server for its only writer, so the secrets that it verified may be remembered.
+    Sessions _sessions{_database->Kind() == Database::Dialect::Sqlite};
     /// Connections for the reads, each taken by one read at a time.
     std::mutex _readersMutex;
     std::condition_variable _readerReturned;
@@ -138,7 +139,7 @@ private:
     static constexpr std::ptrdiff_t FunctionCallsAtOnce = 8;
     std::counting_semaphore<FunctionCallsAtOnce> _functionCalls{FunctionCallsAtOnce};
     /// The only way to `_database` once the server listens.
-    GroupCommit _writes{*_database};
+    GroupCommit _writes{*_database, [this] { _sessions.Committed(); }};
 };
 
 } // namespace Server

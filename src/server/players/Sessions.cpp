@@ -17,6 +17,9 @@ std::string Digest(std::string_view secret) {
     return Crypto::ToHex(Crypto::Sha256(secret));
 }
 
+/// Beyond so many remembered secrets, all are forgotten: the store still knows them.
+constexpr size_t MostRemembered = 1 << 20;
+
 } // namespace
 
 std::string Sessions::Issue(Database& database, const std::string& playerId, Kind kind, DateTime now) {
@@ -26,6 +29,7 @@ std::string Sessions::Issue(Database& database, const std::string& playerId, Kin
     // A new secret takes the place of the player's earlier one of its kind, so that logging in again and again holds
     // no memory; in one statement, so that two servers that issue one at once leave one. The player's row is locked
     // first, together with it, as every write of the player does.
+    Forget(playerId, true);
     const std::string digest = Digest(secret);
     std::vector<Database::Statement> statements;
     if (auto lock = PlayerStore::LockStatement(database, playerId)) statements.push_back(std::move(*lock));
@@ -46,12 +50,74 @@ bool Sessions::Holds(Database& database, const std::string& playerId, Kind kind,
     });
 }
 
-std::string Sessions::Authenticate(Database& database, const std::string& secret, Kind kind, DateTime now) const {
+std::string Sessions::Authenticate(Database& database, const std::string& secret, Kind kind, DateTime now) {
+    return Authenticate([&](const std::function<void(Database&)>& use) { use(database); }, secret, kind, now);
+}
+
+std::string Sessions::Authenticate(const OnStore& onStore, const std::string& secret, Kind kind, DateTime now) {
     // By the digest, so that the time of a look-up says nothing about any secret.
-    const auto found = database.Run("SELECT player FROM sessions WHERE digest = ? AND kind = ? AND expires_ms > ?",
-                                    {Digest(secret), static_cast<int64_t>(kind), now.ToUnixMilliseconds()});
+    const std::string digest = Digest(secret);
+    std::string playerId = Remembered(digest, kind, now);
+    if (!playerId.empty()) return playerId;
+    uint64_t changesBefore = 0;
+    {
+        const std::shared_lock reading(_verifiedMutex);
+        changesBefore = _changes;
+    }
+    onStore([&](Database& database) { playerId = Look(database, digest, kind, now, changesBefore); });
+    return playerId;
+}
+
+std::string Sessions::Look(Database& database, const std::string& digest, Kind kind, DateTime now,
+                           uint64_t changesBefore) {
+    const auto found = database.Run("SELECT player, expires_ms FROM sessions WHERE digest = ? AND kind = ? AND "
+                                    "expires_ms > ?",
+                                    {digest, static_cast<int64_t>(kind), now.ToUnixMilliseconds()});
     if (found.empty()) throw ApiError::NotAuthenticated();
-    return found[0][0];
+    const std::string& playerId = found[0][0];
+    if (!_remember) return playerId;
+    const std::unique_lock writing(_verifiedMutex);
+    // A session changed while the store was read: what was read may be from before the change.
+    if (_changes != changesBefore) return playerId;
+    if (_verified.size() >= MostRemembered) {
+        _verified.clear();
+        _verifiedOf.clear();
+    }
+    if (_verified.try_emplace(digest, Verified{playerId, kind, std::stoll(found[0][1])}).second)
+        _verifiedOf[playerId].push_back(digest);
+    return playerId;
+}
+
+std::string Sessions::Remembered(const std::string& digest, Kind kind, DateTime now) const {
+    if (!_remember) return {};
+    const std::shared_lock reading(_verifiedMutex);
+    const auto found = _verified.find(digest);
+    if (found == _verified.end() || found->second.kind != kind || found->second.expiresMs <= now.ToUnixMilliseconds())
+        return {};
+    return found->second.playerId;
+}
+
+void Sessions::Forget(const std::string& playerId, bool afterCommit) {
+    if (!_remember) return;
+    const std::unique_lock writing(_verifiedMutex);
+    ++_changes;
+    if (afterCommit) _forgetAfterCommit.push_back(playerId);
+    const auto digests = _verifiedOf.find(playerId);
+    if (digests == _verifiedOf.end()) return;
+    for (const std::string& digest : digests->second)
+        _verified.erase(digest);
+    _verifiedOf.erase(digests);
+}
+
+void Sessions::Committed() {
+    if (!_remember) return;
+    std::vector<std::string> players;
+    {
+        const std::unique_lock writing(_verifiedMutex);
+        players.swap(_forgetAfterCommit);
+    }
+    for (const std::string& playerId : players)
+        Forget(playerId, false);
 }
 
 void Sessions::CountCall(const std::string& playerId, DateTime now) {
@@ -71,6 +137,7 @@ void Sessions::Count(Rates& rates, const std::string& key, int burst, TimeSpan i
 }
 
 void Sessions::Revoke(Database& database, const std::string& playerId) {
+    Forget(playerId, true);
     database.Run("DELETE FROM sessions WHERE player = ?", {playerId});
 }
 

@@ -54,6 +54,10 @@ void SqliteDatabase::Free::operator()(sqlite3_stmt* statement) const {
 }
 
 SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, bool check) : _file(file) {
+    // The library counts every allocation of every connection under one lock, which the reads and the writes of all
+    // players then take turns for; nothing here asks for the count. It can be turned off only before the first use.
+    static const bool uncounted = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)uncounted;
     std::filesystem::create_directories(file.parent_path());
     sqlite3* connection = nullptr;
     const int opened = sqlite3_open(file.c_str(), &connection);
