@@ -11,8 +11,10 @@
 #include "game/race/protocol/MultiplayerMessages.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/RacePlayScreen.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "server/Backend.h"
 #include "tests/support/Journal.h"
+#include "tools/driver/Autopilot.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +51,7 @@ protected:
         remote["multiplayer"] = multiplayer;
         remote["multiplayer"]["race_max_seconds"] = raceSeconds;
         racer.game = std::make_unique<Tools::Driver>(Tools::DriverOptions{
-            .seed = 1, .serverUrl = std::move(serverUrl), .remoteConfig = remote, .tutorials = false});
+            .seed = 1, .serverUrl = std::move(serverUrl), .remoteConfig = remote, .tutorials = tutorials});
         racer.game->WaitForBoot();
         racer.game->WaitForState("LaunchState"); // a new player's first flight
         racer.Get<IMultiplayerNetwork>().SetSignInWithPlayFab(false);
@@ -64,10 +66,20 @@ protected:
         });
     }
 
-    /// A friends room of the two, and a round started by the host.
-    void RaceTogether(int raceSeconds) {
+    /// The developer panel's jump to another city, which leaves the player in its lobby.
+    static void JumpByPanel(Racer& racer, int city) {
+        racer.game->GetRuntime().MakeCurrent();
+        const Task<> jump = racer.Get<LevelController>().JumpToCityCheatAsync(city, &racer.Get<GameStateMachine>(), {});
+        racer.game->WaitUntil([&] { return jump.IsDone(); }, "the panel's jump");
+        racer.game->WaitUntil([&] { return racer.Get<LevelController>().IsLevelReady(); }, "the city");
+    }
+
+    /// A friends room of the two, and a round started by the host. A city given first is jumped to by the panel.
+    void RaceTogether(int raceSeconds, std::optional<int> hostCity = {}, std::optional<int> guestCity = {}) {
         Start(host, {}, raceSeconds);
         Start(guest, host.game->EmbeddedServer().Url(), raceSeconds);
+        if (hostCity) JumpByPanel(host, *hostCity);
+        if (guestCity) JumpByPanel(guest, *guestCity);
         const Task<std::string> code = host.Rooms().CreateFriendsRoomAsync({});
         Until([&] { return code.IsDone(); }, "the room");
         const Task<> joined = guest.Rooms().JoinFriendsRoomAsync(code.Result(), {});
@@ -104,6 +116,8 @@ protected:
     }
 
     Racer host, guest;
+    /// Whether the games begin as new players do, with their first flight waiting.
+    bool tutorials = false;
     /// The race settings of both games, beside the race's length.
     Json multiplayer = {{"silence_timeout_seconds", 60}};
 };
@@ -412,6 +426,34 @@ TEST_F(MatchRoundTest, AFinishHeardLateShowsTheSameTimeOnTheBoardAndThePodiumOfB
     }
     EXPECT_EQ(host.results[0][0].FinishSeconds, guest.results[0][0].FinishSeconds);
     EXPECT_EQ(host.results[0][1].FinishSeconds, guest.results[0][1].FinishSeconds);
+}
+
+// New players whose first flight still waits on the first city's slingshot are jumped by the developer panel to
+// other cities before they race. The pig, shared by every city, must leave the first flight's rail behind: the host's
+// flies down the race's course, and its flight ends and counts.
+TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlightCounts) {
+    tutorials = true;
+    RaceTogether(600, 7, 3);
+    host.game->GetRuntime().MakeCurrent();
+    const PigController& pig = *host.Get<LevelController>().CurrentPig();
+    EXPECT_FALSE(pig.IsScripted());
+    const float startZ = pig.GetNode().Position().z;
+    Tools::Autopilot pilot(*host.game);
+    pilot.Launch();
+    float furthest = startZ;
+    std::string track;
+    for (int step = 0; step < 40 && host.game->State() == "PlayState"; ++step) {
+        pilot.Glide(0.5);
+        host.game->GetRuntime().MakeCurrent();
+        const Vector3 at = pig.GetNode().Position();
+        furthest = std::max(furthest, at.z);
+        track += fmt::format(" ({:.0f}, {:.0f}, {:.0f}) at {:.0f}", at.x, at.y, at.z, pig.Velocity());
+    }
+    SCOPED_TRACE("the pig's path:" + track);
+    EXPECT_GT(furthest, startZ + 400) << "the pig flies down the course";
+    EXPECT_NE(host.game->State(), "PlayState") << "and its flight ends";
+    Until([&] { return host.Match().LocalAttempts() == 1; }, "the flight to count", 300);
+    EXPECT_GT(host.Match().LocalProgress(), 0);
 }
 
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
