@@ -431,6 +431,10 @@ TEST_F(MatchRoundTest, AFinishHeardLateShowsTheSameTimeOnTheBoardAndThePodiumOfB
 // New players whose first flight still waits on the first city's slingshot are jumped by the developer panel to
 // other cities before they race. The pig, shared by every city, must leave the first flight's rail behind: the host's
 // flies down the race's course, and its flight ends and counts.
+//
+// Where the flight ends is not the test's to choose: the race starts when the relay says so, and a pig launched a few
+// frames later meets the course's moving parts elsewhere. The same steering then falls short of the finish, or
+// crosses it. A fall is an attempt; a finish is no attempt but the round's best, and either is counted once.
 TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlightCounts) {
     tutorials = true;
     RaceTogether(600, 7, 3);
@@ -438,6 +442,9 @@ TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlig
     const PigController& pig = *host.Get<LevelController>().CurrentPig();
     EXPECT_FALSE(pig.IsScripted());
     const float startZ = pig.GetNode().Position().z;
+    std::vector<bool> flightsEnded; // whether each crossed the finish
+    host.Match().OnLocalFlightEnded.Subscribe(
+        &host, [&](bool finished, float, int64_t, bool) { flightsEnded.push_back(finished); });
     Tools::Autopilot pilot(*host.game);
     pilot.Launch();
     float furthest = startZ;
@@ -452,8 +459,16 @@ TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlig
     SCOPED_TRACE("the pig's path:" + track);
     EXPECT_GT(furthest, startZ + 400) << "the pig flies down the course";
     EXPECT_NE(host.game->State(), "PlayState") << "and its flight ends";
-    Until([&] { return host.Match().LocalAttempts() == 1; }, "the flight to count", 300);
-    EXPECT_GT(host.Match().LocalProgress(), 0);
+    ASSERT_EQ(flightsEnded.size(), 1u) << "the race heard the flight's end once";
+    if (flightsEnded[0]) {
+        EXPECT_TRUE(host.Match().LocalFinished());
+        EXPECT_EQ(host.Match().LocalAttempts(), 0) << "a finish is no attempt";
+        EXPECT_FLOAT_EQ(host.Match().LocalProgress(), 1);
+    } else {
+        EXPECT_FALSE(host.Match().LocalFinished());
+        EXPECT_EQ(host.Match().LocalAttempts(), 1);
+        EXPECT_GT(host.Match().LocalProgress(), 0);
+    }
 }
 
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
