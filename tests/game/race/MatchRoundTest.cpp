@@ -6,8 +6,10 @@
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/MultiplayerMode.h"
+#include "game/race/MultiplayerService.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/race/protocol/MultiplayerMessages.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/RacePlayScreen.h"
@@ -469,6 +471,91 @@ TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlig
         EXPECT_EQ(host.Match().LocalAttempts(), 1);
         EXPECT_GT(host.Match().LocalProgress(), 0);
     }
+}
+
+// Three games meet in a quick race on the first one's embedded server, and finish first, second and third. Each is
+// paid its place's prize by the server as the podium shows it, and the menus show the new trophies at once.
+TEST(QuickRaceOfThreeTest, EveryRacerIsPaidItsPlacesTrophiesAndSeesThemAtOnce) {
+    std::vector<std::unique_ptr<Tools::Driver>> games;
+    const Json remote = {{"multiplayer",
+                          {{"race_max_seconds", 20},
+                           {"silence_timeout_seconds", 60},
+                           {"quick_race_wait_seconds", 4},
+                           {"quick_race_bot_join_chance", 0}}}};
+    const auto get = [&]<class T>(size_t racer) -> T& {
+        games[racer]->GetRuntime().MakeCurrent();
+        return games[racer]->Get<T>();
+    };
+    const auto until = [&](const std::function<bool()>& condition, std::string_view what) {
+        for (int frame = 0; frame < 9000; ++frame) {
+            for (const auto& game : games)
+                game->Wait(1.0 / 30);
+            if (condition()) return;
+        }
+        FAIL() << "Timed out waiting for " << what;
+    };
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        games.push_back(std::make_unique<Tools::Driver>(
+            Tools::DriverOptions{.seed = seed,
+                                 .serverUrl = games.empty() ? std::string() : games[0]->EmbeddedServer().Url(),
+                                 .remoteConfig = remote,
+                                 .tutorials = false}));
+        games.back()->WaitForBoot();
+        games.back()->WaitForState("LaunchState");
+    }
+    std::vector<std::vector<std::vector<Standing>>> results(3);
+    std::vector<Task<>> matched;
+    for (size_t racer = 0; racer < 3; ++racer) {
+        get.operator()<MultiplayerMatchService>(racer).OnRaceResults.Subscribe(
+            &results[racer],
+            [&results, racer](const std::vector<Standing>& standings) { results[racer].push_back(standings); });
+        matched.push_back(get.operator()<MultiplayerRoomService>(racer).QuickMatchAsync({}));
+        until([&] { return matched.back().IsDone(); }, "the quick match");
+    }
+    const auto playing = [&](size_t racer) {
+        return get.operator()<MultiplayerMatchService>(racer).Phase() == MatchPhase::Playing;
+    };
+    until([&] { return playing(0) && playing(1) && playing(2); }, "the race to run on all three");
+    std::vector<std::string> keys;
+    for (size_t racer = 0; racer < 3; ++racer) {
+        keys.push_back(RaceKeys::For(get.operator()<IMultiplayerNetwork>(racer).RoomId(),
+                                     get.operator()<MultiplayerRoomService>(racer).RoundId)
+                           .value_or(""));
+        EXPECT_TRUE(get.operator()<MultiplayerRoomService>(racer).IsQuickRace());
+        EXPECT_EQ(get.operator()<RaceProfileService>(racer).Trophies(), 0);
+        get.operator()<LevelController>(racer).CurrentPig()->OnLaunch.Raise(); // as the slingshot lets go
+    }
+    const float track = get.operator()<MultiplayerMatchService>(0).TargetDistance();
+    for (const auto& game : games)
+        game->Wait(2);
+    get.operator()<MultiplayerMode>(0).ReportLocalFinishLineCrossed();
+    get.operator()<MultiplayerMode>(1).ReportLocalFlightFinished(0.5f * track);
+    get.operator()<MultiplayerMode>(2).ReportLocalFlightFinished(0.2f * track);
+    until([&] { return !results[0].empty() && !results[1].empty() && !results[2].empty(); }, "every racer's results");
+
+    const std::vector<int> trophies{2, 1, 0};
+    for (size_t racer = 0; racer < 3; ++racer) {
+        SCOPED_TRACE(fmt::format("racer {}", racer + 1));
+        const std::string id = get.operator()<IMultiplayerNetwork>(racer).LocalId().value_or("");
+        const std::vector<Standing>& standings = results[racer].back();
+        ASSERT_EQ(standings.size(), 3u);
+        const auto mine = std::ranges::find(standings, id, &Standing::Id);
+        ASSERT_NE(mine, standings.end());
+        EXPECT_EQ(mine->Place, static_cast<int>(racer) + 1);
+        EXPECT_EQ(keys[racer], keys[0]) << "one race";
+        const auto granted = [&] {
+            const auto prize = get.operator()<RaceProfileService>(racer).TryGetPrize(keys[racer]);
+            return prize && prize->State == RacePrizeState::Granted;
+        };
+        until(granted, "the prize to be granted");
+        EXPECT_EQ(get.operator()<RaceProfileService>(racer).TryGetPrize(keys[racer])->Prize.Trophies, trophies[racer]);
+        EXPECT_EQ(get.operator()<RaceProfileService>(racer).Trophies(), trophies[racer]);
+        EXPECT_EQ(get.operator()<MultiplayerService>(racer).Trophies(), trophies[racer]) << "as the menus show them";
+    }
+    for (size_t racer = 0; racer < 3; ++racer)
+        get.operator()<MultiplayerMatchService>(racer).OnRaceResults.Unsubscribe(&results[racer]);
+    while (!games.empty())
+        games.pop_back();
 }
 
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {
