@@ -435,8 +435,9 @@ TEST_F(MatchRoundTest, AFinishHeardLateShowsTheSameTimeOnTheBoardAndThePodiumOfB
 // flies down the race's course, and its flight ends and counts.
 //
 // Where the flight ends is not the test's to choose: the race starts when the relay says so, and a pig launched a few
-// frames later meets the course's moving parts elsewhere. The same steering then falls short of the finish, or
-// crosses it. A fall is an attempt; a finish is no attempt but the round's best, and either is counted once.
+// frames later flies a path that parts from the other by a little, then by a crash or a boost. The same steering
+// then falls short of the finish, or crosses it. A fall is an attempt; a finish is no attempt but the round's best,
+// and either is counted once.
 TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlightCounts) {
     tutorials = true;
     RaceTogether(600, 7, 3);
