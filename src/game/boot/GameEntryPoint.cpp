@@ -33,7 +33,9 @@ GameEntryPoint::GameEntryPoint(GameStateMachine& gameStateMachine, GameEvents& e
                                LevelIntroPlayer& intro, Container& resolver)
     : _gameStateMachine(gameStateMachine), _events(events), _preloader(preloader), _bootGate(bootGate), _report(report),
       _levels(levels), _intro(intro), _resolver(resolver) {
-    Bind<LaunchState>(events.OnLaunchStateRequested);
+    events.OnLaunchStateRequested.Subscribe(this, [this] {
+        if (!_standsAside) GoToLaunchAsync().Forget();
+    });
     Bind<PlayState>(events.OnPlayStateRequested);
     Bind<LevelFailState>(events.OnLevelFailStateRequested);
     Bind<LobbyState>(events.OnReturnToLobbyRequested);
@@ -95,6 +97,7 @@ Task<> GameEntryPoint::GoToFirstLaunch() {
 
     const std::shared_ptr<FirstFlightTutorial> firstFlight = FirstFlightTutorial::TryCreate(_resolver);
     if (firstFlight) firstFlight->Prepare();
+    _firstFlight = firstFlight;
     const bool skipIntro = firstFlight || _resolver.Resolve<TutorialService>().IsCompleted(TutorialIds::FirstFlight);
     const bool playIntro = !skipIntro && _intro.IsEnabled();
 
@@ -108,6 +111,19 @@ Task<> GameEntryPoint::GoToFirstLaunch() {
     if (firstFlight) co_await firstFlight->RunAsync();
     if (skipIntro) _levels.MarkLevelIntroShown();
     if (playIntro) co_await _intro.TryPlayAsync(preloaderGone, {});
+}
+
+Task<> GameEntryPoint::GoToLaunchAsync() {
+    const std::shared_ptr<FirstFlightTutorial> firstFlight =
+        _firstFlight.expired() ? FirstFlightTutorial::TryCreate(_resolver) : nullptr;
+    if (firstFlight) {
+        Log::Info("[GameEntryPoint] The first flight is still due on the farm: it is staged again");
+        firstFlight->Prepare();
+        _firstFlight = firstFlight;
+    }
+    co_await _gameStateMachine.ChangeStateAsync<LaunchState>().Settled();
+    // Staged, the flight waits for its launch even when this change gave way to another: the next start finds it.
+    if (firstFlight) co_await firstFlight->RunAsync();
 }
 
 Task<> GameEntryPoint::FinishLoadingScreen() {

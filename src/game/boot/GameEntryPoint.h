@@ -5,6 +5,7 @@
 namespace Vostrelin {
 
 class BootGate;
+class FirstFlightTutorial;
 class GameEvents;
 class GameStateMachine;
 class LevelController;
@@ -34,6 +35,9 @@ private:
     void ApplyStartupDecisions();
     Task<> GoToLobby();
     Task<> GoToFirstLaunch();
+    /// The lobby's start. A player who has never flown and is back on the farm after a developer's jump away from
+    /// its waiting first flight finds that flight staged again: it is still due, and only the farm stages it.
+    Task<> GoToLaunchAsync();
     /// Ends when the loading screen has gone.
     Task<> FinishLoadingScreen();
 
@@ -47,6 +51,8 @@ private:
     /// For the services that are needed once, for one call.
     Container& _resolver;
     bool _standsAside = false;
+    /// The scripted first flight while it is staged or flown, so that a second start stages no other.
+    std::weak_ptr<FirstFlightTutorial> _firstFlight;
 };
 
 } // namespace Vostrelin

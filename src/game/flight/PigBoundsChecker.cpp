@@ -29,6 +29,8 @@ void PigBoundsChecker::Clear() {
 
 void PigBoundsChecker::FixedUpdate() {
     if (_bounds->Contains(GetNode().Position())) return;
+    // A pig that takes no hit now (scripted, carried) keeps being watched: once it flies freely outside, it is ended.
+    if (!Pig().CanBeHit()) return;
     SetEnabled(false);
     Pig().OnProjectileHit(false, false);
 }

@@ -161,6 +161,8 @@ public:
     // The end of a flight: PigControllerCrash.cpp
 
     void OnProjectileHit(bool bossHit, bool fallsToGround);
+    /// Whether a hit would end the flight now: not while scripted, carried, dropping or already ended.
+    bool CanBeHit() const;
     void ReachFinishLine();
     /// Freezes the pig and raises nothing.
     void ForceFinishForCheat();
@@ -291,7 +293,6 @@ private:
     void OnCollisionStay(const Collision& collision) override;
     void OnTriggerEnter(Collider& other) override;
     bool CanCrash() const;
-    bool CanBeHit() const;
     void DelayRB(bool obstacle, const Collision* collision, bool boss);
     void HitGround(const Collision& collision, Vector3 velocity, float speed);
     AfterHit HitObstacle(const Collision* collision, bool boss, float forwardSpeed);

@@ -239,6 +239,21 @@ TEST_F(PigFlightTest, TheBoundsEndAFlightAndAFinishGateWinsIt) {
     EXPECT_EQ(events, (Events{"launch", "finish"}));
 }
 
+// A pig that refuses the hit while it is outside, as a scripted one does, is ended as soon as it flies freely there.
+TEST_F(PigFlightTest, TheBoundsWatchAPigThatRefusedTheirHitUntilItTakesOne) {
+    pig->GetNode().Require<PigBoundsChecker>().Init({.MinX = 0, .MaxX = 9000, .MaxZ = 150});
+    GlideFrom({0, 50, 100});
+    pig->SetScripted(true);
+    Game().WaitUntil([&] { return PigPosition().z > 200; }, "the pig to leave the volume");
+    Game().Wait(0.2);
+    EXPECT_EQ(events, (Events{"launch"})) << "a scripted pig takes no hit";
+    pig->SetScripted(false);
+    Game().Wait(0.1);
+    EXPECT_EQ(events, (Events{"launch", "hit", "ground"}));
+    FlyToTheEnd();
+    EXPECT_EQ(events, (Events{"launch", "hit", "ground"})) << "once";
+}
+
 TEST_F(PigFlightTest, AWindZonePushesAndPaysByTheSecond) {
     auto& wind = Get<WindBoostService>();
     const Ref<Node> zone = Instantiate(Template("actors/wind_zone"), Origin + Vector3{0, 50, 210}, NoRotation);

@@ -6,13 +6,17 @@
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/MultiplayerMode.h"
+#include "game/race/MultiplayerService.h"
 #include "game/race/match/MultiplayerMatchService.h"
 #include "game/race/network/IMultiplayerNetwork.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/race/protocol/MultiplayerMessages.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/RacePlayScreen.h"
+#include "game/ui/states/GameStateMachine.h"
 #include "server/Backend.h"
 #include "tests/support/Journal.h"
+#include "tools/driver/Autopilot.h"
 #include "tools/driver/Driver.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +53,7 @@ protected:
         remote["multiplayer"] = multiplayer;
         remote["multiplayer"]["race_max_seconds"] = raceSeconds;
         racer.game = std::make_unique<Tools::Driver>(Tools::DriverOptions{
-            .seed = 1, .serverUrl = std::move(serverUrl), .remoteConfig = remote, .tutorials = false});
+            .seed = 1, .serverUrl = std::move(serverUrl), .remoteConfig = remote, .tutorials = tutorials});
         racer.game->WaitForBoot();
         racer.game->WaitForState("LaunchState"); // a new player's first flight
         racer.Get<IMultiplayerNetwork>().SetSignInWithPlayFab(false);
@@ -64,10 +68,20 @@ protected:
         });
     }
 
-    /// A friends room of the two, and a round started by the host.
-    void RaceTogether(int raceSeconds) {
+    /// The developer panel's jump to another city, which leaves the player in its lobby.
+    static void JumpByPanel(Racer& racer, int city) {
+        racer.game->GetRuntime().MakeCurrent();
+        const Task<> jump = racer.Get<LevelController>().JumpToCityCheatAsync(city, &racer.Get<GameStateMachine>(), {});
+        racer.game->WaitUntil([&] { return jump.IsDone(); }, "the panel's jump");
+        racer.game->WaitUntil([&] { return racer.Get<LevelController>().IsLevelReady(); }, "the city");
+    }
+
+    /// A friends room of the two, and a round started by the host. A city given first is jumped to by the panel.
+    void RaceTogether(int raceSeconds, std::optional<int> hostCity = {}, std::optional<int> guestCity = {}) {
         Start(host, {}, raceSeconds);
         Start(guest, host.game->EmbeddedServer().Url(), raceSeconds);
+        if (hostCity) JumpByPanel(host, *hostCity);
+        if (guestCity) JumpByPanel(guest, *guestCity);
         const Task<std::string> code = host.Rooms().CreateFriendsRoomAsync({});
         Until([&] { return code.IsDone(); }, "the room");
         const Task<> joined = guest.Rooms().JoinFriendsRoomAsync(code.Result(), {});
@@ -104,6 +118,8 @@ protected:
     }
 
     Racer host, guest;
+    /// Whether the games begin as new players do, with their first flight waiting.
+    bool tutorials = false;
     /// The race settings of both games, beside the race's length.
     Json multiplayer = {{"silence_timeout_seconds", 60}};
 };
@@ -412,6 +428,135 @@ TEST_F(MatchRoundTest, AFinishHeardLateShowsTheSameTimeOnTheBoardAndThePodiumOfB
     }
     EXPECT_EQ(host.results[0][0].FinishSeconds, guest.results[0][0].FinishSeconds);
     EXPECT_EQ(host.results[0][1].FinishSeconds, guest.results[0][1].FinishSeconds);
+}
+
+// New players whose first flight still waits on the first city's slingshot are jumped by the developer panel to
+// other cities before they race. The pig, shared by every city, must leave the first flight's rail behind: the host's
+// flies down the race's course, and its flight ends and counts.
+//
+// Where the flight ends is not the test's to choose: the race starts when the relay says so, and a pig launched a few
+// frames later flies a path that parts from the other by a little, then by a crash or a boost. The same steering
+// then falls short of the finish, or crosses it. A fall is an attempt; a finish is no attempt but the round's best,
+// and either is counted once.
+TEST_F(MatchRoundTest, APlayerJumpedAwayFromTheFirstFlightFliesTheRaceAndItsFlightCounts) {
+    tutorials = true;
+    RaceTogether(600, 7, 3);
+    host.game->GetRuntime().MakeCurrent();
+    const PigController& pig = *host.Get<LevelController>().CurrentPig();
+    EXPECT_FALSE(pig.IsScripted());
+    const float startZ = pig.GetNode().Position().z;
+    std::vector<bool> flightsEnded; // whether each crossed the finish
+    host.Match().OnLocalFlightEnded.Subscribe(
+        &host, [&](bool finished, float, int64_t, bool) { flightsEnded.push_back(finished); });
+    Tools::Autopilot pilot(*host.game);
+    pilot.Launch();
+    float furthest = startZ;
+    std::string track;
+    for (int step = 0; step < 40 && host.game->State() == "PlayState"; ++step) {
+        pilot.Glide(0.5);
+        host.game->GetRuntime().MakeCurrent();
+        const Vector3 at = pig.GetNode().Position();
+        furthest = std::max(furthest, at.z);
+        track += fmt::format(" ({:.0f}, {:.0f}, {:.0f}) at {:.0f}", at.x, at.y, at.z, pig.Velocity());
+    }
+    SCOPED_TRACE("the pig's path:" + track);
+    EXPECT_GT(furthest, startZ + 400) << "the pig flies down the course";
+    EXPECT_NE(host.game->State(), "PlayState") << "and its flight ends";
+    ASSERT_EQ(flightsEnded.size(), 1u) << "the race heard the flight's end once";
+    if (flightsEnded[0]) {
+        EXPECT_TRUE(host.Match().LocalFinished());
+        EXPECT_EQ(host.Match().LocalAttempts(), 0) << "a finish is no attempt";
+        EXPECT_FLOAT_EQ(host.Match().LocalProgress(), 1);
+    } else {
+        EXPECT_FALSE(host.Match().LocalFinished());
+        EXPECT_EQ(host.Match().LocalAttempts(), 1);
+        EXPECT_GT(host.Match().LocalProgress(), 0);
+    }
+}
+
+// Three games meet in a quick race on the first one's embedded server, and finish first, second and third. Each is
+// paid its place's prize by the server as the podium shows it, and the menus show the new trophies at once.
+TEST(QuickRaceOfThreeTest, EveryRacerIsPaidItsPlacesTrophiesAndSeesThemAtOnce) {
+    std::vector<std::unique_ptr<Tools::Driver>> games;
+    const Json remote = {{"multiplayer",
+                          {{"race_max_seconds", 20},
+                           {"silence_timeout_seconds", 60},
+                           {"quick_race_wait_seconds", 4},
+                           {"quick_race_bot_join_chance", 0}}}};
+    const auto get = [&]<class T>(size_t racer) -> T& {
+        games[racer]->GetRuntime().MakeCurrent();
+        return games[racer]->Get<T>();
+    };
+    const auto until = [&](const std::function<bool()>& condition, std::string_view what) {
+        for (int frame = 0; frame < 9000; ++frame) {
+            for (const auto& game : games)
+                game->Wait(1.0 / 30);
+            if (condition()) return;
+        }
+        FAIL() << "Timed out waiting for " << what;
+    };
+    for (uint64_t seed = 1; seed <= 3; ++seed) {
+        games.push_back(std::make_unique<Tools::Driver>(
+            Tools::DriverOptions{.seed = seed,
+                                 .serverUrl = games.empty() ? std::string() : games[0]->EmbeddedServer().Url(),
+                                 .remoteConfig = remote,
+                                 .tutorials = false}));
+        games.back()->WaitForBoot();
+        games.back()->WaitForState("LaunchState");
+    }
+    std::vector<std::vector<std::vector<Standing>>> results(3);
+    std::vector<Task<>> matched;
+    for (size_t racer = 0; racer < 3; ++racer) {
+        get.operator()<MultiplayerMatchService>(racer).OnRaceResults.Subscribe(
+            &results[racer],
+            [&results, racer](const std::vector<Standing>& standings) { results[racer].push_back(standings); });
+        matched.push_back(get.operator()<MultiplayerRoomService>(racer).QuickMatchAsync({}));
+        until([&] { return matched.back().IsDone(); }, "the quick match");
+    }
+    const auto playing = [&](size_t racer) {
+        return get.operator()<MultiplayerMatchService>(racer).Phase() == MatchPhase::Playing;
+    };
+    until([&] { return playing(0) && playing(1) && playing(2); }, "the race to run on all three");
+    std::vector<std::string> keys;
+    for (size_t racer = 0; racer < 3; ++racer) {
+        keys.push_back(RaceKeys::For(get.operator()<IMultiplayerNetwork>(racer).RoomId(),
+                                     get.operator()<MultiplayerRoomService>(racer).RoundId)
+                           .value_or(""));
+        EXPECT_TRUE(get.operator()<MultiplayerRoomService>(racer).IsQuickRace());
+        EXPECT_EQ(get.operator()<RaceProfileService>(racer).Trophies(), 0);
+        get.operator()<LevelController>(racer).CurrentPig()->OnLaunch.Raise(); // as the slingshot lets go
+    }
+    const float track = get.operator()<MultiplayerMatchService>(0).TargetDistance();
+    for (const auto& game : games)
+        game->Wait(2);
+    get.operator()<MultiplayerMode>(0).ReportLocalFinishLineCrossed();
+    get.operator()<MultiplayerMode>(1).ReportLocalFlightFinished(0.5f * track);
+    get.operator()<MultiplayerMode>(2).ReportLocalFlightFinished(0.2f * track);
+    until([&] { return !results[0].empty() && !results[1].empty() && !results[2].empty(); }, "every racer's results");
+
+    const std::vector<int> trophies{2, 1, 0};
+    for (size_t racer = 0; racer < 3; ++racer) {
+        SCOPED_TRACE(fmt::format("racer {}", racer + 1));
+        const std::string id = get.operator()<IMultiplayerNetwork>(racer).LocalId().value_or("");
+        const std::vector<Standing>& standings = results[racer].back();
+        ASSERT_EQ(standings.size(), 3u);
+        const auto mine = std::ranges::find(standings, id, &Standing::Id);
+        ASSERT_NE(mine, standings.end());
+        EXPECT_EQ(mine->Place, static_cast<int>(racer) + 1);
+        EXPECT_EQ(keys[racer], keys[0]) << "one race";
+        const auto granted = [&] {
+            const auto prize = get.operator()<RaceProfileService>(racer).TryGetPrize(keys[racer]);
+            return prize && prize->State == RacePrizeState::Granted;
+        };
+        until(granted, "the prize to be granted");
+        EXPECT_EQ(get.operator()<RaceProfileService>(racer).TryGetPrize(keys[racer])->Prize.Trophies, trophies[racer]);
+        EXPECT_EQ(get.operator()<RaceProfileService>(racer).Trophies(), trophies[racer]);
+        EXPECT_EQ(get.operator()<MultiplayerService>(racer).Trophies(), trophies[racer]) << "as the menus show them";
+    }
+    for (size_t racer = 0; racer < 3; ++racer)
+        get.operator()<MultiplayerMatchService>(racer).OnRaceResults.Unsubscribe(&results[racer]);
+    while (!games.empty())
+        games.pop_back();
 }
 
 TEST(MatchStandingsTest, RanksFinishersByShownTimeThenFlyersByShownPercentAndLeaversLast) {

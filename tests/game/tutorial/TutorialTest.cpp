@@ -118,6 +118,46 @@ TEST_F(Tutorials, AJumpAwayFromTheWaitingFirstFlightGivesThePigBackToThePlayer) 
     EXPECT_FALSE(GameLog().Has("has been destroyed"));
 }
 
+// Back on the farm, a player who has still never flown finds the scripted first flight staged again at the next start;
+// one who flew meanwhile, in the other city, has had a first flight and flies the farm by hand.
+TEST_F(Tutorials, BackOnTheFarmAfterAJumpAwayTheFirstFlightIsStagedAgainUnlessThePlayerFlewMeanwhile) {
+    for (const bool flewMeanwhile : {false, true}) {
+        SCOPED_TRACE(flewMeanwhile ? "flew in the other city" : "never flew");
+        Launch();
+        Game().WaitForState("LaunchState");
+        LevelController& levels = Get<LevelController>();
+        const Ref<PigController> pig = levels.CurrentPig();
+        ASSERT_TRUE(pig->IsScripted());
+        Tools::Autopilot autopilot(Game());
+        for (const int city : {1, 0}) {
+            Await(levels.JumpToCityCheatAsync(city, &Get<GameStateMachine>(), {}));
+            Game().WaitUntil([&] { return levels.LoadedLevelIndex() == city; }, "the jumped-to city");
+            autopilot.PassScreens();
+            EXPECT_FALSE(pig->IsScripted()) << "the lobby's pig is the player's";
+            if (city == 1 && flewMeanwhile) {
+                autopilot.PlayFlight();
+                autopilot.PassScreens();
+            }
+        }
+        ASSERT_TRUE(Game().CanTap("StartButton"));
+        Game().Tap("StartButton");
+        Game().WaitForState("LaunchState");
+        EXPECT_EQ(pig->IsScripted(), !flewMeanwhile);
+        PlaySteps("launch");
+        if (flewMeanwhile) {
+            autopilot.Glide(300);
+            EXPECT_NE(Game().State(), "PlayState") << "the flight ends";
+            EXPECT_FALSE(Service().IsCompleted(FirstFlight));
+            continue;
+        }
+        Game().WaitFor("\"OUCHHH!\"");
+        Game().WaitFor("\"Need to get my wings back!\"");
+        EXPECT_EQ(Game().State(), "LaunchState");
+        EXPECT_TRUE(Service().IsCompleted(FirstFlight));
+        EXPECT_FALSE(pig->IsScripted());
+    }
+}
+
 TEST_F(Tutorials, AJumpDuringTheFirstFlightsRailEndsItAndTheNextCityIsFlownByHand) {
     Launch();
     PlaySteps("launch");

@@ -45,7 +45,8 @@ std::shared_ptr<FirstFlightTutorial> FirstFlightTutorial::TryCreate(Container& s
     const auto& levels = services.Resolve<LevelController>();
     const auto& config = services.Resolve<FirstFlightConfig>();
     const bool due = services.Resolve<TutorialService>().IsPending(TutorialIds::FirstFlight) &&
-                     levels.TotalFlights() == 0 && levels.CurrentLevelIndex() == 0 && levels.EconomyLevelIndex() == 0;
+                     levels.TotalFlights() == 0 && levels.CurrentLevelIndex() == 0 && levels.EconomyLevelIndex() == 0 &&
+                     levels.CurrentLevel();
     Giant* const boss = due && !config.waypoints.empty() ? FindBoss(*levels.CurrentLevel()) : nullptr;
     return boss ? std::make_shared<FirstFlightTutorial>(services, config, *boss) : nullptr;
 }
