@@ -388,13 +388,13 @@ void TamagochiRoom::ScalePunch(float strength, float duration) {
 // Eating
 
 void TamagochiRoom::Feed() {
-    // Every tap feeds, also while a burger is still going down or the pet is on its way home: the eat plays over.
+    // Every tap feeds, also while a burger is still going down or the pet is on its way home: the eat plays over. A
+    // lying pet gets up for the burger that the screen feeds.
     if (_controller->IsGrowing()) return;
     if (_isLying) {
         _isLying = false;
         Play(AnimParam::GetUp);
     }
-    _controller->AddProgress();
 }
 
 void TamagochiRoom::HandleStatProgress(float progress) {

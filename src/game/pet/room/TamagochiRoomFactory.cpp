@@ -19,24 +19,26 @@ Task<> TamagochiRoomFactory::PreloadAsync(CancellationToken ct) {
     ReleaseUnspawned();
     LoadedTemplate loaded = co_await OnDemandPrefab::LoadAsync(_pet.Config().RoomPrefab, ct);
     ReleaseUnspawned(); // a preload that finished meanwhile: the last one to finish stays
-    _loaded = std::move(loaded);
+    _loadedRoomPrefab = std::move(loaded.prefab);
+    _roomLoad = std::move(loaded.handle);
 }
 
 void TamagochiRoomFactory::ReleaseUnspawned() {
-    if (_loaded) _loaded->handle.Release();
-    _loaded.reset();
+    if (_roomLoad.IsValid()) _roomLoad.Release();
+    _roomLoad = {};
+    _loadedRoomPrefab = {};
 }
 
 Ref<Node> TamagochiRoomFactory::Spawn(Ref<Node> parent) {
     if (CurrentRoom) CurrentRoom->GetNode().Destroy();
     CurrentRoom = nullptr;
-    if (!_loaded || !_loaded->handle.IsValid())
+    if (!_loadedRoomPrefab || !_roomLoad.IsValid())
         throw std::logic_error("Tamagochi room spawned before PreloadAsync finished.");
     // A grow that ended while the room was closed completes now, before the pet takes its place.
     _pet.CheckGrowTimer();
-    LoadedTemplate loaded = std::move(*std::exchange(_loaded, std::nullopt));
+    const Template prefab = std::exchange(_loadedRoomPrefab, {});
     const Ref<Node> instance =
-        OnDemandPrefab::InstantiateLeased(_services, loaded.prefab, std::move(loaded.handle), std::move(parent));
+        OnDemandPrefab::InstantiateLeased(_services, prefab, std::exchange(_roomLoad, {}), std::move(parent));
     const Ref<TamagochiRoom> room = instance->Get<TamagochiRoom>();
     if (!room) {
         instance->Destroy();

@@ -48,7 +48,9 @@ private:
     SwagBoxService& _swag;
     PropsService& _props;
     Container& _services;
-    std::optional<LoadedTemplate> _loaded;
+    // Between a finished preload and the spawn or the release.
+    Template _loadedRoomPrefab;
+    ContentHandle _roomLoad;
     const SkinConfig* _lastShownSkin = nullptr;
     /// Shown in place of the selected skin while the wardrobe focuses it.
     const SkinConfig* _previewSkin = nullptr;

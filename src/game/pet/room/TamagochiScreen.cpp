@@ -29,6 +29,7 @@
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinsService.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 
@@ -69,6 +70,7 @@ void TamagochiScreen::Describe(Fields& f) {
     f("_eatButton", _eatButton);
     f("_eatPriceText", _eatPriceText);
     f("_growButton", _growButton);
+    f.Optional("_rubiesCurrency", _rubiesCurrency);
     f("_foodText", _foodText);
     f.Optional("_foodBlock", _foodBlock);
     f("levelText", levelText);
@@ -135,7 +137,9 @@ void TamagochiScreen::Construct() {
     _eatButton->clicked.Subscribe(this, [this] {
         Log::Info("{}OnEatClicked", LOG_PREFIX);
         ShowFeedHint(false);
-        FeedPressed.Raise();
+        FeedPressed.Raise(); // the pet gets up for it
+        const bool result = _pet->AddProgress();
+        Log::Info("{}AddProgress result: {}", LOG_PREFIX, result);
     });
     _growButton->clicked.Subscribe(this, &TamagochiScreen::OnGrowClicked);
     if (_growTab) _growTab->clicked.Subscribe(this, &TamagochiScreen::ShowGrowTab);
@@ -167,6 +171,8 @@ void TamagochiScreen::Construct() {
     const TamagochiRoom* room = Room();
     _showLevelUp = _pet->PendingGrowReveal() && room && room->IsInStyFlow();
     UpdateSkipSleep(true);
+    if (_rubiesCurrency)
+        _rubiesCurrency->SetActive(_featureUnlockService->IsFeatureUnlocked(Feature::TamagochiRubiesFood));
     ShowFeedHint(false);
     ShowUpgradePart("");
     ShowGrowTab();
@@ -311,9 +317,9 @@ void TamagochiScreen::OnSkinFocusChanged() {
         }
     }
     if (item)
-        _rooms->PreviewSkin(*item->skin, locked);
+        _roomFactory->PreviewSkin(*item->skin, locked);
     else
-        _rooms->ClearPreview();
+        _roomFactory->ClearPreview();
 }
 
 void TamagochiScreen::ShowUpgradePart(const std::string& text) {
@@ -345,6 +351,9 @@ void TamagochiScreen::Update() {
     // Burgers run out and a grow ends on the frame they are due while the screen is open.
     _pet->TickBurgerTimers();
     _pet->CheckGrowTimer();
+    // A room opened on a growth that ended while it was closed puts the pet in its sty a frame after the screen is up.
+    if (!_showLevelUp && _pet->PendingGrowReveal())
+        if (const TamagochiRoom* room = Room(); room && room->IsInStyFlow()) _showLevelUp = true;
     Refresh();
     UpdateNonEssentialVisibility(false);
     UpdateSkipSleep(false);
@@ -376,7 +385,7 @@ void TamagochiScreen::UpdateNonEssentialVisibility(bool instant) {
 }
 
 TamagochiRoom* TamagochiScreen::Room() const {
-    return _rooms->CurrentRoom.Get();
+    return _roomFactory->CurrentRoom.Get();
 }
 
 uint64_t TamagochiScreen::NextEatCost() const {

@@ -13,6 +13,7 @@ class Text;
 
 namespace Vostrelin {
 
+class FeatureUnlockService;
 class FoodController;
 class FoodExplosion;
 class FreeResourcesService;
@@ -114,6 +115,8 @@ private:
     Ref<Button> _eatButton;
     Ref<Text> _eatPriceText;
     Ref<Button> _growButton;
+    /// Shown only once rubies can buy the pet food.
+    Ref<Node> _rubiesCurrency;
     // The buttons' looks: feeding and growing when they can be pressed, the lock otherwise.
     std::string _eatImage = "green";
     std::string _growImage = "yellow";
@@ -162,7 +165,7 @@ private:
 
     Injected<TamagochiController> _pet{*this};
     Injected<FoodController> _food{*this};
-    Injected<TamagochiRoomFactory> _rooms{*this};
+    Injected<TamagochiRoomFactory> _roomFactory{*this};
     Injected<FreeResourcesService> _freeResources{*this};
     Injected<SwagBoxService> _swag{*this};
     Injected<BundleService> _bundles{*this};
@@ -170,6 +173,7 @@ private:
     Injected<GameEvents> _gameEvents{*this};
     Injected<TutorialService> _tutorial{*this};
     Injected<UpgradeController> _upgrades{*this};
+    Injected<FeatureUnlockService> _featureUnlockService{*this};
     std::vector<Ref<Node>> _foodBarDividers;
     uint64_t _foodBarSegments = 0;
     uint64_t _prevFoodScore = 0;
