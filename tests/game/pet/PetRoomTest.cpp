@@ -172,6 +172,19 @@ TEST_F(PetRoomTest, TheWardrobeTabOpensOnlyOnceTheLooksBoxesAreUnlockedAndTheGro
     EXPECT_FALSE(Game().IsVisible("Wardrobe"));
 }
 
+TEST_F(PetRoomTest, TheRubiesShowInThePetRoomOnlyOnceTheyBuyItFood) {
+    EnterRoom(20);
+    EXPECT_FALSE(Game().IsVisible("RubyCounter"));
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::TamagochiRubiesFood);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("BackButton");
+    EXPECT_TRUE(Game().IsVisible("RubyCounter"));
+}
+
 TEST_F(PetRoomTest, AGrowthEndedInTheStyReadsLevelUpUntilThePetIsHomeAgain) {
     TamagochiRoom& room = EnterRoom(40);
     FeedToGrow();
