@@ -10,6 +10,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
@@ -129,6 +130,8 @@ TEST_F(PetRoomTest, TheSignShowsThePetsNameAgeCoinsWeightAndNitroWithTheBonusesO
     EXPECT_EQ(Sign("Weight"), "WEIGHT: " + FormatNumber(flight().gravityScale, "F2"));
     EXPECT_EQ(Sign("Nitro"), "NITRO capacity: " + FormatNumber(flight().nitroCapacity, "F1"));
     EXPECT_TRUE(Game().IsVisible(fmt::format("\"{}\"", FormatNumber(flight().nitroPower, "F1"))));
+    const Image& hunger = Screen().GetNode().Find("Satiety/Indicator")->Require<Image>();
+    EXPECT_EQ(hunger.GetColor().a, 0); // neither eating nor starving
 
     // While a burger goes down its bonuses show in green beside what they add to.
     Game().Tap("FeedButton");
@@ -138,6 +141,7 @@ TEST_F(PetRoomTest, TheSignShowsThePetsNameAgeCoinsWeightAndNitroWithTheBonusesO
               "NITRO capacity: " + FormatNumber(flight().nitroCapacity, "F1") + " <color=#00FF00>+10%</color>");
     EXPECT_EQ(Sign("Weight"), "WEIGHT: " + FormatNumber(flight().gravityScale, "F2")); // eating does not help it
     EXPECT_TRUE(Game().IsVisible(fmt::format("\"{} +5%\"", FormatNumber(flight().nitroPower, "F1"))));
+    EXPECT_EQ(hunger.GetColor(), Color(0, 1, 0, 1)); // the light is green
 
     // A level and two days later.
     const float moneyBefore = Pet().GetAdditionalMoney();
