@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Format.h"
 #include "engine/core/Palette.h"
 #include "engine/core/Time.h"
 #include "engine/physics/RigidBody.h"
@@ -9,10 +10,15 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/LevelEffect.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/food/FoodController.h"
 #include "game/pet/FoodExplosion.h"
 #include "game/pet/TamagochiController.h"
@@ -20,7 +26,11 @@
 #include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
+#include "game/pet/room/TamagochiScreen.h"
+#include "game/swag/SwagBoxService.h"
 #include "game/swag/SwagEyeLasers.h"
+#include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "tests/support/GameTest.h"
 
@@ -59,9 +69,147 @@ protected:
         Game().TapAt(Vector2(at.x, 1 - at.y));
     }
     long Heard(std::string_view sound) { return std::ranges::count(Audio::History(), sound); }
+    /// A line of the sign beside the sty.
+    std::string Sign(std::string_view line) {
+        return _room->GetNode().Find(fmt::format("Board/Sign/{}", line))->Require<Text>().GetText();
+    }
+    TamagochiScreen& Screen() { return Game().Find("TamagochiScreen").at(0)->Require<TamagochiScreen>(); }
+    /// Feeds through the screen until the pet has eaten what its level costs.
+    void FeedToGrow() {
+        while (!Pet().CanUpgrade()) {
+            const uint64_t fed = Pet().FoodProgress();
+            Game().Tap("FeedButton");
+            Game().WaitUntil([&] { return Pet().FoodProgress() > fed; }, "a feed");
+        }
+    }
 
     Ref<TamagochiRoom> _room;
 };
+
+TEST(TamagochiRoomStatsTest, AStatReadsItsValueAndUnitWithTheFirstEatingBonusOfItsEffect) {
+    using enum UpgradeEffectType;
+    const std::vector<LevelEffect> bonuses = {{.effectType = BoostCapacity, .value = 10},
+                                              {.effectType = BoostPower, .value = -5},
+                                              {.effectType = GravityScale, .value = 0},
+                                              {.effectType = BoostCapacity, .value = 50}};
+    struct Case {
+        std::string_view label;
+        float value;
+        std::string_view format;
+        bool eating;
+        const std::vector<LevelEffect>* bonuses;
+        UpgradeEffectType effect;
+        std::string_view unit;
+        std::string_view text;
+    };
+    const Case cases[] = {
+        {"WEIGHT", 0.854f, "F2", false, &bonuses, GravityScale, "", "WEIGHT: 0.85"},
+        // The first bonus of the effect counts, not a later one.
+        {"NITRO capacity", 5, "F1", true, &bonuses, BoostCapacity, "",
+         "NITRO capacity: 5.0 <color=#00FF00>+10%</color>"},
+        {"NITRO capacity", 5, "F1", false, &bonuses, BoostCapacity, "", "NITRO capacity: 5.0"},
+        {"", 90, "F1", true, &bonuses, BoostPower, "", "90.0 <color=#00FF00>-5%</color>"},
+        {"WEIGHT", 1, "F2", true, &bonuses, GravityScale, "", "WEIGHT: 1.00"}, // a bonus of 0 adds nothing
+        {"", 25, "F1", true, &bonuses, MaxFlightSpeed, "mph", "25.0 mph"},     // no bonus of that effect
+        {"", 25, "F1", true, nullptr, BoostCapacity, "", "25.0"},
+        {"", 30, "F1", true, &bonuses, BoostPower, "km/h", "30.0 km/h <color=#00FF00>-5%</color>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TamagochiRoom::BuildStatText(c.label, c.value, c.format, c.eating, c.bonuses, c.effect, c.unit),
+                  c.text)
+            << c.label << " " << c.value;
+}
+
+TEST_F(PetRoomTest, TheSignShowsThePetsNameAgeCoinsWeightAndNitroWithTheBonusesOfEatingAndFollowsItsLevel) {
+    TamagochiRoom& room = EnterRoom(20);
+    const auto flight = [&] { return *Get<UpgradeController>().CurrentPigRuntime(); };
+    EXPECT_EQ(Sign("Name"), Get<SkinsService>().GetSelectedSkin().displayName);
+    EXPECT_FALSE(Sign("Name").empty());
+    EXPECT_EQ(Sign("Age"), "AGE: 0 days");
+    EXPECT_EQ(Sign("Money"), Format("money: +{0:F0} coins", Pet().GetAdditionalMoney()));
+    EXPECT_EQ(Sign("Weight"), "WEIGHT: " + FormatNumber(flight().gravityScale, "F2"));
+    EXPECT_EQ(Sign("Nitro"), "NITRO capacity: " + FormatNumber(flight().nitroCapacity, "F1"));
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"{}\"", FormatNumber(flight().nitroPower, "F1"))));
+    const Image& hunger = Screen().GetNode().Find("Satiety/Indicator")->Require<Image>();
+    EXPECT_EQ(hunger.GetColor().a, 0); // neither eating nor starving
+
+    // While a burger goes down its bonuses show in green beside what they add to.
+    Game().Tap("FeedButton");
+    Game().WaitUntil([&] { return Pet().IsEating(); }, "the eating");
+    Game().Wait(0.1);
+    EXPECT_EQ(Sign("Nitro"),
+              "NITRO capacity: " + FormatNumber(flight().nitroCapacity, "F1") + " <color=#00FF00>+10%</color>");
+    EXPECT_EQ(Sign("Weight"), "WEIGHT: " + FormatNumber(flight().gravityScale, "F2")); // eating does not help it
+    EXPECT_TRUE(Game().IsVisible(fmt::format("\"{} +5%\"", FormatNumber(flight().nitroPower, "F1"))));
+    EXPECT_EQ(hunger.GetColor(), Color(0, 1, 0, 1)); // the light is green
+
+    // A level and two days later.
+    const float moneyBefore = Pet().GetAdditionalMoney();
+    Pet().CheatSetLevel(3);
+    Game().SkipTime(49 * 3600.0);
+    Game().Wait(0.1);
+    EXPECT_EQ(Sign("Age"), "AGE: 2 days");
+    EXPECT_EQ(Sign("Money"), Format("money: +{0:F0} coins", Pet().GetAdditionalMoney()));
+    EXPECT_GT(Pet().GetAdditionalMoney(), moneyBefore);
+    EXPECT_TRUE(Game().IsVisible("\"LV 3\""));
+    (void)room;
+}
+
+TEST_F(PetRoomTest, TheWardrobeTabOpensOnlyOnceTheLooksBoxesAreUnlockedAndTheGrowTabBringsTheFeedingBack) {
+    EnterRoom(20);
+    ASSERT_FALSE(Get<SwagBoxService>().IsUnlocked());
+    Screen().ShowWardrobeTab();
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().IsVisible("FeedButton"));
+    EXPECT_FALSE(Game().IsVisible("Wardrobe"));
+    EXPECT_FALSE(Game().IsVisible("WardrobeTab"));
+
+    Get<SwagBoxService>().UnlockByReward("test");
+    Game().WaitFor("WardrobeTab", 2);
+    Game().Tap("WardrobeTab");
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().IsVisible("Wardrobe"));
+    EXPECT_FALSE(Game().IsVisible("FeedButton"));
+    Game().Tap("GrowTab");
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().IsVisible("FeedButton"));
+    EXPECT_FALSE(Game().IsVisible("Wardrobe"));
+}
+
+TEST_F(PetRoomTest, TheRubiesShowInThePetRoomOnlyOnceTheyBuyItFood) {
+    EnterRoom(20);
+    EXPECT_FALSE(Game().IsVisible("RubyCounter"));
+    Game().Tap("BackButton");
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::TamagochiRubiesFood);
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("BackButton");
+    EXPECT_TRUE(Game().IsVisible("RubyCounter"));
+}
+
+TEST_F(PetRoomTest, AGrowthEndedInTheStyReadsLevelUpUntilThePetIsHomeAgain) {
+    TamagochiRoom& room = EnterRoom(40);
+    FeedToGrow();
+    Game().WaitFor("GrowButton", 5);
+    Game().Tap("GrowButton");
+    Game().WaitUntil([&] { return room.IsAsleep(); }, "the sleep", 20);
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().IsVisible("\"will level up and get stronger!\""));
+    EXPECT_FALSE(Game().IsVisible("\"LEVEL UP!\""));
+
+    Pet().SkipGrow();
+    Game().Wait(0.1);
+    EXPECT_TRUE(Screen().ShowsLevelUp());
+    EXPECT_TRUE(Game().IsVisible("\"LEVEL UP!\""));
+    EXPECT_FALSE(Game().IsVisible("\"will level up and get stronger!\""));
+    Game().WaitUntil([&] { return !room.IsInStyFlow(); }, "the walk home", 20);
+    Game().Wait(0.1);
+    EXPECT_FALSE(Screen().ShowsLevelUp());
+    EXPECT_FALSE(Game().IsVisible("\"LEVEL UP!\""));
+    EXPECT_TRUE(Game().IsVisible("\"LV 1\""));
+}
 
 TEST_F(PetRoomTest, ThePileShowsOneBurgerAFoodPointUpToThirtyAndEatingAboveTheCapDropsAReplacement) {
     TamagochiRoom& room = EnterRoom(100);

@@ -343,6 +343,10 @@ TEST_F(PetTest, FedFromTheLobbyThePetSleepsInItsStyAndWakesUpGrown) {
     EXPECT_FALSE(Game().IsVisible("FeedButton"));
     EXPECT_FALSE(Game().IsVisible("BackButton")); // not while the pet walks to its sty
     Game().WaitFor("\"will level up and get stronger!\"", 10);
+    // The video that skips the sleep pops in first; the way back follows a second later.
+    EXPECT_TRUE(Game().IsVisible("SkipSleep"));
+    EXPECT_FALSE(Game().IsVisible("BackButton"));
+    Game().WaitFor("BackButton", 2);
 
     Game().Tap("BackButton");
     PlaySteps("lobby");

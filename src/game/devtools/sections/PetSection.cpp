@@ -52,27 +52,27 @@ DebugSection& TamagotchiDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
         if (TamagochiController* pet = Pet(cheats)) FillFullness(*pet);
     });
     // A tidy pile laid out over the room's spawn points, and back to the pile of the food balance.
-    section.AddButton("Pile: Pyramid of 10", [cheats] {
-        if (TamagochiBurgerSpawner* pile = Pile(cheats)) pile->RespawnWithCustomCount(10);
+    section.AddButton("Pile: Pyramid of the Debug Count", [cheats] {
+        if (TamagochiRoom* room = Room(cheats)) room->RespawnWithDebugCount();
     });
     section.AddButton("Pile: Drop the Food Balance", [cheats] {
         if (TamagochiBurgerSpawner* pile = Pile(cheats)) pile->BuildAll();
     });
     section.AddButton("Pile: Spread Evenly", [cheats] {
-        if (TamagochiBurgerSpawner* pile = Pile(cheats)) {
-            pile->AutoDistributePercentages();
-            pile->RespawnWithCustomCount(10);
+        if (TamagochiRoom* room = Room(cheats)) {
+            room->AutoDistributePercentages();
+            room->RespawnWithDebugCount();
         }
     });
     section.AddButton("Pile: Spread 35/25/15/10/10/5", [cheats] {
-        if (TamagochiBurgerSpawner* pile = Pile(cheats)) {
-            pile->DistributePercentagesProgressive();
-            pile->RespawnWithCustomCount(10);
+        if (TamagochiRoom* room = Room(cheats)) {
+            room->DistributePercentagesProgressive();
+            room->RespawnWithDebugCount();
         }
     });
     section.AddButton("Pile: A Food a Point", [cheats] {
-        if (TamagochiBurgerSpawner* pile = Pile(cheats))
-            pile->RespawnWithFoods({{FoodType::CheeseBurger, 6}, {FoodType::Broccoli, 3}, {FoodType::Lobster, 1}});
+        if (TamagochiRoom* room = Room(cheats))
+            room->RespawnWithFoods({{FoodType::CheeseBurger, 6}, {FoodType::Broccoli, 3}, {FoodType::Lobster, 1}});
     });
     section.AddButton("Pile: Knock Some Off", [cheats] {
         if (TamagochiBurgerSpawner* pile = Pile(cheats)) pile->MakeSomeBurgersFall(pile->Burgers());

@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/Tweens.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Format.h"
 #include "engine/core/Palette.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
@@ -12,9 +13,13 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
+#include "game/common/text/MeasurementUnits.h"
+#include "game/economy/upgrades/LevelEffect.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/body/PigAnimator.h"
 #include "game/hazards/motion/DoorBash.h"
 #include "game/levels/food/FoodController.h"
@@ -72,6 +77,12 @@ void TamagochiRoom::Describe(Fields& f) {
     f("_upgradeFocusDuration", _upgradeFocusDuration);
     f("_upgradeRevealDelay", _upgradeRevealDelay);
     f("_silhouetteMaterial", _silhouetteMaterial);
+    f.Optional("_pigNameText", _pigNameText);
+    f.Optional("_ageText", _ageText);
+    f.Optional("_moneyText", _moneyText);
+    f.Optional("_weightText", _weightText);
+    f.Optional("_nitroText", _nitroText);
+    f.Optional("_debugRespawnCount", _debugRespawnCount);
 }
 
 void TamagochiRoom::Construct() {
@@ -82,17 +93,12 @@ void TamagochiRoom::Construct() {
     _controller->OnHungerStarted.Subscribe(this, &TamagochiRoom::HandleHungerStarted);
     _controller->OnGrowStarted.Subscribe(this, [this](TimeSpan) { HandleGrowStarted(); });
     _controller->OnGrowCompleted.Subscribe(this, &TamagochiRoom::HandleGrowCompleted);
-    _food->OnScoreChanged.Subscribe(this, [this](uint64_t total) {
-        // Spent food leaves with the burger that the pet eats; only a gain is dropped onto the pile here.
-        if (total > std::exchange(_shownFoodScore, total)) RebuildBurgers();
-    });
     if (_pigRoot) _initialScale = _pigRoot->LocalScale();
     _lastInteractionTime = Time::Now();
     _hasEverEaten = _controller->HasEverEaten();
     _isFull = _controller->GetCurrentProgress() >= 1;
     _homePosition = _pet->Position();
     _homeRotation = _pet->Rotation();
-    _shownFoodScore = _food->TotalScore();
     if (_burgerSpawner) {
         _burgerSpawner->Initialize(*_food);
         _burgerSpawner->BuildAll();
@@ -102,7 +108,6 @@ void TamagochiRoom::Construct() {
 
 void TamagochiRoom::OnDestroy() {
     _cts.Cancel();
-    if (_food) _food->OnScoreChanged.Unsubscribe(this);
     if (_controller) {
         _controller->OnLevelUp.Unsubscribe(this);
         _controller->OnProgressChanged.Unsubscribe(this);
@@ -160,6 +165,84 @@ void TamagochiRoom::BindScreen(TamagochiScreen& screen) {
     screen.FeedPressed.Subscribe(this, &TamagochiRoom::Feed);
     OnPartUpgradeText.Subscribe(
         &screen, [&screen](const std::optional<std::string>& text) { screen.ShowUpgradePart(text.value_or("")); });
+    screen.RefreshStatsBoard();
+}
+
+namespace {
+
+/// The first bonus of that effect among the eating bonuses, when the pet eats.
+const LevelEffect* EatingBonus(bool isEating, const std::vector<LevelEffect>* eatingBonuses, UpgradeEffectType type) {
+    if (!isEating || !eatingBonuses) return nullptr;
+    const auto found = std::ranges::find(*eatingBonuses, type, &LevelEffect::effectType);
+    return found == eatingBonuses->end() ? nullptr : &*found;
+}
+
+std::string BonusSuffix(float bonus) {
+    return Format(" <color=#00FF00>{0}{1}%</color>", bonus > 0 ? "+" : "", bonus);
+}
+
+} // namespace
+
+std::string TamagochiRoom::BuildStatText(std::string_view label, float value, std::string_view format, bool isEating,
+                                         const std::vector<LevelEffect>* eatingBonuses, UpgradeEffectType effectType,
+                                         std::string_view unit) {
+    const std::string unitPart = unit.empty() ? "" : " " + std::string(unit);
+    const std::string valueText = FormatNumber(value, format) + unitPart;
+    const std::string base = label.empty() ? valueText : std::string(label) + ": " + valueText;
+    const LevelEffect* bonus = EatingBonus(isEating, eatingBonuses, effectType);
+    if (!bonus || bonus->value == 0) return base;
+    return base + BonusSuffix(bonus->value);
+}
+
+void TamagochiRoom::UpdateStats(const PigFlightRuntimeConfig& config, std::string_view pigName, int tamagochiLevel,
+                                int ageDays, float additionalMoney, bool isEating,
+                                const std::vector<LevelEffect>* eatingBonuses) {
+    const auto write = [](const Ref<Text>& text, const std::string& value) {
+        if (text) text->SetText(value);
+    };
+    write(_pigNameText, std::string(pigName));
+    if (_screen) write(_screen->levelText, Format("LV {0}", tamagochiLevel));
+    write(_ageText, Format("AGE: {0} days", ageDays));
+    if (_moneyText) {
+        std::string money = Format("money: +{0:F0} coins", additionalMoney);
+        if (const LevelEffect* bonus = EatingBonus(isEating, eatingBonuses, UpgradeEffectType::AdditionalMoney);
+            bonus && bonus->value != 0)
+            money += BonusSuffix(bonus->value);
+        _moneyText->SetText(money);
+    }
+    write(_weightText,
+          BuildStatText("WEIGHT", config.gravityScale, "F2", isEating, eatingBonuses, UpgradeEffectType::GravityScale));
+    write(_nitroText, BuildStatText("NITRO capacity", config.nitroCapacity, "F1", isEating, eatingBonuses,
+                                    UpgradeEffectType::BoostCapacity));
+    if (!_screen) return;
+    write(_screen->nitroPowerText,
+          BuildStatText("", config.nitroPower, "F1", isEating, eatingBonuses, UpgradeEffectType::BoostPower));
+    write(_screen->maxSpeedText, BuildStatText("", config.maxFlightSpeed, "F1", isEating, eatingBonuses,
+                                               UpgradeEffectType::MaxFlightSpeed, MeasurementUnits::Speed()));
+}
+
+void TamagochiRoom::AutoDistributePercentages() {
+    if (_burgerSpawner) _burgerSpawner->AutoDistributePercentages();
+}
+
+void TamagochiRoom::DistributePercentagesProgressive() {
+    if (_burgerSpawner) _burgerSpawner->DistributePercentagesProgressive();
+}
+
+void TamagochiRoom::RespawnWithDebugCount() {
+    RespawnBurgers(_debugRespawnCount);
+}
+
+void TamagochiRoom::RespawnBurgers(int customCount) {
+    if (_burgerSpawner) _burgerSpawner->RespawnWithCustomCount(customCount);
+}
+
+void TamagochiRoom::RespawnWithFood(FoodType type) {
+    if (_burgerSpawner) _burgerSpawner->RespawnWithFood(type);
+}
+
+void TamagochiRoom::RespawnWithFoods(const OrderedMap<FoodType, int>& foodCounts) {
+    if (_burgerSpawner) _burgerSpawner->RespawnWithFoods(foodCounts);
 }
 
 bool TamagochiRoom::HasBurgers() const {
@@ -305,13 +388,13 @@ void TamagochiRoom::ScalePunch(float strength, float duration) {
 // Eating
 
 void TamagochiRoom::Feed() {
-    // Every tap feeds, also while a burger is still going down or the pet is on its way home: the eat plays over.
+    // Every tap feeds, also while a burger is still going down or the pet is on its way home: the eat plays over. A
+    // lying pet gets up for the burger that the screen feeds.
     if (_controller->IsGrowing()) return;
     if (_isLying) {
         _isLying = false;
         Play(AnimParam::GetUp);
     }
-    _controller->AddProgress();
 }
 
 void TamagochiRoom::HandleStatProgress(float progress) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/OrderedMap.h"
 #include "engine/render/Material.h"
 #include "engine/scene/Layers.h"
 #include "game/common/Game.h"
@@ -7,6 +8,7 @@
 namespace Engine {
 class Animator;
 class ParticleSystem;
+class Text;
 } // namespace Engine
 
 namespace Vostrelin {
@@ -15,6 +17,8 @@ class CameraController;
 class DoorBash;
 class FoodController;
 enum class FoodType;
+struct LevelEffect;
+struct PigFlightRuntimeConfig;
 class SkinReferences;
 class TamagochiBurger;
 class TamagochiBurgerSpawner;
@@ -22,6 +26,7 @@ class TamagochiCameraPoint;
 class TamagochiController;
 class TamagochiScreen;
 enum class UpgradeFailReason;
+enum class UpgradeEffectType;
 
 /// The room that the pet lives in: the pet, its pile of burgers, and the sty that it sleeps in while it grows.
 /// A fed burger flies from the pile into its mouth; left alone the pet lies down; a tap makes it burp; food it cannot
@@ -56,7 +61,18 @@ public:
         static constexpr std::string_view FullState = "Full";
     };
 
+    /// Follows the screen's feed button and has it draw the sign at once.
     void BindScreen(TamagochiScreen& screen);
+    /// The sign beside the sty: the pet's name, its age, the coins it adds to a flight and what its level does to the
+    /// pig's weight and nitro, each with the bonus that eating adds in green; and the screen's level, nitro power and
+    /// top speed labels. A text the room has no label for is left out.
+    void UpdateStats(const PigFlightRuntimeConfig& config, std::string_view pigName, int tamagochiLevel, int ageDays,
+                     float additionalMoney, bool isEating, const std::vector<LevelEffect>* eatingBonuses);
+    /// "WEIGHT: 0.85", or "WEIGHT: 0.85 <color=#00FF00>+10%</color>" while the pet eats with a bonus of that
+    /// effect; no label gives the bare value, and a unit follows the value after a blank.
+    static std::string BuildStatText(std::string_view label, float value, std::string_view format, bool isEating,
+                                     const std::vector<LevelEffect>* eatingBonuses, UpgradeEffectType effectType,
+                                     std::string_view unit = "");
     /// Plays the level-up that happened while the room was away.
     void PlayPendingReveal();
     /// On its way into the sty, asleep in it, or on its way out.
@@ -102,6 +118,15 @@ public:
     bool HasBurgers() const;
     /// The food in view counts one point a burger, up to the pile's cap.
     void RebuildBurgers();
+    // The pile's developer commands, for the developer panel.
+    void AutoDistributePercentages();
+    void DistributePercentagesProgressive();
+    /// A pile of the debug count's size.
+    void RespawnWithDebugCount();
+    void RespawnBurgers(int customCount);
+    void RespawnWithFood(FoodType type);
+    void RespawnWithFoods(const OrderedMap<FoodType, int>& foodCounts);
+    int DebugRespawnCount() const { return _debugRespawnCount; }
 
     /// Plays while the pet sleeps.
     void SetSleepAura(bool active);
@@ -199,6 +224,12 @@ private:
     float _upgradeFocusDuration = 3.5f;
     float _upgradeRevealDelay = 0.6f;
     Material _silhouetteMaterial;
+    Ref<Text> _pigNameText;
+    Ref<Text> _ageText;
+    Ref<Text> _moneyText;
+    Ref<Text> _weightText;
+    Ref<Text> _nitroText;
+    int _debugRespawnCount = 10;
 
     Injected<TamagochiController> _controller{*this};
     Injected<FoodController> _food{*this};
@@ -217,7 +248,6 @@ private:
     float _idleTimer = 0;
     float _lastInteractionTime = 0;
     float _currentWalkSpeed = 0;
-    uint64_t _shownFoodScore = 0;
     bool _isInStyFlow = false;
     bool _isWalkingIn = false;
     bool _isAsleep = false;

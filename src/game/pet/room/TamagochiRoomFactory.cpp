@@ -19,34 +19,36 @@ Task<> TamagochiRoomFactory::PreloadAsync(CancellationToken ct) {
     ReleaseUnspawned();
     LoadedTemplate loaded = co_await OnDemandPrefab::LoadAsync(_pet.Config().RoomPrefab, ct);
     ReleaseUnspawned(); // a preload that finished meanwhile: the last one to finish stays
-    _loaded = std::move(loaded);
+    _loadedRoomPrefab = std::move(loaded.prefab);
+    _roomLoad = std::move(loaded.handle);
 }
 
 void TamagochiRoomFactory::ReleaseUnspawned() {
-    if (_loaded) _loaded->handle.Release();
-    _loaded.reset();
+    if (_roomLoad.IsValid()) _roomLoad.Release();
+    _roomLoad = {};
+    _loadedRoomPrefab = {};
 }
 
 Ref<Node> TamagochiRoomFactory::Spawn(Ref<Node> parent) {
     if (CurrentRoom) CurrentRoom->GetNode().Destroy();
     CurrentRoom = nullptr;
-    if (!_loaded || !_loaded->handle.IsValid())
+    if (!_loadedRoomPrefab || !_roomLoad.IsValid())
         throw std::logic_error("Tamagochi room spawned before PreloadAsync finished.");
     // A grow that ended while the room was closed completes now, before the pet takes its place.
     _pet.CheckGrowTimer();
-    LoadedTemplate loaded = std::move(*std::exchange(_loaded, std::nullopt));
+    const Template prefab = std::exchange(_loadedRoomPrefab, {});
     const Ref<Node> instance =
-        OnDemandPrefab::InstantiateLeased(_services, loaded.prefab, std::move(loaded.handle), std::move(parent));
+        OnDemandPrefab::InstantiateLeased(_services, prefab, std::exchange(_roomLoad, {}), std::move(parent));
     const Ref<TamagochiRoom> room = instance->Get<TamagochiRoom>();
     if (!room) {
         instance->Destroy();
         throw std::logic_error(fmt::format("Tamagochi room '{}' has no TamagochiRoom on its root.", instance->Name()));
     }
     CurrentRoom = room;
-    _previewing = false;
-    room->OnReadyBehindDoor.Subscribe(this, &TamagochiRoomFactory::OnReadyBehindDoor);
-    const SkinConfig* before = _revealFromSkinId.empty() ? nullptr : _skins.FindSkin(_revealFromSkinId);
-    Dress(before ? *before : _skins.GetSelectedSkin());
+    _pendingStySkin = nullptr;
+    _previewSkin = nullptr;
+    room->OnReadyBehindDoor.Subscribe(this, &TamagochiRoomFactory::ApplyPendingStySkin);
+    Dress(_pendingRevealFromSkin ? *_pendingRevealFromSkin : _skins.GetSelectedSkin());
     return instance;
 }
 
@@ -63,39 +65,42 @@ SkinReferences* TamagochiRoomFactory::Dress(const SkinConfig& skin) {
     _props.ApplyToTamagochi(*rig);
     const int shownLevel = std::max(0, _pet.CurrentLevel() - (_pet.PendingGrowReveal() ? 1 : 0));
     rig->ApplyUpgradeLevel(skin.GetSkinLevel(shownLevel));
-    _lastShownSkinId = skin.skinId;
+    _lastShownSkin = &skin;
     return rig;
 }
 
 void TamagochiRoomFactory::PreviewSkin(const SkinConfig& skin, bool silhouette) {
     if (!CurrentRoom || CurrentRoom->IsInStyFlow()) return;
-    _previewing = true;
+    _previewSkin = &skin;
     Dress(skin);
     if (silhouette) CurrentRoom->ShowSilhouette();
 }
 
 void TamagochiRoomFactory::ClearPreview() {
-    if (!std::exchange(_previewing, false)) return;
+    if (!std::exchange(_previewSkin, nullptr)) return;
     if (CurrentRoom && !CurrentRoom->IsInStyFlow()) Dress(_skins.GetSelectedSkin());
 }
 
 void TamagochiRoomFactory::OnSkinChanged(const SkinConfig& skin) {
-    _previewing = false;
+    _previewSkin = nullptr;
     if (!CurrentRoom) {
-        if (_pet.PendingGrowReveal() && _revealFromSkinId.empty() && !_lastShownSkinId.empty() &&
-            _lastShownSkinId != skin.skinId)
-            _revealFromSkinId = _lastShownSkinId;
+        if (_pet.PendingGrowReveal() && !_pendingRevealFromSkin && _lastShownSkin &&
+            _lastShownSkin->skinId != skin.skinId)
+            _pendingRevealFromSkin = _lastShownSkin;
         return;
     }
-    if (!CurrentRoom->IsInStyFlow())
+    if (!CurrentRoom->IsInStyFlow()) {
         Dress(skin);
-    else
-        CurrentRoom->MarkSkinChangeCelebration(); // it comes out of the sty in it
+        return;
+    }
+    // It comes out of the sty in it.
+    _pendingStySkin = &skin;
+    CurrentRoom->MarkSkinChangeCelebration();
 }
 
-void TamagochiRoomFactory::OnReadyBehindDoor() {
-    _revealFromSkinId.clear();
-    const SkinConfig& skin = _skins.GetSelectedSkin();
+void TamagochiRoomFactory::ApplyPendingStySkin() {
+    _pendingRevealFromSkin = nullptr;
+    const SkinConfig& skin = _pendingStySkin ? *std::exchange(_pendingStySkin, nullptr) : _skins.GetSelectedSkin();
     SkinReferences* rig = Dress(skin);
     const int level = _pet.CurrentLevel();
     const int skinLevel = skin.GetSkinLevel(level);
@@ -110,9 +115,19 @@ void TamagochiRoomFactory::OnReadyBehindDoor() {
 }
 
 void TamagochiRoomFactory::PlayPendingReveal() {
-    if (!CurrentRoom) return;
+    if (!CurrentRoom) {
+        _pendingRevealFromSkin = nullptr;
+        return;
+    }
+    if (!_pet.PendingGrowReveal()) {
+        if (std::exchange(_pendingRevealFromSkin, nullptr)) Dress(_skins.GetSelectedSkin());
+        return;
+    }
     // It went into the sty in the look it wears now; it comes out in the new one.
-    if (!_revealFromSkinId.empty() && _pet.PendingGrowReveal()) CurrentRoom->MarkSkinChangeCelebration();
+    if (_pendingRevealFromSkin) {
+        _pendingStySkin = &_skins.GetSelectedSkin();
+        CurrentRoom->MarkSkinChangeCelebration();
+    }
     CurrentRoom->PlayPendingReveal();
 }
 

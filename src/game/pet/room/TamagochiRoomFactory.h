@@ -40,18 +40,24 @@ private:
     /// shown.
     SkinReferences* Dress(const SkinConfig& skin);
     void OnSkinChanged(const SkinConfig& skin);
-    void OnReadyBehindDoor();
+    /// The pet stands behind the sty's door: it comes out in the look chosen while it slept.
+    void ApplyPendingStySkin();
 
     TamagochiController& _pet;
     SkinsService& _skins;
     SwagBoxService& _swag;
     PropsService& _props;
     Container& _services;
-    std::optional<LoadedTemplate> _loaded;
-    std::string _lastShownSkinId;
-    bool _previewing = false;
+    // Between a finished preload and the spawn or the release.
+    Template _loadedRoomPrefab;
+    ContentHandle _roomLoad;
+    const SkinConfig* _lastShownSkin = nullptr;
+    /// Shown in place of the selected skin while the wardrobe focuses it.
+    const SkinConfig* _previewSkin = nullptr;
+    /// Chosen while the pet was on its way to the sty or asleep in it: put on behind the door.
+    const SkinConfig* _pendingStySkin = nullptr;
     /// The look the pet wore before a level-up that was not yet shown changed it: the room opens in it.
-    std::string _revealFromSkinId;
+    const SkinConfig* _pendingRevealFromSkin = nullptr;
 };
 
 } // namespace Vostrelin

@@ -14,6 +14,8 @@
 #include "game/common/text/StringFormatHelper.h"
 #include "game/common/text/TextExtensions.h"
 #include "game/economy/rewards/RvButton.h"
+#include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/food/FoodController.h"
 #include "game/pet/FoodExplosion.h"
 #include "game/pet/TamagochiController.h"
@@ -27,6 +29,7 @@
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinsService.h"
+#include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 
@@ -67,9 +70,15 @@ void TamagochiScreen::Describe(Fields& f) {
     f("_eatButton", _eatButton);
     f("_eatPriceText", _eatPriceText);
     f("_growButton", _growButton);
+    f.Optional("_rubiesCurrency", _rubiesCurrency);
     f("_foodText", _foodText);
     f.Optional("_foodBlock", _foodBlock);
-    f("_levelText", _levelText);
+    f("levelText", levelText);
+    f.Optional("nitroPowerText", nitroPowerText);
+    f.Optional("maxSpeedText", maxSpeedText);
+    f.Optional("_eatImage", _eatImage);
+    f.Optional("_growImage", _growImage);
+    f.Optional("_lockImage", _lockImage);
     f("_fullness", _fullness);
     f("_pigHungryText", _pigHungryText);
     f.Optional("_foodBarDivider", _foodBarDivider);
@@ -78,6 +87,12 @@ void TamagochiScreen::Describe(Fields& f) {
     f.Optional("_burgersCountText", _burgersCountText);
     f("_stateGroup", _stateGroup);
     f("_stateText", _stateText);
+    f.Optional("_stateBarImage", _stateBarImage);
+    f.Optional("_growBarSprite", _growBarSprite);
+    f.Optional("_eatingstarvingBarSprite", _eatingstarvingBarSprite);
+    f.Optional("_hungerIndicator", _hungerIndicator);
+    f.Optional("_eatingIndicatorColor", _eatingIndicatorColor);
+    f.Optional("_starvingIndicatorColor", _starvingIndicatorColor);
     f.Optional("_sleepInfoText", _sleepInfoText);
     f.Optional("_freeFoodButton", _freeFoodButton);
     f.Optional("_skipSleepRvButton", _skipSleepRvButton);
@@ -97,30 +112,52 @@ void TamagochiScreen::Describe(Fields& f) {
     f.Optional("_lockedSkinBoxText", _lockedSkinBoxText);
     f.Optional("_maxFoodBarSegments", _maxFoodBarSegments);
     f.Optional("_growingLabel", _growingLabel);
+    f.Optional("_levelUpLabel", _levelUpLabel);
+    f.Optional("_skipSleepAppearDuration", _skipSleepAppearDuration);
+    f.Optional("_closeAfterSkipSleepDelay", _closeAfterSkipSleepDelay);
+    f.Optional("_upgradePartAppearDuration", _upgradePartAppearDuration);
     f.Optional("_sleepInfoLabel", _sleepInfoLabel);
 }
 
 void TamagochiScreen::Construct() {
-    _closeButton->clicked.Subscribe(this, [this] { GoToLobby.Raise(); });
-    if (_characterSelectButton) _characterSelectButton->clicked.Subscribe(this, [this] { GoToShowcase.Raise(); });
+    Log::Info("{}PlayEnterAsync", LOG_PREFIX);
+    _closeButton->clicked.Subscribe(this, [this] {
+        Log::Info("{}OnCloseClicked", LOG_PREFIX);
+        GoToLobby.Raise();
+    });
+    if (_characterSelectButton)
+        _characterSelectButton->clicked.Subscribe(this, [this] {
+            Log::Info("{}OnCharacterSelectClicked", LOG_PREFIX);
+            GoToShowcase.Raise();
+        });
     RefreshCharacterSelect();
     if (_freeFoodButton)
         if (TamagochiFreeResourceFragment* free = _freeFoodButton->Get<TamagochiFreeResourceFragment>())
             free->Purchased.Subscribe(this, &TamagochiScreen::BurstFood);
     _eatButton->clicked.Subscribe(this, [this] {
+        Log::Info("{}OnEatClicked", LOG_PREFIX);
         ShowFeedHint(false);
-        FeedPressed.Raise();
+        FeedPressed.Raise(); // the pet gets up for it
+        const bool result = _pet->AddProgress();
+        Log::Info("{}AddProgress result: {}", LOG_PREFIX, result);
     });
     _growButton->clicked.Subscribe(this, &TamagochiScreen::OnGrowClicked);
-    if (_growTab) _growTab->clicked.Subscribe(this, [this] { ShowTab(false); });
-    if (_wardrobeTab) _wardrobeTab->clicked.Subscribe(this, [this] { ShowTab(true); });
+    if (_growTab) _growTab->clicked.Subscribe(this, &TamagochiScreen::ShowGrowTab);
+    if (_wardrobeTab) _wardrobeTab->clicked.Subscribe(this, &TamagochiScreen::ShowWardrobeTab);
     if (_skipSleepRvButton) {
+        Node& button = _skipSleepRvButton->GetNode();
+        if (!_skipSleepBaseScaleCaptured) {
+            _skipSleepBaseScale = button.LocalScale();
+            _skipSleepBaseScaleCaptured = true;
+        }
+        _skipSleepVisible = false;
+        button.SetLocalScale(_skipSleepBaseScale);
+        _skipSleepRvButton->SetVisible(false);
         _skipSleepRvButton->Setup(
             RVPlacement::TamagochiSkipSleep, [this](bool rewarded) { OnSkipSleepFinished(rewarded); },
             RvRestoreInfo::TamagochiSkipSleep());
         // The pet outlives the room that the video may close.
         _skipSleepRvButton->SetEarn([&pet = *_pet] { pet.SkipGrow(); });
-        _skipSleepRvButton->SetVisible(false);
     }
     if (_foodBarDivider) _foodBarDivider->SetActive(false);
     if (_skinEquipButton)
@@ -129,11 +166,107 @@ void TamagochiScreen::Construct() {
         });
     if (_skinsRow) _skinsRow->FocusChanged.Subscribe(this, &TamagochiScreen::OnSkinFocusChanged);
     OnSkinFocusChanged();
+    Subscribe();
+    _prevFoodScore = _food->TotalScore();
+    const TamagochiRoom* room = Room();
+    _showLevelUp = _pet->PendingGrowReveal() && room && room->IsInStyFlow();
+    UpdateSkipSleep(true);
+    if (_rubiesCurrency)
+        _rubiesCurrency->SetActive(_featureUnlockService->IsFeatureUnlocked(Feature::TamagochiRubiesFood));
     ShowFeedHint(false);
     ShowUpgradePart("");
-    ShowTab(false);
+    ShowGrowTab();
     Refresh();
     UpdateNonEssentialVisibility(true);
+}
+
+void TamagochiScreen::Subscribe() {
+    _swag->OnUnlockStateChanged.Subscribe(this, [this](bool) { ShowTab(_wardrobeOpen); });
+    _swag->OnOwnedChanged.Subscribe(this, [this] {
+        if (_wardrobeTabBadge) _wardrobeTabBadge->SetActive(!_wardrobeOpen && _swag->HasNewItems());
+    });
+    _food->OnScoreChanged.Subscribe(this, &TamagochiScreen::OnFoodChanged);
+    TamagochiController& pet = *_pet;
+    pet.OnLevelUp.Subscribe(this, [this](int level) {
+        Log::Info("{}OnLevelUp | NewLevel: {}", LOG_PREFIX, level);
+        const TamagochiRoom* room = Room();
+        if (room && room->IsInStyFlow()) _showLevelUp = true;
+        Refresh();
+    });
+    pet.OnProgressChanged.Subscribe(this, [this](float progress) {
+        Log::Info("{}OnProgressChange | Progress: {}", LOG_PREFIX, progress);
+        Refresh();
+    });
+    pet.OnConfigChanged.Subscribe(this, [this] {
+        Log::Info("{}OnConfigChanged", LOG_PREFIX);
+        Refresh();
+    });
+    pet.OnGrowStarted.Subscribe(this, [this](TimeSpan duration) {
+        Log::Info("{}OnGrowStarted | Duration: {}", LOG_PREFIX, duration.TotalSeconds());
+        Refresh();
+    });
+    pet.OnGrowCompleted.Subscribe(this, [this] {
+        Log::Info("{}OnGrowCompleted", LOG_PREFIX);
+        const TamagochiRoom* room = Room();
+        _showLevelUp = room && room->IsInStyFlow();
+        Refresh();
+    });
+    pet.OnHungerStarted.Subscribe(this, [this] {
+        Log::Info("{}OnHungerStartedHandler", LOG_PREFIX);
+        Refresh();
+    });
+    pet.OnEatingStarted.Subscribe(this, &TamagochiScreen::RefreshStatsBoard);
+    pet.OnBurgerConsumed.Subscribe(this, [this](int remaining, int) {
+        Log::Info("{}OnBurgerConsumed | {}", LOG_PREFIX, remaining);
+        RefreshSatiety();
+    });
+    _upgrades->OnPigRuntimeConfigUpdated.Subscribe(this, [this](const std::shared_ptr<PigFlightRuntimeConfig>&) {
+        Log::Info("{}OnPigConfigUpdated", LOG_PREFIX);
+        Refresh();
+    });
+    _skins->OnSkinChanged.Subscribe(this, [this](const SkinConfig&) {
+        RefreshStatsBoard();
+        RefreshCharacterSelect();
+    });
+    Log::Info("{}Listeners subscribed", LOG_PREFIX);
+}
+
+void TamagochiScreen::Unsubscribe() {
+    _swag->OnUnlockStateChanged.Unsubscribe(this);
+    _swag->OnOwnedChanged.Unsubscribe(this);
+    _food->OnScoreChanged.Unsubscribe(this);
+    TamagochiController& pet = *_pet;
+    pet.OnLevelUp.Unsubscribe(this);
+    pet.OnProgressChanged.Unsubscribe(this);
+    pet.OnConfigChanged.Unsubscribe(this);
+    pet.OnGrowStarted.Unsubscribe(this);
+    pet.OnGrowCompleted.Unsubscribe(this);
+    pet.OnHungerStarted.Unsubscribe(this);
+    pet.OnEatingStarted.Unsubscribe(this);
+    pet.OnBurgerConsumed.Unsubscribe(this);
+    _upgrades->OnPigRuntimeConfigUpdated.Unsubscribe(this);
+    _skins->OnSkinChanged.Unsubscribe(this);
+    Log::Info("{}Listeners unsubscribed", LOG_PREFIX);
+}
+
+void TamagochiScreen::OnFoodChanged(uint64_t value) {
+    Log::Info("{}OnFoodChanged | NewFood: {} | Prev: {}", LOG_PREFIX, value, _prevFoodScore);
+    // Spent food leaves with the burger that the pet eats; only a gain is dropped onto the pile here.
+    if (value > _prevFoodScore) {
+        Log::Info("{}Food increased by {} — rebuilding visual burgers", LOG_PREFIX, value - _prevFoodScore);
+        if (TamagochiRoom* room = Room()) room->RebuildBurgers();
+    }
+    _prevFoodScore = value;
+    Refresh();
+}
+
+void TamagochiScreen::RefreshStatsBoard() {
+    TamagochiRoom* room = Room();
+    const std::shared_ptr<PigFlightRuntimeConfig>& config = _upgrades->CurrentPigRuntime();
+    if (!room || !config) return;
+    const TamagochiController& pet = *_pet;
+    room->UpdateStats(*config, _skins->GetSelectedSkin().displayName, pet.CurrentLevel(), pet.GetPigAgeDays(),
+                      pet.GetAdditionalMoney(), pet.IsEating(), &pet.EatingBonuses());
 }
 
 void TamagochiScreen::RefreshCharacterSelect() {
@@ -161,9 +294,13 @@ void TamagochiScreen::BurstFood() {
 }
 
 void TamagochiScreen::OnDestroy() {
-    if (!_skinsRow) return;
-    _skinsRow->ClearFocus();
-    _skinsRow->FocusChanged.Unsubscribe(this);
+    Log::Info("{}PlayExitAsync", LOG_PREFIX);
+    if (_skinsRow) {
+        _skinsRow->ClearFocus();
+        _skinsRow->FocusChanged.Unsubscribe(this);
+    }
+    if (_skipSleepRvButton) Tweens::Kill(_skipSleepRvButton->GetNode());
+    if (_pet) Unsubscribe();
 }
 
 void TamagochiScreen::OnSkinFocusChanged() {
@@ -180,9 +317,9 @@ void TamagochiScreen::OnSkinFocusChanged() {
         }
     }
     if (item)
-        _rooms->PreviewSkin(*item->skin, locked);
+        _roomFactory->PreviewSkin(*item->skin, locked);
     else
-        _rooms->ClearPreview();
+        _roomFactory->ClearPreview();
 }
 
 void TamagochiScreen::ShowUpgradePart(const std::string& text) {
@@ -193,7 +330,7 @@ void TamagochiScreen::ShowUpgradePart(const std::string& text) {
     if (text.empty()) return;
     _upgradePartText->SetText(text);
     node.SetLocalScale(Vector3(0));
-    Tweens::Scale(node, 1.0f, 0.35f).SetEase(Ease::OutBack).SetLink(node);
+    Tweens::Scale(node, 1.0f, _upgradePartAppearDuration).SetEase(Ease::OutBack).SetLink(node);
 }
 
 void TamagochiScreen::OfferBroughtBurger(bool canFeed) {
@@ -214,8 +351,13 @@ void TamagochiScreen::Update() {
     // Burgers run out and a grow ends on the frame they are due while the screen is open.
     _pet->TickBurgerTimers();
     _pet->CheckGrowTimer();
+    // A room opened on a growth that ended while it was closed puts the pet in its sty a frame after the screen is up.
+    if (!_showLevelUp && _pet->PendingGrowReveal())
+        if (const TamagochiRoom* room = Room(); room && room->IsInStyFlow()) _showLevelUp = true;
     Refresh();
     UpdateNonEssentialVisibility(false);
+    UpdateSkipSleep(false);
+    UpdateCloseButton(_pet->IsGrowing());
 }
 
 void TamagochiScreen::UpdateNonEssentialVisibility(bool instant) {
@@ -223,6 +365,12 @@ void TamagochiScreen::UpdateNonEssentialVisibility(bool instant) {
     const bool hidden = room && room->IsInStyFlow();
     if (hidden == _nonEssentialHidden && !instant) return;
     _nonEssentialHidden = hidden;
+    // Back from the sty the level-up has been seen.
+    if (!hidden && _showLevelUp) {
+        _showLevelUp = false;
+        _stateGroup->SetActive(false);
+        UpdateStateVisuals(_pet->IsEating(), _pet->IsStarving(), _pet->IsGrowing());
+    }
     for (const Ref<CanvasGroup>& group : _nonEssentialGroups) {
         if (!group) continue;
         Tweens::Kill(*group);
@@ -237,7 +385,7 @@ void TamagochiScreen::UpdateNonEssentialVisibility(bool instant) {
 }
 
 TamagochiRoom* TamagochiScreen::Room() const {
-    return _rooms->CurrentRoom.Get();
+    return _roomFactory->CurrentRoom.Get();
 }
 
 uint64_t TamagochiScreen::NextEatCost() const {
@@ -250,29 +398,41 @@ void TamagochiScreen::Refresh() {
     const bool maxed = pet.IsMaxLevel();
     const bool growing = pet.IsGrowing();
     const bool canGrow = !maxed && !growing && pet.CanUpgrade();
+    const float progress = pet.GetCurrentProgress();
+    // Written when it changes: the screen refreshes every frame.
+    std::string trace =
+        fmt::format("{}RefreshUI | Food: {} | Level: {} | MaxLevel: {} | Progress: {} | IsGrowing: {} | "
+                    "CanGrow: {} | AllMaxed: {}",
+                    LOG_PREFIX, food, pet.CurrentLevel(), pet.MaxLevel(), progress, growing, canGrow, maxed);
+    if (trace != _lastRefreshTrace) Log::Info("{}", _lastRefreshTrace = std::move(trace));
     const uint64_t nextCost = NextEatCost();
     const bool outOfFood = food < nextCost;
     const bool freeFood = !growing && !canGrow && !maxed && outOfFood && _freeFoodButton &&
                           _freeResources->IsEnabled(FreeResourceType::Tamagochi);
 
-    // The same count as the looks it unlocks: "LV 1" brings the look marked LV 1.
-    _levelText->SetText(fmt::format("LV {}", pet.CurrentLevel()));
     _foodText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(food));
     _eatPriceText->SetText("<sprite=0> " + StringExtensions::ToStringWithSpaces(nextCost));
     const bool feeding = !_wardrobeOpen;
     _eatButton->GetNode().SetActive(feeding && !canGrow && !freeFood && !growing);
     const bool canFeed = !canGrow && !outOfFood && !growing && !maxed;
     _eatButton->SetInteractable(canFeed);
+    if (auto* image = _eatButton->GetNode().Get<Image>()) image->SetStyle(canFeed ? _eatImage : _lockImage);
     OfferBroughtBurger(feeding && canFeed);
     _growButton->GetNode().SetActive(feeding && canGrow);
+    _growButton->SetInteractable(canGrow);
+    if (auto* image = _growButton->GetNode().Get<Image>()) image->SetStyle(canGrow ? _growImage : _lockImage);
     if (_foodBlock) _foodBlock->SetActive(feeding && !growing);
     if (_freeFoodButton) _freeFoodButton->SetActive(feeding && freeFood);
     RefreshProgress(canGrow, growing, outOfFood);
-    RefreshHungryAnimation(canGrow, growing);
+    RefreshHungryAnimation(canGrow, growing, pet.IsStarving());
     RefreshDividers(maxed ? 0 : pet.GetUpgradeCost());
     RefreshSatiety();
     RefreshSleep(growing);
     if (_wardrobeTabBadge) _wardrobeTabBadge->SetActive(!_wardrobeOpen && _swag->HasNewItems());
+    RefreshStatsBoard();
+    std::string buttons =
+        fmt::format("{}Buttons | EatInteractable: {} | GrowInteractable: {}", LOG_PREFIX, canFeed, canGrow);
+    if (buttons != _lastButtonsTrace) Log::Info("{}", _lastButtonsTrace = std::move(buttons));
 }
 
 void TamagochiScreen::RefreshProgress(bool canGrow, bool growing, bool outOfFood) {
@@ -286,34 +446,61 @@ void TamagochiScreen::RefreshProgress(bool canGrow, bool growing, bool outOfFood
                     : fmt::format("EAT <color=#FF9500>{}</color> MORE TO GROW", pet.GetFoodNeededToLevelUp()));
 }
 
-void TamagochiScreen::RefreshHungryAnimation(bool canGrow, bool growing) {
-    const bool starving = _pet->IsStarving();
+void TamagochiScreen::UpdateStateVisuals(bool eating, bool starving, bool growing) {
+    if (_stateBarImage) {
+        if (growing)
+            _stateBarImage->SetStyle(_growBarSprite);
+        else if (eating || starving)
+            _stateBarImage->SetStyle(_eatingstarvingBarSprite);
+    }
+    if (_hungerIndicator) {
+        Color color = eating ? _eatingIndicatorColor : _starvingIndicatorColor;
+        color.a = eating || starving ? 1.0f : 0.0f;
+        _hungerIndicator->SetColor(color);
+    }
+    const bool shown = (growing || _showLevelUp) && !_wardrobeOpen;
+    _stateGroup->SetActive(shown);
+    if (_showLevelUp)
+        _stateText->SetText(_levelUpLabel);
+    else if (growing)
+        _stateText->SetText(_growingLabel + " " + FormatGrowCountdown(_pet->GetGrowTimeRemaining()));
+    _isCurrentlyEating = eating;
+    _isCurrentlyStarving = starving;
+    _isCurrentlyGrowing = growing;
+    _stateVisualsShown = true;
+}
+
+void TamagochiScreen::RefreshHungryAnimation(bool canGrow, bool growing, bool starving) {
     Node& node = _pigHungryText->GetNode();
-    if (!_hungryAnimating || starving != _wasStarving || canGrow != _couldGrow || growing != _wasGrowing) {
+    if (!_hungryAnimating || starving != _isCurrentlyStarving || canGrow != _isCurrentlyCanGrow ||
+        growing != _isCurrentlyGrowing) {
         // Entering shows the text at once; a later change fades it.
         _hungryInstant = !_hungryAnimating;
         _hungryAnimating = true;
         _hungryBreathes = !growing && !_pet->IsMaxLevel();
         _hungrySeconds = 0;
         _hungryFrom = {.alpha = _pigHungryText->GetColor().a, .scale = node.LocalScale().x};
-        _wasStarving = starving;
-        _couldGrow = canGrow;
-        _wasGrowing = growing;
+        _isCurrentlyCanGrow = canGrow;
     } else {
         _hungrySeconds += Time::DeltaTime();
     }
     const HungryLook look = HungryTextLook(_hungryBreathes, _hungrySeconds, _hungryFrom, _hungryInstant);
     _pigHungryText->SetAlpha(look.alpha);
     node.SetLocalScale(Vector3(look.scale));
+    // Eating alone changes the look of the state row, not the animation.
+    const bool eating = _pet->IsEating();
+    if (!_stateVisualsShown || eating != _isCurrentlyEating || starving != _isCurrentlyStarving ||
+        growing != _isCurrentlyGrowing || growing || _showLevelUp)
+        UpdateStateVisuals(eating, starving, growing);
 }
 
 void TamagochiScreen::RefreshDividers(uint64_t cost) {
     if (!_foodBarDivider) return;
     const uint64_t segments = FoodBarSegments(cost, _maxFoodBarSegments);
-    if (segments == _segments) return;
-    for (const Ref<Node>& divider : std::exchange(_dividers, {}))
+    if (segments == _foodBarSegments) return;
+    for (const Ref<Node>& divider : std::exchange(_foodBarDividers, {}))
         if (divider) divider->Destroy();
-    _segments = segments;
+    _foodBarSegments = segments;
     for (uint64_t i = 1; i < segments; ++i) {
         const Ref<Node> divider = Clone(*_foodBarDivider, _foodBarDivider->Parent());
         auto& rect = divider->Require<UiRect>();
@@ -321,7 +508,7 @@ void TamagochiScreen::RefreshDividers(uint64_t cost) {
         rect.SetAnchors(Vector2(x, rect.AnchorMin().y), Vector2(x, rect.AnchorMax().y));
         rect.SetAnchoredPosition(Vector2(0, rect.AnchoredPosition().y));
         divider->SetActive(true);
-        _dividers.push_back(divider);
+        _foodBarDividers.push_back(divider);
     }
 }
 
@@ -338,23 +525,42 @@ void TamagochiScreen::RefreshSatiety() {
 void TamagochiScreen::RefreshSleep(bool growing) {
     const TamagochiRoom* room = Room();
     const bool asleep = room && room->IsAsleep();
-    _stateGroup->SetActive(growing && !_wardrobeOpen);
-    if (growing) _stateText->SetText(_growingLabel + " " + FormatGrowCountdown(_pet->GetGrowTimeRemaining()));
     if (_sleepInfoText) {
-        _sleepInfoText->GetNode().SetActive(growing && asleep);
+        _sleepInfoText->GetNode().SetActive(growing && asleep && !_showLevelUp);
         _sleepInfoText->SetText(
             Format(_sleepInfoLabel, _swag->SelectedCharacter() == SkinCharacter::Goat ? "Goat" : "Pig"));
     }
-    // Nobody leaves while the pet is still on its way into the sty.
-    _closeButton->GetNode().SetActive(!growing || !room || asleep);
-    if (_skipSleepRvButton) {
-        const bool offered = _pet->CanSkipGrowWithRv() && growing && asleep;
-        const bool shown = _skipSleepRvButton->GetNode().IsActiveSelf();
-        if (offered != shown) {
-            _skipSleepRvButton->SetVisible(offered);
-            if (offered) _skipSleepRvButton->RefreshVisuals();
-        }
+}
+
+void TamagochiScreen::UpdateCloseButton(bool growing) {
+    const TamagochiRoom* room = Room();
+    const bool asleep = room && room->IsAsleep();
+    // Nobody leaves while the pet is still on its way into the sty, nor just as the video to skip its sleep appears.
+    _closeButton->GetNode().SetActive((!growing || !room || asleep) && Time::UnscaledNow() >= _closeHiddenUntil);
+}
+
+void TamagochiScreen::UpdateSkipSleep(bool instant) {
+    if (!_skipSleepRvButton) return;
+    const TamagochiRoom* room = Room();
+    const bool offered = _pet->CanSkipGrowWithRv() && _pet->IsGrowing() && room && room->IsAsleep();
+    if (offered == _skipSleepVisible && !instant) return;
+    _skipSleepVisible = offered;
+    Node& button = _skipSleepRvButton->GetNode();
+    Tweens::Kill(button);
+    if (!offered) {
+        button.SetLocalScale(_skipSleepBaseScale);
+        _skipSleepRvButton->SetVisible(false);
+        return;
     }
+    if (!_closeButton->GetNode().IsActiveSelf()) _closeHiddenUntil = Time::UnscaledNow() + _closeAfterSkipSleepDelay;
+    _skipSleepRvButton->SetVisible(true);
+    _skipSleepRvButton->RefreshVisuals();
+    if (instant) {
+        button.SetLocalScale(_skipSleepBaseScale);
+        return;
+    }
+    button.SetLocalScale(Vector3(0));
+    Tweens::Scale(button, _skipSleepBaseScale, _skipSleepAppearDuration).SetEase(Ease::OutBack).SetLink(button);
 }
 
 void TamagochiScreen::ShowTab(bool wardrobe) {
@@ -365,14 +571,19 @@ void TamagochiScreen::ShowTab(bool wardrobe) {
         if (object) object->SetActive(!_wardrobeOpen);
     for (const Ref<Node>& object : _wardrobeTabObjects)
         if (object) object->SetActive(_wardrobeOpen);
+    if (_wardrobeTabBadge) _wardrobeTabBadge->SetActive(!_wardrobeOpen && _swag->HasNewItems());
+    if (_pet) UpdateStateVisuals(_pet->IsEating(), _pet->IsStarving(), _pet->IsGrowing());
 }
 
 void TamagochiScreen::OnGrowClicked() {
-    _pet->TryUpgrade();
+    Log::Info("{}OnGrowClicked", LOG_PREFIX);
+    if (_skinsRow) _skinsRow->ClearFocus();
+    const bool result = _pet->TryUpgrade();
+    Log::Info("{}TryUpgrade result: {}", LOG_PREFIX, result);
 }
 
 void TamagochiScreen::OnSkipSleepFinished(bool rewarded) {
-    Log::Info("[TAMAGOCHI_SCREEN] SkipSleep RV finished | Rewarded: {}", rewarded);
+    Log::Info("{}SkipSleep RV finished | Rewarded: {}", LOG_PREFIX, rewarded);
 }
 
 } // namespace Vostrelin

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/DateTime.h"
 #include "game/ui/screens/ScreenView.h"
 
@@ -12,6 +13,7 @@ class Text;
 
 namespace Vostrelin {
 
+class FeatureUnlockService;
 class FoodController;
 class FoodExplosion;
 class FreeResourcesService;
@@ -26,6 +28,7 @@ class TamagochiRoomFactory;
 class TamagochiSkinsRow;
 class TamagochiState;
 class TutorialService;
+class UpgradeController;
 
 /// The pet room's controls: the pet's level and the food it still needs, the burger it digests, the feed button and
 /// the grow button once it has eaten enough, the sleep's countdown and the video that skips it, free food when food
@@ -45,6 +48,18 @@ public:
     };
     static HungryLook HungryTextLook(bool breathes, float seconds, HungryLook from, bool instant);
 
+    static constexpr std::string_view LOG_PREFIX = "[TAMAGOCHI_SCREEN] ";
+
+    /// Hands the room's sign what it shows; nothing without a room or a pig to fly.
+    void RefreshStatsBoard();
+    /// The tabs: feeding and growing, or the wardrobe, which stays shut while the looks' boxes are locked.
+    void ShowGrowTab() { ShowTab(false); }
+    void ShowWardrobeTab() { ShowTab(true); }
+    /// The state bar's look, the hunger light (green while the pet eats, red while it starves) and the state text;
+    /// the hungry text's animation restarts when starving, growing or being able to grow changes.
+    void UpdateStateVisuals(bool eating, bool starving, bool growing);
+    bool ShowsLevelUp() const { return _showLevelUp; }
+
     /// Pops up the news of a part that grew; empty hides it.
     void ShowUpgradePart(const std::string& text);
     /// Points at the feed button until the pet is fed, as after a flight that brought food.
@@ -56,6 +71,11 @@ public:
     /// The character-select button: to the bundles' showcase.
     Event<> GoToShowcase;
     Event<> FeedPressed;
+
+    // Written by the room with the sign.
+    Ref<Text> levelText;
+    Ref<Text> nitroPowerText;
+    Ref<Text> maxSpeedText;
 
 private:
     void Construct() override;
@@ -70,7 +90,12 @@ private:
     uint64_t NextEatCost() const;
     void Refresh();
     void RefreshProgress(bool canGrow, bool growing, bool outOfFood);
-    void RefreshHungryAnimation(bool canGrow, bool growing);
+    void RefreshHungryAnimation(bool canGrow, bool growing, bool starving);
+    void OnFoodChanged(uint64_t value);
+    void UpdateSkipSleep(bool instant);
+    void UpdateCloseButton(bool growing);
+    void Subscribe();
+    void Unsubscribe();
     void RefreshSatiety();
     void RefreshDividers(uint64_t cost);
     void RefreshSleep(bool growing);
@@ -90,9 +115,14 @@ private:
     Ref<Button> _eatButton;
     Ref<Text> _eatPriceText;
     Ref<Button> _growButton;
+    /// Shown only once rubies can buy the pet food.
+    Ref<Node> _rubiesCurrency;
+    // The buttons' looks: feeding and growing when they can be pressed, the lock otherwise.
+    std::string _eatImage = "green";
+    std::string _growImage = "yellow";
+    std::string _lockImage = "disabled";
     Ref<Text> _foodText;
     Ref<Node> _foodBlock;
-    Ref<Text> _levelText;
     Ref<Image> _fullness;
     Ref<Text> _pigHungryText;
     Ref<Node> _foodBarDivider;
@@ -101,6 +131,12 @@ private:
     Ref<Text> _burgersCountText;
     Ref<Node> _stateGroup;
     Ref<Text> _stateText;
+    Ref<Image> _stateBarImage;
+    std::string _growBarSprite = "paper";
+    std::string _eatingstarvingBarSprite = "paper";
+    Ref<Image> _hungerIndicator;
+    Color _eatingIndicatorColor{0, 1, 0, 1};
+    Color _starvingIndicatorColor{1, 0, 0, 1};
     Ref<Text> _sleepInfoText;
     Ref<Node> _freeFoodButton;
     Ref<RvButton> _skipSleepRvButton;
@@ -121,19 +157,38 @@ private:
     std::string _lockedSkinBoxText = "<color=#FFCB21>AVAILABLE IN BOXES</color>";
     int _maxFoodBarSegments = 8;
     std::string _growingLabel = "GROWS IN";
+    std::string _levelUpLabel = "LEVEL UP!";
+    float _skipSleepAppearDuration = 0.35f;
+    float _closeAfterSkipSleepDelay = 1;
+    float _upgradePartAppearDuration = 0.35f;
     std::string _sleepInfoLabel = "After sleep over the {0} will level up and get stronger!";
 
     Injected<TamagochiController> _pet{*this};
     Injected<FoodController> _food{*this};
-    Injected<TamagochiRoomFactory> _rooms{*this};
+    Injected<TamagochiRoomFactory> _roomFactory{*this};
     Injected<FreeResourcesService> _freeResources{*this};
     Injected<SwagBoxService> _swag{*this};
     Injected<BundleService> _bundles{*this};
     Injected<SkinsService> _skins{*this};
     Injected<GameEvents> _gameEvents{*this};
     Injected<TutorialService> _tutorial{*this};
-    std::vector<Ref<Node>> _dividers;
-    uint64_t _segments = 0;
+    Injected<UpgradeController> _upgrades{*this};
+    Injected<FeatureUnlockService> _featureUnlockService{*this};
+    std::vector<Ref<Node>> _foodBarDividers;
+    uint64_t _foodBarSegments = 0;
+    uint64_t _prevFoodScore = 0;
+    bool _showLevelUp = false;
+    Vector3 _skipSleepBaseScale{1};
+    bool _skipSleepBaseScaleCaptured = false;
+    bool _skipSleepVisible = false;
+    float _closeHiddenUntil = 0;
+    bool _isCurrentlyEating = false;
+    bool _isCurrentlyStarving = false;
+    bool _isCurrentlyCanGrow = false;
+    bool _isCurrentlyGrowing = false;
+    bool _stateVisualsShown = false;
+    std::string _lastRefreshTrace;
+    std::string _lastButtonsTrace;
     bool _wardrobeOpen = false;
     bool _nonEssentialHidden = false;
     // The hungry text's running animation and the state that started it.
@@ -142,9 +197,6 @@ private:
     bool _hungryInstant = false;
     float _hungrySeconds = 0;
     HungryLook _hungryFrom;
-    bool _wasStarving = false;
-    bool _couldGrow = false;
-    bool _wasGrowing = false;
 };
 
 } // namespace Vostrelin
