@@ -7,13 +7,17 @@ void LogRecorder::Listen(Engine::Runtime& runtime) {
 }
 
 int LogRecorder::Count(std::string_view text) {
-    int count = 0;
+    return static_cast<int>(LinesWith(text).size());
+}
+
+std::vector<std::string> LogRecorder::LinesWith(std::string_view text) {
+    std::vector<std::string> found;
     for (Line& line : _lines) {
         if (line.entry.message.find(text) == std::string::npos) continue;
         line.claimed = true;
-        ++count;
+        found.push_back(line.entry.message);
     }
-    return count;
+    return found;
 }
 
 std::vector<std::string> LogRecorder::UnclaimedErrors() const {

@@ -16,6 +16,8 @@ public:
     /// How many lines hold that text. Errors among them count as expected from then on.
     int Count(std::string_view text);
     bool Has(std::string_view text) { return Count(text) > 0; }
+    /// The lines that hold that text, in the order written; errors among them count as expected, as with `Count`.
+    std::vector<std::string> LinesWith(std::string_view text);
 
     /// The errors and exceptions that nobody asked about.
     std::vector<std::string> UnclaimedErrors() const;

@@ -11,6 +11,8 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
+#include <regex>
+
 namespace Vostrelin {
 namespace {
 
@@ -255,6 +257,15 @@ TEST_F(CloudSaveTest, PushesComeByTheIntervalAndSoonAfterAPurchase) {
     EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 0);
     Game().Wait(4);
     EXPECT_EQ(Cloud().CurrentStats().PushesPurchase, 1);
+    // The panel's account of it: when the last push ended, the server's version, and this launch's counters.
+    const std::string described = Cloud().DevDescribe();
+    EXPECT_TRUE(std::regex_search(described, std::regex(R"(\npushes allowed, last push \d\d:\d\d:\d\d UTC\n)")))
+        << described;
+    EXPECT_TRUE(std::regex_search(described, std::regex(R"(\ndirty 0, data version [1-9]\d*\n)"))) << described;
+    EXPECT_TRUE(std::regex_search(
+        described,
+        std::regex(R"(\nstats: boot 1, timer 1, pause 0 \(skipped 0\), purchase 1, requests \d+, units \d+\n)")))
+        << described;
 
     Relaunch();
     Game().Wait(0.1);

@@ -8,6 +8,8 @@
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "tests/support/EngineTest.h"
 
+#include <regex>
+
 namespace Vostrelin {
 namespace {
 
@@ -114,6 +116,31 @@ TEST_F(Cameras, AnIntroFliesItsPathGivesEverythingBackAndLeavesItsMusicToOneLaun
     EXPECT_NEAR(Audio::Music().Volume(), 5 * ducked, 1e-3f);
     EXPECT_TRUE(LevelIntroCinematic::TryClaimMusicForLaunch());
     EXPECT_FALSE(LevelIntroCinematic::TryClaimMusicForLaunch());
+}
+
+// An intro set to log its speed profile writes a line at most every 0.4 s of the travel, with the speed of the camera
+// since the line before; the acceleration and the braking show in it.
+TEST_F(Cameras, AnIntroThatLogsItsSpeedProfileShowsTheCameraSpeedUpAndBrake) {
+    const Ref<Node> node =
+        Spawn(R"({"use": "levels/intro", "LevelIntroCinematic": {"_logSpeedProfile": true, "_bossHoldDuration": 0}})");
+    const Ref<LevelIntroCinematic> intro = node->Get<LevelIntroCinematic>();
+    intro->SetMusicPool({"PigFlyMusic2"});
+    Await(intro->PlayAsync({}, {}));
+
+    const std::regex line(R"(\[LevelIntro\] (\d+\.\d) с \| шлях (\d+)% \| (\d+) од/с)");
+    std::vector<float> times, speeds;
+    for (const std::string& text : log.LinesWith("[LevelIntro] ")) {
+        std::smatch match;
+        if (!std::regex_search(text, match, line)) continue;
+        times.push_back(std::stof(match[1]));
+        speeds.push_back(std::stof(match[3]));
+    }
+    ASSERT_GE(times.size(), 8u) << "four seconds of travel";
+    for (size_t i = 1; i < times.size(); ++i)
+        EXPECT_GE(times[i] - times[i - 1], 0.35f) << i;
+    const auto fastest = std::ranges::max_element(speeds) - speeds.begin();
+    EXPECT_GT(speeds[fastest], 2 * speeds.front()) << "it speeds up";
+    EXPECT_GT(speeds[fastest], 2 * speeds.back()) << "and brakes";
 }
 
 TEST_F(Cameras, DestroyingTheLevelAtAnyMomentCancelsItsIntro) {

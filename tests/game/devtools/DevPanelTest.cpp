@@ -18,6 +18,7 @@
 #include "game/ads/banner/BannerAd.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/cameras/intro/LevelIntroPlayer.h"
+#include "game/device/time/TimeCheatStateController.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/ServerButtons.h"
@@ -817,6 +818,51 @@ TEST_F(DevPanelTest, AnOfflineSkipWaitsForTheNextLaunch) {
     Game().Restart();
     Game().WaitForBoot();
     EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromDays(2) - TimeSpan::FromMinutes(1));
+}
+
+// The time rows keep their spans in the preferences; a switch stores what it is set to, also when set twice alike.
+TEST_F(DevPanelTest, TheTimeRowsOutlastALaunchAndTheOfflineSkipIsTheAbsenceThatTheNextLaunchFinds) {
+    options.development = true;
+    BootToLobby();
+    TimeCheatStateController skip;
+    skip.SetForceSkipTime(true);
+    skip.SetForceSkipTime(true);
+    skip.SetForceSkipTimeOffline(false);
+    skip.SetDaysToSkipOffline(1);
+    skip.SetHoursToSkipOffline(2);
+    skip.SetMinutesToSkip(7);
+    EXPECT_TRUE(skip.ForceSkipTime());
+    EXPECT_FALSE(skip.ForceSkipTimeOffline());
+    Preferences::SetInt("force_skip_time_offline", 2);
+    EXPECT_FALSE(skip.ForceSkipTimeOffline()) << "only 1 is on";
+
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Time");
+    const DateTime before = Get<TimeService>().GetCurrentTimeUtc();
+    Game().TapPanelRow("Skip Offline (relaunch)");
+    Game().TapPanelRow("Skip Offline (relaunch)");
+    EXPECT_TRUE(GameLog().Has("[TimeService] Queued OFFLINE skip: +1.02:00:00 (total pending 2.04:00:00). "
+                              "Applies on next launch."));
+    Game().TapPanelRow("Skip Forward");
+    EXPECT_GT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromMinutes(7) - TimeSpan::FromSeconds(1));
+    EXPECT_LT(Get<TimeService>().GetCurrentTimeUtc() - before, TimeSpan::FromHours(1)) << "the offline skip waits";
+
+    Game().Restart();
+    Game().WaitForBoot();
+    EXPECT_TRUE(skip.ForceSkipTime());
+    EXPECT_EQ(skip.DaysToSkipOffline(), 1);
+    EXPECT_EQ(skip.HoursToSkipOffline(), 2);
+    EXPECT_EQ(skip.MinutesToSkip(), 7);
+    const TimeSpan away = Get<TimeService>().GetOfflineDuration();
+    EXPECT_GT(away, TimeSpan::FromHours(52) - TimeSpan::FromMinutes(10)) << "less the seven minutes skipped online";
+    EXPECT_LT(away, TimeSpan::FromHours(52));
+    Game().WaitUntil([&] { return Game().State() == "LobbyState"; }, "the lobby", 60);
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Time");
+    Game().Wait(0.1);
+    EXPECT_TRUE(std::ranges::any_of(Menu().ShownTexts(), [](const std::string& text) {
+        return text.starts_with("Away before this launch: 2.03:5");
+    }));
 }
 
 TEST_F(DevPanelTest, AFlightIsRecordedEveryFourthStepAndFlownAgainByAGhost) {

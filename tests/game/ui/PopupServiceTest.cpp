@@ -47,6 +47,17 @@ protected:
     }
 };
 
+// A canvas whose provider names no layer says so once; every layer asked of it is an error.
+TEST_F(Popups, AProviderWithoutLayersWarnsOnceAndFindsNone) {
+    const Ref<Node> canvas = Spawn(R"({"name": "BareCanvas", "UiRect": {}, "UILayerProvider": {"_layers": {}}})");
+    const UILayerProvider& layers = *canvas->Get<UILayerProvider>();
+    EXPECT_FALSE(layers.GetLayer(UILayerType::Popup));
+    EXPECT_FALSE(layers.GetLayer(UILayerType::Modal));
+    EXPECT_EQ(log.Count("[UILayerProvider] No layers configured on BareCanvas."), 1);
+    EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Popup' not found."), 1);
+    EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' not found."), 1);
+}
+
 TEST_F(Popups, ScheduledOnesComeOneAtATimeAndLeaveWithTheirState) {
     const auto atHome = PopupShowData().AddAllowedState<Home>();
     const PopupHandle first = Service().ShowScheduled<NewsPopupController>(atHome);

@@ -198,11 +198,21 @@ std::string CloudSaveService::DevDescribe() const {
         return keys.empty() ? std::string("-") : Strings::Join(std::vector(keys.begin(), keys.end()), ", ");
     };
     const std::string override = CloudSaveDevMode::Override();
-    return fmt::format("Cloud save: {}, boot {} ({} ms, server won {}, local won {})\npushes {}{}\ndirty {}\nfrozen: "
-                       "{}\nrejected: {}\ndev mode override: {}",
+    const CloudSaveStats& stats = _stats.Current();
+    // The record of this launch's counters is begun by the start-up reconcile, unless cloud saves are off.
+    const std::string counted =
+        stats.Mode.empty()
+            ? std::string()
+            : fmt::format("stats: boot {}, timer {}, pause {} (skipped {}), purchase {}, requests {}, units {}\n",
+                          stats.PushesBoot, stats.PushesTimer, stats.PushesPause, stats.PausesSkipped,
+                          stats.PushesPurchase, stats.Requests, stats.WriteUnits);
+    return fmt::format("Cloud save: {}, boot {} ({} ms, server won {}, local won {})\npushes {}{}, last push {}\n"
+                       "dirty {}, data version {}\n{}frozen: {}\nrejected: {}\ndev mode override: {}",
                        EnumName(Mode()), _lastBoot.Result, _lastBoot.Ms, _lastBoot.ServerWon, _lastBoot.LocalWon,
-                       _pushAllowed ? "allowed" : "blocked", _suspended ? ", suspended" : "", DirtyKeys().size(),
-                       joined(_frozen), joined(_rejected), override.empty() ? "-" : override);
+                       _pushAllowed ? "allowed" : "blocked", _suspended ? ", suspended" : "",
+                       _lastPushUtc ? _lastPushUtc->ToString("HH:mm:ss") + " UTC" : std::string("-"),
+                       DirtyKeys().size(), _meta.Meta().DataVersion, counted, joined(_frozen), joined(_rejected),
+                       override.empty() ? "-" : override);
 }
 
 std::string CloudSaveDevMode::Override() {

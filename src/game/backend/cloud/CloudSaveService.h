@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/DateTime.h"
 #include "game/backend/cloud/CloudSaveAnalytics.h"
 #include "game/backend/cloud/CloudSaveMetaStore.h"
 #include "game/backend/cloud/PlayFabCloudSaveBackend.h"
@@ -85,6 +86,8 @@ private:
     CancellationSource _background;
     /// In real seconds since start-up.
     std::optional<double> _lastPushAt;
+    /// When the last push that wrote everything it had ended.
+    std::optional<DateTime> _lastPushUtc;
     std::optional<double> _purchaseDueAt;
     int _failures = 0;
     bool _pushAllowed = false;

@@ -56,6 +56,7 @@ Task<bool> CloudSaveService::PushDirtyAsync(CancellationToken ct, CloudSavePushT
             values[dirty[i]] = Preferences::GetString(dirty[i]);
         if (!co_await PushBatchAsync(values, ct)) co_return false;
     }
+    _lastPushUtc = DateTime::UtcNow();
     co_return true;
 }
 

@@ -17,6 +17,8 @@ constexpr float MaxAccelDistance = 0.95f;
 constexpr float MinBlendSeconds = 0.01f;
 /// How long a blend may overrun before the brain gets its own settings back anyway.
 constexpr float OutroGraceSeconds = 2;
+/// Between two lines of the speed profile.
+constexpr float SpeedProfileIntervalSeconds = 0.4f;
 
 } // namespace
 
@@ -55,6 +57,7 @@ void LevelIntroCinematic::Describe(Fields& f) {
     f("_lookAtBossOnHold", _lookAtBossOnHold);
     f("_livePriority", _livePriority);
     f("_keepHudAfterIntro", _keepHudAfterIntro);
+    f("_logSpeedProfile", _logSpeedProfile);
     _bubble.Describe(f);
 }
 
@@ -159,7 +162,22 @@ Task<> LevelIntroCinematic::HoldAsync(CancellationToken ct) {
 
 Task<> LevelIntroCinematic::TravelAsync(CancellationToken ct) {
     const float turningPoint = std::clamp(_accelDistance, MinAccelDistance, MaxAccelDistance);
-    const auto step = [this](float travelled) { ApplyPose(travelled, false); };
+    // Both legs of the travel share one profile.
+    struct Profile {
+        float startedAt, loggedAt;
+        Vector3 loggedFrom;
+    };
+    const auto profile = std::make_shared<Profile>(Time::Now(), Time::Now(), _virtualCamera->GetNode().Position());
+    const auto step = [this, profile](float travelled) {
+        ApplyPose(travelled, false);
+        const float now = Time::Now();
+        if (!_logSpeedProfile || now - profile->loggedAt < SpeedProfileIntervalSeconds) return;
+        const Vector3 position = _virtualCamera->GetNode().Position();
+        Log::Info("{}", Format("[LevelIntro] {0:F1} с | шлях {1:P0} | ", now - profile->startedAt, travelled) +
+                            Format("{0:F0} од/с", Distance(position, profile->loggedFrom) / (now - profile->loggedAt)));
+        profile->loggedAt = now;
+        profile->loggedFrom = position;
+    };
     const TweenSequence travel =
         Tweens::Sequence()
             .SetLink(*this)

@@ -98,6 +98,7 @@ private:
     int _livePriority = 30;
     Ref<Node> _introHud;
     bool _keepHudAfterIntro = true;
+    bool _logSpeedProfile = false; ///< The camera's speed along its path, for tuning the acceleration and the braking.
 
     Quaternion _authoredRotation{1, 0, 0, 0};
     std::vector<std::string> _musicPool;

@@ -39,6 +39,12 @@ DateTime TimeService::GetRegistrationDate() const {
     return _saveManager.LoadTime(TimeSaveManager::RegistrationDateKey).value_or(DateTime::MinValue());
 }
 
+TimeSpan TimeService::GetOfflineDuration() const {
+    const auto lastLogout = _saveManager.LoadTime(TimeSaveManager::LastLogoutKey);
+    if (!lastLogout || _loginTimeUtc - *lastLogout <= TimeSpan::Zero()) return TimeSpan::Zero();
+    return _loginTimeUtc - *lastLogout;
+}
+
 void TimeService::AnchorAt(DateTime time) {
     _loginTimeUtc = time;
     _systemAnchorUtc = DateTime::UtcNow();
@@ -127,7 +133,8 @@ void TimeService::QueueOfflineSkip(TimeSpan span) {
     if (span <= TimeSpan::Zero()) return;
     const TimeSpan pending = _saveManager.LoadTimeSpan(TimeSaveManager::PendingOfflineSkipKey) + span;
     _saveManager.SaveTimeSpan(TimeSaveManager::PendingOfflineSkipKey, pending);
-    Log::Info("[TimeService] Queued OFFLINE skip: +{} (applied at the next launch)", pending.ToString());
+    Log::Info("[TimeService] Queued OFFLINE skip: +{} (total pending {}). Applies on next launch.", span.ToString(),
+              pending.ToString());
 }
 
 void TimeService::ResetToRealTime() {

@@ -31,6 +31,8 @@ public:
     /// As of this instant.
     DateTime GetWallClockTimeUtc() const { return std::max(Candidate(), _currentTimeUtc); }
     DateTime GetRegistrationDate() const;
+    /// How long the player was away before this launch: from the last moment saved to the start, or zero.
+    TimeSpan GetOfflineDuration() const;
 
     /// True when a source answered.
     Task<bool> PingAsync(CancellationToken ct);

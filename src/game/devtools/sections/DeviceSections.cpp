@@ -25,17 +25,43 @@ DebugSection& TimeDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) 
         return TimeReady(cheats) ? "UTC: " + cheats->Time()->GetCurrentTimeUtc().ToString("yyyy-MM-dd HH:mm:ss")
                                  : std::string("Time: not ready");
     });
-    section.AddNumber("Days", 1, [this] { return _days; }, [this](int value) { _days = std::max(0, value); });
-    section.AddNumber("Hours", 1, [this] { return _hours; }, [this](int value) { _hours = std::max(0, value); });
-    section.AddNumber("Minutes", 1, [this] { return _minutes; }, [this](int value) { _minutes = std::max(0, value); });
-    const auto span = [this] {
-        return TimeSpan::FromDays(_days) + TimeSpan::FromHours(_hours) + TimeSpan::FromMinutes(_minutes);
-    };
-    section.AddButton("Skip Forward", [cheats, span] {
-        if (span() > TimeSpan::Zero()) Skip(cheats, span());
+    section.AddDynamicInfo([cheats] {
+        return TimeReady(cheats) ? "Away before this launch: " + cheats->Time()->GetOfflineDuration().ToString()
+                                 : std::string("Away before this launch: -");
     });
-    section.AddButton("Skip Offline (relaunch)", [cheats, span] {
-        if (TimeReady(cheats) && span() > TimeSpan::Zero()) cheats->Time()->QueueOfflineSkip(span());
+    const auto count = [](int value) { return std::max(0, value); };
+    TimeCheatStateController& skip = _skip;
+    section.AddToggle(
+        "Force skip time", [&skip] { return skip.ForceSkipTime(); }, [&skip](bool on) { skip.SetForceSkipTime(on); });
+    section.AddNumber(
+        "Days", 1, [&skip] { return skip.DaysToSkip(); }, [&skip, count](int v) { skip.SetDaysToSkip(count(v)); });
+    section.AddNumber(
+        "Hours", 1, [&skip] { return skip.HoursToSkip(); }, [&skip, count](int v) { skip.SetHoursToSkip(count(v)); });
+    section.AddNumber(
+        "Minutes", 1, [&skip] { return skip.MinutesToSkip(); },
+        [&skip, count](int v) { skip.SetMinutesToSkip(count(v)); });
+    section.AddButton("Skip Forward", [cheats, &skip] {
+        const TimeSpan span = TimeSpan::FromDays(skip.DaysToSkip()) + TimeSpan::FromHours(skip.HoursToSkip()) +
+                              TimeSpan::FromMinutes(skip.MinutesToSkip());
+        if (span > TimeSpan::Zero()) Skip(cheats, span);
+    });
+    section.AddToggle(
+        "Force skip time offline", [&skip] { return skip.ForceSkipTimeOffline(); },
+        [&skip](bool on) { skip.SetForceSkipTimeOffline(on); });
+    section.AddNumber(
+        "Offline days", 1, [&skip] { return skip.DaysToSkipOffline(); },
+        [&skip, count](int v) { skip.SetDaysToSkipOffline(count(v)); });
+    section.AddNumber(
+        "Offline hours", 1, [&skip] { return skip.HoursToSkipOffline(); },
+        [&skip, count](int v) { skip.SetHoursToSkipOffline(count(v)); });
+    section.AddNumber(
+        "Offline minutes", 1, [&skip] { return skip.MinutesToSkipOffline(); },
+        [&skip, count](int v) { skip.SetMinutesToSkipOffline(count(v)); });
+    section.AddButton("Skip Offline (relaunch)", [cheats, &skip] {
+        const TimeSpan span = TimeSpan::FromDays(skip.DaysToSkipOffline()) +
+                              TimeSpan::FromHours(skip.HoursToSkipOffline()) +
+                              TimeSpan::FromMinutes(skip.MinutesToSkipOffline());
+        if (TimeReady(cheats) && span > TimeSpan::Zero()) cheats->Time()->QueueOfflineSkip(span);
     });
     section.AddButton("+10 min", [cheats] { Skip(cheats, TimeSpan::FromMinutes(10)); });
     section.AddButton("+1 hour", [cheats] { Skip(cheats, TimeSpan::FromHours(1)); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ui/debug/DebugMenu.h"
+#include "game/device/time/TimeCheatStateController.h"
 #include "game/devtools/CheatUtility.h"
 #include "game/devtools/DevPanelBuilder.h"
 
@@ -88,15 +89,13 @@ private:
     int _level = 0;
 };
 
-/// Keeps the chosen span across rebuilds.
+/// Keeps the chosen spans across launches.
 class TimeDevPanelBuilder final : public IDevPanelBuilder {
 public:
     DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
 
 private:
-    int _days = 0;
-    int _hours = 0;
-    int _minutes = 0;
+    TimeCheatStateController _skip;
 };
 
 /// What the money section's custom amount credits: a finite number above 0, or nothing.
