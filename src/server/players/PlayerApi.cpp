@@ -184,7 +184,9 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, const
     if (_database->Kind() == Database::Dialect::Postgres) {
         _maxReaders = SharedStoreReaders;
         for (size_t i = 0; i < SharedStoreOwnRowsWriters; ++i)
-            _ownRowsWriters.push_back(std::make_unique<OwnRowsWriter>(_database->Another(Database::Writes::OwnRows)));
+            _ownRowsWriters.push_back(
+                std::make_unique<OwnRowsWriter>(_database->Another(Database::Writes::OwnRows), _sessions));
+        _sessions.Hear(*_database);
     }
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
@@ -475,7 +477,11 @@ Json PlayerApi::ExecuteFunction(Database&, const std::string& playerId, const Re
             _writes.Write([&] { run(*_database, _players); });
         } else {
             _functionCalls.acquire();
-            const ScopeExit release([&] { _functionCalls.release(); });
+            const ScopeExit release([&] {
+                // A call that revoked its player's sessions has ended its transaction.
+                _sessions.Committed();
+                _functionCalls.release();
+            });
             OnReader([&](Database& database) {
                 PlayerStore players(database);
                 run(database, players);
