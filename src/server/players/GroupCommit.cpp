@@ -1,5 +1,9 @@
 #include "server/players/GroupCommit.h"
 
+#include "server/players/PlayerStore.h"
+
+#include <algorithm>
+
 namespace Server {
 
 GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
@@ -24,8 +28,8 @@ GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
     });
 }
 
-void GroupCommit::Write(const std::function<void()>& work) {
-    Pending write{.work = &work};
+void GroupCommit::Write(const std::function<void()>& work, std::string_view player) {
+    Pending write{.work = &work, .player = player};
     {
         const std::scoped_lock lock(_mutex);
         _pending.push_back(&write);
@@ -39,6 +43,7 @@ void GroupCommit::Commit(const std::vector<Pending*>& writes) {
     try {
         _database.Transact([&] {
             // The whole may run again, when a writer beside it collided with it.
+            LockPlayers(writes);
             for (Pending* write : writes)
                 try {
                     write->failure = nullptr;
@@ -62,6 +67,22 @@ void GroupCommit::Commit(const std::vector<Pending*>& writes) {
                 write->failure = std::current_exception();
             }
     }
+}
+
+void GroupCommit::LockPlayers(const std::vector<Pending*>& writes) {
+    // A store with a single writer has nobody to wait for.
+    if (_database.Kind() == Database::Dialect::Sqlite) return;
+    std::vector<std::string> players;
+    for (const Pending* write : writes)
+        if (!write->player.empty()) players.emplace_back(write->player);
+    std::ranges::sort(players);
+    players.erase(std::ranges::unique(players).begin(), players.end());
+    // One player's writes lock its row first all the same.
+    if (players.size() < 2) return;
+    std::vector<Database::Statement> statements;
+    for (const std::string& player : players)
+        if (auto lock = PlayerStore::LockStatement(_database, player)) statements.push_back(std::move(*lock));
+    if (!statements.empty()) _database.RunEach(statements);
 }
 
 } // namespace Server
