@@ -39,10 +39,48 @@ void GroupCommit::Write(const std::function<void()>& work, std::string_view play
     if (write.failure) std::rethrow_exception(write.failure);
 }
 
+namespace {
+
+/// A write of a batch that ran without a part of its own for each threw.
+struct WriteFailed {};
+
+} // namespace
+
 void GroupCommit::Commit(const std::vector<Pending*>& writes) {
+    // Nearly every batch runs without a failing write: its writes go without a part of their own each, which would
+    // take two statements more for each of them, and only a batch in which one throws runs again, each write a part.
     try {
         _database.Transact([&] {
             // The whole may run again, when a writer beside it collided with it.
+            LockPlayers(writes);
+            for (Pending* write : writes) {
+                write->failure = nullptr;
+                try {
+                    (*write->work)();
+                } catch (...) {
+                    // One that ended the whole transaction (a collision, which runs it again) goes on as it is.
+                    if (!_database.InTransaction()) throw;
+                    write->failure = std::current_exception();
+                    throw WriteFailed();
+                }
+            }
+        });
+        return;
+    } catch (const WriteFailed&) {
+        // Undone as a whole: a batch of one write has its failure, and a larger one runs again.
+        if (writes.size() == 1) return;
+    } catch (...) {
+        if (writes.size() == 1) {
+            writes[0]->failure = std::current_exception();
+            return;
+        }
+    }
+    CommitInParts(writes);
+}
+
+void GroupCommit::CommitInParts(const std::vector<Pending*>& writes) {
+    try {
+        _database.Transact([&] {
             LockPlayers(writes);
             for (Pending* write : writes)
                 try {

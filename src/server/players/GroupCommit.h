@@ -40,6 +40,8 @@ private:
     };
 
     void Commit(const std::vector<Pending*>& writes);
+    /// The same, each write a part of the transaction that is undone alone when it throws.
+    void CommitInParts(const std::vector<Pending*>& writes);
     /// Locks the rows of the writes' players in the order of their ids, where they are more than one.
     void LockPlayers(const std::vector<Pending*>& writes);
 
