@@ -1,5 +1,6 @@
 #include "app/UserDataFolder.h"
 #include "engine/core/Build.h"
+#include "engine/platform/Allocator.h"
 #include "server/Backend.h"
 #include "server/players/Database.h"
 
@@ -26,6 +27,7 @@ sigset_t BlockStopSignals() {
 } // namespace
 
 int main(int argc, char** argv) {
+    Engine::Allocator::KeepFreedPages();
     Server::BackendOptions options{.contentDir = Engine::Build::SourceDir() / "content",
                                    .dataDir = App::ServerDataFolder(),
                                    .port = DefaultPort,

@@ -614,6 +614,81 @@ TEST_P(SessionsTest, ARelayTokenIsProvedOnlyByItsPlayerWithinItsLifetimeAndKeptO
     EXPECT_FALSE(sessions.Holds(database, "ann", Sessions::Kind::RelayToken, now, holding(token))) << "revoked";
 }
 
+/// Polls `done` every millisecond for at most `within`; true once it holds.
+bool Soon(const std::function<bool()>& done, std::chrono::milliseconds within = std::chrono::milliseconds(1000)) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+// Two servers of one PostgreSQL: each remembers the secrets that it verified while it hears every change of a session
+// at the other, and forgets them all when it may have missed one.
+TEST_P(SessionsTest, ServersOfOneStoreRememberVerifiedSecretsWhileTheyHearEveryChangeOfASession) {
+    if (GetParam() != Store::Postgres) GTEST_SKIP() << "an SQLite file has one server, which remembers from the start";
+    const DateTime now(2026, 1, 1);
+    Sessions here;
+    Sessions there;
+    here.Hear(database);
+    const auto other = database.Another(Database::Writes::OwnRows);
+    there.Hear(*other);
+    ASSERT_TRUE(Soon([&] { return here.Remembering() && there.Remembering(); }));
+
+    int lookUps = 0;
+    const auto onStore = [&](const std::function<void(Database&)>& use) {
+        ++lookUps;
+        use(database);
+    };
+    const auto refused = [&](const std::string& secret, Sessions::Kind kind) {
+        try {
+            here.Authenticate(onStore, secret, kind, now);
+            return false;
+        } catch (const ApiError&) {
+            return true;
+        }
+    };
+    const std::string ticket = there.Issue(*other, "ann", Sessions::Kind::Ticket, now);
+    const std::string token = there.Issue(*other, "ann", Sessions::Kind::EntityToken, now);
+    const std::string bobs = there.Issue(*other, "bob", Sessions::Kind::Ticket, now);
+    for (int call = 0; call < 3; ++call) {
+        EXPECT_EQ(here.Authenticate(onStore, ticket, Sessions::Kind::Ticket, now), "ann");
+        EXPECT_EQ(here.Authenticate(onStore, bobs, Sessions::Kind::Ticket, now), "bob");
+    }
+    EXPECT_EQ(lookUps, 2) << "each secret asked of the store once";
+    EXPECT_TRUE(refused(ticket, Sessions::Kind::EntityToken)) << "a remembered secret keeps its kind";
+    EXPECT_FALSE(refused(ticket, Sessions::Kind::Ticket));
+
+    // A login at the other server replaces the ticket that this one remembers.
+    there.Issue(*other, "ann", Sessions::Kind::Ticket, now);
+    EXPECT_TRUE(Soon([&] { return refused(ticket, Sessions::Kind::Ticket); }));
+    lookUps = 0;
+    EXPECT_EQ(here.Authenticate(onStore, bobs, Sessions::Kind::Ticket, now), "bob");
+    EXPECT_EQ(lookUps, 0) << "another player's secret is still remembered";
+
+    // A revocation there, in a transaction, is heard once it commits.
+    EXPECT_EQ(here.Authenticate(onStore, token, Sessions::Kind::EntityToken, now), "ann");
+    other->Transact([&] { there.Revoke(*other, "ann"); });
+    EXPECT_TRUE(Soon([&] { return refused(token, Sessions::Kind::EntityToken); }));
+
+    // Its connection to the news lost, this server forgets every secret, and remembers again once it hears again.
+    database.Run("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = current_database() AND "
+                 "application_name = 'snoutly: news of sessions'");
+    EXPECT_TRUE(Soon([&] {
+        lookUps = 0;
+        here.Authenticate(onStore, bobs, Sessions::Kind::Ticket, now);
+        return lookUps == 1;
+    })) << "forgotten";
+    ASSERT_TRUE(Soon([&] { return here.Remembering(); }));
+    here.Authenticate(onStore, bobs, Sessions::Kind::Ticket, now);
+    lookUps = 0;
+    EXPECT_EQ(here.Authenticate(onStore, bobs, Sessions::Kind::Ticket, now), "bob");
+    EXPECT_EQ(lookUps, 0) << "remembered again";
+    there.Issue(*other, "bob", Sessions::Kind::Ticket, now);
+    EXPECT_TRUE(Soon([&] { return refused(bobs, Sessions::Kind::Ticket); })) << "and hears again";
+}
+
 TEST_P(PlayerApiTest, TheRelayBesideTheBackendTakesOnlyTheTokenThatItIssuedToThatPlayer) {
     const Json ann = LoginData("ann");
     const std::string token = Post("/Client/GetPhotonAuthenticationToken", "{}",

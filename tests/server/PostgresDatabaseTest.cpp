@@ -2,6 +2,7 @@
 
 #include "engine/core/ScopeExit.h"
 #include "server/players/CloudFunction.h"
+#include "server/players/GroupCommit.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/Schema.h"
 #include "server/players/Sessions.h"
@@ -10,6 +11,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
 #include <future>
 #include <semaphore>
@@ -117,6 +119,67 @@ TEST_F(PostgresDatabaseTest, TwoServersWritingForOnePlayerAtOnceWaitInOneOrderAn
     EXPECT_EQ(firstRuns, 1);
     EXPECT_EQ(secondRuns, 1);
     EXPECT_EQ(PlayerStore(*store.Open()).Read(id, {"Progress"})["Progress"]["Value"], "second");
+}
+
+// Two servers each commit a batch of saves of the same two players, in the other order. A batch locks all of its
+// players' rows, in the order of their ids, before its first write, so the second batch waits for the first and never
+// the other way round. Were each save to lock its row only as it came, each batch would hold the row that the other
+// waits for until the database broke the tie, a second later, and one batch would run again.
+TEST_F(PostgresDatabaseTest, TwoBatchesOfTheSamePlayersInTheOtherOrderAtTwoServersWaitInOneOrderAndNeverDeadlock) {
+    const std::array<std::string, 2> ids = {PlayerStore(*store.Open()).FindPlayer("pig", true),
+                                            PlayerStore(*store.Open()).FindPlayer("cow", true)};
+    const std::array<std::unique_ptr<Database>, 2> connections = {store.Open()->Another(Database::Writes::OwnRows),
+                                                                  store.Open()->Another(Database::Writes::OwnRows)};
+    std::array<std::unique_ptr<GroupCommit>, 2> servers;
+    for (size_t server = 0; server < 2; ++server)
+        servers[server] = std::make_unique<GroupCommit>(*connections[server]);
+    std::array<std::atomic<int>, 2> runs{};
+    std::array<std::atomic<bool>, 2> holdsFirst{};
+    std::counting_semaphore<> gate{0};
+    const auto watcher = store.Open();
+    {
+        std::vector<std::jthread> writers;
+        // Each committer is held, so that the next two writes come in one batch.
+        std::counting_semaphore<> held{0};
+        for (size_t server = 0; server < 2; ++server)
+            writers.emplace_back([&, server] {
+                servers[server]->Write([&] {
+                    held.release();
+                    gate.acquire();
+                });
+            });
+        held.acquire();
+        held.acquire();
+        for (size_t server = 0; server < 2; ++server) {
+            for (size_t write = 0; write < 2; ++write)
+                writers.emplace_back([&, server, write] {
+                    servers[server]->Write(
+                        [&, server] {
+                            // The first write of a batch saves the player that the server begins with, and then waits
+                            // until the other server has saved its first too, or waits for a lock.
+                            const int run = runs[server]++;
+                            const size_t player = (server + static_cast<size_t>(run)) % 2;
+                            PlayerStore(*connections[server]).Write(ids[player], {{"Progress", "saved"}}, {});
+                            if (run % 2 != 0) return;
+                            holdsFirst[server] = true;
+                            for (int i = 0; i < 500 && !holdsFirst[1 - server]; ++i) {
+                                if (watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                 "current_database() AND wait_event_type = 'Lock'")[0][0] != "0")
+                                    break;
+                                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                            }
+                        },
+                        ids[write]);
+                });
+        }
+        // Long enough for the four writes to have come; a batch of one would not show the fault.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        gate.release(2);
+    }
+    EXPECT_EQ(runs[0], 2) << "each write ran once";
+    EXPECT_EQ(runs[1], 2);
+    for (const std::string& id : ids)
+        EXPECT_EQ(PlayerStore(*store.Open()).Version(id), 2);
 }
 
 /// Locks the key that its parameter names, as a function locks what it shares with other players.

@@ -79,9 +79,54 @@ TEST_F(SeveralServersTest, ASaveWrittenThroughOneIsReadThroughEveryOtherWithTheT
         "two");
     EXPECT_EQ(Login(1, "ann")["PlayFabId"], ann["PlayFabId"]) << "one account, whichever server it logs in at";
 
-    // The login at the second server ended the first session on every server.
+    // The login at the second server ended the first session on every server: there at once, and at the others,
+    // which remembered it, as soon as they heard of the login.
+    EXPECT_EQ(Post(1, "/Client/GetUserData", Json::object(), ticket)["code"], 401);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    for (int server = 0; server < Servers; ++server) {
+        Json code;
+        do
+            code = Post(server, "/Client/GetUserData", Json::object(), ticket)["code"];
+        while (code != 401 && std::chrono::steady_clock::now() < until);
+        EXPECT_EQ(code, 401) << server;
+    }
+}
+
+// Every server remembers the tickets that it verified, and hears from the database of every session that changes at
+// any server: a login at one, or an account deleted, ends the session that the others remember, as soon as the news
+// arrives, while the tickets of other players stay remembered.
+TEST_F(SeveralServersTest, ALoginOrADeletionAtOneServerEndsTheSessionThatTheOthersRememberedAtOnce) {
+    using Clock = std::chrono::steady_clock;
+    const auto read = [&](int server, const std::string& ticket) {
+        return Post(server, "/Client/GetUserData", Json::object(), ticket)["code"];
+    };
+    // Refused at every server but `except`, within a time that the news takes, not one that a cache would outlive.
+    const auto refusedEverywhere = [&](const std::string& ticket, int except) {
+        const auto until = Clock::now() + std::chrono::seconds(1);
+        for (int server = 0; server < Servers; ++server)
+            while (server != except && read(server, ticket) != 401)
+                if (Clock::now() > until) return false;
+        return true;
+    };
+    std::string ticket = Login(0, "ann")["SessionTicket"];
+    const std::string bobs = Login(2, "bob")["SessionTicket"];
+    for (int round = 0; round < Servers; ++round) {
+        for (int server = 0; server < Servers; ++server) {
+            ASSERT_EQ(read(server, ticket), 200) << server;
+            ASSERT_EQ(read(server, ticket), 200) << server << ", remembered";
+        }
+        const int at = (round + 1) % Servers;
+        const Json login = Login(at, "ann");
+        EXPECT_EQ(read(at, ticket), 401) << "refused at once where the login was";
+        EXPECT_TRUE(refusedEverywhere(ticket, at)) << "round " << round;
+        ticket = login["SessionTicket"];
+        for (int server = 0; server < Servers; ++server)
+            EXPECT_EQ(read(server, bobs), 200) << server;
+    }
     for (int server = 0; server < Servers; ++server)
-        EXPECT_EQ(Post(server, "/Client/GetUserData", Json::object(), ticket)["code"], 401) << server;
+        ASSERT_EQ(read(server, ticket), 200) << server;
+    ASSERT_TRUE(Call(1, ticket, "DeleteMyAccount", Json::object()).is_object());
+    EXPECT_TRUE(refusedEverywhere(ticket, -1));
 }
 
 // Saves and logins of one player run beside each other on every server, each locking only that player's rows: saves

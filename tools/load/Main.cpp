@@ -1,4 +1,5 @@
 #include "engine/core/Strings.h"
+#include "engine/platform/Allocator.h"
 #include "server/Backend.h"
 
 #include <CLI/CLI.hpp>
@@ -180,6 +181,7 @@ double CpuSeconds() {
 } // namespace
 
 int main(int argc, char** argv) {
+    Engine::Allocator::KeepFreedPages();
     int count = 200;
     int saves = 20;
     std::vector<std::string> urls;

@@ -60,4 +60,15 @@ bool MapsLargeBlocks() {
     return loadingNow || compilingNow;
 }
 
+void KeepFreedPages() {
+#ifdef __GLIBC__
+    // A request's blocks, freed at its end, left the top of its thread's heap free, which went back to the system
+    // about every second request at 200 players. Each return stopped every core that ran a thread of the process, to
+    // forget the pages' addresses: a delay of the whole server, which the slowest answers showed. A bound above the
+    // largest heap of a thread keeps them all.
+    constexpr int Megabyte = 1024 * 1024;
+    mallopt(M_TRIM_THRESHOLD, 256 * Megabyte);
+#endif
+}
+
 } // namespace Engine::Allocator

@@ -11,5 +11,9 @@ void SetCompiling(bool compiling);
 /// Whether large blocks are now mapped each on its own. Only then may large work be spread over other threads: each
 /// thread's heap would otherwise keep what it freed, up to the trimming bound, tens of MB for each.
 bool MapsLargeBlocks();
+/// For a process that serves many clients on many threads and draws nothing, such as the backend: what its threads
+/// free stays in their heaps for their next requests, rather than go back to the system whenever a heap's top is free.
+/// Once, at the start, in place of the policy above.
+void KeepFreedPages();
 
 } // namespace Engine::Allocator

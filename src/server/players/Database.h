@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -79,6 +80,31 @@ public:
     virtual bool HasColumn(std::string_view table, std::string_view column) = 0;
     /// A further connection to the same store, for another thread.
     virtual std::unique_ptr<Database> Another(Writes writes = Writes::Shared) const = 0;
+
+    /// Within a transaction, on a store that several servers share: the statement that tells `news` to every server
+    /// that listens on `channel` (`Listen`) once the transaction commits, and to none when it does not. None on a store
+    /// that has a single server. The statement refers to both texts.
+    virtual std::optional<Statement> NewsStatement(std::string_view channel, std::string_view news) const {
+        (void)channel;
+        (void)news;
+        return std::nullopt;
+    }
+    /// Hears the news of a channel while it lives.
+    struct Listening {
+        virtual ~Listening() = default;
+    };
+    /// On a store that several servers share: calls `heard` with each news of `channel` that a transaction of any
+    /// server committed, on a thread of its own, until what it returns is destroyed. `hearing(true)` says that from
+    /// then on every news is heard; `hearing(false)` that some may be missed (the way to the store was lost, or is
+    /// slow to answer) until the next `hearing(true)`. Null on a store that has a single server, which has nothing to
+    /// hear.
+    virtual std::unique_ptr<Listening> Listen(std::string channel, std::function<void(const std::string&)> heard,
+                                              std::function<void(bool)> hearing) const {
+        (void)channel;
+        (void)heard;
+        (void)hearing;
+        return nullptr;
+    }
 };
 
 /// The store that `location` names: a "postgresql://" or "postgres://" address of a PostgreSQL database, or, when

@@ -1,5 +1,9 @@
 #include "server/players/GroupCommit.h"
 
+#include "server/players/PlayerStore.h"
+
+#include <algorithm>
+
 namespace Server {
 
 GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
@@ -24,8 +28,8 @@ GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
     });
 }
 
-void GroupCommit::Write(const std::function<void()>& work) {
-    Pending write{.work = &work};
+void GroupCommit::Write(const std::function<void()>& work, std::string_view player) {
+    Pending write{.work = &work, .player = player};
     {
         const std::scoped_lock lock(_mutex);
         _pending.push_back(&write);
@@ -35,10 +39,49 @@ void GroupCommit::Write(const std::function<void()>& work) {
     if (write.failure) std::rethrow_exception(write.failure);
 }
 
+namespace {
+
+/// A write of a batch that ran without a part of its own for each threw.
+struct WriteFailed {};
+
+} // namespace
+
 void GroupCommit::Commit(const std::vector<Pending*>& writes) {
+    // Nearly every batch runs without a failing write: its writes go without a part of their own each, which would
+    // take two statements more for each of them, and only a batch in which one throws runs again, each write a part.
     try {
         _database.Transact([&] {
             // The whole may run again, when a writer beside it collided with it.
+            LockPlayers(writes);
+            for (Pending* write : writes) {
+                write->failure = nullptr;
+                try {
+                    (*write->work)();
+                } catch (...) {
+                    // One that ended the whole transaction (a collision, which runs it again) goes on as it is.
+                    if (!_database.InTransaction()) throw;
+                    write->failure = std::current_exception();
+                    throw WriteFailed();
+                }
+            }
+        });
+        return;
+    } catch (const WriteFailed&) {
+        // Undone as a whole: a batch of one write has its failure, and a larger one runs again.
+        if (writes.size() == 1) return;
+    } catch (...) {
+        if (writes.size() == 1) {
+            writes[0]->failure = std::current_exception();
+            return;
+        }
+    }
+    CommitInParts(writes);
+}
+
+void GroupCommit::CommitInParts(const std::vector<Pending*>& writes) {
+    try {
+        _database.Transact([&] {
+            LockPlayers(writes);
             for (Pending* write : writes)
                 try {
                     write->failure = nullptr;
@@ -62,6 +105,22 @@ void GroupCommit::Commit(const std::vector<Pending*>& writes) {
                 write->failure = std::current_exception();
             }
     }
+}
+
+void GroupCommit::LockPlayers(const std::vector<Pending*>& writes) {
+    // A store with a single writer has nobody to wait for.
+    if (_database.Kind() == Database::Dialect::Sqlite) return;
+    std::vector<std::string> players;
+    for (const Pending* write : writes)
+        if (!write->player.empty()) players.emplace_back(write->player);
+    std::ranges::sort(players);
+    players.erase(std::ranges::unique(players).begin(), players.end());
+    // One player's writes lock its row first all the same.
+    if (players.size() < 2) return;
+    std::vector<Database::Statement> statements;
+    for (const std::string& player : players)
+        if (auto lock = PlayerStore::LockStatement(_database, player)) statements.push_back(std::move(*lock));
+    if (!statements.empty()) _database.RunEach(statements);
 }
 
 } // namespace Server

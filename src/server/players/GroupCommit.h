@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 #include <semaphore>
+#include <string_view>
 #include <thread>
 
 namespace Server {
@@ -24,17 +25,25 @@ public:
 
     /// Runs `work` on the committing thread, and rethrows what it threw, having undone what it did. When the
     /// transaction fails as a whole, each of its writes is run again in one of its own, so that only a failing write
-    /// fails.
-    void Write(const std::function<void()>& work);
+    /// fails. `player` names the account whose row the work locks first, where it knows it: on a store that several
+    /// servers write, a transaction that holds writes of several players locks all of their rows, in the order of their
+    /// ids, before the first write, so that two batches that hold the same players, in whatever order their writes
+    /// came, wait for each other in one order, and neither holds a row that the other waits for.
+    void Write(const std::function<void()>& work, std::string_view player = {});
 
 private:
     struct Pending {
         const std::function<void()>* work;
+        std::string_view player;
         std::exception_ptr failure;
         std::binary_semaphore committed{0};
     };
 
     void Commit(const std::vector<Pending*>& writes);
+    /// The same, each write a part of the transaction that is undone alone when it throws.
+    void CommitInParts(const std::vector<Pending*>& writes);
+    /// Locks the rows of the writes' players in the order of their ids, where they are more than one.
+    void LockPlayers(const std::vector<Pending*>& writes);
 
     Database& _database;
     std::function<void()> _ended;

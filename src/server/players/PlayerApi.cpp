@@ -184,7 +184,9 @@ PlayerApi::PlayerApi(httplib::Server& http, std::filesystem::path dataDir, const
     if (_database->Kind() == Database::Dialect::Postgres) {
         _maxReaders = SharedStoreReaders;
         for (size_t i = 0; i < SharedStoreOwnRowsWriters; ++i)
-            _ownRowsWriters.push_back(std::make_unique<OwnRowsWriter>(_database->Another(Database::Writes::OwnRows)));
+            _ownRowsWriters.push_back(
+                std::make_unique<OwnRowsWriter>(_database->Another(Database::Writes::OwnRows), _sessions));
+        _sessions.Hear(*_database);
     }
     Add(http, "/Client/LoginWithCustomID", std::nullopt, &PlayerApi::Login);
     Add(http, "/Client/GetUserData", Kind::Ticket, &PlayerApi::GetUserData);
@@ -251,18 +253,25 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     if (handler == &PlayerApi::ExecuteFunction) return Answer(ExecuteFunction(*_database, playerId, request));
     // The rest write the rows of their player alone: a login those of its account, which it names.
     Json data;
-    WriteOwnRows(handler == &PlayerApi::Login ? request.CustomId : playerId,
+    const bool login = handler == &PlayerApi::Login;
+    std::string player = playerId;
+    // On a store that several servers write, a batch locks its players' rows ahead of its writes: a login's account,
+    // where it has one, is known before. An account that does not exist yet is nobody else's to lock.
+    if (login && !_ownRowsWriters.empty() && !request.CustomId.empty() && request.CustomId.size() <= MaxCustomIdBytes)
+        OnReader([&](Database& database) { player = PlayerStore(database).FindPlayer(request.CustomId, false); });
+    WriteOwnRows(login ? request.CustomId : playerId, player,
                  [&](Database& database) { data = (this->*handler)(database, playerId, request); });
     return Answer(std::move(data));
 }
 
-void PlayerApi::WriteOwnRows(const std::string& key, const std::function<void(Database&)>& work) {
+void PlayerApi::WriteOwnRows(const std::string& key, const std::string& player,
+                             const std::function<void(Database&)>& work) {
     if (_ownRowsWriters.empty()) {
-        _writes.Write([&] { work(*_database); });
+        _writes.Write([&] { work(*_database); }, player);
         return;
     }
     OwnRowsWriter& writer = *_ownRowsWriters[std::hash<std::string>{}(key) % _ownRowsWriters.size()];
-    writer.writes.Write([&] { work(*writer.database); });
+    writer.writes.Write([&] { work(*writer.database); }, player);
 }
 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
@@ -475,7 +484,11 @@ Json PlayerApi::ExecuteFunction(Database&, const std::string& playerId, const Re
             _writes.Write([&] { run(*_database, _players); });
         } else {
             _functionCalls.acquire();
-            const ScopeExit release([&] { _functionCalls.release(); });
+            const ScopeExit release([&] {
+                // A call that revoked its player's sessions has ended its transaction.
+                _sessions.Committed();
+                _functionCalls.release();
+            });
             OnReader([&](Database& database) {
                 PlayerStore players(database);
                 run(database, players);

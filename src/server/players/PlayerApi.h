@@ -79,8 +79,8 @@ private:
     /// are in use.
     void OnReader(const std::function<void(Database&)>& use);
     /// Runs a write that touches only one player's rows, which `key` names, on the committer of that player, with the
-    /// committer's connection.
-    void WriteOwnRows(const std::string& key, const std::function<void(Database&)>& work);
+    /// committer's connection. `player` is the id of the account, where it is known.
+    void WriteOwnRows(const std::string& key, const std::string& player, const std::function<void(Database&)>& work);
     /// Moves the file's log into it whenever it has grown.
     void WatchLog(SqliteDatabase& file);
     static std::shared_ptr<const std::string> Answer(Engine::Json data);
@@ -99,7 +99,8 @@ private:
     FunctionSettings _settings;
     std::unique_ptr<Database> _database;
     PlayerStore _players{*_database};
-    /// An SQLite file has this server for its only writer, so the secrets that it verified may be remembered.
+    /// An SQLite file has this server for its only writer, so the secrets that it verified may be remembered; on a
+    /// database that several servers share, they are while the server hears every change of a session.
     Sessions _sessions{_database->Kind() == Database::Dialect::Sqlite};
     /// Connections for the reads, each taken by one read at a time.
     std::mutex _readersMutex;
@@ -128,9 +129,10 @@ private:
     /// beside each other and beside those of the other servers; each player's keep their order. On an SQLite file,
     /// which takes one writer at a time, there are none, and every write goes to `_writes`.
     struct OwnRowsWriter {
-        explicit OwnRowsWriter(std::unique_ptr<Database> connection) : database(std::move(connection)) {}
+        OwnRowsWriter(std::unique_ptr<Database> connection, Sessions& sessions)
+            : database(std::move(connection)), writes(*database, [&sessions] { sessions.Committed(); }) {}
         std::unique_ptr<Database> database;
-        GroupCommit writes{*database};
+        GroupCommit writes;
     };
     std::vector<std::unique_ptr<OwnRowsWriter>> _ownRowsWriters;
     /// On a store that several servers share, how many cloud functions' calls may hold a connection of the reads at

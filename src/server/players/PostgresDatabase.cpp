@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 #include <libpq-fe.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -225,6 +228,142 @@ bool PostgresDatabase::HasColumn(std::string_view table, std::string_view column
 
 std::unique_ptr<Database> PostgresDatabase::Another(Writes writes) const {
     return std::make_unique<PostgresDatabase>(_location, writes);
+}
+
+std::optional<Database::Statement> PostgresDatabase::NewsStatement(std::string_view channel,
+                                                                   std::string_view news) const {
+    return Statement{"SELECT pg_notify(?, ?)", {channel, news}};
+}
+
+namespace {
+
+/// Hears a channel's news on a thread of its own, connecting again whenever the connection is lost.
+class PostgresListening final : public Database::Listening {
+public:
+    PostgresListening(std::string location, std::string channel, std::function<void(const std::string&)> heard,
+                      std::function<void(bool)> hearing)
+        : _location(std::move(location)), _channel(std::move(channel)), _heard(std::move(heard)),
+          _hearing(std::move(hearing)), _wake(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {
+        if (_wake < 0) throw std::runtime_error("Cannot make an event to stop the database's listener");
+        _thread = std::jthread([this](const std::stop_token& stop) { Run(stop); });
+    }
+
+    ~PostgresListening() override {
+        _thread.request_stop();
+        const uint64_t one = 1;
+        (void)!write(_wake, &one, sizeof one);
+        _thread.join();
+        close(_wake);
+    }
+
+private:
+    /// A question that the database has not answered in so long means that the news may be lost on the way.
+    static constexpr int PingEveryMs = 1000;
+    static constexpr int SilentAtMostMs = 2000;
+
+    void Run(const std::stop_token& stop) {
+        int failures = 0;
+        while (!stop.stop_requested()) {
+            // Named, so that an operator sees what it is among the server's connections.
+            const std::string name = "snoutly: news of " + _channel;
+            const char* keys[] = {"dbname", "application_name", nullptr};
+            const char* values[] = {_location.c_str(), name.c_str(), nullptr};
+            pg_conn* connection = PQconnectdbParams(keys, values, 1);
+            const Engine::ScopeExit finish([&] { PQfinish(connection); });
+            // The database's notices (the message of a connection that it ends, among them) are for its log.
+            PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
+            if (PQstatus(connection) == CONNECTION_OK && Subscribe(connection)) {
+                failures = 0;
+                _hearing(true);
+                Hear(connection, stop);
+                _hearing(false);
+            }
+            if (stop.stop_requested()) return;
+            if (failures++ == 0) {
+                std::string problem = Trimmed(PQerrorMessage(connection));
+                problem = problem.substr(0, problem.find('\n'));
+                fmt::print(stderr, "[Server] Lost the database's news of {}: {}; connecting again\n", _channel,
+                           problem);
+            }
+            // Soon after the first failure, and then every second.
+            Wait(failures == 1 ? 50 : 1000);
+        }
+    }
+
+    bool Subscribe(pg_conn* connection) {
+        char* quoted = PQescapeIdentifier(connection, _channel.c_str(), _channel.size());
+        if (quoted == nullptr) return false;
+        const std::string listen = fmt::format("LISTEN {}", quoted);
+        PQfreemem(quoted);
+        pg_result* result = PQexec(connection, listen.c_str());
+        const bool listening = PQresultStatus(result) == PGRES_COMMAND_OK;
+        PQclear(result);
+        return listening && PQsetnonblocking(connection, 1) == 0;
+    }
+
+    /// Until the connection is lost, goes silent, or the listener stops.
+    void Hear(pg_conn* connection, const std::stop_token& stop) {
+        using Clock = std::chrono::steady_clock;
+        auto asked = Clock::now();
+        bool waitingForAnswer = false;
+        while (!stop.stop_requested()) {
+            const auto now = Clock::now();
+            const auto sinceAsked = std::chrono::duration_cast<std::chrono::milliseconds>(now - asked).count();
+            if (waitingForAnswer && sinceAsked >= SilentAtMostMs) {
+                fmt::print(stderr, "[Server] The database has not answered the listener for {} ms\n", sinceAsked);
+                return;
+            }
+            if (!waitingForAnswer && sinceAsked >= PingEveryMs) {
+                if (PQsendQuery(connection, "SELECT 1") != 1) return;
+                asked = now;
+                waitingForAnswer = true;
+            }
+            if (PQflush(connection) < 0) return;
+            pollfd waits[2] = {{.fd = PQsocket(connection), .events = POLLIN, .revents = 0},
+                               {.fd = _wake, .events = POLLIN, .revents = 0}};
+            const int timeout = waitingForAnswer ? SilentAtMostMs - static_cast<int>(sinceAsked)
+                                                 : PingEveryMs - static_cast<int>(sinceAsked);
+            if (poll(waits, 2, std::max(timeout, 1)) < 0 && errno != EINTR) return;
+            if ((waits[0].revents & (POLLIN | POLLERR | POLLHUP)) == 0) continue;
+            if (PQconsumeInput(connection) != 1) return;
+            while (waitingForAnswer && PQisBusy(connection) == 0) {
+                pg_result* answer = PQgetResult(connection);
+                if (answer == nullptr) {
+                    waitingForAnswer = false;
+                    break;
+                }
+                const bool failed = PQresultStatus(answer) == PGRES_FATAL_ERROR;
+                PQclear(answer);
+                if (failed) return;
+            }
+            while (PGnotify* news = PQnotifies(connection)) {
+                const std::string text = news->extra;
+                PQfreemem(news);
+                _heard(text);
+            }
+            if (PQstatus(connection) != CONNECTION_OK) return;
+        }
+    }
+
+    void Wait(int milliseconds) {
+        pollfd wake{.fd = _wake, .events = POLLIN, .revents = 0};
+        poll(&wake, 1, milliseconds);
+    }
+
+    std::string _location;
+    std::string _channel;
+    std::function<void(const std::string&)> _heard;
+    std::function<void(bool)> _hearing;
+    int _wake;
+    std::jthread _thread; // last, so that it has ended before what it uses goes
+};
+
+} // namespace
+
+std::unique_ptr<Database::Listening> PostgresDatabase::Listen(std::string channel,
+                                                              std::function<void(const std::string&)> heard,
+                                                              std::function<void(bool)> hearing) const {
+    return std::make_unique<PostgresListening>(_location, std::move(channel), std::move(heard), std::move(hearing));
 }
 
 void PostgresDatabase::Defer(const char* sql) {

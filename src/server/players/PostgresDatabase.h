@@ -41,6 +41,12 @@ public:
     void Read(const std::function<void()>& work) override;
     bool HasColumn(std::string_view table, std::string_view column) override;
     std::unique_ptr<Database> Another(Writes writes = Writes::Shared) const override;
+    std::optional<Statement> NewsStatement(std::string_view channel, std::string_view news) const override;
+    /// On a connection of its own, which stays out of the pipeline: it waits for the news, and asks the database
+    /// every second whether it is still there, so that a way to the database that went silent is known to have lost
+    /// the news within two seconds.
+    std::unique_ptr<Listening> Listen(std::string channel, std::function<void(const std::string&)> heard,
+                                      std::function<void(bool)> hearing) const override;
 
     /// The statement with its question marks, outside quotes, numbered as "$1", "$2"...
     static std::string NumberPlaces(std::string_view sql);

@@ -19,6 +19,8 @@ std::string Digest(std::string_view secret) {
 
 /// Beyond so many remembered secrets, all are forgotten: the store still knows them.
 constexpr size_t MostRemembered = 1 << 20;
+/// Where the servers of a store tell each other of the players whose sessions changed.
+constexpr std::string_view SessionsChannel = "sessions";
 
 } // namespace
 
@@ -36,6 +38,7 @@ std::string Sessions::Issue(Database& database, const std::string& playerId, Kin
     statements.push_back({"INSERT INTO sessions (digest, player, kind, expires_ms) VALUES (?, ?, ?, ?) ON CONFLICT "
                           "(player, kind) DO UPDATE SET digest = excluded.digest, expires_ms = excluded.expires_ms",
                           {digest, playerId, static_cast<int64_t>(kind), (now + Lifetime).ToUnixMilliseconds()}});
+    Tell(database, playerId, statements);
     database.RunEach(statements);
     return secret;
 }
@@ -98,10 +101,9 @@ std::string Sessions::Remembered(const std::string& digest, Kind kind, DateTime 
 }
 
 void Sessions::Forget(const std::string& playerId, bool afterCommit) {
-    if (!_remember) return;
     const std::unique_lock writing(_verifiedMutex);
     ++_changes;
-    if (afterCommit) _forgetAfterCommit.push_back(playerId);
+    if (afterCommit) _forgetAfterCommit[std::this_thread::get_id()].push_back(playerId);
     const auto digests = _verifiedOf.find(playerId);
     if (digests == _verifiedOf.end()) return;
     for (const std::string& digest : digests->second)
@@ -110,11 +112,13 @@ void Sessions::Forget(const std::string& playerId, bool afterCommit) {
 }
 
 void Sessions::Committed() {
-    if (!_remember) return;
     std::vector<std::string> players;
     {
         const std::unique_lock writing(_verifiedMutex);
-        players.swap(_forgetAfterCommit);
+        const auto mine = _forgetAfterCommit.find(std::this_thread::get_id());
+        if (mine == _forgetAfterCommit.end()) return;
+        players.swap(mine->second);
+        _forgetAfterCommit.erase(mine);
     }
     for (const std::string& playerId : players)
         Forget(playerId, false);
@@ -138,7 +142,28 @@ void Sessions::Count(Rates& rates, const std::string& key, int burst, TimeSpan i
 
 void Sessions::Revoke(Database& database, const std::string& playerId) {
     Forget(playerId, true);
-    database.Run("DELETE FROM sessions WHERE player = ?", {playerId});
+    std::vector<Database::Statement> statements{{"DELETE FROM sessions WHERE player = ?", {playerId}}};
+    Tell(database, playerId, statements);
+    database.RunEach(statements);
+}
+
+void Sessions::Tell(Database& database, const std::string& playerId,
+                    std::vector<Database::Statement>& statements) const {
+    if (auto news = database.NewsStatement(SessionsChannel, playerId)) statements.push_back(std::move(*news));
+}
+
+void Sessions::Hear(const Database& database) {
+    _listening = database.Listen(
+        std::string(SessionsChannel), [this](const std::string& playerId) { Forget(playerId, false); },
+        [this](bool hearing) { Remember(hearing); });
+}
+
+void Sessions::Remember(bool remember) {
+    const std::unique_lock writing(_verifiedMutex);
+    ++_changes;
+    _verified.clear();
+    _verifiedOf.clear();
+    _remember = remember;
 }
 
 void Sessions::Sweep(Database& database, DateTime now) {

@@ -3,12 +3,15 @@
 #include "engine/core/DateTime.h"
 #include "server/players/Database.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -19,19 +22,29 @@ namespace Server {
 /// fast a player calls is counted by each server for itself. A player holds at most one live secret of each kind.
 /// Safe on any thread, each with a connection of its own.
 ///
-/// A server that is the store's only writer may remember the secrets that it has verified, so that a call asks the
-/// store only for a secret that it has not seen since its player's sessions last changed. Every change of a session
-/// goes through `Issue` or `Revoke`, which forget the player's secrets at once, and again once the write's
-/// transaction is committed (`Committed`), so that a read of the store from before the commit cannot bring back a
-/// secret that the commit replaced.
+/// A server may remember the secrets that it has verified, so that a call asks the store only for a secret that it has
+/// not seen since its player's sessions last changed. Every change of a session goes through `Issue` or `Revoke`,
+/// which forget the player's secrets at once, and again once the write's transaction is committed (`Committed`), so
+/// that a read of the store from before the commit cannot bring back a secret that the commit replaced. On a store
+/// that several servers share, each change tells every server of the store in its transaction (`Hear`), and each
+/// server remembers only while it hears them all.
 class Sessions {
 public:
     enum class Kind { Ticket, EntityToken, RelayToken };
     /// Lends a connection to the store for `use`.
     using OnStore = std::function<void(const std::function<void(Database&)>& use)>;
 
-    /// With `remember`, verified secrets are kept as said above: only where no other server writes the store.
+    /// With `remember`, verified secrets are kept as said above: only where no other server writes the store, or
+    /// once `Hear` hears what they change.
     explicit Sessions(bool remember = false) : _remember(remember) {}
+
+    /// On a store that several servers share: hears every change of a session that any server of the store makes,
+    /// forgets its player's remembered secrets on hearing it, and remembers verified secrets while it hears them all;
+    /// when the news may have been missed, forgets all and remembers none until it hears again. Does nothing on a
+    /// store with a single server. Once, before the calls.
+    void Hear(const Database& database);
+    /// True while verified secrets are remembered.
+    bool Remembering() const { return _remember; }
 
     static constexpr Engine::TimeSpan Lifetime = Engine::TimeSpan::FromHours(24);
     /// A player may make this many calls at once, and then one for every interval.
@@ -75,6 +88,10 @@ private:
     std::string Remembered(const std::string& digest, Kind kind, Engine::DateTime now) const;
     /// Forgets the player's secrets; with `afterCommit`, once more when the write's transaction has ended.
     void Forget(const std::string& playerId, bool afterCommit);
+    /// Forgets every secret, and remembers from now on, or not.
+    void Remember(bool remember);
+    /// Within the transaction of a change of the player's sessions: the statement that tells the other servers.
+    void Tell(Database& database, const std::string& playerId, std::vector<Database::Statement>& statements) const;
 
     static void Count(Rates& rates, const std::string& key, int burst, Engine::TimeSpan interval, Engine::DateTime now);
     /// Forgets the rates that have run out, and the store's expired sessions, once in a while.
@@ -87,12 +104,16 @@ private:
     mutable std::mutex _mutex;
     /// The secrets verified, by their digest, and the digests of each player; `_changes` counts the forgettings, so
     /// that a look-up in the store that one overtook remembers nothing.
-    const bool _remember;
+    std::atomic<bool> _remember;
     std::unordered_map<std::string, Verified> _verified;
     std::unordered_map<std::string, std::vector<std::string>> _verifiedOf;
-    std::vector<std::string> _forgetAfterCommit;
+    /// By the thread of the write, which ends its transaction on that thread: each its own, so that a transaction
+    /// that ends first does not take what another has still to commit.
+    std::unordered_map<std::thread::id, std::vector<std::string>> _forgetAfterCommit;
     uint64_t _changes = 0;
     mutable std::shared_mutex _verifiedMutex;
+    /// Last, so that it stops hearing before what it forgets goes.
+    std::unique_ptr<Database::Listening> _listening;
 };
 
 } // namespace Server
