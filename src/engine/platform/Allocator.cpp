@@ -11,12 +11,13 @@ namespace {
 
 bool loadingNow = true;
 bool compilingNow = false;
+int bursts = 0;
 /// Whether the policy has been set once, and whether it now keeps the frame's blocks.
 bool applied = false;
 bool holding = false;
 
 void Apply() {
-    const bool hold = !loadingNow && !compilingNow;
+    const bool hold = !loadingNow && !compilingNow && bursts == 0;
     if (std::exchange(applied, true) && hold == holding) return;
     holding = hold;
 #ifdef __GLIBC__
@@ -57,7 +58,23 @@ void SetCompiling(bool compiling) {
 }
 
 bool MapsLargeBlocks() {
-    return loadingNow || compilingNow;
+    return loadingNow || compilingNow || bursts > 0;
+}
+
+Burst::Burst() {
+#ifdef __GLIBC__
+    if (bursts == 0 && !loadingNow && !compilingNow) malloc_trim(0);
+#endif
+    ++bursts;
+    Apply();
+}
+
+Burst::~Burst() {
+    --bursts;
+    Apply();
+#ifdef __GLIBC__
+    if (bursts == 0 && !loadingNow) malloc_trim(0);
+#endif
 }
 
 } // namespace Engine::Allocator

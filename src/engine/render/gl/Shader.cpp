@@ -71,10 +71,13 @@ Shader::~Shader() {
 
 void Shader::EndFrame() {
     if (std::exchange(compiling, false)) Allocator::SetCompiling(false);
+    // Each frame that keeps the compiler may compile a variant with code of its own: released a frame at a time, the
+    // pages of that code are not held for all of them together.
+    if (compilerHeld) Memory::ReleaseCodePagesInBackground();
 }
 
 void Shader::ReleaseCompiler() {
-    EndFrame();
+    if (std::exchange(compiling, false)) Allocator::SetCompiling(false);
     if (!std::exchange(compilerHeld, false)) return;
     glReleaseShaderCompiler();
     Memory::ReleaseCodePagesInBackground();
