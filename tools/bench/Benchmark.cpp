@@ -69,6 +69,14 @@ double PeakRssMb() {
     return Rounded(static_cast<double>(PeakRssKb()) / 1024);
 }
 
+/// The process's memory now, in kilobytes: all of it, and the pages of it mapped from files, such as code.
+std::pair<long, long> RssKb() {
+    long pages = 0, resident = 0, fromFiles = 0;
+    if (std::ifstream statm("/proc/self/statm"); !(statm >> pages >> resident >> fromFiles)) return {};
+    const long kilobytes = sysconf(_SC_PAGESIZE) / 1024;
+    return {resident * kilobytes, fromFiles * kilobytes};
+}
+
 /// The processor time of each of the process's threads by its number, with the thread's name.
 std::map<std::string, std::pair<std::string, double>> ThreadCpuSeconds() {
     std::map<std::string, std::pair<std::string, double>> threads;
@@ -189,14 +197,12 @@ private:
         const long faults = faultsNow - std::exchange(_minorFaults, faultsNow);
         const std::string state = _driver->State();
         const auto* levels = state.empty() ? nullptr : &_driver->Get<Vostrelin::LevelController>();
-        if (const long peak = PeakRssKb(); peak > std::exchange(_peakRssKb, peak)) {
-            const bool loading = levels && !levels->IsLevelReady();
-            const bool afterFlight = !frameSeconds.empty() && state != "PlayState";
-            peakRssKbIn[fmt::format("{}{}", afterFlight ? "after flight: " : "",
-                                    loading         ? "loading"
-                                    : state.empty() ? "boot"
-                                                    : state)] = peak;
-        }
+        const bool loading = levels && !levels->IsLevelReady();
+        const bool afterFlight = !frameSeconds.empty() && state != "PlayState";
+        const std::string_view stage = loading ? "loading" : state.empty() ? "boot" : std::string_view(state);
+        const long peak = PeakRssKb();
+        if (peak > std::exchange(_peakRssKb, peak))
+            peakRssKbIn[fmt::format("{}{}", afterFlight ? "after flight: " : "", stage)] = peak;
         if (levels && !_cityReady) {
             cityLoadSeconds += seconds;
             cityLoadCpuSeconds += mainCpu;
@@ -213,16 +219,23 @@ private:
         const auto writeLine = [&](std::string_view part, std::size_t number) {
             if (!_writesFrames) return;
             const RenderStats stats = renderer.Stats();
+            const auto [rss, fromFiles] = RssKb();
             fmt::format_to(std::back_inserter(frameLines),
-                           "{} {} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {} {} {} {}\n", part, number, 1000 * seconds,
-                           1000 * _drawSeconds, 1000 * mainCpu, 1000 * (mainCpu - _drawCpu - bookkeepingCpu),
-                           1000 * processCpu, stats.triangles, stats.drawCalls, faults, stats.uploads, made,
+                           "{} {} {:.3f} {:.3f} {:.3f} {:.3f} {:.3f} {} {} {} {} {:.1f} {:.1f} {:.1f} {} {}\n", part,
+                           number, 1000 * seconds, 1000 * _drawSeconds, 1000 * mainCpu,
+                           1000 * (mainCpu - _drawCpu - bookkeepingCpu), 1000 * processCpu, stats.triangles,
+                           stats.drawCalls, faults, stats.uploads, static_cast<double>(rss) / 1024,
+                           static_cast<double>(peak) / 1024, static_cast<double>(fromFiles) / 1024, made,
                            programs.empty() ? "-" : programs);
         };
-        if (state == "LobbyState" && _cityReady && frameSeconds.empty()) {
+        const bool lobby = state == "LobbyState" && _cityReady && frameSeconds.empty();
+        if (lobby) {
             lobbyFrameSeconds.push_back(seconds);
             lobbyShadersMade += made;
             writeLine("lobby", lobbyFrameSeconds.size());
+        } else if (!flying) {
+            // The boot's, the loads' and the screens' after the flight, as "after:LobbyState", by their own count.
+            writeLine(afterFlight ? fmt::format("after:{}", stage) : std::string(stage), ++_otherFrames);
         }
         if (!flying) {
             if (!frameSeconds.empty() && threadCpuMs.empty()) TallyThreads();
@@ -278,6 +291,7 @@ private:
     int _shadersMade = 0;
     long _minorFaults = 0;
     long _peakRssKb = 0;
+    std::size_t _otherFrames = 0;
     /// Those made since the last frame of the flight, as the frames' file names them.
     std::string _programsMade;
 };
@@ -490,7 +504,7 @@ Json Benchmark::Run(const Options& options) {
         Files::Write(
             options.framesFile,
             "part frame frame_ms draw_ms main_cpu_ms sim_cpu_ms process_cpu_ms triangles draw_calls minor_faults "
-            "uploads shaders_made programs\n" +
+            "uploads rss_mb peak_rss_mb file_rss_mb shaders_made programs\n" +
                 probe.frameLines);
     figures.update(FlightFigures(probe));
     figures.update(LobbyFigures(probe));

@@ -192,10 +192,12 @@ int main(int argc, char** argv) {
     app.add_option("--content", options.driver.contentDir, "Another content folder, such as an older build's");
     app.add_option("--flights", options.extraFlights, "More flights afterwards, undrawn, to watch the memory");
     app.add_option("--frames", options.framesFile,
-                   "A file for a line of figures on each frame of the flight, and of the lobby's once the city is "
-                   "ready: its length, the drawing's, the processor time of the main thread, of its simulation and of "
-                   "the whole process, the pages faulted in, the meshes and textures copied to the rasteriser, and the "
-                   "shader programs made, by name and defines");
+                   "A file for a line of figures on each frame of the flight, of the lobby's once the city is ready, "
+                   "and of the others, the boot's, the loads' and the screens' after the flight, by state: its length, "
+                   "the drawing's, the processor time of the main thread, of its simulation and of the whole process, "
+                   "the pages faulted in, the meshes and textures copied to the rasteriser, the process's memory at "
+                   "its end, its peak so far and the part of it mapped from files, and the shader programs made, by "
+                   "name and defines");
     app.add_option("--bots", options.bots, "Race bots that fly beside the pig, thinking as a race's host has them");
     app.add_option("--meshes", options.meshes,
                    "Also list this many meshes that submitted the most triangles a frame, shadows included");

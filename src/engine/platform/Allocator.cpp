@@ -1,5 +1,7 @@
 #include "engine/platform/Allocator.h"
 
+#include "engine/platform/Memory.h"
+
 #include <utility>
 
 #ifdef __GLIBC__
@@ -11,12 +13,23 @@ namespace {
 
 bool loadingNow = true;
 bool compilingNow = false;
+int bursts = 0;
 /// Whether the policy has been set once, and whether it now keeps the frame's blocks.
 bool applied = false;
 bool holding = false;
 
+/// Before a burst of work that makes and frees large blocks: the heap's free pages, and the pages of the code that ran
+/// since they were last released (such as the screens' after a flight), go back first, so that the burst's peak
+/// stands on what is needed alone.
+void GiveBack() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+    Memory::ReleaseCodePagesInBackground();
+}
+
 void Apply() {
-    const bool hold = !loadingNow && !compilingNow;
+    const bool hold = !loadingNow && !compilingNow && bursts == 0;
     if (std::exchange(applied, true) && hold == holding) return;
     holding = hold;
 #ifdef __GLIBC__
@@ -38,8 +51,11 @@ void Apply() {
 void SetLoading(bool loading) {
 #ifdef __GLIBC__
     // The heap's free pages, such as the last screens' that a load does not reuse while its blocks are mapped on their
-    // own, and the load's own once it is done, go back to the system: 0.1 to 7 ms, which only a load spends.
-    if (loading != std::exchange(loadingNow, loading)) malloc_trim(0);
+    // own, and the load's own once it is done, go back to the system: 0.1 to 7 ms, which only a load spends. So do the
+    // pages of the screens' code as it begins.
+    const bool changed = loading != std::exchange(loadingNow, loading);
+    if (changed && loading) GiveBack();
+    if (changed && !loading) malloc_trim(0);
 #else
     loadingNow = loading;
 #endif
@@ -50,14 +66,30 @@ void SetCompiling(bool compiling) {
 #ifdef __GLIBC__
     // The rasteriser's compiler takes some 18 MB for a program made after a flight, such as the results' first, on top
     // of what the flight's frames left free in the heap: those pages go back to the system first.
-    if (compiling && !compilingNow && !loadingNow) malloc_trim(0);
+    if (compiling && !compilingNow && !loadingNow && bursts == 0) GiveBack();
 #endif
     compilingNow = compiling;
     Apply();
 }
 
 bool MapsLargeBlocks() {
-    return loadingNow || compilingNow;
+    return loadingNow || compilingNow || bursts > 0;
+}
+
+Burst::Burst() {
+#ifdef __GLIBC__
+    if (bursts == 0 && !loadingNow && !compilingNow) GiveBack();
+#endif
+    ++bursts;
+    Apply();
+}
+
+Burst::~Burst() {
+    --bursts;
+    Apply();
+#ifdef __GLIBC__
+    if (bursts == 0 && !loadingNow) malloc_trim(0);
+#endif
 }
 
 void KeepFreedPages() {

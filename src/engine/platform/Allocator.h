@@ -8,6 +8,18 @@ namespace Engine::Allocator {
 /// that no frame maps them and faults their pages in again. A load's start and end give the heap's free pages back.
 void SetLoading(bool loading);
 void SetCompiling(bool compiling);
+
+/// For its life, work outside a load that makes and frees large blocks once, such as the portraits that a screen first
+/// shows, treats them as a load does: each is mapped on its own, and the heap's free pages go back to the system before
+/// and after. Otherwise what the work freed would stay in the heap, up to the trimming bound, on top of every later
+/// peak.
+class Burst {
+public:
+    Burst();
+    Burst(const Burst&) = delete;
+    Burst& operator=(const Burst&) = delete;
+    ~Burst();
+};
 /// Whether large blocks are now mapped each on its own. Only then may large work be spread over other threads: each
 /// thread's heap would otherwise keep what it freed, up to the trimming bound, tens of MB for each.
 bool MapsLargeBlocks();

@@ -1,5 +1,7 @@
 #include "engine/platform/Memory.h"
 
+#include "engine/platform/Allocator.h"
+
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/mman.h>
@@ -11,8 +13,10 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Engine {
@@ -61,6 +65,32 @@ TEST(MemoryTest, ReleasedCodePagesComeBackWhenTheCodeRuns) {
     // What runs next reads its pages from the file again, unchanged.
     EXPECT_EQ(fmt::format("{:.3f}", std::sqrt(2.0)), "1.414");
     EXPECT_GT(ResidentCodeKilobytes(), 0);
+}
+
+TEST(MemoryTest, ALoadAndABurstOfLargeBlocksBeginByReleasingTheCodePages) {
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), std::fclose);
+    ASSERT_TRUE(file);
+    const std::size_t size = 32 * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    const std::vector<char> table(size, 'x');
+    std::fwrite(table.data(), 1, size, file.get());
+    std::fflush(file.get());
+    Allocator::SetLoading(false);
+    for (const bool load : {true, false}) {
+        SCOPED_TRACE(load ? "a load" : "a burst");
+        void* pages = mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fileno(file.get()), 0);
+        ASSERT_NE(pages, MAP_FAILED);
+        ASSERT_GT(ResidentKilobytesAt(pages), 0);
+        std::optional<Allocator::Burst> burst;
+        load ? Allocator::SetLoading(true) : void(burst.emplace());
+        // On a thread of its own.
+        for (int wait = 0; wait < 300 && ResidentKilobytesAt(pages) > 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(ResidentKilobytesAt(pages), 0);
+        burst.reset();
+        Allocator::SetLoading(false);
+        munmap(pages, size);
+    }
+    Allocator::SetLoading(true);
 }
 
 TEST(MemoryTest, ConstantDataFromAFileIsReleasedAndReadsTheSame) {

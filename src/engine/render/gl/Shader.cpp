@@ -16,6 +16,13 @@ namespace {
 bool compilerHeld = false;
 bool compiling = false;
 int made = 0;
+/// Programs made in this frame.
+int madeInFrame = 0;
+/// A frame that makes more programs than these, as the boot's first makes seven, gives the pages of the compiler's
+/// code back before each further batch: the programs' code together is resident once, not the whole frame's, whose
+/// loading code was more than 20 MB on top at the boot's peak. Each release and the pages read again take about a
+/// millisecond.
+constexpr int ProgramsBetweenReleases = 3;
 
 std::string InfoLog(GLuint object, auto getLog) {
     std::array<char, 2048> text{};
@@ -49,6 +56,9 @@ Shader::Shader(std::string_view name, std::string_view defines) {
     const std::string file = fmt::format("shaders/{}.glsl", name);
     const std::string source = Content::ReadText(file);
     compilerHeld = true;
+    if (!compiling) madeInFrame = 0;
+    if (madeInFrame > 0 && madeInFrame % ProgramsBetweenReleases == 0) Memory::ReleaseCodePages();
+    ++madeInFrame;
     if (!std::exchange(compiling, true)) Allocator::SetCompiling(true);
     ++made;
     if (onMade) onMade(name, defines);
@@ -71,10 +81,13 @@ Shader::~Shader() {
 
 void Shader::EndFrame() {
     if (std::exchange(compiling, false)) Allocator::SetCompiling(false);
+    // Each frame that keeps the compiler may compile a variant with code of its own: released a frame at a time, the
+    // pages of that code are not held for all of them together.
+    if (compilerHeld) Memory::ReleaseCodePagesInBackground();
 }
 
 void Shader::ReleaseCompiler() {
-    EndFrame();
+    if (std::exchange(compiling, false)) Allocator::SetCompiling(false);
     if (!std::exchange(compilerHeld, false)) return;
     glReleaseShaderCompiler();
     Memory::ReleaseCodePagesInBackground();

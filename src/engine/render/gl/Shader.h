@@ -29,8 +29,9 @@ public:
     /// once a frame, not after each program.
     static void ReleaseCompiler();
     /// Lets the allocator keep the drawing's blocks again, which it maps on their own from the frame's first program
-    /// on (see `Allocator::SetCompiling`), once the programs have been drawn with: call it at the end of a frame that
-    /// keeps the compiler. `ReleaseCompiler` does it too.
+    /// on (see `Allocator::SetCompiling`), once the programs have been drawn with, and the system take back the pages
+    /// of the compiler's code while a program made since the compiler's release is kept: call it at the end of a frame
+    /// that keeps the compiler. `ReleaseCompiler` does it too.
     static void EndFrame();
     /// Programs made so far. On the software rasteriser each also compiles a variant of its own the first time it
     /// draws, which takes milliseconds of the drawing thread.

@@ -116,6 +116,10 @@ std::shared_ptr<Texture> SpriteLibrary::MakeTexture(const std::string& name) {
 void SpriteLibrary::DevelopPortraits() {
     const std::vector<std::string> names = std::exchange(_undeveloped, {});
     if (names.empty()) return;
+    // Side by side, each thread's outline would take its own paintings at once: only where a load's peak covers them.
+    const bool sideBySide = Allocator::MapsLargeBlocks();
+    // The studio, the pictures read back and the outlines' paintings are megabytes, all freed here.
+    const Allocator::Burst burst;
     std::vector<Template> subjects;
     for (const std::string& name : names)
         subjects.push_back(name.starts_with(ModelPrefix)
@@ -126,7 +130,7 @@ void SpriteLibrary::DevelopPortraits() {
     const auto outline = [&](std::size_t index, std::size_t) {
         pictures[index] = Outlined(Painting(pictures[index]), Icon::Pixels).ToBitmap(Palette::Ink);
     };
-    if (Allocator::MapsLargeBlocks()) {
+    if (sideBySide) {
         SideBySide(pictures.size(), outline);
     } else {
         for (std::size_t index = 0; index < pictures.size(); ++index)
