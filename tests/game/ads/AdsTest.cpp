@@ -136,6 +136,7 @@ TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
     EXPECT_TRUE(Await(Get<AdService>().ShowRvAsync(RVPlacement::Test)));
     Game().Wait(4);
     EXPECT_FALSE(Await(Get<AdService>().ShowRvAsync(RVPlacement::Test)));
+    EXPECT_TRUE(GameLog().Has("Networks (1):\n  • House [waterfall] state=FailedToLoad latencyMs="));
     videos.fault = Sdk::AdFault::None;
     Game().Wait(5);
     EXPECT_TRUE(Get<AdService>().CanShowRv());
