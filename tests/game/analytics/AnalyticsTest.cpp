@@ -54,6 +54,7 @@ TEST_F(AnalyticsTest, NothingIsReportedOnceConsentIsRefused) {
     for (const char* file : {"analytics.jsonl", "attribution.jsonl", "short_video_events.jsonl"})
         EXPECT_FALSE(Files::Read(Files::DataPath(file))) << file;
     EXPECT_TRUE(JournalEvents({}, "social_events.jsonl").empty());
+    EXPECT_TRUE(GameLog().Has("[FB] AdImpression not sent: initialized=True consentAllowed=False format="));
 }
 
 TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
@@ -62,6 +63,8 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Rewarded, {.revenue = 0.6});
     Game().Wait(0.5);
     EXPECT_EQ(JournalEvents("AdImpression", "social_events.jsonl").size(), 1u);
+    EXPECT_TRUE(GameLog().Has("[FB] Milestone events: enabled=True adImpression=True cities=[1,2,3,4,"));
+    EXPECT_TRUE(GameLog().Has(",300,500]"));
     EXPECT_EQ(JournalEvents("ImpressionLevelAdRevenue", "short_video_events.jsonl").size(), 1u);
     EXPECT_TRUE(GameLog().Has("Impression sent to Tenjin"));
     EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "12");
