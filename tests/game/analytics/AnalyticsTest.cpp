@@ -3,6 +3,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/AppExitReport.h"
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
+#include "game/analytics/attribution/TikTokService.h"
 #include "game/common/ads/AdInProgressMarker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveController.h"
@@ -55,6 +56,7 @@ TEST_F(AnalyticsTest, NothingIsReportedOnceConsentIsRefused) {
         EXPECT_FALSE(Files::Read(Files::DataPath(file))) << file;
     EXPECT_TRUE(JournalEvents({}, "social_events.jsonl").empty());
     EXPECT_TRUE(GameLog().Has("[FB] AdImpression not sent: initialized=True consentAllowed=False format="));
+    EXPECT_TRUE(Get<TikTokService>().DevDescribe().starts_with("TikTok SDK: no GDPR consent\n"));
 }
 
 TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
@@ -77,6 +79,10 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     EXPECT_EQ(paid[0]["params"]["fb_content_id"], "rubies_pack");
     EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "18")
         << "0.60 USD of ads and 4.99 of the store";
+    EXPECT_EQ(Get<TikTokService>().DevDescribe(), "TikTok SDK: started, waiting for the SDK\n"
+                                                  "debug mode: False, test event code: -\n"
+                                                  "config: adRevenue=True purchases=True levels=True\n"
+                                                  "sent: adRevenue=1 purchases=1 levels=0, held=0");
 
     Get<SaveController>().GameData().totalFlights = 11;
     Get<SaveController>().SaveGame();
