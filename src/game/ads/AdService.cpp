@@ -2,6 +2,7 @@
 
 #include "engine/async/Waits.h"
 #include "engine/core/Crypto.h"
+#include "engine/core/Format.h"
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
 #include "game/ads/AdEvents.h"
@@ -62,8 +63,9 @@ Task<> AdService::PostInitialize(CancellationToken) {
         ads->Hidden.Subscribe(this, [this] { _qualityTuner->MarkFullscreenAdClosed(); });
         ads->DisplayFailed.Subscribe(this, [this] { _qualityTuner->MarkFullscreenAdClosed(); });
         // The revenue is paid as the ad starts, while the game is suspended under it.
-        ads->RevenuePaid.Subscribe(this, [this] {
-            if (std::exchange(KillAppDuringNextAd, false)) KillAppAfter(5).Forget();
+        const char* what = ads == &_sdk.Rewarded() ? "the rewarded video" : "the interstitial";
+        ads->RevenuePaid.Subscribe(this, [this, what] {
+            if (std::exchange(KillAppDuringNextAd, false)) KillAppAfter(5000, what).Forget();
         });
     }
     // After the marker has recorded the reward, so that the next launch grants it.
@@ -123,9 +125,9 @@ void AdService::LogMediatedNetworks() const {
     SnoutlyLogger::Log(text);
 }
 
-Task<> AdService::KillAppAfter(double seconds) {
-    Log::Warning("[AdDevPanel] The app ends in {:.0f} s.", seconds);
-    co_await DelayRealtime(seconds);
+Task<> AdService::KillAppAfter(int delayMs, std::string what) {
+    SnoutlyLogger::LogWarning(Format("Cheat: killing the app {0} ms into {1}.", delayMs, what));
+    co_await DelayRealtime(delayMs / 1000.0);
     killApp();
 }
 

@@ -81,7 +81,7 @@ public:
     std::string MediationReport() const;
 
 private:
-    Task<> KillAppAfter(double seconds);
+    Task<> KillAppAfter(int delayMs, std::string what);
     bool SpendSkipit(const std::function<void()>& earn);
     void InitializeMediationSdk();
     std::vector<std::string> CollectAdUnitIds() const;

@@ -33,7 +33,11 @@ AdInfo HouseAd(std::string adUnitId, std::string format, double revenue) {
 }
 
 AdError NoFill(std::string adUnitId) {
-    return {std::move(adUnitId), AdError::NoFill, "NoFill", "No ad is available.", LoadMillis};
+    const NetworkResponse house{.networkName = HouseNetwork,
+                                .loadState = "FailedToLoad",
+                                .latencyMillis = LoadMillis,
+                                .error = NetworkResponse::Error{.code = AdError::NoFill, .message = "No fill"}};
+    return {std::move(adUnitId), AdError::NoFill, "NoFill", "No ad is available.", LoadMillis, std::vector{house}};
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace Sdk {
 
@@ -22,6 +24,23 @@ struct AdInfo {
     std::string dspName{};
 };
 
+/// How one mediated network answered a load.
+struct NetworkResponse {
+    struct Error {
+        int code = 0;
+        std::string message;
+        /// The network's own; -1 or 0 with no message when it gave none.
+        int networkCode = -1;
+        std::string networkMessage;
+    };
+
+    std::string networkName; ///< empty when unknown
+    bool bidding = false;
+    std::string loadState;
+    int64_t latencyMillis = 0;
+    std::optional<Error> error;
+};
+
 struct AdError {
     static constexpr int NoFill = 204;
     static constexpr int DisplayFailed = -4205;
@@ -32,6 +51,8 @@ struct AdError {
     std::string codeName;
     std::string message;
     int64_t latencyMillis = 0;
+    /// The networks asked, when the service reports them.
+    std::optional<std::vector<NetworkResponse>> waterfall;
 };
 
 enum class ConsentGeography { Unknown, Gdpr, Other };

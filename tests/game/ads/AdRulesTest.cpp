@@ -1,3 +1,4 @@
+#include "game/ads/AdEvents.h"
 #include "game/ads/RvCardsRewardCalculator.h"
 #include "game/ads/pressure/AdPersonalizationRules.h"
 #include "game/ads/rv/RewardFormulaEvaluator.h"
@@ -15,6 +16,32 @@ TEST(AdRules, FormulasFollowPrecedenceAndRefuseMistakes) {
         EXPECT_EQ(RewardFormulaEvaluator::TryEvaluate(formula, variables), value) << formula;
     for (const char* formula : {"", "2a", "()", "a+", "(a", "a)", "1.2.3", ".", "A", "a/0", "1e5", "0*x"})
         EXPECT_FALSE(RewardFormulaEvaluator::TryEvaluate(formula, variables)) << formula;
+}
+
+TEST(AdRules, AFailedLoadListsTheNetworksItAsked) {
+    using Response = Sdk::NetworkResponse;
+    Sdk::AdError error{.adUnitId = "rv"};
+    EXPECT_EQ(AdEvents::DescribeNetworks(error), "\nNetworks: no responses reported");
+    error.waterfall.emplace();
+    EXPECT_EQ(AdEvents::DescribeNetworks(error), "\nNetworks: no responses reported");
+    error.waterfall = std::vector<Response>{
+        {.networkName = "Alpha", .bidding = true, .loadState = "AdLoaded", .latencyMillis = 40},
+        {.loadState = "FailedToLoad", .latencyMillis = 7, .error = Response::Error{.code = 204, .message = "No fill"}},
+        {.networkName = "Beta",
+         .loadState = "FailedToLoad",
+         .latencyMillis = 9,
+         .error = Response::Error{.code = -1, .message = "Timeout", .networkCode = 3, .networkMessage = "slow"}},
+        {.networkName = "Gamma",
+         .loadState = "FailedToLoad",
+         .error = Response::Error{.code = -1, .message = "", .networkCode = 0, .networkMessage = "gone"}}};
+    EXPECT_EQ(AdEvents::DescribeNetworks(error),
+              "\nNetworks (4):"
+              "\n  • Alpha [bidding] state=AdLoaded latencyMs=40"
+              "\n  • unknown [waterfall] state=FailedToLoad latencyMs=7 error=204 \"No fill\""
+              "\n  • Beta [waterfall] state=FailedToLoad latencyMs=9 error=-1 \"Timeout\""
+              " networkError=3 \"slow\""
+              "\n  • Gamma [waterfall] state=FailedToLoad latencyMs=0 error=-1 \"\""
+              " networkError=0 \"gone\"");
 }
 
 TEST(AdRules, CardRewardsLookPastWhatThePlayerCanAlreadyBuy) {

@@ -8,6 +8,7 @@
 #include "game/ads/FsAttemptGate.h"
 #include "game/ads/NoAdsOffer.h"
 #include "game/ads/RvRewardRestoreService.h"
+#include "game/ads/banner/BannerAd.h"
 #include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
@@ -16,6 +17,8 @@
 #include "game/economy/rewards/RvButton.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/nitro/NitroService.h"
+#include "game/levels/LevelController.h"
+#include "game/saving/RazUvorOziz.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/UILayerProvider.h"
@@ -133,6 +136,7 @@ TEST_F(AdsTest, VideosComeBackAfterLoadsFail) {
     EXPECT_TRUE(Await(Get<AdService>().ShowRvAsync(RVPlacement::Test)));
     Game().Wait(4);
     EXPECT_FALSE(Await(Get<AdService>().ShowRvAsync(RVPlacement::Test)));
+    EXPECT_TRUE(GameLog().Has("Networks (1):\n  • House [waterfall] state=FailedToLoad latencyMs="));
     videos.fault = Sdk::AdFault::None;
     Game().Wait(5);
     EXPECT_TRUE(Get<AdService>().CanShowRv());
@@ -291,6 +295,41 @@ TEST_F(AdsTest, TheInterfaceStaysAboveTheBannerUntilAdsAreRemoved) {
     Game().Wait(0.1);
     EXPECT_EQ(screens.OffsetMin().y, 0);
     EXPECT_EQ(cards->LocalScale().x, 1);
+}
+
+TEST_F(AdsTest, TheBannersGateOpensOnTheRuleOfTheFurthestCity) {
+    Start(R"({"banner_config": {"isEnabled": true, "frequency": [
+        {"fromLevel": 1, "show_banner_after_sec_in_session": 60, "show_banner_after_attempts_in_session": 2},
+        {"fromLevel": 5}]}})");
+    BannerAd& banner = Get<BannerAd>();
+    LevelController& levels = Get<LevelController>();
+    levels.GameData().currentLevel = 3;
+    Game().Wait(61);
+    levels.OnFlightCompleted.Raise();
+    EXPECT_EQ(banner.GateStatus().substr(0, 18), "city 4 (from 1): 6") << banner.GateStatus();
+    const float density = Get<Sdk::LocalAdSdk>().Banner().ScreenDensity();
+    EXPECT_FLOAT_EQ(banner.GetBannerHeightPx(), 50 * density) << "the usual height before the banner is made";
+    levels.OnFlightCompleted.Raise();
+    EXPECT_EQ(banner.GateStatus(), "open");
+    EXPECT_TRUE(GameLog().Has("[Banner] gate open: city 4, rule from 1 (60 s && 2 flights), session 6"));
+    Game().WaitUntil([&] { return banner.IsBannerVisible(); }, "the banner", 5);
+}
+
+TEST_F(AdsTest, ACityWithoutARuleKeepsTheBannerShutUntilThePlayerReachesOne) {
+    Start(R"({"banner_config": {"isEnabled": true, "frequency": [{"fromLevel": 5}]}})");
+    BannerAd& banner = Get<BannerAd>();
+    EXPECT_TRUE(GameLog().Has("[Banner] config: enabled=True, rules=1, city 1 → no rule"));
+    Game().Wait(3);
+    EXPECT_EQ(banner.GateStatus(), "city 1: no rule");
+    EXPECT_FALSE(banner.IsBannerVisible());
+    Get<LevelController>().GameData().currentLevel = 4;
+    Game().Wait(1.5);
+    EXPECT_EQ(banner.GateStatus(), "open");
+    EXPECT_TRUE(GameLog().Has("[Banner] gate open: city 5, rule from 5 (0 s && 0 flights), session "));
+    Game().WaitUntil([&] { return banner.IsBannerVisible(); }, "the banner", 5);
+    EXPECT_TRUE(GameLog().Has("Banner layout=(0, "));
+    const float density = Get<Sdk::LocalAdSdk>().Banner().ScreenDensity();
+    EXPECT_NEAR(banner.GetBannerInsetPx(), (50 + 8) * density, 0.5);
 }
 
 TEST_F(AdsTest, BlocksMakeRoomForTheBanner) {

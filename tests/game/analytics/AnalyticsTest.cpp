@@ -3,6 +3,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/AppExitReport.h"
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
+#include "game/analytics/attribution/TikTokService.h"
 #include "game/common/ads/AdInProgressMarker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveController.h"
@@ -54,6 +55,8 @@ TEST_F(AnalyticsTest, NothingIsReportedOnceConsentIsRefused) {
     for (const char* file : {"analytics.jsonl", "attribution.jsonl", "short_video_events.jsonl"})
         EXPECT_FALSE(Files::Read(Files::DataPath(file))) << file;
     EXPECT_TRUE(JournalEvents({}, "social_events.jsonl").empty());
+    EXPECT_TRUE(GameLog().Has("[FB] AdImpression not sent: initialized=True consentAllowed=False format="));
+    EXPECT_TRUE(Get<TikTokService>().DevDescribe().starts_with("TikTok SDK: no GDPR consent\n"));
 }
 
 TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
@@ -62,6 +65,8 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Rewarded, {.revenue = 0.6});
     Game().Wait(0.5);
     EXPECT_EQ(JournalEvents("AdImpression", "social_events.jsonl").size(), 1u);
+    EXPECT_TRUE(GameLog().Has("[FB] Milestone events: enabled=True adImpression=True cities=[1,2,3,4,"));
+    EXPECT_TRUE(GameLog().Has(",300,500]"));
     EXPECT_EQ(JournalEvents("ImpressionLevelAdRevenue", "short_video_events.jsonl").size(), 1u);
     EXPECT_TRUE(GameLog().Has("Impression sent to Tenjin"));
     EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "12");
@@ -74,6 +79,10 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     EXPECT_EQ(paid[0]["params"]["fb_content_id"], "rubies_pack");
     EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "18")
         << "0.60 USD of ads and 4.99 of the store";
+    EXPECT_EQ(Get<TikTokService>().DevDescribe(), "TikTok SDK: started, waiting for the SDK\n"
+                                                  "debug mode: False, test event code: -\n"
+                                                  "config: adRevenue=True purchases=True levels=True\n"
+                                                  "sent: adRevenue=1 purchases=1 levels=0, held=0");
 
     Get<SaveController>().GameData().totalFlights = 11;
     Get<SaveController>().SaveGame();

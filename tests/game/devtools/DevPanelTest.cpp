@@ -437,6 +437,7 @@ TEST_F(DevPanelTest, TheKillSwitchesEndTheAppOnceAtTheRewardOrFiveSecondsIntoThe
     Game().TapPanelRow("Show Rewarded Video");
     Game().WaitUntil([] { return !Scene::Current().FindAll<Sdk::HouseAdCard>().empty(); }, "the video", 10);
     EXPECT_FALSE(ads.KillAppDuringNextAd) << "cleared as the ad starts";
+    EXPECT_TRUE(GameLog().Has("Cheat: killing the app 5000 ms into the rewarded video."));
     Game().Wait(4.5);
     EXPECT_EQ(kills, 1);
     Game().Wait(1);

@@ -34,16 +34,35 @@ void BannerAd::StartSession() {
 }
 
 void BannerAd::StartGate() {
-    _levels->OnFlightCompleted.Subscribe(this, [this] {
-        ++_flightsInSession;
-        UpdateGate();
-    });
-    Log::Info("[Banner] config: enabled={}, rules={}, city {}", _config.BannerConfig().IsEnabled,
-              _config.BannerConfig().Frequency.size(), CityNumber());
+    try {
+        _levels->OnFlightCompleted.Subscribe(this, &BannerAd::OnFlightCompletedForBanner);
+    } catch (const std::exception& error) {
+        SnoutlyLogger::LogError(
+            std::string("[Banner] LevelController unavailable, city 1 assumed and flights not counted: ") +
+            error.what());
+    }
+    _gateReady = true;
+    const BannerRemoteConfig& config = _config.BannerConfig();
+    const int city = BannerCityNumber();
+    const BannerFrequency* rule = config.RuleFor(city);
+    Log::Info("{}", Format("[Banner] config: enabled={0}, rules={1}, city {2} → ", config.IsEnabled,
+                           config.Frequency.size(), city) +
+                        (rule ? Format("from {0}: {1} s && {2} flights", rule->FromLevel, rule->AfterSecInSession,
+                                       rule->AfterAttemptsInSession)
+                              : std::string("no rule")));
+    UpdateGate();
     WatchGateAsync().Forget();
 }
 
+void BannerAd::OnFlightCompletedForBanner() {
+    ++_flightsInSession;
+    UpdateGate();
+}
+
 void BannerAd::OnSdkInitialized() {
+    Log::Info("{}", Format("Banner init: enabled={0}, gateOpen={1}, ", _config.BannerConfig().IsEnabled, _gateOpen) +
+                        Format("noAds={0}", _user.Data().NoAdsPurchased));
+    UpdateGate();
     Create();
 }
 
@@ -55,23 +74,31 @@ void BannerAd::OnPreloaderFinished() {
 bool BannerAd::IsWanted() const {
     return _config.BannerConfig().IsEnabled && !_user.Data().NoAdsPurchased;
 }
-int BannerAd::CityNumber() const {
-    return _levels->ProgressLevelIndex() + 1;
+int BannerAd::BannerCityNumber() const {
+    return _levels ? _levels->ProgressLevelIndex() + 1 : 1;
+}
+
+float BannerAd::SecondsInSession() const {
+    return static_cast<float>(Time::RealtimeSinceStartup() - _sessionStartTime);
 }
 
 Task<> BannerAd::WatchGateAsync() {
     while (!_gateOpen && IsWanted()) {
-        UpdateGate();
         co_await DelayRealtime(BannerGateCheckIntervalSec);
+        UpdateGate();
     }
 }
 
 void BannerAd::UpdateGate() {
-    const auto seconds = static_cast<float>(Time::RealtimeSinceStartup() - _sessionStartTime);
-    if (_gateOpen || !IsWanted() || !_config.BannerConfig().AllowsShow(CityNumber(), seconds, _flightsInSession))
-        return;
+    if (_gateOpen || !_gateReady || !IsWanted()) return;
+    const int city = BannerCityNumber();
+    const float seconds = SecondsInSession();
+    if (!_config.BannerConfig().AllowsShow(city, seconds, _flightsInSession)) return;
     _gateOpen = true;
-    Log::Info("[Banner] gate open: city {}, session {:.0f} s, {} flights", CityNumber(), seconds, _flightsInSession);
+    const BannerFrequency& rule = *_config.BannerConfig().RuleFor(city);
+    Log::Info("{}", Format("[Banner] gate open: city {0}, rule from {1} ", city, rule.FromLevel) +
+                        Format("({0} s && {1} flights), ", rule.AfterSecInSession, rule.AfterAttemptsInSession) +
+                        Format("session {0:F0} s, {1} flights", seconds, _flightsInSession));
     Create();
 }
 
@@ -128,10 +155,10 @@ std::string BannerAd::GateStatus() const {
     const BannerRemoteConfig& config = _config.BannerConfig();
     if (!config.IsEnabled) return "off (ad_settings.banner_config.isEnabled)";
     if (_gateOpen) return "open";
-    const int city = CityNumber();
+    const int city = BannerCityNumber();
     const BannerFrequency* rule = config.RuleFor(city);
     if (!rule) return Format("city {0}: no rule", city);
-    const auto seconds = static_cast<float>(Time::RealtimeSinceStartup() - _sessionStartTime);
+    const float seconds = SecondsInSession();
     return Format("city {0} (from {1}): {2:F0}/{3:F0} s, ", city, rule->FromLevel, seconds, rule->AfterSecInSession) +
            Format("{0}/{1} flights", _flightsInSession, rule->AfterAttemptsInSession);
 }
@@ -144,9 +171,18 @@ void BannerAd::HideBanner() {
 }
 
 float BannerAd::GetBannerHeightPx() const {
+    const float density = DensityOf(_sdk.Banner());
+    if (!_created) return UsualHeightDp * density;
     const Rect layout = _sdk.Banner().Layout();
-    if (layout.height <= 0 || layout.YMax() <= 0) return UsualHeightDp * DensityOf(_sdk.Banner());
-    return layout.height * Screen::Size().y / layout.YMax();
+    if (layout.height <= 0 || layout.YMax() <= 0) return UsualHeightDp * density;
+    const Vector2 screen = Screen::Size();
+    const float height = layout.height * screen.y / layout.YMax();
+    if (!std::exchange(_layoutLogged, true))
+        Log::Info("{}", Format("Banner layout={0} density={1} ",
+                               fmt::format("({}, {}, {}, {})", layout.x, layout.y, layout.width, layout.height),
+                               _sdk.Banner().ScreenDensity()) +
+                            Format("screen={0}x{1} → heightPx={2:F1}", screen.x, screen.y, height));
+    return height;
 }
 
 float BannerAd::GetBannerInsetPx() const {

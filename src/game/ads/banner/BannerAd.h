@@ -33,12 +33,15 @@ public:
     void ForceShow();
     /// Why the banner shows or not yet: off, open, or the city's rule against the session so far.
     std::string GateStatus() const;
+    /// The furthest city reached, from 1; 1 without a level controller.
+    int BannerCityNumber() const;
+    float SecondsInSession() const;
 
     Event<bool> OnBannerVisibilityChanged;
 
 private:
     bool IsWanted() const;
-    int CityNumber() const;
+    void OnFlightCompletedForBanner();
     Task<> WatchGateAsync();
     void UpdateGate();
     void Create();
@@ -55,11 +58,13 @@ private:
     std::optional<Sdk::AdInfo> _loadedAd;
     double _sessionStartTime = 0;
     int _flightsInSession = 0;
+    bool _gateReady = false;
     bool _gateOpen = false;
     bool _created = false;
     bool _preloaderFinished = false;
     bool _visible = false;
     bool _shownEventSent = false;
+    mutable bool _layoutLogged = false;
 };
 
 } // namespace Vostrelin

@@ -61,8 +61,8 @@ Task<> MaxDirectAdProvider::RequestLoadAfter(Task<> wait) {
 void MaxDirectAdProvider::OnLoadFailed(const Sdk::AdError& error) {
     _loadStartedAt.reset();
     ++_rvRetryAttempt;
-    Log::Warning("[MaxDirectAdProvider] RV load failed (attempt {}). {}, LatencyMs={}", _rvRetryAttempt,
-                 AdEvents::Describe(error), error.latencyMillis);
+    Log::Warning("[MaxDirectAdProvider] RV load failed (attempt {}). {}, LatencyMs={}{}", _rvRetryAttempt,
+                 AdEvents::Describe(error), error.latencyMillis, AdEvents::DescribeNetworks(error));
     _analytics.TrySendEvent(
         "max_rv_load_failed",
         {{"error_code", error.code}, {"error_message", error.message}, {"retry_attempt", _rvRetryAttempt}});

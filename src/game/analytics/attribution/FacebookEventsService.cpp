@@ -14,6 +14,8 @@
 #include "game/shop/PurchaseService.h"
 #include "sdk/attribution/ISocialEventsSdk.h"
 
+#include <fmt/ranges.h>
+
 namespace Vostrelin {
 
 void MetaAppEventsRemoteConfig::Describe(Fields& f) {
@@ -43,6 +45,8 @@ Task<> FacebookEventsService::InitFacebookAfterConsent(CancellationToken ct) {
                      .autoLogAppEvents = allowed,
                      .advertiserIdCollection = allowed,
                      .dataProcessingOptions = allowed ? std::vector<std::string>{} : std::vector<std::string>{"LDU"}});
+    _initialized = true;
+    _consentAllowed = allowed;
     Log::Info("[FB] Initialized. consent={} att={} appId={}", allowed ? "True" : "False",
               attAuthorized ? "True" : "False", _keys.socialAppId);
 
@@ -51,13 +55,15 @@ Task<> FacebookEventsService::InitFacebookAfterConsent(CancellationToken ct) {
 }
 
 void FacebookEventsService::BeginReporting() {
-    _reporting = true;
     _sdk.ActivateApp();
     Log::Info("[FB] Event sent: fb_mobile_activate_app");
     SendRegistrationOnce();
 
     _milestoneConfig = _remoteConfig.TryGetRemoteConfig<MetaAppEventsRemoteConfig>(RemoteConfigKeys::MetaAppEvents)
                            .value_or(MetaAppEventsRemoteConfig{});
+    Log::Info("[FB] Milestone events: enabled={} adImpression={} cities=[{}] flights=[{}]",
+              _milestoneConfig.Enabled ? "True" : "False", _milestoneConfig.AdImpression ? "True" : "False",
+              fmt::join(_milestoneConfig.CityMilestones, ","), fmt::join(_milestoneConfig.FlightMilestones, ","));
     if (TrySendMilestones()) _save.SaveGame();
 
     _gameEvents.OnLevelCompleted.Subscribe(this, [this](int level) {
@@ -85,7 +91,7 @@ void FacebookEventsService::OnCityCompletedForMilestones() {
 bool FacebookEventsService::TrySendMilestones() {
     RazUvorOziz& record = _save.GameData();
     MetaMilestones::EnsureBaseline(record);
-    if (!_reporting) return false;
+    if (!_initialized || !_consentAllowed) return false;
 
     bool sentAny = false;
     const auto send = [&](const std::string& name, int cities, int flights) {
@@ -108,10 +114,12 @@ bool FacebookEventsService::TrySendMilestones() {
 }
 
 void FacebookEventsService::OnAdRevenue(const std::string& format, const Sdk::AdInfo& ad) {
-    if (!_reporting || !_milestoneConfig.AdImpression) {
+    if (!_initialized || !_consentAllowed || !_milestoneConfig.AdImpression) {
         Log::Info("[FB] AdImpression not sent: {} format={} revenue={}",
-                  _reporting ? "off in remote config (meta_app_events.ad_impression)"
-                             : "initialized=True consentAllowed=False",
+                  _initialized && _consentAllowed
+                      ? std::string("off in remote config (meta_app_events.ad_impression)")
+                      : fmt::format("initialized={} consentAllowed={}", _initialized ? "True" : "False",
+                                    _consentAllowed ? "True" : "False"),
                   format, ad.revenue);
         return;
     }
@@ -139,15 +147,16 @@ std::string FacebookEventsService::MilestoneDebugInfo() const {
     if (!_save.HasSaveData()) return "Meta milestones: no save";
     const RazUvorOziz& data = _save.GameData();
     const auto flag = [](bool on) { return on ? "True" : "False"; };
-    return fmt::format("Meta milestones: reporting={} enabled={} baselined={} adImpression={}\nfurthest city={} (sent "
-                       "up to {}) flights={} (sent up to {})",
-                       flag(_reporting), flag(_milestoneConfig.Enabled), flag(data.metaMilestonesBaselined),
-                       flag(_milestoneConfig.AdImpression), data.metaFurthestCityCompleted, data.metaCityMilestoneSent,
-                       data.totalFlights, data.metaFlightMilestoneSent);
+    return fmt::format("Meta milestones: sdk={} consent={} enabled={} baselined={} adImpression={}\nfurthest city={} "
+                       "(sent up to {}) flights={} (sent up to {})",
+                       flag(_initialized), flag(_consentAllowed), flag(_milestoneConfig.Enabled),
+                       flag(data.metaMilestonesBaselined), flag(_milestoneConfig.AdImpression),
+                       data.metaFurthestCityCompleted, data.metaCityMilestoneSent, data.totalFlights,
+                       data.metaFlightMilestoneSent);
 }
 
 void FacebookEventsService::SendDevTestEvent() {
-    if (!_reporting) {
+    if (!_initialized) {
         Log::Info("[FB] Dev test skipped: SDK not initialized.");
         return;
     }

@@ -71,8 +71,10 @@ private:
     IRemoteConfigProvider& _remoteConfig;
     Lazy<LevelController> _levels;
     MetaAppEventsRemoteConfig _milestoneConfig;
-    /// The SDK has started, and the player allows tracking.
-    bool _reporting = false;
+    /// The SDK has started.
+    bool _initialized = false;
+    /// The player allows tracking; events are sent only then.
+    bool _consentAllowed = false;
 };
 
 } // namespace Vostrelin

@@ -96,8 +96,12 @@ std::string TenjinService::ApplyConsentState(bool gdprConsentGranted) {
 }
 
 void TenjinService::FlushQueues() {
+    if (!_deferredTransactions.empty())
+        Log::Info("[TenjinService] Flushing {} deferred transaction(s)", _deferredTransactions.size());
     for (const auto& transaction : std::exchange(_deferredTransactions, {}))
         ReportTransaction(transaction);
+    if (!_pendingImpressions.empty())
+        Log::Info("[TenjinService] Flushing {} buffered impression(s)", _pendingImpressions.size());
     for (const Sdk::AdInfo& ad : std::exchange(_pendingImpressions, {}))
         ForwardImpression(ad);
 }

@@ -38,6 +38,7 @@ void TikTokSdkRemoteConfig::Describe(Fields& f) {
 Task<> TikTokService::Initialize(CancellationToken ct) {
     _config = _remoteConfig.TryGetRemoteConfig<TikTokSdkRemoteConfig>(RemoteConfigKeys::TikTokSdk).value_or(_config);
     if (!_config.Enabled) {
+        _state = "disabled by remote config";
         Log::Info("[TikTok] Disabled by remote config 'tiktok_sdk'.");
         return {};
     }
@@ -74,6 +75,7 @@ Task<std::string> TikTokService::WaitForGateAsync(CancellationToken ct) {
         co_return "ad_service_gate_timeout";
     }
     if (_consent.IsTrackingAllowed()) co_return "";
+    _state = "no GDPR consent";
     Log::Info("[TikTok] No GDPR consent — SDK not started this session.");
     co_return "no_consent";
 }
@@ -81,7 +83,8 @@ Task<std::string> TikTokService::WaitForGateAsync(CancellationToken ct) {
 Task<> TikTokService::StartSdkAsync() {
     const bool att = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/false);
     ReportInitResultAsync(_sdk.Initialize(_keys.packageId, _keys.shortVideoAppId, _keys.shortVideoAppSecret)).Forget();
-    _state = State::Started;
+    _state = "started, waiting for the SDK";
+    _started = true;
     if (!_user.UserId().empty()) _sdk.Identify(_user.UserId());
 
     if (!_pendingEvents.empty()) Log::Info("[TikTok] Sending {} event(s) held until SDK start.", _pendingEvents.size());
@@ -105,15 +108,17 @@ Task<> TikTokService::ReportInitResultAsync(Task<> initialization) {
 }
 
 void TikTokService::Abandon(const std::string& reason) {
-    if (_state == State::Waiting) _state = State::Abandoned;
+    _abandoned = true;
+    if (_state == "not started") _state = "not started: " + reason;
     if (const auto held = static_cast<int>(std::exchange(_pendingEvents, {}).size()); held > 0)
         _analytics.TrySendEvent("tiktok_events_abandoned", {{"reason", reason}, {"events", held}});
 }
 
 void TikTokService::Send(std::function<void()> action) {
-    if (_state == State::Abandoned) return;
-    if (_state == State::Started)
+    if (_started)
         action();
+    else if (_abandoned)
+        return;
     else if (_pendingEvents.size() < MaxPendingEvents)
         _pendingEvents.push_back(std::move(action));
     else
@@ -132,6 +137,7 @@ void TikTokService::OnAdRevenuePaid(const AdRevenueJournal::Entry& entry) {
                              {"placement", ad.placement},
                              {"network_placement", ad.networkPlacement}},
                             NewEventId());
+        ++_sentAdRevenue;
         Log::Info("[TikTok] ImpressionLevelAdRevenue sent: {} {} {} USD", ad.adFormat, ad.networkName, ad.revenue);
     });
 }
@@ -145,6 +151,7 @@ void TikTokService::OnPurchase(const StorePurchase& purchase) {
                          {"content_id", purchase.productId},
                          {"content_type", "product"}},
                         purchase.transactionId.empty() ? NewEventId() : purchase.transactionId);
+        ++_sentPurchases;
         Log::Info("[TikTok] Purchase sent: {} {} {}", purchase.productId, purchase.price, currency);
     });
 }
@@ -152,20 +159,24 @@ void TikTokService::OnPurchase(const StorePurchase& purchase) {
 void TikTokService::OnLevelCompleted(int levelIndex) {
     Send([this, levelIndex] {
         _sdk.TrackEvent("AchieveLevel", {{"level", levelIndex}}, "");
+        ++_sentLevels;
         Log::Info("[TikTok] AchieveLevel sent: level={}", levelIndex);
     });
 }
 
 std::string TikTokService::DevDescribe() const {
     const auto flag = [](bool on) { return on ? "True" : "False"; };
-    return fmt::format("TikTok: {} | enabled={} adRevenue={} purchases={} levels={} | held {}", EnumName(_state),
-                       flag(_config.Enabled), flag(_config.SendAdRevenue), flag(_config.SendPurchases),
-                       flag(_config.SendLevels), _pendingEvents.size());
+    // The SDK keeps no test event code of its own.
+    return "TikTok SDK: " + _state + "\n" + "debug mode: False, test event code: -\n" +
+           fmt::format("config: adRevenue={} purchases={} levels={}\n", flag(_config.SendAdRevenue),
+                       flag(_config.SendPurchases), flag(_config.SendLevels)) +
+           fmt::format("sent: adRevenue={} purchases={} levels={}, held={}", _sentAdRevenue, _sentPurchases,
+                       _sentLevels, _pendingEvents.size());
 }
 
 void TikTokService::DevSendTestEvent() {
-    if (_state != State::Started) {
-        Log::Warning("[TikTok] Test event not sent — SDK not started ({}).", EnumName(_state));
+    if (!_started) {
+        Log::Warning("[TikTok] Test event not sent — SDK not started ({}).", _state);
         return;
     }
     _sdk.TrackEvent("AchieveLevel", Json{{"level", 0}}, "");

@@ -47,8 +47,6 @@ public:
     void DevSendTestEvent();
 
 private:
-    enum class State { Waiting, Started, Abandoned };
-
     Task<> StartAsync(CancellationToken ct);
     /// Why the SDK must not start; empty when it may.
     Task<std::string> WaitForGateAsync(CancellationToken ct);
@@ -73,8 +71,16 @@ private:
     PurchaseService& _purchases;
     GameEvents& _gameEvents;
     TikTokSdkRemoteConfig _config;
-    State _state = State::Waiting;
+    /// Where the start-up stands, as developers read it.
+    std::string _state = "not started";
+    /// The start call has been made: events go straight to the SDK.
+    bool _started = false;
+    /// The SDK will not start this run: events are dropped.
+    bool _abandoned = false;
     std::vector<std::function<void()>> _pendingEvents;
+    int _sentAdRevenue = 0;
+    int _sentPurchases = 0;
+    int _sentLevels = 0;
 };
 
 } // namespace Vostrelin
