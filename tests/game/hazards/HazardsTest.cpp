@@ -391,6 +391,9 @@ TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     EXPECT_FALSE(train->Find("Span")->IsActive());
     EXPECT_LT(train->Find("Engine")->Position().y, railHeight - 15);
     EXPECT_FALSE(ufo->Find("Cow")->IsActive());
+    EXPECT_EQ(
+        GameLog().LinesWith("[UfoAbduction] " + ufo->Name() + ": свиня в тригері → старт (Abduct), об'єкт: Cow").size(),
+        1u);
 
     Pig().OnProjectileHit(false, true);
     PlaySteps("collect");

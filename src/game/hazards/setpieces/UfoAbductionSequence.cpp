@@ -28,6 +28,8 @@ private:
     void OnTriggerEnter(Collider& other) override {
         if (_startMode != StartMode::PigEntersTrigger || _triggered || !TryHookPlayer(other)) return;
         _triggered = true;
+        Log::Info("[UfoAbduction] {}: свиня в тригері → старт ({}), об'єкт: {}", GetNode().Name(), EnumName(_mode),
+                  _cow->Name());
         SequenceAsync(_routine.Token()).Forget();
     }
 
