@@ -3,6 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "game/ui/screens/ScreenInputLockerService.h"
 #include "game/ui/screens/ScreenService.h"
 #include "tests/game/ui/UiFixture.h"
 
@@ -58,6 +59,39 @@ TEST_F(ScreenGate, IgnoresTapsWhileTheScreenAnimates) {
     Await(hidden);
     EXPECT_EQ(taps, 1);
     EXPECT_FALSE(screen->GetNode().IsActiveSelf());
+}
+
+TEST_F(ScreenGate, TakesTapsAgainOnlyWhenTheLastHolderOfItsLockLetsGo) {
+    Await(screen->ShowAsync({}));
+    ScreenInputLockerService lockers;
+    std::shared_ptr<ScreenInputLocker> first = lockers.AddScreenToLock(*screen);
+    std::shared_ptr<ScreenInputLocker> second = lockers.AddScreenToLock(*screen);
+    EXPECT_EQ(first, second);
+    TapGo();
+    first.reset();
+    TapGo();
+    EXPECT_EQ(taps, 0);
+    second.reset();
+    TapGo();
+    EXPECT_EQ(taps, 1);
+
+    // Once released, the next holder locks the screen afresh.
+    std::shared_ptr<ScreenInputLocker> third = lockers.AddScreenToLock(*screen);
+    TapGo();
+    EXPECT_EQ(taps, 1);
+    third.reset();
+    TapGo();
+    EXPECT_EQ(taps, 2);
+}
+
+// A screen destroyed under its lock is let go of quietly.
+TEST_F(ScreenGate, ALockOutlivingItsScreenReleasesNothing) {
+    ScreenInputLockerService lockers;
+    std::shared_ptr<ScreenInputLocker> locker = lockers.AddScreenToLock(*screen);
+    screen->GetNode().Destroy();
+    runtime.RunFrame();
+    locker.reset();
+    EXPECT_FALSE(screen);
 }
 
 // Showing a screen enables all its graphics again, so a screen's template hides a graphic by deactivating its node.
