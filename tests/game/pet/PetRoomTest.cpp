@@ -10,6 +10,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -27,7 +28,9 @@
 #include "game/pet/room/TamagochiRoom.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/pet/room/TamagochiScreen.h"
+#include "game/pet/room/TamagochiSkinsRow.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinsService.h"
@@ -81,6 +84,17 @@ protected:
             Game().Tap("FeedButton");
             Game().WaitUntil([&] { return Pet().FoodProgress() > fed; }, "a feed");
         }
+    }
+
+    /// The screen height of the sign's top edge, the higher of its two ends.
+    float SignTop() {
+        const Node& board = *_room->GetNode().Find("Board");
+        const Bounds sign = board.Require<MeshRenderer>().LocalBounds();
+        float top = 0;
+        for (const float x : {sign.Min().x, sign.Max().x})
+            top = std::max(
+                top, Camera::Main()->WorldToScreenPoint(board.TransformPoint({x, sign.Max().y, sign.center.z})).y);
+        return top;
     }
 
     Ref<TamagochiRoom> _room;
@@ -174,6 +188,95 @@ TEST_F(PetRoomTest, TheWardrobeTabOpensOnlyOnceTheLooksBoxesAreUnlockedAndTheGro
     Game().Wait(0.1);
     EXPECT_TRUE(Game().IsVisible("FeedButton"));
     EXPECT_FALSE(Game().IsVisible("Wardrobe"));
+}
+
+// A look tried on in the wardrobe: one still to be won shows the put-on button locked, says where it is won, and fades
+// the food away; the pet's own look can be put on.
+TEST_F(PetRoomTest, ALockedLookInTheWardrobeLocksThePutOnButtonAndSaysWhereItIsWon) {
+    EnterRoom(20);
+    Get<SwagBoxService>().UnlockByReward("test");
+    Game().WaitFor("WardrobeTab", 2);
+    Game().Tap("WardrobeTab");
+    Game().WaitFor("\"Tusker\"", 5);
+    EXPECT_FALSE(Game().IsVisible("EquipSkin"));
+    Node& screen = Screen().GetNode();
+    const Ref<Node> equip = screen.Find("EquipSkin");
+    const CanvasGroup& food = screen.Find("Food")->Require<CanvasGroup>();
+    const Ref<Node> info = screen.Find("LockedSkin/Label");
+
+    Game().Tap("\"Tusker\"");
+    Game().Wait(0.3);
+    const TamagochiSkinsRow& row = screen.Find("Skins")->Require<TamagochiSkinsRow>();
+    ASSERT_TRUE(row.FocusedLocked());
+    EXPECT_TRUE(Game().IsVisible("EquipSkin"));
+    EXPECT_FALSE(Game().CanTap("EquipSkin"));
+    EXPECT_EQ(equip->Require<Image>().Style(), "disabled");
+    EXPECT_EQ(food.Alpha(), 0.0f);
+    EXPECT_FALSE(food.IsInteractable());
+    ASSERT_TRUE(info->IsActive());
+    const std::string boost = TamagochiSkinsRow::BoostOf(*row.Focused());
+    EXPECT_EQ(info->Require<Text>().GetText(),
+              (boost.empty() ? "" : boost + "\n") +
+                  Format("<color=#FFCB21>AVAILABLE AT LV {0}</color>", row.Focused()->skin->UnlockTamagochiLevel()));
+    // The words stand above the row and the button below it: neither covers the other.
+    const auto corners = [](Node& node) { return UiRect::Of(node).WorldCorners(); };
+    const Ref<Node> skins = screen.Find("Skins");
+    EXPECT_GT(corners(*info)[0].y, corners(*skins)[1].y);
+    EXPECT_LT(corners(*equip)[1].y, corners(*skins)[0].y);
+
+    Game().Tap("\"Tusker\"");
+    Game().Wait(0.3);
+    EXPECT_FALSE(Game().IsVisible("EquipSkin"));
+    EXPECT_FALSE(info->IsActive());
+    EXPECT_EQ(food.Alpha(), 1.0f);
+    EXPECT_TRUE(food.IsInteractable());
+
+    // Won, the same look can be put on.
+    Get<SwagBoxService>().DevGrantAllItems();
+    Game().Wait(0.3);
+    Game().Tap("\"Tusker\"");
+    Game().Wait(0.3);
+    ASSERT_TRUE(row.Focused());
+    ASSERT_FALSE(row.FocusedLocked());
+    EXPECT_TRUE(Game().CanTap("EquipSkin"));
+    EXPECT_EQ(equip->Require<Image>().Style(), "green");
+    EXPECT_EQ(food.Alpha(), 1.0f);
+    EXPECT_FALSE(info->IsActive());
+}
+
+// The hungry text shows at once on entering and breathes; a feed alone does not start it again; once the pet grows it
+// fades out and stays out.
+TEST_F(PetRoomTest, TheHungryTextBreathesUntilThePetGrowsAndThenFadesOut) {
+    EnterRoom(40);
+    const Ref<Node> label = Game().Find("Progress/Label").at(0);
+    const auto alpha = [&] { return label->Require<Text>().Alpha(); };
+    EXPECT_GE(alpha(), 0.8f);
+    float smallest = 2, largest = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        Game().Wait(1.0 / 60);
+        smallest = std::min(smallest, label->LocalScale().x);
+        largest = std::max(largest, label->LocalScale().x);
+        EXPECT_GE(alpha(), 0.79f);
+    }
+    EXPECT_NEAR(smallest, 0.95f, 0.02f);
+    EXPECT_NEAR(largest, 1.05f, 0.02f);
+
+    Game().Tap("FeedButton");
+    for (int frame = 0; frame < 30; ++frame) {
+        Game().Wait(1.0 / 60);
+        EXPECT_GE(alpha(), 0.79f) << "the feed started the fade-in again";
+    }
+
+    FeedToGrow();
+    Game().WaitFor("GrowButton", 5);
+    Game().Tap("GrowButton");
+    Game().WaitUntil([&] { return Pet().IsGrowing(); }, "the growth", 3);
+    Game().Wait(1.1);
+    EXPECT_EQ(alpha(), 0.0f);
+    EXPECT_EQ(label->LocalScale().x, 1.0f);
+    Game().Wait(1);
+    EXPECT_EQ(alpha(), 0.0f);
+    EXPECT_EQ(label->LocalScale().x, 1.0f);
 }
 
 TEST_F(PetRoomTest, TheRubiesShowInThePetRoomOnlyOnceTheyBuyItFood) {
@@ -640,14 +743,28 @@ TEST_F(PetRoomTest, QuickTapsOnFeedFeedABurgerEach) {
     Game().WaitUntil([&] { return satiety->IsActive(); }, "the hunger row", 3);
     Game().Wait(2); // the camera has settled
     const float rowBottom = UiRect::Of(*satiety).WorldCorners()[0].y;
-    // The two ends of the sign's top edge, in its own space.
-    const Node& board = *_room->GetNode().Find("Board");
-    const Bounds sign = board.Require<MeshRenderer>().LocalBounds();
-    float signTop = 0;
-    for (const float x : {sign.Min().x, sign.Max().x})
-        signTop = std::max(
-            signTop, Camera::Main()->WorldToScreenPoint(board.TransformPoint({x, sign.Max().y, sign.center.z})).y);
-    EXPECT_GT(rowBottom - signTop, 0.005f * Screen::Height()) << "the row touches the sign";
+    EXPECT_GT(rowBottom - SignTop(), 0.005f * Screen::Height()) << "the row touches the sign";
+}
+
+// The growth's countdown stands under the food bar, clear of the sign, on every frame of the walk to the sty.
+TEST_F(PetRoomTest, TheGrowthCountdownStaysClearOfTheSignWhileThePetWalksToTheSty) {
+    TamagochiRoom& room = EnterRoom(40);
+    FeedToGrow();
+    Game().WaitFor("GrowButton", 5);
+    Game().Tap("GrowButton");
+    const Ref<Node> countdown = Game().Find("Sleep").at(0);
+    Game().WaitUntil([&] { return countdown->IsActive(); }, "the countdown", 3);
+    float closest = Screen::Height();
+    int frames = 0;
+    while (!room.IsAsleep() && frames < 60 * 20) {
+        if (countdown->IsActive()) {
+            closest = std::min(closest, UiRect::Of(*countdown).WorldCorners()[0].y - SignTop());
+            ++frames;
+        }
+        Game().Wait(1.0 / 60);
+    }
+    ASSERT_GT(frames, 30) << "the walk was not seen";
+    EXPECT_GT(closest, 0.0f) << "the countdown covers the sign";
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
+#include "engine/async/Waits.h"
 #include "engine/core/Format.h"
 #include "engine/core/Time.h"
 #include "engine/render/Camera.h"
@@ -107,6 +108,8 @@ void TamagochiScreen::Describe(Fields& f) {
     f.Optional("_nonEssentialFadeDuration", _nonEssentialFadeDuration);
     f.Optional("_skinsRow", _skinsRow);
     f.Optional("_skinEquipButton", _skinEquipButton);
+    f.Optional("_skinEquipSprite", _skinEquipSprite);
+    f.Optional("_skinEquipLockedSprite", _skinEquipLockedSprite);
     f.Optional("_lockedSkinInfo", _lockedSkinInfo);
     f.Optional("_lockedSkinLevelFormat", _lockedSkinLevelFormat);
     f.Optional("_lockedSkinBoxText", _lockedSkinBoxText);
@@ -299,6 +302,7 @@ void TamagochiScreen::OnDestroy() {
         _skinsRow->ClearFocus();
         _skinsRow->FocusChanged.Unsubscribe(this);
     }
+    if (_stateAnimCts) std::exchange(_stateAnimCts, std::nullopt)->Cancel();
     if (_skipSleepRvButton) Tweens::Kill(_skipSleepRvButton->GetNode());
     if (_pet) Unsubscribe();
 }
@@ -306,7 +310,17 @@ void TamagochiScreen::OnDestroy() {
 void TamagochiScreen::OnSkinFocusChanged() {
     const SwagBoxItemConfig* item = _skinsRow ? _skinsRow->Focused() : nullptr;
     const bool locked = _skinsRow && _skinsRow->FocusedLocked();
-    if (_skinEquipButton) _skinEquipButton->GetNode().SetActive(item && !locked);
+    if (_skinEquipButton) {
+        _skinEquipButton->GetNode().SetActive(item != nullptr);
+        _skinEquipButton->SetInteractable(!locked);
+        if (auto* image = _skinEquipButton->GetNode().Get<Image>())
+            image->SetStyle(locked ? _skinEquipLockedSprite : _skinEquipSprite);
+    }
+    if (_foodBlock) {
+        _foodBlock->SetAlpha(locked ? 0.0f : 1.0f);
+        _foodBlock->SetInteractable(!locked);
+        _foodBlock->SetBlocksRaycasts(!locked);
+    }
     if (_lockedSkinInfo) {
         _lockedSkinInfo->GetNode().SetActive(locked);
         if (locked) {
@@ -421,7 +435,7 @@ void TamagochiScreen::Refresh() {
     _growButton->GetNode().SetActive(feeding && canGrow);
     _growButton->SetInteractable(canGrow);
     if (auto* image = _growButton->GetNode().Get<Image>()) image->SetStyle(canGrow ? _growImage : _lockImage);
-    if (_foodBlock) _foodBlock->SetActive(feeding && !growing);
+    if (_foodBlock) _foodBlock->GetNode().SetActive(feeding && !growing);
     if (_freeFoodButton) _freeFoodButton->SetActive(feeding && freeFood);
     RefreshProgress(canGrow, growing, outOfFood);
     RefreshHungryAnimation(canGrow, growing, pet.IsStarving());
@@ -471,27 +485,37 @@ void TamagochiScreen::UpdateStateVisuals(bool eating, bool starving, bool growin
 }
 
 void TamagochiScreen::RefreshHungryAnimation(bool canGrow, bool growing, bool starving) {
-    Node& node = _pigHungryText->GetNode();
-    if (!_hungryAnimating || starving != _isCurrentlyStarving || canGrow != _isCurrentlyCanGrow ||
+    if (!_stateAnimCts || starving != _isCurrentlyStarving || canGrow != _isCurrentlyCanGrow ||
         growing != _isCurrentlyGrowing) {
         // Entering shows the text at once; a later change fades it.
-        _hungryInstant = !_hungryAnimating;
-        _hungryAnimating = true;
-        _hungryBreathes = !growing && !_pet->IsMaxLevel();
-        _hungrySeconds = 0;
-        _hungryFrom = {.alpha = _pigHungryText->GetColor().a, .scale = node.LocalScale().x};
+        const bool instant = !_stateAnimCts;
+        const bool breathes = !growing && !_pet->IsMaxLevel();
+        if (_stateAnimCts) _stateAnimCts->Cancel();
+        _stateAnimCts = CancellationSource::Linked({DestroyToken()});
         _isCurrentlyCanGrow = canGrow;
-    } else {
-        _hungrySeconds += Time::DeltaTime();
+        AnimateHungryTextAsync(breathes, instant, _stateAnimCts->Token()).Forget();
     }
-    const HungryLook look = HungryTextLook(_hungryBreathes, _hungrySeconds, _hungryFrom, _hungryInstant);
-    _pigHungryText->SetAlpha(look.alpha);
-    node.SetLocalScale(Vector3(look.scale));
     // Eating alone changes the look of the state row, not the animation.
     const bool eating = _pet->IsEating();
     if (!_stateVisualsShown || eating != _isCurrentlyEating || starving != _isCurrentlyStarving ||
         growing != _isCurrentlyGrowing || growing || _showLevelUp)
         UpdateStateVisuals(eating, starving, growing);
+}
+
+Task<> TamagochiScreen::AnimateHungryTextAsync(bool breathes, bool instant, CancellationToken ct) {
+    const Ref<Text> text = _pigHungryText;
+    Node& node = text->GetNode();
+    const HungryLook from{.alpha = text->GetColor().a, .scale = node.LocalScale().x};
+    // The fade-out ends at rest; the breath goes on until it is cancelled.
+    const float fadeOut = instant ? 0.0f : 1.0f;
+    for (float seconds = 0;; seconds += Time::DeltaTime()) {
+        ct.ThrowIfCancelled();
+        const HungryLook look = HungryTextLook(breathes, seconds, from, instant);
+        text->SetAlpha(look.alpha);
+        node.SetLocalScale(Vector3(look.scale));
+        if (!breathes && seconds >= fadeOut) co_return;
+        co_await NextFrame(ct);
+    }
 }
 
 void TamagochiScreen::RefreshDividers(uint64_t cost) {

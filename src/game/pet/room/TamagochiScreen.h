@@ -91,6 +91,8 @@ private:
     void Refresh();
     void RefreshProgress(bool canGrow, bool growing, bool outOfFood);
     void RefreshHungryAnimation(bool canGrow, bool growing, bool starving);
+    /// Plays the hungry text's fade and breath frame by frame until it ends or `ct` stops it.
+    Task<> AnimateHungryTextAsync(bool breathes, bool instant, CancellationToken ct);
     void OnFoodChanged(uint64_t value);
     void UpdateSkipSleep(bool instant);
     void UpdateCloseButton(bool growing);
@@ -122,7 +124,8 @@ private:
     std::string _growImage = "yellow";
     std::string _lockImage = "disabled";
     Ref<Text> _foodText;
-    Ref<Node> _foodBlock;
+    /// The feeding controls, faded out while a look the pet does not own is tried on.
+    Ref<CanvasGroup> _foodBlock;
     Ref<Image> _fullness;
     Ref<Text> _pigHungryText;
     Ref<Node> _foodBarDivider;
@@ -152,6 +155,9 @@ private:
     float _nonEssentialFadeDuration = 0.3f;
     Ref<TamagochiSkinsRow> _skinsRow;
     Ref<Button> _skinEquipButton;
+    // The equip button's looks: ready for an owned look, locked for one still to be won.
+    std::string _skinEquipSprite = "green";
+    std::string _skinEquipLockedSprite = "disabled";
     Ref<Text> _lockedSkinInfo;
     std::string _lockedSkinLevelFormat = "<color=#FFCB21>AVAILABLE AT LV {0}</color>";
     std::string _lockedSkinBoxText = "<color=#FFCB21>AVAILABLE IN BOXES</color>";
@@ -191,12 +197,8 @@ private:
     std::string _lastButtonsTrace;
     bool _wardrobeOpen = false;
     bool _nonEssentialHidden = false;
-    // The hungry text's running animation and the state that started it.
-    bool _hungryAnimating = false;
-    bool _hungryBreathes = false;
-    bool _hungryInstant = false;
-    float _hungrySeconds = 0;
-    HungryLook _hungryFrom;
+    // The hungry text's running animation; none before the first.
+    std::optional<CancellationSource> _stateAnimCts;
 };
 
 } // namespace Vostrelin
