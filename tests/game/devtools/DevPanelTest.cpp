@@ -396,7 +396,7 @@ TEST_F(DevPanelTest, TheAdsSectionForcesAnInterstitialPastItsSwitchAndOpensTheBa
     };
     Game().TapAt({0.97f, 0.11f});
     Game().TapPanelRow("Ads");
-    EXPECT_TRUE(shows("RV: ready | Inter: OFF / not ready | Banner: ON"));
+    EXPECT_TRUE(shows("RV: ready | Inter: OFF / on cooldown / not ready | Banner: ON"));
     EXPECT_TRUE(shows("Banner gate: city 1 (from 1): ")) << "the session is far from its 900 s";
 
     Game().TapPanelRow("Disable Interstitial");
