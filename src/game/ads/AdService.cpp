@@ -216,6 +216,12 @@ bool AdService::HasEverShownInterstitial() const {
 bool AdService::IsInterstitialAvailable() const {
     return _interstitials.IsAvailable();
 }
+bool AdService::IsInterstitialOffCooldown() const {
+    return _interstitials.IsInterstitialOffCooldown();
+}
+void AdService::ShowInterstitial() {
+    _interstitials.ShowInterstitial();
+}
 Task<bool> AdService::ShowInterstitialAsync(std::string placement) {
     return _interstitials.ShowAsync(std::move(placement));
 }

@@ -50,7 +50,10 @@ public:
     bool IsInterstitialEnabled() const override;
     bool HasEverShownInterstitial() const override;
     bool IsInterstitialAvailable() const override;
+    bool IsInterstitialOffCooldown() const;
     Task<bool> ShowInterstitialAsync(std::string placement) override;
+    /// For developers: an interstitial now, whatever the pacing says.
+    void ShowInterstitial();
     void ReportInterstitialNotReady(const std::string& placement) override;
 
     std::optional<PopupHandle> TryShowPendingNoAdsPopup();

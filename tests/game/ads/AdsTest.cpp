@@ -246,6 +246,64 @@ TEST_F(AdsTest, BreaksFollowTheirPacingAndPay) {
     EXPECT_TRUE(flightEnds());
 }
 
+// The three stages of the pacing, across launches: play time in focus before the first interstitial ever, the delay
+// from a later session's start, and the cooldown after the last one; a rewarded video holds interstitials back.
+TEST_F(AdsTest, InterstitialsArePacedByPlayTimeThenSessionThenCooldown) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 40, "fs_first_delay_seconds": 15,
+              "interstitial_cooldown_seconds": 12, "fs_cooldown_after_last_rv_sec": 30})");
+    const auto closeAd = [&](const Task<bool>& shown) {
+        Game().WaitFor("CloseAd");
+        Game().Tap("CloseAd");
+        Game().WaitUntil([&] { return shown.IsDone(); }, "the ad", 30);
+        Game().Wait(1);
+    };
+    const auto interstitial = [&] { closeAd(Get<AdService>().ShowInterstitialAsync("test")); };
+    const auto video = [&] { closeAd(Get<AdService>().ShowRvAsync(RVPlacement::Test)); };
+    const auto relaunch = [&] {
+        Game().Restart();
+        PlaySteps("lobby");
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        bool offCooldown;
+    };
+    const std::vector<Step> steps{
+        {"first launch, played a while", [&] { Game().Wait(20); }, false},
+        {"a minute in the background counts for nothing", [&] { Game().SkipTime(60); }, false},
+        {"next launch, barely started", relaunch, false},
+        {"played past the first-ever delay", [&] { Game().Wait(25); }, true},
+        {"right after the first interstitial", interstitial, false},
+        {"the cooldown has passed", [&] { Game().Wait(12); }, true},
+        {"a rewarded video was just closed", video, false},
+        {"the cooldown has passed but not the video's", [&] { Game().Wait(15); }, false},
+        {"the video's hold has passed", [&] { Game().Wait(15); }, true},
+        {"a later launch, just started", relaunch, false},
+        {"the session's first delay has passed", [&] { Game().Wait(15); }, true},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        EXPECT_EQ(Get<AdService>().IsInterstitialOffCooldown(), step.offCooldown) << step.what;
+    }
+    EXPECT_TRUE(Get<AdService>().HasEverShownInterstitial());
+}
+
+// The panel's show ignores the pacing and is told apart by its placement.
+TEST_F(AdsTest, TheDevelopersInterstitialSkipsThePacing) {
+    Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 600})");
+    Game().WaitUntil([&] { return Get<Sdk::LocalAdSdk>().Interstitials().IsReady("house-interstitial"); },
+                     "a loaded interstitial", 10);
+    ASSERT_FALSE(Get<AdService>().IsInterstitialOffCooldown());
+    Get<AdService>().ShowInterstitial();
+    Game().WaitFor("CloseAd");
+    const std::optional<std::string> marker = Files::Read(Files::DataPath(AdInProgressMarker::FileName));
+    ASSERT_TRUE(marker);
+    EXPECT_EQ(FromJsonText<AdInProgressMarker::Record>(*marker).Placement, AdPlacement::InterstitialPlacementDebug);
+    Game().Tap("CloseAd");
+    Game().Wait(1);
+    EXPECT_FALSE(Get<AdService>().IsInterstitialOffCooldown());
+}
+
 // The break is announced and paid even when its ad never comes, or fails, or hangs until the show gives up.
 TEST_F(AdsTest, AnAdBreakPaysWhateverBecomesOfItsAd) {
     Start(R"({"interstitial_enabled": true, "fs_first_ever_delay_seconds": 0, "interstitial_cooldown_seconds": 0})");

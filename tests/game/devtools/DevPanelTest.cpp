@@ -1,4 +1,5 @@
 #include "engine/core/Time.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
@@ -396,7 +397,7 @@ TEST_F(DevPanelTest, TheAdsSectionForcesAnInterstitialPastItsSwitchAndOpensTheBa
     };
     Game().TapAt({0.97f, 0.11f});
     Game().TapPanelRow("Ads");
-    EXPECT_TRUE(shows("RV: ready | Inter: OFF / not ready | Banner: ON"));
+    EXPECT_TRUE(shows("RV: ready | Inter: OFF / on cooldown / not ready | Banner: ON"));
     EXPECT_TRUE(shows("Banner gate: city 1 (from 1): ")) << "the session is far from its 900 s";
 
     Game().TapPanelRow("Disable Interstitial");
@@ -864,6 +865,31 @@ TEST_F(DevPanelTest, TheTimeRowsOutlastALaunchAndTheOfflineSkipIsTheAbsenceThatT
     EXPECT_TRUE(std::ranges::any_of(Menu().ShownTexts(), [](const std::string& text) {
         return text.starts_with("Away before this launch: 2.03:5");
     }));
+}
+
+// The pickers act on the list they have just shown: a file that appears in between moves nothing.
+TEST_F(DevPanelTest, RecordingsAreCopiedAndDeletedByTheirPlaceInTheListShown) {
+    Boot();
+    const std::filesystem::path folder = FlightRecorder::Folder();
+    BotFlightsDevPanelBuilder builder;
+    EXPECT_TRUE(builder.Recordings().empty()) << "no folder yet";
+    Files::Write(folder / "city2_1.json", "{\"second\": 1}");
+    Files::Write(folder / "city1_4.json", "{\"first\": 1}");
+    Files::Write(folder / "city1_4.json.meta", "companion");
+    Files::Write(folder / "notes.txt", "not a recording");
+    EXPECT_EQ(builder.Recordings(), (std::vector<std::string>{"city1_4", "city2_1"}));
+
+    Files::Write(folder / "city0_9.json", "{}"); // sorts first, but the list shown does not hold it
+    builder.CopyRecording(1);
+    EXPECT_EQ(Application::Current().Clipboard(), "{\"second\": 1}");
+    EXPECT_TRUE(GameLog().Has("[FlightRecorder] Copied " + (folder / "city2_1.json").string()));
+    builder.DeleteRecording(0);
+    EXPECT_FALSE(std::filesystem::exists(folder / "city1_4.json"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "city1_4.json.meta"));
+    EXPECT_TRUE(GameLog().Has("[FlightRecorder] Deleted " + (folder / "city1_4.json").string()));
+    builder.DeleteRecording(5);
+    EXPECT_EQ(builder.Recordings(), (std::vector<std::string>{"city0_9", "city2_1"}));
+    EXPECT_TRUE(std::filesystem::exists(folder / "notes.txt"));
 }
 
 TEST_F(DevPanelTest, AFlightIsRecordedEveryFourthStepAndFlownAgainByAGhost) {

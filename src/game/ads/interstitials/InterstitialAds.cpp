@@ -79,7 +79,7 @@ void InterstitialAds::Load() {
 }
 
 Task<bool> InterstitialAds::ShowAsync(std::string placement) {
-    if (!IsOffCooldown()) co_return false;
+    if (!IsInterstitialOffCooldown()) co_return false;
     if (!IsAvailable()) {
         Load();
         co_return false;
@@ -103,6 +103,12 @@ Task<bool> InterstitialAds::ShowAsync(std::string placement) {
     _analytics.TrySendEvent("fs_show_timeout", {{"adUnitId", _adUnitId}, {"placement", placement}});
     Load();
     co_return false;
+}
+
+void InterstitialAds::ShowInterstitial() {
+    if (!IsWanted()) return;
+    if (_ads.IsReady(_adUnitId)) return ShowNow(AdPlacement::InterstitialPlacementDebug);
+    Load();
 }
 
 void InterstitialAds::ShowNow(const std::string& placement) {
@@ -150,7 +156,7 @@ void InterstitialAds::OnHidden(const Sdk::AdInfo& ad) {
 
 void InterstitialAds::ReportNotReady(const std::string& placement) {
     const double now = Time::RealtimeSinceStartup();
-    if (_user.Data().NoAdsPurchased || !IsOffCooldown()) return;
+    if (_user.Data().NoAdsPurchased || !IsInterstitialOffCooldown()) return;
     if (now - _lastNotReadyEventTime < _config.InterstitialCooldownSeconds()) return;
     _lastNotReadyEventTime = now;
     const char* reason = !IsEnabled()            ? "disabled"

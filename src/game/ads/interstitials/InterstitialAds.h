@@ -21,9 +21,14 @@ public:
 
     const InterstitialPacing& Pacing() const { return _pacing; }
     bool IsEnabled() const;
-    bool IsAvailable() const { return !forceUnavailable && IsWanted() && IsOffCooldown() && _ads.IsReady(_adUnitId); }
+    bool IsAvailable() const {
+        return !forceUnavailable && IsWanted() && IsInterstitialOffCooldown() && _ads.IsReady(_adUnitId);
+    }
     /// Ends when the ad is displayed, fails, or has not answered for some time in focus.
+    bool IsInterstitialOffCooldown() const { return _forcedAlways || _pacing.IsOffCooldown(); }
     Task<bool> ShowAsync(std::string placement);
+    /// For developers: shows a loaded interstitial at once, outside the pacing, or asks for one.
+    void ShowInterstitial();
     void ReportNotReady(const std::string& placement);
 
     Event<> Closed;
@@ -37,7 +42,6 @@ public:
 
 private:
     bool IsWanted() const;
-    bool IsOffCooldown() const { return _forcedAlways || _pacing.IsOffCooldown(); }
     void Load();
     void ShowNow(const std::string& placement);
     void OnLoadFailed(const Sdk::AdError& error);

@@ -11,6 +11,7 @@ constexpr double PlaytimeBankIntervalSec = 30;
 
 void InterstitialPacing::StartSession() {
     _sessionStartTime = Time::RealtimeSinceStartup();
+    if (HasEverShown()) return;
     Application::Current().OnFocus.Subscribe(this, &InterstitialPacing::BankPlaytime);
     Application::Current().OnQuitting.Subscribe(this, [this] { BankPlaytime(false); });
     BankRegularlyAsync().Forget();
@@ -26,8 +27,15 @@ bool InterstitialPacing::IsOffCooldown() const {
 
 void InterstitialPacing::OnInterstitialStarted() {
     _lastInterstitialTime = Time::RealtimeSinceStartup();
-    _playtimeSegmentStart.reset();
+    MarkFirstInterstitialShown();
+}
+
+void InterstitialPacing::MarkFirstInterstitialShown() {
+    if (_firstInterstitialShown.Value()) return;
     _firstInterstitialShown.SetValue(true);
+    _playtimeSegmentStart.reset();
+    Application::Current().OnFocus.Unsubscribe(this);
+    Application::Current().OnQuitting.Unsubscribe(this);
 }
 
 void InterstitialPacing::OnInterstitialClosed() {

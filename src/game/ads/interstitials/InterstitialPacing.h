@@ -19,6 +19,8 @@ public:
     int ShownCount() const { return _interstitialsShownCount.Value(); }
 
     void OnInterstitialStarted();
+    /// Ends the count of play time before the first interstitial ever: the open stretch is dropped, not saved.
+    void MarkFirstInterstitialShown();
     void OnInterstitialClosed();
     void OnRewardedClosed() { _lastRvHiddenTime = Time::RealtimeSinceStartup(); }
 

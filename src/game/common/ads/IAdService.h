@@ -14,6 +14,7 @@ inline constexpr char InterstitialPlacementRaceResults[] = "race_results";
 inline constexpr char InterstitialPlacementFriendsRoomExit[] = "friends_room_exit";
 inline constexpr char InterstitialPlacementMogBattle[] = "mog_battle";
 inline constexpr char InterstitialPlacementTamagochiExit[] = "tamagochi_exit";
+inline constexpr char InterstitialPlacementDebug[] = "debug";
 } // namespace AdPlacement
 
 /// Rewarded videos and interstitials, as features see them.

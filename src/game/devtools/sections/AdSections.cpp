@@ -15,8 +15,9 @@ bool AdsReady(const CheatUtility* cheats) {
 }
 
 std::string AdStatus(AdService& ads) {
-    return fmt::format("RV: {} | Inter: {} / {} | Banner: {}", ads.IsRVAvailable() ? "ready" : "not ready",
+    return fmt::format("RV: {} | Inter: {} / {} / {} | Banner: {}", ads.IsRVAvailable() ? "ready" : "not ready",
                        ads.IsInterstitialEnabled() ? "ON" : "OFF",
+                       ads.IsInterstitialOffCooldown() ? "off cooldown" : "on cooldown",
                        ads.IsInterstitialAvailable() ? "ready" : "not ready", ads.IsBannerEnabled() ? "ON" : "OFF");
 }
 
@@ -87,7 +88,7 @@ DebugSection& AdDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
             Log::Warning("[AdDevPanel] AdService not ready.");
             return;
         }
-        cheats->Ads()->ShowInterstitialAsync("cheats").Forget();
+        cheats->Ads()->ShowInterstitial();
         Log::Info("[AdDevPanel] ShowInterstitial() called.");
     });
     section.AddButton("Show Banner", [cheats] {

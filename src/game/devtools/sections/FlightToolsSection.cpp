@@ -33,23 +33,49 @@ void Toggle(CheatUtility* cheats, bool on) {
     }
 }
 
-std::vector<std::string> Recordings() {
-    std::vector<std::string> names;
-    const std::filesystem::path folder = FlightRecorder::Folder();
-    if (!std::filesystem::is_directory(folder)) return names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder))
-        if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
-    std::ranges::sort(names);
-    return names;
-}
-
-/// The file of entry `index` of the list a picker has just shown, so a file added or removed since then moves nothing.
-std::filesystem::path PathOf(const std::vector<std::string>& shown, int index) {
-    if (index < 0 || index >= std::ssize(shown)) return {};
-    return FlightRecorder::Folder() / (shown[static_cast<std::size_t>(index)] + ".json");
-}
-
 } // namespace
+
+const std::vector<std::string>& BotFlightsDevPanelBuilder::Recordings() {
+    _recordings.clear();
+    const std::filesystem::path folder = FlightRecorder::Folder();
+    if (!std::filesystem::is_directory(folder)) return _recordings;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".json") _recordings.push_back(entry.path().stem().string());
+    std::ranges::sort(_recordings);
+    return _recordings;
+}
+
+std::filesystem::path BotFlightsDevPanelBuilder::PathOf(int index) const {
+    if (index < 0 || index >= std::ssize(_recordings)) return {};
+    return FlightRecorder::Folder() / (_recordings[static_cast<std::size_t>(index)] + ".json");
+}
+
+void BotFlightsDevPanelBuilder::CopyRecording(int index) {
+    const std::filesystem::path path = PathOf(index);
+    if (path.empty()) return;
+    const std::optional<std::string> text = Files::Read(path);
+    if (!text) {
+        Log::Warning("[FlightRecorder] Could not read {}", path.string());
+        return;
+    }
+    Application::Current().SetClipboard(*text);
+    Log::Info("[FlightRecorder] Copied {}", path.string());
+}
+
+void BotFlightsDevPanelBuilder::DeleteRecording(int index) {
+    const std::filesystem::path path = PathOf(index);
+    if (path.empty()) return;
+    std::error_code failure;
+    const bool removed = std::filesystem::remove(path, failure);
+    std::error_code ignored; // the editor's companion file is there only sometimes
+    const bool companionRemoved = std::filesystem::remove(path.string() + ".meta", ignored);
+    if (!removed && !companionRemoved) {
+        Log::Warning("[FlightRecorder] Could not delete {}: {}", path.string(),
+                     failure ? failure.message() : "it is gone");
+        return;
+    }
+    Log::Info("[FlightRecorder] Deleted {}", path.string());
+}
 
 DebugSection& BotFlightsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Bot Flights");
@@ -62,33 +88,9 @@ DebugSection& BotFlightsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     section.AddToggle(
         "AI Bots On Launch", [cheats] { return Has<FlightBots>(cheats); },
         [cheats](bool on) { Toggle<FlightBots>(cheats, on); });
-    auto recordings = std::make_shared<std::vector<std::string>>();
-    const auto list = [recordings] { return *recordings = Recordings(); };
-    section.AddListPicker("Copy To Clipboard", list, [recordings](int index) {
-        const std::filesystem::path path = PathOf(*recordings, index);
-        if (path.empty()) return;
-        const std::optional<std::string> text = Files::Read(path);
-        if (!text) {
-            Log::Warning("[FlightRecorder] Could not read {}", path.string());
-            return;
-        }
-        Application::Current().SetClipboard(*text);
-        Log::Info("[FlightRecorder] Copied {}", path.string());
-    });
-    section.AddListPicker("Delete Recording", list, [recordings](int index) {
-        const std::filesystem::path path = PathOf(*recordings, index);
-        if (path.empty()) return;
-        std::error_code failure;
-        const bool removed = std::filesystem::remove(path, failure);
-        std::error_code ignored; // the editor's companion file is there only sometimes
-        std::filesystem::remove(path.string() + ".meta", ignored);
-        if (!removed) {
-            Log::Warning("[FlightRecorder] Could not delete {}: {}", path.string(),
-                         failure ? failure.message() : "it is gone");
-            return;
-        }
-        Log::Info("[FlightRecorder] Deleted {}", path.string());
-    });
+    const auto list = [this] { return Recordings(); };
+    section.AddListPicker("Copy To Clipboard", list, [this](int index) { CopyRecording(index); });
+    section.AddListPicker("Delete Recording", list, [this](int index) { DeleteRecording(index); });
     section.AddInfo(FlightRecorder::Folder().string());
     return section;
 }

@@ -5,6 +5,8 @@
 #include "game/devtools/CheatUtility.h"
 #include "game/devtools/DevPanelBuilder.h"
 
+#include <filesystem>
+
 namespace Engine {
 class Camera;
 }
@@ -42,7 +44,6 @@ DEV_SECTION(RateUsDevPanelBuilder);
 DEV_SECTION(CloudSaveDevPanelBuilder);
 DEV_SECTION(SoftUpdateDevPanelBuilder);
 DEV_SECTION(UnitsDevPanelBuilder);
-DEV_SECTION(BotFlightsDevPanelBuilder);
 DEV_SECTION(LeaguesDevPanelBuilder);
 DEV_SECTION(WeeklyLeaguesDevPanelBuilder);
 DEV_SECTION(DailyTasksDevPanelBuilder);
@@ -78,6 +79,24 @@ public:
 private:
     bool _particleRenderersEnabled = true;
     bool _particlesAlwaysSimulate = false;
+};
+
+/// Switches the flight tools on the current pig, and copies or deletes the recorded flights.
+class BotFlightsDevPanelBuilder final : public IDevPanelBuilder {
+public:
+    DebugSection& Build(DebugMenu& menu, CheatUtility* cheats) override;
+
+    /// The recordings' names, sorted, as the pickers show them.
+    const std::vector<std::string>& Recordings();
+    /// The file of entry `index` of the list last shown, so a file added or removed since then moves nothing;
+    /// empty when there is no such entry.
+    std::filesystem::path PathOf(int index) const;
+    void CopyRecording(int index);
+    /// Deletes the recording and the editor's companion file beside it, whichever exist.
+    void DeleteRecording(int index);
+
+private:
+    std::vector<std::string> _recordings;
 };
 
 /// Keeps the chosen level across rebuilds.
