@@ -60,6 +60,7 @@ Task<> BuffChestState::OnEnterAsync(CancellationToken ct) {
 
     _screen = co_await _screens.ShowAndGetAsync<BuffChestScreen>(ct);
     _screen->OnBackPressed.Subscribe(this, [this] { _gameEvents.RequestReturnToLobby(); });
+    _screen->Refresh();
     if (!_actors) co_return;
     _screen->OnOpenWithRubiesPressed.Subscribe(this, &BuffChestState::OnOpenWithRubiesPressed);
     _screen->OnSkipPressed.Subscribe(this, &BuffChestState::OnSkipPressed);
