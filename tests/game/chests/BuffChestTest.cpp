@@ -1,3 +1,5 @@
+#include "game/chests/room/BuffChest.h"
+
 #include "engine/core/Strings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Screen.h"
@@ -216,6 +218,36 @@ TEST_F(BuffChestTest, TheRoomsPigFetchesFoodAndComesHome) {
     Await(pig->WalkHomeAsync({}));
     EXPECT_NEAR(Distance(body.Position(), home), 0, 0.01);
     EXPECT_NEAR(body.EulerAngles().y, 140, 0.1);
+}
+
+TEST_F(BuffChestTest, TheChestOpensOnlyWhenReadyAndACancelledOpeningTellsNoOne) {
+    Boot();
+    const Ref<Node> room = Game().Services().Instantiate(Template("chests/room"));
+    const Ref<BuffChest> chest = room->GetInChildren<BuffChest>();
+    std::vector<std::string> heard;
+    chest->OnCooldownActive.Subscribe(this, [&] { heard.push_back("refused"); });
+    chest->OnAllContentItemsLaunched.Subscribe(this, [&] { heard.push_back("launched"); });
+    chest->OnChestClosed.Subscribe(this, [&] { heard.push_back("closed"); });
+    const Vector3 rest = chest->GetNode().LocalPosition();
+
+    CancellationSource leaving;
+    ASSERT_TRUE(chest->CanOpen());
+    chest->TryOpen(leaving.Token());
+    EXPECT_FALSE(chest->CanOpen()) << "the cooldown starts as the chest opens";
+    EXPECT_NEAR(chest->GetShowLongProgress(), 0, 0.01);
+    Game().Wait(0.5);
+    leaving.Cancel();
+    Game().Wait(3);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(chest->GetNode().LocalPosition(), rest) << "the shake settles where it began";
+
+    chest->TryOpen({});
+    EXPECT_EQ(heard, std::vector<std::string>{"refused"});
+    Get<BuffService>().ResetCooldown();
+    heard.clear();
+    chest->TryOpen({});
+    Game().WaitUntil([&] { return heard.size() == 2; }, "the chest to close", 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"launched", "closed"}));
 }
 
 TEST_F(BuffChestTest, TheRecordChestThrowsOneFoodAndTakesItBack) {
