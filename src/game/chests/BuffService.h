@@ -48,6 +48,7 @@ public:
     void ActivateBuff(BuffType type);
     void ClearAllBuffs();
     bool IsBuffTypeActive(BuffType type) const { return _remaining.contains(type); }
+    bool IsBuffActive() const { return !_remaining.empty(); }
     /// The time that each running booster has left.
     const std::map<BuffType, TimeSpan>& ActiveBuffs() const { return _remaining; }
     float MoneyMultiplier() const;

@@ -1,6 +1,7 @@
 #include "game/chests/ChestBase.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/physics/RigidBody.h"
 
 namespace Vostrelin {
 
@@ -28,6 +29,15 @@ Task<> ChestBase::PlayOpenAsync(CancellationToken ct) {
     co_await Delay(_openAnimationDuration, ct);
     co_await Show(ct);
     PlayHide();
+}
+
+void ChestBase::ResetItem(RigidBody& item, const Ref<Node>& originalParent, Vector3 localPos, Quaternion localRot) {
+    Node& node = item.GetNode();
+    item.SetKinematic(true);
+    node.SetParent(originalParent, Keep::LocalPose);
+    node.SetLocalPosition(localPos);
+    node.SetLocalRotation(localRot);
+    node.SetActive(false);
 }
 
 } // namespace Vostrelin

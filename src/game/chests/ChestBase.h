@@ -4,7 +4,8 @@
 
 namespace Engine {
 class Animator;
-}
+class RigidBody;
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -24,6 +25,8 @@ protected:
     /// Hands out the contents.
     virtual Task<> Show(CancellationToken ct) = 0;
     virtual void ResetExtraItems() {}
+    /// Puts a thrown body back inside the chest: held still, under its parent, in its pose, and out of sight.
+    static void ResetItem(RigidBody& item, const Ref<Node>& originalParent, Vector3 localPos, Quaternion localRot);
 
     Ref<Animator> _animator;
 

@@ -89,12 +89,8 @@ void RecordChest::ResetExtraItems() {
         const RestPose& rest = _foodStates[i];
         Node& food = _foodItems[i].Rigidbody->GetNode();
         Tweens::Kill(food);
-        food.SetActive(false);
-        _foodItems[i].Rigidbody->SetKinematic(true);
-        food.SetParent(rest.parent, Keep::LocalPose);
-        food.SetLocalPosition(rest.position);
-        food.SetLocalRotation(rest.rotation);
         food.SetLocalScale(rest.scale);
+        ResetItem(*_foodItems[i].Rigidbody, rest.parent, rest.position, rest.rotation);
     }
 }
 

@@ -60,6 +60,7 @@ Task<> BuffChestState::OnEnterAsync(CancellationToken ct) {
 
     _screen = co_await _screens.ShowAndGetAsync<BuffChestScreen>(ct);
     _screen->OnBackPressed.Subscribe(this, [this] { _gameEvents.RequestReturnToLobby(); });
+    _screen->Refresh();
     if (!_actors) co_return;
     _screen->OnOpenWithRubiesPressed.Subscribe(this, &BuffChestState::OnOpenWithRubiesPressed);
     _screen->OnSkipPressed.Subscribe(this, &BuffChestState::OnSkipPressed);
@@ -85,11 +86,11 @@ void BuffChestState::CreateRoom() {
 }
 
 Task<> BuffChestState::WatchCooldownAsync(CancellationToken ct) {
-    if (!_buffs.CanOpenChest()) {
+    if (!_actors->Chest().CanOpen()) {
         _actors->Mole().StartWander();
         _actors->Chest().PlayShowLong();
     }
-    while (!_buffs.CanOpenChest())
+    while (!_actors->Chest().CanOpen())
         co_await Delay(CooldownPollSeconds, ct);
     _actors->Chest().StopShowLong();
     _actors->Chest().PlayIdleAnimation();
@@ -136,7 +137,7 @@ Task<> BuffChestState::ShowRewardPopupAsync(double coinReward, CancellationToken
 }
 
 void BuffChestState::OnSkipPressed() {
-    const float progress = _buffs.CooldownProgress();
+    const float progress = _actors->Chest().GetShowLongProgress();
     if (_buffs.TrySkipCooldown()) SkipRiseAsync(progress, _stateCts.Restart()).Forget();
 }
 

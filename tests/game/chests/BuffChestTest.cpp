@@ -1,9 +1,13 @@
+#include "game/chests/room/BuffChest.h"
+
+#include "engine/core/Strings.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/RecordChest.h"
@@ -42,6 +46,11 @@ protected:
     }
 
     double Balance(Currency currency) { return Get<CurrencyService>().GetBalance(currency); }
+
+    std::string TextOf(std::string_view target) {
+        const std::vector<Node*> nodes = Game().Find(target);
+        return nodes.empty() ? "" : nodes.front()->Get<Text>()->GetText();
+    }
 };
 
 TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRubies) {
@@ -89,6 +98,50 @@ TEST(BuffChestScreen, TheTimeLeftDropsTheUnitsItNoLongerNeeds) {
         {61 * 60 + 5, "1h 01m 05s"}, {26 * 3600, "26h 00m 00s"}, {5 * 60 + 3, "5m 03s"}, {59, "59s"}, {0, "0s"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(BuffChestScreen::FormatTime(TimeSpan::FromSeconds(seconds)), text) << seconds;
+}
+
+TEST_F(BuffChestTest, TheLobbyAndTheRoomListTheRunningBoostersInTheirOrder) {
+    BootToLobby();
+    Get<FeatureUnlockService>().ForceUnlock(Feature::BuffChest);
+    Game().WaitFor("BuffChestFragment");
+    EXPECT_FALSE(Game().IsVisible("BuffChestFragment/Boosted"));
+    Get<BuffService>().ActivateBuff(BuffType::NitroPower);
+    Get<BuffService>().ActivateBuff(BuffType::MoreMoney);
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().IsVisible("BuffChestFragment/Boosted"));
+    const std::vector<std::string> lobby = Strings::Split(TextOf("BuffChestFragment/Boosted/Label"), '\n');
+    ASSERT_EQ(lobby.size(), 2u);
+    EXPECT_TRUE(lobby[0].starts_with("MoreMoney ")) << lobby[0];
+    EXPECT_TRUE(lobby[1].starts_with("NitroPower ")) << lobby[1];
+
+    EnterRoom();
+    EXPECT_TRUE(Game().IsVisible("ActiveBuffs"));
+    EXPECT_EQ(TextOf("ActiveBuffs/Names"), "MoreMoney\nNitroPower");
+    EXPECT_EQ(Strings::Split(TextOf("ActiveBuffs/Times"), '\n').size(), 2u);
+    Get<BuffService>().ClearAllBuffs();
+    Game().Wait(0.1);
+    EXPECT_FALSE(Game().IsVisible("ActiveBuffs"));
+    Press("BackButton");
+    PlaySteps("lobby");
+    Game().WaitFor("BuffChestFragment");
+    EXPECT_FALSE(Game().IsVisible("BuffChestFragment/Boosted"));
+}
+
+TEST_F(BuffChestTest, TheLobbyShowsTheChestReadyOnceItsCooldownEnds) {
+    options.remoteConfig["rv"] = ParseJson(R"({"buff_chest": {"reward_formula": "10", "cooldown_minutes": 1}})");
+    BootToLobby();
+    EnterRoom();
+    Press("OpenButton");
+    Press("CollectButton");
+    Press("BackButton");
+    PlaySteps("lobby");
+    Game().WaitFor("BuffChestFragment");
+    EXPECT_TRUE(Game().IsVisible("BuffChestFragment/Timer"));
+    EXPECT_TRUE(TextOf("BuffChestFragment/Timer/Label").starts_with("00:")) << TextOf("BuffChestFragment/Timer/Label");
+    Game().WaitUntil([&] { return Get<BuffService>().CanOpenChest(); }, "the cooldown to end", 70);
+    Game().Wait(0.05);
+    EXPECT_TRUE(Game().IsVisible("BuffChestFragment/Ready"));
+    EXPECT_FALSE(Game().IsVisible("BuffChestFragment/Timer"));
 }
 
 TEST_F(BuffChestTest, WithoutARoomThereIsStillAWayBack) {
@@ -165,6 +218,36 @@ TEST_F(BuffChestTest, TheRoomsPigFetchesFoodAndComesHome) {
     Await(pig->WalkHomeAsync({}));
     EXPECT_NEAR(Distance(body.Position(), home), 0, 0.01);
     EXPECT_NEAR(body.EulerAngles().y, 140, 0.1);
+}
+
+TEST_F(BuffChestTest, TheChestOpensOnlyWhenReadyAndACancelledOpeningTellsNoOne) {
+    Boot();
+    const Ref<Node> room = Game().Services().Instantiate(Template("chests/room"));
+    const Ref<BuffChest> chest = room->GetInChildren<BuffChest>();
+    std::vector<std::string> heard;
+    chest->OnCooldownActive.Subscribe(this, [&] { heard.push_back("refused"); });
+    chest->OnAllContentItemsLaunched.Subscribe(this, [&] { heard.push_back("launched"); });
+    chest->OnChestClosed.Subscribe(this, [&] { heard.push_back("closed"); });
+    const Vector3 rest = chest->GetNode().LocalPosition();
+
+    CancellationSource leaving;
+    ASSERT_TRUE(chest->CanOpen());
+    chest->TryOpen(leaving.Token());
+    EXPECT_FALSE(chest->CanOpen()) << "the cooldown starts as the chest opens";
+    EXPECT_NEAR(chest->GetShowLongProgress(), 0, 0.01);
+    Game().Wait(0.5);
+    leaving.Cancel();
+    Game().Wait(3);
+    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(chest->GetNode().LocalPosition(), rest) << "the shake settles where it began";
+
+    chest->TryOpen({});
+    EXPECT_EQ(heard, std::vector<std::string>{"refused"});
+    Get<BuffService>().ResetCooldown();
+    heard.clear();
+    chest->TryOpen({});
+    Game().WaitUntil([&] { return heard.size() == 2; }, "the chest to close", 10);
+    EXPECT_EQ(heard, (std::vector<std::string>{"launched", "closed"}));
 }
 
 TEST_F(BuffChestTest, TheRecordChestThrowsOneFoodAndTakesItBack) {

@@ -27,6 +27,11 @@ void BuffChest::Describe(Fields& f) {
 }
 
 void BuffChest::Construct() {
+    RandomizeAndSavePosition();
+}
+
+void BuffChest::RandomizeAndSavePosition() {
+    if (!_spawnAreaCenter || !_buffService) return;
     const Vector3 offset{Random::Range(-0.5f, 0.5f) * _spawnAreaSize.x, 0,
                          Random::Range(-0.5f, 0.5f) * _spawnAreaSize.y};
     GetNode().SetPosition(_spawnAreaCenter->Position() + offset);
@@ -34,7 +39,15 @@ void BuffChest::Construct() {
 }
 
 void BuffChest::Update() {
-    if (_followsCooldown) HoldRiseAt(_buffService->CooldownProgress());
+    if (_followsCooldown) HoldRiseAt(GetShowLongProgress());
+}
+
+bool BuffChest::CanOpen() const {
+    return _buffService && _buffService->CanOpenChest();
+}
+
+float BuffChest::GetShowLongProgress() const {
+    return _buffService ? _buffService->CooldownProgress() : 0;
 }
 
 void BuffChest::HoldRiseAt(float progress) {
@@ -58,7 +71,8 @@ Task<> BuffChest::RiseToIdleAsync(float startProgress, float duration, Cancellat
 }
 
 void BuffChest::TryOpen(CancellationToken ct) {
-    if (!_buffService->CanOpenChest()) return OnCooldownActive.Raise();
+    if (!_buffService) return;
+    if (!CanOpen()) return OnCooldownActive.Raise();
     // It may not have been told yet that the cooldown is over, and would sink with the new one.
     StopShowLong();
     PlayIdleAnimation();
@@ -69,7 +83,12 @@ void BuffChest::TryOpen(CancellationToken ct) {
         return true;
     });
     if (!opened) return OnCooldownActive.Raise(); // the room comes back as it was
-    PlayOpenAsync(ct).Forget();
+    OpenSequence(ct).Forget();
+}
+
+Task<> BuffChest::OpenSequence(CancellationToken ct) {
+    co_await PlayOpenAsync(ct);
+    OnChestClosed.Raise();
 }
 
 Task<> BuffChest::PlayOpenAsync(CancellationToken ct) {
@@ -78,16 +97,20 @@ Task<> BuffChest::PlayOpenAsync(CancellationToken ct) {
     _animator->SetTrigger("Open");
     Audio::Play("BoxOpen");
     co_await Delay(LidSeconds, ct);
-    co_await Show(ct);
-    OnAllContentItemsLaunched.Raise();
-    PlayHide();
-    OnChestClosed.Raise();
-}
-
-Task<> BuffChest::Show(CancellationToken ct) {
     for (const Ref<ParticleSystem>& particles : _openParticles)
         particles->Play();
-    return _coinLaunchController->LaunchAsync(_pendingCoinReward, ct);
+    co_await LaunchContentItemsAsync(ct);
+    PlayHide();
+}
+
+Task<> BuffChest::LaunchContentItemsAsync(CancellationToken ct) {
+    if (_coinLaunchController) co_await _coinLaunchController->LaunchAsync(_pendingCoinReward, ct);
+    OnAllContentItemsLaunched.Raise();
+}
+
+// Its coins fly in the open sequence itself.
+Task<> BuffChest::Show(CancellationToken) {
+    return {};
 }
 
 Task<> BuffChest::ShakeAsync(CancellationToken ct) {

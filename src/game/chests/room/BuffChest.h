@@ -21,6 +21,9 @@ public:
     /// Starts the next cooldown and pays the coins, in one save, and then the opening. When the chest cannot open, or
     /// the disk refuses, raises `OnCooldownActive` with nothing changed.
     void TryOpen(CancellationToken ct);
+    bool CanOpen() const;
+    /// How far the cooldown has run, from 0 to 1: as far out of the ground as the chest stands while it runs.
+    float GetShowLongProgress() const;
     Task<> PlayOpenAsync(CancellationToken ct) override;
 
     /// Until stopped, the chest stands as far out of the ground as the cooldown has run.
@@ -38,7 +41,11 @@ private:
     void Construct() override;
     void Update() override;
     Task<> Show(CancellationToken ct) override;
+    void RandomizeAndSavePosition();
+    Task<> OpenSequence(CancellationToken ct);
     Task<> ShakeAsync(CancellationToken ct);
+    /// The coin burst; without a launcher, no coins fly.
+    Task<> LaunchContentItemsAsync(CancellationToken ct);
     void HoldRiseAt(float progress);
 
     std::vector<Ref<ParticleSystem>> _openParticles;

@@ -15,15 +15,21 @@ class GameEvents;
 class GreyedOutLook;
 class LevelController;
 
-/// The lobby's way into the chest room: shows whether the chest is ready, or how long it will take.
+/// The lobby's way into the chest room: shows whether the chest is ready, or how long it will take, and the
+/// boosters that run.
 class BuffChestFragment final : public Fragment {
 public:
     void Describe(Fields& f) override;
 
+    bool IsLocked() const;
+    void Refresh();
+    void UpdateTimerText();
+    void UpdateActiveBuffText();
+    void RefreshActiveBuffBadge();
+
 private:
     void Start() override;
     void Update() override;
-    bool IsLocked() const;
     void OnClicked();
 
     Ref<Button> _button;
@@ -31,6 +37,7 @@ private:
     Ref<Node> _cooldownState;
     Ref<Text> _timerText;
     Ref<Node> _activeBuffBadge;
+    Ref<Text> _activeBuffText;
     Ref<GreyedOutLook> _greyedLook;
     Injected<GameEvents> _gameEvents{*this};
     Injected<BuffService> _buffService{*this};

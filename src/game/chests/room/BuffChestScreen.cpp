@@ -3,6 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
 #include "engine/audio/Audio.h"
+#include "engine/core/Strings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
@@ -30,6 +31,9 @@ void BuffChestScreen::Describe(Fields& f) {
     f("_cooldownTimerText", _cooldownTimerText);
     f("_rubiesSkipCostText", _rubiesSkipCostText);
     f("_buffBlocks", _buffBlocks);
+    f("_activeBuffGroup", _activeBuffGroup);
+    f("_activeBuffNameText", _activeBuffNameText);
+    f("_activeBuffTimerText", _activeBuffTimerText);
 }
 
 void BuffChestScreen::Construct() {
@@ -37,13 +41,23 @@ void BuffChestScreen::Construct() {
     _skipButton->clicked.Subscribe(this, &BuffChestScreen::HandleSkip);
     for (const Ref<Button>& leave : {_backButton, _continueButton})
         leave->clicked.Subscribe(this, [this] { OnBackPressed.Raise(); });
+}
 
+void BuffChestScreen::Refresh() {
+    SetupSkipCostView();
+    SetupBuffBlocks();
+    UpdateUI();
+}
+
+void BuffChestScreen::SetupSkipCostView() {
     _rubiesSkipCostText->SetText(
         fmt::format("<size=150%><sprite=0><size=100%><voffset=5> {}", _buffService->SkipCostAmount()));
+}
+
+void BuffChestScreen::SetupBuffBlocks() {
     const std::vector<BuffType> types = EnumValues<BuffType>();
     for (size_t i = 0; i < std::min(types.size(), _buffBlocks.size()); ++i)
         _buffBlocks[i]->Setup(_buffService->Config().GetEntry(types[i]));
-    UpdateUI();
 }
 
 void BuffChestScreen::Update() {
@@ -57,6 +71,18 @@ void BuffChestScreen::UpdateUI() {
     _continueButton->GetNode().SetActive(!ready && !_buffService->IsSkipEnabled());
     _cooldownGroup->SetActive(!ready);
     if (!ready) _cooldownTimerText->SetText("Mole seeks chest\n" + FormatTime(_buffService->ChestCooldownRemaining()));
+
+    const bool any = _buffService->IsBuffActive();
+    _activeBuffGroup->SetActive(any);
+    if (!any) return;
+    std::vector<std::string> names;
+    std::vector<std::string> times;
+    for (const auto& [type, remaining] : _buffService->ActiveBuffs()) {
+        names.push_back(EnumName(type));
+        times.push_back(FormatTime(remaining));
+    }
+    _activeBuffNameText->SetText(Strings::Join(names, "\n"));
+    _activeBuffTimerText->SetText(Strings::Join(times, "\n"));
 }
 
 std::string BuffChestScreen::FormatTime(TimeSpan time) {

@@ -15,9 +15,11 @@ class BuffChestState;
 class BuffService;
 class PopupService;
 
-/// The chest room's controls: open, or the time left and the paid skip; and the way back.
+/// The chest room's controls: open, or the time left and the paid skip; the boosters that run; and the way back.
 class BuffChestScreen final : public StateScreen<BuffChestState> {
 public:
+    /// Sets up the price and the booster rows; the state calls it once the screen is shown.
+    void Refresh();
     /// The controls are gone, and take no taps, while the chest opens.
     void HideForAnimation();
     void ShowAfterAnimation();
@@ -34,6 +36,8 @@ private:
     void Update() override;
     Task<> PlayEnterAsync(CancellationToken) override { return {}; }
     Task<> PlayExitAsync(CancellationToken) override { return {}; }
+    void SetupSkipCostView();
+    void SetupBuffBlocks();
     void UpdateUI();
     void HandleSkip();
     void SetContentShown(bool shown);
@@ -47,6 +51,9 @@ private:
     Ref<Text> _cooldownTimerText;
     Ref<Text> _rubiesSkipCostText;
     std::vector<Ref<BuffChestBlockVisual>> _buffBlocks;
+    Ref<Node> _activeBuffGroup;
+    Ref<Text> _activeBuffNameText;
+    Ref<Text> _activeBuffTimerText;
     Injected<BuffService> _buffService{*this};
     Injected<PopupService> _popupService{*this};
     bool _uiFrozen = false;
