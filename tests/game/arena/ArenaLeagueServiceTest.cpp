@@ -1,6 +1,9 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
+#include "game/arena/ui/ArenaLeaguesScreen.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "tests/support/GameTest.h"
@@ -136,6 +139,11 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     ArenaLeaguesFlowService& flow = Get<ArenaLeaguesFlowService>();
     Leagues().DevForceUnlock(); // a season starts, whose league the screen tells by itself
     Game().WaitFor("\"LET'S GO\"", 10);
+    // The new league's name is written in the league's own colour.
+    const std::vector<ArenaNewLeaguePopup*> popups = Scene::Current().FindAll<ArenaNewLeaguePopup>();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->GetNode().Find("Content/Name")->Require<Text>().GetColor(),
+              Leagues().Settings().GetLeagueData("mud")->LeagueNameMaterial.value().FaceColor);
     EXPECT_TRUE(flow.IsScreenScheduledOrOpened());
     flow.ForceOpen(); // already open: ignored
     Game().Tap("\"LET'S GO\"");

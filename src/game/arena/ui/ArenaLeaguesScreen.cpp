@@ -287,6 +287,7 @@ Task<> ArenaNewLeaguePopup::OnShow(CancellationToken) {
     const ArenaLeagueSettings& settings = _leagues->Settings();
     _leagueName->SetText(settings.GetLeagueName(data.CurrentLeagueId));
     const ArenaLeagueDataEntry* look = settings.GetLeagueData(data.CurrentLeagueId);
+    if (look && look->LeagueNameMaterial) look->LeagueNameMaterial->ApplyTo(*_leagueName);
     if (_leagueIcon) _leagueIcon->SetSprite(look ? look->Icon : Sprite());
     if (_verdictText)
         _verdictText->SetText(data.PromotionAvailable  ? "PROMOTED!"
