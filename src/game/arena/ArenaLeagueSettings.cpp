@@ -1,6 +1,7 @@
 #include "game/arena/ArenaLeagueSettings.h"
 
 #include "engine/core/Strings.h"
+#include "engine/ui/Text.h"
 #include "game/economy/rewards/Rewards.h"
 
 #include <fmt/format.h>
@@ -54,6 +55,17 @@ void LeagueRewardConfiguration::Describe(Fields& f) {
     f("RewardRanges", RewardRanges);
 }
 
+void ArenaTextMaterial::Describe(Fields& f) {
+    f.Optional("FaceColor", FaceColor);
+    f.Optional("Outline", Outline);
+    f.Optional("OutlineColor", OutlineColor);
+}
+
+void ArenaTextMaterial::ApplyTo(Text& text) const {
+    text.SetColor(FaceColor);
+    if (Outline) text.SetOutline(*Outline, OutlineColor);
+}
+
 void ArenaLeagueDataEntry::Describe(Fields& f) {
     f("LeagueId", LeagueId);
     f("DisplayName", DisplayName);
@@ -64,6 +76,7 @@ void ArenaLeagueDataEntry::Describe(Fields& f) {
     f("MainUserNumberBackgroundColor", MainUserNumberBackgroundColor);
     f("MainUserCoinsBackgroundColor", MainUserCoinsBackgroundColor);
     f("GlowBackgroundColor", GlowBackgroundColor);
+    f.Optional("LeagueNameMaterial", LeagueNameMaterial);
 }
 
 void ArenaLeagueSettings::Describe(Fields& f) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/core/DateTime.h"
+#include "engine/core/Palette.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/ui/Sprite.h"
 #include "game/common/Currency.h"
@@ -9,6 +10,10 @@
 
 #include <set>
 #include <string>
+
+namespace Engine {
+class Text;
+}
 
 namespace Vostrelin {
 
@@ -96,6 +101,16 @@ struct ArenaLeagueRewardsConfig {
 };
 
 /// The look of one arena league.
+/// How a league writes its name: the colour, and an outline of its own in place of the one the colour would get.
+struct ArenaTextMaterial {
+    Color FaceColor = Color::White;
+    std::optional<float> Outline;
+    Color OutlineColor = Palette::Ink;
+
+    void Describe(Fields& f);
+    void ApplyTo(Text& text) const;
+};
+
 struct ArenaLeagueDataEntry {
     std::string LeagueId;
     std::string DisplayName;
@@ -106,6 +121,8 @@ struct ArenaLeagueDataEntry {
     Color MainUserNumberBackgroundColor = Color(1, 1, 1, 1);
     Color MainUserCoinsBackgroundColor = Color(1, 1, 1, 1);
     Color GlowBackgroundColor = Color(1, 1, 1, 1);
+    /// The league's name, where the arena's screens write it; without one the text keeps its own look.
+    std::optional<ArenaTextMaterial> LeagueNameMaterial;
 
     void Describe(Fields& f);
 };

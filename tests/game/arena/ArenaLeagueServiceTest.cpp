@@ -1,6 +1,10 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 
+#include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
+#include "game/arena/ui/ArenaLeaguesScreen.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "tests/support/GameTest.h"
@@ -136,6 +140,11 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     ArenaLeaguesFlowService& flow = Get<ArenaLeaguesFlowService>();
     Leagues().DevForceUnlock(); // a season starts, whose league the screen tells by itself
     Game().WaitFor("\"LET'S GO\"", 10);
+    // The new league's name is written in the league's own colour.
+    const std::vector<ArenaNewLeaguePopup*> popups = Scene::Current().FindAll<ArenaNewLeaguePopup>();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->GetNode().Find("Content/Name")->Require<Text>().GetColor(),
+              Leagues().Settings().GetLeagueData("mud")->LeagueNameMaterial.value().FaceColor);
     EXPECT_TRUE(flow.IsScreenScheduledOrOpened());
     flow.ForceOpen(); // already open: ignored
     Game().Tap("\"LET'S GO\"");
@@ -189,6 +198,32 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensBehindAnEarlierPopupButNotAfterOneO
     flow.OnLobbyReady();
     closeSettings();
     Game().WaitFor("\"CLAIM\"", 10);
+}
+
+// The rewards open on the player's league with the player's place marked; a tap on another league slides the
+// selector there, names that league once there and lists its rewards without the player's place.
+TEST_F(ArenaLeagueServiceTest, TheRewardsMarkThePlayersPlaceOnlyInTheirOwnLeague) {
+    BootToLobby();
+    Leagues().DevForceUnlock();
+    Game().WaitFor("\"LET'S GO\"", 10);
+    Game().Tap("\"LET'S GO\"");
+    Game().WaitFor("\"Play\"", 10);
+    Game().Tap("Content/RewardsButton");
+    Game().WaitFor("Content/Leagues/League2", 10);
+    Game().Wait(0.5);
+    const Text& label = Game().Find("Content/LeagueName").front()->Require<Text>();
+    EXPECT_EQ(label.GetText(), "Mud Puddle");
+    EXPECT_TRUE(Game().IsVisible("\"Current Ranking: 30\""));
+
+    Game().Tap("Content/Leagues/League2");
+    Game().Wait(0.1);
+    EXPECT_EQ(label.GetText(), "Mud Puddle") << "renamed only once the selector is there";
+    Game().Wait(0.4);
+    Node& selector = *Game().Find("Content/Leagues/Selector").front();
+    Node& hay = *Game().Find("Content/Leagues/League2").front();
+    EXPECT_FLOAT_EQ(UiRect::Of(selector).AnchoredPosition().y, UiRect::Of(hay).AnchoredPosition().y);
+    EXPECT_EQ(label.GetText(), "Hay Loft");
+    EXPECT_FALSE(Game().IsVisible("\"Current Ranking\""));
 }
 
 TEST_F(ArenaLeagueServiceTest, TheScreenWaitsWhileAPassedCityIsVisited) {

@@ -2,6 +2,7 @@
 #include "engine/core/Build.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/logs/LogUploader.h"
@@ -9,7 +10,10 @@
 #include "game/device/review/RateUsService.h"
 #include "game/device/time/NtpTimeProvider.h"
 #include "game/device/time/TimeService.h"
+#include "game/device/update/SoftUpdateService.h"
 #include "game/device/user/UserService.h"
+#include "game/ui/UILayerProvider.h"
+#include "game/ui/popups/ErrorPopupController.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -143,6 +147,20 @@ TEST_F(DeviceTest, TermsAndAnUpdatePromptStandOverTheLoadingScreen) {
     EXPECT_EQ(Game().State(), "");
     Game().Tap("CloseButton");
     Game().WaitUntil([&] { return !Game().State().empty(); }, "the first state");
+}
+
+// A developer's preview of the prompt stands over the game, not behind it on the loading screen's layer.
+TEST_F(DeviceTest, ThePreviewOfTheUpdatePromptStandsOverTheGame) {
+    BootToLobby();
+    Get<SoftUpdateService>().DevShow(true);
+    Game().WaitFor("\"Oops\"");
+    const std::vector<ErrorPopupController*> popups = Scene::Current().FindAll<ErrorPopupController>();
+    ASSERT_EQ(popups.size(), 1u);
+    EXPECT_EQ(popups[0]->GetNode().Parent(), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+    Game().WaitFor("CloseButton");
+    Game().Tap("CloseButton");
+    Game().WaitUntil([&] { return !Game().IsVisible("\"Oops\""); }, "the prompt to close");
+    EXPECT_EQ(Game().State(), "LobbyState");
 }
 
 TEST_F(DeviceTest, TermsThatCouldNotBeShownAreAskedAgain) {

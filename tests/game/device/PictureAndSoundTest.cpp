@@ -11,6 +11,7 @@
 #include "game/levels/LevelConfig.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Autopilot.h"
 #include "tools/driver/Saves.h"
 
@@ -115,6 +116,22 @@ TEST_F(DeviceSettings, TheTunerLowersQualityStepByStepButNotUnderAnAdvert) {
 
     play(15, 45);
     EXPECT_FLOAT_EQ(scale, 0.7f);
+
+    // The first streak spends the threshold and the shadows and takes a step of scale; later ones only take steps,
+    // and the floor ends them.
+    const std::vector<std::pair<float, bool>> expected = {
+        {1, true}, {1, false}, {0.9f, false}, {0.8f, false}, {0.7f, false}};
+    const std::vector<Json> changes = JournalEvents("quality_change");
+    ASSERT_EQ(changes.size(), expected.size());
+    for (size_t i = 0; i < changes.size(); ++i) {
+        // Numbers narrower than 64 bits reach the analytics as text.
+        EXPECT_NEAR(std::stof(changes[i]["params"]["renderScale"].get<std::string>()), expected[i].first, 1e-5) << i;
+        EXPECT_EQ(changes[i]["params"]["shadows"], expected[i].second) << i;
+    }
+    const std::vector<Json> slow = JournalEvents("fps_below_threshold");
+    ASSERT_EQ(slow.size(), 1u) << "once in its minute of cooldown";
+    // The streak's average, cut to a whole number: a hair under 15 on the stepped clock reads 14.
+    EXPECT_NEAR(std::stoi(slow[0]["params"]["sample_fps"].get<std::string>()), 15, 1);
 }
 
 TEST_F(DeviceSettings, AnUnreadableTunerDocumentDoesNotStopTheBoot) {

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
@@ -352,6 +353,37 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
         }
     }
     EXPECT_EQ(rewards, 3);
+}
+
+// A coin reward priced by a formula shows what it comes to today, one whose formula comes to nothing is left out, and
+// a box reward offers the chances of its box.
+TEST_F(WeeklyLeaguesServiceTest, ARewardCardWorksOutItsCoinFormulaAndTellsItsBoxsChances) {
+    options.remoteConfig["weekly_leagues"]["Leagues"][0]["Rewards"] = Json::parse(R"([{"FromPlace": 1, "ToPlace": 3,
+        "Rewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 1, "Formula": "200+50"},
+                    {"SkuId": "Currency", "Currency": "Coins", "Amount": 7, "Formula": "a-a"},
+                    {"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]}])");
+    BootToLobby();
+    Get<MultiplayerService>().SetNickname("Oink");
+    Get<MultiplayerService>().MarkNicknameChosen();
+    Join();
+    Game().SkipTime(RecruitSeconds + 1);
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+    Game().WaitFor("\"LET'S GO!\"", 20);
+    Game().Tap("\"LET'S GO!\"");
+    Game().WaitFor("\"PLAY\"", 20);
+    Game().Wait(1);
+    std::vector<Node*> shown;
+    for (Node* card : Game().Find("Content/Rewards/Cards/Range1"))
+        for (const Ref<Node>& reward : card->FindDescendant("Rewards")->Children())
+            if (reward->IsActive()) shown.push_back(reward.Get());
+    ASSERT_EQ(shown.size(), 2);
+    EXPECT_EQ(shown[0]->FindDescendant("Amount")->Require<Text>().GetText(), "250");
+    EXPECT_FALSE(shown[0]->FindDescendant("Info")->IsActiveSelf()) << "coins have no chances to tell";
+    ASSERT_TRUE(shown[1]->FindDescendant("Info")->IsActiveSelf());
+    EXPECT_FALSE(Game().IsVisible("BoxInfo/Bubble"));
+    Game().Tap("Range1/Rewards/Reward/Info");
+    Game().Wait(0.5f);
+    EXPECT_TRUE(Game().IsVisible("BoxInfo/Bubble")) << "the bubble of the box's chances";
 }
 
 // The popup opens with its board sliding up from below: the status line under the board ("Promotion zone to ...")

@@ -216,12 +216,12 @@ Task<> ArenaLeagueRewardsInfoPopup::OnShow(CancellationToken) {
             item->clicked.Subscribe(this, [this, index = static_cast<int>(i)] { OnLeagueItemClicked(index); });
     }
     _itemsSubscribed = true;
-    MoveSelectorTo(current, false);
+    MoveSelectorTo(current);
     SetLeagueRewards(_leagues->Data().CurrentLeagueId);
     return {};
 }
 
-void ArenaLeagueRewardsInfoPopup::MoveSelectorTo(int index, bool animated) {
+void ArenaLeagueRewardsInfoPopup::MoveSelectorTo(int index) {
     const std::vector<ArenaLeagueDataEntry>& entries = _leagues->Settings().GetLeagueEntries();
     if (index < 0 || index >= static_cast<int>(_leagueItems.size())) return;
     const UiRect& target = UiRect::Of(_leagueItems[static_cast<size_t>(index)]->GetNode());
@@ -230,11 +230,6 @@ void ArenaLeagueRewardsInfoPopup::MoveSelectorTo(int index, bool animated) {
                                  : "";
     Tweens::Kill(*_selector);
     Tweens::Kill(*_selectorLabel);
-    if (!animated) {
-        _selector->SetAnchoredPosition({_selector->AnchoredPosition().x, target.AnchoredPosition().y});
-        _selectorLabel->SetText(name);
-        return;
-    }
     Tweens::Fade(*_selectorLabel, 0, 0.05f).SetEase(Ease::InOutQuint);
     Tweens::AnchoredMoveY(*_selector, target.AnchoredPosition().y, 0.2f)
         .SetEase(Ease::InOutQuint)
@@ -248,7 +243,7 @@ void ArenaLeagueRewardsInfoPopup::MoveSelectorTo(int index, bool animated) {
 void ArenaLeagueRewardsInfoPopup::OnLeagueItemClicked(int index) {
     const std::vector<ArenaLeagueDataEntry>& entries = _leagues->Settings().GetLeagueEntries();
     if (index < 0 || index >= static_cast<int>(entries.size())) return;
-    MoveSelectorTo(index, true);
+    MoveSelectorTo(index);
     SetLeagueRewards(entries[static_cast<size_t>(index)].LeagueId);
 }
 
@@ -287,6 +282,7 @@ Task<> ArenaNewLeaguePopup::OnShow(CancellationToken) {
     const ArenaLeagueSettings& settings = _leagues->Settings();
     _leagueName->SetText(settings.GetLeagueName(data.CurrentLeagueId));
     const ArenaLeagueDataEntry* look = settings.GetLeagueData(data.CurrentLeagueId);
+    if (look && look->LeagueNameMaterial) look->LeagueNameMaterial->ApplyTo(*_leagueName);
     if (_leagueIcon) _leagueIcon->SetSprite(look ? look->Icon : Sprite());
     if (_verdictText)
         _verdictText->SetText(data.PromotionAvailable  ? "PROMOTED!"

@@ -88,7 +88,8 @@ public:
 
 private:
     Task<> OnShow(CancellationToken ct) override;
-    void MoveSelectorTo(int index, bool animated);
+    /// Slides the selector to the item, and names its league once there.
+    void MoveSelectorTo(int index);
 
     std::vector<Ref<Button>> _leagueItems;
     Ref<UiRect> _selector;

@@ -51,6 +51,8 @@ void QualityTunerService::MarkFullscreenAdClosed() {
 
 Task<> QualityTunerService::StartCheckQualityLoop(CancellationToken ct) {
     co_await _bootGate.WaitAsync(ct);
+    // Shadows that the document switched off at the start leave the step nothing to do.
+    _config.IsEnabledShadowAdoption = _config.IsEnabledShadowAdoption && _config.IsShadowsEnabled;
     FpsStreakDetector detector = MakeDetector();
     float& renderScale = Rendering::Settings().renderScale;
     if (_config.IsEnabledRenderScaleAdoption) renderScale = std::max(renderScale, _config.RenderScaleMax);
@@ -96,21 +98,36 @@ void QualityTunerService::LowerQuality(FpsStreakDetector& detector) {
     const float average = detector.LastTriggerAverageFps();
     if (average < static_cast<float>(_config.LowestFPSThresholdForBadFpsEvent))
         SendBelowThresholdEvent(static_cast<int>(average));
+    if (_config.IsEnabledFpsCapAdoption) CapTargetFps(detector);
+    if (_config.IsEnabledShadowAdoption) TurnShadowsOff();
+    if (_config.IsEnabledRenderScaleAdoption) DecreaseRenderScale();
+}
 
-    if (std::exchange(_config.IsEnabledFpsCapAdoption, false)) {
+void QualityTunerService::CapTargetFps(FpsStreakDetector& detector) {
+    try {
         detector.SetThreshold(std::min(_config.LowestFPSThresholdForTune, _config.LowestFPSThresholdForTuneAfterCap));
+        _config.IsEnabledFpsCapAdoption = false;
         SendChangeQualityEvent();
+    } catch (const std::exception& error) {
+        _analytics.SendErrorEvent("quality_tuner_cap_target_fps", error.what(), std::current_exception());
     }
-    if (_config.IsEnabledShadowAdoption && _quality.IsShadowsOn()) {
+}
+
+void QualityTunerService::TurnShadowsOff() {
+    try {
         _quality.DisableShadows();
+        _config.IsEnabledShadowAdoption = false;
         SendChangeQualityEvent();
+    } catch (const std::exception& error) {
+        _analytics.SendErrorEvent("quality_tuner_turn_shadows_off", error.what(), std::current_exception());
     }
-    if (_config.IsEnabledRenderScaleAdoption) {
-        float& renderScale = Rendering::Settings().renderScale;
-        renderScale = std::max(renderScale - _config.RenderScaleStep, _config.RenderScaleMin);
-        _config.IsEnabledRenderScaleAdoption = renderScale > _config.RenderScaleMin;
-        SendChangeQualityEvent();
-    }
+}
+
+void QualityTunerService::DecreaseRenderScale() {
+    float& renderScale = Rendering::Settings().renderScale;
+    renderScale = std::max(renderScale - _config.RenderScaleStep, _config.RenderScaleMin);
+    _config.IsEnabledRenderScaleAdoption = renderScale > _config.RenderScaleMin;
+    SendChangeQualityEvent();
 }
 
 void QualityTunerService::SendChangeQualityEvent() const {

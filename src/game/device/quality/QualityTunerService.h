@@ -33,6 +33,10 @@ private:
     Task<FpsSample> MeasureFpsSampleAsync(CancellationToken ct) const;
     bool IsMeasurable() const;
     void LowerQuality(FpsStreakDetector& detector);
+    // The steps, each spent for the run once taken; the render scale's once it reaches its floor.
+    void CapTargetFps(FpsStreakDetector& detector);
+    void TurnShadowsOff();
+    void DecreaseRenderScale();
     void SendChangeQualityEvent() const;
     void SendBelowThresholdEvent(int sampleFps);
     float SampleSeconds() const { return static_cast<float>(std::max(1, _config.CheckFPSDelay)); }

@@ -35,7 +35,7 @@ Task<> SoftUpdateService::ShowIfEnabledAsync(CancellationToken ct) {
     const auto config = _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate);
     if (!config || !config->Enable) return {};
     Log::Info("[SoftUpdate] Update popup (closable: {}).", config->IsCloseButtonEnabled ? "True" : "False");
-    return ShowAsync(*config, ct);
+    return ShowAsync(*config, /*onLoadingScreen=*/true, ct);
 }
 
 std::string SoftUpdateService::DevDescribe() const {
@@ -54,7 +54,7 @@ void SoftUpdateService::DevShow(bool closable) {
     config.IsOkButtonEnabled = true;
     [](SoftUpdateService& service, SoftUpdateConfig shown) -> Task<> {
         try {
-            co_await service.ShowAsync(std::move(shown), {});
+            co_await service.ShowAsync(std::move(shown), /*onLoadingScreen=*/false, {});
         } catch (const std::exception& error) {
             Log::Error("[SoftUpdate] Dev popup failed: {}", error.what());
         }
@@ -62,12 +62,14 @@ void SoftUpdateService::DevShow(bool closable) {
                                                                   .Forget();
 }
 
-Task<> SoftUpdateService::ShowAsync(SoftUpdateConfig config, CancellationToken ct) {
+Task<> SoftUpdateService::ShowAsync(SoftUpdateConfig config, bool onLoadingScreen, CancellationToken ct) {
     if (!config.IsOkButtonEnabled && !config.IsCloseButtonEnabled)
         Log::Warning("[SoftUpdate] Both the button and the cross are off — the popup has no way out.");
 
     const SoftUpdateConfig defaults;
-    const auto [handle, popup] = _popupService.PrepareModal<ErrorPopupController>(PopupShowData().OnPreloaderCanvas());
+    PopupShowData options;
+    if (onLoadingScreen) options.OnPreloaderCanvas();
+    const auto [handle, popup] = _popupService.PrepareModal<ErrorPopupController>(options);
     popup->ConfigureUpdate(
         OrDefault(config.PopupHeader, defaults.PopupHeader), OrDefault(config.ContentHeader, defaults.ContentHeader),
         OrDefault(config.OkButtonText, defaults.OkButtonText), config.IsOkButtonEnabled, config.IsCloseButtonEnabled,

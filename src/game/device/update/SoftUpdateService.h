@@ -44,7 +44,8 @@ public:
     void DevShow(bool closable);
 
 private:
-    Task<> ShowAsync(SoftUpdateConfig config, CancellationToken ct);
+    /// Over the loading screen at the start; a preview stands over the game.
+    Task<> ShowAsync(SoftUpdateConfig config, bool onLoadingScreen, CancellationToken ct);
 
     IRemoteConfigProvider& _remoteConfig;
     PopupService& _popupService;

@@ -9,6 +9,7 @@
 #include "game/leagues/WeeklyLeaguesService.h"
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
 #include "game/leagues/ui/WeeklyLeaguesTweens.h"
+#include "game/swag/info/SwagBoxInfoButton.h"
 
 namespace Vostrelin {
 
@@ -121,6 +122,16 @@ void WeeklyLeagueRewardsView::BindPicture(const std::string& title, const Sprite
     if (_picture) {
         _picture->SetSprite(picture);
         _picture->GetNode().SetActive(static_cast<bool>(picture));
+    }
+}
+
+void WeeklyLeagueRewardsView::BindBoxInfo(const SwagBoxService& swagBoxService, Ref<SwagBoxInfoBubble> bubble) {
+    for (const Ref<VisualizedReward>& visual : _rewards->Rewards()) {
+        if (!visual) continue;
+        SwagBoxInfoButton* info = visual->GetNode().GetInChildren<SwagBoxInfoButton>(Search::IncludeInactive);
+        if (!info) continue;
+        const auto* box = visual->Reward() ? visual->Reward()->As<SwagBoxReward>() : nullptr;
+        info->Bind(box ? std::optional(box->BoxType) : std::nullopt, swagBoxService, bubble);
     }
 }
 

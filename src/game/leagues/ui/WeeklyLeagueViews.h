@@ -13,6 +13,8 @@ class Text;
 namespace Vostrelin {
 
 class RewardVisualizer;
+class SwagBoxInfoBubble;
+class SwagBoxService;
 struct WeeklyLeagueParticipant;
 
 /// A league's shield on its coloured plate, with its name.
@@ -54,6 +56,8 @@ public:
     void Describe(Fields& f) override;
     void Bind(const std::string& title, const RewardList& rewards, const std::function<Sprite(const IReward&)>& icon);
     void BindPicture(const std::string& title, const Sprite& picture, const Sprite& glow);
+    /// The info button of each reward shown tells the chances of its box; on any other reward it hides.
+    void BindBoxInfo(const SwagBoxService& swagBoxService, Ref<SwagBoxInfoBubble> bubble);
 
 private:
     Ref<Text> _title;

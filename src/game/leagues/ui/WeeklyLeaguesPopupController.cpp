@@ -1,6 +1,7 @@
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 
 #include "engine/animation/UiTweens.h"
+#include "engine/core/Strings.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -19,6 +20,8 @@
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
 #include "game/leagues/ui/WeeklyLeaguesTweens.h"
 #include "game/race/MultiplayerService.h"
+#include "game/swag/SwagBoxService.h"
+#include "game/swag/info/SwagBoxInfoBubble.h"
 #include "game/ui/icons/IconService.h"
 
 #include <fmt/format.h>
@@ -53,6 +56,7 @@ void WeeklyLeaguesPopupController::Describe(Fields& f) {
     f("_leagueName", _leagueName);
     f("_timeLeft", _timeLeft);
     f("_header", _header);
+    f("_topBar", _topBar);
     f("_trackRoot", _trackRoot);
     f("_trackItemTemplate", _trackItemTemplate);
     f("_trackButton", _trackButton);
@@ -60,6 +64,7 @@ void WeeklyLeaguesPopupController::Describe(Fields& f) {
     f("_rangeCards", _rangeCards);
     f("_nextLeagueCard", _nextLeagueCard);
     f("_allRewardsButton", _allRewardsButton);
+    f("_boxInfoBubble", _boxInfoBubble);
     f("_boardBlock", _boardBlock);
     f("_scroll", _scroll);
     f("_rowsRoot", _rowsRoot);
@@ -158,9 +163,30 @@ std::vector<std::string> WeeklyLeaguesPopupController::LeagueNames() const {
 }
 
 Sprite WeeklyLeaguesPopupController::RewardIcon(const IReward& reward) const {
-    if (const auto* currency = reward.As<CurrencyReward>())
-        if (const Sprite pile = RewardIcons::Get(reward, IconTier::Pile, *_icons); pile && currency) return pile;
-    return RewardIcons::Get(reward, IconTier::Single, *_icons);
+    if (reward.As<CurrencyReward>())
+        if (const Sprite pile = RewardIcons::Get(reward, IconTier::Pile, *_icons)) return pile;
+    return _resolver->IconOf(reward, IconTier::Single);
+}
+
+std::vector<WeeklyLeaguePlaceRewards>
+WeeklyLeaguesPopupController::ShownRewards(const std::vector<WeeklyLeaguePlaceRewards>& ranges,
+                                           const RewardResolver& resolver) {
+    std::vector<WeeklyLeaguePlaceRewards> shown = ranges;
+    for (WeeklyLeaguePlaceRewards& range : shown) {
+        RewardList rewards;
+        for (const RewardPtr& reward : range.Rewards) {
+            if (!reward) continue;
+            const auto* money = reward->As<CurrencyReward>();
+            if (!money || !money->Formula || Strings::IsBlank(*money->Formula)) {
+                rewards.push_back(reward);
+                continue;
+            }
+            if (const std::optional<double> amount = resolver.AmountOf(*money); amount && *amount > 0)
+                rewards.push_back(std::make_shared<CurrencyReward>(money->Currency, *amount));
+        }
+        range.Rewards = std::move(rewards);
+    }
+    return shown;
 }
 
 std::string WeeklyLeaguesPopupController::RulesText() const {
@@ -184,7 +210,8 @@ void WeeklyLeaguesPopupController::Refresh() {
     const std::vector<std::string> names = LeagueNames();
     SetLeague(_leagues->LeagueIndex(), names);
     SetTimeLeft();
-    SetRewards(league->Rewards, _leagues->NextLeague() ? _leagues->LeagueIndex() + 1 : -1);
+    SetRewards(ShownRewards(league->Rewards, *_resolver), _leagues->NextLeague() ? _leagues->LeagueIndex() + 1 : -1);
+    SetBoxInfo();
     _rulesText->SetText(RulesText());
 
     const std::vector<WeeklyLeagueParticipant> standings = _leagues->GetStandings();
@@ -284,6 +311,11 @@ void WeeklyLeaguesPopupController::SetRewards(const std::vector<WeeklyLeaguePlac
                                                               : fmt::format("{}–{}", range.FromPlace, range.ToPlace),
                              range.Rewards, icon);
     }
+}
+
+void WeeklyLeaguesPopupController::SetBoxInfo() {
+    for (const Ref<WeeklyLeagueRewardsView>& card : _rangeCards)
+        if (card->GetNode().IsActiveSelf()) card->BindBoxInfo(*_swagBoxes, _boxInfoBubble);
 }
 
 void WeeklyLeaguesPopupController::SetStandings(const std::vector<WeeklyLeagueParticipant>& rows, int promotionPlaces,
@@ -436,6 +468,7 @@ Task<> WeeklyLeaguesPopupController::PlayShowAsync(CancellationToken ct) {
     ScrollToPlayer(false);
     TweenSequence sequence =
         WeeklyLeaguesTweens::Sequence(*this)
+            .Insert(0.05f, WeeklyLeaguesTweens::SlideIn(UiRect::Of(*_topBar), nullptr, {0, 240}, 0.5f))
             .Insert(0.2f, WeeklyLeaguesTweens::SlideIn(UiRect::Of(*_header), nullptr, {-200, 0}, 0.55f))
             .Insert(0.3f, WeeklyLeaguesTweens::PopIn(*_rewardsBlock, 0.5f, 1.2f))
             .Insert(0.35f, WeeklyLeaguesTweens::SlideIn(UiRect::Of(*_boardBlock), nullptr, {0, -260}, 0.55f))

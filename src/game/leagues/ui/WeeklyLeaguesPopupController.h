@@ -17,6 +17,9 @@ namespace Vostrelin {
 
 class IconService;
 class MultiplayerService;
+class RewardResolver;
+class SwagBoxInfoBubble;
+class SwagBoxService;
 class TimeService;
 class WeeklyLeagueCardView;
 class WeeklyLeagueRewardsView;
@@ -36,6 +39,9 @@ public:
     void Describe(Fields& f) override;
     /// 1 up to the fourth league; from there up to 1.25 at the top.
     static float ShieldScale(int index, int count);
+    /// The place rewards as they read today: a coin formula worked out, and a reward that comes to nothing left out.
+    static std::vector<WeeklyLeaguePlaceRewards> ShownRewards(const std::vector<WeeklyLeaguePlaceRewards>& ranges,
+                                                              const RewardResolver& resolver);
 
 private:
     struct Panel {
@@ -53,6 +59,7 @@ private:
     void SetLeague(int index, const std::vector<std::string>& names);
     void SetTimeLeft();
     void SetRewards(const std::vector<WeeklyLeaguePlaceRewards>& ranges, int next);
+    void SetBoxInfo();
     void SetStandings(const std::vector<WeeklyLeagueParticipant>& rows, int promotionPlaces, int demotionStart,
                       const std::string& status, int tone);
     void ScrollToPlayer(bool animated);
@@ -71,6 +78,7 @@ private:
     Ref<Text> _leagueName;
     Ref<Text> _timeLeft;
     Ref<Node> _header;
+    Ref<Node> _topBar;
     Ref<Node> _trackRoot;
     Template _trackItemTemplate;
     Ref<Button> _trackButton;
@@ -79,6 +87,7 @@ private:
     std::vector<Ref<WeeklyLeagueRewardsView>> _rangeCards;
     Ref<WeeklyLeagueRewardsView> _nextLeagueCard;
     Ref<Button> _allRewardsButton;
+    Ref<SwagBoxInfoBubble> _boxInfoBubble;
     // Board
     Ref<Node> _boardBlock;
     Ref<ScrollView> _scroll;
@@ -127,6 +136,8 @@ private:
     Injected<MultiplayerService> _profile{*this};
     Injected<TimeService> _time{*this};
     Injected<IconService> _icons{*this};
+    Injected<RewardResolver> _resolver{*this};
+    Injected<SwagBoxService> _swagBoxes{*this};
 
     std::optional<WeeklyLeagueResult> _result;
     std::vector<Ref<WeeklyLeagueRowView>> _rows;
