@@ -1,4 +1,6 @@
 #include "engine/platform/Screen.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/effects/LineRenderer.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardGrant.h"
@@ -68,6 +70,71 @@ TEST_F(SwagPopupsTest, ABoxShowsItsRewardsInTurnAndWhatWasOwnedIsPaidOnce) {
     Await(popup.Closed());
     EXPECT_EQ(Rubies(), paid);
     EXPECT_EQ(paid, before + 3 + Get<SwagBoxService>().GetSellRubies(set.items.front()->rarity));
+}
+
+// A reward's rubies are a copy's price, turned into rubies as it is claimed, unless it is a set that brings something
+// new: then they pay for the parts that were owned, and the set stays.
+TEST_F(SwagPopupsTest, ARewardPaysForACopyOrForASetsOwnedParts) {
+    const SwagSetConfig& set = Get<SwagBoxService>().Catalogue().SigmaSets().front();
+    struct Case {
+        bool isNew;
+        const SwagSetConfig* set;
+        int duplicate, ownedParts;
+    };
+    for (const Case& c :
+         {Case{true, nullptr, 0, 0}, Case{false, nullptr, 7, 0}, Case{true, &set, 0, 7}, Case{false, &set, 7, 0}}) {
+        const SwagReward reward(Item("silver_medal"), c.isNew, Color::White, 7, c.set);
+        EXPECT_EQ(reward.DuplicateRubies, c.duplicate) << c.isNew << " " << c.set;
+        EXPECT_EQ(reward.OwnedPartsRubies, c.ownedParts) << c.isNew << " " << c.set;
+    }
+
+    // The rarest part stands for the set, the first of equals; what is owned of it adds up.
+    const auto popup = Get<PopupService>().PrepareModal<SwagBoxPopupController>();
+    SwagBoxService& swag = Get<SwagBoxService>();
+    const std::vector<SwagBoxDrop> parts{
+        {Item("iron_chain"), true, &set}, {Item("silver_medal"), false, &set}, {Item("ruby_ring"), false, &set}};
+    const SwagReward reward = popup.controller->SetReward(set, parts);
+    EXPECT_EQ(reward.Item, Item("silver_medal"));
+    EXPECT_EQ(reward.RarityColor, swag.Catalogue().GetBackgroundColor(SwagRarity::Rare));
+    EXPECT_EQ(reward.OwnedPartsRubies, 2 * swag.GetSellRubies(SwagRarity::Rare));
+    EXPECT_EQ(reward.DuplicateRubies, 0);
+    EXPECT_EQ(reward.Outfit, (std::vector<std::string>{"iron_chain", "silver_medal", "ruby_ring"}));
+    popup.handle.Close();
+}
+
+// The box's lamp is dark until the popup shows, brightens as the box bursts open, goes out while the drummer plays
+// before a legendary reward, with every part of the box, and the claim closes the popup.
+TEST_F(SwagPopupsTest, TheBoxIsLitWhileItShowsAndHiddenWhileTheDrummerPlays) {
+    const SwagBoxRollResult roll{SwagBoxType::GigaMog, {{Item("iron_chain"), true}, {Item("gold_chain"), true}}};
+    const auto popup = Get<PopupService>().PrepareModal<SwagBoxPopupController>();
+    Node& root = popup.controller->GetNode();
+    Light& lamp = root.FindDescendant("GigaMog")->Find("Lamp")->Require<Light>();
+    EXPECT_EQ(lamp.intensity, 0);
+    EXPECT_FALSE(root.FindDescendant("Swag")->Find("Lamp")->IsActive()) << "only the box shown has its lamp";
+    popup.controller->Setup(roll, SwagBoxOrigin());
+    Await(Get<PopupService>().OpenPreparedModal(popup.controller));
+    Game().Wait(0.6);
+    EXPECT_NEAR(lamp.intensity, 0.8f, 1e-4f);
+    EXPECT_EQ(root.FindDescendant("ClaimSwag")->Find("Label")->Require<Text>().GetText(), "Tap for next");
+
+    Game().Tap("OpenBox");
+    Claim("Gate Chain");
+    EXPECT_NEAR(lamp.intensity, 1.3f, 1e-4f);
+    const auto boxShows = [&] {
+        const auto renderers = root.FindDescendant("GigaMog")->Find("Bounce")->GetAllInChildren<Renderer>();
+        EXPECT_FALSE(renderers.empty());
+        return std::ranges::all_of(renderers, &Renderer::IsEnabled);
+    };
+    Game().WaitFor("Drummer");
+    EXPECT_FALSE(boxShows());
+    EXPECT_FALSE(lamp.IsEnabled());
+    Game().WaitFor("\"Gold Chain\"", 10);
+    EXPECT_TRUE(boxShows());
+    EXPECT_TRUE(lamp.IsEnabled());
+    EXPECT_EQ(root.FindDescendant("ClaimSwag")->Find("Label")->Require<Text>().GetText(), "Tap to claim");
+
+    Claim("Gold Chain");
+    Await(popup.handle.Closed());
 }
 
 // Whatever a box gives of what was owned already is paid in rubies as it is rolled, before any popup shows it.

@@ -12,6 +12,8 @@ public:
     void PlayAnticipation();
     void PlayReveal();
     void FadeOut(float duration);
+    /// Back to nothing shown, at once.
+    void ResetEffects() { Enter(Stage::Idle); }
     /// The colour that an effect takes: `color` itself when exact, else the same hue, a little paler, at full value.
     static Color TintColor(Color color, bool exact);
 
@@ -20,7 +22,7 @@ public:
 private:
     enum class Stage { Idle, Anticipation, Revealed };
 
-    void OnEnable() override { Enter(Stage::Idle); }
+    void OnEnable() override { ResetEffects(); }
     void LateUpdate() override;
     void Enter(Stage stage);
 

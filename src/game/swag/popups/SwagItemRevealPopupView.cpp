@@ -31,7 +31,7 @@ void SwagItemRevealPopupView::Describe(Fields& f) {
 
 void SwagItemRevealPopupView::Setup(const SwagReward& reward) {
     _preset = _rarityReveals[reward.Item->rarity];
-    _duplicateRubies = reward.Rubies;
+    _duplicateRubies = reward.DuplicateRubies;
     Present(reward, _itemHolder, {1, 1, 1, 1});
 }
 

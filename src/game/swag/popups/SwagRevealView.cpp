@@ -57,10 +57,13 @@ void SwagRevealView::Pulse(Node& target, float peak, float halfPeriod) {
 }
 
 Task<> SwagRevealView::Fade(Ref<CanvasGroup> group, bool visible, float duration, CancellationToken ct, float delay) {
+    if (!group) co_return;
     Tweens::Kill(*group);
+    group->SetInteractable(false);
     group->SetBlocksRaycasts(false);
     co_await Tweens::Fade(*group, visible ? 1 : 0, duration).SetDelay(delay).Await(ct, TweenCancel::KillAndThrow);
     if (!group) throw Cancelled();
+    group->SetInteractable(visible);
     group->SetBlocksRaycasts(visible);
 }
 
@@ -72,7 +75,7 @@ void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage,
         if (rig && reward.Set) _swag->DressLook(*rig, item.Character(), reward.Outfit);
     });
 
-    const Color color = _swag->Catalogue().GetBackgroundColor(item.rarity);
+    const Color color = reward.RarityColor;
     const RarityGlow* known = _rarityGlows.Find(item.rarity);
     const RarityGlow glow = known ? *known : RarityGlow{color, 1, ""};
     _revealVfx->Configure(_stage->GetNode(), chestColor, glow.color, glow.scale);
