@@ -13,6 +13,7 @@
 #include "game/swag/popups/SwagItemBounds.h"
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 #include "game/swag/popups/SwagItemPreviewPopupView.h"
+#include "game/swag/popups/SwagLegendaryDrummer.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
@@ -230,6 +231,32 @@ TEST_F(SwagPopupsTest, TheWardrobeEquipsAndSpareCopiesSellDownToOne) {
     Game().Tap("Equip");
     EXPECT_EQ(swag.GetEquipped(EquipSlot::Neck), Item("gold_chain"));
     EXPECT_TRUE(wardrobe.FindDescendant("Inventory")->IsActive());
+}
+
+// The drummer's poses are laid on the pig as it was placed, and leave it so: it rises, plays, and drops out of sight in
+// 4.37 s, the box called back as it starts to leave.
+TEST_F(SwagPopupsTest, TheDrummerPlaysOnThePigAsPlacedAndLeavesItSo) {
+    Node& drummer = Host("ui/swag/drummer");
+    Node& pig = *drummer.FindDescendant("Player");
+    const Vector3 position{0.1f, 0.2f, -0.1f}, scale{1.5f, 1.5f, 1.5f};
+    const Quaternion rotation = Euler(0, 30, 0);
+    pig.SetLocalPosition(position);
+    pig.SetLocalRotation(rotation);
+    pig.SetLocalScale(scale);
+
+    const float start = Time::Now();
+    float wentDown = -1;
+    Task<> roll = drummer.Require<SwagLegendaryDrummer>().PlayAsync({}, [&] { wentDown = Time::Now() - start; });
+    Game().Wait(2);
+    EXPECT_GT(pig.LocalScale().y, 1.2f) << "a pose scales the pig as placed, not from 1";
+    Await(std::move(roll));
+    const float took = Time::Now() - start;
+    EXPECT_NEAR(wentDown, 4.15f, 0.1f);
+    EXPECT_NEAR(took, 4.37f, 0.1f);
+    EXPECT_FALSE(drummer.IsActive());
+    EXPECT_LT(Distance(pig.LocalPosition(), position), 1e-4f);
+    EXPECT_LT(Distance(pig.LocalScale(), scale), 1e-4f);
+    EXPECT_GT(std::abs(Dot(pig.LocalRotation(), rotation)), 0.99999f);
 }
 
 TEST(SwagBoxRevealVfx, AGlowTakesAPalerBrighterFormOfItsColourUnlessExact) {
