@@ -2,6 +2,8 @@
 #include "engine/render/Light.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/LineRenderer.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/Rewards.h"
@@ -9,6 +11,7 @@
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
+#include "game/swag/popups/SwagBoxGlowVolume.h"
 #include "game/swag/popups/SwagBoxRevealVfx.h"
 #include "game/swag/popups/SwagItemBounds.h"
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
@@ -257,6 +260,37 @@ TEST_F(SwagPopupsTest, TheDrummerPlaysOnThePigAsPlacedAndLeavesItSo) {
     EXPECT_LT(Distance(pig.LocalPosition(), position), 1e-4f);
     EXPECT_LT(Distance(pig.LocalScale(), scale), 1e-4f);
     EXPECT_GT(std::abs(Dot(pig.LocalRotation(), rotation)), 0.99999f);
+}
+
+// The burst needs a box that opens and the halo an item to follow; the glow inside the box rises with the rattle and
+// ends 1.25 s into the reveal, while the halo stays.
+TEST_F(SwagPopupsTest, ARevealBurstsOnlyFromABoxAndHaloesOnlyAnItem) {
+    Node& frame = Host("ui/swag/reveal_frame");
+    auto& vfx = frame.FindDescendant("Glows")->Require<SwagBoxRevealVfx>();
+    Node& box = Host("ui/swag/box");
+    box.SetActive(true);
+    Ref<SwagBoxGlowVolume> volume = box.FindDescendant("Glow")->Require<SwagBoxGlowVolume>();
+    const auto& motes = box.FindDescendant("Motes")->Require<ParticleSystem>();
+    const auto alpha = [&](const char* name) { return frame.FindDescendant(name)->Require<CanvasGroup>().Alpha(); };
+    const Ref<Node> item = frame.FindDescendant("Stage");
+
+    for (const bool opens : {false, true})
+        for (const bool shown : {false, true}) {
+            SCOPED_TRACE(std::string(opens ? "a box" : "no box") + (shown ? ", an item" : ", no item"));
+            vfx.Configure(opens ? Ref<Node>(box) : Ref<Node>(), shown ? item : Ref<Node>(), Color::White, Color::Red,
+                          volume, 0);
+            EXPECT_FALSE(motes.IsPlaying());
+            EXPECT_EQ(frame.FindDescendant("Halo")->LocalScale().x, 0.01f);
+            vfx.PlayReveal();
+            EXPECT_TRUE(motes.IsPlaying());
+            Game().Wait(0.7);
+            EXPECT_EQ(alpha("Burst") > 0.5f, opens);
+            EXPECT_EQ(alpha("Halo") > 0.99f, shown);
+            Game().Wait(0.7);
+            EXPECT_FALSE(motes.IsPlaying());
+            EXPECT_EQ(alpha("Burst"), 0);
+            EXPECT_EQ(alpha("Halo") > 0.99f, shown);
+        }
 }
 
 TEST(SwagBoxRevealVfx, AGlowTakesAPalerBrighterFormOfItsColourUnlessExact) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/swag/SwagBoxesConfig.h"
+#include "game/swag/popups/SwagBoxGlowVolume.h"
 #include "game/swag/popups/SwagBoxRevealVfx.h"
 #include "game/swag/popups/SwagItemStage.h"
 #include "game/swag/popups/SwagLegendaryDrummer.h"
@@ -30,7 +31,9 @@ void SwagBoxPopupView::BoxTypeVisuals::Describe(Fields& f) {
     f("label", label);
     f.Optional("boxLight", boxLight);
     f("revealLightIntensity", revealLightIntensity);
+    f.Optional("chestGlowAnchor", chestGlowAnchor);
     f("chestGlowColor", chestGlowColor);
+    f.Optional("interiorGlow", interiorGlow);
     f("openBurstDelay", openBurstDelay);
     f("openSound", openSound);
 }
@@ -96,7 +99,9 @@ void SwagBoxPopupView::ApplyBoxType(SwagBoxType boxType) {
     if (_labelText) _labelText->SetText(chosen->label);
     _revealLightIntensity = chosen->revealLightIntensity;
     _openBurstDelay = chosen->openBurstDelay;
+    _chestGlowAnchor = chosen->chestGlowAnchor;
     _chestGlowColor = chosen->chestGlowColor;
+    _interiorGlow = chosen->interiorGlow;
     _openSound = chosen->openSound;
     for (const auto& [type, visuals] : _boxTypeVisuals) {
         if (visuals.boxAnimator) visuals.boxAnimator->GetNode().SetActive(&visuals == chosen);
@@ -116,7 +121,7 @@ void SwagBoxPopupView::ApplyReward(size_t index) {
         if (_itemHolder) _itemHolder->Clear();
         return;
     }
-    Present(_rewards[index], _itemHolder, _chestGlowColor);
+    Present(_rewards[index], _itemHolder, _chestGlowColor, _chestGlowAnchor, _interiorGlow);
     // A lone reward keeps the caption that the claim button was made with.
     if (_rewards.size() >= 2 && _claimButtonText)
         _claimButtonText->SetText(index + 1 < _rewards.size() ? _nextText : _claimText);

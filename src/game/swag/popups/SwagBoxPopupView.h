@@ -32,7 +32,9 @@ private:
         std::string label;
         Ref<Light> boxLight;
         float revealLightIntensity = 0;
+        Ref<Node> chestGlowAnchor;
         Color chestGlowColor = Color::White;
+        Ref<SwagBoxGlowVolume> interiorGlow;
         float openBurstDelay = 0.5f;
         std::string openSound;
 
@@ -86,7 +88,9 @@ private:
     float _lightIntensity = 0;
     float _revealLightIntensity = 0;
     float _openBurstDelay = 0.5f;
+    Ref<Node> _chestGlowAnchor;
     Color _chestGlowColor = Color::White;
+    Ref<SwagBoxGlowVolume> _interiorGlow;
     std::string _openSound;
 };
 

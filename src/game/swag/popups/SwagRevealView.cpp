@@ -67,7 +67,8 @@ Task<> SwagRevealView::Fade(Ref<CanvasGroup> group, bool visible, float duration
     group->SetBlocksRaycasts(visible);
 }
 
-void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor) {
+void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor,
+                             Ref<Node> chestAnchor, Ref<SwagBoxGlowVolume> interiorVolume) {
     const SwagBoxItemConfig& item = *reward.Item;
     _stage = stage;
     _stage->Show(reward.Set ? _swag->Catalogue().SetPreviewPig() : item.PopupPrefab(), item.icon, [&](Node& model) {
@@ -78,7 +79,7 @@ void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage,
     const Color color = reward.RarityColor;
     const RarityGlow* known = _rarityGlows.Find(item.rarity);
     const RarityGlow glow = known ? *known : RarityGlow{color, 1, ""};
-    _revealVfx->Configure(_stage->GetNode(), chestColor, glow.color, glow.scale);
+    _revealVfx->Configure(chestAnchor, _stage->GetNode(), chestColor, glow.color, interiorVolume, glow.scale);
     _revealSound = glow.revealSound;
 
     _nameText->SetText(reward.Set ? reward.Set->displayName : item.displayName);

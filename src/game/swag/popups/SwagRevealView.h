@@ -15,6 +15,7 @@ namespace Vostrelin {
 
 class CurrencyDisplayService;
 class CurrencyService;
+class SwagBoxGlowVolume;
 class SwagBoxRevealVfx;
 class SwagBoxService;
 class SwagItemStage;
@@ -58,7 +59,9 @@ protected:
     void OnCreate() override;
     virtual Task<> ClaimAsync(CancellationToken ct) = 0;
 
-    void Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor);
+    /// A box that opens gives the chest burst its anchor and the glow its volume.
+    void Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor, Ref<Node> chestAnchor = {},
+                 Ref<SwagBoxGlowVolume> interiorVolume = {});
     /// The light, the sound and the badge.
     void PlayReveal(CancellationToken ct);
     void PlayItemBurst();
