@@ -11,6 +11,7 @@
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
+#include "game/swag/info/SwagBoxInfoCard.h"
 #include "game/swag/popups/SwagBoxGlowVolume.h"
 #include "game/swag/popups/SwagBoxRevealVfx.h"
 #include "game/swag/popups/SwagItemBounds.h"
@@ -353,6 +354,22 @@ TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {
     Game().Wait(0.5);
     EXPECT_EQ(background.LocalScale().x, -1);
     EXPECT_LE(UiRect::Of(*bubble.GetNode().FindDescendant("Bubble")).WorldCorners()[2].x, Screen::Size().x);
+}
+
+// A guaranteed legendary shows the skins it may be in place of its question mark, leaving out any without a picture.
+TEST_F(SwagPopupsTest, AChanceShowsOnlyTheExamplesThatHaveAPicture) {
+    SwagBoxItemConfig pictured = *Item("gold_chain"), blank = pictured;
+    blank.icon = {};
+    ASSERT_TRUE(pictured.icon);
+    for (const auto& [examples, pictures] :
+         std::vector<std::pair<SwagItems, int>>{{{&pictured, &blank, &pictured}, 2}, {{&blank}, 0}, {{}, 0}}) {
+        auto& card = Host("ui/swag/info_card").Require<SwagBoxInfoCard>();
+        card.Bind({SwagRarity::Legendary, 100, examples}, false, Get<SwagBoxService>().Catalogue());
+        const Node& strip = *card.GetNode().FindDescendant("Examples");
+        EXPECT_EQ(strip.ChildCount(), pictures);
+        EXPECT_EQ(strip.IsActiveSelf(), pictures > 0);
+        EXPECT_EQ(card.GetNode().FindDescendant("Icon")->IsActiveSelf(), pictures == 0);
+    }
 }
 
 TEST_F(SwagPopupsTest, LaserGlassesFireInVolleysUnlessToldToHold) {
