@@ -107,8 +107,9 @@ TEST_F(SwagPopupsTest, ARewardPaysForACopyOrForASetsOwnedParts) {
     popup.handle.Close();
 }
 
-// The box's lamp is dark until the popup shows, brightens as the box bursts open, goes out while the drummer plays
-// before a legendary reward, with every part of the box, and the claim closes the popup.
+// The box's lamp is dark until the popup shows, brightens as the box bursts open with motes of the reward's rarity,
+// goes out while the drummer plays before a legendary reward, with every part of the box, and the claim closes the
+// popup.
 TEST_F(SwagPopupsTest, TheBoxIsLitWhileItShowsAndHiddenWhileTheDrummerPlays) {
     const SwagBoxRollResult roll{SwagBoxType::GigaMog, {{Item("iron_chain"), true}, {Item("gold_chain"), true}}};
     const auto popup = Get<PopupService>().PrepareModal<SwagBoxPopupController>();
@@ -122,9 +123,14 @@ TEST_F(SwagPopupsTest, TheBoxIsLitWhileItShowsAndHiddenWhileTheDrummerPlays) {
     EXPECT_NEAR(lamp.intensity, 0.8f, 1e-4f);
     EXPECT_EQ(root.FindDescendant("ClaimSwag")->Find("Label")->Require<Text>().GetText(), "Tap for next");
 
+    const auto& motes = root.FindDescendant("RarityBackground")->Require<ParticleSystem>();
+    EXPECT_EQ(motes.ParticleCount(), 0) << "a closed box keeps its rarity to itself";
+
     Game().Tap("OpenBox");
     Claim("Gate Chain");
     EXPECT_NEAR(lamp.intensity, 1.3f, 1e-4f);
+    EXPECT_GT(motes.ParticleCount(), 0) << "motes of the reward's rarity drift behind it";
+    EXPECT_EQ(motes.settings.color, Get<SwagBoxService>().Catalogue().GetBackgroundColor(SwagRarity::Common));
     const auto boxShows = [&] {
         const auto renderers = root.FindDescendant("GigaMog")->Find("Bounce")->GetAllInChildren<Renderer>();
         EXPECT_FALSE(renderers.empty());

@@ -193,6 +193,8 @@ Task<> SwagBoxPopupView::OpenSequenceAsync(CancellationToken ct) {
 
 void SwagBoxPopupView::PlayOpenBurst(CancellationToken ct) {
     PlayReveal(ct);
+    // Not before: the motes would tell the rarity of a box still closed.
+    PlayRarityBackground();
     FadeLight(_revealLightIntensity, FadeOutDuration);
 }
 

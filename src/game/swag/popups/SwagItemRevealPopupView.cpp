@@ -43,6 +43,7 @@ Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
     co_await Delay(_preset.anticipation, ct);
     _itemAnimator->Play(_preset.revealState);
     PlayReveal(ct);
+    PlayRarityBackground();
     PlayItemBurst();
     co_await Delay(_preset.popDuration + RevealDelayAfterPop, ct);
     co_await OfferClaimAsync(ct);

@@ -40,6 +40,7 @@ void SwagRevealView::Describe(Fields& f) {
     f("_duplicateBadge", _duplicateBadge);
     f("_effectBlock", _effectBlock);
     f("_openParticles", _openParticles);
+    f.Optional("_rarityBackground", _rarityBackground);
     f("_rarityGlows", _rarityGlows);
 }
 
@@ -87,6 +88,10 @@ void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage,
     _rarityText->SetColor(color);
     for (const Ref<Graphic>& divider : _rarityDividers)
         divider->SetColor(color);
+    if (_rarityBackground) {
+        _rarityBackground->settings.color = color;
+        _rarityBackground->StopAndClear();
+    }
     _newBadge->SetActive(reward.IsNew);
     _duplicateBadge->SetActive(!reward.IsNew);
     ShowEffect(reward);
@@ -105,6 +110,10 @@ void SwagRevealView::PlayReveal(CancellationToken ct) {
     if (!_revealSound.empty()) Audio::Play(_revealSound);
     Fade(_badgeGroup, true, RevealFadeDuration, ct).Forget();
     Tweens::Scale(_badgeGroup->GetNode(), 1.0f, 0.35f).From(0.6f).SetEase(Ease::OutBack);
+}
+
+void SwagRevealView::PlayRarityBackground() {
+    if (_rarityBackground) _rarityBackground->Play();
 }
 
 void SwagRevealView::PlayItemBurst() {
@@ -140,6 +149,7 @@ Task<> SwagRevealView::FadeAwayAsync(CancellationToken ct) {
     _revealVfx->FadeOut(FadeOutDuration);
     if (_stage) _stage->Clear();
     _openParticles->StopAndClear();
+    if (_rarityBackground) _rarityBackground->StopAndClear();
     return Fade(_mainCanvasGroup, false, FadeOutDuration, ct);
 }
 

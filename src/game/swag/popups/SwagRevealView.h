@@ -64,6 +64,7 @@ protected:
                  Ref<SwagBoxGlowVolume> interiorVolume = {});
     /// The light, the sound and the badge.
     void PlayReveal(CancellationToken ct);
+    void PlayRarityBackground();
     void PlayItemBurst();
     Task<> OfferClaimAsync(CancellationToken ct);
     Task<> ShrinkItemAsync(CancellationToken ct);
@@ -102,6 +103,7 @@ private:
     Ref<Node> _duplicateBadge;
     Ref<SwagPopupItemEffectVisual> _effectBlock;
     Ref<ParticleSystem> _openParticles;
+    Ref<ParticleSystem> _rarityBackground; ///< motes behind the item, in its rarity's colour
     OrderedMap<SwagRarity, RarityGlow> _rarityGlows{{SwagRarity::Common, {Color::White, 1, ""}},
                                                     {SwagRarity::Rare, {{0.161f, 0.345f, 0.757f, 1}, 1.15f, ""}},
                                                     {SwagRarity::Legendary, {{0.898f, 0.545f, 0.275f, 1}, 1.4f, ""}},
