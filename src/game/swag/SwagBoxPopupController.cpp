@@ -6,26 +6,19 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(SwagBoxPopupController);
 
-namespace {
-
-/// Each run of drops from one set becomes a single reward.
-std::vector<SwagReward> RewardsOf(const std::vector<SwagBoxDrop>& drops, const SwagBoxService& swag) {
-    std::vector<SwagReward> rewards;
-    for (const SwagBoxDrop& drop : drops) {
-        if (!drop.Set || rewards.empty() || rewards.back().Set != drop.Set)
-            rewards.push_back({.Item = drop.Item, .Set = drop.Set});
-        SwagReward& reward = rewards.back();
-        if (drop.Item->rarity > reward.Item->rarity) reward.Item = drop.Item;
-        if (drop.IsNew)
-            reward.IsNew = true;
-        else
-            reward.Rubies += swag.GetSellRubies(drop.Item->rarity);
-        reward.Outfit.push_back(drop.Item->id);
+SwagReward SwagBoxPopupController::SetReward(const SwagSetConfig& set, std::span<const SwagBoxDrop> parts) const {
+    const SwagBoxItemConfig* shown = parts.front().Item;
+    bool isNew = false;
+    int rubies = 0;
+    std::vector<std::string> outfit;
+    for (const SwagBoxDrop& part : parts) {
+        if (part.Item->rarity > shown->rarity) shown = part.Item;
+        isNew |= part.IsNew;
+        if (!part.IsNew) rubies += _swag->GetSellRubies(part.Item->rarity);
+        outfit.push_back(part.Item->id);
     }
-    return rewards;
+    return {shown, isNew, _swag->Catalogue().GetBackgroundColor(shown->rarity), rubies, &set, std::move(outfit)};
 }
-
-} // namespace
 
 void SwagBoxPopupController::Setup(const SwagBoxRollResult& rolled, SwagBoxOrigin origin) {
     _rolled = rolled;
@@ -38,7 +31,22 @@ Task<> SwagBoxPopupController::OnShow(CancellationToken ct) {
     if (!_rolled.Success())
         Log::Error("[SwagBoxPopup] {} box gave nothing — check SwagBoxService.CanOpenBox before opening the popup.",
                    EnumName(boxType));
-    GetView<SwagBoxPopupView>().Setup(boxType, RewardsOf(_rolled.Drops, *_swag));
+    std::vector<SwagReward> rewards;
+    const std::vector<SwagBoxDrop>& drops = _rolled.Drops;
+    for (size_t first = 0, end = 0; first < drops.size(); first = end) {
+        const SwagBoxDrop& drop = drops[first];
+        end = first + 1;
+        if (!drop.Set) {
+            const SwagRarity rarity = drop.Item->rarity;
+            rewards.emplace_back(drop.Item, drop.IsNew, _swag->Catalogue().GetBackgroundColor(rarity),
+                                 _swag->GetSellRubies(rarity));
+            continue;
+        }
+        while (end < drops.size() && drops[end].Set == drop.Set)
+            ++end;
+        rewards.push_back(SetReward(*drop.Set, std::span(drops).subspan(first, end - first)));
+    }
+    GetView<SwagBoxPopupView>().Setup(boxType, std::move(rewards));
     return SwagLitPopupController::OnShow(ct);
 }
 

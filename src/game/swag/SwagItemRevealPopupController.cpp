@@ -14,7 +14,9 @@ void SwagItemRevealPopupController::Setup(const SwagBoxItemConfig& item, bool is
 
 Task<> SwagItemRevealPopupController::OnShow(CancellationToken ct) {
     if (!_item) throw std::logic_error("the item reveal popup was opened without Setup");
-    GetView<SwagItemRevealPopupView>().Setup({_item, _isNew, _isNew ? 0 : _swag->GetSellRubies(_item->rarity)});
+    const SwagRarity rarity = _item->rarity;
+    GetView<SwagItemRevealPopupView>().Setup(
+        {_item, _isNew, _swag->Catalogue().GetBackgroundColor(rarity), _swag->GetSellRubies(rarity)});
     return SwagLitPopupController::OnShow(ct);
 }
 

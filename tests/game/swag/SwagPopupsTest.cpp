@@ -1,5 +1,9 @@
 #include "engine/platform/Screen.h"
+#include "engine/render/Light.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/effects/LineRenderer.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/Rewards.h"
@@ -7,10 +11,13 @@
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
+#include "game/swag/info/SwagBoxInfoCard.h"
+#include "game/swag/popups/SwagBoxGlowVolume.h"
 #include "game/swag/popups/SwagBoxRevealVfx.h"
 #include "game/swag/popups/SwagItemBounds.h"
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 #include "game/swag/popups/SwagItemPreviewPopupView.h"
+#include "game/swag/popups/SwagLegendaryDrummer.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
@@ -68,6 +75,77 @@ TEST_F(SwagPopupsTest, ABoxShowsItsRewardsInTurnAndWhatWasOwnedIsPaidOnce) {
     Await(popup.Closed());
     EXPECT_EQ(Rubies(), paid);
     EXPECT_EQ(paid, before + 3 + Get<SwagBoxService>().GetSellRubies(set.items.front()->rarity));
+}
+
+// A reward's rubies are a copy's price, turned into rubies as it is claimed, unless it is a set that brings something
+// new: then they pay for the parts that were owned, and the set stays.
+TEST_F(SwagPopupsTest, ARewardPaysForACopyOrForASetsOwnedParts) {
+    const SwagSetConfig& set = Get<SwagBoxService>().Catalogue().SigmaSets().front();
+    struct Case {
+        bool isNew;
+        const SwagSetConfig* set;
+        int duplicate, ownedParts;
+    };
+    for (const Case& c :
+         {Case{true, nullptr, 0, 0}, Case{false, nullptr, 7, 0}, Case{true, &set, 0, 7}, Case{false, &set, 7, 0}}) {
+        const SwagReward reward(Item("silver_medal"), c.isNew, Color::White, 7, c.set);
+        EXPECT_EQ(reward.DuplicateRubies, c.duplicate) << c.isNew << " " << c.set;
+        EXPECT_EQ(reward.OwnedPartsRubies, c.ownedParts) << c.isNew << " " << c.set;
+    }
+
+    // The rarest part stands for the set, the first of equals; what is owned of it adds up.
+    const auto popup = Get<PopupService>().PrepareModal<SwagBoxPopupController>();
+    SwagBoxService& swag = Get<SwagBoxService>();
+    const std::vector<SwagBoxDrop> parts{
+        {Item("iron_chain"), true, &set}, {Item("silver_medal"), false, &set}, {Item("ruby_ring"), false, &set}};
+    const SwagReward reward = popup.controller->SetReward(set, parts);
+    EXPECT_EQ(reward.Item, Item("silver_medal"));
+    EXPECT_EQ(reward.RarityColor, swag.Catalogue().GetBackgroundColor(SwagRarity::Rare));
+    EXPECT_EQ(reward.OwnedPartsRubies, 2 * swag.GetSellRubies(SwagRarity::Rare));
+    EXPECT_EQ(reward.DuplicateRubies, 0);
+    EXPECT_EQ(reward.Outfit, (std::vector<std::string>{"iron_chain", "silver_medal", "ruby_ring"}));
+    popup.handle.Close();
+}
+
+// The box's lamp is dark until the popup shows, brightens as the box bursts open with motes of the reward's rarity,
+// goes out while the drummer plays before a legendary reward, with every part of the box, and the claim closes the
+// popup.
+TEST_F(SwagPopupsTest, TheBoxIsLitWhileItShowsAndHiddenWhileTheDrummerPlays) {
+    const SwagBoxRollResult roll{SwagBoxType::GigaMog, {{Item("iron_chain"), true}, {Item("gold_chain"), true}}};
+    const auto popup = Get<PopupService>().PrepareModal<SwagBoxPopupController>();
+    Node& root = popup.controller->GetNode();
+    Light& lamp = root.FindDescendant("GigaMog")->Find("Lamp")->Require<Light>();
+    EXPECT_EQ(lamp.intensity, 0);
+    EXPECT_FALSE(root.FindDescendant("Swag")->Find("Lamp")->IsActive()) << "only the box shown has its lamp";
+    popup.controller->Setup(roll, SwagBoxOrigin());
+    Await(Get<PopupService>().OpenPreparedModal(popup.controller));
+    Game().Wait(0.6);
+    EXPECT_NEAR(lamp.intensity, 0.8f, 1e-4f);
+    EXPECT_EQ(root.FindDescendant("ClaimSwag")->Find("Label")->Require<Text>().GetText(), "Tap for next");
+
+    const auto& motes = root.FindDescendant("RarityBackground")->Require<ParticleSystem>();
+    EXPECT_EQ(motes.ParticleCount(), 0) << "a closed box keeps its rarity to itself";
+
+    Game().Tap("OpenBox");
+    Claim("Gate Chain");
+    EXPECT_NEAR(lamp.intensity, 1.3f, 1e-4f);
+    EXPECT_GT(motes.ParticleCount(), 0) << "motes of the reward's rarity drift behind it";
+    EXPECT_EQ(motes.settings.color, Get<SwagBoxService>().Catalogue().GetBackgroundColor(SwagRarity::Common));
+    const auto boxShows = [&] {
+        const auto renderers = root.FindDescendant("GigaMog")->Find("Bounce")->GetAllInChildren<Renderer>();
+        EXPECT_FALSE(renderers.empty());
+        return std::ranges::all_of(renderers, &Renderer::IsEnabled);
+    };
+    Game().WaitFor("Drummer");
+    EXPECT_FALSE(boxShows());
+    EXPECT_FALSE(lamp.IsEnabled());
+    Game().WaitFor("\"Gold Chain\"", 10);
+    EXPECT_TRUE(boxShows());
+    EXPECT_TRUE(lamp.IsEnabled());
+    EXPECT_EQ(root.FindDescendant("ClaimSwag")->Find("Label")->Require<Text>().GetText(), "Tap to claim");
+
+    Claim("Gold Chain");
+    Await(popup.handle.Closed());
 }
 
 // Whatever a box gives of what was owned already is paid in rubies as it is rolled, before any popup shows it.
@@ -165,6 +243,63 @@ TEST_F(SwagPopupsTest, TheWardrobeEquipsAndSpareCopiesSellDownToOne) {
     EXPECT_TRUE(wardrobe.FindDescendant("Inventory")->IsActive());
 }
 
+// The drummer's poses are laid on the pig as it was placed, and leave it so: it rises, plays, and drops out of sight in
+// 4.37 s, the box called back as it starts to leave.
+TEST_F(SwagPopupsTest, TheDrummerPlaysOnThePigAsPlacedAndLeavesItSo) {
+    Node& drummer = Host("ui/swag/drummer");
+    Node& pig = *drummer.FindDescendant("Player");
+    const Vector3 position{0.1f, 0.2f, -0.1f}, scale{1.5f, 1.5f, 1.5f};
+    const Quaternion rotation = Euler(0, 30, 0);
+    pig.SetLocalPosition(position);
+    pig.SetLocalRotation(rotation);
+    pig.SetLocalScale(scale);
+
+    const float start = Time::Now();
+    float wentDown = -1;
+    Task<> roll = drummer.Require<SwagLegendaryDrummer>().PlayAsync({}, [&] { wentDown = Time::Now() - start; });
+    Game().Wait(2);
+    EXPECT_GT(pig.LocalScale().y, 1.2f) << "a pose scales the pig as placed, not from 1";
+    Await(std::move(roll));
+    const float took = Time::Now() - start;
+    EXPECT_NEAR(wentDown, 4.15f, 0.1f);
+    EXPECT_NEAR(took, 4.37f, 0.1f);
+    EXPECT_FALSE(drummer.IsActive());
+    EXPECT_LT(Distance(pig.LocalPosition(), position), 1e-4f);
+    EXPECT_LT(Distance(pig.LocalScale(), scale), 1e-4f);
+    EXPECT_GT(std::abs(Dot(pig.LocalRotation(), rotation)), 0.99999f);
+}
+
+// The burst needs a box that opens and the halo an item to follow; the glow inside the box rises with the rattle and
+// ends 1.25 s into the reveal, while the halo stays.
+TEST_F(SwagPopupsTest, ARevealBurstsOnlyFromABoxAndHaloesOnlyAnItem) {
+    Node& frame = Host("ui/swag/reveal_frame");
+    auto& vfx = frame.FindDescendant("Glows")->Require<SwagBoxRevealVfx>();
+    Node& box = Host("ui/swag/box");
+    box.SetActive(true);
+    Ref<SwagBoxGlowVolume> volume = box.FindDescendant("Glow")->Require<SwagBoxGlowVolume>();
+    const auto& motes = box.FindDescendant("Motes")->Require<ParticleSystem>();
+    const auto alpha = [&](const char* name) { return frame.FindDescendant(name)->Require<CanvasGroup>().Alpha(); };
+    const Ref<Node> item = frame.FindDescendant("Stage");
+
+    for (const bool opens : {false, true})
+        for (const bool shown : {false, true}) {
+            SCOPED_TRACE(std::string(opens ? "a box" : "no box") + (shown ? ", an item" : ", no item"));
+            vfx.Configure(opens ? Ref<Node>(box) : Ref<Node>(), shown ? item : Ref<Node>(), Color::White, Color::Red,
+                          volume, 0);
+            EXPECT_FALSE(motes.IsPlaying());
+            EXPECT_EQ(frame.FindDescendant("Halo")->LocalScale().x, 0.01f);
+            vfx.PlayReveal();
+            EXPECT_TRUE(motes.IsPlaying());
+            Game().Wait(0.7);
+            EXPECT_EQ(alpha("Burst") > 0.5f, opens);
+            EXPECT_EQ(alpha("Halo") > 0.99f, shown);
+            Game().Wait(0.7);
+            EXPECT_FALSE(motes.IsPlaying());
+            EXPECT_EQ(alpha("Burst"), 0);
+            EXPECT_EQ(alpha("Halo") > 0.99f, shown);
+        }
+}
+
 TEST(SwagBoxRevealVfx, AGlowTakesAPalerBrighterFormOfItsColourUnlessExact) {
     const Color rare = Color::FromRgb(0x2060c0);
     EXPECT_EQ(SwagBoxRevealVfx::TintColor(rare, true), rare);
@@ -225,6 +360,22 @@ TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {
     Game().Wait(0.5);
     EXPECT_EQ(background.LocalScale().x, -1);
     EXPECT_LE(UiRect::Of(*bubble.GetNode().FindDescendant("Bubble")).WorldCorners()[2].x, Screen::Size().x);
+}
+
+// A guaranteed legendary shows the skins it may be in place of its question mark, leaving out any without a picture.
+TEST_F(SwagPopupsTest, AChanceShowsOnlyTheExamplesThatHaveAPicture) {
+    SwagBoxItemConfig pictured = *Item("gold_chain"), blank = pictured;
+    blank.icon = {};
+    ASSERT_TRUE(pictured.icon);
+    for (const auto& [examples, pictures] :
+         std::vector<std::pair<SwagItems, int>>{{{&pictured, &blank, &pictured}, 2}, {{&blank}, 0}, {{}, 0}}) {
+        auto& card = Host("ui/swag/info_card").Require<SwagBoxInfoCard>();
+        card.Bind({SwagRarity::Legendary, 100, examples}, false, Get<SwagBoxService>().Catalogue());
+        const Node& strip = *card.GetNode().FindDescendant("Examples");
+        EXPECT_EQ(strip.ChildCount(), pictures);
+        EXPECT_EQ(strip.IsActiveSelf(), pictures > 0);
+        EXPECT_EQ(card.GetNode().FindDescendant("Icon")->IsActiveSelf(), pictures == 0);
+    }
 }
 
 TEST_F(SwagPopupsTest, LaserGlassesFireInVolleysUnlessToldToHold) {

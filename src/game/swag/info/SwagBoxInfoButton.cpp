@@ -56,7 +56,7 @@ void SwagBoxInfoButton::Open() {
     if (!IsActiveAndEnabled() || !_config || !_bubble) return;
     _bubble->Open(_bubbleAnchor->Position(), _rows, *_config);
     Tweens::Complete(GetNode());
-    Tweens::PunchScale(GetNode(), Vector3(0.2f), 0.3f, 6).SetUnscaled();
+    Tweens::PunchScale(GetNode(), Vector3(0.2f), 0.3f, 6).SetUnscaled().SetLink(*this);
 }
 
 } // namespace Vostrelin

@@ -41,9 +41,15 @@ void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const
     _or->SetActive(afterAnother);
     _guaranteed->GetNode().SetActive(_percent >= 100);
     if (chance.rarity == SwagRarity::Modifier && !chance.examples.empty()) _guaranteed->SetText("GUARANTEED\nMODIFIER");
+    // An example without a picture is left out; with none to show, the card keeps its question mark.
+    int shown = 0;
     for (const SwagBoxItemConfig* item : chance.examples)
-        Instantiate<Image>(_skinTemplate, _skins)->SetSprite(item->icon);
-    _icon->GetNode().SetActive(chance.examples.empty());
+        if (item && item->icon) {
+            Instantiate<Image>(_skinTemplate, _skins)->SetSprite(item->icon);
+            ++shown;
+        }
+    _skins->SetActive(shown > 0);
+    _icon->GetNode().SetActive(shown == 0);
 }
 
 Tween SwagBoxInfoCard::Reveal() {

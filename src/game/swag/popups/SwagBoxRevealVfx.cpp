@@ -1,6 +1,8 @@
 #include "game/swag/popups/SwagBoxRevealVfx.h"
 
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/Graphic.h"
+#include "game/swag/popups/SwagBoxGlowVolume.h"
 
 namespace Vostrelin {
 
@@ -37,23 +39,41 @@ void SwagBoxRevealVfx::Describe(Fields& f) {
     f("_chestFade", _chestFade);
 }
 
-void SwagBoxRevealVfx::Configure(Ref<Node> itemAnchor, Color chestColor, Color rarityColor, float rewardScale) {
+void SwagBoxRevealVfx::Configure(Ref<Node> chestAnchor, Ref<Node> itemAnchor, Color chestColor, Color rarityColor,
+                                 Ref<SwagBoxGlowVolume> interiorVolume, float rewardScale) {
     Enter(Stage::Idle);
+    if (interiorVolume != _interiorVolume) {
+        _interior.clear();
+        if (interiorVolume)
+            for (ParticleSystem* system :
+                 interiorVolume->GetNode().GetAllInChildren<ParticleSystem>(Search::IncludeInactive))
+                _interior.emplace_back(system);
+        _interiorVolume = interiorVolume;
+        Enter(Stage::Idle);
+    }
+    _chestAnchor = chestAnchor;
     _itemAnchor = itemAnchor;
     Tint(*_interiorRoot, chestColor);
     Tint(*_chestRoot, chestColor);
     Tint(*_rewardRoot, rarityColor, /*exact=*/true);
-    _rewardRoot->GetNode().SetLocalScale(Vector3(rewardScale));
+    const Color interior = TintColor(chestColor, false);
+    for (const Ref<ParticleSystem>& system : _interior)
+        system->settings.color = interior.WithAlpha(system->settings.color.a);
+    _rewardRoot->GetNode().SetLocalScale(Vector3(std::max(rewardScale, 0.01f)));
 }
 
 void SwagBoxRevealVfx::PlayAnticipation() {
     Enter(Stage::Anticipation);
+    for (const Ref<ParticleSystem>& system : _interior)
+        if (system) system->Play(Children::Skip);
 }
 void SwagBoxRevealVfx::PlayReveal() {
-    Enter(Stage::Revealed);
+    if (_stage == Stage::Idle) PlayAnticipation();
+    _stage = Stage::Revealed;
+    _elapsed = 0;
 }
 void SwagBoxRevealVfx::FadeOut(float duration) {
-    _fadePerSecond = 1 / std::max(duration, 0.01f);
+    if (_stage != Stage::Idle) _fadePerSecond = 1 / std::max(duration, 0.01f);
 }
 
 void SwagBoxRevealVfx::Enter(Stage stage) {
@@ -62,6 +82,16 @@ void SwagBoxRevealVfx::Enter(Stage stage) {
     _fade = 1;
     for (const Ref<CanvasGroup>& effect : {_interiorRoot, _chestRoot, _rewardRoot})
         effect->SetAlpha(0);
+    if (stage == Stage::Idle)
+        for (const Ref<ParticleSystem>& system : _interior)
+            if (system) system->StopAndClear(Children::Skip);
+    SetInteriorOpacity(0);
+}
+
+void SwagBoxRevealVfx::SetInteriorOpacity(float opacity) {
+    _interiorRoot->SetAlpha(opacity);
+    for (const Ref<ParticleSystem>& system : _interior)
+        if (system) system->material.opacity = opacity;
 }
 
 void SwagBoxRevealVfx::LateUpdate() {
@@ -70,13 +100,17 @@ void SwagBoxRevealVfx::LateUpdate() {
     _fade -= _fadePerSecond * Time::DeltaTime();
     if (_fade <= 0) return Enter(Stage::Idle);
     if (_stage == Stage::Anticipation)
-        return _interiorRoot->SetAlpha(_fade * (0.7f + 0.15f * std::sin(16 * _elapsed)) * Rise(_elapsed / 0.1f));
+        return SetInteriorOpacity(_fade * (0.7f + 0.15f * std::sin(16 * _elapsed)) * Rise(_elapsed / 0.1f));
 
     const float chest = _fade * (1 - Rise((_elapsed - _chestSustain) / _chestFade));
-    _interiorRoot->SetAlpha(chest);
-    _chestRoot->SetAlpha(chest * Rise(_elapsed / 0.12f));
+    SetInteriorOpacity(chest);
+    if (_elapsed > _chestSustain + _chestFade)
+        for (const Ref<ParticleSystem>& system : _interior)
+            if (system && system->IsPlaying()) system->StopAndClear(Children::Skip);
+    if (_chestAnchor) _chestRoot->SetAlpha(chest * Rise(_elapsed / 0.12f));
+    if (!_itemAnchor) return;
     _rewardRoot->SetAlpha(_fade * Rise((_elapsed - 0.16f) / 0.42f));
-    if (_itemAnchor) _rewardRoot->GetNode().SetPosition(_itemAnchor->Position());
+    _rewardRoot->GetNode().SetPosition(_itemAnchor->Position());
 }
 
 } // namespace Vostrelin

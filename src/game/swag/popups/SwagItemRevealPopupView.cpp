@@ -31,7 +31,7 @@ void SwagItemRevealPopupView::Describe(Fields& f) {
 
 void SwagItemRevealPopupView::Setup(const SwagReward& reward) {
     _preset = _rarityReveals[reward.Item->rarity];
-    _duplicateRubies = reward.Rubies;
+    _duplicateRubies = reward.DuplicateRubies;
     Present(reward, _itemHolder, {1, 1, 1, 1});
 }
 
@@ -43,6 +43,7 @@ Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
     co_await Delay(_preset.anticipation, ct);
     _itemAnimator->Play(_preset.revealState);
     PlayReveal(ct);
+    PlayRarityBackground();
     PlayItemBurst();
     co_await Delay(_preset.popDuration + RevealDelayAfterPop, ct);
     co_await OfferClaimAsync(ct);

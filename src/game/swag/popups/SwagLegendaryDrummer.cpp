@@ -138,6 +138,9 @@ void SwagLegendaryDrummer::OnCreate() {
         joint->pigToBone = Inverse(joint->bone->Rotation()) * _pig->Rotation();
     }
     _restPosition = GetNode().LocalPosition();
+    _pigPosition = _pig->LocalPosition();
+    _pigRotation = _pig->LocalRotation();
+    _pigScale = _pig->LocalScale();
 }
 
 void SwagLegendaryDrummer::Joint::Set(float x, float y, float z) const {
@@ -177,9 +180,11 @@ void SwagLegendaryDrummer::Apply(const Pose& pose) {
     const Quaternion turn = Euler(pose.Lean, 0, pose.Rock);
     const float wide = 1 + 0.5f * pose.Squash;
     const Vector3 scale = Vector3(wide, 1 - pose.Squash, wide) * (1 + pose.Grow);
-    _pig->SetLocalPosition(_bodyPivot - turn * (scale * _bodyPivot) + Axis::Up * pose.Bounce);
-    _pig->SetLocalRotation(turn);
-    _pig->SetLocalScale(scale);
+    // The belly stays where it is while the body turns and squashes about it.
+    const Vector3 offset = _bodyPivot - turn * (scale * _bodyPivot) + Axis::Up * pose.Bounce;
+    _pig->SetLocalPosition(_pigPosition + _pigRotation * (offset * _pigScale));
+    _pig->SetLocalRotation(_pigRotation * turn);
+    _pig->SetLocalScale(scale * _pigScale);
     _leftForearm.Set(-pose.Left * ForearmAngle);
     _leftHoof.Set(-pose.Left * HoofAngle);
     _rightForearm.Set(-pose.Right * ForearmAngle);

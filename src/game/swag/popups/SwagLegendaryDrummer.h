@@ -33,13 +33,16 @@ private:
     void Apply(const Pose& pose);
     void Hide();
 
-    /// Stands at its parent's origin, unturned.
     Ref<Node> _pig;
     Ref<Node> _drum;
     Joint _leftForearm, _leftHoof, _rightForearm, _rightHoof, _neck, _head, _jaw, _nose, _leftEar, _rightEar;
     Vector3 _bodyPivot{0, 1, 0.45f};
     float _hiddenOffset = 2600;
     Vector3 _restPosition{0};
+    /// The pig's placement as it was made: every pose is laid on it.
+    Vector3 _pigPosition{0};
+    Quaternion _pigRotation = NoRotation;
+    Vector3 _pigScale{1};
 };
 
 } // namespace Vostrelin

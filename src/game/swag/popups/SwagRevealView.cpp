@@ -40,6 +40,7 @@ void SwagRevealView::Describe(Fields& f) {
     f("_duplicateBadge", _duplicateBadge);
     f("_effectBlock", _effectBlock);
     f("_openParticles", _openParticles);
+    f.Optional("_rarityBackground", _rarityBackground);
     f("_rarityGlows", _rarityGlows);
 }
 
@@ -57,14 +58,18 @@ void SwagRevealView::Pulse(Node& target, float peak, float halfPeriod) {
 }
 
 Task<> SwagRevealView::Fade(Ref<CanvasGroup> group, bool visible, float duration, CancellationToken ct, float delay) {
+    if (!group) co_return;
     Tweens::Kill(*group);
+    group->SetInteractable(false);
     group->SetBlocksRaycasts(false);
     co_await Tweens::Fade(*group, visible ? 1 : 0, duration).SetDelay(delay).Await(ct, TweenCancel::KillAndThrow);
     if (!group) throw Cancelled();
+    group->SetInteractable(visible);
     group->SetBlocksRaycasts(visible);
 }
 
-void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor) {
+void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor,
+                             Ref<Node> chestAnchor, Ref<SwagBoxGlowVolume> interiorVolume) {
     const SwagBoxItemConfig& item = *reward.Item;
     _stage = stage;
     _stage->Show(reward.Set ? _swag->Catalogue().SetPreviewPig() : item.PopupPrefab(), item.icon, [&](Node& model) {
@@ -72,10 +77,10 @@ void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage,
         if (rig && reward.Set) _swag->DressLook(*rig, item.Character(), reward.Outfit);
     });
 
-    const Color color = _swag->Catalogue().GetBackgroundColor(item.rarity);
+    const Color color = reward.RarityColor;
     const RarityGlow* known = _rarityGlows.Find(item.rarity);
     const RarityGlow glow = known ? *known : RarityGlow{color, 1, ""};
-    _revealVfx->Configure(_stage->GetNode(), chestColor, glow.color, glow.scale);
+    _revealVfx->Configure(chestAnchor, _stage->GetNode(), chestColor, glow.color, interiorVolume, glow.scale);
     _revealSound = glow.revealSound;
 
     _nameText->SetText(reward.Set ? reward.Set->displayName : item.displayName);
@@ -83,6 +88,10 @@ void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage,
     _rarityText->SetColor(color);
     for (const Ref<Graphic>& divider : _rarityDividers)
         divider->SetColor(color);
+    if (_rarityBackground) {
+        _rarityBackground->settings.color = color;
+        _rarityBackground->StopAndClear();
+    }
     _newBadge->SetActive(reward.IsNew);
     _duplicateBadge->SetActive(!reward.IsNew);
     ShowEffect(reward);
@@ -101,6 +110,10 @@ void SwagRevealView::PlayReveal(CancellationToken ct) {
     if (!_revealSound.empty()) Audio::Play(_revealSound);
     Fade(_badgeGroup, true, RevealFadeDuration, ct).Forget();
     Tweens::Scale(_badgeGroup->GetNode(), 1.0f, 0.35f).From(0.6f).SetEase(Ease::OutBack);
+}
+
+void SwagRevealView::PlayRarityBackground() {
+    if (_rarityBackground) _rarityBackground->Play();
 }
 
 void SwagRevealView::PlayItemBurst() {
@@ -136,6 +149,7 @@ Task<> SwagRevealView::FadeAwayAsync(CancellationToken ct) {
     _revealVfx->FadeOut(FadeOutDuration);
     if (_stage) _stage->Clear();
     _openParticles->StopAndClear();
+    if (_rarityBackground) _rarityBackground->StopAndClear();
     return Fade(_mainCanvasGroup, false, FadeOutDuration, ct);
 }
 

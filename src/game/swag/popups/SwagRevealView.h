@@ -15,6 +15,7 @@ namespace Vostrelin {
 
 class CurrencyDisplayService;
 class CurrencyService;
+class SwagBoxGlowVolume;
 class SwagBoxRevealVfx;
 class SwagBoxService;
 class SwagItemStage;
@@ -25,11 +26,20 @@ struct SwagSetConfig;
 
 /// One thing that a popup presents: an item, or a set with its rarest part as the item.
 struct SwagReward {
-    const SwagBoxItemConfig* Item = nullptr;
-    bool IsNew = false;
-    int Rubies = 0; ///< paid on the claim, for whatever was owned already
-    const SwagSetConfig* Set = nullptr;
-    std::vector<std::string> Outfit{};
+    /// `duplicateRubies` is what the owned part of it sells for: a copy's price, or, for a set that brings something
+    /// new, the price of the parts that were owned.
+    SwagReward(const SwagBoxItemConfig* item, bool isNew, Color rarityColor, int duplicateRubies,
+               const SwagSetConfig* set = nullptr, std::vector<std::string> outfit = {})
+        : Item(item), IsNew(isNew), RarityColor(rarityColor), DuplicateRubies(isNew ? 0 : duplicateRubies),
+          OwnedPartsRubies(isNew && set ? duplicateRubies : 0), Set(set), Outfit(std::move(outfit)) {}
+
+    const SwagBoxItemConfig* Item;
+    bool IsNew;
+    Color RarityColor;
+    int DuplicateRubies;  ///< a copy: shown turning into rubies as it is claimed
+    int OwnedPartsRubies; ///< a new set's parts that were owned: shown paid while the set stays
+    const SwagSetConfig* Set;
+    std::vector<std::string> Outfit;
 };
 
 /// What the box popup and the single item's popup share: the item in its light, its texts, and the claim.
@@ -49,9 +59,12 @@ protected:
     void OnCreate() override;
     virtual Task<> ClaimAsync(CancellationToken ct) = 0;
 
-    void Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor);
+    /// A box that opens gives the chest burst its anchor and the glow its volume.
+    void Present(const SwagReward& reward, Ref<SwagItemStage> stage, Color chestColor, Ref<Node> chestAnchor = {},
+                 Ref<SwagBoxGlowVolume> interiorVolume = {});
     /// The light, the sound and the badge.
     void PlayReveal(CancellationToken ct);
+    void PlayRarityBackground();
     void PlayItemBurst();
     Task<> OfferClaimAsync(CancellationToken ct);
     Task<> ShrinkItemAsync(CancellationToken ct);
@@ -72,7 +85,7 @@ protected:
 
 private:
     struct RarityGlow {
-        Color color;
+        Color color = Color::White;
         float scale = 1;
         std::string revealSound;
 
@@ -90,7 +103,11 @@ private:
     Ref<Node> _duplicateBadge;
     Ref<SwagPopupItemEffectVisual> _effectBlock;
     Ref<ParticleSystem> _openParticles;
-    OrderedMap<SwagRarity, RarityGlow> _rarityGlows;
+    Ref<ParticleSystem> _rarityBackground; ///< motes behind the item, in its rarity's colour
+    OrderedMap<SwagRarity, RarityGlow> _rarityGlows{{SwagRarity::Common, {Color::White, 1, ""}},
+                                                    {SwagRarity::Rare, {{0.161f, 0.345f, 0.757f, 1}, 1.15f, ""}},
+                                                    {SwagRarity::Legendary, {{0.898f, 0.545f, 0.275f, 1}, 1.4f, ""}},
+                                                    {SwagRarity::Modifier, {{0.24f, 0.72f, 0.27f, 1}, 1.4f, ""}}};
 
     Injected<SwagBoxService> _swag{*this};
     Injected<CurrencyDisplayService> _displayService{*this};
