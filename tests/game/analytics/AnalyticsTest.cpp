@@ -84,6 +84,9 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
                                                   "debug mode: False, test event code: -\n"
                                                   "config: adRevenue=True purchases=True levels=True\n"
                                                   "sent: adRevenue=1 purchases=1 levels=0, held=0");
+    EXPECT_EQ(JournalEvents("Purchase", "short_video_events.jsonl").at(0)["params"]["content_type"], "product");
+    Get<TikTokService>().DevSendTestEvent();
+    EXPECT_EQ(JournalCalls("flush", "short_video_events.jsonl").size(), 1u) << "the test event goes out at once";
 
     Get<SaveController>().GameData().totalFlights = 11;
     Get<SaveController>().SaveGame();
