@@ -1,17 +1,35 @@
 #include "game/chests/ChestBase.h"
 
 #include "engine/animation/Animator.h"
+#include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
 
 namespace Vostrelin {
 
+constexpr double ShowToContentSeconds = 0.5;
+
 void ChestBase::Describe(Fields& f) {
     f("_animator", _animator);
+    f("_launchForce", _launchForce);
+    f("_spread", _spread);
+    f("_itemDelay", _itemDelay);
+    f("_rotationForce", _rotationForce);
     f("_openAnimationDuration", _openAnimationDuration);
 }
 
 void ChestBase::PlayShowAnimation() {
     _animator->SetTrigger("Show");
+}
+
+void ChestBase::PlayShow() {
+    _animator->SetTrigger("Show");
+    PlayShowInternalAsync().Forget();
+}
+
+Task<> ChestBase::PlayShowInternalAsync() {
+    const CancellationToken ct = DestroyToken();
+    co_await Delay(ShowToContentSeconds, ct);
+    co_await Show(ct);
 }
 
 void ChestBase::PlayIdleAnimation() {
@@ -29,6 +47,16 @@ Task<> ChestBase::PlayOpenAsync(CancellationToken ct) {
     co_await Delay(_openAnimationDuration, ct);
     co_await Show(ct);
     PlayHide();
+}
+
+void ChestBase::LaunchItem(RigidBody& item) const {
+    Node& node = item.GetNode();
+    node.SetActive(true);
+    node.SetParent(nullptr);
+    item.SetKinematic(false);
+    item.SetVelocity(
+        {Random::Range(-_spread, _spread) * _launchForce, Random::Range(3.0f, 8.0f), Random::Range(-5.0f, -3.0f)});
+    item.SetAngularVelocity(Random::InsideUnitSphere() * _rotationForce);
 }
 
 void ChestBase::ResetItem(RigidBody& item, const Ref<Node>& originalParent, Vector3 localPos, Quaternion localRot) {

@@ -17,17 +17,22 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    void OnCreate() override;
     Task<> LaunchOneAsync(Vector3 spawnPoint, float delay, CancellationToken ct);
     Ref<ContentItemLauncher> TakeCoin();
+    Ref<ContentItemLauncher> CreateInstance();
 
     Template _contentItemTemplate;
+    Ref<Node> _spawnTransform; ///< the controller itself when missing
     float _contentItemDelay = 0.08f;
+    int _initialPoolSize = 40;
     float _minCoinThreshold = 500;
     float _maxCoinThreshold = 20000;
     int _minItemCount = 10;
     int _maxItemCount = 50;
 
-    /// Coins are made as bursts need them, and then kept. They stay below this node, so they go when it does.
+    /// Oldest first. Made with the controller, and as bursts need more; they stay below this node, so they go when it
+    /// does.
     std::deque<Ref<ContentItemLauncher>> _pool;
 };
 

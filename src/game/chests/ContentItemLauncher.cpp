@@ -41,9 +41,9 @@ Vector3 ContentItemLauncher::PickImpulse() const {
 
 Task<> ContentItemLauncher::LaunchAsync(Vector3 position, Quaternion rotation) {
     Node& node = GetNode();
-    ResetState();
     node.SetPositionAndRotation(position, rotation);
-    node.SetActive(true);
+    node.SetActive(true); // the first activation reads the collider as it was made
+    ResetState();
     Haptics::Play(HapticPreset::LightImpact);
     _body->SetKinematic(false);
     _body->SetVelocity(PickImpulse() / _body->Mass());
@@ -58,7 +58,10 @@ Task<> ContentItemLauncher::LaunchAsync(Vector3 position, Quaternion rotation) {
                             _collider->SetEnabled(true);
                             Audio::Play(DropSound);
                         })
-        .InsertCallback(_triggerDisableDelay, [this] { _collider->SetTrigger(false); })
+        .InsertCallback(_triggerDisableDelay,
+                        [this] {
+                            if (_triggerDisableDelay > 0) _collider->SetTrigger(false);
+                        })
         .InsertCallback(_lifetime - _shrinkDuration, [this] { _collider->SetEnabled(false); })
         .Insert(_lifetime - _shrinkDuration, Tweens::Scale(node, 0.0f, _shrinkDuration).SetEase(Ease::InCubic))
         .Await(DestroyToken(), TweenCancel::KillAndThrow);
@@ -66,10 +69,20 @@ Task<> ContentItemLauncher::LaunchAsync(Vector3 position, Quaternion rotation) {
     node.SetActive(false);
 }
 
+void ContentItemLauncher::OnCreate() {
+    _initialColliderIsTrigger = _collider->IsTrigger();
+    ResetState();
+}
+
 void ContentItemLauncher::ResetState() {
+    Tweens::Kill(GetNode());
+    if (!_body->IsKinematic()) {
+        _body->SetVelocity(VectorZero);
+        _body->SetAngularVelocity(VectorZero);
+    }
     _body->SetKinematic(true);
     _collider->SetEnabled(false);
-    _collider->SetTrigger(true); // It starts inside whatever throws it.
+    _collider->SetTrigger(_initialColliderIsTrigger);
     GetNode().SetLocalScale(VectorZero);
 }
 

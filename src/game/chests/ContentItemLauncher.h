@@ -19,6 +19,7 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    void OnCreate() override;
     void OnCollisionEnter(const Collision& collision) override;
     Vector3 PickImpulse() const;
     void ResetState();
@@ -38,6 +39,9 @@ private:
     float _displayScale = 1;
     float _lifetime = 2;
     float _shrinkDuration = 0.35f;
+
+    /// Read as it was made: a coin that starts as a trigger leaves whatever throws it before it turns solid.
+    bool _initialColliderIsTrigger = true;
 };
 
 } // namespace Vostrelin

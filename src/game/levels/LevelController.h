@@ -133,6 +133,9 @@ public:
     bool LastFinishKeepsCity() const { return _crossing.keepsCity; }
     /// No flight drops a record chest.
     bool HasRecordChestReward() const { return false; }
+    /// After a new best, while the pet may eat: with that chance the record chest stands up by the flag, opens and
+    /// hands out one food. No flight runs it; the developer panel does.
+    Task<> PlayPendingChestAsync(bool petUnlocked, float recordChestChance);
     bool BurgerCollectedThisRun() const;
     /// The food picked in the loaded level's record chest; 0 for none.
     uint64_t LastChestFoodReward() const;

@@ -1,6 +1,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Preferences.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/chests/RecordChest.h"
 #include "game/common/GameEvents.h"
 #include "game/flight/PigController.h"
 #include "game/levels/FinishTimes.h"
@@ -21,6 +22,8 @@ namespace {
 constexpr float CompletingDistance = 100000;
 constexpr float LabelFadeSeconds = 1;
 constexpr int SecondCity = 1;
+constexpr double ChestStepSeconds = 0.25;
+constexpr double ChestLingerSeconds = 1;
 
 } // namespace
 
@@ -190,6 +193,20 @@ void LevelController::PlaceDice() {
 
 Task<> LevelController::PlayDiceVisualAsync(CancellationToken ct) {
     return _dice->PlayAsync(_last, ct);
+}
+
+Task<> LevelController::PlayPendingChestAsync(bool petUnlocked, float recordChestChance) {
+    if (!_lastWasNewRecord || !petUnlocked) co_return;
+    co_await Delay(ChestStepSeconds);
+    if (Random::Value() >= recordChestChance) co_return;
+    co_await Delay(ChestStepSeconds);
+    const Ref<LevelHolder> level = CurrentLevel();
+    if (!level || !level->GetRecordChest()) co_return;
+    const Ref<RecordChest> chest = level->GetRecordChest();
+    level->PlaceChestAtFlag(*chest);
+    chest->PlayShowAnimation();
+    co_await chest->PlayOpenAsync({});
+    co_await Delay(ChestLingerSeconds);
 }
 
 } // namespace Vostrelin

@@ -34,6 +34,7 @@ REGISTER_COMPONENT(LevelHolder);
 /// The ribbon starts far out to the right, and runs left across the course.
 constexpr float FlagProbeHeight = 1000;
 constexpr float FlagLeadZ = 4;
+constexpr Vector3 ChestFromFlag{0, 2.25f, -5};
 
 template <class T>
 std::vector<Ref<T>> AllBelow(const Node& root) {
@@ -123,7 +124,7 @@ void LevelHolder::ResetFail() {
     GetFlagRecord()->Reset();
     GetTextRecord()->Hide();
     GetTextRecord()->SetFollower(Pig()->GetNode(), false);
-    if (_actors->GetSimpleChest()) _actors->GetSimpleChest()->PlayHide();
+    if (GetSimpleChest()) GetSimpleChest()->PlayHide();
     if (GetRecordChest()) GetRecordChest()->PlayHide();
     for (const auto& giant : _giants)
         if (giant) giant->ResetAi();
@@ -206,6 +207,10 @@ void LevelHolder::SetRecordPosition() {
         // Planted, the flag comes up and throws the coins it was handed.
         GetFlagRecord()->Appear();
     }
+}
+
+void LevelHolder::PlaceChestAtFlag(ChestBase& chest) const {
+    chest.GetNode().SetPosition(GetFlagRecord()->GetNode().Position() + ChestFromFlag);
 }
 
 float LevelHolder::FinishDistanceAt(const Vector3& position) const {

@@ -8,6 +8,7 @@
 namespace Vostrelin {
 
 class BirdsController;
+class ChestBase;
 class CurrencyService;
 class FoodController;
 class Giant;
@@ -40,6 +41,7 @@ public:
     const Ref<FlagRecord>& GetFlagRecord() const { return _actors->GetFlagRecord(); }
     const Ref<TextRecord>& GetTextRecord() const { return _actors->GetTextRecord(); }
     const Ref<RecordChest>& GetRecordChest() const { return _actors->GetRecordChest(); }
+    const Ref<SimpleChest>& GetSimpleChest() const { return _actors->GetSimpleChest(); }
     const std::vector<Ref<Giant>>& Giants() const { return _giants; }
     const Template& SledPrefab() const { return _sledReferencesPrefab; }
     const Ref<PlayBoundsVolume>& GetPlayBoundsVolume() const { return _playBoundsVolume; }
@@ -72,6 +74,8 @@ public:
     void SetDistanceTraveled(float metres) { _distanceTraveled = metres; }
     /// Plants the flag on the ground where the last flight ended, and raises it.
     void SetRecordPosition();
+    /// Stands a level chest above the flag and behind it, where it is shown.
+    void PlaceChestAtFlag(ChestBase& chest) const;
     /// Metres from the start to the finish, for a pig at that position.
     float FinishDistanceAt(const Vector3& position) const;
 

@@ -78,10 +78,28 @@ void TutorialService::TryStart(std::string_view tutorialId) {
     const TutorialConfig* config = _setup.FindConfig(tutorialId);
     if (!config) return Log::Warning("[Tutorial] Config not found for id: '{}'", tutorialId);
     if (config->skipIfButtonsUsed && IsAnyButtonAlreadyUsed(*config)) return MarkCompleted(tutorialId);
-    if (!IsDue(*config) || Contains(_queue, config)) return;
+    if (IsDue(*config)) Enqueue(config);
+}
 
-    _queue.push_back(config);
-    if (!_runnerActive) RunQueueAsync(_cts.Token()).Forget();
+void TutorialService::WaitForPopup(PopupHandle handle) {
+    SnoutlyLogger::Log(fmt::format("WaitForPopup({})", handle.IsEmpty() ? "null — nothing scheduled" : "PopupHandle"));
+    if (!handle.IsEmpty()) _blockingPopups.push_back(std::move(handle));
+}
+
+void TutorialService::Enqueue(const TutorialConfig* config) {
+    // Our own runner, not the gate: a step that lets popups through lowers the gate, and a scripted lesson raises it
+    // without a runner that would ever drain what waits.
+    if (!_runnerActive && !_queue) {
+        _queue = config;
+        RunQueueAsync(_cts.Token()).Forget();
+    } else if (!Contains(_pendingEnqueue, config)) {
+        _pendingEnqueue.push_back(config);
+    }
+}
+
+void TutorialService::DrainPendingEnqueue() {
+    for (const TutorialConfig* config : std::exchange(_pendingEnqueue, {}))
+        Enqueue(config);
 }
 
 bool TutorialService::IsDue(const TutorialConfig& config) const {
@@ -96,14 +114,21 @@ bool TutorialService::IsAnyButtonAlreadyUsed(const TutorialConfig& config) const
 }
 
 Task<> TutorialService::RunQueueAsync(CancellationToken ct) {
-    _runnerActive = true;
-    const ScopeExit idle([this] { _runnerActive = false; });
-    while (!_queue.empty()) {
-        co_await WaitForQuietScreenAsync(ct);
-        const TutorialConfig* config = _queue.front();
-        _queue.pop_front();
-        if (!IsCompleted(config->tutorialId)) co_await RunTutorialAsync(config, ct);
+    {
+        _runnerActive = true;
+        const ScopeExit idle([this] { _runnerActive = false; });
+        const Outcome<> quiet = co_await WaitForQuietScreenAsync(ct).Settled();
+        if (quiet.WasCancelled() || ct.IsCancelled()) {
+            SnoutlyLogger::LogWarning("Runner cancelled while waiting for popups");
+            co_return;
+        }
+        quiet.Rethrow();
+        while (_queue && !ct.IsCancelled()) {
+            const TutorialConfig* config = *std::exchange(_queue, std::nullopt);
+            if (!IsCompleted(config->tutorialId)) co_await RunTutorialAsync(config, ct);
+        }
     }
+    if (!ct.IsCancelled()) DrainPendingEnqueue();
 }
 
 Task<> TutorialService::WaitForQuietScreenAsync(CancellationToken ct) {
@@ -142,14 +167,14 @@ Task<> TutorialService::RunTutorialAsync(const TutorialConfig* config, Cancellat
     const Outcome<bool> steps = co_await RunStepsAsync(config, ct).Settled();
     if (steps.Failed()) Log::Exception(steps.Error());
     const bool completed = steps.Succeeded() && steps.Value();
-    SnoutlyLogger::Log(fmt::format("{}: '{}'", completed ? "Completed" : "Aborted", config->tutorialId));
+    SnoutlyLogger::Log((completed ? "Completed: '" : "Aborted: '") + config->tutorialId + "'");
     // What a press did while the disk refused saves was undone, the purchase that a lesson asked for as much as the
     // note that it is done: the lesson is still to be taken, and comes back once the screen is quiet again, after the
     // box that told the player.
     if (completed && _saveFailures->Refusals() == refusalsBefore) MarkCompleted(config->tutorialId);
-    if (completed && !IsCompleted(config->tutorialId) && !Contains(_queue, config)) {
+    if (completed && !IsCompleted(config->tutorialId) && !Contains(_pendingEnqueue, config)) {
         SnoutlyLogger::Log(fmt::format("Undone, asked again: '{}'", config->tutorialId));
-        _queue.push_front(config);
+        _pendingEnqueue.insert(_pendingEnqueue.begin(), config);
     }
     ct.ThrowIfCancelled();
     co_await _setup.Screen().HideAsync();

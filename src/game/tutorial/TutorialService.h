@@ -6,6 +6,7 @@
 #include "game/ui/popups/PopupHandle.h"
 
 #include <deque>
+#include <optional>
 
 namespace Vostrelin {
 
@@ -37,10 +38,11 @@ public:
 
     /// Queues the tutorial if it is due. One that is not yet due has to be asked for again.
     void TryStart(std::string_view tutorialId);
-    /// No tutorial starts before that popup has closed.
-    void WaitForPopup(PopupHandle handle) { _blockingPopups.push_back(std::move(handle)); }
+    /// No tutorial starts before that popup has closed. An empty handle only notes that nothing was scheduled.
+    void WaitForPopup(PopupHandle handle);
     bool IsRunning() const;
-    bool IsBusy() const { return IsRunning() || !_queue.empty(); }
+    /// Also while a tutorial waits for a quiet screen, or for the one before it to end.
+    bool IsBusy() const { return IsRunning() || _queue || !_pendingEnqueue.empty(); }
 
     bool IsEnabled(std::string_view tutorialId) const override { return SettingsOf(tutorialId).Enabled; }
     bool IsCompleted(std::string_view tutorialId) const override;
@@ -78,6 +80,10 @@ private:
     bool IsDue(const TutorialConfig& config) const;
     bool IsAnyButtonAlreadyUsed(const TutorialConfig& config) const;
     void AddAndSave(std::vector<std::string>& list, std::string_view id);
+    /// Starts a runner for it when none runs; else it waits its turn, once.
+    void Enqueue(const TutorialConfig* config);
+    /// Each waiting tutorial in turn: the first gets a runner of its own, the others wait for it again.
+    void DrainPendingEnqueue();
     Task<> RunQueueAsync(CancellationToken ct);
     Task<> WaitForQuietScreenAsync(CancellationToken ct);
     /// Empty when the screen is quiet.
@@ -105,9 +111,11 @@ private:
     Lazy<SaveFailureNotice> _saveFailures;
     Container& _services;
 
-    /// Without the running one.
-    std::deque<const TutorialConfig*> _queue;
-    /// Unlike the gate, this stays set while a step lets popups through.
+    /// The one tutorial that waits for a quiet screen; the running one has left it.
+    std::optional<const TutorialConfig*> _queue;
+    /// Asked for while a runner was busy, in the order of asking.
+    std::vector<const TutorialConfig*> _pendingEnqueue;
+    /// Unlike the gate, this stays set while a step lets popups through, and is not set by the scripted lessons.
     bool _runnerActive = false;
     Buttons _buttons;
     std::deque<PopupHandle> _blockingPopups;

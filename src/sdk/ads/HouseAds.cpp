@@ -6,6 +6,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/UiRect.h"
 #include "sdk/ads/HouseAdCard.h"
 
 namespace Sdk {
@@ -20,6 +22,7 @@ constexpr float ThanksSeconds = 0.7f;
 /// The banner's units: the canvas of 1080 by 1920 is 360 by 640 of them.
 constexpr Vector2 PhoneSize{360, 640};
 constexpr float BannerHeight = 50;
+constexpr float StripHeight = 150; ///< the fixed banner, in the strip's canvas units
 
 AdInfo HouseAd(std::string adUnitId, std::string format, double revenue) {
     return {.adUnitId = std::move(adUnitId),
@@ -113,7 +116,30 @@ void HouseBanner::Create(const std::string& adUnitId) {
     if (_view) return;
     _ad = HouseAd(adUnitId, "BANNER", 0.0003);
     _view = InstantiateInactive(Template("ui/ads/house_banner"));
+    FitView();
     if (fault != AdFault::LoadNeverEnds) LoadAsync().Forget();
+}
+
+void HouseBanner::SetExtraParameter(const std::string& key, const std::string& value) {
+    if (key != "adaptive_banner") return;
+    _adaptive = value != "false";
+    FitView();
+}
+
+void HouseBanner::SetBackgroundColor(Color color) {
+    if (_view) _view->Find("Strip")->Require<Image>().SetColor(color);
+}
+
+float HouseBanner::Height() const {
+    // An adaptive banner keeps the shape of the standard one across the width of the screen.
+    constexpr float StandardWidth = 320;
+    return _adaptive ? Screen::Size().x / ScreenDensity() * BannerHeight / StandardWidth : BannerHeight;
+}
+
+void HouseBanner::FitView() const {
+    if (!_view) return;
+    UiRect& strip = _view->Find("Strip")->Require<UiRect>();
+    strip.SetSizeAlong(1, StripHeight * Height() / BannerHeight);
 }
 
 Task<> HouseBanner::LoadAsync() {
@@ -133,7 +159,7 @@ void HouseBanner::SetVisible(bool visible) {
 Rect HouseBanner::Layout() const {
     if (!_view) return {};
     const Vector2 screen = Screen::Size() / ScreenDensity();
-    return {0, screen.y - BannerHeight, screen.x, BannerHeight};
+    return {0, screen.y - Height(), screen.x, Height()};
 }
 
 float HouseBanner::ScreenDensity() const {

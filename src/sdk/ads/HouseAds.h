@@ -42,6 +42,8 @@ private:
 class HouseBanner final : public IBannerAds {
 public:
     void Create(const std::string& adUnitId) override;
+    void SetExtraParameter(const std::string& key, const std::string& value) override;
+    void SetBackgroundColor(Engine::Color color) override;
     void SetVisible(bool visible) override;
     Engine::Rect Layout() const override;
     float ScreenDensity() const override;
@@ -50,8 +52,12 @@ public:
 
 private:
     Engine::Task<> LoadAsync();
+    float Height() const;
+    /// The strip as tall as the ad.
+    void FitView() const;
 
     Engine::Ref<Engine::Node> _view;
+    bool _adaptive = true;
     AdInfo _ad;
     bool _paid = false;
 };

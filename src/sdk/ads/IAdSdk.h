@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/Color.h"
 #include "engine/core/Event.h"
 #include "engine/core/Geometry.h"
 
@@ -88,8 +89,12 @@ public:
 class IBannerAds {
 public:
     virtual ~IBannerAds() = default;
-    /// Also starts loading. The banner has a fixed height.
+    /// Also starts loading. The banner's height follows the screen's width, unless its "adaptive_banner" parameter is
+    /// "false": then it is 50 units high.
     virtual void Create(const std::string& adUnitId) = 0;
+    virtual void SetExtraParameter(const std::string& key, const std::string& value) = 0;
+    /// Of the strip around the ad.
+    virtual void SetBackgroundColor(Engine::Color color) = 0;
     virtual void SetVisible(bool visible) = 0;
     /// In density-independent units from the top left; empty before `Create`.
     virtual Engine::Rect Layout() const = 0;

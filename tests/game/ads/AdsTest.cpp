@@ -1,5 +1,6 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
@@ -387,7 +388,20 @@ TEST_F(AdsTest, ACityWithoutARuleKeepsTheBannerShutUntilThePlayerReachesOne) {
     Game().WaitUntil([&] { return banner.IsBannerVisible(); }, "the banner", 5);
     EXPECT_TRUE(GameLog().Has("Banner layout=(0, "));
     const float density = Get<Sdk::LocalAdSdk>().Banner().ScreenDensity();
-    EXPECT_NEAR(banner.GetBannerInsetPx(), (50 + 8) * density, 0.5);
+    EXPECT_NEAR(banner.GetBannerInsetPx(), (50 + 8) * density, 0.5) << "a banner of fixed height, not an adaptive one";
+    const Color strip = Game().Find("HouseBanner/Strip").front()->Require<Image>().GetColor();
+    EXPECT_EQ(strip, Color::FromBytes(26, 26, 26)) << "on an opaque dark grey";
+}
+
+TEST_F(AdsTest, AnAdaptiveBannerKeepsTheStandardShapeAcrossTheScreen) {
+    Boot();
+    Sdk::HouseBanner banner;
+    banner.Create("banner-unit");
+    const float width = banner.Layout().width;
+    EXPECT_NEAR(banner.Layout().height, width * 50 / 320, 0.01);
+    banner.SetExtraParameter("adaptive_banner", "false");
+    EXPECT_EQ(banner.Layout().height, 50);
+    EXPECT_EQ(banner.Layout().y + 50, Screen::Size().y / banner.ScreenDensity());
 }
 
 TEST_F(AdsTest, BlocksMakeRoomForTheBanner) {

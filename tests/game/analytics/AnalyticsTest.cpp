@@ -2,6 +2,7 @@
 #include "game/ads/revenue/AdRevenueJournal.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/AppExitReport.h"
+#include "game/analytics/attribution/FacebookAdRevenueTracker.h"
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 #include "game/analytics/attribution/TikTokService.h"
 #include "game/common/ads/AdInProgressMarker.h"
@@ -83,6 +84,9 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
                                                   "debug mode: False, test event code: -\n"
                                                   "config: adRevenue=True purchases=True levels=True\n"
                                                   "sent: adRevenue=1 purchases=1 levels=0, held=0");
+    EXPECT_EQ(JournalEvents("Purchase", "short_video_events.jsonl").at(0)["params"]["content_type"], "product");
+    Get<TikTokService>().DevSendTestEvent();
+    EXPECT_EQ(JournalCalls("flush", "short_video_events.jsonl").size(), 1u) << "the test event goes out at once";
 
     Get<SaveController>().GameData().totalFlights = 11;
     Get<SaveController>().SaveGame();
@@ -93,6 +97,17 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     }
     for (const char* name : {"flights_5", "flights_10", "fb_mobile_complete_registration"})
         EXPECT_EQ(JournalEvents(name, "social_events.jsonl").size(), 1u) << name;
+}
+
+TEST_F(AnalyticsTest, ASocialNetworkThatFailsAnImpressionStopsNoOtherVendor) {
+    BootToLobby();
+    Get<FacebookAdRevenueTracker>().SetSink(
+        [](const std::string&, const Sdk::AdInfo&) { throw std::runtime_error("the network is down"); });
+    for (const double revenue : {0.6, 0.7})
+        Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Interstitial, {.revenue = revenue});
+    Game().Wait(0.5);
+    EXPECT_EQ(GameLog().Count("[FB] AdRevenue handler threw: the network is down"), 2);
+    EXPECT_EQ(JournalEvents("ImpressionLevelAdRevenue", "short_video_events.jsonl").size(), 2u);
 }
 
 TEST_F(AnalyticsTest, AnExitDuringAnAdIsReportedOnce) {

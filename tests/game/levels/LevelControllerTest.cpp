@@ -2,9 +2,13 @@
 
 #include "engine/animation/Animator.h"
 #include "engine/content/OnDemandContent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "engine/render/model/Models.h"
 #include "game/chests/CoinLaunchController.h"
 #include "game/chests/ContentItemLauncher.h"
+#include "game/chests/RecordChest.h"
+#include "game/chests/SimpleChest.h"
 #include "game/common/GameEvents.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/user/UserService.h"
@@ -142,7 +146,7 @@ TEST_F(Levels, TheFlagComesUpWhereTheFlightEndedWithItsCoins) {
     const auto thrown = [&](double reward) {
         return static_cast<size_t>(flag.GetNode().Find("Coins")->Require<CoinLaunchController>().CalcItemCount(reward));
     };
-    EXPECT_EQ(coins(), thrown(Controller().LastReward()));
+    EXPECT_EQ(coins(), std::max<size_t>(40, thrown(Controller().LastReward()))) << "40 are made with the flag";
 
     Controller().ResetFail();
     EXPECT_EQ(pole(), "Idle");
@@ -150,6 +154,33 @@ TEST_F(Levels, TheFlagComesUpWhereTheFlightEndedWithItsCoins) {
     Controller().SetRecordPosition();
     EXPECT_NEAR(flag.GetNode().Position().z, 300 / multiplier + 4, 0.01) << "the flag marks the flight, not the best";
     EXPECT_EQ(pole(), "Record");
+}
+
+TEST_F(Levels, ABurstThrowsMoreCoinsForRicherRewardsFromItsPoolAndTheyTurnSolidInFlight) {
+    Start();
+    Node& flag = Controller().Actors().GetFlagRecord()->GetNode();
+    CoinLaunchController& launcher = flag.Find("Coins")->Require<CoinLaunchController>();
+    for (const auto& [reward, count] :
+         {std::pair{0.0, 10}, {500.0, 10}, {1000.0, 11}, {10250.0, 30}, {20000.0, 50}, {1000000.0, 50}})
+        EXPECT_EQ(launcher.CalcItemCount(reward), count) << reward;
+
+    const auto pool = [&] { return flag.GetAllInChildren<ContentItemLauncher>(Search::IncludeInactive); };
+    ASSERT_EQ(pool().size(), 40u);
+    const Task<> burst = launcher.LaunchAsync(20000, {});
+    Game().Wait(0.05);
+    const auto coins = pool();
+    const auto flying =
+        std::ranges::find_if(coins, [](const ContentItemLauncher* coin) { return coin->GetNode().IsActive(); });
+    ASSERT_NE(flying, coins.end());
+    const Collider& collider = *(*flying)->GetNode().Get<Collider>();
+    EXPECT_TRUE(collider.IsTrigger()) << "it leaves the flag as a trigger";
+    Game().Wait(0.4);
+    EXPECT_FALSE(collider.IsTrigger()) << "and rests on the ground";
+    Await(burst);
+    EXPECT_EQ(pool().size(), 40u) << "the first coins are back before the 41st is thrown";
+    Game().Wait(3);
+    EXPECT_FALSE(collider.GetNode().IsActive()) << "back in the pool";
+    EXPECT_FALSE(collider.IsEnabled());
 }
 
 TEST_F(Levels, TheFinishOpensTheNextCityWithItsGrant) {
@@ -321,6 +352,115 @@ TEST_F(Levels, FeaturesOpenByFlightsAndAreAnnouncedOnce) {
         EXPECT_EQ(opened, std::vector(announced, Feature::BuffChest));
     }
     features.OnFeatureUnlocked.Unsubscribe(this);
+}
+
+/// The record chest's food bodies, and where each rests inside it.
+struct FoodRest {
+    Ref<RigidBody> body;
+    Vector3 position;
+    Quaternion rotation;
+    Vector3 scale;
+};
+
+std::vector<FoodRest> FoodAtRest(const RecordChest& chest) {
+    std::vector<FoodRest> rests;
+    for (const Ref<RigidBody>& body : chest.FoodBodies()) {
+        const Node& food = body->GetNode();
+        rests.push_back({body, food.LocalPosition(), food.LocalRotation(), food.LocalScale()});
+    }
+    return rests;
+}
+
+void ExpectAllBackInside(const std::vector<FoodRest>& rests, const RecordChest& chest) {
+    for (const FoodRest& rest : rests) {
+        const Node& food = rest.body->GetNode();
+        EXPECT_FALSE(food.IsActive()) << food.Name();
+        EXPECT_TRUE(rest.body->IsKinematic()) << food.Name();
+        EXPECT_EQ(food.Parent().Get(), &chest.GetNode()) << food.Name();
+        EXPECT_EQ(food.LocalPosition(), rest.position) << food.Name();
+        EXPECT_EQ(food.LocalRotation(), rest.rotation) << food.Name();
+        EXPECT_EQ(food.LocalScale(), rest.scale) << food.Name();
+    }
+}
+
+TEST_F(Levels, AfterANewBestTheRecordChestStandsByTheFlagAndHandsOutOneFood) {
+    Start();
+    const Ref<RecordChest> chest = Controller().Actors().GetRecordChest();
+    const std::vector<FoodRest> rests = FoodAtRest(*chest);
+    Node& label = *chest->GetNode().Find("PlusOne");
+    std::vector<FoodType> selected;
+    chest->OnFoodSelected.Subscribe(this, [&](FoodType type) { selected.push_back(type); });
+    const auto food = [&] { return Get<CurrencyService>().GetBalance(Currency::Food); };
+
+    Controller().CompleteLevel(400, 1, false);
+    ASSERT_TRUE(Controller().LastWasNewRecord());
+    for (const auto& [petUnlocked, chance] : {std::pair{false, 1.0f}, {true, 0.0f}})
+        Await(Controller().PlayPendingChestAsync(petUnlocked, chance));
+    EXPECT_TRUE(selected.empty()) << "without the pet, or on a losing draw, the chest stays hidden";
+
+    const double before = food();
+    const Task<> step = Controller().PlayPendingChestAsync(true, 1);
+    Game().Wait(0.6);
+    const Vector3 flag = Controller().Actors().GetFlagRecord()->GetNode().Position();
+    EXPECT_EQ(chest->GetNode().Position(), flag + Vector3(0, 2.25f, -5));
+    Game().WaitUntil([&] { return !label.Parent(); }, "the +1 to stand free", 10);
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(food(), before + static_cast<double>(selected[0])) << "credited by its kind, before it is seen";
+    const auto flying =
+        std::ranges::find_if(rests, [](const FoodRest& rest) { return rest.body->GetNode().IsActive(); });
+    ASSERT_NE(flying, rests.end());
+    const Node& thrown = flying->body->GetNode();
+    EXPECT_NEAR(label.Position().y - thrown.Position().y, 4, 0.25) << "a unit above where the food rises to";
+    EXPECT_NEAR(label.Position().x, thrown.Position().x, 0.01);
+
+    Await(step);
+    EXPECT_EQ(selected.size(), 1u);
+    EXPECT_EQ(label.Parent().Get(), &chest->GetNode());
+    ExpectAllBackInside(rests, *chest);
+}
+
+TEST_F(Levels, TheLevelChestsShowAndThrowTheirLoadFromTheDeveloperPanel) {
+    options.development = true;
+    Start();
+    const Ref<RecordChest> chest = Controller().Actors().GetRecordChest();
+    const std::vector<FoodRest> rests = FoodAtRest(*chest);
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Buffs");
+    Game().TapPanelRow("Record Chest: Throw All Its Food");
+    const Vector3 flag = Controller().Actors().GetFlagRecord()->GetNode().Position();
+    EXPECT_EQ(chest->GetNode().Position(), flag + Vector3(0, 2.25f, -5));
+    const auto thrown = [&] {
+        return std::ranges::count_if(rests, [](const FoodRest& rest) { return rest.body->GetNode().IsActive(); });
+    };
+    EXPECT_EQ(thrown(), 1) << "one at a time";
+    for (const FoodRest& rest : rests) {
+        const Vector3 velocity = rest.body->Velocity();
+        if (!rest.body->GetNode().IsActive()) continue;
+        EXPECT_FALSE(rest.body->IsKinematic());
+        EXPECT_LE(std::abs(velocity.x), 14.01f) << "up to the spread times the launch force sideways";
+        EXPECT_TRUE(velocity.z >= -5.01f && velocity.z <= -2.99f) << velocity.z;
+    }
+    Game().Wait(0.2);
+    EXPECT_EQ(thrown(), 3);
+    for (const FoodRest& rest : rests)
+        EXPECT_FALSE(rest.body->GetNode().Parent()) << "thrown out of the chest";
+    Controller().ResetFail();
+    ExpectAllBackInside(rests, *chest);
+
+    // Half a second after it shows, a chest hands out its load on its own.
+    int selections = 0;
+    chest->OnFoodSelected.Subscribe(this, [&](FoodType) { ++selections; });
+    chest->PlayShow();
+    Game().Wait(0.55);
+    EXPECT_EQ(selections, 0);
+    Game().Wait(0.15);
+    EXPECT_EQ(selections, 1);
+
+    const Ref<SimpleChest> simple = Controller().Actors().GetSimpleChest();
+    Game().TapPanelRow("Show Simple Chest by the Flag");
+    EXPECT_EQ(simple->GetNode().Position(), flag + Vector3(0, 2.25f, -5));
+    Game().Wait(1);
+    EXPECT_TRUE(simple->GetNode().Get<Animator>()->IsInState("Idle"));
 }
 
 } // namespace

@@ -320,6 +320,64 @@ TEST_F(Tutorials, APressedStepOpensTheGateOnlyForWhatItWaitsFor) {
     EXPECT_EQ(GameLog().Count("did not register within 60 frames"), 3);
 }
 
+TEST_F(Tutorials, TutorialsAskedTogetherRunOneAtATimeInTheOrderOfAskingEachOnce) {
+    BootPastPigCardHint();
+    Get<FeatureUnlockService>().ForceUnlock(Feature::BuffChest);
+    StepsOf(FirstMapPigCard) = {{.text = "First"}};
+    StepsOf(BuffChest) = {{.text = "Second"}};
+    Service().ResetTutorial(FirstMapPigCard);
+    const int hints = GameLog().Count("Started: 'first_map_pig_card'");
+    for (const std::string_view id : {FirstMapPigCard, BuffChest, BuffChest, FirstMapPigCard})
+        Service().TryStart(id);
+    EXPECT_TRUE(Service().IsBusy());
+
+    for (const char* text : {R"("First")", R"("Second")"}) {
+        Game().WaitFor(text, 10);
+        EXPECT_EQ(Game().IsVisible(R"("First")"), text == std::string_view(R"("First")"));
+        Game().WaitFor("SkipButton");
+        Game().Tap("SkipButton");
+    }
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorials' end", 10);
+    EXPECT_EQ(GameLog().Count("Started: 'first_map_pig_card'"), hints + 1)
+        << "asked again while it waited: done by its turn";
+    EXPECT_EQ(GameLog().Count("Started: 'buff_chest_tutor'"), 1);
+    EXPECT_TRUE(Service().IsCompleted(BuffChest));
+}
+
+TEST_F(Tutorials, ATutorialAskedForDuringAScriptedLessonRunsAfterIt) {
+    BootPastPigCardHint();
+    TutorialGate& gate = Get<TutorialGate>();
+    StepsOf(FirstMapPigCard) = {{.text = "After the lesson"}};
+    Service().ResetTutorial(FirstMapPigCard);
+    Service().WaitForPopup({});
+    EXPECT_EQ(GameLog().Count("WaitForPopup(null — nothing scheduled)"), 1);
+
+    gate.IsRunning = true; // as the stall lesson does
+    Service().TryStart(FirstMapPigCard);
+    Game().Wait(1);
+    EXPECT_TRUE(Service().IsBusy());
+    EXPECT_FALSE(Game().IsVisible(R"("After the lesson")"));
+    EXPECT_EQ(GameLog().Count("Runner blocked: a lesson is running"), 1);
+    gate.IsRunning = false;
+    Game().WaitFor(R"("After the lesson")", 10);
+    Game().WaitFor("SkipButton");
+    Game().Tap("SkipButton");
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end", 10);
+
+    // Disposed while it waits, the runner ends there and runs nothing.
+    Service().ResetTutorial(FirstMapPigCard);
+    gate.IsRunning = true;
+    const int runs = GameLog().Count("Started: 'first_map_pig_card'");
+    Service().TryStart(FirstMapPigCard);
+    Game().Wait(0.2);
+    Service().Dispose();
+    Game().Wait(0.2);
+    EXPECT_EQ(GameLog().Count("Runner cancelled while waiting for popups"), 1);
+    gate.IsRunning = false;
+    Game().Wait(1);
+    EXPECT_EQ(GameLog().Count("Started: 'first_map_pig_card'"), runs);
+}
+
 TEST_F(Tutorials, SkippingTheChestTutorialGivesTheLobbyBackAtOnce) {
     BootPastPigCardHint();
     Get<LevelController>().GameData().totalFlights = 6;

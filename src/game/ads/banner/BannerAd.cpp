@@ -17,6 +17,7 @@ namespace {
 constexpr double BannerGateCheckIntervalSec = 1;
 constexpr float UsualHeightDp = 50;
 constexpr float BannerInsetPadDp = 8;
+constexpr Color BackgroundColor = Color::FromBytes(26, 26, 26); ///< opaque dark grey
 
 float DensityOf(const Sdk::IBannerAds& banner) {
     return banner.ScreenDensity() > 0 ? banner.ScreenDensity() : 1;
@@ -112,6 +113,8 @@ void BannerAd::Create() {
     });
     _created = true;
     _sdk.Banner().Create(unit);
+    _sdk.Banner().SetExtraParameter("adaptive_banner", "false");
+    _sdk.Banner().SetBackgroundColor(BackgroundColor);
     SnoutlyLogger::Log("Banner created. AdUnit=" + unit);
 }
 

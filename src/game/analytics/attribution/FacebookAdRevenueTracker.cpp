@@ -10,11 +10,24 @@ FacebookAdRevenueTracker::FacebookAdRevenueTracker(AdRevenueJournal& journal) {
 
 void FacebookAdRevenueTracker::SetSink(Sink sink) {
     _sink = std::move(sink);
-    for (const auto& [format, ad] : std::exchange(_pending, {}))
-        _sink(format, ad);
+    for (const auto& [format, ad] : std::exchange(_pending, {})) {
+        try {
+            _sink(format, ad);
+        } catch (const std::exception& error) {
+            Log::Warning("[FB] AdRevenue sink threw: {}", error.what()); // and the next one follows
+        }
+    }
 }
 
 void FacebookAdRevenueTracker::OnRevenuePaid(const AdRevenueJournal::Entry& entry) {
+    try {
+        Take(entry);
+    } catch (const std::exception& error) {
+        Log::Warning("[FB] AdRevenue handler threw: {}", error.what());
+    }
+}
+
+void FacebookAdRevenueTracker::Take(const AdRevenueJournal::Entry& entry) {
     const std::string format = Strings::ToLower(EnumName(entry.Format));
     const double revenue = entry.AdInfo.revenue;
     if (revenue <= 0) {

@@ -15,6 +15,7 @@ public:
 
 private:
     void OnRevenuePaid(const AdRevenueJournal::Entry& entry);
+    void Take(const AdRevenueJournal::Entry& entry);
 
     Sink _sink;
     std::vector<std::pair<std::string, Sdk::AdInfo>> _pending;

@@ -17,6 +17,22 @@
 #include <fmt/ranges.h>
 
 namespace Vostrelin {
+namespace {
+
+/// No event of the social network is worth a flow of the game: a failure of one is logged and goes no further.
+/// False when it failed.
+template <class Action>
+bool Guarded(fmt::format_string<const char*> failure, Action&& action) {
+    try {
+        action();
+        return true;
+    } catch (const std::exception& error) {
+        Log::Warning(failure, error.what());
+        return false;
+    }
+}
+
+} // namespace
 
 void MetaAppEventsRemoteConfig::Describe(Fields& f) {
     f("enabled", Enabled);
@@ -26,38 +42,57 @@ void MetaAppEventsRemoteConfig::Describe(Fields& f) {
 }
 
 Task<> FacebookEventsService::PostInitialize(CancellationToken ct) {
-    MetaMilestones::EnsureBaseline(_save.GameData());
-    _gameEvents.OnLevelCompleted.Subscribe(this, [this] { OnCityCompletedForMilestones(); });
-    _levels->OnFlightCompleted.Subscribe(this, [this] { TrySendMilestones(); });
+    StartMilestoneCounters();
     InitFacebookAfterConsent(ct).Forget();
     return {};
+}
+
+void FacebookEventsService::StartMilestoneCounters() {
+    Guarded("[FB] Milestone baseline threw: {}", [this] { MetaMilestones::EnsureBaseline(_save.GameData()); });
+    _gameEvents.OnLevelCompleted.Subscribe(this, [this] {
+        Guarded("[FB] OnCityCompletedForMilestones threw: {}", [this] { OnCityCompletedForMilestones(); });
+    });
+    _levels->OnFlightCompleted.Subscribe(
+        this, [this] { Guarded("[FB] OnFlightCompletedForMilestones threw: {}", [this] { TrySendMilestones(); }); });
 }
 
 Task<> FacebookEventsService::InitFacebookAfterConsent(CancellationToken ct) {
     co_await WaitUntil([this] { return _consent.IsConsentAgentsReady() && _adService->IsFullyInitialized(); }, ct);
     const bool allowed = _consent.IsTrackingAllowed();
     const bool attAuthorized = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/true);
-    if (!co_await _sdk.Initialize(_keys.socialAppId).WithCancellation(ct)) {
-        Log::Error("[FB] The SDK is not initialised after its init callback.");
-        co_return;
-    }
-    _sdk.SetConsent({.advertiserTracking = attAuthorized,
-                     .autoLogAppEvents = allowed,
-                     .advertiserIdCollection = allowed,
-                     .dataProcessingOptions = allowed ? std::vector<std::string>{} : std::vector<std::string>{"LDU"}});
-    _initialized = true;
+    const Outcome<bool> started = co_await _sdk.Initialize(_keys.socialAppId).WithCancellation(ct).Settled();
+    started.ThrowIfCancelled();
+    if (started.Failed()) co_return Log::Error("[FB] Initialize threw: {}", started.Message());
+    if (!started.Value()) co_return Log::Error("[FB] The SDK is not initialised after its init callback.");
+    if (!Guarded("[FB] OnInitComplete threw: {}", [&] { OnInitComplete(allowed, attAuthorized); }))
+        _initialized = false; // nothing more is sent in this run
+}
+
+void FacebookEventsService::OnInitComplete(bool allowed, bool attAuthorized) {
     _consentAllowed = allowed;
+    Guarded("[FB] ApplyConsentFlags threw: {}", [&] {
+        _sdk.SetConsent(
+            {.advertiserTracking = attAuthorized,
+             .autoLogAppEvents = allowed,
+             .advertiserIdCollection = allowed,
+             .dataProcessingOptions = allowed ? std::vector<std::string>{} : std::vector<std::string>{"LDU"}});
+    });
+    if (allowed) {
+        _sdk.ActivateApp();
+        Log::Info("[FB] Event sent: fb_mobile_activate_app");
+    }
+    _initialized = true;
     Log::Info("[FB] Initialized. consent={} att={} appId={}", allowed ? "True" : "False",
               attAuthorized ? "True" : "False", _keys.socialAppId);
 
     if (allowed) BeginReporting();
-    _revenueTracker.SetSink([this](const std::string& format, const Sdk::AdInfo& ad) { OnAdRevenue(format, ad); });
+    _revenueTracker.SetSink([this](const std::string& format, const Sdk::AdInfo& ad) {
+        Guarded("[FB] OnAdRevenue threw: {}", [&] { OnAdRevenue(format, ad); });
+    });
 }
 
 void FacebookEventsService::BeginReporting() {
-    _sdk.ActivateApp();
-    Log::Info("[FB] Event sent: fb_mobile_activate_app");
-    SendRegistrationOnce();
+    Guarded("[FB] TrySendCompletedRegistration threw: {}", [this] { SendRegistrationOnce(); });
 
     _milestoneConfig = _remoteConfig.TryGetRemoteConfig<MetaAppEventsRemoteConfig>(RemoteConfigKeys::MetaAppEvents)
                            .value_or(MetaAppEventsRemoteConfig{});
@@ -67,10 +102,14 @@ void FacebookEventsService::BeginReporting() {
     if (TrySendMilestones()) _save.SaveGame();
 
     _gameEvents.OnLevelCompleted.Subscribe(this, [this](int level) {
-        _sdk.LogAppEvent("fb_mobile_level_achieved", {}, {{"fb_level", std::to_string(level)}});
-        Log::Info("[FB] Event sent: fb_mobile_level_achieved level={}", level);
+        Guarded("[FB] OnLevelCompleted threw: {}", [&] {
+            _sdk.LogAppEvent("fb_mobile_level_achieved", {}, {{"fb_level", std::to_string(level)}});
+            Log::Info("[FB] Event sent: fb_mobile_level_achieved level={}", level);
+        });
     });
-    _purchases.OnPurchaseRevenueReported.Subscribe(this, &FacebookEventsService::OnPurchase);
+    _purchases.OnPurchaseRevenueReported.Subscribe(this, [this](const StorePurchase& purchase) {
+        Guarded("[FB] OnIapPurchaseRevenueReported threw: {}", [&] { OnPurchase(purchase); });
+    });
 }
 
 void FacebookEventsService::SendRegistrationOnce() {
@@ -89,6 +128,12 @@ void FacebookEventsService::OnCityCompletedForMilestones() {
 }
 
 bool FacebookEventsService::TrySendMilestones() {
+    bool sentAny = false;
+    Guarded("[FB] TrySendMilestones threw: {}", [&] { sentAny = SendDueMilestones(); });
+    return sentAny;
+}
+
+bool FacebookEventsService::SendDueMilestones() {
     RazUvorOziz& record = _save.GameData();
     MetaMilestones::EnsureBaseline(record);
     if (!_initialized || !_consentAllowed) return false;
@@ -114,15 +159,13 @@ bool FacebookEventsService::TrySendMilestones() {
 }
 
 void FacebookEventsService::OnAdRevenue(const std::string& format, const Sdk::AdInfo& ad) {
-    if (!_initialized || !_consentAllowed || !_milestoneConfig.AdImpression) {
-        Log::Info("[FB] AdImpression not sent: {} format={} revenue={}",
-                  _initialized && _consentAllowed
-                      ? std::string("off in remote config (meta_app_events.ad_impression)")
-                      : fmt::format("initialized={} consentAllowed={}", _initialized ? "True" : "False",
-                                    _consentAllowed ? "True" : "False"),
-                  format, ad.revenue);
-        return;
-    }
+    if (!_initialized || !_consentAllowed)
+        return Log::Info("[FB] AdImpression not sent: initialized={} consentAllowed={} format={} revenue={}",
+                         _initialized ? "True" : "False", _consentAllowed ? "True" : "False", format, ad.revenue);
+    if (!_milestoneConfig.AdImpression)
+        return Log::Info(
+            "[FB] AdImpression not sent: off in remote config (meta_app_events.ad_impression) format={} revenue={}",
+            format, ad.revenue);
     _sdk.LogAppEvent("AdImpression", static_cast<float>(ad.revenue),
                      {{"fb_currency", "USD"},
                       {"ad_format", format},

@@ -51,12 +51,16 @@ public:
     void SendDevTestEvent();
 
 private:
+    /// From the start of the run, also while the SDK is not ready: what they count is sent when it is.
+    void StartMilestoneCounters();
     Task<> InitFacebookAfterConsent(CancellationToken ct);
+    void OnInitComplete(bool allowed, bool attAuthorized);
     void BeginReporting();
     void SendRegistrationOnce();
     void OnCityCompletedForMilestones();
     /// True when any event went out.
     bool TrySendMilestones();
+    bool SendDueMilestones();
     void OnAdRevenue(const std::string& format, const Sdk::AdInfo& ad);
     void OnPurchase(const StorePurchase& purchase);
 

@@ -167,8 +167,12 @@ void TenjinService::ForwardImpression(const Sdk::AdInfo& ad) {
                                  {"network_placement", ad.networkPlacement},
                                  {"creative_id", ad.creativeId},
                                  {"revenue_precision", ad.revenuePrecision}};
-        _sdk.Impression(impression);
-        Log::Info("[TenjinService] Impression sent to Tenjin: {}", DumpJson(impression));
+        try {
+            _sdk.Impression(impression);
+            Log::Info("[TenjinService] Impression sent to Tenjin: {}", DumpJson(impression));
+        } catch (const std::exception& error) {
+            Log::Error("[TenjinService] failed to forward impression: {}", error.what());
+        }
     } else if (_pendingImpressions.size() < MaxPendingImpressions) {
         Log::Info("[TenjinService] Impression buffered until SDK init ({})", ad.adFormat);
         _pendingImpressions.push_back(ad);
@@ -180,6 +184,14 @@ void TenjinService::ForwardImpression(const Sdk::AdInfo& ad) {
 }
 
 void TenjinService::OnAttributionInfo(const Json& info) {
+    try {
+        TakeAttributionInfo(info);
+    } catch (const std::exception&) {
+        _analytics.SendErrorEvent("TenjinService", "attribution info handler threw", std::current_exception());
+    }
+}
+
+void TenjinService::TakeAttributionInfo(const Json& info) {
     std::string source = JsonMembers::Text(info, "ad_network").value_or("");
     if (source.empty()) source = info.is_null() ? MediaSourceUnknown : MediaSourceOrganic;
     Log::Info("[TenjinService] attribution info received, media_source: {}", source);

@@ -40,6 +40,7 @@ private:
     void OnAdRevenuePaid(const AdRevenueJournal::Entry& entry);
     void ForwardImpression(const Sdk::AdInfo& ad);
     void OnAttributionInfo(const Json& info);
+    void TakeAttributionInfo(const Json& info);
     Task<> ReportMediaSourceAsync();
 
     Sdk::IAttributionSdk& _sdk;

@@ -100,7 +100,8 @@ Task<> TikTokService::StartSdkAsync() {
 Task<> TikTokService::ReportInitResultAsync(Task<> initialization) {
     try {
         co_await initialization;
-        Log::Info("[TikTok] SDK initialized.");
+        _testEventCode = _sdk.GetTestEventCode();
+        Log::Info("[TikTok] SDK initialized. Test event code: {}", _testEventCode);
     } catch (const std::exception& error) {
         Log::Error("[TikTok] SDK init failed: {}", error.what());
         _analytics.TrySendEvent("tiktok_init_failed", {{"error", error.what()}});
@@ -145,12 +146,8 @@ void TikTokService::OnAdRevenuePaid(const AdRevenueJournal::Entry& entry) {
 void TikTokService::OnPurchase(const StorePurchase& purchase) {
     Send([this, purchase] {
         const std::string currency = purchase.currencyCode.empty() ? "USD" : purchase.currencyCode;
-        _sdk.TrackEvent("Purchase",
-                        {{"value", purchase.price},
-                         {"currency", currency},
-                         {"content_id", purchase.productId},
-                         {"content_type", "product"}},
-                        purchase.transactionId.empty() ? NewEventId() : purchase.transactionId);
+        _sdk.TrackPurchase(purchase.price, currency, purchase.productId, "product",
+                           purchase.transactionId.empty() ? NewEventId() : purchase.transactionId);
         ++_sentPurchases;
         Log::Info("[TikTok] Purchase sent: {} {} {}", purchase.productId, purchase.price, currency);
     });
@@ -166,8 +163,8 @@ void TikTokService::OnLevelCompleted(int levelIndex) {
 
 std::string TikTokService::DevDescribe() const {
     const auto flag = [](bool on) { return on ? "True" : "False"; };
-    // The SDK keeps no test event code of its own.
-    return "TikTok SDK: " + _state + "\n" + "debug mode: False, test event code: -\n" +
+    return "TikTok SDK: " + _state + "\n" +
+           fmt::format("debug mode: False, test event code: {}\n", _testEventCode.empty() ? "-" : _testEventCode) +
            fmt::format("config: adRevenue={} purchases={} levels={}\n", flag(_config.SendAdRevenue),
                        flag(_config.SendPurchases), flag(_config.SendLevels)) +
            fmt::format("sent: adRevenue={} purchases={} levels={}, held={}", _sentAdRevenue, _sentPurchases,
@@ -180,6 +177,7 @@ void TikTokService::DevSendTestEvent() {
         return;
     }
     _sdk.TrackEvent("AchieveLevel", Json{{"level", 0}}, "");
+    _sdk.Flush();
     Log::Info("[TikTok] Test AchieveLevel sent and flushed.");
 }
 

@@ -73,6 +73,8 @@ private:
     TikTokSdkRemoteConfig _config;
     /// Where the start-up stands, as developers read it.
     std::string _state = "not started";
+    /// The SDK's, once it has started; empty while it has none.
+    std::string _testEventCode;
     /// The start call has been made: events go straight to the SDK.
     bool _started = false;
     /// The SDK will not start this run: events are dropped.

@@ -4,11 +4,17 @@
 #include "engine/scene/Scene.h"
 #include "game/chests/BuffConfig.h"
 #include "game/chests/BuffService.h"
+#include "game/chests/RecordChest.h"
+#include "game/chests/SimpleChest.h"
 #include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
+#include "game/pet/TamagochiController.h"
+#include "game/tutorial/FeatureUnlockService.h"
 
 namespace Vostrelin {
 
@@ -48,6 +54,41 @@ Task<> RevealBuffItemAsync(BuffItemLauncher& item, RevealItemOverlay& overlay, C
     co_await item.LaunchAsync(chest, FlightSeconds, {});
 }
 
+/// The loaded city, when one is.
+LevelHolder* City(CheatUtility* cheats) {
+    if (!Ready(cheats) || !cheats->Level()->CurrentLevel()) {
+        Log::Info("[DEV] The level chests stand in a loaded city; none is loaded.");
+        return nullptr;
+    }
+    return cheats->Level()->CurrentLevel().Get();
+}
+
+/// The level chests by the record flag: the record chest's own step after a flight, the simple chest as it shows,
+/// and every food of the record chest thrown at once. The next reset of the flight puts them away.
+void AddLevelChestButtons(DebugSection& section, CheatUtility* cheats) {
+    section.AddButton("Record Chest Step (after a new best)", [cheats] {
+        if (!City(cheats)) return;
+        LevelController& levels = *cheats->Level();
+        if (!levels.LastWasNewRecord()) Log::Info("[DEV] The record chest waits for a flight that beats the best.");
+        const bool petUnlocked = cheats->FeatureUnlock()->IsFeatureUnlocked(Feature::Tamagochi);
+        levels.PlayPendingChestAsync(petUnlocked, cheats->Tamagotchi()->RecordChestChance()).Forget();
+    });
+    section.AddButton("Show Simple Chest by the Flag", [cheats] {
+        LevelHolder* city = City(cheats);
+        if (!city || !city->GetSimpleChest()) return;
+        city->PlaceChestAtFlag(*city->GetSimpleChest());
+        city->GetSimpleChest()->PlayShow();
+    });
+    section.AddButton("Record Chest: Throw All Its Food", [cheats] {
+        LevelHolder* city = City(cheats);
+        if (!city || !city->GetRecordChest()) return;
+        RecordChest& chest = *city->GetRecordChest();
+        city->PlaceChestAtFlag(chest);
+        chest.PlayShowAnimation();
+        chest.LaunchSequence(chest.FoodBodies(), chest.DestroyToken()).Forget();
+    });
+}
+
 } // namespace
 
 DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
@@ -75,6 +116,7 @@ DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
         }
         RevealBuffItemAsync(*items.front(), *overlays.front(), *Camera::Main()).Forget();
     });
+    AddLevelChestButtons(section, cheats);
     return section;
 }
 

@@ -15,6 +15,8 @@ public:
     /// Ends when the popup has finished closing, or the request has ended without one.
     Task<> Closed() const { return _state ? _state->closed.GetTask() : Task<>{}; }
     bool IsClosed() const { return Closed().IsDone(); }
+    /// A default handle, which no request made.
+    bool IsEmpty() const { return !_state; }
     /// Starts closing the popup. A request that has no popup yet is withdrawn.
     void Close() const;
 
