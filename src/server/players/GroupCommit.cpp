@@ -28,8 +28,8 @@ GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
     });
 }
 
-void GroupCommit::Write(const std::function<void()>& work, std::string_view player) {
-    Pending write{.work = &work, .player = player};
+void GroupCommit::Write(const std::function<void()>& work, std::string_view player, std::string_view newAccount) {
+    Pending write{.work = &work, .player = player, .newAccount = newAccount};
     {
         const std::scoped_lock lock(_mutex);
         _pending.push_back(&write);
@@ -110,14 +110,21 @@ void GroupCommit::CommitInParts(const std::vector<Pending*>& writes) {
 void GroupCommit::LockPlayers(const std::vector<Pending*>& writes) {
     // A store with a single writer has nobody to wait for.
     if (_database.Kind() == Database::Dialect::Sqlite) return;
+    std::vector<std::string_view> accounts;
     std::vector<std::string> players;
-    for (const Pending* write : writes)
+    for (const Pending* write : writes) {
+        if (!write->newAccount.empty()) accounts.push_back(write->newAccount);
         if (!write->player.empty()) players.emplace_back(write->player);
+    }
+    std::ranges::sort(accounts);
+    accounts.erase(std::ranges::unique(accounts).begin(), accounts.end());
     std::ranges::sort(players);
     players.erase(std::ranges::unique(players).begin(), players.end());
-    // One player's writes lock its row first all the same.
-    if (players.size() < 2) return;
+    // One player's writes lock its row first all the same, and a new account alone is nobody else's yet.
+    if (accounts.size() + players.size() < 2) return;
     std::vector<Database::Statement> statements;
+    for (const std::string_view account : accounts)
+        if (auto lock = _database.LockStatement(account)) statements.push_back(std::move(*lock));
     for (const std::string& player : players)
         if (auto lock = PlayerStore::LockStatement(_database, player)) statements.push_back(std::move(*lock));
     if (!statements.empty()) _database.RunEach(statements);

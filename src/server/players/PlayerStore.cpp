@@ -4,6 +4,8 @@
 #include "engine/core/Strings.h"
 #include "server/players/ApiError.h"
 
+#include <fmt/format.h>
+
 namespace Server {
 
 using namespace Engine;
@@ -34,6 +36,10 @@ std::optional<Database::Statement> PlayerStore::LockStatement(const Database& da
     // settles) may still be written beside it, as a save allows.
     if (database.Kind() != Database::Dialect::Postgres) return std::nullopt;
     return Database::Statement{"SELECT 1 FROM players WHERE id = ? FOR NO KEY UPDATE", {playerId}};
+}
+
+std::string PlayerStore::NewAccountKey(std::string_view customId) {
+    return fmt::format("new account {}", customId);
 }
 
 void PlayerStore::Lock(const std::string& playerId) {
