@@ -182,6 +182,26 @@ TEST_F(PostgresDatabaseTest, TwoBatchesOfTheSamePlayersInTheOtherOrderAtTwoServe
         EXPECT_EQ(PlayerStore(*store.Open()).Version(id), 2);
 }
 
+// A batch locks all of its players' rows in one statement, which takes every id as it stands, also one that an
+// operator wrote by hand with quotes or backslashes in it.
+TEST_F(PostgresDatabaseTest, OneStatementLocksTheRowsOfEveryPlayerOfABatch) {
+    const auto database = store.Open()->Another(Database::Writes::OwnRows);
+    const std::vector<std::string> ids = {"0A1B", "pig \"the\" great", "back\\slash", "{comma,brace}"};
+    for (const std::string& id : ids)
+        database->Run("INSERT INTO players (id, custom_id) VALUES (?, ?)", {id, id});
+    const std::string list = PlayerStore::PlayersList(ids);
+    database->Transact([&] {
+        const auto lock = PlayerStore::LockAllStatement(*database, list);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(database->RunEach({&*lock, 1}).at(0).size(), ids.size());
+        // Another connection waits for each of them.
+        const auto other = store.Open();
+        for (const std::string& id : ids)
+            EXPECT_TRUE(other->Run("SELECT 1 FROM players WHERE id = ? FOR NO KEY UPDATE SKIP LOCKED", {id}).empty())
+                << id;
+    });
+}
+
 // Two servers each commit a batch that makes one new account and saves another player, in the other order: the first
 // makes the account and then saves, the second saves and then makes it. A batch locks the key of each account that it
 // makes before the rows of its players, so the second waits for the first at once, holding nothing. Were a new account

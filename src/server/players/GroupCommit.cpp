@@ -125,8 +125,13 @@ void GroupCommit::LockPlayers(const std::vector<Pending*>& writes) {
     std::vector<Database::Statement> statements;
     for (const std::string_view account : accounts)
         if (auto lock = _database.LockStatement(account)) statements.push_back(std::move(*lock));
-    for (const std::string& player : players)
-        if (auto lock = PlayerStore::LockStatement(_database, player)) statements.push_back(std::move(*lock));
+    // The rows in one statement: a batch of a hundred saves of a hundred players took a hundred more statements.
+    const std::string list = PlayerStore::PlayersList(players);
+    if (players.size() == 1) {
+        if (auto lock = PlayerStore::LockStatement(_database, players[0])) statements.push_back(std::move(*lock));
+    } else if (auto lock = PlayerStore::LockAllStatement(_database, list)) {
+        statements.push_back(std::move(*lock));
+    }
     if (!statements.empty()) _database.RunEach(statements);
 }
 
