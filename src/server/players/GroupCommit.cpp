@@ -22,8 +22,12 @@ GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
             }
             Commit(writes);
             if (_ended) _ended();
-            for (Pending* write : writes)
-                write->committed.release();
+            for (Pending* write : writes) {
+                // Woken under the lock, since the writer's `Pending` goes as soon as it sees the end.
+                const std::scoped_lock ended(write->mutex);
+                write->ended = true;
+                write->endedWake.notify_one();
+            }
         }
     });
 }
@@ -35,7 +39,10 @@ void GroupCommit::Write(const std::function<void()>& work, std::string_view play
         _pending.push_back(&write);
     }
     _arrived.notify_one();
-    write.committed.acquire();
+    {
+        std::unique_lock ended(write.mutex);
+        write.endedWake.wait(ended, [&] { return write.ended; });
+    }
     if (write.failure) std::rethrow_exception(write.failure);
 }
 

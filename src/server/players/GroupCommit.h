@@ -6,7 +6,6 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <semaphore>
 #include <string_view>
 #include <thread>
 
@@ -39,7 +38,12 @@ private:
         std::string_view player;
         std::string_view newAccount;
         std::exception_ptr failure;
-        std::binary_semaphore committed{0};
+        /// Set, under the mutex, once the write's transaction has ended. Its writer sleeps until then: a semaphore of
+        /// the standard library spins first, and yields the processor a dozen times, which a server with hundreds of
+        /// writers waiting for each commit paid in calls to the system.
+        bool ended = false;
+        std::mutex mutex;
+        std::condition_variable endedWake;
     };
 
     void Commit(const std::vector<Pending*>& writes);
