@@ -236,7 +236,8 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     std::string playerId;
     if (credential) {
         const char* header = credential == Kind::Ticket ? "X-Authorization" : "X-EntityToken";
-        playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, http.get_header_value(header),
+        const Header given = FindHeader(http, header);
+        playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, given ? *given.value : "",
                                           *credential, _clock());
         _sessions.CountCall(playerId, _clock());
     }
