@@ -188,8 +188,8 @@ private:
     bool Intercept(const httplib::Request& request, httplib::Response& response) {
         // The library bounds a body only by its declared length, and inflates a compressed one without limit.
         const bool hasBody = request.method != "GET" && request.method != "HEAD";
-        if (request.has_header("Transfer-Encoding") || request.has_header("Content-Encoding") ||
-            (hasBody && !request.has_header("Content-Length"))) {
+        if (FindHeader(request, "Transfer-Encoding") || FindHeader(request, "Content-Encoding") ||
+            (hasBody && !FindHeader(request, "Content-Length"))) {
             ReplyError(response, Status::BadRequest, "A body must be plain and declare its length");
             return true;
         }

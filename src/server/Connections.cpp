@@ -1,5 +1,7 @@
 #include "server/Connections.h"
 
+#include "server/Replies.h"
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <httplib.h>
@@ -787,10 +789,11 @@ private:
         size_t bodyEnd = 0;
         const bool answered = this->process_request(stream, last, closed, [&](httplib::Request& request) {
             // The library reads the head a byte at a time, so what it has read is the head.
-            const uint64_t length = std::strtoull(request.get_header_value("Content-Length").c_str(), nullptr, 10);
+            const Header declared = FindHeader(request, "Content-Length");
+            const uint64_t length = declared ? std::strtoull(declared.value->c_str(), nullptr, 10) : 0;
             if (length <= this->payload_max_length_) bodyEnd = stream.BytesRead() + length;
-            plain = length <= this->payload_max_length_ && request.get_header_value_count("Content-Length") <= 1 &&
-                    !request.has_header("Transfer-Encoding");
+            plain =
+                length <= this->payload_max_length_ && declared.count <= 1 && !FindHeader(request, "Transfer-Encoding");
             setup(request);
         });
         const bool sent = stream.Flush();

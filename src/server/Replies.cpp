@@ -1,6 +1,7 @@
 #include "server/Replies.h"
 
 #include <httplib.h>
+#include <strings.h>
 
 namespace Server {
 namespace {
@@ -9,6 +10,14 @@ namespace {
 constexpr size_t MostPerWrite = 64 * 1024;
 
 } // namespace
+
+Header FindHeader(const httplib::Request& request, std::string_view name) {
+    Header found;
+    for (const auto& [key, value] : request.headers)
+        if (key.size() == name.size() && strncasecmp(key.data(), name.data(), name.size()) == 0 && found.count++ == 0)
+            found.value = &value;
+    return found;
+}
 
 void ReplyJson(httplib::Response& response, const Engine::Json& body, Status status) {
     response.status = static_cast<int>(status);

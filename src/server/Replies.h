@@ -25,6 +25,18 @@ enum class Status {
     StorageFull = 507
 };
 
+/// A header of a request: the value of its first of that name, null when it has none, and how many it has.
+struct Header {
+    const std::string* value = nullptr;
+    size_t count = 0;
+
+    explicit operator bool() const { return value != nullptr; }
+};
+/// The request's header of that name, in any case. It compares the lengths of the names first, in one pass: the
+/// library's own look-ups compare names a character at a time, each through a call to the C library, and took about
+/// 2 % of a server's time.
+Header FindHeader(const httplib::Request& request, std::string_view name);
+
 void ReplyJson(httplib::Response& response, const Engine::Json& body, Status status = Status::Ok);
 void ReplyError(httplib::Response& response, Status status, std::string_view message);
 /// Sends `json` from where it is, without a copy of its own: many answers may share one text.

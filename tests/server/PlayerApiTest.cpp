@@ -17,6 +17,7 @@
 
 #include <fstream>
 #include <future>
+#include <set>
 
 namespace Server {
 namespace {
@@ -612,6 +613,54 @@ TEST_P(SessionsTest, ARelayTokenIsProvedOnlyByItsPlayerWithinItsLifetimeAndKeptO
     EXPECT_FALSE(sessions.Holds(database, "ann", Sessions::Kind::RelayToken, now + Sessions::Lifetime, holding(token)));
     sessions.Revoke(database, "ann");
     EXPECT_FALSE(sessions.Holds(database, "ann", Sessions::Kind::RelayToken, now, holding(token))) << "revoked";
+}
+
+// The sweep of expired sessions, which a login brings once an hour, deletes other players' rows. On a store that
+// several servers share, a player whose writer holds its row (here, another server's login of the player, which
+// replaces the expired session) keeps its rows until that writer is done: the sweep neither waits for it, which would
+// hold up the login that brought the sweep and every write in its batch, nor takes its rows from under it.
+TEST_P(SessionsTest, TheSweepOfExpiredSessionsTakesNoRowsOfAPlayerThatAWriterHolds) {
+    const DateTime then(2026, 1, 1);
+    const DateTime later = then + Sessions::Lifetime + TimeSpan::FromHours(1);
+    PlayerStore players(database);
+    const std::string ann = players.FindPlayer("ann", true);
+    const std::string bob = players.FindPlayer("bob", true);
+    const std::string cat = players.FindPlayer("cat", true);
+    Sessions before;
+    for (const std::string& player : {ann, bob})
+        before.Issue(database, player, Sessions::Kind::Ticket, then);
+    const auto kept = [&] {
+        std::set<std::string> held;
+        for (const Database::Row& row :
+             database.Run("SELECT player FROM sessions WHERE expires_ms <= ?", {later.ToUnixMilliseconds()}))
+            held.insert(row[0]);
+        return held;
+    };
+    const auto sweep = [&](Database& connection) {
+        // A server's first login sweeps.
+        Sessions fresh;
+        connection.Transact([&] { fresh.Issue(connection, cat, Sessions::Kind::Ticket, later); });
+    };
+    if (GetParam() == Store::Sqlite) {
+        // One writer: nobody holds a row beside the sweep.
+        sweep(database);
+        EXPECT_TRUE(kept().empty());
+        return;
+    }
+    const auto bobsWriter = database.Another(Database::Writes::OwnRows);
+    const auto sweeper = database.Another(Database::Writes::OwnRows);
+    std::future<void> swept;
+    bobsWriter->Transact([&] {
+        // Within the hour of the last sweep, so that this login brings none of its own.
+        before.Issue(*bobsWriter, bob, Sessions::Kind::Ticket, then.AddMinutes(30));
+        swept = std::async(std::launch::async, [&] { sweep(*sweeper); });
+        EXPECT_EQ(swept.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+            << "the sweep waits for bob's writer";
+    });
+    swept.get();
+    EXPECT_EQ(kept(), std::set<std::string>{bob}) << "ann's expired ticket is swept, and bob's kept for later";
+    sweep(*sweeper);
+    EXPECT_TRUE(kept().empty()) << "and swept once bob's writer is done";
 }
 
 /// Polls `done` every millisecond for at most `within`; true once it holds.

@@ -182,6 +182,94 @@ TEST_F(PostgresDatabaseTest, TwoBatchesOfTheSamePlayersInTheOtherOrderAtTwoServe
         EXPECT_EQ(PlayerStore(*store.Open()).Version(id), 2);
 }
 
+// A batch locks all of its players' rows in one statement, which takes every id as it stands, also one that an
+// operator wrote by hand with quotes or backslashes in it.
+TEST_F(PostgresDatabaseTest, OneStatementLocksTheRowsOfEveryPlayerOfABatch) {
+    const auto database = store.Open()->Another(Database::Writes::OwnRows);
+    const std::vector<std::string> ids = {"0A1B", "pig \"the\" great", "back\\slash", "{comma,brace}"};
+    for (const std::string& id : ids)
+        database->Run("INSERT INTO players (id, custom_id) VALUES (?, ?)", {id, id});
+    const std::string list = PlayerStore::PlayersList(ids);
+    database->Transact([&] {
+        const auto lock = PlayerStore::LockAllStatement(*database, list);
+        ASSERT_TRUE(lock);
+        EXPECT_EQ(database->RunEach({&*lock, 1}).at(0).size(), ids.size());
+        // Another connection waits for each of them.
+        const auto other = store.Open();
+        for (const std::string& id : ids)
+            EXPECT_TRUE(other->Run("SELECT 1 FROM players WHERE id = ? FOR NO KEY UPDATE SKIP LOCKED", {id}).empty())
+                << id;
+    });
+}
+
+// Two servers each commit a batch that makes one new account and saves another player, in the other order: the first
+// makes the account and then saves, the second saves and then makes it. A batch locks the key of each account that it
+// makes before the rows of its players, so the second waits for the first at once, holding nothing. Were a new account
+// not locked ahead, the first would hold the account that it was making while it waited for the player's row, and the
+// second that row while it waited to make the same account, until the database broke the tie, a second later, and one
+// batch ran again.
+TEST_F(PostgresDatabaseTest, TwoBatchesMakingOneNewAccountAtTwoServersInTheOtherOrderWaitInOneOrderAndNeverDeadlock) {
+    const std::string cow = PlayerStore(*store.Open()).FindPlayer("cow", true);
+    const std::string key = PlayerStore::NewAccountKey("piglet");
+    const std::array<std::unique_ptr<Database>, 2> connections = {store.Open()->Another(Database::Writes::OwnRows),
+                                                                  store.Open()->Another(Database::Writes::OwnRows)};
+    std::array<std::unique_ptr<GroupCommit>, 2> servers;
+    for (size_t server = 0; server < 2; ++server)
+        servers[server] = std::make_unique<GroupCommit>(*connections[server]);
+    std::array<std::atomic<int>, 2> runs{};
+    std::array<std::atomic<bool>, 2> holdsFirst{};
+    std::array<std::string, 2> made;
+    std::counting_semaphore<> gate{0};
+    const auto watcher = store.Open();
+    {
+        std::vector<std::jthread> writers;
+        // Each committer is held, so that the next two writes come in one batch.
+        std::counting_semaphore<> held{0};
+        for (size_t server = 0; server < 2; ++server)
+            writers.emplace_back([&, server] {
+                servers[server]->Write([&] {
+                    held.release();
+                    gate.acquire();
+                });
+            });
+        held.acquire();
+        held.acquire();
+        for (size_t server = 0; server < 2; ++server)
+            for (size_t write = 0; write < 2; ++write)
+                writers.emplace_back([&, server, write] {
+                    // The first server's batch makes the account first, the second's saves first.
+                    const bool makes = (server + write) % 2 == 0;
+                    servers[server]->Write(
+                        [&, server, makes] {
+                            const int run = runs[server]++;
+                            Database& database = *connections[server];
+                            if (makes)
+                                made[server] = PlayerStore(database).FindPlayer("piglet", true);
+                            else
+                                PlayerStore(database).Write(cow, {{"Progress", "saved"}}, {});
+                            // The first write of a batch waits until the other server has done its first too, or
+                            // waits for a lock.
+                            if (run % 2 != 0) return;
+                            holdsFirst[server] = true;
+                            for (int i = 0; i < 500 && !holdsFirst[1 - server]; ++i) {
+                                if (watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE datname = "
+                                                 "current_database() AND wait_event_type = 'Lock'")[0][0] != "0")
+                                    break;
+                                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                            }
+                        },
+                        makes ? std::string_view() : std::string_view(cow), makes ? std::string_view(key) : "");
+                });
+        // Long enough for the four writes to have come; a batch of one would not show the fault.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        gate.release(2);
+    }
+    EXPECT_EQ(runs[0], 2) << "each write ran once";
+    EXPECT_EQ(runs[1], 2);
+    EXPECT_EQ(made[0], made[1]) << "one account";
+    EXPECT_EQ(PlayerStore(*store.Open()).Version(cow), 2);
+}
+
 /// Locks the key that its parameter names, as a function locks what it shares with other players.
 Engine::Json LockKey(const FunctionCall& call) {
     call.database.Lock(call.parameter.get<std::string>());

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <array>
 #include <charconv>
 #include <cstdlib>
 #include <optional>
@@ -106,6 +107,10 @@ private:
     std::string _request;
 };
 
+/// What a player asks of the server.
+enum class Call { Login, Read, Save };
+constexpr std::array<const char*, 3> CallNames = {"login", "read", "save"};
+
 /// Logs in, then saves as a game does: it asks what has changed, and writes.
 class Player {
 public:
@@ -113,7 +118,7 @@ public:
         // Each player comes from an address of its own on the loopback network, as players do from their homes.
         _connection.emplace(server.first, server.second,
                             htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1)));
-        Json login = Post("/Client/LoginWithCustomID",
+        Json login = Post(Call::Login, "/Client/LoginWithCustomID",
                           DumpJson({{"CustomId", run + std::to_string(number)}, {"CreateAccount", true}}));
         if (!login.is_null()) {
             _ticket = login["SessionTicket"];
@@ -121,8 +126,8 @@ public:
             const std::string save = DumpJson({{"Data", {{"Progress", std::string(SaveBytes, 'x')}}}});
             for (int version = 0; version < saves; ++version) {
                 // What changed is not looked at, as the game looks at it only when another device saved.
-                Post("/Client/GetUserData", DumpJson({{"IfChangedFromDataVersion", version}}), false);
-                Json saved = Post("/Client/UpdateUserData", save);
+                Post(Call::Read, "/Client/GetUserData", DumpJson({{"IfChangedFromDataVersion", version}}), false);
+                Json saved = Post(Call::Save, "/Client/UpdateUserData", save);
                 if (!saved.is_null() && saved["DataVersion"] != version + 1) ++errors;
             }
         }
@@ -131,17 +136,18 @@ public:
         cpuSeconds = static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
     }
 
-    std::vector<double> latenciesMs;
+    /// By the kind of call.
+    std::array<std::vector<double>, CallNames.size()> latenciesMs;
     int errors = 0;
     /// The processor time of the player's thread.
     double cpuSeconds = 0;
 
 private:
     /// The answer's data; null when it failed, or, without `read`, when it is not read.
-    Json Post(std::string_view path, std::string_view body, bool read = true) {
+    Json Post(Call call, std::string_view path, std::string_view body, bool read = true) {
         const auto start = Clock::now();
         const auto [status, answer] = _connection->Post(path, _ticket, body);
-        latenciesMs.push_back(Milliseconds(Clock::now() - start).count());
+        latenciesMs[static_cast<size_t>(call)].push_back(Milliseconds(Clock::now() - start).count());
         if (status != 200) {
             ++errors;
             return {};
@@ -226,10 +232,15 @@ int main(int argc, char** argv) {
     const double cpu = CpuSeconds() - cpuAtStart;
 
     std::vector<double> latencies;
+    std::array<std::vector<double>, CallNames.size()> byCall;
     int errors = 0;
     double playersCpu = 0;
     for (const Player& player : players) {
-        latencies.insert(latencies.end(), player.latenciesMs.begin(), player.latenciesMs.end());
+        for (size_t call = 0; call < byCall.size(); ++call) {
+            const std::vector<double>& taken = player.latenciesMs[call];
+            latencies.insert(latencies.end(), taken.begin(), taken.end());
+            byCall[call].insert(byCall[call].end(), taken.begin(), taken.end());
+        }
         errors += player.errors;
         playersCpu += player.cpuSeconds;
     }
@@ -243,6 +254,20 @@ int main(int argc, char** argv) {
                     {"median_ms", tenths(latencies[latencies.size() / 2])},
                     {"p99_ms", tenths(latencies[latencies.size() * 99 / 100])},
                     {"cores", tenths(cpu / seconds)}};
+    // Where the slowest requests are: the median, p99 and slowest of each kind of call, and how many of the whole
+    // run's slowest hundredth are of it.
+    const double slowest = latencies[latencies.size() * 99 / 100];
+    for (size_t call = 0; call < byCall.size(); ++call) {
+        std::vector<double>& taken = byCall[call];
+        if (taken.empty()) continue;
+        std::ranges::sort(taken);
+        figures["calls"][CallNames[call]] = {
+            {"count", taken.size()},
+            {"median_ms", tenths(taken[taken.size() / 2])},
+            {"p99_ms", tenths(taken[taken.size() * 99 / 100])},
+            {"max_ms", tenths(taken.back())},
+            {"in_slowest_hundredth", std::ranges::count_if(taken, [&](double ms) { return ms > slowest; })}};
+    }
     if (backend) {
         // The players' threads measure their own time; the rest is the server's.
         figures["players_cores"] = tenths(playersCpu / seconds);

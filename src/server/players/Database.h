@@ -72,6 +72,11 @@ public:
     /// alone; two that lock several keys take them in one order, or each may wait for the other. A store with a single
     /// writer has nobody to wait for.
     virtual void Lock(std::string_view key) { (void)key; }
+    /// The statement that `Lock` runs, to go together with others; none where `Lock` does nothing. It refers to `key`.
+    virtual std::optional<Statement> LockStatement(std::string_view key) const {
+        (void)key;
+        return std::nullopt;
+    }
     /// True between the beginning of a transaction and its end, which a failed statement may bring early.
     virtual bool InTransaction() const = 0;
     /// Reads, of the store as it was when the reading began, while other connections write beside it.

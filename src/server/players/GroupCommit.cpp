@@ -22,20 +22,27 @@ GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
             }
             Commit(writes);
             if (_ended) _ended();
-            for (Pending* write : writes)
-                write->committed.release();
+            for (Pending* write : writes) {
+                // Woken under the lock, since the writer's `Pending` goes as soon as it sees the end.
+                const std::scoped_lock ended(write->mutex);
+                write->ended = true;
+                write->endedWake.notify_one();
+            }
         }
     });
 }
 
-void GroupCommit::Write(const std::function<void()>& work, std::string_view player) {
-    Pending write{.work = &work, .player = player};
+void GroupCommit::Write(const std::function<void()>& work, std::string_view player, std::string_view newAccount) {
+    Pending write{.work = &work, .player = player, .newAccount = newAccount};
     {
         const std::scoped_lock lock(_mutex);
         _pending.push_back(&write);
     }
     _arrived.notify_one();
-    write.committed.acquire();
+    {
+        std::unique_lock ended(write.mutex);
+        write.endedWake.wait(ended, [&] { return write.ended; });
+    }
     if (write.failure) std::rethrow_exception(write.failure);
 }
 
@@ -110,16 +117,28 @@ void GroupCommit::CommitInParts(const std::vector<Pending*>& writes) {
 void GroupCommit::LockPlayers(const std::vector<Pending*>& writes) {
     // A store with a single writer has nobody to wait for.
     if (_database.Kind() == Database::Dialect::Sqlite) return;
+    std::vector<std::string_view> accounts;
     std::vector<std::string> players;
-    for (const Pending* write : writes)
+    for (const Pending* write : writes) {
+        if (!write->newAccount.empty()) accounts.push_back(write->newAccount);
         if (!write->player.empty()) players.emplace_back(write->player);
+    }
+    std::ranges::sort(accounts);
+    accounts.erase(std::ranges::unique(accounts).begin(), accounts.end());
     std::ranges::sort(players);
     players.erase(std::ranges::unique(players).begin(), players.end());
-    // One player's writes lock its row first all the same.
-    if (players.size() < 2) return;
+    // One player's writes lock its row first all the same, and a new account alone is nobody else's yet.
+    if (accounts.size() + players.size() < 2) return;
     std::vector<Database::Statement> statements;
-    for (const std::string& player : players)
-        if (auto lock = PlayerStore::LockStatement(_database, player)) statements.push_back(std::move(*lock));
+    for (const std::string_view account : accounts)
+        if (auto lock = _database.LockStatement(account)) statements.push_back(std::move(*lock));
+    // The rows in one statement: a batch of a hundred saves of a hundred players took a hundred more statements.
+    const std::string list = PlayerStore::PlayersList(players);
+    if (players.size() == 1) {
+        if (auto lock = PlayerStore::LockStatement(_database, players[0])) statements.push_back(std::move(*lock));
+    } else if (auto lock = PlayerStore::LockAllStatement(_database, list)) {
+        statements.push_back(std::move(*lock));
+    }
     if (!statements.empty()) _database.RunEach(statements);
 }
 

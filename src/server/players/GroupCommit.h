@@ -6,7 +6,6 @@
 #include <deque>
 #include <exception>
 #include <mutex>
-#include <semaphore>
 #include <string_view>
 #include <thread>
 
@@ -28,21 +27,30 @@ public:
     /// fails. `player` names the account whose row the work locks first, where it knows it: on a store that several
     /// servers write, a transaction that holds writes of several players locks all of their rows, in the order of their
     /// ids, before the first write, so that two batches that hold the same players, in whatever order their writes
-    /// came, wait for each other in one order, and neither holds a row that the other waits for.
-    void Write(const std::function<void()>& work, std::string_view player = {});
+    /// came, wait for each other in one order, and neither holds a row that the other waits for. `newAccount` is the
+    /// key (`PlayerStore::NewAccountKey`) of an account that the work makes, which such a transaction locks before
+    /// the rows, in the order of the keys.
+    void Write(const std::function<void()>& work, std::string_view player = {}, std::string_view newAccount = {});
 
 private:
     struct Pending {
         const std::function<void()>* work;
         std::string_view player;
+        std::string_view newAccount;
         std::exception_ptr failure;
-        std::binary_semaphore committed{0};
+        /// Set, under the mutex, once the write's transaction has ended. Its writer sleeps until then: a semaphore of
+        /// the standard library spins first, and yields the processor a dozen times, which a server with hundreds of
+        /// writers waiting for each commit paid in calls to the system.
+        bool ended = false;
+        std::mutex mutex;
+        std::condition_variable endedWake;
     };
 
     void Commit(const std::vector<Pending*>& writes);
     /// The same, each write a part of the transaction that is undone alone when it throws.
     void CommitInParts(const std::vector<Pending*>& writes);
-    /// Locks the rows of the writes' players in the order of their ids, where they are more than one.
+    /// Locks the accounts that the writes make, in the order of their keys, and then the rows of the writes' players in
+    /// the order of their ids, where they are more than one together.
     void LockPlayers(const std::vector<Pending*>& writes);
 
     Database& _database;

@@ -236,7 +236,8 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     std::string playerId;
     if (credential) {
         const char* header = credential == Kind::Ticket ? "X-Authorization" : "X-EntityToken";
-        playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, http.get_header_value(header),
+        const Header given = FindHeader(http, header);
+        playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, given ? *given.value : "",
                                           *credential, _clock());
         _sessions.CountCall(playerId, _clock());
     }
@@ -256,22 +257,25 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     const bool login = handler == &PlayerApi::Login;
     std::string player = playerId;
     // On a store that several servers write, a batch locks its players' rows ahead of its writes: a login's account,
-    // where it has one, is known before. An account that does not exist yet is nobody else's to lock.
-    if (login && !_ownRowsWriters.empty() && !request.CustomId.empty() && request.CustomId.size() <= MaxCustomIdBytes)
+    // where it has one, is known before; one that it is to make, by its key, which another server may be making too.
+    std::string newAccount;
+    if (login && !_ownRowsWriters.empty() && !request.CustomId.empty() && request.CustomId.size() <= MaxCustomIdBytes) {
         OnReader([&](Database& database) { player = PlayerStore(database).FindPlayer(request.CustomId, false); });
-    WriteOwnRows(login ? request.CustomId : playerId, player,
+        if (player.empty() && request.CreateAccount) newAccount = PlayerStore::NewAccountKey(request.CustomId);
+    }
+    WriteOwnRows(login ? request.CustomId : playerId, player, newAccount,
                  [&](Database& database) { data = (this->*handler)(database, playerId, request); });
     return Answer(std::move(data));
 }
 
-void PlayerApi::WriteOwnRows(const std::string& key, const std::string& player,
+void PlayerApi::WriteOwnRows(const std::string& key, const std::string& player, const std::string& newAccount,
                              const std::function<void(Database&)>& work) {
     if (_ownRowsWriters.empty()) {
-        _writes.Write([&] { work(*_database); }, player);
+        _writes.Write([&] { work(*_database); }, player, newAccount);
         return;
     }
     OwnRowsWriter& writer = *_ownRowsWriters[std::hash<std::string>{}(key) % _ownRowsWriters.size()];
-    writer.writes.Write([&] { work(*writer.database); }, player);
+    writer.writes.Write([&] { work(*writer.database); }, player, newAccount);
 }
 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {

@@ -79,8 +79,10 @@ private:
     /// are in use.
     void OnReader(const std::function<void(Database&)>& use);
     /// Runs a write that touches only one player's rows, which `key` names, on the committer of that player, with the
-    /// committer's connection. `player` is the id of the account, where it is known.
-    void WriteOwnRows(const std::string& key, const std::string& player, const std::function<void(Database&)>& work);
+    /// committer's connection. `player` is the id of the account, where it is known; `newAccount` the key of one that
+    /// the write makes (`GroupCommit::Write`).
+    void WriteOwnRows(const std::string& key, const std::string& player, const std::string& newAccount,
+                      const std::function<void(Database&)>& work);
     /// Moves the file's log into it whenever it has grown.
     void WatchLog(SqliteDatabase& file);
     static std::shared_ptr<const std::string> Answer(Engine::Json data);

@@ -4,6 +4,8 @@
 #include "engine/core/Strings.h"
 #include "server/players/ApiError.h"
 
+#include <fmt/format.h>
+
 namespace Server {
 
 using namespace Engine;
@@ -34,6 +36,32 @@ std::optional<Database::Statement> PlayerStore::LockStatement(const Database& da
     // settles) may still be written beside it, as a save allows.
     if (database.Kind() != Database::Dialect::Postgres) return std::nullopt;
     return Database::Statement{"SELECT 1 FROM players WHERE id = ? FOR NO KEY UPDATE", {playerId}};
+}
+
+std::optional<Database::Statement> PlayerStore::LockAllStatement(const Database& database, const std::string& players) {
+    if (database.Kind() != Database::Dialect::Postgres) return std::nullopt;
+    // The rows are locked as they come out of the sort, so in the order of their ids, as every batch locks them.
+    return Database::Statement{"SELECT 1 FROM players WHERE id = ANY(CAST(? AS TEXT[])) ORDER BY id FOR NO KEY UPDATE",
+                               {players}};
+}
+
+std::string PlayerStore::PlayersList(std::span<const std::string> playerIds) {
+    // An array's text: each id in quotes, with its quotes and backslashes escaped.
+    std::string list = "{";
+    for (const std::string& id : playerIds) {
+        if (list.size() > 1) list += ',';
+        list += '"';
+        for (const char c : id) {
+            if (c == '"' || c == '\\') list += '\\';
+            list += c;
+        }
+        list += '"';
+    }
+    return list + "}";
+}
+
+std::string PlayerStore::NewAccountKey(std::string_view customId) {
+    return fmt::format("new account {}", customId);
 }
 
 void PlayerStore::Lock(const std::string& playerId) {

@@ -29,7 +29,16 @@ public:
     /// at a time. Every write of a player locks it before anything else of the player, so that two of them, at one
     /// server or two, wait for each other rather than each hold what the other waits for.
     static std::optional<Database::Statement> LockStatement(const Database& database, const std::string& playerId);
+    /// The same for several players at once, in one statement that locks their rows in the order of their ids;
+    /// `players` is their list as `PlayersList` writes it, to which the statement refers.
+    static std::optional<Database::Statement> LockAllStatement(const Database& database, const std::string& players);
+    /// The players' ids as the statement above takes them.
+    static std::string PlayersList(std::span<const std::string> playerIds);
     void Lock(const std::string& playerId);
+    /// The key (`Database::Lock`) of an account that is still to be made, which a write that makes it locks first, as
+    /// it would lock the account's row: two servers that make one account at once take turns over it, and neither
+    /// holds the account that it is making while it waits for something that the other holds.
+    static std::string NewAccountKey(std::string_view customId);
 
     int64_t Version(const std::string& playerId);
     /// As `{key: {"Value": text}}`. No keys means all.

@@ -196,8 +196,13 @@ void PostgresDatabase::Transact(const std::function<void()>& work) {
 }
 
 void PostgresDatabase::Lock(std::string_view key) {
+    const Statement statement = *LockStatement(key);
+    RunEach({&statement, 1});
+}
+
+std::optional<Database::Statement> PostgresDatabase::LockStatement(std::string_view key) const {
     // The digest is the database's own, so that every server takes the same lock for the same key.
-    Run("SELECT pg_advisory_xact_lock(hashtextextended(?, 7352))", {key});
+    return Statement{"SELECT pg_advisory_xact_lock(hashtextextended(?, 7352))", {key}};
 }
 
 bool PostgresDatabase::InTransaction() const {

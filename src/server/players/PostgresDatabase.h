@@ -37,6 +37,7 @@ public:
     std::vector<std::vector<Row>> RunEach(std::span<const Statement> statements) override;
     void Transact(const std::function<void()>& work) override;
     void Lock(std::string_view key) override;
+    std::optional<Statement> LockStatement(std::string_view key) const override;
     bool InTransaction() const override;
     void Read(const std::function<void()>& work) override;
     bool HasColumn(std::string_view table, std::string_view column) override;

@@ -174,7 +174,20 @@ void Sessions::Sweep(Database& database, DateTime now) {
         for (Rates* rates : {&_busyUntil, &_newAccountsBusyUntil})
             std::erase_if(*rates, [now](const auto& entry) { return entry.second <= now; });
     }
-    database.Run("DELETE FROM sessions WHERE expires_ms <= ?", {now.ToUnixMilliseconds()});
+    const int64_t nowMs = now.ToUnixMilliseconds();
+    if (database.Kind() != Database::Dialect::Postgres) {
+        database.Run("DELETE FROM sessions WHERE expires_ms <= ?", {nowMs});
+        return;
+    }
+    // The expired sessions are other players' rows, so they go as every write of a player goes: under the player's row,
+    // locked first. Only the rows that no other transaction holds are taken, in the order of their ids, and none is
+    // waited for: a player whose writer holds its row keeps its expired sessions until a later sweep (or until that
+    // writer's new session replaces them), and the sweep, within the batch of the login that brought it, never waits
+    // for a batch that waits for it. The sessions of an account that is gone have nobody to lock.
+    database.Run("DELETE FROM sessions WHERE expires_ms <= ? AND (player IN (SELECT id FROM players WHERE id IN "
+                 "(SELECT player FROM sessions WHERE expires_ms <= ?) ORDER BY id FOR NO KEY UPDATE SKIP LOCKED) OR "
+                 "NOT EXISTS (SELECT 1 FROM players WHERE players.id = sessions.player))",
+                 {nowMs, nowMs});
 }
 
 } // namespace Server
