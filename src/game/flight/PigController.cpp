@@ -130,6 +130,9 @@ void PigController::OnRuntimeConfigUpdated(const std::shared_ptr<PigFlightRuntim
     }
     if (_pigParticlesBoost)
         _pigParticlesBoost->SetNitroPowerBuff(_buffService && _buffService->IsBuffTypeActive(BuffType::NitroPower));
+    // The flight model is the only drag the pig feels, whatever a crash may have set on the body.
+    _rb->SetLinearDamping(0);
+    _rb->SetAngularDamping(0);
     CheckParts(true);
 }
 
@@ -182,7 +185,7 @@ void PigController::PlaySound(std::string_view sound) const {
 }
 
 void PigController::PlayPlusOneAnimation(const Sprite& icon) const {
-    _pigAnimationRuby->Play(icon);
+    if (_pigAnimationRuby) _pigAnimationRuby->Play(icon);
 }
 
 void PigController::PlayLandSound() const {

@@ -244,7 +244,8 @@ void PigController::ApplyBetterFlyWingScale() {
 }
 
 void PigController::RefreshNitroVisual() {
-    if (_nitroService && _skinReferences) _skinReferences->BoostHolder()->SetActive(_nitroService->Charges() > 0);
+    if (!_nitroService || !_skinReferences) return;
+    if (const Ref<Node> holder = _skinReferences->BoostHolder()) holder->SetActive(_nitroService->Charges() > 0);
 }
 
 void PigController::EnterWindZone(WindBoost& zone) {
