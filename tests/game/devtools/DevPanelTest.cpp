@@ -1,3 +1,4 @@
+#include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -19,6 +20,7 @@
 #include "game/ads/banner/BannerAd.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/cameras/intro/LevelIntroPlayer.h"
+#include "game/cameras/points/PlayCameraPoint.h"
 #include "game/device/time/TimeCheatStateController.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
@@ -184,6 +186,22 @@ TEST_F(DevPanelTest, TheCameraProbesComeAndGoWithTheirRows) {
     Game().Wait(0.1);
     EXPECT_FALSE(Camera::Main()->requiresDepthTexture);
     EXPECT_FALSE(Scene::Current().Find("CameraFollower"));
+}
+
+TEST_F(DevPanelTest, TheFlightCameraLocksItsRollFromItsRowAndFreesItAgain) {
+    options.development = true;
+    BootToLobby();
+    const auto* flight = Scene::Current().FindFirst<PlayCameraPoint>(Search::IncludeInactive);
+    ASSERT_TRUE(flight);
+    const auto& body = flight->GetVirtualCamera().offsetBody;
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->binding, OffsetBody::Binding::WorldSpace);
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Rendering", "Flight Camera Locks Roll"})
+        Game().TapPanelRow(row);
+    EXPECT_EQ(body->binding, OffsetBody::Binding::TargetWithoutRoll);
+    Game().TapPanelRow("Flight Camera Locks Roll");
+    EXPECT_EQ(body->binding, OffsetBody::Binding::WorldSpace);
 }
 
 TEST_F(DevPanelTest, WithoutDeveloperFeaturesNothingOpensThePanel) {

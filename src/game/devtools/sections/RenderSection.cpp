@@ -9,7 +9,9 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "game/cameras/CameraController.h"
 #include "game/cameras/PostProcessingOnDemand.h"
+#include "game/cameras/points/PlayCameraPoint.h"
 #include "game/common/scene/RequiresCameraDepthTexture.h"
 #include "game/common/scene/XYZFollower.h"
 #include "game/devtools/probes/FlightFpsProfiler.h"
@@ -355,8 +357,21 @@ void AddProbeNodeToggle(DebugPage& group, const std::string& label, const char* 
         });
 }
 
-void BuildCameraProbes(DebugSection& section) {
+void BuildCameraProbes(DebugSection& section, CheatUtility* cheats) {
     DebugPage& group = section.AddGroup("Camera Probes");
+    // The flight starts with the roll free; this locks it, for comparing the two in a flight.
+    const auto flightPoint = [cheats] {
+        return cheats && cheats->Camera() ? cheats->Camera()->TryGetPoint<PlayCameraPoint>() : nullptr;
+    };
+    group.AddToggle(
+        "Flight Camera Locks Roll",
+        [flightPoint] {
+            const PlayCameraPoint* point = flightPoint();
+            return point && point->LocksRoll();
+        },
+        [flightPoint](bool on) {
+            if (PlayCameraPoint* point = flightPoint()) on ? point->EnableLockRoll() : point->DisableLockRoll();
+        });
     AddProbeNodeToggle<RequiresCameraDepthTexture>(group, "Depth Texture User", "DepthTextureUser",
                                                    [](RequiresCameraDepthTexture&) {});
     AddProbeNodeToggle<XYZFollower>(group, "Camera Follower", "CameraFollower", [](XYZFollower& follower) {
@@ -433,7 +448,7 @@ DebugSection& RenderDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
     BuildTextures(section);
     BuildScreen(section);
     BuildFlickerDiagnostics(section, _particleRenderersEnabled, _particlesAlwaysSimulate);
-    BuildCameraProbes(section);
+    BuildCameraProbes(section, cheats);
     BuildGpuAb(section, cheats);
     return section;
 }
