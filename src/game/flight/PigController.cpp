@@ -41,6 +41,11 @@ void PigController::OnCreate() {
     _startPosition = GetNode().Position();
     _startRotation = GetNode().Rotation();
     _rb->SetUseGravity(false);
+    ClearBodyDamping();
+}
+
+/// The flight model is the only drag the pig feels.
+void PigController::ClearBodyDamping() const {
     _rb->SetLinearDamping(0);
     _rb->SetAngularDamping(0);
 }
@@ -130,9 +135,7 @@ void PigController::OnRuntimeConfigUpdated(const std::shared_ptr<PigFlightRuntim
     }
     if (_pigParticlesBoost)
         _pigParticlesBoost->SetNitroPowerBuff(_buffService && _buffService->IsBuffTypeActive(BuffType::NitroPower));
-    // The flight model is the only drag the pig feels, whatever a crash may have set on the body.
-    _rb->SetLinearDamping(0);
-    _rb->SetAngularDamping(0);
+    ClearBodyDamping();
     CheckParts(true);
 }
 

@@ -243,6 +243,7 @@ private:
     void LateUpdate() override;
     void OnDestroy() override;
     void OnBuffTypeActivated(BuffType type);
+    void ClearBodyDamping() const;
     void RebuildBoostedConfig();
     void UpdateSpeedEffects();
     void TriggerFlightAnimation();

@@ -235,6 +235,15 @@ TEST_F(PigBodyTest, TheOverlayLiftsWhatIsDrawnOnceAndPutsEveryLayerBack) {
     EXPECT_EQ(snapshot(), before);
 }
 
+TEST_F(PigBodyTest, WingsWithoutTheirMountAreNotWornAndTheMissingMountIsNamed) {
+    const Ref<Node> mount = pig->SkinRefs()->GetWingPositionByTag(pig->CurrentWings()->WingType());
+    ASSERT_TRUE(mount);
+    mount->DestroyImmediate();
+    pig->SpawnLevelWings(Template("actors/wings/farm"));
+    EXPECT_FALSE(pig->CurrentWings());
+    EXPECT_TRUE(log.Has("The skin has no mount for"));
+}
+
 TEST_F(PigBodyTest, PoseOverridesHoldWhileAnyIsShown) {
     const auto rig =
         Spawn(R"({"WingsReferences": {"_animationOverrides": [{"triggerType": "Idle", "overrideTrigger": "Sit"}]},

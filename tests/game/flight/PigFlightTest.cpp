@@ -101,20 +101,30 @@ TEST_F(PigFlightTest, TheBodyFollowsTheFlightModelStepForStep) {
     EXPECT_LT(Distance(pig->Body().Position(), state.position), 0.05f);
 }
 
-/// The body's own damping would slow the pig on top of the flight model's drag.
-TEST_F(PigFlightTest, ANewConfigTakesOffDampingLeftOnTheBody) {
-    GlideFrom({0, 50, 100});
-    pig->Body().SetLinearDamping(2);
-    pig->Body().SetAngularDamping(2);
-    pig->OnRuntimeConfigUpdated(pig->Config());
-    const FlightModel model(*pig->Config());
-    FlightState state{
-        .position = pig->Body().Position(), .velocity = {0, 0, 100}, .rotation = Euler(-3, 0, 0), .time = 5};
-    const float start = Time::FixedNow();
-    Game().Wait(1);
-    for (int step = RoundToInt((Time::FixedNow() - start) / 0.02f); step > 0; --step)
-        model.Step(state, {0, 0}, false, {}, 0.02f);
-    EXPECT_LT(Distance(pig->Body().Position(), state.position), 0.05f);
+/// The body's own damping would slow the pig on top of the flight model's drag: a new config and a new placing both
+/// take it off.
+TEST_F(PigFlightTest, ANewConfigOrPlacingTakesOffDampingLeftOnTheBody) {
+    for (const bool byConfig : {true, false}) {
+        if (!byConfig) SetUp();
+        const auto dampen = [this] {
+            pig->Body().SetLinearDamping(2);
+            pig->Body().SetAngularDamping(2);
+        };
+        if (!byConfig) dampen();
+        GlideFrom({0, 50, 100});
+        if (byConfig) {
+            dampen();
+            pig->OnRuntimeConfigUpdated(pig->Config());
+        }
+        const FlightModel model(*pig->Config());
+        FlightState state{
+            .position = pig->Body().Position(), .velocity = {0, 0, 100}, .rotation = Euler(-3, 0, 0), .time = 5};
+        const float start = Time::FixedNow();
+        Game().Wait(1);
+        for (int step = RoundToInt((Time::FixedNow() - start) / 0.02f); step > 0; --step)
+            model.Step(state, {0, 0}, false, {}, 0.02f);
+        EXPECT_LT(Distance(pig->Body().Position(), state.position), 0.05f) << byConfig;
+    }
 }
 
 TEST_F(PigFlightTest, ThePullIsAShareOfTheWindowAndAShortOneEasesBack) {
