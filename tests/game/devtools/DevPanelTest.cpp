@@ -827,6 +827,24 @@ TEST_F(DevPanelTest, AJumpLandsInTheCitysLobbyWithoutItsIntroUntilTheFlagIsReset
     EXPECT_TRUE(intro.WillPlay()) << "the flag reset, the city's intro is there again";
 }
 
+// The developer's replay switch plays a city's intro on every visit, also one already seen.
+TEST_F(DevPanelTest, TheAlwaysReplaySwitchBringsBackAnIntroAlreadySeen) {
+    options.development = true;
+    BootToLobby();
+    LevelController& levels = Get<LevelController>();
+    const LevelIntroPlayer& intro = Get<LevelIntroPlayer>();
+    ASSERT_TRUE(levels.CurrentLevel() && levels.CurrentLevel()->Intro());
+    levels.MarkLevelIntroShown();
+    EXPECT_FALSE(intro.WillPlay());
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Tutorials", "Always Replay Level Intro"})
+        Game().TapPanelRow(row);
+    EXPECT_EQ(Preferences::GetInt(LevelIntroPlayer::AlwaysReplayKey), 1);
+    EXPECT_TRUE(intro.WillPlay());
+    Game().TapPanelRow("Always Replay Level Intro");
+    EXPECT_FALSE(intro.WillPlay());
+}
+
 TEST_F(DevPanelTest, AnOfflineSkipWaitsForTheNextLaunch) {
     Boot();
     TimeService& time = Get<TimeService>();
