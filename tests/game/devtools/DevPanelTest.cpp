@@ -19,8 +19,10 @@
 #include "game/ads/AdService.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/backend/PlayFabSession.h"
+#include "game/cameras/CameraController.h"
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/device/time/TimeCheatStateController.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
@@ -202,6 +204,24 @@ TEST_F(DevPanelTest, TheFlightCameraLocksItsRollFromItsRowAndFreesItAgain) {
     EXPECT_EQ(body->binding, OffsetBody::Binding::TargetWithoutRoll);
     Game().TapPanelRow("Flight Camera Locks Roll");
     EXPECT_EQ(body->binding, OffsetBody::Binding::WorldSpace);
+}
+
+TEST_F(DevPanelTest, TheOldFlightCameraTakesTheFlightsFromItsRowAndGivesThemBack) {
+    options.development = true;
+    BootToLobby();
+    const CameraController& camera = Get<CameraController>();
+    const CameraPoint* flight = camera.TryGetPoint(Type::Of<PlayState>());
+    ASSERT_TRUE(dynamic_cast<const PlayCameraPoint*>(flight));
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Rendering", "Old Flight Camera"})
+        Game().TapPanelRow(row);
+    const auto* old = dynamic_cast<const PlayCameraPointOld*>(camera.TryGetPoint(Type::Of<PlayState>()));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->GetVirtualCamera().lookAt, old->LookTarget()) << "it looks ahead of the pig, not at it";
+    Game().TapPanelRow("Old Flight Camera");
+    EXPECT_EQ(camera.TryGetPoint(Type::Of<PlayState>()), flight);
+    Game().TapPanelRow("Old Flight Camera");
+    EXPECT_EQ(camera.TryGetPoint(Type::Of<PlayState>()), old) << "made once";
 }
 
 TEST_F(DevPanelTest, WithoutDeveloperFeaturesNothingOpensThePanel) {

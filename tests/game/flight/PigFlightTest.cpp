@@ -1,9 +1,11 @@
+#include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Terrain.h"
+#include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/PigBoundsChecker.h"
 #include "game/flight/body/CrashBreakup.h"
@@ -125,6 +127,24 @@ TEST_F(PigFlightTest, ANewConfigOrPlacingTakesOffDampingLeftOnTheBody) {
             model.Step(state, {0, 0}, false, {}, 0.02f);
         EXPECT_LT(Distance(pig->Body().Position(), state.position), 0.05f) << byConfig;
     }
+}
+
+/// The first flight camera trails the pig along its path and looks at a point ahead of it.
+TEST_F(PigFlightTest, TheOldFlightCameraTrailsThePathAndLooksAhead) {
+    const Ref<Node> node = Node::Create("PlayCameraOld");
+    node->Add<VirtualCamera>();
+    auto& point = node->Add<PlayCameraPointOld>();
+    GlideFrom({0, 50, 100});
+    point.SetPig(*pig);
+    ASSERT_TRUE(point.LookTarget());
+    EXPECT_EQ(point.LookTarget()->Name(), "PigLookTarget");
+    Game().Wait(1);
+    const Vector3 path = Normalized(pig->VelocityVector());
+    const Vector3 position = pig->GetNode().Position();
+    EXPECT_LT(Distance(point.LookTarget()->Position(), position + 12.0f * path), 2);
+    const Vector3 offset = point.GetVirtualCamera().offsetBody->followOffset;
+    EXPECT_LT(Distance(offset, LookRotation(path) * Vector3{0, 3, -8}), 0.5f) << offset.y << " " << offset.z;
+    node->Destroy();
 }
 
 TEST_F(PigFlightTest, ThePullIsAShareOfTheWindowAndAShortOneEasesBack) {
