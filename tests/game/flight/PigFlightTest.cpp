@@ -144,6 +144,8 @@ TEST_F(PigFlightTest, TheOldFlightCameraTrailsThePathAndLooksAhead) {
     EXPECT_LT(Distance(point.LookTarget()->Position(), position + 12.0f * path), 2);
     const Vector3 offset = point.GetVirtualCamera().offsetBody->followOffset;
     EXPECT_LT(Distance(offset, LookRotation(path) * Vector3{0, 3, -8}), 0.5f) << offset.y << " " << offset.z;
+    const Vector3 view = node->Forward();
+    EXPECT_GT(Dot(view, Normalized(point.LookTarget()->Position() - node->Position())), 0.99f) << "it looks ahead";
     node->Destroy();
 }
 

@@ -43,6 +43,7 @@ void PlayCameraPointOld::SetPig(PigController& pig) {
     VirtualCamera& camera = GetVirtualCamera();
     camera.follow = pig.GetNode();
     camera.lookAt = _lookTarget;
+    if (!camera.aim) camera.aim.emplace(); // Without an aim the camera would not turn to what it looks at.
     OffsetBody& body = camera.offsetBody ? *camera.offsetBody : camera.offsetBody.emplace();
     body.binding = OffsetBody::Binding::WorldSpace;
     body.damping.x = body.damping.z = 0;
