@@ -126,9 +126,12 @@ void PigController::ApplyDragLift(float blend) {
 
     Accelerate((aero->lift + aero->drag) * blend);
     const float speed = Length(state.velocity);
-    if (_tuning.debugAoa)
-        Log::Info("AOA(deg)={:.1f} speed={:.2f} dragF={:.2f} liftF={:.2f}", aero->aoaDeg, speed, Length(aero->drag),
-                  Length(aero->lift));
+    if (_tuning.debugAoa) {
+        // The drag before its fade at low speed, and the lift with its sign, as the coefficients give them.
+        const float dragScale = Clamp01(speed / std::max(_config->minLiftSpeed, 1.0f));
+        Log::Info("AOA(deg)={:.1f} speed={:.2f} dragF={:.2f} liftF={:.2f}", aero->aoaDeg, speed,
+                  Length(aero->drag) / dragScale, Sign(aero->aoaDeg) * Length(aero->lift));
+    }
 
     const float aoaDeg = std::abs(aero->aoaDeg);
     _stressLevel01 = Clamp01(StressPerRadian * aoaDeg * DegToRad);
