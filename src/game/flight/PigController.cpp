@@ -41,6 +41,11 @@ void PigController::OnCreate() {
     _startPosition = GetNode().Position();
     _startRotation = GetNode().Rotation();
     _rb->SetUseGravity(false);
+    ClearBodyDamping();
+}
+
+/// The flight model is the only drag the pig feels.
+void PigController::ClearBodyDamping() const {
     _rb->SetLinearDamping(0);
     _rb->SetAngularDamping(0);
 }
@@ -130,6 +135,7 @@ void PigController::OnRuntimeConfigUpdated(const std::shared_ptr<PigFlightRuntim
     }
     if (_pigParticlesBoost)
         _pigParticlesBoost->SetNitroPowerBuff(_buffService && _buffService->IsBuffTypeActive(BuffType::NitroPower));
+    ClearBodyDamping();
     CheckParts(true);
 }
 
@@ -182,7 +188,7 @@ void PigController::PlaySound(std::string_view sound) const {
 }
 
 void PigController::PlayPlusOneAnimation(const Sprite& icon) const {
-    _pigAnimationRuby->Play(icon);
+    if (_pigAnimationRuby) _pigAnimationRuby->Play(icon);
 }
 
 void PigController::PlayLandSound() const {

@@ -120,6 +120,8 @@ public:
     float Stall01() const { return _flight.stall01; }
     float LaunchPull01() const { return _launchPull01; }
     float JoystickUsageSeconds() const { return _steering.UsageSeconds(); }
+    /// The stick of this step: x turns right, y lowers the nose.
+    Vector2 CameraTurnInput() const { return _steering.Stick(); }
     int FlightTimeMs() const { return _finish.Timer().ElapsedMs(); }
 
     void Describe(Fields& f) override;
@@ -243,6 +245,7 @@ private:
     void LateUpdate() override;
     void OnDestroy() override;
     void OnBuffTypeActivated(BuffType type);
+    void ClearBodyDamping() const;
     void RebuildBoostedConfig();
     void UpdateSpeedEffects();
     void TriggerFlightAnimation();

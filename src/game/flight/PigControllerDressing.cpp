@@ -92,8 +92,11 @@ void PigController::SpawnLevelWings(const Template& wings) {
     const auto* prototype = wings.Prototype().Get<WingsReferences>();
     if (!prototype) return Log::Warning("[PigController] Wings template '{}' has no WingsReferences.", wings.Path());
 
+    const Ref<Node> mount = _skinReferences->GetWingPositionByTag(prototype->WingType());
+    if (!mount) return Log::Warning("[PigController] The skin has no mount for '{}' wings.", prototype->WingType());
+
     if (_outfit.wings) TakeOff(_outfit.wings->GetNode());
-    _wingsRoot = _skinReferences->GetWingPositionByTag(prototype->WingType());
+    _wingsRoot = mount;
     ClearMount(_wingsRoot);
     BindWings(PigAttachmentSpawner::Spawn(_wingsRoot, wings)->Require<WingsReferences>());
     CheckParts(false);
@@ -133,8 +136,8 @@ void PigController::SpawnHelmet(const Template& helmet) {
     if (!helmet || !_skinReferences) return;
     if (_outfit.helmet) TakeOff(_outfit.helmet->GetNode());
     const std::string& type = helmet.Prototype().Require<HelmetsReferences>().HelmetType();
-    const Ref<Node> mount = _skinReferences->GetHelmetPositionByTag(type);
-    _outfit.helmet = PigAttachmentSpawner::Spawn(mount, helmet)->Require<HelmetsReferences>();
+    const Ref<Node> worn = PigAttachmentSpawner::Spawn(_skinReferences->GetHelmetPositionByTag(type), helmet);
+    _outfit.helmet = worn ? worn->Get<HelmetsReferences>() : nullptr;
     CheckParts(false);
 }
 
@@ -144,7 +147,8 @@ void PigController::SpawnShoes(const Template& shoe) {
         if (old) TakeOff(old->GetNode());
     const std::string& type = shoe.Prototype().Require<ShoeReferences>().ShoeType();
     for (const Ref<Node>& mount : _skinReferences->GetShoePositionsByTag(type))
-        _outfit.shoes.emplace_back(PigAttachmentSpawner::Spawn(mount, shoe)->Require<ShoeReferences>());
+        if (const Ref<Node> worn = PigAttachmentSpawner::Spawn(mount, shoe))
+            _outfit.shoes.emplace_back(worn->Get<ShoeReferences>());
     CheckParts(false);
 }
 
@@ -244,7 +248,8 @@ void PigController::ApplyBetterFlyWingScale() {
 }
 
 void PigController::RefreshNitroVisual() {
-    if (_nitroService && _skinReferences) _skinReferences->BoostHolder()->SetActive(_nitroService->Charges() > 0);
+    if (!_nitroService || !_skinReferences) return;
+    if (const Ref<Node> holder = _skinReferences->BoostHolder()) holder->SetActive(_nitroService->Charges() > 0);
 }
 
 void PigController::EnterWindZone(WindBoost& zone) {

@@ -126,9 +126,12 @@ void PigController::ApplyDragLift(float blend) {
 
     Accelerate((aero->lift + aero->drag) * blend);
     const float speed = Length(state.velocity);
-    if (_tuning.debugAoa)
-        Log::Info("AOA(deg)={:.1f} speed={:.2f} dragF={:.2f} liftF={:.2f}", aero->aoaDeg, speed, Length(aero->drag),
-                  Length(aero->lift));
+    if (_tuning.debugAoa) {
+        // The drag before its fade at low speed, and the lift with its sign, as the coefficients give them.
+        const float dragScale = Clamp01(speed / std::max(_config->minLiftSpeed, 1.0f));
+        Log::Info("AOA(deg)={:.1f} speed={:.2f} dragF={:.2f} liftF={:.2f}", aero->aoaDeg, speed,
+                  Length(aero->drag) / dragScale, Sign(aero->aoaDeg) * Length(aero->lift));
+    }
 
     const float aoaDeg = std::abs(aero->aoaDeg);
     _stressLevel01 = Clamp01(StressPerRadian * aoaDeg * DegToRad);
@@ -202,8 +205,9 @@ void PigController::ApplySteering(float dt) {
 
 void PigController::ShowRollAndSpeed(float rollDeg, float speed, float dt) const {
     constexpr float SlowFlightSpeed = 50, FastFlightSpeed = 125;
-    _visualRoot->SetLocalRotation(
-        Lerp(_visualRoot->LocalRotation(), AngleAxis(rollDeg, Axis::Forward), dt * _tuning.visualRollSpeed));
+    if (_visualRoot)
+        _visualRoot->SetLocalRotation(
+            Lerp(_visualRoot->LocalRotation(), AngleAxis(rollDeg, Axis::Forward), dt * _tuning.visualRollSpeed));
     _pigAnimator->Animator().SetFloat("FlySpeed", InverseLerp(SlowFlightSpeed, FastFlightSpeed, speed));
 }
 
@@ -240,9 +244,10 @@ void PigController::ApplyNoWingInstability(float dt) const {
 
 void PigController::ApplySpeedCaps() const {
     const Vector3 velocity = _rb->Velocity();
-    if (_tuning.cheatSpeed)
-        _rb->SetVelocity(Normalized(velocity) * std::max(_tuning.cheatSpeedTarget, 0.1f));
-    else if (_config->legacySpeedCap)
+    if (_tuning.cheatSpeed) {
+        if (SqrLength(velocity) > 0.0001f)
+            _rb->SetVelocity(Normalized(velocity) * std::max(_tuning.cheatSpeedTarget, 0.1f));
+    } else if (_config->legacySpeedCap)
         _rb->SetVelocity(
             LegacyCityPhysics::CapVelocity(velocity, _config->maxFlightSpeed, _config->legacyMaxFallSpeed));
 }
@@ -255,11 +260,16 @@ void PigController::LogDebugOnce(float dt) {
     const FlightModel model(*_config);
     const FlightState state = StateOf(*_rb, _flight.launchTime);
     const AeroForces aero = model.Aero(state, _tuning.aoaClampDeg).value_or(AeroForces{});
-    Log::Error("[PigController] speed={:.1f} forward={:.1f} aoa={:.1f}\nvelocity=({:.1f}, {:.1f}, {:.1f})\n"
-               "gravity={:.1f} drag={:.1f} lift={:.1f}\nwindZones={} flightActive={} leftWing={} rightWing={}",
-               Length(state.velocity), Velocity(), aero.aoaDeg, state.velocity.x, state.velocity.y, state.velocity.z,
-               model.Gravity(), Length(aero.drag), Length(aero.lift), _activeWindZones.size(), _flight.active,
-               _parts.hasLeftWing, _parts.hasRightWing);
+    const float dragScale = Clamp01(Length(state.velocity) / std::max(_config->minLiftSpeed, 1.0f));
+    Vector3 wind = VectorZero;
+    for (const Ref<WindBoost>& zone : _activeWindZones)
+        if (zone) wind += FlightModel::Wind(state.velocity, Nose(), zone->WindWorldVelocity());
+    Log::Error("[PigController] speed={:.1f} forward={:.1f} aoa={:.1f} dragScale={:.2f}\n"
+               "velocity=({:.1f}, {:.1f}, {:.1f})\ngravity={:.1f} drag={:.1f} lift={:.1f}\n"
+               "wind={:.1f} windZones={} flightActive={} leftWing={} rightWing={}",
+               Length(state.velocity), Velocity(), aero.aoaDeg, dragScale, state.velocity.x, state.velocity.y,
+               state.velocity.z, model.Gravity(), Length(aero.drag), Length(aero.lift), Length(wind),
+               _activeWindZones.size(), _flight.active, _parts.hasLeftWing, _parts.hasRightWing);
 }
 
 } // namespace Vostrelin

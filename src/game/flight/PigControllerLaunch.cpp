@@ -172,6 +172,7 @@ void PigController::ClearFlight() {
 }
 
 void PigController::ResetRigidbodyState() {
+    ClearBodyDamping();
     RigidbodyExtensions::ResetVelocity(_rb);
     _launchAssist.Disarm();
     _rb->WakeUp();

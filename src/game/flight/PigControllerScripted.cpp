@@ -30,6 +30,7 @@ void PigController::ConfigureAsRaceBot(std::shared_ptr<PigFlightRuntimeConfig> c
     _config = std::move(config);
     if (baseConfig) _baseConfig = std::move(baseConfig);
     SetInputSource(input ? std::move(input) : std::make_shared<NoInput>());
+    ClearBodyDamping();
 }
 
 RandomGenerator& PigController::RandomOf(const Node& part) {

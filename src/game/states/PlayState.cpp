@@ -4,6 +4,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/common/GameEvents.h"
 #include "game/common/MathExtensions.h"
 #include "game/flight/PigController.h"
@@ -38,6 +39,8 @@ void PlayState::SwitchCamera() {
     }
     _camera.SetFollowTarget(pig.GetNode());
     _camera.SetLookAtTarget(pig.GetNode());
+    // Put in place from the developer panel only; it looks ahead of the pig rather than at it.
+    if (auto* old = dynamic_cast<PlayCameraPointOld*>(_camera.CurrentPoint())) old->SetPig(pig);
 }
 
 Task<> PlayState::OnEnterAsync(CancellationToken ct) {

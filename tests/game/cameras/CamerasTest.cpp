@@ -6,6 +6,7 @@
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/cameras/points/LaunchCameraPoint.h"
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
 
 #include <regex>
@@ -116,6 +117,15 @@ TEST_F(Cameras, AnIntroFliesItsPathGivesEverythingBackAndLeavesItsMusicToOneLaun
     EXPECT_NEAR(Audio::Music().Volume(), 5 * ducked, 1e-3f);
     EXPECT_TRUE(LevelIntroCinematic::TryClaimMusicForLaunch());
     EXPECT_FALSE(LevelIntroCinematic::TryClaimMusicForLaunch());
+}
+
+TEST_F(Cameras, AnIntroThatWasGivenNoTracksPlaysACommonFlightTrack) {
+    const Ref<LevelIntroCinematic> intro = Instantiate<LevelIntroCinematic>(Template("levels/intro"));
+    const Task<> play = intro->PlayAsync({}, {});
+    runtime.RunFor(1);
+    const std::vector<std::string> common = SkinReferences::DefaultFlightMusic();
+    EXPECT_NE(std::ranges::find(common, Audio::MusicId()), common.end()) << Audio::MusicId();
+    Await(play);
 }
 
 // An intro set to log its speed profile writes a line at most every 0.4 s of the travel, with the speed of the camera

@@ -1,3 +1,4 @@
+#include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -18,7 +19,10 @@
 #include "game/ads/AdService.h"
 #include "game/ads/banner/BannerAd.h"
 #include "game/backend/PlayFabSession.h"
+#include "game/cameras/CameraController.h"
 #include "game/cameras/intro/LevelIntroPlayer.h"
+#include "game/cameras/points/PlayCameraPoint.h"
+#include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/device/time/TimeCheatStateController.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
@@ -184,6 +188,40 @@ TEST_F(DevPanelTest, TheCameraProbesComeAndGoWithTheirRows) {
     Game().Wait(0.1);
     EXPECT_FALSE(Camera::Main()->requiresDepthTexture);
     EXPECT_FALSE(Scene::Current().Find("CameraFollower"));
+}
+
+TEST_F(DevPanelTest, TheFlightCameraLocksItsRollFromItsRowAndFreesItAgain) {
+    options.development = true;
+    BootToLobby();
+    const auto* flight = Scene::Current().FindFirst<PlayCameraPoint>(Search::IncludeInactive);
+    ASSERT_TRUE(flight);
+    const auto& body = flight->GetVirtualCamera().offsetBody;
+    ASSERT_TRUE(body);
+    EXPECT_EQ(body->binding, OffsetBody::Binding::WorldSpace);
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Rendering", "Flight Camera Locks Roll"})
+        Game().TapPanelRow(row);
+    EXPECT_EQ(body->binding, OffsetBody::Binding::TargetWithoutRoll);
+    Game().TapPanelRow("Flight Camera Locks Roll");
+    EXPECT_EQ(body->binding, OffsetBody::Binding::WorldSpace);
+}
+
+TEST_F(DevPanelTest, TheOldFlightCameraTakesTheFlightsFromItsRowAndGivesThemBack) {
+    options.development = true;
+    BootToLobby();
+    const CameraController& camera = Get<CameraController>();
+    const CameraPoint* flight = camera.TryGetPoint(Type::Of<PlayState>());
+    ASSERT_TRUE(dynamic_cast<const PlayCameraPoint*>(flight));
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Rendering", "Old Flight Camera"})
+        Game().TapPanelRow(row);
+    const auto* old = dynamic_cast<const PlayCameraPointOld*>(camera.TryGetPoint(Type::Of<PlayState>()));
+    ASSERT_TRUE(old);
+    EXPECT_EQ(old->GetVirtualCamera().lookAt, old->LookTarget()) << "it looks ahead of the pig, not at it";
+    Game().TapPanelRow("Old Flight Camera");
+    EXPECT_EQ(camera.TryGetPoint(Type::Of<PlayState>()), flight);
+    Game().TapPanelRow("Old Flight Camera");
+    EXPECT_EQ(camera.TryGetPoint(Type::Of<PlayState>()), old) << "made once";
 }
 
 TEST_F(DevPanelTest, WithoutDeveloperFeaturesNothingOpensThePanel) {
@@ -807,6 +845,24 @@ TEST_F(DevPanelTest, AJumpLandsInTheCitysLobbyWithoutItsIntroUntilTheFlagIsReset
     EXPECT_TRUE(levels.IsLevelIntroShown());
     levels.ResetLevelIntro();
     EXPECT_TRUE(intro.WillPlay()) << "the flag reset, the city's intro is there again";
+}
+
+// The developer's replay switch plays a city's intro on every visit, also one already seen.
+TEST_F(DevPanelTest, TheAlwaysReplaySwitchBringsBackAnIntroAlreadySeen) {
+    options.development = true;
+    BootToLobby();
+    LevelController& levels = Get<LevelController>();
+    const LevelIntroPlayer& intro = Get<LevelIntroPlayer>();
+    ASSERT_TRUE(levels.CurrentLevel() && levels.CurrentLevel()->Intro());
+    levels.MarkLevelIntroShown();
+    EXPECT_FALSE(intro.WillPlay());
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Tutorials", "Always Replay Level Intro"})
+        Game().TapPanelRow(row);
+    EXPECT_EQ(Preferences::GetInt(LevelIntroPlayer::AlwaysReplayKey), 1);
+    EXPECT_TRUE(intro.WillPlay());
+    Game().TapPanelRow("Always Replay Level Intro");
+    EXPECT_FALSE(intro.WillPlay());
 }
 
 TEST_F(DevPanelTest, AnOfflineSkipWaitsForTheNextLaunch) {

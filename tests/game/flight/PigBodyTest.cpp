@@ -1,7 +1,9 @@
 #include "engine/animation/Animator.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/effects/TrailRenderer.h"
+#include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/economy/upgrades/UpgradeEffectType.h"
@@ -203,6 +205,43 @@ TEST_F(PigBodyTest, WindTrailsKeepTheirLengthAcrossAShortGap) {
     skin.DisableWindTrails();
     runtime.RunFor(1.5);
     EXPECT_FLOAT_EQ(length, 0);
+}
+
+TEST_F(PigBodyTest, TheOverlayLiftsWhatIsDrawnOnceAndPutsEveryLayerBack) {
+    const auto snapshot = [&] {
+        std::string text;
+        pig->GetNode().Walk([&](Node& node) {
+            const auto* trail = node.Get<TrailRenderer>();
+            text += fmt::format("{} {} {}\n", node.Path(), Layers::Name(node.Layer()), trail && trail->emitting);
+        });
+        return text;
+    };
+    Find("WindLeft")->Require<TrailRenderer>().emitting = true;
+    const std::string before = snapshot();
+    pig->SetOverlayRenderLayer(true);
+    pig->SetOverlayRenderLayer(true);
+    int raised = 0;
+    pig->GetNode().Walk([&](Node& node) {
+        if (const auto* trail = node.Get<TrailRenderer>()) {
+            EXPECT_FALSE(trail->emitting) << node.Path();
+            EXPECT_NE(Layers::Name(node.Layer()), "PigOverlay") << node.Path();
+        } else if (node.Get<Renderer>()) {
+            EXPECT_EQ(Layers::Name(node.Layer()), "PigOverlay") << node.Path();
+            ++raised;
+        }
+    });
+    EXPECT_GT(raised, 3);
+    pig->SetOverlayRenderLayer(false);
+    EXPECT_EQ(snapshot(), before);
+}
+
+TEST_F(PigBodyTest, WingsWithoutTheirMountAreNotWornAndTheMissingMountIsNamed) {
+    const Ref<Node> mount = pig->SkinRefs()->GetWingPositionByTag(pig->CurrentWings()->WingType());
+    ASSERT_TRUE(mount);
+    mount->DestroyImmediate();
+    pig->SpawnLevelWings(Template("actors/wings/farm"));
+    EXPECT_FALSE(pig->CurrentWings());
+    EXPECT_TRUE(log.Has("The skin has no mount for"));
 }
 
 TEST_F(PigBodyTest, PoseOverridesHoldWhileAnyIsShown) {

@@ -1,9 +1,11 @@
+#include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Terrain.h"
+#include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/PigBoundsChecker.h"
 #include "game/flight/body/CrashBreakup.h"
@@ -99,6 +101,52 @@ TEST_F(PigFlightTest, TheBodyFollowsTheFlightModelStepForStep) {
     for (int step = RoundToInt((Time::FixedNow() - start) / 0.02f); step > 0; --step)
         model.Step(state, {0, 0}, false, {}, 0.02f);
     EXPECT_LT(Distance(pig->Body().Position(), state.position), 0.05f);
+}
+
+/// The body's own damping would slow the pig on top of the flight model's drag: a new config and a new placing both
+/// take it off.
+TEST_F(PigFlightTest, ANewConfigOrPlacingTakesOffDampingLeftOnTheBody) {
+    for (const bool byConfig : {true, false}) {
+        if (!byConfig) SetUp();
+        const auto dampen = [this] {
+            pig->Body().SetLinearDamping(2);
+            pig->Body().SetAngularDamping(2);
+        };
+        if (!byConfig) dampen();
+        GlideFrom({0, 50, 100});
+        if (byConfig) {
+            dampen();
+            pig->OnRuntimeConfigUpdated(pig->Config());
+        }
+        const FlightModel model(*pig->Config());
+        FlightState state{
+            .position = pig->Body().Position(), .velocity = {0, 0, 100}, .rotation = Euler(-3, 0, 0), .time = 5};
+        const float start = Time::FixedNow();
+        Game().Wait(1);
+        for (int step = RoundToInt((Time::FixedNow() - start) / 0.02f); step > 0; --step)
+            model.Step(state, {0, 0}, false, {}, 0.02f);
+        EXPECT_LT(Distance(pig->Body().Position(), state.position), 0.05f) << byConfig;
+    }
+}
+
+/// The first flight camera trails the pig along its path and looks at a point ahead of it.
+TEST_F(PigFlightTest, TheOldFlightCameraTrailsThePathAndLooksAhead) {
+    const Ref<Node> node = Node::Create("PlayCameraOld");
+    node->Add<VirtualCamera>();
+    auto& point = node->Add<PlayCameraPointOld>();
+    GlideFrom({0, 50, 100});
+    point.SetPig(*pig);
+    ASSERT_TRUE(point.LookTarget());
+    EXPECT_EQ(point.LookTarget()->Name(), "PigLookTarget");
+    Game().Wait(1);
+    const Vector3 path = Normalized(pig->VelocityVector());
+    const Vector3 position = pig->GetNode().Position();
+    EXPECT_LT(Distance(point.LookTarget()->Position(), position + 12.0f * path), 2);
+    const Vector3 offset = point.GetVirtualCamera().offsetBody->followOffset;
+    EXPECT_LT(Distance(offset, LookRotation(path) * Vector3{0, 3, -8}), 0.5f) << offset.y << " " << offset.z;
+    const Vector3 view = node->Forward();
+    EXPECT_GT(Dot(view, Normalized(point.LookTarget()->Position() - node->Position())), 0.99f) << "it looks ahead";
+    node->Destroy();
 }
 
 TEST_F(PigFlightTest, ThePullIsAShareOfTheWindowAndAShortOneEasesBack) {

@@ -5,6 +5,7 @@
 #include "game/cameras/intro/IntroMusic.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/hazards/giant/Giant.h"
+#include "game/swag/skins/SkinReferences.h"
 
 namespace Vostrelin {
 namespace {
@@ -45,6 +46,7 @@ void LevelIntroCinematic::StopBossShout() {
 }
 
 void LevelIntroCinematic::PlayBossShoutSfx() {
+    if (!_bossAudioSource && _bossShoutSfx.empty()) return;
     if (!_bossAudioSource)
         Audio::Play(_bossShoutSfx, _bossShoutVolume);
     else if (_bossShoutSfx.empty())
@@ -63,8 +65,10 @@ Task<> LevelIntroCinematic::SoundTheShoutAsync(CancellationToken ct) {
 }
 
 void LevelIntroCinematic::StartIntroMusic() {
-    _introMusicStarted = _playIntroMusic && !_musicPool.empty();
-    if (_introMusicStarted) GetSystem<IntroMusic>().Start(_musicPool, _musicDuckVolume);
+    _introMusicStarted = _playIntroMusic;
+    if (_introMusicStarted)
+        GetSystem<IntroMusic>().Start(_musicPool.empty() ? SkinReferences::DefaultFlightMusic() : _musicPool,
+                                      _musicDuckVolume);
 }
 
 void LevelIntroCinematic::HandOnMusic() {

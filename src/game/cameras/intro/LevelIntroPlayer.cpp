@@ -1,10 +1,12 @@
 #include "game/cameras/intro/LevelIntroPlayer.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/common/TutorialProgress.h"
+#include "game/config/DeveloperSwitches.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
@@ -36,13 +38,22 @@ void LevelIntroPlayer::OnInitialize() {
     });
 }
 
+bool LevelIntroPlayer::AlwaysReplayInEditor() {
+    return Runtime::Current().Options().development && DeveloperSwitches::Switch(AlwaysReplayKey, false);
+}
+
+void LevelIntroPlayer::SetAlwaysReplay(bool on) {
+    DeveloperSwitches::SetSwitch(AlwaysReplayKey, on);
+}
+
 bool LevelIntroPlayer::IsEnabled() const {
-    return _tutorial && _tutorial->IsCatSceneEnabled();
+    return (_tutorial && _tutorial->IsCatSceneEnabled()) || AlwaysReplayInEditor();
 }
 
 bool LevelIntroPlayer::WillPlay() const {
     const Ref<LevelHolder> level = _levels->CurrentLevel();
-    return IsEnabled() && level && level->Intro() && !_levels->IsLevelIntroShown() && !_levels->IsVisitingPassedCity();
+    const bool seen = _levels->IsLevelIntroShown() || _levels->IsVisitingPassedCity();
+    return IsEnabled() && level && level->Intro() && (AlwaysReplayInEditor() || !seen);
 }
 
 void LevelIntroPlayer::LogWhySkipped() const {
@@ -57,7 +68,13 @@ void LevelIntroPlayer::LogWhySkipped() const {
 }
 
 Task<> LevelIntroPlayer::TryPlayAsync(Task<> preloaderGone, CancellationToken ct) {
-    if (!IsEnabled() || _isPlaying) co_return;
+    if (_isPlaying) co_return;
+    if (!IsEnabled()) {
+        if (Runtime::Current().Options().development)
+            Log::Info(
+                "[LevelIntro] Вимкнено (CatSceneEnabled у ремоут-конфізі або немає TutorialService) — пропущено.");
+        co_return;
+    }
     if (!WillPlay()) co_return LogWhySkipped();
     const Ref<LevelHolder> level = _levels->CurrentLevel();
     const Ref<LevelIntroCinematic> intro = level->Intro();

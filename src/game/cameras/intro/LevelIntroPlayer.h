@@ -14,6 +14,12 @@ class UiInteractionLock;
 /// Plays a city's intro the first time that the city is seen, with the interface hidden and locked.
 class LevelIntroPlayer final : public IPopupBlocker, public IInitializable {
 public:
+    /// The developer's switch that plays the intro on every visit, kept in the preferences as 1.
+    static constexpr char AlwaysReplayKey[] = "LevelIntro.AlwaysReplayInEditor";
+    /// Only in a development run: a player's game never replays an intro.
+    static bool AlwaysReplayInEditor();
+    static void SetAlwaysReplay(bool on);
+
     LevelIntroPlayer(Lazy<LevelController> levels, Lazy<TutorialProgress> tutorial, Lazy<ScreenService> screens,
                      Lazy<GameStateMachine> states, UiInteractionLock& uiLock, CameraController& camera)
         : _levels(levels), _tutorial(tutorial), _screens(screens), _states(states), _uiLock(uiLock), _camera(camera) {}

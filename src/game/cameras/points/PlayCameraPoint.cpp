@@ -119,6 +119,15 @@ void PlayCameraPoint::DisableLockRoll() {
     if (auto& body = GetVirtualCamera().offsetBody) body->binding = OffsetBody::Binding::WorldSpace;
 }
 
+void PlayCameraPoint::EnableLockRoll() {
+    if (auto& body = GetVirtualCamera().offsetBody) body->binding = OffsetBody::Binding::TargetWithoutRoll;
+}
+
+bool PlayCameraPoint::LocksRoll() const {
+    const auto& body = GetVirtualCamera().offsetBody;
+    return body && body->binding == OffsetBody::Binding::TargetWithoutRoll;
+}
+
 void PlayCameraPoint::LookAlongLevelAxis() {
     _alongLevelAxis = true;
     _aimDampingEaseStart = Time::Now();

@@ -29,7 +29,10 @@ public:
     void SetBaseDistance(float distance) { _currentDistance = distance; }
     /// Also the only thing that undoes `StopMove`.
     void TriggerLaunchEffects();
+    /// The offset body in world space, or turning with the pig but never rolling with it.
     void DisableLockRoll();
+    void EnableLockRoll();
+    bool LocksRoll() const;
     /// After a break-up: holds the last speed and looks down the course, whichever way the pig tumbles.
     void LookAlongLevelAxis();
     /// Freezes the shot where it is.

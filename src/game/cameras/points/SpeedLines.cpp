@@ -10,7 +10,7 @@ void SpeedLines::Start(const Template& source, float distance, float alpha) {
     if (_particles || !camera) return;
     _particles = Instantiate<ParticleSystem>(source, camera->GetNode());
     _particles->GetNode().SetLocalPosition(Axis::Forward * distance);
-    _particles->settings.color.a = alpha;
+    if (alpha != 1) _particles->settings.color.a = alpha;
     _particles->Play();
 }
 

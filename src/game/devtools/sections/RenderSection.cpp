@@ -1,3 +1,4 @@
+#include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Enum.h"
 #include "engine/core/Format.h"
 #include "engine/json/Fields.h"
@@ -9,11 +10,16 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "game/cameras/CameraController.h"
 #include "game/cameras/PostProcessingOnDemand.h"
+#include "game/cameras/points/PlayCameraPoint.h"
+#include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/common/scene/RequiresCameraDepthTexture.h"
 #include "game/common/scene/XYZFollower.h"
 #include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/sections/Sections.h"
+#include "game/flight/PigController.h"
+#include "game/levels/LevelController.h"
 
 namespace Vostrelin {
 namespace {
@@ -355,8 +361,40 @@ void AddProbeNodeToggle(DebugPage& group, const std::string& label, const char* 
         });
 }
 
-void BuildCameraProbes(DebugSection& section) {
+void BuildCameraProbes(DebugSection& section, CheatUtility* cheats) {
     DebugPage& group = section.AddGroup("Camera Probes");
+    // The flight starts with the roll free; this locks it, for comparing the two in a flight.
+    const auto flightPoint = [cheats] {
+        return cheats && cheats->Camera() ? cheats->Camera()->TryGetPoint<PlayCameraPoint>() : nullptr;
+    };
+    group.AddToggle(
+        "Flight Camera Locks Roll",
+        [flightPoint] {
+            const PlayCameraPoint* point = flightPoint();
+            return point && point->LocksRoll();
+        },
+        [flightPoint](bool on) {
+            if (PlayCameraPoint* point = flightPoint()) on ? point->EnableLockRoll() : point->DisableLockRoll();
+        });
+    // The first flight camera serves the flights from the next launch on, in place of the current one. Its node is
+    // made once and kept, so that a point that is live when switched off stays valid until the state moves on.
+    group.AddToggle(
+        "Old Flight Camera",
+        [cheats] { return cheats && cheats->Camera() && cheats->Camera()->TryGetPoint<PlayCameraPointOld>(); },
+        [cheats](bool on) {
+            CameraController* camera = cheats ? cheats->Camera() : nullptr;
+            auto* current = Scene::Current().FindFirst<PlayCameraPoint>(Search::IncludeInactive);
+            if (!camera || !current) return;
+            if (!on) return camera->RegisterCameraPoint(*current);
+            auto* old = Scene::Current().FindFirst<PlayCameraPointOld>(Search::IncludeInactive);
+            if (!old) {
+                const Ref<Node> node = Node::Create("PlayCameraOld", current->GetNode().Parent());
+                node->Add<VirtualCamera>().lens = current->GetVirtualCamera().lens;
+                old = &node->Add<PlayCameraPointOld>();
+            }
+            camera->RegisterCameraPoint(*old);
+            if (cheats->Level() && cheats->Level()->CurrentPig()) old->SetPig(*cheats->Level()->CurrentPig());
+        });
     AddProbeNodeToggle<RequiresCameraDepthTexture>(group, "Depth Texture User", "DepthTextureUser",
                                                    [](RequiresCameraDepthTexture&) {});
     AddProbeNodeToggle<XYZFollower>(group, "Camera Follower", "CameraFollower", [](XYZFollower& follower) {
@@ -433,7 +471,7 @@ DebugSection& RenderDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
     BuildTextures(section);
     BuildScreen(section);
     BuildFlickerDiagnostics(section, _particleRenderersEnabled, _particlesAlwaysSimulate);
-    BuildCameraProbes(section);
+    BuildCameraProbes(section, cheats);
     BuildGpuAb(section, cheats);
     return section;
 }

@@ -1,3 +1,4 @@
+#include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/LiveOpsController.h"
@@ -127,6 +128,9 @@ DebugSection& TutorialDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         cheats->Level()->ResetLevelIntro();
         Log::Info("[DEV] Level intro flag cleared — intro plays once on the next launch of this level.");
     });
+    section.AddToggle(
+        "Always Replay Level Intro", [] { return LevelIntroPlayer::AlwaysReplayInEditor(); },
+        [](bool on) { LevelIntroPlayer::SetAlwaysReplay(on); });
     section.AddButton("Reset Starter Coins Grant", [cheats] {
         if (!Ready(cheats)) return;
         RazUvorOziz& data = cheats->Save()->GameData();

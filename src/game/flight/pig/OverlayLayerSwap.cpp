@@ -6,14 +6,14 @@
 namespace Vostrelin {
 
 void OverlayLayerSwap::Raise(Node& root) {
-    if (!_layers.empty()) return;
-    const int overlay = Layers::Index("PigOverlay");
+    const std::optional<int> overlay = Layers::Find("PigOverlay");
+    if (!overlay || !_layers.empty() || !_trails.empty()) return;
     root.Walk([&](Node& node) {
         if (auto* trail = node.Get<TrailRenderer>()) {
             _trails.emplace_back(trail, std::exchange(trail->emitting, false));
         } else if (node.Get<Renderer>()) {
             _layers.emplace_back(node, node.Layer());
-            node.SetLayer(overlay);
+            node.SetLayer(*overlay);
         }
     });
 }

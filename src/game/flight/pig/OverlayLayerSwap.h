@@ -11,7 +11,7 @@ namespace Vostrelin {
 /// Moves what is drawn of a tree to the layer above the interface, and back. Trails pause meanwhile.
 class OverlayLayerSwap {
 public:
-    /// Does nothing while a tree is raised.
+    /// Does nothing while a tree is raised, or in a project without the overlay layer.
     void Raise(Node& root);
     void Restore();
 
