@@ -147,7 +147,6 @@ Texel Streak(vec2 uv) {
 #endif
 
 void main() {
-    Texel color = Scene();
 #ifdef BLUR
     // The middle, where the player looks, stays sharp.
     vec2 outward = vUv - 0.5;
@@ -155,7 +154,16 @@ void main() {
     vec2 stride = outward * (amount * uBlur * 0.03);
     // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
     vec2 start = vUv - stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
-    color = mix(color, 0.5 * (Streak(start) + Streak(start - stride)), min(amount * uBlur * 4.0, 0.9));
+    Texel streak = 0.5 * (Streak(start) + Streak(start - stride));
+#ifdef STREAK_ONLY
+    // Where the streak takes the most of each pixel that it takes, the pixel's own texel would add too little to show
+    // for its read, the dearest part of the pass.
+    Texel color = streak;
+#else
+    Texel color = mix(Scene(), streak, min(amount * uBlur * 4.0, 0.9));
+#endif
+#else
+    Texel color = Scene();
 #endif
 #ifdef SATURATION
     color.rgb = mix(vec3(dot(color.rgb, Luma)), color.rgb, uSaturation);

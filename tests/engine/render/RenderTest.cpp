@@ -696,6 +696,9 @@ TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
             // Only red and blue are drawn, so green shows a pixel that the pass left out.
             ASSERT_EQ(blurred.At(x, y)[1], 0) << "at " << x << ", " << y;
             if (Length(uv) < 0.2f) EXPECT_TRUE(same) << "at " << x << ", " << y;
+            // Far out, where the streak alone is drawn, each pixel is a mix of the stripes that it crosses.
+            if (std::max(std::abs(uv.x), std::abs(uv.y)) > 0.36f)
+                EXPECT_NEAR(blurred.At(x, y)[0] + blurred.At(x, y)[2], 255, 2) << "at " << x << ", " << y;
             moved += !same;
         }
     EXPECT_GT(moved, sharp.width * sharp.height / 20);

@@ -173,8 +173,8 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     const PixelRect middle = SharpMiddle(size);
     if (finish.blur <= VisibleBlur || IsEmpty(middle) || glIsEnabled(GL_SCISSOR_TEST)) return draw(finish);
     // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too.
-    // Far out, where the streak takes the most of each pixel that it takes, the edge filter is left out; between the
-    // two the picture takes both.
+    // Far out, where the streak takes the most of each pixel that it takes, the pixel's own texel and the edge filter
+    // are left out; between the two the picture takes both.
     const PixelRect filtered = WithinReach(size, StreakCoverReach(finish.blur));
     const auto scissor = [&](PixelRect pixels) { Scissor({Vector2Int(pixels) + origin, pixels.z, pixels.w}); };
     glEnable(GL_SCISSOR_TEST);
@@ -185,6 +185,7 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     };
     Finish streaked = finish;
     streaked.smoothEdges = false;
+    streaked.streakOnly = true;
     for (const PixelRect& band : Around({0, 0, size}, filtered))
         drawIn(band, streaked);
     for (const PixelRect& band : Around(filtered, middle))
@@ -199,16 +200,16 @@ std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std:
     GLint viewport[4]{};
     glGetIntegerv(GL_VIEWPORT, viewport);
     std::size_t drawn = 0;
-    // Play changes the blur and the colour of the main view; where the streak covers the picture, the edge filter
-    // is left out.
+    // Play changes the blur and the colour of the main view; where the streak covers the picture, it is drawn alone.
     const bool smoothEdges = finish.smoothEdges;
     for (const float blur : {0.0f, 1.0f})
         for (const float saturation : {1.0f, 0.0f})
-            for (const bool edges : {smoothEdges, false}) {
-                if (edges != smoothEdges && blur == 0) continue;
+            for (const bool streakOnly : {false, true}) {
+                if (streakOnly && blur == 0) continue;
                 finish.blur = blur;
                 finish.saturation = saturation;
-                finish.smoothEdges = edges;
+                finish.smoothEdges = smoothEdges && !streakOnly;
+                finish.streakOnly = streakOnly;
                 const std::string defines = FinishDefines(sceneSize, finish);
                 if (drawn == count || _shaders.contains(defines + "finish")) continue;
                 glViewport(viewport[0], viewport[1], 1, 1);
@@ -231,6 +232,7 @@ std::string ScreenPasses::FinishDefines(Vector2Int sceneSize, const Finish& fini
     // Nothing that draws over the result, nor the window, takes its alpha.
     if (!finish.toTexture && !finish.blend) defines += "#define OPAQUE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
+    if (finish.blur > VisibleBlur && finish.streakOnly) defines += "#define STREAK_ONLY\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
     if (finish.seaOfFog) defines += "#define SEA_OF_FOG\n";
     return defines;

@@ -21,6 +21,9 @@ public:
         bool blend = false;     ///< over what the destination holds
         float blur = 0;
         float saturation = 1; ///< a factor
+        /// The speed blur's streak alone, without the pixel's own texel: where the streak takes the most of each pixel
+        /// that it takes, which leaves the pixel's own too little to show. `DrawFinished` sets it there.
+        bool streakOnly = false;
         /// The colour of a sea of fog to lay over the scene by its alpha, which holds what the fog leaves of each
         /// pixel (see `DrawFog`), where nothing takes the result's alpha.
         std::optional<Color> seaOfFog;
