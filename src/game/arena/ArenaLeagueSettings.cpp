@@ -77,6 +77,7 @@ void ArenaLeagueDataEntry::Describe(Fields& f) {
     f("MainUserCoinsBackgroundColor", MainUserCoinsBackgroundColor);
     f("GlowBackgroundColor", GlowBackgroundColor);
     f.Optional("LeagueNameMaterial", LeagueNameMaterial);
+    f.Optional("UserTextsMaterial", UserTextsMaterial);
 }
 
 void ArenaLeagueSettings::Describe(Fields& f) {

@@ -123,6 +123,8 @@ struct ArenaLeagueDataEntry {
     Color GlowBackgroundColor = Color(1, 1, 1, 1);
     /// The league's name, where the arena's screens write it; without one the text keeps its own look.
     std::optional<ArenaTextMaterial> LeagueNameMaterial;
+    /// The texts of the player's pinned row; without one they keep the row's own look.
+    std::optional<ArenaTextMaterial> UserTextsMaterial;
 
     void Describe(Fields& f);
 };

@@ -82,7 +82,8 @@ void TutorialService::TryStart(std::string_view tutorialId) {
 }
 
 void TutorialService::WaitForPopup(PopupHandle handle) {
-    SnoutlyLogger::Log(fmt::format("WaitForPopup({})", handle.IsEmpty() ? "null — nothing scheduled" : "PopupHandle"));
+    SnoutlyLogger::Log(
+        fmt::format("WaitForPopup({})", handle.IsEmpty() ? "null — nothing scheduled" : handle.PopupName()));
     if (!handle.IsEmpty()) _blockingPopups.push_back(std::move(handle));
 }
 

@@ -80,7 +80,7 @@ TEST_F(AnalyticsTest, RevenueAndMilestonesReachEveryVendorOnce) {
     EXPECT_EQ(paid[0]["params"]["fb_content_id"], "rubies_pack");
     EXPECT_EQ(JournalEvents("skan_conversion_value_sent").back()["params"]["fine"], "18")
         << "0.60 USD of ads and 4.99 of the store";
-    EXPECT_EQ(Get<TikTokService>().DevDescribe(), "TikTok SDK: started, waiting for the SDK\n"
+    EXPECT_EQ(Get<TikTokService>().DevDescribe(), "TikTok SDK: running\n"
                                                   "debug mode: False, test event code: -\n"
                                                   "config: adRevenue=True purchases=True levels=True\n"
                                                   "sent: adRevenue=1 purchases=1 levels=0, held=0");

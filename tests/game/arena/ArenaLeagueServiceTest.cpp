@@ -1,6 +1,7 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
@@ -9,6 +10,7 @@
 #include "game/levels/LevelController.h"
 #include "tests/support/GameTest.h"
 
+#include <map>
 #include <set>
 #include <string>
 
@@ -164,6 +166,45 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     Game().WaitUntil([&] { return Leagues().Data().UnAcquiredRewards.empty(); }, "the rewards to be paid", 10);
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), coins + 50);
     EXPECT_TRUE(GameLog().Has("Unsupported league reward 'gems' skipped"));
+}
+
+// The pinned row wears the league's own look; the rows of the table take turns in two looks, the player's in neither.
+TEST_F(ArenaLeagueServiceTest, ThePlayersRowWearsTheLeaguesLookAndTheOtherRowsTakeTurns) {
+    BootToLobby();
+    Leagues().DevForceUnlock();
+    Game().WaitFor("\"LET'S GO\"", 10);
+    Game().Tap("\"LET'S GO\"");
+    Game().WaitFor("\"Play\"", 10);
+    const ArenaLeagueDataEntry& mud = *Leagues().Settings().GetLeagueData("mud");
+    ASSERT_TRUE(mud.UserTextsMaterial);
+    Node& pinned = *Game().Find("Content/PlayerRow").front();
+    for (const char* path : {"Nickname", "Number/Label", "Coins/Label", "Level/Label"}) {
+        const Text& text = pinned.Find(path)->Require<Text>();
+        EXPECT_EQ(text.GetColor(), mud.UserTextsMaterial->FaceColor) << path;
+        EXPECT_EQ(text.Outline(), mud.UserTextsMaterial->Outline) << path;
+        EXPECT_EQ(text.OutlineColor(), mud.UserTextsMaterial->OutlineColor) << path;
+    }
+    EXPECT_EQ(pinned.Find("Number")->Require<Image>().GetColor(), mud.MainUserNumberBackgroundColor);
+    for (const char* path : {"Coins", "Level"})
+        EXPECT_EQ(pinned.Find(path)->Require<Image>().GetColor(), mud.MainUserCoinsBackgroundColor) << path;
+
+    const std::vector<LeagueUser>& table = Leagues().GetUpdatedLeaderboard();
+    const std::vector<Ref<Node>> rows = Game().Find("Content/Board/Scroll/Content").front()->Children();
+    ASSERT_GE(rows.size(), 4u);
+    std::map<bool, std::vector<Color>> nicknameColours; // by whether the place is even
+    for (size_t i = 0; i < rows.size() && i < table.size(); ++i) {
+        const Text& nickname = rows[i]->Find("Nickname")->Require<Text>();
+        EXPECT_EQ(rows[i]->Find("You")->IsActive(), table[i].IsUser) << "place " << i + 1;
+        if (table[i].IsUser)
+            EXPECT_NE(nickname.GetColor(), mud.UserTextsMaterial->FaceColor) << "only the pinned row is the league's";
+        else
+            nicknameColours[(i + 1) % 2 == 0].push_back(nickname.GetColor());
+    }
+    for (const auto& [even, colours] : nicknameColours)
+        for (const Color& colour : colours)
+            EXPECT_EQ(colour, colours.front()) << (even ? "even" : "odd") << " places differ";
+    ASSERT_EQ(nicknameColours.size(), 2u);
+    EXPECT_NE(nicknameColours[true].front(), nicknameColours[false].front());
 }
 
 // The screen waits behind a popup that the lobby was showing when it began to wait, but gives its lobby up to one

@@ -10,6 +10,7 @@
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/map/ChapterMapPopupController.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/food/TamagochiFoodPopup.h"
 #include "game/saving/RazUvorOziz.h"
@@ -22,6 +23,7 @@
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
 #include "game/ui/popups/LoadingPopupController.h"
+#include "game/ui/popups/PopupService.h"
 #include "game/ui/popups/TutorialGate.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "game/ui/widgets/MobileJoystick.h"
@@ -351,6 +353,11 @@ TEST_F(Tutorials, ATutorialAskedForDuringAScriptedLessonRunsAfterIt) {
     Service().ResetTutorial(FirstMapPigCard);
     Service().WaitForPopup({});
     EXPECT_EQ(GameLog().Count("WaitForPopup(null — nothing scheduled)"), 1);
+    const PopupHandle map = Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Service().WaitForPopup(map);
+    EXPECT_EQ(GameLog().Count("WaitForPopup(ChapterMapPopupController)"), 1) << "named by the popup it waits for";
+    map.Close();
+    Game().WaitUntil([&] { return map.IsClosed(); }, "the map's closing");
 
     gate.IsRunning = true; // as the stall lesson does
     Service().TryStart(FirstMapPigCard);

@@ -82,9 +82,11 @@ Task<std::string> TikTokService::WaitForGateAsync(CancellationToken ct) {
 
 Task<> TikTokService::StartSdkAsync() {
     const bool att = co_await _consent.CheckTrackingPermissionAsync(/*fallback=*/false);
-    ReportInitResultAsync(_sdk.Initialize(_keys.packageId, _keys.shortVideoAppId, _keys.shortVideoAppSecret)).Forget();
+    Task<> initialization = _sdk.Initialize(_keys.packageId, _keys.shortVideoAppId, _keys.shortVideoAppSecret);
     _state = "started, waiting for the SDK";
     _started = true;
+    // The SDK's answer may come at once; the state it leaves must not be overwritten by the one above.
+    ReportInitResultAsync(std::move(initialization)).Forget();
     if (!_user.UserId().empty()) _sdk.Identify(_user.UserId());
 
     if (!_pendingEvents.empty()) Log::Info("[TikTok] Sending {} event(s) held until SDK start.", _pendingEvents.size());
@@ -100,9 +102,11 @@ Task<> TikTokService::StartSdkAsync() {
 Task<> TikTokService::ReportInitResultAsync(Task<> initialization) {
     try {
         co_await initialization;
+        _state = "running";
         _testEventCode = _sdk.GetTestEventCode();
         Log::Info("[TikTok] SDK initialized. Test event code: {}", _testEventCode);
     } catch (const std::exception& error) {
+        _state = std::string("SDK init failed: ") + error.what();
         Log::Error("[TikTok] SDK init failed: {}", error.what());
         _analytics.TrySendEvent("tiktok_init_failed", {{"error", error.what()}});
     }

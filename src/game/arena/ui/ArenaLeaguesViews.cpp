@@ -22,13 +22,16 @@ void ArenaLeaguesUserView::Describe(Fields& f) {
     f.Optional("_backgroundMainImage", _backgroundMainImage);
     f.Optional("_backgroundAdditionalImage", _backgroundAdditionalImage);
     f.Optional("_backgroundCoinsImage", _backgroundCoinsImage);
+    f.Optional("_backgroundLevelImage", _backgroundLevelImage);
     f.Optional("_youHolder", _youHolder);
     f.Optional("_evenMainBackground", _evenMainBackground);
     f.Optional("_evenNumberColor", _evenNumberColor);
     f.Optional("_evenCoinsColor", _evenCoinsColor);
+    f.Optional("_evenNicknameTextMaterial", _evenNicknameTextMaterial);
     f.Optional("_oddMainBackground", _oddMainBackground);
     f.Optional("_oddNumberColor", _oddNumberColor);
     f.Optional("_oddCoinsColor", _oddCoinsColor);
+    f.Optional("_oddNicknameTextMaterial", _oddNicknameTextMaterial);
     f.Optional("_defaultRoot", _defaultRoot);
     f.Optional("_userVariant", _userVariant);
 }
@@ -62,6 +65,9 @@ void ArenaLeaguesUserView::ConfigureCell(const LeagueUser& user, int place) {
             view._backgroundAdditionalImage->SetColor(even ? view._evenNumberColor : view._oddNumberColor);
         if (view._backgroundCoinsImage)
             view._backgroundCoinsImage->SetColor(even ? view._evenCoinsColor : view._oddCoinsColor);
+        // The level's background keeps its colour.
+        if (const auto& material = even ? view._evenNicknameTextMaterial : view._oddNicknameTextMaterial)
+            material->ApplyTo(*view._nicknameText);
     }
     if (view._youHolder) view._youHolder->SetActive(user.IsUser);
     view.Fill(user, place);
@@ -75,6 +81,10 @@ void ArenaLeaguesUserView::SetUserVisual(const LeagueUser& user, int place, cons
         view._backgroundMainImage->SetSprite(look->MainUserBackground);
     if (view._backgroundAdditionalImage) view._backgroundAdditionalImage->SetColor(look->MainUserNumberBackgroundColor);
     if (view._backgroundCoinsImage) view._backgroundCoinsImage->SetColor(look->MainUserCoinsBackgroundColor);
+    if (view._backgroundLevelImage) view._backgroundLevelImage->SetColor(look->MainUserCoinsBackgroundColor);
+    if (look->UserTextsMaterial)
+        for (const Ref<Text>& text : {view._nicknameText, view._numberText, view._coinsText, view._levelText})
+            if (text) look->UserTextsMaterial->ApplyTo(*text);
 }
 
 void ArenaLeaguesPedestalView::Describe(Fields& f) {

@@ -35,13 +35,16 @@ private:
     Ref<Image> _backgroundMainImage;
     Ref<Image> _backgroundAdditionalImage;
     Ref<Image> _backgroundCoinsImage;
+    Ref<Image> _backgroundLevelImage;
     Ref<Node> _youHolder;
     Sprite _evenMainBackground;
     Color _evenNumberColor{1, 1, 1, 1};
     Color _evenCoinsColor{1, 1, 1, 1};
+    std::optional<ArenaTextMaterial> _evenNicknameTextMaterial;
     Sprite _oddMainBackground;
     Color _oddNumberColor{1, 1, 1, 1};
     Color _oddCoinsColor{1, 1, 1, 1};
+    std::optional<ArenaTextMaterial> _oddNicknameTextMaterial;
     Ref<Node> _defaultRoot;
     Ref<ArenaLeaguesUserView> _userVariant;
 };

@@ -4,9 +4,9 @@
 
 namespace Vostrelin {
 
-PopupHandle PopupHandle::Create(PopupService& service) {
+PopupHandle PopupHandle::Create(PopupService& service, Type controllerType) {
     PopupHandle handle;
-    handle._state = std::make_shared<State>(service);
+    handle._state = std::make_shared<State>(service, controllerType);
     return handle;
 }
 

@@ -17,6 +17,8 @@ public:
     bool IsClosed() const { return Closed().IsDone(); }
     /// A default handle, which no request made.
     bool IsEmpty() const { return !_state; }
+    /// The class name of the popup's controller, as "PiggyBankPopupController"; empty for a default handle.
+    std::string PopupName() const { return _state ? _state->controllerType.Name() : std::string(); }
     /// Starts closing the popup. A request that has no popup yet is withdrawn.
     void Close() const;
 
@@ -30,6 +32,7 @@ private:
 
     struct State {
         PopupService& service;
+        Type controllerType;
         Ref<PopupController> controller;
         CompletionSource<> closed;
         CompletionSource<std::any> result;
@@ -37,7 +40,7 @@ private:
         int64_t requestFrame = Time::FrameCount();
     };
 
-    static PopupHandle Create(PopupService& service);
+    static PopupHandle Create(PopupService& service, Type controllerType);
     void MarkClosed() const;
 
     std::shared_ptr<State> _state;

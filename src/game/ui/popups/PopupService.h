@@ -36,7 +36,7 @@ public:
     /// Returns at once; the popup opens in the background.
     template <class TController>
     typename TController::Handle ShowModal(PopupShowData showData = {}, CancellationToken ct = {}) {
-        const PopupHandle handle = PopupHandle::Create(*this);
+        const PopupHandle handle = PopupHandle::Create(*this, Type::Of<TController>());
         OpenModalAsync({Type::Of<TController>(), handle, showData, ct}).Forget();
         return typename TController::Handle(handle);
     }
@@ -44,14 +44,15 @@ public:
     /// Ends when the popup has finished opening.
     template <class TController>
     Task<PopupHandle> ShowModalAsync(PopupShowData showData = {}, CancellationToken ct = {}) {
-        return ShowModalAsync({Type::Of<TController>(), PopupHandle::Create(*this), showData, ct});
+        return ShowModalAsync(
+            {Type::Of<TController>(), PopupHandle::Create(*this, Type::Of<TController>()), showData, ct});
     }
 
     /// `auto [handle, popup] = popups.PrepareModal<T>(); popup->Setup(...); co_await popups.OpenPreparedModal(popup);`
     template <class TController>
     PreparedPopup<TController> PrepareModal(PopupShowData showData = {}) {
         const Ref<PopupController> controller =
-            Prepare({Type::Of<TController>(), PopupHandle::Create(*this), showData});
+            Prepare({Type::Of<TController>(), PopupHandle::Create(*this, Type::Of<TController>()), showData});
         return {typename TController::Handle(controller->_handle), controller.As<TController>()};
     }
 
@@ -60,14 +61,14 @@ public:
     /// When the request is refused, the handle is closed already.
     template <class TController>
     typename TController::Handle ShowScheduled(PopupShowData showData = {}, CancellationToken ct = {}) {
-        const PopupHandle handle = PopupHandle::Create(*this);
+        const PopupHandle handle = PopupHandle::Create(*this, Type::Of<TController>());
         Schedule({Type::Of<TController>(), handle, showData, ct});
         return typename TController::Handle(handle);
     }
 
     /// As `ShowScheduled<T>`, for a class that the caller names without knowing it, as a lower layer opens the shop.
     PopupHandle ShowScheduled(Type controller, PopupShowData showData = {}, CancellationToken ct = {}) {
-        const PopupHandle handle = PopupHandle::Create(*this);
+        const PopupHandle handle = PopupHandle::Create(*this, controller);
         Schedule({controller, handle, showData, ct});
         return handle;
     }
