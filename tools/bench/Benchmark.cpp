@@ -527,6 +527,7 @@ Json Benchmark::Run(const Options& options) {
     if (botsFlew) {
         const Vostrelin::RaceBotPerf::Limits& limits = Vostrelin::RaceBotPerf::Kept();
         figures["bots_ticks"] = limits.ticks;
+        figures["bots_queries"] = limits.queries;
         figures["bots_tick_queries_max"] = limits.maxTickQueries;
         figures["bots_ticks_past_soft_queries"] = limits.ticksPastSoft;
         figures["bots_ticks_past_hard_queries"] = limits.ticksPastHard;

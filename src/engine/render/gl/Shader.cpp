@@ -18,11 +18,11 @@ bool compiling = false;
 int made = 0;
 /// Programs made in this frame.
 int madeInFrame = 0;
-/// A frame that makes more programs than these, as the boot's first makes seven, gives the pages of the compiler's
-/// code back before each further batch: the programs' code together is resident once, not the whole frame's, whose
-/// loading code was more than 20 MB on top at the boot's peak. Each release and the pages read again take about a
-/// millisecond.
-constexpr int ProgramsBetweenReleases = 3;
+/// A frame that makes more programs than one, as the boot's first makes seven and the first lobby frame of a city
+/// reached by flying makes six, gives the pages of the compiler's code back before each further program: only one
+/// program's code is resident at a time, not the whole frame's, whose loading code was more than 20 MB on top at the
+/// boot's peak. Each release and the pages read again take about a millisecond.
+constexpr int ProgramsBetweenReleases = 1;
 
 std::string InfoLog(GLuint object, auto getLog) {
     std::array<char, 2048> text{};

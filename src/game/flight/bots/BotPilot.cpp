@@ -233,13 +233,12 @@ bool BotPilot::TrySense(float& timer, float period) {
 }
 
 bool BotPilot::OutOfQueries() const {
-    return TickQueries() >= QueriesPerTick || Clock::now() > QueryDeadline;
+    return TickQueries() >= std::min(QueriesPerTick, QueryAllowance);
 }
 
 bool BotPilot::EmergencyStop() const {
     if (TickQueries() >= EmergencyQueriesPerTick) return true;
-    if (QueryDeadline == Clock::time_point::max()) return false;
-    return Clock::now() > QueryDeadline + EmergencyOverrun;
+    return QueryAllowance != Unlimited && TickQueries() >= QueryAllowance + EmergencyOverrunQueries;
 }
 
 void BotPilot::Spend(int stage, Clock::time_point stamp) {

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <chrono>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -21,8 +22,9 @@ class PropMotion;
 /// slow weave, a cruise height, a reaction time, lapses of attention, a lagging and slightly shaky stick.
 ///
 /// A decision runs six stages in order (wind, ground, gap, plan, probe, choose). Each senses only when its own timer
-/// has run out and the owner allows it this tick; physics queries count against a budget per tick and one deadline
-/// that all pilots share, so that many bots together keep to a frame's budget. Run pilots one after another.
+/// has run out and the owner allows it this tick; physics queries count against a budget per tick and one allowance
+/// that all pilots share, so that many bots together keep to a frame's budget. The budget counts work, never time: a
+/// pilot decides the same on a slow machine as on a fast one. Run pilots one after another.
 class BotPilot {
 public:
     using Clock = std::chrono::steady_clock;
@@ -32,14 +34,16 @@ public:
     static constexpr std::array<const char*, StageCount> StageNames{"wind", "ground", "gap", "plan", "probe", "choose"};
     /// Counted queries a tick before looping stages stop...
     static constexpr int QueriesPerTick = 150;
-    /// ...and before every query reports nothing, as it does 8 ms past the deadline.
+    /// ...and before every query reports nothing, as it does this many queries past the allowance.
     static constexpr int EmergencyQueriesPerTick = 600;
-    static constexpr Clock::duration EmergencyOverrun = std::chrono::milliseconds(8);
+    static constexpr int EmergencyOverrunQueries = 300;
     static constexpr int GapQueriesPerTick = 100;
     static constexpr float MaxAvoidClimb = 35, MaxAvoidDive = -20;
 
-    /// Shared by all pilots: the owner sets it before a pilot decides and resets it after.
-    static inline Clock::time_point QueryDeadline = Clock::time_point::max();
+    static constexpr int Unlimited = std::numeric_limits<int>::max();
+    /// Shared by all pilots: the counted queries that the next decision may make before its looping stages stop. The
+    /// owner sets it before a pilot decides and resets it after.
+    static inline int QueryAllowance = Unlimited;
 
     /// The model, the dangers and the sight must outlive the pilot; either of the last two may be null.
     BotPilot(const BotPersonality& personality, const FlightModel& model, int seed,

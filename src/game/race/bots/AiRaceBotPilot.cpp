@@ -47,18 +47,17 @@ Vector2 AiRaceBotPilot::Steer(const RaceBotSensors& sensors) {
     const int64_t frame = Time::FrameCount();
     if (frame != _budgetFrame) {
         _budgetFrame = frame;
-        _spentMs = 0;
+        _spentQueries = 0;
     }
     const bool starved = _waitingSince >= 0 && frame >= _waitingSince + StarvedFrames;
-    _pilot->MaySense = _sensedFrame != frame && (_spentMs < FrameBudgetMs || starved);
+    _pilot->MaySense = _sensedFrame != frame && (_spentQueries < FrameBudgetQueries || starved);
 
     RaceBotPerf::BeginTick();
-    const double grantMs = std::max(FrameBudgetMs - _spentMs, starved ? StarvedTickMs : 0.0);
-    BotPilot::QueryDeadline = BotPilot::Clock::now() + std::chrono::duration_cast<BotPilot::Clock::duration>(
-                                                           std::chrono::duration<double, std::milli>(grantMs));
+    BotPilot::QueryAllowance = std::max(FrameBudgetQueries - _spentQueries, starved ? StarvedTickQueries : 0);
     const Vector2 stick = _pilot->Decide(state, dt).stick; // race bots never boost
-    BotPilot::QueryDeadline = BotPilot::Clock::time_point::max();
-    _spentMs += RaceBotPerf::EndTick(*_pilot);
+    BotPilot::QueryAllowance = BotPilot::Unlimited;
+    RaceBotPerf::EndTick(*_pilot);
+    _spentQueries += _pilot->Queries();
 
     if (_pilot->Sensed()) {
         _sensedFrame = frame;
@@ -71,7 +70,7 @@ Vector2 AiRaceBotPilot::Steer(const RaceBotSensors& sensors) {
 
 void AiRaceBotPilot::ResetBudget() {
     _budgetFrame = -1;
-    _spentMs = 0;
+    _spentQueries = 0;
 }
 
 AiRaceBotPilotFactory::AiRaceBotPilotFactory(UpgradeController& upgrades, LevelController& level)

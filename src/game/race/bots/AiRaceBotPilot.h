@@ -14,16 +14,17 @@ class LevelHolder;
 class UpgradeController;
 struct PigFlightRuntimeConfig;
 
-/// Flies a race bot with the AI pilot: a fresh pilot for every attempt, and one budget of thinking time for all
-/// bots in a rendered frame.
+/// Flies a race bot with the AI pilot: a fresh pilot for every attempt, and one budget of thinking for all bots in a
+/// rendered frame. The budget counts the pilots' physics queries, not their time, so that a round flies the same
+/// whatever else the machine is doing: the same seeds give the same crashes and the same finishes.
 class AiRaceBotPilot final : public IRaceBotPilot {
 public:
-    /// Pilot work allowed per rendered frame, for all bots together.
-    static constexpr double FrameBudgetMs = 4.0;
+    /// Counted queries allowed per rendered frame, for all bots together: about 4 ms of thinking on a player's machine.
+    static constexpr int FrameBudgetQueries = 400;
     /// A pilot kept from sensing this many frames senses whatever the budget says...
     static constexpr int StarvedFrames = 3;
-    /// ...with at least this long to do it.
-    static constexpr double StarvedTickMs = 1.0;
+    /// ...with at least this many queries to do it.
+    static constexpr int StarvedTickQueries = 100;
 
     /// The model flies `config`, which the pilot keeps alive.
     AiRaceBotPilot(std::shared_ptr<const PigFlightRuntimeConfig> config, std::vector<BotDanger> dangers,
@@ -44,7 +45,7 @@ private:
     std::vector<BotDanger> _dangers;
     std::shared_ptr<const BotSight> _sight;
     static inline int64_t _budgetFrame = -1;
-    static inline double _spentMs = 0;
+    static inline int _spentQueries = 0;
     std::unique_ptr<BotPilot> _pilot;
     float _time = 0;
     int64_t _sensedFrame = -1;

@@ -97,6 +97,7 @@ double RaceBotPerf::EndTick(const BotPilot& pilot) {
 
     Limits& limits = c.limits;
     ++limits.ticks;
+    limits.queries += pilot.Queries();
     limits.maxTickQueries = std::max(limits.maxTickQueries, pilot.Queries());
     limits.ticksPastSoft += pilot.Queries() > BotPilot::QueriesPerTick;
     limits.ticksPastHard += pilot.Queries() > BotPilot::EmergencyQueriesPerTick;

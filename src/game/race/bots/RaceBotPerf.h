@@ -31,6 +31,8 @@ public:
     /// How the decisions timed since the start kept to the pilots' limits.
     struct Limits {
         int64_t ticks = 0;
+        /// Counted physics queries of all the decisions.
+        int64_t queries = 0;
         /// Counted physics queries of the busiest decision.
         int maxTickQueries = 0;
         /// Decisions past the soft budget of queries, and past the hard one.

@@ -166,7 +166,7 @@ TEST_F(BotFlightTest, ABotTurnsAsideIntoAWindThatItSees) {
     }
 }
 
-TEST_F(BotFlightTest, APilotThatMayNotLookStillSteersAndAPastDeadlineQueriesNothing) {
+TEST_F(BotFlightTest, APilotThatMayNotLookStillSteersAndOneOutOfItsAllowanceQueriesLittle) {
     const FlightModel model(config);
     RandomGenerator random(9);
     BotPilot pilot(BotPersonality::Random(random), model, 9, nullptr, nullptr);
@@ -181,11 +181,13 @@ TEST_F(BotFlightTest, APilotThatMayNotLookStillSteersAndAPastDeadlineQueriesNoth
     EXPECT_LE(Length(decision.stick), 1);
 
     pilot.MaySense = true;
-    BotPilot::QueryDeadline = BotPilot::Clock::now() - std::chrono::milliseconds(20);
+    BotPilot::QueryAllowance = 0;
     pilot.Decide(state, 0.02f);
-    BotPilot::QueryDeadline = BotPilot::Clock::time_point::max();
+    BotPilot::QueryAllowance = BotPilot::Unlimited;
     EXPECT_TRUE(pilot.Sensed());
-    EXPECT_EQ(pilot.Queries(), 0) << "past the deadline's grace, every query reports nothing";
+    EXPECT_GT(pilot.Queries(), 0) << "the stages that must look still look";
+    EXPECT_LE(pilot.Queries(), BotPilot::EmergencyOverrunQueries)
+        << "past the allowance's grace, queries report nothing";
 
     pilot.SetBodyHalfSpan(20);
     EXPECT_EQ(pilot.Clearance(), 10);

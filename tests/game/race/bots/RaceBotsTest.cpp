@@ -250,6 +250,46 @@ TEST_F(RaceBotsTest, ABotAndThePiecesThatItShedsKeepToAWorldApartFromThePlayersA
     bots.DespawnAll();
 }
 
+/// The bots think on a budget of work, not of time: a round flown again in a fresh game flies the same, however slowly
+/// the machine ran either, as a replay that compares two flights needs.
+TEST_F(RaceBotsTest, NineBotsFlyARoundTheSameTwice) {
+    constexpr int Bots = 9;
+    constexpr double Seconds = 8, Every = 0.5;
+    const auto flyARound = [&] {
+        Game().Restart();
+        Game().WaitForBoot();
+        Game().WaitUntil([&] { return !Get<LevelController>().IsLoadingLevel(); }, "the first load");
+        EnterRace(0);
+        // On the virtual clock both go off in the same frame of a fresh game, and so at the same physics step.
+        constexpr float Go = 2;
+        EXPECT_LT(Time::Now(), Go);
+        Game().WaitUntil([&] { return Time::Now() >= Go; }, "the go");
+        std::vector<std::string> track;
+        {
+            BotRound round(Get<RaceBots>(), Game(), Bots, 3);
+            round.Go();
+            for (double flown = 0; flown < Seconds; flown += Every) {
+                Game().Wait(Every);
+                for (const BotRound::Racer& racer : round.racers) {
+                    GhostPose pose;
+                    Vector3 body;
+                    Quaternion rotation;
+                    Get<RaceBots>().TryGetPose(racer.id, pose, body, rotation);
+                    track.push_back(
+                        fmt::format("{} {} {} {} {} {}", racer.id, pose.Flying, body.x, body.y, body.z, racer.crashes));
+                }
+            }
+        }
+        LeaveRace();
+        return track;
+    };
+    const std::vector<std::string> first = flyARound();
+    const std::vector<std::string> second = flyARound();
+    ASSERT_EQ(first.size(), second.size());
+    for (std::size_t i = 0; i < first.size(); ++i)
+        ASSERT_EQ(first[i], second[i]) << "at " << Every * static_cast<double>(i / Bots + 1) << " s";
+}
+
 /// Steers as told, and remembers what it was told.
 struct FixedPilot final : IRaceBotPilot {
     RaceBotLaunch PlanLaunch(const RaceBotContext&) override { return {}; }
