@@ -1,7 +1,21 @@
+#include "game/levels/LevelController.h"
 #include "tools/driver/Saves.h"
 #include "tools/monkey/Monkey.h"
 
 #include <CLI/CLI.hpp>
+
+namespace {
+
+/// The furthest city that the save reached, counted from 1.
+int FrontierCity(Tools::Driver& driver) {
+    try {
+        return driver.Get<Vostrelin::LevelController>().ProgressLevelIndex() + 1;
+    } catch (const std::exception&) {
+        return 0; // The game is not up.
+    }
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     Tools::DriverOptions options;
@@ -24,10 +38,11 @@ int main(int argc, char** argv) {
     try {
         if (city > 0 || cardLevel > 0) Tools::JumpToCity(driver, city, cardLevel);
         Tools::Monkey(driver, options.seed).Run(steps);
-        fmt::print("Seed {}: {} steps without a fault.\n", options.seed, steps);
+        fmt::print("Seed {}: {} steps without a fault, up to city {}.\n", options.seed, steps, FrontierCity(driver));
         return 0;
     } catch (const std::exception& error) {
-        fmt::print(stderr, "{}\nSee {}\n", error.what(), driver.Shot(fmt::format("monkey-{}", options.seed)).string());
+        fmt::print(stderr, "{}\nUp to city {}. See {}\n", error.what(), FrontierCity(driver),
+                   driver.Shot(fmt::format("monkey-{}", options.seed)).string());
         return 1;
     }
 }

@@ -1,6 +1,8 @@
 #include "engine/content/Content.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture.h"
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/sprites/Icon.h"
 #include "engine/ui/sprites/SpriteLibrary.h"
 #include "tests/engine/ui/InterfaceTest.h"
@@ -82,6 +84,27 @@ TEST_F(UiDrawingTest, AnIconIsPaintedForItsLargestShowingAndAgainWhenItGrows) {
     runtime.RunFrame();
     EXPECT_EQ(ColorsAt({{0, 0}, {-200, 0}, {0, 200}}), "RRR");
     EXPECT_EQ(texture->PaintedSize(), Vector2Int(Icon::Pixels));
+}
+
+TEST_F(UiDrawingTest, ParticlesUnderAGroupShowOverTheWorld) {
+    // A camera fills the frame, which is then not cleared: what it left in the frame's depth is no part of the
+    // interface. Motes that stand alone between two graphics are drawn over it all the same, once their group shows.
+    Spawn(R"({"position": [0, 0, 20000], "Camera": {"background": "Color", "backgroundColor": "#00f"}})");
+    Show(R"({"children": [
+        {"UiRect": {"size": 40, "pos": [0, 400]}, "Image": {"color": "#f00"}},
+        {"name": "Group", "UiRect": {}, "CanvasGroup": {"alpha": 0}, "children": [
+          {"name": "Motes", "UiRect": {"size": 10}, "scale": [100, 100, 100], "ParticleSystem": {"look": "Glow",
+           "material": {"blend": "Additive"}, "looping": true, "playOnEnable": false, "rate": 20, "lifetime": 100,
+           "speed": 0, "size": 3, "colorOverLife": ["#0f0", "#0f0"]}},
+          {"UiRect": {"size": 40, "pos": [0, -400]}, "Image": {"color": "#f00"}}]}]})");
+    auto& motes = Find<ParticleSystem>("Motes");
+    motes.Play();
+    runtime.RunFor(0.5);
+    EXPECT_EQ(ColorsAt({{0, 0}, {0, 400}}), "BR") << "hidden while the group is";
+    Find<CanvasGroup>("Group").SetAlpha(1);
+    runtime.RunFor(0.25);
+    EXPECT_GT(motes.ParticleCount(), 0);
+    EXPECT_EQ(ColorsAt({{0, 0}, {0, 400}, {0, -400}}), ".RR") << "green motes over blue";
 }
 
 TEST_F(UiDrawingTest, UnknownSpritesAndStylesAreContentErrors) {

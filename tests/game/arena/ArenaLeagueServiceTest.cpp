@@ -142,11 +142,14 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     ArenaLeaguesFlowService& flow = Get<ArenaLeaguesFlowService>();
     Leagues().DevForceUnlock(); // a season starts, whose league the screen tells by itself
     Game().WaitFor("\"LET'S GO\"", 10);
-    // The new league's name is written in the league's own colour.
+    // The new league's name is written in the league's own colour, on the popup and on the screen's header beneath.
+    const Color own = Leagues().Settings().GetLeagueData("mud")->LeagueNameMaterial.value().FaceColor;
     const std::vector<ArenaNewLeaguePopup*> popups = Scene::Current().FindAll<ArenaNewLeaguePopup>();
     ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0]->GetNode().Find("Content/Name")->Require<Text>().GetColor(),
-              Leagues().Settings().GetLeagueData("mud")->LeagueNameMaterial.value().FaceColor);
+    EXPECT_EQ(popups[0]->GetNode().Find("Content/Name")->Require<Text>().GetColor(), own);
+    const std::vector<ArenaLeaguesScreen*> screens = Scene::Current().FindAll<ArenaLeaguesScreen>();
+    ASSERT_EQ(screens.size(), 1u);
+    EXPECT_EQ(screens[0]->GetNode().Find("Content/Header/Name")->Require<Text>().GetColor(), own);
     EXPECT_TRUE(flow.IsScreenScheduledOrOpened());
     flow.ForceOpen(); // already open: ignored
     Game().Tap("\"LET'S GO\"");

@@ -348,13 +348,8 @@ void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& v
     const bool needsDepth = std::ranges::any_of(_list.Items(), [](const DrawList::Item& item) {
         return item.material && item.material->blend == BlendMode::Opaque;
     });
-    if (!needsDepth) {
-        _painter.Begin(view, Lighting::Studio(view), nullptr);
-        _painter.DrawTranslucent(_list);
-        return BindFrame();
-    }
 
-    // Only the pixels that the meshes cover, within the caller's scissor, are cleared and smoothed.
+    // Only the pixels that the meshes cover, within the caller's scissor, are drawn.
     const bool wasScissored = glIsEnabled(GL_SCISSOR_TEST);
     glm::ivec4 outer{0, 0, _frame.size};
     if (wasScissored) glGetIntegerv(GL_SCISSOR_BOX, &outer.x);
@@ -364,14 +359,25 @@ void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& v
                                     Vector2Int(covered.x + covered.z, covered.y + covered.w));
     if (min.x >= max.x || min.y >= max.y) return;
 
-    constexpr int FilterReach = 2;
     glEnable(GL_SCISSOR_TEST);
-    glScissor(min.x - FilterReach, min.y - FilterReach, max.x - min.x + 2 * FilterReach,
-              max.y - min.y + 2 * FilterReach);
-    Gl::Surface& scene = DrawInStudio(SceneSurface(_frame.size));
-    scene.SampleColor();
-    glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
-    Deliver(scene, nullptr, {.smoothEdges = Smoothing() == AntiAliasing::Filter, .blend = true});
+    if (!needsDepth) {
+        // Straight onto the frame. Its depth is none of the interface's: a camera that fills the frame leaves it
+        // uncleared, so it is cleared here, where they are drawn.
+        glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
+        glDepthMask(GL_TRUE);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        _painter.Begin(view, Lighting::Studio(view), nullptr);
+        _painter.DrawTranslucent(_list);
+    } else {
+        // Cleared and smoothed in a scene of their own.
+        constexpr int FilterReach = 2;
+        glScissor(min.x - FilterReach, min.y - FilterReach, max.x - min.x + 2 * FilterReach,
+                  max.y - min.y + 2 * FilterReach);
+        Gl::Surface& scene = DrawInStudio(SceneSurface(_frame.size));
+        scene.SampleColor();
+        glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
+        Deliver(scene, nullptr, {.smoothEdges = Smoothing() == AntiAliasing::Filter, .blend = true});
+    }
     glScissor(outer.x, outer.y, outer.z, outer.w);
     Gl::SetEnabled(GL_SCISSOR_TEST, wasScissored);
     BindFrame();

@@ -138,6 +138,7 @@ void ArenaLeaguesScreen::SetLeagueLook() {
     _leagueName->SetText(settings.GetLeagueName(id));
     const ArenaLeagueDataEntry* look = settings.GetLeagueData(id);
     if (!look) return;
+    if (look->LeagueNameMaterial) look->LeagueNameMaterial->ApplyTo(*_leagueName);
     if (_leagueIcon) _leagueIcon->SetSprite(look->Icon);
     if (_backgroundGlow) _backgroundGlow->SetColor(look->GlowBackgroundColor);
 }
