@@ -1,6 +1,7 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
@@ -164,6 +165,25 @@ TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWai
     Game().WaitUntil([&] { return Leagues().Data().UnAcquiredRewards.empty(); }, "the rewards to be paid", 10);
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), coins + 50);
     EXPECT_TRUE(GameLog().Has("Unsupported league reward 'gems' skipped"));
+}
+
+// The screen writes the league's name in the league's colour, and gives the player's pinned row the level's background
+// in the league's coins colour, while the table's rows keep theirs.
+TEST_F(ArenaLeagueServiceTest, TheScreenWritesTheLeaguesLookOnItsNameAndThePlayersRow) {
+    BootToLobby();
+    Leagues().DevForceUnlock();
+    Game().WaitFor("\"LET'S GO\"", 10);
+    Game().Tap("\"LET'S GO\"");
+    Game().WaitFor("\"Play\"", 10);
+    const std::vector<ArenaLeaguesScreen*> screens = Scene::Current().FindAll<ArenaLeaguesScreen>();
+    ASSERT_EQ(screens.size(), 1u);
+    Node& content = *screens[0]->GetNode().Find("Content");
+    const ArenaLeagueDataEntry& look = *Leagues().Settings().GetLeagueData("mud");
+    EXPECT_EQ(content.Find("Header/Name")->Require<Text>().GetColor(), look.LeagueNameMaterial.value().FaceColor);
+    Node& player = *content.Find("PlayerRow");
+    EXPECT_EQ(player.Find("Level")->Require<Image>().GetColor(), look.MainUserCoinsBackgroundColor);
+    const Node& row = *content.Find("Board/Scroll/Content")->ChildList().at(0);
+    EXPECT_NE(row.Find("Level")->Require<Image>().GetColor(), look.MainUserCoinsBackgroundColor);
 }
 
 // The screen waits behind a popup that the lobby was showing when it began to wait, but gives its lobby up to one

@@ -140,6 +140,7 @@ void ArenaLeaguesScreen::SetLeagueLook() {
     if (!look) return;
     if (_leagueIcon) _leagueIcon->SetSprite(look->Icon);
     if (_backgroundGlow) _backgroundGlow->SetColor(look->GlowBackgroundColor);
+    if (look->LeagueNameMaterial) look->LeagueNameMaterial->ApplyTo(*_leagueName);
 }
 
 void ArenaLeaguesScreen::FillTable() {

@@ -22,6 +22,7 @@ void ArenaLeaguesUserView::Describe(Fields& f) {
     f.Optional("_backgroundMainImage", _backgroundMainImage);
     f.Optional("_backgroundAdditionalImage", _backgroundAdditionalImage);
     f.Optional("_backgroundCoinsImage", _backgroundCoinsImage);
+    f.Optional("_backgroundLevelImage", _backgroundLevelImage);
     f.Optional("_youHolder", _youHolder);
     f.Optional("_evenMainBackground", _evenMainBackground);
     f.Optional("_evenNumberColor", _evenNumberColor);
@@ -74,7 +75,8 @@ void ArenaLeaguesUserView::SetUserVisual(const LeagueUser& user, int place, cons
     if (view._backgroundMainImage && look->MainUserBackground)
         view._backgroundMainImage->SetSprite(look->MainUserBackground);
     if (view._backgroundAdditionalImage) view._backgroundAdditionalImage->SetColor(look->MainUserNumberBackgroundColor);
-    if (view._backgroundCoinsImage) view._backgroundCoinsImage->SetColor(look->MainUserCoinsBackgroundColor);
+    for (const Ref<Image>& background : {view._backgroundCoinsImage, view._backgroundLevelImage})
+        if (background) background->SetColor(look->MainUserCoinsBackgroundColor);
 }
 
 void ArenaLeaguesPedestalView::Describe(Fields& f) {

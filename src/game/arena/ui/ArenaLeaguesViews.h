@@ -35,6 +35,7 @@ private:
     Ref<Image> _backgroundMainImage;
     Ref<Image> _backgroundAdditionalImage;
     Ref<Image> _backgroundCoinsImage;
+    Ref<Image> _backgroundLevelImage; ///< keeps its colour but in the player's row
     Ref<Node> _youHolder;
     Sprite _evenMainBackground;
     Color _evenNumberColor{1, 1, 1, 1};
