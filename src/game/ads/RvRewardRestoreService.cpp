@@ -61,7 +61,8 @@ Task<> RvRewardRestoreService::RestoreWhenIdleAsync() {
     popup.controller->Setup({.rewards = restored->rewards,
                              .source = CurrencySource::RvRestored,
                              .mainLine = MainLine,
-                             .additionalLine = restored->line});
+                             .additionalLine = restored->line,
+                             .longAdditionalLine = true});
     co_await _popups.OpenPreparedModal(popup.controller);
     co_await popup.handle.Closed();
 }

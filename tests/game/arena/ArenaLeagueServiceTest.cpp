@@ -210,6 +210,25 @@ TEST_F(ArenaLeagueServiceTest, ThePlayersRowWearsTheLeaguesLookAndTheOtherRowsTa
     EXPECT_NE(nicknameColours[true].front(), nicknameColours[false].front());
 }
 
+// The screen writes the league's name in the league's colour, and gives the player's pinned row the level's background
+// in the league's coins colour, while the table's rows keep theirs.
+TEST_F(ArenaLeagueServiceTest, TheScreenWritesTheLeaguesLookOnItsNameAndThePlayersRow) {
+    BootToLobby();
+    Leagues().DevForceUnlock();
+    Game().WaitFor("\"LET'S GO\"", 10);
+    Game().Tap("\"LET'S GO\"");
+    Game().WaitFor("\"Play\"", 10);
+    const std::vector<ArenaLeaguesScreen*> screens = Scene::Current().FindAll<ArenaLeaguesScreen>();
+    ASSERT_EQ(screens.size(), 1u);
+    Node& content = *screens[0]->GetNode().Find("Content");
+    const ArenaLeagueDataEntry& look = *Leagues().Settings().GetLeagueData("mud");
+    EXPECT_EQ(content.Find("Header/Name")->Require<Text>().GetColor(), look.LeagueNameMaterial.value().FaceColor);
+    Node& player = *content.Find("PlayerRow");
+    EXPECT_EQ(player.Find("Level")->Require<Image>().GetColor(), look.MainUserCoinsBackgroundColor);
+    const Node& row = *content.Find("Board/Scroll/Content")->ChildList().at(0);
+    EXPECT_NE(row.Find("Level")->Require<Image>().GetColor(), look.MainUserCoinsBackgroundColor);
+}
+
 // The screen waits behind a popup that the lobby was showing when it began to wait, but gives its lobby up to one
 // asked for meanwhile: the settings' close button must not seem to open the arena.
 TEST_F(ArenaLeagueServiceTest, TheScreenOpensBehindAnEarlierPopupButNotAfterOneOpenedWhileItWaited) {

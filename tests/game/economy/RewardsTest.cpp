@@ -2,6 +2,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -129,6 +130,31 @@ TEST_F(RewardsTest, ThePopupGrantsOnceWhenClaimedOrClosedOrBoth) {
         EXPECT_EQ(Get<NitroService>().Charges(), nitro + 3 * round);
         EXPECT_EQ(granted.size(), 3u);
         ++round;
+    }
+}
+
+// A long additional line becomes a paragraph: smaller type that wraps, no wider than the screen allows.
+TEST_F(RewardsTest, ThePopupsLongAdditionalLineWrapsWithinTheScreen) {
+    for (const bool isLong : {false, true}) {
+        const auto [handle, popup] = Get<PopupService>().PrepareModal<RewardsPopupController>();
+        popup->Setup({.rewards = {MakeReward(Coins, 10)},
+                      .additionalLine = "The reward of the video that was cut short is yours after all.",
+                      .longAdditionalLine = isLong});
+        Await(Get<PopupService>().OpenPreparedModal(popup));
+        Game().WaitFor("ClaimButton");
+        const Text& line =
+            *Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("AdditionalLine")->Get<Text>();
+        const float screen = line.GetRect().RootCanvas()->GetRect().Width();
+        if (isLong) {
+            EXPECT_FLOAT_EQ(line.FontSize(), 32.1f);
+            EXPECT_FLOAT_EQ(line.GetRect().Width(), std::min(820.0f, screen - 80));
+            EXPECT_FLOAT_EQ(line.GetRect().Height(), 110);
+            EXPECT_GT(line.GetLayout().lines.size(), 1u) << "wrapped";
+        } else {
+            EXPECT_FLOAT_EQ(line.FontSize(), 56) << "as the template has it";
+        }
+        handle.Close();
+        Await(handle.Closed());
     }
 }
 

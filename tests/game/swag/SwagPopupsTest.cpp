@@ -205,6 +205,32 @@ TEST_F(SwagPopupsTest, ARevealedItemPaysOnlyAsADuplicate) {
     }
 }
 
+// The single item's badge pulses gently, whichever it shows; a plain skin is captioned as new or not; and a copy's
+// counter comes in while the item shrinks, before the rubies fly.
+TEST_F(SwagPopupsTest, ARevealedItemsBadgePulsesAndItsCopyShowsTheCounterAsItShrinks) {
+    for (const bool isNew : {true, false}) {
+        SCOPED_TRACE(isNew);
+        const PopupHandle popup = Open<SwagItemRevealPopupController>(*Item("skin_pig"), isNew);
+        Node& frame = *Get<UILayerProvider>().GetLayer(UILayerType::Modal)->FindDescendant("Badge")->Parent();
+        Node& badge = *frame.FindDescendant(isNew ? "New" : "Duplicate");
+        float rest = badge.LocalScale().x, peak = rest;
+        for (int step = 0; step < 30; ++step) {
+            Game().Wait(0.05);
+            rest = std::min(rest, badge.LocalScale().x);
+            peak = std::max(peak, badge.LocalScale().x);
+        }
+        EXPECT_NEAR(peak / rest, 1.05f, 0.005f);
+        EXPECT_TRUE(Game().IsVisible(isNew ? "\"NEW SKIN\"" : "\"SKIN\""));
+
+        Claim("Snoutly");
+        if (!isNew) {
+            Game().Wait(0.35 + 0.2 + 0.15);
+            EXPECT_GT(frame.FindDescendant("Rubies")->Get<CanvasGroup>()->Alpha(), 0.2f) << "while the item shrinks";
+        }
+        Await(popup.Closed());
+    }
+}
+
 // A reward that gives an item already owned pays its copy in the reward's own write: a kill while its reveal shows
 // finds the rubies paid.
 TEST_F(SwagPopupsTest, AKillDuringADuplicatesRevealKeepsItsRubies) {

@@ -221,7 +221,8 @@ Task<> SwagBoxPopupView::ConvertDuplicateAsync(int rubies, bool last, bool conve
     int after = 0;
     for (size_t later = _rewardIndex + 1; later < _rewards.size(); ++later)
         after += _rewards[later].DuplicateRubies + _rewards[later].OwnedPartsRubies;
-    co_await ShowCreditedRubiesAsync(rubies, after, ct);
+    ShowRubiesCounter(ct);
+    co_await ShowCreditedRubiesAsync(rubies, after);
     co_await Delay(PauseAfterRubies, ct);
     Fade(_currencyDisplayRubiesCanvasGroup, false, FadeOutDuration, ct).Forget();
     if (last || !_converted) co_return;

@@ -29,6 +29,12 @@ void SwagItemRevealPopupView::Describe(Fields& f) {
     f("_rarityReveals", _rarityReveals);
 }
 
+void SwagItemRevealPopupView::OnCreate() {
+    SwagRevealView::OnCreate();
+    // One badge, new or a copy, pulses here; the box's popup pulses only its "new" one.
+    Pulse(*_duplicateBadge, _badgePulseScale, _badgePulseDuration);
+}
+
 void SwagItemRevealPopupView::Setup(const SwagReward& reward) {
     _preset = _rarityReveals[reward.Item->rarity];
     _duplicateRubies = reward.DuplicateRubies;
@@ -52,8 +58,9 @@ Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
 Task<> SwagItemRevealPopupView::ClaimAsync(CancellationToken ct) {
     if (_duplicateRubies > 0) {
         co_await Fade(_claimButtonGroup, false, ButtonFadeDuration, ct, ButtonFadeOutDelay);
+        ShowRubiesCounter(ct);
         co_await ShrinkItemAsync(ct);
-        co_await ShowCreditedRubiesAsync(_duplicateRubies, 0, ct);
+        co_await ShowCreditedRubiesAsync(_duplicateRubies, 0);
         co_await Delay(PauseAfterRubies, ct);
     }
     RequestClose();

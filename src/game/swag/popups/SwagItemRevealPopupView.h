@@ -11,6 +11,11 @@ namespace Vostrelin {
 /// Builds up to one item, the longer the rarer it is.
 class SwagItemRevealPopupView : public SwagRevealView {
 public:
+    SwagItemRevealPopupView() {
+        _badgePulseScale = 1.05f;
+        _badgePulseDuration = 0.6f;
+    }
+
     void Setup(const SwagReward& reward);
     Task<> ShowAsync(CancellationToken ct) override;
     Task<> HideAsync(CancellationToken ct) override { return FadeAwayAsync(ct); }
@@ -27,6 +32,7 @@ private:
         void Describe(Fields& f);
     };
 
+    void OnCreate() override;
     Task<> ClaimAsync(CancellationToken ct) override;
 
     Ref<SwagItemStage> _itemHolder;

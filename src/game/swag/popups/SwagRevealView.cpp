@@ -48,7 +48,7 @@ void SwagRevealView::OnCreate() {
     PopupView::OnCreate();
     _claimButton->clicked.Subscribe(this, &SwagRevealView::HandleClaimClicked);
     Pulse(_claimButtonText->GetNode());
-    Pulse(*_newBadge, 1.08f, 0.8f);
+    Pulse(*_newBadge, _badgePulseScale, _badgePulseDuration);
 }
 
 void SwagRevealView::Pulse(Node& target, float peak, float halfPeriod) {
@@ -100,7 +100,8 @@ void SwagRevealView::Present(const SwagReward& reward, Ref<SwagItemStage> stage,
 void SwagRevealView::ShowEffect(const SwagReward& reward) {
     const SwagBoxItemConfig& item = *reward.Item;
     if (reward.Set || (item.effects.empty() && item.itemType == SwagItemType::Skin))
-        _effectBlock->ShowCaption(std::string(reward.IsNew ? "NEW " : "") + (reward.Set ? "SET" : "SKIN"));
+        _effectBlock->ShowCaption(reward.Set ? (reward.IsNew ? "NEW SET" : "SET")
+                                             : (reward.IsNew ? "NEW SKIN" : "SKIN"));
     else
         _effectBlock->Show(&item);
 }
@@ -137,8 +138,11 @@ Task<> SwagRevealView::ShrinkItemAsync(CancellationToken ct) {
         .Await(ct, TweenCancel::KillAndThrow);
 }
 
-Task<> SwagRevealView::ShowCreditedRubiesAsync(int rubies, int after, CancellationToken ct) {
+void SwagRevealView::ShowRubiesCounter(CancellationToken ct) {
     Fade(_currencyDisplayRubiesCanvasGroup, true, RevealFadeDuration, ct).Forget();
+}
+
+Task<> SwagRevealView::ShowCreditedRubiesAsync(int rubies, int after) {
     const VisualizationPayload flight{.SpawnWorldPosition = _stage->GetNode().Position(),
                                       .FakeBalance = _currency->GetBalance(Currency::Rubies) - rubies - after,
                                       .ExactParticleCount = rubies};

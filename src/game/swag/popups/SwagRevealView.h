@@ -68,9 +68,11 @@ protected:
     void PlayItemBurst();
     Task<> OfferClaimAsync(CancellationToken ct);
     Task<> ShrinkItemAsync(CancellationToken ct);
+    /// Fades the popup's own ruby counter in, for rubies about to fly to it.
+    void ShowRubiesCounter(CancellationToken ct);
     /// Shows rubies that their roll credited already, with `after` more of them still to show: the count ends that
     /// far short of the balance.
-    Task<> ShowCreditedRubiesAsync(int rubies, int after, CancellationToken ct);
+    Task<> ShowCreditedRubiesAsync(int rubies, int after);
     Task<> FadeAwayAsync(CancellationToken ct);
 
     Ref<CanvasGroup> _mainCanvasGroup;
@@ -82,6 +84,11 @@ protected:
     Ref<SwagBoxRevealVfx> _revealVfx;
     Ref<SwagLegendaryDrummer> _legendaryDrummer;
     Ref<SwagItemStage> _stage;
+    Ref<Node> _newBadge;
+    Ref<Node> _duplicateBadge;
+    /// The badge pulses from the view's creation on, also while it is hidden.
+    float _badgePulseScale = 1.08f;
+    float _badgePulseDuration = 0.8f;
 
 private:
     struct RarityGlow {
@@ -99,8 +106,6 @@ private:
     Ref<Text> _nameText;
     Ref<Text> _rarityText;
     std::vector<Ref<Graphic>> _rarityDividers;
-    Ref<Node> _newBadge;
-    Ref<Node> _duplicateBadge;
     Ref<SwagPopupItemEffectVisual> _effectBlock;
     Ref<ParticleSystem> _openParticles;
     Ref<ParticleSystem> _rarityBackground; ///< motes behind the item, in its rarity's colour

@@ -3,7 +3,9 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Random.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/rewards/popup/RewardsPopupItemView.h"
 
 namespace Vostrelin {
@@ -31,11 +33,30 @@ void RewardStage::Describe(Fields& f) {
     f("_itemsShowDelay", _itemsShowDelay);
     f("_delayBetweenItemsShow", _delayBetweenItemsShow);
     f("_delayBetweenItemsAcquire", _delayBetweenItemsAcquire);
+    f("_longAdditionalLineSize", _longAdditionalLineSize);
+    f("_longAdditionalLineFontSize", _longAdditionalLineFontSize);
+    f("_longAdditionalLineSidePadding", _longAdditionalLineSidePadding);
 }
 
-void RewardStage::SetLines(const std::string& mainLine, const std::string& additionalLine) {
+void RewardStage::SetLines(const std::string& mainLine, const std::string& additionalLine, bool longAdditionalLine) {
     SetLine(*_mainLine, mainLine);
     SetLine(*_additionalLine, additionalLine);
+    if (longAdditionalLine) WrapAdditionalLine();
+}
+
+void RewardStage::WrapAdditionalLine() {
+    Text& line = *_additionalLine;
+    line.SetAutoSize(true);
+    line.SetFontSize(_longAdditionalLineFontSize);
+    line.SetWrap(true);
+    line.SetMargin({});
+    UiRect& rect = line.GetRect();
+    float width = _longAdditionalLineSize.x;
+    const Canvas* canvas = rect.RootCanvas();
+    const float room = canvas ? canvas->GetRect().Width() - 2 * _longAdditionalLineSidePadding : 0;
+    if (canvas && canvas->GetRect().Width() > 0 && room < width) width = room;
+    rect.SetSizeAlong(0, width);
+    rect.SetSizeAlong(1, _longAdditionalLineSize.y);
 }
 
 void RewardStage::SetBox(bool show) {

@@ -29,7 +29,7 @@ RewardsPopupView& RewardsPopupController::View() const {
 
 Task<> RewardsPopupController::OnShow(CancellationToken) {
     RewardStage& stage = View().Stage();
-    stage.SetLines(_setup.mainLine, _setup.additionalLine);
+    stage.SetLines(_setup.mainLine, _setup.additionalLine, _setup.longAdditionalLine);
     stage.SetBox(_setup.showBox);
     for (const RewardPtr& reward : _setup.rewards)
         if (RewardPtr resolved = Resolve(reward)) AddCell(_entries.emplace_back(Entry{reward, std::move(resolved)}));
@@ -117,6 +117,7 @@ Task<> RewardsPopupController::OnPreHide(CancellationToken) {
 }
 
 Task<> RewardsPopupController::OnHide(CancellationToken) {
+    View().ClaimButton().clicked.Unsubscribe(this);
     for (const Ref<CurrencyDisplay>& counter : View().CurrencyDisplays())
         if (counter) _currencyDisplayService->Unregister(*counter);
     for (Entry& entry : _entries) {

@@ -25,6 +25,8 @@ struct RewardsPopupSetup {
     bool useOwnCurrencyCounters = true;
     /// Asked before the usual icon is taken.
     std::function<Sprite(const IReward&)> icon{};
+    /// A paragraph rather than a line: it wraps in smaller type.
+    bool longAdditionalLine = false;
 };
 
 /// Presents rewards and grants each exactly once: currency as it flies on the claim, everything else while the popup
