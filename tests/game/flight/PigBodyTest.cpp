@@ -13,6 +13,7 @@
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/WingsReferences.h"
+#include "game/flight/pig/PigDestroyableDetection.h"
 #include "game/hazards/craters/TerrainCrater.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinReferences.h"
@@ -272,6 +273,64 @@ TEST_F(PigBodyTest, GrowthNeverCompounds) {
     EXPECT_EQ(rig.GetUpgradedShape(2), "legs");
     EXPECT_EQ(rig.GetUpgradedShape(3), "horns");
     EXPECT_FALSE(rig.GetUpgradedShape(5));
+}
+
+/// A pig drifting slowly along z, and houses that it may see ahead.
+class DestroyableProbeTest : public EngineTest {
+protected:
+    /// Each pair of a pig and its house stands on a lane of its own, along z at `x`.
+    PigDestroyableDetection& Pig(Vector3 velocity, float x = 0) {
+        const Ref<Node> node = Spawn(fmt::format(R"({{"layer": "Pig", "position": [{}, 0, 0],
+            "RigidBody": {{"gravity": false}}, "SphereCollider": {{"radius": 0.5}},
+            "PigDestroyableDetection": {{"_rb": ".", "_destroyableLayer": ["Trigger"]}}}})",
+                                                 x));
+        node->Require<RigidBody>().SetVelocity(velocity);
+        return node->Require<PigDestroyableDetection>();
+    }
+    static void House(float z, float x = 0, std::string_view layer = "Trigger", bool destroyable = true) {
+        Spawn(fmt::format(R"({{"layer": "{}", "position": [{}, 0, {}],
+            "BoxCollider": {{"size": [4, 4, 1], "trigger": true}}{}}})",
+                          layer, x, z, destroyable ? R"(, "DestroyableObject": {"_holderFoodIndicator": "."})" : ""));
+    }
+};
+
+TEST_F(DestroyableProbeTest, StopsAtTheFirstHouseAheadWithinReach) {
+    struct Case {
+        const char* what;
+        Vector3 velocity;
+        float houseZ;
+        const char* layer;
+        bool destroyable;
+        bool stops;
+    };
+    std::vector<std::pair<const Case*, PigDestroyableDetection*>> probes;
+    float x = 0;
+    const Case cases[] = {{"ahead and near", {0, 0, 1}, 10, "Trigger", true, true},
+                          {"beyond reach", {0, 0, 1}, 20, "Trigger", true, false},
+                          {"behind", {0, 0, -1}, 10, "Trigger", true, false},
+                          {"at rest", VectorZero, 3, "Trigger", true, false},
+                          {"on another layer", {0, 0, 1}, 10, "Default", true, false},
+                          {"not destroyable", {0, 0, 1}, 10, "Trigger", false, false}};
+    for (const Case& c : cases) {
+        House(c.houseZ, x, c.layer, c.destroyable);
+        PigDestroyableDetection& probe = Pig(c.velocity, x);
+        probe.StartDetection();
+        probes.emplace_back(&c, &probe);
+        x += 50;
+    }
+    runtime.RunFor(0.5);
+    for (const auto& [c, probe] : probes)
+        EXPECT_EQ(probe->IsActive(), !c->stops) << c->what;
+}
+
+TEST_F(DestroyableProbeTest, KeepsLookingUntilAHouseComesIntoView) {
+    PigDestroyableDetection& probe = Pig({0, 0, 1});
+    probe.StartDetection();
+    runtime.RunFor(1);
+    EXPECT_TRUE(probe.IsActive());
+    House(8);
+    runtime.RunFor(0.15);
+    EXPECT_FALSE(probe.IsActive());
 }
 
 TEST(CrashInertiaTest, TellsWallsFromFloorsAndKeepsWhatSlidesAlong) {
