@@ -164,6 +164,25 @@ TEST_F(PigBodyTest, TheRagdollFallsRestsAndBlendsBack) {
     EXPECT_TRUE(Near(Find("hips")->LocalPosition(), hipsAtRest, 0.1f));
 }
 
+TEST_F(PigBodyTest, AFallenPigStandsOnTheGroundUnderALooseCrateLeaningNoMoreThanItMay) {
+    // A 50 degree slope through (100, 20, 0), high over the flat ground, and a loose crate on it under the pig.
+    const Quaternion tilt = Euler(0, 0, 50);
+    Spawn(fmt::format(R"({{"tag": "Ground", "layer": "Ground", "position": [{}, {}, 0], "rotation": [0, 0, 50],
+        "BoxCollider": {{"size": [60, 10, 60]}}}})",
+                      100 - (tilt * Axis::Up).x * 5, 20 - (tilt * Axis::Up).y * 5));
+    SpawnPlayer({100, 20.6f, 0});
+    pig->ActivateRagdoll();
+    Spawn(R"({"layer": "Default", "position": [100, 20.15, 0], "RigidBody": {"gravity": false},
+        "BoxCollider": {"size": 0.2}})");
+
+    pig->RagdollThenStandUp();
+    runtime.RunFor(0.5);
+    ASSERT_TRUE(pig->HasStoodUp());
+    EXPECT_NEAR(Angle(pig->GetNode().Up(), Axis::Up), 35, 0.5f);
+    const float slopeY = 20 + (pig->GetNode().Position().x - 100) * std::tan(50 * DegToRad);
+    EXPECT_LT(pig->GetNode().Position().y, slopeY + 0.45f);
+}
+
 TEST_F(PigBodyTest, ARagdollIsPushedOutOfTheGroundAndARollEndsTidily) {
     SpawnPlayer({0, -0.2f, 0});
     const Ref<Node> sphere = Find("RollSphere");
