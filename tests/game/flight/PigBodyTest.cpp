@@ -12,6 +12,7 @@
 #include "game/flight/body/CrashInertia.h"
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/wings/PigWing.h"
+#include "game/flight/body/wings/WingVariantSkinOffset.h"
 #include "game/flight/body/wings/WingsReferences.h"
 #include "game/flight/pig/PigDestroyableDetection.h"
 #include "game/hazards/craters/TerrainCrater.h"
@@ -350,6 +351,35 @@ TEST_F(DestroyableProbeTest, KeepsLookingUntilAHouseComesIntoView) {
     House(8);
     runtime.RunFor(0.15);
     EXPECT_FALSE(probe.IsActive());
+}
+
+using WingVariantSkinOffsetTest = EngineTest;
+
+TEST_F(WingVariantSkinOffsetTest, TheNearestSkinThatAWordFitsShiftsTheVariantUntilItIsWornElsewhere) {
+    const Ref<Node> holder = Spawn(R"({"name": "PigHolder", "children": [{"name": "GoatSkin", "children": [
+        {"name": "Tip"},
+        {"name": "Rig", "scale": 2, "children": [{"name": "Look", "WingVariantSkinOffset": {
+            "_offsets": [{"skinNameContains": "pig", "offset": [0, 0, 1]}, {"skinNameContains": "gOaT", "offset": [0, 0.5, 0]}],
+            "_alsoMove": ["Tip"]}}]}]}]})");
+    const Ref<Node> look = holder->FindDescendant("Look");
+    const Ref<Node> tip = holder->FindDescendant("Tip");
+    // The offset is in the variant's own frame, which the rig doubles.
+    EXPECT_TRUE(Near(look->LocalPosition(), {0, 0.5f, 0}));
+    EXPECT_TRUE(Near(tip->LocalPosition(), {0, 1, 0}));
+
+    const Ref<Node> plain = Spawn(R"({"name": "Plain"})");
+    holder->FindDescendant("Rig")->SetParent(plain);
+    runtime.RunFrame();
+    EXPECT_TRUE(Near(look->LocalPosition(), VectorZero));
+    EXPECT_TRUE(Near(tip->LocalPosition(), VectorZero));
+
+    plain->FindDescendant("Rig")->SetParent(holder);
+    runtime.RunFrame();
+    EXPECT_TRUE(Near(look->LocalPosition(), {0, 0, 1}));
+    EXPECT_TRUE(Near(tip->LocalPosition(), {0, 0, 2}));
+    look->SetActive(false);
+    EXPECT_TRUE(Near(look->LocalPosition(), VectorZero));
+    EXPECT_TRUE(Near(tip->LocalPosition(), VectorZero));
 }
 
 TEST(CrashInertiaTest, TellsWallsFromFloorsAndKeepsWhatSlidesAlong) {
