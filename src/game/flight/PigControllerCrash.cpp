@@ -257,7 +257,8 @@ void PigController::GoLimpAndDropWings() {
 }
 
 void PigController::PlayHitBurp() const {
-    PlaySound(_skinReferences->HitBurpSound());
+    PlaySound(_skinReferences ? std::string_view(_skinReferences->HitBurpSound())
+                              : SkinReferences::DefaultHitBurpSound);
 }
 
 void PigController::PlayHitSounds() const {

@@ -56,6 +56,7 @@ void PigController::DropOff(AfterHit kind) {
     _flight.drop = kind;
     _flight.wedgedSeconds = 0;
     _rb->SetKinematic(false);
+    _rb->SetVelocity(VectorZero);
 }
 
 void PigController::TryLand(const Collision& collision) {
@@ -197,7 +198,7 @@ Task<> PigController::HoldLabelOverSledAtFrameEnd() {
 }
 
 float PigController::SkinScale() const {
-    return _skinReferences->GetNode().WorldScale().y;
+    return (_skinReferences ? _skinReferences->GetNode() : GetNode()).WorldScale().y;
 }
 
 float PigController::VisualTopY() const {

@@ -52,8 +52,10 @@ void SlingshotController::Describe(Fields& f) {
 void SlingshotController::SetPig(Vector2 screenPosition, float returnSeconds) {
     SetRopeEnabled(true);
     _dragStartPos = screenPosition;
-    const Vector3 facing = _startPoint->Position() - BandPoint(Travel(RestPull), 0);
-    _pigController->OnSlingshot(*_pigHolder, Inverse(_pigHolder->Rotation()) * LookRotation(facing), returnSeconds);
+    const Vector3 facing = Normalized(_startPoint->Position() - BandPoint(Travel(RestPull), 0));
+    std::optional<Quaternion> restRotation;
+    if (SqrLength(facing) >= 0.001f) restRotation = Inverse(_pigHolder->Rotation()) * LookRotation(facing);
+    _pigController->OnSlingshot(*_pigHolder, restRotation, returnSeconds);
     if (_pigController->HasAtLeastOneWing()) _pigController->PlayPullAnimation();
 
     _returnTween.Kill();
@@ -111,7 +113,9 @@ void SlingshotController::Release() {
     PlayLaunchMusic();
     _returnTween.Kill();
     _isDragging = false;
-    _followOffset = pig.GetNode().InverseTransformPoint(_centerPoint->Position());
+    // The pouch rides on the pig's seat, which its animation moves.
+    _pigTransform = pig.PigButt() ? pig.PigButt() : Ref<Node>(pig.GetNode());
+    _followOffset = _pigTransform->InverseTransformPoint(_centerPoint->Position());
     if (IsPerfectShot()) {
         Audio::Play("PerfectShot");
         OnPerfectShot.Raise(_config->coinsForPerfectShot);
@@ -124,7 +128,8 @@ void SlingshotController::Release() {
 void SlingshotController::PlayLaunchMusic() const {
     constexpr float FadeSeconds = 0.5f;
     if (GetSystem<IntroMusic>().TryClaimMusicForLaunch()) return;
-    const std::vector<std::string> tracks = _pigController->SkinRefs()->FlightMusicOrDefault();
+    const Ref<SkinReferences>& skin = _pigController->SkinRefs();
+    const std::vector<std::string> tracks = skin ? skin->FlightMusicOrDefault() : SkinReferences::DefaultFlightMusic();
     Audio::PlayMusic(tracks[Random::Index(tracks.size())], FadeSeconds);
 }
 
@@ -147,6 +152,7 @@ void SlingshotController::ReturnToStart(Ease ease, float seconds) {
     _returnTween.Kill();
     _returnTween = Tweens::Value(0.0f, 1.0f, seconds, step).SetEase(ease).SetLink(*this).OnComplete([this] {
         _isDragging = false;
+        SetPull(RestPull, 0);
         OnPullQualityChanged.Raise(0);
         OnReturnedToStart.Raise();
     });
@@ -159,6 +165,12 @@ void SlingshotController::CancelDrag() {
     _returnTween = Tweens::Value(1.0f, 0.0f, EaseBackSeconds, step).SetEase(Ease::OutCubic).SetLink(*this);
     _pigController->ReturnToLobbyPosition();
     OnPullQualityChanged.Raise(0);
+}
+
+void SlingshotController::ResetToRest() {
+    _returnTween.Kill();
+    _isDragging = false;
+    SetPull(0, 0);
 }
 
 void SlingshotController::SetInputLock(bool locked) {

@@ -46,6 +46,8 @@ public:
     /// Slackens the band and sends the pig back to its place in the lobby.
     void CancelDrag();
     void SetInputLock(bool locked);
+    /// Puts the band at rest at once, without a pull.
+    void ResetToRest();
     bool IsDragging() const { return _isDragging; }
     float Pull01() const { return _pull01; }
     float PerfectShotQuality() const;
@@ -121,7 +123,8 @@ private:
 
     bool _isInputLocked = true;
     bool _isDragging = false;
-    /// The band's middle in the pig's space, while it follows the launch.
+    /// What the band's middle follows after a launch, and where it is in that space.
+    Ref<Node> _pigTransform;
     std::optional<Vector3> _followOffset;
     float _pull01 = 0;
     float _horizontalPull = 0;

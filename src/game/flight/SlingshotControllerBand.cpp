@@ -20,13 +20,14 @@ void SlingshotController::Update() {
 
 void SlingshotController::LateUpdate() {
     if (!_followOffset) return;
-    if (_pigController) _centerPoint->SetPosition(_pigController->GetNode().TransformPoint(*_followOffset));
-    if (!_pigController || _centerPoint->Position().z > _worldReleasePoint->Position().z) StopFollowing();
+    if (_pigTransform) _centerPoint->SetPosition(_pigTransform->TransformPoint(*_followOffset));
+    if (!_pigTransform || _centerPoint->Position().z > _worldReleasePoint->Position().z) StopFollowing();
 }
 
 void SlingshotController::StopFollowing() {
     constexpr float UnsquashSeconds = 1;
     _followOffset.reset();
+    _pigTransform = {};
     _rope->SetHeld(false);
     _pull01 = _horizontalPull = 0;
     OnPullChanged.Raise(0);
@@ -79,7 +80,8 @@ void SlingshotController::SquashPig(float weight, float seconds) {
 void SlingshotController::SetRopeEnabled(bool enabled) {
     if (enabled) {
         if (_followOffset) StopFollowing();
-        _rope->Settle();
+        // A band that was let go stops swinging before it is held again; a held one keeps its shape.
+        if (!_rope->IsHeld()) _rope->Settle();
     }
     _rope->SetHeld(enabled);
 }

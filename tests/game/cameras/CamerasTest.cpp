@@ -5,6 +5,7 @@
 #include "game/cameras/PortalCamera.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/cameras/points/LaunchCameraPoint.h"
+#include "game/cameras/points/LevelFailCameraPoint.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
@@ -89,6 +90,18 @@ TEST_F(Cameras, TheLaunchCameraBacksAwayByUpgradeAlwaysAndByPullOnlyWhenLive) {
     launch.SetPullRise(0);
     controller.SetLaunchDistanceOffset(5);
     EXPECT_FLOAT_EQ(node.Position().y, upgraded.y);
+}
+
+TEST_F(Cameras, TheFailCameraFramesTheDiceAndTheFlagEachAsTheSceneSays) {
+    auto& fail = *controller.TryGetPoint<LevelFailCameraPoint>();
+    const VirtualCamera& camera = fail.GetVirtualCamera();
+    fail.ApplyCubeFraming();
+    EXPECT_EQ(camera.offsetBody->followOffset, (Vector3{0, 2.5f, -15}));
+    EXPECT_EQ(camera.aim->trackedOffset, (Vector3{0, -1.5f, 0}));
+    // The scene sets only the dice's framing; the flag's keeps the component's defaults.
+    fail.ApplyFlagFraming();
+    EXPECT_EQ(camera.offsetBody->followOffset, (Vector3{0, 12, -22}));
+    EXPECT_EQ(camera.aim->trackedOffset, (Vector3{0, 5, 0}));
 }
 
 TEST_F(Cameras, TheFlightCameraFollowsAHeadingLessAndLess) {

@@ -12,7 +12,9 @@
 #include "game/flight/body/CrashInertia.h"
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/wings/PigWing.h"
+#include "game/flight/body/wings/WingVariantSkinOffset.h"
 #include "game/flight/body/wings/WingsReferences.h"
+#include "game/flight/pig/PigDestroyableDetection.h"
 #include "game/hazards/craters/TerrainCrater.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinReferences.h"
@@ -163,6 +165,25 @@ TEST_F(PigBodyTest, TheRagdollFallsRestsAndBlendsBack) {
     EXPECT_TRUE(Near(Find("hips")->LocalPosition(), hipsAtRest, 0.1f));
 }
 
+TEST_F(PigBodyTest, AFallenPigStandsOnTheGroundUnderALooseCrateLeaningNoMoreThanItMay) {
+    // A 50 degree slope through (100, 20, 0), high over the flat ground, and a loose crate on it under the pig.
+    const Quaternion tilt = Euler(0, 0, 50);
+    Spawn(fmt::format(R"({{"tag": "Ground", "layer": "Ground", "position": [{}, {}, 0], "rotation": [0, 0, 50],
+        "BoxCollider": {{"size": [60, 10, 60]}}}})",
+                      100 - (tilt * Axis::Up).x * 5, 20 - (tilt * Axis::Up).y * 5));
+    SpawnPlayer({100, 20.6f, 0});
+    pig->ActivateRagdoll();
+    Spawn(R"({"layer": "Default", "position": [100, 20.15, 0], "RigidBody": {"gravity": false},
+        "BoxCollider": {"size": 0.2}})");
+
+    pig->RagdollThenStandUp();
+    runtime.RunFor(0.5);
+    ASSERT_TRUE(pig->HasStoodUp());
+    EXPECT_NEAR(Angle(pig->GetNode().Up(), Axis::Up), 35, 0.5f);
+    const float slopeY = 20 + (pig->GetNode().Position().x - 100) * std::tan(50 * DegToRad);
+    EXPECT_LT(pig->GetNode().Position().y, slopeY + 0.45f);
+}
+
 TEST_F(PigBodyTest, ARagdollIsPushedOutOfTheGroundAndARollEndsTidily) {
     SpawnPlayer({0, -0.2f, 0});
     const Ref<Node> sphere = Find("RollSphere");
@@ -272,6 +293,93 @@ TEST_F(PigBodyTest, GrowthNeverCompounds) {
     EXPECT_EQ(rig.GetUpgradedShape(2), "legs");
     EXPECT_EQ(rig.GetUpgradedShape(3), "horns");
     EXPECT_FALSE(rig.GetUpgradedShape(5));
+}
+
+/// A pig drifting slowly along z, and houses that it may see ahead.
+class DestroyableProbeTest : public EngineTest {
+protected:
+    /// Each pair of a pig and its house stands on a lane of its own, along z at `x`.
+    PigDestroyableDetection& Pig(Vector3 velocity, float x = 0) {
+        const Ref<Node> node = Spawn(fmt::format(R"({{"layer": "Pig", "position": [{}, 0, 0],
+            "RigidBody": {{"gravity": false}}, "SphereCollider": {{"radius": 0.5}},
+            "PigDestroyableDetection": {{"_rb": ".", "_destroyableLayer": ["Trigger"]}}}})",
+                                                 x));
+        node->Require<RigidBody>().SetVelocity(velocity);
+        return node->Require<PigDestroyableDetection>();
+    }
+    static void House(float z, float x = 0, std::string_view layer = "Trigger", bool destroyable = true) {
+        Spawn(fmt::format(R"({{"layer": "{}", "position": [{}, 0, {}],
+            "BoxCollider": {{"size": [4, 4, 1], "trigger": true}}{}}})",
+                          layer, x, z, destroyable ? R"(, "DestroyableObject": {"_holderFoodIndicator": "."})" : ""));
+    }
+};
+
+TEST_F(DestroyableProbeTest, StopsAtTheFirstHouseAheadWithinReach) {
+    struct Case {
+        const char* what;
+        Vector3 velocity;
+        float houseZ;
+        const char* layer;
+        bool destroyable;
+        bool stops;
+    };
+    std::vector<std::pair<const Case*, PigDestroyableDetection*>> probes;
+    float x = 0;
+    const Case cases[] = {{"ahead and near", {0, 0, 1}, 10, "Trigger", true, true},
+                          {"beyond reach", {0, 0, 1}, 20, "Trigger", true, false},
+                          {"behind", {0, 0, -1}, 10, "Trigger", true, false},
+                          {"at rest", VectorZero, 3, "Trigger", true, false},
+                          {"on another layer", {0, 0, 1}, 10, "Default", true, false},
+                          {"not destroyable", {0, 0, 1}, 10, "Trigger", false, false}};
+    for (const Case& c : cases) {
+        House(c.houseZ, x, c.layer, c.destroyable);
+        PigDestroyableDetection& probe = Pig(c.velocity, x);
+        probe.StartDetection();
+        probes.emplace_back(&c, &probe);
+        x += 50;
+    }
+    runtime.RunFor(0.5);
+    for (const auto& [c, probe] : probes)
+        EXPECT_EQ(probe->IsActive(), !c->stops) << c->what;
+}
+
+TEST_F(DestroyableProbeTest, KeepsLookingUntilAHouseComesIntoView) {
+    PigDestroyableDetection& probe = Pig({0, 0, 1});
+    probe.StartDetection();
+    runtime.RunFor(1);
+    EXPECT_TRUE(probe.IsActive());
+    House(8);
+    runtime.RunFor(0.15);
+    EXPECT_FALSE(probe.IsActive());
+}
+
+using WingVariantSkinOffsetTest = EngineTest;
+
+TEST_F(WingVariantSkinOffsetTest, TheNearestSkinThatAWordFitsShiftsTheVariantUntilItIsWornElsewhere) {
+    const Ref<Node> holder = Spawn(R"({"name": "PigHolder", "children": [{"name": "GoatSkin", "children": [
+        {"name": "Tip"},
+        {"name": "Rig", "scale": 2, "children": [{"name": "Look", "WingVariantSkinOffset": {
+            "_offsets": [{"skinNameContains": "pig", "offset": [0, 0, 1]}, {"skinNameContains": "gOaT", "offset": [0, 0.5, 0]}],
+            "_alsoMove": ["Tip"]}}]}]}]})");
+    const Ref<Node> look = holder->FindDescendant("Look");
+    const Ref<Node> tip = holder->FindDescendant("Tip");
+    // The offset is in the variant's own frame, which the rig doubles.
+    EXPECT_TRUE(Near(look->LocalPosition(), {0, 0.5f, 0}));
+    EXPECT_TRUE(Near(tip->LocalPosition(), {0, 1, 0}));
+
+    const Ref<Node> plain = Spawn(R"({"name": "Plain"})");
+    holder->FindDescendant("Rig")->SetParent(plain);
+    runtime.RunFrame();
+    EXPECT_TRUE(Near(look->LocalPosition(), VectorZero));
+    EXPECT_TRUE(Near(tip->LocalPosition(), VectorZero));
+
+    plain->FindDescendant("Rig")->SetParent(holder);
+    runtime.RunFrame();
+    EXPECT_TRUE(Near(look->LocalPosition(), {0, 0, 1}));
+    EXPECT_TRUE(Near(tip->LocalPosition(), {0, 0, 2}));
+    look->SetActive(false);
+    EXPECT_TRUE(Near(look->LocalPosition(), VectorZero));
+    EXPECT_TRUE(Near(tip->LocalPosition(), VectorZero));
 }
 
 TEST(CrashInertiaTest, TellsWallsFromFloorsAndKeepsWhatSlidesAlong) {

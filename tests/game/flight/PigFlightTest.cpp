@@ -16,6 +16,7 @@
 #include "game/flight/sled/TerrainSurfaceDetector.h"
 #include "game/levels/PlayBoundsVolume.h"
 #include "tests/game/flight/FlightRig.h"
+#include "tests/support/Near.h"
 
 #include <sanitizer/allocator_interface.h>
 
@@ -167,6 +168,39 @@ TEST_F(PigFlightTest, ThePullIsAShareOfTheWindowAndAShortOneEasesBack) {
     Seat(0);
     Pull(1.2f, 0.02f);
     EXPECT_EQ(perfectCoins, 100u);
+}
+
+TEST_F(PigFlightTest, TheGaugeEmptiesOnTheWayBackAndARaceRestsTheBandAtOnce) {
+    std::vector<float> shown;
+    int returned = 0;
+    slingshot->OnPullChanged.Subscribe(this, [&](float pull) { shown.push_back(pull); });
+    slingshot->OnReturnedToStart.Subscribe(this, [&] { ++returned; });
+    Seat(0);
+    const Vector2 start = Screen::Size() * 0.5f;
+    slingshot->HandlePointerDown(start);
+    slingshot->HandlePointerMove(start - Vector2{0, Screen::Size().y});
+    ASSERT_FLOAT_EQ(slingshot->Pull01(), 1);
+    shown.clear();
+    slingshot->SetInputLock(true);
+    Game().Wait(0.5);
+    ASSERT_FALSE(shown.empty());
+    EXPECT_FLOAT_EQ(shown.back(), 0);
+    EXPECT_TRUE(std::ranges::is_sorted(shown, std::greater{}));
+    EXPECT_FLOAT_EQ(slingshot->Pull01(), 0.25f);
+    EXPECT_EQ(returned, 1);
+
+    slingshot->SetInputLock(false);
+    slingshot->HandlePointerDown(start);
+    slingshot->HandlePointerMove(start - Vector2{0, Screen::Size().y});
+    slingshot->ResetToRest();
+    EXPECT_FALSE(slingshot->IsDragging());
+    EXPECT_FLOAT_EQ(slingshot->Pull01(), 0);
+    slingshot->HandlePointerUp();
+    Game().Wait(0.5);
+    EXPECT_EQ(events, Events{});
+    EXPECT_EQ(returned, 1);
+    const Ref<Node> pouch = slingshot->GetNode().FindDescendant("CenterPoint");
+    EXPECT_TRUE(Near(pouch->Position(), slingshot->GetNode().FindDescendant("StartPoint")->Position()));
 }
 
 TEST_F(PigFlightTest, UpgradesCarryThePigFromASledRideToTheFinish) {

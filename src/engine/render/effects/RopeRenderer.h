@@ -24,6 +24,7 @@ public:
 
     /// While held, as at first, it passes exactly through its points. Otherwise its middle springs after them.
     void SetHeld(bool isHeld) { _isHeld = isHeld; }
+    bool IsHeld() const { return _isHeld; }
     /// Ends any swinging.
     void Settle();
 

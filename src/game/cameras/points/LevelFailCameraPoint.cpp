@@ -10,6 +10,8 @@ void LevelFailCameraPoint::Describe(Fields& f) {
     CameraPoint::Describe(f);
     f("_cubeFollowOffset", _cubeFollowOffset);
     f("_cubeTrackedOffset", _cubeTrackedOffset);
+    f("_flagFollowOffset", _flagFollowOffset);
+    f("_flagTrackedOffset", _flagTrackedOffset);
 }
 
 void LevelFailCameraPoint::ApplyFraming(Vector3 followOffset, Vector3 trackedOffset) {

@@ -8,6 +8,8 @@ namespace Vostrelin {
 class LevelFailCameraPoint final : public CameraPointOf<LevelFailState> {
 public:
     void ApplyCubeFraming() { ApplyFraming(_cubeFollowOffset, _cubeTrackedOffset); }
+    /// For an ending at the record flag rather than the dice.
+    void ApplyFlagFraming() { ApplyFraming(_flagFollowOffset, _flagTrackedOffset); }
     void ApplyFraming(Vector3 followOffset, Vector3 trackedOffset);
 
     void Describe(Fields& f) override;
@@ -15,6 +17,8 @@ public:
 private:
     Vector3 _cubeFollowOffset{0, 12, -22};
     Vector3 _cubeTrackedOffset{0, 5, 0};
+    Vector3 _flagFollowOffset{0, 12, -22};
+    Vector3 _flagTrackedOffset{0, 5, 0};
 };
 
 } // namespace Vostrelin

@@ -4,6 +4,7 @@
 #include "game/devtools/flight/FlightRecorder.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/flight/PigController.h"
+#include "game/flight/pig/PigDestroyableDetection.h"
 #include "game/levels/LevelController.h"
 
 #include <filesystem>
@@ -88,6 +89,22 @@ DebugSection& BotFlightsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     section.AddToggle(
         "AI Bots On Launch", [cheats] { return Has<FlightBots>(cheats); },
         [cheats](bool on) { Toggle<FlightBots>(cheats, on); });
+    section.AddToggle(
+        "Look Ahead For Houses",
+        [cheats] {
+            const Node* pig = CurrentPigNode(cheats);
+            const PigDestroyableDetection* probe = pig ? pig->Get<PigDestroyableDetection>() : nullptr;
+            return probe && probe->IsActive();
+        },
+        [cheats](bool on) {
+            Node* pig = CurrentPigNode(cheats);
+            PigDestroyableDetection* probe = pig ? pig->Get<PigDestroyableDetection>() : nullptr;
+            if (!probe) return;
+            if (on)
+                probe->StartDetection();
+            else
+                probe->StopDetection();
+        });
     const auto list = [this] { return Recordings(); };
     section.AddListPicker("Copy To Clipboard", list, [this](int index) { CopyRecording(index); });
     section.AddListPicker("Delete Recording", list, [this](int index) { DeleteRecording(index); });

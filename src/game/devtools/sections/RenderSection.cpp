@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/PostProcessingOnDemand.h"
+#include "game/cameras/points/LevelFailCameraPoint.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/common/scene/RequiresCameraDepthTexture.h"
@@ -395,6 +396,17 @@ void BuildCameraProbes(DebugSection& section, CheatUtility* cheats) {
             camera->RegisterCameraPoint(*old);
             if (cheats->Level() && cheats->Level()->CurrentPig()) old->SetPig(*cheats->Level()->CurrentPig());
         });
+    // The end of a flight is framed on the dice; this frames it as for the record flag, to compare the two.
+    const auto failPoint = [cheats] {
+        return cheats && cheats->Camera() ? dynamic_cast<LevelFailCameraPoint*>(cheats->Camera()->CurrentPoint())
+                                          : nullptr;
+    };
+    group.AddButton("Fail Camera: Flag Framing", [failPoint] {
+        if (LevelFailCameraPoint* point = failPoint()) point->ApplyFlagFraming();
+    });
+    group.AddButton("Fail Camera: Dice Framing", [failPoint] {
+        if (LevelFailCameraPoint* point = failPoint()) point->ApplyCubeFraming();
+    });
     AddProbeNodeToggle<RequiresCameraDepthTexture>(group, "Depth Texture User", "DepthTextureUser",
                                                    [](RequiresCameraDepthTexture&) {});
     AddProbeNodeToggle<XYZFollower>(group, "Camera Follower", "CameraFollower", [](XYZFollower& follower) {

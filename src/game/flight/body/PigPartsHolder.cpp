@@ -180,8 +180,10 @@ bool PigPartsHolder::IsHeldByRestSurface() {
 }
 
 void PigPartsHolder::CaptureBodyPose() {
-    Node& root = *RagdollRoot()->Parent();
     _blendFrom.clear();
+    const Ref<Node> spine = RagdollRoot();
+    if (!spine) return;
+    Node& root = spine->Parent() ? *spine->Parent() : *spine;
     root.Walk([this](Node& bone) { _blendFrom.push_back({bone, bone.LocalPosition(), bone.LocalRotation()}); });
     _blendFrom.front() = {root, root.Position(), root.Rotation()};
 }

@@ -33,6 +33,9 @@ Task<> PigPartsHolder::RollRagdollAsync(Ref<RigidBody> mainBody, CancellationTok
     const ScopeExit putBack([&] {
         if (weld) weld->Destroy();
         if (!sphere) return;
+        if (Collider* ball = sphere->Get<Collider>())
+            for (const auto& collider : _rigidbodyRagdollColliders)
+                Physics::IgnoreCollision(*collider, *ball, false);
         if (!parent) return sphere->Destroy();
         _rollSphereRb->SetKinematic(true);
         sphere->SetActive(false);
@@ -53,10 +56,11 @@ Task<> PigPartsHolder::RollRagdollAsync(Ref<RigidBody> mainBody, CancellationTok
 void PigPartsHolder::StartRoll(Vector3 direction) {
     const float speed = PigController::RandomOf(GetNode()).Range(_rollForceMin, _rollForceMax);
     RigidBody& sphere = *_rollSphereRb;
-    auto& ball = sphere.GetNode().Require<Collider>();
-    ball.SetMaterial(RollMetal);
-    for (const auto& collider : _rigidbodyRagdollColliders)
-        Physics::IgnoreCollision(*collider, ball);
+    if (auto* ball = sphere.GetNode().Get<Collider>()) {
+        ball->SetMaterial(RollMetal);
+        for (const auto& collider : _rigidbodyRagdollColliders)
+            Physics::IgnoreCollision(*collider, *ball);
+    }
 
     sphere.GetNode().SetActive(true);
     sphere.SetKinematic(false);

@@ -103,7 +103,7 @@ void MultiplayerMatchService::ClearRoundVisuals() {
     if (_startLine) _startLine->End();
     if (const Ref<SlingshotController> slingshot = _level.CurrentSlingshot()) {
         slingshot->SetRopeEnabled(true);
-        slingshot->ReturnToStart(Ease::OutQuad, 0);
+        slingshot->ResetToRest();
     }
 }
 

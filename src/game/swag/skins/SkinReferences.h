@@ -62,6 +62,8 @@ public:
     std::vector<Ref<SwagPigSkinItemHolder>> GetSwagHolders(SwagItemType itemType) const;
     const std::vector<SwagSkinPart>& SwagSkinParts() const { return _swagSkinParts; }
 
+    /// Also what a pig without a skin burps when hit.
+    static constexpr std::string_view DefaultHitBurpSound = "PigBurp1";
     const std::string& HitBurpSound() const { return _hitBurpSound; }
     const std::string& BurpSound() const { return _burpSound; }
     /// The skin's own tracks, then the common ones.
@@ -143,7 +145,7 @@ private:
     std::vector<SwagHolderGroup> _swagHolders;
     std::vector<SwagSkinPart> _swagSkinParts;
     WindTrails _windTrails;
-    std::string _hitBurpSound = "PigBurp1";
+    std::string _hitBurpSound{DefaultHitBurpSound};
     std::string _burpSound = "PigBurp";
     std::vector<std::string> _flightMusic;
     std::vector<GrowBoneStep> _growBoneSteps;
