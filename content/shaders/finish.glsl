@@ -155,7 +155,7 @@ void main() {
     // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
     float shift = fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
 #ifdef SHORT_STREAK
-    // Where the stride is about a texel, one tap shifted over both strides reads what the two would.
+    // Where the stride is a few texels at most, one tap shifted over both strides shows the same streak.
     Texel streak = Streak(vUv - stride * (2.0 * shift));
 #else
     vec2 start = vUv - stride * shift;
