@@ -153,8 +153,14 @@ void main() {
     float amount = smoothstep(Sharp, 0.55, length(outward));
     vec2 stride = outward * (amount * uBlur * 0.03);
     // Two taps would show as two ghosts; shifting them from pixel to pixel makes a streak.
-    vec2 start = vUv - stride * fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
+    float shift = fract(dot(gl_FragCoord.xy, vec2(0.7548777, 0.5698403)));
+#ifdef SHORT_STREAK
+    // Where the stride is a few texels at most, one tap shifted over both strides shows the same streak.
+    Texel streak = Streak(vUv - stride * (2.0 * shift));
+#else
+    vec2 start = vUv - stride * shift;
     Texel streak = 0.5 * (Streak(start) + Streak(start - stride));
+#endif
 #ifdef STREAK_ONLY
     // Where the streak takes the most of each pixel that it takes, the pixel's own texel would add too little to show
     // for its read, the dearest part of the pass.

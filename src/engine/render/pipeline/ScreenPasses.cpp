@@ -188,8 +188,10 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     streaked.streakOnly = true;
     for (const PixelRect& band : Around({0, 0, size}, filtered))
         drawIn(band, streaked);
+    Finish near = finish;
+    near.shortStreak = true;
     for (const PixelRect& band : Around(filtered, middle))
-        drawIn(band, finish);
+        drawIn(band, near);
     Finish sharp = finish;
     sharp.blur = 0;
     drawIn(middle, sharp);
@@ -204,12 +206,14 @@ std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std:
     const bool smoothEdges = finish.smoothEdges;
     for (const float blur : {0.0f, 1.0f})
         for (const float saturation : {1.0f, 0.0f})
-            for (const bool streakOnly : {false, true}) {
-                if (streakOnly && blur == 0) continue;
+            for (const int band : {0, 1, 2}) { // the whole picture, between the middle and far out, far out
+                if (band > 0 && blur == 0) continue;
+                const bool streakOnly = band == 2;
                 finish.blur = blur;
                 finish.saturation = saturation;
                 finish.smoothEdges = smoothEdges && !streakOnly;
                 finish.streakOnly = streakOnly;
+                finish.shortStreak = band == 1;
                 const std::string defines = FinishDefines(sceneSize, finish);
                 if (drawn == count || _shaders.contains(defines + "finish")) continue;
                 glViewport(viewport[0], viewport[1], 1, 1);
@@ -233,6 +237,7 @@ std::string ScreenPasses::FinishDefines(Vector2Int sceneSize, const Finish& fini
     if (!finish.toTexture && !finish.blend) defines += "#define OPAQUE\n";
     if (finish.blur > VisibleBlur) defines += "#define BLUR\n";
     if (finish.blur > VisibleBlur && finish.streakOnly) defines += "#define STREAK_ONLY\n";
+    if (finish.blur > VisibleBlur && finish.shortStreak && !finish.streakOnly) defines += "#define SHORT_STREAK\n";
     if (finish.saturation != 1) defines += "#define SATURATION\n";
     if (finish.seaOfFog) defines += "#define SEA_OF_FOG\n";
     return defines;

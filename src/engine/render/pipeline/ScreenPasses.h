@@ -24,6 +24,10 @@ public:
         /// The speed blur's streak alone, without the pixel's own texel: where the streak takes the most of each pixel
         /// that it takes, which leaves the pixel's own too little to show. `DrawFinished` sets it there.
         bool streakOnly = false;
+        /// The speed blur's streak from one tap rather than two, shifted over both strides: where the stride is short,
+        /// a few texels at most, as between the sharp middle and where the streak is drawn alone, it shows the same
+        /// streak. `DrawFinished` sets it there.
+        bool shortStreak = false;
         /// The colour of a sea of fog to lay over the scene by its alpha, which holds what the fog leaves of each
         /// pixel (see `DrawFog`), where nothing takes the result's alpha.
         std::optional<Color> seaOfFog;
