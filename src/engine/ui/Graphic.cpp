@@ -25,6 +25,7 @@ const UiMesh& Graphic::GetMesh() {
     const Rect box = GetRect().LocalRect();
     if (!_meshDirty && box == _meshBox) return _mesh;
     _mesh.quads.clear();
+    _mesh.textures.clear();
     BuildMesh(_mesh, box, _color.WithAlpha(1));
     for (MeshEffect* effect : GetNode().GetAll<MeshEffect>()) {
         if (effect->IsActiveAndEnabled()) effect->ModifyMesh(_mesh);

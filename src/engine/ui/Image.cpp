@@ -144,8 +144,10 @@ void Image::BuildShape(UiMesh& mesh, const Rect& box, const Color& tint, const s
 }
 
 void Image::BuildPicture(UiMesh& mesh, const Rect& box, const Color& tint) const {
-    const Texture* texture = _sprite.GetTexture().get();
+    std::shared_ptr<const Texture> held = _sprite.GetTexture();
+    const Texture* texture = held.get();
     if (!texture) return;
+    mesh.textures.push_back(std::move(held));
     Vector2 size = box.Size();
     if (_preserveAspect) {
         const Vector2 pixels = glm::abs(Vector2(texture->Width(), texture->Height()) * Vector2(_uv.z, _uv.w));

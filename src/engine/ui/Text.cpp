@@ -224,6 +224,7 @@ void Text::BuildMesh(UiMesh& mesh, const Rect& /*box*/, const Color& tint) {
                 UiQuad::Covering(Rect::FromMinMax(placed[i].min, placed[i].max), Color::White.WithAlpha(source.alpha)));
             quad.paint = UiPaint::Picture;
             quad.texture = texture.get();
+            mesh.textures.push_back(texture);
         }
     }
     ScaleLine(mesh, placed);

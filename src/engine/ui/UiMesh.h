@@ -4,6 +4,7 @@
 #include "engine/core/Geometry.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
 namespace Engine {
@@ -24,7 +25,7 @@ enum class UiPaint { Flat, Shape, Picture, Glyph };
 struct UiQuad {
     std::array<UiVertex, 4> corners; ///< Bottom left, top left, top right, bottom right.
     UiPaint paint = UiPaint::Flat;
-    const Texture* texture = nullptr; ///< Kept alive by the graphic.
+    const Texture* texture = nullptr; ///< Kept alive by the mesh's `textures`.
     /// Shape: half width, half height, radius, outline. Picture: x is its greyness. Glyph: x is the field at the edge.
     Vector4 shape{0};
     Vector3 trim{0}; ///< Shape: lip, highlight, shadow.
@@ -39,6 +40,9 @@ struct UiQuad {
 /// What a graphic draws, back to front.
 struct UiMesh {
     std::vector<UiQuad> quads;
+    /// Those that its quads draw with and that others make and may let go of, such as the sprite library's: held
+    /// while the mesh stands, so that what is on screen is never dropped from under it.
+    std::vector<std::shared_ptr<const Texture>> textures;
 
     void AddRect(const Rect& box, const Color& color) { quads.push_back(UiQuad::Covering(box, color)); }
     /// A triangle is a quad with its last corner repeated.

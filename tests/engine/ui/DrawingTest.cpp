@@ -107,6 +107,40 @@ TEST_F(UiDrawingTest, ParticlesUnderAGroupShowOverTheWorld) {
     EXPECT_EQ(ColorsAt({{0, 0}, {0, 400}, {0, -400}}), ".RR") << "green motes over blue";
 }
 
+TEST_F(UiDrawingTest, ALoadDropsThePicturesThatOnlyTheLibraryHoldsAndKeepsThoseInUse) {
+    Content::Provide("crate", ParseJson(R"({"model": ["box 0,0,0 1 #0f0"]})", "crate"));
+    SpriteLibrary& library = GetSystem<SpriteLibrary>();
+    // On screen, in a picture and in a text.
+    Show(R"({"children": [
+        {"UiRect": {"size": 200, "pos": [-300, 0]}, "Image": {"sprite": "coin"}},
+        {"UiRect": {"size": 200, "pos": [-300, 400]}, "Text": {"text": "<sprite=ruby>", "size": 200}}]})");
+    const Ref<Node> closed = Show(R"({"children": [
+        {"UiRect": {"size": 200}, "Image": {"sprite": "template:crate"}},
+        {"UiRect": {"size": 200, "pos": [300, 0]}, "Image": {"sprite": "coins"}}]})");
+    // Held by code, not drawn.
+    const std::shared_ptr<Texture> held = library.TextureOf("coins_bundle");
+    // Asked for and never drawn, so never photographed: dropped before the studio takes it.
+    library.TextureOf("model:pig");
+    ColorsAt({});
+    const std::weak_ptr<Texture> coin = library.TextureOf("coin"), ruby = library.TextureOf("ruby"),
+                                 crate = library.TextureOf("template:crate"), coins = library.TextureOf("coins");
+    closed->DestroyImmediate();
+
+    library.DropUnused();
+    EXPECT_EQ(library.TextureOf("coin"), coin.lock());
+    EXPECT_EQ(library.TextureOf("ruby"), ruby.lock());
+    EXPECT_EQ(library.TextureOf("coins_bundle"), held);
+    EXPECT_TRUE(crate.expired());
+    EXPECT_TRUE(coins.expired());
+    EXPECT_EQ(ColorsAt({{-300, 0}, {-300, 400}}), "RR");
+
+    // Shown again, they are made again: the portrait is photographed anew in its first frame.
+    Show(R"({"children": [
+        {"UiRect": {"size": 200}, "Image": {"sprite": "template:crate"}},
+        {"UiRect": {"size": 200, "pos": [300, 0]}, "Image": {"sprite": "coins"}}]})");
+    EXPECT_EQ(ColorsAt({{0, 0}}), "G");
+}
+
 TEST_F(UiDrawingTest, UnknownSpritesAndStylesAreContentErrors) {
     EXPECT_THROW(Spawn(R"({"Image": {"sprite": "no_such_icon"}})"), JsonError);
     EXPECT_THROW(Spawn(R"({"Image": {"style": "tartan"}})"), JsonError);

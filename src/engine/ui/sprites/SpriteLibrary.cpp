@@ -143,6 +143,17 @@ void SpriteLibrary::DevelopPortraits() {
     }
 }
 
+void SpriteLibrary::DropUnused() {
+    // A name that stands for nothing keeps its null, so that it is not reported again.
+    std::erase_if(_textures, [](const auto& entry) { return entry.second && entry.second.use_count() == 1; });
+    std::erase_if(_undeveloped, [&](const std::string& name) { return !_textures.contains(name); });
+    // An icon's drawing holds those of its insets: they are free only once it is gone.
+    for (std::size_t before = 0; before != _drawings.size();) {
+        before = _drawings.size();
+        std::erase_if(_drawings, [](const auto& entry) { return entry.second.use_count() == 1; });
+    }
+}
+
 std::shared_ptr<const SpriteLibrary::Drawing> SpriteLibrary::DrawingOf(const std::string& name) {
     if (const auto known = _drawings.find(name); known != _drawings.end()) return known->second;
     auto drawing = std::make_shared<Drawing>();

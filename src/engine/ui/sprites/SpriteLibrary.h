@@ -21,6 +21,10 @@ public:
     std::shared_ptr<Texture> TextureOf(const std::string& name);
     /// Photographs and outlines the models asked for since the last call. It draws: call it between frames' drawing.
     void DevelopPortraits();
+    /// Lets go of the textures that nothing else holds, nor anything drawn on screen, with their pixels, their GPU
+    /// copies and the drawings they were painted from: they are made again when next asked for. For the start of a
+    /// load, when the screens that showed them are gone.
+    void DropUnused();
 
 private:
     struct Drawing;

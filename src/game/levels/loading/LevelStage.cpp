@@ -2,6 +2,7 @@
 
 #include "engine/content/Content.h"
 #include "engine/render/Mesh.h"
+#include "engine/ui/sprites/SpriteLibrary.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
@@ -56,6 +57,9 @@ void LevelStage::Release(const LevelIdentity& next) {
     _content.Release();
     // Another city's would otherwise stay beside the next one's, through its load and for the game's life.
     if (mapChanges) Engine::Content::ForgetUnused({Type::Of<Engine::Mesh>(), Type::Of<CityGround>()});
+    // The pictures of the screens closed before the load, portraits of the results' among them, would otherwise stay
+    // in memory, and on the GPU, beside everything the next level makes.
+    Engine::GetSystem<Engine::SpriteLibrary>().DropUnused();
 }
 
 Task<> LevelStage::LoadAsync(LevelIdentity level) {
