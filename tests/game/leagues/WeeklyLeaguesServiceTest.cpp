@@ -384,6 +384,13 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardWorksOutItsCoinFormulaAndTellsItsBox
     Game().Tap("Range1/Rewards/Reward/Info");
     Game().Wait(0.5f);
     EXPECT_TRUE(Game().IsVisible("BoxInfo/Bubble")) << "the bubble of the box's chances";
+    // The bubble's tail points at the button from below and leaves it in sight.
+    const auto tail = UiRect::Of(*Game().Find("BoxInfo/Bubble/Background/Tail").at(0)).WorldCorners();
+    const auto button = UiRect::Of(*shown[1]->FindDescendant("Info")).WorldCorners();
+    float tip = tail[0].y;
+    for (const auto& corner : tail)
+        tip = std::max(tip, corner.y);
+    EXPECT_LE(tip, std::min(button[0].y, button[2].y));
 }
 
 // The popup opens with its board sliding up from below: the status line under the board ("Promotion zone to ...")

@@ -1,6 +1,10 @@
 #include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
@@ -9,6 +13,7 @@
 #include "game/liveops/tasks/DailyTasksPopupViews.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
+#include "game/screens/lobby/LobbyScreen.h"
 #include "tests/support/GameTest.h"
 
 #include <cstdlib>
@@ -132,6 +137,38 @@ TEST_F(DailyTasksTest, ADayStartsInTheLobbyAndProgressFillsEveryTaskOfItsTypeUpT
     Game().WaitFor(R"("DAILY TASKS")", 20);
     const std::vector<int> order = DailyTasksPopupController::BuildDisplayOrder(Tasks());
     EXPECT_EQ(order.back(), IndexOf(DailyTaskType::WatchAds, 1)) << "the unfinished task comes after the ready ones";
+}
+
+// The toast rests in the lobby's open sky, between the columns of buttons and above the coins offer.
+TEST_F(DailyTasksTest, TheToastCoversNoLobbyButtonAtAnyWindowShape) {
+    options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    Game().WaitFor("UpgradeCoinsRv/Root/Offer");
+    Tasks().Report(DailyTaskType::UseNitro, 2);
+    Game().WaitUntil([&] { return Get<DailyTaskToastService>().IsPlaying(); }, "the toast");
+    Game().Wait(0.7);
+    const auto box = [](Node& node) {
+        const auto corners = UiRect::Of(node).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    Node& toast = *Game().Find("DailyTaskToast").at(0);
+    for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+        Screen::SetSize(size.x, size.y);
+        Game().Wait(0.3);
+        ASSERT_TRUE(Get<DailyTaskToastService>().IsPlaying());
+        int buttons = 0;
+        for (Button* button : Scene::Current().FindAll<Button>()) {
+            if (!button->GetNode().GetInParent<LobbyScreen>() || !button->GetNode().IsActive()) continue;
+            ++buttons;
+            // The ribbon stands out of the card's top edge.
+            for (Graphic* part : toast.GetAllInChildren<Graphic>())
+                EXPECT_FALSE(box(button->GetNode()).Overlaps(box(part->GetNode())))
+                    << part->GetNode().Name() << " on " << button->GetNode().Name() << " at " << size.x << "x"
+                    << size.y;
+        }
+        EXPECT_GT(buttons, 10);
+    }
 }
 
 TEST_F(DailyTasksTest, ClaimsPayOnceTheBoxFollowsAndEverythingSurvivesARestart) {

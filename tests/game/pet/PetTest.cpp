@@ -1,5 +1,6 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/hazards/destruction/DestroyableObject.h"
@@ -496,6 +497,29 @@ TEST_F(PetTest, ALevelSetByHandShowsInTheLobbyAndUnlocksItsSkinsAtOnce) {
     EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
     EXPECT_FALSE(Game().IsVisible("\"2 / 4\""));
     EXPECT_TRUE(Game().IsVisible("\"5\""));
+}
+
+// The list of looks is as tall as its entries, and the frame as tall as the list: no empty paper below the last.
+TEST_F(PetTest, TheLooksListFrameIsSizedToItsEntries) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Game().WaitFor("TamagochiNextPigFragment");
+    Game().Wait(0.5);
+    Game().Tap("TamagochiNextPigFragment");
+    Game().WaitFor("\"PET LOOKS\"", 10);
+    Game().Wait(1);
+    const auto corners = [](Node& node) { return UiRect::Of(node).WorldCorners(); };
+    Node& frame = *Game().Find("TamagochiPigsPopup/Frame").at(0);
+    const std::vector<Node*> entries = Game().Find("Frame/Body/List/SkinEntry");
+    ASSERT_GE(entries.size(), 3u);
+    float lowest = corners(*entries.front())[0].y;
+    for (Node* entry : entries) {
+        lowest = std::min(lowest, corners(*entry)[0].y);
+        EXPECT_GE(corners(*entry)[0].y, corners(frame)[0].y) << "inside the frame";
+    }
+    const float scale = std::abs(frame.WorldScale().y);
+    EXPECT_NEAR((lowest - corners(frame)[0].y) / scale, 70, 2) << "the list's and the frame's padding, no more";
 }
 
 TEST_F(PetTest, TheRemoteTableHoldsThoughThePetIsReadDuringBoot) {

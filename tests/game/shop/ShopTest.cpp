@@ -100,6 +100,22 @@ TEST_F(ShopTest, TheFreeCoinsTextsStayOffTheirButton) {
             EXPECT_FALSE(box(text).Overlaps(box(button))) << text << " on " << button;
 }
 
+// The title and the cart that leans out of it sit below the counters at the top of the screen.
+TEST_F(ShopTest, TheTitleAndItsCartStayOffTheCounters) {
+    BootToLobby();
+    OpenShop();
+    const auto box = [](Node& node) {
+        const auto corners = UiRect::Of(node).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    for (const char* part : {"Frame/Title", "Frame/Title/Cart"}) {
+        Node& drawn = *Game().Find(part).at(0);
+        for (const char* counter : {"CoinCounter", "RubyCounter"})
+            for (Node* node : Game().Find(counter))
+                EXPECT_FALSE(box(drawn).Overlaps(box(*node))) << part << " on " << counter;
+    }
+}
+
 TEST_F(ShopTest, PricesThatTheBalanceCannotPayAreTintedAndRecolourAsItChanges) {
     BootToLobby();
     SetBalance(Currency::Rubies, 19);
