@@ -9,6 +9,8 @@
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
+#include <gmock/gmock.h>
+
 namespace Vostrelin {
 namespace {
 
@@ -58,6 +60,29 @@ TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
     EXPECT_EQ(Await(Get<PromoCodesService>().RedeemAsync("OINK")).Display, PromoRedeemResult::AlreadyUsed);
     EXPECT_FALSE(Get<PromoCodesService>().HasPending());
     EXPECT_EQ(Rubies(), before + 25);
+}
+
+TEST_F(AccountTest, AnsweredCodesWaitInTheRecordAndUsedUpOnesNeedNoServer) {
+    BootToLobby();
+    Files::Write(Game().DataDir() / "server/promo_codes.json", R"({"OINK": {"campaign": "spring", "rewards": [
+        {"SkuId": "Currency", "Currency": "Rubies", "Amount": 5}, {"SkuId": "Currency", "Currency": "Coins", "Amount": 9}]}})");
+    auto& promoCodes = Get<PromoCodesService>();
+    // Asked for by no popup, the rewards stay owed: every one of them is counted.
+    EXPECT_EQ(Await(promoCodes.RedeemAsync("oink")).Display, PromoRedeemResult::Success);
+    EXPECT_EQ(promoCodes.PendingRewardCount(), 2);
+    EXPECT_THAT(promoCodes.DevDescribe("-"), testing::HasSubstr("Pending rewards: 2"));
+
+    promoCodes.Data().UsedPromoCodes = {"OLD-1"};
+    const PromoRedeemOutcome legacy = Await(promoCodes.RedeemAsync(" old-1"));
+    EXPECT_EQ(legacy.Display, PromoRedeemResult::AlreadyUsed);
+    EXPECT_EQ(legacy.Kind, "legacy");
+    Game().Wait(0.1);
+    const std::vector<Json> events = JournalEvents("promo_code_redeemed");
+    ASSERT_EQ(events.size(), 2);
+    const Json& event = events.back()["params"];
+    EXPECT_EQ(event["latency_ms"], 0);
+    EXPECT_EQ(event["campaign"], "old-1");
+    EXPECT_EQ(promoCodes.PendingRewardCount(), 2);
 }
 
 TEST_F(AccountTest, ThePromoCodeTakesTheSettingsPlaceUntilItCloses) {
