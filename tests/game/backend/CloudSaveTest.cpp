@@ -2,6 +2,7 @@
 #include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/ServerFullNotice.h"
+#include "game/backend/cloud/CloudSaveKeys.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/PrefsHooks.h"
@@ -10,6 +11,8 @@
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
+
+#include <gmock/gmock.h>
 
 #include <regex>
 
@@ -318,6 +321,36 @@ TEST_F(CloudSaveTest, ClosingTheGamePushesWhatChangedSinceTheLastPush) {
     Game().WaitForBoot();
     EXPECT_EQ(Cloud().LastBoot().LocalWon, 0) << "the next launch found the session's change still to push";
     EXPECT_EQ(Rubies(), 9);
+}
+
+TEST_F(CloudSaveTest, AWipedServerIsSentEveryRecordAgain) {
+    Boot();
+    SetRubies(11);
+    ASSERT_TRUE(Push());
+    ASSERT_EQ(Cloud().DirtyKeys(), std::vector<std::string>{});
+    ASSERT_NE(OnServer("Currency"), "");
+
+    ASSERT_TRUE(Await(Cloud().DevWipeServerAsync()));
+    EXPECT_EQ(OnServer("Currency"), "");
+    EXPECT_EQ(OnServer(CloudSaveKeys::Progress), "");
+    EXPECT_THAT(Cloud().DirtyKeys(), testing::Contains("Currency")) << "the device's records count as unsent";
+    EXPECT_THAT(Preferences::GetString("CloudSave"), testing::HasSubstr(R"("DataVersion":-1)"));
+
+    ASSERT_TRUE(Await(Cloud().PushNowAsync()));
+    EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));
+    EXPECT_NE(OnServer(CloudSaveKeys::Progress), "");
+    Relaunch();
+    EXPECT_EQ(Rubies(), 11);
+}
+
+TEST_F(CloudSaveTest, AWipeThatTheServerRefusesSaysSoAndKeepsWhatIsKnown) {
+    Boot();
+    ASSERT_TRUE(Push());
+    const std::string meta = Preferences::GetString("CloudSave");
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Down, .pathPrefix = "/Client/UpdateUserData"});
+    EXPECT_FALSE(Await(Cloud().DevWipeServerAsync()));
+    EXPECT_EQ(Preferences::GetString("CloudSave"), meta);
+    EXPECT_EQ(Cloud().DirtyKeys(), std::vector<std::string>{});
 }
 
 } // namespace
