@@ -26,6 +26,13 @@ TEST_F(ContentHostTest, DownloadsMoveToTheMirrorAndStayThere) {
     EXPECT_TRUE(IsCached());
     EXPECT_EQ(GameLog().Count("attempt 1/3 failed"), 1);
     EXPECT_EQ(JournalEvents("content_host_switched").at(0)["params"]["responseCode"], 503);
+    const Json failed = JournalEvents("remote_load_failed").at(0)["params"];
+    EXPECT_EQ(failed["what"], "the city");
+    EXPECT_EQ(failed["attempt"], 1);
+    EXPECT_EQ(failed["resource"], "bundle");
+    EXPECT_EQ(failed["responseCode"], 503);
+    EXPECT_EQ(failed["error"], "HTTP/1.1 503");
+    EXPECT_EQ(failed["host"], ContentHostRouter::Label(Get<ContentHostRouter>().Hosts().at(0)));
 
     Game().EmbeddedServer().SetFault({});
     Game().Restart();
