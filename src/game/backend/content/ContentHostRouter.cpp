@@ -20,8 +20,8 @@ constexpr double StickyRenewIntervalHours = 1;
 struct ContentDeliveryConfig {
     bool Enabled = true;
     std::vector<std::string> Hosts;
-    /// 0 keeps the built-in period.
-    float StickyHours = 0;
+    /// 0 or less keeps the current period.
+    float StickyHours = 72;
 
     void Describe(Fields& f) {
         f("Enabled", Enabled);
