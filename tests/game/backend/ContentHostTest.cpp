@@ -74,6 +74,27 @@ TEST(ContentHostSelector, NameFailuresMustPersistAndTheOtherHostMustResolve) {
     EXPECT_TRUE(hosts.ConfirmActiveHost(/*fetchedFromHost=*/true));
 }
 
+TEST(ContentHostSelector, AForcedHostStartsWithACleanRecord) {
+    const std::string a = "https://a.example/";
+    const std::string b = "https://b.example/";
+    ContentHostSelector hosts(a, {a, b});
+    const auto fails = [&](const std::string& host, std::string_view error, double at) {
+        return hosts.TryFailOver(host + "x.bundle", error, false, at);
+    };
+    EXPECT_FALSE(fails(a, HttpResponse::DnsError, 0));
+    EXPECT_FALSE(fails(a, HttpResponse::DnsError, 2.5));
+    EXPECT_TRUE(hosts.Activate(0));
+    EXPECT_FALSE(fails(a, HttpResponse::DnsError, 5)) << "the streak began again";
+    EXPECT_FALSE(hosts.Activate(2));
+    EXPECT_EQ(hosts.ActiveHost(), a);
+
+    ASSERT_TRUE(fails(a, "HTTP/1.1 404", 10));
+    ASSERT_TRUE(fails(b, "HTTP/1.1 404", 11));
+    EXPECT_TRUE(hosts.AwaitsConfirmation());
+    EXPECT_TRUE(hosts.Activate(0));
+    EXPECT_FALSE(hosts.AwaitsConfirmation());
+}
+
 TEST(ContentHostSelector, PlainHttpIsAHostOnlyOnLoopback) {
     EXPECT_EQ(ContentHostSelector::NormalizeHost(" http://127.0.0.1:7350/content"), "http://127.0.0.1:7350/content/");
     EXPECT_EQ(ContentHostSelector::NormalizeHost("http://plain.example/"), std::nullopt);

@@ -101,11 +101,10 @@ bool ContentHostRouter::ReportFailedRequest(const HttpResponse& failed) {
 }
 
 void ContentHostRouter::ForceHost(int index) {
-    if (index < 0 || index >= static_cast<int>(Hosts().size())) {
+    if (!_selector.Activate(index)) {
         Log::Warning("[ContentHost] ForceHost({}): there are {} hosts.", index, Hosts().size());
         return;
     }
-    _selector.Restore(Hosts()[static_cast<std::size_t>(index)]);
     RememberActiveHost();
     Log::Info("[ContentHost] Forced {}", Label(ActiveHost()));
 }
