@@ -137,6 +137,7 @@ void LogUploadCanvas::ShowLogsSent() {
 
 Task<> LogUploadCanvas::ShowTransientAsync(std::string message) {
     const CancellationToken ct = _transient.Restart(DestroyToken());
+    _successPanel->SetActive(false);
     _transientText->SetText(std::move(message));
     _transientPanel->GetNode().SetActive(true);
     _transientPanel->SetAlpha(1);
