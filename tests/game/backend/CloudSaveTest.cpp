@@ -353,5 +353,67 @@ TEST_F(CloudSaveTest, AWipeThatTheServerRefusesSaysSoAndKeepsWhatIsKnown) {
     EXPECT_EQ(Cloud().DirtyKeys(), std::vector<std::string>{});
 }
 
+TEST_F(CloudSaveTest, OnlyRecordsTheirOwnersCanLoadAreSyncedAndTheMetaKeepsWhatWasSent) {
+    Boot();
+    for (const char* text : {"[]", R"("text")", "7", "null", "", " "})
+        EXPECT_FALSE(CloudSaveKeys::IsValid("Currency", text)) << text;
+    EXPECT_TRUE(CloudSaveKeys::IsValid("Currency", "{}"));
+    const std::string progress = ToJsonText(Progress(), JsonForm::FieldBased);
+    EXPECT_TRUE(CloudSaveKeys::IsValid(CloudSaveKeys::Progress, progress));
+    Json fractional = ParseJson(progress);
+    fractional["economyLevelIndex"] = 3.5;
+    Json missing = ParseJson(progress);
+    missing.erase("currentLevel");
+    for (const Json& bad : {fractional, missing})
+        EXPECT_FALSE(CloudSaveKeys::IsValid(CloudSaveKeys::Progress, DumpJson(bad))) << DumpJson(bad);
+
+    Preferences::SetString("CloudSave", R"({"SyncedHashes": {"Currency": "c"}})");
+    CloudSaveMetaStore meta;
+    EXPECT_EQ(meta.Meta().DataVersion, -1);
+    EXPECT_TRUE(meta.Meta().SentHashes.empty());
+    for (const char* text : {"1", "2", "3", "1", "4"})
+        meta.MarkSent("Currency", text);
+    EXPECT_FALSE(meta.WasSent("Currency", CloudSaveReconciler::HashOf("1")))
+        << "a value sent again keeps its place, and the oldest of four goes";
+    for (const char* text : {"2", "3", "4"})
+        EXPECT_TRUE(meta.WasSent("Currency", CloudSaveReconciler::HashOf(text))) << text;
+    meta.ClearHashes();
+    meta.Save(12);
+    const Json stored = ParseJson(Preferences::GetString("CloudSave"));
+    EXPECT_EQ(stored["SyncedHashes"], Json::object());
+    EXPECT_EQ(stored["SentHashes"]["Currency"].size(), 3u);
+    EXPECT_EQ(stored["DataVersion"], 12);
+    meta.MarkSynced("Currency", "4");
+    EXPECT_FALSE(meta.WasSent("Currency", CloudSaveReconciler::HashOf("4"))) << "a confirmed value is no longer sent";
+    EXPECT_EQ(meta.HashOf("Currency"), CloudSaveReconciler::HashOf("4"));
+}
+
+TEST(CloudSaveReconciler, TheServerWinsEveryDifferenceButTheDevicesOwnChange) {
+    using enum CloudSaveDecision;
+    const CloudSaveHash a = CloudSaveReconciler::HashOf("A"), b = CloudSaveReconciler::HashOf("B"), none;
+    EXPECT_EQ(a, "7fc56270e7a70fa81a5935b72eacbe29");
+    struct Case {
+        CloudSaveMode mode;
+        CloudSaveHash local, server, last;
+        CloudSaveDecision decision;
+    };
+    for (const Case& c : std::initializer_list<Case>{{CloudSaveMode::PlayFab, none, none, none, Nothing},
+                                                     {CloudSaveMode::PlayFab, a, none, b, PushLocal},
+                                                     {CloudSaveMode::PlayFab, none, b, none, TakeServer},
+                                                     {CloudSaveMode::Local, none, b, none, Nothing},
+                                                     {CloudSaveMode::Local, a, a, b, InSync},
+                                                     {CloudSaveMode::PlayFab, a, b, b, PushLocal},
+                                                     {CloudSaveMode::PlayFab, a, b, a, TakeServer},
+                                                     {CloudSaveMode::PlayFab, a, b, none, TakeServer},
+                                                     {CloudSaveMode::Local, a, b, a, PushLocal},
+                                                     {CloudSaveMode::Local, a, b, none, PushLocal}})
+        EXPECT_EQ(CloudSaveReconciler::Decide(c.mode, c.local, c.server, c.last), c.decision)
+            << EnumName(c.mode) << " " << c.local.value_or("-") << " " << c.server.value_or("-") << " "
+            << c.last.value_or("-");
+    EXPECT_TRUE(CloudSaveReconciler::IsMirrorMismatch(a, b, a));
+    EXPECT_FALSE(CloudSaveReconciler::IsMirrorMismatch(a, b, b));
+    EXPECT_FALSE(CloudSaveReconciler::IsMirrorMismatch(a, b, none));
+}
+
 } // namespace
 } // namespace Vostrelin
