@@ -218,6 +218,12 @@ TEST_F(DeviceTest, TheHiddenGestureUploadsTheLogNewestFirst) {
     Game().Wait(1.1);
     const std::string kept = Files::Read(Files::DataPath("session_log.txt")).value();
     EXPECT_TRUE(kept.size() <= 1000 && kept.starts_with('['));
+
+    // An entry longer than the half that is kept loses its beginning, not itself.
+    Log::Info("{}", std::string(800, 'z'));
+    Game().Wait(1.1);
+    const std::string cut = Files::Read(Files::DataPath("session_log.txt")).value();
+    EXPECT_TRUE(cut.size() <= 500 && cut.ends_with(std::string(200, 'z') + "\n")) << cut.size();
 }
 
 TEST_F(DeviceTest, SupportIsSentTheLogOnceAMinuteAndGetsItsIdFromTheClipboard) {
