@@ -100,6 +100,16 @@ TEST_F(AccountTest, AnsweredCodesWaitInTheRecordAndUsedUpOnesNeedNoServer) {
     EXPECT_EQ(event["latency_ms"], 0);
     EXPECT_EQ(event["campaign"], "old-1");
     EXPECT_EQ(promoCodes.PendingRewardCount(), 3);
+
+    const double rubies = Rubies();
+    Await(promoCodes.DeliverPendingWhenIdleAsync());
+    EXPECT_FALSE(promoCodes.HasPending());
+    EXPECT_EQ(Rubies(), rubies + 5);
+    Game().Wait(0.1);
+    std::vector<std::string> statuses;
+    for (const Json& delivered : JournalEvents("promo_reward_granted"))
+        statuses.push_back(delivered["params"]["status"]);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"granted", "granted", "already_owned"}));
 }
 
 TEST_F(AccountTest, ThePromoCodeTakesTheSettingsPlaceUntilItCloses) {
