@@ -430,7 +430,10 @@ TEST_P(PlayerApiTest, PromoCodesFollowTheOperatorsFile) {
     Files::Write(folder.Path() / "promo_codes.json", R"({"OINK": {"rewards": [{"SkuId": "NoAds"}]},
         "abc-defg-hij": {"kind": "coupon"}, "OFF": {"enabled": false}, "SOON": {"starts": "2027-01-01"},
         "OLD": {"ends": "2025-01-01"}})");
-    for (const auto& [code, result] : {std::pair{"OFF", "Disabled"}, {"SOON", "NotStarted"}, {"OLD", "Expired"}})
+    for (const auto& [code, result] : {std::pair{"OFF", "Disabled"},
+                                       {"SOON", "NotStarted"},
+                                       {"OLD", "Expired"},
+                                       {"OINK-OINK-OINK-OINK-OINK-OINK-OINK", "BadRequest"}})
         EXPECT_EQ(Call(ann, "RedeemPromoCode", code)["result"], result);
 
     Json first = Call(ann, "RedeemPromoCode", "oink");

@@ -5,9 +5,12 @@
 #include "game/backend/promo/PromoCodesService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
+#include "game/swag/skins/SkinsService.h"
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
+
+#include <gmock/gmock.h>
 
 namespace Vostrelin {
 namespace {
@@ -58,6 +61,55 @@ TEST_F(AccountTest, ATypedCodePaysOnceAlsoAcrossARestart) {
     EXPECT_EQ(Await(Get<PromoCodesService>().RedeemAsync("OINK")).Display, PromoRedeemResult::AlreadyUsed);
     EXPECT_FALSE(Get<PromoCodesService>().HasPending());
     EXPECT_EQ(Rubies(), before + 25);
+}
+
+TEST_F(AccountTest, AnsweredCodesWaitInTheRecordAndUsedUpOnesNeedNoServer) {
+    BootToLobby();
+    Files::Write(Game().DataDir() / "server/promo_codes.json", R"({"OINK": {"campaign": "spring", "rewards": [
+        {"SkuId": "Currency", "Currency": "Rubies", "Amount": 5}, {"SkuId": "Currency", "Currency": "Coins", "Amount": 9}]},
+        "NINJA": {"rewards": [{"SkuId": "Skin", "SkinId": "ninja"}]}})");
+    auto& promoCodes = Get<PromoCodesService>();
+    // Asked for by no popup, the rewards stay owed: every one of them is counted.
+    EXPECT_EQ(Await(promoCodes.RedeemAsync("oink")).Display, PromoRedeemResult::Success);
+    EXPECT_EQ(promoCodes.PendingRewardCount(), 2);
+    EXPECT_THAT(promoCodes.DevDescribe("-"), testing::HasSubstr("Pending rewards: 2"));
+    // The server's replay of a redemption still owed here queues nothing more, and says what the rewards will do.
+    const PromoRedeemOutcome replay = Await(promoCodes.RedeemAsync("OINK"));
+    EXPECT_EQ(replay.Result, PromoRedeemResult::AlreadyUsed);
+    EXPECT_TRUE(replay.Replay);
+    EXPECT_EQ(replay.Display, PromoRedeemResult::Success);
+    EXPECT_FALSE(replay.Enqueued);
+    EXPECT_EQ(promoCodes.PendingRewardCount(), 2);
+
+    Get<SkinsService>().ForceUnlock("ninja");
+    const PromoRedeemOutcome owned = Await(promoCodes.RedeemAsync("ninja"));
+    EXPECT_EQ(owned.Result, PromoRedeemResult::Success);
+    EXPECT_EQ(owned.Display, PromoRedeemResult::AlreadyOwned);
+    EXPECT_TRUE(owned.Enqueued) << "owned or not, what the server granted is queued";
+    EXPECT_EQ(owned.Message(1), "You already own this");
+    EXPECT_EQ(promoCodes.PendingRewardCount(), 3);
+
+    promoCodes.Data().UsedPromoCodes = {"OLD-1"};
+    const PromoRedeemOutcome legacy = Await(promoCodes.RedeemAsync(" old-1"));
+    EXPECT_EQ(legacy.Display, PromoRedeemResult::AlreadyUsed);
+    EXPECT_EQ(legacy.Kind, "legacy");
+    Game().Wait(0.1);
+    const std::vector<Json> events = JournalEvents("promo_code_redeemed");
+    ASSERT_EQ(events.size(), 4);
+    const Json& event = events.back()["params"];
+    EXPECT_EQ(event["latency_ms"], 0);
+    EXPECT_EQ(event["campaign"], "old-1");
+    EXPECT_EQ(promoCodes.PendingRewardCount(), 3);
+
+    const double rubies = Rubies();
+    Await(promoCodes.DeliverPendingWhenIdleAsync());
+    EXPECT_FALSE(promoCodes.HasPending());
+    EXPECT_EQ(Rubies(), rubies + 5);
+    Game().Wait(0.1);
+    std::vector<std::string> statuses;
+    for (const Json& delivered : JournalEvents("promo_reward_granted"))
+        statuses.push_back(delivered["params"]["status"]);
+    EXPECT_EQ(statuses, (std::vector<std::string>{"granted", "granted", "already_owned"}));
 }
 
 TEST_F(AccountTest, ThePromoCodeTakesTheSettingsPlaceUntilItCloses) {

@@ -2,6 +2,7 @@
 #include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/ServerFullNotice.h"
+#include "game/backend/cloud/CloudSaveKeys.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/PrefsHooks.h"
@@ -10,6 +11,8 @@
 #include "server/Backend.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
+
+#include <gmock/gmock.h>
 
 #include <regex>
 
@@ -318,6 +321,98 @@ TEST_F(CloudSaveTest, ClosingTheGamePushesWhatChangedSinceTheLastPush) {
     Game().WaitForBoot();
     EXPECT_EQ(Cloud().LastBoot().LocalWon, 0) << "the next launch found the session's change still to push";
     EXPECT_EQ(Rubies(), 9);
+}
+
+TEST_F(CloudSaveTest, AWipedServerIsSentEveryRecordAgain) {
+    Boot();
+    SetRubies(11);
+    ASSERT_TRUE(Push());
+    ASSERT_EQ(Cloud().DirtyKeys(), std::vector<std::string>{});
+    ASSERT_NE(OnServer("Currency"), "");
+
+    ASSERT_TRUE(Await(Cloud().DevWipeServerAsync()));
+    EXPECT_EQ(OnServer("Currency"), "");
+    EXPECT_EQ(OnServer(CloudSaveKeys::Progress), "");
+    EXPECT_THAT(Cloud().DirtyKeys(), testing::Contains("Currency")) << "the device's records count as unsent";
+    EXPECT_THAT(Preferences::GetString("CloudSave"), testing::HasSubstr(R"("DataVersion":-1)"));
+
+    ASSERT_TRUE(Await(Cloud().PushNowAsync()));
+    EXPECT_EQ(OnServer("Currency"), Preferences::GetString("Currency"));
+    EXPECT_NE(OnServer(CloudSaveKeys::Progress), "");
+    Relaunch();
+    EXPECT_EQ(Rubies(), 11);
+}
+
+TEST_F(CloudSaveTest, AWipeThatTheServerRefusesSaysSoAndKeepsWhatIsKnown) {
+    Boot();
+    ASSERT_TRUE(Push());
+    const std::string meta = Preferences::GetString("CloudSave");
+    Game().EmbeddedServer().SetFault({.kind = Fault::Kind::Down, .pathPrefix = "/Client/UpdateUserData"});
+    EXPECT_FALSE(Await(Cloud().DevWipeServerAsync()));
+    EXPECT_EQ(Preferences::GetString("CloudSave"), meta);
+    EXPECT_EQ(Cloud().DirtyKeys(), std::vector<std::string>{});
+}
+
+TEST_F(CloudSaveTest, OnlyRecordsTheirOwnersCanLoadAreSyncedAndTheMetaKeepsWhatWasSent) {
+    Boot();
+    for (const char* text : {"[]", R"("text")", "7", "null", "", " "})
+        EXPECT_FALSE(CloudSaveKeys::IsValid("Currency", text)) << text;
+    EXPECT_TRUE(CloudSaveKeys::IsValid("Currency", "{}"));
+    const std::string progress = ToJsonText(Progress(), JsonForm::FieldBased);
+    EXPECT_TRUE(CloudSaveKeys::IsValid(CloudSaveKeys::Progress, progress));
+    Json fractional = ParseJson(progress);
+    fractional["economyLevelIndex"] = 3.5;
+    Json missing = ParseJson(progress);
+    missing.erase("currentLevel");
+    for (const Json& bad : {fractional, missing})
+        EXPECT_FALSE(CloudSaveKeys::IsValid(CloudSaveKeys::Progress, DumpJson(bad))) << DumpJson(bad);
+
+    Preferences::SetString("CloudSave", R"({"SyncedHashes": {"Currency": "c"}})");
+    CloudSaveMetaStore meta;
+    EXPECT_EQ(meta.Meta().DataVersion, -1);
+    EXPECT_TRUE(meta.Meta().SentHashes.empty());
+    for (const char* text : {"1", "2", "3", "1", "4"})
+        meta.MarkSent("Currency", text);
+    EXPECT_FALSE(meta.WasSent("Currency", CloudSaveReconciler::HashOf("1")))
+        << "a value sent again keeps its place, and the oldest of four goes";
+    for (const char* text : {"2", "3", "4"})
+        EXPECT_TRUE(meta.WasSent("Currency", CloudSaveReconciler::HashOf(text))) << text;
+    meta.ClearHashes();
+    meta.Save(12);
+    const Json stored = ParseJson(Preferences::GetString("CloudSave"));
+    EXPECT_EQ(stored["SyncedHashes"], Json::object());
+    EXPECT_EQ(stored["SentHashes"]["Currency"].size(), 3u);
+    EXPECT_EQ(stored["DataVersion"], 12);
+    meta.MarkSynced("Currency", "4");
+    EXPECT_FALSE(meta.WasSent("Currency", CloudSaveReconciler::HashOf("4"))) << "a confirmed value is no longer sent";
+    EXPECT_EQ(meta.HashOf("Currency"), CloudSaveReconciler::HashOf("4"));
+}
+
+TEST(CloudSaveReconciler, TheServerWinsEveryDifferenceButTheDevicesOwnChange) {
+    using enum CloudSaveDecision;
+    const CloudSaveHash a = CloudSaveReconciler::HashOf("A"), b = CloudSaveReconciler::HashOf("B"), none;
+    EXPECT_EQ(a, "7fc56270e7a70fa81a5935b72eacbe29");
+    struct Case {
+        CloudSaveMode mode;
+        CloudSaveHash local, server, last;
+        CloudSaveDecision decision;
+    };
+    for (const Case& c : std::initializer_list<Case>{{CloudSaveMode::PlayFab, none, none, none, Nothing},
+                                                     {CloudSaveMode::PlayFab, a, none, b, PushLocal},
+                                                     {CloudSaveMode::PlayFab, none, b, none, TakeServer},
+                                                     {CloudSaveMode::Local, none, b, none, Nothing},
+                                                     {CloudSaveMode::Local, a, a, b, InSync},
+                                                     {CloudSaveMode::PlayFab, a, b, b, PushLocal},
+                                                     {CloudSaveMode::PlayFab, a, b, a, TakeServer},
+                                                     {CloudSaveMode::PlayFab, a, b, none, TakeServer},
+                                                     {CloudSaveMode::Local, a, b, a, PushLocal},
+                                                     {CloudSaveMode::Local, a, b, none, PushLocal}})
+        EXPECT_EQ(CloudSaveReconciler::Decide(c.mode, c.local, c.server, c.last), c.decision)
+            << EnumName(c.mode) << " " << c.local.value_or("-") << " " << c.server.value_or("-") << " "
+            << c.last.value_or("-");
+    EXPECT_TRUE(CloudSaveReconciler::IsMirrorMismatch(a, b, a));
+    EXPECT_FALSE(CloudSaveReconciler::IsMirrorMismatch(a, b, b));
+    EXPECT_FALSE(CloudSaveReconciler::IsMirrorMismatch(a, b, none));
 }
 
 } // namespace

@@ -26,6 +26,13 @@ TEST_F(ContentHostTest, DownloadsMoveToTheMirrorAndStayThere) {
     EXPECT_TRUE(IsCached());
     EXPECT_EQ(GameLog().Count("attempt 1/3 failed"), 1);
     EXPECT_EQ(JournalEvents("content_host_switched").at(0)["params"]["responseCode"], 503);
+    const Json failed = JournalEvents("remote_load_failed").at(0)["params"];
+    EXPECT_EQ(failed["what"], "the city");
+    EXPECT_EQ(failed["attempt"], 1);
+    EXPECT_EQ(failed["resource"], "bundle");
+    EXPECT_EQ(failed["responseCode"], 503);
+    EXPECT_EQ(failed["error"], "HTTP/1.1 503");
+    EXPECT_EQ(failed["host"], ContentHostRouter::Label(Get<ContentHostRouter>().Hosts().at(0)));
 
     Game().EmbeddedServer().SetFault({});
     Game().Restart();
@@ -65,6 +72,27 @@ TEST(ContentHostSelector, NameFailuresMustPersistAndTheOtherHostMustResolve) {
     EXPECT_TRUE(fails(b, 306));
     EXPECT_FALSE(hosts.ConfirmActiveHost(/*fetchedFromHost=*/false));
     EXPECT_TRUE(hosts.ConfirmActiveHost(/*fetchedFromHost=*/true));
+}
+
+TEST(ContentHostSelector, AForcedHostStartsWithACleanRecord) {
+    const std::string a = "https://a.example/";
+    const std::string b = "https://b.example/";
+    ContentHostSelector hosts(a, {a, b});
+    const auto fails = [&](const std::string& host, std::string_view error, double at) {
+        return hosts.TryFailOver(host + "x.bundle", error, false, at);
+    };
+    EXPECT_FALSE(fails(a, HttpResponse::DnsError, 0));
+    EXPECT_FALSE(fails(a, HttpResponse::DnsError, 2.5));
+    EXPECT_TRUE(hosts.Activate(0));
+    EXPECT_FALSE(fails(a, HttpResponse::DnsError, 5)) << "the streak began again";
+    EXPECT_FALSE(hosts.Activate(2));
+    EXPECT_EQ(hosts.ActiveHost(), a);
+
+    ASSERT_TRUE(fails(a, "HTTP/1.1 404", 10));
+    ASSERT_TRUE(fails(b, "HTTP/1.1 404", 11));
+    EXPECT_TRUE(hosts.AwaitsConfirmation());
+    EXPECT_TRUE(hosts.Activate(0));
+    EXPECT_FALSE(hosts.AwaitsConfirmation());
 }
 
 TEST(ContentHostSelector, PlainHttpIsAHostOnlyOnLoopback) {

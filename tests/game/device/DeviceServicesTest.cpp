@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/connectivity/OfflinePlay.h"
+#include "game/device/logs/LogUploadCanvas.h"
 #include "game/device/logs/LogUploader.h"
 #include "game/device/logs/SessionLog.h"
 #include "game/device/review/RateUsService.h"
@@ -217,6 +218,31 @@ TEST_F(DeviceTest, TheHiddenGestureUploadsTheLogNewestFirst) {
     Game().Wait(1.1);
     const std::string kept = Files::Read(Files::DataPath("session_log.txt")).value();
     EXPECT_TRUE(kept.size() <= 1000 && kept.starts_with('['));
+
+    // An entry longer than the half that is kept loses its beginning, not itself.
+    Log::Info("{}", std::string(800, 'z'));
+    Game().Wait(1.1);
+    const std::string cut = Files::Read(Files::DataPath("session_log.txt")).value();
+    EXPECT_TRUE(cut.size() <= 500 && cut.ends_with(std::string(200, 'z') + "\n")) << cut.size();
+}
+
+TEST_F(DeviceTest, SupportIsSentTheLogOnceAMinuteAndGetsItsIdFromTheClipboard) {
+    BootToLobby();
+    auto& logs = Get<LogUploadCanvas>();
+    auto sending = logs.SendLogsForSupportAsync();
+    EXPECT_TRUE(Game().IsVisible("\"Collecting logs...\""));
+    const std::optional<std::string> id = Await(std::move(sending));
+    ASSERT_TRUE(id);
+    EXPECT_EQ(id->size(), 14u);
+    EXPECT_EQ(Application::Current().Clipboard(), "LogId: " + *id + ", UserId: " + Get<UserService>().UserId());
+    EXPECT_TRUE(Game().IsVisible("\"Logs Sent\n" + *id + "\""));
+
+    Game().Tap("SuccessPanel/CloseButton");
+    Application::Current().SetClipboard("");
+    EXPECT_EQ(Await(logs.SendLogsForSupportAsync()), id) << "within the minute, the last id again";
+    EXPECT_TRUE(Application::Current().Clipboard().starts_with("LogId: " + *id));
+    const auto stored = std::filesystem::directory_iterator(Game().DataDir() / "server/support-logs");
+    EXPECT_EQ(std::distance(begin(stored), end(stored)), 1);
 }
 
 TEST(SessionLog, ReversedEntriesKeepTheirLinesAndBlankLines) {

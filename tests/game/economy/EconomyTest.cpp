@@ -95,6 +95,7 @@ TEST_F(EconomyTest, CoinsAreCreditedAtOnceAndCountedUpWhenTheyLand) {
     EXPECT_NE(label->GetText(), "1 250");
     EXPECT_EQ(heardCollect(), collectsBefore + 1);
     Await(flight);
+    EXPECT_EQ(heardCollect(), collectsBefore + 1) << "the last icon to land counts nothing more";
     Game().Wait(0.6);
     EXPECT_EQ(label->GetText(), "1 250");
 }

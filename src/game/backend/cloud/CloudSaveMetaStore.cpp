@@ -53,4 +53,9 @@ void CloudSaveMetaStore::Save(int64_t dataVersion) {
     Preferences::SetString(PrefsKey, ToJsonText(_meta));
 }
 
+void CloudSaveMetaStore::SaveWithUnknownVersion() {
+    _meta.DataVersion = -1;
+    Save();
+}
+
 } // namespace Vostrelin

@@ -33,8 +33,12 @@ public:
     void MarkSynced(const std::string& key, const std::string& text);
     void MarkSent(const std::string& key, const std::string& text);
     void Forget(const std::string& key) { _meta.SyncedHashes.erase(key); }
+    /// Every record counts as changed since the last sync; what was sent, and the data version, stay.
+    void ClearHashes() { _meta.SyncedHashes.clear(); }
     /// An unknown version leaves the stored one.
     void Save(int64_t dataVersion = -1);
+    /// For a server whose copy is gone: its next answer is not compared with the version of the old one.
+    void SaveWithUnknownVersion();
 
 private:
     CloudSaveMeta _meta;

@@ -215,6 +215,21 @@ std::string CloudSaveService::DevDescribe() const {
                        override.empty() ? "-" : override);
 }
 
+Task<bool> CloudSaveService::DevWipeServerAsync(CancellationToken ct) {
+    constexpr size_t KeysPerRemoval = 10;
+    for (size_t from = 0; from < _keys.size(); from += KeysPerRemoval) {
+        const auto first = _keys.begin() + static_cast<std::ptrdiff_t>(from);
+        std::vector<std::string> slice(
+            first, first + static_cast<std::ptrdiff_t>(std::min(KeysPerRemoval, _keys.size() - from)));
+        if ((co_await _backend.RemoveAsync(std::move(slice), ct)).Status != BackendCallStatus::Ok) co_return false;
+    }
+    _meta.ClearHashes();
+    _meta.SaveWithUnknownVersion();
+    _frozen.clear();
+    _rejected.clear();
+    co_return true;
+}
+
 std::string CloudSaveDevMode::Override() {
     return Preferences::GetString(OverrideKey);
 }

@@ -45,6 +45,9 @@ public:
 
     /// For developers: the state of the cloud save, over several lines.
     std::string DevDescribe() const;
+    /// For developers: removes the synced records from the server, so that the next push sends every record anew.
+    /// False when the server refused a slice; the slices before it are gone.
+    Task<bool> DevWipeServerAsync(CancellationToken ct = {});
 
 private:
     void BeginStats();

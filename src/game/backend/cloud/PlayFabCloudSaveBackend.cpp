@@ -19,6 +19,12 @@ std::optional<CloudPullResult> ReadPull(const Json& answer, const char* entriesN
     return pull;
 }
 
+CloudPushResult ReadPush(const BackendCallResult& result) {
+    return {.Status = result.Status,
+            .DataVersion = Integer(result.Data, "DataVersion").value_or(-1),
+            .IsRefusal = result.Status == BackendCallStatus::HttpError && result.HttpCode == HttpBadRequest};
+}
+
 } // namespace
 
 PlayFabCloudSaveBackend::PlayFabCloudSaveBackend(PlayFabSession& session) : _session(session) {
@@ -40,10 +46,11 @@ Task<CloudPullResult> PlayFabCloudSaveBackend::PullAsync(std::vector<std::string
 }
 
 Task<CloudPushResult> PlayFabCloudSaveBackend::PushAsync(UserDataValues values, CancellationToken ct) {
-    const BackendCallResult result = co_await _session.UpdateUserDataAsync(values, {}, ct);
-    co_return {.Status = result.Status,
-               .DataVersion = Integer(result.Data, "DataVersion").value_or(-1),
-               .IsRefusal = result.Status == BackendCallStatus::HttpError && result.HttpCode == HttpBadRequest};
+    co_return ReadPush(co_await _session.UpdateUserDataAsync(values, {}, ct));
+}
+
+Task<CloudPushResult> PlayFabCloudSaveBackend::RemoveAsync(std::vector<std::string> keys, CancellationToken ct) {
+    co_return ReadPush(co_await _session.UpdateUserDataAsync({}, keys, ct));
 }
 
 } // namespace Vostrelin

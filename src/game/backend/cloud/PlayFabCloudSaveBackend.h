@@ -27,6 +27,7 @@ public:
     Task<CloudPullResult> PullAsync(std::vector<std::string> keys, std::optional<int64_t> ifChangedFromDataVersion,
                                     CancellationToken ct);
     Task<CloudPushResult> PushAsync(UserDataValues values, CancellationToken ct);
+    Task<CloudPushResult> RemoveAsync(std::vector<std::string> keys, CancellationToken ct);
 
 private:
     PlayFabSession& _session;

@@ -20,10 +20,12 @@ void ContentDeliveryAnalytics::OnInitialize() {
         AnalyticsParams params{{"what", failure.what},
                                {"attempt", int64_t{failure.attempt}},
                                {"error", Truncate(ExceptionMessage(failure.error))}};
+        // The request's own error says more than the exception that carried it.
         if (failure.request) {
             params["host"] = _router.LabelForUrl(failure.request->url);
-            params["resource"] = ContentHostRouter::DescribeResource(failure.request->url);
+            params["resource"] = Strings::EndsWithIgnoreCase(failure.request->url, ".bundle") ? "bundle" : "other";
             params["responseCode"] = int64_t{failure.request->status};
+            params["error"] = Truncate(failure.request->error);
         }
         _analytics.TrySendEvent("remote_load_failed", std::move(params));
     });

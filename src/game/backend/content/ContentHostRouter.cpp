@@ -20,8 +20,8 @@ constexpr double StickyRenewIntervalHours = 1;
 struct ContentDeliveryConfig {
     bool Enabled = true;
     std::vector<std::string> Hosts;
-    /// 0 keeps the built-in period.
-    float StickyHours = 0;
+    /// 0 or less keeps the current period.
+    float StickyHours = 72;
 
     void Describe(Fields& f) {
         f("Enabled", Enabled);
@@ -101,11 +101,10 @@ bool ContentHostRouter::ReportFailedRequest(const HttpResponse& failed) {
 }
 
 void ContentHostRouter::ForceHost(int index) {
-    if (index < 0 || index >= static_cast<int>(Hosts().size())) {
+    if (!_selector.Activate(index)) {
         Log::Warning("[ContentHost] ForceHost({}): there are {} hosts.", index, Hosts().size());
         return;
     }
-    _selector.Restore(Hosts()[static_cast<std::size_t>(index)]);
     RememberActiveHost();
     Log::Info("[ContentHost] Forced {}", Label(ActiveHost()));
 }

@@ -52,6 +52,14 @@ void ContentHostSelector::Restore(const std::string& preferredHost) {
     if (found != _hosts.end()) _activeIndex = found - _hosts.begin();
 }
 
+bool ContentHostSelector::Activate(int index) {
+    if (index < 0 || index >= std::ssize(_hosts)) return false;
+    _activeIndex = static_cast<size_t>(index);
+    _awaitsConfirmation = false;
+    ResetDnsStreak();
+    return true;
+}
+
 std::string ContentHostSelector::Rewrite(const std::string& url) const {
     return url.starts_with(_catalogPrefix) ? ActiveHost() + url.substr(_catalogPrefix.size()) : url;
 }

@@ -25,6 +25,8 @@ public:
     bool TrySetHosts(const std::vector<std::string>& hosts);
     /// Does nothing for a host that is not listed.
     void Restore(const std::string& preferredHost);
+    /// Makes the host at `index` the active one, with a clean record. False, and no change, when there is none.
+    bool Activate(int index);
     std::string Rewrite(const std::string& url) const;
     /// The longest host that the URL starts with.
     std::optional<std::string> HostOf(const std::string& url) const;

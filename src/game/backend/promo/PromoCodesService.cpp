@@ -56,6 +56,13 @@ BackendTransport PromoCodesService::Transport() const {
                : BackendTransport::CloudScript;
 }
 
+int PromoCodesService::PendingRewardCount() const {
+    int count = 0;
+    for (const PromoPendingRedemption& redemption : Data().Pending)
+        count += static_cast<int>(redemption.Rewards.size());
+    return count;
+}
+
 int PromoCodesService::SwagUnlockCity() const {
     return _swagBoxes->Configuration().UnlockLevel;
 }
@@ -66,7 +73,8 @@ Task<PromoRedeemOutcome> PromoCodesService::RedeemAsync(std::string input, Cance
 
     const double start = Time::RealtimeSinceStartup();
     PromoRedeemOutcome outcome;
-    if (Contains(Data().UsedPromoCodes, Strings::ToUpper(code))) {
+    const bool isLegacy = Contains(Data().UsedPromoCodes, Strings::ToUpper(code));
+    if (isLegacy) {
         outcome = PromoRedeemOutcome::Of(PromoRedeemResult::AlreadyUsed);
         outcome.Kind = "legacy";
         outcome.Campaign = code;
@@ -82,7 +90,8 @@ Task<PromoRedeemOutcome> PromoCodesService::RedeemAsync(std::string input, Cance
         }
     }
 
-    const auto latencyMs = static_cast<int64_t>((Time::RealtimeSinceStartup() - start) * 1000);
+    // A code that older versions used up is answered here: it has no latency of its own.
+    const auto latencyMs = isLegacy ? 0 : static_cast<int64_t>((Time::RealtimeSinceStartup() - start) * 1000);
     _analytics.TrySendEvent("promo_code_redeemed", PromoAnalytics::Redeemed(code, latencyMs, outcome));
     Log::Info("[PromoCodes] '{}' -> {}", code,
               Format("{0} (display {1}, kind {2}, campaign {3}, replay {4}, enqueued {5}, error {6})", outcome.Result,
@@ -127,7 +136,7 @@ Task<bool> PromoCodesService::TryDeletePlayFabAccountAsync(CancellationToken ct)
 
 std::string PromoCodesService::DevDescribe(std::string_view titleId) const {
     return fmt::format("Transport: {}\nPlayFab title {}: {}\nPending rewards: {}", EnumName(Transport()), titleId,
-                       _session.IsLoggedIn() ? _session.PlayFabId() : "not logged in", Data().Pending.size());
+                       _session.IsLoggedIn() ? _session.PlayFabId() : "not logged in", PendingRewardCount());
 }
 
 void PromoCodesService::DevClearLocalData() {

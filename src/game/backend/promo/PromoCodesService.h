@@ -28,6 +28,8 @@ public:
 
     bool IsEnabled() const { return _configuration.IsEnabled; }
     bool HasPending() const { return !Data().Pending.empty(); }
+    /// The rewards still owed, over every pending redemption.
+    int PendingRewardCount() const;
     int SwagUnlockCity() const;
 
     Task<PromoRedeemOutcome> RedeemAsync(std::string input, CancellationToken ct = {});

@@ -87,8 +87,12 @@ Task<> LogUploadCanvas::UploadLogsAsync() {
     _isUploading = true;
     const ScopeExit done([this] { _isUploading = false; });
     try {
-        ShowOverlay("Uploading logs...");
-        _lastLogId = co_await _uploader->UploadAsync(_uploader->BuildPayloadBytes(), DestroyToken());
+        ShowOverlay("Collecting logs...");
+        // Reading the log takes a moment: the message is drawn first.
+        co_await NextFrame(DestroyToken());
+        std::string report = _uploader->BuildPayloadBytes();
+        _overlayText->SetText("Uploading logs...");
+        _lastLogId = co_await _uploader->UploadAsync(std::move(report), DestroyToken());
         ShowLogsSent();
         Log::Info("[LogUpload] Success: {}", *_lastLogId);
     } catch (const std::exception& error) {
@@ -96,6 +100,16 @@ Task<> LogUploadCanvas::UploadLogsAsync() {
         _overlay->SetActive(false);
         ShowTransientAsync("Upload Failed").Forget();
     }
+}
+
+Task<std::optional<std::string>> LogUploadCanvas::SendLogsForSupportAsync() {
+    if (_isUploading) co_return std::nullopt;
+    if (CooldownLeft() > 0 && _lastLogId)
+        ShowLogsSent();
+    else
+        co_await UploadLogsAsync();
+    if (_lastLogId && !_lastLogId->empty()) CopyLogInfoToClipboard();
+    co_return _lastLogId;
 }
 
 void LogUploadCanvas::CopyLogInfoToClipboard() {
@@ -123,6 +137,7 @@ void LogUploadCanvas::ShowLogsSent() {
 
 Task<> LogUploadCanvas::ShowTransientAsync(std::string message) {
     const CancellationToken ct = _transient.Restart(DestroyToken());
+    _successPanel->SetActive(false);
     _transientText->SetText(std::move(message));
     _transientPanel->GetNode().SetActive(true);
     _transientPanel->SetAlpha(1);

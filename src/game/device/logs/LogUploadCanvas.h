@@ -17,6 +17,9 @@ class LogUploadCanvas final : public Component {
 public:
     /// False when remote config has removed the feature.
     bool IsAvailable() const { return GetNode().IsActiveSelf(); }
+    /// Sends the log, unless one was sent within the cooldown: that one's id is shown again. The id goes to the
+    /// clipboard with the user's; nothing when an upload is running or failed.
+    Task<std::optional<std::string>> SendLogsForSupportAsync();
 
     void Describe(Fields& f) override;
 

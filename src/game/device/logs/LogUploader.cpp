@@ -68,8 +68,10 @@ Task<std::string> LogUploader::UploadAsync(std::string report, CancellationToken
 }
 
 Task<std::string> LogUploader::GetPresignedUrlAsync(std::string fileName, CancellationToken ct) const {
-    const std::string body = fmt::format(R"({{"fileName":"{}","userId":"{}","env":"prod", "appVersion":"{}"}})",
-                                         fileName, UserIdOr("unknown"), Application::Version());
+    // Each value is written as a JSON string, so that no character of an id can break the request.
+    const auto text = [](const std::string& value) { return DumpJson(Json(value)); };
+    const std::string body = fmt::format(R"({{"fileName":{},"userId":{},"env":"prod", "appVersion":{}}})",
+                                         text(fileName), text(UserIdOr("unknown")), text(Application::Version()));
     HttpRequest request{.method = "POST",
                         .url = _endpoint,
                         .headers = {{"Content-Type", "application/json"}},

@@ -10,11 +10,32 @@ namespace {
 
 constexpr double FlushIntervalSeconds = 1;
 
+bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
 /// The whole lines at the end of the text that fit.
 std::string_view Tail(std::string_view text, size_t maxBytes) {
     if (text.size() <= maxBytes) return text;
     const size_t lineFeed = text.find('\n', text.size() - maxBytes);
     return lineFeed == std::string_view::npos ? std::string_view() : text.substr(lineFeed + 1);
+}
+
+/// What a file that has grown too long keeps: its last `maxBytes`, from the start of a line when one starts soon after
+/// the cut, so that a very long line costs no more than itself.
+std::string_view KeptTail(std::string_view text, size_t maxBytes) {
+    constexpr size_t LineSearchBytes = 256;
+    if (text.size() <= maxBytes) return text;
+    size_t cut = text.size() - maxBytes;
+    const size_t windowEnd = std::min(text.size(), cut + LineSearchBytes);
+    while (cut < windowEnd && IsContinuationByte(text[cut]))
+        ++cut;
+    const size_t lineFeed = text.substr(0, windowEnd).find('\n', cut);
+    cut = lineFeed == std::string_view::npos ? windowEnd : lineFeed + 1;
+    // Never in the middle of a character.
+    while (cut < text.size() && IsContinuationByte(text[cut]))
+        ++cut;
+    return text.substr(cut);
 }
 
 } // namespace
@@ -47,9 +68,9 @@ void SessionLog::DrainPendingLogs() {
     try {
         Files::Append(_path, entries);
         _fileBytes += entries.size();
-        if (_fileBytes <= _maxBytes) return;
+        if (_fileBytes < _maxBytes) return;
         const std::string text = Files::Read(_path).value_or("");
-        const std::string_view kept = Tail(text, _maxBytes / 2);
+        const std::string_view kept = KeptTail(text, _maxBytes / 2);
         Files::Write(_path, kept);
         _fileBytes = kept.size();
     } catch (const std::system_error&) {

@@ -64,8 +64,7 @@ DebugSection& CloudSaveDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* che
         RunAsync(CallServerAsync(*cheats->PlayFab(), "DevEditUserData", parameter), "operator coins edit").Forget();
     });
     ServerButtons::Add(section, "Wipe server mirror", [cheats] {
-        if (cheats && cheats->PlayFab())
-            RunAsync(CallServerAsync(*cheats->PlayFab(), "DevWipeUserData", Json::object()), "wipe").Forget();
+        if (cheats && cheats->CloudSave()) RunAsync(cheats->CloudSave()->DevWipeServerAsync(), "wipe").Forget();
     });
     return section;
 }

@@ -3,6 +3,7 @@
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/CameraPoint.h"
 #include "game/config/TestRemoteConfigKey.h"
+#include "game/device/logs/LogUploadCanvas.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/ui/fragments/FragmentService.h"
@@ -116,7 +117,7 @@ DebugSection& TestConfigsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
     return section;
 }
 
-DebugSection& CrashDevPanelBuilder::Build(DebugMenu& menu, CheatUtility*) {
+DebugSection& CrashDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Crash");
     section.AddDynamicInfo([] {
         const double left = GetSystem<CrashArm>().armedAt - Time::RealtimeSinceStartup() + CrashArmSeconds;
@@ -134,6 +135,11 @@ DebugSection& CrashDevPanelBuilder::Build(DebugMenu& menu, CheatUtility*) {
         }
         armedAt = now;
         Log::Warning("[DevCrash] Armed - tap again within {:.0f}s to crash.", CrashArmSeconds);
+    });
+    section.AddButton("Send logs to support", [cheats] {
+        if (!Ready(cheats)) return;
+        if (auto* logs = cheats->Services().TryResolve<LogUploadCanvas>(); logs && logs->IsAvailable())
+            logs->SendLogsForSupportAsync().Forget();
     });
     return section;
 }

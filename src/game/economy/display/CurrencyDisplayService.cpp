@@ -49,13 +49,16 @@ Task<> CurrencyDisplayService::AddCurrencyVisualized(Currency currency, double a
     const CurrencyDisplay* target = TryGetFlightTarget(currency);
     if (!target) co_return;
 
-    const auto countUp = [this, currency, from, to, duration = payload.CountDuration] {
+    // At the first landing, or at the last when the first was never told: once either way.
+    const auto counted = std::make_shared<bool>(false);
+    const auto countUp = [this, currency, from, to, duration = payload.CountDuration, counted] {
+        if (std::exchange(*counted, true)) return;
         PlayCollectSfx(currency);
         AnimateCountOnAllDisplays(currency, from, to, duration);
     };
     if (_animation.HasParticles() && target->UseParticle()) {
         Node& icon = target->View().IconTransform();
-        co_await _animation.AnimateCurrencyFlight(currency, icon, FlightOf(payload, amount, icon), countUp);
+        co_await _animation.AnimateCurrencyFlight(currency, icon, FlightOf(payload, amount, icon), countUp, countUp);
     } else {
         countUp();
         co_await Delay(payload.CountDuration);
@@ -100,7 +103,7 @@ void CurrencyDisplayService::EndAnimation(Currency currency) {
 
 void CurrencyDisplayService::PlayCollectSfx(Currency currency) const {
     const std::string* own = _config.collectSfx.Find(currency);
-    if (_audio) _audio->PlaySfx(own ? *own : _config.defaultCollectSfx, _config.collectVolume);
+    if (_audio) _audio->PlaySfx(own && !own->empty() ? *own : _config.defaultCollectSfx, _config.collectVolume);
 }
 
 CurrencyDisplayService::Stack CurrencyDisplayService::DisplaysOf(Currency currency) const {

@@ -50,8 +50,12 @@ std::string_view Refusal(const FunctionCall& call, const std::string& code, cons
 }
 
 Json RedeemPromoCode(const FunctionCall& call) {
+    // The game sends at most twelve characters; anything much longer names no code and would only weigh on the locks.
+    constexpr size_t MaxCodeLength = 32;
     const auto typed = call.parameter.find("code");
-    if (typed == call.parameter.end() || !typed->is_string()) return {{"result", "BadRequest"}};
+    if (typed == call.parameter.end() || !typed->is_string() ||
+        typed->get_ref<const std::string&>().size() > MaxCodeLength)
+        return {{"result", "BadRequest"}};
     const std::string code = Normalize(typed->get<std::string>());
     // Redemptions of one code take turns, at every server: a coupon serves one player, a device redeems once.
     call.database.Lock("promo code " + code);
