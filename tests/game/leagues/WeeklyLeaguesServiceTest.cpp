@@ -2,6 +2,7 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -311,6 +312,28 @@ TEST_F(WeeklyLeaguesServiceTest, AProfileClosedWithoutDoneSavesNothingAndOffersT
     Game().WaitForBoot();
     EXPECT_EQ(shownName(), first) << "after a restart";
     EXPECT_FALSE(Get<MultiplayerService>().HasChosenNickname());
+}
+
+// The parts come in one after another, the button last; a wrong name fades its error line in.
+TEST_F(WeeklyLeaguesServiceTest, TheProfileComesInPartByPartAndFadesItsErrorIn) {
+    Boot();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    Game().WaitUntil([&] { return !Game().Find("Body/Avatars").empty(); }, "the profile");
+    const Node& done = *Game().Find("Body/DoneButton").at(0);
+    const Node& avatars = *Game().Find("Body/Avatars").at(0);
+    EXPECT_LT(avatars.LocalScale().x, 0.01f);
+    Game().WaitUntil([&] { return avatars.LocalScale().x > 0.5f; }, "the avatars");
+    EXPECT_LT(done.LocalScale().x, 0.01f) << "the button comes last";
+    Game().Wait(1.5);
+    EXPECT_FLOAT_EQ(done.LocalScale().x, 1);
+
+    Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>().SetText("Pig Boss");
+    const Node& error = *Game().Find("Body/Error").at(0);
+    EXPECT_EQ(error.Find("Label")->Require<Text>().GetText(), PlayerProfilePopupController::WrongCharactersText);
+    EXPECT_LT(error.Require<CanvasGroup>().Alpha(), 0.5f);
+    Game().Wait(0.3);
+    EXPECT_FLOAT_EQ(error.Require<CanvasGroup>().Alpha(), 1);
+    popup.Close();
 }
 
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
