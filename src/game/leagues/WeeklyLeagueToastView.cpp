@@ -6,11 +6,16 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
-#include "game/leagues/ui/WeeklyLeaguesTweens.h"
 
 namespace Vostrelin {
 
 REGISTER_COMPONENT(WeeklyLeagueToastView);
+
+namespace {
+constexpr float AnticipationDip = 0.07f;
+constexpr float AccentRise = 0.14f;
+constexpr float AccentFall = 0.26f;
+} // namespace
 
 void WeeklyLeagueToastView::Describe(Fields& f) {
     f("_canvasGroup", _canvasGroup);
@@ -47,11 +52,13 @@ void WeeklyLeagueToastView::Bind(const Sprite& icon, const std::string& title, c
 void WeeklyLeagueToastView::BindProgress(float from, float to, const std::string& label) {
     _subtitle->GetNode().SetActive(false);
     _progress->SetActive(true);
-    Tweens::Kill(*_progressFill);
+    _fillTween.Kill();
+    _accentTween.Kill();
     _phases.clear();
     _fillTo = std::clamp(to, 0.0f, 1.0f);
     SetGain(from);
     SetGreen(from);
+    _progress->SetLocalScale(VectorOne);
     _progressLabel->SetText(label);
 }
 
@@ -77,7 +84,13 @@ void WeeklyLeagueToastView::SetGreen(float value) {
 void WeeklyLeagueToastView::SetGained(int64_t meters, bool pulse) {
     _gainedMeters = meters;
     _gained->SetText("+" + WeeklyLeagueTexts::Meters(meters));
-    if (pulse) WeeklyLeaguesTweens::Punch(_gained->GetNode(), 0.15f, 0.35f);
+    if (pulse) Pulse(_gained->GetNode());
+}
+
+void WeeklyLeagueToastView::Pulse(Node& node) const {
+    Tweens::Kill(node);
+    node.SetLocalScale(VectorOne);
+    Tweens::PunchScale(node, Vector3(0.15f), 0.35f, 6, 0.5f).SetUnscaled().SetLink(*this);
 }
 
 float WeeklyLeagueToastView::RestY() {
@@ -90,53 +103,71 @@ float WeeklyLeagueToastView::RestY() {
     const float centre = std::clamp(parent.ScreenToLocal(target.ScreenCenter()).y, -limit, limit);
     const float anchor = (self.AnchorMin().y - parent.Pivot().y) * parent.Height();
     const float y = centre - anchor + (self.Pivot().y - 0.5f) * _body->Height();
-    Log::Info("[WeeklyLeagues] Toast placed over {}: y {:.0f} (default {:.0f})", _placeOver->Name(), y, _restY);
+    Log::Info("[WeeklyLeagues] Toast placed over {}: screen ({:.0f}, {:.0f}), y {:.0f} (default {:.0f})",
+              _placeOver->Name(), target.ScreenCenter().x, target.ScreenCenter().y, y, _restY);
     return y;
 }
 
 Task<> WeeklyLeagueToastView::FillAsync(float to, int64_t meters, CancellationToken ct) {
     const int64_t from = _gainedMeters, target = _gainedMeters + meters;
-    const float start = _gain;
-    co_await Tweens::Value(0.0f, 1.0f, _revealDuration,
-                           [this, from, target, start, to](float t) {
-                               SetGain(start + (to - start) * t);
-                               if (target != from) SetGained(from + static_cast<int64_t>((target - from) * t), false);
-                           })
-        .SetEase(Ease::OutQuad)
-        .SetLink(*this)
-        .SetUnscaled()
-        .Await(ct);
+    const float gain = _gain;
+    _fillTween.Kill();
+    _fillTween = Tweens::Value(0.0f, 1.0f, _revealDuration,
+                               [this, from, target, gain, to](float t) {
+                                   SetGain(gain + (to - gain) * t);
+                                   if (target != from)
+                                       SetGained(from + static_cast<int64_t>((target - from) * t), false);
+                               })
+                     .SetEase(Ease::OutQuad)
+                     .SetLink(*this)
+                     .SetUnscaled();
+    co_await _fillTween.Await(ct);
     if (target != from) SetGained(target, true);
-    co_await DelayRealtime(std::max(0.0f, _catchUpDelay - 0.07f), ct);
-    WeeklyLeaguesTweens::Punch(*_progress, 0.04f, 0.4f);
+    co_await DelayRealtime(std::max(0.0f, _catchUpDelay - AnticipationDip), ct);
+
+    PlayAccent();
+    co_await DelayRealtime(AnticipationDip, ct);
     const float green = _green;
-    co_await Tweens::Value(0.0f, 1.0f, _greenDuration,
-                           [this, green, to](float t) { SetGreen(green + (to - green) * t); })
-        .SetEase(Ease::OutBack, 1.1f)
-        .SetLink(*this)
-        .SetUnscaled()
-        .Await(ct);
+    _fillTween.Kill();
+    _fillTween =
+        Tweens::Value(0.0f, 1.0f, _greenDuration, [this, green, to](float t) { SetGreen(green + (to - green) * t); })
+            .SetEase(Ease::OutBack, _greenOvershoot)
+            .SetLink(*this)
+            .SetUnscaled();
+    co_await _fillTween.Await(ct);
+}
+
+void WeeklyLeagueToastView::PlayAccent() {
+    _accentTween.Kill();
+    Node& bar = *_progress;
+    _accentTween = Tweens::Sequence()
+                       .SetLink(*this)
+                       .SetUnscaled()
+                       .Insert(0, Tweens::Scale(bar, 2 - _barScale, AnticipationDip).SetEase(Ease::InQuad))
+                       .Insert(AnticipationDip, Tweens::Scale(bar, _barScale, AccentRise).SetEase(Ease::OutBack))
+                       .Insert(std::max(AccentRise, _greenDuration - AccentFall) + AnticipationDip,
+                               Tweens::Scale(bar, 1.0f, AccentFall).SetEase(Ease::OutBack));
 }
 
 Task<> WeeklyLeagueToastView::PlayAsync(CancellationToken ct, bool stay) {
     GetNode().SetActive(true);
     UiRect& rect = UiRect::Of(GetNode());
     const float rest = RestY();
-    Tweens::Kill(rect);
+    _sequence.Kill();
     _canvasGroup->SetAlpha(0);
     rect.SetAnchoredPosition({rect.AnchoredPosition().x, rest + _slideFrom});
-    co_await Tweens::Sequence()
-        .SetLink(*this)
-        .SetUnscaled()
-        .Append(Tweens::Fade(*_canvasGroup, 1, _slideInDuration))
-        .Join(Tweens::AnchoredMoveY(rect, rest, _slideInDuration).SetEase(Ease::OutBack))
-        .Await(ct);
+    _sequence = Tweens::Sequence()
+                    .SetLink(*this)
+                    .SetUnscaled()
+                    .Append(Tweens::Fade(*_canvasGroup, 1, _slideInDuration))
+                    .Join(Tweens::AnchoredMoveY(rect, rest, _slideInDuration).SetEase(Ease::OutBack));
+    co_await _sequence.Await(ct);
     if (_progress->IsActiveSelf()) {
         co_await DelayRealtime(_fillDelay, ct);
         if (!_phases.empty()) {
             for (size_t i = 0; i < _phases.size(); ++i) {
                 _progressLabel->SetText(_phases[i].Reason);
-                if (i > 0) WeeklyLeaguesTweens::Punch(_progressLabel->GetNode(), 0.15f, 0.35f);
+                if (i > 0) Pulse(_progressLabel->GetNode());
                 co_await FillAsync(_phases[i].To, _phases[i].Meters, ct);
                 co_await DelayRealtime(i + 1 == _phases.size() ? _endPause : _stepPause, ct);
             }
@@ -158,19 +189,24 @@ Task<> WeeklyLeagueToastView::PlayAsync(CancellationToken ct, bool stay) {
 Task<> WeeklyLeagueToastView::SlideOutAsync(CancellationToken ct) {
     if (!GetNode().IsActiveSelf()) co_return;
     UiRect& rect = UiRect::Of(GetNode());
-    Tweens::Kill(rect);
-    co_await Tweens::Sequence()
-        .SetLink(*this)
-        .SetUnscaled()
-        .Append(Tweens::Fade(*_canvasGroup, 0, _slideOutDuration))
-        .Join(Tweens::AnchoredMoveY(rect, _shownY + _slideFrom, _slideOutDuration).SetEase(Ease::InBack))
-        .Await(ct);
+    _sequence.Kill();
+    _sequence = Tweens::Sequence()
+                    .SetLink(*this)
+                    .SetUnscaled()
+                    .Append(Tweens::Fade(*_canvasGroup, 0, _slideOutDuration))
+                    .Join(Tweens::AnchoredMoveY(rect, _shownY + _slideFrom, _slideOutDuration).SetEase(Ease::InBack));
+    co_await _sequence.Await(ct);
     Hide();
 }
 
 void WeeklyLeagueToastView::Hide() {
     _placeOver = {};
-    Tweens::Kill(UiRect::Of(GetNode()));
+    for (const Tween& tween : {_sequence, _fillTween, _accentTween})
+        tween.Kill();
+    for (Node* node : {_progress.Get(), &_progressLabel->GetNode(), &_gained->GetNode()}) {
+        Tweens::Kill(*node);
+        node->SetLocalScale(VectorOne);
+    }
     _canvasGroup->SetAlpha(0);
     GetNode().SetActive(false);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/Tween.h"
 #include "engine/ui/Sprite.h"
 #include "game/common/Game.h"
 
@@ -39,7 +40,11 @@ private:
     void SetGain(float value);
     void SetGreen(float value);
     void SetGained(int64_t meters, bool pulse);
+    void Pulse(Node& node) const;
+    /// The yellow layer to `to`, counting `meters` more; then the green one after it.
     Task<> FillAsync(float to, int64_t meters, CancellationToken ct);
+    /// The bar dips, swells as the green starts, and settles as it ends.
+    void PlayAccent();
 
     Ref<CanvasGroup> _canvasGroup;
     Ref<UiRect> _body;
@@ -61,8 +66,14 @@ private:
     float _revealDuration = 0.3f;
     float _catchUpDelay = 0.5f;
     float _greenDuration = 1.0f;
+    float _greenOvershoot = 1.1f;
     float _stepPause = 0.6f;
     float _endPause = 0.5f;
+    float _barScale = 1.04f;
+
+    Tween _sequence;
+    Tween _fillTween;
+    Tween _accentTween;
 
     float _restY = 0;
     float _shownY = 0;

@@ -58,7 +58,8 @@ void TutorialHand::Show() {
     _animation = Tweens::Sequence()
                      .Append(Tweens::LocalMove(*_cursor, _maxLocalPos, _cycleDuration).SetEase(Ease::InOutSine))
                      .Join(Tweens::LocalRotate(*_cursor, _maxRotation, _cycleDuration).SetEase(Ease::InOutSine))
-                     .SetLoops(Tween::Forever, LoopType::Yoyo);
+                     .SetLoops(Tween::Forever, LoopType::Yoyo)
+                     .SetLink(*this);
 }
 
 void TutorialHand::ShowSwipe(float scale) {

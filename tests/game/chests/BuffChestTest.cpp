@@ -7,6 +7,7 @@
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/chests/BuffService.h"
@@ -15,6 +16,8 @@
 #include "game/chests/reveal/RevealItemOverlay.h"
 #include "game/chests/room/BuffChestPig.h"
 #include "game/chests/room/BuffChestScreen.h"
+#include "game/chests/room/BuffRevealPopupController.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/device/quality/QualityService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/EconomyService.h"
@@ -24,6 +27,7 @@
 #include "game/levels/LevelActors.h"
 #include "game/levels/LevelController.h"
 #include "game/tutorial/FeatureUnlockService.h"
+#include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -91,6 +95,33 @@ TEST_F(BuffChestTest, TheChestPaysOnceCountsDownAcrossARestartAndOpensEarlyForRu
     Press("VideoButton");
     Game().WaitFor("SkipButton");
     EXPECT_EQ(Balance(Currency::Coins), coins + 4000);
+}
+
+// The popup fades in over 0.3 s while the reward counts up, offers the video's total rounded to even, and fades out
+// over 0.2 s once collected.
+TEST_F(BuffChestTest, TheRewardPopupFadesInCountsUpAndOffersTheRoundedTotal) {
+    BootToLobby();
+    for (const auto& [reward, multiplier, offered] :
+         std::vector<std::tuple<double, float, const char*>>{{333.5, 1.5f, "500"}, {1000, 3, "3 000"}, {1000, 1, ""}}) {
+        SCOPED_TRACE(offered);
+        const auto [handle, popup] = Get<PopupService>().PrepareModal<BuffRevealPopupController>();
+        popup->Setup({reward, multiplier});
+        Get<PopupService>().OpenPreparedModal(popup).Forget();
+        const Ref<CanvasGroup> group = popup->GetNode().Require<CanvasGroup>();
+        Game().Wait(0.15f);
+        EXPECT_GT(group->Alpha(), 0.2f);
+        EXPECT_LT(group->Alpha(), 0.8f);
+        Game().Wait(0.25f);
+        EXPECT_EQ(group->Alpha(), 1);
+        EXPECT_EQ(popup->GetNode().FindDescendant("VideoButton")->IsActive(), *offered != 0);
+        if (*offered) EXPECT_EQ(TextOf("Multiplied"), offered);
+        Game().Wait(1.5f);
+        EXPECT_EQ(TextOf("Amount"), "+" + PriceFormatterUtility::FormatPrice(RoundHalfEven(reward)));
+        Game().Tap("CollectButton");
+        Game().WaitUntil([&] { return !group || group->Alpha() < 1; }, "the popup to fade out");
+        Game().Wait(0.25f);
+        EXPECT_TRUE(handle.IsClosed());
+    }
 }
 
 TEST(BuffChestScreen, TheTimeLeftDropsTheUnitsItNoLongerNeeds) {

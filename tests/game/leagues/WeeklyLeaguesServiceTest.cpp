@@ -2,6 +2,8 @@
 
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -9,12 +11,15 @@
 #include "game/backend/PlayFabSession.h"
 #include "game/economy/CurrencyService.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
+#include "game/leagues/WeeklyLeagueToastView.h"
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/leagues/ui/WeeklyLeagueViews.h"
+#include "game/leagues/ui/WeeklyLeagueVisuals.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
+#include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
@@ -309,6 +314,28 @@ TEST_F(WeeklyLeaguesServiceTest, AProfileClosedWithoutDoneSavesNothingAndOffersT
     EXPECT_FALSE(Get<MultiplayerService>().HasChosenNickname());
 }
 
+// The parts come in one after another, the button last; a wrong name fades its error line in.
+TEST_F(WeeklyLeaguesServiceTest, TheProfileComesInPartByPartAndFadesItsErrorIn) {
+    Boot();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    Game().WaitUntil([&] { return !Game().Find("Body/Avatars").empty(); }, "the profile");
+    const Node& done = *Game().Find("Body/DoneButton").at(0);
+    const Node& avatars = *Game().Find("Body/Avatars").at(0);
+    EXPECT_LT(avatars.LocalScale().x, 0.01f);
+    Game().WaitUntil([&] { return avatars.LocalScale().x > 0.5f; }, "the avatars");
+    EXPECT_LT(done.LocalScale().x, 0.01f) << "the button comes last";
+    Game().Wait(1.5);
+    EXPECT_FLOAT_EQ(done.LocalScale().x, 1);
+
+    Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>().SetText("Pig Boss");
+    const Node& error = *Game().Find("Body/Error").at(0);
+    EXPECT_EQ(error.Find("Label")->Require<Text>().GetText(), PlayerProfilePopupController::WrongCharactersText);
+    EXPECT_LT(error.Require<CanvasGroup>().Alpha(), 0.5f);
+    Game().Wait(0.3);
+    EXPECT_FLOAT_EQ(error.Require<CanvasGroup>().Alpha(), 1);
+    popup.Close();
+}
+
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
     Boot();
     Leagues().SendPopupOpened(WeeklyLeagueOpenReason::LobbyButton);
@@ -482,6 +509,48 @@ TEST_F(WeeklyLeagueToastTest, AFlightThatBringsTheZoneNearShowsItsToastInTheLobb
     toasts.OnLobbyReady();
     Game().Wait(3);
     EXPECT_EQ(Toasts("to_promotion").size(), 1); // once a week
+}
+
+// A level's toast fills yellow then green in each phase, the bar dipping and swelling as the green starts; hidden
+// midway, nothing of it runs on into the next toast.
+TEST_F(WeeklyLeagueToastTest, TheToastsBarFillsInPhasesAndStopsWhenHidden) {
+    BootToLobby();
+    auto& toast = Get<Container>()
+                      .Instantiate(Template(WeeklyLeagueToastService::TemplatePath),
+                                   Get<UILayerProvider>().GetLayer(UILayerType::Modal))
+                      ->Require<WeeklyLeagueToastView>();
+    const Node& root = toast.GetNode();
+    const auto fill = [&](const char* layer) { return root.Find(layer)->Require<Image>().FillAmount(); };
+    const auto text = [&](const char* path) { return root.Find(path)->Require<Text>().GetText(); };
+
+    toast.Bind({}, "LEVEL COMPLETE", "", 3);
+    toast.BindProgressPhases(0.5f, "DISTANCE", 100, "BONUS", 100);
+    Task<> play = toast.PlayAsync({}, true);
+    const auto scale = [&] { return root.Find("Progress")->LocalScale().x; };
+    Game().WaitUntil([&] { return fill("Progress/Gain") >= 0.5f; }, "the yellow layer");
+    EXPECT_EQ(fill("Progress/Fill"), 0);
+    EXPECT_EQ(text("Gained"), "+" + WeeklyLeagueTexts::Meters(100));
+    Game().WaitUntil([&] { return scale() < 0.999f; }, "the dip");
+    EXPECT_EQ(fill("Progress/Fill"), 0) << "the green waits for the dip";
+    Game().WaitUntil([&] { return fill("Progress/Fill") > 0; }, "the green layer");
+    Game().Wait(0.2);
+    EXPECT_GT(scale(), 1.001f) << "the swell";
+    Game().WaitUntil([&] { return text("Progress/Label") == "BONUS"; }, "the second phase");
+    EXPECT_NEAR(fill("Progress/Fill"), 0.5f, 1e-4f);
+    EXPECT_NEAR(scale(), 1, 1e-4f);
+    Await(std::move(play));
+    EXPECT_FLOAT_EQ(fill("Progress/Fill"), 1);
+    EXPECT_EQ(text("Gained"), "+" + WeeklyLeagueTexts::Meters(200));
+
+    toast.BindProgress(0, 1, "AGAIN");
+    toast.PlayAsync({}, true).Forget();
+    Game().WaitUntil([&] { return fill("Progress/Gain") > 0; }, "the fill");
+    toast.Hide();
+    const float left = fill("Progress/Gain");
+    toast.BindProgress(0.1f, 0.2f, "NEXT");
+    Game().Wait(1);
+    EXPECT_LT(left, 1);
+    EXPECT_FLOAT_EQ(fill("Progress/Gain"), 0.1f) << "the hidden toast's fill ran on";
 }
 
 } // namespace

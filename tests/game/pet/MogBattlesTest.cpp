@@ -1,5 +1,6 @@
 #include "engine/core/RandomGenerator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/device/time/TimeService.h"
 #include "game/pet/TamagochiController.h"
@@ -268,8 +269,17 @@ TEST_F(MogBattlePopup, ABattlePlaysToItsVerdictAndCountsOnlyTheFreeBattlesLeft) 
     Game().Tap("StartButton");
     Game().WaitFor("Continue", 30);
     EXPECT_EQ(Get<MogBattleService>().Data().battles, 1);
+    // The arenas' meshes are dropped with the stage.
+    std::vector<std::weak_ptr<const Mesh>> meshes;
+    for (const char* arena : {"MeadowArena", "StyArena"})
+        for (Node* node : Game().Find(arena))
+            for (const char* part : {"Ground", "Board", "Sty"})
+                for (const MeshRenderer* renderer : node->Find(part)->GetAllInChildren<MeshRenderer>())
+                    meshes.emplace_back(renderer->GetMesh());
+    ASSERT_FALSE(meshes.empty());
     Game().Tap("Continue");
     Game().WaitFor("StartButton", 10);
+    EXPECT_TRUE(std::ranges::all_of(meshes, &std::weak_ptr<const Mesh>::expired));
     Game().Wait(3);
     EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 1);
     EXPECT_FALSE(Game().Find("\"1/2\"").empty());

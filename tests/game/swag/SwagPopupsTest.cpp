@@ -7,6 +7,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/Rewards.h"
+#include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxPopupController.h"
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/SwagItemRevealPopupController.h"
@@ -18,6 +19,7 @@
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 #include "game/swag/popups/SwagItemPreviewPopupView.h"
 #include "game/swag/popups/SwagLegendaryDrummer.h"
+#include "game/swag/skins/SkinsService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
@@ -267,6 +269,39 @@ TEST_F(SwagPopupsTest, TheWardrobeEquipsAndSpareCopiesSellDownToOne) {
     Game().Tap("Equip");
     EXPECT_EQ(swag.GetEquipped(EquipSlot::Neck), Item("gold_chain"));
     EXPECT_TRUE(wardrobe.FindDescendant("Inventory")->IsActive());
+}
+
+// The row shows what the selected character wears, never the default skin, and a prop shown in a slot left empty;
+// only a slot with an item in it opens the details.
+TEST_F(SwagPopupsTest, TheWardrobeRowCountsWornItemsAndShownPropsButNotTheDefaultSkin) {
+    SwagBoxService& swag = Get<SwagBoxService>();
+    swag.GrantItem("gold_chain", "test");
+    Node& wardrobe = Host("ui/swag/equipment");
+    Game().Wait(0.2);
+    const auto text = [&](const char* node, const char* path) {
+        return wardrobe.FindDescendant(node)->Find(path)->Require<Text>().GetText();
+    };
+    const auto worn = [&](const char* slot) { return wardrobe.FindDescendant(slot)->Find("Worn")->IsActive(); };
+    EXPECT_EQ(text("Counter", "Label"), "1 / 5");
+    EXPECT_TRUE(worn("Neck"));
+    EXPECT_TRUE(wardrobe.FindDescendant("Neck")->Find("Worn/Caption")->IsActive());
+    EXPECT_FALSE(worn("Skin")) << "the default skin never shows as worn";
+    EXPECT_TRUE(wardrobe.FindDescendant("Skin")->Find("Empty")->IsActive());
+    EXPECT_EQ(text("Skin", "Title"), "SKIN");
+    EXPECT_EQ(text("gold_chain", "Content/Slot"), "N");
+    EXPECT_EQ(wardrobe.FindDescendant("skin_pig"), nullptr) << "skins stay out of the grid";
+
+    Get<SkinsService>().ForceUnlock("goat");
+    Get<SkinsService>().Select("goat");
+    Get<PropsService>().UnlockProp("laser_glasses");
+    Game().Wait(0.1);
+    EXPECT_EQ(text("Skin", "Title"), "GLASSES");
+    EXPECT_TRUE(worn("Skin"));
+    EXPECT_FALSE(worn("Neck")) << "the pig's chain is not the goat's";
+    EXPECT_EQ(text("Counter", "Label"), "1 / 5");
+    EXPECT_NE(text("Skin", "Worn/Caption").find("+3%"), std::string::npos);
+    Game().Tap("Skin");
+    EXPECT_FALSE(wardrobe.FindDescendant("Detail")->IsActive()) << "a prop opens no details";
 }
 
 // The drummer's poses are laid on the pig as it was placed, and leave it so: it rises, plays, and drops out of sight in

@@ -1,7 +1,9 @@
 #include "game/chests/room/BuffRevealPopupView.h"
 
 #include "engine/animation/Tweens.h"
+#include "engine/animation/UiTweens.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/controls/Button.h"
 #include "game/common/text/PriceFormatterUtility.h"
@@ -17,6 +19,7 @@ using PriceFormatterUtility::FormatPrice;
 
 void BuffRevealPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
+    f.Optional("_canvasGroup", _canvasGroup);
     f("_tapToContinueButton", _tapToContinueButton);
     f("_multiplierRvButton", _multiplierRvButton);
     f("_multipliedRewardText", _multipliedRewardText);
@@ -24,6 +27,8 @@ void BuffRevealPopupView::Describe(Fields& f) {
     f("_coinIcon", _coinIcon);
     f("_currencyDisplay", _currencyDisplay);
     f("_currencyDisplayAnimation", _currencyDisplayAnimation);
+    f("_fadeInDuration", _fadeInDuration);
+    f("_fadeOutDuration", _fadeOutDuration);
     f("_coinCountDuration", _coinCountDuration);
     f("_multiplyDuration", _multiplyDuration);
     f("_coinPunchStrength", _coinPunchStrength);
@@ -33,14 +38,24 @@ void BuffRevealPopupView::Describe(Fields& f) {
 
 void BuffRevealPopupView::OnCreate() {
     PopupView::OnCreate();
+    ForceHide();
+    _rvButtonScale = _multiplierRvButton->GetNode().LocalScale();
     _currencyDisplayAnimation->Initialize(GetNode());
     _tapToContinueButton->clicked.Subscribe(this, [this] { OnTapToContinue.Raise(); });
 }
 
 void BuffRevealPopupView::Setup(double coinReward, float rvMultiplier) {
     _coinReward = coinReward;
-    _coinRewardText->GetNode().SetActive(coinReward > 0);
-    _coinIcon->SetActive(coinReward > 0);
+    _tapToContinueButton->SetInteractable(true);
+    for (Node* shown : {&_coinRewardText->GetNode(), _coinIcon.Get()}) {
+        Tweens::Kill(*shown);
+        shown->SetLocalScale(VectorOne);
+        shown->SetActive(coinReward > 0);
+    }
+    _coinRewardText->SetText("");
+    Tweens::Kill(_multiplierRvButton->GetNode());
+    _multiplierRvButton->GetNode().SetLocalScale(_rvButtonScale);
+    _multiplierRvButton->SetForcedDisabled(false);
     _multiplierRvButton->SetVisible(coinReward > 0 && rvMultiplier > 1);
     _multiplierRvButton->Setup(RVPlacement::BuffChestCoinsMultiplier, [view = Ref(*this)](bool rewarded) {
         if (view && rewarded) view->OnMultiplierRv.Raise();
@@ -50,11 +65,32 @@ void BuffRevealPopupView::Setup(double coinReward, float rvMultiplier) {
     _multipliedRewardText->SetText(FormatPrice(RoundHalfEven(coinReward * rvMultiplier)));
 }
 
+void BuffRevealPopupView::ForceHide() {
+    if (!_canvasGroup) return;
+    Tweens::Kill(*_canvasGroup);
+    _canvasGroup->SetAlpha(0);
+}
+
 Task<> BuffRevealPopupView::ShowAsync(CancellationToken ct) {
+    if (!_canvasGroup) co_return;
     Audio::Play("Reward");
-    CountUp(0, _coinReward, _coinCountDuration, Ease::OutExpo);
-    Punch(*_coinIcon);
-    return PopupView::ShowAsync(ct);
+    ForceHide();
+    _canvasGroup->SetBlocksRaycasts(true);
+    Tweens::Fade(*_canvasGroup, 1, _fadeInDuration);
+    if (_coinReward > 0) {
+        CountUp(0, _coinReward, _coinCountDuration, Ease::OutExpo);
+        Punch(*_coinIcon);
+    }
+    co_await Delay(_fadeInDuration, ct);
+}
+
+Task<> BuffRevealPopupView::HideAsync(CancellationToken ct) {
+    _countTween.Kill();
+    for (Node* node : {&_coinRewardText->GetNode(), _coinIcon.Get(), &_multiplierRvButton->GetNode()})
+        Tweens::Kill(*node);
+    if (!_canvasGroup) co_return;
+    Tweens::Fade(*_canvasGroup, 0, _fadeOutDuration);
+    co_await Delay(_fadeOutDuration, ct);
 }
 
 void BuffRevealPopupView::CountUp(double from, double to, float duration, Ease ease) {
@@ -75,6 +111,9 @@ void BuffRevealPopupView::LockInput() {
 }
 
 Task<> BuffRevealPopupView::PlayMultiplyAsync(double totalReward, CancellationToken ct) {
+    _tapToContinueButton->SetInteractable(false);
+    _multiplierRvButton->SetForcedDisabled(true);
+    Tweens::Kill(_multiplierRvButton->GetNode());
     Tweens::Scale(_multiplierRvButton->GetNode(), 0.0f, 0.25f).SetEase(Ease::InBack);
     CountUp(_coinReward, totalReward, _multiplyDuration, Ease::OutCubic);
     co_await Delay(_multiplyDuration, ct);

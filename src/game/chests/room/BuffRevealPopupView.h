@@ -4,8 +4,9 @@
 #include "game/ui/popups/PopupView.h"
 
 namespace Engine {
+class CanvasGroup;
 class Text;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -16,7 +17,9 @@ class RvButton;
 class BuffRevealPopupView final : public PopupView {
 public:
     void Setup(double coinReward, float rvMultiplier);
+    /// Fades in while the reward counts up.
     Task<> ShowAsync(CancellationToken ct) override;
+    Task<> HideAsync(CancellationToken ct) override;
     void LockInput();
     Task<> PlayMultiplyAsync(double totalReward, CancellationToken ct);
     Task<> ShowCurrencyDisplayAsync(CancellationToken ct);
@@ -32,9 +35,11 @@ public:
 
 private:
     void OnCreate() override;
+    void ForceHide();
     void CountUp(double from, double to, float duration, Ease ease);
     void Punch(Node& node) const;
 
+    Ref<CanvasGroup> _canvasGroup;
     Ref<Button> _tapToContinueButton;
     Ref<RvButton> _multiplierRvButton;
     Ref<Text> _multipliedRewardText;
@@ -42,6 +47,8 @@ private:
     Ref<Node> _coinIcon;
     Ref<CurrencyDisplay> _currencyDisplay;
     std::shared_ptr<IAnimation> _currencyDisplayAnimation;
+    float _fadeInDuration = 0.3f;
+    float _fadeOutDuration = 0.2f;
     float _coinCountDuration = 1.5f;
     float _multiplyDuration = 1.2f;
     float _coinPunchStrength = 0.25f;
@@ -49,6 +56,7 @@ private:
 
     double _coinReward = 0;
     Tween _countTween;
+    Vector3 _rvButtonScale = VectorOne; ///< as authored; a multiply shrinks the button away
 };
 
 } // namespace Vostrelin

@@ -1,10 +1,13 @@
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 
 #include "engine/animation/Tweens.h"
+#include "engine/animation/UiTweens.h"
 #include "engine/core/Strings.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/analytics/AnalyticsService.h"
@@ -60,6 +63,7 @@ void PlayerProfilePopupController::Describe(Fields& f) {
     f("_nicknameRoot", _nicknameRoot);
     f("_error", _error);
     f("_errorText", _errorText);
+    f("_title", _title);
     f("_cellsRoot", _cellsRoot);
     f("_cellTemplate", _cellTemplate);
     f("_doneButton", _doneButton);
@@ -84,12 +88,30 @@ Task<> PlayerProfilePopupController::OnShow(CancellationToken) {
     // A player who has not chosen yet starts from a suggestion rather than the avatar's preset, the same each time.
     _nickname->SetTextWithoutNotify(_profile->HasChosenNickname() ? _profile->Nickname()
                                                                   : _profile->SuggestedNickname());
-    _error->SetActive(false);
+    _error->GetNode().SetActive(false);
     Validate();
     _nickname->changed.Subscribe(this, [this](const std::string&) { Validate(); });
     _nickname->submitted.Subscribe(this, [this](const std::string&) { HandleDone(); });
     _doneButton->clicked.Subscribe(this, &PlayerProfilePopupController::HandleDone);
+    PlayShowAsync(DestroyToken()).Forget();
     return {};
+}
+
+Task<> PlayerProfilePopupController::PlayShowAsync(CancellationToken ct) {
+    // The field slides inside its row, which the body's layout keeps in place.
+    TweenSequence sequence =
+        WeeklyLeaguesTweens::Sequence(*this)
+            .Insert(0.05f, WeeklyLeaguesTweens::SlideIn(UiRect::Of(*_title), nullptr, {0, 160}, 0.5f))
+            .Insert(0.15f, WeeklyLeaguesTweens::PopIn(*_avatarRoot, 0.55f, 2))
+            .Insert(0.3f, WeeklyLeaguesTweens::SlideIn(UiRect::Of(_nickname->GetNode()), nullptr, {-220, 0}, 0.45f))
+            .Insert(0.38f, WeeklyLeaguesTweens::PopIn(*_cellsRoot, 0.5f, 1.2f))
+            .Insert(0.8f, WeeklyLeaguesTweens::PopIn(_doneButton->GetNode(), 0.45f, 1.7f));
+    int shown = 0;
+    for (const Ref<PlayerAvatarCellView>& cell : _cells)
+        if (cell->GetNode().IsActiveSelf())
+            sequence = sequence.Insert(0.55f + 0.05f * static_cast<float>(shown++),
+                                       WeeklyLeaguesTweens::PopIn(cell->GetNode(), 0.35f, 1.7f));
+    co_await sequence.Await(ct);
 }
 
 Task<> PlayerProfilePopupController::OnPostShow(CancellationToken) {
@@ -120,13 +142,21 @@ std::optional<std::string> PlayerProfilePopupController::Validate() {
 
 void PlayerProfilePopupController::SetError(std::string_view error) {
     if (!error.empty()) _errorText->SetText(std::string(error));
-    if (_error->IsActiveSelf() == !error.empty()) return;
+    if (_error->GetNode().IsActiveSelf() == !error.empty()) return;
+    ShowErrorLine(!error.empty());
+}
+
+void PlayerProfilePopupController::ShowErrorLine(bool shown) {
     Tweens::Kill(*_error);
-    _error->SetActive(!error.empty());
+    _error->GetNode().SetActive(shown);
+    if (shown)
+        WeeklyLeaguesTweens::FadeIn(*_error, 0.2f).SetLink(*this).Play();
+    else
+        _error->SetAlpha(0);
 }
 
 void PlayerProfilePopupController::ShowError() {
-    _error->SetActive(true);
+    ShowErrorLine(true);
     WeeklyLeaguesTweens::Shake(*_nicknameRoot).Play();
 }
 

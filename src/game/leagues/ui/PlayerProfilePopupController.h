@@ -5,6 +5,7 @@
 
 namespace Engine {
 class Button;
+class CanvasGroup;
 class Image;
 class Text;
 class TextInput;
@@ -48,9 +49,13 @@ public:
 private:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnPostShow(CancellationToken ct) override;
+    /// The parts come in one after another, the avatars last but the button.
+    Task<> PlayShowAsync(CancellationToken ct);
     /// The nickname to save, when the field holds one that may be.
     std::optional<std::string> Validate();
     void SetError(std::string_view error);
+    void ShowErrorLine(bool shown);
+    /// Shakes the field as well.
     void ShowError();
     void Select(int index, bool animated);
     void HandleDone();
@@ -59,8 +64,9 @@ private:
     Ref<Node> _avatarRoot;
     Ref<TextInput> _nickname;
     Ref<Node> _nicknameRoot;
-    Ref<Node> _error;
+    Ref<CanvasGroup> _error;
     Ref<Text> _errorText;
+    Ref<Node> _title;
     Ref<Node> _cellsRoot;
     Template _cellTemplate;
     Ref<Button> _doneButton;

@@ -9,7 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/platform/Haptics.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/render/effects/TrailRenderer.h"
 #include "engine/ui/CanvasGroup.h"
@@ -315,6 +315,7 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
         if (!_musicBefore.empty()) Audio::PlayMusic(_musicBefore, 0.3f);
         TearDownBattle();
+        co_await SweepBattleAssetsAsync();
         ShowLobby(statsBefore);
         co_await _popups->TryCloseModal<LoadingPopupController>();
         if (_battles->CountForInterstitial()) co_await ShowInterstitialAsync();
@@ -334,7 +335,9 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         RecoverLobby(statsBefore);
         brokeOff = true;
     }
-    if (brokeOff) co_await _popups->TryCloseModal<LoadingPopupController>();
+    if (!brokeOff) co_return;
+    co_await SweepBattleAssetsAsync();
+    co_await _popups->TryCloseModal<LoadingPopupController>();
 }
 
 void MogBattlePopupController::RecoverLobby(const MogStats& statsBefore) {
@@ -445,7 +448,8 @@ void MogBattlePopupController::RenderArena(MogBattleArena& arena, std::pair<int,
 void MogBattlePopupController::CloseUp(MogBattleArena& arena, const Ref<SkinReferences>& pig) {
     if (!pig) return;
     std::optional<Bounds> box;
-    for (Renderer* renderer : pig->GetNode().GetAllInChildren<Renderer>()) {
+    // Only the models: a puff of particles or a ribbon would widen the shot.
+    for (MeshRenderer* renderer : pig->GetNode().GetAllInChildren<MeshRenderer>()) {
         if (!renderer->IsEnabled()) continue;
         const Bounds bounds = renderer->WorldBounds();
         if (box)
@@ -503,6 +507,11 @@ void MogBattlePopupController::PlayMusic(const Ref<SkinReferences>& pig) {
     _musicBefore = Audio::MusicId();
     _battleMusic = tracks[Random::Index(tracks.size())];
     Audio::PlayMusic(_battleMusic, 0.5f);
+}
+
+Task<> MogBattlePopupController::SweepBattleAssetsAsync() {
+    co_await NextFrame();
+    Content::ForgetUnused({Type::Of<Mesh>()});
 }
 
 void MogBattlePopupController::TearDownBattle() {

@@ -78,6 +78,8 @@ private:
     /// One of the pig's flight tracks, faded in over whatever played.
     void PlayMusic(const Ref<SkinReferences>& pig);
     void TearDownBattle();
+    /// Drops the arenas' meshes, which nothing holds once the stage is gone.
+    static Task<> SweepBattleAssetsAsync();
 
     Injected<PopupService> _popups{*this};
     Injected<ScreenService> _screens{*this};

@@ -7,28 +7,37 @@
 
 namespace Vostrelin {
 
+class SwagPopupItemEffectVisual;
+struct PropConfig;
+struct SwagBoxItemConfig;
+
 /// One slot of the wardrobe's top row.
 class SwagEquipSlotView : public Component {
 public:
-    struct Worn {
-        Sprite icon;
-        float iconScale;
-        Color glowColor;
-        std::string caption;
-    };
-
     /// As authored, which is the pig's.
     EquipSlot Slot() const { return _slot; }
-    void Show(EquipSlot slot, const std::optional<Worn>& worn);
+    /// Names the slot as the selected character has it.
+    void ShowSlot(EquipSlot slot);
+    /// The worn item, or an empty slot for null.
+    void Setup(const SwagBoxItemConfig* item, Color rarityColor);
+    /// A prop shown in the slot while no item is worn there.
+    void Setup(const PropConfig& prop, Color glowColor);
 
     void Describe(Fields& f) override;
 
 private:
+    void Start() override;
+    void Show(const Sprite& icon, float iconScale, bool filled, Color glowColor);
+    void CaptureIconScale();
+
     EquipSlot _slot{};
     Ref<Text> _titleText;
     Ref<Image> _background;
     Ref<Image> _icon;
-    Ref<Text> _caption;
+    Ref<SwagPopupItemEffectVisual> _effectVisual;
+    Ref<Node> _emptyObject;
+    Vector3 _iconBaseScale = VectorOne;
+    bool _iconScaleCaptured = false;
 };
 
 } // namespace Vostrelin

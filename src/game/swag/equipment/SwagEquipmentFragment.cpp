@@ -46,26 +46,22 @@ void SwagEquipmentFragment::Rebuild() {
 }
 
 void SwagEquipmentFragment::RebuildSlots() {
+    const SwagBoxesConfig& catalogue = _swag->Catalogue();
+    const auto& rig = _skins->GetSelectedSkin().skinPrefab.Prototype().Require<SkinReferences>();
     int filled = 0;
     for (const Ref<SwagEquipSlotView>& view : _slotViews) {
         const EquipSlot slot = EquipSlots::ForCharacter(view->Slot(), _skins->SelectedCharacter());
-        const auto worn = WornIn(slot);
-        view->Show(slot, worn);
-        filled += worn.has_value();
+        view->ShowSlot(slot);
+        const SwagBoxItemConfig* item = _swag->GetEquipped(slot);
+        if (item && _swag->IsBaseSkinItem(*item)) item = nullptr;
+        const PropConfig* prop = item ? nullptr : _props->GetShownInSlot(rig, slot);
+        if (prop)
+            view->Setup(*prop, catalogue.GetBackgroundColor(SwagRarity::Legendary));
+        else
+            view->Setup(item, item ? catalogue.GetBackgroundColor(item->rarity) : Color::White);
+        filled += item || prop;
     }
     _counterText->SetText(fmt::format("{} / {}", filled, _slotViews.size()));
-}
-
-std::optional<SwagEquipSlotView::Worn> SwagEquipmentFragment::WornIn(EquipSlot slot) const {
-    const SwagBoxesConfig& catalogue = _swag->Catalogue();
-    if (const SwagBoxItemConfig* item = _swag->GetEquipped(slot); item && !_swag->IsBaseSkinItem(*item))
-        return {{item->icon, item->iconScale, catalogue.GetBackgroundColor(item->rarity),
-                 item->effects.empty() ? item->displayName : item->effects.front().FormatShort()}};
-    const auto& rig = _skins->GetSelectedSkin().skinPrefab.Prototype().Require<SkinReferences>();
-    if (const PropConfig* prop = _props->GetShownInSlot(rig, slot))
-        return {{prop->Icon, prop->IconScale, catalogue.GetBackgroundColor(SwagRarity::Legendary),
-                 prop->Effects.empty() ? "" : prop->Shown(prop->Effects.front()).FormatShort()}};
-    return std::nullopt;
 }
 
 SwagItems SwagEquipmentFragment::SortedForGrid(const SwagItems& owned, bool byRarity) {

@@ -30,7 +30,6 @@ private:
     void Start() override;
     void Rebuild();
     void RebuildSlots();
-    std::optional<SwagEquipSlotView::Worn> WornIn(EquipSlot slot) const;
     void RebuildInventory();
     void OnSortClicked();
     void OnSlotClicked(EquipSlot slot);

@@ -16,7 +16,7 @@ SwagInventoryItemInfo SwagInventoryItemInfo::Of(const SwagBoxItemConfig& item, c
             swag.Catalogue().GetBackgroundColor(item.rarity),
             swag.IsEquipped(item.id),
             swag.CanUnequip(item.id),
-            item.Slot() ? EquipSlots::Title(*item.Slot()) : Strings::ToUpper(EnumName(item.itemType)),
+            item.Slot() ? EquipSlots::Title(*item.Slot()) : std::string(),
             swag.CopiesOf(item.id),
             swag.CanSell(item.id) ? swag.GetSellRubies(item.rarity) : 0};
 }

@@ -1,5 +1,6 @@
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 
+#include "engine/core/Strings.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/swag/SwagBoxService.h"
@@ -20,7 +21,9 @@ void SwagItemPreviewPopupController::Setup(const SwagBoxItemConfig& item, std::s
 
 Task<> SwagItemPreviewPopupController::OnShow(CancellationToken) {
     if (!_item) return {};
-    const auto info = SwagInventoryItemInfo::Of(*_item, *_swag);
+    auto info = SwagInventoryItemInfo::Of(*_item, *_swag);
+    // Under the name stands the slot, or the item's type for one worn in none.
+    if (!_item->Slot()) info.SlotTitle = Strings::ToUpper(EnumName(_item->itemType));
     GetView<SwagItemPreviewPopupView>().Setup(info, [this] {
         if (!std::exchange(_selling, true)) SellAsync(DestroyToken()).Forget();
     });
