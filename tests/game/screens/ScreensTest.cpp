@@ -14,6 +14,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/UpgradeCoinsRvWidget.h"
 #include "game/economy/rewards/rv/RvConfigHolder.h"
+#include "game/economy/upgrades/UpgradeCard.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
@@ -65,6 +66,23 @@ protected:
         return Coins();
     }
 };
+
+// A heroic upgrade fades the lobby out for its banner and back in; the banner leaves nothing behind for the next one.
+TEST_F(Screens, AHeroicUpgradesBannerComesOnceAndLeavesNoText) {
+    BootToLobby();
+    Node& banner = *Game().Find("LobbyScreen").at(0)->FindDescendant("Banner");
+    Text& text = banner.Find("Text")->Require<Text>();
+    UpgradeCard& card = *Game().Find("PigCard").at(0)->GetInChildren<UpgradeCard>(Search::IncludeInactive);
+    card.CardUpgradedHeroic.Raise("Wings!");
+    Game().Wait(1.6);
+    EXPECT_TRUE(banner.IsActive());
+    EXPECT_EQ(text.GetText(), "Wings!");
+    EXPECT_NEAR(text.Alpha(), 1, 0.01f);
+    Game().Wait(2.6);
+    EXPECT_FALSE(banner.IsActive());
+    EXPECT_EQ(text.GetText(), "");
+    EXPECT_EQ(text.Alpha(), 0);
+}
 
 TEST_F(Screens, AFlightIsPaidOnceHoweverOftenThePlayerTaps) {
     const double before = FlyToResults();
