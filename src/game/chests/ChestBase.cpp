@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 
 namespace Vostrelin {
 
@@ -49,13 +50,19 @@ Task<> ChestBase::PlayOpenAsync(CancellationToken ct) {
     PlayHide();
 }
 
+Quaternion ChestBase::ViewTurn() {
+    const Camera* camera = Camera::Main();
+    const Vector3 heading = camera ? Normalized(WithY(camera->GetView().Forward(), 0)) : VectorZero;
+    return heading == VectorZero ? NoRotation : LookRotation(-heading);
+}
+
 void ChestBase::LaunchItem(RigidBody& item) const {
     Node& node = item.GetNode();
     node.SetActive(true);
     node.SetParent(nullptr);
     item.SetKinematic(false);
-    item.SetVelocity(
-        {Random::Range(-_spread, _spread) * _launchForce, Random::Range(3.0f, 8.0f), Random::Range(-5.0f, -3.0f)});
+    item.SetVelocity(ViewTurn() * Vector3(Random::Range(-_spread, _spread) * _launchForce, Random::Range(3.0f, 8.0f),
+                                          Random::Range(-5.0f, -3.0f)));
     item.SetAngularVelocity(Random::InsideUnitSphere() * _rotationForce);
 }
 

@@ -23,6 +23,11 @@ public:
 
     void Describe(Fields& f) override;
 
+    /// A chest's directions are those of a level seen from its own end, looking down -z: "behind" is -z, and its
+    /// throws come back along +z. This turns them to the camera, so that behind is away from the eye and what
+    /// is thrown stays in view, whichever way the camera looks.
+    static Quaternion ViewTurn();
+
 protected:
     /// Hands out the contents.
     virtual Task<> Show(CancellationToken ct) = 0;

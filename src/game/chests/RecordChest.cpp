@@ -69,7 +69,7 @@ void RecordChest::LaunchFoodItem(RigidBody& item) const {
     item.GetNode().SetActive(true);
     item.GetNode().SetParent(nullptr);
     item.SetKinematic(false);
-    item.SetVelocity({-_foodSpread, _foodVelocityY, _foodVelocityZ});
+    item.SetVelocity(ViewTurn() * Vector3(-_foodSpread, _foodVelocityY, _foodVelocityZ));
     item.SetAngularVelocity(Random::InsideUnitSphere() * _foodRotationForce);
 }
 

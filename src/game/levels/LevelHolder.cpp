@@ -34,6 +34,7 @@ REGISTER_COMPONENT(LevelHolder);
 /// The ribbon starts far out to the right, and runs left across the course.
 constexpr float FlagProbeHeight = 1000;
 constexpr float FlagLeadZ = 4;
+/// Above the flag and behind it, in a chest's own directions (see `ChestBase::ViewTurn`).
 constexpr Vector3 ChestFromFlag{0, 2.25f, -5};
 
 template <class T>
@@ -210,7 +211,7 @@ void LevelHolder::SetRecordPosition() {
 }
 
 void LevelHolder::PlaceChestAtFlag(ChestBase& chest) const {
-    chest.GetNode().SetPosition(GetFlagRecord()->GetNode().Position() + ChestFromFlag);
+    chest.GetNode().SetPosition(GetFlagRecord()->GetNode().Position() + ChestBase::ViewTurn() * ChestFromFlag);
 }
 
 float LevelHolder::FinishDistanceAt(const Vector3& position) const {

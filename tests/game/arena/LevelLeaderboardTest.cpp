@@ -1,11 +1,14 @@
 #include "engine/ui/Text.h"
 #include "game/arena/LevelLeaderboardPopupController.h"
 #include "game/arena/LevelLeaderboardService.h"
+#include "game/levels/map/ChapterMapPopupController.h"
+#include "game/levels/map/ChapterMapRules.h"
 #include "game/race/MultiplayerService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
+#include "tools/driver/Saves.h"
 
 namespace Vostrelin {
 namespace {
@@ -160,6 +163,27 @@ TEST_F(LevelLeaderboardServiceTest, AFinishIsRecordedSentAndRankedAndASlowerOneK
     EXPECT_TRUE(pending.Ok);
     EXPECT_FALSE(pending.Rank);
     EXPECT_EQ(Boards().CachedRanksForChapter(0, 5, false).at(0), *board.Rank);
+}
+
+// The map shows the saved rank at once and the server's once the chapter has stayed on screen, with no badge left
+// reading "LOADING...".
+TEST_F(LevelLeaderboardServiceTest, TheMapShowsTheSavedRankAtOnceAndThenTheServers) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 1, 3);
+    Boards().RecordFinish(0, 21'000, "farm", false);
+    const LevelBoard sent = Await(Boards().SubmitAsync(0, {}));
+    ASSERT_TRUE(sent.Rank);
+    LevelTimeRecord& record = *Get<SaveController>().GameData().FindLevelTime(0);
+    record.lastRank = *sent.Rank + 40;
+    record.rankCheckedAt = 0;
+
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    const auto badge = [](int rank) { return "\"" + ChapterMapRules::RankBadgeText(rank) + "\""; };
+    Game().WaitUntil([&] { return Game().IsVisible(badge(*sent.Rank + 40)); }, "the saved rank", 2);
+    Game().WaitUntil([&] { return Game().IsVisible(badge(*sent.Rank)); }, "the server's rank", 20);
+    EXPECT_FALSE(Game().IsVisible(std::string("\"") + ChapterMapRules::LoadingRankBadge + "\""));
+    EXPECT_EQ(record.lastRank, *sent.Rank);
+    EXPECT_FALSE(GameLog().Has("[ChapterMap]"));
 }
 
 TEST_F(LevelLeaderboardServiceTest, TheBoardOpensOnThePlayersRowPagesAsItScrollsAndJumpsBack) {

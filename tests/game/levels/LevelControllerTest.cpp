@@ -4,6 +4,7 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/render/model/Models.h"
 #include "game/chests/CoinLaunchController.h"
 #include "game/chests/ContentItemLauncher.h"
@@ -402,8 +403,14 @@ TEST_F(Levels, AfterANewBestTheRecordChestStandsByTheFlagAndHandsOutOneFood) {
     const Task<> step = Controller().PlayPendingChestAsync(true, 1);
     Game().Wait(0.6);
     const Vector3 flag = Controller().Actors().GetFlagRecord()->GetNode().Position();
-    EXPECT_EQ(chest->GetNode().Position(), flag + Vector3(0, 2.25f, -5));
+    const Camera& camera = *Camera::Main();
+    const Vector3 heading = Normalized(WithY(camera.GetView().Forward(), 0));
+    const Vector3 fromFlag = chest->GetNode().Position() - flag;
+    EXPECT_NEAR(Dot(fromFlag, heading), 5, 0.001f) << "behind the flag, as the camera sees it";
+    EXPECT_NEAR(fromFlag.y, 2.25f, 0.001f);
+    EXPECT_NEAR(Length(WithY(fromFlag, 0)), 5, 0.001f);
     Game().WaitUntil([&] { return !label.Parent(); }, "the +1 to stand free", 10);
+    EXPECT_GT(Dot(label.Position() - flag, heading), 5) << "thrown on away from the eye, not out of the view";
     ASSERT_EQ(selected.size(), 1u);
     EXPECT_EQ(food(), before + static_cast<double>(selected[0])) << "credited by its kind, before it is seen";
     const auto flying =
@@ -428,13 +435,15 @@ TEST_F(Levels, TheLevelChestsShowAndThrowTheirLoadFromTheDeveloperPanel) {
     Game().TapPanelRow("Buffs");
     Game().TapPanelRow("Record Chest: Throw All Its Food");
     const Vector3 flag = Controller().Actors().GetFlagRecord()->GetNode().Position();
-    EXPECT_EQ(chest->GetNode().Position(), flag + Vector3(0, 2.25f, -5));
+    const Quaternion turn = ChestBase::ViewTurn();
+    EXPECT_LT(Length(chest->GetNode().Position() - (flag + turn * Vector3(0, 2.25f, -5))), 0.001f);
     const auto thrown = [&] {
         return std::ranges::count_if(rests, [](const FoodRest& rest) { return rest.body->GetNode().IsActive(); });
     };
     EXPECT_EQ(thrown(), 1) << "one at a time";
     for (const FoodRest& rest : rests) {
-        const Vector3 velocity = rest.body->Velocity();
+        // In the chest's own directions.
+        const Vector3 velocity = glm::inverse(turn) * rest.body->Velocity();
         if (!rest.body->GetNode().IsActive()) continue;
         EXPECT_FALSE(rest.body->IsKinematic());
         EXPECT_LE(std::abs(velocity.x), 14.01f) << "up to the spread times the launch force sideways";
@@ -458,7 +467,7 @@ TEST_F(Levels, TheLevelChestsShowAndThrowTheirLoadFromTheDeveloperPanel) {
 
     const Ref<SimpleChest> simple = Controller().Actors().GetSimpleChest();
     Game().TapPanelRow("Show Simple Chest by the Flag");
-    EXPECT_EQ(simple->GetNode().Position(), flag + Vector3(0, 2.25f, -5));
+    EXPECT_LT(Length(simple->GetNode().Position() - (flag + turn * Vector3(0, 2.25f, -5))), 0.001f);
     Game().Wait(1);
     EXPECT_TRUE(simple->GetNode().Get<Animator>()->IsInState("Idle"));
 }

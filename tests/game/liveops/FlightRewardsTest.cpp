@@ -1,6 +1,8 @@
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/common/GameEvents.h"
+#include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/levels/LevelController.h"
@@ -151,6 +153,33 @@ TEST_F(FlightRewardsTest, ThePopupShowsOnlyTheCounterOfWhatFliesOverTheLobbysOwn
     EXPECT_EQ(coins.LocalScale(), Vector3(0)) << "nothing is drawn over the lobby's coins";
     EXPECT_LT(Length(UiRect::Of(rubies).ScreenCenter() - UiRect::Of(lobbyRubies).ScreenCenter()), 1)
         << "the rubies' counter stands on the lobby's";
+}
+
+// The video's amount counts up from the free one and grows into the size that fits it; the free cell, shrunk into its
+// claimed place, is checked off at the check mark's laid-out size; the confetti fades away.
+TEST_F(FlightRewardsTest, TheRevealCountsTheVideoAmountUpAsItGrowsAndChecksTheFreeCellAtItsLaidOutSize) {
+    Bar().ForceComplete();
+    const double free = Bar().CurrentRewards(false).front()->GetAmount();
+    const double video = Bar().CurrentRewards(true).front()->GetAmount();
+    Game().WaitUntil([&] { return !Game().Find("RvSlot/Cell/Card/Amount").empty(); }, "the video cell", 20);
+    Text& amount = Game().Find("RvSlot/Cell/Card/Amount").at(0)->Require<Text>();
+    EXPECT_EQ(amount.GetText(), PriceFormatterUtility::ToKiloFormat(free));
+    EXPECT_FALSE(amount.IsAutoSized());
+    const float startSize = amount.FontSize();
+    const Ref<Node> confetti = Game().Find("ConfettiLeft").at(0);
+
+    Game().WaitFor("\"Tap to miss\"", 20);
+    EXPECT_EQ(amount.GetText(), PriceFormatterUtility::ToKiloFormat(video));
+    EXPECT_TRUE(amount.IsAutoSized());
+    EXPECT_NEAR(amount.FontSize() * 0.7f, startSize, 0.01f) << "it starts at 0.7 of the final size";
+
+    Node& check = *Game().Find("FreeSlot/Check").at(0);
+    const Node& slot = *check.Parent();
+    EXPECT_TRUE(check.IsActive());
+    EXPECT_FLOAT_EQ(slot.LocalScale().x, 0.5f);
+    EXPECT_EQ(UiRect::Of(check).AnchoredPosition(), Vector2(110, 120));
+    EXPECT_EQ(UiRect::Of(check).SizeDelta(), Vector2(120)) << "shown at its laid-out 60 on the half-size cell";
+    EXPECT_FALSE(confetti->IsActiveSelf()) << "faded and put away";
 }
 
 } // namespace Vostrelin

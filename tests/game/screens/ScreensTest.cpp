@@ -2,6 +2,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Rendering.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Text.h"
@@ -14,6 +15,7 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/UpgradeCoinsRvWidget.h"
 #include "game/economy/rewards/rv/RvConfigHolder.h"
+#include "game/economy/upgrades/UpgradeCard.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
@@ -22,11 +24,13 @@
 #include "game/saving/RazUvorOziz.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
+#include "game/screens/play/PlayScreen.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/ui/fragments/FragmentService.h"
+#include "game/ui/screens/ScreenService.h"
 #include "game/ui/widgets/NearCrashText.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
@@ -65,6 +69,44 @@ protected:
         return Coins();
     }
 };
+
+// A heroic upgrade fades the lobby out for its banner and back in; the banner leaves nothing behind for the next one.
+TEST_F(Screens, AHeroicUpgradesBannerComesOnceAndLeavesNoText) {
+    BootToLobby();
+    Node& banner = *Game().Find("LobbyScreen").at(0)->FindDescendant("Banner");
+    Text& text = banner.Find("Text")->Require<Text>();
+    UpgradeCard& card = *Game().Find("PigCard").at(0)->GetInChildren<UpgradeCard>(Search::IncludeInactive);
+    card.CardUpgradedHeroic.Raise("Wings!");
+    Game().Wait(1.6);
+    EXPECT_TRUE(banner.IsActive());
+    EXPECT_EQ(text.GetText(), "Wings!");
+    EXPECT_NEAR(text.Alpha(), 1, 0.01f);
+    Game().Wait(2.6);
+    EXPECT_FALSE(banner.IsActive());
+    EXPECT_EQ(text.GetText(), "");
+    EXPECT_EQ(text.Alpha(), 0);
+}
+
+// The wasted banner drops in with its text while the scene greys, and both go again: the scene in full colour, the
+// template's own text back in place.
+TEST_F(Screens, TheWastedBannerComesAndGoesWithItsTextAndTheSceneGreysMeanwhile) {
+    BootToLobby();
+    TakeOff();
+    Game().WaitUntil([&] { return bool(Get<ScreenService>().TryGetCurrentScreen<PlayScreen>()); }, "the flight", 30);
+    const Ref<PlayScreen> screen = Get<ScreenService>().TryGetCurrentScreen<PlayScreen>();
+    Text& text = screen->GetNode().FindDescendant("Wasted")->Find("Text")->Require<Text>();
+    const std::string own = text.GetText();
+    const Task<> banner = screen->ShowWastedAsync("Oops!", 0.75f, 1);
+    Game().Wait(0.5);
+    EXPECT_EQ(text.GetText(), "Oops!");
+    EXPECT_NEAR(text.Alpha(), 1, 0.01f);
+    EXPECT_NEAR(Rendering::Settings().saturation, -100, 0.01f);
+    Await(banner);
+    EXPECT_EQ(text.GetText(), own);
+    EXPECT_NEAR(text.Alpha(), 0, 0.01f) << "faded with its group";
+    Game().Wait(0.3);
+    EXPECT_NEAR(Rendering::Settings().saturation, 0, 1e-3f);
+}
 
 TEST_F(Screens, AFlightIsPaidOnceHoweverOftenThePlayerTaps) {
     const double before = FlyToResults();

@@ -405,7 +405,10 @@ TEST_F(Tutorials, FreeNitroIsClaimedAndThenUsedUnderTheHand) {
     PlaySteps("launch");
     Game().WaitFor("SkipButton", 90);
     EXPECT_FALSE(Game().CanTap("ContinueArea"));
+    EXPECT_FALSE(Game().IsVisible("NitroProgress/Left"));
     Game().Tap("ClaimNitro");
+    Game().Wait(1.5);
+    EXPECT_TRUE(Game().IsVisible("NitroProgress/Left")) << "the distance to the next charge, once it is claimed";
     PlaySteps("collect");
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
     EXPECT_TRUE(Service().IsCompleted(NitroClaim));
@@ -444,7 +447,10 @@ TEST_F(Tutorials, TheDeveloperPanelStartsTheNitroClaimOnlyOnTheFlightsResults) {
     EXPECT_TRUE(Get<NitroService>().CanClaimFreeNitro());
     EXPECT_EQ(GameLog().Count("[DEV] Tutorial forced: nitro_claim"), 1);
     Game().WaitFor("SkipButton", 90);
+    EXPECT_FALSE(Game().IsVisible("NitroProgress/Left"));
     Game().Tap("ClaimNitro");
+    Game().Wait(1.5);
+    EXPECT_TRUE(Game().IsVisible("NitroProgress/Left")) << "the distance to the next charge, once it is claimed";
     PlaySteps("collect");
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
     EXPECT_TRUE(Service().IsCompleted(NitroClaim));

@@ -56,7 +56,7 @@ Task<> ChapterMapPopupController::OnShow(CancellationToken) {
     ReadRewardState();
     View().SetCloseVisible(!IsFinishSequence());
     View().SetRanksClickable(!IsFinishSequence());
-    _pendingTimesFlushed = _leaderboard->FlushPendingAsync({});
+    _pendingTimesFlushed = FlushPendingTimesAsync();
     IsFinishSequence() ? ShowFinishedCity() : StartBrowsing();
     return {};
 }
@@ -81,7 +81,7 @@ void ChapterMapPopupController::ShowFinishedCity() {
     _progress.progressLevel = _markedLevel + 1;
     ShowChapter(_chapterIndex, _markedLevel, _saveController->GameData().IsChapterRewardGranted(_rewardKey));
     View().SetWorldNavigation(false, false);
-    ShowRanksAsync().Forget();
+    ShowRanks(_chapterIndex);
 }
 
 Task<> ChapterMapPopupController::OnPostShow(CancellationToken ct) {
@@ -105,7 +105,7 @@ Task<> ChapterMapPopupController::PlayNextChapterAsync(CancellationToken ct) {
     const int next = (_chapterIndex + 1) % _levelsDatabase->ChapterCount();
     co_await View().MoveMarkerToNextWorldAsync(ct);
     co_await _popupService->ShowModalAsync<LoadingPopupController>({}, ct);
-    _ranksLoad.Cancel();
+    CancelRanks();
     _markedLevel = -1;
     ShowChapter(next, _markedLevel, false);
     _analytics->TrySendEvent(MapEvents::ChapterChanged, {{Params::FromChapter, _shownChapterNumber},
@@ -123,17 +123,26 @@ void ChapterMapPopupController::StartBrowsing() {
     _progress.looped = economyIndex >= _levelsDatabase->LevelCount() || data.lastCityPassed;
     ShowBrowseChapter(_chapterIndex);
     View().CardClicked.Subscribe(this, &ChapterMapPopupController::OnCardClicked);
-    View().WorldStepClicked.Subscribe(this, [this](int step) { ShowBrowseChapter(_browseChapter + step); });
+    View().WorldStepClicked.Subscribe(this, &ChapterMapPopupController::OnWorldStepClicked);
     View().RankClicked.Subscribe(this, [this](int card) { OpenLeaderboardAsync(card).Forget(); });
 }
 
+int ChapterMapPopupController::LastBrowsableChapter() const {
+    return _progress.looped ? _levelsDatabase->ChapterCount() - 1
+                            : _levelsDatabase->ChapterOfLevel(_progress.progressLevel);
+}
+
 void ChapterMapPopupController::ShowBrowseChapter(int chapterIndex) {
-    const int last = _progress.looped ? _levelsDatabase->ChapterCount() - 1
-                                      : _levelsDatabase->ChapterOfLevel(_progress.progressLevel);
+    if (!_levelsDatabase->GetChapter(chapterIndex)) return;
     const int end = _levelsDatabase->FirstLevelOfChapter(chapterIndex) + CityCountOf(chapterIndex);
     ShowChapter(chapterIndex, _progress.progressLevel, _progress.looped || _progress.progressLevel >= end);
-    View().SetWorldNavigation(chapterIndex > 0, chapterIndex < last);
-    ShowRanksAsync().Forget();
+    View().SetWorldNavigation(chapterIndex > 0, chapterIndex < LastBrowsableChapter());
+    ShowRanks(chapterIndex);
+}
+
+void ChapterMapPopupController::OnWorldStepClicked(int step) {
+    const int target = _browseChapter + step;
+    if (target >= 0 && target <= LastBrowsableChapter()) ShowBrowseChapter(target);
 }
 
 bool ChapterMapPopupController::PlaysOffline() const {
@@ -175,7 +184,7 @@ Task<> ChapterMapPopupController::OnPreHide(CancellationToken ct) {
 }
 
 Task<> ChapterMapPopupController::OnHide(CancellationToken) {
-    _ranksLoad.Cancel();
+    CancelRanks();
     _analytics->TrySendEvent(MapEvents::Closed,
                              {{Params::Source, Source()},
                               {Params::Chapter, _shownChapterNumber},

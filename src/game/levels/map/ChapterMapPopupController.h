@@ -53,6 +53,8 @@ private:
     // Browsing
     void StartBrowsing();
     void ShowBrowseChapter(int chapterIndex);
+    int LastBrowsableChapter() const;
+    void OnWorldStepClicked(int step);
     bool TakesTaps() const { return !_switching && !_leaderboardOpen && !IsClosing(); }
     bool PlaysOffline() const;
     void OnCardClicked(int cardIndex);
@@ -65,8 +67,13 @@ private:
     void SendRewardGranted(const IReward& reward);
 
     // Rank badges
-    Task<> ShowRanksAsync();
-    void ApplyRanks(const RankTable& byLevel);
+    void ShowRanks(int chapterIndex);
+    void ShowSavedRanks(int chapterIndex);
+    void RefreshRanks(int chapterIndex);
+    Task<> LoadRanksAsync(int chapterIndex, CancellationToken ct);
+    void CancelRanks();
+    void ApplyRanks(int chapterIndex, const RankTable& byLevel);
+    Task<> FlushPendingTimesAsync();
     Task<> OpenLeaderboardAsync(int cardIndex);
 
     Injected<LevelsDatabase> _levelsDatabase{*this};
@@ -95,7 +102,7 @@ private:
     bool _leaderboardOpen = false;
     double _openedAt = 0;
     Task<> _pendingTimesFlushed;
-    CancellationSource _ranksLoad;
+    std::optional<CancellationSource> _ranksLoad; ///< the running rank load
 };
 
 } // namespace Vostrelin

@@ -10,29 +10,64 @@ namespace Vostrelin {
 /// Quick paging asks the server only about the chapter that it stops on.
 constexpr float RanksRequestDelaySeconds = 0.4f;
 
-Task<> ChapterMapPopupController::ShowRanksAsync() {
-    const CancellationToken ct = _ranksLoad.Restart(DestroyToken());
-    if (!_leaderboard->Visible()) co_return View().SetRanks(std::nullopt);
-    const int chapter = _browseChapter;
+void ChapterMapPopupController::ShowRanks(int chapterIndex) {
+    CancelRanks();
+    if (!_leaderboard->Visible()) return View().SetRanks(std::nullopt);
+    ShowSavedRanks(chapterIndex);
+    RefreshRanks(chapterIndex);
+}
+
+// The saved ranks come first and on their own: whatever they lack, the server is still asked.
+void ChapterMapPopupController::ShowSavedRanks(int chapterIndex) {
+    RankTable byLevel;
     try {
-        ApplyRanks(_leaderboard->CachedRanksForChapter(chapter, _progress.progressLevel, _progress.looped));
+        byLevel = _leaderboard->CachedRanksForChapter(chapterIndex, _progress.progressLevel, _progress.looped);
+    } catch (const std::exception& error) {
+        Log::Warning("[ChapterMap] Saved ranks of world {} not read: {}", chapterIndex, error.what());
+    }
+    ApplyRanks(chapterIndex, byLevel);
+}
+
+void ChapterMapPopupController::RefreshRanks(int chapterIndex) {
+    CancelRanks();
+    if (!_leaderboard->Visible()) return;
+    _ranksLoad = CancellationSource::Linked({DestroyToken()});
+    LoadRanksAsync(chapterIndex, _ranksLoad->Token()).Forget();
+}
+
+Task<> ChapterMapPopupController::LoadRanksAsync(int chapterIndex, CancellationToken ct) {
+    try {
         co_await DelayRealtime(RanksRequestDelaySeconds, ct);
         View().SetRanksLoading(true);
-        const Outcome<> flush = co_await _pendingTimesFlushed.WithCancellation(ct).Settled();
-        if (flush.Failed())
-            Log::Warning("[ChapterMap] Flush of pending times failed: {}", ExceptionMessage(flush.Error()));
-        const RankTable ranks =
-            co_await _leaderboard->RanksForChapterAsync(chapter, _progress.progressLevel, _progress.looped, ct);
-        if (!ct.IsCancelled()) ApplyRanks(ranks);
+        co_await _pendingTimesFlushed.WithCancellation(ct);
+        const RankTable byLevel =
+            co_await _leaderboard->RanksForChapterAsync(chapterIndex, _progress.progressLevel, _progress.looped, ct);
+        if (ct.IsCancelled()) co_return;
+        View().SetRanksLoading(false);
+        ApplyRanks(chapterIndex, byLevel);
     } catch (const std::exception& error) {
-        Log::Warning("[ChapterMap] Ranks of world {} not loaded: {}", chapter, error.what());
+        Log::Warning("[ChapterMap] Ranks of world {} not loaded: {}", chapterIndex, error.what());
         if (!ct.IsCancelled()) View().SetRanksLoading(false);
     }
 }
 
-void ChapterMapPopupController::ApplyRanks(const RankTable& byLevel) {
-    View().SetRanks(ChapterMapRules::RanksByCard(byLevel, _levelsDatabase->FirstLevelOfChapter(_browseChapter),
-                                                 CityCountOf(_browseChapter)));
+void ChapterMapPopupController::CancelRanks() {
+    if (!_ranksLoad) return;
+    _ranksLoad->Cancel();
+    _ranksLoad.reset();
+    View().SetRanksLoading(false);
+}
+
+void ChapterMapPopupController::ApplyRanks(int chapterIndex, const RankTable& byLevel) {
+    if (chapterIndex != _browseChapter) return;
+    const int cities = _levelsDatabase->GetChapter(chapterIndex) ? CityCountOf(chapterIndex) : 0;
+    View().SetRanks(ChapterMapRules::RanksByCard(byLevel, _levelsDatabase->FirstLevelOfChapter(chapterIndex), cities));
+}
+
+// Ranks are asked for once the times of earlier flights are in, so this always ends normally.
+Task<> ChapterMapPopupController::FlushPendingTimesAsync() {
+    const Outcome<> flush = co_await _leaderboard->FlushPendingAsync({}).Settled();
+    if (flush.Failed()) Log::Warning("[ChapterMap] Flush of pending times failed: {}", ExceptionMessage(flush.Error()));
 }
 
 Task<> ChapterMapPopupController::OpenLeaderboardAsync(int cardIndex) {
@@ -45,7 +80,7 @@ Task<> ChapterMapPopupController::OpenLeaderboardAsync(int cardIndex) {
     _leaderboardOpen = false;
     if (board.Failed())
         Log::Warning("[ChapterMap] Leaderboard of city {} failed: {}", level, ExceptionMessage(board.Error()));
-    if (!IsDestroyed() && !IsClosing()) ShowRanksAsync().Forget();
+    if (!IsDestroyed() && !IsClosing()) RefreshRanks(_browseChapter);
 }
 
 } // namespace Vostrelin

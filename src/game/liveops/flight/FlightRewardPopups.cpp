@@ -6,6 +6,7 @@
 #include "engine/core/NumberFormat.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/UiRect.h"
 #include "game/ads/AdService.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/display/CurrencyDisplay.h"
@@ -38,8 +39,6 @@ constexpr float CheckPop = 0.25f;
 constexpr float BadgeHide = 0.15f;
 constexpr float BadgeOvershoot = 2.5f;
 constexpr float ButtonShowFrom = 0.6f;
-/// Where the check mark sits on a claimed cell, clear of its amount.
-constexpr Vector2 CheckCorner{110, 120};
 
 bool Flies(const IReward& reward) {
     const CurrencyReward* currency = reward.As<CurrencyReward>();
@@ -178,12 +177,14 @@ void FlightRewardRevealPopupView::Describe(Fields& f) {
     f.Optional("_skipGroup", _skipGroup);
     f.Optional("_skipLabel", _skipLabel);
     f.Optional("_confettiFadeDelay", _confettiFadeDelay);
+    f.Optional("_confettiFade", _confettiFade);
     f.Optional("_claimedScale", _claimedScale);
     f.Optional("_rvScale", _rvScale);
     f.Optional("_rvButtonPulse", _rvButtonPulse);
     f.Optional("_rvButtonPulseDuration", _rvButtonPulseDuration);
     f.Optional("_badgeShow", _badgeShow);
     f.Optional("_countUpDuration", _countUpDuration);
+    f.Optional("_countUpStartSize", _countUpStartSize);
     f.Optional("_skipFade", _skipFade);
     f.Optional("_freeGrantDelay", _freeGrantDelay);
     f.Optional("_moveDuration", _moveDuration);
@@ -196,6 +197,8 @@ void FlightRewardRevealPopupView::Describe(Fields& f) {
     f.Optional("_afterRvGrantDelay", _afterRvGrantDelay);
     f.Optional("_lineFadeOut", _lineFadeOut);
     f.Optional("_lineFadeIn", _lineFadeIn);
+    f.Optional("_hideFade", _hideFade);
+    if (f.IsReading()) _countUpStartSize = Clamp(_countUpStartSize, 0.1f, 1.0f);
 }
 
 void FlightRewardRevealPopupView::OnCreate() {
@@ -206,12 +209,30 @@ void FlightRewardRevealPopupView::OnCreate() {
         _badgeScale = _badge->LocalScale();
         _badge->SetActive(false);
     }
-    if (_checkMark) _checkMark->SetActive(false);
+    if (_checkMark) {
+        const UiRect& rect = _checkMark->GetOrAdd<UiRect>();
+        _checkPosition = rect.AnchoredPosition();
+        _checkSize = rect.SizeDelta();
+        _checkMark->SetActive(false);
+    }
     if (_currencies) _currencies->SetActive(false);
 }
 
 void FlightRewardRevealPopupView::OnDestroy() {
     StopPulse();
+}
+
+Task<> FlightRewardRevealPopupView::HideAsync(CancellationToken ct) {
+    StopPulse();
+    std::vector<Task<>> fades;
+    if (CanvasGroup* own = GetNode().Get<CanvasGroup>())
+        fades.push_back(Tweens::Fade(*own, 0, _hideFade).SetLink(GetNode()).Await(ct));
+    if (_rvButtonGroup) {
+        _rvButtonGroup->SetInteractable(false);
+        _rvButtonGroup->SetBlocksRaycasts(false);
+        fades.push_back(Tweens::Fade(*_rvButtonGroup, 0, _hideFade).SetLink(_rvButtonGroup->GetNode()).Await(ct));
+    }
+    co_await WhenAll(std::move(fades));
 }
 
 void FlightRewardRevealPopupView::SetGroup(CanvasGroup* group, bool on) {
@@ -227,22 +248,35 @@ Ref<RewardsPopupItemView> FlightRewardRevealPopupView::SpawnItem(bool rv, const 
     slot.SetLocalScale(Vector3(hidden ? 0.0f : 1.0f));
     const Ref<RewardsPopupItemView> cell = Services()->Instantiate<RewardsPopupItemView>(_itemPrefab, &slot);
     cell->GetNode().SetLocalPosition(Vector3(offset, 0));
+    cell->KeepAmountOnOneLine();
     cell->Setup(icon, amount, iconScale);
     _cells[rv] = cell;
     return cell;
 }
 
+void FlightRewardRevealPopupView::PrepareCountUp(bool rv, double from, double to) {
+    const Ref<RewardsPopupItemView> cell = _cells[rv];
+    if (!cell) return;
+    _countUpEndSize = cell->FitAmountSize(PriceFormatterUtility::ToKiloFormat(to));
+    cell->SetAmount(PriceFormatterUtility::ToKiloFormat(from), _countUpEndSize * _countUpStartSize);
+}
+
+// The amount grows as it counts, from the start size to the one that fits the final amount.
 Task<> FlightRewardRevealPopupView::CountUpAsync(bool rv, double from, double to, CancellationToken ct) {
     const Ref<RewardsPopupItemView> cell = _cells[rv];
     if (!cell) co_return;
+    const float end = _countUpEndSize;
+    const float start = end * _countUpStartSize;
     co_await Tweens::Value(0.0f, 1.0f, _countUpDuration,
-                           [cell, from, to](float p) {
-                               if (cell) cell->SetAmount(PriceFormatterUtility::ToKiloFormat(from + (to - from) * p));
+                           [cell, from, to, start, end](float p) {
+                               if (!cell) return;
+                               cell->SetAmount(PriceFormatterUtility::ToKiloFormat(from + (to - from) * p),
+                                               start + Clamp01(p) * (end - start));
                            })
         .SetEase(Ease::OutCubic)
         .SetLink(cell->GetNode())
         .Await(ct);
-    cell->SetAmount(PriceFormatterUtility::ToKiloFormat(to));
+    cell->FitAmount(PriceFormatterUtility::ToKiloFormat(to), end);
 }
 
 Task<> FlightRewardRevealPopupView::BounceInAsync(CancellationToken ct) {
@@ -294,7 +328,13 @@ Task<> FlightRewardRevealPopupView::CheckAsync(CancellationToken ct) {
     if (!_checkMark || !_cells[0]) co_return;
     Node& check = *_checkMark;
     check.SetParent(_freeSlot, Keep::LocalPose);
-    check.SetLocalPosition(Vector3(CheckCorner, 0));
+    // Laid out at the claimed slot's scale: on the shrunken cell it keeps its size and place.
+    const float scale = _claimedScale > 0 ? _claimedScale : 1;
+    UiRect& rect = check.GetOrAdd<UiRect>();
+    rect.SetAnchors(Vector2(0.5f), Vector2(0.5f));
+    rect.SetAnchoredPosition(_checkPosition / scale);
+    rect.SetSizeDelta(_checkSize / scale);
+    check.SetAsLastSibling();
     check.SetActive(true);
     check.SetLocalScale(Vector3(0));
     co_await Tweens::Scale(check, 1.0f, CheckPop).SetEase(Ease::OutBack).SetLink(check).Await(ct);
@@ -305,7 +345,32 @@ void FlightRewardRevealPopupView::PlayConfetti() {
     for (const Ref<Node>& confetti : _confetti) {
         if (!confetti) continue;
         confetti->SetActive(true);
-        if (ParticleSystem* particles = confetti->Get<ParticleSystem>()) particles->Play();
+        if (ParticleSystem* particles = confetti->Get<ParticleSystem>()) {
+            particles->material.opacity = 1;
+            particles->Play();
+        }
+    }
+    FadeConfettiAsync().Forget();
+}
+
+Task<> FlightRewardRevealPopupView::FadeConfettiAsync() {
+    const CancellationToken ct = DestroyToken();
+    co_await Delay(_confettiFadeDelay, ct);
+    std::vector<Ref<ParticleSystem>> emitters;
+    for (const Ref<Node>& confetti : _confetti)
+        if (ParticleSystem* particles = confetti ? confetti->Get<ParticleSystem>() : nullptr)
+            emitters.emplace_back(particles);
+    co_await Tweens::Value(1.0f, 0.0f, _confettiFade,
+                           [emitters](float alpha) {
+                               for (const Ref<ParticleSystem>& particles : emitters)
+                                   if (particles) particles->material.opacity = alpha;
+                           })
+        .SetLink(GetNode())
+        .Await(ct);
+    for (const Ref<Node>& confetti : _confetti) {
+        if (!confetti) continue;
+        if (ParticleSystem* particles = confetti->Get<ParticleSystem>()) particles->Stop();
+        confetti->SetActive(false);
     }
 }
 
@@ -459,6 +524,8 @@ Task<> FlightRewardRevealPopupController::OnShow(CancellationToken) {
     if (!_rv.empty()) {
         _rvMultiplier = RvMultiplier(_service->CurrentStepRewards(false), _service->CurrentStepRewards(true));
         SpawnCell(true, *_rv.front(), true);
+        if (_rvMultiplier && !_free.empty())
+            view.PrepareCountUp(true, _free.front()->GetAmount(), _rv.front()->GetAmount());
         if (view.VideoButton()) {
             view.VideoButton()->Setup(RVPlacement::FlightRewards, [this](bool rewarded) { OnRvFinished(rewarded); });
             view.VideoButton()->SetClickOverride([this] { return ShowRvAsync(); });

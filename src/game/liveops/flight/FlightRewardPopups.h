@@ -84,6 +84,8 @@ public:
     /// A reward's cell in its slot; a hidden one waits at scale 0 for `BounceInAsync`.
     Ref<RewardsPopupItemView> SpawnItem(bool rv, const Sprite& icon, const std::string& amount, float iconScale,
                                         bool hidden, Vector2 offset);
+    /// Sizes the final amount and shows the first one small, before the count-up.
+    void PrepareCountUp(bool rv, double from, double to);
     Task<> CountUpAsync(bool rv, double from, double to, CancellationToken ct);
     Task<> BounceInAsync(CancellationToken ct);
     Task<> ShowBadgeAsync(const std::string& text, CancellationToken ct);
@@ -104,11 +106,13 @@ public:
     void SetSkipInteractable(bool on);
     static void SetGroup(CanvasGroup* group, bool on);
 
+    Task<> HideAsync(CancellationToken ct) override;
     void Describe(Fields& f) override;
 
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    Task<> FadeConfettiAsync();
     void StartPulse();
     void StopPulse();
     Ref<Node> Slot(bool rv) const { return rv ? _rvSlot : _freeSlot; }
@@ -132,12 +136,14 @@ private:
     Ref<Text> _skipLabel;
 
     float _confettiFadeDelay = 1.5f;
+    float _confettiFade = 0.4f;
     float _claimedScale = 0.5f;
     float _rvScale = 1.084f;
     float _rvButtonPulse = 1.06f;
     float _rvButtonPulseDuration = 0.55f;
     float _badgeShow = 0.35f;
     float _countUpDuration = 0.8f;
+    float _countUpStartSize = 0.7f; ///< of the final size, 0.1 to 1
     float _skipFade = 0.25f;
     float _freeGrantDelay = 0.3f;
     float _moveDuration = 0.45f;
@@ -150,10 +156,14 @@ private:
     float _afterRvGrantDelay = 0.6f;
     float _lineFadeOut = 0.2f;
     float _lineFadeIn = 0.2f;
+    float _hideFade = 0.25f;
 
     std::array<Ref<RewardsPopupItemView>, 2> _cells;
     Tween _rvPulse;
     Vector3 _badgeScale{1};
+    Vector2 _checkPosition;
+    Vector2 _checkSize;
+    float _countUpEndSize = 0;
 };
 
 /// The animated way to collect a full bar: the free reward is shown and paid; a video reward bounces in with how

@@ -210,7 +210,11 @@ void LobbyScreen::UpdatedCard(const std::string& heroicText) {
         .AppendInterval(BannerHoldSeconds)
         .Append(Tweens::Fade(*_mainCanvasGroup, 1, FadeSeconds))
         .Join(Tweens::Fade(*_updateNewGroup, 0, FadeSeconds))
-        .AppendCallback([this] { _updateNewGroup->GetNode().SetActive(false); });
+        .AppendCallback([this] {
+            _updateNewGroup->GetNode().SetActive(false);
+            _updateNewText->SetAlpha(0);
+            _updateNewText->SetText("");
+        });
 }
 
 void LobbyScreen::PlayPurchaseConfetti(const std::string& sound) {

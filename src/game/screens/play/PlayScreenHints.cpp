@@ -125,11 +125,13 @@ Task<> PlayScreen::ShowWastedAsync(std::string label, float holdSeconds, float s
     const std::string ownText = _wastedText->GetText();
     if (!label.empty()) _wastedText->SetText(label);
     Tweens::Fade(*_wastedGroup, 1, WastedFadeSeconds).From(0.0f);
+    Tweens::Fade(*_wastedText, 1, WastedFadeSeconds).From(0.0f);
     Tweens::Scale(_wastedText->GetNode(), scale, WastedDropSeconds).From(2 * scale).SetEase(Ease::OutBounce);
     TweenSaturation(Grey).SetLink(*this);
     co_await Delay(holdSeconds, ct);
 
     Tweens::Fade(*_wastedGroup, 0, WastedFadeSeconds);
+    Tweens::Fade(*_wastedText, 0, WastedFadeSeconds);
     TweenSaturation(0).SetDelay(WastedFadeSeconds).SetLink(*this);
     co_await Delay(WastedFadeSeconds, ct);
     _wastedText->SetText(ownText);

@@ -30,6 +30,28 @@ void RewardsPopupItemView::SetAmount(std::string amount) {
     _amount->SetText(std::move(amount));
 }
 
+void RewardsPopupItemView::SetAmount(std::string amount, float fontSize) {
+    _amount->SetAutoSize(false);
+    _amount->SetFontSize(fontSize);
+    _amount->SetText(std::move(amount));
+}
+
+void RewardsPopupItemView::KeepAmountOnOneLine() {
+    _amount->SetWrap(false);
+}
+
+void RewardsPopupItemView::FitAmount(std::string amount, float maxFontSize) {
+    _amount->SetAutoSize(true);
+    _amount->SetFontSize(maxFontSize);
+    _amount->SetText(std::move(amount));
+}
+
+float RewardsPopupItemView::FitAmountSize(std::string amount) {
+    _amount->SetAutoSize(true);
+    _amount->SetText(std::move(amount));
+    return _amount->GetLayout().fontSize;
+}
+
 Task<> RewardsPopupItemView::PlayShowAsync() {
     Audio::Play("Pop");
     return AnimatorExtensions::SetTriggerByStateNameAsync(_animator, "Show", DestroyToken());

@@ -16,6 +16,13 @@ class RewardsPopupItemView final : public Component {
 public:
     void Setup(const Sprite& icon, std::string amount, float iconScale = 1);
     void SetAmount(std::string amount);
+    /// At that font size, without shrinking to fit.
+    void SetAmount(std::string amount, float fontSize);
+    void KeepAmountOnOneLine();
+    /// Shrinks to fit, from `maxFontSize` down.
+    void FitAmount(std::string amount, float maxFontSize);
+    /// Shrinks to fit from the present size; gives the size chosen.
+    float FitAmountSize(std::string amount);
     Task<> PlayShowAsync();
     Task<> PlayAcquireAsync();
 
