@@ -53,6 +53,14 @@ TEST_F(Widgets, TabsJumpToTheirSectionAndFollowTheScroll) {
     shop->GetInChildren<ScrollView>()->SetVerticalNormalizedPosition(0.9f);
     runtime.RunFor(0.1);
     EXPECT_TRUE(lit("HatsTab"));
+
+    // A shorter view scrolls further to bring a section to its top.
+    UiRect::Of(*shop).SetSizeAlong(1, 600);
+    runtime.RunFor(0.1);
+    Input::SendPointerDown(0, UiRect::Of(*shop->Find("ShoesTab")).ScreenCenter());
+    Input::SendPointerUp(0, UiRect::Of(*shop->Find("ShoesTab")).ScreenCenter());
+    runtime.RunFor(0.1);
+    EXPECT_NEAR(topOf("Shoes"), topOf("Scroll"), 0.5f);
 }
 
 TEST_F(Widgets, GreyingSparesTheLockAndIsUndoneExactly) {
