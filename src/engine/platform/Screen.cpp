@@ -10,6 +10,7 @@ namespace {
 struct Frame final : System {
     Vector2Int size{540, 960};
     float brightness = 1;
+    SleepTimeout sleepTimeout = SleepTimeout::SystemSetting;
 };
 
 } // namespace
@@ -32,6 +33,13 @@ float Brightness() {
 }
 void SetBrightness(float brightness) {
     GetSystem<Frame>().brightness = std::clamp(brightness, 0.0f, 1.0f);
+}
+
+SleepTimeout GetSleepTimeout() {
+    return GetSystem<Frame>().sleepTimeout;
+}
+void SetSleepTimeout(SleepTimeout timeout) {
+    GetSystem<Frame>().sleepTimeout = timeout;
 }
 
 float Dpi() {

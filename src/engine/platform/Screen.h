@@ -16,6 +16,12 @@ float Dpi();
 float Brightness();
 void SetBrightness(float brightness);
 
+/// Whether the display may dim and sleep when no one touches it for a while, as the system sets it, or never. The
+/// window applies it.
+enum class SleepTimeout { SystemSetting, NeverSleep };
+SleepTimeout GetSleepTimeout();
+void SetSleepTimeout(SleepTimeout timeout);
+
 /// For the window and for tests. The size starts as 540 by 960.
 void SetSize(int width, int height);
 

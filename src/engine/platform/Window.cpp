@@ -133,6 +133,11 @@ void Window::SetVerticalSync(int refreshes) {
     if (SDL_GL_SetSwapInterval(refreshes) != 0) SDL_ClearError();
 }
 
+void Window::SetSleepAllowed(bool allowed) {
+    if (std::exchange(_sleepAllowed, allowed) == allowed) return;
+    allowed ? SDL_EnableScreenSaver() : SDL_DisableScreenSaver();
+}
+
 float Window::RefreshRate() const {
     SDL_DisplayMode mode;
     const int display = SDL_GetWindowDisplayIndex(_window);

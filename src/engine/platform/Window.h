@@ -2,6 +2,7 @@
 
 #include "engine/core/Math.h"
 
+#include <optional>
 #include <string>
 
 struct SDL_Window;
@@ -54,6 +55,8 @@ public:
     /// How many of the display's refreshes each presented frame waits for; 0 presents at once. Drivers that cannot
     /// wait keep presenting at once.
     void SetVerticalSync(int refreshes);
+    /// Whether the desktop may blank the display and sleep while the game runs untouched.
+    void SetSleepAllowed(bool allowed);
     /// Shows what has been drawn; the caller waits first for the drawing to be done.
     void Present();
     /// Of the display the window is on, in hertz; 0 when it is not known.
@@ -66,6 +69,7 @@ private:
     SDL_Window* _window = nullptr;
     void* _context = nullptr;
     int _verticalSync = -1;
+    std::optional<bool> _sleepAllowed;
 };
 
 } // namespace Engine

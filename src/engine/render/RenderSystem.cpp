@@ -141,6 +141,7 @@ void RenderSystem::ShowDrawnFrame() {
     glClientWaitSync(_drawnUnshown, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
     glDeleteSync(std::exchange(_drawnUnshown, nullptr));
     _window->SetVerticalSync(settings.verticalSync);
+    _window->SetSleepAllowed(Screen::GetSleepTimeout() == Screen::SleepTimeout::SystemSetting);
     _window->Present();
 }
 

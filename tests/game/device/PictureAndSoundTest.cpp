@@ -1,6 +1,8 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Light.h"
 #include "engine/render/Rendering.h"
 #include "game/device/audio/AudioService.h"
@@ -50,6 +52,25 @@ TEST_F(Staging, FogThatWasDisabledStaysOffThroughEveryLevel) {
     service.ApplyConfig(level);
     EXPECT_FALSE(fog.enabled);
     EXPECT_EQ(fog.end, 77);
+}
+
+// From the start the game asks for sixty frames a second, keeps the display awake, and casts shadows to its default
+// reach; once the shadows are off, no change of their reach brings them back.
+TEST_F(DeviceSettings, TheStartSetsTheFrameRateTheDisplayAndTheShadows) {
+    Boot();
+    auto& quality = Get<QualityService>();
+    EXPECT_EQ(Application::Current().TargetFrameRate(), 60);
+    EXPECT_EQ(Screen::GetSleepTimeout(), Screen::SleepTimeout::NeverSleep);
+    const float reach = Get<QualityServiceSettings>().defaultShadowDistance;
+    EXPECT_EQ(Rendering::Settings().shadowDistance, reach);
+    EXPECT_EQ(quality.GetCurrentDistance(), reach);
+
+    quality.DisableShadows();
+    quality.ResetShadowDistance();
+    quality.ChangeShadowDistance(80);
+    Await(quality.ChangeShadowDistanceAsync(80, 1));
+    EXPECT_FALSE(quality.IsShadowsOn());
+    EXPECT_EQ(quality.GetCurrentDistance(), 0);
 }
 
 TEST_F(DeviceSettings, TheSwitchesSurviveARestart) {

@@ -8,6 +8,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "game/ads/AdService.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
 #include "game/device/audio/AudioService.h"
@@ -254,6 +255,26 @@ TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
     WatchVideo();
     Game().WaitForState("LaunchState");
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
+}
+
+// Whether a video can be had is asked again every second: the offer greys its coin and drops its timer while none can.
+TEST_F(Screens, TheCoinsOfferGreysItsCoinWhileNoVideoCanBeHad) {
+    options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
+    BootToLobby();
+    Game().WaitFor("UpgradeCoinsRv/Root/Offer");
+    Node& offer = Scene::Current().FindFirst<UpgradeCoinsRvWidget>()->GetNode();
+    const auto greyed = [&] {
+        const bool grey = offer.FindDescendant("GreyCoin")->IsActiveSelf();
+        EXPECT_EQ(offer.FindDescendant("Coin")->IsActiveSelf(), !grey);
+        EXPECT_EQ(offer.FindDescendant("Timer")->IsActiveSelf(), !grey);
+        return grey;
+    };
+    EXPECT_FALSE(greyed());
+    for (const bool unavailable : {true, false}) {
+        Get<AdService>().ForceRvUnavailable = unavailable;
+        Game().Wait(1.1);
+        EXPECT_EQ(greyed(), unavailable);
+    }
 }
 
 TEST_F(Screens, TheCoinsOfferCoversNoLobbyButtonOrCaptionAtAnyWindowShape) {

@@ -76,6 +76,27 @@ TEST_F(Popups, ScheduledOnesComeOneAtATimeAndLeaveWithTheirState) {
     EXPECT_TRUE(Service().ShowScheduled<NewsPopupController>(atHome).IsClosed());
 }
 
+// A request that is no longer wanted is refused, or dropped at the next transition, shown or waiting, in any state.
+TEST_F(Popups, OneNoLongerWantedIsRefusedOrGoesAtTheNextTransition) {
+    bool wanted = false;
+    const auto whileWanted = PopupShowData().OnlyWhile([&] { return wanted; });
+    EXPECT_TRUE(Service().ShowScheduled<NewsPopupController>(whileWanted).IsClosed());
+
+    wanted = true;
+    const PopupHandle shown = Service().ShowScheduled<NewsPopupController>(whileWanted);
+    const auto waiting = Service().ShowScheduled<QuizPopupController>(whileWanted);
+    const PopupHandle kept = Service().ShowScheduled<NewsPopupController>();
+    runtime.RunFor(1);
+    ASSERT_TRUE(Shown("NewsPopup") && !waiting.IsClosed());
+
+    wanted = false;
+    Await(Machine().ChangeStateAsync<Away>());
+    EXPECT_TRUE(shown.IsClosed() && waiting.IsClosed());
+    runtime.RunFor(1);
+    EXPECT_FALSE(kept.IsClosed());
+    EXPECT_EQ(Service().DescribeBusy(), "modals=[] current=NewsPopupController queue=[] uiLock=False");
+}
+
 TEST_F(Popups, ATutorialPullsItsPopupPastTheQueue) {
     auto& gate = services.Resolve<TutorialGate>();
     gate = {true, Type::Of<QuizPopupController>()};

@@ -64,19 +64,22 @@ TEST_F(ScreenGate, IgnoresTapsWhileTheScreenAnimates) {
 TEST_F(ScreenGate, TakesTapsAgainOnlyWhenTheLastHolderOfItsLockLetsGo) {
     Await(screen->ShowAsync({}));
     ScreenInputLockerService lockers;
-    std::shared_ptr<ScreenInputLocker> first = lockers.AddScreenToLock(*screen);
-    std::shared_ptr<ScreenInputLocker> second = lockers.AddScreenToLock(*screen);
+    ScreenInputLockerService::Hold first = lockers.AddScreenToLock(*screen);
+    ScreenInputLockerService::Hold second = lockers.AddScreenToLock(*screen);
     EXPECT_EQ(first, second);
+    EXPECT_EQ(log.Count("ScreenInputLocker: SlowScreen disabled. _lockerCount 1"), 1);
     TapGo();
     first.reset();
+    EXPECT_TRUE(log.Has("ScreenInputLocker: SlowScreen enabled. _lockerCount 1"));
     TapGo();
     EXPECT_EQ(taps, 0);
     second.reset();
+    EXPECT_TRUE(log.Has("ScreenInputLocker: SlowScreen enabled. _lockerCount 0"));
     TapGo();
     EXPECT_EQ(taps, 1);
 
     // Once released, the next holder locks the screen afresh.
-    std::shared_ptr<ScreenInputLocker> third = lockers.AddScreenToLock(*screen);
+    ScreenInputLockerService::Hold third = lockers.AddScreenToLock(*screen);
     TapGo();
     EXPECT_EQ(taps, 1);
     third.reset();
@@ -87,7 +90,7 @@ TEST_F(ScreenGate, TakesTapsAgainOnlyWhenTheLastHolderOfItsLockLetsGo) {
 // A screen destroyed under its lock is let go of quietly.
 TEST_F(ScreenGate, ALockOutlivingItsScreenReleasesNothing) {
     ScreenInputLockerService lockers;
-    std::shared_ptr<ScreenInputLocker> locker = lockers.AddScreenToLock(*screen);
+    ScreenInputLockerService::Hold locker = lockers.AddScreenToLock(*screen);
     screen->GetNode().Destroy();
     runtime.RunFrame();
     locker.reset();

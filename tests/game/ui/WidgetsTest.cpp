@@ -7,7 +7,10 @@
 #include "game/ui/layout/UiDrawnBounds.h"
 #include "game/ui/tabs/TabbedScrollController.h"
 #include "game/ui/widgets/GreyedOutLook.h"
+#include "game/ui/widgets/TextDotsAnimation.h"
 #include "tests/support/EngineTest.h"
+
+#include <set>
 
 namespace Vostrelin {
 namespace {
@@ -50,6 +53,14 @@ TEST_F(Widgets, TabsJumpToTheirSectionAndFollowTheScroll) {
     shop->GetInChildren<ScrollView>()->SetVerticalNormalizedPosition(0.9f);
     runtime.RunFor(0.1);
     EXPECT_TRUE(lit("HatsTab"));
+
+    // A shorter view scrolls further to bring a section to its top.
+    UiRect::Of(*shop).SetSizeAlong(1, 600);
+    runtime.RunFor(0.1);
+    Input::SendPointerDown(0, UiRect::Of(*shop->Find("ShoesTab")).ScreenCenter());
+    Input::SendPointerUp(0, UiRect::Of(*shop->Find("ShoesTab")).ScreenCenter());
+    runtime.RunFor(0.1);
+    EXPECT_NEAR(topOf("Shoes"), topOf("Scroll"), 0.5f);
 }
 
 TEST_F(Widgets, GreyingSparesTheLockAndIsUndoneExactly) {
@@ -64,6 +75,27 @@ TEST_F(Widgets, GreyingSparesTheLockAndIsUndoneExactly) {
     button->Require<GreyedOutLook>().SetGreyed(false);
     EXPECT_EQ(label.GetColor(), (Color{1, 0, 0, 0.5f}));
     EXPECT_EQ(button->Require<Image>().Greyscale(), 0.25f);
+}
+
+// The dots come one a step and start again after three; the ones not yet shown are drawn clear, so the width holds.
+TEST_F(Widgets, StatusDotsCountUpWithoutChangingTheWidth) {
+    const Ref<Node> status = OnCanvas(R"({"Text":{"text":"match starting..."},"TextDotsAnimation":{"_text":"."}})");
+    const Text& text = status->Require<Text>();
+    std::set<std::string> seen;
+    std::set<float> widths;
+    for (int step = 0; step < 8; ++step) {
+        seen.insert(text.GetText());
+        widths.insert(text.PreferredWidth());
+        runtime.RunFor(0.4);
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"match starting<alpha=#00>...", "match starting.<alpha=#00>..",
+                                           "match starting..<alpha=#00>.", "match starting...<alpha=#00>"}));
+    EXPECT_EQ(widths.size(), 1u);
+
+    status->Require<TextDotsAnimation>().SetText("waiting for players.");
+    runtime.RunFrame();
+    EXPECT_TRUE(text.GetText().starts_with("waiting for players"));
+    EXPECT_EQ(std::ranges::count(text.GetText(), '.'), TextDotsAnimation::MaxDots);
 }
 
 TEST_F(Widgets, BarFillCoordsSpanTheRectangle) {

@@ -92,6 +92,7 @@ void MultiplierBarWidget::Build(const Zones& zones, std::optional<float> pointer
         Text& label = SpawnLabel(segment, i - count / 2, Lerp(_minLabelSize, _maxLabelSize, rank));
         if (!bonus) continue;
         label.SetAutoSize(false);
+        label.SetWrap(false);
         UiRect& rect = UiRect::Of(label.GetNode());
         rect.SetSizeAlong(0, std::max(rect.Width(), BonusLabelWidth));
         const float to = _model.Segments()[i].Value;

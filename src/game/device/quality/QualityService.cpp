@@ -1,16 +1,14 @@
 #include "game/device/quality/QualityService.h"
 
 #include "engine/platform/Application.h"
+#include "engine/platform/Screen.h"
 #include "engine/render/Rendering.h"
 #include "game/device/fog/FogService.h"
 
 namespace Vostrelin {
-namespace {
-constexpr int TargetFps = 60;
-}
-
 Task<> QualityService::Initialize(CancellationToken) {
-    SetTargetFrameRate(TargetFps);
+    SetTargetFPS();
+    SetNeverSleepMode();
     ResetShadowDistance();
     return {};
 }
@@ -21,6 +19,10 @@ int QualityService::TargetFrameRate() const {
 
 void QualityService::SetTargetFrameRate(int fps) {
     Application::Current().SetTargetFrameRate(fps);
+}
+
+void QualityService::SetNeverSleepMode() {
+    Screen::SetSleepTimeout(Screen::SleepTimeout::NeverSleep);
 }
 
 float QualityService::GetCurrentDistance() const {

@@ -22,6 +22,9 @@ public:
 
     int TargetFrameRate() const;
     void SetTargetFrameRate(int fps);
+    void SetTargetFPS() { SetTargetFrameRate(TargetFps); }
+    /// The display neither dims nor sleeps while the game runs.
+    void SetNeverSleepMode();
 
     bool IsShadowsOn() const { return _isShadowsOn; }
     float GetCurrentDistance() const;
@@ -35,6 +38,8 @@ public:
     void DisableFog();
 
 private:
+    static constexpr int TargetFps = 60;
+
     const QualityServiceSettings& _config;
     FogService& _fogService;
     bool _isShadowsOn = true;

@@ -39,6 +39,19 @@ void UpgradeCoinsRvWidget::Show(double rewardAmount, float remainingLiveTimeSec,
     _pausedRemainingSec.reset();
     _isDraining = true;
     DrawRemaining(remainingLiveTimeSec);
+
+    _lastDisabled.reset();
+    RefreshDisabledLook();
+    _timeService->OnSecondPassedOnce.Unsubscribe(this);
+    _timeService->OnSecondPassedOnce.Subscribe(this, &UpgradeCoinsRvWidget::RefreshDisabledLook);
+}
+
+void UpgradeCoinsRvWidget::RefreshDisabledLook() {
+    const bool disabled = _rvButton->IsInDisabledState();
+    if (std::exchange(_lastDisabled, disabled) == disabled) return;
+    _disabledCoinIcon->SetActive(disabled);
+    _progressBarBg->SetActive(!disabled);
+    _coinIcon->SetActive(!disabled);
 }
 
 void UpgradeCoinsRvWidget::SetPaused(bool paused) {
@@ -61,10 +74,6 @@ void UpgradeCoinsRvWidget::Update() {
 
 void UpgradeCoinsRvWidget::DrawRemaining(float seconds) {
     _progressBar->SetFillAmount(_totalLiveTimeSec > 0 ? Clamp01(seconds / _totalLiveTimeSec) : 1);
-    const bool disabled = _rvButton->IsInDisabledState();
-    _disabledCoinIcon->SetActive(disabled);
-    _progressBarBg->SetActive(!disabled);
-    _coinIcon->SetActive(!disabled);
 }
 
 void UpgradeCoinsRvWidget::PlayDisappear() {
@@ -74,6 +83,7 @@ void UpgradeCoinsRvWidget::PlayDisappear() {
 }
 
 void UpgradeCoinsRvWidget::Hide() {
+    if (_timeService) _timeService->OnSecondPassedOnce.Unsubscribe(this);
     _isDraining = false;
     _pausedRemainingSec.reset();
     KillAnimations();

@@ -30,6 +30,8 @@ public:
 private:
     void Update() override;
     void KillAnimations();
+    /// Whether a video can be had is asked once a second, and the look changes only when the answer does.
+    void RefreshDisabledLook();
     float SecondsLeft() const;
     void DrawRemaining(float seconds);
 
@@ -46,6 +48,7 @@ private:
     float _totalLiveTimeSec = 0;
     std::optional<float> _pausedRemainingSec;
     bool _isDraining = false;
+    std::optional<bool> _lastDisabled;
 };
 
 } // namespace Vostrelin

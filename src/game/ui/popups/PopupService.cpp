@@ -114,9 +114,9 @@ Task<> PopupService::ClosePopup(Ref<PopupController> controller, CancellationTok
     std::erase_if(_modals, [&](const Ref<PopupController>& modal) { return !modal || modal == controller; });
     handle.MarkClosed();
     if (controller) {
-        controller->GetNode().Destroy();
         OnPopupClosed.Raise(*controller);
         Log::Info("[PopupService] Closed '{}'.", NameOf(*controller));
+        if (controller) controller->GetNode().Destroy();
     }
     closed.Rethrow();
 }

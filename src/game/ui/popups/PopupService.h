@@ -120,7 +120,8 @@ public:
     /// Of the popups that have come on screen, the latest frame in which one was asked for; -1 before any.
     int64_t LatestShownRequestFrame() const { return _latestShownRequestFrame; }
 
-    /// Drops the queued requests that do not belong to the target state, and closes the shown one if it does not.
+    /// Drops the queued requests that do not belong to the target state or are no longer wanted, and closes the shown
+    /// one if the same holds of it.
     Task<> ReconcileForTransitionAsync(Type targetState);
 
     Task<> ClosePopup(Ref<PopupController> controller, CancellationToken ct = {});

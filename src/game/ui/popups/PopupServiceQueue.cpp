@@ -4,7 +4,8 @@
 namespace Vostrelin {
 
 void PopupService::Schedule(Request request) {
-    if (!request.showData.IsAllowedIn(ResolveGateState())) return request.handle.MarkClosed();
+    if (!request.showData.IsAllowedIn(ResolveGateState()) || !request.showData.StillWanted())
+        return request.handle.MarkClosed();
     _queue.push_back(std::move(request));
     TryRunNextScheduled().Forget();
 }
@@ -65,7 +66,9 @@ Task<> PopupService::ShowScheduledAsync(Request request) {
 }
 
 Task<> PopupService::ReconcileForTransitionAsync(Type targetState) {
-    const auto belongs = [&](const Request& request) { return request.showData.IsAllowedIn(targetState); };
+    const auto belongs = [&](const Request& request) {
+        return request.showData.IsAllowedIn(targetState) && request.showData.StillWanted();
+    };
     // Closing a handle resumes its waiters, who may schedule more; so the queue is settled first.
     std::vector<PopupHandle> dropped;
     std::erase_if(_queue, [&](const Request& request) {

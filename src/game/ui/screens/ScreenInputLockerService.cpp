@@ -3,27 +3,48 @@
 #include "game/ui/screens/ScreenView.h"
 
 namespace Vostrelin {
-ScreenInputLocker::ScreenInputLocker(ScreenView& screen) : _screen(screen) {
-    Log::Info("ScreenInputLocker: {} disabled. _lockerCount 1", TypeName(typeid(screen)));
+
+ScreenInputLocker::ScreenInputLocker(ScreenView& screen) : _screen(screen), _lockerCount(1) {
+    Log::Info("ScreenInputLocker: {} disabled. _lockerCount {}", TypeName(typeid(screen)), _lockerCount);
     screen.EnableInteractions(false);
 }
 
-ScreenInputLocker::~ScreenInputLocker() {
+void ScreenInputLocker::AddLocker() {
+    if (_lockerCount == std::numeric_limits<uint8_t>::max())
+        throw std::overflow_error("ScreenInputLocker: a screen takes at most 255 holders");
+    ++_lockerCount;
+}
+
+void ScreenInputLocker::Dispose() {
     ScreenView* const screen = _screen.Get();
     if (!screen) return;
-    Log::Info("ScreenInputLocker: {} enabled. _lockerCount 0", TypeName(typeid(*screen)));
+    if (_lockerCount > 0) --_lockerCount;
+    Log::Info("ScreenInputLocker: {} enabled. _lockerCount {}", TypeName(typeid(*screen)), _lockerCount);
+    if (_lockerCount > 0) return;
     try {
         screen->EnableInteractions(true);
+        Disposed.Raise(*this, *screen);
     } catch (...) {
         LogCurrentException();
     }
 }
 
-std::shared_ptr<ScreenInputLocker> ScreenInputLockerService::AddScreenToLock(ScreenView& screen) {
-    std::erase_if(_screensDict, [](const auto& entry) { return entry.second.expired(); });
-    std::shared_ptr<ScreenInputLocker> locker = _screensDict[&screen].lock();
-    if (!locker) _screensDict[&screen] = locker = std::make_shared<ScreenInputLocker>(screen);
-    return locker;
+ScreenInputLockerService::Hold ScreenInputLockerService::AddScreenToLock(ScreenView& screen) {
+    // A screen destroyed under its lock leaves its entry; another may come to live at its address.
+    std::erase_if(_screensDict, [&](const auto& entry) { return !entry.second->_screen; });
+    std::shared_ptr<ScreenInputLocker>& locker = _screensDict[&screen];
+    if (locker) {
+        locker->AddLocker();
+    } else {
+        locker = std::make_shared<ScreenInputLocker>(screen);
+        locker->Disposed.Subscribe(this, &ScreenInputLockerService::OnLockerDisposed);
+    }
+    return Hold(locker.get(), [held = locker](ScreenInputLocker*) { held->Dispose(); });
+}
+
+void ScreenInputLockerService::OnLockerDisposed(ScreenInputLocker& locker, ScreenView& screen) {
+    locker.Disposed.Unsubscribe(this);
+    _screensDict.erase(&screen);
 }
 
 } // namespace Vostrelin

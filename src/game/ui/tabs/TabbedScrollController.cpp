@@ -20,6 +20,19 @@ Task<> TabbedScrollController::InitializeAsync(CancellationToken ct) {
     _scrollView->SetVerticalNormalizedPosition(1);
     ComputeTabPositions();
     _scrollView->scrolled.Subscribe(this, [this] { SyncToScroll(); });
+    _scrollView->Viewport().sizeChanged.Subscribe(this, &TabbedScrollController::RefreshTabPositions);
+}
+
+void TabbedScrollController::RefreshTabPositions() {
+    RefreshAsync(_refresh.Restart(DestroyToken())).Forget();
+}
+
+Task<> TabbedScrollController::RefreshAsync(CancellationToken ct) {
+    co_await NextFrame(ct);
+    co_await EndOfFrame(ct);
+    Layout::Rebuild(_scrollView->Content());
+    co_await EndOfFrame(ct);
+    ComputeTabPositions();
 }
 
 Ref<TabController> TabbedScrollController::GetTabById(std::string_view id) const {

@@ -15,11 +15,15 @@ public:
     Ref<TabController> GetTabById(std::string_view id) const;
     /// Off while the sections are being filled, so that the content does not drift.
     void SetInertia(bool on) { _scrollView->inertia = on; }
+    /// Finds the sections' places again once the content has settled; it does not scroll. The view does it by itself
+    /// when it changes size.
+    void RefreshTabPositions();
 
     void Describe(Fields& f) override;
 
 private:
     void BindButtons();
+    Task<> RefreshAsync(CancellationToken ct);
     void ComputeTabPositions();
     void OnTabClicked(size_t index);
     void SyncToScroll();
@@ -36,6 +40,7 @@ private:
     /// Where the latest click left the scroll; the clicked tab stays lit until it moves from there.
     std::optional<float> _clickedPosition;
     bool _initialized = false;
+    CancellationSource _refresh;
 };
 
 } // namespace Vostrelin
