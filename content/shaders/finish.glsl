@@ -21,6 +21,7 @@ uniform vec2 uTexel;
 uniform float uBlur;
 uniform float uSaturation;
 uniform vec3 uSeaOfFog; // its colour
+uniform float uOpacity;
 out vec4 fragment;
 
 const vec3 Luma = vec3(0.299, 0.587, 0.114);
@@ -180,7 +181,8 @@ void main() {
 #ifdef OPAQUE
     fragment = vec4(color, 1.0);
 #else
-    fragment = color;
+    // Premultiplied, so a fade takes the colour with the alpha.
+    fragment = color * uOpacity;
 #endif
 }
 #endif

@@ -77,6 +77,64 @@ protected:
     TestStore store{Store::Postgres};
 };
 
+/// Two servers, each committing batches on a connection of its own to the test's database.
+class TwoServers {
+public:
+    explicit TwoServers(const TestStore& store)
+        : _connections{store.Open()->Another(Database::Writes::OwnRows),
+                       store.Open()->Another(Database::Writes::OwnRows)},
+          _watcher(store.Open()) {
+        for (size_t server = 0; server < 2; ++server)
+            _servers[server] = std::make_unique<GroupCommit>(*_connections[server]);
+    }
+
+    Database& Connection(size_t server) { return *_connections[server]; }
+    GroupCommit& Server(size_t server) { return *_servers[server]; }
+
+    /// Keeps each committer busy with a write of its own, on a thread of `writers`, until `Release`, so that the next
+    /// two writes at each server come in one batch.
+    void Hold(std::vector<std::jthread>& writers) {
+        for (size_t server = 0; server < 2; ++server)
+            writers.emplace_back([&, server] {
+                _servers[server]->Write([&] {
+                    _held.release();
+                    _gate.acquire();
+                });
+            });
+        _held.acquire();
+        _held.acquire();
+    }
+
+    /// Lets the committers go, once the writes have had long enough to come: a batch of one would not show the fault.
+    void Release() {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        _gate.release(2);
+    }
+
+    /// In the first write of a batch at `server`: waits until the other server has done its first too, or until a
+    /// connection waits for a lock.
+    void AwaitTheOther(size_t server) {
+        _holdsFirst[server] = true;
+        for (int i = 0; i < 500 && !_holdsFirst[1 - server]; ++i) {
+            if (_watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE datname = current_database() AND "
+                              "wait_event_type = 'Lock'")[0][0] != "0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+
+    /// How many times each server's writes ran.
+    std::array<std::atomic<int>, 2> runs{};
+
+private:
+    std::array<std::unique_ptr<Database>, 2> _connections;
+    std::array<std::unique_ptr<GroupCommit>, 2> _servers;
+    std::array<std::atomic<bool>, 2> _holdsFirst{};
+    std::counting_semaphore<> _held{0};
+    std::counting_semaphore<> _gate{0};
+    std::unique_ptr<Database> _watcher;
+};
+
 // A save is one round trip: its statements (its version, its value, the player's totals) go together, and so do the
 // beginnings and ends of the transaction and of its parts, and the writers' turn, also where a part fails and is
 // undone.
@@ -128,56 +186,29 @@ TEST_F(PostgresDatabaseTest, TwoServersWritingForOnePlayerAtOnceWaitInOneOrderAn
 TEST_F(PostgresDatabaseTest, TwoBatchesOfTheSamePlayersInTheOtherOrderAtTwoServersWaitInOneOrderAndNeverDeadlock) {
     const std::array<std::string, 2> ids = {PlayerStore(*store.Open()).FindPlayer("pig", true),
                                             PlayerStore(*store.Open()).FindPlayer("cow", true)};
-    const std::array<std::unique_ptr<Database>, 2> connections = {store.Open()->Another(Database::Writes::OwnRows),
-                                                                  store.Open()->Another(Database::Writes::OwnRows)};
-    std::array<std::unique_ptr<GroupCommit>, 2> servers;
-    for (size_t server = 0; server < 2; ++server)
-        servers[server] = std::make_unique<GroupCommit>(*connections[server]);
-    std::array<std::atomic<int>, 2> runs{};
-    std::array<std::atomic<bool>, 2> holdsFirst{};
-    std::counting_semaphore<> gate{0};
-    const auto watcher = store.Open();
+    TwoServers servers(store);
     {
         std::vector<std::jthread> writers;
-        // Each committer is held, so that the next two writes come in one batch.
-        std::counting_semaphore<> held{0};
-        for (size_t server = 0; server < 2; ++server)
-            writers.emplace_back([&, server] {
-                servers[server]->Write([&] {
-                    held.release();
-                    gate.acquire();
-                });
-            });
-        held.acquire();
-        held.acquire();
+        servers.Hold(writers);
         for (size_t server = 0; server < 2; ++server) {
             for (size_t write = 0; write < 2; ++write)
                 writers.emplace_back([&, server, write] {
-                    servers[server]->Write(
+                    servers.Server(server).Write(
                         [&, server] {
                             // The first write of a batch saves the player that the server begins with, and then waits
                             // until the other server has saved its first too, or waits for a lock.
-                            const int run = runs[server]++;
+                            const int run = servers.runs[server]++;
                             const size_t player = (server + static_cast<size_t>(run)) % 2;
-                            PlayerStore(*connections[server]).Write(ids[player], {{"Progress", "saved"}}, {});
-                            if (run % 2 != 0) return;
-                            holdsFirst[server] = true;
-                            for (int i = 0; i < 500 && !holdsFirst[1 - server]; ++i) {
-                                if (watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                                 "current_database() AND wait_event_type = 'Lock'")[0][0] != "0")
-                                    break;
-                                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                            }
+                            PlayerStore(servers.Connection(server)).Write(ids[player], {{"Progress", "saved"}}, {});
+                            if (run % 2 == 0) servers.AwaitTheOther(server);
                         },
                         ids[write]);
                 });
         }
-        // Long enough for the four writes to have come; a batch of one would not show the fault.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        gate.release(2);
+        servers.Release();
     }
-    EXPECT_EQ(runs[0], 2) << "each write ran once";
-    EXPECT_EQ(runs[1], 2);
+    EXPECT_EQ(servers.runs[0], 2) << "each write ran once";
+    EXPECT_EQ(servers.runs[1], 2);
     for (const std::string& id : ids)
         EXPECT_EQ(PlayerStore(*store.Open()).Version(id), 2);
 }
@@ -211,61 +242,34 @@ TEST_F(PostgresDatabaseTest, OneStatementLocksTheRowsOfEveryPlayerOfABatch) {
 TEST_F(PostgresDatabaseTest, TwoBatchesMakingOneNewAccountAtTwoServersInTheOtherOrderWaitInOneOrderAndNeverDeadlock) {
     const std::string cow = PlayerStore(*store.Open()).FindPlayer("cow", true);
     const std::string key = PlayerStore::NewAccountKey("piglet");
-    const std::array<std::unique_ptr<Database>, 2> connections = {store.Open()->Another(Database::Writes::OwnRows),
-                                                                  store.Open()->Another(Database::Writes::OwnRows)};
-    std::array<std::unique_ptr<GroupCommit>, 2> servers;
-    for (size_t server = 0; server < 2; ++server)
-        servers[server] = std::make_unique<GroupCommit>(*connections[server]);
-    std::array<std::atomic<int>, 2> runs{};
-    std::array<std::atomic<bool>, 2> holdsFirst{};
+    TwoServers servers(store);
     std::array<std::string, 2> made;
-    std::counting_semaphore<> gate{0};
-    const auto watcher = store.Open();
     {
         std::vector<std::jthread> writers;
-        // Each committer is held, so that the next two writes come in one batch.
-        std::counting_semaphore<> held{0};
-        for (size_t server = 0; server < 2; ++server)
-            writers.emplace_back([&, server] {
-                servers[server]->Write([&] {
-                    held.release();
-                    gate.acquire();
-                });
-            });
-        held.acquire();
-        held.acquire();
+        servers.Hold(writers);
         for (size_t server = 0; server < 2; ++server)
             for (size_t write = 0; write < 2; ++write)
                 writers.emplace_back([&, server, write] {
                     // The first server's batch makes the account first, the second's saves first.
                     const bool makes = (server + write) % 2 == 0;
-                    servers[server]->Write(
+                    servers.Server(server).Write(
                         [&, server, makes] {
-                            const int run = runs[server]++;
-                            Database& database = *connections[server];
+                            const int run = servers.runs[server]++;
+                            Database& database = servers.Connection(server);
                             if (makes)
                                 made[server] = PlayerStore(database).FindPlayer("piglet", true);
                             else
                                 PlayerStore(database).Write(cow, {{"Progress", "saved"}}, {});
                             // The first write of a batch waits until the other server has done its first too, or
                             // waits for a lock.
-                            if (run % 2 != 0) return;
-                            holdsFirst[server] = true;
-                            for (int i = 0; i < 500 && !holdsFirst[1 - server]; ++i) {
-                                if (watcher->Run("SELECT count(*) FROM pg_stat_activity WHERE datname = "
-                                                 "current_database() AND wait_event_type = 'Lock'")[0][0] != "0")
-                                    break;
-                                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-                            }
+                            if (run % 2 == 0) servers.AwaitTheOther(server);
                         },
                         makes ? std::string_view() : std::string_view(cow), makes ? std::string_view(key) : "");
                 });
-        // Long enough for the four writes to have come; a batch of one would not show the fault.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        gate.release(2);
+        servers.Release();
     }
-    EXPECT_EQ(runs[0], 2) << "each write ran once";
-    EXPECT_EQ(runs[1], 2);
+    EXPECT_EQ(servers.runs[0], 2) << "each write ran once";
+    EXPECT_EQ(servers.runs[1], 2);
     EXPECT_EQ(made[0], made[1]) << "one account";
     EXPECT_EQ(PlayerStore(*store.Open()).Version(cow), 2);
 }

@@ -17,8 +17,9 @@ public:
     virtual Gpu& GetGpu() = 0;
     virtual Vector2 PixelSize() const = 0;
     /// Draws meshes and particles over all that is there, lit and depth-tested among themselves, then restores the
-    /// state above (a scissor is respected and kept). For a canvas, `view` is orthographic and covers it.
-    virtual void DrawRenderers(std::span<Renderer* const> renderers, const View& view) = 0;
+    /// state above (a scissor is respected and kept). For a canvas, `view` is orthographic and covers it. Below an
+    /// `opacity` of 1 they fade together, as one picture, so that the parts of a model never show through one another.
+    virtual void DrawRenderers(std::span<Renderer* const> renderers, const View& view, float opacity = 1) = 0;
 
 protected:
     ~OverlayContext() = default;

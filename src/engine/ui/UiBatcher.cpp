@@ -198,7 +198,7 @@ void UiBatcher::Flush(Gpu& gpu, const Matrix4& sheetToClip) {
 }
 
 void UiBatcher::DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers,
-                              const std::optional<Rect>& clip) {
+                              const std::optional<Rect>& clip, float alpha) {
     // Deep enough for a model as large as the screen.
     const Vector2 size = Screen::Size();
     const float depth = 2 * std::max(size.x, size.y);
@@ -209,7 +209,7 @@ void UiBatcher::DrawRenderers(OverlayContext& context, std::span<Renderer* const
                     .nearClip = 1,
                     .farClip = 2 * depth};
     SetScissor(clip);
-    context.DrawRenderers(renderers, view);
+    context.DrawRenderers(renderers, view, alpha);
     SetScissor(std::nullopt);
 }
 

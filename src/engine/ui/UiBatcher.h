@@ -27,9 +27,10 @@ public:
     /// the depth test or without, has not been foreseen with yet, in the state that the translucent pass leaves to
     /// it. Returns how many it drew.
     static std::size_t DrawForeseenInWorld(Gpu& gpu, bool depthTest, std::size_t count);
-    /// Draws meshes and particles that stand under a screen canvas, looking straight at the screen.
+    /// Draws meshes and particles that stand under a screen canvas, looking straight at the screen, faded together by
+    /// the groups above them.
     static void DrawRenderers(OverlayContext& context, std::span<Renderer* const> renderers,
-                              const std::optional<Rect>& clip);
+                              const std::optional<Rect>& clip, float alpha);
 
 private:
     struct Vertex {

@@ -74,22 +74,26 @@ void UiSystem::Prepare(std::vector<Renderer*>& claimed) {
 void UiSystem::Draw(OverlayContext& context, int firstOrder, int lastOrder) {
     const Rect screen = Rect::FromMinMax(Vector2(0), Screen::Size());
     const Matrix4 toClip = Trs({-1, -1, 0}, NoRotation, Vector3(2.0f / screen.Size(), 1));
-    // Renderers with no graphic between them are drawn together, so that the parts of a model hide one another.
+    // Renderers with no graphic between them are drawn together, so that the parts of a model hide one another, and
+    // fade together with the groups above them.
     std::vector<Renderer*> renderers;
     std::optional<Rect> renderersClip;
+    float renderersAlpha = 1;
     const auto drawRenderers = [&] {
         if (renderers.empty()) return;
         _batcher.Flush(context.GetGpu(), toClip);
-        UiBatcher::DrawRenderers(context, std::exchange(renderers, {}), renderersClip);
+        UiBatcher::DrawRenderers(context, std::exchange(renderers, {}), renderersClip, renderersAlpha);
     };
     for (const CanvasItem& item : _drawn) {
         const CanvasScope& scope = item.scope;
         if (scope.order < firstOrder || scope.order > lastOrder || scope.alpha < CanvasItem::HiddenAlpha) continue;
-        if (item.graphic || (item.renderer && scope.clip != renderersClip)) drawRenderers();
+        const bool joins = scope.clip == renderersClip && scope.alpha == renderersAlpha;
+        if (item.graphic || (item.renderer && !joins)) drawRenderers();
         if (item.graphic) _batcher.Add(item, item.node->LocalToWorld(), screen);
         if (item.renderer) {
             renderers.push_back(item.renderer);
             renderersClip = scope.clip;
+            renderersAlpha = scope.alpha;
         }
     }
     drawRenderers();

@@ -107,6 +107,35 @@ TEST_F(UiDrawingTest, ParticlesUnderAGroupShowOverTheWorld) {
     EXPECT_EQ(ColorsAt({{0, 0}, {0, 400}, {0, -400}}), ".RR") << "green motes over blue";
 }
 
+TEST_F(UiDrawingTest, ModelsAndMotesFadeWithTheirGroup) {
+    // A green box and green motes over blue: at half the group's alpha each shows half as strongly, the blue through.
+    Show(R"({"Image": {"color": "#00f"}, "children": [
+        {"name": "Group", "UiRect": {}, "CanvasGroup": {}, "children": [
+          {"model": ["box 0,0,0 200 #0f0"]},
+          {"name": "Motes", "UiRect": {"size": 10, "pos": [0, 500]}, "scale": [100, 100, 100], "ParticleSystem": {
+           "look": "Glow", "material": {"blend": "Additive"}, "looping": true, "rate": 20, "lifetime": 100,
+           "speed": 0, "size": 3, "colorOverLife": ["#0f0", "#0f0"]}}]}]})");
+    Find<ParticleSystem>("Motes").Play();
+    runtime.RunFor(0.5);
+    const auto greenAndBlue = [] {
+        const Bitmap frame = GetSystem<RenderSystem>().Capture();
+        std::vector<int> channels;
+        for (const Vector2Int& at : {Vector2Int(270, 480), Vector2Int(270, 230)})
+            channels.insert(channels.end(), {frame.At(at.x, at.y)[1], frame.At(at.x, at.y)[2]});
+        return channels;
+    };
+    const std::vector<int> whole = greenAndBlue();
+    ASSERT_GT(whole[0], 200) << "the box";
+    ASSERT_LT(whole[1], 40);
+    ASSERT_GT(whole[2], 100) << "the motes";
+    Find<CanvasGroup>("Group").SetAlpha(0.5f);
+    const std::vector<int> half = greenAndBlue();
+    EXPECT_NEAR(half[0], whole[0] / 2, 12);
+    EXPECT_NEAR(half[1], 128, 12) << "the blue shows through the box";
+    EXPECT_NEAR(half[2], whole[2] / 2, 12);
+    EXPECT_GT(half[3], 240) << "blue under additive motes";
+}
+
 TEST_F(UiDrawingTest, ALoadDropsThePicturesThatOnlyTheLibraryHoldsAndKeepsThoseInUse) {
     Content::Provide("crate", ParseJson(R"({"model": ["box 0,0,0 1 #0f0"]})", "crate"));
     SpriteLibrary& library = GetSystem<SpriteLibrary>();

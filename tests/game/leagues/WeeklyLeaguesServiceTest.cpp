@@ -73,6 +73,19 @@ protected:
         Game().WaitUntil([&] { return Leagues().Data().PendingFlights == 0 && Leagues().Data().InFlightSeq == 0; },
                          "the batch to be counted", 120);
     }
+    /// A player with a nickname joins from the lobby, and once recruiting ends the league's popup shows the group.
+    void OpenTheLeagueAsANamedPlayer() {
+        BootToLobby();
+        Get<MultiplayerService>().SetNickname("Oink");
+        Get<MultiplayerService>().MarkNicknameChosen();
+        Join();
+        Game().SkipTime(RecruitSeconds + 1);
+        Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+        Game().WaitFor("\"LET'S GO!\"", 20);
+        Game().Tap("\"LET'S GO!\"");
+        Game().WaitFor("\"PLAY\"", 20);
+        Game().Wait(1);
+    }
     double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
     double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
     /// A week ends, and the server marks it claimed: the app dies after that, having granted what `granted` lists.
@@ -352,16 +365,7 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
         "Rewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 2000},
                     {"SkuId": "Currency", "Currency": "Rubies", "Amount": 10},
                     {"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]}])");
-    BootToLobby();
-    Get<MultiplayerService>().SetNickname("Oink");
-    Get<MultiplayerService>().MarkNicknameChosen();
-    Join();
-    Game().SkipTime(RecruitSeconds + 1);
-    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
-    Game().WaitFor("\"LET'S GO!\"", 20);
-    Game().Tap("\"LET'S GO!\"");
-    Game().WaitFor("\"PLAY\"", 20);
-    Game().Wait(1);
+    OpenTheLeagueAsANamedPlayer();
     const auto box = [](Node& node) {
         const auto corners = UiRect::Of(node).WorldCorners();
         return Rect::FromMinMax(corners[0], corners[2]);
@@ -389,16 +393,7 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardWorksOutItsCoinFormulaAndTellsItsBox
         "Rewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 1, "Formula": "200+50"},
                     {"SkuId": "Currency", "Currency": "Coins", "Amount": 7, "Formula": "a-a"},
                     {"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]}])");
-    BootToLobby();
-    Get<MultiplayerService>().SetNickname("Oink");
-    Get<MultiplayerService>().MarkNicknameChosen();
-    Join();
-    Game().SkipTime(RecruitSeconds + 1);
-    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
-    Game().WaitFor("\"LET'S GO!\"", 20);
-    Game().Tap("\"LET'S GO!\"");
-    Game().WaitFor("\"PLAY\"", 20);
-    Game().Wait(1);
+    OpenTheLeagueAsANamedPlayer();
     std::vector<Node*> shown;
     for (Node* card : Game().Find("Content/Rewards/Cards/Range1"))
         for (const Ref<Node>& reward : card->FindDescendant("Rewards")->Children())

@@ -340,7 +340,7 @@ void Pipeline::DrawSky(const View& view, const Sky& sky, const Color& haze, cons
     _painter.DrawBehind(_skyList);
 }
 
-void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& view) {
+void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& view, float opacity) {
     _list.Begin(view, std::nullopt, FullDetail);
     for (Renderer* renderer : renderers)
         RenderSystem::Submit(*renderer, _list);
@@ -360,7 +360,7 @@ void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& v
     if (min.x >= max.x || min.y >= max.y) return;
 
     glEnable(GL_SCISSOR_TEST);
-    if (!needsDepth) {
+    if (!needsDepth && opacity >= 1) {
         // Straight onto the frame. Its depth is none of the interface's: a camera that fills the frame leaves it
         // uncleared, so it is cleared here, where they are drawn.
         glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
@@ -369,14 +369,15 @@ void Pipeline::DrawRenderers(std::span<Renderer* const> renderers, const View& v
         _painter.Begin(view, Lighting::Studio(view), nullptr);
         _painter.DrawTranslucent(_list);
     } else {
-        // Cleared and smoothed in a scene of their own.
+        // Cleared and smoothed in a scene of their own, which a fade then lays over the frame as one picture.
         constexpr int FilterReach = 2;
         glScissor(min.x - FilterReach, min.y - FilterReach, max.x - min.x + 2 * FilterReach,
                   max.y - min.y + 2 * FilterReach);
         Gl::Surface& scene = DrawInStudio(SceneSurface(_frame.size));
         scene.SampleColor();
         glScissor(min.x, min.y, max.x - min.x, max.y - min.y);
-        Deliver(scene, nullptr, {.smoothEdges = Smoothing() == AntiAliasing::Filter, .blend = true});
+        Deliver(scene, nullptr,
+                {.smoothEdges = needsDepth && Smoothing() == AntiAliasing::Filter, .blend = true, .opacity = opacity});
     }
     glScissor(outer.x, outer.y, outer.z, outer.w);
     Gl::SetEnabled(GL_SCISSOR_TEST, wasScissored);

@@ -52,7 +52,7 @@ private:
 
     Gpu& GetGpu() override { return _gpu; }
     Vector2 PixelSize() const override { return _frame.size; }
-    void DrawRenderers(std::span<Renderer* const> renderers, const View& view) override;
+    void DrawRenderers(std::span<Renderer* const> renderers, const View& view, float opacity = 1) override;
 
     void DrawFrame(Frame frame);
     void DrawOverlays(int firstOrder, int lastOrder);

@@ -165,6 +165,7 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
         shader.Set("uTexel", 1.0f / Vector2(sceneSize));
         shader.Set("uBlur", variant.blur);
         shader.Set("uSaturation", variant.saturation);
+        shader.Set("uOpacity", variant.blend ? variant.opacity : 1.0f);
         Cover(variant.blend);
     };
     GLint viewport[4]{};

@@ -19,6 +19,7 @@ public:
         bool smoothEdges = false;
         bool toTexture = false; ///< top row first and straight alpha
         bool blend = false;     ///< over what the destination holds
+        float opacity = 1;      ///< what of the scene shows over the destination, when blended
         float blur = 0;
         float saturation = 1; ///< a factor
         /// The speed blur's streak alone, without the pixel's own texel: where the streak takes the most of each pixel
