@@ -12,6 +12,8 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <optional>
+#include <set>
 #include <thread>
 
 namespace Server {
@@ -439,6 +441,47 @@ TEST_F(BackendTest, KeptConnectionsHoldNoThreadWhetherIdleOrTricklingTheirNextRe
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
     for (const auto& client : kept)
         EXPECT_FALSE(client->IsClosed()) << "within its time";
+}
+
+/// Players of `homes` addresses who have all connected, and then each sent a login at once.
+std::vector<std::unique_ptr<Trickle>> Burst(int port, uint32_t players, uint32_t homes) {
+    std::vector<std::unique_ptr<Trickle>> burst;
+    for (uint32_t i = 0; i < players; ++i)
+        burst.push_back(std::make_unique<Trickle>(port, INADDR_LOOPBACK + 1 + i % homes));
+    for (uint32_t i = 0; i < players; ++i)
+        burst[i]->Send(LoginRequest(fmt::format("burst{}", i)));
+    return burst;
+}
+
+TEST_F(BackendTest, AnswersEveryConnectionOfABurstEachWithItsOwnPlayer) {
+    std::vector<std::unique_ptr<Trickle>> burst = Burst(server.Port(), 500, 50);
+    std::set<std::string> players;
+    for (const auto& client : burst) {
+        const Trickle::Answer answer = client->Read();
+        ASSERT_THAT(answer.head, testing::StartsWith("HTTP/1.1 200")) << "after " << players.size() << " answers";
+        players.insert(ParseJson(answer.body)["data"]["PlayFabId"].get<std::string>());
+    }
+    EXPECT_EQ(players.size(), burst.size());
+}
+
+TEST_F(BackendTest, StopsInTheMiddleOfABurstWithoutWaitingForItAndLeavesNoConnectionHanging) {
+    std::optional<Backend> stopping(std::in_place, BackendOptions{.contentDir = serverFolder.Path()});
+    std::vector<std::unique_ptr<Trickle>> burst = Burst(stopping->Port(), 300, 30);
+    const auto start = std::chrono::steady_clock::now();
+    stopping.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    // Each connection has had its answer, or has been closed without one, as has every one still waiting to be taken.
+    int answered = 0;
+    for (const auto& client : burst) {
+        const Trickle::Answer answer = client->Read();
+        if (!answer.head.empty()) {
+            EXPECT_THAT(answer.head, testing::StartsWith("HTTP/1.1 200"));
+            ++answered;
+        }
+        EXPECT_TRUE(client->ClosesWithin(std::chrono::milliseconds(0))) << "after " << answered << " answers";
+    }
+    RecordProperty("answered_before_the_stop", answered);
 }
 
 TEST_F(BackendTest, HandsOutUploadAddressesOfItsOwnWhateverTheRequestSays) {

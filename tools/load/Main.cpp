@@ -38,7 +38,12 @@ public:
 
     /// The answer's status, 0 when none came, and its body.
     std::pair<int, std::string> Post(std::string_view path, std::string_view ticket, std::string_view body) {
-        if (_socket < 0 && !Open()) return {0, ""};
+        if (_socket < 0) {
+            const auto start = Clock::now();
+            const bool opened = Open();
+            connectMs.push_back(Milliseconds(Clock::now() - start).count());
+            if (!opened) return {0, ""};
+        }
         _request.clear();
         fmt::format_to(std::back_inserter(_request),
                        "POST {} HTTP/1.1\r\nHost: snoutly\r\nX-Authorization: {}\r\nContent-Type: "
@@ -61,6 +66,11 @@ public:
         if (close) Close();
         return answer;
     }
+
+    /// How long each opening of the connection took, until its handshake was done and a request could be sent on it.
+    /// No thread of the server has a part in that time: the kernel answers the handshake, and the server accepts the
+    /// connection only once it is open, unless so many wait to be accepted that the kernel refuses more.
+    std::vector<double> connectMs;
 
 private:
     bool Open() {
@@ -131,6 +141,7 @@ public:
                 if (!saved.is_null() && saved["DataVersion"] != version + 1) ++errors;
             }
         }
+        connectMs = _connection->connectMs;
         timespec used{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
         cpuSeconds = static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
@@ -138,6 +149,8 @@ public:
 
     /// By the kind of call.
     std::array<std::vector<double>, CallNames.size()> latenciesMs;
+    /// Of the calls that opened the connection, part of their latency.
+    std::vector<double> connectMs;
     int errors = 0;
     /// The processor time of the player's thread.
     double cpuSeconds = 0;
@@ -191,9 +204,11 @@ int main(int argc, char** argv) {
     int count = 200;
     int saves = 20;
     std::vector<std::string> urls;
-    CLI::App app("Measures a backend of its own on loopback, with players who all save without a pause. The cores are "
-                 "those that the players and the server used together, then those of the players alone and of the "
-                 "server alone, with the server's processor time a request; with --server, the players' alone.");
+    CLI::App app(
+        "Measures a backend of its own on loopback, with players who all save without a pause. The cores are "
+        "those that the players and the server used together, then those of the players alone and of the "
+        "server alone, with the server's processor time a request; with --server, the players' alone. A login's "
+        "latency includes the opening of its connection, which is given apart as well.");
     app.option_defaults()->always_capture_default();
     app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 2000));
     app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
@@ -235,7 +250,9 @@ int main(int argc, char** argv) {
     std::array<std::vector<double>, CallNames.size()> byCall;
     int errors = 0;
     double playersCpu = 0;
+    std::vector<double> connects;
     for (const Player& player : players) {
+        connects.insert(connects.end(), player.connectMs.begin(), player.connectMs.end());
         for (size_t call = 0; call < byCall.size(); ++call) {
             const std::vector<double>& taken = player.latenciesMs[call];
             latencies.insert(latencies.end(), taken.begin(), taken.end());
@@ -268,6 +285,13 @@ int main(int argc, char** argv) {
             {"max_ms", tenths(taken.back())},
             {"in_slowest_hundredth", std::ranges::count_if(taken, [&](double ms) { return ms > slowest; })}};
     }
+    // Opening a connection on loopback takes the kernel a fraction of a millisecond; the rest of a slow opening, the
+    // player's thread, or the kernel's work for it, waited for a core.
+    std::ranges::sort(connects);
+    figures["connect"] = {{"count", connects.size()},
+                          {"median_ms", tenths(connects[connects.size() / 2])},
+                          {"p99_ms", tenths(connects[connects.size() * 99 / 100])},
+                          {"max_ms", tenths(connects.back())}};
     if (backend) {
         // The players' threads measure their own time; the rest is the server's.
         figures["players_cores"] = tenths(playersCpu / seconds);
