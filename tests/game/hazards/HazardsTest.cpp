@@ -1,7 +1,9 @@
 #include "engine/animation/Animator.h"
+#include "engine/animation/SplinePath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
@@ -390,7 +392,7 @@ TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     Fly(Cruise, 6.5f);
     EXPECT_FALSE(train->Find("Span")->IsActive());
     EXPECT_LT(train->Find("Engine")->Position().y, railHeight - 15);
-    EXPECT_FALSE(ufo->Find("Cow")->IsActive());
+    EXPECT_FALSE(ufo->Find("Cow_LiftPivot/Cow")->IsActive());
     EXPECT_EQ(
         GameLog().LinesWith("[UfoAbduction] " + ufo->Name() + ": свиня в тригері → старт (Abduct), об'єкт: Cow").size(),
         1u);
@@ -400,7 +402,65 @@ TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     TakeOff(Stage);
     EXPECT_TRUE(train->Find("Span")->IsActive());
     EXPECT_EQ(train->Find("Engine")->Position().y, railHeight);
-    EXPECT_TRUE(ufo->Find("Cow")->IsActive());
+    EXPECT_TRUE(ufo->Find("Cow_LiftPivot/Cow")->IsActive());
+}
+
+TEST_F(Hazards, TheSaucerFliesInOpensItsBeamMovesTheCowAndFliesOff) {
+    // The loop starts by itself; with the settings' own timings a run takes 3 s in, 0.3 s before the beam, 0.35 s
+    // to open it, 2 s for the cow, 0.35 s to close it and 3 s out.
+    for (const std::string mode : {"Abduct", "Drop"}) {
+        SCOPED_TRACE(mode);
+        const Ref<Node> ufo = Instantiate(Template::FromJson({{"use", "hazards/ufo"},
+                                                              {"UfoAbductionSequence",
+                                                               {{"_mode", mode},
+                                                                {"_startMode", "AutoLoop"},
+                                                                {"_flyInDuration", 3},
+                                                                {"_suckDuration", 2},
+                                                                {"_loopDelay", 30},
+                                                                {"_hoverPoint", 9}}}}),
+                                          Stage, NoRotation, Level());
+        const Ref<Node> saucer = ufo->Find("Saucer"), pivot = ufo->Find("Cow_LiftPivot"),
+                        cow = ufo->Find("Cow_LiftPivot/Cow"), beam = ufo->Find("UfoBeam_" + ufo->Name());
+        const bool abduct = mode == "Abduct";
+        Game().Wait(0.05);
+        const Vector3 rest = pivot->Position();
+        EXPECT_EQ(cow->IsActive(), abduct);
+        EXPECT_FALSE(beam->IsActive());
+
+        // A hover point beyond the path's last hovers at the last.
+        const Vector3 last = ufo->Get<SplinePath>()->Position(1);
+        Game().Wait(3.0 - 0.05 + 0.15);
+        EXPECT_LT(Distance(WithY(saucer->Position(), 0), WithY(last, 0)), 0.5f);
+        EXPECT_FALSE(beam->IsActive());
+
+        // Half way through the cow's move: the beam reaches the ground under the saucer, pulsing.
+        Game().Wait(0.15 + 0.35 + 1);
+        ASSERT_TRUE(beam->IsActive());
+        EXPECT_TRUE(cow->IsActive());
+        const float scale = pivot->LocalScale().x;
+        EXPECT_GT(scale, 0.15f);
+        EXPECT_LT(scale, 1);
+        EXPECT_GT(pivot->Position().y, rest.y + 1);
+        const float origin = saucer->Position().y - 2;
+        EXPECT_NEAR(beam->Position().y, origin, 0.01f);
+        EXPECT_LT(beam->Position().y - beam->LocalScale().y, rest.y + 5) << "the beam ends at the ground";
+        const float alpha = beam->Get<MeshRenderer>()->material.color.a;
+        EXPECT_GE(alpha, 0.35f * 0.6f - 0.001f);
+        EXPECT_LE(alpha, 0.35f + 0.001f);
+
+        // The cow is in the saucer, or back on its spot at full size.
+        Game().Wait(1 + 0.1);
+        EXPECT_EQ(cow->IsActive(), !abduct);
+        if (!abduct) {
+            EXPECT_LT(Distance(pivot->Position(), rest), 0.01f);
+            EXPECT_FLOAT_EQ(pivot->LocalScale().x, 1);
+        }
+        Game().Wait(0.35 + 3 + 0.1);
+        EXPECT_FALSE(beam->IsActive());
+        EXPECT_FALSE(saucer->IsActive()) << "hidden at the end";
+        EXPECT_EQ(cow->IsActive(), !abduct);
+        ufo->Destroy();
+    }
 }
 
 TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
