@@ -538,6 +538,33 @@ TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
     EXPECT_NEAR(shown()[0].x, 151, 1.5f);
 }
 
+TEST_F(Hazards, TheTwoNearestWallsInRangeGetASquareThatFacesThePig) {
+    // Beside the pig, under it, and out of range; the square on the floor stands upright by the world's forward.
+    const Vector3 pig = Pig().GetNode().Position();
+    const Ref<Node> walls = Instantiate(
+        Template::FromJson({{"use", "hazards/warning_walls"},
+                            {"BoxCollider", {{"size", {2, 60, 60}}, {"center", {20, 0, 0}}}},
+                            {"BoxCollider#2", {{"size", {60, 2, 60}}, {"center", {0, -30, 0}}}},
+                            {"BoxCollider#3", {{"trigger", true}, {"size", {2, 60, 60}}, {"center", {-80, 0, 0}}}}}),
+        pig, NoRotation, Level());
+    Game().Wait(0.05);
+    const Ref<Node> side = walls->Find("WarningQuad_0"), floor = walls->Find("WarningQuad_1");
+    ASSERT_TRUE(side && floor);
+    EXPECT_FALSE(side->Get<Renderer>()->forcedOff);
+    EXPECT_FALSE(floor->Get<Renderer>()->forcedOff);
+    EXPECT_LT(Distance(side->Position(), pig + Vector3(18.8f, 0, 0)), 0.01f);
+    EXPECT_LT(Distance(side->Forward(), Axis::Right), 0.001f);
+    EXPECT_LT(Distance(floor->Position(), pig + Vector3(0, -28.8f, 0)), 0.01f);
+    EXPECT_LT(Distance(floor->Rotation() * Axis::Up, Axis::Forward), 0.001f);
+
+    // Inside the side wall, the pig gets no square for it, and the floor's moves first.
+    walls->SetPosition(pig - Vector3(20, 0, 0));
+    Game().Wait(0.05);
+    EXPECT_LT(Distance(side->Position(), pig + Vector3(0, -28.8f, 0)), 0.01f);
+    EXPECT_TRUE(floor->Get<Renderer>()->forcedOff);
+    walls->Destroy();
+}
+
 TEST_F(Hazards, APartFlashesAndPopsEachTimeItAppears) {
     const Ref<Node> part = Instantiate(Template("actors/parts/propeller"), Stage, NoRotation, Level());
     const Renderer& renderer = *part->Get<Renderer>();
