@@ -197,6 +197,39 @@ TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
+TEST_F(Hazards, AHelicoptersPreviewFliesItsRouteWithoutTouchingTheScene) {
+    const Ref<Node> node = Place("helicopter");
+    const auto& route = *node->Get<HelicopterRoute>();
+    Game().Wait(0.05);
+    const float seconds = route.EstimateDuration(300);
+    EXPECT_NEAR(std::fmod(seconds * 30, 1.0f), 0, 0.01f) << "in steps of 1/30 s";
+    EXPECT_GT(seconds, 3.5f + 0.6f * 2);
+    EXPECT_LT(seconds, 30);
+
+    HelicopterRoute::PreviewPose pose;
+    EXPECT_TRUE(route.SimulatePose(0, pose));
+    EXPECT_EQ(pose.state, "spin-up");
+    float hover = 0;
+    for (float t = 0.1f; t < seconds && hover == 0; t += 0.1f)
+        if (route.SimulatePose(t, pose) && pose.state == "hover at B") hover = t;
+    ASSERT_GT(hover, 0);
+    EXPECT_LT(Distance(pose.position, node->Child(1)->Position()), 0.01f);
+    EXPECT_FALSE(route.SimulatePose(seconds + 1, pose));
+    EXPECT_EQ(pose.state, "Done");
+    EXPECT_EQ(pose.missilesFired, 2);
+    EXPECT_FALSE(node->Find("Helicopter")->IsActive()) << "hidden until the route is armed";
+    EXPECT_TRUE(Scene::Current().FindAll<HelicopterMissile>().empty());
+
+    // The live run keeps the same time.
+    EXPECT_EQ(route.State(), "Idle");
+    node->Get<HelicopterRoute>()->Activate(Pig());
+    Game().Wait(hover + 0.3f);
+    EXPECT_EQ(route.State(), "hover at B");
+    EXPECT_EQ(HelicopterFlight::PointName(25), "Z");
+    EXPECT_EQ(HelicopterFlight::PointName(26), "P26");
+    node->Destroy();
+}
+
 TEST_F(Hazards, LeavingTheCityWhileProjectilesFlyHitsNothingThere) {
     const Ref<Node> helicopter = Place("helicopter");
     helicopter->SetPosition(BeforeGiant() + Vector3(0, 0, 600));
