@@ -548,6 +548,42 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
     EXPECT_GT(Distance(people[0]->Position(), before), 0.01f);
 }
 
+TEST_F(Hazards, AHoppingBirdFliesFromItsTakeOffAndPerchesFromItsLanding) {
+    std::vector<Animator*> birds;
+    for (const auto& child : Level().FindDescendant("Perch")->ChildList())
+        if (auto* animator = child->Get<Animator>()) birds.push_back(animator);
+    ASSERT_EQ(birds.size(), 2u);
+    std::vector<float> perch;
+    for (const Animator* bird : birds)
+        perch.push_back(bird->GetNode().Position().y);
+    // Each bird's height over its first post, and the state it is in or going to, every 0.05 s.
+    std::vector<std::vector<std::pair<float, std::string>>> seen(birds.size());
+    for (float t = 0; t < 4.5f; t += 0.05f) {
+        Game().Wait(0.05);
+        for (size_t i = 0; i < birds.size(); ++i)
+            seen[i].emplace_back(birds[i]->GetNode().Position().y - perch[i], birds[i]->IsInTransition()
+                                                                                  ? birds[i]->NextState().name
+                                                                                  : birds[i]->CurrentState().name);
+    }
+    int airborne = 0, perched = 0;
+    for (const auto& samples : seen) {
+        for (size_t k = 1; k + 1 < samples.size(); ++k) {
+            const auto& [height, state] = samples[k];
+            // High in its arc it has taken off; sitting on a post from the sample before to the one after, it has
+            // landed and not taken off yet.
+            if (height > 4) {
+                EXPECT_EQ(state, "Fly");
+                ++airborne;
+            } else if (height == 0 && samples[k - 1].first == 0 && samples[k + 1].first == 0) {
+                EXPECT_EQ(state, "Perch");
+                ++perched;
+            }
+        }
+    }
+    EXPECT_GT(airborne, 4);
+    EXPECT_GT(perched, 20);
+}
+
 TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
     const Ref<Node> walls = Level().FindDescendant("WarningWalls");
     const auto shown = [&] {
