@@ -45,6 +45,12 @@ void InstancedMeshRenderer::Measure() {
         _bounds.Encapsulate(cell.bounds);
 }
 
+void InstancedMeshRenderer::ForEachCopy(const std::function<void(const Matrix4&)>& visit) const {
+    for (const Cell& cell : _cells)
+        for (const Matrix4& copy : cell.copies)
+            visit(copy);
+}
+
 Bounds InstancedMeshRenderer::LocalBounds() const {
     return _bounds.Transformed(GetNode().WorldToLocal());
 }

@@ -4,6 +4,7 @@
 #include "engine/render/Renderer.h"
 
 #include <array>
+#include <functional>
 #include <span>
 
 namespace Engine {
@@ -23,6 +24,10 @@ public:
     void SetMesh(std::shared_ptr<const Mesh> mesh);
     /// From the mesh's space to the world's: the copies do not follow the node.
     void SetInstances(std::span<const Matrix4> localToWorld);
+
+    const std::shared_ptr<const Mesh>& GetMesh() const { return _mesh.mesh; }
+    /// Each copy's map from the mesh's space to the world's.
+    void ForEachCopy(const std::function<void(const Matrix4&)>& visit) const;
 
     Bounds LocalBounds() const override;
     Bounds WorldBounds() const override { return _bounds; }

@@ -1,7 +1,9 @@
 #include "engine/animation/Animator.h"
+#include "engine/animation/SplinePath.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
@@ -193,6 +195,39 @@ TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
     EXPECT_EQ(throws, 2);
     EXPECT_EQ(launches, 0);
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
+TEST_F(Hazards, AHelicoptersPreviewFliesItsRouteWithoutTouchingTheScene) {
+    const Ref<Node> node = Place("helicopter");
+    const auto& route = *node->Get<HelicopterRoute>();
+    Game().Wait(0.05);
+    const float seconds = route.EstimateDuration(300);
+    EXPECT_NEAR(std::fmod(seconds * 30, 1.0f), 0, 0.01f) << "in steps of 1/30 s";
+    EXPECT_GT(seconds, 3.5f + 0.6f * 2);
+    EXPECT_LT(seconds, 30);
+
+    HelicopterRoute::PreviewPose pose;
+    EXPECT_TRUE(route.SimulatePose(0, pose));
+    EXPECT_EQ(pose.state, "spin-up");
+    float hover = 0;
+    for (float t = 0.1f; t < seconds && hover == 0; t += 0.1f)
+        if (route.SimulatePose(t, pose) && pose.state == "hover at B") hover = t;
+    ASSERT_GT(hover, 0);
+    EXPECT_LT(Distance(pose.position, node->Child(1)->Position()), 0.01f);
+    EXPECT_FALSE(route.SimulatePose(seconds + 1, pose));
+    EXPECT_EQ(pose.state, "Done");
+    EXPECT_EQ(pose.missilesFired, 2);
+    EXPECT_FALSE(node->Find("Helicopter")->IsActive()) << "hidden until the route is armed";
+    EXPECT_TRUE(Scene::Current().FindAll<HelicopterMissile>().empty());
+
+    // The live run keeps the same time.
+    EXPECT_EQ(route.State(), "Idle");
+    node->Get<HelicopterRoute>()->Activate(Pig());
+    Game().Wait(hover + 0.3f);
+    EXPECT_EQ(route.State(), "hover at B");
+    EXPECT_EQ(HelicopterFlight::PointName(25), "Z");
+    EXPECT_EQ(HelicopterFlight::PointName(26), "P26");
+    node->Destroy();
 }
 
 TEST_F(Hazards, LeavingTheCityWhileProjectilesFlyHitsNothingThere) {
@@ -390,7 +425,7 @@ TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     Fly(Cruise, 6.5f);
     EXPECT_FALSE(train->Find("Span")->IsActive());
     EXPECT_LT(train->Find("Engine")->Position().y, railHeight - 15);
-    EXPECT_FALSE(ufo->Find("Cow")->IsActive());
+    EXPECT_FALSE(ufo->Find("Cow_LiftPivot/Cow")->IsActive());
     EXPECT_EQ(
         GameLog().LinesWith("[UfoAbduction] " + ufo->Name() + ": свиня в тригері → старт (Abduct), об'єкт: Cow").size(),
         1u);
@@ -400,7 +435,65 @@ TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     TakeOff(Stage);
     EXPECT_TRUE(train->Find("Span")->IsActive());
     EXPECT_EQ(train->Find("Engine")->Position().y, railHeight);
-    EXPECT_TRUE(ufo->Find("Cow")->IsActive());
+    EXPECT_TRUE(ufo->Find("Cow_LiftPivot/Cow")->IsActive());
+}
+
+TEST_F(Hazards, TheSaucerFliesInOpensItsBeamMovesTheCowAndFliesOff) {
+    // The loop starts by itself; with the settings' own timings a run takes 3 s in, 0.3 s before the beam, 0.35 s
+    // to open it, 2 s for the cow, 0.35 s to close it and 3 s out.
+    for (const std::string mode : {"Abduct", "Drop"}) {
+        SCOPED_TRACE(mode);
+        const Ref<Node> ufo = Instantiate(Template::FromJson({{"use", "hazards/ufo"},
+                                                              {"UfoAbductionSequence",
+                                                               {{"_mode", mode},
+                                                                {"_startMode", "AutoLoop"},
+                                                                {"_flyInDuration", 3},
+                                                                {"_suckDuration", 2},
+                                                                {"_loopDelay", 30},
+                                                                {"_hoverPoint", 9}}}}),
+                                          Stage, NoRotation, Level());
+        const Ref<Node> saucer = ufo->Find("Saucer"), pivot = ufo->Find("Cow_LiftPivot"),
+                        cow = ufo->Find("Cow_LiftPivot/Cow"), beam = ufo->Find("UfoBeam_" + ufo->Name());
+        const bool abduct = mode == "Abduct";
+        Game().Wait(0.05);
+        const Vector3 rest = pivot->Position();
+        EXPECT_EQ(cow->IsActive(), abduct);
+        EXPECT_FALSE(beam->IsActive());
+
+        // A hover point beyond the path's last hovers at the last.
+        const Vector3 last = ufo->Get<SplinePath>()->Position(1);
+        Game().Wait(3.0 - 0.05 + 0.15);
+        EXPECT_LT(Distance(WithY(saucer->Position(), 0), WithY(last, 0)), 0.5f);
+        EXPECT_FALSE(beam->IsActive());
+
+        // Half way through the cow's move: the beam reaches the ground under the saucer, pulsing.
+        Game().Wait(0.15 + 0.35 + 1);
+        ASSERT_TRUE(beam->IsActive());
+        EXPECT_TRUE(cow->IsActive());
+        const float scale = pivot->LocalScale().x;
+        EXPECT_GT(scale, 0.15f);
+        EXPECT_LT(scale, 1);
+        EXPECT_GT(pivot->Position().y, rest.y + 1);
+        const float origin = saucer->Position().y - 2;
+        EXPECT_NEAR(beam->Position().y, origin, 0.01f);
+        EXPECT_LT(beam->Position().y - beam->LocalScale().y, rest.y + 5) << "the beam ends at the ground";
+        const float alpha = beam->Get<MeshRenderer>()->material.color.a;
+        EXPECT_GE(alpha, 0.35f * 0.6f - 0.001f);
+        EXPECT_LE(alpha, 0.35f + 0.001f);
+
+        // The cow is in the saucer, or back on its spot at full size.
+        Game().Wait(1 + 0.1);
+        EXPECT_EQ(cow->IsActive(), !abduct);
+        if (!abduct) {
+            EXPECT_LT(Distance(pivot->Position(), rest), 0.01f);
+            EXPECT_FLOAT_EQ(pivot->LocalScale().x, 1);
+        }
+        Game().Wait(0.35 + 3 + 0.1);
+        EXPECT_FALSE(beam->IsActive());
+        EXPECT_FALSE(saucer->IsActive()) << "hidden at the end";
+        EXPECT_EQ(cow->IsActive(), !abduct);
+        ufo->Destroy();
+    }
 }
 
 TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
@@ -455,6 +548,42 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
     EXPECT_GT(Distance(people[0]->Position(), before), 0.01f);
 }
 
+TEST_F(Hazards, AHoppingBirdFliesFromItsTakeOffAndPerchesFromItsLanding) {
+    std::vector<Animator*> birds;
+    for (const auto& child : Level().FindDescendant("Perch")->ChildList())
+        if (auto* animator = child->Get<Animator>()) birds.push_back(animator);
+    ASSERT_EQ(birds.size(), 2u);
+    std::vector<float> perch;
+    for (const Animator* bird : birds)
+        perch.push_back(bird->GetNode().Position().y);
+    // Each bird's height over its first post, and the state it is in or going to, every 0.05 s.
+    std::vector<std::vector<std::pair<float, std::string>>> seen(birds.size());
+    for (float t = 0; t < 4.5f; t += 0.05f) {
+        Game().Wait(0.05);
+        for (size_t i = 0; i < birds.size(); ++i)
+            seen[i].emplace_back(birds[i]->GetNode().Position().y - perch[i], birds[i]->IsInTransition()
+                                                                                  ? birds[i]->NextState().name
+                                                                                  : birds[i]->CurrentState().name);
+    }
+    int airborne = 0, perched = 0;
+    for (const auto& samples : seen) {
+        for (size_t k = 1; k + 1 < samples.size(); ++k) {
+            const auto& [height, state] = samples[k];
+            // High in its arc it has taken off; sitting on a post from the sample before to the one after, it has
+            // landed and not taken off yet.
+            if (height > 4) {
+                EXPECT_EQ(state, "Fly");
+                ++airborne;
+            } else if (height == 0 && samples[k - 1].first == 0 && samples[k + 1].first == 0) {
+                EXPECT_EQ(state, "Perch");
+                ++perched;
+            }
+        }
+    }
+    EXPECT_GT(airborne, 4);
+    EXPECT_GT(perched, 20);
+}
+
 TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
     const Ref<Node> walls = Level().FindDescendant("WarningWalls");
     const auto shown = [&] {
@@ -476,6 +605,33 @@ TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
     Fly(Cruise, 0.3f);
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_NEAR(shown()[0].x, 151, 1.5f);
+}
+
+TEST_F(Hazards, TheTwoNearestWallsInRangeGetASquareThatFacesThePig) {
+    // Beside the pig, under it, and out of range; the square on the floor stands upright by the world's forward.
+    const Vector3 pig = Pig().GetNode().Position();
+    const Ref<Node> walls = Instantiate(
+        Template::FromJson({{"use", "hazards/warning_walls"},
+                            {"BoxCollider", {{"size", {2, 60, 60}}, {"center", {20, 0, 0}}}},
+                            {"BoxCollider#2", {{"size", {60, 2, 60}}, {"center", {0, -30, 0}}}},
+                            {"BoxCollider#3", {{"trigger", true}, {"size", {2, 60, 60}}, {"center", {-80, 0, 0}}}}}),
+        pig, NoRotation, Level());
+    Game().Wait(0.05);
+    const Ref<Node> side = walls->Find("WarningQuad_0"), floor = walls->Find("WarningQuad_1");
+    ASSERT_TRUE(side && floor);
+    EXPECT_FALSE(side->Get<Renderer>()->forcedOff);
+    EXPECT_FALSE(floor->Get<Renderer>()->forcedOff);
+    EXPECT_LT(Distance(side->Position(), pig + Vector3(18.8f, 0, 0)), 0.01f);
+    EXPECT_LT(Distance(side->Forward(), Axis::Right), 0.001f);
+    EXPECT_LT(Distance(floor->Position(), pig + Vector3(0, -28.8f, 0)), 0.01f);
+    EXPECT_LT(Distance(floor->Rotation() * Axis::Up, Axis::Forward), 0.001f);
+
+    // Inside the side wall, the pig gets no square for it, and the floor's moves first.
+    walls->SetPosition(pig - Vector3(20, 0, 0));
+    Game().Wait(0.05);
+    EXPECT_LT(Distance(side->Position(), pig + Vector3(0, -28.8f, 0)), 0.01f);
+    EXPECT_TRUE(floor->Get<Renderer>()->forcedOff);
+    walls->Destroy();
 }
 
 TEST_F(Hazards, APartFlashesAndPopsEachTimeItAppears) {

@@ -94,6 +94,31 @@ TEST_F(RunnerYard, TheDoorRattlesBeforeItFliesOpenAndSettlesAjar) {
     EXPECT_LT(Angle(door.GetNode().LocalRotation(), Euler(-90, 0, 17)), 0.2f);
 }
 
+TEST_F(RunnerYard, TheDoorsNeighbourShakesAlongOnlyWhenAskedAndTheDoorKeepsItsTime) {
+    for (const bool shakes : {false, true}) {
+        SCOPED_TRACE(shakes);
+        const Ref<Node> door =
+            Instantiate(Template::FromJson({{"DoorBash", {{"_shakeObject", "Sign"}, {"_needToShakeObject", shakes}}},
+                                            {"children", {{{"name", "Sign"}, {"position", {2, 0, 0}}}}}}),
+                        yard);
+        const Ref<Node> sign = door->Find("Sign");
+        bool opened = false;
+        door->Require<DoorBash>().Open([&] { opened = true; });
+        float moved = 0;
+        for (int frame = 0; frame < 30; ++frame) {
+            Game().Wait(0.05);
+            moved = std::max(moved, Distance(sign->LocalPosition(), Vector3(2, 0, 0)));
+        }
+        EXPECT_EQ(moved > 0.01f, shakes);
+        // Three rattles of 0.35 s, two pauses of 0.5 s, 0.2 s and the first swing of 0.22 s: 2.47 s.
+        Game().Wait(2.37 - 1.5);
+        EXPECT_FALSE(opened);
+        Game().Wait(0.2);
+        EXPECT_TRUE(opened);
+        door->Destroy();
+    }
+}
+
 TEST_F(RunnerYard, AHitRunnerFallsLimpOnceAndGetsUpWhereItsHipsLie) {
     Node& runner = *yard->Find("Runner");
     auto& ragdoll = runner.Require<PigRagdoll>();

@@ -7,6 +7,7 @@
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/economy/EconomyRemoteConfig.h"
 #include "game/hazards/RaceStartGrid.h"
+#include "game/levels/city/AutoInstancer.h"
 #include "game/levels/city/CityPlanner.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "tests/support/EngineTest.h"
@@ -38,6 +39,55 @@ protected:
     static std::optional<RaycastHit> Below(float x, float z) { return Physics::Raycast({x, 500, z}, Axis::Down); }
     static QueryFilter Only(std::string_view layer) { return {LayerMask::Of(Layers::Index(layer)), Triggers::Ignore}; }
 };
+
+TEST_F(City, CopiesOfOneMeshAndMaterialThatShareACellCountAsInstanced) {
+    // Quads at these x, z; the last of each case is red, and a negative x is switched off.
+    struct Case {
+        std::vector<std::array<float, 2>> spots;
+        std::string report;
+    };
+    const Case cases[] = {
+        {{},
+         "NOT WORKING — no batchable static renderers found at all. (scanned 0 renderers, 0 instanced, 0 unique "
+         "mesh/material combos, largest combo has 0 instances)"},
+        // One just below a cell's edge and one just above it.
+        {{{99.5f, 0}, {100.5f, 0}, {5, 5}},
+         "NOT WORKING — repeated props found, but none reached the batching threshold. (scanned 3 renderers, 0 "
+         "instanced, 2 unique mesh/material combos, largest combo has 2 instances)"},
+        {{{10, 10}, {20, 90}, {60, 40}, {150, 10}, {-30, 30}, {40, 40}},
+         "OK — 1 mesh/material combo(s) are being GPU-instanced. (scanned 5 renderers, 3 instanced, 2 unique "
+         "mesh/material combos, largest combo has 4 instances)"},
+    };
+    for (const Case& test : cases) {
+        Json children = Json::array();
+        for (size_t i = 0; i < test.spots.size(); ++i) {
+            const auto [x, z] = test.spots[i];
+            Json material = {{"color", i + 1 == test.spots.size() ? "#ff0000" : "#ffffff"}};
+            children.push_back({{"name", "Quad"},
+                                {"position", {std::abs(x), 0, z}},
+                                {"active", x >= 0},
+                                {"MeshRenderer", {{"mesh", "quad"}, {"material", material}}}});
+        }
+        const Ref<Node> level = Instantiate(Template::FromJson({{"name", "Yard"}, {"children", children}}));
+        auto& instancer = level->Add<AutoInstancer>();
+        instancer.RegisterRenderers(*level);
+        EXPECT_EQ(instancer.Report(), test.report);
+        // Each renderer is looked at once.
+        instancer.RegisterRenderers(*level);
+        EXPECT_EQ(instancer.Report(), test.report);
+        level->DestroyImmediate();
+    }
+}
+
+TEST_F(City, ACitysSceneryCountsCopyByCopy) {
+    const Ref<Node> level = Instantiate(
+        Template::FromJson({{"city", Hillside({"rock 0,200", "rock 20,210", "rock 30,900", "bush 0,300"})}}));
+    auto& instancer = level->Add<AutoInstancer>();
+    instancer.RegisterRenderers(*level);
+    EXPECT_GE(instancer.PromotedGroups(), 1);
+    EXPECT_NE(instancer.Report().find(", 2 instanced,"), std::string::npos) << instancer.Report();
+    level->DestroyImmediate();
+}
 
 TEST_F(City, RowsFollowTheCourseAndBow) {
     const auto row = Planned({"bush 10,600,5 metres row=3:0,300 arc=0,20"}, "bush");

@@ -1,9 +1,11 @@
 #include "engine/core/Strings.h"
 #include "engine/platform/Preferences.h"
+#include "engine/scene/Scene.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/EconomyService.h"
+#include "game/hazards/helicopter/HelicopterRoute.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
@@ -19,6 +21,20 @@ namespace Vostrelin {
 class LobbyState;
 
 namespace {
+
+/// Each helicopter of the level: what it is doing, and what a whole run of it takes.
+std::string HelicopterRoutes() {
+    constexpr float LongestRun = 300;
+    std::string lines;
+    for (const HelicopterRoute* route : Scene::Current().FindAll<HelicopterRoute>()) {
+        const float seconds = route->EstimateDuration(LongestRun);
+        HelicopterRoute::PreviewPose end;
+        route->SimulatePose(seconds, end);
+        lines += fmt::format("{}{}: {} | a run of {:.1f} s, {} missiles", lines.empty() ? "" : "\n",
+                             route->GetNode().Name(), route->State(), seconds, end.missilesFired);
+    }
+    return lines;
+}
 
 constexpr int CostTableLines = 30;
 
@@ -121,6 +137,7 @@ DebugSection& ProgressDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         if (!cheats->StateMachine()->IsTransitioning()) cheats->StateMachine()->ChangeStateAsync<LobbyState>().Forget();
     });
     section.AddDynamicInfo([cheats] { return OldCircleStatus(cheats); });
+    section.AddDynamicInfo([] { return HelicopterRoutes(); });
     section.AddDynamicInfo([cheats] { return CostTable(cheats); });
     return section;
 }

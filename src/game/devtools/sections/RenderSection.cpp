@@ -21,6 +21,7 @@
 #include "game/devtools/sections/Sections.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/city/AutoInstancer.h"
 
 namespace Vostrelin {
 namespace {
@@ -280,6 +281,10 @@ void BuildScreen(DebugSection& section) {
     group.AddDynamicInfo([] {
         const RenderStats stats = GetSystem<RenderSystem>().Stats();
         return fmt::format("Frame: {} triangles, {} draw calls", stats.triangles, stats.drawCalls);
+    });
+    group.AddDynamicInfo([] {
+        const auto instancers = Scene::Current().FindAll<AutoInstancer>();
+        return instancers.empty() ? std::string() : "Instancing: " + instancers.front()->Report();
     });
 }
 

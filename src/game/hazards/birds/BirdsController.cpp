@@ -20,6 +20,8 @@ void BirdConfig::Describe(Fields& f) {
     f("arcHeight", arcHeight);
     f("jumpDuration", jumpDuration);
     f("landTurnTime", landTurnTime);
+    f("jumpTriggerParam", jumpTriggerParam);
+    f("landTriggerParam", landTriggerParam);
     f("isGroundedParam", isGroundedParam);
 }
 
@@ -100,7 +102,7 @@ void BirdsController::NextChoreographyStep() {
     JumpBirdInstance& bird = _jumpInstances[static_cast<size_t>(index)];
     _stepTimer = bird.config->jumpDuration + _stepDelay;
     bird.progress = 0;
-    bird.animator->SetBool(bird.config->isGroundedParam, false);
+    SetAirborne(bird, true);
     if (const Vector3 way = WithY(bird.to - bird.from, 0); way != VectorZero)
         bird.animator->GetNode().SetRotation(LookRotation(way));
 }
@@ -119,7 +121,14 @@ void BirdsController::AdvanceJump(JumpBirdInstance& bird, float dt) {
     if (progress < 1) return;
     bird.progress.reset();
     std::swap(bird.from, bird.to);
-    bird.animator->SetBool(config.isGroundedParam, true);
+    SetAirborne(bird, false);
+}
+
+void BirdsController::SetAirborne(JumpBirdInstance& bird, bool airborne) {
+    const BirdConfig& config = *bird.config;
+    if (const std::string& trigger = airborne ? config.jumpTriggerParam : config.landTriggerParam; !trigger.empty())
+        bird.animator->SetTrigger(trigger);
+    if (!config.isGroundedParam.empty()) bird.animator->SetBool(config.isGroundedParam, !airborne);
 }
 
 } // namespace Vostrelin

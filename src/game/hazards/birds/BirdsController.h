@@ -25,6 +25,8 @@ struct BirdConfig {
     float arcHeight = 3;
     float jumpDuration = 0.6f;
     float landTurnTime = 0.5f;
+    std::string jumpTriggerParam = "Jump";
+    std::string landTriggerParam = "Land";
     std::string isGroundedParam = "IsGrounded";
 
     void Describe(Fields& f);
@@ -58,6 +60,8 @@ private:
     void NextChoreographyStep();
     static void Circle(BirdInstance& bird, float dt);
     static void AdvanceJump(JumpBirdInstance& bird, float dt);
+    /// Fires the take-off or the landing trigger, and sets the grounded flag.
+    static void SetAirborne(JumpBirdInstance& bird, bool airborne);
 
     std::vector<BirdConfig> _birds;
     Vector3 _zoneCenter = VectorZero;

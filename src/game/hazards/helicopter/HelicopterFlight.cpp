@@ -1,5 +1,7 @@
 #include "game/hazards/helicopter/HelicopterFlight.h"
 
+#include "engine/core/Enum.h"
+#include "engine/core/Format.h"
 #include "engine/core/Spline.h"
 
 namespace Vostrelin {
@@ -67,6 +69,20 @@ void HelicopterFlight::Step(float dt, const Fire& fire) {
         Point(0).IsStop() ? BeginStop() : BeginLeg();
     _velocity = (_position - previous) / dt;
     UpdateAttitude(dt);
+}
+
+std::string HelicopterFlight::State() const {
+    switch (_phase) {
+    case Phase::Waiting: return "spin-up";
+    case Phase::Moving: return Format("flying {0:0} m/s", _speed);
+    case Phase::AtStop: return "hover at " + PointName(static_cast<int>(_to));
+    default: return std::string(EnumName(_phase));
+    }
+}
+
+std::string HelicopterFlight::PointName(int index) {
+    constexpr int Letters = 26;
+    return index >= 0 && index < Letters ? std::string(1, static_cast<char>('A' + index)) : "P" + std::to_string(index);
 }
 
 float HelicopterFlight::Hovering() const {
@@ -169,6 +185,7 @@ void HelicopterFlight::UpdateAttitude(float dt) {
     _roll = SmoothDamp(_roll, Clamp(bank, -_handling._maxBank, _handling._maxBank), _rollVel, _handling._tiltSmoothTime,
                        dt);
     _recoil = MoveTowards(_recoil, 0, RecoilRecovery * dt);
+    _hoverTime += dt;
 }
 
 } // namespace Vostrelin

@@ -54,6 +54,12 @@ public:
     Quaternion Rotation() const { return Euler(_pitch - _recoil, _yaw, _roll); }
     /// 1 while it hangs still in the air; 0 on the pad and at speed.
     float Hovering() const;
+    /// Seconds flown since it was armed, which pace its bob.
+    float HoverTime() const { return _hoverTime; }
+    /// What it is doing, in a few words: "spin-up", "flying 30 m/s", "hover at B".
+    std::string State() const;
+    /// "A" to "Z" for the first 26 waypoints, then "P" and the index.
+    static std::string PointName(int index);
 
 private:
     struct Sample {
@@ -80,7 +86,7 @@ private:
     int _missilesFired = 0;
     Vector3 _position = VectorZero, _velocity = VectorZero;
     float _yaw = 0, _yawVel = 0, _pitch = 0, _pitchVel = 0, _roll = 0, _rollVel = 0;
-    float _forwardSpeed = 0, _accelSmoothed = 0, _recoil = 0;
+    float _forwardSpeed = 0, _accelSmoothed = 0, _recoil = 0, _hoverTime = 0;
 };
 
 } // namespace Vostrelin

@@ -68,10 +68,36 @@ void HelicopterRoute::Update() {
 
     constexpr float WobbleDegrees = 1.5f;
     constexpr float WobblePace = 0.63f;
-    const float cycle = 2 * Pi * _hoverBobFrequency * Time::Now();
+    const float cycle = 2 * Pi * _hoverBobFrequency * _flight->HoverTime();
     const float hovering = _flight->Hovering();
     _helicopter->SetBob(Axis::Up * (hovering * _hoverBobAmplitude * std::sin(cycle)),
                         hovering * WobbleDegrees * std::sin(cycle * WobblePace));
+}
+
+float HelicopterRoute::EstimateDuration(float max) const {
+    const auto points = CollectPoints();
+    if (points.size() < 2) return 0;
+    constexpr float Step = 1.0f / 30;
+    HelicopterFlight flight(_handling, points);
+    int steps = 0;
+    for (; float(steps) * Step < max && flight.GetPhase() != HelicopterFlight::Phase::Done; ++steps)
+        flight.Step(Step, [](const HelicopterWaypoint&) {});
+    return float(steps) * Step;
+}
+
+bool HelicopterRoute::SimulatePose(float time, PreviewPose& pose) const {
+    pose = {};
+    const auto points = CollectPoints();
+    if (points.size() < 2) return false;
+    constexpr float Step = 1.0f / 60;
+    HelicopterFlight flight(_handling, points);
+    for (int steps = 0; time > 0 && float(steps) * Step < time && flight.GetPhase() != HelicopterFlight::Phase::Done;
+         ++steps)
+        flight.Step(Step, [&](const HelicopterWaypoint&) { ++pose.missilesFired; });
+    pose.position = flight.Position();
+    pose.rotation = flight.Rotation();
+    pose.state = flight.State();
+    return flight.GetPhase() != HelicopterFlight::Phase::Done;
 }
 
 void HelicopterRoute::FireMissile(const HelicopterWaypoint& from) {

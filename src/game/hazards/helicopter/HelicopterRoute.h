@@ -18,6 +18,21 @@ public:
     void ResetState() override;
     void Describe(Fields& f) override;
 
+    /// For looking over a route without flying it: nothing fires, and nothing is shown or moved.
+    struct PreviewPose {
+        Vector3 position = VectorZero;
+        Quaternion rotation = NoRotation;
+        std::string state = "no points";
+        int missilesFired = 0;
+    };
+    /// How long a run takes from arming, counted in steps of 1/30 s up to `max`; 0 without a leg.
+    float EstimateDuration(float max) const;
+    /// Where a run is `time` seconds after arming, and how many missiles it has fired by then. Returns whether it is
+    /// still under way then; false without a leg.
+    bool SimulatePose(float time, PreviewPose& pose) const;
+    /// What the live run is doing, or "Idle" before it is armed.
+    std::string State() const { return _flight ? _flight->State() : "Idle"; }
+
 private:
     void Start() override;
     void Update() override;

@@ -25,6 +25,7 @@ void DoorBash::Describe(Fields& f) {
     f("_preShakeStrength", _preShakeStrength);
     f("_preShakePause", _preShakePause);
     f.Optional("_shakeObject", _shakeObject);
+    f("_needToShakeObject", _needToShakeObject);
     f("_objectShakeStrength", _objectShakeStrength);
     f("_objectShakeDuration", _objectShakeDuration);
     f("_objectShakeVibrato", _objectShakeVibrato);
@@ -88,7 +89,7 @@ void DoorBash::Close(Tween::Callback onClosed) {
 }
 
 void DoorBash::ShakeObject(float strength, float rotationStrength) const {
-    if (!_shakeObject) return;
+    if (!_shakeObject || !_needToShakeObject) return;
     Tweens::Complete(*_shakeObject);
     Tweens::ShakePosition(*_shakeObject, _objectShakeDuration, Vector3(strength), _objectShakeVibrato);
     if (rotationStrength > 0)

@@ -42,7 +42,8 @@ private:
     int _preShakeCount = 2;
     float _preShakeStrength = 2;
     float _preShakePause = 0.5f;
-    Ref<Node> _shakeObject; ///< A neighbour that shakes along.
+    Ref<Node> _shakeObject; ///< A neighbour that shakes along, when `_needToShakeObject` says so.
+    bool _needToShakeObject = false;
     float _objectShakeStrength = 0.15f;
     float _objectShakeDuration = 0.4f;
     int _objectShakeVibrato = 10;

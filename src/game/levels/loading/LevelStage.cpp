@@ -16,6 +16,7 @@
 #include "game/flight/nitro/NitroService.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/MultiplayerMode.h"
+#include "game/levels/city/AutoInstancer.h"
 #include "game/levels/city/CityGround.h"
 #include "game/levels/food/FoodController.h"
 #include "game/levels/loading/LevelDownloader.h"
@@ -65,6 +66,7 @@ void LevelStage::Release(const LevelIdentity& next) {
 Task<> LevelStage::LoadAsync(LevelIdentity level) {
     _content = co_await _downloader.FetchAsync(level);
     _level = _services.Instantiate<LevelHolder>(Template(_content.Key()), _parent.GetNode());
+    _level->GetNode().Add<AutoInstancer>();
     _loadingTimes.Mark("levelLoad");
 
     if (level.multiplayer) _level->PlaceRandomObjects(_multiplayer.PlacementSeed());

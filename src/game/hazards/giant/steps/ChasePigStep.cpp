@@ -30,7 +30,8 @@ public:
             const Vector3 target = _giant->TargetPosition();
             const Vector3 offset = _giant->OffsetTo(target);
             if (Length(offset) <= _settings._attackRange) break;
-            _giant->GetNode().SetRotation(LookRotation(offset));
+            // Right under the target there is no way to face.
+            if (SqrLength(offset) > 0.01f) _giant->GetNode().SetRotation(LookRotation(offset));
             const Vector3 way = _settings._stayOnPatrolLine ? _giant->ToPatrolLine(target) : offset;
             const Vector3 step = ClampMagnitude(way, speed * Time::DeltaTime());
             _giant->SetWalking(Length(step) > LeastVisibleStep);
