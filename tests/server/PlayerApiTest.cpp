@@ -701,9 +701,16 @@ TEST_P(SessionsTest, ServersOfOneStoreRememberVerifiedSecretsWhileTheyHearEveryC
             return true;
         }
     };
+    // The news of these sessions reaches this server some time after they are issued, and forgets what it verified of
+    // their players meanwhile. A last one, of a player whose replaced secret it remembers, tells when all have come.
+    const std::string zeds = there.Issue(*other, "zed", Sessions::Kind::Ticket, now);
+    EXPECT_EQ(here.Authenticate(onStore, zeds, Sessions::Kind::Ticket, now), "zed");
     const std::string ticket = there.Issue(*other, "ann", Sessions::Kind::Ticket, now);
     const std::string token = there.Issue(*other, "ann", Sessions::Kind::EntityToken, now);
     const std::string bobs = there.Issue(*other, "bob", Sessions::Kind::Ticket, now);
+    there.Issue(*other, "zed", Sessions::Kind::Ticket, now);
+    ASSERT_TRUE(Soon([&] { return refused(zeds, Sessions::Kind::Ticket); }));
+    lookUps = 0;
     for (int call = 0; call < 3; ++call) {
         EXPECT_EQ(here.Authenticate(onStore, ticket, Sessions::Kind::Ticket, now), "ann");
         EXPECT_EQ(here.Authenticate(onStore, bobs, Sessions::Kind::Ticket, now), "bob");
