@@ -3,11 +3,13 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
 #include "game/flight/bonus/WindBoost.h"
+#include "game/hazards/PigAwareProp.h"
 #include "game/hazards/emitters/PropBubble.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
@@ -401,6 +403,24 @@ TEST_F(Hazards, SetPiecesPlayAsThePigNearsAndAreWholeForTheNextAttempt) {
     EXPECT_TRUE(train->Find("Span")->IsActive());
     EXPECT_EQ(train->Find("Engine")->Position().y, railHeight);
     EXPECT_TRUE(ufo->Find("Cow")->IsActive());
+}
+
+// A reset in the middle of the wreck stops it where it is: the blast goes with it, and nothing moves the train on.
+TEST_F(Hazards, TheTrainWreckResetMidwayLeavesNoBlastAndTheTrainStill) {
+    const Ref<Node> train = Place("train_wreck");
+    TakeOff(Stage + Vector3(0, 120, -420));
+    const Vector3 rest = train->Find("Engine")->Position();
+    const auto blasts = [&] { return train->GetAllInChildren<ParticleSystem>(Search::IncludeInactive).size(); };
+    const size_t before = blasts();
+    Game().WaitUntil([&] { return !train->Find("Span")->IsActive(); }, "the blast", 10);
+    ASSERT_GT(blasts(), before);
+    Game().Wait(0.5);
+    train->Require<PigAwareProp>().ResetState();
+    Game().Wait(0.1);
+    EXPECT_EQ(blasts(), before);
+    EXPECT_TRUE(train->Find("Span")->IsActive());
+    Game().Wait(3);
+    EXPECT_EQ(train->Find("Engine")->Position(), rest);
 }
 
 TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
