@@ -475,6 +475,45 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
     EXPECT_GT(Distance(people[0]->Position(), before), 0.01f);
 }
 
+// Walkers keep to the street under a roof that spans it, and ease down onto the street from above instead of
+// dropping onto it.
+TEST_F(Hazards, TheCrowdWalksUnderARoofAndEasesOntoTheGround) {
+    const Ref<Node> crowd = Level().FindDescendant("Crowd");
+    // Round the slingshot, in the lobby camera's view.
+    crowd->SetPosition(Pig().GetNode().Position());
+    crowd->Require<CrowdManager>().SpawnNPCs();
+    std::vector<Ref<Node>> people;
+    for (const auto& child : crowd->ChildList())
+        people.emplace_back(*child);
+    Game().Wait(0.5);
+    std::vector<float> street;
+    for (const Ref<Node>& person : people)
+        street.push_back(person->Position().y);
+    const Ref<Node> roof =
+        Instantiate(Template::FromJson(ParseJson(R"({"layer": "Ground", "BoxCollider": {"size": [200, 2, 400]}})")),
+                    crowd->Position() + Vector3(0, 15, 0), NoRotation, Level());
+
+    const auto walker = std::ranges::min_element(people, {}, [&](const Ref<Node>& person) {
+        const bool walking = person->Require<Animator>().GetFloat("Speed") > 0;
+        return Distance(person->Position(), Pig().GetNode().Position()) + (walking ? 0 : 1000);
+    });
+    const size_t lifted = static_cast<size_t>(walker - people.begin());
+    Node& person = **walker;
+    person.SetPosition(person.Position() + Vector3(0, 3, 0));
+    Game().Wait(0.07);
+    const float eased = person.Position().y - street[lifted];
+    EXPECT_GT(eased, 0.5f) << "one step of the way down, not all of it";
+    EXPECT_LT(eased, 2.9f);
+    Game().Wait(2);
+    int seen = 0;
+    for (size_t i = 0; i < people.size(); ++i) {
+        EXPECT_NEAR(people[i]->Position().y, street[i], 1.5f) << people[i]->Name();
+        seen += people[i]->Require<Animator>().posesNodes;
+    }
+    EXPECT_GT(seen, 0);
+    roof->Destroy();
+}
+
 TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {
     const Ref<Node> walls = Level().FindDescendant("WarningWalls");
     const auto shown = [&] {
