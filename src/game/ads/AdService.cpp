@@ -14,6 +14,7 @@
 #include "game/ads/pressure/AdPersonalizationService.h"
 #include "game/ads/rv/MaxDirectAdProvider.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/analytics/SdkKeys.h"
 #include "game/common/LoadingSequence.h"
 #include "game/common/SnoutlyLogger.h"
 #include "game/common/ads/AdInProgressMarker.h"
@@ -37,10 +38,10 @@ AdService::AdService(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConf
                      MaxDirectAdProvider& provider, InterstitialAds& interstitials, BannerAd& banner,
                      NoAdsOffer& noAdsOffer, AdRevenueJournal& journal, AdInProgressMarker& marker,
                      AnalyticsService& analytics, CurrencyService& currency, LoadingSequence& preloader,
-                     Container& services)
+                     const SdkKeys& keys, Container& services)
     : _sdk(sdk), _settings(settings), _config(config), _provider(provider), _interstitials(interstitials),
       _banner(banner), _noAdsOffer(noAdsOffer), _journal(journal), _marker(marker), _analytics(analytics),
-      _currency(currency), _preloader(preloader), _terms(services), _personalization(services),
+      _currency(currency), _preloader(preloader), _keys(keys), _terms(services), _personalization(services),
       _qualityTuner(services) {}
 
 Task<> AdService::Initialize(CancellationToken) {
@@ -80,16 +81,20 @@ void AdService::InitializeMediationSdk() {
         _sdk.Initialized.Subscribe(this, &AdService::OnMediationSdkInitialized);
         _sdk.SetUserId(GetOrCreateUserId());
         _personalization->ApplyAudienceSegment();
-        _sdk.Initialize(CollectAdUnitIds());
+        const std::string rewarded = _settings.GetAdUnitId(AdType::Rewarded);
+        const std::string interstitial = _settings.GetAdUnitId(AdType::Interstitial);
+        _sdk.Initialize(CollectAdUnitIds(rewarded, interstitial));
+        SnoutlyLogger::Log(fmt::format("Ad SDK starting: rewarded unit '{}', interstitial unit '{}', app '{}'.",
+                                       rewarded, interstitial, _keys.packageId));
     } catch (const std::exception& error) {
         SnoutlyLogger::LogError(fmt::format("SDK initialization failed: {}", error.what()));
         _analytics.TrySendEvent("max_init_failed", {{"message", error.what()}, {"stackTrace", ""}});
     }
 }
 
-std::vector<std::string> AdService::CollectAdUnitIds() const {
-    std::vector ids{_settings.GetAdUnitId(AdType::Rewarded), _settings.GetAdUnitId(AdType::Interstitial),
-                    _config.BannerConfig().AndroidAdUnitId};
+std::vector<std::string> AdService::CollectAdUnitIds(const std::string& rewarded,
+                                                     const std::string& interstitial) const {
+    std::vector ids{rewarded, interstitial, _config.BannerConfig().AndroidAdUnitId};
     std::erase_if(ids, std::not_fn(AdServiceSettings::IsUsable));
     return ids;
 }
@@ -98,6 +103,10 @@ void AdService::OnMediationSdkInitialized(const Sdk::AdSdkConfiguration& configu
     _fullyInitialized = true;
     _geography = configuration.geography;
     try {
+        SnoutlyLogger::Log(
+            fmt::format("Ad SDK initialized: success {}, country '{}', test mode {}, geography {}, GDPR {}.",
+                        configuration.isSuccessfullyInitialized, configuration.countryCode, configuration.isTestMode,
+                        EnumName(_geography), IsGdprUser()));
         _journal.SubscribeToSdk(_sdk);
         _provider.Initialize();
         _interstitials.OnSdkInitialized();

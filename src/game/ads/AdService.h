@@ -24,6 +24,7 @@ class NoAdsOffer;
 class LoadingSequence;
 class QualityTunerService;
 struct AdServiceSettings;
+struct SdkKeys;
 
 /// The game's one door to advertising. It starts the SDK and runs rewarded videos; interstitials, the banner and
 /// the no-ads offer each have a class of their own behind it.
@@ -32,7 +33,7 @@ public:
     AdService(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConfigHolder& config,
               MaxDirectAdProvider& provider, InterstitialAds& interstitials, BannerAd& banner, NoAdsOffer& noAdsOffer,
               AdRevenueJournal& journal, AdInProgressMarker& marker, AnalyticsService& analytics,
-              CurrencyService& currency, LoadingSequence& preloader, Container& services);
+              CurrencyService& currency, LoadingSequence& preloader, const SdkKeys& keys, Container& services);
 
     /// Waits for the terms to be accepted before it starts the SDK.
     Task<> Initialize(CancellationToken ct) override;
@@ -87,7 +88,7 @@ private:
     Task<> KillAppAfter(int delayMs, std::string what);
     bool SpendSkipit(const std::function<void()>& earn);
     void InitializeMediationSdk();
-    std::vector<std::string> CollectAdUnitIds() const;
+    std::vector<std::string> CollectAdUnitIds(const std::string& rewarded, const std::string& interstitial) const;
     void OnMediationSdkInitialized(const Sdk::AdSdkConfiguration& configuration);
     void LogMediatedNetworks() const;
     void OnAdRevenuePaid(const AdRevenueJournal::Entry& entry);
@@ -105,6 +106,7 @@ private:
     AnalyticsService& _analytics;
     CurrencyService& _currency;
     LoadingSequence& _preloader;
+    const SdkKeys& _keys;
     Lazy<AcceptTermsConsentAgent> _terms;
     Lazy<AdPersonalizationService> _personalization;
     Lazy<QualityTunerService> _qualityTuner;

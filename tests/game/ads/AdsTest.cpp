@@ -71,6 +71,18 @@ protected:
     std::vector<bool> outcomes;
 };
 
+// The start names the ad units and the app, and the SDK's answer names the geography that decides the consent.
+TEST_F(AdsTest, TheSdkStartLogsItsUnitsAndItsAnswer) {
+    Start();
+    EXPECT_TRUE(Get<AdService>().IsFullyInitialized());
+    EXPECT_FALSE(Get<AdService>().IsGdprUser());
+    EXPECT_TRUE(GameLog().Has("Ad SDK starting: rewarded unit 'house-rewarded', interstitial unit "
+                              "'house-interstitial', app 'com.qv.snoutly'."));
+    EXPECT_TRUE(
+        GameLog().Has("Ad SDK initialized: success true, country 'US', test mode true, geography Other, GDPR false."));
+    EXPECT_TRUE(GameLog().Has("Mediated networks (1, 1 initialized):"));
+}
+
 TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndASkipitSkipsIt) {
     options.remoteConfig["meta_app_events"] = Json::parse(R"({"ad_impression": true})");
     Start();

@@ -8,11 +8,14 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
+#include "game/flight/body/wings/WingsReferences.h"
+#include "game/flight/sled/SledReferences.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveController.h"
 #include "game/swag/skins/SkinReferences.h"
+#include "game/swag/skins/SkinsService.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
 
@@ -187,6 +190,28 @@ TEST_F(TournamentTest, ThePigSitsInItsBathtubAgainAfterTheTournament) {
     Get<UpgradeController>().SetAllUpgradeLevels(4);
     Game().Wait(1);
     EXPECT_NEAR(seat().y, fresh.y, 1e-3) << "new cards, same seat";
+}
+
+// A new skin on the tournament map puts the level's gear on the new pig and then the tournament's item again.
+TEST_F(TournamentTest, ANewSkinKeepsTheTournamentsItemOn) {
+    BootToLobby();
+    Switch(true);
+    Game().Wait(1);
+    const auto worn = [&] {
+        Node& pig = Get<LevelController>().CurrentLevel()->Pig()->GetNode();
+        const auto* sled = pig.GetInChildren<SledReferences>();
+        const auto* wings = pig.GetInChildren<WingsReferences>();
+        return fmt::format("sled {} wings {}", sled ? sled->GetNode().Name() : "none",
+                           wings ? wings->GetNode().Name() : "none");
+    };
+    const std::string before = worn();
+    SkinsService& skins = Get<SkinsService>();
+    skins.ForceUnlock("golden");
+    skins.Select("golden");
+    Game().Wait(1);
+    ASSERT_EQ(skins.SelectedSkinId(), "golden");
+    EXPECT_EQ(worn(), before);
+    EXPECT_EQ(before, "sled trough wings none") << "the first item, for a pig without cards";
 }
 
 // The piggy bank keeps city coins: cards bought with the tournament's wallet put nothing aside, and the tournament's

@@ -5,11 +5,13 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/wings/SimpleRigidbodyPigHitPart.h"
 #include "game/flight/bonus/WindBoost.h"
+#include "game/hazards/PigAwareProp.h"
 #include "game/hazards/emitters/PropBubble.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
@@ -496,6 +498,24 @@ TEST_F(Hazards, TheSaucerFliesInOpensItsBeamMovesTheCowAndFliesOff) {
     }
 }
 
+// A reset in the middle of the wreck stops it where it is: the blast goes with it, and nothing moves the train on.
+TEST_F(Hazards, TheTrainWreckResetMidwayLeavesNoBlastAndTheTrainStill) {
+    const Ref<Node> train = Place("train_wreck");
+    TakeOff(Stage + Vector3(0, 120, -420));
+    const Vector3 rest = train->Find("Engine")->Position();
+    const auto blasts = [&] { return train->GetAllInChildren<ParticleSystem>(Search::IncludeInactive).size(); };
+    const size_t before = blasts();
+    Game().WaitUntil([&] { return !train->Find("Span")->IsActive(); }, "the blast", 10);
+    ASSERT_GT(blasts(), before);
+    Game().Wait(0.5);
+    train->Require<PigAwareProp>().ResetState();
+    Game().Wait(0.1);
+    EXPECT_EQ(blasts(), before);
+    EXPECT_TRUE(train->Find("Span")->IsActive());
+    Game().Wait(3);
+    EXPECT_EQ(train->Find("Engine")->Position(), rest);
+}
+
 TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
     std::vector<Ref<Node>> places;
     for (const std::string name : {"Birds", "Perch", "Crowd"})
@@ -582,6 +602,45 @@ TEST_F(Hazards, AHoppingBirdFliesFromItsTakeOffAndPerchesFromItsLanding) {
     }
     EXPECT_GT(airborne, 4);
     EXPECT_GT(perched, 20);
+}
+
+// Walkers keep to the street under a roof that spans it, and ease down onto the street from above instead of
+// dropping onto it.
+TEST_F(Hazards, TheCrowdWalksUnderARoofAndEasesOntoTheGround) {
+    const Ref<Node> crowd = Level().FindDescendant("Crowd");
+    // Round the slingshot, in the lobby camera's view.
+    crowd->SetPosition(Pig().GetNode().Position());
+    crowd->Require<CrowdManager>().SpawnNPCs();
+    std::vector<Ref<Node>> people;
+    for (const auto& child : crowd->ChildList())
+        people.emplace_back(*child);
+    Game().Wait(0.5);
+    std::vector<float> street;
+    for (const Ref<Node>& person : people)
+        street.push_back(person->Position().y);
+    const Ref<Node> roof =
+        Instantiate(Template::FromJson(ParseJson(R"({"layer": "Ground", "BoxCollider": {"size": [200, 2, 400]}})")),
+                    crowd->Position() + Vector3(0, 15, 0), NoRotation, Level());
+
+    const auto walker = std::ranges::min_element(people, {}, [&](const Ref<Node>& person) {
+        const bool walking = person->Require<Animator>().GetFloat("Speed") > 0;
+        return Distance(person->Position(), Pig().GetNode().Position()) + (walking ? 0 : 1000);
+    });
+    const size_t lifted = static_cast<size_t>(walker - people.begin());
+    Node& person = **walker;
+    person.SetPosition(person.Position() + Vector3(0, 3, 0));
+    Game().Wait(0.07);
+    const float eased = person.Position().y - street[lifted];
+    EXPECT_GT(eased, 0.5f) << "one step of the way down, not all of it";
+    EXPECT_LT(eased, 2.9f);
+    Game().Wait(2);
+    int seen = 0;
+    for (size_t i = 0; i < people.size(); ++i) {
+        EXPECT_NEAR(people[i]->Position().y, street[i], 1.5f) << people[i]->Name();
+        seen += people[i]->Require<Animator>().posesNodes;
+    }
+    EXPECT_GT(seen, 0);
+    roof->Destroy();
 }
 
 TEST_F(Hazards, AWarningShowsOnTheWallThatThePigNears) {

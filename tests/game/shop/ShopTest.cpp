@@ -11,7 +11,9 @@
 #include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopItems.h"
 #include "game/shop/NewShopPopup.h"
+#include "game/shop/ShopCardWidthSwitch.h"
 #include "game/shop/daily/DailyShopService.h"
+#include "game/swag/SwagBoxService.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
@@ -192,6 +194,38 @@ TEST_F(ShopTest, ARaisedCoinPackShowsItsWholeAmount) {
     EXPECT_EQ(Label("CoinPackCard/Amount").GetText(), "x12.500");
     EXPECT_TRUE(Game().IsVisible("\"x12.500\""));
     EXPECT_TRUE(Game().IsVisible("\"x5.000\"")) << "the other packs keep theirs";
+}
+
+// In the first city a box won as a reward opens the boxes before the sigma box's level: the two that are offered
+// share the row between them and show their wide look. From the second city all three stand narrow.
+TEST_F(ShopTest, TheBoxesTurnWideWhileTwoShareTheirRow) {
+    BootToLobby();
+    Get<SwagBoxService>().UnlockByReward("chapter");
+    OpenShop();
+    EXPECT_TRUE(Game().Find("SigmaBoxCard").empty());
+    for (const char* name : {"SwagBoxCard", "MogBoxCard"}) {
+        Node& card = *Game().Find(name).at(0);
+        EXPECT_NEAR(UiRect::Of(card).Width(), (960 - 30) / 2.0f, 0.5f) << name;
+        EXPECT_TRUE(card.Require<ShopCardWidthSwitch>().IsWide()) << name;
+        EXPECT_TRUE(card.Find("Wide/Title")->IsActive()) << name;
+        EXPECT_FALSE(card.Find("Narrow")->IsActive()) << name;
+    }
+    EXPECT_TRUE(Game().IsVisible("\"GIGAMOG BOX\""));
+}
+
+TEST_F(ShopTest, TheBoxesStandNarrowThreeToARow) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 1, 5);
+    PlaySteps("lobby");
+    OpenShop();
+    for (const char* name : {"SwagBoxCard", "MogBoxCard", "SigmaBoxCard"}) {
+        Node& card = *Game().Find(name).at(0);
+        EXPECT_NEAR(UiRect::Of(card).Width(), 300, 0.5f) << name;
+        EXPECT_FALSE(card.Require<ShopCardWidthSwitch>().IsWide()) << name;
+        EXPECT_TRUE(card.Find("Narrow/Label")->IsActive()) << name;
+        EXPECT_FALSE(card.Find("Wide")->IsActive()) << name;
+    }
+    EXPECT_TRUE(Game().IsVisible("\"SIGMA\""));
 }
 
 TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {

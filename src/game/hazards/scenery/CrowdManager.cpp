@@ -11,6 +11,10 @@ namespace {
 constexpr float ArrivalDistance = 0.5f;
 constexpr float GroundCheckSeconds = 0.05f;
 constexpr float ProbeHeight = 50;
+/// A walker follows the ground below its knees, not the roof of a bridge or a porch over it, and eases onto it.
+constexpr float FollowProbeHeight = 10;
+constexpr float FollowProbeLength = 30;
+constexpr float FollowRate = 20;
 /// Round a walker's feet: its height, a frame of the camera's turning, and the length of its shadow.
 constexpr float SeenReach = 30;
 } // namespace
@@ -90,9 +94,16 @@ void CrowdManager::Wander(CrowdAgent& agent, bool checksGround) const {
         return;
     }
     const Vector3 next = node.Position() + ClampMagnitude(way, npcWalkSpeed * Time::DeltaTime());
-    node.SetPositionAndRotation(checksGround ? OnGround(next) : next,
+    node.SetPositionAndRotation(checksGround ? FollowGround(next) : next,
                                 Slerp(node.Rotation(), LookRotation(way), 12 * Time::DeltaTime()));
     agent.anim->SetFloatAt(agent.speed, npcWalkSpeed);
+}
+
+Vector3 CrowdManager::FollowGround(Vector3 point) const {
+    const auto hit =
+        Physics::Raycast(point + Axis::Up * FollowProbeHeight, Axis::Down, FollowProbeLength, {groundLayer});
+    if (hit) point.y = Lerp(point.y, hit->point.y, Clamp01(FollowRate * Time::DeltaTime()));
+    return point;
 }
 
 Vector3 CrowdManager::OnGround(Vector3 point) const {

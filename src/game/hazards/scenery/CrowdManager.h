@@ -36,7 +36,10 @@ private:
     void Wander(CrowdAgent& agent, bool checksGround) const;
     void SetNPCMode(CrowdAgent& agent, Vector3 home) const;
     Vector3 PickNPCWaypoint(Vector3 home) const;
+    /// The ground below, within 50 either way; the point itself over none.
     Vector3 OnGround(Vector3 point) const;
+    /// A step of the way onto the ground just below.
+    Vector3 FollowGround(Vector3 point) const;
 
     std::vector<Template> crowdTemplates;
     int npcCount = 30;

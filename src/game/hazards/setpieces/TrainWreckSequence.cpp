@@ -18,6 +18,7 @@ public:
         for (const auto& piece : _bridgeIntact)
             piece->SetActive(true);
         if (_debris) _debris->Destroy();
+        if (_blast) _blast->Destroy();
         ApplyTrain(0);
     }
     void Describe(Fields& f) override;
@@ -33,8 +34,8 @@ private:
     void Explode() {
         constexpr float UpwardBias = 1.5f, Spin = 5;
         const Vector3 center = _explosionPoint->Position();
-        Instantiate(_explosionVfxTemplate, center, NoRotation, GetNode());
-        Audio::Play(_explosionSound, _explosionVolume);
+        if (_explosionVfxTemplate) _blast = Instantiate(_explosionVfxTemplate, center, NoRotation, GetNode());
+        Audio::PlayAt(_explosionSound, center, _explosionVolume);
         for (const auto& piece : _bridgeIntact)
             piece->SetActive(false);
 
@@ -49,25 +50,32 @@ private:
     }
 
     void RollTrain() {
-        // The fall is tweened over a stretched distance, which is folded back past the slow-down point.
-        const float free = Clamp(SlowDownTravel(), 0, _fallDistance);
-        const float stretched = free + (_fallDistance - free) / _slowDownSpeedMultiplier;
-        const Tween fall =
-            Tweens::Value(0.0f, stretched, _fallDuration * std::cbrt(stretched / _fallDistance), [=, this](float s) {
-                ApplyTrain(s <= free ? s : free + (s - free) * _slowDownSpeedMultiplier);
-            });
+        const TweenSequence sequence = Tweens::Sequence().SetTarget(*this).AppendInterval(_fallDelay).Append(Fall());
         const auto settle = [this](float from, float to, float seconds, Ease ease) {
             return Tweens::Value(from, to, seconds,
                                  [this](float share) { ApplyTrain(_fallDistance + share * _settleAmplitude); })
                 .SetEase(ease);
         };
-        Tweens::Sequence()
-            .SetTarget(*this)
-            .AppendInterval(_fallDelay)
-            .Append(fall.SetEase(Ease::InCubic))
-            .Append(settle(0, -1, 0.45f, Ease::OutSine))
-            .Append(settle(-1, 0.4f, 0.4f, Ease::InOutSine))
-            .Append(settle(0.4f, 0, 0.5f, Ease::OutSine));
+        if (_settleAmplitude > 0)
+            sequence.Append(settle(0, -1, 0.45f, Ease::OutSine))
+                .Append(settle(-1, 0.4f, 0.4f, Ease::InOutSine))
+                .Append(settle(0.4f, 0, 0.5f, Ease::OutSine));
+    }
+
+    /// Past the slow-down point the train goes on at a share of its speed: the fall is tweened over a stretched
+    /// distance, which is folded back beyond that point, and lasts longer by the cube root of the stretch.
+    Tween Fall() {
+        const float reached = SlowDownTravel();
+        const float k = _slowDownSpeedMultiplier;
+        if (_slowDownAtPoint <= 0 || k >= 0.999f || reached >= _fallDistance)
+            return Tweens::Value(0.0f, _fallDistance, _fallDuration, [this](float travel) { ApplyTrain(travel); })
+                .SetEase(Ease::InCubic);
+        const float free = std::max(reached, 0.0f);
+        const float stretched = free + (_fallDistance - free) / k;
+        const float seconds = _fallDuration * std::cbrt(stretched / std::max(_fallDistance, 0.01f));
+        return Tweens::Value(0.0f, stretched, seconds,
+                             [=, this](float s) { ApplyTrain(s <= free ? s : free + (s - free) * k); })
+            .SetEase(Ease::InCubic);
     }
 
     float SlowDownTravel() const {
@@ -105,6 +113,7 @@ private:
     float _explosionVolume = 1;
 
     Ref<Node> _debris;
+    Ref<Node> _blast;
     bool _triggered = false;
 };
 

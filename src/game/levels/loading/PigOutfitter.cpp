@@ -115,6 +115,7 @@ void PigOutfitter::Dress(const SkinConfig& skin) {
     _appliedSkin = skin.skinId;
     SpawnLevelGear();
     _level->SetupSled();
+    DressTournamentPig();
     _props.ApplyPropsToPig(pig);
     _swag.ApplyToPig(pig);
     pig.CheckParts(true);
