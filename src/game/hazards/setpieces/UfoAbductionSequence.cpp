@@ -150,7 +150,7 @@ private:
 
     void ShowBeam(bool shown) const {
         _beamNode->SetActive(shown);
-        if (_beamSound) _beamSound->SetActive(shown);
+        if (_beamSpeaker) _beamSpeaker->SetActive(shown);
     }
 
     Vector3 BeamOrigin() const { return _ufo->Position() - Axis::Up * _beamOriginOffset; }
@@ -309,7 +309,7 @@ private:
     float _beamOriginOffset = 0.5f;
     Color _beamColor{0.4f, 1, 0.6f, 0.35f};
     std::optional<Material> _beamMaterial; ///< Copied for the beam; without one, a translucent unlit one.
-    Ref<Node> _beamSound;                  ///< Shown with the beam.
+    Ref<Node> _beamSpeaker;                ///< The node whose source sounds while the beam shows.
     LayerMask _groundMask{0};
     float _cowSpinSpeed = 200;
     float _cowEndScale = 0.15f;
@@ -357,7 +357,7 @@ void UfoAbductionSequence::Describe(Fields& f) {
     f("_beamOriginOffset", _beamOriginOffset);
     f("_beamColor", _beamColor);
     f("_beamMaterial", _beamMaterial);
-    f("_beamSound", _beamSound);
+    f("_beamSpeaker", _beamSpeaker);
     f("_groundMask", _groundMask);
     f("_cowSpinSpeed", _cowSpinSpeed);
     f("_cowEndScale", _cowEndScale);
