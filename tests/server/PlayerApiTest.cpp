@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
 #include <fstream>
 #include <future>
@@ -397,6 +398,108 @@ TEST(DatabaseTest, AWriteThatAFullDiskRefusesSaysSoByNameAndChangesNothing) {
     EXPECT_EQ(database.Run("SELECT text FROM notes"), (std::vector<Database::Row>{{"kept"}}));
     database.Run("INSERT INTO notes VALUES ('later')"); // a page still had room
     EXPECT_EQ(SqliteDatabase(file).Run("SELECT count(*) FROM notes").at(0).at(0), "2");
+}
+
+/// Counts the syncs to the disk of the files that connections opened after it open, by the file's name. Each file is
+/// the system's own, with its name after it and its sync counted.
+class SyncCounter {
+public:
+    SyncCounter() : _inner(sqlite3_vfs_find(nullptr)), _vfs(*_inner) {
+        _vfs.zName = "counting syncs";
+        _vfs.szOsFile = _inner->szOsFile + static_cast<int>(sizeof(Counted));
+        _vfs.pAppData = this;
+        _vfs.xOpen = Open;
+        sqlite3_vfs_register(&_vfs, 1);
+    }
+    ~SyncCounter() {
+        sqlite3_vfs_register(_inner, 1);
+        sqlite3_vfs_unregister(&_vfs);
+    }
+    SyncCounter(const SyncCounter&) = delete;
+    SyncCounter& operator=(const SyncCounter&) = delete;
+
+    /// Of the files whose names end with `suffix`.
+    int Syncs(std::string_view suffix) {
+        const std::scoped_lock lock(_mutex);
+        int syncs = 0;
+        for (const auto& [name, count] : _syncs)
+            if (name.ends_with(suffix)) syncs += count;
+        return syncs;
+    }
+
+private:
+    /// After the system's own file.
+    struct Counted {
+        SyncCounter* counter;
+        const sqlite3_io_methods* own;
+        std::string* name;
+    };
+
+    static Counted& Of(sqlite3_file* file) {
+        // Each counter's files are as large, and the one registered last opened them.
+        const auto* counter = static_cast<const SyncCounter*>(sqlite3_vfs_find("counting syncs")->pAppData);
+        return *reinterpret_cast<Counted*>(reinterpret_cast<char*>(file) + counter->_inner->szOsFile);
+    }
+
+    static int Open(sqlite3_vfs* vfs, sqlite3_filename name, sqlite3_file* file, int flags, int* outFlags) {
+        auto& self = *static_cast<SyncCounter*>(vfs->pAppData);
+        const int opened = self._inner->xOpen(self._inner, name, file, flags, outFlags);
+        if (opened != SQLITE_OK || file->pMethods == nullptr) return opened;
+        const std::scoped_lock lock(self._mutex);
+        // The database, its log and its journal each have methods of their own kind.
+        auto& methods = self._methods[file->pMethods];
+        if (!methods) {
+            methods = std::make_unique<sqlite3_io_methods>(*file->pMethods);
+            methods->xClose = [](sqlite3_file* file) {
+                const Counted counted = Of(file);
+                delete counted.name;
+                file->pMethods = counted.own;
+                return counted.own->xClose(file);
+            };
+            methods->xSync = [](sqlite3_file* file, int flags) {
+                const Counted& counted = Of(file);
+                {
+                    const std::scoped_lock lock(counted.counter->_mutex);
+                    ++counted.counter->_syncs[*counted.name];
+                }
+                return counted.own->xSync(file, flags);
+            };
+        }
+        Of(file) = {.counter = &self, .own = file->pMethods, .name = new std::string(name ? name : "")};
+        file->pMethods = methods.get();
+        return SQLITE_OK;
+    }
+
+    sqlite3_vfs* _inner;
+    sqlite3_vfs _vfs;
+    std::mutex _mutex;
+    std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>> _methods;
+    std::map<std::string, int> _syncs;
+};
+
+// A commit that returned is on the disk, not only in the system's cache: the answers that a commit lets go out
+// outlive a power cut.
+TEST(DatabaseTest, ACommitIsOnTheDiskBeforeItReturns) {
+    const Files::TemporaryFolder folder;
+    SyncCounter counter;
+    {
+        SqliteDatabase database(folder.Path() / "players.db");
+        database.Run("CREATE TABLE notes (text TEXT)");
+        for (int write = 0; write < 3; ++write) {
+            const int before = counter.Syncs("-wal");
+            database.Transact([&] {
+                database.Run("INSERT INTO notes VALUES ('in a transaction')");
+                database.Run("INSERT INTO notes VALUES ('and another')");
+            });
+            EXPECT_GT(counter.Syncs("-wal"), before) << "a transaction, " << write;
+            const int alone = counter.Syncs("-wal");
+            database.Run("INSERT INTO notes VALUES ('alone')");
+            EXPECT_GT(counter.Syncs("-wal"), alone) << "a statement of its own, " << write;
+        }
+        const int read = counter.Syncs("");
+        EXPECT_EQ(database.Run("SELECT count(*) FROM notes").at(0).at(0), "9");
+        EXPECT_EQ(counter.Syncs(""), read) << "a read syncs nothing";
+    }
 }
 
 TEST_P(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <thread>
 
@@ -22,6 +23,13 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
+
+/// The system's time, which the kernel stamps received segments with.
+double WallMs() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
 
 constexpr size_t SaveBytes = 4096;
 
@@ -67,6 +75,10 @@ public:
         return answer;
     }
 
+    /// When the last segment of the latest answer reached the player's socket, by the kernel's stamp (`WallMs`): the
+    /// answer had come then, however long the player's thread then waited for a core to read it.
+    double arrivedMs = 0;
+
     /// How long each opening of the connection took, until its handshake was done and a request could be sent on it.
     /// No thread of the server has a part in that time: the kernel answers the handshake, and the server accepts the
     /// connection only once it is open, unless so many wait to be accepted that the kernel refuses more.
@@ -77,6 +89,7 @@ private:
         _socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const int yes = 1;
         setsockopt(_socket, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof yes);
+        setsockopt(_socket, SOL_SOCKET, SO_TIMESTAMPNS, &yes, sizeof yes);
         sockaddr_in source{.sin_family = AF_INET, .sin_port = 0, .sin_addr = {.s_addr = _from}};
         sockaddr_in server{.sin_family = AF_INET, .sin_port = htons(static_cast<uint16_t>(_port)), .sin_addr = _host};
         if (bind(_socket, reinterpret_cast<const sockaddr*>(&source), sizeof source) == 0 &&
@@ -87,8 +100,18 @@ private:
     }
     bool ReadMore() {
         char chunk[16 * 1024];
-        const ssize_t got = recv(_socket, chunk, sizeof chunk, 0);
+        alignas(cmsghdr) char control[CMSG_SPACE(sizeof(timespec))];
+        iovec into{.iov_base = chunk, .iov_len = sizeof chunk};
+        msghdr message{.msg_iov = &into, .msg_iovlen = 1, .msg_control = control, .msg_controllen = sizeof control};
+        const ssize_t got = recvmsg(_socket, &message, 0);
         if (got <= 0) return false;
+        arrivedMs = WallMs();
+        for (cmsghdr* part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part))
+            if (part->cmsg_level == SOL_SOCKET && part->cmsg_type == SCM_TIMESTAMPNS) {
+                timespec stamp{};
+                std::memcpy(&stamp, CMSG_DATA(part), sizeof stamp);
+                arrivedMs = static_cast<double>(stamp.tv_sec) * 1e3 + static_cast<double>(stamp.tv_nsec) / 1e6;
+            }
         _read.append(chunk, static_cast<size_t>(got));
         return true;
     }
@@ -147,8 +170,11 @@ public:
         cpuSeconds = static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
     }
 
-    /// By the kind of call.
+    /// By the kind of call, from the request's start to its answer's arrival.
     std::array<std::vector<double>, CallNames.size()> latenciesMs;
+    /// Of every call, how long after its answer's arrival the player's thread had read it: the tool's own wait for a
+    /// core, which is not the server's.
+    std::vector<double> wakingMs;
     /// Of the calls that opened the connection, part of their latency.
     std::vector<double> connectMs;
     int errors = 0;
@@ -158,9 +184,13 @@ public:
 private:
     /// The answer's data; null when it failed, or, without `read`, when it is not read.
     Json Post(Call call, std::string_view path, std::string_view body, bool read = true) {
-        const auto start = Clock::now();
+        const double start = WallMs();
         const auto [status, answer] = _connection->Post(path, _ticket, body);
-        latenciesMs[static_cast<size_t>(call)].push_back(Milliseconds(Clock::now() - start).count());
+        const double seen = WallMs();
+        // An answer that never came has no arrival: it counts until the player saw so.
+        const double arrived = status == 0 ? seen : std::clamp(_connection->arrivedMs, start, seen);
+        latenciesMs[static_cast<size_t>(call)].push_back(arrived - start);
+        wakingMs.push_back(seen - arrived);
         if (status != 200) {
             ++errors;
             return {};
@@ -208,7 +238,8 @@ int main(int argc, char** argv) {
         "Measures a backend of its own on loopback, with players who all save without a pause. The cores are "
         "those that the players and the server used together, then those of the players alone and of the "
         "server alone, with the server's processor time a request; with --server, the players' alone. A login's "
-        "latency includes the opening of its connection, which is given apart as well.");
+        "latency includes the opening of its connection, which is given apart as well. A latency ends when the answer "
+        "reached the player's socket; the players' own waits for a core after that are given apart.");
     app.option_defaults()->always_capture_default();
     app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 2000));
     app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
@@ -251,7 +282,9 @@ int main(int argc, char** argv) {
     int errors = 0;
     double playersCpu = 0;
     std::vector<double> connects;
+    std::vector<double> waking;
     for (const Player& player : players) {
+        waking.insert(waking.end(), player.wakingMs.begin(), player.wakingMs.end());
         connects.insert(connects.end(), player.connectMs.begin(), player.connectMs.end());
         for (size_t call = 0; call < byCall.size(); ++call) {
             const std::vector<double>& taken = player.latenciesMs[call];
@@ -292,6 +325,11 @@ int main(int argc, char** argv) {
                           {"median_ms", tenths(connects[connects.size() / 2])},
                           {"p99_ms", tenths(connects[connects.size() * 99 / 100])},
                           {"max_ms", tenths(connects.back())}};
+    // The players' own waits for a core, after their answers had come; the latencies above leave them out.
+    std::ranges::sort(waking);
+    figures["players_waking"] = {{"median_ms", tenths(waking[waking.size() / 2])},
+                                 {"p99_ms", tenths(waking[waking.size() * 99 / 100])},
+                                 {"max_ms", tenths(waking.back())}};
     if (backend) {
         // The players' threads measure their own time; the rest is the server's.
         figures["players_cores"] = tenths(playersCpu / seconds);

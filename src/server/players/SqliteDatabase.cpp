@@ -72,7 +72,10 @@ SqliteDatabase::SqliteDatabase(const std::filesystem::path& file, bool check) : 
     // An operator may have the file open too.
     Run("PRAGMA busy_timeout = 2000");
     Run("PRAGMA journal_mode = WAL");
-    Run("PRAGMA synchronous = NORMAL");
+    // Every commit reaches the disk before it returns, and so before the writes that it holds are answered: an
+    // answered save outlives a power cut, not only a kill. The writes are committed in batches, so a sync is shared
+    // by all the writes of a batch.
+    Run("PRAGMA synchronous = FULL");
     Run("PRAGMA foreign_keys = ON");
     if (!check) return;
     if (const std::string verdict = Run("PRAGMA quick_check").at(0).at(0); verdict != "ok") Damaged(verdict);
