@@ -20,7 +20,7 @@ class Surface {
 public:
     /// With fewer than two samples to a pixel, it takes one; with more, as many as the graphics card allows.
     /// `blueFirst` keeps a picture of one sample to a pixel with blue first, where the context can draw into such a
-    /// texture: a software rasteriser enlarges it onto the window for half the work of the usual order.
+    /// texture: a software rasteriser enlarges it onto the window for about a third less work than in the usual order.
     Surface(Vector2Int size, int samples, bool blueFirst = false);
 
     Vector2Int Size() const { return _size; }
