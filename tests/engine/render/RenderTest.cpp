@@ -13,6 +13,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/gl/Shader.h"
+#include "engine/render/gl/Surface.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
@@ -673,6 +674,51 @@ TEST_F(RenderTest, ASoftwareRasteriserDrawsTheWorldAtItsShareOfTheScaleWhoseEnla
     EXPECT_EQ(draw(1, 0.5f, AntiAliasing::Automatic), draw(1, 0.5f, AntiAliasing::Off));
     EXPECT_NE(draw(1, 0.5f, AntiAliasing::Filter), draw(1, 0.5f, AntiAliasing::Off));
     EXPECT_NE(full, draw(1, 1, AntiAliasing::Off)) << "the edge filter at the full size";
+}
+
+TEST_F(RenderTest, AWorldKeptBlueFirstShowsEachColourAsItWasDrawn) {
+    // Through the world's pass, enlarged onto the window, plain and blurred and in other colours.
+    Screen::SetSize(96, 128);
+    RenderSettings& settings = Rendering::Settings();
+    settings.shadowDistance = 0;
+    settings.softwareScale = 0.7f;
+    const std::array<std::pair<Vector3, Color>, 3> squares{
+        {{{-1.2f, 0, 10}, Color(1, 0.2f, 0)}, {{0, 0, 10}, Color(0, 1, 0.2f)}, {{1.2f, 0, 10}, Color(0.2f, 0, 1)}}};
+    for (const auto& [position, color] : squares)
+        Square(position, color, 0.8f);
+    const auto check = [&](const char* finish, auto expected) {
+        const Bitmap picture = Rendering::Capture();
+        for (const auto& [position, color] : squares) {
+            const Vector3 point = camera->WorldToViewportPoint(position);
+            EXPECT_TRUE(Near(At(picture, point.x, 1 - point.y), expected(color))) << finish;
+        }
+    };
+    check("plain", [](Color color) { return color; });
+    settings.saturation = -100;
+    check("grey", [](Color color) {
+        const float luma = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+        return Color(luma, luma, luma);
+    });
+    settings.saturation = 0;
+    // The squares lie in the blur's sharp middle.
+    settings.speedBlur = 1;
+    check("blurred", [](Color color) { return color; });
+
+    // A surface of one sample to a pixel, kept blue first where the context can draw into that, reads back as drawn.
+    const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool software = renderer.find("llvmpipe") != std::string_view::npos;
+    for (const bool blueFirst : {false, true}) {
+        Gl::Surface surface({8, 4}, 1, blueFirst);
+        EXPECT_EQ(surface.IsBlueFirst(), blueFirst && software) << renderer;
+        surface.Bind();
+        glClearColor(0.2f, 0.4f, 0.6f, 0.8f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        const Bitmap picture = Gl::ReadPixels(surface.Id(), surface.Size());
+        EXPECT_EQ(std::vector<std::uint8_t>(picture.At(7, 3), picture.At(7, 3) + 4),
+                  (std::vector<std::uint8_t>{51, 102, 153, 204}))
+            << "blue first: " << blueFirst;
+    }
+    EXPECT_FALSE(Gl::Surface({8, 4}, 4, true).IsBlueFirst()) << "multisampled";
 }
 
 TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
