@@ -178,15 +178,17 @@ std::string PopupService::DescribeBusy() const {
 // The back key
 
 Ref<PopupController> PopupService::TopPopup() const {
-    if (const Ref<PopupController> modal = NewestModal([](const PopupController&) { return true; })) return modal;
-    return _currentScheduled ? _currentScheduled->handle._state->controller : nullptr;
+    if (const Ref<PopupController> modal = NewestModal([](const PopupController& c) { return !c._closing; }))
+        return modal;
+    const Ref<PopupController> scheduled = _currentScheduled ? _currentScheduled->handle._state->controller : nullptr;
+    return scheduled && !scheduled->_closing ? scheduled : nullptr;
 }
 
 void PopupService::Tick() {
     if (!Input::BackPressed() || _uiLock.IsLocked() || _tutorialGate.IsRunning) return;
     const Ref<PopupController> top = TopPopup();
-    // A popup still coming in or already going takes no press; one without a close button must be answered.
-    if (!top || top->_revealing || top->_closing || !top->_view || !top->_view->CanCloseNow()) return;
+    // A popup still coming in takes no press; one without a close button must be answered.
+    if (!top || top->_revealing || !top->_view || !top->_view->CanCloseNow()) return;
     Log::Info("[PopupService] Back closes '{}'.", NameOf(*top));
     top->_view->RequestClose();
 }

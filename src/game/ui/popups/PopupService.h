@@ -117,7 +117,8 @@ public:
 
     std::string DescribeBusy() const;
 
-    /// The popup in front: the newest modal, else the scheduled popup on screen; none when neither is open.
+    /// The popup in front: the newest modal, else the scheduled popup on screen, passing over those already closing;
+    /// none when there is no other.
     Ref<PopupController> TopPopup() const;
     /// Escape, or a phone's back key, closes the popup in front as its close button would. It does nothing while
     /// the interface is locked, a lesson runs, or that popup offers no close button that could be pressed now.
