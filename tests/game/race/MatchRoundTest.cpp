@@ -262,8 +262,8 @@ TEST_F(MatchRoundTest, ARacerWhoseGameWasKilledIsGoneWithinSecondsAndRanksAsOneW
     guest.game.reset();
 }
 
-// The race screen's leave button, and Escape, ask first; staying changes nothing, leaving takes the player home and
-// the other racer sees them leave.
+// The race screen's leave button, and Escape, ask first; staying (or Escape again) changes nothing, leaving takes the
+// player home and the other racer sees them leave.
 TEST_F(MatchRoundTest, TheLeaveButtonAndEscapeAskAndLeaveTheRaceWhileTheOtherRacesOn) {
     RaceTogether(600);
     const auto pressEscape = [&] {
@@ -283,6 +283,15 @@ TEST_F(MatchRoundTest, TheLeaveButtonAndEscapeAskAndLeaveTheRaceWhileTheOtherRac
     const std::string guestId = guest.Id();
     pressEscape();
     Until([&] { return guest.game->CanTap("\"LEAVE\""); }, "the question again");
+    // A second Escape closes the question as its close button would: the player stays, and is not asked anew.
+    guest.game->Wait(0.5);
+    pressEscape();
+    Until([&] { return !guest.game->IsVisible("\"STAY\""); }, "the question to close on Escape");
+    guest.game->Wait(0.5);
+    EXPECT_FALSE(guest.game->IsVisible("\"STAY\""));
+    EXPECT_TRUE(Both(MatchPhase::Playing));
+    pressEscape();
+    Until([&] { return guest.game->CanTap("\"LEAVE\""); }, "the question a third time");
     guest.game->Tap("\"LEAVE\"");
     Until([&] { return !host.results.empty() && guest.Match().Phase() == MatchPhase::Idle; }, "the leave");
     EXPECT_EQ(guest.aborts, 1);

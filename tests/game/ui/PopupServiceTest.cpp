@@ -34,6 +34,7 @@ protected:
         }
         services.Singleton<Home>().As<IGameState>();
         services.Singleton<Away>().As<IGameState>();
+        services.Start();
         Await(Machine().ChangeStateAsync<Home>());
     }
 
@@ -43,6 +44,13 @@ protected:
         const Vector2 point = UiRect::Of(*Shown(popup)->FindDescendant("CloseButton")).ScreenCenter();
         Input::SendPointerDown(0, point);
         Input::SendPointerUp(0, point);
+        runtime.RunFor(1);
+    }
+
+    void PressBack() {
+        Input::SendKey(Key::Escape, true);
+        runtime.RunFrame();
+        Input::SendKey(Key::Escape, false);
         runtime.RunFor(1);
     }
 };
@@ -124,6 +132,42 @@ TEST_F(Popups, ModalsStackOverOneDimmerAndOnlyTheTopTakesTaps) {
     TapClose("NewsPopup");
     EXPECT_TRUE(above.IsClosed() && !below.IsClosed());
     EXPECT_EQ(dimmer->SiblingIndex(), Shown("NewsPopup")->SiblingIndex() - 1);
+}
+
+// The back key closes the popup in front as its close button would, and nothing while that button could not be
+// pressed, a lesson runs or the interface is locked.
+TEST_F(Popups, BackClosesThePopupInFrontWhenItsCloseButtonCould) {
+    PressBack();
+    EXPECT_FALSE(Service().IsBusy());
+
+    const PopupHandle below = Await(Service().ShowModalAsync<NewsPopupController>());
+    const PopupHandle above = Await(Service().ShowModalAsync<QuizPopupController>());
+    PressBack();
+    EXPECT_TRUE(above.IsClosed() && !below.IsClosed());
+
+    PopupView& view = Shown("NewsPopup")->Require<PopupView>();
+    view.SetCloseEnabled(false);
+    PressBack();
+    view.SetCloseEnabled(true);
+    view.SetCloseInteractable(false);
+    PressBack();
+    view.SetCloseInteractable(true);
+    auto& gate = services.Resolve<TutorialGate>();
+    gate = {true, std::nullopt};
+    PressBack();
+    gate = {};
+    UiInteractionLock::Lease lease = services.Resolve<UiInteractionLock>().Acquire();
+    PressBack();
+    EXPECT_FALSE(below.IsClosed());
+    lease.Dispose();
+    PressBack();
+    EXPECT_TRUE(below.IsClosed());
+
+    const PopupHandle scheduled = Service().ShowScheduled<NewsPopupController>();
+    runtime.RunFor(1);
+    ASSERT_EQ(Service().TopPopup(), Shown("NewsPopup")->Get<PopupController>());
+    PressBack();
+    EXPECT_TRUE(scheduled.IsClosed() && !Service().TopPopup());
 }
 
 TEST_F(Popups, OneThatFailsToCloseGoesAllTheSame) {

@@ -17,6 +17,7 @@
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/RacePlayScreen.h"
 #include "game/rules/MultiplayerSettings.h"
+#include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/MobileJoystick.h"
 
 namespace Vostrelin {
@@ -273,7 +274,8 @@ Task<> MultiplayerMatchService::TrackIndicatorsAsync(CancellationToken ct) {
     try {
         while (!ct.IsCancelled() && IsRunning()) {
             UpdateRacePlay();
-            if (Input::BackPressed() && !_askingToLeave) AskToLeaveAsync().Forget();
+            // A popup in front takes the key for itself.
+            if (Input::BackPressed() && !_askingToLeave && !_popups.TopPopup()) AskToLeaveAsync().Forget();
             if (_hud)
                 for (Player* player : PlayersInMapOrder()) {
                     const Ref<Node> visual = player->Ghost ? player->Ghost->Visual() : nullptr;

@@ -1,5 +1,6 @@
 #include "game/ui/popups/PopupService.h"
 
+#include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/LoadingPopupController.h"
@@ -172,6 +173,24 @@ std::string PopupService::DescribeBusy() const {
     return fmt::format("modals=[{}] current={} queue=[{}] uiLock={}", fmt::join(modals, ","),
                        _currentScheduled ? _currentScheduled->controllerType.Name() : "-", fmt::join(queued, ","),
                        _uiLock.IsLocked() ? "True" : "False");
+}
+
+// The back key
+
+Ref<PopupController> PopupService::TopPopup() const {
+    if (const Ref<PopupController> modal = NewestModal([](const PopupController& c) { return !c._closing; }))
+        return modal;
+    const Ref<PopupController> scheduled = _currentScheduled ? _currentScheduled->handle._state->controller : nullptr;
+    return scheduled && !scheduled->_closing ? scheduled : nullptr;
+}
+
+void PopupService::Tick() {
+    if (!Input::BackPressed() || _uiLock.IsLocked() || _tutorialGate.IsRunning) return;
+    const Ref<PopupController> top = TopPopup();
+    // A popup still coming in takes no press; one without a close button must be answered.
+    if (!top || top->_revealing || !top->_view || !top->_view->CanCloseNow()) return;
+    Log::Info("[PopupService] Back closes '{}'.", NameOf(*top));
+    top->_view->RequestClose();
 }
 
 } // namespace Vostrelin

@@ -28,7 +28,7 @@ struct PreparedPopup {
 
 /// Creates, opens, closes and counts every popup. A modal opens now and stacks; a scheduled popup waits in a queue
 /// for its turn and for a state in which it is allowed.
-class PopupService : public IService {
+class PopupService : public IService, public ITickable {
 public:
     PopupService(UILayerProvider& uiLayerProvider, PopupRegistry& registry, Container& resolver,
                  TutorialGate& tutorialGate, UiInteractionLock& uiLock, Lazy<IStateTransitionContext> stateContext);
@@ -116,6 +116,13 @@ public:
     }
 
     std::string DescribeBusy() const;
+
+    /// The popup in front: the newest modal, else the scheduled popup on screen, passing over those already closing;
+    /// none when there is no other.
+    Ref<PopupController> TopPopup() const;
+    /// Escape, or a phone's back key, closes the popup in front as its close button would. It does nothing while
+    /// the interface is locked, a lesson runs, or that popup offers no close button that could be pressed now.
+    void Tick() override;
 
     /// Of the popups that have come on screen, the latest frame in which one was asked for; -1 before any.
     int64_t LatestShownRequestFrame() const { return _latestShownRequestFrame; }

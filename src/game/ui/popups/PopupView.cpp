@@ -2,6 +2,9 @@
 
 #include "engine/ui/controls/Button.h"
 
+#include <algorithm>
+#include <array>
+
 namespace Vostrelin {
 
 REGISTER_COMPONENT(PopupView);
@@ -32,6 +35,13 @@ Task<> PopupView::HideAsync(CancellationToken ct) {
 
 void PopupView::RequestClose() {
     if (_closeEnabled) CloseRequested.Raise();
+}
+
+bool PopupView::CanCloseNow() const {
+    if (!_closeEnabled) return false;
+    return std::ranges::any_of(std::array{_closeButton, _outsideCloseButton}, [](const Ref<Button>& button) {
+        return button && button->GetNode().IsActive() && button->IsInteractable();
+    });
 }
 
 void PopupView::SetCloseInteractable(bool interactable) {

@@ -20,6 +20,9 @@ public:
     /// While false, the close buttons stay as they look but do nothing.
     void SetCloseEnabled(bool closeEnabled) { _closeEnabled = closeEnabled; }
     void SetCloseInteractable(bool interactable);
+    /// Whether a press of a close button would close the popup now: closing is enabled and one of them is shown and
+    /// takes presses.
+    bool CanCloseNow() const;
     Ref<Button> CloseButton() const { return _closeButton; }
 
     void Describe(Fields& f) override;
