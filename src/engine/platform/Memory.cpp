@@ -130,10 +130,11 @@ std::size_t ReleaseCodePages() {
     std::size_t released = 0;
     for (const Range& range : code) {
         if (ResidentFilePages(pagemap.Get(), range, entries) < FewestPages) continue;
-        // Locked pages refuse; the rest are still worth advising.
+        // Locked pages refuse; the rest are still worth advising. A library that was let go of since the mappings
+        // were read has taken its pages with it (ENOMEM): nothing is left to give back there.
         if (madvise(reinterpret_cast<void*>(range.from), range.to - range.from, MADV_DONTNEED) == 0)
             released += range.to - range.from;
-        else
+        else if (errno != ENOMEM)
             tell("the system refused the advice");
     }
     return released;
