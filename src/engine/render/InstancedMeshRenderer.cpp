@@ -51,16 +51,22 @@ void InstancedMeshRenderer::ForEachCopy(const std::function<void(const Matrix4&)
             visit(copy);
 }
 
+void InstancedMeshRenderer::SetReach(const std::function<float(const Matrix4&)>& reachOf) {
+    for (Cell& cell : _cells) {
+        cell.reach = reachOf(cell.copies.front());
+        for (const Matrix4& copy : cell.copies)
+            cell.reach = std::max(cell.reach, reachOf(copy));
+    }
+}
+
 Bounds InstancedMeshRenderer::LocalBounds() const {
     return _bounds.Transformed(GetNode().WorldToLocal());
 }
 
 void InstancedMeshRenderer::Submit(DrawList& list) {
     if (!_mesh.mesh) return;
-    const float reach = drawDistance <= 0      ? MaxDrawDistance
-                        : MaxDrawDistance <= 0 ? drawDistance
-                                               : std::min(drawDistance, MaxDrawDistance);
     for (const Cell& cell : _cells) {
+        const float reach = cell.reach == 0 ? drawDistance : cell.reach;
         const float sqrDistance = cell.bounds.SqrDistance(list.GetView().position);
         const bool near = reach <= 0 || sqrDistance <= reach * reach;
         if (!near || !list.Matters(cell.bounds, castShadows)) continue;

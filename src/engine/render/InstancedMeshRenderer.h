@@ -18,9 +18,6 @@ public:
     /// through never fills the view. 0 fades none.
     float fadeFrom = 0;
     float fadeTo = 0;
-    /// A cap on the distance at which every instanced drawer shows its cells, over its own `drawDistance`; 0 lifts it.
-    static inline float MaxDrawDistance = 0;
-
     void SetMesh(std::shared_ptr<const Mesh> mesh);
     /// From the mesh's space to the world's: the copies do not follow the node.
     void SetInstances(std::span<const Matrix4> localToWorld);
@@ -28,6 +25,10 @@ public:
     const std::shared_ptr<const Mesh>& GetMesh() const { return _mesh.mesh; }
     /// Each copy's map from the mesh's space to the world's.
     void ForEachCopy(const std::function<void(const Matrix4&)>& visit) const;
+    /// Gives each cell a distance of its own, beyond which it is not drawn, in place of `drawDistance`: the largest
+    /// that `reachOf` answers for its copies. 0 gives a cell back to `drawDistance`, and less than 0 draws it at any
+    /// distance. Copies are sorted into cells of 100 units along x and z.
+    void SetReach(const std::function<float(const Matrix4&)>& reachOf);
 
     Bounds LocalBounds() const override;
     Bounds WorldBounds() const override { return _bounds; }
@@ -48,6 +49,7 @@ private:
         Bounds bounds;
         std::vector<Matrix4> copies;
         float largestScale = 1; ///< of its copies, which fade from as much further
+        float reach = 0;        ///< see `SetReach`
     };
 
     /// The levels of fading that a copy can be drawn at, so that a faded copy's material outlives the drawing.

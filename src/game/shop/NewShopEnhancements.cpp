@@ -16,14 +16,15 @@ REGISTER_COMPONENT(BonusPromoEnhancement);
 
 void NewShopFirstPurchaseMultItemEnhancement::Initialize(const NewShopItemEnhancementInfo& info,
                                                          const NewShopItemInfo& itemInfo) {
-    const auto* typed = dynamic_cast<const NewShopFirstPurchaseMultEnhancementInfo*>(&info);
-    if (!typed || itemInfo.Rewards.empty() || !itemInfo.Rewards.front()) return _additionalAmountText->SetText("");
+    const auto* typed = Expect<NewShopFirstPurchaseMultEnhancementInfo>(info);
+    if (!typed) return;
+    if (itemInfo.Rewards.empty() || !itemInfo.Rewards.front()) return _additionalAmountText->SetText("");
     const double bonus = RoundHalfEven(itemInfo.Rewards.front()->GetAmount() * (typed->Multiplier - 1.0));
     _additionalAmountText->SetText(bonus > 0 ? "+" + PriceFormatterUtility::FormatPrice(bonus) + " Bonus!" : "");
 }
 
 void NewShopMoreBadgeEnhancement::Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo&) {
-    if (const auto* typed = dynamic_cast<const NewShopMoreBadgeEnhancementInfo*>(&info))
+    if (const auto* typed = Expect<NewShopMoreBadgeEnhancementInfo>(info))
         _moreText->SetText(FormatNumber(typed->MorePercent) + "%\nMore");
 }
 

@@ -14,6 +14,17 @@ class PurchaseService;
 class NewShopItemEnhancementBase : public Component {
 public:
     virtual void Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo& itemInfo) = 0;
+
+protected:
+    /// Warns and gives null when the info is of another class than the view was made for.
+    template <class TInfo>
+    const TInfo* Expect(const NewShopItemEnhancementInfo& info) const {
+        const auto* typed = dynamic_cast<const TInfo*>(&info);
+        if (!typed)
+            Log::Warning("[Enhancement SubView] {} expected {} but received {}.", TypeName(typeid(*this)),
+                         TypeName<TInfo>(), TypeName(typeid(info)));
+        return typed;
+    }
 };
 
 /// "+1 000 Bonus!": the first purchase's extra.
@@ -38,7 +49,9 @@ private:
 
 class BonusPromoEnhancement final : public NewShopItemEnhancementBase {
 public:
-    void Initialize(const NewShopItemEnhancementInfo&, const NewShopItemInfo&) override {}
+    void Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo&) override {
+        Expect<BonusPromoEnhancementInfo>(info);
+    }
 };
 
 /// One enhancement of one card: it may put views on the card, change the rewards before the grant, and act after it.

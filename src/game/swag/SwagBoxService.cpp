@@ -186,12 +186,19 @@ int SwagBoxService::DevGrantAllItems() {
     return granted;
 }
 
-void SwagBoxService::DevResetAllItems() {
-    Data().ownedIds.clear();
-    Data().equippedIds.clear();
+void SwagBoxService::ResetAllItems() {
+    for (const std::string& id : Ids(OwnedIds())) {
+        const Item* item = _config.GetById(id);
+        if (item && IsBaseSkinItem(*item)) continue;
+        if (IsEquipped(id)) Unequip(id, ReasonDev);
+        if (const auto copy = std::ranges::find(Data().ownedIds, id); copy != Data().ownedIds.end())
+            Data().ownedIds.erase(copy);
+        if (item && item->IsSkinItem()) _skins->Lock(item->skin->skinId);
+    }
     Save();
+    RespawnEquippedVisuals();
     OnOwnedChanged.Raise();
-    OnEquippedChanged.Raise();
+    Log::Info("[SwagBoxService] ResetAllItems: owned now {}, equipped {}.", OwnedIds().size(), EquippedIds().size());
 }
 
 } // namespace Vostrelin

@@ -143,8 +143,8 @@ public:
     // For developers
     /// Grants every catalogue item not yet owned, and answers how many.
     int DevGrantAllItems();
-    /// Nothing is owned or worn afterwards.
-    void DevResetAllItems();
+    /// Takes back every item but the base skin's, takes off what was worn and locks the skins of the items taken.
+    void ResetAllItems();
 
     Event<> OnEquippedChanged;
     Event<> OnOwnedChanged;
@@ -159,6 +159,7 @@ private:
     static constexpr char ReasonSkinSync[] = "skin_sync";
     static constexpr char ReasonPropItem[] = "prop_item";
     static constexpr char ReasonBundle[] = "bundle";
+    static constexpr char ReasonDev[] = "dev";
 
     struct DressedView {
         Ref<SkinReferences> rig;

@@ -168,6 +168,32 @@ TEST_F(RenderTest, InstancedCopiesFadeEachByItsOwnDistanceFromTheCamera) {
     }
 }
 
+TEST_F(RenderTest, InstancedCellsAreDrawnWithinTheirOwnReach) {
+    Square({0, 0, 450}, Color::Blue, 1000);
+    auto& copies = Spawn(R"({"InstancedMeshRenderer": {"mesh": "quad", "material": {"unlit": true}}})")
+                       ->Require<InstancedMeshRenderer>();
+    copies.material.color = Color::Red;
+    copies.drawDistance = 300;
+    // Each in a cell of its own: within the reach given to its cell, beyond it though within the drawer's distance,
+    // within the drawer's distance that its cell is given back to, and beyond that, drawn at any distance.
+    const Vector3 within{-8, 0, 30}, beyond{30, 0, 130}, own{-60, 0, 230}, any{100, 0, 330};
+    copies.SetInstances(std::vector{Trs(within, NoRotation, Vector3(10)), Trs(beyond, NoRotation, Vector3(40)),
+                                    Trs(own, NoRotation, Vector3(40)), Trs(any, NoRotation, Vector3(40))});
+    copies.SetReach([&](const Matrix4& copy) {
+        const float z = copy[3].z;
+        return z == within.z ? 40.0f : z == beyond.z ? 100.0f : z == own.z ? 0.0f : -1.0f;
+    });
+    runtime.RunFor(0.05);
+    const Bitmap picture = Rendering::Capture();
+    const auto at = [&](Vector3 place) {
+        const Vector3 point = camera->WorldToViewportPoint(place);
+        return At(picture, point.x, 1 - point.y);
+    };
+    for (const auto& [place, color] : {std::pair{within, Color::Red}, std::pair{beyond, Color::Blue},
+                                       std::pair{own, Color::Red}, std::pair{any, Color::Red}})
+        EXPECT_TRUE(Near(at(place), color)) << "at " << place.z << ": " << at(place).ToHex();
+}
+
 TEST_F(RenderTest, NothingIsDrawnUntilAPictureIsTaken) {
     const auto icon = TakePortrait(Square({0, 0, 10}, Color::Red)->GetNode());
     runtime.RunFor(0.1);

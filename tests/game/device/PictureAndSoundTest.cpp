@@ -11,6 +11,7 @@
 #include "game/device/quality/QualityService.h"
 #include "game/device/quality/QualityTunerService.h"
 #include "game/levels/LevelConfig.h"
+#include "game/levels/city/AutoInstancer.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
@@ -52,6 +53,9 @@ TEST_F(Staging, FogThatWasDisabledStaysOffThroughEveryLevel) {
     service.ApplyConfig(level);
     EXPECT_FALSE(fog.enabled);
     EXPECT_EQ(fog.end, 77);
+    // No fog hides where instanced scenery would stop, so it goes on to the view's far end.
+    EXPECT_EQ(AutoInstancer::MaxDrawDistance, 0);
+    AutoInstancer::SetMaxDrawDistance(1250);
 }
 
 // From the start the game asks for sixty frames a second, keeps the display awake, and casts shadows to its default

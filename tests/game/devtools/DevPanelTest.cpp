@@ -6,7 +6,6 @@
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/render/effects/LineRenderer.h"
@@ -36,6 +35,7 @@
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/city/AutoInstancer.h"
 #include "game/levels/city/Scenery.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/liveops/flight/FlightRewardsService.h"
@@ -612,7 +612,7 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
         {{"Max LOD Level", "2"}, [&] { return settings.maxLodLevel == 2; }, ""},
         {{"Billboards Face Camera"}, [&] { return settings.billboardsFaceCamera; }, ""},
         {{"Brightness", "0.50"}, [&] { return Screen::Brightness() == 0.5f; }, "Brightness: 0.50"},
-        {{"Instancer Max Draw Dist", "400.00"}, [&] { return InstancedMeshRenderer::MaxDrawDistance == 400; }, ""},
+        {{"Instancer Max Draw Dist", "400.00"}, [&] { return AutoInstancer::MaxDrawDistance == 400; }, ""},
     };
     for (const auto& [taps, holds, shown] : cases) {
         for (const std::string_view label : taps)
@@ -623,7 +623,7 @@ TEST_F(DevPanelTest, TheRenderingRowsChangeTheLiveSettingsWhichTheyReadBack) {
         Game().GetRuntime().MakeCurrent();
         Rendering::Capture(); // and the frame is drawn by them
     }
-    InstancedMeshRenderer::MaxDrawDistance = 0;
+    AutoInstancer::SetMaxDrawDistance(1250);
     // Without a camera over the main one that draws the interface, the toggle shows off and does nothing.
     EXPECT_EQ(FindUiCamera(), nullptr);
     Game().TapPanelRow("UI Camera");

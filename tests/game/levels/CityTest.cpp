@@ -2,6 +2,7 @@
 #include "engine/animation/SplinePath.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/model/Models.h"
 #include "engine/scene/Template.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
@@ -86,6 +87,46 @@ TEST_F(City, ACitysSceneryCountsCopyByCopy) {
     instancer.RegisterRenderers(*level);
     EXPECT_GE(instancer.PromotedGroups(), 1);
     EXPECT_NE(instancer.Report().find(", 2 instanced,"), std::string::npos) << instancer.Report();
+    level->DestroyImmediate();
+}
+
+TEST_F(City, InstancedCopiesAreDrawnAsFarAsTheLargestOfTheirCellIsLarge) {
+    // Pairs of quads, one unit square at scale 1, each pair in a cell of its own; and one quad alone.
+    struct Case {
+        std::vector<float> scales;
+        float distance; // of both, as the drawers take it
+    };
+    const Case cases[] = {
+        {{0.5f, 0.5f}, 180}, // 97.5 is raised to the nearest
+        {{1, 1}, 195},
+        {{0.5f, 4}, 780}, // the smaller is drawn as far as the larger
+        {{10, 7}, 1250},  // 1950 is held to the furthest
+    };
+    Json children = Json::array();
+    for (size_t i = 0; i < std::size(cases); ++i)
+        for (const float scale : cases[i].scales)
+            children.push_back({{"position", {i * 200 + 10 + scale, 0, 50}},
+                                {"scale", {scale, scale, scale}},
+                                {"MeshRenderer", {{"mesh", "quad"}}}});
+    children.push_back({{"name", "Alone"}, {"position", {-500, 0, 50}}, {"MeshRenderer", {{"mesh", "quad"}}}});
+    const Ref<Node> level = Instantiate(Template::FromJson({{"name", "Yard"}, {"children", children}}));
+    auto& instancer = level->Add<AutoInstancer>();
+    instancer.RegisterRenderers(*level);
+    const auto drawers = level->GetAllInChildren<MeshRenderer>();
+    const auto expect = [&](float maximum) {
+        for (size_t i = 0, copy = 0; i < std::size(cases); ++i)
+            for (size_t j = 0; j < cases[i].scales.size(); ++j, ++copy)
+                EXPECT_EQ(drawers[copy]->drawDistance, maximum <= 0 ? -1 : std::min(cases[i].distance, maximum))
+                    << "case " << i << " at the maximum " << maximum;
+        EXPECT_EQ(drawers.back()->drawDistance, 0) << "a copy alone keeps its own distance";
+    };
+    expect(1250);
+    EXPECT_EQ(instancer.CullDistances(), "98..1950 m");
+    // The developer panel's change reaches every instancer at once; 0 draws them at any distance.
+    for (const float maximum : {400.0f, 0.0f, 1250.0f}) {
+        AutoInstancer::SetMaxDrawDistance(maximum);
+        expect(maximum);
+    }
     level->DestroyImmediate();
 }
 

@@ -9,12 +9,14 @@
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/shop/FreeResourcesService.h"
+#include "game/shop/NewShopEnhancements.h"
 #include "game/shop/NewShopItems.h"
 #include "game/shop/NewShopPopup.h"
 #include "game/shop/ShopCardWidthSwitch.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/ui/popups/PopupService.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
 
@@ -239,6 +241,23 @@ TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {
     EXPECT_EQ(Get<NitroService>().Charges(), before + 5);
     EXPECT_EQ(Balance(Currency::Rubies), 15);
     EXPECT_EQ(Label("NitroCard/Owned/Label").GetText(), std::to_string(before + 5));
+}
+
+using ShopEnhancements = EngineTest;
+
+TEST_F(ShopEnhancements, AViewGivenTheInfoOfAnotherEnhancementWarnsAndLeavesItsText) {
+    auto& badge = Spawn(R"({"children": [{"name": "More", "Text": {"text": "-"}}],
+        "NewShopMoreBadgeEnhancement": {"_moreText": "More"}})")
+                      ->Require<NewShopMoreBadgeEnhancement>();
+    const Text& text = badge.GetNode().FindDescendant("More")->Require<Text>();
+    NewShopMoreBadgeEnhancementInfo more;
+    more.MorePercent = 20;
+    badge.Initialize(more, NewShopItemInfo{});
+    EXPECT_EQ(text.GetText(), "20%\nMore");
+    badge.Initialize(NewShopFirstPurchaseMultEnhancementInfo{}, NewShopItemInfo{});
+    EXPECT_EQ(text.GetText(), "20%\nMore");
+    EXPECT_TRUE(log.Has("[Enhancement SubView] NewShopMoreBadgeEnhancement expected NewShopMoreBadgeEnhancementInfo "
+                        "but received NewShopFirstPurchaseMultEnhancementInfo."));
 }
 
 } // namespace

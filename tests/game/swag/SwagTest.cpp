@@ -106,5 +106,26 @@ TEST_F(Swag, AnUntidyRecordKeepsTheBestItemOfEachSlotAndSellsOnlySpares) {
     EXPECT_FALSE(Boxes().Unequip(EquipSlot::Skin));
 }
 
+TEST_F(Swag, TheDevelopersResetTakesBackAllButTheBaseSkinAndLocksTheSkinsItTook) {
+    Boot();
+    LoadCity();
+    Boxes().GrantItem("life_vest", "test");
+    Boxes().GrantItem("life_vest", "test");
+    Boxes().GrantItem("skin_robo", "test");
+    ASSERT_TRUE(Boxes().TryEquip("skin_robo"));
+    ASSERT_EQ(Get<SkinsService>().SelectedSkinId(), "robo");
+    EXPECT_EQ(ModelsOn("JacketHolder"), 1);
+
+    Boxes().ResetAllItems();
+    EXPECT_FALSE(Boxes().IsOwned("life_vest")) << "both copies go";
+    EXPECT_FALSE(Boxes().IsOwned("skin_robo"));
+    EXPECT_FALSE(Get<SkinsService>().IsUnlocked("robo"));
+    EXPECT_EQ(Get<SkinsService>().SelectedSkinId(), "pig");
+    EXPECT_EQ(Boxes().OwnedIds(), SwagBoxService::Ids{"skin_pig"});
+    EXPECT_EQ(Boxes().EquippedIds(), SwagBoxService::Ids{"skin_pig"});
+    EXPECT_EQ(ModelsOn("JacketHolder"), 0) << "the worn models are dressed anew";
+    EXPECT_TRUE(GameLog().Has("[SwagBoxService] ResetAllItems: owned now 1, equipped 1."));
+}
+
 } // namespace
 } // namespace Vostrelin

@@ -2,6 +2,7 @@
 
 #include "engine/render/Rendering.h"
 #include "game/levels/LevelConfig.h"
+#include "game/levels/city/AutoInstancer.h"
 
 namespace Vostrelin {
 
@@ -26,6 +27,7 @@ void FogService::RevertConfig() {
 void FogService::DisableGlobal() {
     _isFogGloballyDisabled = true;
     Rendering::Settings().atmosphere.fog.enabled = false;
+    AutoInstancer::SetMaxDrawDistance(0);
 }
 
 } // namespace Vostrelin

@@ -12,7 +12,8 @@ class FogService final : public IService {
 public:
     void ApplyConfig(const std::optional<LevelFogConfig>& config);
     void RevertConfig();
-    /// For the rest of the run.
+    /// For the rest of the run. With no fog to hide where instanced scenery stops, it is drawn as far as the view
+    /// reaches.
     void DisableGlobal();
 
 private:

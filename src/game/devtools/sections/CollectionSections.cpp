@@ -161,7 +161,7 @@ DebugSection& SwagDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) 
     });
     section.AddButton("Reset All Items (wipe inventory)", [cheats] {
         if (!Ready(cheats) || !cheats->Swag()) return;
-        cheats->Swag()->DevResetAllItems();
+        cheats->Swag()->ResetAllItems();
         Log::Info("[DEV] Reset All Items. Owned now: {}", Joined(cheats->Swag()->OwnedIds()));
     });
     if (!Ready(cheats) || !cheats->Swag()) return section;

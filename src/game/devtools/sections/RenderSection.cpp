@@ -5,7 +5,6 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
-#include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Layers.h"
@@ -284,7 +283,9 @@ void BuildScreen(DebugSection& section) {
     });
     group.AddDynamicInfo([] {
         const auto instancers = Scene::Current().FindAll<AutoInstancer>();
-        return instancers.empty() ? std::string() : "Instancing: " + instancers.front()->Report();
+        return instancers.empty()
+                   ? std::string()
+                   : "Instancing: " + instancers.front()->Report() + " " + instancers.front()->CullDistances();
     });
 }
 
@@ -351,9 +352,8 @@ void BuildFlickerDiagnostics(DebugSection& section, bool& particleRenderersEnabl
             if (Camera* camera = Camera::Main()) camera->farClip = clip;
         });
     AddFloatPresetSelector(
-        group, "Instancer Max Draw Dist", {0, 400, 800, 1250, 3000},
-        [] { return InstancedMeshRenderer::MaxDrawDistance; },
-        [](float distance) { InstancedMeshRenderer::MaxDrawDistance = distance; });
+        group, "Instancer Max Draw Dist", {0, 400, 800, 1250, 3000}, [] { return AutoInstancer::MaxDrawDistance; },
+        [](float distance) { AutoInstancer::SetMaxDrawDistance(distance); });
 }
 
 /// A node of the scene's top that carries one component, made when switched on and destroyed when off.

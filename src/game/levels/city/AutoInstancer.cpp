@@ -4,8 +4,10 @@
 #include "engine/render/InstancedMeshRenderer.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 
-#include <map>
+#include <algorithm>
+#include <optional>
 
 namespace Vostrelin {
 
@@ -13,6 +15,32 @@ REGISTER_COMPONENT(AutoInstancer);
 
 void AutoInstancer::Describe(Fields& f) {
     f("_cellSize", _cellSize);
+}
+
+namespace {
+
+/// How far a cell of instanced copies is drawn, as the drawers take it.
+float DrawDistance(float raw) {
+    if (AutoInstancer::MaxDrawDistance <= 0) return -1;
+    return std::min(std::max(raw, AutoInstancer::MinDrawDistance), AutoInstancer::MaxDrawDistance);
+}
+
+float LargestSide(const Mesh& mesh, const Matrix4& localToWorld) {
+    const Vector3 size = mesh.bounds.Transformed(localToWorld).Size();
+    return std::max({size.x, size.y, size.z});
+}
+
+} // namespace
+
+void AutoInstancer::SetMaxDrawDistance(float distance) {
+    MaxDrawDistance = distance;
+    for (const AutoInstancer* instancer : Scene::Current().FindAll<AutoInstancer>())
+        for (const Combo& combo : instancer->_byKey)
+            instancer->ApplyDrawDistances(combo);
+}
+
+std::pair<int, int> AutoInstancer::CellKey(Vector3 position, float inverseCellSize) {
+    return {FloorToInt(position.x * inverseCellSize), FloorToInt(position.z * inverseCellSize)};
 }
 
 std::size_t AutoInstancer::ComboOf(const Mesh& mesh, const Material& material) {
@@ -23,22 +51,46 @@ std::size_t AutoInstancer::ComboOf(const Mesh& mesh, const Material& material) {
     return _byKey.size() - 1;
 }
 
-int AutoInstancer::CountInstanced(const Combo& combo) const {
+void AutoInstancer::BuildCells(Combo& combo) const {
+    std::erase_if(combo.copies, [](const Copy& copy) { return !copy.drawer; });
     const float inverse = 1 / std::max(_cellSize, 0.0001f);
     std::map<std::pair<int, int>, int> perCell;
-    for (const Vector3& position : combo.copies)
-        ++perCell[{FloorToInt(position.x * inverse), FloorToInt(position.z * inverse)}];
-    int instanced = 0;
-    for (const auto& [cell, count] : perCell)
-        if (count >= MinInstancesToBatch) instanced += count;
-    return instanced;
+    for (const Copy& copy : combo.copies)
+        ++perCell[CellKey(copy.position, inverse)];
+    combo.rawDrawDistance.clear();
+    combo.instanced = 0;
+    for (const Copy& copy : combo.copies) {
+        const auto cell = CellKey(copy.position, inverse);
+        if (perCell[cell] < MinInstancesToBatch) continue;
+        float& raw = combo.rawDrawDistance[cell];
+        raw = std::max(raw, copy.size * DistancePerUnitSize);
+        ++combo.instanced;
+    }
+}
+
+void AutoInstancer::ApplyDrawDistances(const Combo& combo) const {
+    const float inverse = 1 / std::max(_cellSize, 0.0001f);
+    const auto distanceAt = [&](Vector3 position) {
+        const auto found = combo.rawDrawDistance.find(CellKey(position, inverse));
+        return found == combo.rawDrawDistance.end() ? std::optional<float>() : DrawDistance(found->second);
+    };
+    std::unordered_set<InstancedMeshRenderer*> drawers;
+    for (const Copy& copy : combo.copies) {
+        if (auto* many = dynamic_cast<InstancedMeshRenderer*>(copy.drawer.Get()))
+            drawers.insert(many);
+        else if (copy.drawer)
+            if (const auto distance = distanceAt(copy.position)) copy.drawer->drawDistance = *distance;
+    }
+    for (InstancedMeshRenderer* many : drawers)
+        many->SetReach([&](const Matrix4& copy) { return distanceAt(Vector3(copy[3])).value_or(0); });
 }
 
 void AutoInstancer::RegisterRenderers(Node& root) {
     std::vector<std::size_t> touched;
-    const auto add = [&](const Mesh& mesh, const Material& material, Vector3 position) {
+    const auto add = [&](Renderer& drawer, const Mesh& mesh, const Material& material, const Matrix4& localToWorld) {
         const std::size_t combo = ComboOf(mesh, material);
-        _byKey[combo].copies.push_back(position);
+        _byKey[combo].copies.push_back(
+            {.drawer = drawer, .position = Vector3(localToWorld[3]), .size = LargestSide(mesh, localToWorld)});
         ++_debugTrackedTransforms;
         if (std::ranges::find(touched, combo) == touched.end()) touched.push_back(combo);
     };
@@ -47,13 +99,15 @@ void AutoInstancer::RegisterRenderers(Node& root) {
         if (!renderer->GetNode().IsActive() || !_registered.insert(renderer).second || !renderer->IsEnabled() ||
             renderer->forcedOff)
             continue;
-        if (const auto* single = dynamic_cast<const MeshRenderer*>(renderer); single && single->GetMesh())
-            add(*single->GetMesh(), single->material, single->GetNode().Position());
-        else if (const auto* many = dynamic_cast<const InstancedMeshRenderer*>(renderer); many && many->GetMesh())
-            many->ForEachCopy([&](const Matrix4& copy) { add(*many->GetMesh(), many->material, Vector3(copy[3])); });
+        if (auto* single = dynamic_cast<MeshRenderer*>(renderer); single && single->GetMesh())
+            add(*single, *single->GetMesh(), single->material, single->GetNode().LocalToWorld());
+        else if (auto* many = dynamic_cast<InstancedMeshRenderer*>(renderer); many && many->GetMesh())
+            many->ForEachCopy([&](const Matrix4& copy) { add(*many, *many->GetMesh(), many->material, copy); });
     }
-    for (const std::size_t combo : touched)
-        _byKey[combo].instanced = CountInstanced(_byKey[combo]);
+    for (const std::size_t combo : touched) {
+        BuildCells(_byKey[combo]);
+        ApplyDrawDistances(_byKey[combo]);
+    }
 
     _instanced = _debugPromotedGroups = _debugMaxKeyCount = 0;
     for (const Combo& combo : _byKey) {
@@ -62,6 +116,12 @@ void AutoInstancer::RegisterRenderers(Node& root) {
         _debugMaxKeyCount = std::max(_debugMaxKeyCount, static_cast<int>(combo.copies.size()));
     }
     _debugPendingKeys = static_cast<int>(_byKey.size()) - _debugPromotedGroups;
+    std::optional<std::pair<float, float>> distances;
+    for (const Combo& combo : _byKey)
+        for (const auto& [cell, raw] : combo.rawDrawDistance)
+            distances = distances ? std::pair(std::min(distances->first, raw), std::max(distances->second, raw))
+                                  : std::pair(raw, raw);
+    _debugCullDistances = distances ? Format("{0:F0}..{1:F0} m", distances->first, distances->second) : "-";
 
     const std::string status =
         _debugPromotedGroups > 0
