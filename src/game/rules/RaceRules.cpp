@@ -314,7 +314,7 @@ Json WriteState(const State& state) {
     Json buys = Json::object();
     for (const auto& [id, at] : state.Buys)
         buys[id] = at;
-    return {{"v", 1},
+    return {{"v", StateVersion},
             {"tickets", state.Tickets},
             {"anchor", state.Anchor ? Json(*state.Anchor) : Json(nullptr)},
             {"trophies", state.Trophies},

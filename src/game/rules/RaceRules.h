@@ -16,6 +16,7 @@ namespace RaceRules {
 
 using Json = Engine::Json;
 
+inline constexpr int StateVersion = 1;
 inline constexpr int DefaultCap = 3;
 inline constexpr int DefaultRegenSeconds = 900;
 inline constexpr int MaxRegenSeconds = 604800;

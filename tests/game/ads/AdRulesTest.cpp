@@ -10,11 +10,17 @@ namespace Vostrelin {
 
 TEST(AdRules, FormulasFollowPrecedenceAndRefuseMistakes) {
     const RewardFormulaEvaluator::Variables variables{{"a", 6}, {"b", 2}};
-    const std::map<std::string, double> good{{"-a*2", -12}, {"a--b", 8},     {" 2 * (3+4) ", 14},
-                                             {"a/b/3", 1},  {"a-b-.5", 3.5}, {"1/(a/0)", 0}};
+    const std::map<std::string, double> good{{"-a*2", -12},
+                                             {"a--b", 8},
+                                             {" 2 * (3+4) ", 14},
+                                             {"a/b/3", 1},
+                                             {"a-b-.5", 3.5},
+                                             {"1/(a/0)", 0},
+                                             {"\u00A0a\u2009*\t2\u3000", 12}};
     for (const auto& [formula, value] : good)
         EXPECT_EQ(RewardFormulaEvaluator::TryEvaluate(formula, variables), value) << formula;
-    for (const char* formula : {"", "2a", "()", "a+", "(a", "a)", "1.2.3", ".", "A", "a/0", "1e5", "0*x"})
+    for (const char* formula :
+         {"", "2a", "()", "a+", "(a", "a)", "1.2.3", ".", "A", "a/0", "1e5", "0*x", "a\u00A0b", "\u00A0", "a\u00B7"})
         EXPECT_FALSE(RewardFormulaEvaluator::TryEvaluate(formula, variables)) << formula;
 }
 

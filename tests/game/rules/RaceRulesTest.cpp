@@ -37,6 +37,7 @@ TEST(RaceRules, AnEmptyStoreStartsFullAndTicketsComeBackOneAPeriod) {
     store.json = Rules::StateJson(2, std::nullopt, 0);
     store.Call({{"op", "profile"}}, T);
     EXPECT_TRUE(store.lastChanged) << "a new anchor is kept";
+    EXPECT_EQ(Json::parse(store.json)["v"], Rules::StateVersion) << "a written state carries its version";
     EXPECT_EQ(store.Call({{"op", "profile"}}, T + 899'999)["profile"]["nextTicketInMs"], 1);
     const Json full = store.Call({{"op", "profile"}}, T + 900'000)["profile"];
     EXPECT_EQ(full["tickets"], 3);

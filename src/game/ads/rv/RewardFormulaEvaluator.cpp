@@ -1,5 +1,7 @@
 #include "game/ads/rv/RewardFormulaEvaluator.h"
 
+#include "engine/core/Strings.h"
+
 #include <charconv>
 
 namespace Vostrelin::RewardFormulaEvaluator {
@@ -68,8 +70,15 @@ private:
         return true;
     }
 
+    /// Any white space, such as the no-break space that an editor of the settings may leave in.
     void SkipSpace() {
-        TakeWhile([](unsigned char c) { return std::isspace(c) != 0; });
+        while (!_rest.empty()) {
+            const auto lead = static_cast<unsigned char>(_rest.front());
+            const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+            const std::u32string first = Engine::Strings::Decode(_rest.substr(0, length));
+            if (first.size() != 1 || !Engine::Strings::IsWhiteSpace(first.front())) return;
+            _rest.remove_prefix(std::min(length, _rest.size()));
+        }
     }
 
     std::string_view TakeWhile(bool (*belongs)(unsigned char)) {

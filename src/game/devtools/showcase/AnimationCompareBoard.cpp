@@ -94,10 +94,13 @@ void AnimationCompareBoard::CreateButton(const std::string& trigger, Ref<Node> r
     UiRect::Of(*label).Stretch();
     Text& text = label->Add<Text>();
     const int suffixSize = std::max(10, static_cast<int>(RoundHalfEven(_fontSize * 0.55)));
-    text.SetText(lacking.empty()
-                     ? trigger
-                     : fmt::format("{}\n<size={}>нет у {}</size>", trigger, suffixSize, fmt::join(lacking, ", ")));
+    const std::string caption =
+        lacking.empty() ? trigger
+                        : fmt::format("{}\n<size={}>нет у {}</size>", trigger, suffixSize, fmt::join(lacking, ", "));
+    // Bold, at the board's own size: a long list of names runs over the button rather than shrinking the trigger.
+    text.SetText("<b>" + caption + "</b>");
     text.SetFontSize(static_cast<float>(_fontSize));
+    text.SetAutoSize(false);
     text.SetRaycastTarget(false);
 }
 
