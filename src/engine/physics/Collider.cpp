@@ -156,6 +156,7 @@ void Collider::Sync() {
     Fixture& fixture = *_fixture;
     // The walk up the tree for it is most of the cost of a collider carried along by its moving body.
     if (std::exchange(_ownerIsStale, false)) _owner = AttachedBody();
+    if (_owner) _owner->SyncIfHeld(); // its pose places this collider
     const RigidBody* owner = _owner;
     Body* body = owner ? owner->_body.get() : nullptr;
     if (body != fixture.body) world.Remove(fixture);

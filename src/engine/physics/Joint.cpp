@@ -58,6 +58,8 @@ void Joint::Sync() {
     _link->frameInA = ToBullet(_connectedAnchor * _connected->GetNode().WorldScale(), _connectedFrame);
     _link->frameInB = ToBullet(anchor * GetNode().WorldScale(), _frame);
     if (_link->constraint) return;
+    _connected->SyncIfHeld();
+    _own->SyncIfHeld();
     _link->a = _connected->_body.get();
     _link->b = _own->_body.get();
     _link->limits = ToBullet(Vector3(twist, std::min(swing1, MaxSwing1), swing2) * DegToRad);

@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/world/Link.h"
 #include "engine/physics/world/PhysicsSystem.h"
 
 namespace Engine {
@@ -96,6 +97,7 @@ void RigidBody::SetMaxDepenetrationSpeed(float speed) {
 }
 
 void RigidBody::SetDetectCollisions(bool detects) {
+    SyncIfHeld();
     _body->detectsCollisions = detects;
     RefreshInWorld();
 }
@@ -165,6 +167,7 @@ Quaternion RigidBody::Rotation() {
 Vector3 RigidBody::WorldCenterOfMass() {
     if (!IsActiveAndEnabled()) return GetNode().Position();
     PhysicsSystem::Current().Sync();
+    SyncIfHeld();
     _body->RefreshMass();
     return FromBullet(_body->Center());
 }
@@ -241,8 +244,30 @@ void RigidBody::RefreshInWorld() {
     if (IsActiveAndEnabled()) CurrentWorld().Refresh(*_body);
 }
 
+void RigidBody::SyncQueued() {
+    if (!IsActiveAndEnabled()) return;
+    if (Unneeded()) {
+        _isHeld = true;
+        return;
+    }
+    Sync();
+}
+
+bool RigidBody::Unneeded() const {
+    const Body& body = *_body;
+    if (!body.isKinematic || body.detectsCollisions || !body.fixtures.empty() || body.target) return false;
+    // A dynamic body joined to it would have to be woken by its move.
+    return std::ranges::all_of(body.links,
+                               [&](const Link* link) { return (link->a == &body ? link->b : link->a)->isKinematic; });
+}
+
+void RigidBody::SyncIfHeld() {
+    if (_isHeld) Sync();
+}
+
 void RigidBody::Sync() {
     if (!IsActiveAndEnabled()) return;
+    _isHeld = false;
     const Pose now{GetNode().Position(), GetNode().Rotation()};
     const bool moved = now.position != _shown.position;
     const bool turned = now.rotation != _shown.rotation;
@@ -267,6 +292,7 @@ void RigidBody::Sync() {
 }
 
 void RigidBody::AdoptNodePose() {
+    _isHeld = false;
     _shown = _stepStart = {GetNode().Position(), GetNode().Rotation()};
     _body->movedItself = false;
     CurrentWorld().Place(*_body, ToBullet(_shown.position, _shown.rotation));

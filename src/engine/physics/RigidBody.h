@@ -94,6 +94,13 @@ private:
     void RefreshInWorld();
     /// Takes over whatever others have written to the node.
     void Sync();
+    /// As `Sync`, for a body queued by a move of its node. One that nothing in the world can meet or follow, such as
+    /// an animated bone of a ragdoll that is off, waits for a sync that something needs instead.
+    void SyncQueued();
+    /// Whether the world has nothing to gain from this body's pose until it changes kind, detects collisions, takes
+    /// a collider or is asked for its pose.
+    bool Unneeded() const;
+    void SyncIfHeld();
     void AdoptNodePose();
     Pose SimulatedPose() const;
     /// Puts the node `share` of the way through the latest step.
@@ -104,7 +111,8 @@ private:
     AxisSet _frozenRotation;
     bool _interpolates = false;
     bool _isDirty = false;
-    int _depth = 0; ///< In the tree, as of the latest step.
+    bool _isHeld = false; ///< Its node moved since the world last placed it, which `Unneeded` let wait.
+    int _depth = 0;       ///< In the tree, as of the latest step.
     Pose _stepStart;
     Pose _shown; ///< As the node gave it back; any difference is someone else's doing.
 };

@@ -180,6 +180,61 @@ TEST_F(PhysicsRagdolls, ComeToRestInOnePieceAndTheSameWayTwice) {
     runtime.MakeCurrent();
 }
 
+/// As a flying pig carries its ragdoll while it is off: kinematic bones that detect nothing, with their colliders off,
+/// which the world places only once something needs them. Switched on after a long carry, in either order, the bones
+/// are where their nodes are, and so are their colliders.
+TEST_F(PhysicsRagdolls, SwitchOnWhereTheCarriedBonesAre) {
+    for (const bool collidersFirst : {true, false}) {
+        SCOPED_TRACE(collidersFirst ? "colliders first" : "bodies first");
+        const Ref<Node> ragdoll = SpawnRagdoll({0, 5, 0});
+        const auto bodies = ragdoll->GetAllInChildren<RigidBody>();
+        const auto colliders = ragdoll->GetAllInChildren<Collider>();
+        for (RigidBody* body : bodies) {
+            body->SetKinematic(true);
+            body->SetDetectCollisions(false);
+        }
+        for (Collider* collider : colliders)
+            collider->SetEnabled(false);
+        Step();
+        for (int frame = 0; frame < 30; ++frame) {
+            ragdoll->SetPosition(ragdoll->Position() + Vector3(0, 0, 10));
+            for (RigidBody* body : bodies)
+                body->GetNode().Rotate({0, 3, 0});
+            runtime.RunFrame();
+        }
+        const Vector3 hips = ragdoll->Position();
+
+        // Where the colliders are, as the queries find them.
+        const auto expectAtTheBones = [&] {
+            EXPECT_FALSE(Physics::Raycast({0, 5, -2}, Axis::Forward, 4)) << "nothing is left where the carry began";
+            const auto hit = Physics::Raycast(hips + Vector3(0, 0, -2), Axis::Forward, 4);
+            ASSERT_TRUE(hit);
+            EXPECT_TRUE(hit->collider->GetNode().IsChildOf(*ragdoll));
+            EXPECT_LT(hit->distance, 2);
+        };
+        const auto set = [&](bool collide, bool detecting, bool kinematic) {
+            for (Collider* collider : colliders)
+                collider->SetEnabled(collide);
+            for (RigidBody* body : bodies) {
+                body->SetDetectCollisions(detecting);
+                body->SetKinematic(kinematic);
+            }
+        };
+        if (collidersFirst) {
+            set(true, true, true);
+            expectAtTheBones();
+        } else {
+            set(false, true, false);
+        }
+        set(true, true, false);
+        expectAtTheBones();
+        for (RigidBody* body : bodies)
+            EXPECT_TRUE(IsNear(body->Position(), body->GetNode().Position())) << body->GetNode().Name();
+        ragdoll->Destroy();
+        Step();
+    }
+}
+
 TEST_F(PhysicsBodies, AFlightOverAFullCityAllocatesNothing) {
     SpawnTerrain([](float, float) { return 0.0f; });
     for (int index = 0; index < 5000; ++index) {

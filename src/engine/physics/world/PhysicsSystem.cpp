@@ -47,7 +47,7 @@ void PhysicsSystem::Sync() {
     for (std::size_t index = 0; index < _dirtyBodies.size(); ++index) {
         if (RigidBody* body = _dirtyBodies[index].Get()) {
             body->_isDirty = false;
-            body->Sync();
+            body->SyncQueued();
         }
     }
     _dirtyBodies.clear();
