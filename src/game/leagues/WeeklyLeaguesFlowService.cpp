@@ -7,6 +7,7 @@
 #include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupController.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/progress/CityVisit.h"
 #include "game/race/MultiplayerService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/LobbyFreeWait.h"
@@ -90,7 +91,8 @@ Task<> WeeklyLeaguesFlowService::RunWhenLobbyFreeAsync() {
     if (std::exchange(_lobbyCheckQueued, true)) co_return;
     const auto waited = co_await LobbyFreeWait(_resolver, _popups).WaitAsync(LobbyFreeSettleSeconds).Settled();
     if (waited.Failed()) Log::Error("{} {}", WeeklyLeaguesService::LogTag, waited.Message());
-    if (waited.Succeeded() && waited.Value() && !_levels->IsVisitingPassedCity()) TryAutoOpen();
+    if (waited.Succeeded() && waited.Value() && CityVisit::AllowsAutoOpen(_levels->IsVisitingPassedCity()))
+        TryAutoOpen();
     _lobbyCheckQueued = false;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/render/effects/TrailRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/ads/AdService.h"
@@ -32,6 +33,7 @@
 #include "game/devtools/probes/FpsMeter.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/CurrencyService.h"
+#include "game/economy/upgrades/UpgradeCardVisual.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
@@ -169,6 +171,59 @@ TEST_F(DevPanelTest, ThePopupsSectionOpensTheUniversalRewardsInTheGridForThree) 
     EXPECT_EQ(amounts, "1 500 30 5 ") << "coins lead, then rubies, then the rest as given";
     Game().Tap("ClaimButton");
     Game().WaitUntil([&] { return wallet.GetBalance(Currency::Coins) == coins + 1500; }, "the coins");
+}
+
+// The stand-alone upgrade card, which no flow of the game shows, is tried out from the upgrades section.
+TEST_F(DevPanelTest, TheUpgradesSectionPreviewsTheStandAloneCardDotByDotAndLevelByLevel) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Upgrades");
+    Game().TapPanelRow("Preview Upgrade Card Visual");
+    Menu().Hide();
+    Game().WaitFor("UpgradeButton", 10);
+    Game().Wait(0.5);
+    const Node& root = *Game().Find("Body/Card").at(0);
+    const UpgradeCardVisual& card = *root.Get<UpgradeCardVisual>();
+    const auto dot = [&](int i) { return root.Find(fmt::format("Face/Dots/Dot{}", i))->Get<Image>(); };
+    const auto level = [&] { return root.Find("Face/Level/Label")->Get<Text>()->GetText(); };
+    EXPECT_EQ(level(), "1");
+    EXPECT_NEAR(dot(1)->GetColor().a, 0.1f, 1e-4f);
+
+    for (int filled = 1; filled <= 4; ++filled) {
+        Game().Tap("UpgradeButton");
+        EXPECT_EQ(card.FilledDots(), filled);
+        EXPECT_NE(dot(filled)->GetNode().LocalScale().x, 1) << "the dot pops as it fills";
+        Game().Wait(0.4);
+        EXPECT_EQ(dot(filled)->GetSprite(), Sprite("check"));
+        EXPECT_NEAR(dot(filled)->GetColor().a, 1, 1e-4f);
+        EXPECT_NEAR(dot(filled)->GetNode().LocalScale().x, 1, 1e-4f) << "and comes to rest at its size";
+    }
+    EXPECT_EQ(level(), "1");
+    EXPECT_FALSE(root.Find("Face/Effect")->IsActiveSelf());
+    Game().Tap("UpgradeButton");
+    EXPECT_EQ(card.FilledDots(), 0) << "the fifth empties the full row";
+    EXPECT_EQ(dot(4)->GetSprite(), Sprite("style:dot_empty"));
+    EXPECT_NEAR(dot(4)->GetColor().a, 0.1f, 1e-4f);
+    EXPECT_EQ(level(), "2");
+    EXPECT_TRUE(root.Find("Face/Effect")->IsActiveSelf());
+    EXPECT_TRUE(GameLog().Has("Time for Upgrade visual"));
+
+    const Node& hint = *root.Find("Hint");
+    Game().Tap("HintButton");
+    EXPECT_TRUE(hint.IsActiveSelf());
+    EXPECT_LT(hint.LocalScale().x, 0.5f) << "it pops up from nothing";
+    Game().Wait(0.5);
+    EXPECT_NEAR(hint.LocalScale().x, 1, 1e-3f);
+    Game().Wait(1.5);
+    EXPECT_TRUE(hint.IsActiveSelf());
+    Game().Wait(0.5);
+    EXPECT_FALSE(hint.IsActiveSelf()) << "gone two seconds after it stood";
+
+    Game().Tap("BlockerButton");
+    EXPECT_TRUE(root.Find("Blocker")->IsActiveSelf());
+    Game().Tap("BlockerButton");
+    EXPECT_FALSE(root.Find("Blocker")->IsActiveSelf());
 }
 
 // The rendering section's camera probes: one keeps the depth texture on while it lives, the other rides the camera.

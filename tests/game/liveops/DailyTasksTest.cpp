@@ -331,6 +331,10 @@ TEST_F(DailyTasksTest, OnARevisitedCityTheWidgetIsGreyAndNothingCounts) {
     const DailyTasksFragment* widget = found.front()->Get<DailyTasksFragment>();
     ASSERT_NE(widget, nullptr);
     EXPECT_TRUE(widget->IsLocked());
+    Tasks().SetTaskRatio(0, 1);
+    Game().Wait(0.2);
+    ASSERT_TRUE(Tasks().HasClaimable());
+    EXPECT_FALSE(found.front()->Find("Alert")->IsActiveSelf()) << "a reward waits, but no badge calls for it here";
     Game().Tap("DailyTasksFragment");
     Game().Wait(1);
     EXPECT_FALSE(Game().IsVisible(R"("DAILY TASKS")")) << "the locked message, not the popup";

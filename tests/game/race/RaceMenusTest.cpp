@@ -10,6 +10,7 @@
 #include "game/race/ui/MultiplayerBrowserPopupController.h"
 #include "game/race/ui/MultiplayerPopups.h"
 #include "game/race/ui/OnlineProblemText.h"
+#include "game/race/ui/RaceLeaderboardPopupView.h"
 #include "game/race/ui/RaceMenuScreen.h"
 #include "game/race/ui/RaceTicketsDisplay.h"
 #include "game/rules/MultiplayerSettings.h"
@@ -53,6 +54,27 @@ TEST(RaceMenuTextsTest, WaitsAndClocksRoundUpAndNeverGoBelowZero) {
     EXPECT_EQ(MultiplayerRoomRowView::Status(room, 0), "WAITING");
     room.Players = 4;
     EXPECT_EQ(MultiplayerRoomRowView::Status(room, 0), "FULL");
+}
+
+class RaceLeaderboardViewTest : public GameTest {};
+
+// The header's claim button calls for a waiting reward: what it holds pulses, the button keeps its size.
+TEST_F(RaceLeaderboardViewTest, AWaitingRewardPulsesWhatTheClaimButtonHoldsUntilItIsGone) {
+    Boot();
+    const auto board = Template::FromJson(ParseJson(R"({"name": "Test", "Canvas": {"order": 2000}, "children": [
+        {"name": "Board", "use": "ui/popups/RaceLeaderboardPopup"}]})"));
+    const Ref<Node> root = Game().Services().Instantiate(board);
+    RaceLeaderboardPopupView& view = *root->GetInChildren<RaceLeaderboardPopupView>();
+    view.SetSeasonEnd(-1, true, false, 2);
+    Game().Wait(0.3);
+    const Node& button = *Game().Find("Header/Reward/Button").at(0);
+    for (const char* held : {"Gift", "Label"})
+        EXPECT_GT(button.Find(held)->LocalScale().x, 1.001f) << held;
+    EXPECT_EQ(button.LocalScale().x, 1);
+    view.SetSeasonEnd(-1, false, false, 2);
+    Game().Wait(0.3);
+    for (const char* held : {"Gift", "Label"})
+        EXPECT_EQ(button.Find(held)->LocalScale().x, 1) << held;
 }
 
 /// The game in its race menu, through the promo that an open feature shows once in an idle lobby.

@@ -3,6 +3,7 @@
 #include "game/arena/leagues/ArenaLeagueService.h"
 #include "game/arena/ui/ArenaLeaguesScreen.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/progress/CityVisit.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "game/ui/popups/PopupService.h"
 
@@ -45,7 +46,8 @@ bool ArenaLeaguesFlowService::NeedsAutoOpen() const {
 }
 
 void ArenaLeaguesFlowService::OnLobbyReady() {
-    if (_leagues.FeatureUnlocked() && !_levels->IsVisitingPassedCity()) RunWhenLobbyFreeAsync().Forget();
+    if (_leagues.FeatureUnlocked() && CityVisit::AllowsAutoOpen(_levels->IsVisitingPassedCity()))
+        RunWhenLobbyFreeAsync().Forget();
 }
 
 void ArenaLeaguesFlowService::ForceOpen() {
@@ -64,14 +66,15 @@ Task<> ArenaLeaguesFlowService::RunWhenLobbyFreeAsync() {
     if (std::exchange(_lobbyCheckQueued, true)) co_return;
     const auto waited = co_await _lobby.WaitAsync(LobbyFreeSettleSeconds).Settled();
     if (waited.Failed()) Log::Error("{} {}", ArenaLeagueService::LogTag, waited.Message());
-    if (waited.Succeeded() && waited.Value() && !_levels->IsVisitingPassedCity()) TryAutoOpen();
+    if (waited.Succeeded() && waited.Value() && CityVisit::AllowsAutoOpen(_levels->IsVisitingPassedCity()))
+        TryAutoOpen();
     _lobbyCheckQueued = false;
 }
 
 void ArenaLeaguesFlowService::OpenScreen() {
     if (std::exchange(_screenScheduledOrOpened, true)) return;
     const PopupShowData lobbyOnly = PopupShowData().AddAllowedState<LobbyState>().OnlyWhile(
-        [levels = &*_levels] { return !levels->IsVisitingPassedCity(); });
+        [levels = &*_levels] { return CityVisit::AllowsAutoOpen(levels->IsVisitingPassedCity()); });
     WatchClosedAsync(_popups.ShowScheduled<ArenaLeaguesScreen>(lobbyOnly)).Forget();
 }
 

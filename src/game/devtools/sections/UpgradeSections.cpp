@@ -9,12 +9,14 @@
 #include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
 #include "game/common/text/MeasurementUnits.h"
+#include "game/devtools/popups/UpgradeCardVisualPopup.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/pet/TamagochiController.h"
 #include "game/tutorial/FeatureUnlockService.h"
+#include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
 
@@ -28,6 +30,10 @@ DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
             if (Ready(cheats)) cheats->Upgrades()->SetAllUpgradeLevels(level);
         });
     }
+    section.AddButton("Preview Upgrade Card Visual", [cheats] {
+        if (PopupService* popups = Ready(cheats) ? cheats->Popups() : nullptr)
+            popups->ShowModal<UpgradeCardVisualPopup>();
+    });
     return section;
 }
 

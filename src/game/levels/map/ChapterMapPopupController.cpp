@@ -55,7 +55,7 @@ Task<> ChapterMapPopupController::OnShow(CancellationToken) {
     _chapterCompleted = next >= _levelsDatabase->FirstLevelOfChapter(_chapterIndex) + CityCountOf(_chapterIndex);
     ReadRewardState();
     View().SetCloseVisible(!IsFinishSequence());
-    View().SetRanksClickable(!IsFinishSequence());
+    View().SetRanksClickable(ChapterMapRules::BadgeOpensLeaderboard(_mode));
     _pendingTimesFlushed = FlushPendingTimesAsync();
     IsFinishSequence() ? ShowFinishedCity() : StartBrowsing();
     return {};
@@ -63,7 +63,8 @@ Task<> ChapterMapPopupController::OnShow(CancellationToken) {
 
 int ChapterMapPopupController::LevelShownFirst() const {
     const RazUvorOziz& data = _saveController->GameData();
-    return _mode == ChapterMapMode::ReplayChoice && !data.lastCityPassed ? data.ProgressLevel() : _markedLevel;
+    if (_mode != ChapterMapMode::ReplayChoice) return _markedLevel;
+    return ChapterMapRules::ReplayChoiceMapLevel(data.lastCityPassed, _markedLevel, data.ProgressLevel());
 }
 
 void ChapterMapPopupController::ShowChapter(int chapterIndex, int currentLevel, bool rewardGranted) {

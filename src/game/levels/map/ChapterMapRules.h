@@ -26,6 +26,14 @@ struct Progress {
 ChapterMapTap CardTap(ChapterMapMode mode, bool cityRevisitEnabled, int levelIndex, Progress progress, bool canSwitch);
 ChapterLevelState StateOf(int levelIndex, int currentLevelIndex, bool allCompleted);
 std::string_view AnalyticsSource(ChapterMapMode mode);
+/// The city whose chapter a replay's choice opens on: the frontier, unless every city is passed.
+constexpr int ReplayChoiceMapLevel(bool allCitiesPassed, int replayedLevel, int progressLevel) {
+    return allCitiesPassed ? replayedLevel : progressLevel;
+}
+/// A rank badge opens its city's leaderboard, except in the sequence after a completed city.
+constexpr bool BadgeOpensLeaderboard(ChapterMapMode mode) {
+    return mode != ChapterMapMode::LevelComplete;
+}
 
 bool ShowsRankBadge(ChapterLevelState state, bool leaderboardEnabled, bool currentPassed);
 std::string RankBadgeText(std::optional<int> rank);

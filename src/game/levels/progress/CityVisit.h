@@ -19,6 +19,16 @@ constexpr bool IsFeatureLocked(CityVisitFeature, bool visiting) {
     return visiting;
 }
 
+/// A badge or a wiggle asks for the player's attention only on the frontier.
+constexpr bool CallsForAttention(bool due, bool visiting) {
+    return due && !visiting;
+}
+
+/// A feature opens its popup by itself only on the frontier.
+constexpr bool AllowsAutoOpen(bool visiting) {
+    return !visiting;
+}
+
 std::string LockedBarMessage(const std::string& latestCityName);
 std::optional<std::string> CityLabel(bool visiting, const std::string& cityName);
 

@@ -4,6 +4,7 @@
 #include "game/economy/rewards/RewardResolver.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/levels/LevelController.h"
+#include "game/levels/progress/CityVisit.h"
 #include "game/liveops/tasks/DailyTaskToastView.h"
 #include "game/liveops/tasks/DailyTasksPopupController.h"
 #include "game/liveops/tasks/DailyTasksService.h"
@@ -151,7 +152,7 @@ Task<> DailyTaskToastService::ShowPopupWhenIdleAsync() {
     while (_tasks.PopupPending()) {
         co_await NextFrame(ct);
         // A toast on screen, or one waiting for its turn, keeps the lobby from being quiet.
-        if (!CanShowPopupNow() || IsVisitingPassedCity() || _playing || !_queue.empty()) {
+        if (!CanShowPopupNow() || !CityVisit::AllowsAutoOpen(IsVisitingPassedCity()) || _playing || !_queue.empty()) {
             idleSince.reset();
             continue;
         }
@@ -159,8 +160,8 @@ Task<> DailyTaskToastService::ShowPopupWhenIdleAsync() {
         if (Time::RealtimeSinceStartup() - *idleSince < PopupIdleSeconds) continue;
         _tasks.MarkPopupShown();
         if (auto* popups = _resolver.TryResolve<PopupService>(); popups && _tasks.HasClaimable())
-            popups->ShowScheduled<DailyTasksPopupController>(
-                PopupShowData().AddAllowedState<LobbyState>().OnlyWhile([this] { return !IsVisitingPassedCity(); }));
+            popups->ShowScheduled<DailyTasksPopupController>(PopupShowData().AddAllowedState<LobbyState>().OnlyWhile(
+                [this] { return CityVisit::AllowsAutoOpen(IsVisitingPassedCity()); }));
     }
 }
 

@@ -58,9 +58,9 @@ void DailyTasksFragment::Refresh() {
     const DailyTasksService& tasks = *_dailyTasks;
     if (_counterLabel) _counterLabel->SetText(fmt::format("{}/{}", tasks.CompletedCount(), tasks.TotalCount()));
     if (_readyMark) _readyMark->SetActive(tasks.AllRewardsClaimed());
-    const bool due = tasks.HasClaimable();
-    if (_exclamationMark) _exclamationMark->SetActive(due);
-    if (due && !greyed)
+    const bool attention = CityVisit::CallsForAttention(tasks.HasClaimable(), _levelController->IsVisitingPassedCity());
+    if (_exclamationMark) _exclamationMark->SetActive(attention);
+    if (attention)
         StartAttention();
     else
         StopAttention();

@@ -87,6 +87,7 @@ void RaceLeaderboardPopupView::Describe(Fields& f) {
     f.Optional("_seasonInfo", _seasonInfo);
     f("_seasonRewardGroup", _seasonRewardGroup);
     f("_seasonRewardButton", _seasonRewardButton);
+    f("_rewardAttentionTargets", _rewardAttentionTargets);
     f("_rewardAttentionScale", _rewardAttentionScale);
     f("_rewardAttentionHalfPeriod", _rewardAttentionHalfPeriod);
     f.Optional("_topBar", _topBar);
@@ -274,18 +275,27 @@ void RaceLeaderboardPopupView::ShowSeasonEnd() {
 
 void RaceLeaderboardPopupView::StartPulse() {
     if (_rewardAttention.IsActive() || _rewardAttentionScale <= 1 || _rewardAttentionHalfPeriod <= 0) return;
-    Node& target = _seasonRewardButton->GetNode();
-    target.SetLocalScale(Vector3(1));
-    _rewardAttention = Tweens::Scale(target, _rewardAttentionScale, _rewardAttentionHalfPeriod)
-                           .SetEase(Ease::InOutSine)
-                           .SetLoops(-1, LoopType::Yoyo)
-                           .SetUnscaled()
-                           .SetLink(target);
+    TweenSequence pulse = Tweens::Sequence();
+    for (const Ref<Node>& target : PulseTargets()) {
+        target->SetLocalScale(Vector3(1));
+        pulse.Join(Tweens::Scale(*target, _rewardAttentionScale, _rewardAttentionHalfPeriod).SetEase(Ease::InOutSine));
+    }
+    _rewardAttention = pulse.SetLoops(Tween::Forever, LoopType::Yoyo).SetUnscaled().SetLink(*this);
 }
 
 void RaceLeaderboardPopupView::StopPulse() {
     _rewardAttention.Kill();
-    if (_seasonRewardButton) _seasonRewardButton->GetNode().SetLocalScale(Vector3(1));
+    for (const Ref<Node>& target : _rewardPulseTargets)
+        if (target) target->SetLocalScale(Vector3(1));
+}
+
+const std::vector<Ref<Node>>& RaceLeaderboardPopupView::PulseTargets() {
+    if (!_rewardPulseTargets.empty()) return _rewardPulseTargets;
+    _rewardPulseTargets = _rewardAttentionTargets;
+    if (_rewardPulseTargets.empty())
+        for (const auto& child : _seasonRewardButton->GetNode().ChildList())
+            if (child->Name().find("Separator") == std::string::npos) _rewardPulseTargets.emplace_back(*child);
+    return _rewardPulseTargets;
 }
 
 } // namespace Vostrelin

@@ -106,6 +106,7 @@ private:
     void ShowSeasonEnd();
     void StartPulse();
     void StopPulse();
+    const std::vector<Ref<Node>>& PulseTargets();
 
     Ref<Text> _seasonText;
     Ref<Node> _seasonEndGroup;
@@ -116,6 +117,8 @@ private:
     Ref<SeasonInfoBubble> _seasonInfo;
     Ref<Node> _seasonRewardGroup;
     Ref<Button> _seasonRewardButton;
+    /// What pulses; without any, the button's own children but its separators.
+    std::vector<Ref<Node>> _rewardAttentionTargets;
     float _rewardAttentionScale = 1.05f;
     float _rewardAttentionHalfPeriod = 0.6f;
     Ref<SlidingCurrencyBar> _topBar;
@@ -139,6 +142,7 @@ private:
     int _season = 1;
     double _nextSeasonTick = 0;
     Tween _rewardAttention;
+    std::vector<Ref<Node>> _rewardPulseTargets;
     bool _opening = false;
     bool _enterPending = false;
 };
