@@ -62,6 +62,10 @@ void InputState::Run(Phase phase) {
     scroll = std::exchange(pendingScroll, 0);
 }
 
+void InputState::Take(Key key) {
+    pressed[Bit(key)] = false;
+}
+
 bool InputState::Apply(const PointerEvent& event) {
     const auto touch = std::ranges::find(touches, event.id, &Touch::id);
     if (touch == touches.end()) {

@@ -30,6 +30,9 @@ struct InputState final : System {
     using Keys = std::bitset<32>;
 
     void Run(Phase phase) override;
+    /// Keeps this frame's press of the key from whoever looks after: an overlay in front has answered it. The key
+    /// still shows held.
+    void Take(Key key);
 
     std::deque<PointerEvent> pointerEvents;
     std::deque<KeyEvent> keyEvents;

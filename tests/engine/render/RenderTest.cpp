@@ -702,7 +702,7 @@ TEST_F(RenderTest, ASoftwareRasteriserDrawsTheWorldAtItsShareOfTheScaleWhoseEnla
     EXPECT_NE(full, draw(1, 1, AntiAliasing::Off)) << "the edge filter at the full size";
 }
 
-TEST_F(RenderTest, AWorldKeptBlueFirstShowsEachColourAsItWasDrawn) {
+TEST_F(RenderTest, TheWorldShowsEachColourAsItWasDrawnPlainGreyAndBlurred) {
     // Through the world's pass, enlarged onto the window, plain and blurred and in other colours.
     Screen::SetSize(96, 128);
     RenderSettings& settings = Rendering::Settings();
@@ -730,21 +730,14 @@ TEST_F(RenderTest, AWorldKeptBlueFirstShowsEachColourAsItWasDrawn) {
     settings.speedBlur = 1;
     check("blurred", [](Color color) { return color; });
 
-    // A surface of one sample to a pixel, kept blue first where the context can draw into that, reads back as drawn.
-    const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const bool software = renderer.find("llvmpipe") != std::string_view::npos;
-    for (const bool blueFirst : {false, true}) {
-        Gl::Surface surface({8, 4}, 1, blueFirst);
-        EXPECT_EQ(surface.IsBlueFirst(), blueFirst && software) << renderer;
-        surface.Bind();
-        glClearColor(0.2f, 0.4f, 0.6f, 0.8f);
-        glClear(GL_COLOR_BUFFER_BIT);
-        const Bitmap picture = Gl::ReadPixels(surface.Id(), surface.Size());
-        EXPECT_EQ(std::vector<std::uint8_t>(picture.At(7, 3), picture.At(7, 3) + 4),
-                  (std::vector<std::uint8_t>{51, 102, 153, 204}))
-            << "blue first: " << blueFirst;
-    }
-    EXPECT_FALSE(Gl::Surface({8, 4}, 4, true).IsBlueFirst()) << "multisampled";
+    // A surface of one sample to a pixel reads back as drawn.
+    Gl::Surface surface({8, 4}, 1);
+    surface.Bind();
+    glClearColor(0.2f, 0.4f, 0.6f, 0.8f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const Bitmap picture = Gl::ReadPixels(surface.Id(), surface.Size());
+    EXPECT_EQ(std::vector<std::uint8_t>(picture.At(7, 3), picture.At(7, 3) + 4),
+              (std::vector<std::uint8_t>{51, 102, 153, 204}));
 }
 
 TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {

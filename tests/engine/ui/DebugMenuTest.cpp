@@ -195,6 +195,37 @@ TEST_F(DebugMenuTest, AListOfChoicesOpenPastThePanelsBottomKeepsEveryTouchOnItFr
     EXPECT_TRUE(Input::Touches().empty());
 }
 
+// The panel is in front of everything: Escape closes its open list first, then the panel, and only then reaches the
+// game.
+TEST_F(DebugMenuTest, EscapeClosesThePanelsListThenThePanelBeforeTheGameSeesIt) {
+    int backs = 0;
+    const auto escape = [&] {
+        Input::SendKey(Key::Escape, true);
+        runtime.RunFrame();
+        backs += Input::BackPressed();
+        Input::SendKey(Key::Escape, false);
+        runtime.RunFrame();
+        runtime.RunFrame();
+    };
+    DebugSection& section = Menu().AddSection("Popups");
+    section.AddListPicker("Open", [] { return std::vector<std::string>{"Shop", "Settings"}; }, [](int) {});
+    Menu().Show();
+    runtime.RunFrame();
+    TapRow("Popups");
+    TapRow("Open");
+    runtime.RunFrame();
+    ASSERT_TRUE(Menu().PlaceOf("Settings")) << "the list is open";
+
+    escape();
+    EXPECT_TRUE(Menu().IsShown());
+    EXPECT_FALSE(Menu().PlaceOf("Settings")) << "the list closed";
+    escape();
+    EXPECT_FALSE(Menu().IsShown());
+    EXPECT_EQ(backs, 0) << "the game saw neither press";
+    escape();
+    EXPECT_EQ(backs, 1) << "with the panel closed the game has the key";
+}
+
 TEST_F(DebugMenuTest, KeepsTheOrderOfSectionsAndDropsRemovedOnes) {
     const DebugSection& first = Menu().AddSection("First");
     Menu().AddSection("Second");

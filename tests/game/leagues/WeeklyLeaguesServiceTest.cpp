@@ -349,6 +349,33 @@ TEST_F(WeeklyLeaguesServiceTest, TheProfileComesInPartByPartAndFadesItsErrorIn) 
     popup.Close();
 }
 
+// The frame is as tall as its parts: no empty band under the button, and room made for the error line when it shows.
+TEST_F(WeeklyLeaguesServiceTest, TheProfileFrameHoldsItsPartsWithoutAnEmptyBand) {
+    Boot();
+    const auto popup = Get<PopupService>().ShowModal<PlayerProfilePopupController>();
+    Game().WaitFor("Body/DoneButton");
+    Game().Wait(1.5);
+    const auto box = [this](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const auto check = [&](std::string_view when) {
+        const Rect frame = box("PlayerProfilePopup/Frame");
+        const Rect done = box("Body/DoneButton");
+        EXPECT_GT(done.y, frame.y) << when << ": the button is inside the frame";
+        EXPECT_LT(done.y - frame.y, done.height) << when << ": under the button, no more than a margin";
+        EXPECT_GT(box("Body/Avatars").y, done.y + done.height) << when;
+    };
+    check("without an error");
+    Game().Find("Body/NicknameRoot/Input").at(0)->Require<TextInput>().SetText("Pig Boss");
+    Game().Wait(0.5);
+    const Rect error = box("Body/Error");
+    EXPECT_LT(error.y + error.height, box("Body/NicknameRoot").y) << "the error line is under the field";
+    EXPECT_GT(error.y, box("Body/Avatars").y + box("Body/Avatars").height) << "and over the avatars";
+    check("with the error line");
+    popup.Close();
+}
+
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
     Boot();
     Leagues().SendPopupOpened(WeeklyLeagueOpenReason::LobbyButton);

@@ -522,6 +522,20 @@ TEST_F(PetTest, TheLooksListFrameIsSizedToItsEntries) {
     EXPECT_NEAR((lowest - corners(frame)[0].y) / scale, 70, 2) << "the list's and the frame's padding, no more";
 }
 
+// The list of looks only informs: a tap beside it closes it, as its X would.
+TEST_F(PetTest, TheLooksListClosesOnATapBesideIt) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    Game().WaitFor("TamagochiNextPigFragment");
+    Game().Wait(0.5);
+    Game().Tap("TamagochiNextPigFragment");
+    Game().WaitFor("\"PET LOOKS\"", 10);
+    Game().Wait(1);
+    Game().TapAt({0.5f, 0.05f});
+    Game().WaitUntil([&] { return !Game().IsVisible("\"PET LOOKS\""); }, "the list closed");
+}
+
 TEST_F(PetTest, TheRemoteTableHoldsThoughThePetIsReadDuringBoot) {
     options.remoteConfig["tamagochi"] = ParseJson(R"({"Levels": [{"fromLevel": 0, "foodCost": 3}]})");
     Boot();

@@ -1,5 +1,6 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/database/LevelsDatabase.h"
@@ -280,6 +281,33 @@ TEST_F(RaceMenusTest, TheCreateRoomPopupKeepsItsLimitsAndAsksForAPasswordOfFourT
     EXPECT_EQ(created->Capacity, 10);
     EXPECT_EQ(created->City, cities - 1);
     EXPECT_EQ(created->Password, "abcd") << "typed with blanks around";
+}
+
+// The frame is as tall as its parts, with the password row and its error line or without them.
+TEST_F(RaceMenusTest, TheCreateRoomFrameHoldsItsPartsWithoutAnEmptyBand) {
+    EnterRaceMenu();
+    const Task<std::optional<CreateRoomRequest>> request = Get<MultiplayerPopups>().AskCreateRoomAsync("Ann", {});
+    Game().WaitFor("\"NEW ROOM\"", 10);
+    Game().Wait(1.5);
+    const auto box = [this](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const auto check = [&](std::string_view when) {
+        const Rect frame = box("MultiplayerCreateRoomPopup/Frame");
+        const Rect create = box("Body/CreateButton");
+        EXPECT_GT(create.y, frame.y) << when << ": the button is inside the frame";
+        EXPECT_LT(create.y - frame.y, create.height) << when << ": under the button, no more than a margin";
+    };
+    check("open room");
+    Game().Tap("PrivateButton");
+    Game().Tap("CreateButton");
+    EXPECT_TRUE(Game().IsVisible("\"PASSWORD: 4-16 CHARACTERS\""));
+    Game().Wait(0.5);
+    EXPECT_GT(box("Body/Error").y, box("Body/CreateButton").YMax()) << "the error line is over the button";
+    check("private room with its error");
+    Game().Tap("CloseButton");
+    EXPECT_FALSE(Await(request));
 }
 
 TEST_F(RaceMenusTest, TheBrowserTellsWhichVersionTheHostPlays) {

@@ -201,6 +201,11 @@ TEST_F(RacePlayScreenTest, TheTimerWarnsAndPulsesAndTheLeaderboardShowsUnderTheB
     EXPECT_NE(Game().Find("RaceBar/Leaderboard").front()->Require<Text>().PlainText().find("<b>Oink</b>"),
               std::string::npos)
         << "a nickname's markup shows as typed";
+    // The board is in the timer's face, the race font with its heavy outline, so that it reads on a pale sky.
+    const Text& board = Game().Find("RaceBar/Leaderboard").front()->Require<Text>();
+    ASSERT_TRUE(timer.Outline());
+    EXPECT_EQ(board.Outline(), timer.Outline());
+    EXPECT_EQ(board.OutlineColor(), timer.OutlineColor());
     screen.SetLeaderboard({});
     EXPECT_FALSE(Game().IsVisible("RaceBar/Leaderboard"));
 

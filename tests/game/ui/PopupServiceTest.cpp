@@ -2,6 +2,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/debug/DebugMenu.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace Vostrelin {
@@ -168,6 +169,20 @@ TEST_F(Popups, BackClosesThePopupInFrontWhenItsCloseButtonCould) {
     ASSERT_EQ(Service().TopPopup(), Shown("NewsPopup")->Get<PopupController>());
     PressBack();
     EXPECT_TRUE(scheduled.IsClosed() && !Service().TopPopup());
+}
+
+// The developer panel is drawn over every popup, so the back key closes it first.
+TEST_F(Popups, BackClosesTheDeveloperPanelBeforeThePopupUnderIt) {
+    const PopupHandle popup = Await(Service().ShowModalAsync<NewsPopupController>());
+    DebugMenu& panel = GetSystem<DebugMenu>();
+    panel.AddSection("Popups");
+    panel.Show();
+    runtime.RunFrame();
+    PressBack();
+    EXPECT_FALSE(panel.IsShown());
+    EXPECT_FALSE(popup.IsClosed());
+    PressBack();
+    EXPECT_TRUE(popup.IsClosed());
 }
 
 TEST_F(Popups, OneThatFailsToCloseGoesAllTheSame) {

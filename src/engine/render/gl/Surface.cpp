@@ -7,16 +7,10 @@
 namespace Engine::Gl {
 namespace {
 
-/// Colour with blue first, from the extension for it; OpenGL ES names it as the internal format too.
-constexpr GLenum BlueFirst = 0x80E1;
-
 void Attach(const Framebuffer& framebuffer, GLenum attachment, const Texture& texture, GLenum format, Vector2Int size) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
-    if (format == BlueFirst)
-        glTexImage2D(GL_TEXTURE_2D, 0, BlueFirst, size.x, size.y, 0, BlueFirst, GL_UNSIGNED_BYTE, nullptr);
-    else
-        glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
+    glTexStorage2D(GL_TEXTURE_2D, 1, format, size.x, size.y);
     SetSampling(attachment == GL_DEPTH_ATTACHMENT ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferTexture2D(GL_FRAMEBUFFER, attachment, GL_TEXTURE_2D, texture, 0);
@@ -28,20 +22,6 @@ void Attach(const Framebuffer& framebuffer, GLenum attachment, const Renderbuffe
     glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, size.x, size.y);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, attachment, GL_RENDERBUFFER, buffer);
-}
-
-/// Whether the context takes colour with blue first as a texture to draw into.
-bool TakesBlueFirst() {
-    static const bool takes = [] {
-        GLint count = 0;
-        glGetIntegerv(GL_NUM_EXTENSIONS, &count);
-        for (GLint index = 0; index < count; ++index) {
-            const auto* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(index)));
-            if (name && std::string_view(name) == "GL_EXT_texture_format_BGRA8888") return true;
-        }
-        return false;
-    }();
-    return takes;
 }
 
 } // namespace
@@ -62,19 +42,12 @@ Bitmap ReadPixels(GLuint framebuffer, Vector2Int size) {
     return picture;
 }
 
-Surface::Surface(Vector2Int size, int samples, bool blueFirst) : _size(size), _samples(std::max(samples, 1)) {
+Surface::Surface(Vector2Int size, int samples) : _size(size), _samples(std::max(samples, 1)) {
     const bool multisampled = IsMultisampled();
     GLint limit = 1;
     if (multisampled) glGetIntegerv(GL_MAX_SAMPLES, &limit);
     const int taken = multisampled ? std::clamp(_samples, 1, static_cast<int>(limit)) : 0;
-    _blueFirst = blueFirst && !multisampled && TakesBlueFirst();
-    Attach(multisampled ? _resolved : _drawn, GL_COLOR_ATTACHMENT0, _color, _blueFirst ? BlueFirst : GL_RGBA8, size);
-    if (_blueFirst && glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        // The extension lets the texture be sampled, and only later revisions let it be drawn into.
-        _blueFirst = false;
-        _color = Texture();
-        Attach(_drawn, GL_COLOR_ATTACHMENT0, _color, GL_RGBA8, size);
-    }
+    Attach(multisampled ? _resolved : _drawn, GL_COLOR_ATTACHMENT0, _color, GL_RGBA8, size);
     if (multisampled) Attach(_drawn, GL_COLOR_ATTACHMENT0, _colorSamples, GL_RGBA8, size, taken);
     Attach(_drawn, GL_DEPTH_ATTACHMENT, _depthSamples, GL_DEPTH_COMPONENT24, size, taken);
 }

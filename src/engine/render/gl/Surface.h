@@ -19,16 +19,12 @@ Bitmap ReadPixels(GLuint framebuffer, Vector2Int size);
 class Surface {
 public:
     /// With fewer than two samples to a pixel, it takes one; with more, as many as the graphics card allows.
-    /// `blueFirst` keeps a picture of one sample to a pixel with blue first, where the context can draw into such a
-    /// texture: a software rasteriser enlarges it onto the window for about a third less work than in the usual order.
-    Surface(Vector2Int size, int samples, bool blueFirst = false);
+    Surface(Vector2Int size, int samples);
 
     Vector2Int Size() const { return _size; }
     bool IsMultisampled() const { return _samples > 1; }
     /// As asked for, before the card's limit.
     int Samples() const { return _samples; }
-    /// Whether the colour is kept with blue first, as asked and as the context allows.
-    bool IsBlueFirst() const { return _blueFirst; }
     /// The framebuffer to draw into.
     GLuint Id() const { return _drawn; }
 
@@ -42,7 +38,6 @@ private:
 
     Vector2Int _size;
     int _samples;
-    bool _blueFirst = false;
     bool _hasDepthCopy = false;
     Framebuffer _drawn, _resolved, _depthCopy;
     Renderbuffer _colorSamples, _depthSamples;

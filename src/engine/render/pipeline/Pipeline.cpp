@@ -475,7 +475,7 @@ Gl::Surface& Pipeline::SceneSurface(Vector2Int size) {
     if (found == _surfaces.end()) {
         // Dragging a window's edge asks for a new size every frame.
         std::erase_if(_surfaces, [&](const PooledSurface& pooled) { return pooled.lastUsed < _frameNumber - 1; });
-        found = _surfaces.insert(_surfaces.end(), {Gl::Surface(size, samples, _software)});
+        found = _surfaces.insert(_surfaces.end(), {Gl::Surface(size, samples)});
     }
     found->lastUsed = _frameNumber;
     return found->surface;

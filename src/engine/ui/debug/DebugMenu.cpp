@@ -383,6 +383,16 @@ void DebugMenu::Run(Phase phase) {
             Show();
             opened.Raise();
         }
+    } else if (_shown && Input::BackPressed()) {
+        // The panel is in front of everything, so Escape is its own: it closes the panel's innermost thing, an open
+        // list or text input, else the panel, and never what lies behind.
+        GetSystem<InputState>().Take(Key::Escape);
+        ImGui::SetCurrentContext(_frame->context);
+        if (!_frame->popups.empty()) {
+            ImGui::ClosePopupToLevel(0, false);
+        } else if (!ImGui::GetIO().WantTextInput) {
+            Hide();
+        }
     }
     _previousTouchCount = static_cast<int>(GetSystem<InputState>().touches.size());
     if (_shown) BuildFrame();

@@ -73,8 +73,9 @@ private:
     int _priority;
 };
 
-/// The developer panel: titled sections of rows, drawn top right over everything, with a toggle input. It does no
-/// work in a frame in which it is hidden beyond looking at the toggle input, and none at all before it is first used.
+/// The developer panel: titled sections of rows, drawn top right over everything, with a toggle input. Escape while it
+/// is shown is the panel's: it closes an open list or text input of the panel, else the panel. It does no work in a
+/// frame in which it is hidden beyond looking at the toggle input, and none at all before it is first used.
 class DebugMenu final : public System, private Overlay {
 public:
     struct ToggleInput {

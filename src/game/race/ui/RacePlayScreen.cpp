@@ -131,6 +131,8 @@ void RacePlayScreen::BuildLeaderboard() {
     group.SetBlocksRaycasts(false);
     group.SetInteractable(false);
     Text& text = holder->Add<Text>();
+    // In the timer's face: the race font's heavy outline keeps white lines readable on a pale sky.
+    if (_timerText && _timerText->Outline()) text.SetOutline(*_timerText->Outline(), _timerText->OutlineColor());
     text.SetFontSize(_leaderboardFontSize);
     text.SetAutoSize(false);
     text.SetAlignment(Alignment::TopRight);
