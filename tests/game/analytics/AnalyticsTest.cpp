@@ -12,6 +12,7 @@
 #include "game/saving/SaveController.h"
 #include "game/shop/PurchaseService.h"
 #include "sdk/ads/LocalAdSdk.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
@@ -250,6 +251,20 @@ TEST_F(AnalyticsTest, TheConversionValueIsSentOnceForEachChangeUntilItsWindowClo
     Game().WaitForBoot();
     Game().Wait(0.5);
     EXPECT_EQ(sent().size(), 3u);
+
+    // A purchase whose record the disk refuses is told, and its other listeners still hear of it.
+    int heard = 0;
+    Get<PurchaseService>().OnPurchaseRevenueReported.Subscribe(this, [&heard] { ++heard; });
+    {
+        const FullDisk full(Game().DataDir());
+        Get<PurchaseService>().OnPurchaseRevenueReported.Raise({"rubies_pack", 4.99, "USD", "order-9"});
+    }
+    Get<PurchaseService>().OnPurchaseRevenueReported.Unsubscribe(this);
+    EXPECT_EQ(GameLog().Count("OnProductPurchased threw"), 1);
+    EXPECT_EQ(GameLog().Count("Progress was not saved"), 1);
+    EXPECT_EQ(Get<SkanConversionService>().Data().IapRevenueUsd, 0) << "memory never runs ahead of the disk";
+    EXPECT_EQ(heard, 1);
+    Game().Wait(1);
 
     // 36 days on, the record still grows but nothing is sent.
     Game().SkipTime(36 * 24 * 3600.0);

@@ -60,12 +60,18 @@ void SkanConversionService::OnLevelCompleted(int levelIndex) {
 }
 
 void SkanConversionService::OnProductPurchased(const StorePurchase& purchase) {
-    const double price = UsdPriceOf(purchase);
-    ++Data().PurchaseCount;
-    Data().IapRevenueUsd += price;
-    Save();
-    Log::Info("[SKAN] purchase {} → +{:.2f} USD (total IAP {:.2f})", purchase.productId, price, Data().IapRevenueUsd);
-    TrySend("purchase");
+    // The purchase's other listeners, and the purchase itself, go on whatever befalls the value here.
+    try {
+        const double price = UsdPriceOf(purchase);
+        ++Data().PurchaseCount;
+        Data().IapRevenueUsd += price;
+        Save();
+        Log::Info("[SKAN] purchase {} → +{:.2f} USD (total IAP {:.2f})", purchase.productId, price,
+                  Data().IapRevenueUsd);
+        TrySend("purchase");
+    } catch (const std::exception&) {
+        _analytics.SendErrorEvent("SkanConversionService", "OnProductPurchased threw", std::current_exception());
+    }
 }
 
 double SkanConversionService::UsdPriceOf(const StorePurchase& purchase) {
