@@ -3,6 +3,7 @@
 #include "game/ads/AdService.h"
 #include "game/ads/pressure/AdPersonalizationService.h"
 #include "game/analytics/attribution/FacebookEventsService.h"
+#include "game/analytics/attribution/SkanConversionService.h"
 #include "game/analytics/attribution/TikTokService.h"
 #include "game/arena/LevelLeaderboardService.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
@@ -172,6 +173,9 @@ RateUsService* CheatUtility::RateUs() const {
 }
 TikTokService* CheatUtility::TikTok() const {
     return Find<TikTokService>();
+}
+SkanConversionService* CheatUtility::Skan() const {
+    return Find<SkanConversionService>();
 }
 SoftUpdateService* CheatUtility::SoftUpdate() const {
     return Find<SoftUpdateService>();

@@ -48,6 +48,7 @@ class SoftUpdateService;
 class SwagBoxService;
 class SwagBoxesConfig;
 class TamagochiController;
+class SkanConversionService;
 class TikTokService;
 class TimeService;
 class TutorialService;
@@ -94,6 +95,7 @@ public:
     BundleService* Bundles() const;
     RateUsService* RateUs() const;
     TikTokService* TikTok() const;
+    SkanConversionService* Skan() const;
     ArenaLeagueService* Leagues() const;
     ArenaLeaguesFlowService* LeaguesFlow() const;
     WeeklyLeaguesService* WeeklyLeagues() const;

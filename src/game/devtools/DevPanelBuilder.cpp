@@ -25,11 +25,11 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
         list);
     Append<DailyTasksDevPanelBuilder, PiggyDevPanelBuilder, TamagotchiDevPanelBuilder>(list);
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
-           TikTokDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder, TestConfigsDevPanelBuilder,
-           BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder, GigaMogDevPanelBuilder,
-           SigmaBoxDevPanelBuilder, ShopDevPanelBuilder, CrashDevPanelBuilder, MultiplierDevPanelBuilder,
-           RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder, SoftUpdateDevPanelBuilder,
-           UnitsDevPanelBuilder>(list);
+           TikTokDevPanelBuilder, SkanDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder,
+           TestConfigsDevPanelBuilder, BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder,
+           GigaMogDevPanelBuilder, SigmaBoxDevPanelBuilder, ShopDevPanelBuilder, CrashDevPanelBuilder,
+           MultiplierDevPanelBuilder, RenderDevPanelBuilder, RateUsDevPanelBuilder, CloudSaveDevPanelBuilder,
+           SoftUpdateDevPanelBuilder, UnitsDevPanelBuilder>(list);
     Append<LeaguesDevPanelBuilder, WeeklyLeaguesDevPanelBuilder>(list);
     Append<MultiplayerDevPanelBuilder>(list);
     Append<LeaderboardDevPanelBuilder>(list);

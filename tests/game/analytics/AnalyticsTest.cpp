@@ -3,13 +3,16 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/AppExitReport.h"
 #include "game/analytics/attribution/FacebookAdRevenueTracker.h"
+#include "game/analytics/attribution/SkanConversionService.h"
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 #include "game/analytics/attribution/TikTokService.h"
+#include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/SaveController.h"
 #include "game/shop/PurchaseService.h"
 #include "sdk/ads/LocalAdSdk.h"
+#include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
@@ -209,6 +212,76 @@ TEST(AppExitReport, ALaunchRecordThatCannotBeReadIsNone) {
                              R"({"launch_ms": "1700000000000"})", R"({"launch_ms": 1700000000000, "state": 5})",
                              R"({"launch_ms": 1700000000000, "state_ms": 1.5})", R"({"launch_ms": 17)"})
         EXPECT_FALSE(AppExitReport::ParseIosLaunch(text)) << text;
+}
+
+TEST_F(AnalyticsTest, TheConversionValueIsSentOnceForEachChangeUntilItsWindowCloses) {
+    const Files::TemporaryFolder data;
+    options.dataDir = data.Path();
+    BootToLobby();
+    const auto sent = [] { return JournalEvents("skan_conversion_value_sent"); };
+    const auto levelCompleted = [this](int levelIndex) {
+        Get<GameEvents>().RaiseLevelCompleted(levelIndex);
+        Game().Wait(0.1);
+    };
+    ASSERT_EQ(sent().size(), 1u);
+    EXPECT_EQ(sent()[0]["params"]["fine"], "0");
+    EXPECT_EQ(GameLog().Count("[SKAN] (non-iOS) would send fine=0 coarse=low lock=False"), 1);
+
+    levelCompleted(0);
+    EXPECT_EQ(sent().size(), 1u) << "no level above the highest one";
+    levelCompleted(1);
+    ASSERT_EQ(sent().size(), 2u);
+    EXPECT_EQ(sent()[1]["params"]["fine"], "1");
+    EXPECT_EQ(sent()[1]["params"]["reason"], "level_completed");
+    EXPECT_EQ(GameLog().Count("would send fine=0"), 1) << "the install's value goes only before the first of all";
+    levelCompleted(1);
+    EXPECT_EQ(sent().size(), 2u);
+
+    // A new mapping has the same value sent again, once; ad revenue that does not count changes no value.
+    options.remoteConfig["skan_conversion"] = {{"SchemaVersion", 2}, {"CountAdRevenue", false}};
+    BootToLobby();
+    ASSERT_EQ(sent().size(), 3u);
+    EXPECT_EQ(sent()[2]["params"]["fine"], "1");
+    EXPECT_EQ(sent()[2]["params"]["schema"], "2");
+    Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Rewarded, {.revenue = 0.6});
+    Game().Wait(0.5);
+    EXPECT_EQ(sent().size(), 3u);
+    EXPECT_EQ(Get<SkanConversionService>().Data().AdRevenueUsd, 0.6);
+    Game().Restart();
+    Game().WaitForBoot();
+    Game().Wait(0.5);
+    EXPECT_EQ(sent().size(), 3u);
+
+    // A purchase whose record the disk refuses is told, and its other listeners still hear of it.
+    int heard = 0;
+    Get<PurchaseService>().OnPurchaseRevenueReported.Subscribe(this, [&heard] { ++heard; });
+    {
+        const FullDisk full(Game().DataDir());
+        Get<PurchaseService>().OnPurchaseRevenueReported.Raise({"rubies_pack", 4.99, "USD", "order-9"});
+    }
+    Get<PurchaseService>().OnPurchaseRevenueReported.Unsubscribe(this);
+    EXPECT_EQ(GameLog().Count("OnProductPurchased threw"), 1);
+    EXPECT_EQ(GameLog().Count("Progress was not saved"), 1);
+    EXPECT_EQ(Get<SkanConversionService>().Data().IapRevenueUsd, 0) << "memory never runs ahead of the disk";
+    EXPECT_EQ(heard, 1);
+    Game().Wait(1);
+
+    // 36 days on, the record still grows but nothing is sent.
+    Game().SkipTime(36 * 24 * 3600.0);
+    levelCompleted(2);
+    EXPECT_EQ(sent().size(), 3u);
+    EXPECT_EQ(Get<SkanConversionService>().Data().MaxLevelCompleted, 2);
+    EXPECT_EQ(Get<SkanConversionService>().DevDescribe(),
+              fmt::format("last sent: fine=1 coarse=low schema=2\n"
+                          "now: fine=2 coarse=low schema=2, past the window\n"
+                          "revenue: store 0.00 USD in 0 purchases, ads 0.60 USD; max level 2\n"
+                          "first launch: {}",
+                          *Get<SkanConversionService>().Data().FirstLaunchUtc));
+
+    // The developer panel writes the schema out for the attribution dashboard.
+    const std::filesystem::path schema = Get<SkanConversionService>().DevWriteSchema();
+    EXPECT_EQ(*Files::Read(schema),
+              SkanConversionValueCalculator::ToCsv(SkanConversionValueCalculator::DescribeSchema({})));
 }
 
 TEST(SkanConversion, RevenueOutranksLevels) {

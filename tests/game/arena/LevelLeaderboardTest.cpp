@@ -1,12 +1,15 @@
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/arena/LevelLeaderboardPopupController.h"
 #include "game/arena/LevelLeaderboardService.h"
+#include "game/arena/ui/LevelLeaderboardPopupView.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/levels/map/ChapterMapRules.h"
 #include "game/race/MultiplayerService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/popups/PopupService.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
 
@@ -216,6 +219,48 @@ TEST_F(LevelLeaderboardServiceTest, TheBoardOpensOnThePlayersRowPagesAsItScrolls
     EXPECT_TRUE(Game().IsVisible(me));
     Game().Tap("Content/CloseButton");
     Await(browsing);
+}
+
+using LevelBoardRowTest = EngineTest;
+
+TEST_F(LevelBoardRowTest, ThePlayersRowShowsItsOwnPictureWhileLoadingAndAfterAndAPooledRowGetsItsOwnBack) {
+    const Ref<Node> canvas = Spawn(R"({"Canvas":{}})");
+    const Ref<Node> node = Spawn(R"({"use": "ui/arena/leaderboard_row"})", canvas);
+    runtime.RunFor(0.05);
+    auto& row = node->Require<LevelLeaderboardRowView>();
+    const Image& background = node->Find("Body")->Require<Image>();
+    const Text& rank = node->Find("Body/Rank")->Require<Text>();
+    const Text& nickname = node->Find("Body/Nickname")->Require<Text>();
+    const Text& time = node->Find("Body/Time")->Require<Text>();
+    const Node& medal = *node->Find("Body/Medal");
+    const Sprite own = background.GetSprite();
+    const Color rankColor = *Color::Parse("#3b4a6b"), meRankColor = *Color::Parse("#b25a00");
+
+    struct Case {
+        std::optional<LevelBoardRow> entry; // none: still loading
+        bool me;
+        std::string rank, nickname;
+        bool medal;
+    };
+    for (const Case& c : {Case{LevelBoardRow{.Rank = 2, .Nickname = "Ann", .TimeMs = 8000}, false, "2", "Ann", true},
+                          Case{std::nullopt, true, "7", "...", false},
+                          Case{LevelBoardRow{.Rank = 7, .Nickname = " ", .TimeMs = 8000}, true, "7", "Player", false},
+                          Case{LevelBoardRow{.Rank = 0, .Nickname = "<b>", .TimeMs = 8000}, false, "N/A", "<b>", false},
+                          Case{std::nullopt, false, "9", "...", false}}) {
+        SCOPED_TRACE(c.nickname + (c.me ? ", the player's" : ""));
+        if (c.entry)
+            row.Bind(*c.entry, {}, c.me);
+        else
+            row.BindLoading(std::stoi(c.rank), c.me);
+        EXPECT_EQ(background.GetSprite(), c.me ? Sprite("style:selected") : own);
+        EXPECT_EQ(background.Style(), "white");
+        EXPECT_EQ(rank.GetColor(), c.me ? meRankColor : rankColor);
+        EXPECT_EQ(rank.GetText(), c.rank);
+        EXPECT_EQ(rank.GetNode().IsActiveSelf(), !c.medal);
+        EXPECT_EQ(medal.IsActiveSelf(), c.medal);
+        EXPECT_EQ(nickname.GetText(), c.entry ? "<noparse>" + c.nickname + "</noparse>" : c.nickname);
+        EXPECT_EQ(time.GetText(), c.entry ? "8.000s" : "");
+    }
 }
 
 } // namespace

@@ -5,7 +5,10 @@
 #include "game/boot/pipeline/BootPipeline.h"
 #include "game/boot/preloader/PreloaderService.h"
 #include "game/common/BootGate.h"
+#include "game/common/IBootStep.h"
+#include "game/common/IGameState.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/GameTest.h"
 
 namespace Vostrelin {
 namespace {
@@ -93,6 +96,94 @@ TEST_F(Boot, TheLoadingBarNeedsThreeRisingSteps) {
                 << fmt::format("{}", fmt::join(targets, ","));
     }
     EXPECT_THROW(PreloaderConfig().RequireAppLaunch(), std::out_of_range);
+}
+
+using CompositionRoot = GameTest;
+
+TEST_F(CompositionRoot, TheStagesStatesAndStepsComeInTheirOrder) {
+    Launch().WaitForBoot();
+    Container& services = Game().Services();
+    const auto names = []<class T>(const std::vector<T*>& all, auto keep) {
+        std::vector<std::string> kept;
+        for (T* one : all)
+            if (keep(one)) kept.push_back(TypeName(typeid(*one)));
+        return kept;
+    };
+    const auto essential = [](IService* service) { return dynamic_cast<IEssentialService*>(service) != nullptr; };
+    const std::vector<IService*> all = services.ResolveAll<IService>();
+    EXPECT_EQ(names(all, essential),
+              (std::vector<std::string>{"UserService", "CloudSavePrewarm", "RemoteConfigLoader", "RemoteConfigProvider",
+                                        "LiveOpsController", "PreloaderService", "AnalyticsService",
+                                        "FacebookEventsService"}));
+    EXPECT_EQ(names(all, std::not_fn(essential)), (std::vector<std::string>{"SaveFailureNotice",
+                                                                            "CurrencyService",
+                                                                            "FeatureUnlockService",
+                                                                            "PiggyBankService",
+                                                                            "ScreenService",
+                                                                            "ScreenInputLockerService",
+                                                                            "PopupService",
+                                                                            "AudioService",
+                                                                            "LightService",
+                                                                            "FogService",
+                                                                            "TutorialService",
+                                                                            "TamagochiFeatureGate",
+                                                                            "TamagochiSkinUnlockGate",
+                                                                            "PropsService",
+                                                                            "BundleService",
+                                                                            "SwagBoxService",
+                                                                            "DailyShopService",
+                                                                            "MogBattleService",
+                                                                            "ServerFullNotice",
+                                                                            "ContentCatalogLoader",
+                                                                            "PromoCodesService",
+                                                                            "AppExitReasonReporter",
+                                                                            "AdService",
+                                                                            "AdPersonalizationService",
+                                                                            "BannerSafeAreaController",
+                                                                            "ConsentService",
+                                                                            "TenjinService",
+                                                                            "SkanConversionService",
+                                                                            "TikTokService",
+                                                                            "RateUsService",
+                                                                            "TimeService",
+                                                                            "QualityTunerService",
+                                                                            "QualityService",
+                                                                            "FlightRewardsService",
+                                                                            "DailyTasksService",
+                                                                            "DailyTasksProgressTracker",
+                                                                            "DailyTaskToastService",
+                                                                            "PurchaseService",
+                                                                            "UserActivityTrackService",
+                                                                            "BonusPromoService",
+                                                                            "FreeResourcesService",
+                                                                            "NitroService",
+                                                                            "BuffService",
+                                                                            "ArenaLeagueService",
+                                                                            "ArenaLeaguesFlowService",
+                                                                            "ArenaLeaguesFeatureGate",
+                                                                            "WeeklyLeaguesService",
+                                                                            "WeeklyLeaguesFlowService",
+                                                                            "WeeklyLeaguesFeatureGate",
+                                                                            "WeeklyLeagueToastService",
+                                                                            "TournamentService",
+                                                                            "TournamentGhostService",
+                                                                            "TournamentRivalMarker",
+                                                                            "MultiplayerService",
+                                                                            "MultiplayerFeatureGate",
+                                                                            "MultiplayerMatchService",
+                                                                            "RaceProfileService",
+                                                                            "SeasonRewardKeeper",
+                                                                            "LeaderboardPositionTracker",
+                                                                            "SeasonRewardFlowService"}));
+
+    const auto any = [](auto*) { return true; };
+    EXPECT_EQ(
+        names(services.ResolveAll<IGameState>(), any),
+        (std::vector<std::string>{"LobbyState", "LaunchState", "PlayState", "LevelFailState", "CompleteLevelState",
+                                  "TamagochiState", "BuffChestState", "BuyState", "RaceMenuState", "RaceResultState"}));
+    EXPECT_EQ(names(services.ResolveAll<IBootStep>(), any),
+              (std::vector<std::string>{"ServicesInitializationStep<IEssentialService>", "ConfigureEnvironmentStep",
+                                        "CloudSaveSyncStep", "RemainingServicesStep"}));
 }
 
 } // namespace

@@ -89,6 +89,7 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
                                             "Ad Personalization",
                                             "Facebook",
                                             "TikTok",
+                                            "SKAN",
                                             "Time",
                                             "Upgrades",
                                             "Flight Presets & Economy (test RC keys)",

@@ -1,3 +1,5 @@
+#include "engine/animation/cameras/CameraBrain.h"
+#include "engine/animation/cameras/CameraRig.h"
 #include "engine/platform/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -87,10 +89,17 @@ TEST_F(Tutorials, TheFirstFlightIsSteeredOnItsRailAndSlowedOnlyForTheGiant) {
     Game().WaitUntil([] { return Time::Scale() < 1; }, "the giant");
     EXPECT_FLOAT_EQ(Time::Scale(), 0.6f);
     EXPECT_FLOAT_EQ(Time::FixedDeltaTime(), step * 0.6f);
-    Game().WaitFor("\"OUCHHH!\"");
+    // From the giant's close-up to the slingshot every change of view is a cut, the last one too.
+    const CameraBrain& brain = *CameraRig::Current().Brain();
+    int blendingFrames = 0;
+    const auto probe = [&] { blendingFrames += brain.IsBlending(); };
+    Game().WaitUntil([&] { return probe(), Game().IsVisible("\"OUCHHH!\""); }, "the trough");
     EXPECT_EQ(Time::Scale(), 1);
     EXPECT_EQ(Time::FixedDeltaTime(), step);
-    Game().WaitFor("\"Need to get my wings back!\"");
+    Game().WaitUntil([&] { return probe(), Game().IsVisible("\"Need to get my wings back!\""); }, "the slingshot");
+    int frames = 30;
+    Game().WaitUntil([&] { return probe(), frames-- == 0; }, "the launch view");
+    EXPECT_EQ(blendingFrames, 0);
     EXPECT_EQ(Game().State(), "LaunchState");
     EXPECT_TRUE(Service().IsCompleted(FirstFlight));
     EXPECT_FALSE(pig->IsScripted());

@@ -2,6 +2,7 @@
 
 #include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace Vostrelin {
@@ -55,6 +56,63 @@ TEST_F(Joystick, ItsRingShowsUnderTheFingerOnlyWhileAFlightIsSteered) {
     EXPECT_FALSE(ring->IsActive()) << "the flight's end takes it away under a finger";
     Input::SendPointerUp(0, {200, 400});
     runtime.RunFor(0.1);
+}
+
+TEST_F(Joystick, HidingOnReleaseShowsAndHidesTheRingAtOnceAndTheFadeTakesOverNextFrame) {
+    // The scene's stick hides on release; a copy of it that does not only fades.
+    MobileJoystick& hiding = *Scene::Current().FindFirst<MobileJoystick>();
+    const Ref<Node> fadingNode = Spawn(
+        R"({ "use": "ui/widgets/joystick", "MobileJoystick": { "hideOnRelease": false } })", hiding.GetNode().Parent());
+    MobileJoystick& fading = fadingNode->Require<MobileJoystick>();
+    struct Case {
+        MobileJoystick& stick;
+        bool hides;
+    };
+    for (const Case& c : {Case{hiding, true}, Case{fading, false}}) {
+        SCOPED_TRACE(c.hides ? "hides on release" : "only fades");
+        c.stick.SetSteering(true);
+        const CanvasGroup& group = c.stick.GetNode().Find("Ring")->Require<CanvasGroup>();
+        runtime.RunFor(1);
+        ASSERT_EQ(group.Alpha(), 0) << "idle, faded to the content's inactive alpha";
+
+        const PointerEvent press{.pointerId = 0, .position = {200, 400}};
+        Input::SendPointerDown(0, press.position);
+        c.stick.OnPointerDown(press);
+        EXPECT_EQ(group.Alpha(), c.hides ? 1 : 0) << "the press";
+        runtime.RunFrame();
+        EXPECT_GT(group.Alpha(), 0);
+        EXPECT_LT(group.Alpha(), 0.5f) << "the fade starts from its own alpha";
+        runtime.RunFor(1);
+        const float held = group.Alpha();
+        ASSERT_GT(held, 0.99f);
+
+        c.stick.OnPointerUp(press);
+        EXPECT_EQ(group.Alpha(), c.hides ? 0 : held) << "the release";
+        runtime.RunFrame();
+        EXPECT_GT(group.Alpha(), 0.5f) << "the fade goes on from where it was";
+        Input::SendPointerUp(0, press.position);
+        runtime.RunFor(1);
+
+        Input::SendPointerDown(0, press.position);
+        c.stick.OnPointerDown(press);
+        runtime.RunFor(1);
+        const float steered = group.Alpha();
+        c.stick.SetLocked(true, true);
+        EXPECT_EQ(group.Alpha(), steered) << "a lock that keeps the input keeps the ring";
+        c.stick.SetLocked(true);
+        EXPECT_EQ(group.Alpha(), c.hides ? 0 : steered) << "a lock that resets";
+        runtime.RunFrame();
+        EXPECT_GT(group.Alpha(), 0.5f);
+        c.stick.SetLocked(false);
+        Input::SendPointerUp(0, press.position);
+        runtime.RunFor(1);
+    }
+
+    const Ref<Node> fresh = Spawn(R"({ "use": "ui/widgets/joystick", "MobileJoystick": { "inactiveAlpha": 0.3 } })",
+                                  hiding.GetNode().Parent());
+    EXPECT_EQ(fresh->Find("Ring")->Require<CanvasGroup>().Alpha(), 0) << "hidden at the start";
+    runtime.RunFrame();
+    EXPECT_GT(fresh->Find("Ring")->Require<CanvasGroup>().Alpha(), 0.29f);
 }
 
 } // namespace

@@ -35,7 +35,7 @@ struct MetaAppEventsRemoteConfig {
 /// Tells the social network of a player's milestones and revenue, as far as consent allows. Milestones that are
 /// reached without it wait in the progress record. Not an essential service: its start reads the progress record,
 /// which in the first stage would come before the cloud's copy could replace it.
-class FacebookEventsService final : public IService {
+class FacebookEventsService final : public IService, public IEssentialService {
 public:
     FacebookEventsService(Sdk::ISocialEventsSdk& sdk, const SdkKeys& keys, ConsentService& consent,
                           SaveController& save, PurchaseService& purchases, GameEvents& gameEvents,

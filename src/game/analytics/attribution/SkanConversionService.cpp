@@ -2,6 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Strings.h"
+#include "engine/platform/Files.h"
 #include "game/analytics/AnalyticsService.h"
 #include "game/analytics/attribution/TenjinService.h"
 #include "game/common/GameEvents.h"
@@ -59,12 +60,18 @@ void SkanConversionService::OnLevelCompleted(int levelIndex) {
 }
 
 void SkanConversionService::OnProductPurchased(const StorePurchase& purchase) {
-    const double price = UsdPriceOf(purchase);
-    ++Data().PurchaseCount;
-    Data().IapRevenueUsd += price;
-    Save();
-    Log::Info("[SKAN] purchase {} → +{:.2f} USD (total IAP {:.2f})", purchase.productId, price, Data().IapRevenueUsd);
-    TrySend("purchase");
+    // The purchase's other listeners, and the purchase itself, go on whatever befalls the value here.
+    try {
+        const double price = UsdPriceOf(purchase);
+        ++Data().PurchaseCount;
+        Data().IapRevenueUsd += price;
+        Save();
+        Log::Info("[SKAN] purchase {} → +{:.2f} USD (total IAP {:.2f})", purchase.productId, price,
+                  Data().IapRevenueUsd);
+        TrySend("purchase");
+    } catch (const std::exception&) {
+        _analytics.SendErrorEvent("SkanConversionService", "OnProductPurchased threw", std::current_exception());
+    }
 }
 
 double SkanConversionService::UsdPriceOf(const StorePurchase& purchase) {
@@ -103,6 +110,26 @@ void SkanConversionService::TrySend(std::string_view reason) {
 void SkanConversionService::Send(int fine, std::string_view coarse) const {
     Log::Info("[SKAN] (non-iOS) would send fine={} coarse={} lock={}", fine, coarse,
               _configuration.LockWindow ? "True" : "False");
+}
+
+std::string SkanConversionService::DevDescribe() const {
+    const SkanConversionData& data = Data();
+    const auto value = SkanConversionValueCalculator::Compute(_configuration, data);
+    return fmt::format("last sent: fine={} coarse={} schema={}\n", data.LastSentFineValue,
+                       data.LastSentCoarseValue.value_or("-"), data.LastSentSchemaVersion) +
+           fmt::format("now: fine={} coarse={} schema={}{}\n", value.FineValue, value.CoarseValue,
+                       _configuration.SchemaVersion, IsPastSkanWindow() ? ", past the window" : "") +
+           fmt::format("revenue: store {:.2f} USD in {} purchases, ads {:.2f} USD; max level {}\n", data.IapRevenueUsd,
+                       data.PurchaseCount, data.AdRevenueUsd, data.MaxLevelCompleted) +
+           fmt::format("first launch: {}", data.FirstLaunchUtc.value_or("-"));
+}
+
+std::filesystem::path SkanConversionService::DevWriteSchema() const {
+    const std::filesystem::path path = Files::DataPath("skan_schema.csv");
+    Files::Write(path,
+                 SkanConversionValueCalculator::ToCsv(SkanConversionValueCalculator::DescribeSchema(_configuration)));
+    Log::Info("[SKAN] schema {} written to {}", _configuration.SchemaVersion, path.string());
+    return path;
 }
 
 bool SkanConversionService::IsPastSkanWindow() const {

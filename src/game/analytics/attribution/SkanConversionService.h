@@ -3,6 +3,8 @@
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 #include "game/config/RemoteConfigService.h"
 
+#include <filesystem>
+
 namespace Vostrelin {
 
 class AdRevenueJournal;
@@ -23,6 +25,11 @@ public:
 
     Task<> Initialize(CancellationToken ct) override;
     Task<> PostInitialize(CancellationToken ct) override;
+
+    /// For the developer panel: what was last sent, and the facts the next value is made of.
+    std::string DevDescribe() const;
+    /// Writes what each value stands for, as the attribution dashboard takes it, into the data folder; gives the path.
+    std::filesystem::path DevWriteSchema() const;
 
 private:
     void LoadRemoteConfig() override;

@@ -24,8 +24,7 @@ void LevelLeaderboardRowView::Describe(Fields& f) {
     f("_timeText", _timeText);
     f("_noNameLabel", _noNameLabel);
     f("_loadingLabel", _loadingLabel);
-    f("_backgroundColor", _backgroundColor);
-    f("_meBackgroundColor", _meBackgroundColor);
+    f("_meBackground", _meBackground);
     f("_rankColor", _rankColor);
     f("_meRankColor", _meRankColor);
     f("_nicknameColor", _nicknameColor);
@@ -39,7 +38,9 @@ UiRect& LevelLeaderboardRowView::Body() const {
 }
 
 void LevelLeaderboardRowView::SetMe(bool me) {
-    if (_background) _background->SetColor(me ? _meBackgroundColor : _backgroundColor);
+    if (!_background || !_meBackground) return;
+    if (!_normalBackground) _normalBackground = _background->GetSprite();
+    _background->SetSprite(me ? _meBackground : *_normalBackground);
 }
 
 void LevelLeaderboardRowView::Bind(const LevelBoardRow& row, const Sprite& avatar, bool me) {

@@ -38,9 +38,9 @@ private:
     Ref<Text> _timeText;
     std::string _noNameLabel = "Player";
     std::string _loadingLabel = "...";
-    /// The player's row is tinted rather than given another picture.
-    Color _backgroundColor{1, 1, 1, 1};
-    Color _meBackgroundColor{1, 0.89f, 0.55f, 1};
+    /// The player's row shows this picture in place of the background's own, which is remembered on first use.
+    Sprite _meBackground;
+    std::optional<Sprite> _normalBackground;
     Color _rankColor{0.86f, 0.89f, 0.94f, 1};
     Color _meRankColor{1, 0.79f, 0.24f, 1};
     Color _nicknameColor{0.79f, 0.84f, 0.90f, 1};

@@ -28,7 +28,6 @@
 #include "game/device/time/NtpTimeProvider.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/rewards/rv/RvConfigHolder.h"
-#include "game/shop/FreeResourceTypeHandlers.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "sdk/attribution/LocalAttributionSdk.h"
 #include "sdk/attribution/LocalShortVideoSdk.h"
@@ -55,9 +54,6 @@ void GameLifetimeScope::InstallAds() {
     Singleton<AdInProgressMarker>();
     Singleton<Sdk::ProcessExitHistory>();
     Service<AppExitReasonReporter>();
-    Singleton<ShopFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();
-    Singleton<TamagochiFoodFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();
-    Service<FreeResourcesService>();
     Singleton<RvRewardRestoreService>();
     Service<AdService>().As<IAdService>();
     Service<AdPersonalizationService>();

@@ -5,8 +5,10 @@
 #include "game/pet/TamagochiController.h"
 #include "game/pet/TamagochiFeatureGate.h"
 #include "game/pet/TamagochiSkinUnlockGate.h"
+#include "game/pet/battles/MogBattleService.h"
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/shop/BundleService.h"
+#include "game/shop/daily/DailyShopService.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsService.h"
@@ -25,12 +27,14 @@ void GameLifetimeScope::InstallCollections() {
     Config<TamagotchiConfig>("config/pet");
     Singleton<TamagochiController>().As<PetBonus>();
     Service<TamagochiFeatureGate>();
-    Service<PropsService>();
-    Service<SwagBoxService>();
     Singleton<SkinsService>();
     Service<TamagochiSkinUnlockGate>();
-    Singleton<TamagochiRoomFactory>();
+    Service<PropsService>();
     Service<BundleService>();
+    Service<SwagBoxService>();
+    Service<DailyShopService>();
+    Service<MogBattleService>();
+    Singleton<TamagochiRoomFactory>();
 }
 
 } // namespace Vostrelin

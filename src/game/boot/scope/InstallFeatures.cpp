@@ -24,11 +24,9 @@
 #include "game/liveops/BonusPromoService.h"
 #include "game/liveops/UserActivityTrackService.h"
 #include "game/liveops/flight/FlightRewardsService.h"
-#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
-#include "game/pet/battles/MogBattleService.h"
 #include "game/race/MultiplayerFeatureGate.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceAnalytics.h"
@@ -46,9 +44,9 @@
 #include "game/race/profile/RaceProfileService.h"
 #include "game/race/rooms/MultiplayerRoomService.h"
 #include "game/race/ui/MultiplayerPopups.h"
+#include "game/shop/FreeResourceTypeHandlers.h"
 #include "game/shop/NewShopConfig.h"
 #include "game/shop/PurchaseService.h"
-#include "game/shop/daily/DailyShopService.h"
 #include "game/swag/rewards/PropRewardHandler.h"
 #include "game/swag/rewards/SkinRewardHandler.h"
 #include "game/swag/rewards/SwagBoxRewardHandler.h"
@@ -72,30 +70,28 @@ void GameLifetimeScope::InstallFeatures() {
     Singleton<SwagItemRewardHandler>().As<IRewardAcquisitionHandler>();
     Singleton<UniversalRewardsService>();
     Singleton<ChaptersRemoteConfigHolder>();
-    Config<PiggyBankConfig>("config/piggy_bank");
-    Service<PiggyBankService>().As<PiggyBankShare>();
+    Service<FlightRewardsService>();
     Singleton<DailyTasksRemoteConfigHolder>();
     Config<DailyTaskVisualsConfig>("config/daily_task_visuals");
     Service<DailyTasksService>();
     Service<DailyTasksProgressTracker>();
     Singleton<ToastTurns>();
     Service<DailyTaskToastService>().As<IPopupBlocker>();
-    Service<FlightRewardsService>();
 
     // The store, and what is sold for money
     Config<Sdk::LocalStoreSettings>("config/store_sdk");
     Singleton<Sdk::LocalStore>().As<Sdk::IStore>();
     Service<PurchaseService>();
 
-    // The shop
+    // The shop, activity and free resources
     Singleton<NewShopRemoteConfigHolder>();
     Config<NewShopLocalConfig>("config/new_shop_local");
-    Singleton<DailyShopService>();
-    Service<BonusPromoService>();
-
-    // Messages and activity
     Service<UserActivityTrackService>();
     Singleton<CityVisitLockedMessage>();
+    Service<BonusPromoService>();
+    Service<FreeResourcesService>();
+    Singleton<ShopFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();
+    Singleton<TamagochiFoodFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();
 
     // Nitro, boosters and reward popups
     Singleton<NitroConfig>();
@@ -105,11 +101,29 @@ void GameLifetimeScope::InstallFeatures() {
     Config<BuffConfig>("config/buffs");
     Service<BuffService>();
 
-    // Competitions
+    // Competitions: the leagues, the tournament, then the races
+    Singleton<LevelLeaderboardClient>();
+    Singleton<LevelLeaderboardService>().As<FinishTimes>();
+    Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
+    Config<BotStrategyCurves>("config/arena_bot_curves");
+    Service<ArenaLeagueService>();
+    Service<ArenaLeaguesFlowService>();
+    Service<ArenaLeaguesFeatureGate>();
+    Service<WeeklyLeaguesService>();
+    Service<WeeklyLeaguesFlowService>();
+    Service<WeeklyLeaguesFeatureGate>();
+    Service<WeeklyLeagueToastService>().As<IPopupBlocker>();
+    Config<TournamentConfig>("config/tournament");
+    Service<TournamentService>().As<TournamentMode>();
+    Service<TournamentGhostService>();
+    Service<TournamentRivalMarker>();
     Singleton<MultiplayerMode>();
     Singleton<PhotonMultiplayerNetwork>().As<IMultiplayerNetwork>();
     Service<MultiplayerService>().As<IMultiplayerProfile>();
     Singleton<MultiplayerRoomService>();
+    Singleton<MultiplayerPopups>();
+    Singleton<RaceInterstitials>();
+    Service<MultiplayerFeatureGate>();
     Singleton<AiRaceBotPilotFactory>().As<IRaceBotPilotFactory>();
     Singleton<RaceBots>();
     Service<MultiplayerMatchService>();
@@ -120,26 +134,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<LeaderboardPositionTracker>();
     Service<SeasonRewardFlowService>();
     Singleton<SeasonRewardTest>();
-    Singleton<RaceInterstitials>();
     Singleton<RaceAnalytics>();
-    Singleton<MultiplayerPopups>();
-    Service<MultiplayerFeatureGate>();
-    Singleton<LevelLeaderboardClient>();
-    Singleton<LevelLeaderboardService>().As<FinishTimes>();
-    Config<ArenaLeagueSettings>("config/ArenaLeagueSettings");
-    Service<WeeklyLeaguesService>();
-    Service<WeeklyLeaguesFeatureGate>();
-    Service<WeeklyLeaguesFlowService>();
-    Service<WeeklyLeagueToastService>().As<IPopupBlocker>();
-    Config<TournamentConfig>("config/tournament");
-    Service<TournamentService>().As<TournamentMode>();
-    Config<BotStrategyCurves>("config/arena_bot_curves");
-    Service<ArenaLeagueService>();
-    Service<ArenaLeaguesFeatureGate>();
-    Service<ArenaLeaguesFlowService>();
-    Service<TournamentGhostService>();
-    Service<TournamentRivalMarker>();
-    Service<MogBattleService>();
 }
 
 } // namespace Vostrelin

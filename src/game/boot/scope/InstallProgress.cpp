@@ -23,6 +23,7 @@
 #include "game/levels/progress/CityWallets.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
 #include "game/liveops/LiveOpsController.h"
+#include "game/liveops/piggy/PiggyBankService.h"
 #include "game/saving/SaveController.h"
 #include "game/saving/SaveService.h"
 #include "game/tutorial/FeatureUnlockService.h"
@@ -72,6 +73,8 @@ void GameLifetimeScope::InstallProgress() {
     Singleton<FlightDice>();
     Singleton<LevelController>();
     Service<FeatureUnlockService>().As<FeatureUnlocks>();
+    Config<PiggyBankConfig>("config/piggy_bank");
+    Service<PiggyBankService>().As<PiggyBankShare>();
 }
 
 } // namespace Vostrelin

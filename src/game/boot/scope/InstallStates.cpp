@@ -32,8 +32,8 @@ void GameLifetimeScope::InstallStates() {
     Singleton<PlayState>().As<IGameState>();
     Singleton<LevelFailState>().As<IGameState>();
     Singleton<CompleteLevelState>().As<IGameState>();
-    Singleton<BuffChestState>().As<IGameState>();
     Singleton<TamagochiState>().As<IGameState>();
+    Singleton<BuffChestState>().As<IGameState>();
     Singleton<BuyState>().As<IGameState>();
     Singleton<RaceMenuState>().As<IGameState>();
     Singleton<RaceResultState>().As<IGameState>().As<RaceResultPage>();

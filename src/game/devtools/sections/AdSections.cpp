@@ -3,6 +3,7 @@
 #include "game/ads/pressure/AdPersonalizationCheats.h"
 #include "game/ads/pressure/AdPersonalizationService.h"
 #include "game/analytics/attribution/FacebookEventsService.h"
+#include "game/analytics/attribution/SkanConversionService.h"
 #include "game/analytics/attribution/TikTokService.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -196,6 +197,17 @@ DebugSection& TikTokDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
         [cheats, ready] { return ready() ? cheats->TikTok()->DevDescribe() : std::string("TikTok: not ready"); });
     section.AddButton("TikTok: Send Test Event", [cheats, ready] {
         if (ready()) cheats->TikTok()->DevSendTestEvent();
+    });
+    return section;
+}
+
+DebugSection& SkanDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+    DebugSection& section = menu.AddSection("SKAN");
+    const auto ready = [cheats] { return Ready(cheats) && cheats->Skan(); };
+    section.AddDynamicInfo(
+        [cheats, ready] { return ready() ? cheats->Skan()->DevDescribe() : std::string("SKAN: not ready"); });
+    section.AddButton("SKAN: Write Schema CSV", [cheats, ready] {
+        if (ready()) cheats->Skan()->DevWriteSchema();
     });
     return section;
 }

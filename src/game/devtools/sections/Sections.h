@@ -32,6 +32,7 @@ DEV_SECTION(OfflineDevPanelBuilder);
 DEV_SECTION(AdPersonalizationDevPanelBuilder);
 DEV_SECTION(FacebookDevPanelBuilder);
 DEV_SECTION(TikTokDevPanelBuilder);
+DEV_SECTION(SkanDevPanelBuilder);
 DEV_SECTION(UpgradesDevPanelBuilder);
 DEV_SECTION(TestConfigsDevPanelBuilder);
 DEV_SECTION(BuffsDevPanelBuilder);

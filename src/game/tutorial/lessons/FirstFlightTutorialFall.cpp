@@ -52,7 +52,7 @@ Task<> FirstFlightTutorial::CutToAsync(std::optional<Pose> view) {
         auto& camera = _camera->Add<VirtualCamera>();
         camera.priority = CameraPriority;
         if (const CameraBrain* brain = CameraRig::Current().Brain(); brain && brain->LiveCamera())
-            camera.lens.fieldOfView = brain->LiveCamera()->lens.fieldOfView;
+            camera.lens = brain->LiveCamera()->lens;
     }
     co_await DelayFrames(CutFrames);
 }

@@ -17,6 +17,7 @@ void MobileJoystick::Describe(Fields& f) {
     f("backgroundUiGroup", _backgroundGroup);
     f("handleRange", _handleRange);
     f("deadZone", _deadZone);
+    f("hideOnRelease", _hideOnRelease);
     f("inputRange", _inputRange);
     f("inactiveAlpha", _inactiveAlpha);
     f("fadeDuration", _fadeDuration);
@@ -25,6 +26,7 @@ void MobileJoystick::Describe(Fields& f) {
 void MobileJoystick::OnCreate() {
     _currentAlpha = _targetAlpha = _inactiveAlpha;
     _backgroundGroup->SetAlpha(_currentAlpha);
+    ShowAtOnce(false);
     _homePosition = _background->AnchoredPosition();
 }
 
@@ -57,7 +59,10 @@ void MobileJoystick::OnPointerDown(const PointerEvent& event) {
     _pointerId = event.pointerId;
     _strokeReach = Vector2(0);
     _background->SetAnchoredPosition(_background->AnchoredPosition() + OffsetFromRing(event.position));
-    if (_steering) _targetAlpha = 1;
+    if (_steering) {
+        _targetAlpha = 1;
+        ShowAtOnce(true);
+    }
     OnDrag(event);
 }
 
@@ -77,6 +82,7 @@ void MobileJoystick::Release() {
     const bool stroked = _pointerId.has_value();
     ResetJoystick();
     _targetAlpha = _inactiveAlpha;
+    ShowAtOnce(false);
     if (stroked) StrokeEnded.Raise(std::exchange(_strokeReach, Vector2(0)));
 }
 
@@ -104,8 +110,15 @@ void MobileJoystick::SetSteering(bool steering) {
 void MobileJoystick::SetLocked(bool locked, bool keepInput) {
     _locked = locked;
     if (locked && keepInput) return;
-    if (locked) ResetJoystick();
+    if (locked) {
+        ResetJoystick();
+        ShowAtOnce(false);
+    }
     _targetAlpha = locked ? 0 : _inactiveAlpha;
+}
+
+void MobileJoystick::ShowAtOnce(bool shown) {
+    if (_hideOnRelease) _backgroundGroup->SetAlpha(shown ? 1 : 0);
 }
 
 bool MobileJoystick::IsSteeringPointerDown() const {

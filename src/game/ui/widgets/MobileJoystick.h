@@ -49,6 +49,9 @@ private:
     void Fade();
     void SteerByKeys();
     void Release();
+    /// With `_hideOnRelease`, a press shows the ring at once and a release or a lock hides it at once; the fade takes
+    /// over from its own alpha on the next frame.
+    void ShowAtOnce(bool shown);
     bool IsSteeringPointerDown() const;
     Vector2 OffsetFromRing(Vector2 screenPoint) const;
 
@@ -61,6 +64,7 @@ private:
     float _inputRange = 180;
     float _inactiveAlpha = 0.3f;
     float _fadeDuration = 0.2f;
+    bool _hideOnRelease = true;
 
     Vector2 _input{0};
     Vector2 _strokeReach{0};
