@@ -2,6 +2,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/common/GameEvents.h"
+#include "game/common/text/MeasurementUnits.h"
 #include "game/common/text/PriceFormatterUtility.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/Rewards.h"
@@ -59,6 +60,22 @@ TEST_F(FlightRewardsTest, FlightsFillTheBarWhichWaitsFullUntilItsClaim) {
     Game().Restart();
     PlaySteps("lobby");
     EXPECT_TRUE(Bar().IsReady()) << "a full bar outlasts a restart";
+}
+
+TEST_F(FlightRewardsTest, TheGainNamesTheFlightsDistanceInTheLongUnitAndCountsThePercentUpToTheBar) {
+    PlaySteps("fly");
+    Game().WaitUntil([&] { return !Bar().PeekUnseenGain(); }, "the lobby's bar to show the gain", 5);
+    const auto label = [&](std::string_view path) {
+        const std::vector<Engine::Node*> found = Game().Find(path);
+        return found.empty() ? std::string() : found.front()->Require<Text>().GetText();
+    };
+    const std::string distance =
+        PriceFormatterUtility::FormatMultiplier(static_cast<float>(Get<LevelController>().LastDistance()));
+    EXPECT_EQ(label("FlightRewardsFragment/Meters"), "+ " + distance + " " + MeasurementUnits::DistanceLong());
+    const std::string percent = fmt::format("{}%", static_cast<int>(Bar().Progress()));
+    Game().WaitUntil([&] { return label("FlightRewardsFragment/Bar/Percent") == percent; },
+                     "the solid fill to catch up", 3);
+    Game().WaitUntil([&] { return !Game().IsVisible("FlightRewardsFragment/Meters"); }, "the labels to fade", 3);
 }
 
 TEST_F(FlightRewardsTest, EachPartPaysOnceAndTheVideoWaitsOnlyUntilTheNextFlight) {

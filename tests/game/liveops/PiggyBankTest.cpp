@@ -3,6 +3,7 @@
 #include "game/liveops/piggy/PiggyBankService.h"
 #include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Near.h"
 
 #include <set>
 
@@ -122,6 +123,31 @@ TEST_F(PiggyBankTest, TheFillStepAndTheTimeLeft) {
         {27 * 3600 + 300, "1d 03h"}, {2 * 3600 + 309, "2:05:09"}, {3599, "59:59"}, {0, "00:00"}, {-5, "00:00"}};
     for (const auto& [seconds, text] : times)
         EXPECT_EQ(PiggyBankService::FormatTimeRemaining(TimeSpan::FromSeconds(seconds)), text) << seconds;
+}
+
+TEST_F(PiggyBankTest, ThePopupKeepsThePigAndStandOfTheFillAndTheStandWeighsTheBankUntilThePigBreaks) {
+    PiggyBankData& data = Piggy().Data();
+    data.piggyBankThreshold = 1000;
+    data.StoredBalance = 500; // half full: fill step 3
+    Game().Tap("PiggyBankFragment");
+    Game().WaitFor("BreakButton", 10);
+    for (int step = 0; step < 5; ++step) {
+        EXPECT_EQ(Game().IsVisible(fmt::format("Pig{}", step)), step == 3) << step;
+        EXPECT_EQ(!Game().Find(fmt::format("Stand{}", step)).empty(), step == 3) << step;
+    }
+    const auto needleTip = [&] {
+        const std::vector<Engine::Node*> needle = Game().Find("Stand3/Model/Dial/Needle");
+        return needle.empty() ? Vector3(0) : needle.front()->LocalRotation() * Vector3(0, 1, 0);
+    };
+    const auto number = [&] { return Game().Find("Stand3/Number/Label").front()->Require<Text>().GetText(); };
+    Game().WaitUntil([&] { return number() == "500  <sprite=0>"; }, "the stand to count up to the balance", 10);
+    Game().Wait(1);
+    EXPECT_TRUE(Near(needleTip(), Euler(Vector3(0, 0, -177.5f)) * Vector3(0, 1, 0))) << "half of the needle's turn";
+
+    Game().Tap("BreakButton");
+    Game().WaitUntil([&] { return number() == "0  <sprite=0>"; }, "the broken pig to leave the stand at zero", 10);
+    Game().Wait(1);
+    EXPECT_TRUE(Near(needleTip(), Vector3(0, 1, 0))) << "the needle drops back";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "game/swag/SwagItemRevealPopupController.h"
 #include "game/swag/info/SwagBoxInfoButton.h"
 #include "game/swag/info/SwagBoxInfoCard.h"
+#include "game/swag/info/SwagBoxInfoRow.h"
 #include "game/swag/popups/SwagBoxGlowVolume.h"
 #include "game/swag/popups/SwagBoxRevealVfx.h"
 #include "game/swag/popups/SwagItemBounds.h"
@@ -437,6 +438,47 @@ TEST_F(SwagPopupsTest, AChanceShowsOnlyTheExamplesThatHaveAPicture) {
         EXPECT_EQ(strip.IsActiveSelf(), pictures > 0);
         EXPECT_EQ(card.GetNode().FindDescendant("Icon")->IsActiveSelf(), pictures == 0);
     }
+}
+
+// The bubble keeps what it has made: a later box of fewer items hides the rows it does not need, and a card that
+// stood for the modifiers goes back to the template's wording and keeps its pictures for the next examples.
+TEST_F(SwagPopupsTest, TheInfoBubbleReusesItsRowsAndCardsAndACardForgetsWhatItLastShowed) {
+    auto& button = Host("ui/swag/info_button").Require<SwagBoxInfoButton>();
+    auto& bubble = Host("ui/swag/info_bubble").Require<SwagBoxInfoBubble>();
+    const auto rows = [&](bool active) {
+        int count = 0;
+        for (SwagBoxInfoRow* row : bubble.GetNode().GetAllInChildren<SwagBoxInfoRow>(Search::IncludeInactive))
+            count += !active || row->GetNode().IsActiveSelf();
+        return count;
+    };
+    button.Bind(SwagBoxType::GigaMog, Get<SwagBoxService>(), bubble);
+    Game().Tap("InfoButton");
+    Game().WaitFor("\"3 ITEMS INSIDE\"");
+    Game().TapAt({0.5f, 0.1f});
+    Game().Wait(0.3);
+    button.Bind(SwagBoxType::Swag, Get<SwagBoxService>());
+    Game().Tap("InfoButton");
+    Game().WaitFor("\"1 ITEM INSIDE\"");
+    EXPECT_EQ(rows(false), 3) << "made once";
+    EXPECT_EQ(rows(true), 1);
+
+    const SwagBoxItemConfig* pictured = Item("gold_chain");
+    auto& card = Host("ui/swag/info_card").Require<SwagBoxInfoCard>();
+    const SwagBoxesConfig& catalogue = Get<SwagBoxService>().Catalogue();
+    const auto guaranteed = [&] { return card.GetNode().FindDescendant("Guaranteed")->Require<Text>().GetText(); };
+    const auto pictures = [&] {
+        int count = 0;
+        for (int i = 0; i < card.GetNode().FindDescendant("Examples")->ChildCount(); ++i)
+            count += card.GetNode().FindDescendant("Examples")->Child(i)->IsActiveSelf();
+        return count;
+    };
+    card.Bind({SwagRarity::Modifier, 100, {pictured, pictured, pictured}}, false, catalogue);
+    EXPECT_EQ(guaranteed(), "GUARANTEED\nMODIFIER");
+    EXPECT_EQ(pictures(), 3);
+    card.Bind({SwagRarity::Legendary, 100, {pictured}}, false, catalogue);
+    EXPECT_EQ(guaranteed(), "GUARANTEED");
+    EXPECT_EQ(pictures(), 1);
+    EXPECT_EQ(card.GetNode().FindDescendant("Examples")->ChildCount(), 3) << "kept for later";
 }
 
 TEST_F(SwagPopupsTest, LaserGlassesFireInVolleysUnlessToldToHold) {

@@ -162,8 +162,6 @@ void FlightRewardsFragment::RefreshIcon() {
         sprite = _completeIcon;
     else if (const RewardList& rewards = _service->CurrentStepRewards(false); !rewards.empty() && rewards.front())
         sprite = ResolveIcon(*rewards.front(), scale);
-    else if (const RewardList& video = _service->CurrentStepRewards(true); !video.empty() && video.front())
-        sprite = ResolveIcon(*video.front(), scale);
     _rewardIcon->GetNode().Get<UiRect>()->SetSizeDelta(*_iconSize * scale);
     if (!sprite) {
         _iconHiddenBySelf = _rewardIcon->IsEnabled();
@@ -228,7 +226,7 @@ void FlightRewardsFragment::SetProgress(float value) {
 void FlightRewardsFragment::SetMeters() {
     if (!_metersText) return;
     _metersText->SetText("+ " + PriceFormatterUtility::FormatMultiplier(static_cast<float>(_levels->LastDistance())) +
-                         " " + MeasurementUnits::DistanceShort());
+                         " " + MeasurementUnits::DistanceLong());
 }
 
 void FlightRewardsFragment::ShowLabels(bool withMeters) {

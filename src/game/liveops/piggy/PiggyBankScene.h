@@ -28,9 +28,10 @@ private:
 
     Ref<Text> _energyFillText;
     Ref<Node> _arrowTransform;
-    float _arrowSpeedFillTime = 0.8f;
+    /// Left at 0, the needle jumps at once.
+    float _arrowSpeedFillTime = 0;
     float _textFillDelay = 0.1f;
-    float _textSpeedFillTime = 0.8f;
+    float _textSpeedFillTime = 0.7f;
     float _previousValueText = 0;
     Tween _arrowTween;
     Tween _textTween;

@@ -45,11 +45,14 @@ void SwagBoxInfoBubble::Open(Vector3 position, const Rows& rows, const SwagBoxes
                     .Insert(0, Tweens::Fade(*_bubbleGroup, 1, 0.4f * OpenDuration).From(0.0f))
                     .Insert(0.05f, Tweens::Scale(_title->GetNode(), 1.0f, 0.3f).From(0.6f).SetEase(Ease::OutBack, 2));
 
-    for (const Ref<SwagBoxInfoRow>& row : std::exchange(_rows, {}))
-        row->GetNode().DestroyImmediate();
+    // Rows are made as a bubble first needs them, and kept for the next opening.
+    while (_rows.size() < rows.size())
+        _rows.push_back(Instantiate<SwagBoxInfoRow>(_rowTemplate, panel));
+    for (size_t i = 0; i < _rows.size(); ++i)
+        _rows[i]->GetNode().SetActive(i < rows.size());
     for (int i = 0; i < std::ssize(rows); ++i) {
-        const Ref<SwagBoxInfoRow> row = _rows.emplace_back(Instantiate<SwagBoxInfoRow>(_rowTemplate, panel));
-        row->Bind(i, rows[i], config);
+        const Ref<SwagBoxInfoRow>& row = _rows[static_cast<size_t>(i)];
+        row->Bind(i, rows[static_cast<size_t>(i)], config);
         _sequence.Insert(0.12f + RowStagger * static_cast<float>(i), row->Reveal());
     }
     Layout::Rebuild(*_bubble);

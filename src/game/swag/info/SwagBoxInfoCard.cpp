@@ -40,16 +40,21 @@ void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const
     _chance->SetText(FormatPercent(0));
     _or->SetActive(afterAnother);
     _guaranteed->GetNode().SetActive(_percent >= 100);
-    if (chance.rarity == SwagRarity::Modifier && !chance.examples.empty()) _guaranteed->SetText("GUARANTEED\nMODIFIER");
+    // A card that stood for the modifiers goes back to the template's own wording.
+    if (!_guaranteedText) _guaranteedText = _guaranteed->GetText();
+    _guaranteed->SetText(chance.rarity == SwagRarity::Modifier ? ModifierGuaranteed : *_guaranteedText);
     // An example without a picture is left out; with none to show, the card keeps its question mark.
-    int shown = 0;
-    for (const SwagBoxItemConfig* item : chance.examples)
-        if (item && item->icon) {
-            Instantiate<Image>(_skinTemplate, _skins)->SetSprite(item->icon);
-            ++shown;
-        }
-    _skins->SetActive(shown > 0);
-    _icon->GetNode().SetActive(shown == 0);
+    _skinCount = 0;
+    for (const SwagBoxItemConfig* item : chance.examples) {
+        if (!item || !item->icon) continue;
+        if (_skinCount == _skinIcons.size()) _skinIcons.push_back(Instantiate<Image>(_skinTemplate, _skins));
+        _skinIcons[_skinCount]->SetSprite(item->icon);
+        _skinIcons[_skinCount++]->GetNode().SetActive(true);
+    }
+    for (size_t i = _skinCount; i < _skinIcons.size(); ++i)
+        _skinIcons[i]->GetNode().SetActive(false);
+    _skins->SetActive(_skinCount > 0);
+    _icon->GetNode().SetActive(_skinCount == 0);
 }
 
 Tween SwagBoxInfoCard::Reveal() {
@@ -63,8 +68,8 @@ Tween SwagBoxInfoCard::Reveal() {
             .Insert(0.1f, Tweens::Value(0.0f, _percent, 0.55f, count).SetEase(Ease::OutCubic))
             .Insert(0.2f, Tweens::PunchRotation(_icon->GetNode(), {0, 0, 14}, 0.45f, 7))
             .Insert(0.4f, PopIn(_guaranteed->GetNode(), 0.3f, 2.5f));
-    for (int i = 0; i < _skins->ChildCount(); ++i)
-        sequence.Insert(0.3f + 0.08f * static_cast<float>(i), PopIn(*_skins->Child(i), 0.35f, 2));
+    for (size_t i = 0; i < _skinCount; ++i)
+        sequence.Insert(0.3f + 0.08f * static_cast<float>(i), PopIn(_skinIcons[i]->GetNode(), 0.35f, 2));
     return sequence;
 }
 

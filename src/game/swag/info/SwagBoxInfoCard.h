@@ -18,6 +18,8 @@ struct SwagBoxChance {
 /// The card of one chance.
 class SwagBoxInfoCard : public Component {
 public:
+    static constexpr char ModifierGuaranteed[] = "GUARANTEED\nMODIFIER";
+
     void Bind(const SwagBoxChance& chance, bool afterAnother, const SwagBoxesConfig& config);
     Tween Reveal();
     static std::string FormatPercent(float percent);
@@ -34,6 +36,11 @@ private:
     Ref<Node> _skins;
     Template _skinTemplate;
     float _percent = 0;
+    /// The pictures of the examples, made as needed and kept; those past the count are hidden.
+    std::vector<Ref<Image>> _skinIcons;
+    size_t _skinCount = 0;
+    /// The guaranteed mark's wording as the template has it, read on first use.
+    std::optional<std::string> _guaranteedText;
 };
 
 } // namespace Vostrelin

@@ -23,8 +23,13 @@ void SwagBoxInfoRow::Describe(Fields& f) {
 void SwagBoxInfoRow::Bind(int index, const std::vector<SwagBoxChance>& chances, const SwagBoxesConfig& config) {
     _separator->SetActive(index > 0);
     _numberLabel->SetText(std::to_string(index + 1));
-    for (size_t i = 0; i < chances.size(); ++i)
-        Instantiate<SwagBoxInfoCard>(_cardTemplate, _cards)->Bind(chances[i], i > 0, config);
+    while (_cardViews.size() < chances.size())
+        _cardViews.push_back(Instantiate<SwagBoxInfoCard>(_cardTemplate, _cards));
+    _cardCount = chances.size();
+    for (size_t i = 0; i < _cardViews.size(); ++i) {
+        _cardViews[i]->GetNode().SetActive(i < _cardCount);
+        if (i < _cardCount) _cardViews[i]->Bind(chances[i], i > 0, config);
+    }
 }
 
 Tween SwagBoxInfoRow::Reveal() {
@@ -35,9 +40,8 @@ Tween SwagBoxInfoRow::Reveal() {
             .Insert(0, Tweens::Scale(GetNode(), 1.0f, 0.3f).From(0.85f).SetEase(Ease::OutBack))
             .Insert(0.05f, Tweens::Scale(*_number, 1.0f, 0.35f).From(0.0f).SetEase(Ease::OutBack, 2))
             .Insert(0.05f, Tweens::LocalRotate(*_number, NoRotation, 0.35f).SetEase(Ease::OutCubic));
-    for (int i = 0; i < _cards->ChildCount(); ++i)
-        sequence.Insert(0.1f + CardStagger * static_cast<float>(i),
-                        _cards->Child(i)->Require<SwagBoxInfoCard>().Reveal());
+    for (size_t i = 0; i < _cardCount; ++i)
+        sequence.Insert(0.1f + CardStagger * static_cast<float>(i), _cardViews[i]->Reveal());
     return sequence;
 }
 

@@ -20,6 +20,9 @@ private:
     Ref<Text> _numberLabel;
     Ref<Node> _cards;
     Template _cardTemplate;
+    /// Made as needed and kept; those past the count are hidden.
+    std::vector<Ref<SwagBoxInfoCard>> _cardViews;
+    size_t _cardCount = 0;
 };
 
 } // namespace Vostrelin
