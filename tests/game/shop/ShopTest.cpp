@@ -229,6 +229,7 @@ TEST_F(ShopTest, ARaisedCoinPackShowsItsWholeAmount) {
 // In the first city a box won as a reward opens the boxes before the sigma box's level: the two that are offered
 // share the row between them and show their wide look. From the second city all three stand narrow.
 TEST_F(ShopTest, TheBoxesTurnWideWhileTwoShareTheirRow) {
+    options.remoteConfig["swag_box"] = ParseJson(R"({"unlock_level": 1})");
     BootToLobby();
     Get<SwagBoxService>().UnlockByReward("chapter");
     OpenShop();
