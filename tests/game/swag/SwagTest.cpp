@@ -30,10 +30,9 @@ protected:
 
 TEST_F(Swag, RollsFollowTheWeightsAndABoxNeverRepeatsAnItem) {
     using enum SwagRarity;
-    options.remoteConfig["swag_box"] =
-        ParseJson(R"({"sell_rubies":{"Common":2},"sigma_set_chance":1,"unlock_level":1})");
+    options.remoteConfig["swag_box"] = ParseJson(R"({"sell_rubies":{"Common":2},"sigma_set_chance":1})");
     Boot();
-    EXPECT_FALSE(Boxes().OpenBox().Success()) << "locked before the city they open from";
+    EXPECT_FALSE(Boxes().OpenBox().Success()) << "locked in the first city";
     EXPECT_EQ(Boxes().GetSellRubies(Common), 2);
     EXPECT_EQ(Boxes().GetSellRubies(Rare), 3);
 
