@@ -170,7 +170,6 @@ TEST_F(PetRoomTest, TheSignShowsThePetsNameAgeCoinsWeightAndNitroWithTheBonusesO
 }
 
 TEST_F(PetRoomTest, TheWardrobeTabOpensOnlyOnceTheLooksBoxesAreUnlockedAndTheGrowTabBringsTheFeedingBack) {
-    options.remoteConfig["swag_box"] = ParseJson(R"({"unlock_level": 1})"); // opened by a reward alone in this city
     EnterRoom(20);
     ASSERT_FALSE(Get<SwagBoxService>().IsUnlocked());
     Screen().ShowWardrobeTab();

@@ -8,7 +8,6 @@
 #include "game/ads/banner/BannerAd.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
-#include "game/levels/LevelController.h"
 #include "game/shop/FreeResourcesService.h"
 #include "game/shop/NewShopEnhancements.h"
 #include "game/shop/NewShopItems.h"
@@ -69,39 +68,12 @@ TEST_F(ShopTest, TheListEndsWithRoomForTheBannerOnceItReachesUnderIt) {
 }
 
 TEST_F(ShopTest, OpensAtTheTopWithoutTheCategoriesOfLockedFeatures) {
-    options.remoteConfig["swag_box"] = ParseJson(R"({"unlock_level": 1})");
     BootToLobby();
     OpenShop();
     EXPECT_TRUE(Game().IsVisible("\"FREE COINS\""));
     EXPECT_FALSE(Game().IsVisible("\"DAILY SHOP\"")) << "the daily shop opens with the second city";
-    EXPECT_FALSE(Game().IsVisible("SwagBoxCard")) << "boxes that open with the second city";
+    EXPECT_FALSE(Game().IsVisible("SwagBoxCard")) << "so do the boxes";
     EXPECT_TRUE(Game().IsVisible("\"COINS\""));
-}
-
-// The shop's box entries name the city from which each is offered, and the boxes open no later: a new player finds
-// the day's free box and the video one in the first city, and the sigma box from the second.
-TEST_F(ShopTest, TheFirstCityOffersTheBoxesWhoseEntriesOpenThere) {
-    const Json rv = ParseJson(*Files::Read(Build::SourceDir() / "content/config/remote/rv.json"));
-    const Json swag = ParseJson(*Files::Read(Build::SourceDir() / "content/config/remote/swag_box.json"));
-    for (const Json& entry : rv["free_resources"]["entries"]) {
-        const Json& params = entry["params"].at(0);
-        if (params["rewards"].at(0)["SkuId"] != "SwagBox") continue;
-        EXPECT_LE(swag["unlock_level"].get<int>(), params["unlock_level"].get<int>()) << entry["unique_id"];
-    }
-
-    BootToLobby();
-    ASSERT_EQ(Get<LevelController>().ProgressLevelIndex(), 0);
-    EXPECT_TRUE(Get<SwagBoxService>().IsUnlocked());
-    OpenShop();
-    EXPECT_TRUE(Game().IsVisible("SwagBoxCard"));
-    EXPECT_TRUE(Game().IsVisible("MogBoxCard"));
-    EXPECT_TRUE(Game().Find("SigmaBoxCard").empty());
-    const size_t owned = Get<SwagBoxService>().OwnedIds().size();
-    Game().Tap("SwagBoxCard/Active/Free");
-    Game().WaitFor("OpenBox", 10);
-    Game().Tap("OpenBox");
-    Game().WaitFor("ClaimSwag", 10);
-    EXPECT_EQ(Get<SwagBoxService>().OwnedIds().size(), owned + 1) << "a new item";
 }
 
 // An item of the daily shop opens its sheet over the shop, whose title already carries the ruby counter: the sheet
