@@ -1,7 +1,7 @@
 #include "game/shop/NewShopEnhancements.h"
 
 #include "engine/core/NumberFormat.h"
-#include "game/common/text/PriceFormatterUtility.h"
+#include "game/common/text/StringFormatHelper.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/liveops/BonusPromoService.h"
 #include "game/shop/NewShopItem.h"
@@ -20,7 +20,9 @@ void NewShopFirstPurchaseMultItemEnhancement::Initialize(const NewShopItemEnhanc
     if (!typed) return;
     if (itemInfo.Rewards.empty() || !itemInfo.Rewards.front()) return _additionalAmountText->SetText("");
     const double bonus = RoundHalfEven(itemInfo.Rewards.front()->GetAmount() * (typed->Multiplier - 1.0));
-    _additionalAmountText->SetText(bonus > 0 ? "+" + PriceFormatterUtility::FormatPrice(bonus) + " Bonus!" : "");
+    // In the card's own form, full stops between the groups of digits, as its amount beside it.
+    _additionalAmountText->SetText(
+        bonus > 0 ? "+" + StringFormatHelper::FormatBalance(static_cast<int64_t>(bonus)) + " Bonus!" : "");
 }
 
 void NewShopMoreBadgeEnhancement::Initialize(const NewShopItemEnhancementInfo& info, const NewShopItemInfo&) {

@@ -183,6 +183,15 @@ TEST_F(ShopTest, CoinPacksShowTheirWholeAmounts) {
     EXPECT_EQ(Label("CoinPackCard/Amount").GetText(), "x1.500");
 }
 
+// A first purchase's bonus is written as the pack's amount under it is, with full stops between the groups.
+TEST_F(ShopTest, AFirstPurchaseBonusWritesItsAmountAsThePackDoes) {
+    BootToLobby();
+    OpenShop();
+    Scroll();
+    EXPECT_TRUE(Game().IsVisible("\"+5.000 Bonus!\""));
+    EXPECT_TRUE(Game().IsVisible("\"+80 Bonus!\""));
+}
+
 // A remote document that raises a pack past ten thousand still gets its whole amount, not a short one.
 TEST_F(ShopTest, ARaisedCoinPackShowsItsWholeAmount) {
     Json shop = ParseJson(*Files::Read(Build::SourceDir() / "content/config/remote/new_shop.json"));
