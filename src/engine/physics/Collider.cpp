@@ -124,7 +124,12 @@ void Collider::OnHierarchyChanged() {
 }
 
 void Collider::OnTransformChanged() {
-    MarkDirty();
+    // On the node of the body that carries it, it moves only as that body moves, and the body's own sync, which
+    // reads the node's pose and so hears of the next change too, places it along: only a new scale changes it.
+    const RigidBody* owner = _ownerIsStale || _isDirty ? nullptr : _owner;
+    const bool carried = owner && &owner->GetNode() == &GetNode() && _fixture->leaf &&
+                         _fixture->body == owner->_body.get() && GetNode().WorldScale() == _builtScale;
+    if (!carried) MarkDirty();
 }
 
 void Collider::MarkDirty() {

@@ -1,8 +1,10 @@
 #include "game/flight/PigController.h"
 
+#include "engine/animation/ClipDriver.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Haptics.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "game/cameras/CameraController.h"
@@ -53,10 +55,25 @@ void PigController::ClearBodyDamping() const {
 void PigController::Update() {
     UpdateRecovery();
     _anchors.UpdateCameraAnchor(GetNode(), CrashedBody().Get());
-    if (!IsRaceBot()) UpdateSpeedEffects();
+    if (!IsRaceBot())
+        UpdateSpeedEffects();
+    else
+        UpdateBotPosing();
     if (!_flight.active) return;
     for (const Ref<FlapsRotation>& flap : _flaps)
         if (flap) flap->SetInput(_steering.Stick().y);
+}
+
+void PigController::UpdateBotPosing() {
+    // Wider than the pig with its wings spread, and than a frame's travel at top speed.
+    constexpr float SeenReach = 6;
+    const Camera* camera = Camera::Main();
+    const bool seen =
+        _bodyShown &&
+        (!camera || ViewVolume(camera->GetView()).Intersects(Bounds{GetNode().Position(), Vector3(SeenReach)}));
+    if (std::exchange(_botPosed, seen) == seen) return;
+    for (ClipDriver* driver : GetNode().GetAllInChildren<ClipDriver>(Search::IncludeInactive))
+        driver->posesNodes = seen;
 }
 
 void PigController::LateUpdate() {

@@ -222,7 +222,9 @@ public:
     /// Empty when neither wings nor sled replace that trigger.
     std::string GetAnimationOverride(PigAnimationTriggerType triggerType) const;
     void SetLevelHolderToCraters(LevelHolder& levelHolder) const;
-    void SetBodyVisible(bool visible) const;
+    /// A race bot's body is drawn, or hidden behind the ghost that stands for it. A bot out of sight, or hidden, goes
+    /// on animating unposed: its bones keep the last pose until it is seen again.
+    void SetBodyVisible(bool visible);
     /// Celebrates an upgrade.
     void PlayHeroicEffect(UpgradeCategory category);
     /// Shows the parts that the upgrades have earned, and with `triggerAnimation` the idle pose that suits them.
@@ -248,6 +250,7 @@ private:
     void ClearBodyDamping() const;
     void RebuildBoostedConfig();
     void UpdateSpeedEffects();
+    void UpdateBotPosing();
     void TriggerFlightAnimation();
     void PlayLandSound() const;
     void PlayHaptic() const;
@@ -395,6 +398,8 @@ private:
     float _debugLogTimer = 0;
     bool _boostHolding = false;
     bool _wasBossHit = false;
+    bool _bodyShown = true;
+    bool _botPosed = true;
     bool _isScripted = false;
     SoundHandle _flightSound;
     CancellationSource _dustCts;

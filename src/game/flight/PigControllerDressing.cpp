@@ -276,7 +276,8 @@ void PigController::SetLevelHolderToCraters(LevelHolder& levelHolder) const {
     _terrainCrater->SetLevelHolderToCraters(levelHolder);
 }
 
-void PigController::SetBodyVisible(bool visible) const {
+void PigController::SetBodyVisible(bool visible) {
+    _bodyShown = visible;
     for (Renderer* renderer : GetNode().GetAllInChildren<Renderer>(Search::IncludeInactive))
         renderer->forcedOff = !visible;
 }

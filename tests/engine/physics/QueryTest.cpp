@@ -89,6 +89,33 @@ TEST_F(PhysicsQueries, BoundsFollowAGrowingBallAndAMovedBodyAtOnce) {
     EXPECT_TRUE(IsNear(zone->Require<Collider>().WorldBounds().center, {0, 0, 5}));
 }
 
+TEST_F(PhysicsQueries, AWingOnABodyOfItsOwnFollowsWhatCarriesItMovesItOrScalesIt) {
+    const Ref<Node> carrier = SpawnAt({20, 0, 0}, R"({"name": "Carrier", "children": [{"name": "Shoulder", "children": [
+        {"name": "Wing", "position": [2, 0, 0], "RigidBody": {"kinematic": true},
+         "BoxCollider": {"size": [2, 0.2, 1], "trigger": true}}]}]})");
+    const Ref<Node> shoulder = carrier->Find("Shoulder");
+    Collider& wing = carrier->Find("Shoulder/Wing")->Require<Collider>();
+    const auto boundsAfterAStep = [&] {
+        Step();
+        return wing.WorldBounds();
+    };
+    EXPECT_TRUE(IsNear(boundsAfterAStep().center, {22, 0, 0}));
+    // Moves from above, one after another and with nothing read between them, carry it along.
+    for (int i = 1; i <= 3; ++i) {
+        carrier->SetPosition({20, 0, 10.0f * static_cast<float>(i)});
+        shoulder->SetLocalRotation(Euler({0, 90.0f * static_cast<float>(i), 0}));
+    }
+    Step();
+    const Vector3 turned = Euler({0, 270, 0}) * Vector3(2, 0, 0);
+    EXPECT_TRUE(IsNear(wing.WorldBounds().center, Vector3(20, 0, 30) + turned));
+    const std::optional<RaycastHit> hit = Physics::Raycast(Vector3(20, 5, 30) + turned, Axis::Down);
+    EXPECT_EQ(hit ? hit->collider.Get() : nullptr, &wing);
+    shoulder->SetLocalScale(Vector3(2));
+    EXPECT_TRUE(IsNear(boundsAfterAStep().Size(), Vector3(2, 0.4f, 4), 0.01f)) << "turned, twice as large";
+    wing.GetNode().SetLocalPosition({3, 0, 0});
+    EXPECT_TRUE(IsNear(boundsAfterAStep().center, Vector3(20, 0, 30) + 3.0f * turned)) << "its own move too";
+}
+
 TEST_F(PhysicsQueries, RaysAgreeWithTheTerrainAndFollowItsEdits) {
     Terrain& terrain = SpawnTerrain([](float x, float z) { return 9 * std::sin(x) * std::cos(z); });
     terrain.GetNode().SetPosition({3, -100, 40});

@@ -49,11 +49,7 @@ bool RaceBotPilotInput::Active() const {
 
 Vector2 RaceBotPilotInput::Read() {
     if (!_pig || !_pilot) return _stick = {0, 0};
-    if (!_halfSpanMeasured && _pig->WingCount() > 1) {
-        GatherColliders();
-        _halfSpan = MeasureHalfSpan(_pig->GetNode(), _parts) * HalfSpanScale;
-        _halfSpanMeasured = true;
-    }
+    if (!_halfSpanMeasured) MeasureBody();
     const Node& node = _pig->GetNode();
     const RaceBotSensors sensors{.Position = node.Position(),
                                  .Forward = node.Forward(),
@@ -64,6 +60,18 @@ Vector2 RaceBotPilotInput::Read() {
     const Vector2 stick = _pilot->Steer(sensors);
     _stick = {std::clamp(stick.x, -1.0f, 1.0f), std::clamp(stick.y, -1.0f, 1.0f)};
     return _stick;
+}
+
+void RaceBotPilotInput::MeasureBody() {
+    if (!_pig || _pig->WingCount() <= 1) return;
+    GatherColliders();
+    _halfSpan = MeasureHalfSpan(_pig->GetNode(), _parts) * HalfSpanScale;
+    _halfSpanMeasured = true;
+}
+
+void RaceBotPilotInput::KeepMeasureOf(const RaceBotPilotInput& before) {
+    _halfSpan = before._halfSpan;
+    _halfSpanMeasured = before._halfSpanMeasured;
 }
 
 void RaceBotPilotInput::GatherColliders() {

@@ -28,6 +28,12 @@ public:
         Ref<Collider> collider;
         bool hitPart = false;
     };
+    /// Measures the body's half span now, for the pilot's clearance. Called as the bot is seated, in the pose of its
+    /// model, so that the clearance does not hang on where its animations, which stop out of sight, have left it.
+    /// Without both wings it is measured at the first read that finds them.
+    void MeasureBody();
+    /// Another input for the same body takes its measure.
+    void KeepMeasureOf(const RaceBotPilotInput& before);
     /// Metres from the body's centre to the farthest point of its wings and body along its right axis.
     static float MeasureHalfSpan(const Node& pig, std::span<const Part> parts);
 

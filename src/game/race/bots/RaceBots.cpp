@@ -41,6 +41,7 @@ struct RaceBots::Bot {
     int Attempt = 0;
     Ref<PigController> Pig;
     std::shared_ptr<IRaceBotPilot> Pilot;
+    std::shared_ptr<RaceBotPilotInput> Input;
     bool Flying = false;
     bool Stopped = false;
     std::optional<CancellationSource> LaunchCts;
@@ -143,6 +144,7 @@ bool RaceBots::Spawn(const std::string& id, int botIndex, int seed, int cityInde
     if (const Ref<PlayBoundsVolume>& volume = level->GetPlayBoundsVolume())
         pig.GetNode().GetOrAdd<PigBoundsChecker>().Init(volume->Bounds());
     Isolate(pig, botIndex);
+    bot->Input->MeasureBody();
     _shown = RaceDevState::ShowBotBodies;
     pig.SetBodyVisible(_shown);
     pig.PlaceForBotLaunch(position, pose.rotation);
@@ -161,8 +163,11 @@ void RaceBots::Configure(Bot& bot, const PigFlightRuntimeConfig& cards, const Pa
     const Ref<LevelHolder> level = _level.CurrentLevel();
     Asset<PigFlightConfig> base = player ? player->BaseConfig() : Asset<PigFlightConfig>();
     if (!base && level) base = level->Config().GetPigFlightConfig();
+    auto input = std::make_shared<RaceBotPilotInput>(bot.Pig, bot.Pilot);
+    if (bot.Input) input->KeepMeasureOf(*bot.Input);
+    bot.Input = input;
     pig.ConfigureAsRaceBot(std::make_shared<PigFlightRuntimeConfig>(cards), std::move(parts), std::move(base),
-                           std::make_shared<RaceBotPilotInput>(bot.Pig, bot.Pilot));
+                           std::move(input));
     if (level) level->SetupSledSurface(pig);
 }
 

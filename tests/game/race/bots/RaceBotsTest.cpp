@@ -1,8 +1,10 @@
 #include "game/race/bots/RaceBots.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/core/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Scene.h"
 #include "game/economy/UpgradeCategory.h"
 #include "game/economy/upgrades/UpgradeController.h"
@@ -15,6 +17,8 @@
 #include "game/race/bots/AiRaceBotPilot.h"
 #include "game/race/bots/RaceBotPerf.h"
 #include "game/race/bots/RaceBotPilotInput.h"
+#include "game/race/bots/RaceDevState.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "tests/support/GameTest.h"
 
 #include <fmt/format.h>
@@ -323,6 +327,73 @@ TEST_F(RaceBotsTest, APilotSteersWithinTheStickAndKnowsTheSpanOfTheWings) {
     ai.PlanLaunch({0, 0, 1, 77, 1000});
     sensors.WingCount = 1;
     EXPECT_EQ(ai.Steer(sensors), Vector2(0, 0)) << "a pig with one wing is not steered";
+}
+
+TEST_F(RaceBotsTest, TheClearanceIsTheSpanMeasuredAtTheSeatWhereverTheAnimationsLeaveTheWings) {
+    EnterRace(0);
+    const Ref<PigController> pig = Get<LevelController>().CurrentPig();
+    ASSERT_TRUE(pig->HasBothWings());
+    const Ref<Node> wings = pig->SkinRefs()->WingsRoot();
+    const auto spanRead = [&](RaceBotPilotInput& input) {
+        auto pilot = std::make_shared<FixedPilot>();
+        RaceBotPilotInput reader(pig, pilot);
+        reader.KeepMeasureOf(input);
+        reader.Read();
+        return pilot->seen.HalfSpan;
+    };
+    auto pilot = std::make_shared<FixedPilot>();
+    RaceBotPilotInput seated(pig, pilot);
+    seated.MeasureBody();
+    const Quaternion spread = wings->LocalRotation();
+    wings->SetLocalRotation(Euler({0, 0, 80}) * spread); // a wing raised high, as a flap might leave it
+    seated.Read();
+    const float measured = pilot->seen.HalfSpan;
+    EXPECT_GT(measured, 1.5f);
+    EXPECT_EQ(spanRead(seated), measured) << "an input that replaces it keeps the measure";
+
+    RaceBotPilotInput late(pig, std::make_shared<FixedPilot>());
+    EXPECT_LT(spanRead(late), measured - 0.5f) << "measured at its first read, the raised wing reaches less far";
+    wings->SetLocalRotation(spread);
+}
+
+TEST_F(RaceBotsTest, ABotPosesItsBonesOnlyWhileItsBodyIsShownAndInSight) {
+    EnterRace(0);
+    RaceBots& bots = Get<RaceBots>();
+    const bool wereShown = std::exchange(RaceDevState::ShowBotBodies, false);
+    ASSERT_TRUE(bots.Spawn("a", 0, 11, 0));
+    Ref<PigController> pig;
+    for (PigController* each : Scene::Current().FindAll<PigController>())
+        if (each->IsRaceBot()) pig = each;
+    ASSERT_TRUE(pig && pig->SkinRefs());
+    const Ref<Animator> animator = pig->SkinRefs()->Animator();
+    ASSERT_TRUE(animator);
+    Game().Wait(0.2);
+    EXPECT_FALSE(animator->posesNodes) << "hidden behind its ghost";
+
+    const Node& eye = Camera::Main()->GetNode();
+    const Vector3 inSight = eye.Position() + eye.Forward() * 15.0f;
+    pig->GetNode().SetPosition(inSight);
+    RaceDevState::ShowBotBodies = true;
+    bots.RefreshVisibility();
+    Game().Wait(0.2);
+    EXPECT_TRUE(animator->posesNodes) << "shown, in front of the camera";
+    const Ref<Node> bone = animator->GetNode().FindDescendant("head");
+    ASSERT_TRUE(bone);
+
+    pig->GetNode().SetPosition(eye.Position() - eye.Forward() * 50.0f);
+    Game().Wait(0.2);
+    EXPECT_FALSE(animator->posesNodes) << "behind the camera";
+    const Quaternion held = bone->LocalRotation();
+    Game().Wait(0.5);
+    EXPECT_EQ(bone->LocalRotation(), held) << "its bones keep the last pose";
+    for (const ClipDriver* driver : pig->GetNode().GetAllInChildren<ClipDriver>(Search::IncludeInactive))
+        EXPECT_FALSE(driver->posesNodes) << driver->GetNode().Path();
+
+    pig->GetNode().SetPosition(inSight);
+    Game().Wait(0.2);
+    EXPECT_TRUE(animator->posesNodes) << "back in sight";
+    bots.DespawnAll();
+    RaceDevState::ShowBotBodies = wereShown;
 }
 
 TEST_F(RaceBotsTest, ASlowFrameOfThinkingBotsIsLoggedAndTheStagesReadAsTheirNames) {
