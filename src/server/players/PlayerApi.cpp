@@ -262,6 +262,9 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     if (login && !_ownRowsWriters.empty() && !request.CustomId.empty() && request.CustomId.size() <= MaxCustomIdBytes) {
         OnReader([&](Database& database) { player = PlayerStore(database).FindPlayer(request.CustomId, false); });
         if (player.empty() && request.CreateAccount) newAccount = PlayerStore::NewAccountKey(request.CustomId);
+    } else if (login && request.CreateAccount) {
+        // Named by its key, so that a read of another player's rows need not wait for the login's sync.
+        newAccount = PlayerStore::NewAccountKey(request.CustomId);
     }
     WriteOwnRows(login ? request.CustomId : playerId, player, newAccount,
                  [&](Database& database) { data = (this->*handler)(database, playerId, request); });
@@ -281,54 +284,69 @@ void PlayerApi::WriteOwnRows(const std::string& key, const std::string& player, 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
     std::shared_ptr<const std::string> answer;
     ReadsGoingOut& going = _readsGoingOut[std::hash<std::string>{}(playerId) % _readsGoingOut.size()];
-    OnReader([&](Database& database) {
-        // One statement, so one moment of the store: no transaction around it.
-        auto [version, entries] =
-            PlayerStore(database).ReadWithVersion(playerId, request.Keys, request.IfChangedFromDataVersion);
-        const std::string read =
-            fmt::format("{}\n{}\n{}\n{}", playerId, version, DumpJson(request.Keys), request.IfChangedFromDataVersion);
-        {
+    OnReader(
+        [&](Database& database) {
+            // One statement, so one moment of the store: no transaction around it.
+            auto [version, entries] =
+                PlayerStore(database).ReadWithVersion(playerId, request.Keys, request.IfChangedFromDataVersion);
+            const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, version, DumpJson(request.Keys),
+                                                 request.IfChangedFromDataVersion);
+            {
+                const std::scoped_lock reads(going.mutex);
+                const auto found = going.answers.find(read);
+                if (found != going.answers.end()) answer = found->second.lock();
+            }
+            if (answer) return;
+            answer = Answer({{"Data", std::move(entries)}, {"DataVersion", version}});
             const std::scoped_lock reads(going.mutex);
-            const auto found = going.answers.find(read);
-            if (found != going.answers.end()) answer = found->second.lock();
-        }
-        if (answer) return;
-        answer = Answer({{"Data", std::move(entries)}, {"DataVersion", version}});
-        const std::scoped_lock reads(going.mutex);
-        going.answers[read] = answer;
-        if (going.answers.size() < going.sweepAt) return;
-        std::erase_if(going.answers, [](const auto& entry) { return entry.second.expired(); });
-        going.sweepAt = std::max<size_t>(16, 2 * going.answers.size());
-    });
+            going.answers[read] = answer;
+            if (going.answers.size() < going.sweepAt) return;
+            std::erase_if(going.answers, [](const auto& entry) { return entry.second.expired(); });
+            going.sweepAt = std::max<size_t>(16, 2 * going.answers.size());
+        },
+        playerId);
     return answer;
 }
 
-void PlayerApi::OnReader(const std::function<void(Database&)>& use) {
-    std::unique_ptr<Database> reader;
+void PlayerApi::OnReader(const std::function<void(Database&)>& use, std::string_view player) {
+    std::exception_ptr failure;
     {
-        std::unique_lock readers(_readersMutex);
-        _readerReturned.wait(readers, [&] { return !_idleReaders.empty() || _readersOpen < _maxReaders; });
-        if (!_idleReaders.empty()) {
-            reader = std::move(_idleReaders.back());
-            _idleReaders.pop_back();
-        } else {
-            ++_readersOpen;
+        std::unique_ptr<Database> reader;
+        {
+            std::unique_lock readers(_readersMutex);
+            _readerReturned.wait(readers, [&] { return !_idleReaders.empty() || _readersOpen < _maxReaders; });
+            if (!_idleReaders.empty()) {
+                reader = std::move(_idleReaders.back());
+                _idleReaders.pop_back();
+            } else {
+                ++_readersOpen;
+            }
+        }
+        // Kept also when the use throws, as a refused secret does: a connection is dear to make.
+        const ScopeExit keep([&] {
+            {
+                const std::scoped_lock readers(_readersMutex);
+                if (reader && !reader->InTransaction())
+                    _idleReaders.push_back(std::move(reader));
+                else
+                    --_readersOpen;
+            }
+            _readerReturned.notify_one();
+        });
+        // They write too, for the cloud functions, each a transaction that locks what it changes.
+        if (!reader) reader = _database->Another(Database::Writes::OwnRows);
+        try {
+            use(*reader);
+        } catch (...) {
+            failure = std::current_exception();
         }
     }
-    // Kept also when the use throws, as a refused secret does: a connection is dear to make.
-    const ScopeExit keep([&] {
-        {
-            const std::scoped_lock readers(_readersMutex);
-            if (reader && !reader->InTransaction())
-                _idleReaders.push_back(std::move(reader));
-            else
-                --_readersOpen;
-        }
-        _readerReturned.notify_one();
-    });
-    // They write too, for the cloud functions, each a transaction that locks what it changes.
-    if (!reader) reader = _database->Another(Database::Writes::OwnRows);
-    use(*reader);
+    // An SQLite file shows a commit to its readers before its sync: what was read, or refused, is answered only once
+    // the commits that it may have seen are on the disk, so that no answer tells what a power cut takes back. A read of
+    // one player's rows waits only where a batch not yet synced wrote them, or wrote without naming its player; the
+    // connection has gone back meanwhile.
+    _writes.AwaitSynced(player.empty() ? _writes.LastBatch() : _writes.LastBatchOf(player));
+    if (failure) std::rethrow_exception(failure);
 }
 
 std::shared_ptr<const std::string> PlayerApi::Answer(Json data) {
