@@ -1,4 +1,5 @@
 #include "engine/core/Crypto.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/net/realtime/RealtimeClient.h"
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
@@ -579,6 +580,45 @@ TEST(DatabaseTest, ABatchCommittedBesideItsSyncIsAnsweredAndReadOnlyOnceSynced) 
     wholeReader.join();
     EXPECT_TRUE(answered && read && wholeRead);
     EXPECT_GT(counter.Syncs("-wal"), before);
+}
+
+// Through the server: a save is answered only once the log's sync after its commit is done, and a read of the player
+// that saw it only then too, while a read of another player answers meanwhile.
+TEST_P(PlayerApiFileTest, ASaveAndAReadThatSawItAnswerOnlyOnceTheLogIsSynced) {
+    SyncCounter counter;
+    const ScopeExit stopServer([&] { server.reset(); });
+    Start(); // its connections are the counter's
+    const std::string ann = Login("ann");
+    const std::string bob = Login("bob");
+    Write(ann, R"({"Data": {"a": "1"}})");
+    Read(ann);
+    Read(bob);
+
+    counter.Hold("-wal");
+    std::atomic<bool> saved = false;
+    std::atomic<bool> read = false;
+    std::jthread saver([&] {
+        EXPECT_EQ(Write(ann, R"({"Data": {"a": "2"}})")["code"], 200);
+        saved = true;
+    });
+    const auto store = Store();
+    const auto committed = [&] { return store->Run("SELECT value FROM user_data WHERE key = 'a'").at(0).at(0) == "2"; };
+    for (int wait = 0; wait < 500 && !committed(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::jthread reader([&] {
+        EXPECT_EQ(Read(ann)["data"]["Data"]["a"]["Value"], "2");
+        read = true;
+    });
+    const ScopeExit release([&] { counter.Release(); });
+    ASSERT_TRUE(committed()) << "the save was not committed while its sync waited";
+    EXPECT_EQ(Read(bob)["code"], 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(saved) << "a save answered before the sync of its commit";
+    EXPECT_FALSE(read) << "a read of what a commit not yet synced wrote answered";
+    counter.Release();
+    saver.join();
+    reader.join();
+    EXPECT_TRUE(saved && read);
 }
 
 TEST_P(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {

@@ -237,7 +237,7 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     if (credential) {
         const char* header = credential == Kind::Ticket ? "X-Authorization" : "X-EntityToken";
         const Header given = FindHeader(http, header);
-        playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, given ? *given.value : "",
+        playerId = _sessions.Authenticate([this](const auto& use) { OnTicketReader(use); }, given ? *given.value : "",
                                           *credential, _clock());
         _sessions.CountCall(playerId, _clock());
     }
@@ -308,7 +308,7 @@ std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& play
     return answer;
 }
 
-void PlayerApi::OnReader(const std::function<void(Database&)>& use, std::string_view player) {
+std::exception_ptr PlayerApi::UseReader(const std::function<void(Database&)>& use) {
     std::exception_ptr failure;
     {
         std::unique_ptr<Database> reader;
@@ -341,12 +341,27 @@ void PlayerApi::OnReader(const std::function<void(Database&)>& use, std::string_
             failure = std::current_exception();
         }
     }
+    return failure;
+}
+
+void PlayerApi::OnReader(const std::function<void(Database&)>& use, std::string_view player) {
+    const std::exception_ptr failure = UseReader(use);
     // An SQLite file shows a commit to its readers before its sync: what was read, or refused, is answered only once
     // the commits that it may have seen are on the disk, so that no answer tells what a power cut takes back. A read of
     // one player's rows waits only where a batch not yet synced wrote them, or wrote without naming its player; the
     // connection has gone back meanwhile.
     _writes.AwaitSynced(player.empty() ? _writes.LastBatch() : _writes.LastBatchOf(player));
     if (failure) std::rethrow_exception(failure);
+}
+
+void PlayerApi::OnTicketReader(const std::function<void(Database&)>& use) {
+    // A secret that the store holds was answered to its player, so the commit that made it is on the disk, and no
+    // commit changes a session but to replace its secret or end it: a secret found needs no sync. One refused may
+    // have been replaced or revoked by a commit not yet synced.
+    if (const std::exception_ptr failure = UseReader(use)) {
+        _writes.AwaitSynced(_writes.LastBatch());
+        std::rethrow_exception(failure);
+    }
 }
 
 std::shared_ptr<const std::string> PlayerApi::Answer(Json data) {
@@ -478,7 +493,7 @@ std::optional<std::string> PlayerApi::FindUploadGrant(const std::string& token, 
 
 void PlayerApi::CheckTicket(const std::string& ticket) {
     std::string playerId;
-    playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, ticket, Kind::Ticket, _clock());
+    playerId = _sessions.Authenticate([this](const auto& use) { OnTicketReader(use); }, ticket, Kind::Ticket, _clock());
     _sessions.CountCall(playerId, _clock());
 }
 
