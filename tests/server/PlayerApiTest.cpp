@@ -1,8 +1,10 @@
 #include "engine/core/Crypto.h"
+#include "engine/core/ScopeExit.h"
 #include "engine/net/realtime/RealtimeClient.h"
 #include "engine/platform/Files.h"
 #include "server/Backend.h"
 #include "server/players/ApiError.h"
+#include "server/players/GroupCommit.h"
 #include "server/players/PlayerStore.h"
 #include "server/players/Sessions.h"
 #include "server/players/SqliteDatabase.h"
@@ -16,9 +18,13 @@
 #include <httplib.h>
 #include <sqlite3.h>
 
+#include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <set>
+#include <thread>
 
 namespace Server {
 namespace {
@@ -418,7 +424,20 @@ public:
     SyncCounter(const SyncCounter&) = delete;
     SyncCounter& operator=(const SyncCounter&) = delete;
 
-    /// Of the files whose names end with `suffix`.
+    /// The syncs of the files whose names end with `suffix` wait, from the next one, until `Release`.
+    void Hold(std::string suffix) {
+        const std::scoped_lock lock(_mutex);
+        _held = std::move(suffix);
+    }
+    void Release() {
+        {
+            const std::scoped_lock lock(_mutex);
+            _held.reset();
+        }
+        _released.notify_all();
+    }
+
+    /// Of the files whose names end with `suffix`: the syncs that have ended.
     int Syncs(std::string_view suffix) {
         const std::scoped_lock lock(_mutex);
         int syncs = 0;
@@ -458,11 +477,16 @@ private:
             };
             methods->xSync = [](sqlite3_file* file, int flags) {
                 const Counted& counted = Of(file);
+                SyncCounter& counter = *counted.counter;
                 {
-                    const std::scoped_lock lock(counted.counter->_mutex);
-                    ++counted.counter->_syncs[*counted.name];
+                    std::unique_lock lock(counter._mutex);
+                    counter._released.wait(lock,
+                                           [&] { return !counter._held || !counted.name->ends_with(*counter._held); });
                 }
-                return counted.own->xSync(file, flags);
+                const int synced = counted.own->xSync(file, flags);
+                const std::scoped_lock lock(counter._mutex);
+                ++counter._syncs[*counted.name];
+                return synced;
             };
         }
         Of(file) = {.counter = &self, .own = file->pMethods, .name = new std::string(name ? name : "")};
@@ -475,6 +499,8 @@ private:
     std::mutex _mutex;
     std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>> _methods;
     std::map<std::string, int> _syncs;
+    std::optional<std::string> _held;
+    std::condition_variable _released;
 };
 
 // A commit that returned is on the disk, not only in the system's cache: the answers that a commit lets go out
@@ -500,6 +526,99 @@ TEST(DatabaseTest, ACommitIsOnTheDiskBeforeItReturns) {
         EXPECT_EQ(database.Run("SELECT count(*) FROM notes").at(0).at(0), "9");
         EXPECT_EQ(counter.Syncs(""), read) << "a read syncs nothing";
     }
+}
+
+// Batches of writes commit without waiting for the disk, and their log is synced beside the next batch: a writer is
+// answered only once the sync after its commit has ended, and a read that saw the commit only then too, while a read
+// of a player whom no batch still unsynced wrote answers at once.
+TEST(DatabaseTest, ABatchCommittedBesideItsSyncIsAnsweredAndReadOnlyOnceSynced) {
+    const Files::TemporaryFolder folder;
+    SyncCounter counter;
+    SqliteDatabase database(folder.Path() / "players.db");
+    database.Run("CREATE TABLE notes (player TEXT, text TEXT)");
+    const auto written = [&, reader = database.Another()](std::string_view text) {
+        return reader->Run("SELECT count(*) FROM notes WHERE text = ?", {text}).at(0).at(0) == "1";
+    };
+    GroupCommit writes(database);
+    for (const char* text : {"first", "second"}) {
+        const int before = counter.Syncs("-wal");
+        writes.Write([&] { database.Run("INSERT INTO notes VALUES ('ann', ?)", {text}); }, "ann");
+        EXPECT_TRUE(written(text));
+        EXPECT_GT(counter.Syncs("-wal"), before) << text;
+    }
+
+    counter.Hold("-wal");
+    const int before = counter.Syncs("-wal");
+    std::atomic<bool> answered = false;
+    std::jthread writer([&] {
+        writes.Write([&] { database.Run("INSERT INTO notes VALUES ('ann', 'held')"); }, "ann");
+        answered = true;
+    });
+    for (int wait = 0; wait < 500 && !written("held"); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(written("held")) << "the batch was not committed while its sync waited";
+    std::atomic<bool> read = false;
+    std::jthread reader([&] {
+        writes.AwaitSynced(writes.LastBatchOf("ann"));
+        read = true;
+    });
+    std::atomic<bool> wholeRead = false;
+    std::jthread wholeReader([&] {
+        writes.AwaitSynced(writes.LastBatch());
+        wholeRead = true;
+    });
+    // Another player's read waits for nothing.
+    writes.AwaitSynced(writes.LastBatchOf("bob"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(answered) << "a writer answered before the sync of its commit";
+    EXPECT_FALSE(read) << "a read of what the commit wrote answered before its sync";
+    EXPECT_FALSE(wholeRead) << "a read of the whole store answered before the sync of what it saw";
+    EXPECT_EQ(counter.Syncs("-wal"), before);
+    counter.Release();
+    writer.join();
+    reader.join();
+    wholeReader.join();
+    EXPECT_TRUE(answered && read && wholeRead);
+    EXPECT_GT(counter.Syncs("-wal"), before);
+}
+
+// Through the server: a save is answered only once the log's sync after its commit is done, and a read of the player
+// that saw it only then too, while a read of another player answers meanwhile.
+TEST_P(PlayerApiFileTest, ASaveAndAReadThatSawItAnswerOnlyOnceTheLogIsSynced) {
+    SyncCounter counter;
+    const ScopeExit stopServer([&] { server.reset(); });
+    Start(); // its connections are the counter's
+    const std::string ann = Login("ann");
+    const std::string bob = Login("bob");
+    Write(ann, R"({"Data": {"a": "1"}})");
+    Read(ann);
+    Read(bob);
+
+    counter.Hold("-wal");
+    std::atomic<bool> saved = false;
+    std::atomic<bool> read = false;
+    std::jthread saver([&] {
+        EXPECT_EQ(Write(ann, R"({"Data": {"a": "2"}})")["code"], 200);
+        saved = true;
+    });
+    const auto store = Store();
+    const auto committed = [&] { return store->Run("SELECT value FROM user_data WHERE key = 'a'").at(0).at(0) == "2"; };
+    for (int wait = 0; wait < 500 && !committed(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::jthread reader([&] {
+        EXPECT_EQ(Read(ann)["data"]["Data"]["a"]["Value"], "2");
+        read = true;
+    });
+    const ScopeExit release([&] { counter.Release(); });
+    ASSERT_TRUE(committed()) << "the save was not committed while its sync waited";
+    EXPECT_EQ(Read(bob)["code"], 200);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(saved) << "a save answered before the sync of its commit";
+    EXPECT_FALSE(read) << "a read of what a commit not yet synced wrote answered";
+    counter.Release();
+    saver.join();
+    reader.join();
+    EXPECT_TRUE(saved && read);
 }
 
 TEST_P(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {

@@ -85,6 +85,11 @@ public:
     virtual bool HasColumn(std::string_view table, std::string_view column) = 0;
     /// A further connection to the same store, for another thread.
     virtual std::unique_ptr<Database> Another(Writes writes = Writes::Shared) const = 0;
+    /// Where the store allows it, makes every later commit of this connection return once it is written, before it is
+    /// synced to the disk, and gives what syncs all that they wrote before it was called: from another thread, beside
+    /// the connection's next commits. The caller answers a commit's writers only after such a sync; what it gives
+    /// throws where the sync fails. Empty where each commit is synced before it returns, as ever.
+    virtual std::function<void()> SyncCommitsApart() { return {}; }
 
     /// Within a transaction, on a store that several servers share: the statement that tells `news` to every server
     /// that listens on `channel` (`Listen`) once the transaction commits, and to none when it does not. None on a store

@@ -2,12 +2,17 @@
 
 #include "server/players/PlayerStore.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 namespace Server {
 
 GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
     : _database(database), _ended(std::move(ended)) {
+    if (_database.Kind() == Database::Dialect::Sqlite)
+        _lastOfPlayer = std::make_unique<std::atomic<uint64_t>[]>(PlayerSlots);
+    _syncer = std::jthread([this](const std::stop_token& stop) { SyncCommitted(stop); });
     _committer = std::jthread([this](const std::stop_token& stop) {
         std::vector<Pending*> writes;
         while (true) {
@@ -20,14 +25,33 @@ GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
                 writes.assign(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));
                 _pending.erase(_pending.begin(), _pending.begin() + static_cast<std::ptrdiff_t>(taken));
             }
+            if (!_syncChosen) {
+                _syncChosen = true;
+                try {
+                    if (_lastOfPlayer) _sync = _database.SyncCommitsApart();
+                    _syncsApart.store(static_cast<bool>(_sync));
+                } catch (const std::exception& error) {
+                    // Each commit is synced before it returns, as before.
+                    fmt::print(stderr, "[Server] The store's commits are synced one by one: {}\n", error.what());
+                }
+            }
+            // Counted before anything of the batch may be seen, so that a reader that saw it knows of it.
+            const uint64_t batch = _begun.load() + 1;
+            if (_syncsApart.load()) MarkWritten(writes, batch);
+            _begun.store(batch);
             Commit(writes);
             if (_ended) _ended();
-            for (Pending* write : writes) {
-                // Woken under the lock, since the writer's `Pending` goes as soon as it sees the end.
-                const std::scoped_lock ended(write->mutex);
-                write->ended = true;
-                write->endedWake.notify_one();
+            if (!_syncsApart.load()) {
+                _synced.store(batch);
+                Wake(writes);
+                continue;
             }
+            // The next batch runs while this one is synced.
+            {
+                const std::scoped_lock lock(_syncMutex);
+                _unsynced.emplace_back(batch, writes);
+            }
+            _committed.notify_one();
         }
     });
 }
@@ -44,6 +68,71 @@ void GroupCommit::Write(const std::function<void()>& work, std::string_view play
         write.endedWake.wait(ended, [&] { return write.ended; });
     }
     if (write.failure) std::rethrow_exception(write.failure);
+}
+
+uint64_t GroupCommit::LastBatchOf(std::string_view player) const {
+    if (!_lastOfPlayer) return 0;
+    return std::max(_unnamed.load(), _lastOfPlayer[std::hash<std::string_view>{}(player) % PlayerSlots].load());
+}
+
+void GroupCommit::AwaitSynced(uint64_t batch) {
+    // Where each commit is synced before it returns, every batch that a read may see is.
+    if (!_syncsApart.load() || _synced.load() >= batch) return;
+    std::unique_lock lock(_syncMutex);
+    _syncedWake.wait(lock, [&] { return _synced.load() >= batch || _syncFailed.load() >= batch; });
+    if (_synced.load() < batch)
+        throw std::runtime_error("What was read may not be on the disk yet: the store's log could not be synced");
+}
+
+void GroupCommit::MarkWritten(const std::vector<Pending*>& writes, uint64_t batch) {
+    for (const Pending* write : writes) {
+        const std::string_view name = write->player.empty() ? write->newAccount : write->player;
+        if (name.empty())
+            _unnamed.store(batch);
+        else
+            _lastOfPlayer[std::hash<std::string_view>{}(name) % PlayerSlots].store(batch);
+    }
+}
+
+void GroupCommit::Wake(const std::vector<Pending*>& writes) {
+    for (Pending* write : writes) {
+        // Woken under the lock, since the writer's `Pending` goes as soon as it sees the end.
+        const std::scoped_lock ended(write->mutex);
+        write->ended = true;
+        write->endedWake.notify_one();
+    }
+}
+
+void GroupCommit::SyncCommitted(const std::stop_token& stop) {
+    std::deque<std::pair<uint64_t, std::vector<Pending*>>> batches;
+    while (true) {
+        {
+            std::unique_lock lock(_syncMutex);
+            // The committer has ended before the stop, so nothing comes after what is left.
+            _committed.wait(lock, stop, [this] { return !_unsynced.empty(); });
+            if (_unsynced.empty()) return;
+            batches.swap(_unsynced);
+        }
+        // One sync for every batch committed before it began, however many came while the one before ran.
+        std::exception_ptr failure;
+        try {
+            _sync();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        {
+            const std::scoped_lock lock(_syncMutex);
+            (failure ? _syncFailed : _synced).store(batches.back().first);
+        }
+        _syncedWake.notify_all();
+        for (auto& [batch, writes] : batches) {
+            if (failure)
+                for (Pending* write : writes)
+                    if (!write->failure) write->failure = failure;
+            Wake(writes);
+        }
+        batches.clear();
+    }
 }
 
 namespace {

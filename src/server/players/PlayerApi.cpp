@@ -237,7 +237,7 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     if (credential) {
         const char* header = credential == Kind::Ticket ? "X-Authorization" : "X-EntityToken";
         const Header given = FindHeader(http, header);
-        playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, given ? *given.value : "",
+        playerId = _sessions.Authenticate([this](const auto& use) { OnTicketReader(use); }, given ? *given.value : "",
                                           *credential, _clock());
         _sessions.CountCall(playerId, _clock());
     }
@@ -262,6 +262,9 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
     if (login && !_ownRowsWriters.empty() && !request.CustomId.empty() && request.CustomId.size() <= MaxCustomIdBytes) {
         OnReader([&](Database& database) { player = PlayerStore(database).FindPlayer(request.CustomId, false); });
         if (player.empty() && request.CreateAccount) newAccount = PlayerStore::NewAccountKey(request.CustomId);
+    } else if (login && request.CreateAccount) {
+        // Named by its key, so that a read of another player's rows need not wait for the login's sync.
+        newAccount = PlayerStore::NewAccountKey(request.CustomId);
     }
     WriteOwnRows(login ? request.CustomId : playerId, player, newAccount,
                  [&](Database& database) { data = (this->*handler)(database, playerId, request); });
@@ -281,54 +284,84 @@ void PlayerApi::WriteOwnRows(const std::string& key, const std::string& player, 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
     std::shared_ptr<const std::string> answer;
     ReadsGoingOut& going = _readsGoingOut[std::hash<std::string>{}(playerId) % _readsGoingOut.size()];
-    OnReader([&](Database& database) {
-        // One statement, so one moment of the store: no transaction around it.
-        auto [version, entries] =
-            PlayerStore(database).ReadWithVersion(playerId, request.Keys, request.IfChangedFromDataVersion);
-        const std::string read =
-            fmt::format("{}\n{}\n{}\n{}", playerId, version, DumpJson(request.Keys), request.IfChangedFromDataVersion);
-        {
+    OnReader(
+        [&](Database& database) {
+            // One statement, so one moment of the store: no transaction around it.
+            auto [version, entries] =
+                PlayerStore(database).ReadWithVersion(playerId, request.Keys, request.IfChangedFromDataVersion);
+            const std::string read = fmt::format("{}\n{}\n{}\n{}", playerId, version, DumpJson(request.Keys),
+                                                 request.IfChangedFromDataVersion);
+            {
+                const std::scoped_lock reads(going.mutex);
+                const auto found = going.answers.find(read);
+                if (found != going.answers.end()) answer = found->second.lock();
+            }
+            if (answer) return;
+            answer = Answer({{"Data", std::move(entries)}, {"DataVersion", version}});
             const std::scoped_lock reads(going.mutex);
-            const auto found = going.answers.find(read);
-            if (found != going.answers.end()) answer = found->second.lock();
-        }
-        if (answer) return;
-        answer = Answer({{"Data", std::move(entries)}, {"DataVersion", version}});
-        const std::scoped_lock reads(going.mutex);
-        going.answers[read] = answer;
-        if (going.answers.size() < going.sweepAt) return;
-        std::erase_if(going.answers, [](const auto& entry) { return entry.second.expired(); });
-        going.sweepAt = std::max<size_t>(16, 2 * going.answers.size());
-    });
+            going.answers[read] = answer;
+            if (going.answers.size() < going.sweepAt) return;
+            std::erase_if(going.answers, [](const auto& entry) { return entry.second.expired(); });
+            going.sweepAt = std::max<size_t>(16, 2 * going.answers.size());
+        },
+        playerId);
     return answer;
 }
 
-void PlayerApi::OnReader(const std::function<void(Database&)>& use) {
-    std::unique_ptr<Database> reader;
+std::exception_ptr PlayerApi::UseReader(const std::function<void(Database&)>& use) {
+    std::exception_ptr failure;
     {
-        std::unique_lock readers(_readersMutex);
-        _readerReturned.wait(readers, [&] { return !_idleReaders.empty() || _readersOpen < _maxReaders; });
-        if (!_idleReaders.empty()) {
-            reader = std::move(_idleReaders.back());
-            _idleReaders.pop_back();
-        } else {
-            ++_readersOpen;
+        std::unique_ptr<Database> reader;
+        {
+            std::unique_lock readers(_readersMutex);
+            _readerReturned.wait(readers, [&] { return !_idleReaders.empty() || _readersOpen < _maxReaders; });
+            if (!_idleReaders.empty()) {
+                reader = std::move(_idleReaders.back());
+                _idleReaders.pop_back();
+            } else {
+                ++_readersOpen;
+            }
+        }
+        // Kept also when the use throws, as a refused secret does: a connection is dear to make.
+        const ScopeExit keep([&] {
+            {
+                const std::scoped_lock readers(_readersMutex);
+                if (reader && !reader->InTransaction())
+                    _idleReaders.push_back(std::move(reader));
+                else
+                    --_readersOpen;
+            }
+            _readerReturned.notify_one();
+        });
+        // They write too, for the cloud functions, each a transaction that locks what it changes.
+        if (!reader) reader = _database->Another(Database::Writes::OwnRows);
+        try {
+            use(*reader);
+        } catch (...) {
+            failure = std::current_exception();
         }
     }
-    // Kept also when the use throws, as a refused secret does: a connection is dear to make.
-    const ScopeExit keep([&] {
-        {
-            const std::scoped_lock readers(_readersMutex);
-            if (reader && !reader->InTransaction())
-                _idleReaders.push_back(std::move(reader));
-            else
-                --_readersOpen;
-        }
-        _readerReturned.notify_one();
-    });
-    // They write too, for the cloud functions, each a transaction that locks what it changes.
-    if (!reader) reader = _database->Another(Database::Writes::OwnRows);
-    use(*reader);
+    return failure;
+}
+
+void PlayerApi::OnReader(const std::function<void(Database&)>& use, std::string_view player) {
+    const std::exception_ptr failure = UseReader(use);
+    // An SQLite file shows a commit to its readers before its sync: what was read, or refused, is answered only once
+    // the commits that it may have seen are on the disk, so that no answer tells what a power cut takes back. A read of
+    // one player's rows waits only where a batch not yet synced wrote them, or wrote without naming its player; the
+    // connection has gone back meanwhile.
+    _writes.AwaitSynced(player.empty() ? _writes.LastBatch() : _writes.LastBatchOf(player));
+    if (failure) std::rethrow_exception(failure);
+}
+
+void PlayerApi::OnTicketReader(const std::function<void(Database&)>& use) {
+    // A secret that the store holds was answered to its player, so the commit that made it is on the disk, and no
+    // commit changes a session but to replace its secret or end it: a secret found needs no sync. One refused may
+    // have been replaced or revoked by a commit not yet synced.
+    if (const std::exception_ptr failure = UseReader(use)) {
+        _writes.AwaitSynced(_writes.LastBatch());
+        std::rethrow_exception(failure);
+    }
 }
 
 std::shared_ptr<const std::string> PlayerApi::Answer(Json data) {
@@ -460,7 +493,7 @@ std::optional<std::string> PlayerApi::FindUploadGrant(const std::string& token, 
 
 void PlayerApi::CheckTicket(const std::string& ticket) {
     std::string playerId;
-    playerId = _sessions.Authenticate([this](const auto& use) { OnReader(use); }, ticket, Kind::Ticket, _clock());
+    playerId = _sessions.Authenticate([this](const auto& use) { OnTicketReader(use); }, ticket, Kind::Ticket, _clock());
     _sessions.CountCall(playerId, _clock());
 }
 

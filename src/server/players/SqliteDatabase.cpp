@@ -154,6 +154,39 @@ std::unique_ptr<Database> SqliteDatabase::Another(Writes) const {
     return std::make_unique<SqliteDatabase>(_file, false);
 }
 
+std::function<void()> SqliteDatabase::SyncCommitsApart() {
+    // A read opens the log, where the connection has not yet read the file.
+    Run("SELECT count(*) FROM sqlite_master");
+    sqlite3_file* log = nullptr;
+    if (sqlite3_file_control(_connection.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &log) != SQLITE_OK ||
+        log == nullptr || log->pMethods == nullptr || Run("PRAGMA journal_mode").at(0).at(0) != "wal")
+        return {};
+    // With the log at `NORMAL`, a commit writes the log and syncs nothing, and the library keeps what is left safe:
+    // it syncs the log before it moves any of it into the file, syncs the file once it has moved it, and syncs the
+    // log's head when it starts the log over, which it does only once all of the log is in the synced file. So the
+    // frames of a commit are lost in a power cut only until the log's own sync after it, which is the caller's.
+    Run("PRAGMA synchronous = NORMAL");
+    // The log's file as the library has it: its first sync syncs the folder too, where the log was just made, and
+    // is done here, before any other thread shares the handle.
+    const auto sync = [this, log] {
+        if (log->pMethods->xSync(log, SQLITE_SYNC_NORMAL) == SQLITE_OK) return;
+        int error = 0;
+        log->pMethods->xFileControl(log, SQLITE_FCNTL_LAST_ERRNO, &error);
+        if (error == ENOSPC || error == EDQUOT)
+            throw DatabaseFull(
+                fmt::format("The disk is full: the log of the database {} cannot be synced to it", _file.string()));
+        throw std::runtime_error(
+            fmt::format("Database {}: its log could not be synced to the disk (error {})", _file.string(), error));
+    };
+    try {
+        sync();
+    } catch (...) {
+        Run("PRAGMA synchronous = FULL");
+        throw;
+    }
+    return sync;
+}
+
 void SqliteDatabase::WhenLogHolds(int pages, std::function<void()> full) {
     _logPages = pages;
     _logFull = std::move(full);

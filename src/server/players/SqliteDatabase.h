@@ -24,6 +24,8 @@ public:
     void Read(const std::function<void()>& work) override;
     bool HasColumn(std::string_view table, std::string_view column) override;
     std::unique_ptr<Database> Another(Writes writes = Writes::Shared) const override;
+    /// The commits are written with the log, and the log's file is synced by its own handle, as the library syncs it.
+    std::function<void()> SyncCommitsApart() override;
     /// Leaves moving the log of this connection's writes into the file to another connection: once a commit leaves
     /// the log with `pages` or more, `full` runs on the committing thread, instead of the move.
     void WhenLogHolds(int pages, std::function<void()> full);
