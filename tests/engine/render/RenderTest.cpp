@@ -14,6 +14,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/gl/Surface.h"
+#include "engine/render/pipeline/ScreenPasses.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
@@ -740,33 +741,63 @@ TEST_F(RenderTest, TheWorldShowsEachColourAsItWasDrawnPlainGreyAndBlurred) {
               (std::vector<std::uint8_t>{51, 102, 153, 204}));
 }
 
-TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
-    Screen::SetSize(120, 200);
-    Rendering::Settings().shadowDistance = 0;
-    // Thin stripes at a slant, so that the blur and the edge filter have edges everywhere.
-    for (int i = -12; i <= 12; ++i)
-        Square({static_cast<float>(i) * 0.6f, 0, 10}, i % 2 ? Color::Red : Color::Blue, 0.6f)
-            ->GetNode()
-            .SetLocalScale({0.6f, 40, 1});
-    camera->GetNode().SetEulerAngles({0, 0, 20});
-    Rendering::Settings().speedBlur = 0;
-    const Bitmap sharp = Rendering::Capture();
-    Rendering::Settings().speedBlur = 1;
-    const Bitmap blurred = Rendering::Capture();
-    int moved = 0;
-    for (int y = 0; y < sharp.height; ++y)
-        for (int x = 0; x < sharp.width; ++x) {
-            const Vector2 uv = (Vector2(x, y) + 0.5f) / Vector2(sharp.width, sharp.height) - 0.5f;
-            const bool same = std::equal(sharp.At(x, y), sharp.At(x, y) + 4, blurred.At(x, y));
-            // Only red and blue are drawn, so green shows a pixel that the pass left out.
-            ASSERT_EQ(blurred.At(x, y)[1], 0) << "at " << x << ", " << y;
-            if (Length(uv) < 0.2f) EXPECT_TRUE(same) << "at " << x << ", " << y;
-            // Far out, where the streak alone is drawn, each pixel is a mix of the stripes that it crosses.
-            if (std::max(std::abs(uv.x), std::abs(uv.y)) > 0.36f)
-                EXPECT_NEAR(blurred.At(x, y)[0] + blurred.At(x, y)[2], 255, 2) << "at " << x << ", " << y;
-            moved += !same;
+TEST(ScreenPassesTest, TheSharpMiddleIsWholeTilesHighWithinTheBlursSharpEllipse) {
+    // The window's sizes, a world's picture at 0.7 of one, and sizes that the tiles and blocks do not divide.
+    for (const Vector2Int& size : {Vector2Int(540, 960), Vector2Int(378, 672), Vector2Int(720, 1280),
+                                   Vector2Int(121, 203), Vector2Int(1000, 333)}) {
+        const std::vector<glm::ivec4> bands = ScreenPasses::SharpMiddle(size);
+        ASSERT_FALSE(bands.empty()) << size.x << "x" << size.y;
+        int area = 0, previousBottom = size.y;
+        for (const glm::ivec4& band : bands) {
+            const int top = band.y + band.w;
+            // From the top down, one under the other, on the tiles' rows counted from the top, in whole blocks.
+            EXPECT_LE(top, previousBottom) << size.x << "x" << size.y;
+            EXPECT_EQ((size.y - top) % 64, 0) << size.x << "x" << size.y;
+            EXPECT_TRUE(band.y == 0 || (size.y - band.y) % 64 == 0) << size.x << "x" << size.y;
+            EXPECT_EQ(band.x % 4, 0);
+            EXPECT_EQ(band.z % 4, 0);
+            previousBottom = band.y;
+            area += band.z * band.w;
+            // Every corner, and so every pixel's middle, lies where the blur moves nothing (Sharp in the shader).
+            for (const Vector2& corner : {Vector2(band.x, band.y), Vector2(band.x + band.z, band.y),
+                                          Vector2(band.x, top), Vector2(band.x + band.z, top)})
+                EXPECT_LE(Length(corner / Vector2(size) - 0.5f), 0.2f) << size.x << "x" << size.y;
         }
-    EXPECT_GT(moved, sharp.width * sharp.height / 20);
+        // More of the picture than the square within the ellipse, the most that one rectangle takes.
+        if (size.y >= 600) EXPECT_GT(area, 0.08 * size.x * size.y) << size.x << "x" << size.y;
+    }
+}
+
+TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
+    // The middle in one band and, taller, in several bands of tiles, whose sides the ring's parts fill.
+    for (const Vector2Int& size : {Vector2Int(120, 200), Vector2Int(160, 520)}) {
+        Screen::SetSize(size.x, size.y);
+        Rendering::Settings().shadowDistance = 0;
+        // Thin stripes at a slant, so that the blur and the edge filter have edges everywhere.
+        for (int i = -12; i <= 12; ++i)
+            Square({static_cast<float>(i) * 0.6f, 0, 10}, i % 2 ? Color::Red : Color::Blue, 0.6f)
+                ->GetNode()
+                .SetLocalScale({0.6f, 40, 1});
+        camera->GetNode().SetEulerAngles({0, 0, 20});
+        Rendering::Settings().speedBlur = 0;
+        const Bitmap sharp = Rendering::Capture();
+        Rendering::Settings().speedBlur = 1;
+        const Bitmap blurred = Rendering::Capture();
+        int moved = 0;
+        for (int y = 0; y < sharp.height; ++y)
+            for (int x = 0; x < sharp.width; ++x) {
+                const Vector2 uv = (Vector2(x, y) + 0.5f) / Vector2(sharp.width, sharp.height) - 0.5f;
+                const bool same = std::equal(sharp.At(x, y), sharp.At(x, y) + 4, blurred.At(x, y));
+                // Only red and blue are drawn, so green shows a pixel that the pass left out.
+                ASSERT_EQ(blurred.At(x, y)[1], 0) << "at " << x << ", " << y;
+                if (Length(uv) < 0.2f) EXPECT_TRUE(same) << "at " << x << ", " << y;
+                // Far out, where the streak alone is drawn, each pixel is a mix of the stripes that it crosses.
+                if (std::max(std::abs(uv.x), std::abs(uv.y)) > 0.36f)
+                    EXPECT_NEAR(blurred.At(x, y)[0] + blurred.At(x, y)[2], 255, 2) << "at " << x << ", " << y;
+                moved += !same;
+            }
+        EXPECT_GT(moved, sharp.width * sharp.height / 20);
+    }
 }
 
 TEST_F(RenderTest, WhereTheStreakTakesMostOfEachPixelTheEdgeFilterIsLeftOut) {
