@@ -14,7 +14,6 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/gl/Surface.h"
-#include "engine/render/pipeline/ScreenPasses.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
@@ -741,35 +740,9 @@ TEST_F(RenderTest, TheWorldShowsEachColourAsItWasDrawnPlainGreyAndBlurred) {
               (std::vector<std::uint8_t>{51, 102, 153, 204}));
 }
 
-TEST(ScreenPassesTest, TheSharpMiddleIsWholeTilesHighWithinTheBlursSharpEllipse) {
-    // The window's sizes, a world's picture at 0.7 of one, and sizes that the tiles and blocks do not divide.
-    for (const Vector2Int& size : {Vector2Int(540, 960), Vector2Int(378, 672), Vector2Int(720, 1280),
-                                   Vector2Int(121, 203), Vector2Int(1000, 333)}) {
-        const std::vector<glm::ivec4> bands = ScreenPasses::SharpMiddle(size);
-        ASSERT_FALSE(bands.empty()) << size.x << "x" << size.y;
-        int area = 0, previousBottom = size.y;
-        for (const glm::ivec4& band : bands) {
-            const int top = band.y + band.w;
-            // From the top down, one under the other, on the tiles' rows counted from the top, in whole blocks.
-            EXPECT_LE(top, previousBottom) << size.x << "x" << size.y;
-            EXPECT_EQ((size.y - top) % 64, 0) << size.x << "x" << size.y;
-            EXPECT_TRUE(band.y == 0 || (size.y - band.y) % 64 == 0) << size.x << "x" << size.y;
-            EXPECT_EQ(band.x % 4, 0);
-            EXPECT_EQ(band.z % 4, 0);
-            previousBottom = band.y;
-            area += band.z * band.w;
-            // Every corner, and so every pixel's middle, lies where the blur moves nothing (Sharp in the shader).
-            for (const Vector2& corner : {Vector2(band.x, band.y), Vector2(band.x + band.z, band.y),
-                                          Vector2(band.x, top), Vector2(band.x + band.z, top)})
-                EXPECT_LE(Length(corner / Vector2(size) - 0.5f), 0.2f) << size.x << "x" << size.y;
-        }
-        // More of the picture than the square within the ellipse, the most that one rectangle takes.
-        if (size.y >= 600) EXPECT_GT(area, 0.08 * size.x * size.y) << size.x << "x" << size.y;
-    }
-}
-
 TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
-    // The middle in one band and, taller, in several bands of tiles, whose sides the ring's parts fill.
+    // A picture as wide as two and a half of the rasteriser's tiles, and one as tall again, whose top row of tiles is
+    // cut.
     for (const Vector2Int& size : {Vector2Int(120, 200), Vector2Int(160, 520)}) {
         Screen::SetSize(size.x, size.y);
         Rendering::Settings().shadowDistance = 0;

@@ -70,30 +70,16 @@ void Scissor(const PixelRect& pixels) {
 constexpr float SharpReach = 0.2f;
 /// The rasteriser shades blocks of pixels this wide and high whole, so that a block cut by a scissor is shaded twice.
 constexpr int ShadedBlock = 4;
-/// The rasteriser's tiles, counted from the picture's top left: a tile that only the plain enlargement draws takes
-/// its quicker way, one that any other program draws too does not.
-constexpr int Tile = 64;
 
-} // namespace
-
-std::vector<PixelRect> ScreenPasses::SharpMiddle(Vector2Int pixels) {
+/// The pixels of a picture of the size in the square within the blur's sharp middle, in whole blocks.
+PixelRect SharpMiddle(Vector2Int pixels) {
     const Vector2 size(pixels);
-    std::vector<PixelRect> bands;
-    // Bands a tile high from the top, each as wide as the sharp ellipse at its edge farther from the middle, in whole
-    // blocks: every corner of a band, and so every pixel of it, lies within the ellipse.
-    for (int top = pixels.y; top > 0; top -= Tile) {
-        const int bottom = std::max(top - Tile, 0);
-        const float across = std::max(std::abs(float(top) / size.y - 0.5f), std::abs(float(bottom) / size.y - 0.5f));
-        if (across >= SharpReach) continue;
-        const float half = std::sqrt(SharpReach * SharpReach - across * across);
-        const int from = int(std::ceil((0.5f - half) * size.x / float(ShadedBlock))) * ShadedBlock;
-        const int to = int(std::floor((0.5f + half) * size.x / float(ShadedBlock))) * ShadedBlock;
-        if (to > from) bands.push_back({from, bottom, to - from, top - bottom});
-    }
-    return bands;
+    // A pixel's middle lies within it when it does so across and up the picture, at less than the reach over the
+    // square root of two.
+    const Vector2 from = glm::ceil((0.5f - SharpReach * 0.7f) * size / float(ShadedBlock)) * float(ShadedBlock);
+    const Vector2 to = glm::floor((0.5f + SharpReach * 0.7f) * size / float(ShadedBlock)) * float(ShadedBlock);
+    return {Vector2Int(from), glm::max(Vector2Int(to - from), 0)};
 }
-
-namespace {
 
 /// How far from the middle of the picture, in its coordinates, the speed blur's streak takes the most of a pixel that
 /// it takes (0.9 in finish.glsl), which leaves the edge filter too little of it to show; beyond 1 where it takes less.
@@ -128,22 +114,6 @@ std::array<PixelRect, 4> Around(const PixelRect& outer, const PixelRect& inner) 
             PixelRect{outer.x, top, outer.z, outer.y + outer.w - top},
             PixelRect{outer.x, inner.y, inner.x - outer.x, inner.w},
             PixelRect{right, inner.y, outer.x + outer.z - right, inner.w}};
-}
-
-/// The parts of the rectangle outside the bands of the middle, which lie within it one above the other: below and
-/// above them, and to the sides of each.
-std::vector<PixelRect> BesideMiddle(const PixelRect& outer, const std::vector<PixelRect>& middle) {
-    std::vector<PixelRect> parts;
-    int low = outer.y + outer.w, high = outer.y;
-    for (const PixelRect& band : middle) {
-        low = std::min(low, band.y);
-        high = std::max(high, band.y + band.w);
-        parts.push_back({outer.x, band.y, band.x - outer.x, band.w});
-        parts.push_back({band.x + band.z, band.y, outer.x + outer.z - band.x - band.z, band.w});
-    }
-    parts.push_back({outer.x, outer.y, outer.z, low - outer.y});
-    parts.push_back({outer.x, high, outer.z, outer.y + outer.w - high});
-    return parts;
 }
 
 } // namespace
@@ -201,8 +171,8 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     GLint viewport[4]{};
     glGetIntegerv(GL_VIEWPORT, viewport);
     const Vector2Int origin(viewport[0], viewport[1]), size(viewport[2], viewport[3]);
-    const std::vector<PixelRect> middle = SharpMiddle(size);
-    if (finish.blur <= VisibleBlur || middle.empty() || glIsEnabled(GL_SCISSOR_TEST)) return draw(finish);
+    const PixelRect middle = SharpMiddle(size);
+    if (finish.blur <= VisibleBlur || IsEmpty(middle) || glIsEnabled(GL_SCISSOR_TEST)) return draw(finish);
     // The blur's sharp middle takes the variant without its taps, which the software rasteriser would read there too.
     // Far out, where the streak takes the most of each pixel that it takes, the pixel's own texel and the edge filter
     // are left out; between the two the picture takes both.
@@ -221,12 +191,11 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
         drawIn(band, streaked);
     Finish near = finish;
     near.shortStreak = true;
-    for (const PixelRect& band : BesideMiddle(filtered, middle))
+    for (const PixelRect& band : Around(filtered, middle))
         drawIn(band, near);
     Finish sharp = finish;
     sharp.blur = 0;
-    for (const PixelRect& band : middle)
-        drawIn(band, sharp);
+    drawIn(middle, sharp);
     glDisable(GL_SCISSOR_TEST);
 }
 

@@ -56,10 +56,6 @@ public:
     /// compiles them now. Returns how many it drew.
     std::size_t DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count);
 
-    /// The pixels of a picture of the size that the speed blur leaves as they are, as x, y, width and height: bands
-    /// one above the other within its sharp middle, which the finishing pass draws with the plain enlargement.
-    static std::vector<glm::ivec4> SharpMiddle(Vector2Int pixels);
-
 private:
     /// The ways that the sea of fog is laid, one program in states that the rasteriser compiles apart.
     enum class FogLayer { OverSurfaces, OnFarPlane };
