@@ -741,32 +741,36 @@ TEST_F(RenderTest, TheWorldShowsEachColourAsItWasDrawnPlainGreyAndBlurred) {
 }
 
 TEST_F(RenderTest, TheSpeedBlurLeavesTheMiddleAsItIsAndCoversEveryPixel) {
-    Screen::SetSize(120, 200);
-    Rendering::Settings().shadowDistance = 0;
-    // Thin stripes at a slant, so that the blur and the edge filter have edges everywhere.
-    for (int i = -12; i <= 12; ++i)
-        Square({static_cast<float>(i) * 0.6f, 0, 10}, i % 2 ? Color::Red : Color::Blue, 0.6f)
-            ->GetNode()
-            .SetLocalScale({0.6f, 40, 1});
-    camera->GetNode().SetEulerAngles({0, 0, 20});
-    Rendering::Settings().speedBlur = 0;
-    const Bitmap sharp = Rendering::Capture();
-    Rendering::Settings().speedBlur = 1;
-    const Bitmap blurred = Rendering::Capture();
-    int moved = 0;
-    for (int y = 0; y < sharp.height; ++y)
-        for (int x = 0; x < sharp.width; ++x) {
-            const Vector2 uv = (Vector2(x, y) + 0.5f) / Vector2(sharp.width, sharp.height) - 0.5f;
-            const bool same = std::equal(sharp.At(x, y), sharp.At(x, y) + 4, blurred.At(x, y));
-            // Only red and blue are drawn, so green shows a pixel that the pass left out.
-            ASSERT_EQ(blurred.At(x, y)[1], 0) << "at " << x << ", " << y;
-            if (Length(uv) < 0.2f) EXPECT_TRUE(same) << "at " << x << ", " << y;
-            // Far out, where the streak alone is drawn, each pixel is a mix of the stripes that it crosses.
-            if (std::max(std::abs(uv.x), std::abs(uv.y)) > 0.36f)
-                EXPECT_NEAR(blurred.At(x, y)[0] + blurred.At(x, y)[2], 255, 2) << "at " << x << ", " << y;
-            moved += !same;
-        }
-    EXPECT_GT(moved, sharp.width * sharp.height / 20);
+    // A picture as wide as two and a half of the rasteriser's tiles, and one as tall again, whose top row of tiles is
+    // cut.
+    for (const Vector2Int& size : {Vector2Int(120, 200), Vector2Int(160, 520)}) {
+        Screen::SetSize(size.x, size.y);
+        Rendering::Settings().shadowDistance = 0;
+        // Thin stripes at a slant, so that the blur and the edge filter have edges everywhere.
+        for (int i = -12; i <= 12; ++i)
+            Square({static_cast<float>(i) * 0.6f, 0, 10}, i % 2 ? Color::Red : Color::Blue, 0.6f)
+                ->GetNode()
+                .SetLocalScale({0.6f, 40, 1});
+        camera->GetNode().SetEulerAngles({0, 0, 20});
+        Rendering::Settings().speedBlur = 0;
+        const Bitmap sharp = Rendering::Capture();
+        Rendering::Settings().speedBlur = 1;
+        const Bitmap blurred = Rendering::Capture();
+        int moved = 0;
+        for (int y = 0; y < sharp.height; ++y)
+            for (int x = 0; x < sharp.width; ++x) {
+                const Vector2 uv = (Vector2(x, y) + 0.5f) / Vector2(sharp.width, sharp.height) - 0.5f;
+                const bool same = std::equal(sharp.At(x, y), sharp.At(x, y) + 4, blurred.At(x, y));
+                // Only red and blue are drawn, so green shows a pixel that the pass left out.
+                ASSERT_EQ(blurred.At(x, y)[1], 0) << "at " << x << ", " << y;
+                if (Length(uv) < 0.2f) EXPECT_TRUE(same) << "at " << x << ", " << y;
+                // Far out, where the streak alone is drawn, each pixel is a mix of the stripes that it crosses.
+                if (std::max(std::abs(uv.x), std::abs(uv.y)) > 0.36f)
+                    EXPECT_NEAR(blurred.At(x, y)[0] + blurred.At(x, y)[2], 255, 2) << "at " << x << ", " << y;
+                moved += !same;
+            }
+        EXPECT_GT(moved, sharp.width * sharp.height / 20);
+    }
 }
 
 TEST_F(RenderTest, WhereTheStreakTakesMostOfEachPixelTheEdgeFilterIsLeftOut) {
