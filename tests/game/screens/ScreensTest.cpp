@@ -323,6 +323,33 @@ TEST_F(Screens, TheCoinsOfferLeavesThePigInSightAtAnyWindowShape) {
     }
 }
 
+// A pig grown by its upgrades stands taller in the lobby: the flight bar under it must leave its body in sight.
+TEST_F(Screens, TheFlightBarLeavesTheLobbyPigInSightAtAnyLevelAndWindowShape) {
+    BootToLobby();
+    Node& lobby = Scene::Current().FindFirst<LobbyScreen>()->GetNode();
+    for (const int level : {0, 20, 50}) {
+        Get<UpgradeController>().SetAllUpgradeLevels(level);
+        for (const Vector2Int& size : {Vector2Int{540, 1260}, Vector2Int{540, 960}, Vector2Int{720, 960}}) {
+            Screen::SetSize(size.x, size.y);
+            Game().Wait(1);
+            const std::vector<Ref<Node>> bar = lobby.FindDescendant("FlightBar")->Children();
+            ASSERT_EQ(bar.size(), 1u);
+            const Rect box = Box(*bar.front());
+            SkinnedMeshRenderer& pig = *Scene::Current().FindFirst<SkinReferences>()->BodyRenderer();
+            const std::vector<Vector3>& corners = pig.Posed().positions;
+            int covered = 0;
+            for (const Vector3& vertex : corners) {
+                const Vector3 point = Camera::Main()->WorldToScreenPoint(pig.GetNode().TransformPoint(vertex));
+                covered += box.Contains(Vector2(point.x, point.y));
+            }
+            // The hooves may stand behind its top edge.
+            EXPECT_LT(covered, static_cast<int>(corners.size()) / 20)
+                << "of " << corners.size() << " corners of the pig at level " << level << " at " << size.x << "x"
+                << size.y;
+        }
+    }
+}
+
 // The tournament's lobby puts its table in the middle, where the solo lobby shows the pig's head: the offer must leave
 // the table's score column, the player's own row included, and the right column's buttons in sight.
 TEST_F(Screens, TheCoinsOfferCoversNoneOfTheTournamentsTableAtAnyWindowShape) {
