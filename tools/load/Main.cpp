@@ -147,7 +147,9 @@ constexpr std::array<const char*, 3> CallNames = {"login", "read", "save"};
 /// Logs in, then saves as a game does: it asks what has changed, and writes.
 class Player {
 public:
-    void Play(const std::pair<std::string, int>& server, const std::string& run, int number, int saves) {
+    void Play(const std::pair<std::string, int>& server, const std::string& run, int number, int saves,
+              Clock::time_point begin) {
+        std::this_thread::sleep_until(begin);
         // Each player comes from an address of its own on the loopback network, as players do from their homes.
         _connection.emplace(server.first, server.second,
                             htonl((127u << 24) | (1u << 16) | static_cast<uint32_t>(number + 1)));
@@ -177,6 +179,9 @@ public:
     std::vector<double> wakingMs;
     /// Of the calls that opened the connection, part of their latency.
     std::vector<double> connectMs;
+    /// When the login was begun (`WallMs`), and how long its answer took once its connection was open.
+    double loginStartMs = 0;
+    double loginSentMs = 0;
     int errors = 0;
     /// The processor time of the player's thread.
     double cpuSeconds = 0;
@@ -185,11 +190,17 @@ private:
     /// The answer's data; null when it failed, or, without `read`, when it is not read.
     Json Post(Call call, std::string_view path, std::string_view body, bool read = true) {
         const double start = WallMs();
+        const size_t openings = _connection->connectMs.size();
         const auto [status, answer] = _connection->Post(path, _ticket, body);
         const double seen = WallMs();
         // An answer that never came has no arrival: it counts until the player saw so.
         const double arrived = status == 0 ? seen : std::clamp(_connection->arrivedMs, start, seen);
         latenciesMs[static_cast<size_t>(call)].push_back(arrived - start);
+        if (call == Call::Login) {
+            loginStartMs = start;
+            const double opening = _connection->connectMs.size() > openings ? _connection->connectMs.back() : 0;
+            loginSentMs = std::max(0.0, arrived - start - opening);
+        }
         wakingMs.push_back(seen - arrived);
         if (status != 200) {
             ++errors;
@@ -233,6 +244,7 @@ int main(int argc, char** argv) {
     Engine::Allocator::KeepFreedPages();
     int count = 200;
     int saves = 20;
+    int rampMs = 0;
     std::vector<std::string> urls;
     CLI::App app(
         "Measures a backend of its own on loopback, with players who all save without a pause. The cores are "
@@ -243,6 +255,10 @@ int main(int argc, char** argv) {
     app.option_defaults()->always_capture_default();
     app.add_option("--players", count, "Playing at once")->check(CLI::Range(1, 2000));
     app.add_option("--saves", saves, "Of each player; more would be throttled")->check(CLI::Range(1, 50));
+    app.add_option("--ramp", rampMs,
+                   "Milliseconds over which the players begin, one after another at even steps; with 0 they all "
+                   "begin at once, and their logins come as one burst")
+        ->check(CLI::Range(0, 60000));
     app.add_option("--server", urls,
                    "URL of a running server to measure in place of one of its own, http://HOST:PORT; given several "
                    "times, the players are dealt over them in turn, as a load balancer would");
@@ -272,7 +288,7 @@ int main(int argc, char** argv) {
         std::vector<std::jthread> threads;
         for (int number = 0; number < count; ++number)
             threads.emplace_back(&Player::Play, &players[number], servers[static_cast<size_t>(number) % servers.size()],
-                                 run, number, saves);
+                                 run, number, saves, start + std::chrono::milliseconds(rampMs) * number / count);
     }
     const double seconds = Milliseconds(Clock::now() - start).count() / 1000;
     const double cpu = CpuSeconds() - cpuAtStart;
@@ -283,7 +299,11 @@ int main(int argc, char** argv) {
     double playersCpu = 0;
     std::vector<double> connects;
     std::vector<double> waking;
+    std::vector<double> loginsSent;
+    std::vector<double> loginStarts;
     for (const Player& player : players) {
+        loginsSent.push_back(player.loginSentMs);
+        loginStarts.push_back(player.loginStartMs);
         waking.insert(waking.end(), player.wakingMs.begin(), player.wakingMs.end());
         connects.insert(connects.end(), player.connectMs.begin(), player.connectMs.end());
         for (size_t call = 0; call < byCall.size(); ++call) {
@@ -294,6 +314,11 @@ int main(int argc, char** argv) {
         errors += player.errors;
         playersCpu += player.cpuSeconds;
     }
+    std::vector<double> afterLogins;
+    for (size_t call = 0; call < byCall.size(); ++call)
+        if (call != static_cast<size_t>(Call::Login))
+            afterLogins.insert(afterLogins.end(), byCall[call].begin(), byCall[call].end());
+    std::ranges::sort(afterLogins);
     std::ranges::sort(latencies);
     // What else keeps the machine's cores busy: its run queue over the last minute, this run's own threads among it.
     double load[1] = {0};
@@ -304,6 +329,10 @@ int main(int argc, char** argv) {
                     {"median_ms", tenths(latencies[latencies.size() / 2])},
                     {"p99_ms", tenths(latencies[latencies.size() * 99 / 100])},
                     {"cores", tenths(cpu / seconds)}};
+    // The logins all come in the run's first moments, a burst of them (given apart below); the reads and saves follow.
+    if (!afterLogins.empty())
+        figures["without_logins"] = {{"median_ms", tenths(afterLogins[afterLogins.size() / 2])},
+                                     {"p99_ms", tenths(afterLogins[afterLogins.size() * 99 / 100])}};
     // Where the slowest requests are: the median, p99 and slowest of each kind of call, and how many of the whole
     // run's slowest hundredth are of it.
     const double slowest = latencies[latencies.size() * 99 / 100];
@@ -325,6 +354,13 @@ int main(int argc, char** argv) {
                           {"median_ms", tenths(connects[connects.size() / 2])},
                           {"p99_ms", tenths(connects[connects.size() * 99 / 100])},
                           {"max_ms", tenths(connects.back())}};
+    // The logins come as a burst, each player's first call as soon as its thread runs: how far apart they began,
+    // and their latency from the sending of the request, once the connection was open.
+    std::ranges::sort(loginsSent);
+    std::ranges::sort(loginStarts);
+    figures["logins"] = {{"begun_over_ms", tenths(loginStarts.back() - loginStarts.front())},
+                         {"answered_median_ms", tenths(loginsSent[loginsSent.size() / 2])},
+                         {"answered_p99_ms", tenths(loginsSent[loginsSent.size() * 99 / 100])}};
     // The players' own waits for a core, after their answers had come; the latencies above leave them out.
     std::ranges::sort(waking);
     figures["players_waking"] = {{"median_ms", tenths(waking[waking.size() / 2])},
