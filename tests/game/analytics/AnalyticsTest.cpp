@@ -285,18 +285,44 @@ TEST_F(AnalyticsTest, TheConversionValueIsSentOnceForEachChangeUntilItsWindowClo
 }
 
 TEST(SkanConversion, RevenueOutranksLevels) {
-    for (const auto& [revenue, level, fine, coarse] : {std::tuple{0.0, 0, 0, "low"},
-                                                       {0.0, 12, 3, "low"},
-                                                       {0.01, 0, 4, "low"},
-                                                       {3.0, 0, 17, "high"},
-                                                       {100.0, 0, 24, "high"}}) {
+    for (const auto& [revenue, level, fine, coarse, isRevenue] : {std::tuple{0.0, 0, 0, "low", false},
+                                                                  {0.0, 1, 1, "low", false},
+                                                                  {0.0, 12, 3, "low", false},
+                                                                  {0.01, 0, 4, "low", true},
+                                                                  {0.6, 2, 12, "medium", true},
+                                                                  {3.0, 0, 17, "high", true},
+                                                                  {100.0, 0, 24, "high", true}}) {
         SkanConversionData data;
         data.IapRevenueUsd = revenue;
         data.MaxLevelCompleted = level;
         const auto value = SkanConversionValueCalculator::Compute({}, data);
-        EXPECT_EQ(value.FineValue, fine);
-        EXPECT_EQ(value.CoarseValue, coarse);
+        EXPECT_EQ(value.FineValue, fine) << revenue << " USD, level " << level;
+        EXPECT_EQ(value.CoarseValue, coarse) << revenue << " USD";
+        EXPECT_EQ(value.IsRevenue, isRevenue) << revenue << " USD";
     }
+}
+
+TEST(SkanConversion, TheHighestReachedThresholdAndTheSixBitsCap) {
+    using SkanConversionValueCalculator::HighestReachedIndex;
+    const std::vector<double> steps{0.5, 1, 3};
+    for (const auto& [value, index] :
+         {std::pair{0.0, -1}, {0.5, 0}, {0.99, 0}, {1.0, 1}, {2.9, 1}, {3.0, 2}, {1000.0, 2}})
+        EXPECT_EQ(HighestReachedIndex(value, steps), index) << value;
+    EXPECT_EQ(HighestReachedIndex(5, std::vector<int>{}), -1);
+
+    // Sixty milestones leave room for three revenue steps; the rest share the highest value.
+    SkanConversionConfig config;
+    config.LevelMilestones.resize(70);
+    std::iota(config.LevelMilestones.begin(), config.LevelMilestones.end(), 1);
+    EXPECT_EQ(SkanConversionValueCalculator::MilestoneCount(config), 63);
+    SkanConversionData data;
+    data.MaxLevelCompleted = 68;
+    EXPECT_EQ(SkanConversionValueCalculator::Compute(config, data).FineValue, 63);
+    config.LevelMilestones.resize(60);
+    data.IapRevenueUsd = 0.04;
+    EXPECT_EQ(SkanConversionValueCalculator::Compute(config, data).FineValue, 62);
+    data.IapRevenueUsd = 50;
+    EXPECT_EQ(SkanConversionValueCalculator::Compute(config, data).FineValue, 63);
 }
 
 TEST(SkanConversion, TheSchemaNamesEachValueAndEndsAtTheHighest) {

@@ -424,7 +424,8 @@ TEST_F(SwagPopupsTest, TheInfoBubbleListsTheChancesOfEachItem) {
     EXPECT_LE(UiRect::Of(*bubble.GetNode().FindDescendant("Bubble")).WorldCorners()[2].x, Screen::Size().x);
 }
 
-// A guaranteed legendary shows the skins it may be in place of its question mark, leaving out any without a picture.
+// A guaranteed legendary shows the skins it may be in a strip under the card, leaving out any without a picture; the
+// strip and its gap add to the card's height.
 TEST_F(SwagPopupsTest, AChanceShowsOnlyTheExamplesThatHaveAPicture) {
     SwagBoxItemConfig pictured = *Item("gold_chain"), blank = pictured;
     blank.icon = {};
@@ -433,11 +434,42 @@ TEST_F(SwagPopupsTest, AChanceShowsOnlyTheExamplesThatHaveAPicture) {
          std::vector<std::pair<SwagItems, int>>{{{&pictured, &blank, &pictured}, 2}, {{&blank}, 0}, {{}, 0}}) {
         auto& card = Host("ui/swag/info_card").Require<SwagBoxInfoCard>();
         card.Bind({SwagRarity::Legendary, 100, examples}, false, Get<SwagBoxService>().Catalogue());
-        const Node& strip = *card.GetNode().FindDescendant("Examples");
+        Node& strip = *card.GetNode().FindDescendant("Examples");
         EXPECT_EQ(strip.ChildCount(), pictures);
         EXPECT_EQ(strip.IsActiveSelf(), pictures > 0);
-        EXPECT_EQ(card.GetNode().FindDescendant("Icon")->IsActiveSelf(), pictures == 0);
+        EXPECT_TRUE(card.GetNode().FindDescendant("Icon")->IsActiveSelf()) << "the mystery icon stays";
+        EXPECT_FLOAT_EQ(card.ExtraHeight(), pictures > 0 ? UiRect::Of(strip).Size().y + SwagBoxInfoCard::SkinsGap : 0);
     }
+}
+
+// The row of a guaranteed legendary grows by its strip, and the same row bound again for a box without one shrinks
+// back to its own height, however often it is bound.
+TEST_F(SwagPopupsTest, ARowGrowsByTheStripUnderItsCards) {
+    auto& button = Host("ui/swag/info_button").Require<SwagBoxInfoButton>();
+    auto& bubble = Host("ui/swag/info_bubble").Require<SwagBoxInfoBubble>();
+    const auto heights = [&] {
+        std::vector<float> all;
+        for (SwagBoxInfoRow* row : bubble.GetNode().GetAllInChildren<SwagBoxInfoRow>(Search::IncludeInactive))
+            all.push_back(UiRect::Of(row->GetNode()).Size().y);
+        return all;
+    };
+    button.Bind(SwagBoxType::GigaMog, Get<SwagBoxService>(), bubble);
+    ASSERT_FALSE(Get<SwagBoxService>().BoxSkins(SwagRarity::Legendary).empty());
+    for (int opening = 0; opening < 2; ++opening) {
+        Game().Tap("InfoButton");
+        Game().WaitFor("\"3 ITEMS INSIDE\"");
+        const std::vector<float> grown = heights();
+        ASSERT_EQ(grown.size(), 3u);
+        EXPECT_EQ(grown[0], grown[1]);
+        EXPECT_GT(grown[2], grown[0]) << "the third item is a guaranteed legendary";
+        Game().TapAt({0.5f, 0.1f});
+        Game().Wait(0.3);
+    }
+    const float own = heights()[0];
+    button.Bind(SwagBoxType::Swag, Get<SwagBoxService>());
+    Game().Tap("InfoButton");
+    Game().WaitFor("\"1 ITEM INSIDE\"");
+    EXPECT_EQ(heights()[0], own);
 }
 
 // The bubble keeps what it has made: a later box of fewer items hides the rows it does not need, and a card that

@@ -91,7 +91,8 @@ void SkanConversionService::TrySend(std::string_view reason) {
         return;
 
     // The first value of all registers the install.
-    if (data.LastSentFineValue < 0 && value.FineValue != 0) Send(0, "low");
+    if (data.LastSentFineValue < 0 && value.FineValue != SkanConversionValueCalculator::InstallValue)
+        Send(SkanConversionValueCalculator::InstallValue, SkanConversionValueCalculator::CoarseLow);
     Send(value.FineValue, value.CoarseValue);
     data.LastSentFineValue = value.FineValue;
     data.LastSentCoarseValue = value.CoarseValue;

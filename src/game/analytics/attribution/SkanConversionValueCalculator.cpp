@@ -1,17 +1,6 @@
 #include "game/analytics/attribution/SkanConversionValueCalculator.h"
 
 namespace Vostrelin {
-namespace {
-
-constexpr int MaxFineValue = 63;
-
-template <class T>
-int StepsReached(T value, const std::vector<T>& thresholds) {
-    return static_cast<int>(std::ranges::find_if(thresholds, [&](T step) { return step > value; }) -
-                            thresholds.begin());
-}
-
-} // namespace
 
 void SkanConversionConfig::Describe(Fields& f) {
     f("Enabled", Enabled);
@@ -43,21 +32,30 @@ double TotalRevenueUsd(const SkanConversionConfig& config, const SkanConversionD
     return data.IapRevenueUsd + (config.CountAdRevenue ? data.AdRevenueUsd : 0);
 }
 
+int MilestoneCount(const SkanConversionConfig& config) {
+    return std::min(static_cast<int>(config.LevelMilestones.size()), MaxFineValue);
+}
+
+std::string_view Coarse(const SkanConversionConfig& config, double revenueUsd) {
+    return revenueUsd >= config.CoarseHighUsd     ? CoarseHigh
+           : revenueUsd >= config.CoarseMediumUsd ? CoarseMedium
+                                                  : CoarseLow;
+}
+
 Result Compute(const SkanConversionConfig& config, const SkanConversionData& data) {
     const double revenue = TotalRevenueUsd(config, data);
-    const char* coarse = revenue >= config.CoarseHighUsd     ? "high"
-                         : revenue >= config.CoarseMediumUsd ? "medium"
-                                                             : "low";
-    const int revenueSteps = StepsReached(revenue, config.RevenueUsdThresholds);
-    const int fine = revenueSteps > 0 ? static_cast<int>(config.LevelMilestones.size()) + revenueSteps
-                                      : StepsReached(data.MaxLevelCompleted, config.LevelMilestones);
-    return {std::min(fine, MaxFineValue), coarse, revenueSteps > 0};
+    const int milestones = MilestoneCount(config);
+    const std::string coarse(Coarse(config, revenue));
+    if (const int step = HighestReachedIndex(revenue, config.RevenueUsdThresholds); step >= 0)
+        return {std::min(milestones + step + 1, MaxFineValue), coarse, true};
+    const int milestone = HighestReachedIndex(data.MaxLevelCompleted, config.LevelMilestones);
+    return {milestone < 0 ? InstallValue : std::min(milestone + 1, milestones), coarse, false};
 }
 
 std::vector<SchemaRow> DescribeSchema(const SkanConversionConfig& config) {
     const auto& milestones = config.LevelMilestones;
     const auto& thresholds = config.RevenueUsdThresholds;
-    const int milestoneCount = std::min(static_cast<int>(milestones.size()), MaxFineValue);
+    const int milestoneCount = MilestoneCount(config);
     std::vector<SchemaRow> rows;
     for (int i = 0; i < milestoneCount; ++i)
         rows.push_back({i + 1, fmt::format("level_{}_completed", milestones[i]), std::nullopt, std::nullopt});

@@ -39,6 +39,13 @@ struct SkanConversionData {
 /// Squeezes an install's worth into six bits: the low values are level milestones, those above them revenue steps.
 namespace SkanConversionValueCalculator {
 
+/// The value that registers the install before anything else is known.
+inline constexpr int InstallValue = 0;
+inline constexpr int MaxFineValue = 63;
+inline constexpr std::string_view CoarseLow = "low";
+inline constexpr std::string_view CoarseMedium = "medium";
+inline constexpr std::string_view CoarseHigh = "high";
+
 struct Result {
     int FineValue;
     std::string CoarseValue;
@@ -56,6 +63,16 @@ struct SchemaRow {
 };
 
 double TotalRevenueUsd(const SkanConversionConfig& config, const SkanConversionData& data);
+/// The fine values that stand for level milestones; those above them are revenue steps.
+int MilestoneCount(const SkanConversionConfig& config);
+/// The last of the ascending thresholds that `value` reaches; -1 when it reaches none.
+template <class T>
+int HighestReachedIndex(T value, const std::vector<T>& thresholds) {
+    return static_cast<int>(std::ranges::find_if(thresholds, [&](const T& step) { return step > value; }) -
+                            thresholds.begin()) -
+           1;
+}
+std::string_view Coarse(const SkanConversionConfig& config, double revenueUsd);
 Result Compute(const SkanConversionConfig& config, const SkanConversionData& data);
 /// A row for each milestone, then one for each revenue step, up to the highest value.
 std::vector<SchemaRow> DescribeSchema(const SkanConversionConfig& config);

@@ -3,6 +3,7 @@
 #include "engine/animation/Tweens.h"
 #include "engine/core/Format.h"
 #include "engine/core/Strings.h"
+#include "engine/ui/UiRect.h"
 
 namespace Vostrelin {
 
@@ -32,8 +33,8 @@ std::string SwagBoxInfoCard::FormatPercent(float percent) {
 void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const SwagBoxesConfig& config) {
     _percent = chance.percent;
     if (const SwagBoxesConfig::RaritySettings* look = config.GetRaritySettings(chance.rarity)) {
-        _body->SetSprite(look->mysteryBackground);
-        _icon->SetSprite(look->mysteryIcon);
+        if (look->mysteryBackground) _body->SetSprite(look->mysteryBackground);
+        if (look->mysteryIcon) _icon->SetSprite(look->mysteryIcon);
         _rarity->SetColor(look->mysteryLabelColor);
     }
     _rarity->SetText(Strings::ToUpper(EnumName(chance.rarity)));
@@ -43,9 +44,13 @@ void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const
     // A card that stood for the modifiers goes back to the template's own wording.
     if (!_guaranteedText) _guaranteedText = _guaranteed->GetText();
     _guaranteed->SetText(chance.rarity == SwagRarity::Modifier ? ModifierGuaranteed : *_guaranteedText);
-    // An example without a picture is left out; with none to show, the card keeps its question mark.
+    ShowSkins(chance.examples);
+}
+
+void SwagBoxInfoCard::ShowSkins(const SwagItems& skins) {
+    // An example without a picture is left out.
     _skinCount = 0;
-    for (const SwagBoxItemConfig* item : chance.examples) {
+    for (const SwagBoxItemConfig* item : skins) {
         if (!item || !item->icon) continue;
         if (_skinCount == _skinIcons.size()) _skinIcons.push_back(Instantiate<Image>(_skinTemplate, _skins));
         _skinIcons[_skinCount]->SetSprite(item->icon);
@@ -54,7 +59,11 @@ void SwagBoxInfoCard::Bind(const SwagBoxChance& chance, bool afterAnother, const
     for (size_t i = _skinCount; i < _skinIcons.size(); ++i)
         _skinIcons[i]->GetNode().SetActive(false);
     _skins->SetActive(_skinCount > 0);
-    _icon->GetNode().SetActive(_skinCount == 0);
+    _extraHeight = _skinCount > 0 ? UiRect::Of(*_skins).SizeDelta().y + SkinsGap : 0;
+    // The card grows downward to make room for the strip.
+    UiRect& card = UiRect::Of(GetNode());
+    if (_bodyHeight < 0) _bodyHeight = card.SizeDelta().y;
+    card.SetSizeDelta({card.SizeDelta().x, _bodyHeight + _extraHeight});
 }
 
 Tween SwagBoxInfoCard::Reveal() {

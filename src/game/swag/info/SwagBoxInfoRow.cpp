@@ -2,6 +2,7 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/animation/UiTweens.h"
+#include "engine/ui/UiRect.h"
 
 namespace Vostrelin {
 
@@ -26,10 +27,20 @@ void SwagBoxInfoRow::Bind(int index, const std::vector<SwagBoxChance>& chances, 
     while (_cardViews.size() < chances.size())
         _cardViews.push_back(Instantiate<SwagBoxInfoCard>(_cardTemplate, _cards));
     _cardCount = chances.size();
+    float extraHeight = 0;
     for (size_t i = 0; i < _cardViews.size(); ++i) {
         _cardViews[i]->GetNode().SetActive(i < _cardCount);
-        if (i < _cardCount) _cardViews[i]->Bind(chances[i], i > 0, config);
+        if (i >= _cardCount) continue;
+        _cardViews[i]->Bind(chances[i], i > 0, config);
+        extraHeight = std::max(extraHeight, _cardViews[i]->ExtraHeight());
     }
+    FitCards(extraHeight);
+}
+
+void SwagBoxInfoRow::FitCards(float extraHeight) {
+    UiRect& rect = UiRect::Of(GetNode());
+    if (_cardsHeight < 0) _cardsHeight = rect.SizeDelta().y;
+    rect.SetSizeDelta({rect.SizeDelta().x, _cardsHeight + extraHeight});
 }
 
 Tween SwagBoxInfoRow::Reveal() {

@@ -14,6 +14,9 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    /// The row grows by what the tallest strip of examples under its cards adds.
+    void FitCards(float extraHeight);
+
     Ref<CanvasGroup> _group;
     Ref<Node> _separator;
     Ref<Node> _number;
@@ -23,6 +26,8 @@ private:
     /// Made as needed and kept; those past the count are hidden.
     std::vector<Ref<SwagBoxInfoCard>> _cardViews;
     size_t _cardCount = 0;
+    /// The row's authored height, read on first use; below 0 until then.
+    float _cardsHeight = -1;
 };
 
 } // namespace Vostrelin
