@@ -283,6 +283,39 @@ TEST_F(RaceMenusTest, TheCreateRoomPopupKeepsItsLimitsAndAsksForAPasswordOfFourT
     EXPECT_EQ(created->Password, "abcd") << "typed with blanks around";
 }
 
+// The promo, the friends' choice and the room code: each frame ends a margin under its last button, with no empty
+// band.
+TEST_F(RaceMenusTest, ThePromoFriendsAndCodeFramesEndUnderTheirLastButton) {
+    const auto box = [this](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const auto check = [&](std::string_view frame, std::string_view last) {
+        Game().Wait(1.5);
+        const Rect outer = box(frame);
+        const Rect button = box(last);
+        EXPECT_GT(button.y, outer.y) << last << " is inside the frame";
+        EXPECT_LT(button.y - outer.y, button.height) << "under " << last << ", no more than a margin";
+        const Rect ribbon = box(std::string(frame) + "/Title");
+        EXPECT_LT(std::abs(ribbon.y + ribbon.height / 2 - outer.YMax()), ribbon.height) << "the ribbon sits on the top";
+    };
+    options.remoteConfig["multiplayer"] = Json{{"unlock_level", 0}};
+    LaunchAsReturningPlayer();
+    Game().WaitFor("\"NEW: RACES!\"", 60);
+    check("PlayNewModeRacePopup/Frame", "Body/PlayButton");
+    Get<MultiplayerService>().SetNickname("Oink");
+    Get<MultiplayerService>().MarkNicknameChosen();
+    Game().Tap("Body/PlayButton");
+    Game().WaitFor("\"PLAY WITH FRIENDS\"", 20);
+    Game().Wait(1);
+    Game().Tap("\"PLAY WITH FRIENDS\"");
+    Game().WaitFor("\"JOIN BY CODE\"", 10);
+    check("PlayWithFriendsPopup/Frame", "Body/JoinButton");
+    Game().Tap("Body/JoinButton");
+    Game().WaitFor("\"ROOM CODE\"", 10);
+    check("EnterCodePopup/Frame", "Keypad/JoinButton");
+}
+
 // The frame is as tall as its parts, with the password row and its error line or without them.
 TEST_F(RaceMenusTest, TheCreateRoomFrameHoldsItsPartsWithoutAnEmptyBand) {
     EnterRaceMenu();
