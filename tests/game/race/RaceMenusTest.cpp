@@ -295,7 +295,9 @@ TEST_F(RaceMenusTest, ThePromoFriendsAndCodeFramesEndUnderTheirLastButton) {
         const Rect outer = box(frame);
         const Rect button = box(last);
         EXPECT_GT(button.y, outer.y) << last << " is inside the frame";
-        EXPECT_LT(button.y - outer.y, button.height) << "under " << last << ", no more than a margin";
+        // In the frame's own units: the frame's bottom padding and the body's, 70 in all.
+        const float under = (button.y - outer.y) * UiRect::Of(*Game().Find(frame).at(0)).Height() / outer.height;
+        EXPECT_LT(under, 75) << "under " << last << ", no more than a margin";
         const Rect ribbon = box(std::string(frame) + "/Title");
         EXPECT_LT(std::abs(ribbon.y + ribbon.height / 2 - outer.YMax()), ribbon.height) << "the ribbon sits on the top";
     };
