@@ -318,6 +318,36 @@ TEST_F(RaceMenusTest, ThePromoFriendsAndCodeFramesEndUnderTheirLastButton) {
     check("EnterCodePopup/Frame", "Keypad/JoinButton");
 }
 
+// The password of a listed room: the frame ends a margin under JOIN, and grows for the error line.
+TEST_F(RaceMenusTest, ThePasswordFrameHoldsItsPartsAndGrowsForTheError) {
+    EnterRaceMenu();
+    const Task<std::optional<std::string>> password =
+        Get<MultiplayerPopups>().AskPasswordAsync(RoomListing{.RoomId = "r1", .Name = "Pig Pen", .Capacity = 4}, {});
+    Game().WaitFor("\"PASSWORD\"", 10);
+    Game().Wait(1.5);
+    const auto box = [this](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const auto under = [&] {
+        const Rect frame = box("MultiplayerPasswordPopup/Frame");
+        const Rect join = box("Body/JoinButton");
+        EXPECT_GT(join.y, frame.y) << "JOIN is inside the frame";
+        return (join.y - frame.y) * UiRect::Of(*Game().Find("MultiplayerPasswordPopup/Frame").at(0)).Height() /
+               frame.height;
+    };
+    EXPECT_LT(under(), 75) << "without the error, no more than a margin under JOIN";
+    const float height = box("MultiplayerPasswordPopup/Frame").height;
+    Game().Tap("Body/JoinButton");
+    Game().Wait(0.5);
+    EXPECT_TRUE(Game().IsVisible("Body/Error"));
+    EXPECT_GT(box("Body/Error").y, box("Body/JoinButton").YMax()) << "the error line is over the button";
+    EXPECT_LT(under(), 75) << "with the error";
+    EXPECT_GT(box("MultiplayerPasswordPopup/Frame").height, height) << "the frame grew for the line";
+    Game().Tap("CloseButton");
+    EXPECT_FALSE(Await(password));
+}
+
 // The frame is as tall as its parts, with the password row and its error line or without them.
 TEST_F(RaceMenusTest, TheCreateRoomFrameHoldsItsPartsWithoutAnEmptyBand) {
     EnterRaceMenu();
