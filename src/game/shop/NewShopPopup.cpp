@@ -55,6 +55,10 @@ void NewShopPopup::Update() {
     if (Input::KeyPressed(Key::A)) ScrollToTop();
 }
 
+bool NewShopPopup::AnswerBack() {
+    return _boxInfoBubble && _boxInfoBubble->CloseIfOpen();
+}
+
 void NewShopPopup::ScrollToTop() {
     _contentRoot->SetAnchoredPosition({_contentRoot->AnchoredPosition().x, 0});
     _scrollRect->StopMovement();

@@ -28,6 +28,7 @@ private:
     Task<> OnPostShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
     void Update() override;
+    bool AnswerBack() override;
 
     void BuildShop();
     void Clear();

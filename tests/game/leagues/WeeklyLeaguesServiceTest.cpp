@@ -376,6 +376,30 @@ TEST_F(WeeklyLeaguesServiceTest, TheProfileFrameHoldsItsPartsWithoutAnEmptyBand)
     popup.Close();
 }
 
+// The rules panel is as tall as its text: the last line ends a margin above the box's bottom, under the ribbon.
+TEST_F(WeeklyLeaguesServiceTest, TheRulesBoxHoldsItsTextWithoutAnEmptyBand) {
+    Boot();
+    Join();
+    Get<PopupService>().ShowModal<WeeklyLeaguesPopupController>();
+    Game().WaitFor("Content/Header/InfoButton", 30);
+    Game().Wait(1);
+    Game().Tap("Content/Header/InfoButton");
+    Game().Wait(1);
+    const auto box = [this](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const Rect panel = box("Rules/Box");
+    const Rect ribbon = box("Rules/Box/Title");
+    const Text& rules = Game().Find("Rules/Box/Text").at(0)->Require<Text>();
+    ASSERT_NE(rules.GetText().find("Get a reward according to position."), std::string::npos);
+    EXPECT_NEAR(UiRect::Of(rules.GetNode()).Height(), rules.PreferredHeight(), 1) << "the lines and no more";
+    const Rect text = box("Rules/Box/Text");
+    EXPECT_GT(text.y, panel.y) << "the text is inside the box";
+    EXPECT_LT(text.y - panel.y, ribbon.height) << "under the text, no more than a margin";
+    EXPECT_LT(text.YMax(), ribbon.y) << "and over it, the ribbon";
+}
+
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
     Boot();
     Leagues().SendPopupOpened(WeeklyLeagueOpenReason::LobbyButton);

@@ -1,5 +1,6 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
@@ -256,6 +257,35 @@ TEST_F(WorldMapTest, TheLastChapterPaysOnceThoughTheMapIsBrowsedInBetween) {
     Await(browsing.Closed());
     PlayFinish();
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 30);
+}
+
+// The label of the next chapter steps there as the next button does; where that chapter is not open yet it shakes.
+TEST_F(WorldMapTest, TheNextChaptersLabelGoesThereOrShakesItsHead) {
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), Get<LevelsDatabase>().FirstLevelOfChapter(1), 3);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/City1");
+    const auto chapter = [&] { return Game().Find("Heading/Number").at(0)->Require<Text>().GetText(); };
+    EXPECT_EQ(chapter(), "2");
+    Game().Tap("Page/PreviousButton");
+    Game().WaitUntil([&] { return chapter() == "1"; }, "the first chapter");
+    EXPECT_TRUE(Game().IsVisible("NextWorld/Number"));
+    Game().Tap("Page/NextWorld");
+    Game().WaitUntil([&] { return chapter() == "2"; }, "the second chapter, from its label");
+
+    EXPECT_FALSE(Game().IsVisible("Page/NextButton")) << "the third chapter is not open yet";
+    Node& label = *Game().Find("Page/NextWorld").at(0);
+    const auto tilt = [&] { return std::abs(std::remainder(label.LocalEulerAngles().z, 360.0f)); };
+    Game().Tap("Page/NextWorld");
+    float turned = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        Game().Wait(0.02);
+        turned = std::max(turned, tilt());
+    }
+    EXPECT_GT(turned, 1.0f) << "the label shook";
+    Game().Wait(1);
+    EXPECT_EQ(chapter(), "2");
+    EXPECT_LT(tilt(), 0.01f) << "and came back upright";
 }
 
 } // namespace

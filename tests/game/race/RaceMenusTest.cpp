@@ -283,6 +283,71 @@ TEST_F(RaceMenusTest, TheCreateRoomPopupKeepsItsLimitsAndAsksForAPasswordOfFourT
     EXPECT_EQ(created->Password, "abcd") << "typed with blanks around";
 }
 
+// The promo, the friends' choice and the room code: each frame ends a margin under its last button, with no empty
+// band.
+TEST_F(RaceMenusTest, ThePromoFriendsAndCodeFramesEndUnderTheirLastButton) {
+    const auto box = [this](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const auto check = [&](std::string_view frame, std::string_view last) {
+        Game().Wait(1.5);
+        const Rect outer = box(frame);
+        const Rect button = box(last);
+        EXPECT_GT(button.y, outer.y) << last << " is inside the frame";
+        // In the frame's own units: the frame's bottom padding and the body's, 70 in all.
+        const float under = (button.y - outer.y) * UiRect::Of(*Game().Find(frame).at(0)).Height() / outer.height;
+        EXPECT_LT(under, 75) << "under " << last << ", no more than a margin";
+        const Rect ribbon = box(std::string(frame) + "/Title");
+        EXPECT_LT(std::abs(ribbon.y + ribbon.height / 2 - outer.YMax()), ribbon.height) << "the ribbon sits on the top";
+    };
+    options.remoteConfig["multiplayer"] = Json{{"unlock_level", 0}};
+    LaunchAsReturningPlayer();
+    Game().WaitFor("\"NEW: RACES!\"", 60);
+    check("PlayNewModeRacePopup/Frame", "Body/PlayButton");
+    Get<MultiplayerService>().SetNickname("Oink");
+    Get<MultiplayerService>().MarkNicknameChosen();
+    Game().Tap("Body/PlayButton");
+    Game().WaitFor("\"PLAY WITH FRIENDS\"", 20);
+    Game().Wait(1);
+    Game().Tap("\"PLAY WITH FRIENDS\"");
+    Game().WaitFor("\"JOIN BY CODE\"", 10);
+    check("PlayWithFriendsPopup/Frame", "Body/JoinButton");
+    Game().Tap("Body/JoinButton");
+    Game().WaitFor("\"ROOM CODE\"", 10);
+    check("EnterCodePopup/Frame", "Keypad/JoinButton");
+}
+
+// The password of a listed room: the frame ends a margin under JOIN, and grows for the error line.
+TEST_F(RaceMenusTest, ThePasswordFrameHoldsItsPartsAndGrowsForTheError) {
+    EnterRaceMenu();
+    const Task<std::optional<std::string>> password =
+        Get<MultiplayerPopups>().AskPasswordAsync(RoomListing{.RoomId = "r1", .Name = "Pig Pen", .Capacity = 4}, {});
+    Game().WaitFor("\"PASSWORD\"", 10);
+    Game().Wait(1.5);
+    const auto box = [this](std::string_view path) {
+        const auto corners = UiRect::Of(*Game().Find(path).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const auto under = [&] {
+        const Rect frame = box("MultiplayerPasswordPopup/Frame");
+        const Rect join = box("Body/JoinButton");
+        EXPECT_GT(join.y, frame.y) << "JOIN is inside the frame";
+        return (join.y - frame.y) * UiRect::Of(*Game().Find("MultiplayerPasswordPopup/Frame").at(0)).Height() /
+               frame.height;
+    };
+    EXPECT_LT(under(), 75) << "without the error, no more than a margin under JOIN";
+    const float height = box("MultiplayerPasswordPopup/Frame").height;
+    Game().Tap("Body/JoinButton");
+    Game().Wait(0.5);
+    EXPECT_TRUE(Game().IsVisible("Body/Error"));
+    EXPECT_GT(box("Body/Error").y, box("Body/JoinButton").YMax()) << "the error line is over the button";
+    EXPECT_LT(under(), 75) << "with the error";
+    EXPECT_GT(box("MultiplayerPasswordPopup/Frame").height, height) << "the frame grew for the line";
+    Game().Tap("CloseButton");
+    EXPECT_FALSE(Await(password));
+}
+
 // The frame is as tall as its parts, with the password row and its error line or without them.
 TEST_F(RaceMenusTest, TheCreateRoomFrameHoldsItsPartsWithoutAnEmptyBand) {
     EnterRaceMenu();

@@ -150,6 +150,10 @@ Task<> WeeklyLeaguesPopupController::OnPostShow(CancellationToken) {
     return {};
 }
 
+bool WeeklyLeaguesPopupController::AnswerBack() {
+    return _boxInfoBubble && _boxInfoBubble->CloseIfOpen();
+}
+
 Task<> WeeklyLeaguesPopupController::OnHide(CancellationToken) {
     _leagues->MarkStandingsSeen();
     return {};

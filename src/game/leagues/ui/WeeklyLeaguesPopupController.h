@@ -52,6 +52,7 @@ private:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnPostShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
+    bool AnswerBack() override;
     void Refresh();
     std::vector<std::string> LeagueNames() const;
     Sprite RewardIcon(const IReward& reward) const;

@@ -25,6 +25,7 @@ void ChapterMapPopupView::Describe(Fields& f) {
     f("_chapterName", _chapterName);
     f("_nextChapterTitle", _nextChapterTitle);
     f("_nextWorldRoot", _nextWorldRoot);
+    f.Optional("_nextWorldLabelButton", _nextWorldLabelButton);
     f("_background", _background);
     f("_backgroundFill", _backgroundFill);
     f("_cards", _cards);
@@ -55,10 +56,19 @@ void ChapterMapPopupView::OnCreate() {
     PopupView::OnCreate();
     _prevWorldButton->clicked.Subscribe(this, [this] { WorldStepClicked.Raise(-1); });
     _nextWorldButton->clicked.Subscribe(this, [this] { WorldStepClicked.Raise(1); });
+    if (_nextWorldLabelButton) _nextWorldLabelButton->clicked.Subscribe(this, &ChapterMapPopupView::OnNextWorldLabel);
     for (int i = 0; i < std::ssize(_cards); ++i) {
         _cards[i]->CardButton().clicked.Subscribe(this, [this, i] { CardClicked.Raise(i); });
         _cards[i]->RankButton().clicked.Subscribe(this, [this, i] { RankClicked.Raise(i); });
     }
+}
+
+void ChapterMapPopupView::OnNextWorldLabel() {
+    if (_nextWorldButton->GetNode().IsActive()) return WorldStepClicked.Raise(1);
+    // Not there yet: the label shakes once from where it stands, and a second tap waits for the first shake.
+    if (_refusal.IsActive()) return;
+    _refusal = Tweens::PunchRotation(*_nextWorldRoot, {0, 0, 8}, 0.4f, 8).SetLink(*this);
+    Audio::Play("Denied");
 }
 
 void ChapterMapPopupView::SetCloseVisible(bool visible) {

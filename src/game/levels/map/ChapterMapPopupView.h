@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/Tween.h"
 #include "game/common/Currency.h"
 #include "game/levels/map/ChapterMapRules.h"
 #include "game/ui/popups/PopupView.h"
@@ -50,6 +51,7 @@ public:
 private:
     void ApplyBackground(const Chapter& chapter);
     void OnCreate() override;
+    void OnNextWorldLabel();
     bool HasCard(int cardIndex) const { return cardIndex >= 0 && cardIndex < _cardCount; }
     Vector3 MarkerPlaceOn(int cardIndex) const;
     void MarkPassed(int cardIndex);
@@ -58,6 +60,10 @@ private:
     Ref<Text> _chapterName;
     Ref<Text> _nextChapterTitle;
     Ref<Node> _nextWorldRoot;
+    /// On the next-chapter label: a tap there steps forward as the next button does, and where that button is hidden
+    /// the label shakes its head.
+    Ref<Button> _nextWorldLabelButton;
+    Tween _refusal;
     Ref<Image> _background;
     Ref<Image> _backgroundFill;
     std::vector<Ref<ChapterMapLevelCard>> _cards; ///< as many as a chapter can hold

@@ -71,6 +71,11 @@ Task<> DailyTasksPopupController::OnPostShow(CancellationToken) {
     return {};
 }
 
+bool DailyTasksPopupController::AnswerBack() {
+    const Ref<DailyTasksPopupView> view = View();
+    return view && view->CloseBoxInfo();
+}
+
 Task<> DailyTasksPopupController::OnHide(CancellationToken) {
     _dailyTasksService->MarkPopupShown();
     Unsubscribe();

@@ -29,6 +29,7 @@ protected:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnPostShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
+    bool AnswerBack() override;
     virtual bool SwapsToCompleted() const { return true; }
 
 private:

@@ -189,6 +189,10 @@ void DailyTasksPopupView::SetBoxInfo(std::optional<SwagBoxType> boxType, const S
     if (_boxInfo) _boxInfo->Bind(boxType, swagBoxService, _boxInfoBubble);
 }
 
+bool DailyTasksPopupView::CloseBoxInfo() {
+    return _boxInfoBubble && _boxInfoBubble->CloseIfOpen();
+}
+
 void DailyTasksPopupView::SetBoxClaimable(bool claimable) {
     if (!_boxButton) return;
     _boxButton->SetInteractable(claimable);

@@ -76,6 +76,8 @@ public:
     void SetBoxIcon(const Sprite& sprite);
     void SetBoxAmount(double amount);
     void SetBoxInfo(std::optional<SwagBoxType> boxType, const SwagBoxService& swagBoxService);
+    /// Closes the box's bubble when it is open; false when it was not.
+    bool CloseBoxInfo();
     void SetBoxClaimable(bool claimable);
     void SetDayRewardState(bool claimable, bool claimed);
     void SetLayoutEnabled(bool enabled);

@@ -87,6 +87,12 @@ void SwagBoxInfoBubble::Close() {
                     .AppendCallback([this] { _bubble->GetNode().SetActive(false); });
 }
 
+bool SwagBoxInfoBubble::CloseIfOpen() {
+    if (!_open) return false;
+    Close();
+    return true;
+}
+
 void SwagBoxInfoBubble::Hide() {
     _sequence.Kill();
     if (!_bubble || !_dismiss) return;

@@ -13,6 +13,8 @@ public:
 
     void Open(Vector3 position, const Rows& rows, const SwagBoxesConfig& config);
     void Close();
+    /// Closes the bubble as a tap beside it does; false when it was not open.
+    bool CloseIfOpen();
     void Hide();
 
     void Describe(Fields& f) override;

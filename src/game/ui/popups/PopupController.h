@@ -36,6 +36,10 @@ protected:
     /// After the hide animation, before the popup is deactivated.
     virtual Task<> OnHide(CancellationToken) { return {}; }
 
+    /// Escape, or a phone's back key, goes first to what the popup has opened inside it, such as a bubble that a tap
+    /// beside would close: true when that took the press, and the popup stays.
+    virtual bool AnswerBack() { return false; }
+
     void CompleteWith(std::any result);
 
     /// Fades this popup out while `other`, opened from it, stands in its place, and back once that has closed, so that

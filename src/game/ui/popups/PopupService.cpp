@@ -188,7 +188,12 @@ void PopupService::Tick() {
     if (!Input::BackPressed() || _uiLock.IsLocked() || _tutorialGate.IsRunning) return;
     const Ref<PopupController> top = TopPopup();
     // A popup still coming in takes no press; one without a close button must be answered.
-    if (!top || top->_revealing || !top->_view || !top->_view->CanCloseNow()) return;
+    if (!top || top->_revealing) return;
+    if (top->AnswerBack()) {
+        Log::Info("[PopupService] Back is answered inside '{}'.", NameOf(*top));
+        return;
+    }
+    if (!top->_view || !top->_view->CanCloseNow()) return;
     Log::Info("[PopupService] Back closes '{}'.", NameOf(*top));
     top->_view->RequestClose();
 }

@@ -120,8 +120,9 @@ public:
     /// The popup in front: the newest modal, else the scheduled popup on screen, passing over those already closing;
     /// none when there is no other.
     Ref<PopupController> TopPopup() const;
-    /// Escape, or a phone's back key, closes the popup in front as its close button would. It does nothing while
-    /// the interface is locked, a lesson runs, or that popup offers no close button that could be pressed now.
+    /// Escape, or a phone's back key, closes the popup in front as its close button would, unless something opened
+    /// inside that popup answers it first. It does nothing while the interface is locked, a lesson runs, or that popup
+    /// offers no close button that could be pressed now.
     void Tick() override;
 
     /// Of the popups that have come on screen, the latest frame in which one was asked for; -1 before any.
