@@ -156,6 +156,7 @@ TEST_F(CompositionRoot, TheStagesStatesAndStepsComeInTheirOrder) {
                                                                             "UserActivityTrackService",
                                                                             "BonusPromoService",
                                                                             "FreeResourcesService",
+                                                                            "TamagochiRubiesFoodFeatureGate",
                                                                             "NitroService",
                                                                             "BuffService",
                                                                             "ArenaLeagueService",

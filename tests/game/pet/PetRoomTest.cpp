@@ -29,12 +29,14 @@
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/pet/room/TamagochiScreen.h"
 #include "game/pet/room/TamagochiSkinsRow.h"
+#include "game/saving/SaveController.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
+#include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -290,6 +292,46 @@ TEST_F(PetRoomTest, TheRubiesShowInThePetRoomOnlyOnceTheyBuyItFood) {
     Game().WaitForState("TamagochiState");
     Game().WaitFor("BackButton");
     EXPECT_TRUE(Game().IsVisible("RubyCounter"));
+}
+
+// Food for rubies is its feature's widget in the food popup: absent while locked, bought there once the flights open
+// it, and gone again when a rebuild of the features closes it.
+TEST_F(PetRoomTest, TheFoodPopupOffersFoodForRubiesOnlyWhileThatFeatureIsOpen) {
+    EnterRoom(20);
+    auto& fragments = Get<FragmentService>();
+    EXPECT_FALSE(fragments.IsFragmentRegistered(FragmentId::TamagochiRubiesFood));
+    Game().Tap("AddFood");
+    Game().WaitFor("FreeSlot", 10);
+    Game().Wait(1);
+    EXPECT_FALSE(Game().IsVisible("TamagochiRubiesFoodFragment"));
+    EXPECT_FALSE(Game().IsVisible("RubiesSlot"));
+    Game().Tap("CloseButton");
+    Game().WaitUntil([&] { return !Game().IsVisible("FreeSlot"); }, "the popup's close", 5);
+
+    auto& features = Get<FeatureUnlockService>();
+    int& flights = Get<SaveController>().GameData().totalFlights;
+    const int flown = std::exchange(flights, 5);
+    features.Revalidate();
+    ASSERT_TRUE(features.IsFeatureUnlocked(Feature::TamagochiRubiesFood));
+    EXPECT_TRUE(fragments.IsFragmentRegistered(FragmentId::TamagochiRubiesFood));
+    auto& currency = Get<CurrencyService>();
+    currency.SetBalance(Currency::Rubies, 50);
+    const double food = currency.GetBalance(Currency::Food);
+    Game().Tap("AddFood");
+    Game().WaitFor("TamagochiRubiesFoodFragment", 10);
+    Game().Wait(1);
+    EXPECT_EQ(Game().Find("TamagochiRubiesFoodFragment").at(0)->Parent()->Name(), "RubiesSlot");
+    EXPECT_TRUE(Game().IsVisible("\"100\""));
+    Game().Tap("TamagochiRubiesFoodFragment/BuyButton");
+    Game().WaitUntil([&] { return currency.GetBalance(Currency::Food) == food + 100; }, "the food", 10);
+    EXPECT_EQ(currency.GetBalance(Currency::Rubies), 0);
+    Game().WaitUntil([&] { return !Game().IsVisible("FreeSlot"); }, "the popup's close", 5);
+    EXPECT_FALSE(fragments.TryGetFragment<Fragment>(FragmentId::TamagochiRubiesFood))
+        << "the popup's widget goes with it";
+
+    flights = flown;
+    features.Revalidate();
+    EXPECT_FALSE(fragments.IsFragmentRegistered(FragmentId::TamagochiRubiesFood));
 }
 
 TEST_F(PetRoomTest, AGrowthEndedInTheStyReadsLevelUpUntilThePetIsHomeAgain) {

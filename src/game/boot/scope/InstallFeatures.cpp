@@ -27,6 +27,7 @@
 #include "game/liveops/tasks/DailyTaskToastService.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
+#include "game/pet/food/TamagochiRubiesFoodFeatureGate.h"
 #include "game/race/MultiplayerFeatureGate.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/RaceAnalytics.h"
@@ -92,6 +93,7 @@ void GameLifetimeScope::InstallFeatures() {
     Service<FreeResourcesService>();
     Singleton<ShopFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();
     Singleton<TamagochiFoodFreeResourceTypeHandler>().As<IFreeResourceTypeHandler>();
+    Service<TamagochiRubiesFoodFeatureGate>();
 
     // Nitro, boosters and reward popups
     Singleton<NitroConfig>();

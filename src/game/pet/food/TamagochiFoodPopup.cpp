@@ -3,7 +3,7 @@
 #include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/food/TamagochiRubiesFoodFragment.h"
 #include "game/shop/FreeResourcesService.h"
-#include "game/tutorial/FeatureUnlockService.h"
+#include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {
 
@@ -13,7 +13,6 @@ REGISTER_COMPONENT(TamagochiFoodPopup);
 void TamagochiFoodPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
     f("_free", _free);
-    f("_rubies", _rubies);
     f("_freeSlot", _freeSlot);
     f("_rubiesSlot", _rubiesSlot);
 }
@@ -25,19 +24,27 @@ void TamagochiFoodPopupView::Setup(bool freeAvailable, bool rubiesAvailable) {
 
 Task<> TamagochiFoodPopup::OnShow(CancellationToken ct) {
     auto& view = GetView<TamagochiFoodPopupView>();
-    view.Setup(_freeResources->IsEnabled(FreeResourceType::Tamagochi),
-               _features->IsFeatureUnlocked(Feature::TamagochiRubiesFood));
+    const Ref<TamagochiRubiesFoodFragment> rubies = Rubies();
+    view.Setup(_freeResources->IsEnabled(FreeResourceType::Tamagochi), rubies != nullptr);
     view.Free().Purchased.Subscribe(this, [this] { Close(); });
-    view.Rubies().Purchased.Subscribe(this, [this] { Close(); });
-    view.Rubies().ShopRequested.Subscribe(this, [this] { Close(); });
+    if (rubies) {
+        rubies->Purchased.Subscribe(this, [this] { Close(); });
+        rubies->ShopRequested.Subscribe(this, [this] { Close(); });
+    }
     return PopupController::OnShow(ct);
+}
+
+Ref<TamagochiRubiesFoodFragment> TamagochiFoodPopup::Rubies() const {
+    return _fragments->TryGetFragment<TamagochiRubiesFoodFragment>(FragmentId::TamagochiRubiesFood);
 }
 
 Task<> TamagochiFoodPopup::OnHide(CancellationToken ct) {
     auto& view = GetView<TamagochiFoodPopupView>();
     view.Free().Purchased.Unsubscribe(this);
-    view.Rubies().Purchased.Unsubscribe(this);
-    view.Rubies().ShopRequested.Unsubscribe(this);
+    if (const Ref<TamagochiRubiesFoodFragment> rubies = Rubies()) {
+        rubies->Purchased.Unsubscribe(this);
+        rubies->ShopRequested.Unsubscribe(this);
+    }
     return PopupController::OnHide(ct);
 }
 

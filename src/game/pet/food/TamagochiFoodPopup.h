@@ -5,23 +5,21 @@
 
 namespace Vostrelin {
 
-class FeatureUnlockService;
+class FragmentService;
 class FreeResourcesService;
 class TamagochiFreeResourceFragment;
 class TamagochiRubiesFoodFragment;
 
-/// The two ways to more food, each shown while it is open.
+/// The two ways to more food, each shown while it is open. Food for rubies is a fragment of its slot.
 class TamagochiFoodPopupView final : public PopupView {
 public:
     void Setup(bool freeAvailable, bool rubiesAvailable);
     TamagochiFreeResourceFragment& Free() const { return *_free; }
-    TamagochiRubiesFoodFragment& Rubies() const { return *_rubies; }
 
     void Describe(Fields& f) override;
 
 private:
     Ref<TamagochiFreeResourceFragment> _free;
-    Ref<TamagochiRubiesFoodFragment> _rubies;
     Ref<Node> _freeSlot;
     Ref<Node> _rubiesSlot;
 };
@@ -32,7 +30,9 @@ private:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
 
-    Injected<FeatureUnlockService> _features{*this};
+    Ref<TamagochiRubiesFoodFragment> Rubies() const;
+
+    Injected<FragmentService> _fragments{*this};
     Injected<FreeResourcesService> _freeResources{*this};
 };
 

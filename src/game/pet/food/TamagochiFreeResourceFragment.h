@@ -40,7 +40,7 @@ private:
     Ref<Text> _timerLabel;
     Ref<Text> _amountText;
     std::vector<Ref<Text>> _amountLabels;
-    std::string _amountLabelFormat = "+{0}<sprite=0> FREE";
+    std::string _amountLabelFormat = "+{0}<sprite name=\"burger\">FREE";
 
     Injected<FreeResourcesService> _freeResources{*this};
     Injected<TimeService> _time{*this};

@@ -30,9 +30,9 @@
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinsService.h"
-#include "game/tutorial/FeatureUnlockService.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
+#include "game/ui/fragments/FragmentService.h"
 
 namespace Vostrelin {
 
@@ -174,8 +174,7 @@ void TamagochiScreen::Construct() {
     const TamagochiRoom* room = Room();
     _showLevelUp = _pet->PendingGrowReveal() && room && room->IsInStyFlow();
     UpdateSkipSleep(true);
-    if (_rubiesCurrency)
-        _rubiesCurrency->SetActive(_featureUnlockService->IsFeatureUnlocked(Feature::TamagochiRubiesFood));
+    if (_rubiesCurrency) _rubiesCurrency->SetActive(_fragments->IsFragmentRegistered(FragmentId::TamagochiRubiesFood));
     ShowFeedHint(false);
     ShowUpgradePart("");
     ShowGrowTab();

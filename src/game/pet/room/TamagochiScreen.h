@@ -13,9 +13,9 @@ class Text;
 
 namespace Vostrelin {
 
-class FeatureUnlockService;
 class FoodController;
 class FoodExplosion;
+class FragmentService;
 class FreeResourcesService;
 class GameEvents;
 class RvButton;
@@ -179,7 +179,7 @@ private:
     Injected<GameEvents> _gameEvents{*this};
     Injected<TutorialService> _tutorial{*this};
     Injected<UpgradeController> _upgrades{*this};
-    Injected<FeatureUnlockService> _featureUnlockService{*this};
+    Injected<FragmentService> _fragments{*this};
     std::vector<Ref<Node>> _foodBarDividers;
     uint64_t _foodBarSegments = 0;
     uint64_t _prevFoodScore = 0;

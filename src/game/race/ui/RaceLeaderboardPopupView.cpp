@@ -29,8 +29,7 @@ void RaceLeaderboardRowView::Describe(Fields& f) {
     f("_matchesText", _matchesText);
     f("_trophiesText", _trophiesText);
     f.Optional("_background", _background);
-    f("_backgroundColor", _backgroundColor);
-    f("_meBackgroundColor", _meBackgroundColor);
+    f("_meBackground", _meBackground);
 }
 
 UiRect& RaceLeaderboardRowView::Body() const {
@@ -48,7 +47,9 @@ void RaceLeaderboardRowView::ShowMedal(int rank) {
 }
 
 void RaceLeaderboardRowView::SetMe(bool me) {
-    if (_background) _background->SetColor(me ? _meBackgroundColor : _backgroundColor);
+    if (!_background || !_meBackground) return;
+    if (!_normalBackground) _normalBackground = _background->GetSprite();
+    _background->SetSprite(me ? _meBackground : *_normalBackground);
 }
 
 void RaceLeaderboardRowView::Bind(const RaceLeaderboardEntry& entry, const Sprite& portrait,
@@ -182,7 +183,7 @@ void RaceLeaderboardPopupView::ShowLoading() {
     StopPulse();
     _seasonText->SetText("season ...");
     ShowList(0, 0, -1, [](int) { return std::optional<RaceLeaderboardEntry>(); }, [](int) { return Sprite(); });
-    SetStatus(LoadingStatus);
+    SetStatus(LoadingText);
 }
 
 void RaceLeaderboardPopupView::ShowPlayer(const RaceLeaderboardEntry& entry, const Sprite& portrait,
@@ -197,7 +198,7 @@ void RaceLeaderboardPopupView::SetNextRank(int trophies, int rank) {
 
 void RaceLeaderboardPopupView::SetSeason(int number) {
     _season = number;
-    ApplyHeader();
+    ApplyHeaderRight();
 }
 
 void RaceLeaderboardPopupView::SetSeasonEnd(double endsAt, bool rewardNow, bool rewardAtEnd, int rewardSeasonNumber) {
@@ -205,7 +206,7 @@ void RaceLeaderboardPopupView::SetSeasonEnd(double endsAt, bool rewardNow, bool 
     _rewardNow = rewardNow;
     _rewardAtEnd = rewardAtEnd;
     _rewardSeason = rewardSeasonNumber;
-    ApplyHeader();
+    ApplyHeaderRight();
     if (_seasonEndGroup->IsActiveSelf()) ShowSeasonEnd();
 }
 
@@ -234,7 +235,7 @@ Task<> RaceLeaderboardPopupView::HideTopBarAsync() {
     return _topBar ? _topBar->HideAsync() : Task<>();
 }
 
-void RaceLeaderboardPopupView::ApplyHeader() {
+void RaceLeaderboardPopupView::ApplyHeaderRight() {
     const bool ended = SeasonEnded();
     const bool rewardAtEnd = !_rewardNow && ended && _rewardAtEnd;
     if (_rewardNow || rewardAtEnd) {
@@ -259,7 +260,7 @@ void RaceLeaderboardPopupView::ShowSeasonEnd() {
     _nextSeasonTick = Time::UnscaledNow() + 0.5;
     const double left = _seasonEndsAt - Time::RealtimeSinceStartup();
     if (left <= 0) {
-        if (_seasonEndText->GetText() != _seasonOverText) ApplyHeader();
+        if (_seasonEndText->GetText() != _seasonOverText) ApplyHeaderRight();
         return;
     }
     const auto seconds = static_cast<int64_t>(std::ceil(left));

@@ -37,7 +37,7 @@ public:
 private:
     Ref<UiRect> _body;
     Ref<Text> _rankText;
-    std::string _rankFormat = "{}";
+    std::string _rankFormat = "{0}";
     Ref<Image> _medal;
     std::vector<Sprite> _medalSprites;
     Ref<Image> _portrait;
@@ -45,9 +45,9 @@ private:
     Ref<Text> _matchesText;
     Ref<Text> _trophiesText;
     Ref<Image> _background;
-    /// The player's own row is tinted rather than given another picture.
-    Color _backgroundColor{1, 1, 1, 1};
-    Color _meBackgroundColor{1, 0.85f, 0.36f, 1};
+    /// The player's row shows this picture in place of the background's own, which is remembered on first use.
+    Sprite _meBackground;
+    std::optional<Sprite> _normalBackground;
 };
 
 /// The season board's popup. It decides nothing: every number and text comes from its controller.
@@ -58,17 +58,17 @@ public:
     using RewardIcon = std::function<Sprite(const IReward&)>;
     using RewardAmount = std::function<std::string(const IReward&)>;
 
-    static constexpr char LoadingStatus[] = "Loading...";
-    static constexpr char FailedStatus[] = "Could not load the leaderboard.\nTry again later.";
-    static constexpr char EmptyStatus[] = "No results this season yet.";
+    static constexpr char LoadingText[] = "Loading...";
+    static constexpr char FailedText[] = "Could not load the leaderboard.\nTry again later.";
+    static constexpr char EmptyText[] = "No results this season yet.";
 
     void Describe(Fields& f) override;
 
     void ShowList(int count, int focusIndex, int meIndex, EntryAt entryAt, PortraitOf portrait);
     void ShowLoading();
-    void ShowFailed() { SetStatus(FailedStatus); }
-    void ShowEmpty() { SetStatus(EmptyStatus); }
-    void ShowWaiting() { SetStatus(LoadingStatus); }
+    void ShowFailed() { SetStatus(FailedText); }
+    void ShowEmpty() { SetStatus(EmptyText); }
+    void ShowWaiting() { SetStatus(LoadingText); }
     void RefreshLoading() { _rows.Rebind(std::set(_loadingIndices)); }
     std::pair<int, int> ShownRange() const { return _rows.ShownRange(); }
     std::pair<int, int> RangeAround(int index) const { return _rows.RangeAround(index); }
@@ -102,7 +102,7 @@ private:
     void Update() override;
     void SetStatus(const std::string& text);
     void BindRow(Node& row, int index);
-    void ApplyHeader();
+    void ApplyHeaderRight();
     void ShowSeasonEnd();
     void StartPulse();
     void StopPulse();
@@ -111,8 +111,8 @@ private:
     Ref<Text> _seasonText;
     Ref<Node> _seasonEndGroup;
     Ref<Text> _seasonEndText;
-    std::string _seasonEndFormat = "End in: {}";
-    std::string _seasonEndedFormat = "season {} ended";
+    std::string _seasonEndFormat = "End in: {0}";
+    std::string _seasonEndedFormat = "season {0} ended";
     std::string _seasonOverText = "Season ended";
     Ref<SeasonInfoBubble> _seasonInfo;
     Ref<Node> _seasonRewardGroup;
