@@ -32,6 +32,9 @@ Task<> ContentHostProbe::StartAsync(CancellationToken ct) {
     if (!IsDue() || !co_await WaitUntilOrTimeout(hasCatalog, CatalogWaitLimitSec, ct)) co_return;
     co_await DelayRealtime(StartDelaySec, ct);
     if (!Network::IsReachable()) co_return;
+    // Kept as the requests go out rather than when the last answer comes: the answers take real time, and the save
+    // must fall at the same moment of play however fast the frames run. A probe cut short waits for the next day.
+    Preferences::SetString(LastProbeKey, DateTime::UtcNow().ToString("o"));
 
     const std::string active = _router.ActiveHost();
     for (const std::string& host : std::vector(_router.Hosts()))
@@ -40,7 +43,6 @@ Task<> ContentHostProbe::StartAsync(CancellationToken ct) {
     co_await ProbeUrlAsync("playfab", _backend.BaseUrl(), false, Resource::Api, ct);
     for (const bool webSockets : {false, true})
         co_await ProbeRelayAsync(webSockets, ct);
-    Preferences::SetString(LastProbeKey, DateTime::UtcNow().ToString("o"));
 }
 
 Task<> ContentHostProbe::ProbeUrlAsync(std::string label, std::string url, bool isActive, Resource resource,
