@@ -17,7 +17,7 @@
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/items/ItemFlyLevelVisual.h"
 #include "game/levels/PlayBoundsVolume.h"
-#include "game/levels/RandomPrefabPlacer.h"
+#include "game/levels/RandomTemplatePlacer.h"
 #include "game/levels/WaterGroundObstacle.h"
 #include "game/levels/markers/FinishLine.h"
 #include "game/levels/markers/FlagRecord.h"
@@ -190,7 +190,7 @@ void LevelHolder::HideCollectibles() {
 }
 
 void LevelHolder::PlaceRandomObjects(int seed) {
-    for (int index = 0; const auto& placer : AllBelow<RandomPrefabPlacer>(GetNode()))
+    for (int index = 0; const auto& placer : AllBelow<RandomTemplatePlacer>(GetNode()))
         placer->Place(seed, index++);
 }
 

@@ -17,19 +17,28 @@ void WaterGroundObstacle::Describe(Fields& f) {
 }
 
 void WaterGroundObstacle::Init(Ref<PigController> pig) {
+    _groundLayer = Layers::Index(_groundLayerName);
+    _obstacleLayer = Layers::Index(_obstacleLayerName);
     _pig = std::move(pig);
-    _pig->OnLaunch.Subscribe(this, &WaterGroundObstacle::OnLaunch);
+    _pig->OnLaunch.Subscribe(this, &WaterGroundObstacle::OnPigLaunch);
 }
 
 void WaterGroundObstacle::Cleanup() {
     if (_pig) _pig->OnLaunch.Unsubscribe(this);
 }
 
-void WaterGroundObstacle::OnLaunch() {
-    const bool isGround = _pig->NoWings();
-    GetNode().Walk([&](Node& node) { node.SetTag(isGround ? _groundTag : _obstacleTag); });
-    GetNode().SetLayerRecursively(Layers::Index(isGround ? _groundLayerName : _obstacleLayerName));
-    _groundCollider->SetTrigger(!isGround);
+void WaterGroundObstacle::OnPigLaunch() {
+    // Chosen at launch and held for the flight: a pig that loses its wings on the way still crashes on the water.
+    const bool wingless = _pig->NoWings();
+    SetTagAndLayerRecursive(GetNode(), wingless ? _groundTag : _obstacleTag, wingless ? _groundLayer : _obstacleLayer);
+    _groundCollider->SetTrigger(!wingless);
+}
+
+void WaterGroundObstacle::SetTagAndLayerRecursive(Node& node, const std::string& tag, int layer) {
+    node.Walk([&](Node& each) {
+        each.SetTag(tag);
+        each.SetLayer(layer);
+    });
 }
 
 } // namespace Vostrelin

@@ -17,9 +17,13 @@ public:
     void Cleanup();
 
     void Describe(Fields& f) override;
+    void OnDestroy() override { Cleanup(); }
+
+    /// Gives the node and every node below it, depth first, that tag and layer.
+    static void SetTagAndLayerRecursive(Node& node, const std::string& tag, int layer);
 
 private:
-    void OnLaunch();
+    void OnPigLaunch();
 
     std::string _groundTag = "Ground";
     std::string _obstacleTag = "Obstacle";
@@ -27,6 +31,8 @@ private:
     std::string _obstacleLayerName = "Obstacle";
     Ref<Collider> _groundCollider;
     Ref<PigController> _pig;
+    int _groundLayer = 0;
+    int _obstacleLayer = 0;
 };
 
 } // namespace Vostrelin

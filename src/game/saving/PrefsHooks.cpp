@@ -42,9 +42,8 @@ void NoteRepairs(std::string_view key, std::string_view text, const std::vector<
                          key, repairs.size(), fmt::join(repairs, "; "), SetAsideNote(key, text));
 }
 
-void NoteReset(std::string_view key, std::string_view text, std::string_view problem) {
-    Engine::Log::Warning("[Saving] The record '{}' is unreadable and starts from its defaults: {}.{}", key, problem,
-                         SetAsideNote(key, text));
+void NoteReset(std::string_view key, std::string_view text, std::string_view warning) {
+    Engine::Log::Warning("{}{}", warning, SetAsideNote(key, text));
     std::set<std::string> keys = ResetKeys();
     if (keys.emplace(key).second) StoreResetKeys(keys);
 }

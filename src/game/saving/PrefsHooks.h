@@ -17,9 +17,10 @@ void Reset();
 /// Once for the record: logs what reading the stored text of `key` had to repair, and keeps that text beside the
 /// store. Does nothing when there were no repairs.
 void NoteRepairs(std::string_view key, std::string_view text, const std::vector<std::string>& repairs);
-/// The stored text of `key` could not be read at all, and the record starts from its defaults: logs it, keeps the
-/// text beside the store, and remembers the key, so that the cloud save prefers a server copy to the fresh record.
-void NoteReset(std::string_view key, std::string_view text, std::string_view problem);
+/// The stored text of `key` could not be read at all, and the record starts from its defaults: logs the owner's
+/// `warning`, keeps the text beside the store, and remembers the key, so that the cloud save prefers a server copy to
+/// the fresh record.
+void NoteReset(std::string_view key, std::string_view text, std::string_view warning);
 /// The stored text of `key` could not be read at all, and the server's copy replaces it: logs it, and keeps the text
 /// beside the store.
 void NoteReplaced(std::string_view key, std::string_view text);

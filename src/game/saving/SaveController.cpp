@@ -61,7 +61,9 @@ std::optional<RazUvorOziz> SaveController::LoadStored(bool* repaired) {
         const std::string text = _saveService.LoadText(GameDataKey).value_or("");
         Log::Warning("[SaveController] The saved progress is unreadable and was copied to '{}'. Starting anew.",
                      UnreadableDataKey);
-        PrefsHooks::NoteReset(GameDataKey, text, error.what());
+        PrefsHooks::NoteReset(GameDataKey, text,
+                              fmt::format("[Saving] The record '{}' is unreadable and starts from its defaults: {}.",
+                                          GameDataKey, error.what()));
         _saveService.SaveText(UnreadableDataKey, text);
         return std::nullopt;
     }

@@ -60,7 +60,10 @@ private:
                 return value;
             }
         } catch (const std::exception& error) {
-            PrefsHooks::NoteReset(_prefsKey, text, error.what());
+            PrefsHooks::NoteReset(
+                _prefsKey, text,
+                "[SimpleJsonPrefsProperty] Failed to deserialize prefs for key '" + _prefsKey +
+                    "'. Falling back to default and overwriting stored value. Error: " + error.what());
         }
         return _defaultValue;
     }

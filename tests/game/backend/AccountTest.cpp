@@ -1,3 +1,4 @@
+#include "engine/platform/Input.h"
 #include "engine/platform/Preferences.h"
 #include "game/backend/PlayFabSession.h"
 #include "game/backend/account/DeleteAccountPopupController.h"
@@ -146,6 +147,11 @@ TEST_F(AccountTest, ADeletionThatTheServerDidNotConfirmSaysSo) {
     DeleteAccount();
     Game().WaitFor("\"was not confirmed\"");
     EXPECT_EQ(Get<UserService>().UserId(), "");
+    Input::SendKey(Key::Escape, true);
+    Game().Wait(0.1);
+    Input::SendKey(Key::Escape, false);
+    Game().Wait(1);
+    EXPECT_TRUE(Game().IsVisible("\"was not confirmed\"")) << "there is no way out";
 }
 
 TEST(AccountInput, CodesAreCleanedAndAddressesChecked) {

@@ -15,6 +15,7 @@
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
+#include "tests/support/Near.h"
 #include "tools/driver/Autopilot.h"
 #include "tools/driver/Saves.h"
 
@@ -28,8 +29,9 @@ TEST_F(Staging, LightOverridesNestAndAreUndoneInReverse) {
     const Light& sun = Spawn(R"({"Light": {}})")->Require<Light>();
     LightService light;
     Await(light.Initialize({}));
-    light.ApplyOverrides(LightOverridesSet().WithIntensity(2).WithIntensity(3).WithSkybox(std::nullopt));
-    light.ApplyOverrides(LightOverridesSet().WithIntensity(4));
+    light.ApplyOverrides(
+        LightOverridesSet::Create().WithIntensity(2).WithIntensity(3).WithSkybox(std::nullopt).Build());
+    light.ApplyOverrides(LightOverridesSet::Create().WithIntensity(4).Build());
     light.ApplyOverrides(Asset<LightOverridesHolder>());
     light.RevertLastOverrides();
     EXPECT_EQ(sun.intensity, 3);
@@ -38,6 +40,49 @@ TEST_F(Staging, LightOverridesNestAndAreUndoneInReverse) {
     light.RevertLastOverrides();
     EXPECT_EQ(sun.intensity, 1);
     EXPECT_TRUE(Rendering::Settings().atmosphere.sky);
+}
+
+TEST_F(Staging, EachKindOfLightOverrideIsUndoneToWhatItReplaced) {
+    Light& sun = Spawn(R"({"position": [1, 2, 3], "Light": {}})")->Require<Light>();
+    Color& ambient = Rendering::Settings().atmosphere.ambientColor;
+    ambient = Color::Black;
+    LightService light;
+    Await(light.Initialize({}));
+    light.ApplyOverrides(LightOverridesSet::Create().WithColor(Color::Red).WithIntensity(2).Build());
+    light.ApplyOverrides(LightOverridesSet::Create()
+                             .WithColor(Color::Blue)
+                             .WithPosition({5, 6, 7})
+                             .WithRotation({0, 90, 0})
+                             .WithShadowStrength(0.25f)
+                             .WithAmbientColor(Color::White)
+                             .Build());
+    EXPECT_EQ(sun.color, Color::Blue);
+    EXPECT_TRUE(Near(sun.GetNode().Position(), {5, 6, 7}));
+    EXPECT_TRUE(Near(sun.GetNode().EulerAngles(), {0, 90, 0}));
+    EXPECT_EQ(sun.shadowStrength, 0.25f);
+    EXPECT_EQ(ambient, Color::White);
+
+    light.RevertLastOverrides();
+    EXPECT_EQ(sun.color, Color::Red);
+    EXPECT_EQ(sun.intensity, 2);
+    EXPECT_TRUE(Near(sun.GetNode().Position(), {1, 2, 3}));
+    EXPECT_TRUE(Near(sun.GetNode().EulerAngles(), {0, 0, 0}));
+    EXPECT_EQ(sun.shadowStrength, 1);
+    EXPECT_EQ(ambient, Color::Black);
+    light.RevertLastOverrides();
+    EXPECT_EQ(sun.color, Color::White);
+    EXPECT_EQ(sun.intensity, 1);
+    light.RevertLastOverrides();
+    EXPECT_EQ(sun.color, Color::White);
+}
+
+TEST_F(Staging, WithoutASunTheFirstLampIsRestaged) {
+    Spawn(R"({"Light": {"kind": "Lamp"}})");
+    const Light& sun = Spawn(R"({"Light": {}})")->Require<Light>();
+    EXPECT_EQ(LightService::FindSceneLight().Get(), &sun);
+    sun.GetNode().DestroyImmediate();
+    ASSERT_TRUE(LightService::FindSceneLight());
+    EXPECT_EQ(LightService::FindSceneLight()->kind, LightKind::Lamp);
 }
 
 TEST_F(Staging, FogThatWasDisabledStaysOffThroughEveryLevel) {

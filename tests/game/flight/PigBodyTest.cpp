@@ -1,4 +1,5 @@
 #include "engine/animation/Animator.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
@@ -16,6 +17,7 @@
 #include "game/flight/body/wings/WingsReferences.h"
 #include "game/flight/pig/PigDestroyableDetection.h"
 #include "game/hazards/craters/TerrainCrater.h"
+#include "game/levels/WaterGroundObstacle.h"
 #include "game/swag/skins/SkinConfig.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
@@ -293,6 +295,43 @@ TEST_F(PigBodyTest, GrowthNeverCompounds) {
     EXPECT_EQ(rig.GetUpgradedShape(2), "legs");
     EXPECT_EQ(rig.GetUpgradedShape(3), "horns");
     EXPECT_FALSE(rig.GetUpgradedShape(5));
+}
+
+TEST_F(PigBodyTest, WaterIsGroundForAWinglessLaunchAndAnObstacleForAWingedOne) {
+    const Ref<Node> water = Spawn(R"({"tag": "Ground", "layer": "Ground", "BoxCollider": {"size": [50, 1, 50]},
+        "WaterGroundObstacle": {"_groundCollider": "."}, "children": [{"name": "Waves", "children": [{"name": "Foam"}]}]})");
+    auto& surface = water->Require<WaterGroundObstacle>();
+    auto& collider = water->Require<BoxCollider>();
+    surface.Init(pig);
+    const auto role = [&] {
+        std::string seen;
+        water->Walk([&](Node& node) { seen += fmt::format("{}/{} ", node.Tag(), Layers::Name(node.Layer())); });
+        return seen + (collider.IsTrigger() ? "trigger" : "solid");
+    };
+    EXPECT_EQ(role(), "Ground/Ground /Ground /Ground solid") << "the template's own until the first launch";
+
+    pig->OnLaunch.Raise();
+    EXPECT_EQ(role(), "Obstacle/Obstacle Obstacle/Obstacle Obstacle/Obstacle trigger");
+    pig->KnockOffWingsScripted();
+    EXPECT_EQ(role(), "Obstacle/Obstacle Obstacle/Obstacle Obstacle/Obstacle trigger") << "held for the flight";
+
+    pig->ConfigureAsRaceBot(config, {});
+    pig->CheckParts(true);
+    ASSERT_TRUE(pig->NoWings());
+    pig->OnLaunch.Raise();
+    EXPECT_EQ(role(), "Ground/Ground Ground/Ground Ground/Ground solid");
+
+    Wear(*pig, "config/skins/pig");
+    pig->ConfigureAsRaceBot(config, {Effect::WingLeft, Effect::WingRight});
+    pig->CheckParts(true);
+    pig->OnLaunch.Raise();
+    EXPECT_EQ(role(), "Obstacle/Obstacle Obstacle/Obstacle Obstacle/Obstacle trigger");
+
+    surface.Cleanup();
+    pig->ConfigureAsRaceBot(config, {});
+    pig->CheckParts(true);
+    pig->OnLaunch.Raise();
+    EXPECT_EQ(role(), "Obstacle/Obstacle Obstacle/Obstacle Obstacle/Obstacle trigger") << "no longer listens";
 }
 
 /// A pig drifting slowly along z, and houses that it may see ahead.

@@ -4,6 +4,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/hazards/RaceStartGrid.h"
+#include "game/hazards/destruction/EasyDeformer.h"
 #include "game/hazards/motion/DoorBash.h"
 #include "game/hazards/runner/PigMovement.h"
 #include "game/hazards/runner/PigRagdoll.h"
@@ -81,6 +82,29 @@ TEST_F(RunnerYard, AWeightDentsTheTinAndADecalCopiesOnlyTheLawnsTop) {
     Game().Wait(1.5);
     EXPECT_NE(tin.positions, before);
     EXPECT_EQ(yard->Find("Puddle/GeneratedDecal")->Require<MeshRenderer>().GetMesh()->TriangleCount(), 2u);
+}
+
+TEST_F(RunnerYard, ADentFallsOffToTheRadiusAndStopsAtTheDeepestAllowed) {
+    auto sheet = std::make_shared<Mesh>();
+    sheet->positions = {{0, 0, 0}, {0.25f, 0, 0}, {0.5f, 0, 0}, {0.8f, 0, 0}};
+    const Ref<Node> node = Node::Create("Sheet", yard);
+    node->SetPosition({10, 500, 0});
+    node->Add<MeshRenderer>().SetMesh(sheet);
+    auto& deformer = node->Add<EasyDeformer>();
+    const Mesh& dented = *node->Require<MeshRenderer>().GetMesh();
+
+    deformer.AddDent({10, 500, 0}, 2, {0, -3, 0});
+    Game().Wait(0.05);
+    // 1 x 2 x 0.01 at the point, half of it at half the radius, nothing from the radius on.
+    for (size_t i = 0; const float depth : {-0.02f, -0.01f, 0.0f, 0.0f})
+        EXPECT_NEAR(dented.positions[i++].y, depth, 1e-5f) << i;
+    EXPECT_EQ(sheet->positions[0].y, 0) << "the rest shape is kept";
+
+    deformer.AddDent({10, 500, 0}, 200, {0, -1, 0});
+    Game().Wait(0.05);
+    for (const size_t i : {0u, 1u})
+        EXPECT_NEAR(Distance(dented.positions[i], sheet->positions[i]), 0.5f, 1e-5f) << "held at the deepest: " << i;
+    EXPECT_EQ(dented.positions[3].y, 0);
 }
 
 TEST_F(RunnerYard, TheDoorRattlesBeforeItFliesOpenAndSettlesAjar) {

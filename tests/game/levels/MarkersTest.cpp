@@ -1,7 +1,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/common/text/MeasurementUnits.h"
-#include "game/levels/RandomPrefabPlacer.h"
+#include "game/levels/RandomTemplatePlacer.h"
 #include "game/levels/markers/FinishGate.h"
 #include "game/levels/markers/FlightRecord.h"
 #include "game/levels/markers/TextRecord.h"
@@ -85,14 +85,34 @@ TEST_F(Markers, ARecordedFlightInterpolatesAndTrails) {
 }
 
 TEST_F(Markers, APlacersChoiceDependsOnTheSeedAlone) {
-    const Ref<Node> placer = Spawn(R"({"position": [100, 0, 0], "children": [{"name": "Rock"}], "RandomPrefabPlacer": {
+    const Ref<Node> placer =
+        Spawn(R"({"position": [100, 0, 0], "children": [{"name": "Rock"}], "RandomTemplatePlacer": {
         "_objects": [{"target": "Rock", "points": [{"position": [0, 0, 0]}, {"position": [1, 0, 0]}, {"position": [2, 0, 0]}]}]}})");
     std::string picks;
     for (int seed = 0; seed < 8; ++seed) {
-        placer->Require<RandomPrefabPlacer>().Place(seed, 0);
+        placer->Require<RandomTemplatePlacer>().Place(seed, 0);
         picks += std::to_string(RoundToInt(placer->Find("Rock")->Position().x - 100));
     }
     EXPECT_EQ(picks, "01002221");
+}
+
+TEST_F(Markers, EveryDeviceHashesAPlacersChoicesAlike) {
+    EXPECT_EQ(RandomTemplatePlacer::Scramble(1), 0x514E28B7u);
+    for (const auto& [seed, placer, object, hash] :
+         {std::tuple{0, 0, 0, 0x432309BDu}, std::tuple{0, 0, 1, 0xBE0A0586u}, std::tuple{0, 1, 0, 0x56E615B5u},
+          std::tuple{-1, 0, 0, 0xADE7A7FEu}, std::tuple{12345, 1, 2, 0x9E02329Fu}})
+        EXPECT_EQ(RandomTemplatePlacer::Pick(seed, placer, object), hash) << seed << ' ' << placer << ' ' << object;
+
+    // The entry without points is skipped, and the one after it still hashes as the third.
+    const Ref<Node> placer =
+        Spawn(R"({"children": [{"name": "A"}, {"name": "B"}, {"name": "C"}], "RandomTemplatePlacer": {
+        "_objects": [{"target": "A", "points": [{"position": [0, 0, 0]}, {"position": [1, 0, 0]}]},
+                     {"target": "B"},
+                     {"target": "C", "points": [{"position": [0, 0, 0]}, {"position": [1, 0, 0]}, {"position": [2, 0, 0]}]}]}})");
+    placer->Require<RandomTemplatePlacer>().Place(0, 0);
+    EXPECT_EQ(placer->Find("A")->Position().x, RandomTemplatePlacer::Pick(0, 0, 0) % 2);
+    EXPECT_EQ(placer->Find("B")->Position().x, 0);
+    EXPECT_EQ(placer->Find("C")->Position().x, RandomTemplatePlacer::Pick(0, 0, 2) % 3);
 }
 
 } // namespace

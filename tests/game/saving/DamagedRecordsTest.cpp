@@ -190,7 +190,7 @@ TEST_F(DamagedRecordsTest, ARecordResetWhileTheServerWasAwayIsNeverPushedOverIts
     const std::string torn = R"({"Balances":{"Coins":2559)";
     RelaunchWith({{"Currency", torn}});
     EXPECT_EQ(Balance(Currency::Coins), 0) << "nothing else could be had";
-    EXPECT_EQ(GameLog().Count("The record 'Currency' is unreadable and starts from its defaults"), 1);
+    EXPECT_EQ(GameLog().Count("Failed to deserialize prefs for key 'Currency'. Falling back to default"), 1);
     EXPECT_TRUE(KeptAside("Currency", torn));
     Get<CurrencyService>().SetBalance(Currency::Coins, 40);
 

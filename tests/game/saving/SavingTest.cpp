@@ -36,7 +36,10 @@ TEST_F(SavingTest, APropertyRewritesWhateverItFinds) {
         const SimpleJsonPrefsProperty<PigTrackLevel> property("Key", {"default", 1});
         EXPECT_EQ(Preferences::GetString("Key"), rewritten) << found;
     }
-    EXPECT_EQ(log.Count("The record 'Key' is unreadable and starts from its defaults"), 2);
+    EXPECT_EQ(
+        log.Count(
+            "Failed to deserialize prefs for key 'Key'. Falling back to default and overwriting stored value. Error: "),
+        2);
     EXPECT_EQ(PrefsHooks::ReadKeysSnapshot(), std::set<std::string>{"Key"});
 }
 

@@ -1,5 +1,7 @@
 #include "game/backend/account/DeleteAccountCompletePopupController.h"
 
+#include "game/ui/popups/PopupView.h"
+
 namespace Vostrelin {
 
 REGISTER_COMPONENT(DeleteAccountCompletePopupController);
@@ -8,6 +10,11 @@ void DeleteAccountCompletePopupController::Describe(Fields& f) {
     PopupController::Describe(f);
     f("_confirmedMessage", _confirmedMessage);
     f("_unconfirmedMessage", _unconfirmedMessage);
+}
+
+Task<> DeleteAccountCompletePopupController::OnShow(CancellationToken) {
+    GetView<PopupView>().SetCloseEnabled(false);
+    return {};
 }
 
 void DeleteAccountCompletePopupController::Setup(bool serverConfirmed) {

@@ -11,6 +11,8 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    Task<> OnShow(CancellationToken ct) override;
+
     Ref<Node> _confirmedMessage;
     Ref<Node> _unconfirmedMessage;
 };

@@ -45,14 +45,16 @@ void DeleteAccountPopupController::Describe(Fields& f) {
 Task<> DeleteAccountPopupController::OnShow(CancellationToken) {
     _confirmButton->clicked.Subscribe(this, &DeleteAccountPopupController::OnConfirmClicked);
     _cancelButton->clicked.Subscribe(this, &DeleteAccountPopupController::OnCancelClicked);
-    _emailInputField->changed.Subscribe(this, [this] { _emailHint->SetActive(false); });
+    _emailInputField->changed.Subscribe(this, [this] {
+        if (_emailHint) _emailHint->SetActive(false);
+    });
     return {};
 }
 
 void DeleteAccountPopupController::OnConfirmClicked() {
     if (ValidateEmail(_emailInputField->GetText()))
         ConfirmAsync(_emailInputField->GetText()).Forget();
-    else
+    else if (_emailHint)
         _emailHint->SetActive(true);
 }
 
@@ -66,8 +68,14 @@ Task<> DeleteAccountPopupController::ConfirmAsync(std::string email) {
     GetNode().Require<CanvasGroup>().SetInteractable(false);
     _cloudSave->Suspend();
 
-    const bool deleted = co_await _promoCodes->TryDeletePlayFabAccountAsync();
-    Log::Info("[DeleteAccount] PlayFab player deleted: {}", deleted ? "True" : "False");
+    // Whatever the server says, or fails to say, the device's data goes.
+    bool deleted = false;
+    try {
+        deleted = co_await _promoCodes->TryDeletePlayFabAccountAsync();
+        Log::Info("[DeleteAccount] PlayFab player deleted: {}", deleted ? "True" : "False");
+    } catch (const std::exception& error) {
+        Log::Exception(error);
+    }
     _userService->DeleteUser(email);
 
     const auto [handle, popup] = _popupService->PrepareModal<DeleteAccountCompletePopupController>();

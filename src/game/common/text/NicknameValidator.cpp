@@ -46,14 +46,28 @@ std::string NicknameFilter::Filter(std::string_view text) const {
 
 namespace NicknameValidator {
 
+namespace {
+
+std::shared_ptr<const NicknameFilter> _filter;
+bool _filterLoaded = false;
+
+} // namespace
+
+const NicknameFilter* Filter() {
+    if (!std::exchange(_filterLoaded, true)) {
+        if (Content::Exists(FilterResource))
+            _filter = Content::Load<NicknameFilter>(FilterResource);
+        else
+            Log::Error("[Nickname] Resources/NicknameFilter is missing: nicknames are not checked for swearing");
+    }
+    return _filter.get();
+}
+
 bool IsAllowed(std::string_view nickname) {
     const std::string trimmed = Strings::Trim(nickname);
     if (trimmed.empty()) return false;
-    if (!Content::Exists(FilterResource)) {
-        Log::Error("[Nickname] {} is missing: nicknames are not checked for swearing", FilterResource);
-        return true;
-    }
-    return Content::Load<NicknameFilter>(FilterResource)->Filter(trimmed) == trimmed;
+    const NicknameFilter* filter = Filter();
+    return !filter || filter->Filter(trimmed) == trimmed;
 }
 
 } // namespace NicknameValidator

@@ -23,6 +23,9 @@ namespace NicknameValidator {
 
 inline constexpr char FilterResource[] = "config/NicknameFilter";
 
+/// Loaded on first use. Missing, it is reported once and not looked for again.
+const NicknameFilter* Filter();
+
 /// Not blank, and left unchanged by the filter; without a filter, any name that is not blank.
 bool IsAllowed(std::string_view nickname);
 

@@ -77,20 +77,44 @@ REGISTER_TYPE(LightOverride, RotationLightOverride);
 REGISTER_TYPE(LightOverride, AmbientColorLightOverride);
 REGISTER_TYPE(LightOverride, SkyboxLightOverride);
 
+LightOverridesSet::Builder LightOverridesSet::Create() {
+    return {};
+}
+
 template <class TOverride, class T>
-LightOverridesSet& LightOverridesSet::With(T value) {
+LightOverridesSet::Builder& LightOverridesSet::Builder::With(T value) {
     auto change = std::make_shared<TOverride>();
     change->value = std::move(value);
     _overrides.push_back(std::move(change));
     return *this;
 }
 
-LightOverridesSet& LightOverridesSet::WithIntensity(float intensity) {
+LightOverridesSet::Builder& LightOverridesSet::Builder::WithColor(Color color) {
+    return With<ColorLightOverride>(color);
+}
+
+LightOverridesSet::Builder& LightOverridesSet::Builder::WithIntensity(float intensity) {
     return With<IntensityLightOverride>(intensity);
 }
 
-LightOverridesSet& LightOverridesSet::WithSkybox(std::optional<Sky> skybox) {
+LightOverridesSet::Builder& LightOverridesSet::Builder::WithPosition(Vector3 position) {
+    return With<PositionLightOverride>(position);
+}
+
+LightOverridesSet::Builder& LightOverridesSet::Builder::WithShadowStrength(float strength) {
+    return With<ShadowStrengthLightOverride>(strength);
+}
+
+LightOverridesSet::Builder& LightOverridesSet::Builder::WithRotation(Vector3 eulerAngles) {
+    return With<RotationLightOverride>(eulerAngles);
+}
+
+LightOverridesSet::Builder& LightOverridesSet::Builder::WithSkybox(std::optional<Sky> skybox) {
     return With<SkyboxLightOverride>(std::move(skybox));
+}
+
+LightOverridesSet::Builder& LightOverridesSet::Builder::WithAmbientColor(Color color) {
+    return With<AmbientColorLightOverride>(color);
 }
 
 LightOverridesSet LightOverridesHolder::ToOverridesSet() const {

@@ -27,18 +27,36 @@ public:
 /// Overrides that are applied, and undone, together.
 class LightOverridesSet {
 public:
+    class Builder;
+
     LightOverridesSet() = default;
     explicit LightOverridesSet(std::vector<std::shared_ptr<LightOverride>> overrides)
         : _overrides(std::move(overrides)) {}
 
+    static Builder Create();
+
     const std::vector<std::shared_ptr<LightOverride>>& Overrides() const { return _overrides; }
 
-    LightOverridesSet& WithIntensity(float intensity);
-    LightOverridesSet& WithSkybox(std::optional<Sky> skybox);
+private:
+    std::vector<std::shared_ptr<LightOverride>> _overrides;
+};
+
+/// Puts a set together in code, one change after another.
+class LightOverridesSet::Builder {
+public:
+    Builder& WithColor(Color color);
+    Builder& WithIntensity(float intensity);
+    Builder& WithPosition(Vector3 position);
+    Builder& WithShadowStrength(float strength);
+    Builder& WithRotation(Vector3 eulerAngles);
+    Builder& WithSkybox(std::optional<Sky> skybox);
+    Builder& WithAmbientColor(Color color);
+
+    LightOverridesSet Build() const { return LightOverridesSet(_overrides); }
 
 private:
     template <class TOverride, class T>
-    LightOverridesSet& With(T value);
+    Builder& With(T value);
 
     std::vector<std::shared_ptr<LightOverride>> _overrides;
 };

@@ -1,15 +1,22 @@
 #include "game/device/light/LightService.h"
 
 #include "engine/render/Light.h"
+#include "engine/render/RenderSystem.h"
 
 #include <ranges>
 
 namespace Vostrelin {
 
 Task<> LightService::Initialize(CancellationToken) {
-    _light = Light::Sun();
+    _light = FindSceneLight();
     if (!_light) Log::Warning("[LightService] No Light found in the scene.");
     return {};
+}
+
+Ref<Light> LightService::FindSceneLight() {
+    if (Light* sun = Light::Sun()) return sun;
+    const auto& lights = GetSystem<RenderSystem>().lights;
+    return lights.empty() ? nullptr : lights.front();
 }
 
 void LightService::ApplyOverrides(const LightOverridesSet& overrides) {

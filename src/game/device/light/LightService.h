@@ -10,6 +10,9 @@ class LightService final : public IService {
 public:
     Task<> Initialize(CancellationToken) override;
 
+    /// The first enabled sun, or else the first light of the scene.
+    static Ref<Light> FindSceneLight();
+
     void ApplyOverrides(const LightOverridesSet& overrides);
     /// Without a holder nothing is recorded, so there is nothing to revert either.
     void ApplyOverrides(const Asset<LightOverridesHolder>& holder);

@@ -52,11 +52,13 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    void OnCollisionEnter(const Collision& collision) override { ProcessDeformation(collision); }
     void OnCollisionStay(const Collision& collision) override {
         if (Time::Now() >= _nextHitTime && Length(GetNode().Require<RigidBody>().Velocity()) >= minSpeed)
-            OnCollisionEnter(collision);
+            ProcessDeformation(collision);
     }
-    void OnCollisionEnter(const Collision& collision) override {
+
+    void ProcessDeformation(const Collision& collision) {
         const ContactPoint& contact = collision.points.front();
         const auto hit = Physics::Raycast(contact.point + contact.normal * 0.5f, -contact.normal, 1, {dentLayer});
         auto* deformer = hit ? hit->collider->GetNode().GetInParent<EasyDeformer>() : nullptr;

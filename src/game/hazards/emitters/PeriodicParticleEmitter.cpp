@@ -12,21 +12,32 @@ private:
     void OnEnable() override { RunAsync(_run.Restart(DestroyToken())).Forget(); }
 
     Task<> RunAsync(CancellationToken ct) {
-        SetBursting(false);
+        SetCollidersEnabled(false);
+        SetEffectObjectsActive(false);
         if (_startDelay > 0) co_await Delay(_startDelay, ct);
-        do {
-            SetBursting(true);
-            co_await Delay(_activeDuration, ct);
-            SetBursting(false);
+        while (true) {
+            co_await PlayBurstAsync(ct);
+            if (!_loop) co_return;
             if (_interval > 0) co_await Delay(_interval, ct);
-        } while (_loop);
+        }
     }
 
-    void SetBursting(bool bursting) const {
-        for (const auto& effect : _effectObjects)
-            effect->SetActive(bursting);
+    Task<> PlayBurstAsync(CancellationToken ct) {
+        SetEffectObjectsActive(true);
+        SetCollidersEnabled(true);
+        co_await Delay(_activeDuration, ct);
+        SetCollidersEnabled(false);
+        SetEffectObjectsActive(false);
+    }
+
+    void SetCollidersEnabled(bool isEnabled) const {
         for (const auto& collider : _damageColliders)
-            collider->SetEnabled(bursting);
+            if (collider) collider->SetEnabled(isEnabled);
+    }
+
+    void SetEffectObjectsActive(bool isActive) const {
+        for (const auto& effect : _effectObjects)
+            if (effect) effect->SetActive(isActive);
     }
 
     std::vector<Ref<Node>> _effectObjects;

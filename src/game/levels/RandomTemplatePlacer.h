@@ -5,7 +5,7 @@
 namespace Vostrelin {
 
 /// Puts each of its objects on one of that object's points, by a seed that all racers share.
-class RandomPrefabPlacer final : public Component {
+class RandomTemplatePlacer final : public Component {
 public:
     /// Relative to the placer.
     struct PlacementPoint {
@@ -25,6 +25,15 @@ public:
 
     /// `placerIndex` keeps the placers of one level from choosing alike.
     void Place(int seed, int placerIndex);
+
+    /// The hash that chooses the point of one object: the same on every device for the same seed.
+    static uint32_t Pick(int seed, int placerIndex, int objectIndex);
+    /// A 32-bit finalizer that spreads every input bit over the whole value.
+    static constexpr uint32_t Scramble(uint32_t h) {
+        h = (h ^ h >> 16) * 0x85EBCA6Bu;
+        h = (h ^ h >> 13) * 0xC2B2AE35u;
+        return h ^ h >> 16;
+    }
 
     void Describe(Fields& f) override { f("_objects", _objects); }
 
