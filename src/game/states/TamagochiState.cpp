@@ -63,8 +63,7 @@ Task<> TamagochiState::OnEnterAsync(CancellationToken ct) {
     co_await _popups.ShowModalAsync<LoadingPopupController>({}, ct);
     Task<> previousScreenHidden = _screens.HideCurrentAsync(ct);
     ShowCity(false);
-    _shadowDistanceBefore = _quality.GetCurrentDistance();
-    _quality.ChangeShadowDistanceAsync(NearShadowDistance, ShadowChangeSeconds).Forget();
+    SetNearShadowDistance();
     const ScopeExit settle([this] { _entrySettled = true; });
     co_await ShowRoomAsync(std::move(preload), std::move(previousScreenHidden), ct);
 }
@@ -82,10 +81,15 @@ Task<> TamagochiState::ShowRoomAsync(Task<> preload, Task<> previousScreenHidden
     if (_room && _screen) _room->BindScreen(*_screen);
 }
 
+void TamagochiState::SetNearShadowDistance() {
+    _shadowDistanceBefore = _quality.GetCurrentDistance();
+    _quality.ChangeShadowDistanceAsync(NearShadowDistance, ShadowChangeSeconds).Forget();
+}
+
 void TamagochiState::ToLobbyClicked() {
     if (!_screen) return;
     UnsubscribeScreen();
-    _screen->EnableInteractions(false);
+    _screen->SetGateInteractive(false);
     ToLobbyAsync().Forget();
 }
 
@@ -116,7 +120,10 @@ Task<> TamagochiState::OnExitAsync(CancellationToken) {
     _gameEvents.PendingBurgerFeed = false;
     if (_screen) UnsubscribeScreen();
     _screen = nullptr;
-    _quality.ChangeShadowDistanceAsync(_shadowDistanceBefore, ShadowChangeSeconds).Forget();
+    // Only a visit that brought the shadows close gives them their distance back: one cut short before that point
+    // leaves them as they are.
+    if (const std::optional<float> before = std::exchange(_shadowDistanceBefore, std::nullopt))
+        _quality.ChangeShadowDistanceAsync(*before, ShadowChangeSeconds).Forget();
     if (std::exchange(_lightApplied, false)) _light.RevertLastOverrides();
     ShowCity(true);
     _levels.ApplySelectedSkin();

@@ -35,6 +35,7 @@ private:
     /// Spawns the preloaded room and shows the pet screen over it.
     Task<> ShowRoomAsync(Task<> preload, Task<> previousScreenHidden, CancellationToken ct);
     void ShowCity(bool shown);
+    void SetNearShadowDistance();
     void ToLobbyClicked();
     void ToShowcaseClicked();
     void UnsubscribeScreen();
@@ -55,7 +56,8 @@ private:
     Ref<TamagochiScreen> _screen;
     bool _entrySettled = false;
     bool _lightApplied = false;
-    float _shadowDistanceBefore = 0;
+    /// Set while the room has brought the shadows close.
+    std::optional<float> _shadowDistanceBefore;
 };
 
 } // namespace Vostrelin

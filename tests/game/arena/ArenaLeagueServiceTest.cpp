@@ -4,8 +4,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "game/arena/leagues/ArenaEventActivity.h"
+#include "game/arena/leagues/ArenaLeaguesData.h"
 #include "game/arena/leagues/ArenaLeaguesFlowService.h"
 #include "game/arena/ui/ArenaLeaguesScreen.h"
+#include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "tests/support/GameTest.h"
@@ -66,6 +69,56 @@ protected:
         return static_cast<int>(std::ranges::find_if(table, &LeagueUser::IsUser) - table.begin());
     }
 };
+
+// A season that ended while the game was closed is finished as the schedule starts, and the next one begins in the
+// same step; it runs until just before the next window of the list opens, whatever the end of its own window.
+TEST_F(ArenaLeagueServiceTest, TheScheduleFinishesASeasonThatEndedWhileClosedAndRunsTheNextToTheNextWindow) {
+    Boot();
+    TimeService& time = Get<TimeService>();
+    const DateTime now = time.GetCurrentTimeUtc();
+    const auto day = [&](int ahead) { return static_cast<DayOfWeek>((static_cast<int>(now.DayOfWeek()) + ahead) % 7); };
+    ArenaSettingsConfig settings;
+    settings.ArenaActivityConfig.WeeklyEventEntries = {
+        {.StartDay = day(0), .EndDay = day(0), .StartHour = 0, .EndHour = 24},
+        {.StartDay = day(2), .EndDay = day(3), .StartHour = 6, .EndHour = 12}};
+
+    std::vector<std::string> events;
+    ArenaLeaguesData data;
+    int saves = 0;
+    {
+        settings.SoftDisable = true;
+        ArenaEventActivity idle(time);
+        idle.Activate(&settings, &data, [&] { ++saves; });
+        EXPECT_FALSE(idle.IsActivated()) << "soft-disabled with no season recorded";
+        settings.SoftDisable = false;
+    }
+
+    data.EventFinishTimeUtc = now.AddHours(-1);
+    ArenaEventActivity activity(time);
+    activity.SwitchActivity.Subscribe(this, [&](bool on) { events.push_back(on ? "start" : "finish"); });
+    activity.InitialIterationStarted.Subscribe(this, [&] { events.push_back("initial"); });
+    activity.TimeLeftChanged.Subscribe(this, [&](TimeSpan) { events.push_back("left"); });
+    activity.Activate(&settings, &data, [&] { ++saves; });
+    ASSERT_TRUE(activity.IsActivated());
+    EXPECT_EQ(events, (std::vector<std::string>{"finish", "start", "initial"}));
+    EXPECT_EQ(data.EventFinishTimeUtc, now.Date().AddDays(2).AddHours(6).AddMilliseconds(-1));
+    EXPECT_EQ(activity.CurrentEventDuration(), TimeSpan::FromHours(24)) << "the length of the season's own window";
+    EXPECT_GE(saves, 2);
+
+    events.clear();
+    activity.Tick();
+    EXPECT_EQ(events, std::vector<std::string>{"left"});
+    EXPECT_EQ(activity.TimeLeft(), data.EventFinishTimeUtc - time.GetCurrentTimeUtc());
+
+    events.clear();
+    activity.DevFinishNow();
+    activity.Tick();
+    EXPECT_EQ(events, std::vector<std::string>{"finish"});
+    EXPECT_FALSE(activity.IsEventActive());
+    activity.Tick();
+    EXPECT_EQ(events, (std::vector<std::string>{"finish", "start"})) << "the window still holds the time";
+    activity.Dispose();
+}
 
 TEST_F(ArenaLeagueServiceTest, ASeasonRanksThePlayerAmongBotsAndItsEndPaysOnTopOfWhatWaits) {
     Boot();

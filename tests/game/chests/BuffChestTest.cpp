@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/chests/BuffService.h"
+#include "game/chests/BuffWidget.h"
 #include "game/chests/RecordChest.h"
 #include "game/chests/reveal/BuffItemLauncher.h"
 #include "game/chests/reveal/RevealItemOverlay.h"
@@ -129,6 +130,14 @@ TEST(BuffChestScreen, TheTimeLeftDropsTheUnitsItNoLongerNeeds) {
         {61 * 60 + 5, "1h 01m 05s"}, {26 * 3600, "26h 00m 00s"}, {5 * 60 + 3, "5m 03s"}, {59, "59s"}, {0, "0s"}};
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(BuffChestScreen::FormatTime(TimeSpan::FromSeconds(seconds)), text) << seconds;
+}
+
+TEST(BuffWidget, TheCountdownShowsHoursOnlyFromTheFirstHour) {
+    const std::pair<double, const char*> cases[] = {{3909, "1:05:09"}, {3600, "1:00:00"}, {3599, "59:59"},
+                                                    {240, "4:00"},     {59, "0:59"},      {0, "0:00:00"},
+                                                    {-5, "0:00:00"}};
+    for (const auto& [seconds, text] : cases)
+        EXPECT_EQ(BuffWidget::FormatTime(TimeSpan::FromSeconds(seconds)), text) << seconds;
 }
 
 TEST_F(BuffChestTest, TheLobbyAndTheRoomListTheRunningBoostersInTheirOrder) {

@@ -5,6 +5,7 @@
 #include "engine/scene/Scene.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/connectivity/OfflinePlay.h"
+#include "game/device/consent/GDPRAgent.h"
 #include "game/device/logs/LogUploadCanvas.h"
 #include "game/device/logs/LogUploader.h"
 #include "game/device/logs/SessionLog.h"
@@ -15,7 +16,9 @@
 #include "game/device/user/UserService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/ErrorPopupController.h"
+#include "sdk/ads/LocalAdSdk.h"
 #include "server/Backend.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
@@ -24,6 +27,42 @@ namespace {
 
 using Server::Fault;
 using DeviceTest = GameTest;
+
+using GdprAgentTest = EngineTest;
+
+// Outside GDPR regions the player may be tracked whatever the SDK's consent; inside them only with it. An SDK that
+// never starts is waited for thirty seconds, after which the player counts as outside.
+TEST_F(GdprAgentTest, TrackingNeedsTheSdksConsentOnlyInGdprRegionsAndASilentSdkIsWaitedForAtMost30s) {
+    Sdk::LocalAdSdkSettings settings;
+    Sdk::LocalAdSdk sdk(settings);
+    GDPRAgent agent(sdk);
+    const Task<bool> silent = agent.CheckConsentAsync();
+    runtime.RunFor(29);
+    EXPECT_FALSE(silent.IsDone());
+    EXPECT_FALSE(Await(silent, 5));
+    EXPECT_EQ(log.Count("[GDPRAgent] Waiting for the ad SDK's initialisation timed out"), 1);
+    EXPECT_EQ(log.Count("[GDPRAgent] The ad SDK is still not initialised"), 1);
+    EXPECT_TRUE(agent.IsGDPRTrackingAllowed());
+
+    sdk.Initialize({});
+    runtime.RunFrame();
+    const struct {
+        Sdk::ConsentGeography geography;
+        bool consent, allowed;
+    } cases[] = {{Sdk::ConsentGeography::Gdpr, false, false},
+                 {Sdk::ConsentGeography::Gdpr, true, true},
+                 {Sdk::ConsentGeography::Other, false, true}};
+    for (const auto& c : cases) {
+        settings.geography = c.geography;
+        sdk.SetHasUserConsent(c.consent);
+        GDPRAgent started(sdk);
+        const Task<bool> check = started.CheckConsentAsync();
+        runtime.RunFrame();
+        ASSERT_TRUE(check.IsDone()) << "no wait for an SDK that has started";
+        EXPECT_EQ(check.Result(), c.consent);
+        EXPECT_EQ(started.IsGDPRTrackingAllowed(), c.allowed) << static_cast<int>(c.geography) << c.consent;
+    }
+}
 
 TEST_F(DeviceTest, AGameDrivenAgainstAServerElsewhereAgreesWithItsClockFromTheFirstLaunch) {
     // As `./run server` does, on the machine's time.

@@ -262,6 +262,28 @@ TEST_F(DevPanelTest, TheFlightCameraLocksItsRollFromItsRowAndFreesItAgain) {
     EXPECT_EQ(body->binding, OffsetBody::Binding::WorldSpace);
 }
 
+TEST_F(DevPanelTest, TheCameraRowsAddTheFlightOffsetAtEachPressZeroItAndPlaceTheLobbyCamera) {
+    options.development = true;
+    BootToLobby();
+    const CameraController& camera = Get<CameraController>();
+    VirtualCamera& flight = camera.TryGetPoint(Type::Of<PlayState>())->GetVirtualCamera();
+    ASSERT_TRUE(flight.offsetBody);
+    if (!flight.follow) flight.follow = Scene::Current().FindFirst<PigController>()->GetNode();
+    const Vector3 before = flight.offsetBody->followOffset;
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Camera", "Apply Offset", "Apply Offset"})
+        Game().TapPanelRow(row);
+    EXPECT_TRUE(Game().PanelShows("Play Camera (OffsetBody)"));
+    EXPECT_EQ(flight.offsetBody->followOffset, before + Vector3(4, 0, 0));
+    Game().TapPanelRow("Reset Offset");
+    EXPECT_EQ(flight.offsetBody->followOffset, Vector3(0));
+
+    Node& lobby = camera.TryGetPoint(Type::Of<LobbyState>())->GetVirtualCamera().GetNode();
+    Game().TapPanelRow("Apply Lobby Pose");
+    EXPECT_LT(Distance(lobby.Position(), Vector3(17.28f, 16.24f, -27.27f)), 1e-3f);
+    EXPECT_GT(std::abs(glm::dot(lobby.Rotation(), Euler(25.5f, -42.19f, 0))), 0.99999f);
+}
+
 TEST_F(DevPanelTest, TheOldFlightCameraTakesTheFlightsFromItsRowAndGivesThemBack) {
     options.development = true;
     BootToLobby();

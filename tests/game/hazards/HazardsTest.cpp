@@ -81,6 +81,55 @@ protected:
     int endings = 0;
 };
 
+// A thrown pumpkin counts one hit however many of the pig's colliders it meets, and bounces back off the pig at four
+// tenths of its speed; one that neither bounces nor vanishes flies on and still runs out; one thrown at its own place
+// stays there until it runs out.
+TEST_F(Hazards, AThrownProjectileHitsOnceBouncesBackOrFliesOnAndRunsOut) {
+    const Vector3 pig = Pig().Body().Position();
+    const auto thrown = [&](Json overrides, Vector3 from) -> Ref<GiantProjectile> {
+        overrides["use"] = "hazards/parts/pumpkin";
+        return Instantiate(Template::FromJson(overrides), from, NoRotation, Level())->Require<GiantProjectile>();
+    };
+    struct Count {
+        int hits = 0, misses = 0;
+    };
+    const auto watch = [&](GiantProjectile& projectile, Count& count) {
+        projectile.OnHitPig.Subscribe(this, [&count](PigController&) { ++count.hits; });
+        projectile.OnMissed.Subscribe(this, [&count] { ++count.misses; });
+    };
+
+    Count bouncing, flying, resting;
+    const Ref<GiantProjectile> bouncer = thrown(Json::object(), pig + Vector3(0, 0, 30));
+    watch(*bouncer, bouncing);
+    bouncer->Launch(pig, VectorZero, 30, 5);
+    const Ref<GiantProjectile> flier =
+        thrown(ParseJson(R"({"GiantProjectile": {"_physicalHit": false, "_isDestroyedOnHit": false}})"),
+               pig + Vector3(0, 0, -30));
+    watch(*flier, flying);
+    flier->Launch(pig, VectorZero, 30, 2.5f);
+    const Ref<GiantProjectile> rester = thrown(Json::object(), pig + Vector3(50, 0, 0));
+    watch(*rester, resting);
+    rester->Launch(rester->GetNode().Position(), VectorZero, 30, 1.5f);
+
+    Game().Wait(1.4);
+    EXPECT_EQ(bouncing.hits, 1);
+    ASSERT_TRUE(bouncer);
+    EXPECT_NEAR(bouncer->GetNode().Require<RigidBody>().Velocity().z, 30 * 0.4f, 0.5f) << "thrown back";
+    EXPECT_EQ(flying.hits, 1);
+    ASSERT_TRUE(flier);
+    EXPECT_NEAR(flier->GetNode().Require<RigidBody>().Velocity().z, 30, 1e-3f) << "on through the pig";
+    ASSERT_TRUE(rester);
+    EXPECT_EQ(rester->GetNode().Require<RigidBody>().Velocity(), VectorZero);
+
+    Game().Wait(0.3);
+    EXPECT_EQ(resting.misses, 1);
+    EXPECT_FALSE(rester);
+    Game().Wait(1);
+    EXPECT_EQ(flying.misses, 1);
+    EXPECT_FALSE(flier);
+    EXPECT_EQ(resting.hits + flying.hits + bouncing.hits, 2);
+}
+
 TEST_F(Hazards, TheGiantHitsAPigThatHoldsItsLineAndMissesOneThatSwerves) {
     TakeOff(BeforeGiant());
     Fly(Cruise, 6);

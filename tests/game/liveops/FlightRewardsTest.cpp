@@ -1,6 +1,7 @@
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "game/common/GameEvents.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/common/text/PriceFormatterUtility.h"
@@ -28,6 +29,7 @@ protected:
                              "rv": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 3}]}],
             "steps": [{"claim": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 5}],
                        "rv": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 15}]}]})");
+        options.remoteConfig["flight_rewards"]["classic_popup"] = classic;
         BootToLobby();
     }
 
@@ -36,6 +38,17 @@ protected:
     bool Claim(bool rv) { return Await(Bar().Claim(rv)); }
     /// The end of another flight as long as the last one.
     void EndFlight() { Get<LevelController>().OnPlainDistanceCommitted.Raise(0); }
+
+    bool classic = false;
+};
+
+class ClassicFlightRewardsTest : public FlightRewardsTest {
+protected:
+    ClassicFlightRewardsTest() { classic = true; }
+
+    bool Interactable(std::string_view button) {
+        return Game().Find(button).front()->Require<Button>().IsInteractable();
+    }
 };
 
 } // namespace
@@ -197,6 +210,37 @@ TEST_F(FlightRewardsTest, TheRevealCountsTheVideoAmountUpAsItGrowsAndChecksTheFr
     EXPECT_EQ(UiRect::Of(check).AnchoredPosition(), Vector2(110, 120));
     EXPECT_EQ(UiRect::Of(check).SizeDelta(), Vector2(120)) << "shown at its laid-out 60 on the half-size cell";
     EXPECT_FALSE(confetti->IsActiveSelf()) << "faded and put away";
+}
+
+// The plain popup pays each part on its button, keeps its close button off while a claim flies, and stays open until
+// it is closed.
+TEST_F(ClassicFlightRewardsTest, EachButtonPaysItsPartOnceAndThePopupCannotCloseWhileAClaimRuns) {
+    const double coins = Balance(Currency::Coins);
+    Bar().ForceComplete();
+    const double free = Bar().CurrentRewards(false).front()->GetAmount();
+    const double video = Bar().CurrentRewards(true).front()->GetAmount();
+    Game().WaitFor("Free/ClaimButton", 20);
+    Game().Wait(1);
+    EXPECT_TRUE(Game().IsVisible("RvPanel/RvButton"));
+    EXPECT_TRUE(Interactable("Free/ClaimButton"));
+    Game().Tap("Free/ClaimButton");
+    EXPECT_FALSE(Interactable("Free/ClaimButton")) << "before the claim has flown";
+    EXPECT_FALSE(Interactable("FlightRewardPopup/CloseButton")) << "no way out while it flies";
+    Game().WaitUntil([&] { return Interactable("FlightRewardPopup/CloseButton"); }, "the claim to end", 10);
+    EXPECT_EQ(Balance(Currency::Coins), coins + free);
+    EXPECT_FALSE(Interactable("Free/ClaimButton"));
+    EXPECT_TRUE(Game().IsVisible("Free/ClaimButton")) << "it never closes by itself";
+
+    ASSERT_TRUE(Bar().CanClaim(true)) << "the collected step's video is still on offer";
+    Game().Tap("RvPanel/RvButton");
+    Game().WaitFor("\"Reward earned!\"");
+    Game().Tap("CloseAd");
+    Game().WaitUntil([&] { return Balance(Currency::Coins) == coins + free + video; }, "the video's part", 10);
+    Game().WaitUntil([&] { return Interactable("FlightRewardPopup/CloseButton"); }, "the claim to end", 10);
+    EXPECT_FALSE(Bar().CanClaim(true) || Bar().CanClaim(false));
+    Game().Tap("FlightRewardPopup/CloseButton");
+    Game().WaitUntil([&] { return !Game().IsVisible("Free/ClaimButton"); }, "the popup to close", 10);
+    EXPECT_EQ(Balance(Currency::Coins), coins + free + video);
 }
 
 } // namespace Vostrelin

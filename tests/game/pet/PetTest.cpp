@@ -1,6 +1,8 @@
 #include "engine/content/OnDemandContent.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/UiRect.h"
+#include "game/common/GameEvents.h"
+#include "game/device/quality/QualityService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/hazards/destruction/DestroyableObject.h"
@@ -401,6 +403,34 @@ TEST_F(PetTest, TheRoomIsDownloadedForAVisitAndGoesASecondAfterIt) {
     Game().WaitForState("LobbyState");
     Game().WaitUntil([&] { return !visited; }, "the room's delayed end", 5);
     EXPECT_FALSE(OnDemandContent::Current().IsInUse("pet/room")); // released with the room
+}
+
+// The room brings the shadows close for its visit and gives them back their distance after it; a visit cut short
+// before it got that far leaves them as they were.
+TEST_F(PetTest, TheRoomGivesTheShadowsBackOnlyTheDistanceItTookFromThem) {
+    LaunchAsReturningPlayer();
+    PlaySteps("lobby");
+    Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
+    const QualityService& quality = Get<QualityService>();
+    const float before = quality.GetCurrentDistance();
+    ASSERT_NE(before, 50);
+
+    Get<GameEvents>().RequestTamagochi();
+    Game().WaitForState("TamagochiState");
+    Get<GameEvents>().RequestReturnToLobby();
+    Game().WaitForState("LobbyState");
+    Game().Wait(0.5);
+    EXPECT_EQ(quality.GetCurrentDistance(), before);
+
+    Game().WaitFor("TamagochiFragment");
+    Game().Tap("TamagochiFragment");
+    Game().WaitForState("TamagochiState");
+    Game().WaitFor("BackButton");
+    EXPECT_EQ(quality.GetCurrentDistance(), 50);
+    Game().Tap("BackButton");
+    Game().WaitForState("LobbyState");
+    Game().Wait(0.5);
+    EXPECT_EQ(quality.GetCurrentDistance(), before);
 }
 
 TEST_F(PetTest, ALevelUpGivesTheSkinsOfItsLevelAndPutsOnTheWornCharactersOne) {

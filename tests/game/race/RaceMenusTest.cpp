@@ -4,6 +4,7 @@
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/race/MultiplayerInputFilter.h"
 #include "game/race/MultiplayerService.h"
 #include "game/race/match/RoundClock.h"
 #include "game/race/profile/RaceProfileService.h"
@@ -17,6 +18,7 @@
 #include "game/rules/MultiplayerSettings.h"
 #include "game/saving/SaveController.h"
 #include "server/Backend.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 
@@ -35,6 +37,20 @@ TEST(OnlineProblemTextTest, KnownTextsPassAFullServerIsSaidAndTheRestIsAConnecti
     };
     for (const auto& [reason, shown] : cases)
         EXPECT_EQ(OnlineProblemText::ForPlayer(reason), shown) << *reason;
+}
+
+using RaceTextFilterTest = EngineTest;
+
+TEST_F(RaceTextFilterTest, NicknamesKeepAsciiWordCharactersAndFreeTextsWhatTheFontsDraw) {
+    for (const char32_t c : {U'a', U'Z', U'0', U'9', U'_', U'\n'})
+        EXPECT_TRUE(MultiplayerInputFilter::AcceptOnlyNicknameCharacters(c)) << static_cast<int>(c);
+    for (const char32_t c : {U'é', U'-', U' ', U'🐷', U'Ж', U'.', U'\t'})
+        EXPECT_FALSE(MultiplayerInputFilter::AcceptOnlyNicknameCharacters(c)) << static_cast<int>(c);
+
+    for (const char32_t c : {U'\n', U'a', U' ', U'-', U'é', U'Ж'})
+        EXPECT_TRUE(MultiplayerInputFilter::AcceptOnlyDrawable(c)) << static_cast<int>(c);
+    for (const char32_t c : {U'\t', U'\r', char32_t{0x7f}, char32_t{0x85}, U'豚'})
+        EXPECT_FALSE(MultiplayerInputFilter::AcceptOnlyDrawable(c)) << static_cast<int>(c);
 }
 
 TEST(RaceMenuTextsTest, WaitsAndClocksRoundUpAndNeverGoBelowZero) {

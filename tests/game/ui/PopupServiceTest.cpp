@@ -1,5 +1,6 @@
 #include "engine/platform/Input.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/debug/DebugMenu.h"
@@ -133,6 +134,30 @@ TEST_F(Popups, ModalsStackOverOneDimmerAndOnlyTheTopTakesTaps) {
     TapClose("NewsPopup");
     EXPECT_TRUE(above.IsClosed() && !below.IsClosed());
     EXPECT_EQ(dimmer->SiblingIndex(), Shown("NewsPopup")->SiblingIndex() - 1);
+}
+
+// Two half-black backdrops of one popup dim as one three-quarters black layer; a popup faded out dims nothing, and
+// the next one to dim is told again.
+TEST_F(Popups, APopupsBackdropsAreLaidOverEachOtherAndAFadedOneDimsNothing) {
+    Await(Service().ShowModalAsync<NewsPopupController>());
+    const Ref<Node> popup = Shown("NewsPopup");
+    popup->FindDescendant("Backdrop")->Require<Image>().SetColor(Color(0, 0, 0, 0.5f));
+    Spawn(R"({"name": "Second", "use": "ui/backdrop", "Image": {"color": "#00000080"}})", popup)->SetSiblingIndex(1);
+    runtime.RunFrame();
+    const Image& dimmer = Shown("SharedPopupDimmer")->Require<Image>();
+    EXPECT_TRUE(dimmer.IsEnabled());
+    EXPECT_NEAR(dimmer.GetColor().a, 0.75f, 0.005f);
+    EXPECT_NEAR(dimmer.GetColor().r, 0, 1e-4f);
+    EXPECT_EQ(log.Count("[SharedPopupDimmer] Under 'NewsPopup'"), 1);
+
+    CanvasGroup& group = popup->Require<CanvasGroup>();
+    group.SetAlpha(0);
+    runtime.RunFrame();
+    EXPECT_FALSE(dimmer.IsEnabled());
+    group.SetAlpha(1);
+    runtime.RunFrame();
+    EXPECT_TRUE(dimmer.IsEnabled());
+    EXPECT_EQ(log.Count("[SharedPopupDimmer] Under 'NewsPopup'"), 2);
 }
 
 // The back key closes the popup in front as its close button would, and nothing while that button could not be

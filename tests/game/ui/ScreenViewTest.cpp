@@ -1,5 +1,6 @@
 #include "engine/content/Content.h"
 #include "engine/platform/Input.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -19,6 +20,8 @@ struct Idle : IGameState {
 struct SlowScreen : StateScreen<Idle> {
     Task<> PlayEnterAsync(CancellationToken ct) override { return Delay(1, ct); }
     Task<> PlayExitAsync(CancellationToken ct) override { return Delay(1, ct); }
+    void OnShown() override { ++shows; }
+    int shows = 0;
 };
 REGISTER_COMPONENT(SlowScreen);
 
@@ -85,6 +88,34 @@ TEST_F(ScreenGate, TakesTapsAgainOnlyWhenTheLastHolderOfItsLockLetsGo) {
     third.reset();
     TapGo();
     EXPECT_EQ(taps, 2);
+}
+
+// Shown again without a hide, a screen plays its entrance and its reaction again. Switching its taps off leaves it
+// blocking them, and a hide cut short leaves it on screen, gated, and no longer hiding.
+TEST_F(ScreenGate, AShowRepeatsAndACancelledHideLeavesTheScreenGatedAndOnScreen) {
+    const CanvasGroup& gate = screen->GetNode().Require<CanvasGroup>();
+    Await(screen->ShowAsync({}));
+    const Task<> again = screen->ShowAsync({});
+    runtime.RunFor(0.3);
+    EXPECT_FALSE(gate.IsInteractable() || gate.BlocksRaycasts()) << "taps pass below during the entrance";
+    Await(again);
+    EXPECT_EQ(screen->shows, 2);
+    EXPECT_TRUE(screen->IsShown() && gate.IsInteractable() && gate.BlocksRaycasts());
+    screen->EnableInteractions(false);
+    EXPECT_FALSE(gate.IsInteractable());
+    EXPECT_TRUE(gate.BlocksRaycasts());
+    screen->EnableInteractions(true);
+
+    CancellationSource cancel;
+    const Task<> hidden = screen->HideAsync(cancel.Token());
+    runtime.RunFor(0.3);
+    EXPECT_TRUE(screen->IsHiding());
+    cancel.Cancel();
+    runtime.RunFrame();
+    EXPECT_EQ(hidden.Status(), TaskStatus::Cancelled);
+    EXPECT_FALSE(screen->IsHiding() || screen->IsShown());
+    EXPECT_TRUE(screen->GetNode().IsActiveSelf());
+    EXPECT_FALSE(gate.IsInteractable() || gate.BlocksRaycasts());
 }
 
 // A screen destroyed under its lock is let go of quietly.

@@ -7,10 +7,14 @@ namespace Vostrelin {
 Task<bool> GDPRAgent::CheckConsentAsync() {
     constexpr double TimeoutSeconds = 30;
     Log::Info("[GDPRAgent] Waiting for the ad SDK's initialisation...");
-    if (co_await WaitUntilOrTimeout([this] { return _adSdk.IsInitialized(); }, TimeoutSeconds))
-        _isGdprUser = _adSdk.Configuration().geography == Sdk::ConsentGeography::Gdpr;
-    else
-        Log::Warning("[GDPRAgent] Timed out: the ad SDK is still not initialised. Proceeding without consent data.");
+    bool initialized = co_await WaitUntilOrTimeout([this] { return _adSdk.IsInitialized(); }, TimeoutSeconds);
+    if (!initialized) {
+        Log::Warning("[GDPRAgent] Waiting for the ad SDK's initialisation timed out; checking it once more.");
+        initialized = _adSdk.IsInitialized();
+        if (!initialized)
+            Log::Warning("[GDPRAgent] The ad SDK is still not initialised. Proceeding without consent data.");
+    }
+    if (initialized) _isGdprUser = _adSdk.Configuration().geography == Sdk::ConsentGeography::Gdpr;
 
     const bool consent = _adSdk.HasUserConsent();
     Log::Info("[GDPRAgent] HasUserConsent: {}, IsGdprUser: {}", consent ? "True" : "False",

@@ -75,8 +75,7 @@ DebugSection& UIDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
 
 DebugSection& CameraDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Camera");
-    VirtualCamera* play = CameraOf(cheats, Type::Of<PlayState>());
-    DebugPage& offset = section.AddGroup(fmt::format("Play Camera ({})", play ? play->GetNode().Name() : "-"));
+    DebugPage& offset = section.AddGroup("Play Camera (OffsetBody)");
     AddVector(offset, "ΔX", "ΔY", "ΔZ", _playDeltaOffset);
     offset.AddButton("Apply Offset", [this, cheats] {
         VirtualCamera* camera = CameraOf(cheats, Type::Of<PlayState>());

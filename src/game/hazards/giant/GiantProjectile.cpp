@@ -46,7 +46,8 @@ void GiantProjectile::Update() {
 }
 
 void GiantProjectile::OnCollisionEnter(const Collision& collision) {
-    Touch(*collision.collider, collision.points.front().normal);
+    const auto contacts = collision.Contacts();
+    Touch(*collision.collider, contacts.empty() ? std::nullopt : std::optional(contacts.front().normal));
 }
 
 void GiantProjectile::Touch(const Collider& other, std::optional<Vector3> normal) {

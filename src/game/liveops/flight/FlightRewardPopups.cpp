@@ -132,7 +132,7 @@ Task<> FlightRewardPopupController::ClaimAsync(bool rv) {
     if (DestroyToken().IsCancelled()) co_return;
     SetBusy(-1);
     if (claimed.Failed()) std::rethrow_exception(claimed.Error());
-    if (claimed.Value()) RefreshButtons();
+    RefreshButtons();
 }
 
 Task<bool> FlightRewardPopupController::ShowRvAsync() {
