@@ -85,6 +85,8 @@ public:
     bool IsInterstitialCooldownFromClose() const { return GetRemoteConfig().InterstitialCooldownFromClose; }
     bool IsFsBeforeFailScreenEnabled() const { return GetRemoteConfig().FsBeforeFailScreenEnabled; }
     bool IsFsTapToContinueEnabled() const { return GetRemoteConfig().FsTapToContinueEnabled; }
+    bool IsFsRaceResultsEnabled() const { return GetRemoteConfig().FsRaceResultsEnabled; }
+    bool IsFsFriendsRoomExitEnabled() const { return GetRemoteConfig().FsFriendsRoomExitEnabled; }
     bool IsNoAdsPopupEnabled() const { return GetRemoteConfig().NoAdsPopupEnabled; }
     bool IsCoffeeBreakEnabled() const { return GetRemoteConfig().CoffeeBreakEnabled; }
     const BannerRemoteConfig& BannerConfig() const { return GetRemoteConfig().BannerConfig; }

@@ -138,6 +138,10 @@ void AnalyticsService::SetAccumulatedIncomeLevel(int incomeLevel) {
     SetUserProperty("income_level", incomeLevel);
 }
 
+void AnalyticsService::SetBalanceInUserCartIfNeeded(const std::string& currencyId, double newBalance) {
+    _sdk.SetUserProperty(currencyId, newBalance);
+}
+
 void AnalyticsService::SetUserProperty(const std::string& key, const Json& value) {
     try {
         _sdk.SetUserProperty(key, value);
@@ -152,7 +156,7 @@ void AnalyticsService::OnCurrencyTransaction(const CurrencyTransaction& transact
     try {
         if (transaction.IsEarned) _sdk.CurrencyAccrual(id, Capped<int>(transaction.Amount), transaction.Source);
         _sdk.CurrentBalance(id, Capped<int64_t>(transaction.NewBalance));
-        _sdk.SetUserProperty(id, transaction.NewBalance);
+        SetBalanceInUserCartIfNeeded(id, transaction.NewBalance);
         if (transaction.IsEarned)
             TrackCurrencyAdded(id, transaction.Amount, transaction.NewBalance, transaction.Source);
         else

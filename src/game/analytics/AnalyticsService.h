@@ -45,6 +45,8 @@ public:
     void SetCurrentLevel(int level);
     void SetUserCardValue(const std::string& key, const std::string& value);
     void SetAccumulatedIncomeLevel(int incomeLevel);
+    /// The user property named by the currency; the SDK's failures reach the caller.
+    void SetBalanceInUserCartIfNeeded(const std::string& currencyId, double newBalance);
 
 private:
     struct AnalyticsEventData {

@@ -18,9 +18,9 @@ void StallTutorialPigOverlayCamera::SetPigAboveUi(PigController* pig, bool above
 
 void StallTutorialPigOverlayCamera::OnCreate() {
     _camera = GetNode().Require<Camera>();
-    _parentCamera = GetNode().Parent()->Require<Camera>();
+    if (const Ref<Node> parent = GetNode().Parent()) _parentCamera = parent->Get<Camera>();
     // Not in a late update: the brain sets the lens after those.
-    _parentCamera->beforeRender.Subscribe(this, &StallTutorialPigOverlayCamera::CopyLens);
+    if (_parentCamera) _parentCamera->beforeRender.Subscribe(this, &StallTutorialPigOverlayCamera::CopyLens);
     SetActive(false);
 }
 
@@ -30,7 +30,7 @@ void StallTutorialPigOverlayCamera::SetActive(bool active) {
 }
 
 void StallTutorialPigOverlayCamera::CopyLens() {
-    _camera->CopyLens(*_parentCamera);
+    if (_parentCamera) _camera->CopyLens(*_parentCamera);
 }
 
 } // namespace Vostrelin

@@ -22,7 +22,7 @@ private:
     void CopyLens();
 
     Ref<Camera> _camera;
-    Ref<Camera> _parentCamera;
+    Ref<Camera> _parentCamera; ///< Null when the parent has none: the lens is then its own.
 };
 
 } // namespace Vostrelin

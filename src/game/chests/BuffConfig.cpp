@@ -55,10 +55,14 @@ void BuffConfig::Describe(Fields& f) {
     f("NitroCapacityConfig", NitroCapacityConfig);
 }
 
-const BuffEntry& BuffConfig::GetEntry(BuffType type) const {
-    const std::array<const BuffEntry*, 5> entries{&BetterFlyConfig, &StrongerSlingshotConfig, &MoreMoneyConfig,
-                                                  &NitroPowerConfig, &NitroCapacityConfig};
-    return *entries.at(static_cast<size_t>(type));
+const BuffEntry* BuffConfig::GetEntry(BuffType type) const {
+    const auto entries = GetAllEntries();
+    const auto index = static_cast<size_t>(type);
+    return index < entries.size() ? entries[index] : nullptr;
+}
+
+std::array<const BuffEntry*, 5> BuffConfig::GetAllEntries() const {
+    return {&BetterFlyConfig, &StrongerSlingshotConfig, &MoreMoneyConfig, &NitroPowerConfig, &NitroCapacityConfig};
 }
 
 } // namespace Vostrelin

@@ -70,7 +70,10 @@ struct BuffConfig {
     NitroPowerBuffConfig NitroPowerConfig;
     NitroCapacityBuffConfig NitroCapacityConfig;
 
-    const BuffEntry& GetEntry(BuffType type) const;
+    /// Null for a value outside the enumeration.
+    const BuffEntry* GetEntry(BuffType type) const;
+    /// In the order of `BuffType`.
+    std::array<const BuffEntry*, 5> GetAllEntries() const;
     void Describe(Fields& f);
 };
 

@@ -62,11 +62,17 @@ void BuffService::RestoreBuffs() {
 }
 
 void BuffService::ActivateBuff(BuffType type) {
-    const TimeSpan remaining = _remaining[type] += TimeSpan::FromMinutes(_config.GetEntry(type).DurationMinutes);
+    const BuffEntry* entry = _config.GetEntry(type);
+    if (!entry) return Log::Warning("[BuffService] No entry for {}", static_cast<int>(type));
+    const TimeSpan remaining = _remaining[type] += TimeSpan::FromMinutes(entry->DurationMinutes);
     OnTimeChanged.Raise(type, remaining);
-    std::erase_if(Data().ActiveBuffs, [type](const auto& buff) { return buff.Type == static_cast<int>(type); });
-    Data().ActiveBuffs.push_back(
-        {static_cast<int>(type), (_time.GetCurrentTimeUtc() + remaining).ToString(RoundTripFormat)});
+    const std::string expiry = (_time.GetCurrentTimeUtc() + remaining).ToString(RoundTripFormat);
+    auto& saved = Data().ActiveBuffs;
+    if (const auto first = std::ranges::find(saved, static_cast<int>(type), &BuffSaveData::ActiveBuff::Type);
+        first != saved.end())
+        first->ExpiryUtc = expiry;
+    else
+        saved.push_back({static_cast<int>(type), expiry});
     Save();
     OnBuffActivated.Raise(type);
     _analytics.TrySendEvent(Events::BoosterUnlocked, {{Params::TimeLeft, static_cast<float>(remaining.TotalSeconds())},
@@ -93,12 +99,20 @@ void BuffService::Expire(BuffType type) {
 }
 
 void BuffService::ClearAllBuffs() {
+    std::vector<BuffType> cleared;
+    for (const auto& [type, remaining] : std::exchange(_remaining, {})) {
+        cleared.push_back(type);
+        OnTimeChanged.Raise(type, TimeSpan::Zero());
+    }
     Data().ActiveBuffs.clear();
     Save();
-    for (const auto& [type, remaining] : std::exchange(_remaining, {})) {
-        OnTimeChanged.Raise(type, TimeSpan::Zero());
+    for (const BuffType type : cleared)
         OnBuffDeactivated.Raise(type);
-    }
+}
+
+TimeSpan BuffService::GetBuffTimeRemaining(BuffType type) const {
+    const auto found = _remaining.find(type);
+    return found == _remaining.end() ? TimeSpan::Zero() : found->second;
 }
 
 float BuffService::MoneyMultiplier() const {
@@ -169,6 +183,12 @@ void BuffService::SaveChestPosition(Vector3 position) {
     Data().ChestPosX = position.x;
     Data().ChestPosZ = position.z;
     Save();
+}
+
+bool BuffService::TryGetChestPosition(float& x, float& z) const {
+    x = Data().ChestPosX;
+    z = Data().ChestPosZ;
+    return Data().HasChestPos;
 }
 
 } // namespace Vostrelin

@@ -51,6 +51,8 @@ public:
     bool IsBuffActive() const { return !_remaining.empty(); }
     /// The time that each running booster has left.
     const std::map<BuffType, TimeSpan>& ActiveBuffs() const { return _remaining; }
+    /// Zero while the booster does not run.
+    TimeSpan GetBuffTimeRemaining(BuffType type) const;
     float MoneyMultiplier() const;
     /// Multiplies the running boosters into the config, anew at every call.
     void ApplyToConfig(PigFlightRuntimeConfig& config) const;
@@ -75,6 +77,8 @@ public:
     void ResetCooldown();
     void RecordChestOpened();
     void SaveChestPosition(Vector3 position);
+    /// The saved ground position of the chest, when one was saved.
+    bool TryGetChestPosition(float& x, float& z) const;
 
     Event<> OnChestOpened;
 

@@ -17,9 +17,10 @@ void BuffWidgetPanel::Construct() {
 void BuffWidgetPanel::Show(BuffType type, TimeSpan remaining) {
     Ref<BuffWidget>& widget = _activeWidgets[type];
     if (!widget) {
-        const BuffEntry& entry = _buffService->Config().GetEntry(type);
-        widget = Instantiate<BuffWidget>(entry.WidgetPrefab, GetNode());
-        widget->SetIcon(entry.Icon);
+        const BuffEntry* entry = _buffService->Config().GetEntry(type);
+        if (!entry) return;
+        widget = Instantiate<BuffWidget>(entry->WidgetPrefab, GetNode());
+        widget->SetIcon(entry->Icon);
     }
     widget->SetTime(remaining);
 }

@@ -14,11 +14,13 @@ RaceInterstitials::RaceInterstitials(IAdService& ads, AdRemoteConfigHolder& conf
 
 Task<> RaceInterstitials::ShowBeforeResultsAsync(bool quickRace) {
     ++_racesSinceAd;
-    if (quickRace && _config.GetRemoteConfig().FsRaceResultsEnabled) co_await ShowIfDueAsync("race_results");
+    if (quickRace && _config.IsFsRaceResultsEnabled())
+        co_await ShowIfDueAsync(AdPlacement::InterstitialPlacementRaceResults);
 }
 
 Task<> RaceInterstitials::ShowOnFriendsRoomExitAsync() {
-    if (_config.GetRemoteConfig().FsFriendsRoomExitEnabled) co_await ShowIfDueAsync("friends_room_exit");
+    if (_config.IsFsFriendsRoomExitEnabled())
+        co_await ShowIfDueAsync(AdPlacement::InterstitialPlacementFriendsRoomExit);
 }
 
 Task<bool> RaceInterstitials::ShowIfDueAsync(std::string placement) {

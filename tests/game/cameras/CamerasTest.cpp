@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/PortalCamera.h"
+#include "game/cameras/StallTutorialPigOverlayCamera.h"
 #include "game/cameras/intro/LevelIntroCinematic.h"
 #include "game/cameras/points/LaunchCameraPoint.h"
 #include "game/cameras/points/LevelFailCameraPoint.h"
@@ -74,6 +75,23 @@ TEST_F(Cameras, AHeroicMoveComesHomeAndIgnoresASecondRequest) {
     EXPECT_NEAR(Time::Now() - start, 2.6f, 0.05f);
     EXPECT_LT(Distance(Eye(), home), 1e-3f);
     EXPECT_FLOAT_EQ(Camera::Main()->fieldOfView, fov);
+}
+
+// Under the main camera the overlay takes its lens; placed on its own it keeps its own, and stays off until asked.
+TEST_F(Cameras, ThePigOverlayCameraTakesTheLensOfAParentCameraIfThereIsOne) {
+    Camera& main = *Camera::Main();
+    main.fieldOfView = 41;
+    const Ref<Node> under =
+        Spawn(R"({"name": "Overlay", "Camera": {}, "StallTutorialPigOverlayCamera": {}})", main.GetNode());
+    const Ref<Node> alone =
+        Spawn(R"({"name": "Alone", "Camera": {"fieldOfView": 70}, "StallTutorialPigOverlayCamera": {}})");
+    for (const Ref<Node>& node : {under, alone}) {
+        EXPECT_FALSE(node->Get<Camera>()->IsEnabled()) << node->Name();
+        node->Get<StallTutorialPigOverlayCamera>()->SetActive(true);
+        EXPECT_TRUE(node->Get<Camera>()->IsEnabled()) << node->Name();
+    }
+    EXPECT_FLOAT_EQ(under->Get<Camera>()->fieldOfView, 41);
+    EXPECT_FLOAT_EQ(alone->Get<Camera>()->fieldOfView, 70);
 }
 
 TEST_F(Cameras, TheLaunchCameraBacksAwayByUpgradeAlwaysAndByPullOnlyWhenLive) {

@@ -218,6 +218,44 @@ TEST_F(BuffChestTest, ABoosterIsExtendedShownRestoredAndRunsOut) {
     EXPECT_FALSE(Game().IsVisible("Booster"));
 }
 
+// An extension renews the booster's saved entry where it stands; a type without an entry changes nothing; a clear
+// lets every booster's time fall to zero and saves before it tells anyone that they have ended.
+TEST_F(BuffChestTest, AnExtensionKeepsItsSavedPlaceAndAClearSavesBeforeItTells) {
+    BootToLobby();
+    BuffService& buffs = Get<BuffService>();
+    const auto savedTypes = [&] {
+        std::vector<int> types;
+        for (const auto& buff : buffs.Data().ActiveBuffs)
+            types.push_back(buff.Type);
+        return types;
+    };
+    buffs.ActivateBuff(BuffType::MoreMoney);
+    buffs.ActivateBuff(BuffType::NitroPower);
+    buffs.ActivateBuff(BuffType::MoreMoney);
+    EXPECT_EQ(savedTypes(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(buffs.GetBuffTimeRemaining(BuffType::MoreMoney),
+              TimeSpan::FromMinutes(2 * Get<BuffConfig>().MoreMoneyConfig.DurationMinutes));
+    EXPECT_EQ(buffs.GetBuffTimeRemaining(BuffType::BetterFly), TimeSpan::Zero());
+
+    buffs.ActivateBuff(static_cast<BuffType>(9));
+    EXPECT_TRUE(GameLog().Has("[BuffService] No entry for 9"));
+    EXPECT_EQ(savedTypes(), (std::vector<int>{2, 3}));
+    EXPECT_EQ(buffs.ActiveBuffs().size(), 2u);
+
+    std::vector<std::string> told;
+    buffs.OnTimeChanged.Subscribe(this, [&](BuffType type, TimeSpan left) {
+        told.push_back(fmt::format("{} {}", EnumName(type), left.TotalSeconds()));
+    });
+    buffs.OnBuffDeactivated.Subscribe(this, [&](BuffType type) {
+        told.push_back(fmt::format("{} ended, {} saved", EnumName(type), buffs.Data().ActiveBuffs.size()));
+    });
+    buffs.ClearAllBuffs();
+    EXPECT_EQ(told, (std::vector<std::string>{"MoreMoney 0", "NitroPower 0", "MoreMoney ended, 0 saved",
+                                              "NitroPower ended, 0 saved"}));
+    buffs.OnTimeChanged.Unsubscribe(this);
+    buffs.OnBuffDeactivated.Unsubscribe(this);
+}
+
 TEST_F(BuffChestTest, BoostersStartedInTheLobbyChangeTheNextFlightAndItsCoins) {
     BootToLobby();
     const float lift = Get<UpgradeController>().CurrentPigRuntime()->liftK;

@@ -229,6 +229,30 @@ TEST_F(DeviceTest, TheRatingIsAskedForOnceInTheLobbyAfterAFlight) {
     }
 }
 
+// The moment decides which flight result asks: that moment's at once, another's never; one unknown keeps it off.
+struct RatingMoment {
+    int moment;
+    size_t asked;
+    bool canRequest;
+};
+class RatingMomentTest : public GameTest, public testing::WithParamInterface<RatingMoment> {};
+
+TEST_P(RatingMomentTest, OnlyTheRatingsOwnMomentAsksAfterAFlightResult) {
+    const RatingMoment c = GetParam();
+    options.remoteConfig["rate_us"] = {{"Enabled", true}, {"OnPigCardLevelAchieved", 0}, {"Moment", c.moment}};
+    Boot();
+    if (c.moment == 7) EXPECT_TRUE(GameLog().Has("[RateUs] Unknown rateUsMoment 7 — the prompt is off."));
+    Get<RateUsService>().OnFlightResultShown();
+    Game().Wait(2);
+    EXPECT_EQ(JournalEvents("rate_us_requested").size(), c.asked);
+    EXPECT_EQ(Get<RateUsService>().CanRequest(), c.canRequest);
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, RatingMomentTest,
+                         testing::Values(RatingMoment{2, 1, false}, RatingMoment{1, 0, true},
+                                         RatingMoment{7, 0, false}),
+                         [](const auto& info) { return "Moment" + std::to_string(info.param.moment); });
+
 TEST_F(DeviceTest, TheHiddenGestureUploadsTheLogNewestFirst) {
     options.remoteConfig["session_logs"]["RequiredTapsCount"] = 3;
     BootToLobby();

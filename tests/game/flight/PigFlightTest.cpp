@@ -349,5 +349,41 @@ TEST_F(PigFlightTest, AWindZonePushesAndPaysByTheSecond) {
     EXPECT_EQ(wind.TakeCoins(), 20u);
 }
 
+// The service alone: one loop for every stay, a share as it starts and one per whole second, none after a stop.
+TEST_F(PigFlightTest, TheWindCoinsTickInOneLoopThatAStopOrResetEnds) {
+    auto& wind = Get<WindBoostService>();
+    std::vector<uint64_t> seconds;
+    Events events;
+    wind.OnPigEnteredZone.Subscribe(this, [&] { events.push_back("enter"); });
+    wind.OnPigExitedZone.Subscribe(this, [&] { events.push_back("exit"); });
+    wind.OnSecondPassed.Subscribe(this, [&](uint64_t coins) { seconds.push_back(coins); });
+
+    wind.OnPigEnterWindZone();
+    Game().Wait(0.2);
+    wind.OnPigExitWindZone();
+    Game().Wait(2);
+    EXPECT_EQ(wind.AccumulatedCoins(), 10u) << "a short stay pays its first share";
+
+    wind.OnPigEnterWindZone();
+    Game().Wait(1.5);
+    wind.OnPigEnterWindZone(); // a second zone's air time restarts the loop and the stay's count
+    Game().Wait(1.2);
+    wind.StopTicking();
+    Game().Wait(3);
+    EXPECT_EQ(seconds, (std::vector<uint64_t>{10, 10, 20, 10, 20}));
+    EXPECT_EQ(events, (Events{"enter", "exit", "enter", "enter"})) << "the zones raise their own exit";
+    EXPECT_EQ(wind.TakeCoins(), 50u);
+    EXPECT_EQ(wind.TakeCoins(), 0u);
+
+    wind.OnPigEnterWindZone();
+    Game().Wait(0.5);
+    wind.Reset();
+    Game().Wait(2);
+    EXPECT_EQ(wind.AccumulatedCoins(), 0u) << "a reset stops the loop and clears the coins";
+    wind.OnPigEnteredZone.Unsubscribe(this);
+    wind.OnPigExitedZone.Unsubscribe(this);
+    wind.OnSecondPassed.Unsubscribe(this);
+}
+
 } // namespace
 } // namespace Vostrelin

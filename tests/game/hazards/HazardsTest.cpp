@@ -281,6 +281,74 @@ TEST_F(Hazards, AHelicoptersPreviewFliesItsRouteWithoutTouchingTheScene) {
     node->Destroy();
 }
 
+// A missile of the component's own settings and no dressing, high over the city and away from the pig.
+TEST_F(Hazards, AMissileSpeedsUpHomesWithinItsTurnRateAndEndsAtItsRangeOnce) {
+    const Template bare = Template::FromJson(Json::parse(
+        R"({"name": "Missile", "RigidBody": {}, "SphereCollider": {"radius": 1, "trigger": true},
+            "HelicopterMissile": {}})"));
+    const Vector3 from = Stage + Vector3(0, 200, 0);
+    struct Flight {
+        Ref<Node> node;
+        int finished = 0;
+        Vector3 end = VectorZero;
+    };
+    const auto launch = [&](Vector3 direction, Quaternion facing, Ref<Node> target = {}) {
+        auto flight = std::make_shared<Flight>();
+        flight->node = Instantiate(bare, from, facing);
+        flight->node->Get<HelicopterMissile>()->Launch(
+            direction,
+            [flight](HelicopterMissile& missile) {
+                ++flight->finished;
+                flight->end = missile.GetNode().Position();
+            },
+            std::move(target));
+        return flight;
+    };
+
+    // Straight: 18 m while it speeds up, then 70 m a second to its 200 m, about 3 s after the launch.
+    const auto straight = launch(Axis::Forward, NoRotation);
+    EXPECT_FLOAT_EQ(straight->node->Get<HelicopterMissile>()->MaxDistance(), 200);
+    Game().Wait(0.4);
+    EXPECT_NEAR(Distance(straight->node->Position(), from), 18, 1.5f);
+    const double launched = Time::Now() - 0.4;
+    while (straight->node && Time::Now() - launched < 4)
+        Game().Wait(0.02);
+    EXPECT_NEAR(Time::Now() - launched, 3.0, 0.1);
+    EXPECT_NEAR(Distance(straight->end, from), 200, 2);
+    EXPECT_EQ(straight->finished, 1);
+
+    // A direction of no length sets it off the way it faces.
+    const auto facing = launch(VectorZero, LookRotation(Axis::Right));
+    Game().Wait(0.5);
+    EXPECT_GT(Dot(Normalized(facing->node->Position() - from), Axis::Right), 0.999f);
+    facing->node->Get<HelicopterMissile>()->DespawnImmediate();
+    Game().Wait(0.02);
+    EXPECT_FALSE(facing->node);
+    EXPECT_EQ(facing->finished, 0) << "a despawned missile tells no one";
+
+    // Homing on a point to the side: no turn before 0.3 s, and never faster than 45 degrees a second.
+    const Ref<Node> target = Node::Create("Target");
+    target->SetPosition(from + Vector3(120, 0, 60));
+    const auto homing = launch(Axis::Forward, NoRotation, target);
+    Vector3 heading = Axis::Forward;
+    float fastest = 0, firstTurn = -1;
+    const double start = Time::Now();
+    for (double before = start; homing->node && before - start < 2.5; before = Time::Now()) {
+        Game().Wait(0.05);
+        if (!homing->node) break;
+        const Vector3 now = homing->node->Forward();
+        const float turn = Angle(heading, now) / static_cast<float>(Time::Now() - before);
+        if (turn > 0.01f && firstTurn < 0) firstTurn = static_cast<float>(before - start);
+        fastest = std::max(fastest, turn);
+        heading = now;
+    }
+    EXPECT_GE(firstTurn, 0.25f);
+    EXPECT_GT(fastest, 20) << "it turns";
+    EXPECT_LE(fastest, 45 * 1.1f) << "within its turn rate, give or take a frame's interpolation";
+    EXPECT_GT(Dot(heading, Axis::Right), 0.3f) << "toward the target";
+    target->Destroy();
+}
+
 TEST_F(Hazards, LeavingTheCityWhileProjectilesFlyHitsNothingThere) {
     const Ref<Node> helicopter = Place("helicopter");
     helicopter->SetPosition(BeforeGiant() + Vector3(0, 0, 600));

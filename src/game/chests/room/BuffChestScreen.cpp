@@ -55,9 +55,9 @@ void BuffChestScreen::SetupSkipCostView() {
 }
 
 void BuffChestScreen::SetupBuffBlocks() {
-    const std::vector<BuffType> types = EnumValues<BuffType>();
-    for (size_t i = 0; i < std::min(types.size(), _buffBlocks.size()); ++i)
-        _buffBlocks[i]->Setup(_buffService->Config().GetEntry(types[i]));
+    const auto entries = _buffService->Config().GetAllEntries();
+    for (size_t i = 0; i < std::min(entries.size(), _buffBlocks.size()); ++i)
+        _buffBlocks[i]->Setup(*entries[i]);
 }
 
 void BuffChestScreen::Update() {

@@ -13,6 +13,11 @@ namespace {
 constexpr double PigUpdateTimeoutSeconds = 3;
 constexpr float LobbyFreeSettleSeconds = 0.5f;
 
+bool IsKnownMoment(int moment) {
+    return moment >= static_cast<int>(RateUsMoment::AfterCardUpgrade) &&
+           moment <= static_cast<int>(RateUsMoment::LobbyAfterFlight);
+}
+
 } // namespace
 
 void RateUsConfig::Describe(Fields& f) {
@@ -35,15 +40,14 @@ RateUsService::RateUsService(IRemoteConfigProvider& remoteConfig, UpgradeControl
 
 void RateUsService::LoadRemoteConfig() {
     _configuration = _remoteConfigProvider.TryGetRemoteConfig<RateUsConfig>(ConfigKey()).value_or(RateUsConfig{});
-    const auto moment = static_cast<RateUsMoment>(_configuration.Moment);
-    if (moment < RateUsMoment::AfterCardUpgrade || moment > RateUsMoment::LobbyAfterFlight)
+    if (!IsKnownMoment(_configuration.Moment))
         Log::Error("[RateUs] Unknown rateUsMoment {} — the prompt is off.", _configuration.Moment);
 }
 
 Task<> RateUsService::PostInitialize(CancellationToken) {
     _upgradeController.OnUpgradeApplied.Subscribe(this, [this](const UpgradeTrackConfig& track, int, int pigLevel) {
-        if (&track == _upgradeController.GetTrackByCategory(UpgradeCategory::Pig) &&
-            CanRequestAt(RateUsMoment::AfterCardUpgrade) && pigLevel >= _configuration.OnPigCardLevelAchieved)
+        if (&track != _upgradeController.GetTrackByCategory(UpgradeCategory::Pig) || !CanRequest()) return;
+        if (Moment() == RateUsMoment::AfterCardUpgrade && pigLevel >= _configuration.OnPigCardLevelAchieved)
             RequestAfterUpgradeFeedbackAsync(pigLevel).Forget();
     });
     _upgradeController.OnPigRuntimeConfigUpdated.Subscribe(this, [this] { _pigUpdatedSinceUpgrade = true; });
@@ -51,25 +55,25 @@ Task<> RateUsService::PostInitialize(CancellationToken) {
 }
 
 void RateUsService::OnFlightResultShown() {
+    if (!CanRequest()) return;
     const int level = CurrentPigCardLevel();
     if (level < _configuration.OnPigCardLevelAchieved) return;
-    if (CanRequestAt(RateUsMoment::FlightResult)) {
-        RequestAsync(RateUsMoment::FlightResult, level).Forget();
-    } else if (CanRequestAt(RateUsMoment::LobbyAfterFlight)) {
+    if (Moment() == RateUsMoment::LobbyAfterFlight) {
         Data().LobbyPromptPending = true;
         Data().LobbyPromptCardLevel = level;
         Save();
+    } else if (Moment() == RateUsMoment::FlightResult) {
+        RequestAsync(RateUsMoment::FlightResult, level).Forget();
     }
 }
 
 void RateUsService::OnLobbyReady() {
-    if (CanRequestAt(RateUsMoment::LobbyAfterFlight) && Data().LobbyPromptPending)
+    if (CanRequest() && Moment() == RateUsMoment::LobbyAfterFlight && Data().LobbyPromptPending)
         RequestWhenLobbyFreeAsync(Data().LobbyPromptCardLevel).Forget();
 }
 
-bool RateUsService::CanRequestAt(RateUsMoment moment) const {
-    return _configuration.Enabled && _configuration.Moment == static_cast<int>(moment) && !Data().Requested &&
-           !_requestInProgress;
+bool RateUsService::CanRequest() const {
+    return _configuration.Enabled && IsKnownMoment(_configuration.Moment) && !Data().Requested && !_requestInProgress;
 }
 
 std::string RateUsService::DevDescribe() const {
@@ -83,7 +87,7 @@ std::string RateUsService::DevDescribe() const {
 }
 
 void RateUsService::DevRequestNow() {
-    RequestAsync(static_cast<RateUsMoment>(_configuration.Moment), CurrentPigCardLevel()).Forget();
+    RequestAsync(Moment(), CurrentPigCardLevel()).Forget();
 }
 
 void RateUsService::DevResetState() {
@@ -91,6 +95,10 @@ void RateUsService::DevResetState() {
     Data().LobbyPromptPending = false;
     Data().LobbyPromptCardLevel = 0;
     Save();
+}
+
+AnalyticsParams RateUsService::EventParams(RateUsMoment moment, int cardLevel) {
+    return {{"rateUsMoment", static_cast<int>(moment)}, {"cardLevel", cardLevel}};
 }
 
 int RateUsService::CurrentPigCardLevel() const {
@@ -125,10 +133,10 @@ Task<> RateUsService::RequestAsync(RateUsMoment moment, int cardLevel) {
 
     Log::Info("[RateUs] Requesting the store rating prompt (moment {}, pig card level {}).", EnumName(moment),
               cardLevel);
-    AnalyticsParams params{{"rateUsMoment", static_cast<int>(moment)}, {"cardLevel", cardLevel}};
-    _analytics.TrySendEvent("rate_us_requested", params);
+    _analytics.TrySendEvent("rate_us_requested", EventParams(moment, cardLevel));
 
     const StoreReviewResult result = co_await _storeReview.RequestAsync();
+    AnalyticsParams params = EventParams(moment, cardLevel);
     params["result"] = result.IsSuccess ? "completed" : "error";
     params["errorCode"] = result.ErrorCode;
     _analytics.TrySendEvent("rate_us_closed", params);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "game/analytics/AnalyticsParams.h"
 #include "game/common/Game.h"
 #include "game/config/RemoteConfigService.h"
 #include "game/tutorial/LobbyFreeWait.h"
@@ -40,6 +41,9 @@ public:
 
     void OnFlightResultShown();
     void OnLobbyReady();
+    RateUsMoment Moment() const { return static_cast<RateUsMoment>(_configuration.Moment); }
+    /// On, with a known moment, never asked before and not waiting to ask.
+    bool CanRequest() const;
 
     // For developers
     std::string DevDescribe() const;
@@ -48,8 +52,8 @@ public:
 
 private:
     void LoadRemoteConfig() override;
-    bool CanRequestAt(RateUsMoment moment) const;
     int CurrentPigCardLevel() const;
+    static AnalyticsParams EventParams(RateUsMoment moment, int cardLevel);
 
     Task<> RequestAfterUpgradeFeedbackAsync(int cardLevel);
     Task<> RequestWhenLobbyFreeAsync(int cardLevel);

@@ -99,6 +99,17 @@ void AddLevelChestButtons(DebugSection& section, CheatUtility* cheats) {
 
 DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Buffs");
+    section.AddDynamicInfo([cheats] {
+        if (!Ready(cheats)) return std::string();
+        const BuffService& buffs = *cheats->Buffs();
+        std::string info;
+        for (const BuffType type : EnumValues<BuffType>())
+            if (buffs.IsBuffTypeActive(type))
+                info += fmt::format("{} {:.0f}s | ", EnumName(type), buffs.GetBuffTimeRemaining(type).TotalSeconds());
+        float x = 0, z = 0;
+        return info + (buffs.TryGetChestPosition(x, z) ? fmt::format("chest at ({:.1f}, {:.1f})", x, z)
+                                                       : std::string("chest not placed yet"));
+    });
     for (const BuffType type : EnumValues<BuffType>()) {
         section.AddButton(fmt::format("Activate {}", EnumName(type)), [cheats, type] {
             if (Ready(cheats)) cheats->Buffs()->ActivateBuff(type);

@@ -6,8 +6,8 @@
 namespace Vostrelin {
 
 void NearCrashConfig::Describe(Fields& f) {
-    f("_coinsPerNearCrash", coinsPerNearCrash);
-    f("_coinsPerMissileDodge", coinsPerMissileDodge);
+    f("_coinsPerNearCrash", _coinsPerNearCrash);
+    f("_coinsPerMissileDodge", _coinsPerMissileDodge);
 }
 
 void NearCrashService::RegisterDetector(Ref<PigNearCrashDetector> detector) {
@@ -29,20 +29,20 @@ uint64_t NearCrashService::TakeCoins() {
 }
 
 uint64_t NearCrashService::AccumulatedCoins() const {
-    return static_cast<uint64_t>(_nearCrashCount) * _config.coinsPerNearCrash +
-           static_cast<uint64_t>(_missileDodgeCount) * _config.coinsPerMissileDodge;
+    return static_cast<uint64_t>(_nearCrashCount) * _config.CoinsPerNearCrash() +
+           static_cast<uint64_t>(_missileDodgeCount) * _config.CoinsPerMissileDodge();
 }
 
 void NearCrashService::OnNearCrash() {
     ++_nearCrashCount;
     Audio::Play("NearCrash");
-    OnNotification.Raise("Almost Crashed!", _config.coinsPerNearCrash);
+    OnNotification.Raise("Almost Crashed!", _config.CoinsPerNearCrash());
 }
 
 void NearCrashService::OnMissileDodge() {
     ++_missileDodgeCount;
     Audio::Play("NearCrash");
-    OnNotification.Raise("Missile Dodge!", _config.coinsPerMissileDodge);
+    OnNotification.Raise("Missile Dodge!", _config.CoinsPerMissileDodge());
 }
 
 } // namespace Vostrelin

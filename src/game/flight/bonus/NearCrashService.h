@@ -5,11 +5,16 @@
 namespace Vostrelin {
 class PigNearCrashDetector;
 
-struct NearCrashConfig {
-    uint64_t coinsPerNearCrash = 50;
-    uint64_t coinsPerMissileDodge = 100;
+class NearCrashConfig {
+public:
+    uint64_t CoinsPerNearCrash() const { return _coinsPerNearCrash; }
+    uint64_t CoinsPerMissileDodge() const { return _coinsPerMissileDodge; }
 
     void Describe(Fields& f);
+
+private:
+    uint64_t _coinsPerNearCrash = 50;
+    uint64_t _coinsPerMissileDodge = 100;
 };
 
 /// Collects a flight's bonus coins for near crashes, dodged missiles and a perfect shot, until the flight is paid.

@@ -3,29 +3,39 @@
 namespace Vostrelin {
 
 void WindBoostConfig::Describe(Fields& f) {
-    f("_coinsPerSecond", coinsPerSecond);
+    f("_coinsPerSecond", _coinsPerSecond);
 }
 
 void WindBoostService::OnPigEnterWindZone() {
     _sessionCoins = 0;
     OnPigEnteredZone.Raise();
-    TickAsync(_ticking.Restart()).Forget();
+    StartTicking();
 }
 
 void WindBoostService::OnPigExitWindZone() {
-    _ticking.Cancel();
+    StopTicking();
     OnPigExitedZone.Raise();
 }
 
+void WindBoostService::StartTicking() {
+    StopTicking();
+    TickAsync(_cts.emplace().Token()).Forget();
+}
+
+void WindBoostService::StopTicking() {
+    if (_cts) _cts->Cancel();
+    _cts.reset();
+}
+
 void WindBoostService::Reset() {
-    _ticking.Cancel();
+    StopTicking();
     _accumulatedCoins = 0;
 }
 
 Task<> WindBoostService::TickAsync(CancellationToken ct) {
-    for (;;) {
-        _accumulatedCoins += _config.coinsPerSecond;
-        _sessionCoins += _config.coinsPerSecond;
+    while (!ct.IsCancelled()) {
+        _accumulatedCoins += _config.CoinsPerSecond();
+        _sessionCoins += _config.CoinsPerSecond();
         OnSecondPassed.Raise(_sessionCoins);
         co_await Delay(1, ct);
     }

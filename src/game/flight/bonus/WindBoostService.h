@@ -4,10 +4,15 @@
 
 namespace Vostrelin {
 
-struct WindBoostConfig {
-    uint64_t coinsPerSecond = 10;
+/// The coins of one tick of air time.
+class WindBoostConfig {
+public:
+    uint64_t CoinsPerSecond() const { return _coinsPerSecond; }
 
     void Describe(Fields& f);
+
+private:
+    uint64_t _coinsPerSecond = 10;
 };
 
 /// Counts a flight's coins for air time in wind zones: a share as a stay begins and one every second after.
@@ -22,6 +27,9 @@ public:
 
     void OnPigEnterWindZone();
     void OnPigExitWindZone();
+    /// Starts the tick loop afresh: a share at once and one every second after, until it is stopped.
+    void StartTicking();
+    void StopTicking();
     void Reset();
     uint64_t TakeCoins() { return std::exchange(_accumulatedCoins, 0); }
     uint64_t AccumulatedCoins() const { return _accumulatedCoins; }
@@ -32,7 +40,7 @@ private:
     const WindBoostConfig& _config;
     uint64_t _accumulatedCoins = 0;
     uint64_t _sessionCoins = 0;
-    CancellationSource _ticking;
+    std::optional<CancellationSource> _cts;
 };
 
 } // namespace Vostrelin

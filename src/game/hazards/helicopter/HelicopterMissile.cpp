@@ -22,75 +22,107 @@ void HelicopterMissile::Describe(Fields& f) {
     f("_aimSmoothing", _aimSmoothing);
     f("_leadTarget", _leadTarget);
     f("_pigLayers", _pigLayers);
-    f("_spinModel", _spinModel);
+    f.Optional("_spinModel", _spinModel);
     f("_spinSpeed", _spinSpeed);
-    f("_flame", _flame);
+    f.Optional("_flame", _flame);
     f("_flameFlicker", _flameFlicker);
-    f("_trail", _trail);
-    f("_launchPuff", _launchPuff);
-    f("_endPuff", _endPuff);
+    f.Optional("_trail", _trail);
+    f.Optional("_launchPuff", _launchPuff);
+    f.Optional("_endPuff", _endPuff);
 }
 
-void HelicopterMissile::Launch(Ref<Node> target) {
+void HelicopterMissile::OnCreate() {
     _rb = GetNode().Require<RigidBody>();
-    _target = std::move(target);
-    _flying = true;
-    _launchPuff->Play();
-    _trail->Play();
+    _rb->SetKinematic(true);
+    _rb->SetUseGravity(false);
+    _rb->SetInterpolation(true);
+    if (_flame) _flameScale = _flame->LocalScale();
 }
 
-Vector3 HelicopterMissile::TurnCommand(Vector3 direction) {
+void HelicopterMissile::Launch(Vector3 direction, FinishedCallback onFinished, Ref<Node> target) {
+    _target = std::move(target);
+    _targetRb = _target ? _target->Get<RigidBody>() : nullptr;
+    _dir = SqrLength(direction) > 1e-6f ? Normalized(direction) : GetNode().Forward();
+    GetNode().SetRotation(LookRotation(_dir));
+    _onFinished = std::move(onFinished);
+    _time = 0;
+    _distance = 0;
+    _aimPoint.reset();
+    _angularVelocity = VectorZero;
+    _flying = true;
+    if (_launchPuff) _launchPuff->Play();
+    if (_trail) _trail->Play();
+}
+
+Vector3 HelicopterMissile::TurnCommand(float dt) {
     constexpr float MaxLeadSeconds = 1.5f;
     constexpr float TurnGain = 1.2f;
-    if (!_target || _time < _homingDelay || _time > _homingDelay + _homingTime) return VectorZero;
+    if (!_target || _turnRate <= 0 || _time < _homingDelay || _time > _homingDelay + _homingTime) return VectorZero;
     Vector3 aim = _target->Position();
-    if (const auto* body = _target->Get<RigidBody>(); _leadTarget && body && !body->IsKinematic())
-        aim += body->Velocity() * std::min(Distance(_rb->Position(), aim) / std::max(_speed, 1.0f), MaxLeadSeconds);
-    _aimPoint = Lerp(_aimPoint.value_or(aim), aim, DampFactor(_aimSmoothing, Time::DeltaTime()));
+    if (_leadTarget && _targetRb && !_targetRb->IsKinematic())
+        aim +=
+            _targetRb->Velocity() * std::min(Distance(_rb->Position(), aim) / std::max(_speed, 1.0f), MaxLeadSeconds);
+    _aimPoint = _aimPoint ? Lerp(*_aimPoint, aim, DampFactor(_aimSmoothing, dt)) : aim;
 
-    const Vector3 way = *_aimPoint - _rb->Position();
-    if (SqrLength(way) <= 1) return VectorZero;
-    return Normalized(Cross(direction, way)) * Clamp(TurnGain * Angle(direction, way), 0, _turnRate);
+    const Vector3 to = *_aimPoint - _rb->Position();
+    if (SqrLength(to) <= 1) return VectorZero;
+    const Vector3 axis = Cross(_dir, to);
+    if (SqrLength(axis) <= 1e-8f) return VectorZero;
+    return Normalized(axis) * std::min(_turnRate, TurnGain * Angle(_dir, to));
 }
 
 void HelicopterMissile::FixedUpdate() {
     if (!_flying) return;
     const float dt = Time::DeltaTime();
     _time += dt;
-    Vector3 direction = _rb->Rotation() * Axis::Forward;
-    _angularVelocity = Lerp(_angularVelocity, TurnCommand(direction), DampFactor(_turnResponse, dt));
-    direction = Normalized(AngleAxis(Length(_angularVelocity) * dt, _angularVelocity) * direction);
+    const float speedUp = _accelerationTime > 0 ? Clamp01(_time / _accelerationTime) : 1;
+    _angularVelocity = Lerp(_angularVelocity, TurnCommand(dt), DampFactor(_turnResponse, dt));
+    if (Length(_angularVelocity) > 0.01f) {
+        _dir = Normalized(AngleAxis(Length(_angularVelocity) * dt, _angularVelocity) * _dir);
+        _rb->MoveRotation(LookRotation(_dir));
+    }
 
-    const float step = Lerp(_startSpeed, _speed, _accelerationTime > 0 ? _time / _accelerationTime : 1) * dt;
-    _rb->MoveRotation(LookRotation(direction));
-    _rb->MovePosition(_rb->Position() + direction * step);
-    if ((_distance += step) >= _maxDistance) Finish();
+    const float step = Lerp(_startSpeed, _speed, speedUp) * dt;
+    _rb->MovePosition(_rb->Position() + _dir * step);
+    if ((_distance += step) >= _maxDistance) Finish(true);
 }
 
 void HelicopterMissile::Update() {
-    _spinModel->Rotate(Axis::Forward * (_spinSpeed * Time::DeltaTime()));
-    _flame->SetLocalScale({1, 1, 1 + (PerlinNoise(Time::Now() * 18, 0.37f) - 0.5f) * 2 * _flameFlicker});
+    if (!_flying) return;
+    if (_spinModel) _spinModel->Rotate(Axis::Forward * (_spinSpeed * Time::DeltaTime()));
+    if (_flame)
+        _flame->SetLocalScale(
+            {_flameScale.x, _flameScale.y,
+             _flameScale.z * (1 + (PerlinNoise(Time::Now() * 18, 0.37f) - 0.5f) * 2 * _flameFlicker)});
 }
 
 void HelicopterMissile::OnTriggerEnter(Collider& other) {
     if (!_flying || other.IsTrigger() || !_pigLayers.Contains(other.GetNode().Layer())) return;
     auto* pig = other.GetNode().GetInParent<PigController>();
+    if (const RigidBody* body = other.AttachedBody(); !pig && body) pig = body->GetNode().GetInParent<PigController>();
     if (!pig) return;
     pig->OnProjectileHit(false, true);
-    Finish();
+    Finish(true);
 }
 
-void HelicopterMissile::Finish() {
-    // The smoke outlives the missile.
-    _trail->GetNode().SetParent({});
-    _trail->Stop();
-    _trail->GetNode().Destroy(_trail->settings.lifetime.max);
-    Instantiate(_endPuff, GetNode().Position(), NoRotation);
-    DespawnImmediate();
+void HelicopterMissile::Finish(bool puff) {
+    constexpr float ParticlesGrace = 0.5f;
+    if (!_flying) return;
+    _flying = false;
+    if (_trail) {
+        _trail->GetNode().SetParent({});
+        _trail->Stop();
+        _trail->GetNode().Destroy(_trail->settings.lifetime.max + ParticlesGrace);
+    }
+    // The end effect is one of its own, which plays and then goes.
+    if (puff && _endPuff) Instantiate(_endPuff, GetNode().Position(), NoRotation);
+    if (const FinishedCallback finished = std::exchange(_onFinished, {})) finished(*this);
+    GetNode().Destroy();
 }
 
 void HelicopterMissile::DespawnImmediate() {
     _flying = false;
+    _onFinished = {};
     GetNode().Destroy();
 }
 

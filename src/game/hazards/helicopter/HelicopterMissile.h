@@ -15,18 +15,24 @@ namespace Vostrelin {
 /// not stop it.
 class HelicopterMissile final : public Component, public TriggerListener {
 public:
-    /// Sets off the way it faces.
-    void Launch(Ref<Node> target);
-    /// Removes it without any effect.
+    using FinishedCallback = std::function<void(HelicopterMissile&)>;
+
+    /// Sets off along `direction`, or the way it faces when that has no length. `onFinished` is told once, when the
+    /// flight ends on the pig or at the end of its range.
+    void Launch(Vector3 direction, FinishedCallback onFinished, Ref<Node> target);
+    /// Ends the flight with its effects; the smoke outlives the missile.
+    void Finish(bool puff);
+    /// Removes it without any effect, and without telling anyone.
     void DespawnImmediate();
+    float MaxDistance() const { return _maxDistance; }
     void Describe(Fields& f) override;
 
 private:
     void FixedUpdate() override;
     void Update() override;
+    void OnCreate() override;
     void OnTriggerEnter(Collider& other) override;
-    Vector3 TurnCommand(Vector3 direction);
-    void Finish();
+    Vector3 TurnCommand(float dt);
 
     float _speed = 70;
     float _startSpeed = 20;
@@ -48,12 +54,16 @@ private:
     Template _endPuff;
 
     Ref<RigidBody> _rb;
-    Ref<Node> _target;
-    bool _flying = false;
+    Vector3 _dir = Axis::Forward;
     float _time = 0;
     float _distance = 0;
+    bool _flying = false;
+    Vector3 _flameScale = VectorOne;
+    FinishedCallback _onFinished;
+    Ref<Node> _target;
+    Ref<RigidBody> _targetRb;
     Vector3 _angularVelocity = VectorZero; ///< Degrees a second.
-    std::optional<Vector3> _aimPoint;
+    std::optional<Vector3> _aimPoint;      ///< Set at the first homing step.
 };
 
 } // namespace Vostrelin

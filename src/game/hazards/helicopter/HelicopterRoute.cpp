@@ -102,7 +102,13 @@ bool HelicopterRoute::SimulatePose(float time, PreviewPose& pose) const {
 
 void HelicopterRoute::FireMissile(const HelicopterWaypoint& from) {
     const Ref<Node> target = Pig() && from.HomingMissiles ? &Pig()->GetNode() : nullptr;
-    _missiles.push_back(_helicopter->FireMissile(from.GetNode().Forward(), target));
+    const auto finished = [this](HelicopterMissile& missile) { OnMissileFinished(missile); };
+    if (const Ref<HelicopterMissile> missile = _helicopter->FireMissile(from.GetNode().Forward(), finished, target))
+        _missiles.push_back(missile);
+}
+
+void HelicopterRoute::OnMissileFinished(HelicopterMissile& missile) {
+    std::erase_if(_missiles, [&](const Ref<HelicopterMissile>& live) { return !live || live == &missile; });
 }
 
 void HelicopterRoute::ClearMissiles() {

@@ -40,6 +40,7 @@ private:
     std::vector<Ref<HelicopterWaypoint>> CollectPoints() const;
     void Arm();
     void FireMissile(const HelicopterWaypoint& from);
+    void OnMissileFinished(HelicopterMissile& missile);
     void ClearMissiles();
 
     Ref<HelicopterUnit> _helicopter;
@@ -52,7 +53,7 @@ private:
     HelicopterHandling _handling;
 
     std::optional<HelicopterFlight> _flight;
-    std::vector<Ref<HelicopterMissile>> _missiles;
+    std::vector<Ref<HelicopterMissile>> _missiles; ///< Those in flight.
 };
 
 /// The volume that arms routes when a pig flies through it.

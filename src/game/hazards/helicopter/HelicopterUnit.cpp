@@ -33,15 +33,18 @@ void HelicopterUnit::Update() {
         rotor->Speed01 = _rotor01;
 }
 
-Ref<HelicopterMissile> HelicopterUnit::FireMissile(Vector3 direction, Ref<Node> target) {
+Ref<HelicopterMissile>
+HelicopterUnit::FireMissile(Vector3 direction, std::function<void(HelicopterMissile&)> onFinished, Ref<Node> target) {
+    if (!_missileTemplate) return nullptr;
     const Node& mount = _missileMounts.empty() ? GetNode() : *_missileMounts[_nextMount % _missileMounts.size()];
-    if (_nextMount < _mountedMissiles.size()) _mountedMissiles[_nextMount]->SetActive(false);
+    if (_nextMount < _mountedMissiles.size() && _mountedMissiles[_nextMount])
+        _mountedMissiles[_nextMount]->SetActive(false);
     ++_nextMount;
 
     const Ref<Node> node = Instantiate(_missileTemplate, mount.Position(), LookRotation(direction));
     node->SetLocalScale(node->LocalScale() * mount.WorldScale());
     auto& missile = node->Require<HelicopterMissile>();
-    missile.Launch(std::move(target));
+    missile.Launch(direction, std::move(onFinished), std::move(target));
     return missile;
 }
 

@@ -24,8 +24,9 @@ private:
 /// The helicopter that one sees: model, rotors and missile mounts.
 class HelicopterUnit final : public Component {
 public:
-    /// Without a target the missile flies straight.
-    Ref<HelicopterMissile> FireMissile(Vector3 direction, Ref<Node> target);
+    /// Without a target the missile flies straight; none without a missile template.
+    Ref<HelicopterMissile> FireMissile(Vector3 direction, std::function<void(HelicopterMissile&)> onFinished,
+                                       Ref<Node> target);
     void SetRotorTarget(float target01, bool instant);
     void SetBob(Vector3 localOffset, float rollDeg) const;
     void ResetMounts();

@@ -23,8 +23,8 @@ public:
     static constexpr char LogTag[] = "[MpGhost]";
     static constexpr char GhostMaterialResource[] = "materials/PvpGhost";
     static constexpr char LabelResource[] = "ui/race/ghost_label";
-    /// Above the visual, in world units: a little over a pig's height.
-    static constexpr float LabelHeight = 2.6f;
+    /// Above the visual, in world units: clear of the pig and of its slingshot's forks.
+    static constexpr float LabelHeight = 5;
     /// How far behind the race clock poses are shown, so that there is a newer one to blend towards.
     static constexpr float InterpolationDelay = 0.15f;
     static constexpr float GhostAlpha = 0.5f;
