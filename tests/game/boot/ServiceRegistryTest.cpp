@@ -91,7 +91,8 @@ TEST_F(Boot, TheLoadingBarNeedsThreeRisingSteps) {
                                                                  {{30, 65, 120}, false}, {{-5, 65, 90}, false}};
     for (const auto& [targets, usable] : cases) {
         PreloaderConfig config;
-        config.sequences[AppLaunch::Sequence] = targets;
+        for (const float target : targets)
+            config.sequences[AppLaunch::Sequence].Steps.push_back({target});
         if (usable)
             EXPECT_NO_THROW(config.RequireAppLaunch()) << fmt::format("{}", fmt::join(targets, ","));
         else
