@@ -103,7 +103,7 @@ Task<> GameEntryPoint::GoToFirstLaunch() {
 
     _resolver.Resolve<LoadingTimeTracker>().Mark("firstLaunchLevel");
     _preloader.ProceedToStep(AppLaunch::CityLoaded);
-    _levels.CurrentSlingshot()->SetRopeEnabled(true);
+    if (const Ref<SlingshotController> slingshot = _levels.CurrentSlingshot()) slingshot->SetRopeEnabled(true);
     co_await _gameStateMachine.ChangeStateAsync<LaunchState>();
     if (playIntro) co_await _intro.TryWarmupAsync({});
 

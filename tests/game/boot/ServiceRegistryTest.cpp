@@ -1,9 +1,12 @@
 #include "game/boot/pipeline/ServiceRegistry.h"
 
 #include "engine/platform/Application.h"
+#include "engine/ui/controls/Slider.h"
 #include "game/analytics/LoadingTimeTracker.h"
 #include "game/boot/pipeline/BootPipeline.h"
+#include "game/boot/preloader/PreloaderController.h"
 #include "game/boot/preloader/PreloaderService.h"
+#include "game/boot/preloader/PreloaderView.h"
 #include "game/common/BootGate.h"
 #include "game/common/IBootStep.h"
 #include "game/common/IGameState.h"
@@ -88,7 +91,8 @@ TEST_F(Boot, TheLoadingBarNeedsThreeRisingSteps) {
                                                                  {{30, 65, 120}, false}, {{-5, 65, 90}, false}};
     for (const auto& [targets, usable] : cases) {
         PreloaderConfig config;
-        config.sequences[AppLaunch::Sequence] = targets;
+        for (const float target : targets)
+            config.sequences[AppLaunch::Sequence].Steps.push_back({target});
         if (usable)
             EXPECT_NO_THROW(config.RequireAppLaunch()) << fmt::format("{}", fmt::join(targets, ","));
         else
@@ -96,6 +100,22 @@ TEST_F(Boot, TheLoadingBarNeedsThreeRisingSteps) {
                 << fmt::format("{}", fmt::join(targets, ","));
     }
     EXPECT_THROW(PreloaderConfig().RequireAppLaunch(), std::out_of_range);
+}
+
+// An overlay made without its fade, texts and copy button still shows, fills its bar and goes away.
+TEST_F(Boot, ALoadingScreenWithoutItsOptionalPartsStillRunsItsSequence) {
+    const Ref<Node> overlay = Spawn(R"({"name": "Preloader", "PreloaderController": {"_view": "."},
+        "PreloaderView": {"_progressBar": "Progress"}, "children": [{"name": "Progress", "UiRect": {}, "Slider": {}}]})");
+    auto& controller = *overlay->Get<PreloaderController>();
+    controller.Show();
+    controller.View().SetUserInfo("ab12", "1.0");
+    controller.View().TweenProgress(0.3f, 0.1f);
+    bool hidden = false;
+    controller.TweenToFullAndHide(0.1f, [&] { hidden = true; });
+    runtime.RunUntil([&] { return hidden; }, 2);
+    EXPECT_TRUE(hidden);
+    EXPECT_FALSE(overlay->IsActiveSelf());
+    EXPECT_EQ(overlay->FindDescendant("Progress")->Get<Slider>()->Value(), 1);
 }
 
 using CompositionRoot = GameTest;

@@ -124,6 +124,20 @@ TEST_F(DeviceTest, LosingTheNetworkBlocksTheGameUntilItReturns) {
     EXPECT_EQ(JournalEvents("no_internet_popup_shown").at(0)["params"]["reason"], "no_network");
 }
 
+/// The developer's switch blocks as a lost network does, and tells it so.
+TEST_F(DeviceTest, ASimulatedLossOfTheNetworkBlocksAsARealOne) {
+    BootToLobby();
+    OfflineBlocker::SetSimulateNoNetwork(true);
+    Game().WaitUntil([&] { return Get<OfflineBlocker>().IsBlocking(); }, "a block", 3);
+    Game().Wait(1);
+    EXPECT_TRUE(Game().IsVisible("\"No internet connection\""));
+    EXPECT_EQ(JournalEvents("no_internet_popup_shown").at(0)["params"]["reason"], "no_network");
+
+    OfflineBlocker::SetSimulateNoNetwork(false);
+    Await(Get<OfflineBlocker>().WaitUntilOnlineAsync(), 6);
+    Game().WaitFor("StartButton", 1);
+}
+
 TEST_F(DeviceTest, ABlockThatCannotShowItsPopupStillEnds) {
     BootToLobby();
     Content::Provide("ui/popups/ErrorPopup", ParseJson(R"({"NoSuchPart": {}})"));

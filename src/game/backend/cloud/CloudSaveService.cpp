@@ -74,7 +74,8 @@ Task<std::string> CloudSaveService::PullAtBootAsync(std::set<std::string> earlyR
     budget.CancelAfter(_config.BootWaitSecClamped());
     const auto outcome = co_await _backend.PullAsync(_keys, std::nullopt, budget.Token()).Settled();
     ct.ThrowIfCancelled();
-    _lastBoot.Ms = MillisecondsSince(start);
+    // A pull that failed unexpectedly was not timed: its report keeps no duration.
+    if (!outcome.Failed()) _lastBoot.Ms = MillisecondsSince(start);
     if (outcome.WasCancelled()) co_return "timeout";
 
     try {

@@ -9,13 +9,15 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(PreloaderCanvas);
 
-const std::vector<float>& PreloaderConfig::GetSequence(const std::string& name) const {
+const PreloadSequence& PreloaderConfig::GetSequence(const std::string& name) const {
     if (const auto* sequence = sequences.Find(name)) return *sequence;
     throw std::out_of_range("[PreloaderConfig] Sequence '" + name + "' not found.");
 }
 
 void PreloaderConfig::RequireAppLaunch() const {
-    const std::vector<float>& targets = GetSequence(AppLaunch::Sequence);
+    std::vector<float> targets;
+    for (const PreloadStep& step : GetSequence(AppLaunch::Sequence).Steps)
+        targets.push_back(step.TargetPercent);
     const bool rising = std::ranges::adjacent_find(targets, std::greater_equal<>()) == targets.end();
     if (targets.size() <= AppLaunch::CityLoaded || !rising || targets.front() < 0 || targets.back() > 100)
         throw std::invalid_argument(
@@ -40,7 +42,7 @@ void PreloaderService::StartPreloadSequence(const std::string& sequenceName) {
     _highestStepReached = -1;
     _controller->Show();
     RefreshUserInfo();
-    Log::Info("[PreloaderService] Started sequence '{}' ({} steps)", sequenceName, _activeSequence->size());
+    Log::Info("[PreloaderService] Started sequence '{}' ({} steps)", sequenceName, _activeSequence->Steps.size());
 }
 
 void PreloaderService::RefreshUserInfo() {
@@ -49,13 +51,13 @@ void PreloaderService::RefreshUserInfo() {
 
 void PreloaderService::ProceedToStep(int stepIndex) {
     if (!_activeSequence) return Log::Warning("[PreloaderService] ProceedToStep called with no active sequence.");
-    const int lastStep = static_cast<int>(_activeSequence->size()) - 1;
+    const int lastStep = static_cast<int>(_activeSequence->Steps.size()) - 1;
     if (stepIndex < 0 || stepIndex > lastStep)
         return Log::Warning("[PreloaderService] Step index {} out of range (0–{}).", stepIndex, lastStep);
 
     RefreshUserInfo();
     _highestStepReached = std::max(_highestStepReached, stepIndex);
-    const float targetPercent = (*_activeSequence)[_highestStepReached];
+    const float targetPercent = _activeSequence->Steps[_highestStepReached].TargetPercent;
     _controller->View().TweenProgress(targetPercent / 100, _config.tweenDuration);
     Log::Info("[PreloaderService] ProceedToStep({}) → target {}%", stepIndex, targetPercent);
 }

@@ -16,13 +16,25 @@ constexpr int AllServicesReady = 1;
 constexpr int CityLoaded = 2;
 } // namespace AppLaunch
 
+struct PreloadStep {
+    /// The bar's percentage once the step is reached, 0 to 100.
+    float TargetPercent = 0;
+
+    void Describe(Fields& f) { f("_targetPercent", TargetPercent); }
+};
+
+struct PreloadSequence {
+    std::vector<PreloadStep> Steps;
+
+    void Describe(Fields& f) { f("_steps", Steps); }
+};
+
 struct PreloaderConfig {
     Template preloaderPrefab;
     float tweenDuration = 0.4f;
-    /// By name, the percentage that the bar shows at each step.
-    OrderedMap<std::string, std::vector<float>> sequences;
+    OrderedMap<std::string, PreloadSequence> sequences;
 
-    const std::vector<float>& GetSequence(const std::string& name) const;
+    const PreloadSequence& GetSequence(const std::string& name) const;
     /// Throws unless "AppLaunch" has a target for each of its steps, rising within 0 to 100.
     void RequireAppLaunch() const;
     void Describe(Fields& f);
@@ -47,7 +59,7 @@ private:
     const PreloaderConfig& _config;
     UserService& _userService;
     Ref<PreloaderController> _controller;
-    const std::vector<float>* _activeSequence = nullptr;
+    const PreloadSequence* _activeSequence = nullptr;
     int _highestStepReached = -1;
 };
 

@@ -12,16 +12,16 @@ namespace Vostrelin {
 REGISTER_COMPONENT(PreloaderView);
 
 void PreloaderView::Describe(Fields& f) {
-    f("_canvasGroup", _canvasGroup);
+    f.Optional("_canvasGroup", _canvasGroup);
     f("_progressBar", _progressBar);
     f("_fadeDuration", _fadeDuration);
-    f("_userIdText", _userIdText);
-    f("_versionText", _versionText);
-    f("_copyUserIdButton", _copyUserIdButton);
+    f.Optional("_userIdText", _userIdText);
+    f.Optional("_versionText", _versionText);
+    f.Optional("_copyUserIdButton", _copyUserIdButton);
 }
 
 void PreloaderView::OnCreate() {
-    _copyUserIdButton->clicked.Subscribe(this, &PreloaderView::CopyUserId);
+    if (_copyUserIdButton) _copyUserIdButton->clicked.Subscribe(this, &PreloaderView::CopyUserId);
 }
 
 void PreloaderView::SetProgressImmediate(float progress) {
@@ -44,22 +44,24 @@ Tween PreloaderView::MoveBar(float progress, float duration) {
     return _progressTween = Tweens::Slide(*_progressBar, progress, duration).SetEase(Ease::OutSine).SetUnscaled();
 }
 
+// Without a group the overlay switches on and off without fading.
 void PreloaderView::ShowImmediate() {
-    _canvasGroup->SetAlpha(1);
+    if (_canvasGroup) _canvasGroup->SetAlpha(1);
 }
 
 void PreloaderView::FadeIn() {
-    Tweens::Fade(*_canvasGroup, 1, _fadeDuration).From(0.0f).SetUnscaled();
+    if (_canvasGroup) Tweens::Fade(*_canvasGroup, 1, _fadeDuration).From(0.0f).SetUnscaled();
 }
 
 void PreloaderView::FadeOut(Tween::Callback onComplete) {
+    if (!_canvasGroup) return onComplete();
     Tweens::Fade(*_canvasGroup, 0, _fadeDuration).SetUnscaled().OnComplete(std::move(onComplete));
 }
 
 void PreloaderView::SetUserInfo(const std::string& userId, const std::string& version) {
     _userId = userId;
-    _userIdText->SetText("User ID:\n" + userId);
-    _versionText->SetText(version);
+    if (_userIdText) _userIdText->SetText("User ID:\n" + userId);
+    if (_versionText) _versionText->SetText(version);
 }
 
 void PreloaderView::CopyUserId() {

@@ -106,9 +106,8 @@ Task<> OfflineBlocker::BlockUntilOnlineAsync(CancellationToken ct) {
     // The pings go on by themselves, so the button has nothing to do.
     popup->ConfigureBlocking("Oops", "No internet connection.\nPlease reconnect to continue.", "Retry", [] {});
     co_await _popupService.OpenPreparedModal(popup, ct, /*waitForTutorial=*/false);
-    _analytics.TrySendEvent(
-        "no_internet_popup_shown",
-        {{"reason", Network::IsReachable() ? "ping_failed" : "no_network"}, {"reachability", Network::Reachability()}});
+    _analytics.TrySendEvent("no_internet_popup_shown", {{"reason", NetworkLost() ? "no_network" : "ping_failed"},
+                                                        {"reachability", Network::Reachability()}});
 
     while (MustBlock())
         co_await DelayRealtime(CheckIntervalSec, ct);
