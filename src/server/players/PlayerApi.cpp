@@ -4,6 +4,7 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/json/Fields.h"
 #include "engine/net/realtime/RealtimeWire.h"
+#include "server/Connections.h"
 #include "server/players/ApiError.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/FunctionHelpers.h"
@@ -274,11 +275,34 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
 void PlayerApi::WriteOwnRows(const std::string& key, const std::string& player, const std::string& newAccount,
                              const std::function<void(Database&)>& work) {
     if (_ownRowsWriters.empty()) {
-        _writes.Write([&] { work(*_database); }, player, newAccount);
+        // The file shows the commit before its sync: the answer, whatever it is, waits for that, but no thread does.
+        const GroupCommit::Committed committed = _writes.WriteCommitted([&] { work(*_database); }, player, newAccount);
+        AnswerOnceSynced(committed.batch);
+        if (committed.failure) std::rethrow_exception(committed.failure);
         return;
     }
     OwnRowsWriter& writer = *_ownRowsWriters[std::hash<std::string>{}(key) % _ownRowsWriters.size()];
     writer.writes.Write([&] { work(*writer.database); }, player, newAccount);
+}
+
+void PlayerApi::AnswerOnceSynced(uint64_t batch) {
+    if (_writes.Synced(batch)) return;
+    const bool held = HoldAnswer([this, batch](AnswerRelease release) {
+        _writes.WhenSynced(batch, [release = std::move(release)](const std::exception_ptr& failure) {
+            if (!failure) return release(Status::Ok);
+            Status status = Status::InternalError;
+            try {
+                std::rethrow_exception(failure);
+            } catch (const DatabaseFull& error) {
+                status = Status::StorageFull;
+                fmt::print(stderr, "[Server] A write is answered as failed, since its sync failed: {}\n", error.what());
+            } catch (const std::exception& error) {
+                fmt::print(stderr, "[Server] A write is answered as failed, since its sync failed: {}\n", error.what());
+            }
+            release(status);
+        });
+    });
+    if (!held) _writes.AwaitSynced(batch);
 }
 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {

@@ -88,6 +88,9 @@ private:
     /// the write makes (`GroupCommit::Write`).
     void WriteOwnRows(const std::string& key, const std::string& player, const std::string& newAccount,
                       const std::function<void(Database&)>& work);
+    /// The answer being written goes out only once the batches up to `batch` are synced: held, so that no thread
+    /// waits for the sync, where the server can, else waited for here.
+    void AnswerOnceSynced(uint64_t batch);
     /// Moves the file's log into it whenever it has grown.
     void WatchLog(SqliteDatabase& file);
     static std::shared_ptr<const std::string> Answer(Engine::Json data);
