@@ -34,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 /// A stop is noticed within this long, even by a connection that waits for a slow client.
 constexpr int WaitSliceMs = 100;
+/// How long a closing connection is read, after the answer, for what the client still sends.
+constexpr int LingerMs = 100;
 
 /// What the connection that this thread serves is to do once it is closed.
 thread_local std::function<void()> StopWhenClosed;
@@ -257,8 +259,10 @@ private:
 struct Holding {
     PacedStream* stream = nullptr;
     std::function<void(AnswerRelease)> hold;
-    /// The answer is the front's to send once it is let go, and the thread is free.
+    /// The answer is the front's to send once it is let go, and the thread is free; then the connection is kept, or
+    /// closed once the answer has gone.
     bool handedOn = false;
+    bool kept = false;
 };
 thread_local Holding* ThisAnswer = nullptr;
 
@@ -325,7 +329,6 @@ private:
 
 /// Reads what the client still sends for a moment before closing, so that it hears the answer rather than a reset.
 void Close(socket_t socket) {
-    constexpr int LingerMs = 100;
     constexpr size_t MostLeftBytes = 64 * 1024;
     shutdown(socket, SHUT_WR);
     char discarded[4096];
@@ -470,21 +473,24 @@ public:
     }
 
     /// Takes on the answer of a request that its handler held: it is sent once `hold` lets it go, and the connection
-    /// is then read again as if it had been answered on a thread; meanwhile no thread waits for it. The answer is all
-    /// of it in `answer`, and the request all read.
-    void Hold(Arrived request, std::string answer, const std::function<void(AnswerRelease)>& hold) {
+    /// is then read again as if it had been answered on a thread, or, where it is not `kept`, closed once the client
+    /// has heard all of it; meanwhile no thread waits for it. The answer is all of it in `answer`, and the request all
+    /// read.
+    void Hold(Arrived request, std::string answer, const std::function<void(AnswerRelease)>& hold, bool kept) {
         {
             const std::lock_guard lock(_heldMutex);
             ++_held;
         }
         auto held = std::make_shared<std::pair<Arrived, std::string>>(std::move(request), std::move(answer));
-        hold([this, held](Status status) { Release(std::move(held->first), std::move(held->second), status); });
+        hold([this, held, kept](Status status) {
+            Release(std::move(held->first), std::move(held->second), status, kept);
+        });
     }
 
 private:
     /// Sends a held answer that has been let go, as far as the socket takes it without waiting, and reads the
     /// connection again; what is left is sent as the socket takes it, before its next request is read.
-    void Release(Arrived request, std::string answer, Status status) {
+    void Release(Arrived request, std::string answer, Status status, bool kept) {
         if (status != Status::Ok) answer = FailedAnswer(status);
         size_t sent = 0;
         bool gone = false;
@@ -512,6 +518,10 @@ private:
             reading.shaken = true;
             reading.sending = answer.substr(sent);
             reading.idle = reading.sending.empty();
+            reading.closing = !kept;
+            // What the client sends after the end is read and dropped, until it closes too, so that it hears the
+            // whole answer rather than a reset.
+            if (reading.closing && reading.idle) ::shutdown(socket, SHUT_WR);
             reading.waitingFor = reading.idle ? EPOLLIN : EPOLLOUT;
             Arm(socket, reading.waitingFor, EPOLL_CTL_MOD);
         }
@@ -542,8 +552,10 @@ private:
         size_t enough = 0;
         /// Of the socket, to go on.
         uint32_t waitingFor = EPOLLIN;
-        /// What is left to send of a held answer, before the next request is read.
+        /// What is left to send of a held answer, before the next request is read; and whether the connection
+        /// closes once it has gone, rather than wait for a next request.
         std::string sending;
+        bool closing = false;
     };
     /// The connections being read, in shards by socket, each under a lock of its own: a thread holds one while it
     /// reads its connection, and the threads reading others need not wait for it.
@@ -582,7 +594,19 @@ private:
         reading.waitingFor = EPOLLIN;
         reading.idle = true;
         reading.request.arrived = Clock::now();
+        if (reading.closing) ::shutdown(reading.request.socket, SHUT_WR);
         return std::nullopt;
+    }
+
+    /// Reads and drops what a connection that is closing still sends, until the client closes it.
+    static Step DrainClosing(Reading& reading) {
+        char discarded[4096];
+        while (true) {
+            const ssize_t got = recv(reading.request.socket, discarded, sizeof discarded, MSG_DONTWAIT);
+            if (got > 0) continue;
+            if (got < 0 && errno == EINTR) continue;
+            return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? Step::More : Step::Closed;
+        }
     }
 
     /// Waits for a connection that has something to read, reads it, and answers what has come whole.
@@ -696,6 +720,7 @@ private:
         Arrived& request = reading.request;
         if (!reading.sending.empty())
             if (const std::optional<Step> step = SendRest(reading)) return *step;
+        if (reading.closing) return DrainClosing(reading);
         if (request.ssl && !reading.shaken) {
             const int result = SSL_accept(request.ssl);
             if (result <= 0) return Wait(reading, SSL_get_error(request.ssl, result));
@@ -750,7 +775,9 @@ private:
         const auto now = Clock::now();
         for (auto reading = shard.reading.begin(); reading != shard.reading.end();) {
             Arrived& request = reading->second.request;
-            if (reading->second.idle ? now - request.arrived < std::chrono::duration<double>(_limits.idleSeconds)
+            const auto idleFor = reading->second.closing ? std::chrono::duration<double>(LingerMs / 1000.0)
+                                                         : std::chrono::duration<double>(_limits.idleSeconds);
+            if (reading->second.idle ? now - request.arrived < idleFor
                                      : Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
                 ++reading;
                 continue;
@@ -916,7 +943,7 @@ private:
             request.read = stream.TakeUnread();
             if (holding.handedOn) {
                 ++request.answered;
-                _front->Hold(std::move(request), stream.TakeGathered(), holding.hold);
+                _front->Hold(std::move(request), stream.TakeGathered(), holding.hold, holding.kept);
                 return Front::Answered::Held;
             }
         }
@@ -941,8 +968,8 @@ private:
     /// it reads would see only a reset. The connection is kept only where the request's end is certain: its head was
     /// understood, its body had one plain length, and all of it was read.
     ///
-    /// An answer that the handler held (`HoldAnswer`) is handed on to the front, where `mayHandOn` and the connection
-    /// is to be kept with nothing of its next request read; else it is sent once it is let go.
+    /// An answer that the handler held (`HoldAnswer`) is handed on to the front where `mayHandOn` and the request was
+    /// all read, to be kept where nothing of the next request was read; else it is sent once it is let go.
     template <class Setup>
     bool Serve(PacedStream& stream, bool last, Holding& holding, bool mayHandOn, Setup setup) {
         bool closed = false;
@@ -962,10 +989,11 @@ private:
         });
         ThisAnswer = nullptr;
         if (holding.hold) {
-            if (mayHandOn && answered && plain && !closed && !last && stream.BytesRead() == bodyEnd &&
-                !stream.HasUnread() && !StopWhenClosed) {
+            const bool whole = plain && stream.BytesRead() == bodyEnd;
+            if (mayHandOn && answered && whole && !StopWhenClosed) {
                 holding.handedOn = true;
-                return true;
+                holding.kept = !closed && !last && !stream.HasUnread();
+                return holding.kept;
             }
             const Status status = AwaitRelease(holding.hold);
             stream.LetGo(status == Status::Ok ? std::nullopt : std::optional(FailedAnswer(status)));

@@ -635,9 +635,9 @@ TEST_P(PlayerApiFileTest, ASaveAndAReadThatSawItAnswerOnlyOnceTheLogIsSynced) {
     EXPECT_TRUE(saved && read);
 }
 
-// A save that waits for its sync holds its answer, not a thread: with one thread to answer, another player is read
-// meanwhile. The saver's connection, answered once the sync is done, serves its next request as before; a sync that
-// fails answers the save as failed, in place of what it would have said.
+// A save that waits for its sync holds its answer, not a thread, and so does a read of what it wrote: with one thread
+// to answer, another player is read meanwhile. The saver's connection, answered once the sync is done, serves its next
+// request as before; a sync that fails answers the save as failed, in place of what it would have said.
 TEST_P(PlayerApiFileTest, ASaveWaitingForItsSyncHoldsNoThread) {
     SyncCounter counter;
     const ScopeExit stopServer([&] { server.reset(); });
@@ -662,9 +662,13 @@ TEST_P(PlayerApiFileTest, ASaveWaitingForItsSyncHoldsNoThread) {
     for (int wait = 0; wait < 500 && !committed(); ++wait)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(committed()) << "the save was not committed while its sync waited";
+    // A read of what the save wrote waits for the same sync, and holds no thread either.
+    auto seen = std::async(std::launch::async, [&] { return Read(ann)["data"]["Data"]["a"]["Value"]; });
+    EXPECT_EQ(seen.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "a read of what a commit not yet synced wrote answered";
     auto read = std::async(std::launch::async, [&] { return Read(bob)["code"]; });
     ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready)
-        << "another player's read waited for a thread that a save held";
+        << "another player's read waited for a thread that a save, or a read of it, held";
     EXPECT_EQ(read.get(), 200);
     EXPECT_EQ(saved.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
         << "a save answered before the sync of its commit";
@@ -672,6 +676,7 @@ TEST_P(PlayerApiFileTest, ASaveWaitingForItsSyncHoldsNoThread) {
     const auto [status, answer] = saved.get();
     EXPECT_EQ(status, 200);
     EXPECT_EQ(answer["data"]["DataVersion"], 2);
+    EXPECT_EQ(seen.get(), "2");
     const auto [readStatus, readAnswer] = post("/Client/GetUserData", "{}");
     EXPECT_EQ(readStatus, 200);
     EXPECT_EQ(readAnswer["data"]["Data"]["a"]["Value"], "2") << "the kept connection, after its held answer";

@@ -295,9 +295,13 @@ void PlayerApi::AnswerOnceSynced(uint64_t batch) {
                 std::rethrow_exception(failure);
             } catch (const DatabaseFull& error) {
                 status = Status::StorageFull;
-                fmt::print(stderr, "[Server] A write is answered as failed, since its sync failed: {}\n", error.what());
+                fmt::print(stderr,
+                           "[Server] An answer goes out as a failure, since the sync of what it told failed: {}\n",
+                           error.what());
             } catch (const std::exception& error) {
-                fmt::print(stderr, "[Server] A write is answered as failed, since its sync failed: {}\n", error.what());
+                fmt::print(stderr,
+                           "[Server] An answer goes out as a failure, since the sync of what it told failed: {}\n",
+                           error.what());
             }
             release(status);
         });
@@ -373,8 +377,8 @@ void PlayerApi::OnReader(const std::function<void(Database&)>& use, std::string_
     // An SQLite file shows a commit to its readers before its sync: what was read, or refused, is answered only once
     // the commits that it may have seen are on the disk, so that no answer tells what a power cut takes back. A read of
     // one player's rows waits only where a batch not yet synced wrote them, or wrote without naming its player; the
-    // connection has gone back meanwhile.
-    _writes.AwaitSynced(player.empty() ? _writes.LastBatch() : _writes.LastBatchOf(player));
+    // connection has gone back meanwhile, and the thread goes on to other requests.
+    AnswerOnceSynced(player.empty() ? _writes.LastBatch() : _writes.LastBatchOf(player));
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -383,7 +387,7 @@ void PlayerApi::OnTicketReader(const std::function<void(Database&)>& use) {
     // commit changes a session but to replace its secret or end it: a secret found needs no sync. One refused may
     // have been replaced or revoked by a commit not yet synced.
     if (const std::exception_ptr failure = UseReader(use)) {
-        _writes.AwaitSynced(_writes.LastBatch());
+        AnswerOnceSynced(_writes.LastBatch());
         std::rethrow_exception(failure);
     }
 }

@@ -76,8 +76,8 @@ private:
     /// The text of a read of the player's data, shared with every answer that is still going out with the same.
     std::shared_ptr<const std::string> SharedRead(const std::string& playerId, const Request& request);
     /// A connection for a read, kept for the next one once `use` is done with it. Waits for one when as many as may be
-    /// are in use. Returns once what it read is synced to the disk: of `player`'s own rows, where `use` reads only
-    /// those; of the whole store otherwise.
+    /// are in use. What it read is answered only once it is synced to the disk (`AnswerOnceSynced`): of `player`'s own
+    /// rows, where `use` reads only those; of the whole store otherwise.
     void OnReader(const std::function<void(Database&)>& use, std::string_view player = {});
     /// The same for the look-up of a secret, which waits for a sync only where the store refused the secret.
     void OnTicketReader(const std::function<void(Database&)>& use);
