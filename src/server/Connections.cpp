@@ -989,10 +989,12 @@ private:
         });
         ThisAnswer = nullptr;
         if (holding.hold) {
+            // Where the client sent its next request already, this thread answers that too, once this one is out.
             const bool whole = plain && stream.BytesRead() == bodyEnd;
-            if (mayHandOn && answered && whole && !StopWhenClosed) {
+            const bool closing = closed || last;
+            if (mayHandOn && answered && whole && !StopWhenClosed && (closing || !stream.HasUnread())) {
                 holding.handedOn = true;
-                holding.kept = !closed && !last && !stream.HasUnread();
+                holding.kept = !closing;
                 return holding.kept;
             }
             const Status status = AwaitRelease(holding.hold);
