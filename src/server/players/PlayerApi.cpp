@@ -293,12 +293,8 @@ void PlayerApi::AnswerOnceSynced(uint64_t batch) {
             Status status = Status::InternalError;
             try {
                 std::rethrow_exception(failure);
-            } catch (const DatabaseFull& error) {
-                status = Status::StorageFull;
-                fmt::print(stderr,
-                           "[Server] An answer goes out as a failure, since the sync of what it told failed: {}\n",
-                           error.what());
             } catch (const std::exception& error) {
+                if (dynamic_cast<const DatabaseFull*>(&error)) status = Status::StorageFull;
                 fmt::print(stderr,
                            "[Server] An answer goes out as a failure, since the sync of what it told failed: {}\n",
                            error.what());
