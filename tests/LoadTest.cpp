@@ -5,7 +5,8 @@
 namespace {
 
 // Begun one after another, the players' logins are spread over the ramp, and each login's latency without the
-// opening of its connection is within its whole latency; every call is counted once, by its kind.
+// opening of its connection is within its whole latency, as an opening's without its thread's waits for a core is
+// within its own; every call is counted once, by its kind.
 TEST(Load, SpreadsTheLoginsOverTheRampAndGivesThemApart) {
     constexpr int Players = 8;
     constexpr int Saves = 3;
@@ -15,6 +16,10 @@ TEST(Load, SpreadsTheLoginsOverTheRampAndGivesThemApart) {
     EXPECT_EQ(figures["calls"]["login"]["count"], Players);
     EXPECT_EQ(figures["calls"]["save"]["count"], Players * Saves);
     EXPECT_EQ(figures["connect"]["count"], Players);
+    // Without the players' own waits for a core, an opening takes no longer than with them.
+    EXPECT_GE(figures["connect"]["p99_without_waits_for_a_core_ms"].get<double>(), 0);
+    EXPECT_LE(figures["connect"]["p99_without_waits_for_a_core_ms"].get<double>(),
+              figures["connect"]["max_ms"].get<double>());
     // The last player begins at seven eighths of the ramp.
     EXPECT_GE(figures["logins"]["begun_over_ms"].get<double>(), 340);
     EXPECT_LE(figures["logins"]["answered_median_ms"].get<double>(),

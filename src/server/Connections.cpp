@@ -1,5 +1,6 @@
 #include "server/Connections.h"
 
+#include "engine/core/ScopeExit.h"
 #include "server/Replies.h"
 
 #include <arpa/inet.h>
@@ -18,6 +19,7 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
+#include <condition_variable>
 #include <cstdlib>
 #include <deque>
 #include <mutex>
@@ -32,6 +34,8 @@ using Clock = std::chrono::steady_clock;
 
 /// A stop is noticed within this long, even by a connection that waits for a slow client.
 constexpr int WaitSliceMs = 100;
+/// How long a closing connection is read, after the answer, for what the client still sends.
+constexpr int LingerMs = 100;
 
 /// What the connection that this thread serves is to do once it is closed.
 thread_local std::function<void()> StopWhenClosed;
@@ -118,7 +122,7 @@ public:
 
     ssize_t read(char* data, size_t size) override {
         // The client may wait for what has been written before it sends more, as for a "100 Continue".
-        if (!Flush()) return -1;
+        if (!_holding && !Flush()) return -1;
         if (_earlyTaken < _early.size()) {
             const size_t taken = std::min(size, _early.size() - _earlyTaken);
             std::copy_n(_early.data() + _earlyTaken, taken, data);
@@ -136,6 +140,10 @@ public:
     /// Small writes are gathered, so that an answer's head and body leave together; they go at the next read or
     /// `Flush`, or once they are many.
     ssize_t write(const char* data, size_t size) override {
+        if (_holding) {
+            _gathered.append(data, size);
+            return static_cast<ssize_t>(size);
+        }
         if (_gathered.size() + size > GatheredBytes && !Flush()) return -1;
         if (size <= GatheredBytes) {
             _gathered.append(data, size);
@@ -159,9 +167,20 @@ public:
         return true;
     }
 
+    /// From now on, what is written is gathered, all of it, until it is taken or let go.
+    void Hold() { _holding = true; }
+    /// What has been gathered, which is then the caller's to send.
+    std::string TakeGathered() { return std::exchange(_gathered, {}); }
+    /// Sends what is gathered from now on, in place of it where `instead` is given.
+    void LetGo(std::optional<std::string> instead) {
+        _holding = false;
+        if (instead) _gathered = std::move(*instead);
+    }
+
     size_t BytesRead() const { return _bytesRead; }
     /// What came before and has not been read: the start of the client's next request.
     std::string TakeUnread() { return _early.substr(std::min(_earlyTaken, _early.size())); }
+    bool HasUnread() const { return _earlyTaken < _early.size(); }
 
     /// Reads and drops what comes until `BytesRead()` is `end`, the client stops or its time is up.
     void SkipTo(size_t end) {
@@ -229,10 +248,50 @@ private:
     mutable Pace _reading;
     mutable Pace _writing;
     std::string _gathered;
+    bool _holding = false;
     std::string _early;
     size_t _earlyTaken = 0;
     size_t _bytesRead = 0;
 };
+
+/// The answer that this thread's handler is writing, while it runs: its stream, and what holds it, where something
+/// does (`HoldAnswer`).
+struct Holding {
+    PacedStream* stream = nullptr;
+    std::function<void(AnswerRelease)> hold;
+    /// The answer is the front's to send once it is let go, and the thread is free; then the connection is kept, or
+    /// closed once the answer has gone.
+    bool handedOn = false;
+    bool kept = false;
+};
+thread_local Holding* ThisAnswer = nullptr;
+
+/// The answer that goes in place of a held one whose release is an error.
+std::string FailedAnswer(Status status) {
+    const bool full = status == Status::StorageFull;
+    const std::string body = Engine::DumpJson({{"error", full ? "The server's disk is full" : "The server failed"}});
+    return "HTTP/1.1 " + std::to_string(static_cast<int>(full ? Status::StorageFull : Status::InternalError)) +
+           (full ? " Insufficient Storage" : " Internal Server Error") +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+/// Waits for the release of a held answer, on the handler's own thread.
+Status AwaitRelease(const std::function<void(AnswerRelease)>& hold) {
+    struct Latch {
+        std::mutex mutex;
+        std::condition_variable released;
+        std::optional<Status> status;
+    };
+    const auto latch = std::make_shared<Latch>();
+    hold([latch](Status status) {
+        const std::scoped_lock lock(latch->mutex);
+        latch->status = status;
+        latch->released.notify_one();
+    });
+    std::unique_lock lock(latch->mutex);
+    latch->released.wait(lock, [&] { return latch->status.has_value(); });
+    return *latch->status;
+}
 
 /// The same over TLS, on a connection whose handshake is done.
 class PacedTlsStream final : public PacedStream {
@@ -270,7 +329,6 @@ private:
 
 /// Reads what the client still sends for a moment before closing, so that it hears the answer rather than a reset.
 void Close(socket_t socket) {
-    constexpr int LingerMs = 100;
     constexpr size_t MostLeftBytes = 64 * 1024;
     shutdown(socket, SHUT_WR);
     char discarded[4096];
@@ -336,9 +394,16 @@ struct Arrived {
 /// The library gives each connection that it accepts to this queue, which hands it to the front at once.
 class Front final : public httplib::TaskQueue {
 public:
-    /// Answers the request; true when the connection is kept, with what came of the next request in `read`, else
-    /// it has been closed.
-    using Answer = std::function<bool(Arrived&, const std::atomic<bool>& stopping)>;
+    /// What became of a connection once its request was answered.
+    enum class Answered {
+        Closed,
+        /// Kept, with what came of the next request in `read`.
+        Kept,
+        /// Its answer is held, and the front's to send (`Hold`); the request has been moved there.
+        Held
+    };
+    /// Answers the request.
+    using Answer = std::function<Answered(Arrived&, const std::atomic<bool>& stopping)>;
 
     Front(const ConnectionLimits& limits, SSL_CTX* tls, size_t mostBodyBytes, Answer answer)
         : _limits(limits), _tls(tls), _mostBodyBytes(mostBodyBytes), _answer(std::move(answer)),
@@ -369,6 +434,11 @@ public:
         [[maybe_unused]] const ssize_t written = write(_wake, &one, sizeof one);
         for (std::thread& thread : threads)
             thread.join();
+        // The answers still held are sent as they are let go, and their connections closed.
+        {
+            std::unique_lock lock(_heldMutex);
+            _heldWake.wait(lock, [this] { return _held == 0; });
+        }
         for (Readings& shard : _readings) {
             const std::lock_guard lock(shard.mutex);
             for (auto& [socket, reading] : shard.reading)
@@ -402,7 +472,66 @@ public:
         Arm(socket, EPOLLIN, EPOLL_CTL_ADD);
     }
 
+    /// Takes on the answer of a request that its handler held: it is sent once `hold` lets it go, and the connection
+    /// is then read again as if it had been answered on a thread, or, where it is not `kept`, closed once the client
+    /// has heard all of it; meanwhile no thread waits for it. The answer is all of it in `answer`, and the request all
+    /// read.
+    void Hold(Arrived request, std::string answer, const std::function<void(AnswerRelease)>& hold, bool kept) {
+        {
+            const std::lock_guard lock(_heldMutex);
+            ++_held;
+        }
+        auto held = std::make_shared<std::pair<Arrived, std::string>>(std::move(request), std::move(answer));
+        hold([this, held, kept](Status status) {
+            Release(std::move(held->first), std::move(held->second), status, kept);
+        });
+    }
+
 private:
+    /// Sends a held answer that has been let go, as far as the socket takes it without waiting, and reads the
+    /// connection again; what is left is sent as the socket takes it, before its next request is read.
+    void Release(Arrived request, std::string answer, Status status, bool kept) {
+        if (status != Status::Ok) answer = FailedAnswer(status);
+        size_t sent = 0;
+        bool gone = false;
+        while (sent < answer.size()) {
+            const ssize_t moved =
+                send(request.socket, answer.data() + sent, answer.size() - sent, MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (moved > 0) {
+                sent += static_cast<size_t>(moved);
+            } else if (moved < 0 && errno == EINTR) {
+                continue;
+            } else {
+                gone = moved == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+                break;
+            }
+        }
+        if (gone || *_stopping) {
+            Drop(request);
+        } else {
+            const socket_t socket = request.socket;
+            Readings& shard = ReadingsOf(socket);
+            const std::lock_guard lock(shard.mutex);
+            Reading& reading = shard.reading.try_emplace(socket).first->second;
+            reading.request = std::move(request);
+            reading.request.arrived = Clock::now();
+            reading.shaken = true;
+            reading.sending = answer.substr(sent);
+            reading.idle = reading.sending.empty();
+            reading.closing = !kept;
+            // What the client sends after the end is read and dropped, until it closes too, so that it hears the
+            // whole answer rather than a reset.
+            if (reading.closing && reading.idle) ::shutdown(socket, SHUT_WR);
+            reading.waitingFor = reading.idle ? EPOLLIN : EPOLLOUT;
+            Arm(socket, reading.waitingFor, EPOLL_CTL_MOD);
+        }
+        {
+            const std::lock_guard lock(_heldMutex);
+            --_held;
+        }
+        _heldWake.notify_all();
+    }
+
     /// A connection stays in the set from its acceptance to its close, and is watched once for each arming: while its
     /// request is answered, nothing is watched.
     void Arm(socket_t socket, uint32_t events, int operation) const {
@@ -423,6 +552,10 @@ private:
         size_t enough = 0;
         /// Of the socket, to go on.
         uint32_t waitingFor = EPOLLIN;
+        /// What is left to send of a held answer, before the next request is read; and whether the connection
+        /// closes once it has gone, rather than wait for a next request.
+        std::string sending;
+        bool closing = false;
     };
     /// The connections being read, in shards by socket, each under a lock of its own: a thread holds one while it
     /// reads its connection, and the threads reading others need not wait for it.
@@ -440,6 +573,41 @@ private:
 
     /// What reading a connection has come to.
     enum class Step { More, Enough, Closed };
+
+    /// Sends what is left of a released answer; nothing once all of it has gone, and the connection waits for its
+    /// next request.
+    static std::optional<Step> SendRest(Reading& reading) {
+        while (!reading.sending.empty()) {
+            const ssize_t moved = send(reading.request.socket, reading.sending.data(), reading.sending.size(),
+                                       MSG_DONTWAIT | MSG_NOSIGNAL);
+            if (moved > 0) {
+                reading.sending.erase(0, static_cast<size_t>(moved));
+            } else if (moved < 0 && errno == EINTR) {
+                continue;
+            } else if (moved < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                reading.waitingFor = EPOLLOUT;
+                return Step::More;
+            } else {
+                return Step::Closed;
+            }
+        }
+        reading.waitingFor = EPOLLIN;
+        reading.idle = true;
+        reading.request.arrived = Clock::now();
+        if (reading.closing) ::shutdown(reading.request.socket, SHUT_WR);
+        return std::nullopt;
+    }
+
+    /// Reads and drops what a connection that is closing still sends, until the client closes it.
+    static Step DrainClosing(Reading& reading) {
+        char discarded[4096];
+        while (true) {
+            const ssize_t got = recv(reading.request.socket, discarded, sizeof discarded, MSG_DONTWAIT);
+            if (got > 0) continue;
+            if (got < 0 && errno == EINTR) continue;
+            return got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) ? Step::More : Step::Closed;
+        }
+    }
 
     /// Waits for a connection that has something to read, reads it, and answers what has come whole.
     void Work() {
@@ -550,6 +718,9 @@ private:
     /// Reads what the connection has to give.
     Step Go(Reading& reading) {
         Arrived& request = reading.request;
+        if (!reading.sending.empty())
+            if (const std::optional<Step> step = SendRest(reading)) return *step;
+        if (reading.closing) return DrainClosing(reading);
         if (request.ssl && !reading.shaken) {
             const int result = SSL_accept(request.ssl);
             if (result <= 0) return Wait(reading, SSL_get_error(request.ssl, result));
@@ -604,7 +775,9 @@ private:
         const auto now = Clock::now();
         for (auto reading = shard.reading.begin(); reading != shard.reading.end();) {
             Arrived& request = reading->second.request;
-            if (reading->second.idle ? now - request.arrived < std::chrono::duration<double>(_limits.idleSeconds)
+            const auto idleFor = reading->second.closing ? std::chrono::duration<double>(LingerMs / 1000.0)
+                                                         : std::chrono::duration<double>(_limits.idleSeconds);
+            if (reading->second.idle ? now - request.arrived < idleFor
                                      : Pace(_limits, request.arrived, request.read.size()).RemainingMs() > 0) {
                 ++reading;
                 continue;
@@ -650,12 +823,12 @@ private:
                 Arrived request = std::move(mine.front());
                 mine.pop_front();
                 const std::string address = request.address;
-                const bool kept = _answer(request, *_stopping);
+                const Answered answered = _answer(request, *_stopping);
                 std::optional<Arrived> next;
                 {
                     const std::lock_guard lock(_addressesMutex);
                     AddressConnections& from = _addresses[address];
-                    if (!kept) --from.held;
+                    if (answered == Answered::Closed) --from.held;
                     if (from.ready.empty()) {
                         --from.answering;
                         if (from.held == 0) _addresses.erase(address);
@@ -665,7 +838,7 @@ private:
                     }
                 }
                 // The connection's next request, when it has come already, is this thread's too: it took a share.
-                if (kept)
+                if (answered == Answered::Kept)
                     if (std::optional<Arrived> again = Keep(std::move(request))) {
                         const std::lock_guard lock(_addressesMutex);
                         --_answering;
@@ -689,7 +862,8 @@ private:
         close(request.socket);
         const std::lock_guard lock(_addressesMutex);
         const auto from = _addresses.find(request.address);
-        if (from != _addresses.end() && --from->second.held == 0) _addresses.erase(from);
+        // A held answer's connection may close before the thread that handed it on has counted its answer's end.
+        if (from != _addresses.end() && --from->second.held == 0 && from->second.answering == 0) _addresses.erase(from);
     }
 
     size_t ShareOfThreads() const { return std::max<size_t>(1, _limits.threads / _limits.sharesOfThreads); }
@@ -707,6 +881,10 @@ private:
     /// How many threads may answer at once, and how many do; the requests beyond wait, without a thread.
     const size_t _mostAnswering;
     size_t _answering = 0;
+    /// The held answers not yet let go.
+    std::mutex _heldMutex;
+    std::condition_variable _heldWake;
+    size_t _held = 0;
     std::deque<Arrived> _waitingForAThread;
     const int _events;
     const int _wake;
@@ -747,23 +925,30 @@ private:
         return true;
     }
 
-    /// Answers the request; true when the connection is kept for the next one, else it is closed.
-    bool Answer(Arrived& request, const std::atomic<bool>& stopping) {
+    /// Answers the request: the connection is kept for the next one, or closed, or its answer held by the front.
+    Front::Answered Answer(Arrived& request, const std::atomic<bool>& stopping) {
         const bool last = stopping || request.answered + 1 >= _limits.requestsPerConnection;
         bool kept = false;
+        Holding holding;
         if (request.ssl) {
             PacedTlsStream stream(request.socket, request.ssl, *request.ends, _limits, stopping, request.arrived,
                                   std::move(request.read));
-            kept = Serve(stream, last, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
+            kept =
+                Serve(stream, last, holding, false, [ssl = request.ssl](httplib::Request& asked) { asked.ssl = ssl; });
             request.read = stream.TakeUnread();
         } else {
             PacedStream stream(request.socket, *request.ends, _limits, stopping, request.arrived,
                                std::move(request.read));
-            kept = Serve(stream, last, [](httplib::Request&) {});
+            kept = Serve(stream, last, holding, true, [](httplib::Request&) {});
             request.read = stream.TakeUnread();
+            if (holding.handedOn) {
+                ++request.answered;
+                _front->Hold(std::move(request), stream.TakeGathered(), holding.hold, holding.kept);
+                return Front::Answered::Held;
+            }
         }
         ++request.answered;
-        if (kept && !StopWhenClosed) return true;
+        if (kept && !StopWhenClosed) return Front::Answered::Kept;
         if (request.ssl) {
             SSL_shutdown(request.ssl);
             SSL_free(std::exchange(request.ssl, nullptr));
@@ -774,7 +959,7 @@ private:
             this->stop();
             stopped();
         }
-        return false;
+        return Front::Answered::Closed;
     }
 
     /// Answers one request of the connection; true when the connection may serve another. A request may be answered
@@ -782,11 +967,17 @@ private:
     /// body is read then, up to the length that any request may have, since a client that sends the whole body before
     /// it reads would see only a reset. The connection is kept only where the request's end is certain: its head was
     /// understood, its body had one plain length, and all of it was read.
+    ///
+    /// An answer that the handler held (`HoldAnswer`) is handed on to the front where `mayHandOn` and the request was
+    /// all read, to be kept where nothing of the next request was read; else it is sent once it is let go.
     template <class Setup>
-    bool Serve(PacedStream& stream, bool last, Setup setup) {
+    bool Serve(PacedStream& stream, bool last, Holding& holding, bool mayHandOn, Setup setup) {
         bool closed = false;
         bool plain = false;
         size_t bodyEnd = 0;
+        holding.stream = &stream;
+        ThisAnswer = &holding;
+        const Engine::ScopeExit served([] { ThisAnswer = nullptr; });
         const bool answered = this->process_request(stream, last, closed, [&](httplib::Request& request) {
             // The library reads the head a byte at a time, so what it has read is the head.
             const Header declared = FindHeader(request, "Content-Length");
@@ -796,6 +987,19 @@ private:
                 length <= this->payload_max_length_ && declared.count <= 1 && !FindHeader(request, "Transfer-Encoding");
             setup(request);
         });
+        ThisAnswer = nullptr;
+        if (holding.hold) {
+            // Where the client sent its next request already, this thread answers that too, once this one is out.
+            const bool whole = plain && stream.BytesRead() == bodyEnd;
+            const bool closing = closed || last;
+            if (mayHandOn && answered && whole && !StopWhenClosed && (closing || !stream.HasUnread())) {
+                holding.handedOn = true;
+                holding.kept = !closing;
+                return holding.kept;
+            }
+            const Status status = AwaitRelease(holding.hold);
+            stream.LetGo(status == Status::Ok ? std::nullopt : std::optional(FailedAnswer(status)));
+        }
         const bool sent = stream.Flush();
         stream.SkipTo(bodyEnd);
         return answered && sent && plain && !closed && !last && stream.BytesRead() == bodyEnd;
@@ -809,6 +1013,13 @@ private:
 
 void StopAfterThisAnswer(std::function<void()> stopped) {
     StopWhenClosed = std::move(stopped);
+}
+
+bool HoldAnswer(std::function<void(AnswerRelease)> hold) {
+    if (ThisAnswer == nullptr || ThisAnswer->hold) return false;
+    ThisAnswer->hold = std::move(hold);
+    ThisAnswer->stream->Hold();
+    return true;
 }
 
 std::unique_ptr<httplib::Server> MakeServer(const std::filesystem::path& certificate,

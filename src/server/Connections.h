@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/Replies.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <functional>
@@ -29,6 +31,18 @@ struct ConnectionLimits {
     double idleSeconds = 5;
     size_t requestsPerConnection = 100;
 };
+
+/// Lets a held answer go: with `Status::Ok` as its handler wrote it, with another status as an error of that status in
+/// its place (the server failed, or its disk is full).
+using AnswerRelease = std::function<void(Status)>;
+
+/// Called by a handler of a server that `MakeServer` made, before it writes its answer: the answer goes to its client
+/// only once `hold` has been given a release and that release has been called, on whatever thread. Meanwhile the
+/// handler's thread goes on to other connections: the answer is sent by the release, and the connection read again.
+/// Where it cannot be sent that way (over TLS, on a connection that is to close, or whose next request has come
+/// already), the thread waits for the release, then sends it. False where the handler is not such a server's, or its
+/// answer is held already: then the caller waits for what it needed itself.
+bool HoldAnswer(std::function<void(AnswerRelease)> hold);
 
 /// Called by a handler of a server that `MakeServer` made: once the answer that it is writing has gone to its client,
 /// the server stops, and then `stopped` runs.

@@ -39,12 +39,13 @@ protected:
         if (!testStore.Missing().empty()) GTEST_SKIP() << testStore.Missing();
     }
 
-    void Start(bool developerMode = false) {
+    void Start(bool developerMode = false, size_t threads = BackendOptions{}.connections.threads) {
         server.reset();
         server.emplace(
             BackendOptions{.contentDir = folder.Path(),
                            .dataDir = folder.Path(),
                            .database = testStore.Location(),
+                           .connections = {.threads = threads},
                            .clock = [this] { return DateTime(2026, 1, 1).AddHours(hours).AddSeconds(seconds); },
                            .developerMode = developerMode});
     }
@@ -436,6 +437,14 @@ public:
         }
         _released.notify_all();
     }
+    /// The syncs of the files whose names end with `suffix` fail, from the next one, while `failing`.
+    void Fail(std::string suffix, bool failing) {
+        const std::scoped_lock lock(_mutex);
+        if (failing)
+            _failing = std::move(suffix);
+        else
+            _failing.reset();
+    }
 
     /// Of the files whose names end with `suffix`: the syncs that have ended.
     int Syncs(std::string_view suffix) {
@@ -483,6 +492,10 @@ private:
                     counter._released.wait(lock,
                                            [&] { return !counter._held || !counted.name->ends_with(*counter._held); });
                 }
+                {
+                    const std::scoped_lock lock(counter._mutex);
+                    if (counter._failing && counted.name->ends_with(*counter._failing)) return SQLITE_IOERR_FSYNC;
+                }
                 const int synced = counted.own->xSync(file, flags);
                 const std::scoped_lock lock(counter._mutex);
                 ++counter._syncs[*counted.name];
@@ -500,6 +513,7 @@ private:
     std::map<const sqlite3_io_methods*, std::unique_ptr<sqlite3_io_methods>> _methods;
     std::map<std::string, int> _syncs;
     std::optional<std::string> _held;
+    std::optional<std::string> _failing;
     std::condition_variable _released;
 };
 
@@ -619,6 +633,62 @@ TEST_P(PlayerApiFileTest, ASaveAndAReadThatSawItAnswerOnlyOnceTheLogIsSynced) {
     saver.join();
     reader.join();
     EXPECT_TRUE(saved && read);
+}
+
+// A save that waits for its sync holds its answer, not a thread, and so does a read of what it wrote: with one thread
+// to answer, another player is read meanwhile. The saver's connection, answered once the sync is done, serves its next
+// request as before; a sync that fails answers the save as failed, in place of what it would have said.
+TEST_P(PlayerApiFileTest, ASaveWaitingForItsSyncHoldsNoThread) {
+    SyncCounter counter;
+    const ScopeExit stopServer([&] { server.reset(); });
+    Start(false, 1);
+    const std::string ann = Login("ann");
+    const std::string bob = Login("bob");
+    Write(ann, R"({"Data": {"a": "1"}})");
+    httplib::Client annClient(server->Url());
+    annClient.set_keep_alive(true);
+    const auto post = [&](const char* path, const char* body) {
+        const auto answer = annClient.Post(path, {{"X-Authorization", ann}}, body, "application/json");
+        return answer ? std::pair(answer->status, ParseJson(answer->body)) : std::pair(0, Json());
+    };
+    EXPECT_EQ(post("/Client/GetUserData", "{}").first, 200);
+
+    counter.Hold("-wal");
+    const ScopeExit release([&] { counter.Release(); });
+    auto saved =
+        std::async(std::launch::async, [&] { return post("/Client/UpdateUserData", R"({"Data": {"a": "2"}})"); });
+    const auto store = Store();
+    const auto committed = [&] { return store->Run("SELECT value FROM user_data WHERE key = 'a'").at(0).at(0) == "2"; };
+    for (int wait = 0; wait < 500 && !committed(); ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_TRUE(committed()) << "the save was not committed while its sync waited";
+    // A read of what the save wrote waits for the same sync, and holds no thread either.
+    auto seen = std::async(std::launch::async, [&] { return Read(ann)["data"]["Data"]["a"]["Value"]; });
+    EXPECT_EQ(seen.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "a read of what a commit not yet synced wrote answered";
+    auto read = std::async(std::launch::async, [&] { return Read(bob)["code"]; });
+    ASSERT_EQ(read.wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << "another player's read waited for a thread that a save, or a read of it, held";
+    EXPECT_EQ(read.get(), 200);
+    EXPECT_EQ(saved.wait_for(std::chrono::milliseconds(100)), std::future_status::timeout)
+        << "a save answered before the sync of its commit";
+    counter.Release();
+    const auto [status, answer] = saved.get();
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(answer["data"]["DataVersion"], 2);
+    EXPECT_EQ(seen.get(), "2");
+    const auto [readStatus, readAnswer] = post("/Client/GetUserData", "{}");
+    EXPECT_EQ(readStatus, 200);
+    EXPECT_EQ(readAnswer["data"]["Data"]["a"]["Value"], "2") << "the kept connection, after its held answer";
+
+    counter.Fail("-wal", true);
+    const auto [failedStatus, failed] = post("/Client/UpdateUserData", R"({"Data": {"a": "3"}})");
+    EXPECT_EQ(failedStatus, 500) << "a save whose sync failed was answered as saved";
+    EXPECT_EQ(failed["error"], "The server failed");
+    counter.Fail("-wal", false);
+    const auto [laterStatus, later] = post("/Client/UpdateUserData", R"({"Data": {"a": "4"}})");
+    EXPECT_EQ(laterStatus, 200);
+    EXPECT_EQ(later["data"]["DataVersion"], 4);
 }
 
 TEST_P(PlayerApiTest, AStrangerIsRefusedBeforeItsBodyIsRead) {

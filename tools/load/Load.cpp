@@ -4,6 +4,7 @@
 #include "server/Backend.h"
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/resource.h>
@@ -33,6 +34,21 @@ double WallMs() {
 
 constexpr size_t SaveBytes = 4096;
 
+/// How long the calling thread has waited, ready, for a core since it began, as the kernel counts it; 0 where the
+/// kernel does not tell.
+double WaitedForACoreMs() {
+    char text[128] = {};
+    const int file = open("/proc/thread-self/schedstat", O_RDONLY | O_CLOEXEC);
+    if (file < 0) return 0;
+    const ssize_t got = read(file, text, sizeof text - 1);
+    close(file);
+    if (got <= 0) return 0;
+    // The time on a core, then the time waiting for one, in nanoseconds.
+    char* end = nullptr;
+    std::strtoull(text, &end, 10);
+    return static_cast<double>(std::strtoull(end, nullptr, 10)) / 1e6;
+}
+
 /// One player's connection to the server, kept from request to request as the game keeps its own. Like the game's
 /// client, it sends a request's head and body together, in one segment.
 class Connection {
@@ -48,8 +64,10 @@ public:
     std::pair<int, std::string> Post(std::string_view path, std::string_view ticket, std::string_view body) {
         if (_socket < 0) {
             const auto start = Clock::now();
+            const double waitedBefore = WaitedForACoreMs();
             const bool opened = Open();
             connectMs.push_back(Milliseconds(Clock::now() - start).count());
+            connectWaitMs.push_back(WaitedForACoreMs() - waitedBefore);
             if (!opened) return {0, ""};
         }
         _request.clear();
@@ -83,6 +101,8 @@ public:
     /// No thread of the server has a part in that time: the kernel answers the handshake, and the server accepts the
     /// connection only once it is open, unless so many wait to be accepted that the kernel refuses more.
     std::vector<double> connectMs;
+    /// Of each opening, how long the player's thread waited for a core in it.
+    std::vector<double> connectWaitMs;
 
 private:
     bool Open() {
@@ -167,6 +187,7 @@ public:
             }
         }
         connectMs = _connection->connectMs;
+        connectWaitMs = _connection->connectWaitMs;
         timespec used{};
         clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
         cpuSeconds = static_cast<double>(used.tv_sec) + static_cast<double>(used.tv_nsec) / 1e9;
@@ -177,8 +198,9 @@ public:
     /// Of every call, how long after its answer's arrival the player's thread had read it: the tool's own wait for a
     /// core, which is not the server's.
     std::vector<double> wakingMs;
-    /// Of the calls that opened the connection, part of their latency.
+    /// Of the calls that opened the connection, part of their latency, and the thread's wait for a core in each.
     std::vector<double> connectMs;
+    std::vector<double> connectWaitMs;
     /// When the login was begun (`WallMs`), and how long its answer took once its connection was open.
     double loginStartMs = 0;
     double loginSentMs = 0;
@@ -270,6 +292,7 @@ Json MeasureLoad(const LoadOptions& options) {
     int errors = 0;
     double playersCpu = 0;
     std::vector<double> connects;
+    std::vector<double> connectsBesideWaits;
     std::vector<double> waking;
     std::vector<double> loginsSent;
     std::vector<double> loginStarts;
@@ -278,6 +301,8 @@ Json MeasureLoad(const LoadOptions& options) {
         loginStarts.push_back(player.loginStartMs);
         waking.insert(waking.end(), player.wakingMs.begin(), player.wakingMs.end());
         connects.insert(connects.end(), player.connectMs.begin(), player.connectMs.end());
+        for (size_t opening = 0; opening < player.connectMs.size() && opening < player.connectWaitMs.size(); ++opening)
+            connectsBesideWaits.push_back(std::max(0.0, player.connectMs[opening] - player.connectWaitMs[opening]));
         for (size_t call = 0; call < byCall.size(); ++call) {
             const std::vector<double>& taken = player.latenciesMs[call];
             latencies.insert(latencies.end(), taken.begin(), taken.end());
@@ -320,12 +345,17 @@ Json MeasureLoad(const LoadOptions& options) {
             {"in_slowest_hundredth", std::ranges::count_if(taken, [&](double ms) { return ms > slowest; })}};
     }
     // Opening a connection on loopback takes the kernel a fraction of a millisecond; the rest of a slow opening, the
-    // player's thread, or the kernel's work for it, waited for a core.
+    // player's thread, or the kernel's work for it, waited for a core. The openings' p99 without the player's thread's
+    // own waits for a core, as the kernel counts them, tells how much of it is that.
     std::ranges::sort(connects);
+    std::ranges::sort(connectsBesideWaits);
     figures["connect"] = {{"count", connects.size()},
                           {"median_ms", tenths(connects[connects.size() / 2])},
                           {"p99_ms", tenths(connects[connects.size() * 99 / 100])},
                           {"max_ms", tenths(connects.back())}};
+    if (!connectsBesideWaits.empty())
+        figures["connect"]["p99_without_waits_for_a_core_ms"] =
+            tenths(connectsBesideWaits[connectsBesideWaits.size() * 99 / 100]);
     // The logins come as a burst, each player's first call as soon as its thread runs: how far apart they began,
     // and their latency from the sending of the request, once the connection was open.
     std::ranges::sort(loginsSent);

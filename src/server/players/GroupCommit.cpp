@@ -46,28 +46,63 @@ GroupCommit::GroupCommit(Database& database, std::function<void()> ended)
                 Wake(writes);
                 continue;
             }
-            // The next batch runs while this one is synced.
+            // The next batch runs while this one is synced. The writers who answer for their writes once they are
+            // synced go on now, knowing their batch; the others are woken by the sync.
+            std::vector<Pending*> committed;
+            std::erase_if(writes, [&](Pending* write) {
+                if (!write->beforeSync) return false;
+                write->batch = batch;
+                committed.push_back(write);
+                return true;
+            });
             {
                 const std::scoped_lock lock(_syncMutex);
                 _unsynced.emplace_back(batch, writes);
             }
             _committed.notify_one();
+            Wake(committed);
         }
     });
 }
 
 void GroupCommit::Write(const std::function<void()>& work, std::string_view player, std::string_view newAccount) {
     Pending write{.work = &work, .player = player, .newAccount = newAccount};
+    Await(write);
+    if (write.failure) std::rethrow_exception(write.failure);
+}
+
+GroupCommit::Committed GroupCommit::WriteCommitted(const std::function<void()>& work, std::string_view player,
+                                                   std::string_view newAccount) {
+    Pending write{.work = &work, .player = player, .newAccount = newAccount, .beforeSync = true};
+    Await(write);
+    // Where each commit is synced before it returns, the write's batch is synced as it ends.
+    return {.batch = write.batch, .failure = write.failure};
+}
+
+void GroupCommit::Await(Pending& write) {
     {
         const std::scoped_lock lock(_mutex);
         _pending.push_back(&write);
     }
     _arrived.notify_one();
+    std::unique_lock ended(write.mutex);
+    write.endedWake.wait(ended, [&] { return write.ended; });
+}
+
+void GroupCommit::WhenSynced(uint64_t batch, std::function<void(std::exception_ptr)> then) {
+    std::exception_ptr failure;
     {
-        std::unique_lock ended(write.mutex);
-        write.endedWake.wait(ended, [&] { return write.ended; });
+        const std::scoped_lock lock(_syncMutex);
+        if (Synced(batch)) {
+            // Run below, outside the lock.
+        } else if (_syncFailed.load() >= batch) {
+            failure = _lastSyncFailure;
+        } else {
+            _whenSynced.emplace_back(batch, std::move(then));
+            return;
+        }
     }
-    if (write.failure) std::rethrow_exception(write.failure);
+    then(failure);
 }
 
 uint64_t GroupCommit::LastBatchOf(std::string_view player) const {
@@ -120,11 +155,22 @@ void GroupCommit::SyncCommitted(const std::stop_token& stop) {
         } catch (...) {
             failure = std::current_exception();
         }
+        std::vector<std::function<void(std::exception_ptr)>> thens;
         {
             const std::scoped_lock lock(_syncMutex);
-            (failure ? _syncFailed : _synced).store(batches.back().first);
+            const uint64_t last = batches.back().first;
+            (failure ? _syncFailed : _synced).store(last);
+            if (failure) _lastSyncFailure = failure;
+            // Their writers registered them in whatever order their threads ran.
+            std::erase_if(_whenSynced, [&](auto& waiting) {
+                if (waiting.first > last) return false;
+                thens.push_back(std::move(waiting.second));
+                return true;
+            });
         }
         _syncedWake.notify_all();
+        for (const auto& then : thens)
+            then(failure);
         for (auto& [batch, writes] : batches) {
             if (failure)
                 for (Pending* write : writes)

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace Server {
 
@@ -39,6 +40,17 @@ public:
     /// the rows, in the order of the keys.
     void Write(const std::function<void()>& work, std::string_view player = {}, std::string_view newAccount = {});
 
+    /// What `WriteCommitted` came to: the batch that held the write, and what the write threw, having been undone.
+    struct Committed {
+        uint64_t batch = 0;
+        std::exception_ptr failure;
+    };
+    /// The same as `Write`, but it returns once the write's transaction has ended, before its sync, and does not throw
+    /// what the write threw: the caller answers for it only once the batch is synced (`WhenSynced`, `AwaitSynced`),
+    /// and meanwhile its thread is free for other work.
+    Committed WriteCommitted(const std::function<void()>& work, std::string_view player = {},
+                             std::string_view newAccount = {});
+
     /// The batches are counted from 1, in the order that they run: the last that began, committed or not.
     uint64_t LastBatch() const { return _begun.load(); }
     /// The last batch that held a write of `player` (named to `Write`) or a write that named neither a player nor an
@@ -49,6 +61,12 @@ public:
     /// Returns once the batches up to `batch` are synced to the disk: at once where each commit is synced before it
     /// returns. Throws where their sync failed, since what they committed may not outlive a power cut.
     void AwaitSynced(uint64_t batch);
+    /// Whether the batches up to `batch` are synced to the disk.
+    bool Synced(uint64_t batch) const { return !_syncsApart.load() || _synced.load() >= batch; }
+    /// Runs `then` once the batches up to `batch` are synced, with the sync's failure where it failed: at once, on
+    /// the caller's thread, where they are already; else on the thread that syncs, right after its sync, so `then`
+    /// must not wait for anything.
+    void WhenSynced(uint64_t batch, std::function<void(std::exception_ptr)> then);
 
 private:
     struct Pending {
@@ -56,6 +74,9 @@ private:
         std::string_view player;
         std::string_view newAccount;
         std::exception_ptr failure;
+        /// Its writer is woken once the transaction has ended, not once it is synced, and told its batch.
+        bool beforeSync = false;
+        uint64_t batch = 0;
         /// Set, under the mutex, once the write's transaction has ended. Its writer sleeps until then: a semaphore of
         /// the standard library spins first, and yields the processor a dozen times, which a server with hundreds of
         /// writers waiting for each commit paid in calls to the system.
@@ -64,6 +85,8 @@ private:
         std::condition_variable endedWake;
     };
 
+    /// Queues the write for the committer, and waits until it wakes its writer.
+    void Await(Pending& write);
     void Commit(const std::vector<Pending*>& writes);
     /// The same, each write a part of the transaction that is undone alone when it throws.
     void CommitInParts(const std::vector<Pending*>& writes);
@@ -102,6 +125,9 @@ private:
     std::condition_variable_any _committed;
     std::condition_variable _syncedWake;
     std::deque<std::pair<uint64_t, std::vector<Pending*>>> _unsynced;
+    /// What runs once a batch is synced, by the batch; and the failure of the last sync that failed.
+    std::vector<std::pair<uint64_t, std::function<void(std::exception_ptr)>>> _whenSynced;
+    std::exception_ptr _lastSyncFailure;
     std::jthread _syncer;    // ended after the committer, so that it syncs the committer's last batches
     std::jthread _committer; // last, so that it has ended before what it uses goes
 };

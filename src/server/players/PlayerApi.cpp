@@ -4,6 +4,7 @@
 #include "engine/core/ScopeExit.h"
 #include "engine/json/Fields.h"
 #include "engine/net/realtime/RealtimeWire.h"
+#include "server/Connections.h"
 #include "server/players/ApiError.h"
 #include "server/players/CloudFunction.h"
 #include "server/players/FunctionHelpers.h"
@@ -274,11 +275,34 @@ std::shared_ptr<const std::string> PlayerApi::Serve(const httplib::Request& http
 void PlayerApi::WriteOwnRows(const std::string& key, const std::string& player, const std::string& newAccount,
                              const std::function<void(Database&)>& work) {
     if (_ownRowsWriters.empty()) {
-        _writes.Write([&] { work(*_database); }, player, newAccount);
+        // The file shows the commit before its sync: the answer, whatever it is, waits for that, but no thread does.
+        const GroupCommit::Committed committed = _writes.WriteCommitted([&] { work(*_database); }, player, newAccount);
+        AnswerOnceSynced(committed.batch);
+        if (committed.failure) std::rethrow_exception(committed.failure);
         return;
     }
     OwnRowsWriter& writer = *_ownRowsWriters[std::hash<std::string>{}(key) % _ownRowsWriters.size()];
     writer.writes.Write([&] { work(*writer.database); }, player, newAccount);
+}
+
+void PlayerApi::AnswerOnceSynced(uint64_t batch) {
+    if (_writes.Synced(batch)) return;
+    const bool held = HoldAnswer([this, batch](AnswerRelease release) {
+        _writes.WhenSynced(batch, [release = std::move(release)](const std::exception_ptr& failure) {
+            if (!failure) return release(Status::Ok);
+            Status status = Status::InternalError;
+            try {
+                std::rethrow_exception(failure);
+            } catch (const std::exception& error) {
+                if (dynamic_cast<const DatabaseFull*>(&error)) status = Status::StorageFull;
+                fmt::print(stderr,
+                           "[Server] An answer goes out as a failure, since the sync of what it told failed: {}\n",
+                           error.what());
+            }
+            release(status);
+        });
+    });
+    if (!held) _writes.AwaitSynced(batch);
 }
 
 std::shared_ptr<const std::string> PlayerApi::SharedRead(const std::string& playerId, const Request& request) {
@@ -349,8 +373,8 @@ void PlayerApi::OnReader(const std::function<void(Database&)>& use, std::string_
     // An SQLite file shows a commit to its readers before its sync: what was read, or refused, is answered only once
     // the commits that it may have seen are on the disk, so that no answer tells what a power cut takes back. A read of
     // one player's rows waits only where a batch not yet synced wrote them, or wrote without naming its player; the
-    // connection has gone back meanwhile.
-    _writes.AwaitSynced(player.empty() ? _writes.LastBatch() : _writes.LastBatchOf(player));
+    // connection has gone back meanwhile, and the thread goes on to other requests.
+    AnswerOnceSynced(player.empty() ? _writes.LastBatch() : _writes.LastBatchOf(player));
     if (failure) std::rethrow_exception(failure);
 }
 
@@ -359,7 +383,7 @@ void PlayerApi::OnTicketReader(const std::function<void(Database&)>& use) {
     // commit changes a session but to replace its secret or end it: a secret found needs no sync. One refused may
     // have been replaced or revoked by a commit not yet synced.
     if (const std::exception_ptr failure = UseReader(use)) {
-        _writes.AwaitSynced(_writes.LastBatch());
+        AnswerOnceSynced(_writes.LastBatch());
         std::rethrow_exception(failure);
     }
 }

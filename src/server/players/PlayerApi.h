@@ -76,8 +76,8 @@ private:
     /// The text of a read of the player's data, shared with every answer that is still going out with the same.
     std::shared_ptr<const std::string> SharedRead(const std::string& playerId, const Request& request);
     /// A connection for a read, kept for the next one once `use` is done with it. Waits for one when as many as may be
-    /// are in use. Returns once what it read is synced to the disk: of `player`'s own rows, where `use` reads only
-    /// those; of the whole store otherwise.
+    /// are in use. What it read is answered only once it is synced to the disk (`AnswerOnceSynced`): of `player`'s own
+    /// rows, where `use` reads only those; of the whole store otherwise.
     void OnReader(const std::function<void(Database&)>& use, std::string_view player = {});
     /// The same for the look-up of a secret, which waits for a sync only where the store refused the secret.
     void OnTicketReader(const std::function<void(Database&)>& use);
@@ -88,6 +88,9 @@ private:
     /// the write makes (`GroupCommit::Write`).
     void WriteOwnRows(const std::string& key, const std::string& player, const std::string& newAccount,
                       const std::function<void(Database&)>& work);
+    /// The answer being written goes out only once the batches up to `batch` are synced: held, so that no thread
+    /// waits for the sync, where the server can, else waited for here.
+    void AnswerOnceSynced(uint64_t batch);
     /// Moves the file's log into it whenever it has grown.
     void WatchLog(SqliteDatabase& file);
     static std::shared_ptr<const std::string> Answer(Engine::Json data);
