@@ -187,7 +187,9 @@ void RenderSystem::BeginFrame() {
 
 void RenderSystem::Collect(DrawList& list, LayerMask layers) const {
     for (Renderer* renderer : _renderers) {
-        if (renderer->_claimedByOverlay || !layers.Contains(renderer->GetNode().Layer())) continue;
+        // Before its bounds, which would re-pose the nodes of a body hidden behind what stands for it.
+        if (renderer->forcedOff || renderer->_claimedByOverlay || !layers.Contains(renderer->GetNode().Layer()))
+            continue;
         const Bounds bounds = renderer->WorldBounds();
         const float limit = renderer->drawDistance;
         if (limit > 0 && bounds.SqrDistance(list.GetView().position) > limit * limit) continue;

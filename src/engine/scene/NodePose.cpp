@@ -44,7 +44,11 @@ void Node::SetLocalPosition(const Vector3& position) {
 
 void Node::SetLocalRotation(const Quaternion& rotation) {
     if (rotation == _rotation) return;
-    _rotation = Normalized(rotation);
+    // A body gives back the rotation that it was given a little off its unit length: the same turn, which would
+    // otherwise re-pose everything below it.
+    const Quaternion normalized = Normalized(rotation);
+    if (normalized == _rotation) return;
+    _rotation = normalized;
     InvalidatePose();
 }
 

@@ -74,6 +74,14 @@ void PigController::UpdateBotPosing() {
     if (std::exchange(_botPosed, seen) == seen) return;
     for (ClipDriver* driver : GetNode().GetAllInChildren<ClipDriver>(Search::IncludeInactive))
         driver->posesNodes = seen;
+    SetBodyInterpolation(_interpolationWanted);
+}
+
+void PigController::SetBodyInterpolation(bool interpolates) {
+    // Between the steps, a bot out of sight stays where its last step left it: each move of its node would re-pose
+    // all below it, for a picture that nobody sees.
+    _interpolationWanted = interpolates;
+    if (_rb) _rb->SetInterpolation(interpolates && _botPosed);
 }
 
 void PigController::LateUpdate() {

@@ -251,6 +251,8 @@ private:
     void RebuildBoostedConfig();
     void UpdateSpeedEffects();
     void UpdateBotPosing();
+    /// Whether the body shows poses between the physics steps, as a bot does only while it is posed.
+    void SetBodyInterpolation(bool interpolates);
     void TriggerFlightAnimation();
     void PlayLandSound() const;
     void PlayHaptic() const;
@@ -400,6 +402,7 @@ private:
     bool _wasBossHit = false;
     bool _bodyShown = true;
     bool _botPosed = true;
+    bool _interpolationWanted = false;
     bool _isScripted = false;
     SoundHandle _flightSound;
     CancellationSource _dustCts;

@@ -35,7 +35,7 @@ void PigController::OnSlingshot(Node& holder, std::optional<Quaternion> targetLo
     constexpr float MinTravelSeconds = 0.01f;
     _flight.active = false;
     _rb->SetKinematic(true);
-    _rb->SetInterpolation(false);
+    SetBodyInterpolation(false);
     ResetRigidbodyState();
     RestoreSkinLocalPose();
 
@@ -102,7 +102,7 @@ void PigController::Launch(Vector3 direction, float pull01, float overshoot, Vec
     GetNode().SetParent({});
     GetNode().SetRotation(LookRotation(direction));
     _rb->SetKinematic(false);
-    _rb->SetInterpolation(true);
+    SetBodyInterpolation(true);
     _pigPartsHolder->ToggleRagdoll(*_rb, false);
     _pigPartsHolder->SetFallGravityScale(CrashBreakup::Enabled() ? _config->gravityScale : 1);
     CancelStandUp();
@@ -164,7 +164,7 @@ void PigController::ClearFlight() {
     Tweens::Kill(GetNode());
     GetNode().SetParent({});
     _rb->SetKinematic(true);
-    _rb->SetInterpolation(false);
+    SetBodyInterpolation(false);
     ResetRigidbodyState();
     _visualRoot->SetLocalRotation(NoRotation);
     RestoreSkinLocalPose();

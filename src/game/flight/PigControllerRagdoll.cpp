@@ -139,7 +139,7 @@ void PigController::StandUp(const RaycastHit& ground) {
     if (!_pigAnimator->PlayGetUp()) return;
 
     _pigPartsHolder->ToggleRagdoll(*_rb, false);
-    _rb->SetInterpolation(false);
+    SetBodyInterpolation(false);
     GetNode().SetPositionAndRotation(ground.point + up * (StandHeight * SkinScale()), LookRotation(forward, up));
     _visualRoot->SetLocalRotation(NoRotation);
     RestoreSkinLocalPose();

@@ -65,7 +65,7 @@ void PigController::ResumeBotFlight(Vector3 position, Quaternion rotation, Vecto
     _steering.BeginFlight();
 
     _rb->SetKinematic(false);
-    _rb->SetInterpolation(true);
+    SetBodyInterpolation(true);
     _rb->SetVelocity(velocity);
     TriggerFlightAnimation();
     _pigPartsHolder->ActivateTrails();
@@ -88,7 +88,7 @@ void PigController::KnockOffWingsScripted() {
     const Vector3 velocity = _rb->Velocity();
     _pigAnimator->TriggerFall(Velocity());
     _rb->SetKinematic(true);
-    _rb->SetInterpolation(false);
+    SetBodyInterpolation(false);
     _visualRoot->SetLocalRotation(NoRotation);
     StopFlying();
     _pigPartsHolder->HitWings();

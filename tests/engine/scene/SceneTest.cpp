@@ -97,6 +97,27 @@ TEST_F(Scenes, ReparentingKeepsTheWorldPose) {
     EXPECT_THROW(arm->SetParent(hand), std::logic_error);
 }
 
+TEST_F(Scenes, ARotationThatNormalisesToTheOneHeldLeavesThePosesBelowAsTheyWere) {
+    const Ref<Node> body = Spawn(R"({"rotation":[0,30,0]})");
+    const Ref<Node> wing = Spawn(R"({"position":[2,0,0]})");
+    wing->SetParent(body, Keep::LocalPose);
+    const uint32_t before = wing->TransformVersion();
+    const Quaternion held = body->LocalRotation();
+    // The same turn a little off its unit length, as a simulated body gives it back.
+    Quaternion off = held;
+    for (int step = 1; step < 20 && (off == held || Normalized(off) != held); ++step)
+        off = held * (1 + static_cast<float>(step) * 1e-7f);
+    ASSERT_NE(off, held);
+    ASSERT_EQ(Normalized(off), held);
+    body->SetLocalRotation(off);
+    EXPECT_EQ(body->LocalRotation(), held);
+    EXPECT_EQ(wing->TransformVersion(), before) << "nothing below was re-posed";
+
+    body->SetLocalRotation(Euler({0, 31, 0}));
+    EXPECT_NE(wing->TransformVersion(), before) << "a real turn still re-poses it";
+    EXPECT_LT(Distance(wing->Position(), body->TransformPoint({2, 0, 0})), 1e-5f);
+}
+
 struct Marked {
     virtual ~Marked() = default;
     int mark = 0;

@@ -396,6 +396,31 @@ TEST_F(RaceBotsTest, ABotPosesItsBonesOnlyWhileItsBodyIsShownAndInSight) {
     RaceDevState::ShowBotBodies = wereShown;
 }
 
+TEST_F(RaceBotsTest, AFlyingBotShowsPosesBetweenTheStepsOnlyWhileInSight) {
+    EnterRace(0);
+    RaceBots& bots = Get<RaceBots>();
+    const bool wereShown = std::exchange(RaceDevState::ShowBotBodies, true);
+    ASSERT_TRUE(bots.Spawn("a", 0, 11, 0));
+    Ref<PigController> pig;
+    for (PigController* each : Scene::Current().FindAll<PigController>())
+        if (each->IsRaceBot()) pig = each;
+    ASSERT_TRUE(pig);
+    bots.Launch("a", 1);
+    Game().WaitUntil([&] { return bots.IsFlying("a"); }, "the bot's shot", 5);
+
+    const Node& eye = Camera::Main()->GetNode();
+    const auto placeAndLook = [&](float ahead) {
+        pig->Body().SetPosition(eye.Position() + eye.Forward() * ahead);
+        Game().Wait(0.05);
+        return pig->Body().Interpolates();
+    };
+    EXPECT_TRUE(placeAndLook(15)) << "in front of the camera";
+    EXPECT_FALSE(placeAndLook(-60)) << "behind it";
+    EXPECT_TRUE(placeAndLook(15)) << "back in sight";
+    bots.DespawnAll();
+    RaceDevState::ShowBotBodies = wereShown;
+}
+
 TEST_F(RaceBotsTest, ASlowFrameOfThinkingBotsIsLoggedAndTheStagesReadAsTheirNames) {
     RaceBotPerf::Reset();
     RaceBotPerf::EndFrame(0.099);
