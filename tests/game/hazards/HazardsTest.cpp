@@ -784,5 +784,58 @@ TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
     }
 }
 
+TEST_F(Hazards, APathMoverEasesOnlyAtItsStopsAndJumpsBackToTheStart) {
+    // A straight path of 20 at 10 a second: the whole ride takes 2 s. Each probe is the time since the start, the
+    // leg's span and ease, and how far into the leg it is.
+    struct Probe {
+        float time, from, to;
+        Ease ease;
+        float legStart, legDuration;
+    };
+    const struct {
+        const char* stops;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"[]", {{1, 0, 1, Ease::InSine, 0, 2}, {2.5f, 0, 1, Ease::InSine, 2, 2}}},
+        {R"([{"percent": 0.5, "holdDuration": 2}])",
+         {{0.25f, 0, 0.5f, Ease::InOutSine, 0, 1},
+          {2, 0.5f, 0.5f, Ease::Linear, 0, 1},
+          {3.5f, 0.5f, 1, Ease::InSine, 3, 1}}},
+        {R"([{"percent": 1, "holdDuration": 1}, {"percent": 1, "holdDuration": 1}])",
+         {{0.5f, 0, 1, Ease::InOutSine, 0, 2}, {2.5f, 1, 1, Ease::Linear, 0, 1}, {3.5f, 0, 1, Ease::InOutSine, 3, 2}}},
+    };
+    for (const auto& [stops, probes] : cases) {
+        SCOPED_TRACE(stops);
+        const Ref<Node> node = Instantiate(
+            Template::FromJson(ParseJson(fmt::format(R"({{"SplinePath": {{"points": [[0, 0, 0], [20, 0, 0]]}},
+                "children": [{{"PropPathMover": {{"_spline": "..", "_speed": 10, "_stops": {}}}}}]}})",
+                                                     stops))),
+            Stage, NoRotation, Level());
+        const SplinePath& path = *node->Get<SplinePath>();
+        const Node& mover = node->GetInChildren<PropMotion>()->Target();
+        float now = 0;
+        for (const Probe& probe : probes) {
+            SCOPED_TRACE(probe.time);
+            Game().Wait(probe.time - now);
+            now = probe.time;
+            const float u = std::clamp((probe.time - probe.legStart) / probe.legDuration, 0.f, 1.f);
+            const Vector3 expected = path.Position(Lerp(probe.from, probe.to, Eased(probe.ease, u)));
+            EXPECT_LT(Distance(mover.Position(), expected), 0.4f);
+        }
+        node->Destroy();
+    }
+    // Without a path the prop stays put, and sweeps no more than it covers.
+    const Ref<Node> still =
+        Instantiate(Template::FromJson(ParseJson(R"({"PropPathMover": {"_speed": 10}})")), Stage, NoRotation, Level());
+    auto& motion = *still->Get<PropMotion>();
+    Game().Wait(0.5);
+    EXPECT_TRUE(motion.IsPlaying());
+    EXPECT_EQ(still->Position(), Stage);
+    const Bounds box{Stage, {1, 1, 1}};
+    EXPECT_EQ(motion.Sweep(box).Min(), box.Min());
+    EXPECT_EQ(motion.Sweep(box).Max(), box.Max());
+    still->Destroy();
+}
+
 } // namespace
 } // namespace Vostrelin
