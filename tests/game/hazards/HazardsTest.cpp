@@ -431,6 +431,32 @@ TEST_F(Hazards, ASyringeHuntsThePlayersPigThroughARaceBotInItsWay) {
     node->Destroy();
 }
 
+TEST_F(Hazards, ASyringeOnAnOpenPathRunsBackAndForthAndOnAClosedOneLaps) {
+    // 60 a second on a path of 120: out in 2 s. Without a pig in flight it only patrols; it needs no flash effect.
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        const Ref<Node> post =
+            Instantiate(Template::FromJson(ParseJson(fmt::format(
+                            R"({{"SplinePath": {{"points": [[0, 0, 0], [120, 0, 0]{}], "closed": {}}},
+                    "children": [{{"name": "Syringe", "RigidBody": {{}}, "model": ["box 0,0,0 2,2,10 #ffffff"],
+                                   "HomingSyringe": {{"_spline": "..", "_detectionRadius": 0}}}}]}})",
+                            closed ? ", [60, 0, 60]" : "", closed))),
+                        Stage, NoRotation, Level());
+        const Node& syringe = *post->Find("Syringe");
+        const SplinePath& path = *post->Get<SplinePath>();
+        Game().Wait(1);
+        EXPECT_GT(Dot(syringe.Forward(), Axis::Right), 0.9f) << "facing its way out";
+        Game().Wait(path.Length() / 60 - 0.5f);
+        if (closed) {
+            EXPECT_LT(Distance(syringe.Position(), path.Position(path.Travel(0, 30).fraction)), 3) << "lapped";
+        } else {
+            EXPECT_LT(Distance(syringe.Position(), Stage + Vector3(90, 0, 0)), 3) << "on its way back";
+            EXPECT_LT(Dot(syringe.Forward(), Axis::Right), -0.9f) << "facing its way back";
+        }
+        post->Destroy();
+    }
+}
+
 TEST_F(Hazards, ABubbleStopsThePigAndPops) {
     const Ref<Node> vat = Place("bubbles");
     TakeOff(Stage + Vector3(60, 40, -300));
