@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SplinePath.h"
+#include "engine/animation/Tweens.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -321,6 +322,23 @@ TEST_F(Hazards, ARubyPaysOnceAndStaysGoneAfterARestart) {
     Game().Restart();
     PlaySteps("lobby");
     EXPECT_EQ(Level().GetAllInChildren<RubyLevelVisual>().size(), rubies.size() - 1);
+}
+
+TEST_F(Hazards, AnItemMakesItsColliderATriggerAndFliesOnWhenItsBounceIsCutShort) {
+    const Ref<Node> node = Instantiate(Template::FromJson(ParseJson(R"({"SphereCollider": {"radius": 5.5},
+        "RubyLevelVisual": {"_visual": "Gem"}, "children": [{"name": "Gem"}]})")),
+                                       Stage + Vector3(0, 0, 40), NoRotation, Level());
+    bool collected = false;
+    node->Get<RubyLevelVisual>()->Init(Pig(), &Get<CurrencyService>(), false, [&] { collected = true; });
+    EXPECT_TRUE(node->Get<Collider>()->IsTrigger());
+    TakeOff(node->Position() - Vector3(0, 0, 12));
+    while (!collected)
+        Fly(Cruise, 0.02f);
+    Tweens::Kill(*node); // the bounce is cut short
+    Game().Wait(0.5);
+    EXPECT_FALSE(node) << "flown and gone";
+    Pig().OnProjectileHit(false, true);
+    PlaySteps("collect");
 }
 
 TEST_F(Hazards, EachKindEndsAFlightOnce) {
