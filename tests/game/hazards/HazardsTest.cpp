@@ -809,6 +809,21 @@ TEST_F(Hazards, APartFlashesAndPopsEachTimeItAppears) {
     EXPECT_EQ(part->LocalScale(), VectorOne);
 }
 
+TEST_F(Hazards, ADoorOpensAndShutsTheShortWay) {
+    const Ref<Node> door = Instantiate(
+        Template::FromJson(ParseJson(R"({"PropHingeDoor": {"_openAngle": 270, "_openHold": 1, "_ease": "Linear",
+                                         "_closeEase": "Linear"}})")),
+        Stage, NoRotation, Level());
+    const auto turned = [&] { return SignedAngle(Axis::Forward, door->Forward(), Axis::Up); };
+    Game().Wait(0.5);
+    EXPECT_NEAR(turned(), -45, 3) << "a quarter back, not three quarters ahead";
+    Game().Wait(1);
+    EXPECT_NEAR(turned(), -90, 1);
+    Game().Wait(1);
+    EXPECT_NEAR(turned(), -45, 3);
+    door->Destroy();
+}
+
 TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
     for (const std::string name : {"pendulum", "crusher", "doors", "rotor", "stepper", "mine"}) {
         SCOPED_TRACE(name);

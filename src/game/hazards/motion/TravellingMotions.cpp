@@ -20,8 +20,9 @@ private:
         }
     }
     std::vector<Pose> SweepPoses() const override {
-        const Pose rest = RestPose();
-        return {rest, {rest.position + _offset, rest.rotation}};
+        const Vector3 rest = RestPose().position;
+        const Quaternion now = Target().LocalRotation();
+        return {{rest, now}, {rest + _offset, now}};
     }
 
     Vector3 _offset = Axis::Up;
