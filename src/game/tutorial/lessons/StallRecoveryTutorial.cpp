@@ -45,6 +45,7 @@ void StallRecoveryTutorial::Describe(Fields& f) {
     f("_typeCharSeconds", _typeCharSeconds);
     f("_eraseCharSeconds", _eraseCharSeconds);
     f("_messageHoldSeconds", _messageHoldSeconds);
+    f("_groundMask", _groundMask);
     f("_groundCheckDistance", _groundCheckDistance);
     f("_groundCheckInterval", _groundCheckInterval);
     f("_exitMessages", _exitMessages);
@@ -72,8 +73,8 @@ bool StallRecoveryTutorial::IsArmed() const {
 bool StallRecoveryTutorial::IsGroundClose(const PigController& pig) {
     if (Time::UnscaledNow() >= _nextGroundCheckTime) {
         _nextGroundCheckTime = Time::UnscaledNow() + _groundCheckInterval;
-        const QueryFilter ground{LayerMask::Named("Ground")};
-        _groundClose = Physics::Raycast(pig.GetNode().Position(), Axis::Down, _groundCheckDistance, ground).has_value();
+        _groundClose =
+            Physics::Raycast(pig.GetNode().Position(), Axis::Down, _groundCheckDistance, {_groundMask}).has_value();
     }
     return _groundClose;
 }
