@@ -74,6 +74,7 @@ void PropsService::ApplyProps(const SkinReferences& rig, const std::vector<std::
 }
 
 void PropsService::SpawnProp(const SkinReferences& rig, const std::string& prop) const {
+    if (prop.empty()) return;
     const PropConfig* config = GetPropConfig(prop);
     if (!config) return Log::Warning("[Props] No PropConfig found for '{}'.", prop);
     // A placed prop is known by its node's name.

@@ -1,5 +1,6 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SplinePath.h"
+#include "engine/animation/Tweens.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -391,6 +392,23 @@ TEST_F(Hazards, ARubyPaysOnceAndStaysGoneAfterARestart) {
     EXPECT_EQ(Level().GetAllInChildren<RubyLevelVisual>().size(), rubies.size() - 1);
 }
 
+TEST_F(Hazards, AnItemMakesItsColliderATriggerAndFliesOnWhenItsBounceIsCutShort) {
+    const Ref<Node> node = Instantiate(Template::FromJson(ParseJson(R"({"SphereCollider": {"radius": 5.5},
+        "RubyLevelVisual": {"_visual": "Gem"}, "children": [{"name": "Gem"}]})")),
+                                       Stage + Vector3(0, 0, 40), NoRotation, Level());
+    bool collected = false;
+    node->Get<RubyLevelVisual>()->Init(Pig(), &Get<CurrencyService>(), false, [&] { collected = true; });
+    EXPECT_TRUE(node->Get<Collider>()->IsTrigger());
+    TakeOff(node->Position() - Vector3(0, 0, 12));
+    while (!collected)
+        Fly(Cruise, 0.02f);
+    Tweens::Kill(*node); // the bounce is cut short
+    Game().Wait(0.5);
+    EXPECT_FALSE(node) << "flown and gone";
+    Pig().OnProjectileHit(false, true);
+    PlaySteps("collect");
+}
+
 TEST_F(Hazards, EachKindEndsAFlightOnce) {
     struct Case {
         std::string hazard;
@@ -497,6 +515,32 @@ TEST_F(Hazards, ASyringeHuntsThePlayersPigThroughARaceBotInItsWay) {
     PlaySteps("collect");
     bots.DespawnAll();
     node->Destroy();
+}
+
+TEST_F(Hazards, ASyringeOnAnOpenPathRunsBackAndForthAndOnAClosedOneLaps) {
+    // 60 a second on a path of 120: out in 2 s. Without a pig in flight it only patrols; it needs no flash effect.
+    for (const bool closed : {false, true}) {
+        SCOPED_TRACE(closed ? "closed" : "open");
+        const Ref<Node> post =
+            Instantiate(Template::FromJson(ParseJson(fmt::format(
+                            R"({{"SplinePath": {{"points": [[0, 0, 0], [120, 0, 0]{}], "closed": {}}},
+                    "children": [{{"name": "Syringe", "RigidBody": {{}}, "model": ["box 0,0,0 2,2,10 #ffffff"],
+                                   "HomingSyringe": {{"_spline": "..", "_detectionRadius": 0}}}}]}})",
+                            closed ? ", [60, 0, 60]" : "", closed))),
+                        Stage, NoRotation, Level());
+        const Node& syringe = *post->Find("Syringe");
+        const SplinePath& path = *post->Get<SplinePath>();
+        Game().Wait(1);
+        EXPECT_GT(Dot(syringe.Forward(), Axis::Right), 0.9f) << "facing its way out";
+        Game().Wait(path.Length() / 60 - 0.5f);
+        if (closed) {
+            EXPECT_LT(Distance(syringe.Position(), path.Position(path.Travel(0, 30).fraction)), 3) << "lapped";
+        } else {
+            EXPECT_LT(Distance(syringe.Position(), Stage + Vector3(90, 0, 0)), 3) << "on its way back";
+            EXPECT_LT(Dot(syringe.Forward(), Axis::Right), -0.9f) << "facing its way back";
+        }
+        post->Destroy();
+    }
 }
 
 TEST_F(Hazards, ABubbleStopsThePigAndPops) {
@@ -833,6 +877,21 @@ TEST_F(Hazards, APartFlashesAndPopsEachTimeItAppears) {
     EXPECT_EQ(part->LocalScale(), VectorOne);
 }
 
+TEST_F(Hazards, ADoorOpensAndShutsTheShortWay) {
+    const Ref<Node> door = Instantiate(
+        Template::FromJson(ParseJson(R"({"PropHingeDoor": {"_openAngle": 270, "_openHold": 1, "_ease": "Linear",
+                                         "_closeEase": "Linear"}})")),
+        Stage, NoRotation, Level());
+    const auto turned = [&] { return SignedAngle(Axis::Forward, door->Forward(), Axis::Up); };
+    Game().Wait(0.5);
+    EXPECT_NEAR(turned(), -45, 3) << "a quarter back, not three quarters ahead";
+    Game().Wait(1);
+    EXPECT_NEAR(turned(), -90, 1);
+    Game().Wait(1);
+    EXPECT_NEAR(turned(), -45, 3);
+    door->Destroy();
+}
+
 TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
     for (const std::string name : {"pendulum", "crusher", "doors", "rotor", "stepper", "mine"}) {
         SCOPED_TRACE(name);
@@ -850,6 +909,59 @@ TEST_F(Hazards, AMotionStaysWithinItsSweepAndStopsAtRest) {
         EXPECT_LT(Distance(probe(), rest), 0.001f);
         node->Destroy();
     }
+}
+
+TEST_F(Hazards, APathMoverEasesOnlyAtItsStopsAndJumpsBackToTheStart) {
+    // A straight path of 20 at 10 a second: the whole ride takes 2 s. Each probe is the time since the start, the
+    // leg's span and ease, and how far into the leg it is.
+    struct Probe {
+        float time, from, to;
+        Ease ease;
+        float legStart, legDuration;
+    };
+    const struct {
+        const char* stops;
+        std::vector<Probe> probes;
+    } cases[] = {
+        {"[]", {{1, 0, 1, Ease::InSine, 0, 2}, {2.5f, 0, 1, Ease::InSine, 2, 2}}},
+        {R"([{"percent": 0.5, "holdDuration": 2}])",
+         {{0.25f, 0, 0.5f, Ease::InOutSine, 0, 1},
+          {2, 0.5f, 0.5f, Ease::Linear, 0, 1},
+          {3.5f, 0.5f, 1, Ease::InSine, 3, 1}}},
+        {R"([{"percent": 1, "holdDuration": 1}, {"percent": 1, "holdDuration": 1}])",
+         {{0.5f, 0, 1, Ease::InOutSine, 0, 2}, {2.5f, 1, 1, Ease::Linear, 0, 1}, {3.5f, 0, 1, Ease::InOutSine, 3, 2}}},
+    };
+    for (const auto& [stops, probes] : cases) {
+        SCOPED_TRACE(stops);
+        const Ref<Node> node = Instantiate(
+            Template::FromJson(ParseJson(fmt::format(R"({{"SplinePath": {{"points": [[0, 0, 0], [20, 0, 0]]}},
+                "children": [{{"PropPathMover": {{"_spline": "..", "_speed": 10, "_stops": {}}}}}]}})",
+                                                     stops))),
+            Stage, NoRotation, Level());
+        const SplinePath& path = *node->Get<SplinePath>();
+        const Node& mover = node->GetInChildren<PropMotion>()->Target();
+        float now = 0;
+        for (const Probe& probe : probes) {
+            SCOPED_TRACE(probe.time);
+            Game().Wait(probe.time - now);
+            now = probe.time;
+            const float u = std::clamp((probe.time - probe.legStart) / probe.legDuration, 0.f, 1.f);
+            const Vector3 expected = path.Position(Lerp(probe.from, probe.to, Eased(probe.ease, u)));
+            EXPECT_LT(Distance(mover.Position(), expected), 0.4f);
+        }
+        node->Destroy();
+    }
+    // Without a path the prop stays put, and sweeps no more than it covers.
+    const Ref<Node> still =
+        Instantiate(Template::FromJson(ParseJson(R"({"PropPathMover": {"_speed": 10}})")), Stage, NoRotation, Level());
+    auto& motion = *still->Get<PropMotion>();
+    Game().Wait(0.5);
+    EXPECT_TRUE(motion.IsPlaying());
+    EXPECT_EQ(still->Position(), Stage);
+    const Bounds box{Stage, {1, 1, 1}};
+    EXPECT_EQ(motion.Sweep(box).Min(), box.Min());
+    EXPECT_EQ(motion.Sweep(box).Max(), box.Max());
+    still->Destroy();
 }
 
 } // namespace

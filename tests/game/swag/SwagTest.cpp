@@ -4,6 +4,7 @@
 #include "game/levels/LevelController.h"
 #include "game/swag/PropsService.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "tests/support/GameTest.h"
 
@@ -92,6 +93,19 @@ TEST_F(Swag, WornItemsAndPropsShowChangeTheFlightAndSurviveARestart) {
     Get<LevelController>().ApplySelectedSkin();
     EXPECT_EQ(ModelsOn("JacketHolder"), 0);
     EXPECT_FLOAT_EQ(Flight().liftK, lift);
+}
+
+TEST_F(Swag, APropGoesOnceOnARigWhateverItsCaseAndAnEmptyIdIsPassedOverQuietly) {
+    Boot();
+    LoadCity();
+    const SkinReferences& rig = *Get<LevelController>().CurrentPig()->SkinRefs();
+    const int before = ModelsOn("back"), logged = GameLog().Count("[Props]");
+    for (int pass = 0; pass < 2; ++pass)
+        Get<PropsService>().ApplyProps(rig, {"", "BALLOON"});
+    EXPECT_EQ(ModelsOn("back"), before + 1);
+    EXPECT_EQ(GameLog().Count("[Props]"), logged);
+    Get<PropsService>().ApplyProps(rig, {"kazoo"});
+    EXPECT_EQ(GameLog().Count("[Props] No PropConfig found for 'kazoo'."), 1);
 }
 
 TEST_F(Swag, AnUntidyRecordKeepsTheBestItemOfEachSlotAndSellsOnlySpares) {

@@ -1,6 +1,7 @@
 #include "engine/animation/cameras/CameraBrain.h"
 #include "engine/animation/cameras/CameraRig.h"
 #include "engine/platform/Input.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
@@ -24,6 +25,7 @@
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
+#include "game/tutorial/lessons/StallRecoveryTutorial.h"
 #include "game/ui/popups/LoadingPopupController.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/popups/TutorialGate.h"
@@ -520,6 +522,19 @@ TEST_F(Tutorials, TheFirstStallWithBothWingsFreezesTimeUntilTheNoseGoesDown) {
     Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
     EXPECT_TRUE(Service().IsCompleted(StallRecovery));
     EXPECT_EQ(Game().State(), "PlayState");
+}
+
+TEST_F(Tutorials, AStallLessonWithoutItsLabelsStillRunsToItsEnd) {
+    LaunchWithBothWings();
+    Node& screen = Scene::Current().FindAll<StallRecoveryTutorial>(Search::IncludeInactive).front()->GetNode();
+    for (const char* piece : {"StallLesson/Message", "StallLesson/Hint"})
+        screen.Find(piece)->Destroy();
+    Game().WaitUntil([] { return Time::Scale() == 0; }, "the stall");
+    Game().Stick({0, 1});
+    Game().WaitUntil([] { return Time::Scale() == 1; }, "the rescue");
+    Game().Stick({0, 0});
+    Game().WaitUntil([&] { return !Service().IsRunning(); }, "the lesson's end");
+    EXPECT_TRUE(Service().IsCompleted(StallRecovery));
 }
 
 TEST_F(Tutorials, AShortPressDownPassesTheStallLesson) {

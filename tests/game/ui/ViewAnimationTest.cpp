@@ -140,6 +140,25 @@ TEST_F(ViewAnimationTest, APlayCancelledHalfwayEndsAndLogsNothing) {
     }
 }
 
+// The warning at the start is the one report: without its component a model does nothing, and ends at once.
+TEST_F(ViewAnimationTest, AModelWithoutItsComponentWarnsOnceAndThenDoesNothing) {
+    for (const std::string_view animation :
+         {R"({"type": "AnimationWrapper", "_forwardClip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}})",
+          R"({"type": "ParticleSystemAnimation", "_duration": 0.5})"}) {
+        SCOPED_TRACE(animation);
+        const int warned = log.Count("Initialize: Component of type");
+        const Ref<Node> bare =
+            Spawn(fmt::format(R"({{"name": "Bare", "AnimatedView": {{"animation": {}}}}})", animation));
+        EXPECT_EQ(log.Count("Initialize: Component of type"), warned + 1);
+        IAnimation& model = *bare->Require<AnimatedView>().animation;
+        model.Skip(AnimationState::Forward);
+        model.Skip(AnimationState::Backward);
+        EXPECT_TRUE(model.Forward({}).IsDone());
+        EXPECT_TRUE(model.Backward({}).IsDone());
+        bare->Destroy();
+    }
+}
+
 TEST_F(ViewAnimationTest, APlayOutlivesItsViewQuietly) {
     IAnimation& animation = Make(Group("ComplexAnimation", Slide + "," + HideStar + "," + Grow + "," + Slide));
     const Task<> play = animation.Forward(view->DestroyToken());

@@ -26,10 +26,15 @@ Tween ShrinkOut(Node& node, float seconds) {
     return Tweens::Scale(node, 0.0f, seconds).SetEase(Ease::InBack);
 }
 
+/// A node's own scale, unless it was left at nothing.
+Vector3 BaseScale(const Node& node) {
+    return SqrLength(node.LocalScale()) < 0.0001f ? VectorOne : node.LocalScale();
+}
+
 } // namespace
 
 void DiceRoll::Describe(Fields& f) {
-    f("_cube", _cube);
+    f.Optional("_cube", _cube);
     f("_cubeScale", _cubeScale);
     f("_heightOffset", _heightOffset);
     f("_faceLocalEuler", _faceLocalEuler);
@@ -39,7 +44,7 @@ void DiceRoll::Describe(Fields& f) {
     f("_fullSpins", _fullSpins);
     f("_spinAxis", _spinAxis);
     f("_spinEase", _spinEase);
-    f("_multiplierText", _multiplierText);
+    f.Optional("_multiplierText", _multiplierText);
     f("_labelFormat", _labelFormat);
     f("_labelAppearDuration", _labelAppearDuration);
     f("_labelLiftScale", _labelLiftScale);
@@ -49,7 +54,7 @@ void DiceRoll::Describe(Fields& f) {
     f("_flyShakeDuration", _flyShakeDuration);
     f("_flyShakeStrength", _flyShakeStrength);
     f("_flyShakeVibrato", _flyShakeVibrato);
-    f("_burstMesh", _burstMesh);
+    f.Optional("_burstMesh", _burstMesh);
     f("_burstPreShakeDelay", _burstPreShakeDelay);
     f("_burstStartScale", _burstStartScale);
     f("_burstEndScale", _burstEndScale);
@@ -59,7 +64,7 @@ void DiceRoll::Describe(Fields& f) {
     f("_spinHapticPreset", _spinHapticPreset);
     f("_spinHapticInterval", _spinHapticInterval);
     f("_flyHapticPreset", _flyHapticPreset);
-    f("_luckyText", _luckyText);
+    f.Optional("_luckyText", _luckyText);
     f("_luckyAppearDuration", _luckyAppearDuration);
     f("_luckyHideDuration", _luckyHideDuration);
     f("_luckyPulseScale", _luckyPulseScale);
@@ -67,12 +72,20 @@ void DiceRoll::Describe(Fields& f) {
 }
 
 void DiceRoll::OnCreate() {
-    _labelBaseScale = _multiplierText->GetNode().LocalScale();
-    _luckyBaseScale = _luckyText->LocalScale();
-    _multiplierText->GetNode().SetActive(false);
-    _burstMesh->GetNode().SetActive(false);
-    _luckyText->SetActive(false);
-    _cube->SetLocalScale(Vector3(0));
+    if (_multiplierText) {
+        _labelBaseScale = BaseScale(_multiplierText->GetNode());
+        _multiplierText->GetNode().SetActive(false);
+    }
+    if (_burstMesh) _burstMesh->GetNode().SetActive(false);
+    if (_luckyText) {
+        _luckyBaseScale = BaseScale(*_luckyText);
+        _luckyText->SetActive(false);
+    }
+    Visual().SetLocalScale(Vector3(0));
+}
+
+Node& DiceRoll::Visual() const {
+    return _cube ? *_cube : GetNode();
 }
 
 void DiceRoll::PlaceAbove(Ref<Node> anchor) {
@@ -85,8 +98,8 @@ Task<> DiceRoll::RollAsync(int face, Ref<Node> aboveAnchor, Ref<Node> flyToAncho
     face = Clamp(face, 1, DiceFaces);
     PlaceAbove(aboveAnchor);
     GetNode().SetActive(true);
-    _multiplierText->GetNode().SetActive(false);
-    PopIn(*_cube, Vector3(_cubeScale), _appearDuration);
+    if (_multiplierText) _multiplierText->GetNode().SetActive(false);
+    PopIn(Visual(), Vector3(_cubeScale), _appearDuration);
     ShowLucky();
     if (_haptics) PlaySpinHapticsAsync(ct).Forget();
 
@@ -94,23 +107,23 @@ Task<> DiceRoll::RollAsync(int face, Ref<Node> aboveAnchor, Ref<Node> flyToAncho
     co_await FlyMultiplierAsync(face, flyToAnchor, std::move(onLabelArrived), ct);
 
     HideLucky();
-    co_await ShrinkOut(*_cube, _appearDuration).Await(ct, TweenCancel::KillAndThrow);
+    co_await ShrinkOut(Visual(), _appearDuration).Await(ct, TweenCancel::KillAndThrow);
     GetNode().SetActive(false);
 }
 
 Task<> DiceRoll::SpinAsync(int face, CancellationToken ct) {
     const Vector3 axis = SqrLength(_spinAxis) > 0.0001f ? Normalized(_spinAxis) : Axis::Up;
-    const Quaternion start = _cube->LocalRotation();
+    const Quaternion start = Visual().LocalRotation();
     const Quaternion end = _faceLocalEuler[face - 1];
     const auto turn = [this, axis, start, end](float t) {
-        _cube->SetLocalRotation(AngleAxis((1 - t) * 360 * _fullSpins, axis) * Slerp(start, end, t));
+        Visual().SetLocalRotation(AngleAxis((1 - t) * 360 * _fullSpins, axis) * Slerp(start, end, t));
     };
     Audio::Play("DiceRoll");
     co_await Tweens::Value(0.0f, 1, _spinSeconds, turn)
         .SetEase(_spinEase)
         .SetLink(*this)
         .Await(ct, TweenCancel::KillAndThrow);
-    _cube->SetLocalRotation(end);
+    Visual().SetLocalRotation(end);
 }
 
 Task<> DiceRoll::PlaySpinHapticsAsync(CancellationToken ct) {
@@ -123,9 +136,10 @@ Task<> DiceRoll::PlaySpinHapticsAsync(CancellationToken ct) {
 
 Task<> DiceRoll::FlyMultiplierAsync(int face, Ref<Node> flyToAnchor, std::function<void()> onArrived,
                                     CancellationToken ct) {
+    if (!_multiplierText) co_return onArrived();
     Node& label = _multiplierText->GetNode();
     _multiplierText->SetText(Format(_labelFormat, face));
-    label.SetPosition(_cube->Position());
+    label.SetPosition(Visual().Position());
     Audio::Play("Pop");
     co_await PopIn(label, _labelBaseScale, _labelAppearDuration).Await(ct, TweenCancel::KillAndThrow);
 
@@ -154,22 +168,40 @@ Task<> DiceRoll::FlyLabelAsync(Ref<Node> anchor, CancellationToken ct) {
 }
 
 Task<> DiceRoll::PlayBurstAsync(CancellationToken ct) {
+    const auto shake = [this] {
+        Tweens::ShakePosition(Visual(), _flyShakeDuration, Vector3(_flyShakeStrength), _flyShakeVibrato);
+    };
+    if (!_burstMesh) co_return shake();
     Node& burst = _burstMesh->GetNode();
-    const auto setOpacity = [this](float opacity) { _burstMesh->material.opacity = opacity; };
     Tweens::Kill(burst);
     burst.SetLocalScale(Vector3(_burstStartScale));
-    setOpacity(1);
+    ApplyBurstFade(0);
     burst.SetActive(true);
     co_await Delay(_burstPreShakeDelay, ct);
     co_await Tweens::Scale(burst, _burstEndScale, _burstScaleDuration).Await(ct, TweenCancel::KillAndThrow);
-    co_await Tweens::Value(1.0f, 0, _burstFadeDuration, setOpacity)
+    co_await Tweens::Value(0.0f, 1, _burstFadeDuration, [this](float t) { ApplyBurstFade(t); })
         .SetTarget(burst)
         .Await(ct, TweenCancel::KillAndThrow);
     burst.SetActive(false);
-    Tweens::ShakePosition(*_cube, _flyShakeDuration, Vector3(_flyShakeStrength), _flyShakeVibrato);
+    RestoreBurstMaterials();
+    shake();
+}
+
+void DiceRoll::ApplyBurstFade(float t) {
+    if (!_burstBase) _burstBase = BurstColors{_burstMesh->material.color, _burstMesh->material.emission};
+    t = Clamp01(t);
+    _burstMesh->material.color = Lerp(_burstBase->color, Color(0, 0, 0, 0), t);
+    _burstMesh->material.emission = Lerp(_burstBase->emission, Color(0, 0, 0, 1), t);
+}
+
+void DiceRoll::RestoreBurstMaterials() {
+    if (!_burstBase) return;
+    _burstMesh->material.color = _burstBase->color;
+    _burstMesh->material.emission = _burstBase->emission;
 }
 
 void DiceRoll::ShowLucky() {
+    if (!_luckyText) return;
     PopIn(*_luckyText, _luckyBaseScale, _luckyAppearDuration).OnComplete([this] {
         Tweens::Scale(*_luckyText, _luckyBaseScale * _luckyPulseScale, _luckyPulseDuration)
             .SetEase(Ease::InOutSine)
@@ -178,6 +210,7 @@ void DiceRoll::ShowLucky() {
 }
 
 void DiceRoll::HideLucky() {
+    if (!_luckyText) return;
     Tweens::Kill(*_luckyText);
     ShrinkOut(*_luckyText, _luckyHideDuration).OnComplete([this] { _luckyText->SetActive(false); });
 }

@@ -23,6 +23,8 @@ public:
 
 private:
     void OnCreate() override;
+    /// The dice's model, or else this node.
+    Node& Visual() const;
 
     Task<> SpinAsync(int face, CancellationToken ct);
     Task<> PlaySpinHapticsAsync(CancellationToken ct);
@@ -31,6 +33,9 @@ private:
     Task<> PlayBurstAsync(CancellationToken ct);
     void ShowLucky();
     void HideLucky();
+    /// Fades the burst toward black and clear as `t` goes from 0 to 1, from the colours that it had at first.
+    void ApplyBurstFade(float t);
+    void RestoreBurstMaterials();
 
     Ref<Node> _cube;
     float _cubeScale = 1;
@@ -71,6 +76,11 @@ private:
     float _luckyHideDuration = 0.2f;
     float _luckyPulseScale = 1.06f;
     float _luckyPulseDuration = 0.6f;
+
+    struct BurstColors {
+        Color color, emission;
+    };
+    std::optional<BurstColors> _burstBase;
 
     Vector3 _labelBaseScale{1};
     Vector3 _luckyBaseScale{1};

@@ -28,6 +28,7 @@ void BurgerLevelVisual::Credit(CurrencyService& currency) const {
 }
 
 void ItemFlyLevelVisual::Describe(Fields& f) {
+    f.Optional("_trigger", _trigger);
     f("_visual", _visual);
     f("_bouncePunch", _bouncePunch);
     f("_bounceDuration", _bounceDuration);
@@ -47,6 +48,9 @@ void ItemFlyLevelVisual::Init(Ref<PigController> pig, CurrencyService* currencyS
     _currencyService = currencyService;
     _onCollected = std::move(onCollected);
     _collected = alreadyCollected;
+    _initialized = true;
+    if (!_trigger) _trigger = GetNode().Get<Collider>();
+    if (_trigger) _trigger->SetTrigger(true);
     _idleBasePosition = _visual->LocalPosition();
     _bobPhase = GetNode().Position().x;
     GetNode().SetActive(!alreadyCollected);
@@ -55,7 +59,7 @@ void ItemFlyLevelVisual::Init(Ref<PigController> pig, CurrencyService* currencyS
 
 // Only the model moves, so that the trigger costs the physics nothing.
 void ItemFlyLevelVisual::Update() {
-    if (!_pig || _collected) return;
+    if (!_initialized || _collected) return;
     _visual->Rotate(Axis::Up * (_idleSpinSpeed * Time::DeltaTime()));
     _visual->SetLocalPosition(_idleBasePosition +
                               Axis::Up * (_bobAmplitude * std::sin((Time::Now() + _bobPhase) * _bobSpeed)));
@@ -73,7 +77,7 @@ void ItemFlyLevelVisual::Collect() {
     });
     if (!collected) return; // the item stays where it is
     _collected = true;
-    GetNode().Require<Collider>().SetEnabled(false);
+    if (_trigger) _trigger->SetEnabled(false);
     Haptics::Play(HapticPreset::LightImpact);
     Audio::Play(_collectSound);
     FlyToPigAsync(DestroyToken()).Forget();
@@ -81,12 +85,15 @@ void ItemFlyLevelVisual::Collect() {
 
 Task<> ItemFlyLevelVisual::FlyToPigAsync(CancellationToken ct) {
     Node& node = GetNode();
-    const Ref<Node> target = _pig->PigButt() ? _pig->PigButt() : Ref<Node>(_pig->GetNode());
+    const Ref<Node> target = !_pig ? Ref<Node>() : _pig->PigButt() ? _pig->PigButt() : Ref<Node>(_pig->GetNode());
+    Tweens::Kill(node);
     const Vector3 scale = node.LocalScale();
-    if (_bouncePunch > 0 && _bounceDuration > 0)
+    if (_bouncePunch > 0 && _bounceDuration > 0) {
         co_await Tweens::PunchScale(node, Vector3(_bouncePunch), _bounceDuration)
             .SetEase(Ease::OutQuad)
             .Await(ct, TweenCancel::KillAndThrow);
+        node.SetLocalScale(scale);
+    }
 
     const Vector3 start = node.Position();
     for (float elapsed = 0; target && elapsed < _flyDuration; co_await NextFrame(ct)) {

@@ -28,6 +28,7 @@ private:
     Task<> FlyToPigAsync(CancellationToken ct);
     void OnReachedPig() const;
 
+    Ref<Collider> _trigger; ///< Else the one beside it.
     Ref<Node> _visual;
     float _bouncePunch = 0.35f;
     float _bounceDuration = 0.18f;
@@ -46,6 +47,7 @@ private:
     Vector3 _idleBasePosition = VectorZero;
     float _bobPhase = 0;
     bool _collected = false;
+    bool _initialized = false;
 };
 
 class RubyLevelVisual final : public ItemFlyLevelVisual {

@@ -20,8 +20,9 @@ private:
         }
     }
     std::vector<Pose> SweepPoses() const override {
-        const Pose rest = RestPose();
-        return {rest, {rest.position + _offset, rest.rotation}};
+        const Vector3 rest = RestPose().position;
+        const Quaternion now = Target().LocalRotation();
+        return {{rest, now}, {rest + _offset, now}};
     }
 
     Vector3 _offset = Axis::Up;
@@ -104,25 +105,52 @@ private:
         return static_cast<Ease>(easeIn + (!decelerate ? 0 : accelerate ? 2 : 1));
     }
 
-    Task<> AnimateAsync(CancellationToken ct) override {
-        if (_speed <= 0 || _spline->Length() <= 0) co_return;
+    struct Waypoint {
+        float percent;
+        float hold;
+    };
+
+    /// The ends of the path and its stops, in order along it; a later stop at the same place wins.
+    std::vector<Waypoint> BuildWaypoints() const {
         std::map<float, float> holds{{0, 0}, {1, 0}};
         for (const StopPoint& stop : _stops)
             holds[stop.percent] = stop.holdDuration;
+        std::vector<Waypoint> waypoints;
+        for (const auto& [percent, hold] : holds)
+            waypoints.push_back({percent, hold});
+        return waypoints;
+    }
+
+    void ApplyPose(float percent) const {
+        const auto sample = _spline->Evaluate(percent);
+        Target().SetPositionAndRotation(sample.position, sample.rotation);
+    }
+
+    Task<> MoveToAsync(float from, float to, bool accelerate, bool decelerate, float hold, CancellationToken ct) {
+        const float duration = _spline->Length(std::min(from, to), std::max(from, to)) / _speed;
+        if (duration <= 0) {
+            ApplyPose(to);
+            if (hold > 0) co_await Delay(hold, ct);
+            co_return;
+        }
+        const Tween leg = Tweens::Value(from, to, duration, [this](float percent) { ApplyPose(percent); });
+        co_await PlayAsync(leg, DirectionalEase(accelerate, decelerate), hold, ct);
+    }
+
+    Task<> AnimateAsync(CancellationToken ct) override {
+        // A path of no length would go round without ever waiting.
+        if (!_spline || _speed <= 0 || _spline->Length() <= 0) co_return;
+        const std::vector<Waypoint> waypoints = BuildWaypoints();
         while (true) {
-            for (auto from = holds.begin(), to = std::next(from); to != holds.end(); from = to++) {
-                const Tween leg = Tweens::Value(
-                    from->first, to->first, _spline->Length(from->first, to->first) / _speed, [this](float percent) {
-                        const auto sample = _spline->Evaluate(percent);
-                        Target().SetPositionAndRotation(sample.position, sample.rotation);
-                    });
-                co_await PlayAsync(leg, DirectionalEase(from == holds.begin() || from->second > 0, to->second > 0),
-                                   to->second, ct);
-            }
+            for (size_t i = 0; i + 1 < waypoints.size(); ++i)
+                co_await MoveToAsync(waypoints[i].percent, waypoints[i + 1].percent, i == 0 || waypoints[i].hold > 0,
+                                     waypoints[i + 1].hold > 0, waypoints[i + 1].hold, ct);
+            ApplyPose(waypoints.front().percent);
         }
     }
 
     std::vector<Pose> SweepPoses() const override {
+        if (!_spline) return {};
         const Ref<Node> parent = Target().Parent();
         std::vector<Pose> poses;
         for (int i = 0; i <= PathSweepSamples; ++i) {
@@ -143,7 +171,7 @@ REGISTER_COMPONENT(PropPathMover);
 
 void PropPathMover::Describe(Fields& f) {
     PropMotion::Describe(f);
-    f("_spline", _spline);
+    f.Optional("_spline", _spline);
     f("_speed", _speed);
     f("_stops", _stops);
 }

@@ -15,8 +15,10 @@ private:
     Task<> AnimateAsync(CancellationToken ct) override {
         const Quaternion rest = RestPose().rotation;
         while (true) {
-            co_await PlayAsync(Turn(rest, _axis, 0, _openAngle, _openDuration), _ease, _openHold, ct);
-            co_await PlayAsync(Turn(rest, _axis, _openAngle, 0, _closeDuration), _closeEase, _closedHold, ct);
+            // Each way is the shortest between the two rotations.
+            co_await PlayAsync(Tweens::LocalRotate(Target(), rest * AngleAxis(_openAngle, _axis), _openDuration), _ease,
+                               _openHold, ct);
+            co_await PlayAsync(Tweens::LocalRotate(Target(), rest, _closeDuration), _closeEase, _closedHold, ct);
         }
     }
     std::vector<Pose> SweepPoses() const override { return TurnPoses(_axis, 0, _openAngle); }

@@ -30,7 +30,7 @@ void HomingSyringe::Describe(Fields& f) {
     f("_maxAttackDistance", _maxAttackDistance);
     f("_stickDepth", _stickDepth);
     f("_stickLayers", _stickLayers);
-    f("_flashVfx", _flashVfx);
+    f.Optional("_flashVfx", _flashVfx);
     f("_alertSound", _alertSound);
 }
 
@@ -40,20 +40,38 @@ constexpr float PatrolTurnSpeed = 360;
 constexpr float AimedAngle = 2;
 constexpr float ArriveDistance = 25;
 constexpr float MaxLeadSeconds = 2;
+
+/// Faces `forward` with `up` on top, also when there is hardly a forward or it runs along `up`.
+Quaternion SafeLookRotation(Vector3 forward, Vector3 up = Axis::Up) {
+    if (Length(forward) < 0.001f) forward = Axis::Forward;
+    if (std::abs(Dot(Normalized(forward), Normalized(up))) > 0.999f) up = Axis::Forward;
+    return LookRotation(forward, up);
+}
 } // namespace
 
 void HomingSyringe::OnCreate() {
     const Node& node = GetNode();
     _rb = node.Require<RigidBody>();
     _rb->SetKinematic(true);
+    _rb->SetUseGravity(false);
     _rb->SetInterpolation(true);
     _startLocalPosition = node.LocalPosition();
     _startLocalRotation = node.LocalRotation();
-    for (const Vector3& corner : node.Require<Renderer>().LocalBounds().Corners())
-        _tipOffset = std::max(_tipOffset, Dot(node.TransformVector(corner), node.Forward()));
+    MeasureTipOffset();
+}
+
+void HomingSyringe::MeasureTipOffset() {
+    const Node& node = GetNode();
+    _tipOffset = 0;
+    for (const Renderer* renderer : node.GetAllInChildren<Renderer>(Search::IncludeInactive)) {
+        if (dynamic_cast<const ParticleSystem*>(renderer)) continue;
+        for (const Vector3& corner : renderer->WorldBounds().Corners())
+            _tipOffset = std::max(_tipOffset, Dot(corner - node.Position(), node.Forward()));
+    }
 }
 
 void HomingSyringe::OnPigChanged(PigController*, PigController& pig) {
+    _pigInFlight = false;
     pig.OnResetAfterFly.Subscribe(this, &HomingSyringe::ResetState);
     pig.OnLaunch.Subscribe(this, [this] { _pigInFlight = true; });
     pig.OnGround.Subscribe(this, [this] { _pigInFlight = false; });
@@ -68,10 +86,14 @@ void HomingSyringe::ResetState() {
     _direction = 1;
     _percent = _startPercent;
     SetSolid(true);
-    _flashVfx->StopAndClear();
+    if (_flashVfx) _flashVfx->StopAndClear();
     GetNode().SetLocalPosition(_startLocalPosition);
     GetNode().SetLocalRotation(_startLocalRotation);
-    if (_spline) GetNode().SetPositionAndRotation(_spline->Position(_percent), _spline->Evaluate(_percent).rotation);
+    if (_spline) {
+        const auto sample = _spline->Evaluate(_percent);
+        GetNode().SetPositionAndRotation(sample.position,
+                                         SafeLookRotation(sample.rotation * Axis::Forward, sample.rotation * Axis::Up));
+    }
 }
 
 void HomingSyringe::Enter(State state) {
@@ -98,18 +120,20 @@ void HomingSyringe::FixedUpdate() {
 }
 
 void HomingSyringe::PatrolSpline() {
-    const float distance = _patrolSpeed * Time::DeltaTime();
-    const auto journey = _spline->Travel(_percent, distance * _direction);
-    _percent = journey.fraction;
-    if (const float left = distance - std::abs(journey.moved); left > 0.001f) {
+    float distance = _patrolSpeed * Time::DeltaTime();
+    for (int leg = 0; leg < 3 && distance > 0.001f; ++leg) {
+        const auto journey = _spline->Travel(_percent, distance * _direction);
+        _percent = journey.fraction;
+        distance -= std::abs(journey.moved);
+        if (distance <= 0.001f) break;
         if (_spline->IsClosed())
             _percent = _direction > 0 ? 0 : 1;
         else
             _direction = -_direction;
-        _percent = _spline->Travel(_percent, left * _direction).fraction;
     }
     const auto sample = _spline->Evaluate(_percent);
-    const Quaternion facing = LookRotation(sample.rotation * Axis::Forward * _direction);
+    const Quaternion facing =
+        SafeLookRotation(sample.rotation * Axis::Forward * _direction, sample.rotation * Axis::Up);
     _rb->MovePosition(sample.position);
     _rb->MoveRotation(RotateTowards(_rb->Rotation(), facing, PatrolTurnSpeed * Time::DeltaTime()));
 }
@@ -132,9 +156,10 @@ void HomingSyringe::FlyBack() {
 }
 
 void HomingSyringe::Steer(Vector3 target, float turnSpeed) const {
-    const Vector3 forward = RotateTowards(_rb->Rotation() * Axis::Forward, Normalized(target - _rb->Position()),
-                                          turnSpeed * Time::DeltaTime());
-    _rb->MoveRotation(LookRotation(forward));
+    Vector3 forward = _rb->Rotation() * Axis::Forward;
+    if (Distance(target, _rb->Position()) > 0.01f)
+        forward = RotateTowards(forward, Normalized(target - _rb->Position()), turnSpeed * Time::DeltaTime());
+    _rb->MoveRotation(SafeLookRotation(forward));
     _rb->MovePosition(_rb->Position() + forward * (_patrolSpeed * Time::DeltaTime()));
 }
 
@@ -167,23 +192,26 @@ Vector3 HomingSyringe::AimPoint() {
 
 void HomingSyringe::Aim() {
     if (!IsPigFlying()) return Enter(State::Return);
-    const Quaternion wanted = LookRotation(AimPoint() - _rb->Position());
+    const Quaternion wanted = SafeLookRotation(AimPoint() - _rb->Position());
     const Quaternion turned = RotateTowards(_rb->Rotation(), wanted, _turnSpeed * Time::DeltaTime());
     _rb->MoveRotation(turned);
     if (_flashTime) {
-        if (_stateTime - *_flashTime >= _launchDelay) Enter(State::Attack);
-    } else if (_stateTime >= (Angle(turned, wanted) <= AimedAngle ? _minAimTime : _maxAimTime)) {
+        if (_stateTime - *_flashTime < _launchDelay) return;
+        _attackDirection = turned * Axis::Forward;
+        Enter(State::Attack);
+    } else if ((Angle(turned, wanted) <= AimedAngle && _stateTime >= _minAimTime) || _stateTime >= _maxAimTime) {
         _flashTime = _stateTime;
-        _flashVfx->Play();
-        Audio::Play(_alertSound);
+        if (_flashVfx) _flashVfx->Play();
+        if (!_alertSound.empty()) Audio::Play(_alertSound);
     }
 }
 
 void HomingSyringe::Dash() {
     const Vector3 position = _rb->Position();
-    Vector3 direction = _rb->Rotation() * Axis::Forward;
     if (_attackHoming > 0 && IsPigFlying() && Distance(AimPoint(), position) > 1)
-        direction = RotateTowards(direction, Normalized(AimPoint() - position), _attackHoming * Time::DeltaTime());
+        _attackDirection =
+            RotateTowards(_attackDirection, Normalized(AimPoint() - position), _attackHoming * Time::DeltaTime());
+    const Vector3 direction = _attackDirection;
     const float throttle = _attackAcceleration > 0 ? Clamp01(_stateTime / _attackAcceleration) : 1;
     const float length = _attackSpeed * throttle * Time::DeltaTime();
 
@@ -191,8 +219,8 @@ void HomingSyringe::Dash() {
                            {_stickLayers, Triggers::Ignore, _realm});
     if (const RaycastHit* hit = NearestObstacle())
         return StickTo(hit->collider->GetNode(), hit->point - direction * (_tipOffset - _stickDepth),
-                       LookRotation(direction));
-    _rb->MoveRotation(LookRotation(direction));
+                       SafeLookRotation(direction));
+    _rb->MoveRotation(SafeLookRotation(direction));
     _rb->MovePosition(position + direction * length);
     if ((_attackTravelled += length) >= _maxAttackDistance) Enter(State::Return);
 }

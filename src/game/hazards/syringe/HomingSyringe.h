@@ -28,6 +28,7 @@ private:
     void OnPigChanged(PigController* previous, PigController& pig) override;
     void OnCollisionEnter(const Collision& collision) override;
 
+    void MeasureTipOffset();
     void Enter(State state);
     void PatrolSpline();
     void Wander();
@@ -76,6 +77,7 @@ private:
     float _direction = 1;
     std::optional<Vector3> _wanderTarget;
     std::optional<float> _flashTime;
+    Vector3 _attackDirection = Axis::Forward;
     float _attackTravelled = 0;
     Ref<Node> _stuckTo;
     Vector3 _stuckLocalPosition = VectorZero;

@@ -9,7 +9,16 @@ enum class Currency;
 class HouseFoodIndicator;
 
 /// A value is also the points that one piece is worth.
-enum class FoodType { None, CheeseBurger, Broccoli, Sandwich, Cucumber, Lobster, CornCheese = 10, Pepperoni };
+enum class FoodType {
+    None = 0,
+    Broccoli = 2,
+    Cucumber = 4,
+    CornCheese = 10,
+    Sandwich = 3,
+    CheeseBurger = 1,
+    Pepperoni = 11,
+    Lobster = 5,
+};
 
 /// A value multiplies the points of a pickup.
 enum class FoodSize { Empty, One, Small, Medium, Big };

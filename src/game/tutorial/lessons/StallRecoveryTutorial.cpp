@@ -45,15 +45,16 @@ void StallRecoveryTutorial::Describe(Fields& f) {
     f("_typeCharSeconds", _typeCharSeconds);
     f("_eraseCharSeconds", _eraseCharSeconds);
     f("_messageHoldSeconds", _messageHoldSeconds);
+    f("_groundMask", _groundMask);
     f("_groundCheckDistance", _groundCheckDistance);
     f("_groundCheckInterval", _groundCheckInterval);
     f("_exitMessages", _exitMessages);
-    f("_typewriterText", _typewriterText);
-    f("_secondHintText", _secondHintText);
+    f.Optional("_typewriterText", _typewriterText);
+    f.Optional("_secondHintText", _secondHintText);
     f("_speedometerGlowGroups", _speedometerGlowGroups);
     f("_mainUiGroup", _mainUiGroup);
     f("_stallTutorialUiGroup", _stallTutorialUiGroup);
-    f("_speedometerGroup", _speedometerGroup);
+    f.Optional("_speedometerGroup", _speedometerGroup);
 }
 
 TutorialScreen& StallRecoveryTutorial::Screen() const {
@@ -72,8 +73,8 @@ bool StallRecoveryTutorial::IsArmed() const {
 bool StallRecoveryTutorial::IsGroundClose(const PigController& pig) {
     if (Time::UnscaledNow() >= _nextGroundCheckTime) {
         _nextGroundCheckTime = Time::UnscaledNow() + _groundCheckInterval;
-        const QueryFilter ground{LayerMask::Named("Ground")};
-        _groundClose = Physics::Raycast(pig.GetNode().Position(), Axis::Down, _groundCheckDistance, ground).has_value();
+        _groundClose =
+            Physics::Raycast(pig.GetNode().Position(), Axis::Down, _groundCheckDistance, {_groundMask}).has_value();
     }
     return _groundClose;
 }
@@ -97,7 +98,7 @@ Task<> StallRecoveryTutorial::RunAsync(CancellationToken ct) {
     const Ref<PigController> pig = _levels->CurrentPig();
     Time::SetScale(0);
     _analytics->TrySendEvent(Reports::StallRecoveryStarted);
-    const std::string hint = _typewriterText->GetText();
+    const std::string hint = _typewriterText ? _typewriterText->GetText() : std::string();
     CrossFadeUi(true);
     StallTutorialPigOverlayCamera::SetPigAboveUi(pig.Get(), true);
     LiftAboveTutorial(_joystick->GetNode(), true);
@@ -133,7 +134,7 @@ Task<> StallRecoveryTutorial::TeachAsync(Ref<PigController> pig, CancellationTok
         pig->StartStallTutorialStabilize(helpSeconds, _exitMinSpeedStallMult);
     }
     Screen().Hand().Hide();
-    _secondHintText->GetNode().SetActive(false);
+    if (_secondHintText) _secondHintText->GetNode().SetActive(false);
     const Task<> typing = TypeExitMessagesAsync(ct);
     _exitLockRunning = true;
     co_await FadeGlowAsync(1, ct);
@@ -160,6 +161,7 @@ Task<> StallRecoveryTutorial::WaitForPigPitchedDownAsync(Ref<PigController> pig,
 }
 
 Task<> StallRecoveryTutorial::TypeExitMessagesAsync(CancellationToken ct) {
+    if (!_typewriterText) co_return;
     for (const std::string& message : _exitMessages) {
         _typewriterText->SetText(message);
         const int count = _typewriterText->CharacterCount();
@@ -185,17 +187,21 @@ Task<> StallRecoveryTutorial::LockJoystickAsync(CancellationToken ct) {
 }
 
 void StallRecoveryTutorial::RestoreHintTexts(std::string typewriterText) {
-    if (!_typewriterText) return; // The screen has gone.
-    _typewriterText->SetMaxVisibleCharacters(std::numeric_limits<int>::max());
-    _typewriterText->SetText(std::move(typewriterText));
-    _secondHintText->GetNode().SetActive(true);
+    // Either may be missing, or gone with the screen.
+    if (_typewriterText) {
+        _typewriterText->SetMaxVisibleCharacters(std::numeric_limits<int>::max());
+        _typewriterText->SetText(std::move(typewriterText));
+    }
+    if (_secondHintText) _secondHintText->GetNode().SetActive(true);
 }
 
 void StallRecoveryTutorial::CrossFadeUi(bool toTutorial) {
     _stallTutorialUiGroup->GetNode().SetActive(true);
     Tweens::Fade(*_stallTutorialUiGroup, toTutorial ? 1 : 0, UiFadeSeconds).SetUnscaled();
-    _speedometerGroup->ignoreParentGroups = true;
-    LiftAboveTutorial(_speedometerGroup->GetNode(), toTutorial);
+    if (_speedometerGroup) {
+        _speedometerGroup->ignoreParentGroups = true;
+        LiftAboveTutorial(_speedometerGroup->GetNode(), toTutorial);
+    }
     Tweens::Fade(*_mainUiGroup, toTutorial ? 0 : 1, UiFadeSeconds)
         .SetUnscaled()
         .OnKill([dial = _speedometerGroup, toTutorial] {

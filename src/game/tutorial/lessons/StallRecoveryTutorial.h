@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/Layers.h"
 #include "game/common/Game.h"
 
 namespace Engine {
@@ -51,6 +52,7 @@ private:
     float _typeCharSeconds = 0.03f;
     float _eraseCharSeconds = 0.012f;
     float _messageHoldSeconds = 0.4f;
+    LayerMask _groundMask = LayerMask::Named("Ground");
     float _groundCheckDistance = 10;
     float _groundCheckInterval = 0.5f;
     std::vector<std::string> _exitMessages{"NICE SAVE!", "WATCH YOUR <COLOR=#FFFFFF>SPEED</COLOR>"};

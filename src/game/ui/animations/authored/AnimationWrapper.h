@@ -20,7 +20,7 @@ public:
 
     void Skip(AnimationState state) override {
         const Asset<AnimationClip>& clip = state == AnimationState::Forward ? _forwardClip : _backwardClip;
-        if (state == AnimationState::Stop || !clip) return;
+        if (!_reference || state == AnimationState::Stop || !clip) return;
         _reference->Play(clip, clip->length);
         _reference->Evaluate(0);
     }
@@ -33,7 +33,7 @@ public:
 
 private:
     Task<> Play(Asset<AnimationClip> clip, CancellationToken token) {
-        if (!clip) co_return;
+        if (!clip || !_reference) co_return;
         const Outcome<> played = co_await PlayThrough(clip, token).Settled();
         if (played.Failed()) Log::Exception(played.Error());
         // A clip that has run its length still has its last pose to show, and then ends by itself.

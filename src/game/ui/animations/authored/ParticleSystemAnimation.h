@@ -10,6 +10,7 @@ namespace Vostrelin {
 class ParticleSystemAnimation : public ComponentAnimation<ParticleSystem> {
 public:
     Task<> Forward(CancellationToken token) override {
+        if (!_reference) co_return;
         _reference->Play();
         co_await Delay(_reference->settings.duration + _duration, token).Settled();
     }
@@ -23,6 +24,7 @@ public:
 
     /// Neither plays nor stops: it only sets the system's pace to the inverse of its particles' lifetime.
     void Skip(AnimationState) override {
+        if (!_reference) return;
         ParticleSettings& settings = _reference->settings;
         if (settings.lifetime.max > 0) settings.simulationSpeed = 1 / settings.lifetime.max;
     }
