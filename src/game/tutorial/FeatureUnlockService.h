@@ -8,7 +8,8 @@ namespace Vostrelin {
 class LevelController;
 
 struct FeatureServiceData {
-    /// As of the last rebuild: what the next one is compared with.
+    /// What the listeners were told, at the last rebuild and by forced unlocks since: what the next rebuild is
+    /// compared with.
     std::vector<Feature> unlockedFeatures;
 
     void Describe(Fields& f) { f("unlockedFeatures", unlockedFeatures); }
@@ -31,7 +32,7 @@ public:
     int TotalFlights() const;
 
     void Revalidate();
-    /// Holds until the next rebuild.
+    /// Holds until the next rebuild, which announces the feature closed when the rules do not open it.
     void ForceUnlock(Feature feature);
 
     Event<> OnRevalidated;
