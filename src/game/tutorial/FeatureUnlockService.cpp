@@ -44,9 +44,6 @@ int FeatureUnlockService::TotalFlights() const {
 void FeatureUnlockService::ForceUnlock(Feature feature) {
     if (IsFeatureUnlocked(feature)) return;
     _unlocked.push_back(feature);
-    // The next rebuild compares with what the listeners were told: where the rules keep the feature shut, it then
-    // closes as any other does, and its widgets go. Nothing is saved before that rebuild.
-    if (!Has(Data().unlockedFeatures, feature)) Data().unlockedFeatures.push_back(feature);
     OnFeatureUnlocked.Raise(feature);
 }
 

@@ -8,8 +8,7 @@ namespace Vostrelin {
 class LevelController;
 
 struct FeatureServiceData {
-    /// What the listeners were told, at the last rebuild and by forced unlocks since: what the next rebuild is
-    /// compared with.
+    /// As of the last rebuild: what the next one is compared with.
     std::vector<Feature> unlockedFeatures;
 
     void Describe(Fields& f) { f("unlockedFeatures", unlockedFeatures); }
@@ -32,7 +31,7 @@ public:
     int TotalFlights() const;
 
     void Revalidate();
-    /// Holds until the next rebuild, which announces the feature closed when the rules do not open it.
+    /// Holds until the next rebuild.
     void ForceUnlock(Feature feature);
 
     Event<> OnRevalidated;

@@ -23,7 +23,6 @@
 #include "game/levels/food/FoodController.h"
 #include "game/pet/FoodExplosion.h"
 #include "game/pet/TamagochiController.h"
-#include "game/pet/food/TamagochiFoodPopup.h"
 #include "game/pet/food/TamagochiFreeResourceFragment.h"
 #include "game/pet/room/TamagochiBurgerSpawner.h"
 #include "game/pet/room/TamagochiRoom.h"
@@ -38,7 +37,6 @@
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
-#include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 
 namespace Vostrelin {
@@ -294,38 +292,6 @@ TEST_F(PetRoomTest, TheRubiesShowInThePetRoomOnlyOnceTheyBuyItFood) {
     Game().WaitForState("TamagochiState");
     Game().WaitFor("BackButton");
     EXPECT_TRUE(Game().IsVisible("RubyCounter"));
-}
-
-// The food popup holds a slot of its own: over the lobby, the lobby's widgets stay as they are beneath it, and the
-// popup's widget goes with it.
-TEST_F(PetRoomTest, TheFoodPopupLeavesTheWidgetsBeneathItAsTheyAre) {
-    LaunchAsReturningPlayer();
-    PlaySteps("lobby");
-    auto& features = Get<FeatureUnlockService>();
-    features.ForceUnlock(Feature::Tamagochi);
-    features.ForceUnlock(Feature::TamagochiRubiesFood);
-    Game().WaitFor("TamagochiFragment");
-    Game().Wait(1);
-    const auto widgets = [&] {
-        std::vector<Ref<Node>> found;
-        for (const std::string_view column : {"LobbyScreen/Root/Main/LeftColumn", "LobbyScreen/Root/Main/RightColumn"})
-            for (const Ref<Node>& widget : Game().Find(column).at(0)->Children())
-                if (widget->IsActive()) found.push_back(widget);
-        return found;
-    };
-    const std::vector<Ref<Node>> lobby = widgets();
-    ASSERT_GE(lobby.size(), 2u);
-
-    Get<PopupService>().ShowScheduled<TamagochiFoodPopup>();
-    Game().WaitFor("TamagochiRubiesFoodFragment", 10);
-    Game().Wait(1);
-    EXPECT_EQ(Game().Find("TamagochiRubiesFoodFragment").at(0)->Parent()->Name(), "RubiesSlot");
-    EXPECT_EQ(widgets(), lobby) << "under the popup";
-    Game().Tap("CloseButton");
-    Game().WaitUntil([&] { return !Game().IsVisible("FreeSlot"); }, "the popup's close", 5);
-    Game().Wait(0.5);
-    EXPECT_EQ(widgets(), lobby) << "the same widgets, never rebuilt";
-    EXPECT_FALSE(Get<FragmentService>().TryGetFragment<Fragment>(FragmentId::TamagochiRubiesFood));
 }
 
 // Food for rubies is its feature's widget in the food popup: absent while locked, bought there once the flights open

@@ -669,7 +669,7 @@ TEST_F(Tutorials, ABurgerBroughtHomeIsFedUnderTheLessonOnceAndUnderThePointerAft
     EXPECT_FALSE(Service().IsBusy());
 }
 
-TEST_F(Tutorials, ARebuildRelocksWhatWasSavedAndAnnouncesTheEndOfWhatWasForced) {
+TEST_F(Tutorials, ARebuildRelocksWhatWasSavedAndDropsWhatWasForced) {
     options.remoteConfig["feature_unlock"]["features"] = {{{"feature", "Tamagochi"}, {"unlock_level", 3}}};
     Boot();
     auto& features = Get<FeatureUnlockService>();
@@ -683,26 +683,11 @@ TEST_F(Tutorials, ARebuildRelocksWhatWasSavedAndAnnouncesTheEndOfWhatWasForced) 
 
     features.Revalidate();
     EXPECT_EQ(opened, std::vector{Feature::BuffChest});
-    EXPECT_EQ(closed, (std::vector{Feature::Tamagochi, Feature::BuffChest}));
+    EXPECT_EQ(closed, std::vector{Feature::Tamagochi});
     EXPECT_FALSE(features.IsFeatureUnlocked(Feature::BuffChest));
     EXPECT_TRUE(features.Data().unlockedFeatures.empty());
-    features.Revalidate();
-    EXPECT_EQ(closed.size(), 2u) << "told once";
     features.OnFeatureUnlocked.Unsubscribe(this);
     features.OnFeatureRelocked.Unsubscribe(this);
-}
-
-// A widget that a forced unlock showed goes when the next rebuild closes its feature.
-TEST_F(Tutorials, TheWidgetsOfAForcedUnlockGoWhenItEnds) {
-    options.tutorials = false;
-    options.remoteConfig["feature_unlock"]["features"] = {{{"feature", "Tamagochi"}, {"unlock_level", 3}}};
-    BootToLobby();
-    auto& features = Get<FeatureUnlockService>();
-    features.ForceUnlock(Feature::Tamagochi);
-    Game().WaitFor("TamagochiFragment");
-    features.Revalidate();
-    Game().Wait(0.5);
-    EXPECT_FALSE(Game().IsVisible("TamagochiFragment"));
 }
 
 static_assert(FeaturePreview::Resolve(false, true, 0, 5) == FeatureWidgetState::Hidden);

@@ -32,9 +32,7 @@ bool FragmentService::IsFragmentRegistered(FragmentId id) const {
 void FragmentService::RegisterHolder(FragmentHolder& holder, bool spreadSpawns) {
     if (std::ranges::find(_holderStack, &holder, &Ref<FragmentHolder>::Get) != _holderStack.end()) return;
     Log::Info("[FragmentService] Holder registered: {}", holder.GetNode().Name());
-    // Only the widgets that the new holder has a slot for move up to it: those of the holders beneath stay as they
-    // are, under a popup that holds a slot of its own.
-    DespawnFragmentsWhere([&](FragmentId id, const Fragment&) { return holder.FindRootForFragment(id) != nullptr; });
+    if (ActiveHolder()) ClearAllSpawnedFragments();
     _holderStack.emplace_back(holder);
     if (spreadSpawns)
         RespawnOnePerFrameAsync(holder).Forget();
@@ -46,11 +44,9 @@ void FragmentService::UnregisterHolder(FragmentHolder& holder) {
     const bool wasActive = ActiveHolder() == &holder;
     if (std::erase(_holderStack, &holder) == 0) return;
     Log::Info("[FragmentService] Holder unregistered: {}", holder.GetNode().Name());
-    if (!ActiveHolder()) return ClearAllSpawnedFragments();
-    DespawnFragmentsWhere(
-        [&](FragmentId, const Fragment& fragment) { return fragment.GetNode().IsChildOf(holder.GetNode()); });
-    // The holder now on top takes back what it has slots for and lacks; what it kept stays untouched.
-    if (wasActive) RespawnAllRegisteredFragments();
+    if (!wasActive) return;
+    ClearAllSpawnedFragments();
+    if (ActiveHolder()) RespawnAllRegisteredFragments();
 }
 
 Ref<FragmentHolder> FragmentService::ActiveHolder() const {
@@ -92,14 +88,6 @@ void FragmentService::DespawnFragment(FragmentId id) {
     if (!fragment) return;
     fragment->GetNode().Destroy();
     Log::Info("[FragmentService] Despawned fragment: {}", EnumName(id));
-}
-
-void FragmentService::DespawnFragmentsWhere(const std::function<bool(FragmentId, const Fragment&)>& condition) {
-    std::vector<FragmentId> gone;
-    for (const auto& [id, fragment] : _spawnedFragments)
-        if (!fragment || condition(id, *fragment)) gone.push_back(id);
-    for (const FragmentId id : gone)
-        DespawnFragment(id);
 }
 
 void FragmentService::ClearAllSpawnedFragments() {

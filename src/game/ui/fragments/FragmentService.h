@@ -10,8 +10,7 @@ class ScreenService;
 class TournamentMode;
 
 /// Puts the features' widgets on whichever screen has slots for them. A feature only says that its widget should
-/// exist. Widgets are made on the topmost holder; one that comes to the top takes over those it has slots for, and
-/// leaves the others where they stand, and when it goes, the holder beneath takes back what it lacks.
+/// exist; the widgets are rebuilt whenever another holder comes to the top.
 class FragmentService {
 public:
     FragmentService(Container& resolver, const FragmentsConfig& config, Lazy<TournamentMode> tournament,
@@ -38,8 +37,6 @@ private:
     void TrySpawnFragment(FragmentId id);
     void ReorderFragmentsInRoot(const Node& root) const;
     void DespawnFragment(FragmentId id);
-    /// Also forgets the fragments whose node is gone.
-    void DespawnFragmentsWhere(const std::function<bool(FragmentId, const Fragment&)>& condition);
     void ClearAllSpawnedFragments();
     void RespawnAllRegisteredFragments();
     Task<> RespawnOnePerFrameAsync(Ref<FragmentHolder> holder);
