@@ -9,8 +9,10 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Container.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
 #include "game/ui/popups/PopupView.h"
 #include "game/ui/screens/ScreenView.h"
@@ -156,6 +158,38 @@ Bitmap DrawEffects(const ViewRequest& request) {
     return Sheet(tiles, Moments.size());
 }
 
+/// A layout whose opening cannot go on without the running game.
+class LayoutError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Opens the popup or screen as its owner in the game does: injected, then shown. The container holds none of the
+/// game's services, so that a view which looks one up finds none, rather than no container at all. A view whose
+/// showing fails is drawn as far as it came, unless it came to show nothing.
+void Open(const std::string& path, Component& view, const std::function<Task<>()>& show) {
+    // Freeing a container shuts the runtime down, so this one outlives every runtime.
+    static Container noServices;
+    try {
+        noServices.Inject(view);
+    } catch (const std::exception& error) {
+        // As a hook's failure in the game: logged, and the view goes on as far as it came.
+        Log::Exception(error);
+    }
+    try {
+        const Task<> shown = show();
+        Runtime::Current().RunUntil([&] { return shown.IsDone(); });
+        if (shown.Status() == TaskStatus::Failed) shown.Result();
+    } catch (const std::exception& error) {
+        const bool showsAnything = std::ranges::any_of(
+            Ui::VisibleTexts(), [&](const Ui::VisibleText& text) { return text.node->IsChildOf(view.GetNode()); });
+        if (!showsAnything)
+            throw LayoutError(
+                fmt::format("\"{}\" opens only in the running game, with its services: {}", path, error.what()));
+        Log::Exception(error);
+    }
+}
+
 /// A layout without a canvas of its own gets one. Behind it is the sky. A popup is shown opened.
 Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
     Screen::SetSize(size.x, size.y);
@@ -169,13 +203,10 @@ Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
         rect->SetPivot(Vector2(0.5f));
         rect->SetAnchoredPosition(Vector2(0));
     }
-    if (auto* popup = (*layout).GetInChildren<Vostrelin::PopupView>()) {
-        const Task<> shown = popup->ShowAsync({});
-        Runtime::Current().RunUntil([&] { return shown.IsDone(); });
-    } else if (auto* screen = (*layout).Get<Vostrelin::ScreenView>()) {
-        const Task<> shown = screen->ShowAsync({});
-        Runtime::Current().RunUntil([&] { return shown.IsDone(); });
-    }
+    if (auto* popup = (*layout).GetInChildren<Vostrelin::PopupView>())
+        Open(path, *popup, [popup] { return popup->ShowAsync({}); });
+    else if (auto* screen = (*layout).Get<Vostrelin::ScreenView>())
+        Open(path, *screen, [screen] { return screen->ShowAsync({}); });
     return Rendering::Capture();
 }
 
@@ -206,6 +237,8 @@ Bitmap DrawFolder(const ViewRequest& request) {
             tiles.push_back(studio.Shoot(LastName(path)));
             fmt::print("{}: {}\n", path, Measurements(*subject));
         } catch (const JsonError& error) {
+            Log::Error("{}", error.what());
+        } catch (const LayoutError& error) {
             Log::Error("{}", error.what());
         }
     }

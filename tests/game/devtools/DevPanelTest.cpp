@@ -28,6 +28,7 @@
 #include "game/devtools/DevConsoleOptions.h"
 #include "game/devtools/ServerButtons.h"
 #include "game/devtools/flight/FlightRecorder.h"
+#include "game/devtools/popups/TestPopups.h"
 #include "game/devtools/probes/FlightDebugHUD.h"
 #include "game/devtools/probes/FlightFpsProfiler.h"
 #include "game/devtools/probes/FpsMeter.h"
@@ -172,6 +173,30 @@ TEST_F(DevPanelTest, ThePopupsSectionOpensTheUniversalRewardsInTheGridForThree) 
     EXPECT_EQ(amounts, "1 500 30 5 ") << "coins lead, then rubies, then the rest as given";
     Game().Tap("ClaimButton");
     Game().WaitUntil([&] { return wallet.GetBalance(Currency::Coins) == coins + 1500; }, "the coins");
+}
+
+// The second test popup has the default view: as its message says, the cross and a tap beside it both close it.
+TEST_F(DevPanelTest, TheSecondTestPopupClosesByItsCrossOrATapBesideIt) {
+    options.development = true;
+    BootToLobby();
+    bool sectionOpen = false;
+    for (const std::string_view way : {"TestPopup2/Backdrop", "TestPopup2/Frame/CloseButton"}) {
+        SCOPED_TRACE(way);
+        Game().TapAt({0.97f, 0.11f});
+        if (!std::exchange(sectionOpen, true)) Game().TapPanelRow("Popups");
+        Game().TapPanelRow("Open Test2 Modal");
+        Menu().Hide();
+        Game().WaitFor(R"("TEST 2")", 10);
+        Game().Wait(0.5);
+        ASSERT_TRUE(Game().Find("TestPopup2").at(0)->Get<TestPopup2View>());
+        EXPECT_TRUE(Game().IsVisible(R"("Close it with the cross or a tap beside it.")"));
+        Game().Tap(way);
+        Game().WaitUntil([&] { return !Game().IsVisible(R"("TEST 2")"); }, "the popup's close", 5);
+        Game().Wait(0.5);
+        EXPECT_TRUE(Game().Find("TestPopup2").empty()) << "destroyed once closed";
+    }
+    EXPECT_EQ(GameLog().Count("[TestPopup2] Opened"), 2);
+    EXPECT_EQ(GameLog().Count("[TestPopup2] Closed"), 2);
 }
 
 // The stand-alone upgrade card, which no flow of the game shows, is tried out from the upgrades section.

@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
+#include "engine/ui/controls/ScrollView.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
@@ -138,6 +139,57 @@ TEST_F(DailyTasksTest, ADayStartsInTheLobbyAndProgressFillsEveryTaskOfItsTypeUpT
     const std::vector<int> order = DailyTasksPopupController::BuildDisplayOrder(Tasks());
     EXPECT_EQ(order.back(), IndexOf(DailyTaskType::WatchAds, 1)) << "the unfinished task comes after the ready ones";
 }
+
+/// A day of that many tasks, each a group of its own.
+class DailyTasksPopupShape : public DailyTasksTest, public testing::WithParamInterface<int> {
+protected:
+    void SetUp() override {
+        DailyTasksTest::SetUp();
+        Json config = options.remoteConfig["daily_tasks"];
+        config["groups_per_day"] = GetParam();
+        config["tasks"] = Json::array();
+        for (int i = 0; i < GetParam(); ++i)
+            config["tasks"].push_back(ParseJson(fmt::format(
+                R"({{"group": "{}", "type": "UseNitro", "amount": {}, "reward": [{{"SkuId": "Currency", "Currency": "Coins", "Amount": 1}}]}})",
+                i, i + 1)));
+        options.remoteConfig["daily_tasks"] = config;
+    }
+};
+
+// The frame holds its rows with no empty band below them, up to its laid-out height; beyond that the list scrolls.
+TEST_P(DailyTasksPopupShape, TheFrameFitsItsRowsUpToItsHeight) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    ASSERT_EQ(Tasks().TotalCount(), GetParam());
+    Game().Tap("DailyTasksFragment");
+    Game().WaitFor(R"("DAILY TASKS")");
+    Game().Wait(1);
+    const auto rect = [&](std::string_view path) -> UiRect& {
+        const std::vector<Node*> found = Game().Find(path);
+        EXPECT_EQ(found.size(), 1u) << path;
+        return UiRect::Of(*found.front());
+    };
+    const UiRect& frame = rect("DailyTasksPopup/Frame");
+    const UiRect& list = rect("DailyTasksPopup/Frame/Body/List");
+    const UiRect& rows = rect("DailyTasksPopup/Frame/Body/List/Content");
+    const float laidOut = UiRect::Of(*Template("ui/popups/DailyTasksPopup").Prototype().Find("Frame")).SizeDelta().y;
+    const auto& scroll = *list.GetNode().Get<ScrollView>();
+    if (GetParam() <= 5) {
+        EXPECT_NEAR(list.Height(), rows.Height(), 1) << "the list is as tall as its rows";
+        EXPECT_LT(frame.Height(), laidOut);
+        EXPECT_FALSE(scroll.IsEnabled());
+    } else {
+        EXPECT_GT(rows.Height(), list.Height());
+        EXPECT_EQ(frame.Height(), laidOut) << "never taller than laid out";
+        EXPECT_TRUE(scroll.IsEnabled());
+        EXPECT_TRUE(scroll.vertical);
+    }
+    const Rect screen = Rect::FromMinMax(Vector2(0), Vector2(Screen::Width(), Screen::Height()) + Vector2(1));
+    for (const Vector3& corner : frame.WorldCorners())
+        EXPECT_TRUE(screen.Contains(Vector2(corner))) << "the frame stays on the screen";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tasks, DailyTasksPopupShape, testing::Values(1, 3, 8));
 
 // The toast rests in the lobby's open sky, between the columns of buttons and above the coins offer.
 TEST_F(DailyTasksTest, TheToastCoversNoLobbyButtonAtAnyWindowShape) {

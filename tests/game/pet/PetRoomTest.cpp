@@ -305,6 +305,8 @@ TEST_F(PetRoomTest, TheFoodPopupOffersFoodForRubiesOnlyWhileThatFeatureIsOpen) {
     Game().Wait(1);
     EXPECT_FALSE(Game().IsVisible("TamagochiRubiesFoodFragment"));
     EXPECT_FALSE(Game().IsVisible("RubiesSlot"));
+    const auto frameHeight = [&] { return UiRect::Of(*Game().Find("TamagochiFoodPopup/Frame").at(0)).Height(); };
+    const float oneSlot = frameHeight();
     Game().Tap("CloseButton");
     Game().WaitUntil([&] { return !Game().IsVisible("FreeSlot"); }, "the popup's close", 5);
 
@@ -321,6 +323,8 @@ TEST_F(PetRoomTest, TheFoodPopupOffersFoodForRubiesOnlyWhileThatFeatureIsOpen) {
     Game().WaitFor("TamagochiRubiesFoodFragment", 10);
     Game().Wait(1);
     EXPECT_EQ(Game().Find("TamagochiRubiesFoodFragment").at(0)->Parent()->Name(), "RubiesSlot");
+    const float slot = UiRect::Of(*Game().Find("RubiesSlot").at(0)).Height();
+    EXPECT_GT(frameHeight(), oneSlot + slot) << "the frame fits the slots that are open, with no empty band";
     EXPECT_TRUE(Game().IsVisible("\"100\""));
     Game().Tap("TamagochiRubiesFoodFragment/BuyButton");
     Game().WaitUntil([&] { return currency.GetBalance(Currency::Food) == food + 100; }, "the food", 10);

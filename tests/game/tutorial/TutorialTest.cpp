@@ -1,6 +1,8 @@
 #include "engine/animation/cameras/CameraBrain.h"
 #include "engine/animation/cameras/CameraRig.h"
 #include "engine/platform/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -12,6 +14,7 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/flight/PigController.h"
 #include "game/flight/nitro/NitroService.h"
+#include "game/flight/sled/SledReferences.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/pet/TamagochiController.h"
@@ -106,6 +109,24 @@ TEST_F(Tutorials, TheFirstFlightIsSteeredOnItsRailAndSlowedOnlyForTheGiant) {
     EXPECT_TRUE(Service().IsCompleted(FirstFlight));
     EXPECT_FALSE(pig->IsScripted());
     EXPECT_TRUE(pig->NoWings()); // They were lent for this flight; cards grow them.
+}
+
+// The fall ends with the pig on his back on top of the trough, in the middle of the close-up, not sunk inside it.
+TEST_F(Tutorials, TheFirstFlightsFallLeavesThePigOnTheTroughInView) {
+    Launch();
+    PlaySteps("launch");
+    Game().WaitFor("\"OUCHHH!\"", 60);
+    const Node* trough = nullptr;
+    for (const SledReferences* sled : Scene::Current().FindAll<SledReferences>())
+        if (!sled->GetNode().GetInParent<PigController>()) trough = &sled->GetNode();
+    ASSERT_TRUE(trough);
+    const Bounds tub = MeshBoundsOf(*trough).value();
+    const Bounds pig = MeshBoundsOf(Get<LevelController>().CurrentPig()->GetNode()).value();
+    EXPECT_GT(pig.Min().y, tub.Min().y + tub.Size().y * 0.3f) << "the pig lies in the trough's top, not under it";
+    EXPECT_GT(pig.Max().y, tub.Max().y + pig.Size().y * 0.5f) << "most of him shows above the rim";
+    const Vector3 seen = Camera::Main()->WorldToViewportPoint(pig.center);
+    EXPECT_GT(seen.z, 0);
+    EXPECT_TRUE(Rect::FromMinMax(Vector2(0.2f), Vector2(0.8f)).Contains(Vector2(seen))) << seen.x << ", " << seen.y;
 }
 
 // A developer jumps away from the slingshot that waits for the scripted first flight: that flight belongs to the farm

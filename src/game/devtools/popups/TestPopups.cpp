@@ -6,6 +6,7 @@ namespace Vostrelin {
 
 REGISTER_COMPONENT(TestPopup1);
 REGISTER_COMPONENT(TestPopup2);
+REGISTER_COMPONENT(TestPopup2View);
 REGISTER_COMPONENT(TestPopup3);
 REGISTER_COMPONENT(TestPopup3View);
 

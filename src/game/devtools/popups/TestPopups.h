@@ -12,6 +12,9 @@ private:
     Task<> OnHide(CancellationToken ct) override;
 };
 
+/// The view as every popup has it by default: the cross and a tap beside the frame close it.
+class TestPopup2View final : public PopupView {};
+
 class TestPopup2 final : public PopupController {
 private:
     Task<> OnShow(CancellationToken ct) override;

@@ -129,6 +129,7 @@ Task<> DailyTaskRowView::PlayClaimFadeAsync(CancellationToken ct) {
 
 void DailyTasksPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
+    f.Optional("_frame", _frame);
     f.Optional("_tasksRoot", _tasksRoot);
     f.Optional("_tasksScroll", _tasksScroll);
     f.Optional("_rowPrefab", _rowPrefab);
@@ -150,6 +151,7 @@ void DailyTasksPopupView::Describe(Fields& f) {
 void DailyTasksPopupView::OnCreate() {
     PopupView::OnCreate();
     if (_boxIcon) _defaultBoxIcon = _boxIcon->GetSprite();
+    if (_frame) _frameHeight = _frame->SizeDelta().y;
 }
 
 std::string DailyTasksPopupView::FormatTimer(TimeSpan remaining) {
@@ -220,6 +222,13 @@ void DailyTasksPopupView::RebuildLayout() {
 
 void DailyTasksPopupView::UpdateScrollEnabled() {
     if (!_tasksScroll || !_tasksRoot) return;
+    // The list stretches with the frame: the frame gives up the room that the rows leave empty, and takes it back
+    // as they grow, never beyond its own height.
+    if (_frame) {
+        const float spare = _tasksScroll->Viewport().Height() - _tasksRoot->Height();
+        _frame->SetSizeAlong(1, std::min(_frameHeight, _frame->SizeDelta().y - spare));
+        Layout::Rebuild(*_frame);
+    }
     const bool scrolls = _tasksRoot->Height() > _tasksScroll->Viewport().Height() + 1;
     _tasksScroll->vertical = scrolls;
     _tasksScroll->SetEnabled(scrolls);

@@ -84,11 +84,14 @@ public:
     void RefreshScroll();
     void ResetScroll();
     void RebuildLayout();
+    /// Fits the frame to the rows, up to its laid-out height, and lets the list scroll only when they do not fit.
     void UpdateScrollEnabled();
 
 private:
     void OnCreate() override;
 
+    Ref<UiRect> _frame;
+    float _frameHeight = 0;
     Ref<UiRect> _tasksRoot;
     Ref<ScrollView> _tasksScroll;
     Template _rowPrefab;

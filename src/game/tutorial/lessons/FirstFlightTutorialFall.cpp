@@ -29,6 +29,16 @@ Vector3 AboveGround(Vector3 position) {
     return hit ? WithY(position, std::max(position.y, hit->point.y + CameraGroundClearance)) : position;
 }
 
+/// Where the pig's root must stand, in that pose, for its lowest visible point to be at `floor` or above.
+Vector3 RestingAbove(Node& pig, Vector3 position, Quaternion rotation, float floor) {
+    const Vector3 wasAt = pig.Position();
+    const Quaternion wasTurned = pig.Rotation();
+    pig.SetPositionAndRotation(position, rotation);
+    const std::optional<Bounds> visible = MeshBoundsOf(pig);
+    pig.SetPositionAndRotation(wasAt, wasTurned);
+    return visible ? position + Axis::Up * std::max(0.0f, floor - visible->Min().y) : position;
+}
+
 } // namespace
 
 Vector3 FirstFlightTutorial::Flat(Vector3 direction) {
@@ -92,7 +102,11 @@ Task<> FirstFlightTutorial::DropIntoTroughAsync(CancellationToken ct) {
     const Ref<Node> body = animator ? animator->GetNode() : skin;
     const Quaternion lying = rim.rotation * Euler(-_config.troughLiePitch, 0, 0) * Euler(0, 0, 180);
     const Quaternion endRotation = lying * Inverse(Inverse(start.rotation) * body->Rotation());
-    const Vector3 end = liePoint - endRotation * (Inverse(start.rotation) * (body->Position() - start.position));
+    // The lie point is where his back rests: a body whose origin is at the feet would sink, on its back, through
+    // the trough and the ground, as the trough itself is lifted onto the rim by its visible bottom.
+    const Vector3 end =
+        RestingAbove(*pig, liePoint - endRotation * (Inverse(start.rotation) * (body->Position() - start.position)),
+                     endRotation, liePoint.y);
 
     const Node& eye = Camera::Main()->GetNode();
     co_await CutToAsync(Aim(eye.Position(), eye.Position() + eye.Forward()));
