@@ -184,6 +184,14 @@ auto GetRandom(const R& values, int count) {
     }
     return picks;
 }
+/// `count` draws among the elements that pass, each on its own: repeats and defaults are possible.
+template <std::ranges::range R, std::predicate<std::ranges::range_reference_t<const R>> P>
+auto GetRandom(const R& values, int count, P predicate) {
+    std::vector<std::ranges::range_value_t<R>> picks;
+    for (int i = 0; i < count; ++i)
+        picks.push_back(GetRandom(values, predicate));
+    return picks;
+}
 /// From position `indexFrom` to the last.
 template <std::ranges::range R>
 auto GetRandomFromIndex(const R& values, int indexFrom) {
@@ -227,6 +235,13 @@ auto TakeRandom(const R& source, int count) {
     for (size_t i = 0; i < taken; ++i)
         std::swap(copy[i], copy[static_cast<size_t>(Random::Range(static_cast<int>(i), std::ssize(copy)))]);
     copy.resize(taken);
+    return copy;
+}
+/// Every element once, in a new order at each call.
+template <std::ranges::range R>
+auto Shuffle(const R& source) {
+    std::vector<std::ranges::range_value_t<R>> copy(std::ranges::begin(source), std::ranges::end(source));
+    ListExtensions::Shuffle(copy);
     return copy;
 }
 /// `count` draws over every position; nothing from an empty range.

@@ -94,6 +94,23 @@ TEST_F(Extensions, SequencesAreTestedAndPickedFromTheSeededGenerator) {
         EXPECT_EQ(all, many) << count;
     }
     EXPECT_TRUE(GetRandom(many, -3).empty());
+    const auto odd = [](int value) { return value % 2 == 1; };
+    const V odds = GetRandom(many, 20, odd);
+    EXPECT_EQ(odds.size(), 20u);
+    EXPECT_TRUE(std::ranges::all_of(odds, odd)) << "each draw among the passing ones";
+    EXPECT_GT(std::set<int>(odds.begin(), odds.end()).size(), 1u) << "drawn one by one, so not one value repeated";
+    EXPECT_EQ(GetRandom(many, 3, [](int) { return false; }), (V{0, 0, 0}));
+    EXPECT_TRUE(GetRandom(many, 0, odd).empty());
+    EXPECT_TRUE(GetRandom(many, -2, odd).empty());
+    std::set<V> orders;
+    for (int i = 0; i < 8; ++i) {
+        V shuffled = Shuffle(many);
+        orders.insert(shuffled);
+        std::ranges::sort(shuffled);
+        EXPECT_EQ(shuffled, many);
+    }
+    EXPECT_GT(orders.size(), 1u) << "a new order at each call";
+    EXPECT_TRUE(Shuffle(V{}).empty());
     EXPECT_EQ(GetRandomFromIndex(V{1, 2, 3, 4}, 3), 4);
     EXPECT_THROW(GetRandomFromIndex(V{1, 2, 3, 4}, 4), std::out_of_range);
     EXPECT_EQ(GetRandomWithWeights(std::vector<std::pair<char, float>>{{'a', 0}, {'b', 0}}), 'a');

@@ -16,6 +16,7 @@
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/screens/lobby/LobbyScreen.h"
 #include "tests/support/GameTest.h"
+#include "tools/driver/LogRecorder.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -41,6 +42,19 @@ TEST(DailyTasksConfigTest, ATaskTypeReadsByNameOrNumberAndAnythingElseIsUnknown)
                                                                    {R"({"a": 1})", DailyTaskType::Unknown}};
     for (const auto& [json, expected] : cases)
         EXPECT_EQ(ReadDailyTaskType(ParseJson(json)), expected) << json;
+
+    // A warning only for what looks like a type this version does not know; a saved `Unknown` reads back quietly.
+    Tools::LogRecorder log;
+    Runtime runtime;
+    log.Listen(runtime);
+    const std::vector<std::pair<std::string, int>> warned{{"42", 1},           {R"("Nope")", 2}, {R"("")", 3},
+                                                          {R"("Unknown")", 3}, {"-1", 3},        {R"("UseNitro")", 3},
+                                                          {"null", 3},         {"2.5", 3}};
+    for (const auto& [json, expected] : warned) {
+        ReadDailyTaskType(ParseJson(json));
+        EXPECT_EQ(log.Count("[SafeDailyTaskTypeConverter] Unknown task"), expected) << json;
+    }
+
     const DailyTasksRemoteConfig config = Read(R"({"tasks": [{"type": "FlyDistance"}, {"type": "Flying"}]})");
     ASSERT_EQ(config.Tasks.size(), 2u);
     EXPECT_EQ(config.Tasks[0].Type, DailyTaskType::FlyDistance);

@@ -14,9 +14,9 @@ namespace {
 
 constexpr char LogTag[] = "[SafeDailyTaskTypeConverter]";
 
+/// `Unknown` too: a record that saved a task of a type it did not know reads back quietly.
 bool IsDefined(int value) {
-    return value != static_cast<int>(DailyTaskType::Unknown) &&
-           std::ranges::any_of(EnumTableOf<DailyTaskType>().entries,
+    return std::ranges::any_of(EnumTableOf<DailyTaskType>().entries,
                                [value](const EnumTable::Entry& entry) { return entry.value == value; });
 }
 

@@ -138,8 +138,8 @@ Task<RaceFunctionResult> RaceProfileService::CallAsync(Json args, CancellationTo
     RaceFunctionResult result;
     try {
         result = co_await RequestAsync(args, ct);
-    } catch (const std::exception& error) {
-        result = RaceFunctionResult::Failed(fmt::format("{}: {}", typeid(error).name(), error.what()), true);
+    } catch (const std::exception&) {
+        result = RaceFunctionResult::Failed(DescribeException(std::current_exception()), true);
     } catch (...) {
         _gateHeld = false;
         throw;
