@@ -3,6 +3,7 @@
 #include "engine/scene/Scene.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/CameraPoint.h"
+#include "game/common/scene/TransformExtensions.h"
 #include "game/config/TestRemoteConfigKey.h"
 #include "game/device/logs/LogUploadCanvas.h"
 #include "game/devtools/sections/Sections.h"
@@ -51,8 +52,9 @@ void AddVector(DebugPage& page, const char* x, const char* y, const char* z, Vec
             [&value, axis](float number) { value[axis] = number; });
 }
 
-/// Where the house shot stands, from the house it looks at.
-constexpr Vector3 HouseShotOffset{6, 7, -12};
+/// How far the house shot stands from what it looks at, and how high, in sizes of the thing shown.
+constexpr float HouseShotDistance = 1.6f;
+constexpr float HouseShotHeight = 0.7f;
 
 /// The house of the pig's city nearest to the pig, else the pig; null outside a level.
 Node* HouseShotTarget(CheatUtility* cheats) {
@@ -82,11 +84,22 @@ void PlayHouseShot(CheatUtility* cheats) {
         return;
     }
     if (const Ref<Node> last = Scene::Current().Find("HouseCamera")) last->Destroy();
+    // Stands off on the side of the pig, or behind the pig itself, far enough back to show the whole of it.
+    const Bounds bounds = TransformExtensions::GetRendererBounds(*target);
+    const Vector3 middle = target->TransformPoint(bounds.center);
+    const float size = 2 * Length(target->TransformPoint(bounds.center + bounds.extents) - middle);
+    const Vector3 pig = cheats->Level()->CurrentPig()->GetNode().Position();
+    Vector3 away = pig - middle;
+    away.y = 0;
+    if (Length(away) < size) away = -target->Forward();
+    away.y = 0;
+    away = Length(away) > 0 ? Normalized(away) : Vector3(0, 0, -1);
     const Ref<Node> shot = Instantiate(Template("hazards/house_camera"));
-    shot->SetPosition(target->Position() + HouseShotOffset);
+    shot->SetPosition(middle + away * (size * HouseShotDistance) + Vector3(0, size * HouseShotHeight, 0));
     DestroyableCameraPoint& point = shot->Require<DestroyableCameraPoint>();
     VirtualCamera& camera = *point.GetVirtualCamera();
     camera.lookAt = Ref<Node>(target);
+    camera.aim = CameraAim{.trackedOffset = middle - target->Position()};
     camera.SnapToTargets();
     point.TriggerImpact();
     Log::Info("[HouseCamera] Looking at {} for {:.1f}s.", target->Name(), point.HoldDuration());
