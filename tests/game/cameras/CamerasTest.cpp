@@ -8,6 +8,7 @@
 #include "game/cameras/points/LaunchCameraPoint.h"
 #include "game/cameras/points/LevelFailCameraPoint.h"
 #include "game/cameras/points/PlayCameraPoint.h"
+#include "game/hazards/destruction/DestroyableCameraPoint.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "tests/support/EngineTest.h"
 
@@ -229,6 +230,62 @@ TEST_F(Cameras, APortalTurnsItsViewOutOfTheExitWhileItsEntryIsNearAndAhead) {
     Spawn(R"({ "name": "Blind", "PortalCamera": { "portalIn": "Blind", "portalOut": "Blind" } })");
     runtime.RunFrame();
     EXPECT_TRUE(log.Has("Blind has no camera"));
+}
+
+/// A house shot as a template carries it, the camera on its own node, holding for 1.5 s of game time.
+class HouseShot : public Cameras {
+protected:
+    Ref<Node> house = Spawn(R"({"children":[{"name":"HouseShot","VirtualCamera":{"priority":7}},
+        {"name":"Point","DestroyableCameraPoint":{"_virtualCamera":"HouseShot","_holdDuration":1.5}}]})");
+    Ref<Node> holder = house->Find("Point");
+    VirtualCamera& camera = house->Find("HouseShot")->Require<VirtualCamera>();
+    DestroyableCameraPoint& point = holder->Require<DestroyableCameraPoint>();
+};
+
+TEST_F(HouseShot, AnImpactTakesTheViewForItsHoldOfGameTimeAndGivesItBack) {
+    EXPECT_EQ(camera.priority, DestroyableCameraPoint::InactivePriority) << "created standing back";
+    runtime.RunFrame();
+    EXPECT_EQ(LiveName(), "LobbyCamera");
+
+    Time::SetScale(0.5f);
+    point.TriggerImpact();
+    EXPECT_EQ(camera.priority, DestroyableCameraPoint::ImpactPriority);
+    runtime.RunFrame();
+    EXPECT_EQ(LiveName(), "HouseShot") << "it outranks the state's camera";
+    runtime.RunFor(2.6);
+    EXPECT_EQ(camera.priority, DestroyableCameraPoint::ImpactPriority) << "1.3 s of game time is still the hold";
+    runtime.RunFor(0.6);
+    Time::SetScale(1);
+    EXPECT_EQ(camera.priority, DestroyableCameraPoint::InactivePriority);
+    runtime.RunFrame();
+    EXPECT_EQ(LiveName(), "LobbyCamera");
+
+    point.TriggerImpact();
+    runtime.RunFor(1);
+    EXPECT_EQ(LiveName(), "HouseShot") << "a later impact takes it again";
+}
+
+TEST_F(HouseShot, AHigherCameraKeepsTheViewThroughTheImpact) {
+    const Ref<Node> higher = Spawn(R"({"name":"Higher","VirtualCamera":{"priority":30}})");
+    point.TriggerImpact();
+    runtime.RunFrame();
+    EXPECT_EQ(LiveName(), "Higher");
+    EXPECT_EQ(camera.priority, DestroyableCameraPoint::ImpactPriority);
+}
+
+TEST_F(HouseShot, ADestroyedPointEndsItsWaitAndLeavesTheCameraAsItWas) {
+    point.TriggerImpact();
+    runtime.RunFor(0.5);
+    holder->Destroy();
+    runtime.RunFor(2);
+    EXPECT_EQ(camera.priority, DestroyableCameraPoint::ImpactPriority);
+}
+
+TEST_F(Cameras, AHouseShotWithoutACameraDoesNothing) {
+    const Ref<Node> holder = Spawn(R"({"DestroyableCameraPoint":{}})");
+    holder->Require<DestroyableCameraPoint>().TriggerImpact();
+    runtime.RunFor(3);
+    EXPECT_EQ(LiveName(), "LobbyCamera");
 }
 
 } // namespace

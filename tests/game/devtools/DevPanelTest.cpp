@@ -1,3 +1,4 @@
+#include "engine/animation/cameras/CameraRig.h"
 #include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
@@ -36,6 +37,8 @@
 #include "game/economy/CurrencyService.h"
 #include "game/economy/upgrades/UpgradeCardVisual.h"
 #include "game/flight/PigController.h"
+#include "game/hazards/destruction/DestroyableCameraPoint.h"
+#include "game/hazards/destruction/DestroyableObject.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/levels/city/AutoInstancer.h"
@@ -307,6 +310,32 @@ TEST_F(DevPanelTest, TheCameraRowsAddTheFlightOffsetAtEachPressZeroItAndPlaceThe
     Game().TapPanelRow("Apply Lobby Pose");
     EXPECT_LT(Distance(lobby.Position(), Vector3(17.28f, 16.24f, -27.27f)), 1e-3f);
     EXPECT_GT(std::abs(glm::dot(lobby.Rotation(), Euler(25.5f, -42.19f, 0))), 0.99999f);
+}
+
+TEST_F(DevPanelTest, TheHouseCameraRowShowsTheNearestHouseForItsHoldAndOnlyOneShotAtATime) {
+    options.development = true;
+    BootToLobby();
+    const Node& pig = Get<LevelController>().CurrentPig()->GetNode();
+    const std::vector<DestroyableObject*> houses =
+        Get<LevelController>().CurrentLevel()->GetNode().GetAllInChildren<DestroyableObject>();
+    const Node* nearest = &pig;
+    for (const DestroyableObject* house : houses)
+        if (nearest == &pig ||
+            Distance(house->GetNode().Position(), pig.Position()) < Distance(nearest->Position(), pig.Position()))
+            nearest = &house->GetNode();
+    Game().TapAt({0.97f, 0.11f});
+    for (const char* row : {"Camera", "House Camera Impact", "House Camera Impact"})
+        Game().TapPanelRow(row);
+    Game().Wait(0.1);
+    const std::vector<DestroyableCameraPoint*> shots = Scene::Current().FindAll<DestroyableCameraPoint>();
+    ASSERT_EQ(shots.size(), 1u) << "a press replaces the last shot";
+    const VirtualCamera& camera = *shots.front()->GetVirtualCamera();
+    EXPECT_EQ(camera.lookAt.Get(), nearest) << houses.size() << " houses in the city";
+    EXPECT_EQ(camera.priority, DestroyableCameraPoint::ImpactPriority);
+    EXPECT_EQ(CameraRig::Current().Brain()->LiveCamera().Get(), &camera);
+    Game().Wait(2.1);
+    EXPECT_EQ(camera.priority, DestroyableCameraPoint::InactivePriority);
+    EXPECT_NE(CameraRig::Current().Brain()->LiveCamera().Get(), &camera);
 }
 
 TEST_F(DevPanelTest, TheOldFlightCameraTakesTheFlightsFromItsRowAndGivesThemBack) {

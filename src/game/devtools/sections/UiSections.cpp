@@ -1,11 +1,18 @@
 #include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Scene.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/CameraPoint.h"
+#include "game/common/scene/TransformExtensions.h"
 #include "game/config/TestRemoteConfigKey.h"
 #include "game/device/logs/LogUploadCanvas.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
+#include "game/hazards/destruction/DestroyableCameraPoint.h"
+#include "game/hazards/destruction/DestroyableObject.h"
+#include "game/levels/LevelController.h"
+#include "game/levels/LevelHolder.h"
 #include "game/ui/fragments/FragmentService.h"
 
 #include <csignal>
@@ -43,6 +50,59 @@ void AddVector(DebugPage& page, const char* x, const char* y, const char* z, Vec
         page.AddNumber(
             labels[axis], 1.0f, [&value, axis] { return value[axis]; },
             [&value, axis](float number) { value[axis] = number; });
+}
+
+/// How far the house shot stands from what it looks at, and how high, in sizes of the thing shown.
+constexpr float HouseShotDistance = 1.6f;
+constexpr float HouseShotHeight = 0.7f;
+
+/// The house of the pig's city nearest to the pig, else the pig; null outside a level.
+Node* HouseShotTarget(CheatUtility* cheats) {
+    const LevelController* level = cheats ? cheats->Level() : nullptr;
+    const Ref<PigController> pig = level ? level->CurrentPig() : Ref<PigController>();
+    if (!pig) return nullptr;
+    const Vector3 from = pig->GetNode().Position();
+    Node* target = &pig->GetNode();
+    float nearest = Infinity;
+    if (const Ref<LevelHolder> city = level->CurrentLevel()) {
+        for (DestroyableObject* house : city->GetNode().GetAllInChildren<DestroyableObject>()) {
+            const float distance = Distance(house->GetNode().Position(), from);
+            if (distance < nearest) {
+                nearest = distance;
+                target = &house->GetNode();
+            }
+        }
+    }
+    return target;
+}
+
+/// Puts one house shot, in place of the last one, before the house or the pig, and plays its impact.
+void PlayHouseShot(CheatUtility* cheats) {
+    Node* target = HouseShotTarget(cheats);
+    if (!target) {
+        Log::Warning("[HouseCamera] No level with a pig to look at.");
+        return;
+    }
+    if (const Ref<Node> last = Scene::Current().Find("HouseCamera")) last->Destroy();
+    // Stands off on the side of the pig, or behind the pig itself, far enough back to show the whole of it.
+    const Bounds bounds = TransformExtensions::GetRendererBounds(*target);
+    const Vector3 middle = target->TransformPoint(bounds.center);
+    const float size = 2 * Length(target->TransformPoint(bounds.center + bounds.extents) - middle);
+    const Vector3 pig = cheats->Level()->CurrentPig()->GetNode().Position();
+    Vector3 away = pig - middle;
+    away.y = 0;
+    if (Length(away) < size) away = -target->Forward();
+    away.y = 0;
+    away = Length(away) > 0 ? Normalized(away) : Vector3(0, 0, -1);
+    const Ref<Node> shot = Instantiate(Template("hazards/house_camera"));
+    shot->SetPosition(middle + away * (size * HouseShotDistance) + Vector3(0, size * HouseShotHeight, 0));
+    DestroyableCameraPoint& point = shot->Require<DestroyableCameraPoint>();
+    VirtualCamera& camera = *point.GetVirtualCamera();
+    camera.lookAt = Ref<Node>(target);
+    camera.aim = CameraAim{.trackedOffset = middle - target->Position()};
+    camera.SnapToTargets();
+    point.TriggerImpact();
+    Log::Info("[HouseCamera] Looking at {} for {:.1f}s.", target->Name(), point.HoldDuration());
 }
 
 void SetTestKey(CheatUtility* cheats, const TestRemoteConfigKey& key, bool on, std::string_view tag) {
@@ -96,6 +156,7 @@ DebugSection& CameraDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats
     launch.AddButton("Apply Launch Pose", [this, cheats] {
         ApplyPoseForState(cheats, Type::Of<LaunchState>(), _launchPos, _launchRotEuler);
     });
+    section.AddButton("House Camera Impact", [cheats] { PlayHouseShot(cheats); });
     return section;
 }
 
