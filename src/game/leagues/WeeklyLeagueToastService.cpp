@@ -49,7 +49,7 @@ void WeeklyLeagueToastService::OnLobbyReady() {
     const int64_t gained = std::exchange(_gainedSinceCheck, 0);
     _pendingLevelComplete.reset();
     if (std::exchange(_levelCompleteShown, false) && _instance) _instance->Hide();
-    _queue.clear();
+    DropQueue();
     if (!Content::Exists(TemplatePath) || !_leagues.IsAvailable() || _leagues.IsRecruiting()) return;
     const std::vector<WeeklyLeagueParticipant> standings = _leagues.GetStandings();
     const auto player = std::ranges::find_if(standings, &WeeklyLeagueParticipant::IsPlayer);
@@ -144,8 +144,15 @@ void WeeklyLeagueToastService::EnqueueProgress(const WeeklyLeagueParticipant& pl
 
 void WeeklyLeagueToastService::Enqueue(std::string type, std::function<void(WeeklyLeagueToastView&)> bind,
                                        std::function<void()> shown) {
-    _queue.push_back({std::move(bind), std::move(type), _leagues.GetPlayerPlace(), std::move(shown)});
+    const int place = _leagues.GetPlayerPlace();
+    _queue.push_back({std::move(bind), std::move(type), place, std::move(shown), _turns.Take()});
     if (!_pumping) PumpAsync().Forget();
+}
+
+void WeeklyLeagueToastService::DropQueue() {
+    for (const Entry& entry : _queue)
+        _turns.Release(entry.ticket);
+    _queue.clear();
 }
 
 void WeeklyLeagueToastService::Report(const std::string& type, int place) {
@@ -166,10 +173,10 @@ Task<> WeeklyLeagueToastService::PumpAsync() {
             co_await NextFrame(ct);
             if (_queue.empty()) break;
             if (LeftLobby()) {
-                _queue.clear();
+                DropQueue();
                 break;
             }
-            if (!CanShowNow()) {
+            if (!CanShowNow() || !_turns.IsTurn(_queue.front().ticket)) {
                 idleSince = -1;
                 continue;
             }
@@ -178,13 +185,16 @@ Task<> WeeklyLeagueToastService::PumpAsync() {
         }
         if (_queue.empty()) co_return;
         if (!TryEnsureInstance()) {
-            _queue.clear();
+            DropQueue();
             co_return;
         }
         Entry entry = std::move(_queue.front());
         _queue.erase(_queue.begin());
         _playing = true;
-        const ScopeExit stopped([this] { _playing = false; });
+        const ScopeExit stopped([this, ticket = entry.ticket] {
+            _playing = false;
+            _turns.Release(ticket);
+        });
         entry.bind(*_instance);
         if (entry.shown) entry.shown();
         Report(entry.type, entry.place);
@@ -193,19 +203,18 @@ Task<> WeeklyLeagueToastService::PumpAsync() {
 }
 
 bool WeeklyLeagueToastService::LeftLobby() {
-    const auto& machine = _resolver.Resolve<GameStateMachine>();
-    return !machine.IsTransitioning() && machine.CurrentStateType() != Type::Of<LobbyState>();
+    const auto* machine = _resolver.TryResolve<GameStateMachine>();
+    return machine && !machine->IsTransitioning() && machine->CurrentStateType() != Type::Of<LobbyState>();
 }
 
 bool WeeklyLeagueToastService::CanShowNow() {
-    const auto& machine = _resolver.Resolve<GameStateMachine>();
-    if (machine.IsTransitioning() || machine.CurrentStateType() != Type::Of<LobbyState>()) return false;
+    const auto* machine = _resolver.TryResolve<GameStateMachine>();
+    if (!machine || machine->IsTransitioning() || machine->CurrentStateType() != Type::Of<LobbyState>()) return false;
     if (const auto* intro = _resolver.TryResolve<LevelIntroPlayer>(); intro && intro->IsPlaying()) return false;
-    if (_resolver.Resolve<PopupService>().IsBusy()) return false;
+    if (const auto* popups = _resolver.TryResolve<PopupService>(); popups && popups->IsBusy()) return false;
     if (const auto* tutorials = _resolver.TryResolve<TutorialService>(); tutorials && tutorials->IsBusy()) return false;
-    // Another feature's toast holds the turn.
-    if (const auto* turns = _resolver.TryResolve<ToastTurns>(); turns && turns->AnyWaiting()) return false;
-    return !_resolver.Resolve<LevelController>().IsVisitingPassedCity();
+    const auto* level = _resolver.TryResolve<LevelController>();
+    return !level || !level->IsVisitingPassedCity();
 }
 
 bool WeeklyLeagueToastService::TryEnsureInstance() {

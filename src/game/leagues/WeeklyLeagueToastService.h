@@ -10,6 +10,7 @@ namespace Vostrelin {
 
 class MultiplayerService;
 class TimeService;
+class ToastTurns;
 class UILayerProvider;
 class WeeklyLeagueToastView;
 class WeeklyLeaguesService;
@@ -24,8 +25,8 @@ public:
     static constexpr char TemplatePath[] = "ui/leagues/toast";
 
     WeeklyLeagueToastService(WeeklyLeaguesService& leagues, UILayerProvider& layers, MultiplayerService& profile,
-                             TimeService& time, Container& resolver)
-        : _leagues(leagues), _layers(layers), _profile(profile), _time(time), _resolver(resolver) {}
+                             TimeService& time, ToastTurns& turns, Container& resolver)
+        : _leagues(leagues), _layers(layers), _profile(profile), _time(time), _turns(turns), _resolver(resolver) {}
 
     Task<> PostInitialize(CancellationToken ct) override;
 
@@ -52,6 +53,8 @@ private:
         std::string type;
         int place = 0;
         std::function<void()> shown;
+        /// Its turn among every feature's toasts.
+        int64_t ticket = 0;
     };
 
     void EnqueueEndsSoon(const WeeklyLeagueParticipant& player);
@@ -59,6 +62,8 @@ private:
     void EnqueueProgress(const WeeklyLeagueParticipant& player, int64_t gap, int64_t gained);
     void Enqueue(std::string type, std::function<void(WeeklyLeagueToastView&)> bind, std::function<void()> shown = {});
     void Report(const std::string& type, int place);
+    /// Forgets the waiting toasts and gives up their turns; their weekly marks stay unsaved.
+    void DropQueue();
     Task<> PumpAsync();
     bool CanShowNow();
     bool LeftLobby();
@@ -68,6 +73,7 @@ private:
     UILayerProvider& _layers;
     MultiplayerService& _profile;
     TimeService& _time;
+    ToastTurns& _turns;
     Container& _resolver;
     CancellationSource _cts;
     std::vector<Entry> _queue;

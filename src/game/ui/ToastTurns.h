@@ -15,8 +15,6 @@ public:
     }
     bool IsTurn(int64_t ticket) const { return !_waiting.empty() && *_waiting.begin() == ticket; }
     void Release(int64_t ticket) { _waiting.erase(ticket); }
-    /// Some toast is waiting or playing.
-    bool AnyWaiting() const { return !_waiting.empty(); }
 
 private:
     std::set<int64_t> _waiting;

@@ -3,6 +3,8 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/UiRect.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/consent/GDPRAgent.h"
@@ -16,6 +18,8 @@
 #include "game/device/user/UserService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/ErrorPopupController.h"
+#include "game/ui/popups/ErrorPopupView.h"
+#include "game/ui/popups/PopupService.h"
 #include "sdk/ads/LocalAdSdk.h"
 #include "server/Backend.h"
 #include "tests/support/EngineTest.h"
@@ -201,6 +205,60 @@ TEST_F(DeviceTest, TermsAndAnUpdatePromptStandOverTheLoadingScreen) {
     EXPECT_EQ(Game().State(), "");
     Game().Tap("CloseButton");
     Game().WaitUntil([&] { return !Game().State().empty(); }, "the first state");
+}
+
+// The message popup's modes: plain closes from its button and its close buttons; an update prompt that closes runs its
+// action and stays; a blocking one runs its action, if any, and only its caller closes it, in front of everything.
+TEST_F(DeviceTest, TheMessagePopupClosesRunsItsActionOrBlocksAsConfigured) {
+    BootToLobby();
+    Game().Wait(1);
+    enum class Mode { Plain, Update, Blocking, SilentUpdate };
+    struct Case {
+        Mode mode;
+        bool buttonCloses, actionRuns, closeButtonCloses, buttonShown;
+    };
+    for (const Case& c :
+         {Case{Mode::Plain, true, false, true, true}, Case{Mode::Update, false, true, true, true},
+          Case{Mode::Blocking, false, true, false, true}, Case{Mode::SilentUpdate, false, false, false, false}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        int runs = 0;
+        const auto action = [&runs] { ++runs; };
+        auto& popups = Get<PopupService>();
+        const auto [handle, popup] = popups.PrepareModal<ErrorPopupController>();
+        switch (c.mode) {
+        case Mode::Plain: popup->Configure("Note", "Plain words.", "Ok"); break;
+        case Mode::Update: popup->ConfigureUpdate("Note", "Update words.", "Go", true, true, action); break;
+        case Mode::Blocking: popup->ConfigureBlocking("Note", "Blocking words.", "Retry", action); break;
+        case Mode::SilentUpdate: popup->ConfigureUpdate("Note", "Silent words.", "Go", false, false, action); break;
+        }
+        popups.OpenPreparedModal(popup).Forget();
+        Game().WaitFor("\"Note\"");
+        Game().Wait(1);
+        EXPECT_EQ(Game().IsVisible("OkButton"), c.buttonShown);
+        if (c.buttonShown) {
+            Game().Tap("OkButton");
+            Game().Wait(1);
+        }
+        EXPECT_EQ(runs, c.actionRuns ? 1 : 0);
+        EXPECT_EQ(handle.IsClosed(), c.buttonCloses);
+        if (!handle.IsClosed()) {
+            EXPECT_EQ(Game().IsVisible("CloseButton"), c.closeButtonCloses);
+            if (c.closeButtonCloses) Game().Tap("CloseButton");
+            Game().Wait(1);
+            EXPECT_EQ(handle.IsClosed(), c.closeButtonCloses);
+        }
+        if (c.mode == Mode::Blocking || c.mode == Mode::SilentUpdate) {
+            const auto* canvas = popup->GetNode().Get<Canvas>();
+            ASSERT_NE(canvas, nullptr);
+            EXPECT_EQ(popup->GetNode().ParentPointer(), nullptr) << "lifted out of the layers";
+            EXPECT_EQ(canvas->sortingOrder, ErrorPopupView::BlockingSortingOrder);
+            const Ref<Node> loading = Get<UILayerProvider>().GetLayer(UILayerType::Preloader);
+            EXPECT_EQ(canvas->referenceSize, UiRect::Of(*loading).RootCanvas()->referenceSize);
+            handle.Close();
+            Game().WaitUntil([&] { return handle.IsClosed(); }, "the caller's close");
+        }
+        Game().WaitUntil([&] { return !Game().IsVisible("\"Note\""); }, "the popup to go");
+    }
 }
 
 // A developer's preview of the prompt stands over the game, not behind it on the loading screen's layer.

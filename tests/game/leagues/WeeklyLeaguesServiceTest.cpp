@@ -19,6 +19,7 @@
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/race/MultiplayerService.h"
+#include "game/ui/ToastTurns.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/FullDisk.h"
@@ -555,6 +556,36 @@ TEST_F(WeeklyLeagueToastTest, AFlightThatBringsTheZoneNearShowsItsToastInTheLobb
     toasts.OnLobbyReady();
     Game().Wait(3);
     EXPECT_EQ(Toasts("to_promotion").size(), 1); // once a week
+}
+
+// League toasts take their turns with every other feature's: one asked for earlier plays first, one asked for later
+// waits for them.
+TEST_F(WeeklyLeagueToastTest, ALeagueToastPlaysInItsTurnAmongOtherFeaturesToasts) {
+    BootToLobby();
+    Join();
+    Game().WaitFor("Body/DoneButton");
+    Game().Tap("Body/DoneButton");
+    Game().WaitFor("Frame/CloseButton");
+    Game().Tap("Frame/CloseButton");
+    Game().Wait(1);
+    auto& toasts = Get<WeeklyLeagueToastService>();
+    auto& turns = Get<ToastTurns>();
+
+    const int64_t earlier = turns.Take();
+    toasts.DevShow(1);
+    Game().Wait(3);
+    EXPECT_TRUE(Toasts("ends_soon").empty()) << "an earlier toast holds the turn";
+    turns.Release(earlier);
+    Game().WaitUntil([&] { return Toasts("ends_soon").size() == 1; }, "the toast in its turn");
+    Game().WaitUntil([&] { return !toasts.IsPlaying(); }, "the toast to go");
+
+    toasts.DevShow(1);
+    const int64_t later = turns.Take();
+    Game().WaitUntil([&] { return Toasts("ends_soon").size() == 2; }, "the toast ahead of a later one");
+    EXPECT_FALSE(turns.IsTurn(later)) << "the later one waits while the league toast plays";
+    Game().WaitUntil([&] { return !toasts.IsPlaying(); }, "the toast to go");
+    EXPECT_TRUE(turns.IsTurn(later)) << "and has its turn once it is done";
+    turns.Release(later);
 }
 
 // A level's toast fills yellow then green in each phase, the bar dipping and swelling as the green starts; hidden

@@ -197,6 +197,7 @@ TEST_P(DailyTasksPopupShape, TheFrameFitsItsRowsUpToItsHeight) {
         EXPECT_EQ(frame.Height(), laidOut) << "never taller than laid out";
         EXPECT_TRUE(scroll.IsEnabled());
         EXPECT_TRUE(scroll.vertical);
+        EXPECT_FLOAT_EQ(scroll.VerticalNormalizedPosition(), 1) << "opened at the first row";
     }
     const Rect screen = Rect::FromMinMax(Vector2(0), Vector2(Screen::Width(), Screen::Height()) + Vector2(1));
     for (const Vector3& corner : frame.WorldCorners())
@@ -303,6 +304,26 @@ TEST_F(DailyTasksTest, AQuickSecondTapClaimsTheRowThatStoodUnderItNotTheOneThatS
     EXPECT_TRUE(claimed(0));
     EXPECT_TRUE(claimed(1)) << "the row that stood under the finger";
     EXPECT_FALSE(claimed(2)) << "the row below it, which would have slid up";
+}
+
+TEST_F(DailyTasksTest, TheDayBoxPaysInFullWhenThePopupClosesWhileItFlies) {
+    BootToLobby();
+    Game().WaitFor("DailyTasksFragment");
+    Tasks().SetAllRatio(1);
+    for (int i = 0; i < Tasks().TotalCount(); ++i)
+        ASSERT_TRUE(Await(Tasks().ClaimTask(i)));
+    ASSERT_TRUE(Tasks().CanClaimDayReward());
+    const double rubies = Balance(Currency::Rubies);
+    Game().Wait(0.5);
+    Game().Tap("DailyTasksFragment");
+    Game().WaitFor(R"("DAILY TASKS")");
+    Game().Wait(1);
+    Game().Tap("DailyTasksPopup/Frame/Body/Day/ClaimButton");
+    Game().Tap("DailyTasksPopup/CloseButton");
+    Game().Wait(3);
+    EXPECT_EQ(Balance(Currency::Rubies), rubies + 7);
+    EXPECT_TRUE(Tasks().AllRewardsClaimed());
+    EXPECT_FALSE(Game().IsVisible(R"("DAILY TASKS")"));
 }
 
 TEST_F(DailyTasksTest, AKillAtTheClaimsWriteLosesTheClaimAndItsRewardTogether) {

@@ -184,6 +184,7 @@ Task<> DailyTasksPopupController::ClaimTaskAsync(int index) {
         co_await NextFrame(DestroyToken());
     co_await ReorderAnimatedAsync();
     const bool claimed = co_await claim;
+    if (DestroyToken().IsCancelled()) co_return;
     Rebuild();
     if (claimed) TrySwapToCompleted();
 }
@@ -242,8 +243,9 @@ void DailyTasksPopupController::OnBoxClicked() {
 Task<> DailyTasksPopupController::ClaimBoxAsync() {
     const Ref<DailyTasksPopupView> view = View();
     const Ref<Node> origin = view && view->BoxIcon() ? Ref<Node>(view->BoxIcon()->GetNode()) : Ref<Node>();
-    const bool claimed = co_await _dailyTasksService->ClaimDayReward({}, origin);
-    if (!claimed) co_return;
+    co_await _dailyTasksService->ClaimDayReward({}, origin);
+    // The grant outlives the popup; only a popup still standing shows its outcome.
+    if (DestroyToken().IsCancelled()) co_return;
     Rebuild();
     TrySwapToCompleted();
 }
@@ -262,8 +264,9 @@ Task<> DailyTasksPopupController::PinScrollAsync() {
         co_await AfterLateUpdate(ct);
         const Ref<DailyTasksPopupView> view = View();
         if (!view) co_return;
-        view->ResetScroll();
+        view->PinScrollTop();
     }
+    if (const Ref<DailyTasksPopupView> view = View()) view->ResetScroll();
 }
 
 } // namespace Vostrelin

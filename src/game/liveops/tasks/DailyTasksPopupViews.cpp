@@ -245,9 +245,14 @@ void DailyTasksPopupView::RefreshScroll() {
 void DailyTasksPopupView::ResetScroll() {
     RebuildLayout();
     if (!_tasksScroll) return;
+    PinScrollTop();
+    UpdateScrollEnabled();
+}
+
+void DailyTasksPopupView::PinScrollTop() {
+    if (!_tasksScroll) return;
     _tasksScroll->StopMovement();
     _tasksScroll->SetVerticalNormalizedPosition(1);
-    UpdateScrollEnabled();
 }
 
 } // namespace Vostrelin

@@ -83,6 +83,8 @@ public:
     void SetLayoutEnabled(bool enabled);
     void RefreshScroll();
     void ResetScroll();
+    /// Stops the list and holds it at its top.
+    void PinScrollTop();
     void RebuildLayout();
     /// Fits the frame to the rows, up to its laid-out height, and lets the list scroll only when they do not fit.
     void UpdateScrollEnabled();

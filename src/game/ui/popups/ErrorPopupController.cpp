@@ -14,8 +14,9 @@ void ErrorPopupController::Configure(std::string header, std::string message, st
 
 void ErrorPopupController::ConfigureBlocking(std::string header, std::string message, std::string buttonText,
                                              Action onButtonClicked) {
-    ConfigureUpdate(std::move(header), std::move(message), std::move(buttonText), true, false,
-                    std::move(onButtonClicked));
+    Configure(std::move(header), std::move(message), std::move(buttonText));
+    _onButtonClicked = std::move(onButtonClicked);
+    _blocking = true;
 }
 
 void ErrorPopupController::ConfigureUpdate(std::string header, std::string message, std::string buttonText,
@@ -23,15 +24,18 @@ void ErrorPopupController::ConfigureUpdate(std::string header, std::string messa
     Configure(std::move(header), std::move(message), std::move(buttonText));
     _onButtonClicked = std::move(onButtonClicked);
     _blocking = !closable;
+    _actionMode = closable;
     _buttonVisible = buttonVisible;
 }
 
 Task<> ErrorPopupController::OnShow(CancellationToken) {
     auto& view = GetView<ErrorPopupView>();
     view.SetContent(_header, _message, _buttonText);
-    view.SetOkAction(_onButtonClicked);
+    if (_blocking)
+        view.SetBlocking(_onButtonClicked);
+    else if (_actionMode)
+        view.SetOkAction(_onButtonClicked);
     view.SetOkButtonVisible(_buttonVisible);
-    if (_blocking) view.SetBlocking();
     return {};
 }
 

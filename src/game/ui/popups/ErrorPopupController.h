@@ -24,6 +24,8 @@ private:
     std::string _message;
     std::string _buttonText;
     bool _blocking = false;
+    /// The button runs the caller's action in a popup that still closes.
+    bool _actionMode = false;
     bool _buttonVisible = true;
     Action _onButtonClicked;
 };

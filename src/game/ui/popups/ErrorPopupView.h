@@ -17,8 +17,9 @@ public:
     /// Without an action, the button closes the popup.
     void SetOkAction(std::function<void()> okAction) { _okAction = std::move(okAction); }
     void SetOkButtonVisible(bool visible);
-    /// Takes away every way of closing, and lifts the popup onto a canvas of its own.
-    void SetBlocking();
+    /// Takes away every way of closing, gives the button `okAction`, and lifts the popup onto a canvas of its own in
+    /// front of everything, scaled as the loading screen is.
+    void SetBlocking(std::function<void()> okAction);
 
     void Describe(Fields& f) override;
 
