@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Plays the rooms of online races with two or three games, each on a save of its own, against one server:
 #   ./run server --port 7460 &      then      tools/race_rooms.sh http://127.0.0.1:7460 /tmp/rooms
+# or against several servers that share one database, the games dealt over them in turn (a, b, c):
+#   tools/race_rooms.sh http://127.0.0.1:7460,http://127.0.0.1:7462,http://127.0.0.1:7464 /tmp/rooms
 # Screenshots and logs go to OUT/<game>; each game's save to OUT/data_<game>.
 set -euo pipefail
-server=${1:?the URL of the server}
+IFS=, read -ra servers <<<"${1:?the URL of the server, or several separated by commas}"
 out=${2:?a folder for screenshots}
 drive=${DRIVE:-build/release/snoutly-drive}
 scripts=tests/scenarios/rooms
@@ -14,6 +16,10 @@ play() { # game script [extra...]
     seed=$(printf '%d' "'$game")
     exec stdbuf -oL "$drive" "$script" --data-dir "$out/data_$game" --seed "$seed" --out "$out/$game" --dev "${@:3}" \
         >"$out/$game.log" 2>&1
+}
+server_of() { # game: a takes the first server, b the second, c the third, starting again when there are fewer
+    local index=$(($(printf '%d' "'$1") - $(printf '%d' "'a")))
+    echo "${servers[index % ${#servers[@]}]}"
 }
 code_of() { # log
     for _ in $(seq 1 120); do
@@ -29,23 +35,23 @@ for game in a b c; do [ -d "$out/data_$game" ] || play "$game" "$scripts/prepare
 wait
 
 echo "Quick race: two games meet"
-play a "$scripts/quick.txt" --server "$server" & first=$!
-play b "$scripts/quick.txt" --server "$server" & second=$!
+play a "$scripts/quick.txt" --server "$(server_of a)" & first=$!
+play b "$scripts/quick.txt" --server "$(server_of b)" & second=$!
 wait $first $second
 
 echo "Friends room by code"
-play a "$scripts/friends_host.txt" --server "$server" & host=$!
+play a "$scripts/friends_host.txt" --server "$(server_of a)" & host=$!
 code=$(code_of "$out/a.log")
 sed "s/^type CODE$/type $code/" "$scripts/friends_guest.txt" >"$scripts/friends_guest_$code.txt"
-play b "$scripts/friends_guest_$code.txt" --server "$server" & guest=$!
+play b "$scripts/friends_guest_$code.txt" --server "$(server_of b)" & guest=$!
 wait $host $guest || true
 rm -f "$scripts/friends_guest_$code.txt"
 
 echo "A private listed room, full for a third"
-play a "$scripts/listed_host.txt" --server "$server" & host=$!
+play a "$scripts/listed_host.txt" --server "$(server_of a)" & host=$!
 sleep 40
-play b "$scripts/listed_guest.txt" --server "$server" & guest=$!
+play b "$scripts/listed_guest.txt" --server "$(server_of b)" & guest=$!
 for _ in $(seq 1 120); do [ -f "$out/b/listed_guest.png" ] && break; sleep 1; done
-(play c "$scripts/listed_third.txt" --server "$server") || true
+(play c "$scripts/listed_third.txt" --server "$(server_of c)") || true
 stop $host $guest
 echo "Done: $out"

@@ -17,6 +17,7 @@
 #include "game/common/IGameState.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/ui/widgets/MobileJoystick.h"
+#include "tools/driver/PaceKeeper.h"
 
 #include <fstream>
 
@@ -104,6 +105,9 @@ Driver::~Driver() = default;
 
 void Driver::Start() {
     _log.Listen(_host.Start().GetRuntime());
+    // A game that meets others at a server elsewhere, each on a clock of its own, keeps to the machine's time,
+    // since a racer whose clock ran ahead would hear the others too seldom and take them for gone.
+    if (!_options.serverUrl.empty()) GetRuntime().Get<PaceKeeper>();
     // As in a window of that size: a wider or a narrower one shows the game in a centred frame.
     const FrameArea frame = Window::FitFrame(_options.screenSize.x, _options.screenSize.y);
     Screen::SetSize(frame.width, frame.height);

@@ -1,0 +1,42 @@
+#include "tools/driver/PaceKeeper.h"
+
+#include "tests/support/EngineTest.h"
+
+#include <chrono>
+#include <thread>
+
+namespace Tools {
+namespace {
+
+class KeepingPace : public Engine::EngineTest {
+protected:
+    KeepingPace() { runtime.Get<PaceKeeper>(); }
+
+    /// The machine's seconds that running the runtime for so many of its own takes.
+    double MachineSecondsToRun(double seconds) {
+        const auto start = std::chrono::steady_clock::now();
+        runtime.RunFor(seconds);
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
+
+TEST_F(KeepingPace, FramesWaitForTheMachinesClockButAJumpDoesNot) {
+    // Sixty cheap frames would take a few milliseconds on their own.
+    EXPECT_GE(MachineSecondsToRun(0.4), 0.38);
+    const double before = runtime.Clock().Seconds();
+    runtime.Clock().Advance(3600);
+    EXPECT_LT(MachineSecondsToRun(0.1), 30) << "the hour that was skipped is not waited for";
+    EXPECT_NEAR(runtime.Clock().Seconds() - before, 3600.1, 0.05);
+}
+
+TEST_F(KeepingPace, FramesBehindTheMachinesClockCatchUpAndThenWaitAgain) {
+    runtime.RunFor(0.1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // 0.3 s behind: the first 0.3 s of frames run at once, the last 0.2 s wait for the machine.
+    const double taken = MachineSecondsToRun(0.5);
+    EXPECT_GE(taken, 0.18);
+    EXPECT_LT(taken, 0.45);
+}
+
+} // namespace
+} // namespace Tools
