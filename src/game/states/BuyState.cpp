@@ -138,12 +138,7 @@ BundleBuyPriceView BuyState::PriceViewFor(const SkinConfig* skin) {
 std::string BuyState::WornSkinIdOf(const SkinConfig& slot) const {
     if (_skins.SelectedCharacter() == slot.character) return _skins.SelectedSkinId();
     if (std::optional<std::string> worn = _swag.WornSkinIdOf(slot.character)) return *worn;
-    const SkinConfig* best = nullptr;
-    for (const SkinConfig* skin : _skinsDatabase.AllSkins())
-        if (skin->character == slot.character && _skins.IsUnlocked(skin->skinId) &&
-            (!best || skin->UnlockTamagochiLevel() > best->UnlockTamagochiLevel()))
-            best = skin;
-    return best ? best->skinId : slot.skinId;
+    return _skins.ProgressSkinIdOf(slot);
 }
 
 void BuyState::DressWorn(const SkinConfig& shown, SkinReferences& rig) const {

@@ -190,13 +190,13 @@ Task<bool> RaceMenuState::EnsureTicketAsync(CancellationToken ct) {
         co_return false;
     }
     while (*_raceProfile.TicketsNow() < 1) {
-        if (!co_await GetTicketAsync(ct)) co_return false;
+        if (!co_await OfferTicketAsync(ct)) co_return false;
         if (!_raceProfile.TicketsNow()) co_return false;
     }
     co_return true;
 }
 
-Task<bool> RaceMenuState::GetTicketAsync(CancellationToken ct) {
+Task<bool> RaceMenuState::OfferTicketAsync(CancellationToken ct) {
     const RaceTicketsConfig& rules = _raceProfile.Tickets();
     const int price = std::max(1, rules.PriceRubies);
     const int rvAmount = std::max(1, rules.RvAmount);

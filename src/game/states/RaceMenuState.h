@@ -55,7 +55,7 @@ private:
     Task<> QuickRaceWhenIdleAsync();
     Task<bool> EnsureTicketAsync(CancellationToken ct);
     /// The out-of-tickets offer: true when a ticket came.
-    Task<bool> GetTicketAsync(CancellationToken ct);
+    Task<bool> OfferTicketAsync(CancellationToken ct);
 
     LevelController& _level;
     PopupService& _popups;

@@ -25,6 +25,35 @@ TEST_F(NitroTest, FlownMetresEarnChargesAtThresholdsFixedByTheCity) {
     EXPECT_EQ(Get<NitroService>().FreeNitroThreshold(), 3750);
 }
 
+TEST_F(NitroTest, TheDeveloperPanelClaimsOneFreeChargeAndKeepsTheRestOfTheFlight) {
+    options.development = true;
+    BootToLobby();
+    auto& nitro = Get<NitroService>();
+    nitro.SetLevelMultiplier(1.5f);
+    nitro.AddDistance(3000);
+    const int before = nitro.Charges();
+    std::vector<std::string> order;
+    nitro.OnChargesChanged.Subscribe(this, [&](int charges) { order.push_back(fmt::format("charges {}", charges)); });
+    nitro.OnAccumulatedDistanceChanged.Subscribe(
+        this, [&](float metres) { order.push_back(fmt::format("metres {}", metres)); });
+
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Money");
+    Game().TapPanelRow("Claim Free Nitro");
+    // One threshold of 250 is taken; the next is 2500 times the city's factor, beyond the 2750 left.
+    EXPECT_EQ(order, (std::vector<std::string>{fmt::format("charges {}", before + 1), "metres 2750"}));
+    EXPECT_EQ(nitro.FreeNitroClaims(), 1);
+    EXPECT_EQ(nitro.FreeNitroThreshold(), 3750);
+    EXPECT_FALSE(nitro.CanClaimFreeNitro());
+
+    Game().TapPanelRow("Claim Free Nitro");
+    EXPECT_EQ(order.size(), 2u);
+    Game().KillAndRestart();
+    Game().WaitForBoot();
+    EXPECT_EQ(Get<NitroService>().Charges(), before + 1);
+    EXPECT_EQ(Get<NitroService>().AccumulatedDistance(), 2750);
+}
+
 TEST_F(NitroTest, ANonPositiveThresholdDoesNotPayForEver) {
     options.remoteConfig["nitro"] = ParseJson(R"({"FreeNitroThresholds": [100, 0]})");
     Boot();

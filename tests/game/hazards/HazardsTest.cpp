@@ -236,6 +236,20 @@ TEST_F(Hazards, AProjectileThatOutlivesItsGiantHitsNothing) {
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
+TEST_F(Hazards, AThrowWaitsForItsReleaseEventOrAWindUpOfOneAndAHalfSeconds) {
+    const Ref<Giant> giant = Level().GetInChildren<Giant>();
+    GiantAiStep* attack = nullptr;
+    for (int index = 0; giant->StepAt(index) && !attack; ++index)
+        if (giant->StepAt(index)->IsAttack()) attack = giant->StepAt(index);
+    ASSERT_TRUE(attack);
+    const float authored = attack->SecondsToStrike();
+    EXPECT_GT(authored, 0);
+    EXPECT_NE(authored, 1.5f) << "the giant's clips place the release";
+
+    giant->GetAnimator().SetController({});
+    EXPECT_EQ(attack->SecondsToStrike(), 1.5f);
+}
+
 TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
     const Ref<Giant> giant = Level().GetInChildren<Giant>();
     giant->ProjectileSpawnPoint()->DestroyImmediate();

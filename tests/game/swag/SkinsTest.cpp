@@ -39,6 +39,26 @@ TEST_F(SkinsTest, ABoughtSkinIsPaidForOnceAndWornUntilItIsLocked) {
     EXPECT_FALSE(skins.FindSkin("camel"));
 }
 
+TEST_F(SkinsTest, TheProgressSkinIsTheHighestOwnedOfTheSameCharacter) {
+    options.remoteConfig["tamagochi"] = ParseJson(R"({"SkinUnlockLevels": {"spotty": 5, "boar": 10}})");
+    Boot();
+    auto& skins = Get<SkinsService>();
+    const SkinConfig& pig = skins.GetDefaultSkin();
+    const SkinConfig& spotty = skins.GetById("spotty");
+    const SkinConfig& boar = skins.GetById("boar");
+    ASSERT_EQ((std::array{spotty.UnlockTamagochiLevel(), boar.UnlockTamagochiLevel()}), (std::array{5, 10}));
+    EXPECT_EQ(skins.ProgressSkinIdOf(pig), "pig");
+
+    skins.ForceUnlock("spotty");
+    skins.ForceUnlock("goat");
+    EXPECT_EQ(skins.ProgressSkinIdOf(pig), "spotty");
+    EXPECT_EQ(skins.ProgressSkinIdOf(boar), "boar") << "nothing owned above it";
+    EXPECT_EQ(skins.ProgressSkinIdOf(skins.GetById("goat")), "goat") << "another character's skins do not count";
+    skins.ForceUnlock("boar");
+    EXPECT_EQ(skins.ProgressSkinIdOf(pig), "boar");
+    EXPECT_EQ(skins.ProgressSkinIdOf(spotty), "boar");
+}
+
 TEST_F(SkinsTest, AHiddenBaseSkinHidesThoseThatGrowOutOfIt) {
     Launch();
     Content::Provide("config/test_skins", ParseJson(R"({"_defaultSkin": "config/skins/pig", "_skins": [

@@ -6,6 +6,7 @@
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/nitro/NitroService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/race/profile/RaceProfileService.h"
 #include "game/saving/RazUvorOziz.h"
@@ -109,6 +110,10 @@ DebugSection& MoneyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
         section.AddButton(fmt::format("Add Skipits {:.0f}", amount), [=] { Add(cheats, Currency::Skipits, amount); });
     section.AddButton("Remove Skipits 1", [cheats] {
         if (Ready(cheats)) cheats->Currency()->TrySpend(Currency::Skipits, 1, CurrencySource::Cheat);
+    });
+    section.AddButton("Claim Free Nitro", [cheats] {
+        if (NitroService* nitro = cheats ? cheats->Services().TryResolve<NitroService>() : nullptr)
+            nitro->ClaimFreeNitro();
     });
     for (const double amount : {100.0, 1000.0, 10000.0})
         section.AddButton(fmt::format("Add Pig dollars {:.0f}", amount),

@@ -77,14 +77,24 @@ void NitroService::SetDistance(float metres) {
     OnAccumulatedDistanceChanged.Raise(metres);
 }
 
+void NitroService::ConsumeThreshold() {
+    NitroData& data = Data();
+    data.accumulatedDistance -= FreeNitroThreshold();
+    data.nextThreshold = _config.GetThreshold(++data.freeNitroClaims) * _levelMultiplier;
+}
+
+void NitroService::ClaimFreeNitro() {
+    if (!CanClaimFreeNitro()) return;
+    ConsumeThreshold();
+    ChangeCharges(1);
+    OnAccumulatedDistanceChanged.Raise(AccumulatedDistance());
+}
+
 int NitroService::ClaimAll(int chargesPerClaim) {
     if (!CanClaimFreeNitro()) return 0;
-    NitroData& data = Data();
     int granted = 0;
-    for (; CanClaimFreeNitro(); granted += chargesPerClaim) {
-        data.accumulatedDistance -= FreeNitroThreshold();
-        data.nextThreshold = _config.GetThreshold(++data.freeNitroClaims) * _levelMultiplier;
-    }
+    for (; CanClaimFreeNitro(); granted += chargesPerClaim)
+        ConsumeThreshold();
     ChangeCharges(granted);
     OnAccumulatedDistanceChanged.Raise(AccumulatedDistance());
     return granted;

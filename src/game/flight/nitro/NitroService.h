@@ -44,6 +44,8 @@ public:
     /// Ignored while a free charge waits to be claimed.
     void AddDistance(float metres);
     void ForceCanClaimFreeNitro();
+    /// One free charge, when one is claimable; what was flown beyond its threshold stays towards the next.
+    void ClaimFreeNitro();
     // These give the number of charges granted.
     int ClaimAllFreeNitro() { return ClaimAll(1); }
     int ClaimAllFreeNitroDouble() { return ClaimAll(2); }
@@ -54,6 +56,8 @@ public:
 
 private:
     int ClaimAll(int chargesPerClaim);
+    /// Takes one threshold off the counter and fixes the next with the city's factor; the charges are the caller's.
+    void ConsumeThreshold();
     void ChangeCharges(int amount);
     void SetDistance(float metres);
 

@@ -45,6 +45,13 @@ const SkinConfig* SkinsService::FindSkin(std::string_view skinId) const {
     return skin.skinId == skinId ? &skin : nullptr;
 }
 
+std::string SkinsService::ProgressSkinIdOf(const SkinConfig& skin) const {
+    const SkinConfig* best = &skin;
+    for (const SkinConfig* other : _database.SkinsOf(skin.character))
+        if (other->UnlockTamagochiLevel() > best->UnlockTamagochiLevel() && IsUnlocked(other->skinId)) best = other;
+    return best->skinId;
+}
+
 bool SkinsService::TryBuy(const SkinConfig& skin) {
     if (IsUnlocked(skin.skinId)) return false;
     const bool bought = SaveAsOneAction([&] {

@@ -29,6 +29,9 @@ public:
     const SkinConfig& GetById(std::string_view skinId) const { return _database.GetById(skinId); }
     const SkinConfig* FindSkin(std::string_view skinId) const;
 
+    /// The owned skin of the same character with the highest pet unlock level; the given skin when none is higher.
+    std::string ProgressSkinIdOf(const SkinConfig& skin) const;
+
     bool TryBuy(const SkinConfig& skin);
     /// Does not check that the skin is owned.
     void Select(const std::string& skinId, const std::string& source = {});

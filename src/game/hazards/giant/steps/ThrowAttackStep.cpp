@@ -45,8 +45,10 @@ std::unique_ptr<GiantAiStep> ThrowAttackStepSettings::CreateStep() const {
 }
 
 float ThrowAttackStep::SecondsToStrike() const {
+    const Asset<AnimatorController>& controller = _giant->GetAnimator().Controller();
+    if (!controller) return DefaultWindupSeconds;
     std::optional<float> release;
-    for (const auto& clip : _giant->GetAnimator().Controller()->Clips())
+    for (const auto& clip : controller->Clips())
         for (const ClipEvent& event : clip->events)
             if (event.name == Giant::ClipEventName &&
                 event.intParameter == static_cast<int>(AnimationEventType::LaunchProjectile))
