@@ -12,18 +12,21 @@
 #include "game/economy/CurrencyService.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/WeeklyLeagueToastView.h"
+#include "game/leagues/WeeklyLeaguesFlowService.h"
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/leagues/ui/WeeklyLeagueViews.h"
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/map/ChapterMapPopupController.h"
 #include "game/race/MultiplayerService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
+#include "tools/driver/Saves.h"
 
 #include <set>
 
@@ -398,6 +401,29 @@ TEST_F(WeeklyLeaguesServiceTest, TheRulesBoxHoldsItsTextWithoutAnEmptyBand) {
     EXPECT_GT(text.y, panel.y) << "the text is inside the box";
     EXPECT_LT(text.y - panel.y, ribbon.height) << "under the text, no more than a margin";
     EXPECT_LT(text.YMax(), ribbon.y) << "and over it, the ribbon";
+}
+
+// The league's popups wait for the player's own city: one asked for during a visit of a passed city is dropped.
+TEST_F(WeeklyLeaguesServiceTest, NoPopupOfTheLeagueOpensWhileAPassedCityIsVisited) {
+    options.remoteConfig["feature_unlock"]["features"].push_back({{"feature", "CityRevisit"}, {"unlock_level", 0}});
+    Launch().WaitForBoot();
+    Get<MultiplayerService>().SetNickname("Oink");
+    Get<MultiplayerService>().MarkNicknameChosen();
+    Leagues().MarkIntroShown();
+    Join();
+    Tools::JumpToCity(Game(), 1, 3);
+    Game().WaitFor("StartButton", 30);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/City1");
+    Game().Wait(1.5);
+    Game().Tap("Page/City1");
+    Game().WaitUntil([&] { return Get<LevelController>().IsVisitingPassedCity(); }, "the first city");
+    Game().WaitFor("StartButton");
+    Game().SkipTime(RecruitSeconds + 1);
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+    Get<WeeklyLeaguesFlowService>().Open();
+    Game().Wait(3);
+    EXPECT_FALSE(Game().IsVisible("Content/Header/InfoButton")) << "the standings opened over a passed city";
 }
 
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
