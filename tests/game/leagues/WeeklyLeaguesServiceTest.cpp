@@ -463,6 +463,22 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
     EXPECT_EQ(rewards, 3);
 }
 
+// A card of one reward without an amount (a single box) shows its icon larger; one ruby keeps its "1" and its size.
+TEST_F(WeeklyLeaguesServiceTest, ALoneRewardWithoutAnAmountShowsALargerIcon) {
+    options.remoteConfig["weekly_leagues"]["Leagues"][0]["Rewards"] = Json::parse(R"([
+        {"FromPlace": 1, "ToPlace": 3, "Rewards": [{"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]},
+        {"FromPlace": 4, "ToPlace": 30, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 1}]}])");
+    OpenTheLeagueAsANamedPlayer();
+    std::map<std::string, float> scales;
+    for (WeeklyLeagueRewardsView* card : Scene::Current().FindAll<WeeklyLeagueRewardsView>())
+        for (const Ref<Node>& reward : card->GetNode().FindDescendant("Rewards")->Children())
+            if (reward->IsActive())
+                scales[reward->Find("Amount")->Require<Text>().GetText()] = reward->Find("Icon")->LocalScale().x;
+    ASSERT_TRUE(scales.contains("") && scales.contains("1")) << scales.size();
+    EXPECT_FLOAT_EQ(scales[""], 1.4f);
+    EXPECT_FLOAT_EQ(scales["1"], 1);
+}
+
 // A coin reward priced by a formula shows what it comes to today, one whose formula comes to nothing is left out, and
 // a box reward offers the chances of its box.
 TEST_F(WeeklyLeaguesServiceTest, ARewardCardWorksOutItsCoinFormulaAndTellsItsBoxsChances) {
