@@ -9,6 +9,7 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/backend/PlayFabSession.h"
+#include "game/common/text/MeasurementUnits.h"
 #include "game/economy/CurrencyService.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/WeeklyLeagueToastView.h"
@@ -16,6 +17,7 @@
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/leagues/ui/WeeklyLeagueViews.h"
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
+#include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupController.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
@@ -85,10 +87,13 @@ protected:
         Game().SkipTime(RecruitSeconds + 1);
         Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
         Game().WaitFor("\"LET'S GO!\"", 20);
+        earnLabel = Game().Find("Steps/Earn/Label").at(0)->Require<Text>().GetText();
         Game().Tap("\"LET'S GO!\"");
         Game().WaitFor("\"PLAY\"", 20);
         Game().Wait(1);
     }
+    /// What the intro's step of the distance said.
+    std::string earnLabel;
     double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
     double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
     /// A week ends, and the server marks it claimed: the app dies after that, having granted what `granted` lists.
@@ -426,6 +431,28 @@ TEST_F(WeeklyLeaguesServiceTest, NoPopupOfTheLeagueOpensWhileAPassedCityIsVisite
     EXPECT_FALSE(Game().IsVisible("Content/Header/InfoButton")) << "the standings opened over a passed city";
 }
 
+// Once recruiting is over the search still fills the ring once and then ends found; a group without other players
+// fills it with empty portraits, and the bar stands full with the saved group size.
+TEST_F(WeeklyLeaguesServiceTest, TheSearchAfterRecruitingFillsTheRingOnceAndEndsFound) {
+    BootToLobby();
+    Leagues().Data().GroupSize = 20;
+    const auto search = Get<PopupService>().ShowModal<WeeklyLeaguesMatchmakingPopupController>();
+    Game().WaitFor("\"20 / 20 players\"", 10);
+    const auto revealed = [](const Node& slot) { return slot.FindDescendant("Photo")->IsActiveSelf(); };
+    std::vector<WeeklyLeagueAvatarSlotView*> slots;
+    Game().WaitUntil(
+        [&] {
+            slots = Scene::Current().FindAll<WeeklyLeagueAvatarSlotView>();
+            return !slots.empty() && std::ranges::all_of(slots, [&](auto* slot) { return revealed(slot->GetNode()); });
+        },
+        "the ring to fill", 10);
+    for (WeeklyLeagueAvatarSlotView* slot : slots)
+        EXPECT_FALSE(slot->GetNode().FindDescendant("Portrait")->Require<Image>().IsEnabled()) << "a face of nobody";
+    EXPECT_FALSE(search.IsClosed());
+    Game().WaitUntil([&] { return search.IsClosed(); }, "the search's end", 10);
+    EXPECT_TRUE(Await(search.Result()));
+}
+
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
     Boot();
     Leagues().SendPopupOpened(WeeklyLeagueOpenReason::LobbyButton);
@@ -469,6 +496,7 @@ TEST_F(WeeklyLeaguesServiceTest, ALoneRewardWithoutAnAmountShowsALargerIcon) {
         {"FromPlace": 1, "ToPlace": 3, "Rewards": [{"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]},
         {"FromPlace": 4, "ToPlace": 30, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 1}]}])");
     OpenTheLeagueAsANamedPlayer();
+    EXPECT_EQ(earnLabel, MeasurementUnits::IsImperial() ? "Earn feet" : "Earn meters") << "the intro's middle step";
     std::map<std::string, float> scales;
     for (WeeklyLeagueRewardsView* card : Scene::Current().FindAll<WeeklyLeagueRewardsView>())
         for (const Ref<Node>& reward : card->GetNode().FindDescendant("Rewards")->Children())
