@@ -19,14 +19,6 @@ namespace Vostrelin {
 
 class LobbyState;
 
-namespace {
-
-PopupShowData LobbyOnly() {
-    return PopupShowData().AddAllowedState<LobbyState>();
-}
-
-} // namespace
-
 Task<> WeeklyLeaguesFeatureGate::PostInitialize(CancellationToken) {
     _leagues.Unlocked.Subscribe(this, &WeeklyLeaguesFeatureGate::Refresh);
     _leagues.Changed.Subscribe(this, &WeeklyLeaguesFeatureGate::Refresh);
@@ -47,6 +39,11 @@ Task<> WeeklyLeaguesFlowService::PostInitialize(CancellationToken) {
     _leagues.WeekFinished.Subscribe(this, &WeeklyLeaguesFlowService::HandleLeagueEvent);
     _leagues.RecruitEnded.Subscribe(this, &WeeklyLeaguesFlowService::HandleLeagueEvent);
     return {};
+}
+
+PopupShowData WeeklyLeaguesFlowService::LobbyOnly() const {
+    return PopupShowData().AddAllowedState<LobbyState>().OnlyWhile(
+        [levels = &*_levels] { return CityVisit::AllowsAutoOpen(levels->IsVisitingPassedCity()); });
 }
 
 WeeklyLeagueToastService* WeeklyLeaguesFlowService::Toasts() {

@@ -11,6 +11,7 @@ class GameStateMachine;
 class LevelController;
 class PopupRegistry;
 class PopupService;
+class PopupShowData;
 class TutorialService;
 class WeeklyLeagueToastService;
 
@@ -52,6 +53,8 @@ public:
 
 private:
     bool IsInLobby();
+    /// Each popup of the chain: in the lobby, and not while a passed city is visited.
+    PopupShowData LobbyOnly() const;
     void HandleLeagueEvent();
     Task<> RunWhenLobbyFreeAsync();
     std::optional<WeeklyLeagueOpenReason> GetAutoOpenReason() const;

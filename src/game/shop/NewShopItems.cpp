@@ -12,6 +12,7 @@
 #include "game/liveops/BonusPromoService.h"
 #include "game/shop/PurchaseService.h"
 #include "game/ui/icons/IconService.h"
+#include "game/ui/widgets/OfflineLock.h"
 
 namespace Vostrelin {
 
@@ -96,6 +97,11 @@ bool NewShopIAPItem::Setup(const ShopItemPtr& info, const RewardList& rewards) {
         return false;
     }
     return DefaultNewShopItem::Setup(info, rewards);
+}
+
+void NewShopIAPItem::OnEnable() {
+    DefaultNewShopItem::OnEnable();
+    OfflineLock::On(*this);
 }
 
 std::string NewShopIAPItem::GetBuyButtonText() const {

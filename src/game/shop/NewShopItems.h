@@ -6,7 +6,6 @@ namespace Vostrelin {
 
 class BonusPromoService;
 class CurrencyService;
-class OfflineLock;
 class PurchaseService;
 class TimeService;
 class UserService;
@@ -64,6 +63,8 @@ protected:
     virtual void OnPostPurchase() {}
 
 private:
+    /// Wires the button, and greys and blocks the card while the game plays offline.
+    void OnEnable() override;
     std::string GetBuyButtonText() const override;
     void SetBuyButtonText(const std::string& text) override;
     Task<bool> PayAndGrantAsync(RewardList work, RewardShow show) override;

@@ -4,6 +4,7 @@
 #include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/AdService.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/economy/rewards/RewardPreview.h"
 #include "game/economy/rewards/RewardVisualizer.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/shop/NoAdsOfferPopupView.h"
@@ -12,7 +13,6 @@
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 #include "game/swag/skins/SkinsService.h"
-#include "game/ui/popups/ItemPreviewPopupController.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
@@ -111,18 +111,11 @@ Task<> NoAdsOfferPopupController::ShowSkinPreviewAsync(std::string skinId) {
     const ScopeExit done([this] { _skinPreviewOpen = false; });
     const SkinConfig* skin = _skins->FindSkin(skinId);
     if (!skin) co_return;
-    PopupHandle handle;
-    if (const SwagBoxItemConfig* item = _swag->SkinItemFor(*skin)) {
-        auto [shown, popup] = _popups->PrepareModal<SwagItemPreviewPopupController>();
-        popup->Setup(*item, PreviewSource);
-        handle = shown;
-        co_await _popups->OpenPreparedModal(popup);
-    } else {
-        auto [shown, popup] = _popups->PrepareModal<ItemPreviewPopupController>();
-        popup->Setup(skin->preview, skin->displayName);
-        handle = shown;
-        co_await _popups->OpenPreparedModal(popup);
-    }
+    const SwagBoxItemConfig* item = _swag->SkinItemFor(*skin);
+    if (!item) co_return co_await RewardPreview::ShowAsync(*_popups, skin->preview, skin->displayName);
+    auto [handle, popup] = _popups->PrepareModal<SwagItemPreviewPopupController>();
+    popup->Setup(*item, PreviewSource);
+    co_await _popups->OpenPreparedModal(popup);
     co_await handle.Closed();
 }
 

@@ -71,7 +71,7 @@ void ShopNitroItem::CountOwned(int to) {
                  .SetLink(*this);
     if (!_ownedIcon) return;
     Tweens::Complete(*_ownedIcon);
-    Tweens::PunchScale(*_ownedIcon, Vector3(0.25f), 0.3f, 6, 1).SetUnscaled();
+    Tweens::PunchScale(*_ownedIcon, Vector3(0.25f), 0.3f, 6, 1).SetUnscaled().SetLink(*this);
 }
 
 } // namespace Vostrelin

@@ -202,6 +202,33 @@ TEST_F(DevPanelTest, TheSecondTestPopupClosesByItsCrossOrATapBesideIt) {
     EXPECT_EQ(GameLog().Count("[TestPopup2] Closed"), 2);
 }
 
+// The first test popup plays itself with its animator: open from its first pose each time, and closed to nothing.
+TEST_F(DevPanelTest, TheFirstTestPopupOpensAndClosesThroughItsAnimatorFromTheStartEachTime) {
+    options.development = true;
+    BootToLobby();
+    for (int opening = 0; opening < 2; ++opening) {
+        Game().TapAt({0.97f, 0.11f});
+        if (opening == 0) Game().TapPanelRow("Popups");
+        Game().TapPanelRow("Open Test1 Modal");
+        Menu().Hide();
+        Game().WaitFor("\"TEST 1\"", 10);
+        const Ref<Node> frame(*Game().Find("\"TEST 1\"").at(0)->GetInParent<TestPopup1View>()->GetNode().Find("Frame"));
+        float smallest = frame->LocalScale().x;
+        Game().WaitUntil(
+            [&] {
+                smallest = std::min(smallest, frame->LocalScale().x);
+                return std::abs(frame->LocalScale().x - 1) < 0.01f;
+            },
+            "the open animation's end");
+        EXPECT_LT(smallest, 0.9f) << "opening " << opening << " grows from its first pose";
+        EXPECT_EQ(GameLog().Count("[TestPopup1] Opened"), opening + 1);
+        Game().WaitUntil([&] { return Game().CanTap("CloseButton"); }, "the popup to open");
+        Game().Tap("CloseButton");
+        Game().WaitUntil([&] { return GameLog().Count("[TestPopup1] Closed") == opening + 1; }, "the popup's hide");
+        Game().WaitUntil([&] { return !frame; }, "the popup to go");
+    }
+}
+
 // The stand-alone upgrade card, which no flow of the game shows, is tried out from the upgrades section.
 TEST_F(DevPanelTest, TheUpgradesSectionPreviewsTheStandAloneCardDotByDotAndLevelByLevel) {
     options.development = true;

@@ -8,12 +8,15 @@
 #include "engine/ui/UiRect.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/CurrencySource.h"
+#include "game/economy/rewards/RewardAcquisitionHandler.h"
+#include "game/economy/rewards/RewardPreview.h"
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/RewardVisualizer.h"
 #include "game/economy/rewards/popup/RewardsPopupController.h"
 #include "game/economy/rewards/universal/UniversalRewardsPopup.h"
 #include "game/economy/rewards/universal/UniversalRewardsService.h"
 #include "game/flight/nitro/NitroService.h"
+#include "game/swag/PropsService.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
@@ -73,6 +76,24 @@ TEST_F(RewardsTest, RejectedEntriesAreEmptyAndCostNoOtherReward) {
     EXPECT_EQ(Balance(Coins), 500);
 }
 
+// A prop is the player's at once, and its grant lasts as long as its preview; without an icon none opens.
+TEST_F(RewardsTest, APropIsUnlockedAndItsGrantLastsAsLongAsItsPreview) {
+    auto prop = std::make_shared<PropReward>();
+    prop->PropId = "wheat_straw";
+    const Task<> grant = Get<RewardService>().AcquireReward(prop);
+    EXPECT_TRUE(Get<PropsService>().IsUnlocked("wheat_straw"));
+    Game().WaitFor("\"Wheat Straw\"");
+    Game().Wait(0.5);
+    EXPECT_FALSE(grant.IsDone());
+    Game().Tap("OkButton");
+    Await(grant);
+    EXPECT_FALSE(Game().IsVisible("\"Wheat Straw\""));
+
+    EXPECT_TRUE(RewardPreview::ShowAsync(Get<PopupService>(), Sprite(), "Nothing to see").IsDone());
+    Game().Wait(0.5);
+    EXPECT_FALSE(Game().IsVisible("\"Nothing to see\""));
+}
+
 TEST(CurrencyReward, AFormulaMustGiveAWholePositiveAmountOfCoins) {
     CurrencyReward reward(Coins, 7);
     reward.Formula = "x";
@@ -82,6 +103,26 @@ TEST(CurrencyReward, AFormulaMustGiveAWholePositiveAmountOfCoins) {
         EXPECT_EQ(resolve(useless), std::nullopt);
     reward.Currency = Rubies;
     EXPECT_EQ(resolve(99.7), 7);
+}
+
+// A handler given a reward of another class refuses it by name, before it applies anything.
+TEST(RewardAcquisitionHandler, RefusesARewardOfAnotherClassByName) {
+    struct CurrencyOnly final : RewardAcquisitionHandler<CurrencyReward> {
+        int handled = 0;
+        Task<> HandleInternal(CurrencyReward, std::string, CancellationToken) override {
+            ++handled;
+            co_return;
+        }
+    } handler;
+    try {
+        handler.Handle(SkinReward(), CurrencySource::Reward, {}).Forget();
+        ADD_FAILURE() << "a skin was taken for a currency";
+    } catch (const std::invalid_argument& error) {
+        EXPECT_STREQ(error.what(), "Invalid reward type. Expected CurrencyReward, got SkinReward");
+    }
+    EXPECT_EQ(handler.handled, 0);
+    handler.Handle(CurrencyReward(Coins, 5), CurrencySource::Reward, {}).Forget();
+    EXPECT_EQ(handler.handled, 1);
 }
 
 // Combining merges each currency at its first place and keeps the rest after, in order; cloning keeps every place

@@ -9,15 +9,19 @@
 #include "engine/ui/controls/Button.h"
 #include "engine/ui/controls/TextInput.h"
 #include "game/backend/PlayFabSession.h"
+#include "game/common/text/MeasurementUnits.h"
 #include "game/economy/CurrencyService.h"
 #include "game/leagues/WeeklyLeagueToastService.h"
 #include "game/leagues/WeeklyLeagueToastView.h"
+#include "game/leagues/WeeklyLeaguesFlowService.h"
 #include "game/leagues/ui/PlayerProfilePopupController.h"
 #include "game/leagues/ui/WeeklyLeagueViews.h"
 #include "game/leagues/ui/WeeklyLeagueVisuals.h"
+#include "game/leagues/ui/WeeklyLeaguesMatchmakingPopupController.h"
 #include "game/leagues/ui/WeeklyLeaguesPopupController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/levels/map/ChapterMapPopupController.h"
 #include "game/race/MultiplayerService.h"
 #include "game/ui/ToastTurns.h"
 #include "game/ui/UILayerProvider.h"
@@ -25,6 +29,7 @@
 #include "tests/support/FullDisk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
+#include "tools/driver/Saves.h"
 
 #include <set>
 
@@ -83,10 +88,13 @@ protected:
         Game().SkipTime(RecruitSeconds + 1);
         Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
         Game().WaitFor("\"LET'S GO!\"", 20);
+        earnLabel = Game().Find("Steps/Earn/Label").at(0)->Require<Text>().GetText();
         Game().Tap("\"LET'S GO!\"");
         Game().WaitFor("\"PLAY\"", 20);
         Game().Wait(1);
     }
+    /// What the intro's step of the distance said.
+    std::string earnLabel;
     double Coins() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
     double Rubies() { return Get<CurrencyService>().GetBalance(Currency::Rubies); }
     /// A week ends, and the server marks it claimed: the app dies after that, having granted what `granted` lists.
@@ -401,6 +409,51 @@ TEST_F(WeeklyLeaguesServiceTest, TheRulesBoxHoldsItsTextWithoutAnEmptyBand) {
     EXPECT_LT(text.YMax(), ribbon.y) << "and over it, the ribbon";
 }
 
+// The league's popups wait for the player's own city: one asked for during a visit of a passed city is dropped.
+TEST_F(WeeklyLeaguesServiceTest, NoPopupOfTheLeagueOpensWhileAPassedCityIsVisited) {
+    options.remoteConfig["feature_unlock"]["features"].push_back({{"feature", "CityRevisit"}, {"unlock_level", 0}});
+    Launch().WaitForBoot();
+    Get<MultiplayerService>().SetNickname("Oink");
+    Get<MultiplayerService>().MarkNicknameChosen();
+    Leagues().MarkIntroShown();
+    Join();
+    Tools::JumpToCity(Game(), 1, 3);
+    Game().WaitFor("StartButton", 30);
+    Get<PopupService>().ShowModal<ChapterMapPopupController>();
+    Game().WaitFor("Page/City1");
+    Game().Wait(1.5);
+    Game().Tap("Page/City1");
+    Game().WaitUntil([&] { return Get<LevelController>().IsVisitingPassedCity(); }, "the first city");
+    Game().WaitFor("StartButton");
+    Game().SkipTime(RecruitSeconds + 1);
+    Game().WaitUntil([&] { return !Leagues().IsRecruiting(); }, "recruiting to end");
+    Get<WeeklyLeaguesFlowService>().Open();
+    Game().Wait(3);
+    EXPECT_FALSE(Game().IsVisible("Content/Header/InfoButton")) << "the standings opened over a passed city";
+}
+
+// Once recruiting is over the search still fills the ring once and then ends found; a group without other players
+// fills it with empty portraits, and the bar stands full with the saved group size.
+TEST_F(WeeklyLeaguesServiceTest, TheSearchAfterRecruitingFillsTheRingOnceAndEndsFound) {
+    BootToLobby();
+    Leagues().Data().GroupSize = 20;
+    const auto search = Get<PopupService>().ShowModal<WeeklyLeaguesMatchmakingPopupController>();
+    Game().WaitFor("\"20 / 20 players\"", 10);
+    const auto revealed = [](const Node& slot) { return slot.FindDescendant("Photo")->IsActiveSelf(); };
+    std::vector<WeeklyLeagueAvatarSlotView*> slots;
+    Game().WaitUntil(
+        [&] {
+            slots = Scene::Current().FindAll<WeeklyLeagueAvatarSlotView>();
+            return !slots.empty() && std::ranges::all_of(slots, [&](auto* slot) { return revealed(slot->GetNode()); });
+        },
+        "the ring to fill", 10);
+    for (WeeklyLeagueAvatarSlotView* slot : slots)
+        EXPECT_FALSE(slot->GetNode().FindDescendant("Portrait")->Require<Image>().IsEnabled()) << "a face of nobody";
+    EXPECT_FALSE(search.IsClosed());
+    Game().WaitUntil([&] { return search.IsClosed(); }, "the search's end", 10);
+    EXPECT_TRUE(Await(search.Result()));
+}
+
 TEST_F(WeeklyLeaguesServiceTest, APopupOpenedForAReasonWithoutANameReportsItsNumber) {
     Boot();
     Leagues().SendPopupOpened(WeeklyLeagueOpenReason::LobbyButton);
@@ -436,6 +489,23 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
         }
     }
     EXPECT_EQ(rewards, 3);
+}
+
+// A card of one reward without an amount (a single box) shows its icon larger; one ruby keeps its "1" and its size.
+TEST_F(WeeklyLeaguesServiceTest, ALoneRewardWithoutAnAmountShowsALargerIcon) {
+    options.remoteConfig["weekly_leagues"]["Leagues"][0]["Rewards"] = Json::parse(R"([
+        {"FromPlace": 1, "ToPlace": 3, "Rewards": [{"SkuId": "SwagBox", "Count": 1, "BoxType": "Swag"}]},
+        {"FromPlace": 4, "ToPlace": 30, "Rewards": [{"SkuId": "Currency", "Currency": "Rubies", "Amount": 1}]}])");
+    OpenTheLeagueAsANamedPlayer();
+    EXPECT_EQ(earnLabel, MeasurementUnits::IsImperial() ? "Earn feet" : "Earn meters") << "the intro's middle step";
+    std::map<std::string, float> scales;
+    for (WeeklyLeagueRewardsView* card : Scene::Current().FindAll<WeeklyLeagueRewardsView>())
+        for (const Ref<Node>& reward : card->GetNode().FindDescendant("Rewards")->Children())
+            if (reward->IsActive())
+                scales[reward->Find("Amount")->Require<Text>().GetText()] = reward->Find("Icon")->LocalScale().x;
+    ASSERT_TRUE(scales.contains("") && scales.contains("1")) << scales.size();
+    EXPECT_FLOAT_EQ(scales[""], 1.4f);
+    EXPECT_FLOAT_EQ(scales["1"], 1);
 }
 
 // A coin reward priced by a formula shows what it comes to today, one whose formula comes to nothing is left out, and

@@ -6,6 +6,8 @@
 #include "engine/ui/controls/ScrollView.h"
 #include "engine/ui/layout/LayoutElement.h"
 #include "game/ads/banner/BannerAd.h"
+#include "game/device/connectivity/OfflineBlocker.h"
+#include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/shop/FreeResourcesService.h"
@@ -16,6 +18,7 @@
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/ui/popups/PopupService.h"
+#include "game/ui/widgets/OfflineLock.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
@@ -250,6 +253,27 @@ TEST_F(ShopTest, NitroChargesComeThroughThePurchase) {
     EXPECT_EQ(Get<NitroService>().Charges(), before + 5);
     EXPECT_EQ(Balance(Currency::Rubies), 15);
     EXPECT_EQ(Label("NitroCard/Owned/Label").GetText(), std::to_string(before + 5));
+}
+
+// A card sold for money needs the store: offline it is greyed, and a tap says why instead of opening the sheet.
+TEST_F(ShopTest, PaidCardsAreLockedWhileTheGamePlaysOffline) {
+    BootToLobby();
+    Get<UserService>().Data().NoAdsPlayOffline = true;
+    Game().SetNetwork(false);
+    Game().WaitUntil([&] { return Get<OfflineBlocker>().PlaysOffline(); }, "offline play");
+    OpenShop();
+    const Node& paid = *Game().Find("PaidCard").at(0);
+    const OfflineLock* lock = paid.Get<OfflineLock>();
+    ASSERT_TRUE(lock);
+    Game().WaitUntil([&] { return lock->IsLocked(); }, "the paid card's lock");
+    EXPECT_FALSE(Game().Find("CoinPackCard").at(0)->Get<OfflineLock>()) << "coins and rubies need no store";
+    Game().Tap("PaidCard/OfflineLockCatcher");
+    Game().Wait(0.5);
+    EXPECT_TRUE(Game().IsVisible("\"Requires an internet connection\""));
+    EXPECT_FALSE(Game().IsVisible("StoreSheet"));
+
+    Game().SetNetwork(true);
+    Game().WaitUntil([&] { return !Get<OfflineBlocker>().PlaysOffline() && !lock->IsLocked(); }, "the lock's release");
 }
 
 using ShopEnhancements = EngineTest;

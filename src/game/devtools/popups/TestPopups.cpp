@@ -1,6 +1,8 @@
 #include "game/devtools/popups/TestPopups.h"
 
+#include "engine/animation/Animator.h"
 #include "engine/ui/controls/Button.h"
+#include "game/common/scene/AnimatorExtensions.h"
 
 namespace Vostrelin {
 
@@ -8,6 +10,7 @@ REGISTER_COMPONENT(TestPopup1);
 REGISTER_COMPONENT(TestPopup2);
 REGISTER_COMPONENT(TestPopup2View);
 REGISTER_COMPONENT(TestPopup3);
+REGISTER_COMPONENT(TestPopup1View);
 REGISTER_COMPONENT(TestPopup3View);
 
 Task<> TestPopup1::OnShow(CancellationToken) {
@@ -18,6 +21,30 @@ Task<> TestPopup1::OnShow(CancellationToken) {
 Task<> TestPopup1::OnHide(CancellationToken) {
     Log::Info("[TestPopup1] Closed");
     return {};
+}
+
+void TestPopup1View::OnCreate() {
+    PopupView::OnCreate();
+    _animator = GetNode().Get<Animator>();
+    // Still until it is shown, so that the template does not play on its own.
+    if (_animator) _animator->SetEnabled(false);
+}
+
+Task<> TestPopup1View::ShowAsync(CancellationToken ct) {
+    if (!_animator) throw std::runtime_error("TestPopup1View shows itself with an Animator on its node, and has none");
+    // From the default pose each time, so that every opening plays from the start.
+    _animator->Rebind();
+    _animator->Evaluate(0);
+    _animator->SetEnabled(true);
+    _animator->SetTrigger("Open");
+    co_await AnimatorExtensions::WaitForStateAsync(_animator, "Open", ct);
+}
+
+Task<> TestPopup1View::HideAsync(CancellationToken ct) {
+    if (!_animator) co_return;
+    _animator->SetTrigger("Close");
+    co_await AnimatorExtensions::WaitForStateAsync(_animator, "Closed", ct);
+    if (_animator) _animator->SetEnabled(false);
 }
 
 Task<> TestPopup2::OnShow(CancellationToken) {

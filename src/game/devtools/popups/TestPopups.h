@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/animation/Animator.h"
 #include "game/ui/popups/PopupController.h"
 #include "game/ui/popups/PopupView.h"
 
@@ -19,6 +20,19 @@ class TestPopup2 final : public PopupController {
 private:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
+};
+
+/// Shows and hides itself with the animator on its node: the trigger "Open" leads to the state "Open", and "Close" to
+/// "Closed".
+class TestPopup1View final : public PopupView {
+public:
+    Task<> ShowAsync(CancellationToken ct) override;
+    Task<> HideAsync(CancellationToken ct) override;
+
+private:
+    void OnCreate() override;
+
+    Ref<Animator> _animator;
 };
 
 class TestPopup3View final : public PopupView {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "engine/core/Format.h"
 #include "game/economy/rewards/IReward.h"
+
+#include <stdexcept>
 
 namespace Vostrelin {
 
@@ -10,8 +13,11 @@ public:
     virtual ~IRewardAcquisitionHandler() = default;
     virtual bool Handles(const IReward& reward) const = 0;
     virtual bool CanAcquire() const { return true; }
-    /// Only for a reward that it `Handles`.
+    /// A reward that it does not `Handles` is refused with an argument error.
     virtual Task<> Handle(const IReward& reward, std::string source, CancellationToken ct) = 0;
+
+    /// The class of a reward by its kind, as analytics and errors name it.
+    static std::string ClassName(SkuId sku) { return EnumName(sku) + "Reward"; }
 };
 
 template <class TReward>
@@ -19,7 +25,11 @@ class RewardAcquisitionHandler : public IRewardAcquisitionHandler {
 public:
     bool Handles(const IReward& reward) const final { return reward.As<TReward>() != nullptr; }
     Task<> Handle(const IReward& reward, std::string source, CancellationToken ct) final {
-        return HandleInternal(dynamic_cast<const TReward&>(reward), std::move(source), ct);
+        const auto* typed = reward.As<TReward>();
+        if (!typed)
+            throw std::invalid_argument(Format("Invalid reward type. Expected {0}, got {1}", ClassName(TReward{}.Sku()),
+                                               ClassName(reward.Sku())));
+        return HandleInternal(*typed, std::move(source), ct);
     }
 
 private:

@@ -17,7 +17,8 @@ Task<> RewardService::AcquireReward(RewardPtr reward, CancellationToken ct, std:
     if (IRewardAcquisitionHandler* handler = HandlerOf(*reward))
         grant = handler->Handle(*reward, std::move(source), ct);
     else
-        _analytics.TrySendEvent("no_reward_handler", {{"reward_type", EnumName(reward->Sku()) + "Reward"}});
+        _analytics.TrySendEvent("no_reward_handler",
+                                {{"reward_type", IRewardAcquisitionHandler::ClassName(reward->Sku())}});
     if (applied) applied();
     co_await grant;
 }

@@ -33,6 +33,7 @@ void NitroPopupView::Setup(const Sprite& currencyIcon, int charges, uint64_t pri
     _chargesAmountText->SetText(StringExtensions::ToStringWithSpaces(charges));
     _priceText->SetText(StringExtensions::ToStringWithSpaces(price));
     _currencyIcon->SetSprite(currencyIcon);
+    _currencyIcon->SetEnabled(static_cast<bool>(currencyIcon));
 }
 
 void NitroPopupView::SetAffordability(bool canAfford) {

@@ -79,6 +79,7 @@ void WeeklyLeagueRewardsView::Describe(Fields& f) {
     f("_empty", _empty);
     f.Optional("_picture", _picture);
     f.Optional("_pictureGlow", _pictureGlow);
+    f.Optional("_singleScale", _singleScale);
 }
 
 void WeeklyLeagueRewardsView::Bind(const std::string& title, const RewardList& rewards,
@@ -108,6 +109,11 @@ void WeeklyLeagueRewardsView::Bind(const std::string& title, const RewardList& r
                     visual->Icon().SetSprite(sprite);
                     visual->GetNode().SetActive(true);
                 }
+    if (const auto& visuals = _rewards->Rewards();
+        visuals.size() == 1 && visuals.front() && visuals.front()->AmountText().GetText().empty()) {
+        Node& lone = visuals.front()->Icon().GetNode();
+        lone.SetLocalScale(lone.LocalScale() * _singleScale);
+    }
 }
 
 void WeeklyLeagueRewardsView::BindPicture(const std::string& title, const Sprite& picture, const Sprite& glow) {

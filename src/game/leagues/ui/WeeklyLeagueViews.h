@@ -65,6 +65,8 @@ private:
     Ref<Node> _empty;
     Ref<Image> _picture;
     Ref<Image> _pictureGlow;
+    /// The icon of a lone reward that has no amount beside it grows by this.
+    float _singleScale = 1;
 };
 
 /// A league on the ladder across the popup's top.

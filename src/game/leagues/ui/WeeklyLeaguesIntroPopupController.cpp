@@ -1,5 +1,6 @@
 #include "game/leagues/ui/WeeklyLeaguesIntroPopupController.h"
 
+#include "engine/core/Strings.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -35,7 +36,7 @@ Task<> WeeklyLeaguesIntroPopupController::OnShow(CancellationToken) {
                               ? leagues.Data().GroupSize
                               : leagues.CurrentLeague().value_or(WeeklyLeagueConfig{}).GroupSize;
     if (groupSize > 0) _groupText->SetText(fmt::format("Compete with {} players every week!", groupSize));
-    _earnLabel->SetText(std::string("Earn ") + (MeasurementUnits::IsImperial() ? "feet" : "metres"));
+    _earnLabel->SetText("Earn " + Strings::ToLower(MeasurementUnits::DistanceLong()));
     _startButton->clicked.Subscribe(this, [this] { Complete(true); });
     PlayShowAsync(DestroyToken()).Forget();
     return {};

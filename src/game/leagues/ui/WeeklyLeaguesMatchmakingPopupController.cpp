@@ -38,13 +38,11 @@ Task<> WeeklyLeaguesMatchmakingPopupController::OnShow(CancellationToken) {
     _opponents.clear();
     for (const WeeklyLeagueParticipant& row : leagues.GetStandings())
         if (!row.IsPlayer()) _opponents.push_back(_profile->Icon(row.AvatarIndex));
-    // While nobody else has joined yet, the ring shows the faces that may come.
-    if (_opponents.empty())
-        for (int i = 0; i < _profile->IconCount(); ++i)
-            if (i != _profile->IconIndex()) _opponents.push_back(_profile->Icon(i));
-    _leagueIcon->SetSprite(WeeklyLeagueIcons::Shared().Get(leagues.LeagueIndex()));
+    if (const Sprite shield = WeeklyLeagueIcons::Shared().Get(leagues.LeagueIndex())) _leagueIcon->SetSprite(shield);
     _leagueName->SetText(leagues.CurrentLeague().value_or(WeeklyLeagueConfig{}).Name + " League");
-    _playerAvatar->SetSprite(_profile->Icon(_profile->IconIndex()));
+    const Sprite player = _profile->Icon(_profile->IconIndex());
+    _playerAvatar->SetSprite(player);
+    _playerAvatar->SetEnabled(static_cast<bool>(player));
     HideSlots();
     SetProgress(1, fmt::format("{0} / {0} players", leagues.Data().GroupSize));
     if (leagues.IsRecruiting()) SetCountdown();

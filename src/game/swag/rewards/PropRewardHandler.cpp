@@ -1,9 +1,7 @@
 #include "game/swag/rewards/PropRewardHandler.h"
 
-#include "engine/ui/Sprite.h"
+#include "game/economy/rewards/RewardPreview.h"
 #include "game/swag/PropsService.h"
-#include "game/ui/popups/ItemPreviewPopupController.h"
-#include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
 
@@ -14,11 +12,7 @@ Task<> PropRewardHandler::HandleInternal(PropReward reward, std::string source, 
         co_return;
     }
     _props->UnlockProp(reward.PropId);
-    if (!prop->Icon) co_return;
-    const auto [handle, preview] = _popups.PrepareModal<ItemPreviewPopupController>();
-    preview->Setup(prop->Icon, prop->Name);
-    co_await _popups.OpenPreparedModal(preview);
-    co_await handle.Closed().WithCancellation(ct);
+    co_await RewardPreview::ShowAsync(_popups, prop->Icon, prop->Name, ct);
 }
 
 } // namespace Vostrelin
