@@ -13,6 +13,7 @@
 #include "game/ads/rv/MultiplierBarWidget.h"
 #include "game/common/GameEvents.h"
 #include "game/common/ads/AdInProgressMarker.h"
+#include "game/device/time/TimeService.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RvButton.h"
@@ -117,6 +118,30 @@ TEST_F(AdsTest, AVideoPaysOnlyWhenWatchedAndASkipitSkipsIt) {
 
 // A button that pays its reward itself pays it while the video's marker still says that it was earned, so that a kill
 // before that write leaves it to the next launch; a Skipit pays it in the write that spends the Skipit.
+// Without an ad service the button shows its disabled look, and a tap, override or not, only warns.
+TEST_F(AdsTest, AVideoButtonWithoutAnAdServiceWarnsOnATapAndRunsNothing) {
+    Start();
+    Container bare;
+    bare.Instance(std::shared_ptr<CurrencyService>(std::shared_ptr<void>{}, &Get<CurrencyService>()));
+    bare.Instance(std::shared_ptr<TimeService>(std::shared_ptr<void>{}, &Get<TimeService>()));
+    const Ref<Node> layer = Get<UILayerProvider>().GetLayer(UILayerType::Modal);
+    const auto button = bare.Instantiate<RvButton>(Template("ui/ads/rv_button"), layer);
+    button->GetNode().SetName("TestVideo");
+    button->Setup(RVPlacement::Test, [this](bool rewarded) { outcomes.push_back(rewarded); });
+    int overrides = 0;
+    button->SetClickOverride([&]() -> Task<bool> {
+        ++overrides;
+        co_return true;
+    });
+    EXPECT_FALSE(button->IsInDisabledState());
+    EXPECT_FALSE(button->Button().IsInteractable());
+    button->Button().clicked.Raise();
+    Game().Wait(0.2);
+    EXPECT_TRUE(GameLog().Has("[RvButton] AdService is not injected."));
+    EXPECT_EQ(overrides, 0);
+    EXPECT_TRUE(outcomes.empty());
+}
+
 TEST_F(AdsTest, AButtonThatPaysItsRewardPaysItWhileTheVideosMarkerStands) {
     Start();
     AddVideoButton();

@@ -79,7 +79,13 @@ void RvButton::RefreshVisuals() {
 void RvButton::HandleClick() {
     if (!IsActiveAndEnabled()) return;
     Log::Info("[RvButton] Clicked. Showing RV...");
-    if (!_isShowing && !_forcedDisabled) RunAsync().Forget();
+    if (_isShowing || _forcedDisabled) return;
+    // Checked even with an override, which stands in for the video but not for the service behind it.
+    if (!_adService) {
+        Log::Warning("[RvButton] AdService is not injected.");
+        return;
+    }
+    RunAsync().Forget();
 }
 
 Task<> RvButton::RunAsync() {
@@ -87,7 +93,7 @@ Task<> RvButton::RunAsync() {
     // Copied, since the host may retarget the button while the video runs.
     const auto clickOverride = _clickOverride;
     _isShowing = true;
-    _button->SetInteractable(false);
+    if (_button) _button->SetInteractable(false);
     bool rewarded = false;
     // The Skipit and whatever the host pays for it in `onFinished` land in one write.
     SkipitWrite write(IsInSkipitState());
