@@ -36,8 +36,6 @@ protected:
         std::unique_ptr<Tools::Driver> game;
         std::vector<std::vector<Standing>> results;
         std::vector<MatchPhase> phases;
-        /// The drag hint's alpha when the countdown began.
-        std::optional<float> hintAtCountdown;
         int aborts = 0;
 
         template <class T>
@@ -67,9 +65,6 @@ protected:
             if (!racer.game) return; // shutting down
             const MatchPhase phase = racer.game->Get<MultiplayerMatchService>().Phase();
             if (racer.phases.empty() || racer.phases.back() != phase) racer.phases.push_back(phase);
-            if (phase == MatchPhase::Countdown && !racer.hintAtCountdown)
-                if (const auto hints = racer.game->Find("Main/DragText"); !hints.empty())
-                    racer.hintAtCountdown = hints[0]->Require<Text>().Alpha();
         });
     }
 
@@ -142,14 +137,6 @@ TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce
         EXPECT_TRUE(racer->Get<MultiplayerMode>().IsLaunchAllowed()) << "the slingshot opens at Go";
         EXPECT_TRUE(racer->Get<LevelController>().IsMultiplayerLevel());
         EXPECT_EQ(racer->game->State(), "LaunchState");
-        EXPECT_EQ(racer->hintAtCountdown, 0.0f) << "no drag hint while the race waits for its players and counts down";
-    }
-    for (int frame = 0; frame < 15; ++frame) // the hint's fade at Go
-        for (Racer* racer : {&host, &guest})
-            racer->game->Wait(1.0 / 30);
-    for (Racer* racer : {&host, &guest}) {
-        racer->game->GetRuntime().MakeCurrent();
-        EXPECT_EQ(racer->game->Find("Main/DragText").at(0)->Require<Text>().Alpha(), 1.0f) << "the hint comes at Go";
     }
     EXPECT_NEAR(host.Match().SecondsLeft(), guest.Match().SecondsLeft(), 0.2) << "one clock for both";
     EXPECT_TRUE(host.Match().Status().starts_with("Race 1: Playing 00:"));

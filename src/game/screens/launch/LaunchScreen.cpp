@@ -166,8 +166,6 @@ void LaunchScreen::StartFingerHint() {
     _finger->SetAlpha(0);
     _fingerHolderVisible = !WaitsForGo();
     _fingerHolder->SetAlpha(_fingerHolderVisible ? 1 : 0);
-    // Until the race lets the pig go there is nothing to drag, and the race's status line stands where the hint does.
-    if (WaitsForGo()) _dragToLaunchText->SetAlpha(0);
     if (WaitsForGo()) _multiplayer->OnLaunchAllowed.Subscribe(this, &LaunchScreen::ShowFingerAtGo);
     if (_multiplayer->IsActive()) _multiplayer->OnLaunchBlocked.Subscribe(this, &LaunchScreen::HideHintAtRaceEnd);
 
@@ -194,7 +192,6 @@ void LaunchScreen::ShowFingerAtGo() {
     _multiplayer->OnLaunchAllowed.Unsubscribe(this);
     _fingerHolderVisible = true;
     Refade(*_fingerHolder, 1, ReturnFadeSeconds);
-    Refade(*_dragToLaunchText, 1, ReturnFadeSeconds);
 }
 
 void LaunchScreen::HideHintAtRaceEnd() {
