@@ -264,7 +264,7 @@ private:
     void UpdateText() const;
     void StepDropOff(float dt);
     void StepTwoWings(float dt);
-    void StepSled(float dt);
+    void ApplySledPhysics(float dt);
     void Accelerate(Vector3 acceleration) const;
     void ApplyGravity() const;
     void ApplyWindForce() const;
@@ -273,11 +273,13 @@ private:
     void HandleBoostHold(float dt);
     void ShowBoost(bool boosting) const;
     void SetNitroJitter(bool jitters) const;
-    void ApplySteering(float dt);
+    void ApplyHybridControl_NoSpeedLoss(float dt);
     void ApplyLaunchAssist(float dt);
     void ApplyOneWingChaos(float dt) const;
     void ApplyNoWingInstability(float dt) const;
-    void ApplySpeedCaps() const;
+    /// The developer's speed switch holds one speed; the legacy cap applies only without it.
+    void ApplyCheatSpeed() const;
+    void ApplyLegacySpeedCap() const;
     void ShowRollAndSpeed(float rollDeg, float speed, float dt) const;
     void LogDebugOnce(float dt);
     Vector3 Nose() const;

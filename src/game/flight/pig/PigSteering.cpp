@@ -10,7 +10,7 @@ void PigSteering::BeginFlight() {
     _usageSeconds = _maxDeflection = 0;
 }
 
-void PigSteering::Read(float dt) {
+void PigSteering::HandleControls(float dt) {
     bool steers = true;
     if (_source) {
         _stick = _source->Read();

@@ -30,7 +30,7 @@ public:
     bool HasSource() const { return _source != nullptr; }
 
     void BeginFlight();
-    void Read(float dt);
+    void HandleControls(float dt);
     void ResetJoystick() const;
 
     Vector2 Stick() const { return _stick; }
