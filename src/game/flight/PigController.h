@@ -85,6 +85,8 @@ public:
     void SetTextRecord(Ref<TextRecord> label, float distanceMultiplier);
     /// Replaces the joystick and the keys.
     void SetInputSource(std::shared_ptr<IPigInputSource> source) { _steering.SetSource(std::move(source)); }
+    /// A race bot is then steered by nobody; any other pig by the joystick and the keys again.
+    void ClearInputSource() { SetInputSource(IsRaceBot() ? NoInput::Instance() : nullptr); }
     /// Follows the upgrade controller's flight parameters from now on.
     void ApplyCFG();
     void OnRuntimeConfigUpdated(const std::shared_ptr<PigFlightRuntimeConfig>& config);

@@ -5,6 +5,11 @@
 
 namespace Vostrelin {
 
+const std::shared_ptr<IPigInputSource>& NoInput::Instance() {
+    static const std::shared_ptr<IPigInputSource> instance = std::make_shared<NoInput>();
+    return instance;
+}
+
 void PigSteering::BeginFlight() {
     _stick = {0, 0};
     _usageSeconds = _maxDeflection = 0;
