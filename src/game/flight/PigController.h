@@ -85,6 +85,8 @@ public:
     void SetTextRecord(Ref<TextRecord> label, float distanceMultiplier);
     /// Replaces the joystick and the keys.
     void SetInputSource(std::shared_ptr<IPigInputSource> source) { _steering.SetSource(std::move(source)); }
+    /// A race bot is then steered by nobody; any other pig by the joystick and the keys again.
+    void ClearInputSource() { SetInputSource(IsRaceBot() ? NoInput::Instance() : nullptr); }
     /// Follows the upgrade controller's flight parameters from now on.
     void ApplyCFG();
     void OnRuntimeConfigUpdated(const std::shared_ptr<PigFlightRuntimeConfig>& config);
@@ -264,7 +266,7 @@ private:
     void UpdateText() const;
     void StepDropOff(float dt);
     void StepTwoWings(float dt);
-    void StepSled(float dt);
+    void ApplySledPhysics(float dt);
     void Accelerate(Vector3 acceleration) const;
     void ApplyGravity() const;
     void ApplyWindForce() const;
@@ -273,11 +275,13 @@ private:
     void HandleBoostHold(float dt);
     void ShowBoost(bool boosting) const;
     void SetNitroJitter(bool jitters) const;
-    void ApplySteering(float dt);
+    void ApplyHybridControl_NoSpeedLoss(float dt);
     void ApplyLaunchAssist(float dt);
     void ApplyOneWingChaos(float dt) const;
     void ApplyNoWingInstability(float dt) const;
-    void ApplySpeedCaps() const;
+    /// The developer's speed switch holds one speed; the legacy cap applies only without it.
+    void ApplyCheatSpeed() const;
+    void ApplyLegacySpeedCap() const;
     void ShowRollAndSpeed(float rollDeg, float speed, float dt) const;
     void LogDebugOnce(float dt);
     Vector3 Nose() const;

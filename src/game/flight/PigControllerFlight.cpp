@@ -34,7 +34,7 @@ void PigController::FixedUpdate() {
     if (_flight.IsDropping()) return StepDropOff(dt);
 
     _finish.Timer().Tick(dt);
-    _steering.Read(dt);
+    _steering.HandleControls(dt);
     if (_tuning.debugAoa) LogDebugOnce(dt);
     if (_isScripted) return;
 
@@ -48,11 +48,12 @@ void PigController::FixedUpdate() {
         if (HasAtLeastOneWing())
             ApplyOneWingChaos(dt);
         else if (_flight.sledOnGround)
-            return StepSled(dt);
+            return ApplySledPhysics(dt);
         else
             ApplyNoWingInstability(dt);
     }
-    ApplySpeedCaps();
+    ApplyCheatSpeed();
+    ApplyLegacySpeedCap();
 }
 
 void PigController::UpdateText() const {
@@ -82,12 +83,12 @@ void PigController::StepTwoWings(float dt) {
     ApplyDragLift(blend);
     ApplyPropellerThrustIfAny(blend);
     HandleBoostHold(dt);
-    ApplySteering(dt);
+    ApplyHybridControl_NoSpeedLoss(dt);
     ApplyLaunchAssist(dt);
     ApplyStallTutorialStabilize();
 }
 
-void PigController::StepSled(float dt) {
+void PigController::ApplySledPhysics(float dt) {
     const auto outcome = _sledRide.Step(*_rb, FlightModel(*_config).Gravity(), _steering.Stick().x, dt);
     if (outcome == SledRide::Outcome::Sliding && _sledReferences) _sledReferences->UpdateWeights(_sledRide.Weights());
     if (outcome != SledRide::Outcome::Stopped) return;
@@ -192,7 +193,8 @@ void PigController::SetNitroJitter(bool jitters) const {
         if (wing) wing->SetNitroJitter(jitters);
 }
 
-void PigController::ApplySteering(float dt) {
+/// Turns the nose and the path together, so that steering costs no speed.
+void PigController::ApplyHybridControl_NoSpeedLoss(float dt) {
     const Vector2 stick = _steering.Stick();
     FlightState state = StateOf(*_rb, _flight.launchTime);
     FlightModel(*_config).Control(state, stick, dt, _tuning.maxPitchUpDeg,
@@ -242,14 +244,16 @@ void PigController::ApplyNoWingInstability(float dt) const {
     _rb->MoveRotation(Slerp(_rb->Rotation(), LookRotation(_rb->Velocity()), dt * NoseDiveRate));
 }
 
-void PigController::ApplySpeedCaps() const {
-    const Vector3 velocity = _rb->Velocity();
-    if (_tuning.cheatSpeed) {
-        if (SqrLength(velocity) > 0.0001f)
-            _rb->SetVelocity(Normalized(velocity) * std::max(_tuning.cheatSpeedTarget, 0.1f));
-    } else if (_config->legacySpeedCap)
-        _rb->SetVelocity(
-            LegacyCityPhysics::CapVelocity(velocity, _config->maxFlightSpeed, _config->legacyMaxFallSpeed));
+void PigController::ApplyCheatSpeed() const {
+    if (const Vector3 velocity = _rb->Velocity(); _tuning.cheatSpeed && SqrLength(velocity) > 0.0001f)
+        _rb->SetVelocity(Normalized(velocity) * std::max(_tuning.cheatSpeedTarget, 0.1f));
+}
+
+/// Outside the legacy physics nothing caps the speed: drag alone bounds it.
+void PigController::ApplyLegacySpeedCap() const {
+    if (_tuning.cheatSpeed || !_config->legacySpeedCap) return;
+    _rb->SetVelocity(
+        LegacyCityPhysics::CapVelocity(_rb->Velocity(), _config->maxFlightSpeed, _config->legacyMaxFallSpeed));
 }
 
 void PigController::LogDebugOnce(float dt) {

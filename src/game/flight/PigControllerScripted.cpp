@@ -29,7 +29,7 @@ void PigController::ConfigureAsRaceBot(std::shared_ptr<PigFlightRuntimeConfig> c
     if (!_botRandom) _botRandom.emplace();
     _config = std::move(config);
     if (baseConfig) _baseConfig = std::move(baseConfig);
-    SetInputSource(input ? std::move(input) : std::make_shared<NoInput>());
+    SetInputSource(input ? std::move(input) : NoInput::Instance());
     ClearBodyDamping();
 }
 

@@ -1,6 +1,7 @@
 #include "game/flight/model/FlightModel.h"
 
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
+#include "game/flight/pig/LaunchAssist.h"
 #include "game/flight/presets/FlightPhysics.h"
 #include "tests/support/EngineTest.h"
 
@@ -87,6 +88,60 @@ TEST_F(FlightModelTest, WindOnlySpeedsUpAndNitroFadesOverOneBar) {
         gained += model.Boost(state, true, Dt).z * Dt;
     EXPECT_NEAR(gained, 90 * 0.49, 0.01);
     EXPECT_FALSE(state.boosting);
+}
+
+// The arc bends the nose down as gravity bends the path of a thrown body: 100 * 73.575 / 100^2 rad/s, 0.843 deg a step.
+TEST_F(FlightModelTest, TheLaunchArcLowersTheNoseAtTheRateOfABallisticPathDownToItsTarget) {
+    config.launchArcK = 1;
+    config.launchArcDelaySec = 0.5f;
+    config.launchArcTargetDeg = -80; // beyond the pig's own limit of 70 below
+    const struct {
+        float time, noseUpDeg, rampSec, easeDeg, degrees;
+    } cases[] = {{0.4f, 30, 0, 0, 0}, {1, 30, 0, 0, 0.8431f}, {1, 30, 1, 200, 0.2108f}, {1, -69.6f, 0, 0, 0}};
+    for (const auto& c : cases) {
+        config.launchArcRampSec = c.rampSec;
+        config.launchArcEaseDeg = c.easeDeg;
+        FlightState state = Cruising(c.noseUpDeg);
+        state.time = c.time;
+        LaunchAssist arc;
+        arc.ArmArc();
+        EXPECT_NEAR(arc.Step(config, state, FlightModel::MaxPitchDownDeg, Dt), c.degrees, 1e-3) << c.noseUpDeg;
+        // Within half a degree of the target the arc is done for the flight.
+        if (c.noseUpDeg < 0) EXPECT_EQ(arc.Step(config, Cruising(30), FlightModel::MaxPitchDownDeg, Dt), 0);
+    }
+
+    LaunchAssist arc;
+    arc.ArmArc();
+    FlightState state = Cruising(30);
+    state.time = 1;
+    arc.YieldTo(0, true);
+    EXPECT_GT(arc.Step(config, state, FlightModel::MaxPitchDownDeg, Dt), 0) << "the arc minds the stick, not its time";
+    arc.YieldTo(0.01f, false);
+    EXPECT_EQ(arc.Step(config, state, FlightModel::MaxPitchDownDeg, Dt), 0);
+}
+
+TEST_F(FlightModelTest, TheLaunchTrimWaitsForTheSlowdownThenTurnsToTheBestGlideUnlessThePlayerSteers) {
+    const auto at = [](float time, float speed) {
+        FlightState state = Cruising(20);
+        state.velocity.z = speed;
+        state.time = time;
+        return state;
+    };
+    LaunchAssist trim;
+    trim.ArmTrim({});
+    EXPECT_EQ(trim.Step(config, at(0.5f, 80), FlightModel::MaxPitchDownDeg, Dt), 0) << "before its delay";
+    EXPECT_EQ(trim.Step(config, at(2, 100), FlightModel::MaxPitchDownDeg, Dt), 0) << "faster than 85 along the nose";
+    EXPECT_NEAR(trim.Step(config, at(2, 80), FlightModel::MaxPitchDownDeg, Dt), 0, 1e-3);
+
+    // From 20 up to the best glide's 5 degrees of attack, on its path 10.63 below the horizon, with 1 to spare.
+    const float toDeg = 5 - model.GlideAngle(5) + 1;
+    EXPECT_NEAR(trim.Step(config, at(2.75f, 80), FlightModel::MaxPitchDownDeg, Dt), (20 - toDeg) / 2, 1e-2);
+    EXPECT_NEAR(trim.Step(config, at(3.5f, 80), FlightModel::MaxPitchDownDeg, Dt), 20 - toDeg, 1e-2);
+    EXPECT_EQ(trim.Step(config, at(3.6f, 80), FlightModel::MaxPitchDownDeg, Dt), 0) << "done after its turn";
+
+    trim.ArmTrim({});
+    trim.YieldTo(0, true);
+    EXPECT_EQ(trim.Step(config, at(2, 80), FlightModel::MaxPitchDownDeg, Dt), 0);
 }
 
 } // namespace

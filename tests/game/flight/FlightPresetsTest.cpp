@@ -1,6 +1,7 @@
 #include "game/flight/PigFlightConfig.h"
 #include "game/flight/presets/FlightPresetEvaluator.h"
 #include "game/flight/presets/FlightPresetOverrides.h"
+#include "game/flight/presets/LaunchAssistConfigs.h"
 #include "tests/support/GameTest.h"
 
 #include <set>
@@ -48,6 +49,20 @@ TEST(FlightPresetPatches, MistakesAreSkippedAndTheRestApplies) {
     EXPECT_EQ(patched[0].physics, (FlightPhysics{.dragMinK = 0.001f, .aeroK = 2}));
     EXPECT_EQ(overrides.Issues().size(), 3u);
     EXPECT_EQ(overrides.UnknownPresetNames(patched), std::vector<std::string>{"B"});
+}
+
+TEST(LaunchTrimSettings, ACityOwnsItsTrimElseItsKindOfPhysicsDoes) {
+    const auto trim =
+        FromJsonText<LaunchTrimRemoteConfig>(R"({"legacy": {"start_speed": 1}, "presets": {"start_speed": 2},
+        "cities": {"Farm": {"start_speed": 3}, "": {"start_speed": 4}}})");
+    const struct {
+        const char* city;
+        bool legacy;
+        float startSpeed;
+    } cases[] = {{"Farm", true, 3}, {"Beach", true, 1}, {"Beach", false, 2}, {"", true, 1}, {"", false, 2}};
+    for (const auto& c : cases)
+        EXPECT_EQ(trim.For(c.city, c.legacy).value().StartSpeed, c.startSpeed) << c.city << c.legacy;
+    EXPECT_FALSE(LaunchTrimRemoteConfig{}.For("Farm", false));
 }
 
 } // namespace

@@ -334,6 +334,37 @@ TEST_F(PigBodyTest, WaterIsGroundForAWinglessLaunchAndAnObstacleForAWingedOne) {
     EXPECT_EQ(role(), "Obstacle/Obstacle Obstacle/Obstacle Obstacle/Obstacle trigger") << "no longer listens";
 }
 
+/// Without the wobble, a lone wing rolls the pig over to its own side and turns it that way, from nothing below a
+/// speed of 2 to the full push at 20.
+TEST_F(PigBodyTest, ALoneWingRollsAndTurnsThePigToItsSideHarderTheFasterItFlies) {
+    config->oneWingRollTorque = 3;
+    config->oneWingYawTorque = 2;
+    config->oneWingMaxAngVel = 3;
+    const struct {
+        Effect wing;
+        float side, speed, strength;
+    } cases[] = {{Effect::WingLeft, 1, 30, 1},
+                 {Effect::WingRight, -1, 30, 1},
+                 {Effect::WingRight, -1, 11, 0.5f},
+                 {Effect::WingLeft, 1, 1.5f, 0}};
+    for (const auto& c : cases) {
+        pig->ConfigureAsRaceBot(config, {c.wing});
+        pig->CheckParts(true);
+        ASSERT_EQ(pig->WingCount(), 1);
+        pig->ResumeBotFlight({0, 40, 0}, NoRotation, Axis::Forward * c.speed, 5);
+        const float start = Time::FixedNow();
+        for (int frame = 0; frame < 6; ++frame)
+            runtime.RunFrame();
+        const float push = c.strength * (Time::FixedNow() - start);
+        ASSERT_GT(Time::FixedNow(), start);
+        // Roll is about the nose, positive to the left; a turn to the left is negative about up.
+        const Vector3 spin = Inverse(pig->Body().Rotation()) * pig->Body().AngularVelocity();
+        EXPECT_NEAR(spin.z, c.side * 3 * push, 0.05f * 3 * push + 1e-4f) << c.side << " at " << c.speed;
+        EXPECT_NEAR(spin.y, -c.side * 2 * push, 0.05f * 2 * push + 1e-4f) << c.side << " at " << c.speed;
+        EXPECT_NEAR(spin.x, 0, 0.05f * push + 1e-4f);
+    }
+}
+
 /// A pig drifting slowly along z, and houses that it may see ahead.
 class DestroyableProbeTest : public EngineTest {
 protected:

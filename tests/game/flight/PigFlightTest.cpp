@@ -240,6 +240,28 @@ TEST_F(PigFlightTest, KeysSteerAndPullingUpTooLongStalls) {
     EXPECT_EQ(pig->Stall01(), 1);
 }
 
+TEST_F(PigFlightTest, AClearedInputSourceGivesThePlayerTheKeysBackAndLeavesABotSteeredByNobody) {
+    struct HardLeft final : IPigInputSource {
+        bool Active() const override { return true; }
+        Vector2 Read() override { return {-1, 0}; }
+    };
+    GlideFrom({0, 100, 100});
+    Input::SendKey(Key::D, true);
+    pig->SetInputSource(std::make_shared<HardLeft>());
+    Game().Wait(0.1);
+    EXPECT_EQ(pig->CameraTurnInput(), Vector2(-1, 0));
+    pig->ClearInputSource();
+    Game().Wait(0.1);
+    EXPECT_GT(pig->CameraTurnInput().x, 0) << "the keys";
+
+    pig->ConfigureAsRaceBot(std::make_shared<PigFlightRuntimeConfig>(*pig->Config()), {}, {},
+                            std::make_shared<HardLeft>());
+    pig->ClearInputSource();
+    Game().Wait(0.1);
+    Input::SendKey(Key::D, false);
+    EXPECT_EQ(pig->CameraTurnInput(), Vector2(0, 0));
+}
+
 /// The stall lesson holds time still until the nose is within a degree of its limit; a full stick must get it there
 /// from wherever the stall left it, at any frame rate, even from beyond the highest a stick may raise it.
 TEST_F(PigFlightTest, TheStallLessonsStickBringsTheNoseDownToItsLimitFromAnyStart) {

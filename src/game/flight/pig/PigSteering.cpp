@@ -5,12 +5,17 @@
 
 namespace Vostrelin {
 
+const std::shared_ptr<IPigInputSource>& NoInput::Instance() {
+    static const std::shared_ptr<IPigInputSource> instance = std::make_shared<NoInput>();
+    return instance;
+}
+
 void PigSteering::BeginFlight() {
     _stick = {0, 0};
     _usageSeconds = _maxDeflection = 0;
 }
 
-void PigSteering::Read(float dt) {
+void PigSteering::HandleControls(float dt) {
     bool steers = true;
     if (_source) {
         _stick = _source->Read();

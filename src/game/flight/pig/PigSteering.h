@@ -17,6 +17,8 @@ public:
 
 class NoInput final : public IPigInputSource {
 public:
+    /// It holds nothing, so every pig that nobody steers shares this one.
+    static const std::shared_ptr<IPigInputSource>& Instance();
     bool Active() const override { return false; }
     Vector2 Read() override { return {0, 0}; }
 };
@@ -30,7 +32,7 @@ public:
     bool HasSource() const { return _source != nullptr; }
 
     void BeginFlight();
-    void Read(float dt);
+    void HandleControls(float dt);
     void ResetJoystick() const;
 
     Vector2 Stick() const { return _stick; }

@@ -20,7 +20,8 @@ void LaunchTrimRemoteConfig::Settings::Describe(Engine::Fields& f) {
 
 std::optional<LaunchTrimRemoteConfig::Settings> LaunchTrimRemoteConfig::For(std::string_view city,
                                                                             bool legacyPhysics) const {
-    if (const Settings* own = Cities.Find(city)) return *own;
+    // A pig away from any city has none of its own, whatever the list holds under an empty name.
+    if (const Settings* own = city.empty() ? nullptr : Cities.Find(city)) return *own;
     return legacyPhysics ? Legacy : Presets;
 }
 

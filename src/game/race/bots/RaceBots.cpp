@@ -278,7 +278,7 @@ Ref<PigController> RaceBots::CreateMannequin(const PigLook& look) {
     PigController& pig = node->Require<PigController>();
     Bot mannequin{.Pig = pig};
     Configure(mannequin, *cards, {});
-    pig.SetInputSource(std::make_shared<NoInput>());
+    pig.ClearInputSource();
     Dress(pig, look);
     return pig;
 }
