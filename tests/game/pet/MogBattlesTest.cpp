@@ -1,5 +1,6 @@
 #include "engine/core/RandomGenerator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/device/time/TimeService.h"
@@ -353,6 +354,27 @@ TEST_F(MogBattles, TheLoserTurnsAwayFromItsCameraAndWalksOff) {
         EXPECT_NEAR(pig->Position().y, 0, 1e-4f) << "it walks on the ground";
         spot->Destroy();
     }
+}
+
+TEST_F(MogBattles, EachArenaLightsItsPigOnlyWhileItsOwnCameraDraws) {
+    Boot();
+    Light* sun = Light::Sun();
+    ASSERT_NE(sun, nullptr);
+    const Color daylight = sun->color;
+    const Quaternion noon = sun->GetNode().Rotation();
+    const Ref<Node> meadow = Game().Services().Instantiate(Template("pet/battles/meadow"));
+    const Ref<Node> sty = Game().Services().Instantiate(Template("pet/battles/sty"));
+    // Both arenas draw in one frame, one after the other.
+    for (const auto& [arena, color] : {std::pair{meadow, *Color::Parse("#fff8ec")}, {sty, *Color::Parse("#ffe0b8")}}) {
+        Camera& camera = *arena->Find("Camera")->Get<Camera>();
+        camera.beforeRender.Raise();
+        EXPECT_EQ(sun->color, color) << arena->Name();
+        camera.afterRender.Raise();
+        EXPECT_EQ(sun->color, daylight) << "the scene's sun is given back after " << arena->Name();
+        EXPECT_LT(Angle(sun->GetNode().Rotation(), noon), 1e-3f);
+    }
+    meadow->Destroy();
+    sty->Destroy();
 }
 
 } // namespace
