@@ -1,8 +1,11 @@
+#include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/cameras/CameraController.h"
+#include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/device/time/TimeService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/battles/MogBattleService.h"
@@ -333,6 +336,20 @@ TEST_F(MogBattlePopup, AStageThatFailsAfterTheCountdownStartedStillEndsInTheLobb
     Game().Tap("Lobby/CloseButton");
     Game().Wait(1);
     EXPECT_EQ(Screen(), std::pair(1.0f, true)) << "the screen comes back with the popup gone";
+}
+
+TEST_F(MogBattlePopup, ThePetRoomCameraComesCloserWhileThePopupIsOpen) {
+    OpenAtLevelFive();
+    auto* point = Get<CameraController>().TryGetPoint<TamagochiCameraPoint>();
+    ASSERT_NE(point, nullptr);
+    const Vector3 base = point->BasePosition();
+    const Quaternion rotation = point->BaseRotation();
+    Game().Wait(3);
+    const Vector3 closer = base + rotation * Axis::Forward * 1.4f + Axis::Up * 0.35f;
+    EXPECT_LT(Distance(point->GetVirtualCamera().GetNode().Position(), closer), 0.01f);
+    Game().Tap("Lobby/CloseButton");
+    Game().Wait(3);
+    EXPECT_LT(Distance(point->GetVirtualCamera().GetNode().Position(), base), 0.01f) << "and goes back when it closes";
 }
 
 TEST_F(MogBattles, TheLoserTurnsAwayFromItsCameraAndWalksOff) {
