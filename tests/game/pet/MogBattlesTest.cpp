@@ -1,7 +1,11 @@
+#include "engine/animation/cameras/VirtualCamera.h"
 #include "engine/core/RandomGenerator.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/cameras/CameraController.h"
+#include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/device/time/TimeService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/pet/battles/MogBattleService.h"
@@ -334,6 +338,20 @@ TEST_F(MogBattlePopup, AStageThatFailsAfterTheCountdownStartedStillEndsInTheLobb
     EXPECT_EQ(Screen(), std::pair(1.0f, true)) << "the screen comes back with the popup gone";
 }
 
+TEST_F(MogBattlePopup, ThePetRoomCameraComesCloserWhileThePopupIsOpen) {
+    OpenAtLevelFive();
+    auto* point = Get<CameraController>().TryGetPoint<TamagochiCameraPoint>();
+    ASSERT_NE(point, nullptr);
+    const Vector3 base = point->BasePosition();
+    const Quaternion rotation = point->BaseRotation();
+    Game().Wait(3);
+    const Vector3 closer = base + rotation * Axis::Forward * 1.4f + Axis::Up * 0.35f;
+    EXPECT_LT(Distance(point->GetVirtualCamera().GetNode().Position(), closer), 0.01f);
+    Game().Tap("Lobby/CloseButton");
+    Game().Wait(3);
+    EXPECT_LT(Distance(point->GetVirtualCamera().GetNode().Position(), base), 0.01f) << "and goes back when it closes";
+}
+
 TEST_F(MogBattles, TheLoserTurnsAwayFromItsCameraAndWalksOff) {
     Boot();
     struct Case {
@@ -353,6 +371,27 @@ TEST_F(MogBattles, TheLoserTurnsAwayFromItsCameraAndWalksOff) {
         EXPECT_NEAR(pig->Position().y, 0, 1e-4f) << "it walks on the ground";
         spot->Destroy();
     }
+}
+
+TEST_F(MogBattles, EachArenaLightsItsPigOnlyWhileItsOwnCameraDraws) {
+    Boot();
+    Light* sun = Light::Sun();
+    ASSERT_NE(sun, nullptr);
+    const Color daylight = sun->color;
+    const Quaternion noon = sun->GetNode().Rotation();
+    const Ref<Node> meadow = Game().Services().Instantiate(Template("pet/battles/meadow"));
+    const Ref<Node> sty = Game().Services().Instantiate(Template("pet/battles/sty"));
+    // Both arenas draw in one frame, one after the other.
+    for (const auto& [arena, color] : {std::pair{meadow, *Color::Parse("#fff8ec")}, {sty, *Color::Parse("#ffe0b8")}}) {
+        Camera& camera = *arena->Find("Camera")->Get<Camera>();
+        camera.beforeRender.Raise();
+        EXPECT_EQ(sun->color, color) << arena->Name();
+        camera.afterRender.Raise();
+        EXPECT_EQ(sun->color, daylight) << "the scene's sun is given back after " << arena->Name();
+        EXPECT_LT(Angle(sun->GetNode().Rotation(), noon), 1e-3f);
+    }
+    meadow->Destroy();
+    sty->Destroy();
 }
 
 } // namespace

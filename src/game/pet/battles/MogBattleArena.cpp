@@ -2,8 +2,10 @@
 
 #include "engine/animation/Tweens.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Rendering.h"
 #include "engine/render/Texture.h"
+#include "game/device/light/LightService.h"
 
 namespace Vostrelin {
 
@@ -24,6 +26,7 @@ float Degrees(float radians) {
 } // namespace
 
 void MogBattleArena::Describe(Fields& f) {
+    f.Optional("_light", _light);
     f.Optional("_fog", _fog);
     f.Optional("_fogColor", _fogColor);
     f.Optional("_fogStart", _fogStart);
@@ -115,10 +118,28 @@ void MogBattleArena::BeforeRender() {
     fog.color = _fogColor;
     fog.start = _fogStart;
     fog.end = _fogEnd;
+
+    ResolveLight();
+    _savedLight.clear();
+    if (!_sun) return;
+    for (const auto& change : _overrides) {
+        _savedLight.push_back(change->ReadCurrent(*_sun));
+        change->Apply(*_sun);
+    }
 }
 
 void MogBattleArena::AfterRender() {
     Rendering::Settings().atmosphere.fog = _savedFog;
+    if (!_sun) return;
+    for (size_t i = _savedLight.size(); i-- > 0;)
+        _overrides[i]->WriteValue(*_sun, _savedLight[i]);
+    _savedLight.clear();
+}
+
+void MogBattleArena::ResolveLight() {
+    if (std::exchange(_lightResolved, true)) return;
+    if (_light) _overrides = _light->ToOverridesSet().Overrides();
+    _sun = LightService::FindSceneLight();
 }
 
 } // namespace Vostrelin

@@ -4,17 +4,19 @@
 #include "engine/core/Geometry.h"
 #include "engine/render/RenderSettings.h"
 #include "game/common/Game.h"
+#include "game/device/light/LightOverride.h"
 
 namespace Engine {
 class Camera;
+class Light;
 class Texture;
 } // namespace Engine
 
 namespace Vostrelin {
 
 /// A small stage for one contestant of a looks battle, filmed by its own camera into the texture that the
-/// contestant's card shows: framed for the texture, close on the pig at first and pulled back later, in a fog of its
-/// own while its camera draws.
+/// contestant's card shows: framed for the texture, close on the pig at first and pulled back later, in a fog and a
+/// light of its own while its camera draws.
 class MogBattleArena final : public Component {
 public:
     static constexpr float CoverFov = 52;
@@ -41,6 +43,11 @@ private:
     void BeforeRender();
     void AfterRender();
 
+    /// Resolves the overrides and the sun at the first draw.
+    void ResolveLight();
+
+    /// Applied to the sun while this arena's camera draws.
+    Asset<LightOverridesHolder> _light;
     bool _fog = true;
     Color _fogColor{0.34f, 0.79f, 0.98f, 1};
     float _fogStart = 750;
@@ -55,6 +62,11 @@ private:
     Vector3 _shotPosition{0};
     Quaternion _shotRotation{1, 0, 0, 0};
     Fog _savedFog;
+    bool _lightResolved = false;
+    std::vector<std::shared_ptr<LightOverride>> _overrides;
+    Ref<Light> _sun;
+    /// What the sun had before this arena drew, one value for each override.
+    std::vector<LightOverride::Value> _savedLight;
 };
 
 } // namespace Vostrelin

@@ -16,6 +16,8 @@
 #include "engine/ui/controls/Button.h"
 #include "game/analytics/AnalyticsConstants.h"
 #include "game/analytics/AnalyticsService.h"
+#include "game/cameras/CameraController.h"
+#include "game/cameras/points/TamagochiCameraPoint.h"
 #include "game/common/ads/IAdService.h"
 #include "game/common/ads/RVPlacement.h"
 #include "game/device/audio/AudioService.h"
@@ -56,6 +58,8 @@ REGISTER_COMPONENT(MogBattlePopupController);
 
 void MogBattlePopupController::Describe(Fields& f) {
     PopupController::Describe(f);
+    f.Optional("_lobbyZoom", _lobbyZoom);
+    f.Optional("_lobbyRaise", _lobbyRaise);
     f.Optional("_botNicknames", _botNicknames);
     f.Optional("_defaultNicknameChance", _defaultNicknameChance);
     f("_arenas", _arenas);
@@ -93,6 +97,7 @@ Task<> MogBattlePopupController::OnShow(CancellationToken) {
     _time->OnSecondPassedOnce.Subscribe(this, &MogBattlePopupController::OnSecond);
     _looks = Content::Load<AvatarNicknameConfig>(MultiplayerSettings::LooksResource);
     SetScreenVisible(false);
+    ZoomStyCamera(true);
     const MogScore drip = ShowLobby();
     const MogBattleData& data = _battles->Data();
     _analytics->TrySendEvent(Events::LobbyOpened, {{Params::Battles, int64_t{data.battles}},
@@ -110,6 +115,7 @@ Task<> MogBattlePopupController::OnHide(CancellationToken) {
     }
     _time->OnSecondPassedOnce.Unsubscribe(this);
     SetScreenVisible(true);
+    ZoomStyCamera(false);
     return {};
 }
 
@@ -315,8 +321,8 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
         co_await _popups->ShowModalAsync<LoadingPopupController>({}, ct);
         if (!_musicBefore.empty()) Audio::PlayMusic(_musicBefore, 0.3f);
         TearDownBattle();
-        co_await SweepBattleAssetsAsync();
         ShowLobby(statsBefore);
+        co_await SweepBattleAssetsAsync();
         co_await _popups->TryCloseModal<LoadingPopupController>();
         if (_battles->CountForInterstitial()) co_await ShowInterstitialAsync();
         view.UpdateStatsAsync(
@@ -411,6 +417,17 @@ void MogBattlePopupController::SetScreenVisible(bool visible) {
         Tweens::Fade(*group, visible ? 1.0f : 0.0f, 0.25f);
     }
     screen->SetGateInteractive(visible);
+}
+
+void MogBattlePopupController::ZoomStyCamera(bool zoomed) {
+    TamagochiCameraPoint* point = _cameras->TryGetPoint<TamagochiCameraPoint>();
+    if (!point) return;
+    if (!zoomed) {
+        point->ResetFollowOffset();
+        return;
+    }
+    const Quaternion rotation = point->BaseRotation();
+    point->SetFollowOffset(rotation * Axis::Forward * _lobbyZoom + Axis::Up * _lobbyRaise, rotation);
 }
 
 std::pair<Ref<MogBattleArena>, Ref<MogBattleArena>> MogBattlePopupController::SpawnArenas(RandomGenerator& random) {

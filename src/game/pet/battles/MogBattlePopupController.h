@@ -18,6 +18,7 @@ namespace Vostrelin {
 
 class AnalyticsService;
 class AudioService;
+class CameraController;
 class IAdService;
 class MogBattleArena;
 class MogBattleService;
@@ -65,6 +66,8 @@ private:
     void Sfx(std::string_view clip, float volume, float pitch) const;
     /// Fades the game screen behind the popup out, or back in, so that only the battle is seen.
     void SetScreenVisible(bool visible);
+    /// Brings the pet room's camera closer while the popup is open, or back to its own place.
+    void ZoomStyCamera(bool zoomed);
 
     // The stage
     /// The top arena and the bottom one, each filmed into its card's picture; the main camera stops drawing.
@@ -89,11 +92,15 @@ private:
     Injected<PropsService> _props{*this};
     Injected<TamagochiController> _tamagochi{*this};
     Injected<MultiplayerService> _multiplayer{*this};
+    Injected<CameraController> _cameras{*this};
     Injected<AnalyticsService> _analytics{*this};
     Injected<IAdService> _ads{*this};
     Injected<TimeService> _time{*this};
     Injected<AudioService> _audio{*this};
 
+    /// Along the pet room camera's view, and up.
+    float _lobbyZoom = 1.4f;
+    float _lobbyRaise = 0.35f;
     std::vector<std::string> _botNicknames;
     float _defaultNicknameChance = 0.3f;
     std::vector<Template> _arenas;
