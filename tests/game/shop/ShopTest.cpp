@@ -1,6 +1,7 @@
 #include "engine/core/Build.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Files.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -17,6 +18,8 @@
 #include "game/shop/ShopCardWidthSwitch.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/tutorial/TutorialButton.h"
+#include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/OfflineLock.h"
 #include "tests/support/EngineTest.h"
@@ -158,6 +161,24 @@ TEST_F(ShopTest, ADoubleTapOnTheFreeCoinsClaimsThemOnceAndStartsNoVideo) {
     EXPECT_EQ(free.GetRemaining(FreeResourceConfigEntry::ShopCoinsId), remaining - 1);
     EXPECT_GT(Balance(Currency::Coins), coins);
     EXPECT_TRUE(Game().CanTap("FreeCoins/Active/VideoButton"));
+}
+
+// A tutorial that points at the free coins lifts their whole card above its dim, not the button alone.
+TEST_F(ShopTest, ATutorialOnTheFreeCoinsLiftsTheirWholeCard) {
+    BootToLobby();
+    OpenShop();
+    Node& card = *Game().Find("FreeCoins").at(0);
+    Node& free = *Game().Find("FreeCoins/Active/Free").at(0);
+    TutorialButton& target = free.Require<TutorialButton>();
+    EXPECT_EQ(target.ButtonId(), "shop_free_" + std::string(FreeResourceConfigEntry::ShopCoinsId));
+    ASSERT_EQ(card.Get<Canvas>(), nullptr);
+    target.SetOverlay(true);
+    const Canvas* lifted = card.Get<Canvas>();
+    ASSERT_TRUE(lifted) << "the card stays under the dim";
+    EXPECT_TRUE(lifted->overrideSorting);
+    EXPECT_EQ(free.Get<Canvas>(), nullptr);
+    target.SetOverlay(false);
+    EXPECT_FALSE(lifted->overrideSorting);
 }
 
 TEST_F(ShopTest, ClosingTheShopAsThePurchaseFliesLosesNothing) {
