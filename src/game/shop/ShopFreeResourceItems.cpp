@@ -96,7 +96,7 @@ void ShopClaimCard::Describe(Fields& f) {
 }
 
 bool ShopClaimCard::SetupClaim(const ShopItemPtr& info, const RewardList& rewards, const char* tag) {
-    const auto* typed = dynamic_cast<const ShopFreeResourceItemInfo*>(info.get());
+    const auto* typed = Expect<ShopFreeResourceItemInfo>(info);
     if (!typed) return false;
     if (typed->UniqueId.empty()) {
         Log::Error("[{}] Missing UniqueId on '{}'.", tag, info->Type());

@@ -297,6 +297,26 @@ TEST_F(ShopTest, PaidCardsAreLockedWhileTheGamePlaysOffline) {
     Game().WaitUntil([&] { return !Get<OfflineBlocker>().PlaysOffline() && !lock->IsLocked(); }, "the lock's release");
 }
 
+// A layout that gives a card another kind of item leaves the card out, and says which card took what.
+TEST_F(ShopTest, ACardGivenAnotherKindOfItemWarnsAndIsLeftOut) {
+    BootToLobby();
+    const auto host = [&](const char* card) -> NewShopItemBase& {
+        return Get<Container>()
+            .Instantiate(Template(card), Get<UILayerProvider>().GetLayer(UILayerType::Modal))
+            ->Require<NewShopItemBase>();
+    };
+    const auto promo = std::make_shared<BonusPromoShopItemInfo>();
+    EXPECT_FALSE(host("ui/shop/cards/currency").Setup(promo, {}));
+    EXPECT_TRUE(GameLog().Has("[NewShop] Item NewShopCurrencyItem expected NewShopCurrencyItemInfo but received "
+                              "BonusPromoShopItemInfo."));
+    const auto pack = std::make_shared<NewShopCurrencyItemInfo>();
+    pack->TypeName = "CoinPack";
+    pack->Price = 10;
+    EXPECT_FALSE(host("ui/shop/cards/free_yellow").Setup(pack, {}));
+    EXPECT_TRUE(GameLog().Has(
+        "[NewShop] Item ShopFreeResourceItem expected ShopFreeResourceItemInfo but received NewShopCurrencyItemInfo."));
+}
+
 using ShopEnhancements = EngineTest;
 
 TEST_F(ShopEnhancements, AViewGivenTheInfoOfAnotherEnhancementWarnsAndLeavesItsText) {
