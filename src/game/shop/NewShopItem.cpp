@@ -24,7 +24,7 @@ NewShopItemBase::ApplyEnhancements(const std::vector<std::shared_ptr<NewShopItem
             created.emplace_back(controller.get(), info);
             _enhancementControllers.push_back(std::move(controller));
         } else {
-            Log::Info("[NewShop] Item '{}' does not support enhancement '{}'.", GetNode().Name(), info->Type());
+            Log::Info("[NewShop] Item '{}' does not support enhancement '{}'.", TypeName(typeid(*this)), info->Type());
         }
     }
     return created;

@@ -39,6 +39,17 @@ public:
     void Describe(Fields& f) override;
 
 protected:
+    /// The info as the class this card shows; null, with a warning, when the layout gave it another kind.
+    template <class TInfo>
+    const TInfo* Expect(const ShopItemPtr& info) const {
+        const NewShopItemInfo* given = info.get();
+        const auto* typed = dynamic_cast<const TInfo*>(given);
+        if (!typed)
+            Log::Warning("[NewShop] Item {} expected {} but received {}.", TypeName(typeid(*this)), TypeName<TInfo>(),
+                         given ? TypeName(typeid(*given)) : "nothing");
+        return typed;
+    }
+
     virtual std::unique_ptr<NewShopEnhancementControllerBase>
     TryCreateEnhancementController(const NewShopItemEnhancementInfo&) {
         return nullptr;

@@ -66,7 +66,7 @@ void PricedShopItem::OnDestroy() {
 }
 
 bool NewShopCurrencyItem::Setup(const ShopItemPtr& info, const RewardList& rewards) {
-    const auto* typed = dynamic_cast<const NewShopCurrencyItemInfo*>(info.get());
+    const auto* typed = Expect<NewShopCurrencyItemInfo>(info);
     if (!typed || typed->Price <= 0 || !DefaultNewShopItem::Setup(info, rewards)) return false;
     WatchPrice();
     return true;
@@ -90,7 +90,7 @@ void NewShopIAPItem::Describe(Fields& f) {
 }
 
 bool NewShopIAPItem::Setup(const ShopItemPtr& info, const RewardList& rewards) {
-    const auto* typed = dynamic_cast<const NewShopIAPItemInfo*>(info.get());
+    const auto* typed = Expect<NewShopIAPItemInfo>(info);
     if (!typed) return false;
     if (!_purchases->IsKnownProduct(typed->ProductId)) {
         Log::Warning("[NewShop] The store sells no product '{}' for '{}'.", typed->ProductId, info->Type());
@@ -144,8 +144,8 @@ void BonusPromoShopItem::Describe(Fields& f) {
     f("_rewardAmount", _rewardAmount);
 }
 
-bool BonusPromoShopItem::Setup(const ShopItemPtr&, const RewardList&) {
-    if (!_promo->IsActive()) return false;
+bool BonusPromoShopItem::Setup(const ShopItemPtr& info, const RewardList&) {
+    if (!Expect<BonusPromoShopItemInfo>(info) || !_promo->IsActive()) return false;
     _promo->OnActiveStateChanged.Subscribe(this, &BonusPromoShopItem::OnPromoChanged);
     _time->OnSecondPassedOnce.Subscribe(this, &BonusPromoShopItem::UpdateTimer);
     const RewardList rewards = _promo->ResolvePromoRewards();

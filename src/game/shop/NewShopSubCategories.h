@@ -37,10 +37,11 @@ protected:
     /// Warns and gives null when the info is of another class.
     template <class TInfo>
     const TInfo* Expect(const std::shared_ptr<NewShopSubCategoryInfo>& info) const {
-        const auto* typed = dynamic_cast<const TInfo*>(info.get());
+        const NewShopSubCategoryInfo* given = info.get();
+        const auto* typed = dynamic_cast<const TInfo*>(given);
         if (!typed)
-            Log::Warning("[NewShop] SubCategory {} expected {} but received {}. Using defaults.", GetNode().Name(),
-                         TypeName<TInfo>(), info ? info->Type() : "nothing");
+            Log::Warning("[NewShop] SubCategory {} expected {} but received {}. Using defaults.",
+                         TypeName(typeid(*this)), TypeName<TInfo>(), given ? TypeName(typeid(*given)) : "nothing");
         return typed;
     }
 

@@ -96,7 +96,7 @@ void ShopClaimCard::Describe(Fields& f) {
 }
 
 bool ShopClaimCard::SetupClaim(const ShopItemPtr& info, const RewardList& rewards, const char* tag) {
-    const auto* typed = dynamic_cast<const ShopFreeResourceItemInfo*>(info.get());
+    const auto* typed = Expect<ShopFreeResourceItemInfo>(info);
     if (!typed) return false;
     if (typed->UniqueId.empty()) {
         Log::Error("[{}] Missing UniqueId on '{}'.", tag, info->Type());
@@ -196,7 +196,9 @@ bool ShopFreeResourceItem::Setup(const ShopItemPtr& info, const RewardList& rewa
         _firstRvBonusRvButton->Setup(RVPlacement::ShopFreeResource);
         _firstRvBonusRvButton->Button().clicked.Subscribe(this, &ShopFreeResourceItem::TriggerPurchase);
     }
-    if (_freeButton) TutorialButton::Bind(*_freeButton, FreeButtonTutorialId(typed->UniqueId), *Services());
+    // A tutorial lifts the whole card above its dim, so that the amount beside the button is seen too.
+    if (_freeButton)
+        TutorialButton::Bind(*_freeButton, FreeButtonTutorialId(typed->UniqueId), *Services(), Ref<Node>(GetNode()));
     _currency->OnCurrencyChanged.Subscribe(this, [this](Currency currency, double, double) {
         if (currency == Currency::Coins) RefreshVisuals();
     });

@@ -1,6 +1,7 @@
 #include "engine/core/Build.h"
 #include "engine/json/Json.h"
 #include "engine/platform/Files.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/ScrollView.h"
@@ -17,6 +18,8 @@
 #include "game/shop/ShopCardWidthSwitch.h"
 #include "game/shop/daily/DailyShopService.h"
 #include "game/swag/SwagBoxService.h"
+#include "game/tutorial/TutorialButton.h"
+#include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
 #include "game/ui/widgets/OfflineLock.h"
 #include "tests/support/EngineTest.h"
@@ -160,6 +163,24 @@ TEST_F(ShopTest, ADoubleTapOnTheFreeCoinsClaimsThemOnceAndStartsNoVideo) {
     EXPECT_TRUE(Game().CanTap("FreeCoins/Active/VideoButton"));
 }
 
+// A tutorial that points at the free coins lifts their whole card above its dim, not the button alone.
+TEST_F(ShopTest, ATutorialOnTheFreeCoinsLiftsTheirWholeCard) {
+    BootToLobby();
+    OpenShop();
+    Node& card = *Game().Find("FreeCoins").at(0);
+    Node& free = *Game().Find("FreeCoins/Active/Free").at(0);
+    TutorialButton& target = free.Require<TutorialButton>();
+    EXPECT_EQ(target.ButtonId(), "shop_free_" + std::string(FreeResourceConfigEntry::ShopCoinsId));
+    ASSERT_EQ(card.Get<Canvas>(), nullptr);
+    target.SetOverlay(true);
+    const Canvas* lifted = card.Get<Canvas>();
+    ASSERT_TRUE(lifted) << "the card stays under the dim";
+    EXPECT_TRUE(lifted->overrideSorting);
+    EXPECT_EQ(free.Get<Canvas>(), nullptr);
+    target.SetOverlay(false);
+    EXPECT_FALSE(lifted->overrideSorting);
+}
+
 TEST_F(ShopTest, ClosingTheShopAsThePurchaseFliesLosesNothing) {
     BootToLobby();
     SetBalance(Currency::Rubies, 20);
@@ -274,6 +295,26 @@ TEST_F(ShopTest, PaidCardsAreLockedWhileTheGamePlaysOffline) {
 
     Game().SetNetwork(true);
     Game().WaitUntil([&] { return !Get<OfflineBlocker>().PlaysOffline() && !lock->IsLocked(); }, "the lock's release");
+}
+
+// A layout that gives a card another kind of item leaves the card out, and says which card took what.
+TEST_F(ShopTest, ACardGivenAnotherKindOfItemWarnsAndIsLeftOut) {
+    BootToLobby();
+    const auto host = [&](const char* card) -> NewShopItemBase& {
+        return Get<Container>()
+            .Instantiate(Template(card), Get<UILayerProvider>().GetLayer(UILayerType::Modal))
+            ->Require<NewShopItemBase>();
+    };
+    const auto promo = std::make_shared<BonusPromoShopItemInfo>();
+    EXPECT_FALSE(host("ui/shop/cards/currency").Setup(promo, {}));
+    EXPECT_TRUE(GameLog().Has("[NewShop] Item NewShopCurrencyItem expected NewShopCurrencyItemInfo but received "
+                              "BonusPromoShopItemInfo."));
+    const auto pack = std::make_shared<NewShopCurrencyItemInfo>();
+    pack->TypeName = "CoinPack";
+    pack->Price = 10;
+    EXPECT_FALSE(host("ui/shop/cards/free_yellow").Setup(pack, {}));
+    EXPECT_TRUE(GameLog().Has(
+        "[NewShop] Item ShopFreeResourceItem expected ShopFreeResourceItemInfo but received NewShopCurrencyItemInfo."));
 }
 
 using ShopEnhancements = EngineTest;
