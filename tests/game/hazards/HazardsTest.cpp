@@ -16,6 +16,7 @@
 #include "game/hazards/emitters/PropBubble.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
+#include "game/hazards/giant/steps/ThrowAttackStep.h"
 #include "game/hazards/helicopter/HelicopterMissile.h"
 #include "game/hazards/helicopter/HelicopterRoute.h"
 #include "game/hazards/items/ItemFlyLevelVisual.h"
@@ -246,8 +247,12 @@ TEST_F(Hazards, AThrowWaitsForItsReleaseEventOrAWindUpOfOneAndAHalfSeconds) {
     EXPECT_GT(authored, 0);
     EXPECT_NE(authored, 1.5f) << "the giant's clips place the release";
 
+    // A step reads the clips once; one that first asks without them takes the default.
     giant->GetAnimator().SetController({});
-    EXPECT_EQ(attack->SecondsToStrike(), 1.5f);
+    EXPECT_EQ(attack->SecondsToStrike(), authored);
+    ThrowAttackStep unread{ThrowAttackStepSettings{}};
+    unread.Init(*giant);
+    EXPECT_EQ(unread.SecondsToStrike(), 1.5f);
 }
 
 TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
