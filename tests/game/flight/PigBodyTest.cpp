@@ -228,6 +228,13 @@ TEST_F(PigBodyTest, WindTrailsKeepTheirLengthAcrossAShortGap) {
     skin.DisableWindTrails();
     runtime.RunFor(1.5);
     EXPECT_FLOAT_EQ(length, 0);
+
+    // A trail gone with its part is passed over.
+    Find("WindLeft")->DestroyImmediate();
+    skin.EnableWindTrails();
+    skin.DisableWindTrails();
+    skin.ResetWindTrails();
+    runtime.RunFor(0.1);
 }
 
 TEST_F(PigBodyTest, TheOverlayLiftsWhatIsDrawnOnceAndPutsEveryLayerBack) {
