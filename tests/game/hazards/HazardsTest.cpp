@@ -268,6 +268,18 @@ TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
 }
 
+TEST_F(Hazards, ASearchlightTurnsToThePigInItsZoneAndPassesOverALampThatIsGone) {
+    const Ref<Node> light = Place("searchlight");
+    const Ref<Node> lamp = light->Find("Lamp");
+    const Quaternion rest = lamp->Rotation();
+    TakeOff(Stage + Vector3(0, 20, -300));
+    Fly(Cruise, 1);
+    EXPECT_GT(Angle(lamp->Rotation(), rest), 5);
+    lamp->DestroyImmediate();
+    Fly(Cruise, 0.5);
+    Fly(Cruise * 4.0f, 2);
+}
+
 TEST_F(Hazards, AHelicoptersPreviewFliesItsRouteWithoutTouchingTheScene) {
     const Ref<Node> node = Place("helicopter");
     const auto& route = *node->Get<HelicopterRoute>();
