@@ -50,6 +50,8 @@ TEST_F(NitroTest, TheDeveloperPanelClaimsOneFreeChargeAndKeepsTheRestOfTheFlight
 
     Game().TapPanelRow("Claim Free Nitro");
     EXPECT_EQ(order.size(), 2u);
+    Game().TapPanelRow("Log Nitro Settings");
+    EXPECT_EQ(GameLog().Count("\"PurchaseCurrency\": \"Rubies\""), 1);
     Game().KillAndRestart();
     Game().WaitForBoot();
     EXPECT_EQ(Get<NitroService>().Charges(), before + 1);
