@@ -1,3 +1,5 @@
+#include "engine/render/effects/ParticleSystem.h"
+#include "engine/ui/Text.h"
 #include "game/economy/CurrencyService.h"
 #include "game/flight/nitro/NitroService.h"
 #include "tests/support/GameTest.h"
@@ -48,6 +50,8 @@ TEST_F(NitroTest, TheDeveloperPanelClaimsOneFreeChargeAndKeepsTheRestOfTheFlight
 
     Game().TapPanelRow("Claim Free Nitro");
     EXPECT_EQ(order.size(), 2u);
+    Game().TapPanelRow("Log Nitro Settings");
+    EXPECT_EQ(GameLog().Count("\"PurchaseCurrency\": \"Rubies\""), 1);
     Game().KillAndRestart();
     Game().WaitForBoot();
     EXPECT_EQ(Get<NitroService>().Charges(), before + 1);
@@ -73,6 +77,30 @@ TEST_F(NitroTest, ThePopupSellsOnlyWhatThePlayerCanAfford) {
     Game().Tap("Body/BuyButton");
     EXPECT_EQ(Get<NitroService>().Charges(), before + 5);
     EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 9);
+}
+
+TEST_F(NitroTest, ABoughtPackFliesBottlesToTheWidgetWhichCountsThemUp) {
+    BootToLobby();
+    Get<CurrencyService>().SetBalance(Currency::Rubies, 10);
+    const int before = Get<NitroService>().Charges();
+    Game().WaitFor("NitroFragment");
+    Game().Tap("NitroFragment");
+    Game().WaitFor("Body/BuyButton");
+    const auto text = [&](std::string_view target) -> Text& { return Game().Find(target).front()->Require<Text>(); };
+    EXPECT_EQ(text("Body/BuyButton/Price").GetText(), "<size=150%><sprite=0><size=100%><voffset=5> 10");
+    EXPECT_EQ(text("Body/BuyButton/Price").GetColor(), Color(1, 1, 1, 1));
+
+    Game().Tap("Body/BuyButton");
+    Game().WaitFor("NitroFlight");
+    const auto& bottles = Game().Find("NitroFlight").front()->Require<ParticleSystem>();
+    EXPECT_EQ(bottles.settings.sprite.Name(), "nitro");
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Rubies), 0);
+    EXPECT_NE(text("Body/BuyButton/Price").GetColor(), Color(1, 1, 1, 1));
+    EXPECT_EQ(text("NitroFragment/Counter/Label").GetText(), std::to_string(before));
+
+    Game().WaitUntil([&] { return Game().Find("NitroFlight").empty(); }, "the bottles to land");
+    Game().Wait(0.6);
+    EXPECT_EQ(text("NitroFragment/Counter/Label").GetText(), std::to_string(before + 5));
 }
 
 } // namespace

@@ -167,6 +167,22 @@ TEST_F(PigBodyTest, TheRagdollFallsRestsAndBlendsBack) {
     EXPECT_TRUE(Near(Find("hips")->LocalPosition(), hipsAtRest, 0.1f));
 }
 
+TEST_F(PigBodyTest, ARagdollMissingItsSpineGoesLimpRestsAndBlendsBackOnTheBonesLeft) {
+    SpawnPlayer({0, 4, 0});
+    Find("spine")->DestroyImmediate();
+    Parts().SetFallGravityScale(3);
+    Parts().RestBodyOn({0, 0, 0}, Axis::Up);
+    pig->ActivateRagdoll();
+    EXPECT_EQ(Parts().RagdollRoot(), Find("hips"));
+    ASSERT_TRUE(runtime.RunUntil([&] { return Parts().RagdollBodies()[0]->IsKinematic(); }, 5));
+    EXPECT_EQ(Parts().RagdollBodies()[0]->Velocity(), VectorZero);
+    Parts().CaptureBodyPose();
+    Parts().ToggleRagdoll(pig->Body(), false);
+    Parts().BlendIntoAnimation(0.25f);
+    runtime.RunFor(0.3);
+    EXPECT_FALSE(Parts().IsRagdollActive());
+}
+
 TEST_F(PigBodyTest, AFallenPigStandsOnTheGroundUnderALooseCrateLeaningNoMoreThanItMay) {
     // A 50 degree slope through (100, 20, 0), high over the flat ground, and a loose crate on it under the pig.
     const Quaternion tilt = Euler(0, 0, 50);
@@ -228,6 +244,13 @@ TEST_F(PigBodyTest, WindTrailsKeepTheirLengthAcrossAShortGap) {
     skin.DisableWindTrails();
     runtime.RunFor(1.5);
     EXPECT_FLOAT_EQ(length, 0);
+
+    // A trail gone with its part is passed over.
+    Find("WindLeft")->DestroyImmediate();
+    skin.EnableWindTrails();
+    skin.DisableWindTrails();
+    skin.ResetWindTrails();
+    runtime.RunFor(0.1);
 }
 
 TEST_F(PigBodyTest, TheOverlayLiftsWhatIsDrawnOnceAndPutsEveryLayerBack) {

@@ -16,6 +16,7 @@
 #include "game/hazards/emitters/PropBubble.h"
 #include "game/hazards/giant/Giant.h"
 #include "game/hazards/giant/GiantProjectile.h"
+#include "game/hazards/giant/steps/ThrowAttackStep.h"
 #include "game/hazards/helicopter/HelicopterMissile.h"
 #include "game/hazards/helicopter/HelicopterRoute.h"
 #include "game/hazards/items/ItemFlyLevelVisual.h"
@@ -246,8 +247,12 @@ TEST_F(Hazards, AThrowWaitsForItsReleaseEventOrAWindUpOfOneAndAHalfSeconds) {
     EXPECT_GT(authored, 0);
     EXPECT_NE(authored, 1.5f) << "the giant's clips place the release";
 
+    // A step reads the clips once; one that first asks without them takes the default.
     giant->GetAnimator().SetController({});
-    EXPECT_EQ(attack->SecondsToStrike(), 1.5f);
+    EXPECT_EQ(attack->SecondsToStrike(), authored);
+    ThrowAttackStep unread{ThrowAttackStepSettings{}};
+    unread.Init(*giant);
+    EXPECT_EQ(unread.SecondsToStrike(), 1.5f);
 }
 
 TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
@@ -261,6 +266,18 @@ TEST_F(Hazards, AGiantWithoutAHandStillThrowsButNothingFlies) {
     EXPECT_EQ(throws, 2);
     EXPECT_EQ(launches, 0);
     EXPECT_FALSE(Pig().WasBossHitThisFlight());
+}
+
+TEST_F(Hazards, ASearchlightTurnsToThePigInItsZoneAndPassesOverALampThatIsGone) {
+    const Ref<Node> light = Place("searchlight");
+    const Ref<Node> lamp = light->Find("Lamp");
+    const Quaternion rest = lamp->Rotation();
+    TakeOff(Stage + Vector3(0, 20, -300));
+    Fly(Cruise, 1);
+    EXPECT_GT(Angle(lamp->Rotation(), rest), 5);
+    lamp->DestroyImmediate();
+    Fly(Cruise, 0.5);
+    Fly(Cruise * 4.0f, 2);
 }
 
 TEST_F(Hazards, AHelicoptersPreviewFliesItsRouteWithoutTouchingTheScene) {

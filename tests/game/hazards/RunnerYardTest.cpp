@@ -3,8 +3,10 @@
 #include "engine/platform/Input.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/scene/Scene.h"
 #include "game/hazards/RaceStartGrid.h"
 #include "game/hazards/destruction/EasyDeformer.h"
+#include "game/hazards/destruction/MeshDecal.h"
 #include "game/hazards/motion/DoorBash.h"
 #include "game/hazards/runner/PigMovement.h"
 #include "game/hazards/runner/PigRagdoll.h"
@@ -82,6 +84,39 @@ TEST_F(RunnerYard, AWeightDentsTheTinAndADecalCopiesOnlyTheLawnsTop) {
     Game().Wait(1.5);
     EXPECT_NE(tin.positions, before);
     EXPECT_EQ(yard->Find("Puddle/GeneratedDecal")->Require<MeshRenderer>().GetMesh()->TriangleCount(), 2u);
+}
+
+TEST_F(RunnerYard, ADecalCopiesWholeTrianglesInTheWorldOncePerColliderAndFacingItsProjector) {
+    // A slab whose mesh two colliders share, a decal pointing down at it, and one pointing up from under its top.
+    const Ref<Node> bench = Instantiate(Template::FromJson(ParseJson(R"({ "name": "DecalBench", "children": [
+        { "name": "Slab", "model": ["block 0,-1,0 40,1,40 #7fd648"], "children": [
+            { "name": "A", "BoxCollider": { "size": [40, 1, 40], "center": [0, -0.5, 0] } },
+            { "name": "B", "BoxCollider": { "size": [40, 1, 40], "center": [0, -0.5, 0] } } ] },
+        { "name": "Spot", "position": [3, 0.2, 3], "rotation": [90, 0, 0], "MeshDecal": { "offset": 0.02, "createAsChild": false } },
+        { "name": "Under", "position": [-3, -0.2, 3], "rotation": [-90, 0, 0], "MeshDecal": { "depth": 0.6, "backfaceCull": true } } ] })")),
+                                        {200, 800, 0}, NoRotation);
+    Game().Wait(0.1);
+    const auto decals = [] {
+        std::vector<Node*> found;
+        for (const auto& root : Scene::Current().Roots())
+            if (root->Name() == "GeneratedDecal") found.push_back(root.get());
+        return found;
+    };
+    ASSERT_EQ(decals().size(), 1u);
+    const Mesh& mesh = *decals().front()->Require<MeshRenderer>().GetMesh();
+    EXPECT_EQ(decals().front()->Position(), VectorZero);
+    EXPECT_EQ(mesh.name, "DecalMesh");
+    // The top's two triangles, once for each collider, whole: their far corners map beyond the texture.
+    ASSERT_EQ(mesh.TriangleCount(), 4u);
+    EXPECT_NEAR(mesh.positions.front().y, 800.02f, 1e-3f);
+    EXPECT_TRUE(std::ranges::any_of(mesh.uvs, [](Vector2 uv) { return uv.x > 1 || uv.y < 0; }));
+    // The top faces away from the decal under it, which lays nothing.
+    EXPECT_FALSE(bench->Find("Under/GeneratedDecal"));
+    EXPECT_EQ(GameLog().Count("MeshDecal: No triangles projected."), 1);
+
+    bench->Find("Spot")->Require<MeshDecal>().ProjectDecal();
+    Game().Wait(0.05);
+    EXPECT_EQ(decals().size(), 1u);
 }
 
 TEST_F(RunnerYard, ADentFallsOffToTheRadiusAndStopsAtTheDeepestAllowed) {

@@ -10,6 +10,7 @@
 #include "game/hazards/RaceStartGrid.h"
 #include "game/levels/city/AutoInstancer.h"
 #include "game/levels/city/CityPlanner.h"
+#include "game/levels/city/StaticRenderer.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "tests/support/EngineTest.h"
 
@@ -77,6 +78,48 @@ TEST_F(City, CopiesOfOneMeshAndMaterialThatShareACellCountAsInstanced) {
         instancer.RegisterRenderers(*level);
         EXPECT_EQ(instancer.Report(), test.report);
         level->DestroyImmediate();
+    }
+}
+
+TEST_F(City, PlacedCopiesGiveWayToCellsOfBatchesByTheirPlaceOnTheGround) {
+    struct Case {
+        float cellSize;
+        std::vector<float> xs; ///< each copy's, in turn; the first cell is the first copy's
+        std::vector<std::vector<std::size_t>> batches;
+        float firstCellLeft; ///< the least x of its copies, less the quad's half size
+    };
+    std::vector<float> crowded(2'499, 0.2f);
+    crowded.push_back(-0.1f);
+    crowded.push_back(0.1f);
+    const Case cases[] = {
+        {25, crowded, {{1'023, 1'023, 454}, {1}}, -0.4f},
+        // Nothing is a cell of 0: one of a ten-thousandth.
+        {0, {0.00005f, 0.00015f, 0.00016f}, {{1}, {2}}, -0.49995f},
+    };
+    for (const Case& test : cases) {
+        Json children = Json::array(), placed = Json::array();
+        for (std::size_t i = 0; i < test.xs.size(); ++i) {
+            children.push_back({{"name", fmt::format("Tree{}", i)}, {"position", {test.xs[i], 3, 1}}});
+            placed.push_back(fmt::format("Tree{}", i));
+        }
+        const Ref<Node> street = Instantiate(Template::FromJson(
+            {{"name", "Street"},
+             {"StaticRenderer", {{"_mesh", "quad"}, {"_transforms", placed}, {"cellSize", test.cellSize}}},
+             {"children", children}}));
+        runtime.RunFrame();
+        const auto& cells = street->Require<StaticRenderer>().Cells();
+        ASSERT_EQ(cells.size(), test.batches.size());
+        for (std::size_t c = 0; c < cells.size(); ++c) {
+            std::vector<std::size_t> sizes;
+            for (const auto& batch : cells[c].batches)
+                sizes.push_back(batch.size());
+            EXPECT_EQ(sizes, test.batches[c]) << c;
+            EXPECT_EQ(cells[c].bounds.center.y, 3);
+        }
+        EXPECT_NEAR(cells[0].bounds.Min().x, test.firstCellLeft, 1e-5f);
+        runtime.RunFrame();
+        EXPECT_FALSE(street->Find("Tree0"));
+        street->DestroyImmediate();
     }
 }
 

@@ -67,6 +67,12 @@ TEST_F(Markers, TheGlideIconNeedsALastingChange) {
     EXPECT_EQ(alphaAfter(0.95f, 0.1f), 1);
     alphaAfter(0.4f, 0.9f);
     EXPECT_EQ(alphaAfter(0.6f, 2), 0);
+
+    // Without its icon the monitor goes on, showing nothing.
+    label->GetNode().GetInChildren<SpriteRenderer>()->GetNode().DestroyImmediate();
+    label->UpdateGlide(0.95f);
+    runtime.RunFor(1);
+    label->StopGlide();
 }
 
 TEST_F(Markers, ARecordedFlightInterpolatesAndTrails) {

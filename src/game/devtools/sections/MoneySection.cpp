@@ -6,6 +6,7 @@
 #include "game/economy/rewards/RewardService.h"
 #include "game/economy/rewards/Rewards.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroService.h"
 #include "game/pet/TamagochiController.h"
 #include "game/race/profile/RaceProfileService.h"
@@ -114,6 +115,10 @@ DebugSection& MoneyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     section.AddButton("Claim Free Nitro", [cheats] {
         if (NitroService* nitro = cheats ? cheats->Services().TryResolve<NitroService>() : nullptr)
             nitro->ClaimFreeNitro();
+    });
+    section.AddButton("Log Nitro Settings", [cheats] {
+        if (NitroConfig* config = cheats ? cheats->Services().TryResolve<NitroConfig>() : nullptr)
+            Log::Info("[DEV] Nitro settings: {}", config->GetRemoteConfig().ToJson());
     });
     for (const double amount : {100.0, 1000.0, 10000.0})
         section.AddButton(fmt::format("Add Pig dollars {:.0f}", amount),

@@ -48,22 +48,29 @@ void PigPartsHolder::Describe(Fields& f) {
     f("_ragdollMaxEnvironmentOffset", _ragdollMaxEnvironmentOffset);
 }
 
+// A list may hold gaps, and a bone may go with a part: each step passes over what is missing.
 void PigPartsHolder::OnCreate() {
     for (const auto& body : _rigidbodyRagdoll) {
+        if (!body) continue;
         Node& bone = body->GetNode();
         _boneInitials.push_back({bone, bone.LocalPosition(), bone.LocalRotation()});
     }
     for (size_t i = 0; i < _rigidbodyRagdollColliders.size(); ++i)
         for (size_t j = 0; j < i; ++j)
-            Physics::IgnoreCollision(*_rigidbodyRagdollColliders[i], *_rigidbodyRagdollColliders[j]);
+            if (_rigidbodyRagdollColliders[i] && _rigidbodyRagdollColliders[j])
+                Physics::IgnoreCollision(*_rigidbodyRagdollColliders[i], *_rigidbodyRagdollColliders[j]);
 }
 
 Ref<Node> PigPartsHolder::RagdollRoot() const {
-    return _boneSpineRb->GetNode();
+    if (_boneSpineRb) return _boneSpineRb->GetNode();
+    for (const auto& body : _rigidbodyRagdoll)
+        if (body) return body->GetNode();
+    return nullptr;
 }
 
 void PigPartsHolder::ToggleRagdoll(RigidBody& mainBody, bool state) {
     for (const auto& body : _rigidbodyRagdoll) {
+        if (!body) continue;
         body->SetKinematic(!state);
         body->SetUseGravity(state);
         body->SetDetectCollisions(state);
@@ -72,8 +79,8 @@ void PigPartsHolder::ToggleRagdoll(RigidBody& mainBody, bool state) {
         RigidbodyExtensions::ResetVelocity(body);
     }
     for (const auto& collider : _rigidbodyRagdollColliders)
-        collider->SetEnabled(state);
-    _mainCollider->SetEnabled(!state);
+        if (collider) collider->SetEnabled(state);
+    if (_mainCollider) _mainCollider->SetEnabled(!state);
 
     _ragdollActive = state;
     _poseHeld = false;
@@ -101,11 +108,12 @@ void PigPartsHolder::PushOutOfEnvironment(const RigidBody& mainBody) {
 std::optional<Vector3> PigPartsHolder::DeepestPush(const RigidBody& mainBody) {
     Penetration deepest;
     for (const auto& own : _rigidbodyRagdollColliders) {
+        if (!own || !own->IsEnabled()) continue;
         const Bounds box = own->WorldBounds();
         Physics::OverlapBox(box.center, box.extents, NoRotation, _penetrationHits,
                             {Physics::CollisionMask(own->GetNode().Layer()), Triggers::Ignore});
         for (Collider* other : _penetrationHits) {
-            if (other->GetNode().IsChildOf(GetNode()) || other->AttachedBody() == &mainBody) continue;
+            if (!other || other->GetNode().IsChildOf(GetNode()) || other->AttachedBody() == &mainBody) continue;
             const auto overlap = Physics::ComputePenetration(*own, *other);
             if (overlap && overlap->depth > deepest.depth) deepest = *overlap;
         }
@@ -120,7 +128,7 @@ void PigPartsHolder::ResolveRagdollPenetration(Ref<Collider> impactCollider, Vec
     float travel = 0;
     Vector3 fallback = VectorZero;
     for (const auto& own : _rigidbodyRagdollColliders) {
-        if (own == impactCollider) continue;
+        if (!own || own == impactCollider) continue;
         const auto overlap = Physics::ComputePenetration(*own, *impactCollider);
         if (!overlap || overlap->depth <= 0) continue;
         const float clear = overlap->depth + _ragdollSurfaceClearance;
@@ -149,14 +157,17 @@ void PigPartsHolder::HoldPoseWhenLying() {
     _lyingSeconds = speed < LyingSpeed ? _lyingSeconds + Time::DeltaTime() : 0;
     _poseHeld = _lyingSeconds >= LyingHoldSeconds || (speed < MovingSpeed && _ragdollSeconds >= LyingMaxSeconds);
     if (!_poseHeld) return;
-    for (const auto& body : _rigidbodyRagdoll)
+    for (const auto& body : _rigidbodyRagdoll) {
+        if (!body || body->IsKinematic()) continue;
+        RigidbodyExtensions::ResetVelocity(body);
         body->SetKinematic(true);
+    }
 }
 
 float PigPartsHolder::RagdollSpeed() const {
     float sum = 0, count = 0;
     for (const auto& body : _rigidbodyRagdoll) {
-        if (body->IsKinematic()) continue;
+        if (!body || body->IsKinematic()) continue;
         sum += Length(body->Velocity());
         ++count;
     }
@@ -168,14 +179,16 @@ void PigPartsHolder::ApplyExtraGravity() {
     const Vector3 extra = gravity * (_fallGravityScale - 1);
     const Vector3 onBody = IsHeldByRestSurface() ? -_restNormal * Length(gravity) * _fallGravityScale - gravity : extra;
     for (const auto& body : _rigidbodyRagdoll)
-        if (!body->IsKinematic()) body->AddForce(onBody, ForceMode::Acceleration);
+        if (body && !body->IsKinematic()) body->AddForce(onBody, ForceMode::Acceleration);
     for (const auto& part : _fallingParts)
         if (part && !part->IsKinematic() && part->UsesGravity() && part->GetNode().IsActive())
             part->AddForce(extra, ForceMode::Acceleration);
 }
 
 bool PigPartsHolder::IsHeldByRestSurface() {
-    if (Dot(RagdollRoot()->Position() - _restPoint, _restNormal) < -SlippedPastSurfaceDepth) _restNormal = VectorZero;
+    if (_restNormal == VectorZero) return false;
+    const Ref<Node> root = RagdollRoot();
+    if (root && Dot(root->Position() - _restPoint, _restNormal) < -SlippedPastSurfaceDepth) _restNormal = VectorZero;
     return _restNormal != VectorZero;
 }
 

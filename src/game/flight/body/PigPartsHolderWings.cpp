@@ -21,10 +21,10 @@ std::vector<PigWing*> PigPartsHolder::Wings() const {
 }
 
 void PigPartsHolder::ActivateTrails() {
-    for (PigWing* wing : Wings()) {
+    for (PigWing* wing : Wings())
         wing->ActivateTrail();
+    for (PigWing* wing : Wings())
         wing->ArmHitPart();
-    }
 }
 
 void PigPartsHolder::HitWings(Vector3 velocity) {
@@ -81,7 +81,7 @@ void PigPartsHolder::HoldPartsOffPig() {
     if (!pig) return;
     const auto pigColliders = pig->GetNode().GetAllInChildren<Collider>(Search::IncludeInactive);
     for (const auto& part : _fallingParts) {
-        if (part->IsKinematic()) continue;
+        if (!part || part->IsKinematic()) continue;
         for (Collider* own : part->GetNode().GetAllInChildren<Collider>(Search::IncludeInactive)) {
             if (std::ranges::count(_keptOffPig, Ref(own)) > 0) continue;
             _keptOffPig.emplace_back(own);
@@ -99,7 +99,8 @@ void PigPartsHolder::ResetWings() {
         wing->ResetWing();
     if (_wingsRig) _wingsRig->RestoreParts();
     for (const auto& [part, pig] : _ignoredWithPig)
-        if (part && pig) Physics::IgnoreCollision(*part, *pig, false);
+        if (part && pig && part->IsActiveAndEnabled() && pig->IsActiveAndEnabled())
+            Physics::IgnoreCollision(*part, *pig, false);
     _ignoredWithPig.clear();
     _keptOffPig.clear();
     _fallingParts.clear();

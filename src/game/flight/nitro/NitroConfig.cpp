@@ -11,6 +11,10 @@ void NitroRemoteConfig::Describe(Fields& f) {
     f("FreeNitroThresholds", FreeNitroThresholds);
 }
 
+std::string NitroRemoteConfig::ToJson() const {
+    return Engine::ToJson(*this).dump(2);
+}
+
 float NitroConfig::GetThreshold(int claimIndex) const {
     const std::vector<float>& thresholds = GetRemoteConfig().FreeNitroThresholds;
     const float metres = thresholds.empty() ? 0 : thresholds[std::min<size_t>(claimIndex, thresholds.size() - 1)];

@@ -14,6 +14,8 @@ struct NitroRemoteConfig {
     /// Metres for a free charge, by the number of earlier claims. The last entry repeats.
     std::vector<float> FreeNitroThresholds{250, 2500};
 
+    /// Indented, the currency by name: what the developer panel shows.
+    std::string ToJson() const;
     void Describe(Fields& f);
 };
 

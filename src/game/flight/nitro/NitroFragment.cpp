@@ -40,16 +40,19 @@ void NitroFragment::UpdateView(int charges) {
     _buyLabel->SetActive(charges == 0);
 }
 
-Task<> NitroFragment::FlyChargesAsync(Vector3 spawnPoint, int from, int to) {
-    return _animationService->AnimateCurrencyFlight(Currency::Nitro, _attractorTarget,
-                                                    {.SpawnWorldPosition = spawnPoint, .ExactParticleCount = to - from},
-                                                    [widget = Ref(*this), from, to] {
-                                                        if (widget) widget->AnimateChargesAsync(from, to).Forget();
-                                                    });
+Ref<Node> NitroFragment::AttractorTransform() {
+    return _attractorTarget ? _attractorTarget : Ref<Node>(GetNode());
 }
 
-Task<> NitroFragment::AnimateChargesAsync(int from, int to) {
-    constexpr float duration = 0.5f;
+Task<> NitroFragment::FlyChargesAsync(Vector3 spawnPoint, int from, int to) {
+    return _animationService->AnimateCurrencyFlight(
+        Currency::Nitro, AttractorTransform(), {.SpawnWorldPosition = spawnPoint, .ExactParticleCount = to - from},
+        [widget = Ref(*this), from, to] {
+            if (widget) widget->AnimateChargesAsync(from, to, CountUpSeconds).Forget();
+        });
+}
+
+Task<> NitroFragment::AnimateChargesAsync(int from, int to, float duration) {
     _suppressUpdate = true;
     for (float elapsed = 0; elapsed < duration;) {
         elapsed += Time::DeltaTime();

@@ -16,17 +16,23 @@ class PopupService;
 /// The lobby's nitro widget. It does not follow the stock by itself: whoever grants charges makes it count up.
 class NitroFragment final : public Fragment {
 public:
+    /// How long the number counts up once the first of the granted charges lands.
+    static constexpr float CountUpSeconds = 0.5f;
+
     void UpdateView(int charges);
     void RefreshCharges();
+    /// Where icons flying to the widget head for.
+    Ref<Node> AttractorTransform();
     /// Flies a bottle for each new charge to the widget, which counts up as the first one lands.
     Task<> FlyChargesAsync(Vector3 spawnPoint, int from, int to);
+    /// Owns the number meanwhile: a duration of 0 or less shows `to` at once.
+    Task<> AnimateChargesAsync(int from, int to, float duration);
 
     void Describe(Fields& f) override;
 
 private:
     void Start() override;
     void HandleBuy();
-    Task<> AnimateChargesAsync(int from, int to);
 
     Ref<Text> _chargesText;
     Ref<Button> _buyButton;

@@ -1,6 +1,7 @@
 #include "game/flight/nitro/NitroPopupController.h"
 
 #include "game/economy/CurrencyService.h"
+#include "game/economy/display/CurrencyAnimationService.h"
 #include "game/flight/nitro/NitroConfig.h"
 #include "game/flight/nitro/NitroFragment.h"
 #include "game/flight/nitro/NitroPopupView.h"
@@ -17,16 +18,25 @@ REGISTER_COMPONENT(NitroPopupController);
 
 void NitroPopupController::Describe(Fields& f) {
     PopupController::Describe(f);
+    f.Optional("_particleImagePrefab", _particleImagePrefab);
     f("_spawnPoint", _spawnPoint);
 }
 
 Task<> NitroPopupController::OnShow(CancellationToken) {
     auto& view = GetView<NitroPopupView>();
     view.Setup(_iconService->Get(_nitroConfig->PurchaseCurrency()), _nitroConfig->ChargesPerPurchase(),
-               _nitroConfig->PurchaseCost());
-    view.SetAffordability(CanAfford());
-    view.BuyClicked.Subscribe(this, [this] { HandleBuyAsync().Forget(); });
+               _nitroConfig->PurchaseCost(), CanAfford());
+    view.BuyClicked.Subscribe(this, &NitroPopupController::HandleBuy);
     return {};
+}
+
+Task<> NitroPopupController::OnHide(CancellationToken) {
+    GetView<NitroPopupView>().BuyClicked.Unsubscribe(this, &NitroPopupController::HandleBuy);
+    return {};
+}
+
+void NitroPopupController::HandleBuy() {
+    HandleBuyAsync().Forget();
 }
 
 bool NitroPopupController::CanAfford() const {
@@ -39,19 +49,32 @@ void NitroPopupController::OfferShop() {
     _popupService->ShowScheduled(Type::Of<NewShopPopup>());
 }
 
+/// Each press runs on its own, so that a second purchase may start while the first one's icons fly.
 Task<> NitroPopupController::HandleBuyAsync() {
     const Ref<NitroPopupView> view = GetView<NitroPopupView>();
-    const int before = _nitroService->Charges();
-    const bool bought = _nitroService->TryBuyCharges();
     view->SetAffordability(CanAfford());
-    if (!bought) co_return OfferShop();
+    if (!CanAfford()) co_return OfferShop();
 
-    const auto widget = _fragmentService->TryGetFragment<NitroFragment>(FragmentId::Nitro);
+    const int before = _nitroService->Charges();
+    if (!_nitroService->TryBuyCharges()) co_return;
+    const int after = _nitroService->Charges();
+    view->SetAffordability(CanAfford());
     view->SetCloseInteractable(false);
     const ScopeExit unlock([view] {
         if (view) view->SetCloseInteractable(true);
     });
-    if (widget) co_await widget->FlyChargesAsync(_spawnPoint->Position(), before, _nitroService->Charges());
+
+    // Without the lobby's widget the icons fly to no target, and nothing counts up.
+    const Ref<NitroFragment> widget = _fragmentService->TryGetFragment<NitroFragment>(FragmentId::Nitro);
+    co_await _animationService->AnimateCurrencyFlight(
+        _nitroConfig->PurchaseCurrency(), widget ? widget->AttractorTransform() : Ref<Node>(),
+        {.SpawnWorldPosition = _spawnPoint->Position(),
+         .CustomParticlesPrefab = _particleImagePrefab,
+         .KeepParticleSprite = static_cast<bool>(_particleImagePrefab),
+         .ExactParticleCount = after - before},
+        [widget, before, after] {
+            if (widget) widget->AnimateChargesAsync(before, after, NitroFragment::CountUpSeconds).Forget();
+        });
 }
 
 } // namespace Vostrelin

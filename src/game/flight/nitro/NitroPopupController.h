@@ -4,6 +4,7 @@
 
 namespace Vostrelin {
 
+class CurrencyAnimationService;
 class CurrencyService;
 class FragmentService;
 class IconService;
@@ -18,6 +19,8 @@ public:
 
 private:
     Task<> OnShow(CancellationToken ct) override;
+    Task<> OnHide(CancellationToken ct) override;
+    void HandleBuy();
     Task<> HandleBuyAsync();
     bool CanAfford() const;
     void OfferShop();
@@ -25,9 +28,12 @@ private:
     Injected<NitroService> _nitroService{*this};
     Injected<NitroConfig> _nitroConfig{*this};
     Injected<IconService> _iconService{*this};
+    Injected<CurrencyAnimationService> _animationService{*this};
     Injected<FragmentService> _fragmentService{*this};
     Injected<CurrencyService> _currencyService{*this};
     Injected<PopupService> _popupService{*this};
+    /// The flying icons, which keep their own picture; without it they are the currency's.
+    Template _particleImagePrefab;
     Ref<Node> _spawnPoint;
 };
 

@@ -20,7 +20,7 @@ void NitroPopupView::Describe(Fields& f) {
     f("_chargesAmountText", _chargesAmountText);
     f("_buyButton", _buyButton);
     f("_buyButtonImages", _buyButtonImages);
-    f("_currencyIcon", _currencyIcon);
+    f.Optional("_currencyIcon", _currencyIcon);
     f("_priceText", _priceText);
 }
 
@@ -29,16 +29,24 @@ void NitroPopupView::OnCreate() {
     _buyButton->clicked.Subscribe(this, [this] { BuyClicked.Raise(); });
 }
 
-void NitroPopupView::Setup(const Sprite& currencyIcon, int charges, uint64_t price) {
-    _chargesAmountText->SetText(StringExtensions::ToStringWithSpaces(charges));
-    _priceText->SetText(StringExtensions::ToStringWithSpaces(price));
+void NitroPopupView::Setup(const Sprite& currencyIcon, int charges, uint64_t price, bool canAfford) {
+    _chargesAmountText->SetText(fmt::format("{0}", charges));
+    // The price's sprite is the currency's icon, larger than the digits, which are raised to its middle.
+    _priceText->SetSprites({currencyIcon});
+    _priceText->SetText(fmt::format("<size=150%><sprite=0><size=100%><voffset=5> {}", price));
+    ShowPriceColor(canAfford);
+    if (!_currencyIcon) return;
     _currencyIcon->SetSprite(currencyIcon);
     _currencyIcon->SetEnabled(static_cast<bool>(currencyIcon));
 }
 
 void NitroPopupView::SetAffordability(bool canAfford) {
-    _priceText->SetColor(canAfford ? AffordableColor : UnaffordableColor);
+    ShowPriceColor(canAfford);
     _buyButtonImages->SetAffordable(canAfford);
+}
+
+void NitroPopupView::ShowPriceColor(bool canAfford) {
+    _priceText->SetColor(canAfford ? AffordableColor : UnaffordableColor);
 }
 
 } // namespace Vostrelin

@@ -15,7 +15,8 @@ class AffordableButtonImages;
 /// The pack, its price and the buy button.
 class NitroPopupView final : public PopupView {
 public:
-    void Setup(const Sprite& currencyIcon, int charges, uint64_t price);
+    /// Leaves the buy button's look as it is: `SetAffordability` changes that too.
+    void Setup(const Sprite& currencyIcon, int charges, uint64_t price, bool canAfford);
     void SetAffordability(bool canAfford);
 
     void Describe(Fields& f) override;
@@ -24,6 +25,7 @@ public:
 
 private:
     void OnCreate() override;
+    void ShowPriceColor(bool canAfford);
 
     Ref<Text> _chargesAmountText;
     Ref<Button> _buyButton;

@@ -7,9 +7,16 @@ namespace Vostrelin {
 /// Turns toward what its zone shows it, within a cone about its resting aim.
 class PigTrackingLamp final : public Component {
 public:
-    /// Nothing lets it swing back.
-    void Track(Ref<Node> pig) { _pig = std::move(pig); }
+    /// Follows the pig given; none stops the tracking.
+    void StartTracking(Ref<Node> pig) {
+        _pig = std::move(pig);
+        _tracking = static_cast<bool>(_pig);
+    }
+    /// Swings back to rest at its turning speed, keeping the pig.
+    void StopTracking() { _tracking = false; }
+    /// Back at rest at once, with no pig.
     void ResetPose() {
+        _tracking = false;
         _pig = nullptr;
         GetNode().SetLocalRotation(_restLocalRotation);
     }
@@ -21,7 +28,8 @@ private:
     void LateUpdate() override {
         Node& node = GetNode();
         Quaternion target = (node.Parent() ? node.Parent()->Rotation() : NoRotation) * _restLocalRotation;
-        if (const Vector3 way = _pig ? _pig->Position() - node.Position() : VectorZero; SqrLength(way) > 1) {
+        const bool following = _tracking && _pig && _pig->IsActive();
+        if (const Vector3 way = following ? _pig->Position() - node.Position() : VectorZero; SqrLength(way) > 1) {
             const Vector3 aim = target * Normalized(_aimAxis);
             target = FromToRotation(aim, RotateTowards(aim, Normalized(way), _maxAngle)) * target;
         }
@@ -33,6 +41,7 @@ private:
     float _maxAngle = 80;
     Quaternion _restLocalRotation = NoRotation;
     Ref<Node> _pig;
+    bool _tracking = false;
 };
 
 REGISTER_COMPONENT(PigTrackingLamp);
@@ -46,9 +55,11 @@ void PigTrackingLamp::Describe(Fields& f) {
 /// Has its lamps follow the pig while the pig is inside a box.
 class PigTrackingZone final : public PigAwareProp {
 public:
+    /// Each time the pig is seated: the next frame finds it inside again if it is.
     void ResetState() override {
+        _inside = false;
         for (const auto& lamp : _trackers)
-            lamp->ResetPose();
+            if (lamp) lamp->ResetPose();
     }
     void Describe(Fields& f) override;
 
@@ -57,13 +68,21 @@ private:
         Node* pig = Pig() ? &Pig()->GetNode() : nullptr;
         const bool inside = pig && pig->IsActive() &&
                             Bounds::FromSize(_center, _size).Contains(GetNode().InverseTransformPoint(pig->Position()));
-        for (const auto& lamp : _trackers)
-            lamp->Track(inside ? pig : nullptr);
+        if (inside == _inside) return;
+        _inside = inside;
+        for (const auto& lamp : _trackers) {
+            if (!lamp) continue;
+            if (inside)
+                lamp->StartTracking(pig);
+            else
+                lamp->StopTracking();
+        }
     }
 
     Vector3 _center = VectorZero;
     Vector3 _size{600, 600, 1200};
     std::vector<Ref<PigTrackingLamp>> _trackers;
+    bool _inside = false;
 };
 
 REGISTER_COMPONENT(PigTrackingZone);

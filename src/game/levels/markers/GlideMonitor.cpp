@@ -16,7 +16,7 @@ float Blink(float speed) {
 } // namespace
 
 void GlideMonitor::Describe(Fields& f) {
-    f("_wingsImage", _wingsImage);
+    f.Optional("_wingsImage", _wingsImage);
     f("_startDelay", _startDelay);
     f("_confirmTime", _confirmTime);
     f("_glideEnterThreshold", _glideEnterThreshold);
@@ -53,7 +53,8 @@ void GlideMonitor::ClearState() {
 }
 
 void GlideMonitor::SetAlpha(float alpha) {
-    _wingsImage->material.color.a = alpha;
+    // Without its icon the monitor still keeps its state, and shows nothing.
+    if (_wingsImage) _wingsImage->material.color.a = alpha;
 }
 
 void GlideMonitor::Update() {

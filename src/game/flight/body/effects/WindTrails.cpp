@@ -13,7 +13,8 @@ Tween Stretch(TrailRenderer& trail, float time, float seconds) {
     Tweens::Kill(trail);
     return Tweens::To<float>([&trail] { return trail.time; }, [&trail](float value) { trail.time = value; }, time,
                              seconds)
-        .SetTarget(trail);
+        .SetTarget(trail)
+        .SetLink(trail);
 }
 
 } // namespace
@@ -24,18 +25,20 @@ void WindTrails::Describe(Fields& f) {
     f("_windTrailLerpDuration", _lerpDuration);
 }
 
+// A trail may have gone with a part torn off.
 void WindTrails::Enable() {
     for (const auto& trail : _trails)
-        Stretch(*trail, _time, _lerpDuration);
+        if (trail) Stretch(*trail, _time, _lerpDuration);
 }
 
 void WindTrails::Disable() {
     for (const auto& trail : _trails)
-        Stretch(*trail, 0, FadeSlowness * _lerpDuration).SetDelay(FadeDelaySeconds);
+        if (trail) Stretch(*trail, 0, FadeSlowness * _lerpDuration).SetDelay(FadeDelaySeconds);
 }
 
 void WindTrails::Reset() {
     for (const auto& trail : _trails) {
+        if (!trail) continue;
         Tweens::Kill(*trail);
         trail->time = 0;
         trail->Clear();

@@ -35,7 +35,7 @@ void SpeedRotation::UpdateParticleSystems(float speed) {
     _particlesActive =
         _particlesActive ? speed >= _particleSpeedThresholdDisable : speed > _particleSpeedThresholdEnable;
     for (const auto& particles : _particleSystems) {
-        if (particles->IsPlaying() == _particlesActive) continue;
+        if (!particles || particles->IsPlaying() == _particlesActive) continue;
         if (_particlesActive)
             particles->Play();
         else

@@ -45,6 +45,12 @@ std::unique_ptr<GiantAiStep> ThrowAttackStepSettings::CreateStep() const {
 }
 
 float ThrowAttackStep::SecondsToStrike() const {
+    if (!_windupSeconds) _windupSeconds = FindWindupSeconds();
+    return *_windupSeconds;
+}
+
+/// The latest release over all the giant's clips.
+float ThrowAttackStep::FindWindupSeconds() const {
     const Asset<AnimatorController>& controller = _giant->GetAnimator().Controller();
     if (!controller) return DefaultWindupSeconds;
     std::optional<float> release;
@@ -101,6 +107,7 @@ GiantProjectile& ThrowAttackStep::Arm(Node& projectile) const {
 }
 
 void ThrowAttackStep::Spawn() {
+    if (!_settings._projectileTemplate) return;
     if (const Ref<Node>& hand = _giant->ProjectileSpawnPoint())
         _projectile = Arm(*Instantiate(_settings._projectileTemplate, hand->Position(), hand->Rotation(), hand));
 }
@@ -168,6 +175,7 @@ void ThrowAttackStep::PlayReplica() {
 
 void ThrowAttackStep::LaunchReplica(Vector3 from, Vector3 target, float elapsed) const {
     constexpr float FarAhead = 1000;
+    if (!_settings._projectileTemplate) return;
     const float remaining = _settings._maxLifetime - elapsed;
     if (remaining <= 0 || Distance(from, target) < 0.01f) return;
     const Vector3 direction = Normalized(target - from);

@@ -40,6 +40,7 @@ public:
     void LaunchReplica(Vector3 from, Vector3 target, float elapsed) const;
 
 private:
+    float FindWindupSeconds() const;
     Task<> ThrowOnceAsync(CancellationToken ct);
     bool HasPigPassed() const;
     bool ShouldRepeat() const;
@@ -55,6 +56,8 @@ private:
     Ref<GiantProjectile> _projectile; ///< The latest, until it hits.
     Vector3 _aimPoint = VectorZero;
     bool _isFinished = false;
+    /// Worked out at the first ask: the giant's clips stay as they are for the step's life.
+    mutable std::optional<float> _windupSeconds;
 };
 
 } // namespace Vostrelin
