@@ -3,14 +3,17 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/effects/TrailRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "game/economy/UpgradeCategory.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/economy/upgrades/UpgradeEffectType.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/CrashBreakup.h"
 #include "game/flight/body/CrashInertia.h"
+#include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/WingVariantSkinOffset.h"
@@ -419,6 +422,36 @@ TEST_F(WingVariantSkinOffsetTest, TheNearestSkinThatAWordFitsShiftsTheVariantUnt
     look->SetActive(false);
     EXPECT_TRUE(Near(look->LocalPosition(), VectorZero));
     EXPECT_TRUE(Near(tip->LocalPosition(), VectorZero));
+}
+
+TEST_F(PigBodyTest, AnUpgradeShowsItsOwnEffectAndSendsItsParticlesOntoTheBody) {
+    PigAnimator& animator = *pig->SkinRefs()->PigAnimator();
+    const auto shown = [&] {
+        return std::vector{Shows("SlingshotUpgradeFx"), Shows("PigUpgradeFx"), Shows("MoneyUpgradeFx")};
+    };
+    animator.PlayUpgradeEffect(UpgradeCategory::Pig);
+    EXPECT_EQ(shown(), (std::vector{false, true, false}));
+    animator.PlayUpgradeEffect(UpgradeCategory::Boost);
+    EXPECT_EQ(shown(), (std::vector{false, false, false}));
+
+    const auto particles = [&](int count) {
+        PigAnimator::Particles systems;
+        for (int each = 0; each < count; ++each)
+            systems.push_back(Spawn(R"({"position": [5, 5, 5], "ParticleSystem": {}})")->Require<ParticleSystem>());
+        return systems;
+    };
+    const PigAnimator::Particles head = particles(1), legs = particles(5), body = particles(1);
+    animator.AttachAndPlayPartUpgradeParticles(head, legs, {body[0], nullptr});
+    const auto mountOf = [](const Ref<ParticleSystem>& system) { return system->GetNode().Parent()->Name(); };
+    EXPECT_EQ(mountOf(head[0]), "head");
+    EXPECT_EQ(mountOf(body[0]), "hips");
+    for (std::size_t leg = 0; leg < 4; ++leg) {
+        EXPECT_EQ(mountOf(legs[leg]),
+                  (std::array{"leftFrontShin", "rightFrontShin", "leftBackShin", "rightBackShin"}[leg]));
+        EXPECT_EQ(legs[leg]->GetNode().LocalPosition(), VectorZero);
+        EXPECT_TRUE(legs[leg]->IsPlaying());
+    }
+    EXPECT_FALSE(legs[4]->GetNode().Parent() || legs[4]->IsPlaying()) << "one system for each of the four legs";
 }
 
 TEST(CrashInertiaTest, TellsWallsFromFloorsAndKeepsWhatSlidesAlong) {
