@@ -319,6 +319,7 @@ private:
     void RaiseGroundOrFinish();
 
     // PigControllerRagdoll.cpp
+    void ApplyAnimatorHandoff() const;
     void ResetAnimatorHandoffState() const;
     void DropOff(AfterHit kind);
     void TryLand(const Collision& collision);

@@ -189,6 +189,25 @@ TEST_F(PigBodyTest, AFallenPigStandsOnTheGroundUnderALooseCrateLeaningNoMoreThan
     EXPECT_LT(pig->GetNode().Position().y, slopeY + 0.45f);
 }
 
+TEST_F(PigBodyTest, AStandingPigTurnsToACameraWellAsideAndNotToOneNearlyAhead) {
+    const Ref<Node> camera = Spawn(R"({"tag": "MainCamera", "Camera": {}})");
+    for (const float aside : {10.0f, 90.0f}) {
+        SCOPED_TRACE(aside);
+        SpawnPlayer({0, 0.5f, 0}).ActivateRagdoll();
+        pig->RagdollThenStandUp();
+        ASSERT_TRUE(runtime.RunUntil([&] { return pig->HasStoodUp(); }, 3));
+        const Vector3 forward = pig->GetNode().Forward();
+        camera->SetPosition(pig->GetNode().Position() + AngleAxis(aside, Axis::Up) * forward * 30.0f);
+
+        runtime.RunFor(1.25f);
+        const bool turned = aside > 15;
+        EXPECT_NEAR(Angle(pig->GetNode().Forward(), forward), turned ? 45 : 0, 6)
+            << "180 degrees a second, a second on";
+        runtime.RunFor(0.5f);
+        EXPECT_NEAR(Angle(pig->GetNode().Forward(), forward), turned ? aside : 0, 1.5f);
+    }
+}
+
 TEST_F(PigBodyTest, ARagdollIsPushedOutOfTheGroundAndARollEndsTidily) {
     SpawnPlayer({0, -0.2f, 0});
     const Ref<Node> sphere = Find("RollSphere");
