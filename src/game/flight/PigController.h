@@ -291,6 +291,8 @@ private:
     void ClearFlight();
     void ResetRigidbodyState();
     void RestoreSkinLocalPose() const;
+    /// A second after the launch, for a pig with both wings.
+    void StartDustParticlesDelayed();
     Task<> PlayDustDelayedAsync(CancellationToken ct);
     void StopDustParticles(bool clearAll);
     Task<> RestoreAnim();

@@ -148,6 +148,23 @@ TEST_F(PigBodyTest, WreckageGoesWithItsRig) {
     EXPECT_FALSE(wingPart || tail);
 }
 
+TEST_F(PigBodyTest, APigHopsIntoTheHolderAndBackOrSnapsThereWithNoTime) {
+    const Ref<Node> holder = Spawn(R"({"position": [10, 40, 0]})");
+    pig->OnSlingshot(*holder, {}, 0.7f);
+    runtime.RunFor(0.35f);
+    EXPECT_TRUE(Near(pig->GetNode().LocalPosition(), {-5, 3, 0}, 0.3f)) << "halfway, at the top of its hop";
+    runtime.RunFor(0.4f);
+    EXPECT_TRUE(Near(pig->GetNode().Position(), {10, 40, 0}));
+
+    pig->ReturnToLobbyPosition();
+    runtime.RunFor(0.75f);
+    EXPECT_TRUE(Near(pig->GetNode().Position(), {0, 40, 0}));
+    EXPECT_FALSE(pig->GetNode().Parent());
+    pig->OnSlingshot(*holder, Euler(0, 90, 0), 0);
+    EXPECT_TRUE(Near(pig->GetNode().Position(), {10, 40, 0}));
+    EXPECT_TRUE(Near(pig->GetNode().LocalRotation() * Axis::Forward, Axis::Right));
+}
+
 TEST_F(PigBodyTest, TheRagdollFallsRestsAndBlendsBack) {
     SpawnPlayer({0, 4, 0}).GetNode().SetEulerAngles({20, 0, 70});
     const Vector3 hipsAtRest = Find("hips")->LocalPosition();
