@@ -295,6 +295,8 @@ private:
     void ClearFlight();
     void ResetRigidbodyState();
     void RestoreSkinLocalPose() const;
+    /// A second after the launch, for a pig with both wings.
+    void StartDustParticlesDelayed();
     Task<> PlayDustDelayedAsync(CancellationToken ct);
     void StopDustParticles(bool clearAll);
     Task<> RestoreAnim();
@@ -323,6 +325,7 @@ private:
     void RaiseGroundOrFinish();
 
     // PigControllerRagdoll.cpp
+    void ApplyAnimatorHandoff() const;
     void ResetAnimatorHandoffState() const;
     void DropOff(AfterHit kind);
     void TryLand(const Collision& collision);

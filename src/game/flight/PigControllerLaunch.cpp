@@ -110,7 +110,7 @@ void PigController::Launch(Vector3 direction, float pull01, float overshoot, Vec
     _rb->AddForce(direction * (FlightModel(*_config).LaunchSpeed(pull01) * overshoot), ForceMode::VelocityChange);
 
     TriggerFlightAnimation();
-    if (HasBothWings()) PlayDustDelayedAsync(_dustCts.Restart()).Forget();
+    StartDustParticlesDelayed();
     if (_textRecord) _textRecord->StartGlide();
     _pigPartsHolder->ActivateTrails();
     OnLaunch.Raise();
@@ -125,6 +125,10 @@ void PigController::ArmLaunchAssist() {
     if (_config->launchArcK > 0) _launchAssist.ArmArc();
     if (!_upgradeController || _steering.HasSource()) return;
     if (const auto trim = _upgradeController->GetLaunchTrim(_config->legacyPhysics)) _launchAssist.ArmTrim(*trim);
+}
+
+void PigController::StartDustParticlesDelayed() {
+    if (HasBothWings()) PlayDustDelayedAsync(_dustCts.Restart()).Forget();
 }
 
 Task<> PigController::PlayDustDelayedAsync(CancellationToken ct) {

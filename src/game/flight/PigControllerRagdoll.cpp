@@ -38,11 +38,15 @@ std::optional<Vector3> Flattened(Vector3 direction, Vector3 up) {
 void PigController::ActivateRagdoll() {
     _rb->SetKinematic(true);
     if (IsRaceBot() || _pigPartsHolder->IsRagdollActive()) return;
-    // The ragdoll sets out from the animated pose.
+    ApplyAnimatorHandoff();
+    _pigPartsHolder->ToggleRagdoll(*_rb, true);
+}
+
+/// The ragdoll sets out from the animated pose, which the animator then leaves alone.
+void PigController::ApplyAnimatorHandoff() const {
     ResetAnimatorHandoffState();
     _pigAnimator->Animator().Evaluate(0);
     _pigAnimator->SetAnimatorEnable(false);
-    _pigPartsHolder->ToggleRagdoll(*_rb, true);
 }
 
 void PigController::ResetAnimatorHandoffState() const {

@@ -3,14 +3,17 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SkinnedMeshRenderer.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/effects/TrailRenderer.h"
 #include "engine/scene/Layers.h"
 #include "engine/scene/Scene.h"
+#include "game/economy/UpgradeCategory.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/economy/upgrades/UpgradeEffectType.h"
 #include "game/flight/PigController.h"
 #include "game/flight/body/CrashBreakup.h"
 #include "game/flight/body/CrashInertia.h"
+#include "game/flight/body/PigAnimator.h"
 #include "game/flight/body/PigPartsHolder.h"
 #include "game/flight/body/wings/PigWing.h"
 #include "game/flight/body/wings/WingVariantSkinOffset.h"
@@ -145,6 +148,23 @@ TEST_F(PigBodyTest, WreckageGoesWithItsRig) {
     EXPECT_FALSE(wingPart || tail);
 }
 
+TEST_F(PigBodyTest, APigHopsIntoTheHolderAndBackOrSnapsThereWithNoTime) {
+    const Ref<Node> holder = Spawn(R"({"position": [10, 40, 0]})");
+    pig->OnSlingshot(*holder, {}, 0.7f);
+    runtime.RunFor(0.35f);
+    EXPECT_TRUE(Near(pig->GetNode().LocalPosition(), {-5, 3, 0}, 0.3f)) << "halfway, at the top of its hop";
+    runtime.RunFor(0.4f);
+    EXPECT_TRUE(Near(pig->GetNode().Position(), {10, 40, 0}));
+
+    pig->ReturnToLobbyPosition();
+    runtime.RunFor(0.75f);
+    EXPECT_TRUE(Near(pig->GetNode().Position(), {0, 40, 0}));
+    EXPECT_FALSE(pig->GetNode().Parent());
+    pig->OnSlingshot(*holder, Euler(0, 90, 0), 0);
+    EXPECT_TRUE(Near(pig->GetNode().Position(), {10, 40, 0}));
+    EXPECT_TRUE(Near(pig->GetNode().LocalRotation() * Axis::Forward, Axis::Right));
+}
+
 TEST_F(PigBodyTest, TheRagdollFallsRestsAndBlendsBack) {
     SpawnPlayer({0, 4, 0}).GetNode().SetEulerAngles({20, 0, 70});
     const Vector3 hipsAtRest = Find("hips")->LocalPosition();
@@ -200,6 +220,25 @@ TEST_F(PigBodyTest, AFallenPigStandsOnTheGroundUnderALooseCrateLeaningNoMoreThan
     EXPECT_NEAR(Angle(pig->GetNode().Up(), Axis::Up), 35, 0.5f);
     const float slopeY = 20 + (pig->GetNode().Position().x - 100) * std::tan(50 * DegToRad);
     EXPECT_LT(pig->GetNode().Position().y, slopeY + 0.45f);
+}
+
+TEST_F(PigBodyTest, AStandingPigTurnsToACameraWellAsideAndNotToOneNearlyAhead) {
+    const Ref<Node> camera = Spawn(R"({"tag": "MainCamera", "Camera": {}})");
+    for (const float aside : {10.0f, 90.0f}) {
+        SCOPED_TRACE(aside);
+        SpawnPlayer({0, 0.5f, 0}).ActivateRagdoll();
+        pig->RagdollThenStandUp();
+        ASSERT_TRUE(runtime.RunUntil([&] { return pig->HasStoodUp(); }, 3));
+        const Vector3 forward = pig->GetNode().Forward();
+        camera->SetPosition(pig->GetNode().Position() + AngleAxis(aside, Axis::Up) * forward * 30.0f);
+
+        runtime.RunFor(1.25f);
+        const bool turned = aside > 15;
+        EXPECT_NEAR(Angle(pig->GetNode().Forward(), forward), turned ? 45 : 0, 6)
+            << "180 degrees a second, a second on";
+        runtime.RunFor(0.5f);
+        EXPECT_NEAR(Angle(pig->GetNode().Forward(), forward), turned ? aside : 0, 1.5f);
+    }
 }
 
 TEST_F(PigBodyTest, ARagdollIsPushedOutOfTheGroundAndARollEndsTidily) {
@@ -473,6 +512,36 @@ TEST_F(WingVariantSkinOffsetTest, TheNearestSkinThatAWordFitsShiftsTheVariantUnt
     look->SetActive(false);
     EXPECT_TRUE(Near(look->LocalPosition(), VectorZero));
     EXPECT_TRUE(Near(tip->LocalPosition(), VectorZero));
+}
+
+TEST_F(PigBodyTest, AnUpgradeShowsItsOwnEffectAndSendsItsParticlesOntoTheBody) {
+    PigAnimator& animator = *pig->SkinRefs()->PigAnimator();
+    const auto shown = [&] {
+        return std::vector{Shows("SlingshotUpgradeFx"), Shows("PigUpgradeFx"), Shows("MoneyUpgradeFx")};
+    };
+    animator.PlayUpgradeEffect(UpgradeCategory::Pig);
+    EXPECT_EQ(shown(), (std::vector{false, true, false}));
+    animator.PlayUpgradeEffect(UpgradeCategory::Boost);
+    EXPECT_EQ(shown(), (std::vector{false, false, false}));
+
+    const auto particles = [&](int count) {
+        PigAnimator::Particles systems;
+        for (int each = 0; each < count; ++each)
+            systems.push_back(Spawn(R"({"position": [5, 5, 5], "ParticleSystem": {}})")->Require<ParticleSystem>());
+        return systems;
+    };
+    const PigAnimator::Particles head = particles(1), legs = particles(5), body = particles(1);
+    animator.AttachAndPlayPartUpgradeParticles(head, legs, {body[0], nullptr});
+    const auto mountOf = [](const Ref<ParticleSystem>& system) { return system->GetNode().Parent()->Name(); };
+    EXPECT_EQ(mountOf(head[0]), "head");
+    EXPECT_EQ(mountOf(body[0]), "hips");
+    for (std::size_t leg = 0; leg < 4; ++leg) {
+        EXPECT_EQ(mountOf(legs[leg]),
+                  (std::array{"leftFrontShin", "rightFrontShin", "leftBackShin", "rightBackShin"}[leg]));
+        EXPECT_EQ(legs[leg]->GetNode().LocalPosition(), VectorZero);
+        EXPECT_TRUE(legs[leg]->IsPlaying());
+    }
+    EXPECT_FALSE(legs[4]->GetNode().Parent() || legs[4]->IsPlaying()) << "one system for each of the four legs";
 }
 
 TEST(CrashInertiaTest, TellsWallsFromFloorsAndKeepsWhatSlidesAlong) {

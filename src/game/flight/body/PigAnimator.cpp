@@ -3,6 +3,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "game/common/SnoutlyLogger.h"
+#include "game/common/scene/TransformExtensions.h"
 #include "game/economy/UpgradeCategory.h"
 #include "game/flight/PigController.h"
 
@@ -16,6 +17,14 @@ constexpr float SlowFlightDampSeconds = 0.25f;
 constexpr std::string_view FlySpeedParameter = "FlySpeed";
 constexpr std::string_view TurnRightTrigger = "RotateRight";
 constexpr std::string_view TurnLeftTrigger = "RotateLeft";
+
+void AttachAndPlay(const Ref<ParticleSystem>& particles, const Ref<Node>& mount) {
+    if (!particles || !mount) return;
+    particles->GetNode().SetParent(mount);
+    TransformExtensions::LocalReset(particles->GetNode(), false);
+    particles->StopAndClear();
+    particles->Play();
+}
 
 } // namespace
 
@@ -172,6 +181,16 @@ void PigAnimator::PlayUpgradeEffect(UpgradeCategory category) {
         effect->SetActive(false); // Restarts one that is still showing.
         effect->SetActive(shownFor == category);
     }
+}
+
+void PigAnimator::AttachAndPlayPartUpgradeParticles(const Particles& head, const Particles& legs,
+                                                    const Particles& body) const {
+    for (const Ref<ParticleSystem>& particles : head)
+        AttachAndPlay(particles, _headParticlePoint);
+    for (std::size_t leg = 0; leg < std::min(legs.size(), _legParticlePoints.size()); ++leg)
+        AttachAndPlay(legs[leg], _legParticlePoints[leg]);
+    for (const Ref<ParticleSystem>& particles : body)
+        AttachAndPlay(particles, _bodyParticlePoint);
 }
 
 } // namespace Vostrelin

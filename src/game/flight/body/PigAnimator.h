@@ -51,6 +51,9 @@ public:
 
     void PlayUpgradeEffect(UpgradeCategory category);
     using Particles = std::vector<Ref<ParticleSystem>>;
+    /// Moves each system onto its mount and plays it from the start: the leg systems go to the leg mounts by index,
+    /// and those beyond the last mount stay where they are.
+    void AttachAndPlayPartUpgradeParticles(const Particles& head, const Particles& legs, const Particles& body) const;
 
     void Describe(Fields& f) override;
 
@@ -76,7 +79,7 @@ private:
     Ref<Node> _moneyUpgradeFx;
     Ref<Node> _headParticlePoint;
     Ref<Node> _bodyParticlePoint;
-    std::vector<Ref<Node>> _legParticlePoints;
+    std::vector<Ref<Node>> _legParticlePoints = std::vector<Ref<Node>>(4); ///< One for each leg.
 
     Ref<PigController> _pigController;
     std::string _lastIdleTrigger;
