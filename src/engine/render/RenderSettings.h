@@ -106,10 +106,10 @@ struct RenderSettings {
     int lamps = 1;         ///< how many lamps near the camera light surfaces: 0 or 1, the most a surface takes
     float renderScale = 1; ///< the world's resolution, 0.1..2; the interface always has the full one
     /// The share of `renderScale` that a software rasteriser draws the world at, 0.1..1; a graphics card draws it at
-    /// `renderScale` itself. There each of the world's pixels costs the processor, and at 0.7 of the window's
+    /// `renderScale` itself. There each of the world's pixels costs the processor, and at 0.65 of the window's
     /// resolution the lobby, a flight and the results look as they do at the whole of it: the interface, which holds
     /// the sharpest edges, is drawn at the whole.
-    float softwareScale = 0.7f;
+    float softwareScale = 0.65f;
     float detail = 1;    ///< scales the distances at which meshes turn coarser and small things are dropped
     int maxLodLevel = 0; ///< how many of each mesh's finest versions are never drawn, 0..3, as far as it has coarser
     /// Whether each particle's quad turns to the camera's position rather than lying flat to the view: seen at the
