@@ -63,6 +63,9 @@ TEST(RaceProfile, ExtrapolatesTicketsBetweenAnswersAndReadsAnswersStrictly) {
     EXPECT_TRUE(RacePrizeTable::For(table, 1, 1).IsEmpty());
     EXPECT_FALSE(RaceKeys::For("", 3));
     EXPECT_FALSE(RaceKeys::For("room1234", 0));
+    EXPECT_TRUE(RaceProfileBackend::IsPlayFab(" PlayFab "));
+    EXPECT_FALSE(RaceProfileBackend::IsPlayFab("local"));
+    EXPECT_FALSE(RaceProfileBackend::IsPlayFab(std::nullopt));
 }
 
 /// A whole game whose race profile the embedded server keeps, or the device's own rules.
