@@ -388,7 +388,7 @@ Task<> RaceProfileService::FlushPendingAsync() {
         }
         const int64_t now = UnixNowMs() / 1000;
         for (const PendingRaceClaim& claim : stopped ? std::vector<PendingRaceClaim>{} : Data().PendingClaims) {
-            if (now - claim.CreatedAt > ClaimMaxAgeSeconds) {
+            if (now - claim.CreatedAt > ClaimMaxAge) {
                 std::erase_if(Data().PendingClaims, [&](const auto& c) { return c.RaceKey == claim.RaceKey; });
                 Save();
                 continue;
@@ -399,7 +399,7 @@ Task<> RaceProfileService::FlushPendingAsync() {
             }
         }
         for (const PendingRaceRefund& refund : stopped ? std::vector<PendingRaceRefund>{} : Data().PendingRefunds) {
-            if (now - refund.CreatedAt > ClaimMaxAgeSeconds) {
+            if (now - refund.CreatedAt > ClaimMaxAge) {
                 std::erase_if(Data().PendingRefunds, [&](const auto& r) { return r.RaceKey == refund.RaceKey; });
                 Save();
                 continue;
