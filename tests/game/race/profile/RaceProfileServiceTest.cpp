@@ -68,6 +68,15 @@ TEST(RaceProfile, ExtrapolatesTicketsBetweenAnswersAndReadsAnswersStrictly) {
     EXPECT_FALSE(RaceProfileBackend::IsPlayFab(std::nullopt));
 }
 
+TEST(RaceAnalytics, TextsAreOneLineAndCutBetweenCharacters) {
+    EXPECT_EQ(RaceAnalytics::Text(""), "unknown");
+    EXPECT_EQ(RaceAnalytics::Text("no\nroom"), "no room");
+    // 99 letters, then a two-byte one: a cut by bytes would leave half of it, and the event would not encode.
+    const std::string text = RaceAnalytics::Text(std::string(99, 'a') + "\u00e9\u00e9");
+    EXPECT_EQ(text, std::string(99, 'a') + "\u00e9");
+    EXPECT_NO_THROW((void)Json(text).dump());
+}
+
 /// A whole game whose race profile the embedded server keeps, or the device's own rules.
 class RaceProfileServiceTest : public testing::Test {
 protected:
