@@ -69,7 +69,7 @@ void MultiplayerConfig::Describe(Fields& f) {
 }
 
 bool MultiplayerConfig::UsesPlayFab() const {
-    return Strings::EqualsIgnoreCase(Strings::Trim(ProfileBackend), "playfab");
+    return RaceProfileBackend::IsPlayFab(ProfileBackend);
 }
 
 void MultiplayerData::Describe(Fields& f) {

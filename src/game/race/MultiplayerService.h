@@ -40,7 +40,7 @@ struct MultiplayerConfig {
     int BotTrophiesDeltaMin = -30;
     int BotTrophiesDeltaMax = 30;
     bool ProfileEnabled = true;
-    std::string ProfileBackend = "local";
+    std::string ProfileBackend = RaceProfileBackend::Local;
     int ProfileImportLimit = 1;
     RaceTicketsConfig Tickets;
     std::vector<RacePrizeRow> RacePrizes = RacePrizeTable::Default();

@@ -59,9 +59,9 @@ void RaceAnalytics::Dispose() {
 
 std::string RaceAnalytics::Text(std::string_view text) {
     if (text.empty()) return "unknown";
-    std::string line = Strings::Replace(text, "\n", " ");
-    if (line.size() > MaxTextLength) line.resize(MaxTextLength);
-    return line;
+    const std::string line = Strings::Replace(text, "\n", " ");
+    // Counted in characters, so that a cut never leaves half of one for the event's JSON to refuse.
+    return Strings::CutUtf16(line, MaxTextLength);
 }
 
 double RaceAnalytics::SecondsSince(double time) const {

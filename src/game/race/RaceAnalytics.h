@@ -35,7 +35,7 @@ public:
     static constexpr const char* ModeFriends = "friends";
     static constexpr const char* LeftBySelf = "self";
     static constexpr const char* ErrorVersionMismatch = "version_mismatch";
-    static constexpr size_t MaxTextLength = 100;
+    static constexpr int MaxTextLength = 100;
 
     RaceAnalytics(MultiplayerRoomService& room, MultiplayerMatchService& match, RaceProfileService& profile,
                   Lazy<AnalyticsService> analytics, Lazy<MultiplayerService> multiplayer);

@@ -34,6 +34,8 @@ inline constexpr int PasswordMaxLength = 16;
 /// to read out and type.
 inline constexpr int FriendsCodeLength = 6;
 inline constexpr char LegacyFriendsRoomAppVersion[] = "700303.9";
+/// How often the room browser asks the relay for its list again.
+inline constexpr float RoomListRefreshSeconds = 5;
 inline constexpr int MaxShownTrophies = 99999;
 inline constexpr float MaxSilenceTimeoutSeconds = 60;
 /// The host's wait for loading racers: in a quick race, and in every other room.

@@ -1,5 +1,6 @@
 #include "game/race/profile/RaceProfile.h"
 
+#include "engine/core/Strings.h"
 #include "game/rules/RaceRules.h"
 
 #include <cmath>
@@ -133,6 +134,10 @@ RacePrize RacePrizeTable::For(const std::vector<RacePrizeRow>& rows, int racers,
 std::optional<std::string> RaceKeys::For(const std::optional<std::string>& roomId, int roundId) {
     if (!roomId || roomId->empty() || roundId < 1) return std::nullopt;
     return *roomId + ":" + std::to_string(roundId);
+}
+
+bool RaceProfileBackend::IsPlayFab(const std::optional<std::string>& backend) {
+    return backend && Strings::EqualsIgnoreCase(Strings::Trim(*backend), PlayFab);
 }
 
 void PendingRaceClaim::Describe(Fields& f) {

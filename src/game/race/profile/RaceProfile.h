@@ -84,6 +84,14 @@ namespace RaceKeys {
 std::optional<std::string> For(const std::optional<std::string>& roomId, int roundId);
 } // namespace RaceKeys
 
+/// Where the race profile lives: on the backend's function, or by the device's own rules.
+namespace RaceProfileBackend {
+inline constexpr char Local[] = "local";
+inline constexpr char PlayFab[] = "playfab";
+/// "playfab", ignoring case and surrounding blanks; a missing backend is local.
+bool IsPlayFab(const std::optional<std::string>& backend);
+} // namespace RaceProfileBackend
+
 enum class RacePrizeState { Claiming, Granted, Delayed, Refused };
 
 struct RacePrizeStatus {

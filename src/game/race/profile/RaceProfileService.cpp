@@ -16,9 +16,6 @@
 namespace Vostrelin {
 namespace {
 
-constexpr const char* Local = "local";
-constexpr const char* Server = "playfab";
-
 std::string OpOf(const Json& args) {
     const auto op = args.find("op");
     return op != args.end() && op->is_string() ? op->get<std::string>() : std::string{};
@@ -165,14 +162,15 @@ Task<RaceFunctionResult> RaceProfileService::CallServerAsync(Json args, Cancella
     const BackendCallResult call =
         co_await _session.ExecuteAsync(FunctionName, std::move(args), BackendTransport::Function, ct);
     RaceFunctionResult result = RaceFunctionResult::From(call, Now());
-    if (!result.IsTransient) RememberBackend(Server);
+    if (!result.IsTransient) RememberBackend(RaceProfileBackend::PlayFab);
     co_return result;
 }
 
 Task<std::optional<RaceFunctionResult>> RaceProfileService::ImportLocalProfileAsync(Json request,
                                                                                     CancellationToken ct) {
     const RaceProfileData& data = Data();
-    if (!data.LocalState || data.LocalState->empty() || data.LastBackend == Server) co_return std::nullopt;
+    if (!data.LocalState || data.LocalState->empty() || data.LastBackend == RaceProfileBackend::PlayFab)
+        co_return std::nullopt;
     const Json settle = {{"op", "profile"}, {"cap", request["cap"]}, {"regenSeconds", request["regenSeconds"]}};
     const Json profile = RaceRules::Handle(*data.LocalState, settle, LocalNowMs(), LocalLimits).Response["profile"];
     const Json import = {{"op", "import"},
@@ -199,15 +197,15 @@ Task<std::optional<RaceFunctionResult>> RaceProfileService::ImportLocalProfileAs
 RaceFunctionResult RaceProfileService::CallLocal(const Json& args) {
     const int64_t nowMs = LocalNowMs();
     RaceProfileData& data = Data();
-    if (data.LastBackend == Server) data.LocalState.reset();
+    if (data.LastBackend == RaceProfileBackend::PlayFab) data.LocalState.reset();
     const std::optional<std::string> stored = data.LocalState ? data.LocalState : CarryServerProfile(nowMs);
     RaceRules::Outcome outcome = RaceRules::Handle(stored.value_or(""), args, nowMs, LocalLimits);
     // An unchanged repeat at the same clock has nothing new to keep.
-    const bool repeat = data.LocalState && nowMs == data.LocalClockMs && data.LastBackend == Local;
+    const bool repeat = data.LocalState && nowMs == data.LocalClockMs && data.LastBackend == RaceProfileBackend::Local;
     if (outcome.Changed || !repeat) {
         if (outcome.Changed || !data.LocalState) data.LocalState = outcome.Json;
         data.LocalClockMs = nowMs;
-        data.LastBackend = Local;
+        data.LastBackend = RaceProfileBackend::Local;
         Save();
     }
     return RaceFunctionResult::From({.Status = BackendCallStatus::Ok, .Data = outcome.Response, .HttpCode = 200},
@@ -390,7 +388,7 @@ Task<> RaceProfileService::FlushPendingAsync() {
         }
         const int64_t now = UnixNowMs() / 1000;
         for (const PendingRaceClaim& claim : stopped ? std::vector<PendingRaceClaim>{} : Data().PendingClaims) {
-            if (now - claim.CreatedAt > ClaimMaxAgeSeconds) {
+            if (now - claim.CreatedAt > ClaimMaxAge) {
                 std::erase_if(Data().PendingClaims, [&](const auto& c) { return c.RaceKey == claim.RaceKey; });
                 Save();
                 continue;
@@ -401,7 +399,7 @@ Task<> RaceProfileService::FlushPendingAsync() {
             }
         }
         for (const PendingRaceRefund& refund : stopped ? std::vector<PendingRaceRefund>{} : Data().PendingRefunds) {
-            if (now - refund.CreatedAt > ClaimMaxAgeSeconds) {
+            if (now - refund.CreatedAt > ClaimMaxAge) {
                 std::erase_if(Data().PendingRefunds, [&](const auto& r) { return r.RaceKey == refund.RaceKey; });
                 Save();
                 continue;

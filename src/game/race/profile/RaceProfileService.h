@@ -31,7 +31,8 @@ public:
     static constexpr int SpendRetryDelayMs = 2000;
     /// A refund that got no answer is sent again so often while the game runs.
     static constexpr double RefundRetrySeconds = 10;
-    static constexpr int64_t ClaimMaxAgeSeconds = 7 * 24 * 3600;
+    /// Seconds: a claim older than a week is dropped unsent.
+    static constexpr int64_t ClaimMaxAge = 7 * 24 * 3600;
     static const RaceRules::Limits LocalLimits;
 
     RaceProfileService(PlayFabSession& session, MultiplayerService& multiplayer, MultiplayerRoomService& rooms,

@@ -143,7 +143,8 @@ Task<> MultiplayerBrowserPopupController::OnHide(CancellationToken) {
 Task<> MultiplayerBrowserPopupController::RefreshLoopAsync(CancellationToken ct) {
     while (!ct.IsCancelled()) {
         co_await RefreshAsync(ct);
-        if ((co_await DelayRealtime(RefreshSeconds, ct).Settled()).WasCancelled()) co_return;
+        if ((co_await DelayRealtime(MultiplayerSettings::RoomListRefreshSeconds, ct).Settled()).WasCancelled())
+            co_return;
     }
 }
 

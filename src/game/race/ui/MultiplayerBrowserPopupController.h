@@ -73,7 +73,6 @@ private:
 class MultiplayerBrowserPopupController final : public PopupController {
 public:
     static constexpr char LogTag[] = "[MpBrowser]";
-    static constexpr double RefreshSeconds = 5;
 
 private:
     Task<> OnShow(CancellationToken ct) override;

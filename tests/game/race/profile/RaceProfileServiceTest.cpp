@@ -63,6 +63,18 @@ TEST(RaceProfile, ExtrapolatesTicketsBetweenAnswersAndReadsAnswersStrictly) {
     EXPECT_TRUE(RacePrizeTable::For(table, 1, 1).IsEmpty());
     EXPECT_FALSE(RaceKeys::For("", 3));
     EXPECT_FALSE(RaceKeys::For("room1234", 0));
+    EXPECT_TRUE(RaceProfileBackend::IsPlayFab(" PlayFab "));
+    EXPECT_FALSE(RaceProfileBackend::IsPlayFab("local"));
+    EXPECT_FALSE(RaceProfileBackend::IsPlayFab(std::nullopt));
+}
+
+TEST(RaceAnalytics, TextsAreOneLineAndCutBetweenCharacters) {
+    EXPECT_EQ(RaceAnalytics::Text(""), "unknown");
+    EXPECT_EQ(RaceAnalytics::Text("no\nroom"), "no room");
+    // 99 letters, then a two-byte one: a cut by bytes would leave half of it, and the event would not encode.
+    const std::string text = RaceAnalytics::Text(std::string(99, 'a') + "\u00e9\u00e9");
+    EXPECT_EQ(text, std::string(99, 'a') + "\u00e9");
+    EXPECT_NO_THROW((void)Json(text).dump());
 }
 
 /// A whole game whose race profile the embedded server keeps, or the device's own rules.
