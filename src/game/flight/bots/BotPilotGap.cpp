@@ -4,7 +4,9 @@ namespace Vostrelin {
 namespace {
 
 constexpr int GapStep = 8;
-constexpr int GapCellsAcross = 25, GapCellsUp = 18; // ±200 m sideways, ±144 m up and down
+/// The grid reaches as far as whole steps fit: ±200 m sideways, ±144 m up and down.
+constexpr int GapHalfWidth = 200, GapHeight = 150;
+constexpr int GapCellsAcross = GapHalfWidth / GapStep, GapCellsUp = GapHeight / GapStep;
 constexpr float GapClearance = 5;
 constexpr float GapBefore = 5, GapDepth = 15;
 constexpr float GapSky = 30;
