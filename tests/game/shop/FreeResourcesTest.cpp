@@ -25,6 +25,15 @@ protected:
     FreeResourcesService& Free() { return Get<FreeResourcesService>(); }
     double Balance() { return Get<CurrencyService>().GetBalance(Currency::Coins); }
 
+    /// Which of its two looks the lobby's badge shows.
+    std::string BadgeLook() {
+        const std::vector<Node*> found = Game().Find("ShopFreeResourcesFragment");
+        if (found.empty()) return "none";
+        const bool free = found[0]->Find("Root/Free")->IsActiveSelf(),
+                   wait = found[0]->Find("Root/Wait")->IsActiveSelf();
+        return free == wait ? "both or neither" : free ? "Free" : "Wait";
+    }
+
     /// The claim, and the coins that it paid.
     std::pair<bool, double> Claim(bool closeTheVideo = false) {
         Game().Wait(1); // for the next video to load
@@ -55,6 +64,8 @@ TEST_F(FreeResourcesTest, AFreeClaimThenVideosThenACooldownThatRefillsAcrossARes
     EXPECT_TRUE(Claim().first);
     EXPECT_TRUE(Free().IsOnCooldown(Coins));
     EXPECT_TRUE(Free().AreAllItemsOnCooldown(FreeResourceType::Shop));
+    Game().Wait(0.1);
+    EXPECT_EQ(BadgeLook(), "Wait") << "the lobby's badge, at once";
     EXPECT_EQ(Claim().first, false);
     EXPECT_NEAR(Free().GetTimeUntilReset(Coins).TotalHours(), 4, 0.01);
 
@@ -68,6 +79,7 @@ TEST_F(FreeResourcesTest, AFreeClaimThenVideosThenACooldownThatRefillsAcrossARes
     EXPECT_EQ(changed, std::vector<std::string>{Coins});
     EXPECT_FALSE(Free().IsOnCooldown(Coins));
     EXPECT_EQ(Free().GetRemaining(Coins), 3);
+    EXPECT_EQ(BadgeLook(), "Free");
 }
 
 TEST_F(FreeResourcesTest, TheTutorialClaimIsFreeAndCountsNothingAndTheNextVideoPaysDouble) {
@@ -149,6 +161,28 @@ TEST_F(FreeResourceBandsTest, ANewBandShortensAPendingWaitAndItsExtraClaimsComeA
     EXPECT_FALSE(Free().IsOnCooldown(Coins));
     EXPECT_EQ(Free().GetRemaining(Coins), 2) << "the two claims that the band adds";
     EXPECT_EQ(Free().GetTimeUntilReset(Coins).Ticks(), 0);
+}
+
+class FreeResourcesLaterTest : public FreeResourcesTest {
+protected:
+    void SetUp() override {
+        options.remoteConfig["rv"] = ParseJson(R"({"free_resources": {"entries": [{"unique_id": "ShopCoins",
+            "item_variant": "FreeResourcesYellow", "params": [{"unlock_level": 1, "attempt_types": ["Free"],
+            "rewards": [{"SkuId": "Currency", "Currency": "Coins", "Amount": 100}]}]}]}})");
+        BootToLobby();
+    }
+};
+
+TEST_F(FreeResourcesLaterTest, TheLobbysBadgeComesWithTheFirstLevelThatOpensAShopClaim) {
+    EXPECT_FALSE(Free().IsEnabled(FreeResourceType::Shop));
+    EXPECT_FALSE(Free().AreAllItemsOnCooldown(FreeResourceType::Shop)) << "no claim is open to wait for";
+    EXPECT_FALSE(Get<FragmentService>().IsFragmentRegistered(FragmentId::ShopFreeResources));
+    Await(Get<LevelController>().JumpToCityCheatAsync(1, &Get<GameStateMachine>(), {}), 60);
+    EXPECT_TRUE(Free().IsEnabled(FreeResourceType::Shop));
+    EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::ShopFreeResources));
+    EXPECT_EQ(GameLog().Count("[ShopFreeResourceTypeHandler] Activated — fragment registered."), 1);
+    Game().WaitFor("ShopFreeResourcesFragment");
+    EXPECT_EQ(BadgeLook(), "Free");
 }
 
 } // namespace
