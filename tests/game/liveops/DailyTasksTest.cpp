@@ -9,12 +9,14 @@
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
 #include "game/liveops/tasks/DailyTaskToastService.h"
+#include "game/liveops/tasks/DailyTaskToastView.h"
 #include "game/liveops/tasks/DailyTasksFragment.h"
 #include "game/liveops/tasks/DailyTasksPopupController.h"
 #include "game/liveops/tasks/DailyTasksPopupViews.h"
 #include "game/liveops/tasks/DailyTasksProgressTracker.h"
 #include "game/liveops/tasks/DailyTasksService.h"
 #include "game/screens/lobby/LobbyScreen.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/LogRecorder.h"
 
@@ -205,6 +207,25 @@ TEST_P(DailyTasksPopupShape, TheFrameFitsItsRowsUpToItsHeight) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tasks, DailyTasksPopupShape, testing::Values(1, 3, 8));
+
+using DailyTaskToastViewTest = EngineTest;
+
+// The card that slides may sit inside the toast's frame: it comes to rest where it was laid out, not where the frame
+// is.
+TEST_F(DailyTaskToastViewTest, TheCardSlidesBackToItsOwnRestingPlace) {
+    const Ref<Node> toast = Spawn(R"({"UiRect": {"pos": [0, 40], "size": [600, 300]},
+        "DailyTaskToastView": {"_body": "Card", "_gapDuration": 0},
+        "children": [{"name": "Card", "UiRect": {"pos": [0, -100], "size": [500, 160]}}]})");
+    DailyTaskToastView& view = *toast->Get<DailyTaskToastView>();
+    const UiRect& card = UiRect::Of(*toast->Find("Card"));
+    const Task<> played = view.PlayAsync({});
+    runtime.RunFor(0.1);
+    EXPECT_GT(card.AnchoredPosition().y, -100) << "it comes in from above";
+    runtime.RunFor(1.0);
+    EXPECT_FLOAT_EQ(card.AnchoredPosition().y, -100) << "at rest while it holds";
+    Await(played);
+    EXPECT_FLOAT_EQ(UiRect::Of(*toast).AnchoredPosition().y, 40) << "the frame never moves";
+}
 
 // The toast rests in the lobby's open sky, between the columns of buttons and above the coins offer.
 TEST_F(DailyTasksTest, TheToastCoversNoLobbyButtonAtAnyWindowShape) {

@@ -54,8 +54,12 @@ std::string DailyTaskToastView::ProgressText(double amount, double target) {
     return DailyTaskRowView::Format(amount) + "/" + DailyTaskRowView::Format(target);
 }
 
+UiRect& DailyTaskToastView::Card() const {
+    return _body ? *_body : UiRect::Of(GetNode());
+}
+
 void DailyTaskToastView::OnCreate() {
-    _restY = UiRect::Of(GetNode()).AnchoredPosition().y;
+    _restY = Card().AnchoredPosition().y;
     _restCaptured = true;
     if (_canvasGroup) {
         _canvasGroup->SetAlpha(0);
@@ -146,7 +150,7 @@ void DailyTaskToastView::AnimateFill() {
 }
 
 Task<> DailyTaskToastView::PlayAsync(CancellationToken ct) {
-    UiRect& rect = UiRect::Of(_body ? _body->GetNode() : GetNode());
+    UiRect& rect = Card();
     if (!_restCaptured) {
         _restY = rect.AnchoredPosition().y;
         _restCaptured = true;

@@ -30,6 +30,8 @@ public:
 private:
     void OnCreate() override;
     void OnDestroy() override;
+    /// What slides: the card, or the whole toast when it names none.
+    UiRect& Card() const;
     void StopTweens();
     void SetProgress(float ratio, double shown);
     void AnimateGain();
