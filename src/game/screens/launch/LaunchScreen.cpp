@@ -223,7 +223,8 @@ void LaunchScreen::ShowLine(std::string text, TutorialScreen& bubbleOwner, float
 
 void LaunchScreen::ShowDim(float alpha) {
     _lineDim->GetNode().SetActive(true);
-    Refade(*_lineDim, alpha, ReturnFadeSeconds).From(0.0f);
+    _lineDim->SetColor(Color(0, 0, 0, 0));
+    Refade(*_lineDim, alpha, ReturnFadeSeconds);
     SetAboveDim(true);
 }
 
