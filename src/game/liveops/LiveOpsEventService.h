@@ -31,8 +31,8 @@ public:
     Task<> Initialize(CancellationToken ct) override {
         co_await Base::Initialize(ct);
         if (UpdateOnScreenChange())
-            _screenService.OnScreenLoaded.Subscribe(this, [this](ScreenView&) { StartCheck(); });
-        if (UpdateEachSecond()) _timeService.OnSecondPassed.Subscribe(this, &LiveOpsEventService::StartCheck);
+            _screenService.OnScreenLoaded.Subscribe(this, &LiveOpsEventService::ScreenUpdateHandler);
+        if (UpdateEachSecond()) _timeService.OnSecondPassed.Subscribe(this, &LiveOpsEventService::SecondPassedHandler);
     }
 
     bool HasIteration() const { return !this->Data().LastIterationId.empty(); }
@@ -140,7 +140,8 @@ protected:
     }
 
     /// For the triggers: the pass runs on its own, and a failure is logged.
-    void StartCheck() { CheckIterationInternal().Forget(); }
+    void ScreenUpdateHandler(ScreenView&) { CheckIterationInternal().Forget(); }
+    void SecondPassedHandler() { CheckIterationInternal().Forget(); }
 
     ScreenService& _screenService;
     LiveOpsController& _liveOpsController;

@@ -282,6 +282,32 @@ TEST_F(DevPanelTest, TheUpgradesSectionPreviewsTheStandAloneCardDotByDotAndLevel
     EXPECT_FALSE(root.Find("Blocker")->IsActiveSelf());
 }
 
+TEST_F(DevPanelTest, TheUpgradesSectionPlaysAPartUpgradesParticlesOnTheLobbyPigsHeadLegsAndBody) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Upgrades");
+    Game().TapPanelRow("Play Part Upgrade Particles on the Pig");
+    Node& pig = Get<LevelController>().CurrentPig()->GetNode();
+    const auto mounts = [&](std::string_view name) {
+        std::vector<std::string> found;
+        pig.Walk([&](Node& node) {
+            if (node.Name() == name && node.Get<ParticleSystem>()->IsPlaying()) found.push_back(node.Parent()->Name());
+        });
+        return found;
+    };
+    EXPECT_EQ(mounts("PartUpgradeHead"), std::vector<std::string>{"head"});
+    EXPECT_EQ(mounts("PartUpgradeBody"), std::vector<std::string>{"hips"});
+    auto legs = mounts("PartUpgradeLeg");
+    std::ranges::sort(legs);
+    EXPECT_EQ(legs, (std::vector<std::string>{"leftBackShin", "leftFrontShin", "rightBackShin", "rightFrontShin"}));
+
+    Game().Wait(3);
+    EXPECT_TRUE(mounts("PartUpgradeHead").empty() && mounts("PartUpgradeLeg").empty() &&
+                mounts("PartUpgradeBody").empty())
+        << "each system leaves once it is done";
+}
+
 // The rendering section's camera probes: one keeps the depth texture on while it lives, the other rides the camera.
 TEST_F(DevPanelTest, TheCameraProbesComeAndGoWithTheirRows) {
     options.development = true;

@@ -69,6 +69,8 @@ TEST_F(UpgradesTest, AHeroicLevelLocksTheInterfaceButNotForEver) {
     EXPECT_EQ(announced, "Got one of two wings!");
     EXPECT_TRUE(Upgrades().HasEffect(UpgradeEffectType::WingLeft));
     EXPECT_FALSE(Upgrades().HasEffect(UpgradeEffectType::WingRight));
+    EXPECT_EQ(Upgrades().GetEffectLevel(UpgradeEffectType::WingLeft), 5);
+    EXPECT_EQ(Upgrades().GetEffectLevel(UpgradeEffectType::WingRight), 0);
     EXPECT_TRUE(Get<UiInteractionLock>().IsLocked());
     card->GetNode().Destroy();
     Game().WaitUntil([&] { return !Get<UiInteractionLock>().IsLocked(); }, "the lock's release");

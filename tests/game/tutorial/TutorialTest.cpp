@@ -106,6 +106,11 @@ TEST_F(Tutorials, TheFirstFlightIsSteeredOnItsRailAndSlowedOnlyForTheGiant) {
     Game().WaitUntil([&] { return probe(), frames-- == 0; }, "the launch view");
     EXPECT_EQ(blendingFrames, 0);
     EXPECT_EQ(Game().State(), "LaunchState");
+    const Image& dim = *Game().Find("LineDim").at(0)->Get<Image>();
+    EXPECT_TRUE(dim.GetNode().IsActiveSelf());
+    const Color shade = dim.GetColor();
+    EXPECT_EQ(std::tuple(shade.r, shade.g, shade.b), std::tuple(0.0f, 0.0f, 0.0f)) << "it darkens in black";
+    EXPECT_NEAR(shade.a, 0.85f, 1e-4f);
     EXPECT_TRUE(Service().IsCompleted(FirstFlight));
     EXPECT_FALSE(pig->IsScripted());
     EXPECT_TRUE(pig->NoWings()); // They were lent for this flight; cards grow them.

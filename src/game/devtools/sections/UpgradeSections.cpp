@@ -1,6 +1,7 @@
 #include "engine/core/Enum.h"
 #include "engine/platform/Application.h"
 #include "engine/render/Camera.h"
+#include "engine/render/effects/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "game/chests/BuffConfig.h"
 #include "game/chests/BuffService.h"
@@ -12,16 +13,52 @@
 #include "game/devtools/popups/UpgradeCardVisualPopup.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/upgrades/UpgradeController.h"
+#include "game/flight/PigController.h"
+#include "game/flight/body/PigAnimator.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
 #include "game/pet/TamagochiController.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/popups/PopupService.h"
 
 namespace Vostrelin {
+namespace {
+
+/// Spawned for the one tap; each system goes away once its last particle is done.
+PigAnimator::Particles SpawnParticles(const char* effect, int count) {
+    PigAnimator::Particles systems;
+    for (int each = 0; each < count; ++each)
+        systems.push_back(Instantiate(Template(effect))->Require<ParticleSystem>());
+    return systems;
+}
+
+/// A part upgrade's sparkle on the pig that stands in the lobby: on its head, each of its four legs and its body.
+void PlayPartUpgradeParticles(CheatUtility* cheats) {
+    const Ref<PigController> pig = Ready(cheats) ? cheats->Level()->CurrentPig() : Ref<PigController>();
+    if (!pig || !pig->SkinRefs() || !pig->SkinRefs()->PigAnimator()) {
+        Log::Info("[DEV] The part upgrade plays on the lobby pig; none stands there.");
+        return;
+    }
+    pig->SkinRefs()->PigAnimator()->AttachAndPlayPartUpgradeParticles(SpawnParticles("effects/part_upgrade_head", 1),
+                                                                      SpawnParticles("effects/part_upgrade_leg", 4),
+                                                                      SpawnParticles("effects/part_upgrade_body", 1));
+}
+
+} // namespace
 
 DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Upgrades");
+    section.AddDynamicInfo([cheats] {
+        if (!Ready(cheats)) return std::string();
+        const UpgradeController& upgrades = *cheats->Upgrades();
+        std::string shown;
+        for (const UpgradeEffectType effect : EnumValues<UpgradeEffectType>())
+            if (upgrades.HasEffect(effect))
+                shown += fmt::format("{}{} {}", shown.empty() ? "" : " | ", EnumName(effect),
+                                     upgrades.GetEffectLevel(effect));
+        return shown.empty() ? std::string("no effect shown yet") : "effects: " + shown;
+    });
     section.AddButton("Reset All Upgrades (Level 0)", [cheats] {
         if (Ready(cheats)) cheats->Upgrades()->SetAllUpgradeLevels(0);
     });
@@ -34,6 +71,7 @@ DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         if (PopupService* popups = Ready(cheats) ? cheats->Popups() : nullptr)
             popups->ShowModal<UpgradeCardVisualPopup>();
     });
+    section.AddButton("Play Part Upgrade Particles on the Pig", [cheats] { PlayPartUpgradeParticles(cheats); });
     return section;
 }
 

@@ -76,6 +76,11 @@ public:
     /// Purchases of the track's category over all cities.
     int GetGlobalLevel(const Track& track) const;
     bool HasEffect(UpgradeEffectType effect) const { return FindTrackWith(effect) != nullptr; }
+    /// The level of the first track that has the effect by now; 0 when none has.
+    int GetEffectLevel(UpgradeEffectType effect) const {
+        const Track* track = FindTrackWith(effect);
+        return track ? GetPigLevel(*track) : 0;
+    }
     RazUvorOziz& GameData() const;
 
     // Prices

@@ -47,7 +47,7 @@ public:
     /// Adds progress to every unfinished task of that type in the running day.
     void Report(DailyTaskType type, double amount = 1);
     /// Runs one iteration check, without waiting for it.
-    void Refresh() { StartCheck(); }
+    void Refresh() { this->CheckIterationInternal().Forget(); }
     bool PopupPending() const { return _popupPending; }
     void MarkPopupShown() { _popupPending = false; }
 

@@ -74,6 +74,10 @@ bool LaunchScreen::IsStallTutorFunnelActive() const {
            _upgrades->HasEffect(UpgradeEffectType::WingRight) && _tutorial->IsPending(TutorialIds::StallRecovery);
 }
 
+bool LaunchScreen::IsForcedFirstLaunch() const {
+    return _save->GameData().totalFlights == 0;
+}
+
 Task<> LaunchScreen::PlayEnterAsync(CancellationToken ct) {
     const Ref<SlingshotController> slingshot = _levels->CurrentSlingshot();
     if (slingshot) {
@@ -81,6 +85,7 @@ Task<> LaunchScreen::PlayEnterAsync(CancellationToken ct) {
         slingshot->OnPullChanged.Subscribe(this, &LaunchScreen::HandlePullChanged);
         slingshot->OnDragStarted.Subscribe(this, &LaunchScreen::HandleDragStarted);
         slingshot->OnReturnedToStart.Subscribe(this, &LaunchScreen::HandleReturnedToStart);
+        _perfectShotMinQuality = SlingshotController::PerfectShotMinQuality;
     }
     _launchInputArea->SetSlingshot(slingshot);
 
@@ -93,7 +98,7 @@ Task<> LaunchScreen::PlayEnterAsync(CancellationToken ct) {
     _perfectShotSliderAdd->SetFillAmount(0);
     _launchBarCanvasGroup->SetAlpha(0);
 
-    _backAllowed = !IsStallTutorFunnelActive() && _levels->TotalFlights() > 0 && !race;
+    _backAllowed = !IsStallTutorFunnelActive() && !IsForcedFirstLaunch() && !race;
     SetBackEnabled(_backAllowed);
     _backButtonCanvasGroup->SetAlpha(_backAllowed ? 1 : 0);
     _backButton->clicked.Subscribe(this, &LaunchScreen::GoBack);
@@ -135,9 +140,8 @@ void LaunchScreen::UpdateSlider(float quality) {
     const float step = SliderRate * Time::DeltaTime();
     _perfectShotSlider->SetFillAmount(Lerp(_perfectShotSlider->FillAmount(), quality, step));
     _perfectShotSliderAdd->SetFillAmount(Lerp(_perfectShotSlider->FillAmount(), quality, step));
-    _perfectShotSliderText->SetText(quality >= SlingshotController::PerfectShotMinQuality
-                                        ? "Perfect Shot!"
-                                        : fmt::format("{}%", RoundToInt(quality * 100)));
+    _perfectShotSliderText->SetText(quality >= _perfectShotMinQuality ? "Perfect Shot!"
+                                                                      : fmt::format("{}%", RoundToInt(quality * 100)));
 }
 
 void LaunchScreen::HandlePullChanged(float pull01) {
@@ -214,9 +218,13 @@ void LaunchScreen::ShowLine(std::string text, TutorialScreen& bubbleOwner, float
     _lineBubblePlace->SetAlpha(1);
     _bubbleOwner = bubbleOwner;
     bubbleOwner.ShowBubbleAsync(std::move(text), _lineBubblePlace->GetNode(), DestroyToken()).Forget();
-    if (dim <= 0) return;
+    if (dim > 0) ShowDim(dim);
+}
+
+void LaunchScreen::ShowDim(float alpha) {
     _lineDim->GetNode().SetActive(true);
-    Refade(*_lineDim, dim, ReturnFadeSeconds).From(0.0f);
+    _lineDim->SetColor(Color(0, 0, 0, 0));
+    Refade(*_lineDim, alpha, ReturnFadeSeconds);
     SetAboveDim(true);
 }
 

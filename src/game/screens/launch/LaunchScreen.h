@@ -34,6 +34,8 @@ private:
 
     bool WaitsForGo() const;
     bool IsStallTutorFunnelActive() const;
+    /// The very first flight leaves no way back to the lobby.
+    bool IsForcedFirstLaunch() const;
     void SetBackEnabled(bool enabled);
     void GoBack();
 
@@ -49,6 +51,7 @@ private:
     void StopFingerHint();
 
     void ReturnBubble();
+    void ShowDim(float alpha);
     void HideDim();
     void SetAboveDim(bool above);
 
@@ -66,6 +69,8 @@ private:
     Ref<CanvasGroup> _finger;
     Vector3 _fingerAnimationLocalStartPos{0};
     Vector3 _fingerAnimationLocalEndPos{0};
+    /// Taken from the slingshot at each entry.
+    float _perfectShotMinQuality = 0.995f;
     Ref<CanvasGroup> _lineBubblePlace;
     Ref<Image> _lineDim;
 

@@ -75,7 +75,6 @@ void LobbyScreen::Construct() {
     for (const Ref<UpgradeCard>& card : _upgradeCards)
         card->CardUpgradedHeroic.Subscribe(this, &LobbyScreen::UpdatedCard);
     if (_exitTournamentButton) _exitTournamentButton->clicked.Subscribe(this, &LobbyScreen::OnExitTournamentClicked);
-    Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Subscribe(this, &LobbyScreen::OfferRacePromo);
 }
 
 Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
@@ -105,6 +104,8 @@ Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
     _uiLock->OnLockChanged.Unsubscribe(this);
     _levels->OnLevelChanged.Unsubscribe(this);
     _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
+    Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Unsubscribe(this,
+                                                                                &LobbyScreen::TryShowNewModePromo);
     _startWithNitro->Teardown();
     _promoBadge->Teardown();
     _upgradeCoins->Teardown();

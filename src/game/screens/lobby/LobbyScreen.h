@@ -70,7 +70,7 @@ private:
     void TryFinishPreloader();
     void RequestTutorials();
     /// The online races' promo, once they are open and no tournament runs.
-    void OfferRacePromo();
+    void TryShowNewModePromo();
 
     Ref<CanvasGroup> _canvasGroup;
     Ref<CanvasGroup> _mainCanvasGroup;

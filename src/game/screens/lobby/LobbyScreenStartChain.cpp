@@ -71,10 +71,14 @@ void LobbyScreen::TryFinishPreloader() {
     services.Resolve<ArenaLeaguesFlowService>().OnLobbyReady();
     services.Resolve<WeeklyLeaguesFlowService>().OnLobbyReady();
     if (!_tournament->IsActive()) services.Resolve<SeasonRewardFlowService>().OnLobbyReady();
-    OfferRacePromo();
+    // Once for each entry: the exit removes it again.
+    auto& multiplayer = services.Resolve<MultiplayerService>();
+    multiplayer.OnAvailabilityChanged.Unsubscribe(this, &LobbyScreen::TryShowNewModePromo);
+    multiplayer.OnAvailabilityChanged.Subscribe(this, &LobbyScreen::TryShowNewModePromo);
+    TryShowNewModePromo();
 }
 
-void LobbyScreen::OfferRacePromo() {
+void LobbyScreen::TryShowNewModePromo() {
     if (_tournament->IsActive() || !Services()->Resolve<MultiplayerService>().IsAvailable()) return;
     Services()->Resolve<MultiplayerPopups>().ShowNewModePromoWhenIdle();
 }
