@@ -10,7 +10,9 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -1022,8 +1024,23 @@ bool HoldAnswer(std::function<void(AnswerRelease)> hold) {
     return true;
 }
 
+void ReserveDescriptors() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur < 2) return;
+    const int last = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, MostReservedDescriptors)) - 1;
+    const int any = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (any < 0) return;
+    // The lowest free descriptor from the last on: the table covers it then, and none that is open is touched. Where
+    // the last is taken, the table covers it already.
+    const int reserved = fcntl(any, F_DUPFD_CLOEXEC, last);
+    if (reserved >= 0) close(reserved);
+    close(any);
+}
+
 std::unique_ptr<httplib::Server> MakeServer(const std::filesystem::path& certificate,
                                             const std::filesystem::path& privateKey, ConnectionLimits limits) {
+    // Before any connection comes, which then keeps nobody waiting.
+    ReserveDescriptors();
     if (certificate.empty()) return std::make_unique<PacedServer<httplib::Server>>(limits);
     auto server = std::make_unique<PacedServer<httplib::SSLServer>>(limits, certificate.c_str(), privateKey.c_str());
     if (!server->is_valid()) throw std::runtime_error("Cannot use the certificate and its key");
