@@ -612,10 +612,12 @@ private:
     }
 
     /// Waits for a connection that has something to read, reads it, and answers what has come whole.
-    void Work() {
+    void Work(bool started = false) {
         epoll_event ready{};
         while (!*_stopping) {
             ++_waiting;
+            // Waiting, so another may be started.
+            if (std::exchange(started, false)) _starting = false;
             const int count = epoll_wait(_events, &ready, 1, WaitSliceMs);
             --_waiting;
             if (count == 1 && ready.data.fd != _wake)
@@ -807,10 +809,15 @@ private:
             }
             ++_answering;
         }
-        // Someone goes on reading while this thread answers.
-        if (_waiting == 0) {
+        // Someone goes on reading while this thread answers: a thread is started where none waits and none is being
+        // started. At a burst, every thread that found none waiting started one, each in its turn under the lock, and
+        // the requests that they had read waited behind all of those starts.
+        if (_waiting == 0 && !_starting.exchange(true)) {
             const std::lock_guard lock(_threadsMutex);
-            if (!*_stopping && _threads.size() <= _mostAnswering) _threads.emplace_back([this] { Work(); });
+            if (!*_stopping && _threads.size() <= _mostAnswering)
+                _threads.emplace_back([this] { Work(true); });
+            else
+                _starting = false;
         }
         return request;
     }
@@ -898,6 +905,8 @@ private:
     std::mutex _threadsMutex;
     std::vector<std::thread> _threads;
     std::atomic<size_t> _waiting = 0;
+    /// A thread has been started and is not yet waiting.
+    std::atomic<bool> _starting = false;
     std::atomic<int64_t> _checked = Clock::now().time_since_epoch().count();
 };
 
