@@ -10,7 +10,9 @@
 #include <poll.h>
 #include <sys/epoll.h>
 #include <sys/eventfd.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -610,10 +612,12 @@ private:
     }
 
     /// Waits for a connection that has something to read, reads it, and answers what has come whole.
-    void Work() {
+    void Work(bool started = false) {
         epoll_event ready{};
         while (!*_stopping) {
             ++_waiting;
+            // Waiting, so another may be started.
+            if (std::exchange(started, false)) _starting = false;
             const int count = epoll_wait(_events, &ready, 1, WaitSliceMs);
             --_waiting;
             if (count == 1 && ready.data.fd != _wake)
@@ -805,10 +809,15 @@ private:
             }
             ++_answering;
         }
-        // Someone goes on reading while this thread answers.
-        if (_waiting == 0) {
+        // Someone goes on reading while this thread answers: a thread is started where none waits and none is being
+        // started. At a burst, every thread that found none waiting started one, each in its turn under the lock, and
+        // the requests that they had read waited behind all of those starts.
+        if (_waiting == 0 && !_starting.exchange(true)) {
             const std::lock_guard lock(_threadsMutex);
-            if (!*_stopping && _threads.size() <= _mostAnswering) _threads.emplace_back([this] { Work(); });
+            if (!*_stopping && _threads.size() <= _mostAnswering)
+                _threads.emplace_back([this] { Work(true); });
+            else
+                _starting = false;
         }
         return request;
     }
@@ -896,6 +905,8 @@ private:
     std::mutex _threadsMutex;
     std::vector<std::thread> _threads;
     std::atomic<size_t> _waiting = 0;
+    /// A thread has been started and is not yet waiting.
+    std::atomic<bool> _starting = false;
     std::atomic<int64_t> _checked = Clock::now().time_since_epoch().count();
 };
 
@@ -1022,8 +1033,23 @@ bool HoldAnswer(std::function<void(AnswerRelease)> hold) {
     return true;
 }
 
+void ReserveDescriptors() {
+    rlimit limit{};
+    if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur < 2) return;
+    const int last = static_cast<int>(std::min<rlim_t>(limit.rlim_cur, MostReservedDescriptors)) - 1;
+    const int any = open("/dev/null", O_RDONLY | O_CLOEXEC);
+    if (any < 0) return;
+    // The lowest free descriptor from the last on: the table covers it then, and none that is open is touched. Where
+    // the last is taken, the table covers it already.
+    const int reserved = fcntl(any, F_DUPFD_CLOEXEC, last);
+    if (reserved >= 0) close(reserved);
+    close(any);
+}
+
 std::unique_ptr<httplib::Server> MakeServer(const std::filesystem::path& certificate,
                                             const std::filesystem::path& privateKey, ConnectionLimits limits) {
+    // Before any connection comes, which then keeps nobody waiting.
+    ReserveDescriptors();
     if (certificate.empty()) return std::make_unique<PacedServer<httplib::Server>>(limits);
     auto server = std::make_unique<PacedServer<httplib::SSLServer>>(limits, certificate.c_str(), privateKey.c_str());
     if (!server->is_valid()) throw std::runtime_error("Cannot use the certificate and its key");

@@ -48,6 +48,13 @@ bool HoldAnswer(std::function<void(AnswerRelease)> hold);
 /// the server stops, and then `stopped` runs.
 void StopAfterThisAnswer(std::function<void()> stopped);
 
+/// Grows this process's table of descriptors, once, to as many as it may open (at most `MostReservedDescriptors`), so
+/// that a burst of connections never grows it. The kernel grows the table of a process with several threads only
+/// after every core has passed a quiescent point, tens of milliseconds on a busy machine, while each of its threads
+/// that opens a descriptor meanwhile (an accept, a socket, a file) waits; and it never shrinks it again.
+void ReserveDescriptors();
+constexpr int MostReservedDescriptors = 1 << 16;
+
 /// An HTTP server, or HTTPS with a certificate, whose connections keep to `limits`, several requests to a connection.
 /// Throws when the certificate and its key cannot be used.
 std::unique_ptr<httplib::Server> MakeServer(const std::filesystem::path& certificate,

@@ -2,6 +2,7 @@
 #include "engine/net/Http.h"
 #include "engine/net/Udp.h"
 #include "game/race/network/RelayDirectory.h"
+#include "server/Connections.h"
 #include "server/SupportLogApi.h"
 #include "tests/support/Certificates.h"
 #include "tests/support/ServerTest.h"
@@ -10,8 +11,10 @@
 #include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 
+#include <fstream>
 #include <optional>
 #include <set>
 #include <thread>
@@ -335,22 +338,48 @@ TEST_F(BackendTest, ClientsThatTrickleTheirRequestsHoldNoThreadEvenFromTheAddres
         EXPECT_FALSE(client->IsClosed()) << "within its time";
 }
 
+/// Clients of as many addresses ask at once for answers that each hold their thread for `hold`; how long until all of
+/// them were answered.
+std::chrono::steady_clock::duration AnswerHeldAtOnce(Backend& backend, uint32_t clients,
+                                                     std::chrono::milliseconds hold) {
+    backend.SetFault({.kind = Fault::Kind::Slow, .pathPrefix = "/generate_204", .delay = hold});
+    const auto start = std::chrono::steady_clock::now();
+    std::vector<std::unique_ptr<Trickle>> asking;
+    for (uint32_t i = 0; i < clients; ++i) {
+        asking.push_back(std::make_unique<Trickle>(backend.Port(), INADDR_LOOPBACK + 1 + i));
+        asking.back()->Send("GET /generate_204 HTTP/1.1\r\nHost: snoutly\r\n\r\n");
+    }
+    for (const auto& client : asking)
+        EXPECT_TRUE(client->Read().head.starts_with("HTTP/1.1 204")) << "a request that waited for a thread is lost";
+    backend.SetFault({});
+    return std::chrono::steady_clock::now() - start;
+}
+
 TEST_F(BackendTest, RequestsBeyondTheThreadsThatMayAnswerWaitWithoutOneAndAreEachAnsweredInTurn) {
-    // Two threads may answer, one for each address; five clients of five addresses ask at once for answers that each
-    // hold their thread for a while. Two are answered at a time, and the others wait for them.
+    // Two threads may answer, one for each address: of five, two are answered at a time, and the others wait for them.
     Backend few({.contentDir = serverFolder.Path(), .connections = {.threads = 2, .sharesOfThreads = 2}});
     constexpr auto Hold = std::chrono::milliseconds(400);
-    few.SetFault({.kind = Fault::Kind::Slow, .pathPrefix = "/generate_204", .delay = Hold});
-    const auto start = std::chrono::steady_clock::now();
-    std::vector<std::unique_ptr<Trickle>> clients;
-    for (uint32_t i = 0; i < 5; ++i) {
-        clients.push_back(std::make_unique<Trickle>(few.Port(), INADDR_LOOPBACK + 1 + i));
-        clients.back()->Send("GET /generate_204 HTTP/1.1\r\nHost: snoutly\r\n\r\n");
-    }
-    for (const auto& client : clients)
-        EXPECT_TRUE(client->Read().head.starts_with("HTTP/1.1 204")) << "a request that waited for a thread is lost";
-    EXPECT_GE(std::chrono::steady_clock::now() - start, 3 * Hold) << "more than two threads answered at once";
-    few.SetFault({});
+    EXPECT_GE(AnswerHeldAtOnce(few, 5, Hold), 3 * Hold) << "more than two threads answered at once";
+}
+
+TEST_F(BackendTest, ABurstOfAnswersThatEachHoldTheirThreadIsAnsweredSideBySideAsThreadsStartOneAtATime) {
+    // The front, which has one thread at first and starts one more at a time, has started one for each of forty well
+    // before their answers would have taken turns.
+    Backend many({.contentDir = serverFolder.Path(), .connections = {.threads = 64, .sharesOfThreads = 1}});
+    constexpr auto Hold = std::chrono::milliseconds(300);
+    EXPECT_LT(AnswerHeldAtOnce(many, 40, Hold), 4 * Hold) << "the answers took turns for too few threads";
+}
+
+TEST_F(BackendTest, GrowsTheTableOfDescriptorsBeforeAnyConnectionComes) {
+    // The fixture's server is running: the table covers every descriptor that the process may open, up to the bound.
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    size_t slots = 0;
+    while (std::getline(status, line))
+        if (line.starts_with("FDSize:")) slots = std::stoul(line.substr(7));
+    EXPECT_GE(slots, std::min<rlim_t>(limit.rlim_cur, MostReservedDescriptors));
 }
 
 TEST_F(BackendTest, AnswersSeveralRequestsOnOneConnectionEvenSentTogetherAndClosesItAfterItsLast) {

@@ -2,6 +2,7 @@
 
 #include "engine/core/Strings.h"
 #include "server/Backend.h"
+#include "server/Connections.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -264,6 +265,9 @@ std::pair<std::string, int> HostAndPort(const std::string& url) {
 }
 
 Json MeasureLoad(const LoadOptions& options) {
+    // The players' sockets would grow the table of descriptors as they open, and each of them would wait for that:
+    // a wait of the players' own, not the server's (whose table is the same one here, and grown already).
+    Server::ReserveDescriptors();
     std::vector<std::pair<std::string, int>> servers = options.servers;
     std::optional<Server::Backend> backend;
     if (servers.empty()) {
