@@ -108,6 +108,10 @@ Task<WeeklyLeagueClaim> WeeklyLeaguesServer::ClaimAsync(int week) {
                                 .Repeated = Member(*answer, "repeated", false)};
 }
 
+Task<std::optional<WeeklyLeagueSnapshot>> WeeklyLeaguesServer::DevAsync(Json args) {
+    return SnapshotAsync(std::move(args));
+}
+
 Task<std::optional<WeeklyLeagueSnapshot>> WeeklyLeaguesServer::SnapshotAsync(Json args) {
     const std::optional<Json> answer = co_await CallAsync(std::move(args));
     if (!answer || !Member(*answer, "ok", false)) co_return std::nullopt;

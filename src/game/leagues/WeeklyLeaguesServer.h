@@ -79,6 +79,8 @@ public:
     Task<std::optional<WeeklyLeagueSnapshot>> StateAsync(bool join, std::string nickname, int icon);
     Task<std::optional<WeeklyLeagueSnapshot>> AddAsync(int64_t meters, int seq);
     Task<WeeklyLeagueClaim> ClaimAsync(int week);
+    /// A developer operation, named by its "op".
+    Task<std::optional<WeeklyLeagueSnapshot>> DevAsync(Json args);
     Task<std::optional<WeeklyLeagueSnapshot>> SnapshotAsync(Json args);
     /// The answer object, also a refusal; nothing on a failure or a "server_error".
     Task<std::optional<Json>> CallAsync(Json args);

@@ -453,7 +453,7 @@ void WeeklyLeaguesService::DevServer(Json args) {
 }
 
 Task<> WeeklyLeaguesService::DevServerAsync(Json args, bool reset) {
-    const std::optional<WeeklyLeagueSnapshot> answer = co_await _server.SnapshotAsync(std::move(args));
+    const std::optional<WeeklyLeagueSnapshot> answer = co_await _server.DevAsync(std::move(args));
     if (reset && answer) {
         Data() = WeeklyLeaguesData();
         Save();

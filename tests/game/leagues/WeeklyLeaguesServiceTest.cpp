@@ -499,13 +499,20 @@ TEST_F(WeeklyLeaguesServiceTest, ALoneRewardWithoutAnAmountShowsALargerIcon) {
     OpenTheLeagueAsANamedPlayer();
     EXPECT_EQ(earnLabel, MeasurementUnits::IsImperial() ? "Earn feet" : "Earn meters") << "the intro's middle step";
     std::map<std::string, float> scales;
+    std::map<std::string, Vector2> infoSizes;
     for (WeeklyLeagueRewardsView* card : Scene::Current().FindAll<WeeklyLeagueRewardsView>())
         for (const Ref<Node>& reward : card->GetNode().FindDescendant("Rewards")->Children())
-            if (reward->IsActive())
-                scales[reward->Find("Amount")->Require<Text>().GetText()] = reward->Find("Icon")->LocalScale().x;
+            if (reward->IsActive()) {
+                const std::string amount = reward->Find("Amount")->Require<Text>().GetText();
+                scales[amount] = reward->Find("Icon")->LocalScale().x;
+                infoSizes[amount] = UiRect::Of(*reward->FindDescendant("Info")).SizeDelta();
+            }
     ASSERT_TRUE(scales.contains("") && scales.contains("1")) << scales.size();
     EXPECT_FLOAT_EQ(scales[""], 1.4f);
     EXPECT_FLOAT_EQ(scales["1"], 1);
+    // The info button of a lone box grows with its icon.
+    EXPECT_FLOAT_EQ(infoSizes[""].x, 52 * 1.2f);
+    EXPECT_FLOAT_EQ(infoSizes[""].y, 52 * 1.2f);
 }
 
 // A coin reward priced by a formula shows what it comes to today, one whose formula comes to nothing is left out, and

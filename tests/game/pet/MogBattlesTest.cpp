@@ -1,5 +1,7 @@
 #include "engine/animation/cameras/VirtualCamera.h"
+#include "engine/core/Build.h"
 #include "engine/core/RandomGenerator.h"
+#include "engine/platform/Files.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
@@ -311,6 +313,25 @@ TEST_F(MogBattlePopup, ABattleThatBreaksOffLeavesNoStageAndAClosableLobby) {
     Game().Tap("Lobby/CloseButton");
     Game().Wait(1);
     EXPECT_TRUE(Game().Find("Battle/Top").empty());
+}
+
+TEST_F(MogBattlePopup, AnArenaThatCannotBeLoadedGivesTheStartBackAndAsksForTheInternet) {
+    const Files::TemporaryFolder content;
+    std::filesystem::copy(Build::SourceDir() / "content", content.Path(), std::filesystem::copy_options::recursive);
+    // The arenas' files are there but cannot be built, as when their download was cut short.
+    for (const char* arena : {"meadow", "sty"})
+        Files::Write(content.Path() / "pet/battles" / (std::string(arena) + ".json"),
+                     R"({ "name": "Broken", "Unheard": {} })");
+    options.contentDir = content.Path();
+    OpenAtLevelFive();
+    Game().Tap("StartButton");
+    Game().WaitFor("\"Internet connection is needed to download resources\"", 20);
+    EXPECT_EQ(GameLog().Count("The battle broke off"), 1);
+    EXPECT_TRUE(Game().Find("LoadingPopup").empty() || !Game().Find("LoadingPopup").front()->IsActive());
+    EXPECT_TRUE(Game().CanTap("Lobby/CloseButton"));
+    EXPECT_EQ(Get<MogBattleService>().Data().battles, 0) << "no result is recorded";
+    EXPECT_EQ(Get<MogBattleService>().BattlesLeft(Get<TimeService>().GetCurrentTimeUtc()), 2)
+        << "the start was given back";
 }
 
 TEST_F(MogBattlePopup, AStageThatFailsAfterTheCountdownStartedStillEndsInTheLobby) {

@@ -34,6 +34,7 @@
 #include "game/swag/SwagBoxesConfig.h"
 #include "game/swag/SwagEyeLasers.h"
 #include "game/swag/skins/SkinConfig.h"
+#include "game/swag/skins/SkinsDatabase.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
 #include "game/ui/fragments/FragmentService.h"
@@ -244,6 +245,33 @@ TEST_F(PetRoomTest, ALockedLookInTheWardrobeLocksThePutOnButtonAndSaysWhereItIsW
     EXPECT_EQ(equip->Require<Image>().Style(), "green");
     EXPECT_EQ(food.Alpha(), 1.0f);
     EXPECT_FALSE(info->IsActive());
+}
+
+// A worn look that no item of the wardrobe carries (the catalogue has dropped it) still leads the row, as the one worn.
+TEST_F(PetRoomTest, TheWornLookLeadsTheWardrobeEvenWithoutItsItem) {
+    EnterRoom(20);
+    const SkinConfig& worn = Get<SkinsService>().GetSelectedSkin();
+    SwagBoxService& swag = Get<SwagBoxService>();
+    std::vector<std::pair<SwagBoxItemConfig*, decltype(SwagBoxItemConfig::skin)>> dropped;
+    for (const SwagBoxItemConfig& item : swag.Catalogue().Items())
+        if (item.IsSkinItem() && item.skin->skinId == worn.skinId) {
+            auto& edited = const_cast<SwagBoxItemConfig&>(item);
+            dropped.emplace_back(&edited, edited.skin);
+            edited.skin = {};
+        }
+    swag.UnlockByReward("test");
+    Game().WaitFor("WardrobeTab", 2);
+    Game().Tap("WardrobeTab");
+    Game().Wait(0.3);
+    const Ref<Node> content = Screen().GetNode().Find("Skins")->FindDescendant("Content");
+    ASSERT_TRUE(content && !content->Children().empty());
+    const Node& first = *content->Children().front();
+    EXPECT_EQ(first.FindDescendant("Name")->Require<Text>().GetText(), worn.displayName);
+    EXPECT_TRUE(first.FindDescendant("Worn")->IsActiveSelf());
+    EXPECT_TRUE(first.FindDescendant("Focus")->IsActiveSelf()) << "focused while nothing else is";
+    EXPECT_FALSE(first.FindDescendant("Locked")->IsActiveSelf());
+    for (auto& [item, skin] : dropped)
+        item->skin = skin;
 }
 
 // The hungry text shows at once on entering and breathes; a feed alone does not start it again; once the pet grows it

@@ -1,5 +1,6 @@
 #include "game/leagues/ui/WeeklyLeagueViews.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
@@ -37,6 +38,8 @@ void WeeklyLeagueCardView::Bind(const std::string& name, const Sprite& icon, con
 }
 
 void WeeklyLeagueRowView::Describe(Fields& f) {
+    f.Optional("_body", _body);
+    f.Optional("_bodyGroup", _bodyGroup);
     f("_place", _place);
     f("_medal", _medal);
     f("_upRoot", _upRoot);
@@ -68,9 +71,9 @@ void WeeklyLeagueRowView::Bind(const WeeklyLeagueParticipant& row, const std::st
 }
 
 Tween WeeklyLeagueRowView::Reveal(float duration) {
-    UiRect& body = UiRect::Of(GetNode());
-    Tweens::Kill(body);
-    return WeeklyLeaguesTweens::SlideIn(body, nullptr, Vector2(140, 0), duration);
+    if (!_body) return WeeklyLeaguesTweens::Sequence(GetNode());
+    Tweens::Kill(*_body);
+    return WeeklyLeaguesTweens::SlideIn(*_body, _bodyGroup.Get(), Vector2(140, 0), duration);
 }
 
 void WeeklyLeagueRewardsView::Describe(Fields& f) {
@@ -80,6 +83,8 @@ void WeeklyLeagueRewardsView::Describe(Fields& f) {
     f.Optional("_picture", _picture);
     f.Optional("_pictureGlow", _pictureGlow);
     f.Optional("_singleScale", _singleScale);
+    f.Optional("_infoScales", _infoScales);
+    f.Optional("_infoPositions", _infoPositions);
 }
 
 void WeeklyLeagueRewardsView::Bind(const std::string& title, const RewardList& rewards,
@@ -113,6 +118,19 @@ void WeeklyLeagueRewardsView::Bind(const std::string& title, const RewardList& r
         visuals.size() == 1 && visuals.front() && visuals.front()->AmountText().GetText().empty()) {
         Node& lone = visuals.front()->Icon().GetNode();
         lone.SetLocalScale(lone.LocalScale() * _singleScale);
+    }
+    const auto& visuals = _rewards->Rewards();
+    if (_infoScales.empty() || _infoPositions.empty()) return;
+    const size_t count = visuals.size();
+    const float scale = _infoScales[std::min(count, _infoScales.size()) - 1];
+    const Vector2 position = _infoPositions[std::min(count, _infoPositions.size()) - 1];
+    for (const Ref<VisualizedReward>& visual : visuals) {
+        SwagBoxInfoButton* info =
+            visual ? visual->GetNode().GetInChildren<SwagBoxInfoButton>(Search::IncludeInactive) : nullptr;
+        if (!info) continue;
+        UiRect& rect = UiRect::Of(info->GetNode());
+        rect.SetSizeDelta(rect.SizeDelta() * scale);
+        rect.SetAnchoredPosition(position);
     }
 }
 

@@ -6,8 +6,10 @@
 #include "game/economy/rewards/IReward.h"
 
 namespace Engine {
+class CanvasGroup;
 class Image;
 class Text;
+class UiRect;
 } // namespace Engine
 
 namespace Vostrelin {
@@ -38,6 +40,9 @@ public:
     Tween Reveal(float duration);
 
 private:
+    /// What slides in when the row is revealed, and what fades in with it; without a body the row stands still.
+    Ref<UiRect> _body;
+    Ref<CanvasGroup> _bodyGroup;
     Ref<Text> _place;
     Ref<Image> _medal;
     Ref<Node> _upRoot;
@@ -67,6 +72,9 @@ private:
     Ref<Image> _pictureGlow;
     /// The icon of a lone reward that has no amount beside it grows by this.
     float _singleScale = 1;
+    /// By the number of rewards shown (the last entry for more): how big the box info buttons are, and where.
+    std::vector<float> _infoScales;
+    std::vector<Vector2> _infoPositions;
 };
 
 /// A league on the ladder across the popup's top.

@@ -21,6 +21,7 @@
 #include "game/common/ads/IAdService.h"
 #include "game/common/ads/RVPlacement.h"
 #include "game/device/audio/AudioService.h"
+#include "game/device/connectivity/OfflinePlay.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/pet/TamagochiController.h"
@@ -344,6 +345,8 @@ Task<> MogBattlePopupController::BattleAsync(bool viaRv, CancellationToken ct) {
     if (!brokeOff) co_return;
     co_await SweepBattleAssetsAsync();
     co_await _popups->TryCloseModal<LoadingPopupController>();
+    // A stage that could not be loaded is most often content that could not be downloaded.
+    if (!staged && _offlinePlay) _offlinePlay->ShowDownloadNeeded();
 }
 
 void MogBattlePopupController::RecoverLobby(const MogStats& statsBefore) {

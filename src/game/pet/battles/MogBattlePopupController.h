@@ -23,6 +23,7 @@ class IAdService;
 class MogBattleArena;
 class MogBattleService;
 class MultiplayerService;
+class OfflinePlay;
 class PopupService;
 class PropsService;
 class ScreenService;
@@ -97,6 +98,7 @@ private:
     Injected<IAdService> _ads{*this};
     Injected<TimeService> _time{*this};
     Injected<AudioService> _audio{*this};
+    Injected<OfflinePlay> _offlinePlay{*this};
 
     /// Along the pet room camera's view, and up.
     float _lobbyZoom = 1.4f;

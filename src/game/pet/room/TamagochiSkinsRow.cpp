@@ -139,6 +139,19 @@ void TamagochiSkinsRow::Rebuild() {
     const auto color = [this](const SwagBoxItemConfig& item) {
         return _swag->Catalogue().GetBackgroundColor(item.rarity);
     };
+    // The look worn without an item of the wardrobe behind it still leads the row, as the one worn.
+    const std::string& selectedId = _skins->SelectedSkinId();
+    if (!selectedId.empty() &&
+        std::ranges::none_of(owned, [&](const SwagBoxItemConfig* item) { return item->skin->skinId == selectedId; })) {
+        const SkinConfig& selected = _skins->GetSelectedSkin();
+        Spawn({.Kind = Kind::Owned,
+               .Name = selected.displayName,
+               .Preview = selected.preview,
+               .Color = _plainColor,
+               .Selected = true,
+               .Focused = !_focused},
+              {});
+    }
     for (const SwagBoxItemConfig* item : owned) {
         const bool worn = _swag->IsEquipped(item->id);
         Spawn({.Kind = Kind::Owned,
