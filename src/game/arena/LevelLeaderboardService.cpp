@@ -25,12 +25,6 @@ std::vector<int> ChapterLevelsOf(const LevelsDatabase& database, int chapter) {
 
 } // namespace
 
-bool LevelLeaderboardService::FeatureOpenAt(const FeaturesUnlockRemoteConfig& unlock, const RazUvorOziz& data,
-                                            int progressLevel) {
-    return unlock.IsUnlocked(Feature::CityRevisit, progressLevel, data.totalFlights) &&
-           unlock.IsUnlocked(Feature::LevelLeaderboards, progressLevel, data.totalFlights);
-}
-
 LevelLeaderboardService::LevelLeaderboardService(LevelLeaderboardClient& client, SaveController& save,
                                                  IRemoteConfigProvider& remote, AnalyticsService& analytics,
                                                  LevelsDatabase& levels)
@@ -45,7 +39,8 @@ LevelLeaderboardService::LevelLeaderboardService(LevelLeaderboardClient& client,
               const auto unlock =
                   remote.TryGetRemoteConfig<FeaturesUnlockRemoteConfig>(RemoteConfigKeys::FeatureUnlock);
               const RazUvorOziz& data = save.GameData();
-              if (!unlock || !FeatureOpenAt(*unlock, data, data.ProgressLevel())) config->Enabled = false;
+              if (!unlock || !unlock->LevelLeaderboardsOpen(data.ProgressLevel(), data.totalFlights))
+                  config->Enabled = false;
               return config;
           },
           .sendEvent =
@@ -60,7 +55,7 @@ LevelLeaderboardService::LevelLeaderboardService(LevelLeaderboardClient& client,
               [&remote, &save](int progressLevel) {
                   const auto unlock =
                       remote.TryGetRemoteConfig<FeaturesUnlockRemoteConfig>(RemoteConfigKeys::FeatureUnlock);
-                  return unlock && FeatureOpenAt(*unlock, save.GameData(), progressLevel);
+                  return unlock && unlock->LevelLeaderboardsOpen(progressLevel, save.GameData().totalFlights);
               }}) {}
 
 LevelLeaderboardService::LevelLeaderboardService(Dependencies&& dependencies) : _d(std::move(dependencies)) {

@@ -61,9 +61,6 @@ public:
     Task<std::map<int, std::optional<int>>> RanksForChapterAsync(int chapter, int progressLevel, bool looped,
                                                                  CancellationToken ct);
 
-    /// Both `CityRevisit` and `LevelLeaderboards` are open at that frontier.
-    static bool FeatureOpenAt(const FeaturesUnlockRemoteConfig& unlock, const RazUvorOziz& data, int progressLevel);
-
 private:
     bool CanSubmit(const LevelTimeRecord* record) const;
     std::vector<int> QueuedLevels() const;

@@ -64,6 +64,11 @@ bool FeaturesUnlockRemoteConfig::IsUnlocked(Feature feature, int levelIndex, int
     return entry && entry->IsUnlocked(levelIndex, totalFlights);
 }
 
+bool FeaturesUnlockRemoteConfig::LevelLeaderboardsOpen(int levelIndex, int totalFlights) const {
+    return IsUnlocked(Feature::CityRevisit, levelIndex, totalFlights) &&
+           IsUnlocked(Feature::LevelLeaderboards, levelIndex, totalFlights);
+}
+
 } // namespace Vostrelin
 
 void Engine::Codec<Vostrelin::Feature>::Read(const Reader& reader, Vostrelin::Feature& feature) {

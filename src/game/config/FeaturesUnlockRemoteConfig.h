@@ -43,6 +43,8 @@ struct FeaturesUnlockRemoteConfig {
     /// The feature's first entry, or null.
     const FeatureEntry* Find(Feature feature) const;
     bool IsUnlocked(Feature feature, int levelIndex, int totalFlights) const;
+    /// The per-city boards open only where the player may also fly back to passed cities.
+    bool LevelLeaderboardsOpen(int levelIndex, int totalFlights) const;
 
     void Describe(Engine::Fields& f) { f("features", Features); }
 };

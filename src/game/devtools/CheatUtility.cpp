@@ -192,7 +192,7 @@ LevelLeaderboardService* CheatUtility::LevelLeaderboards() const {
 MultiplayerService* CheatUtility::MultiplayerFeature() const {
     return Find<MultiplayerService>();
 }
-MultiplayerRoomService* CheatUtility::Rooms() const {
+MultiplayerRoomService* CheatUtility::MultiplayerRoom() const {
     return Find<MultiplayerRoomService>();
 }
 MultiplayerPopups* CheatUtility::MultiplayerUi() const {
@@ -201,7 +201,7 @@ MultiplayerPopups* CheatUtility::MultiplayerUi() const {
 RaceProfileService* CheatUtility::RaceProfile() const {
     return Find<RaceProfileService>();
 }
-MultiplayerMatchService* CheatUtility::Match() const {
+MultiplayerMatchService* CheatUtility::MultiplayerMatch() const {
     return Find<MultiplayerMatchService>();
 }
 RaceBots* CheatUtility::Bots() const {

@@ -101,10 +101,10 @@ public:
     WeeklyLeaguesService* WeeklyLeagues() const;
     WeeklyLeaguesFlowService* WeeklyLeaguesFlow() const;
     MultiplayerService* MultiplayerFeature() const;
-    MultiplayerRoomService* Rooms() const;
+    MultiplayerRoomService* MultiplayerRoom() const;
     MultiplayerPopups* MultiplayerUi() const;
     RaceProfileService* RaceProfile() const;
-    MultiplayerMatchService* Match() const;
+    MultiplayerMatchService* MultiplayerMatch() const;
     RaceBots* Bots() const;
     SoftUpdateService* SoftUpdate() const;
     OldCircleTeleportService* OldCircle() const;

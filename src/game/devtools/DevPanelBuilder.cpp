@@ -23,7 +23,7 @@ DevPanelBuilder::DevPanelBuilder(CheatUtility* cheats) : _cheats(cheats) {
            BundlesDevPanelBuilder>(list);
     Append<PromoCodesDevPanelBuilder, PopupDevPanelBuilder, ProgressDevPanelBuilder, FlightRewardsDevPanelBuilder>(
         list);
-    Append<DailyTasksDevPanelBuilder, PiggyDevPanelBuilder, TamagotchiDevPanelBuilder>(list);
+    Append<DailyTasksDevPanelBuilder, PiggyDevPanel, TamagotchiDevPanelBuilder>(list);
     Append<AdDevPanelBuilder, OfflineDevPanelBuilder, AdPersonalizationDevPanelBuilder, FacebookDevPanelBuilder,
            TikTokDevPanelBuilder, SkanDevPanelBuilder, TimeDevPanelBuilder, UpgradesDevPanelBuilder,
            TestConfigsDevPanelBuilder, BuffsDevPanelBuilder, TutorialDevPanelBuilder, SwagDevPanelBuilder,

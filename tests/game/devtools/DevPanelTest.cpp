@@ -620,7 +620,7 @@ TEST_F(DevPanelTest, TheAdsSectionForcesAnInterstitialPastItsSwitchAndOpensTheBa
     };
     Game().TapAt({0.97f, 0.11f});
     Game().TapPanelRow("Ads");
-    EXPECT_TRUE(shows("RV: ready | Inter: OFF / on cooldown / not ready | Banner: ON"));
+    EXPECT_TRUE(shows("RV: ready | Inter: OFF / not ready | Banner: ON"));
     EXPECT_TRUE(shows("Banner gate: city 1 (from 1): ")) << "the session is far from its 900 s";
 
     Game().TapPanelRow("Disable Interstitial");
@@ -646,6 +646,8 @@ TEST_F(DevPanelTest, TheKillSwitchesEndTheAppOnceAtTheRewardOrFiveSecondsIntoThe
     AdService& ads = Get<AdService>();
     int kills = 0;
     ads.killApp = [&] { ++kills; };
+    std::vector<RVPlacement> shown;
+    ads.RVShown.Subscribe(this, [&](bool, RVPlacement placement) { shown.push_back(placement); });
     Game().TapAt({0.97f, 0.11f});
     Game().TapPanelRow("Ads");
 
@@ -656,6 +658,8 @@ TEST_F(DevPanelTest, TheKillSwitchesEndTheAppOnceAtTheRewardOrFiveSecondsIntoThe
     EXPECT_FALSE(ads.KillAppOnNextReward) << "one shot";
     Game().WaitUntil([&] { return Scene::Current().FindAll<Sdk::HouseAdCard>().empty() && ads.IsRVAvailable(); },
                      "the next video", 10);
+    EXPECT_EQ(shown, std::vector{RVPlacement::Cheats}) << "the panel's videos go under their own placement";
+    ads.RVShown.Unsubscribe(this);
 
     Game().TapPanelRow("Kill App 5 s Into Next Ad");
     Game().TapPanelRow("Show Rewarded Video");

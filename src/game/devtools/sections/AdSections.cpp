@@ -16,9 +16,8 @@ bool AdsReady(const CheatUtility* cheats) {
 }
 
 std::string AdStatus(AdService& ads) {
-    return fmt::format("RV: {} | Inter: {} / {} / {} | Banner: {}", ads.IsRVAvailable() ? "ready" : "not ready",
+    return fmt::format("RV: {} | Inter: {} / {} | Banner: {}", ads.IsRVAvailable() ? "ready" : "not ready",
                        ads.IsInterstitialEnabled() ? "ON" : "OFF",
-                       ads.IsInterstitialOffCooldown() ? "off cooldown" : "on cooldown",
                        ads.IsInterstitialAvailable() ? "ready" : "not ready", ads.IsBannerEnabled() ? "ON" : "OFF");
 }
 
@@ -81,7 +80,7 @@ DebugSection& AdDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
             Log::Warning("[AdDevPanel] AdService not ready.");
             return;
         }
-        cheats->Ads()->ShowRvAsync(RVPlacement::Test).Forget();
+        cheats->Ads()->ShowRvAsync(RVPlacement::Cheats).Forget();
         Log::Info("[AdDevPanel] ShowRvAsync(Cheats) called.");
     });
     section.AddButton("Show Interstitial", [cheats] {

@@ -55,11 +55,11 @@ std::string ProfileLine(RaceProfileService& profile) {
 }
 
 std::string StatusText(CheatUtility* cheats) {
-    if (!Ready(cheats) || !cheats->Rooms()) return "Multiplayer: not ready";
-    MultiplayerRoomService& rooms = *cheats->Rooms();
+    if (!Ready(cheats) || !cheats->MultiplayerRoom()) return "Multiplayer: not ready";
+    MultiplayerRoomService& rooms = *cheats->MultiplayerRoom();
     std::string text = cheats->RaceProfile() ? ProfileLine(*cheats->RaceProfile()) + "\n" : std::string{};
     text += rooms.Status() + "\n" + SeatLines(rooms);
-    if (cheats->Match()) text += cheats->Match()->Status() + "\n";
+    if (cheats->MultiplayerMatch()) text += cheats->MultiplayerMatch()->Status() + "\n";
     if (cheats->Bots()) text += cheats->Bots()->Status() + "\n";
     text += RaceDevState::Line() + "\n";
     if (!Notes().note.empty()) text += Notes().note;
@@ -68,7 +68,7 @@ std::string StatusText(CheatUtility* cheats) {
 
 /// Runs a room operation without waiting; its failure is the note.
 void RoomCall(CheatUtility* cheats, std::function<Task<>(CheatUtility&)> call) {
-    if (!Ready(cheats) || !cheats->Rooms()) return;
+    if (!Ready(cheats) || !cheats->MultiplayerRoom()) return;
     const auto run = [](Task<> task) -> Task<> {
         if (const Outcome<> outcome = co_await task.Settled(); outcome.Failed())
             Notes().note = DescribeException(outcome.Error());
@@ -115,7 +115,7 @@ Task<RaceFunctionResult> WinAsync(RaceProfileService& profile, RaceLeaderboardCl
 }
 
 Task<> CreateFriendsRoomAsync(CheatUtility& cheats) {
-    const std::string code = co_await cheats.Rooms()->CreateFriendsRoomAsync({});
+    const std::string code = co_await cheats.MultiplayerRoom()->CreateFriendsRoomAsync({});
     Notes().note = code.empty() ? "Friends room was not created." : "Friends code: " + code;
 }
 
@@ -137,9 +137,9 @@ void AddTimerSelector(DebugPage& section, std::string label, const std::vector<s
 }
 
 void Start(CheatUtility* cheats) {
-    if (!Ready(cheats) || !cheats->Rooms()) return;
-    MultiplayerRoomService& rooms = *cheats->Rooms();
-    if (cheats->Match() ? cheats->Match()->IsActive() : rooms.State == RoomServiceState::InRound)
+    if (!Ready(cheats) || !cheats->MultiplayerRoom()) return;
+    MultiplayerRoomService& rooms = *cheats->MultiplayerRoom();
+    if (cheats->MultiplayerMatch() ? cheats->MultiplayerMatch()->IsActive() : rooms.State == RoomServiceState::InRound)
         Notes().note = "Start: the previous race is not over yet.";
     else if (rooms.CanGo())
         rooms.Go();
@@ -249,28 +249,30 @@ DebugSection& MultiplayerDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* c
         "Photon region (eu, us, asia...)", [] { return MultiplayerSettings::Region(); },
         [](std::string region) { MultiplayerSettings::SetRegion(region); });
     section.AddButton("Quick race", [cheats] {
-        RoomCall(cheats, [](CheatUtility& utility) { return utility.Rooms()->QuickMatchAsync({}); });
+        RoomCall(cheats, [](CheatUtility& utility) { return utility.MultiplayerRoom()->QuickMatchAsync({}); });
     });
     section.AddButton("Create friends room", [cheats] { RoomCall(cheats, &CreateFriendsRoomAsync); });
     section.AddInput(
         "Join friends code", [] { return Notes().joinCode; },
         [cheats](std::string code) {
             Notes().joinCode = code;
-            RoomCall(cheats, [code](CheatUtility& utility) { return utility.Rooms()->JoinFriendsRoomAsync(code, {}); });
+            RoomCall(cheats, [code](CheatUtility& utility) {
+                return utility.MultiplayerRoom()->JoinFriendsRoomAsync(code, {});
+            });
         });
     section.AddButton("Start", [cheats] { Start(cheats); });
     section.AddButton("End race now", [cheats] {
-        if (Ready(cheats) && cheats->Match()) cheats->Match()->EndRaceNow();
+        if (Ready(cheats) && cheats->MultiplayerMatch()) cheats->MultiplayerMatch()->EndRaceNow();
     });
     section.AddButton("Leave the room", [cheats] {
-        if (Ready(cheats) && cheats->Rooms()) cheats->Rooms()->LeaveAsync().Forget();
+        if (Ready(cheats) && cheats->MultiplayerRoom()) cheats->MultiplayerRoom()->LeaveAsync().Forget();
     });
     AddTimerSelector(section, "Seconds after first finish", TimerChoices, TimerSeconds,
                      RaceDevState::AfterFirstFinishSeconds);
     AddTimerSelector(section, "Race cap", TimerChoices, TimerSeconds, RaceDevState::RaceCapSeconds);
     AddTimerSelector(section, "Quick race wait for players", WaitChoices, WaitSeconds, RaceDevState::QuickWaitSeconds);
     section.AddButton("Add bot", [cheats] {
-        RoomCall(cheats, [](CheatUtility& utility) { return utility.Rooms()->AddBotAsync({}); });
+        RoomCall(cheats, [](CheatUtility& utility) { return utility.MultiplayerRoom()->AddBotAsync({}); });
     });
     section.AddToggle(
         "Show bot bodies (host)", [] { return RaceDevState::ShowBotBodies; },

@@ -119,7 +119,7 @@ DebugSection& MultiplierDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* ch
     return section;
 }
 
-DebugSection& PiggyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
+DebugSection& PiggyDevPanel::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Piggy");
     section.AddButton("Add Piggy Coins", [cheats] {
         if (Ready(cheats) && cheats->PiggyBank()) cheats->PiggyBank()->AddCoins();

@@ -51,7 +51,7 @@ DEV_SECTION(DailyTasksDevPanelBuilder);
 DEV_SECTION(FlightRewardsDevPanelBuilder);
 DEV_SECTION(MultiplierDevPanelBuilder);
 DEV_SECTION(ShopDevPanelBuilder);
-DEV_SECTION(PiggyDevPanelBuilder);
+DEV_SECTION(PiggyDevPanel);
 DEV_SECTION(MultiplayerDevPanelBuilder);
 DEV_SECTION(LeaderboardDevPanelBuilder);
 DEV_SECTION(YardsDevPanelBuilder);
