@@ -36,9 +36,12 @@ constexpr int PatternShift = FeatureNames.size();
 
 /// Highlights on anything that looks smaller are not worth their fragments.
 constexpr float GlossVisibleAbove = 0.02f;
+/// A thing that looks smaller, a radius of some six pixels in a picture 960 high, is lit as if in the sun: it covers
+/// too few pixels for a shadow across it to show, and each of them would pay the shadow map's filtered read.
+constexpr float ShadowSeenAbove = 0.012f;
 
-/// The features of a look that `FeaturesOf` leaves out where the view does not show them: out of the shadows' reach,
-/// too small to shine, clear of the fog volume.
+/// The features of a look that `FeaturesOf` leaves out where the view does not show them: out of the shadows' reach
+/// or too small to show one, too small to shine, clear of the fog volume.
 constexpr std::uint32_t Situational = Shadow | Gloss | VolumeFog;
 
 Vector3 Rgb(const Color& color) {
@@ -295,12 +298,13 @@ std::span<MeshPainter::Batch> MeshPainter::MakeBatches(Vector3 origin, bool reor
 std::uint32_t MeshPainter::FeaturesOf(const Item& item, const DrawList& list) {
     if (item.custom) return 0;
     const Material& material = *item.material;
-    const bool large = !material.unlit && list.ApparentSize(item.bounds) > GlossVisibleAbove;
+    const float size = material.unlit ? 0 : list.ApparentSize(item.bounds);
+    const bool large = size > GlossVisibleAbove;
     std::uint32_t features = LookFeatures(material, item.options.receiveShadows, large && _meshes.IsGlossy(*item.mesh));
     // Those of the look that the view leaves out here: see `Situational`. Drawn behind everything, a thing takes the
     // volume as it stands on the far plane.
     if (!large) features &= ~Gloss;
-    if ((features & Shadow) && !list.InShadowReach(item.bounds)) features &= ~Shadow;
+    if ((features & Shadow) && (size <= ShadowSeenAbove || !list.InShadowReach(item.bounds))) features &= ~Shadow;
     if ((features & VolumeFog) && !_behind && OutOfMist(_lighting.mist, item.bounds)) features &= ~VolumeFog;
     return features;
 }
