@@ -442,7 +442,13 @@ TEST_F(DailyTasksTest, OnARevisitedCityTheWidgetIsGreyAndNothingCounts) {
     Tasks().SetTaskRatio(0, 1);
     Game().Wait(0.2);
     ASSERT_TRUE(Tasks().HasClaimable());
-    EXPECT_FALSE(found.front()->Find("Alert")->IsActiveSelf()) << "a reward waits, but no badge calls for it here";
+    EXPECT_TRUE(found.front()->Find("Alert")->IsActiveSelf()) << "a reward waits: the mark tells it, greyed or not";
+    const Ref<Node> icon = found.front()->Find("Icon");
+    ASSERT_TRUE(icon);
+    for (int step = 0; step < 6; ++step) {
+        Game().Wait(0.1);
+        EXPECT_FLOAT_EQ(icon->LocalEulerAngles().z, 0) << "no wiggle calls for it here";
+    }
     Game().Tap("DailyTasksFragment");
     Game().Wait(1);
     EXPECT_FALSE(Game().IsVisible(R"("DAILY TASKS")")) << "the locked message, not the popup";

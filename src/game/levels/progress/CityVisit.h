@@ -19,7 +19,7 @@ constexpr bool IsFeatureLocked(CityVisitFeature, bool visiting) {
     return visiting;
 }
 
-/// A badge or a wiggle asks for the player's attention only on the frontier.
+/// An animation asks for the player's attention only on the frontier; a mark that tells what waits stays shown.
 constexpr bool CallsForAttention(bool due, bool visiting) {
     return due && !visiting;
 }

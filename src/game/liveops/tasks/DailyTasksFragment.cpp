@@ -58,9 +58,10 @@ void DailyTasksFragment::Refresh() {
     const DailyTasksService& tasks = *_dailyTasks;
     if (_counterLabel) _counterLabel->SetText(fmt::format("{}/{}", tasks.CompletedCount(), tasks.TotalCount()));
     if (_readyMark) _readyMark->SetActive(tasks.AllRewardsClaimed());
-    const bool attention = CityVisit::CallsForAttention(tasks.HasClaimable(), _levelController->IsVisitingPassedCity());
-    if (_exclamationMark) _exclamationMark->SetActive(attention);
-    if (attention)
+    // The mark tells what waits even on a revisited city; only its wiggle and jumps are held back there.
+    const bool due = tasks.HasClaimable();
+    if (_exclamationMark) _exclamationMark->SetActive(due);
+    if (CityVisit::CallsForAttention(due, greyed))
         StartAttention();
     else
         StopAttention();
