@@ -51,7 +51,8 @@ Task<> AdService::Initialize(CancellationToken) {
     _marker.Initialize();
     _sdk.Rewarded().RewardInBackground.Subscribe(&_marker, &AdInProgressMarker::MarkRewarded);
     _preloader.SequenceFinished.Subscribe(this, &AdService::OnPreloaderSequenceFinished);
-    _personalization->NoAdsOfferRequested.Subscribe(&_noAdsOffer, &NoAdsOffer::Request);
+    if (_personalization)
+        _personalization->NoAdsOfferRequested.Subscribe(&_noAdsOffer, &NoAdsOffer::OnPersonalizationNoAdsOffer);
     co_await _terms->CheckConsentAsync();
     InitializeMediationSdk();
 }

@@ -370,7 +370,7 @@ TEST_F(AdsTest, TakingNoAdsDropsAPendingOfferAndItsWidget) {
     auto& offer = Get<NoAdsOffer>();
     offer.MarkShown();
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds));
-    offer.Request(); // Outside the lobby it waits there.
+    offer.OnPersonalizationNoAdsOffer(); // Outside the lobby it waits there.
     ASSERT_TRUE(offer.IsPending());
 
     Get<UserService>().Data().NoAdsPurchased = true;
