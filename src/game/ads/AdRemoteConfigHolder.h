@@ -25,6 +25,8 @@ struct BannerRemoteConfig {
     std::string AndroidAdUnitId = "house-banner";
     std::vector<BannerFrequency> Frequency;
 
+    /// The unit of the platform this build is for.
+    const std::string& AdUnitId() const { return AndroidAdUnitId; }
     /// The rule that starts latest but not after that city; of equals, the last. Null when there is none.
     const BannerFrequency* RuleFor(int cityNumber) const;
     bool AllowsShow(int cityNumber, float secondsInSession, int flightsInSession) const;

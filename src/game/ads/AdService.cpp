@@ -51,7 +51,8 @@ Task<> AdService::Initialize(CancellationToken) {
     _marker.Initialize();
     _sdk.Rewarded().RewardInBackground.Subscribe(&_marker, &AdInProgressMarker::MarkRewarded);
     _preloader.SequenceFinished.Subscribe(this, &AdService::OnPreloaderSequenceFinished);
-    _personalization->NoAdsOfferRequested.Subscribe(&_noAdsOffer, &NoAdsOffer::Request);
+    if (_personalization)
+        _personalization->NoAdsOfferRequested.Subscribe(&_noAdsOffer, &NoAdsOffer::OnPersonalizationNoAdsOffer);
     co_await _terms->CheckConsentAsync();
     InitializeMediationSdk();
 }
@@ -94,7 +95,7 @@ void AdService::InitializeMediationSdk() {
 
 std::vector<std::string> AdService::CollectAdUnitIds(const std::string& rewarded,
                                                      const std::string& interstitial) const {
-    std::vector ids{rewarded, interstitial, _config.BannerConfig().AndroidAdUnitId};
+    std::vector ids{rewarded, interstitial, _config.BannerConfig().AdUnitId()};
     std::erase_if(ids, std::not_fn(AdServiceSettings::IsUsable));
     return ids;
 }
@@ -158,7 +159,7 @@ std::string AdService::MediationReport() const {
     };
     text += unit("Rewarded", _sdk.Rewarded(), AdType::Rewarded);
     text += unit("Interstitial", _sdk.Interstitials(), AdType::Interstitial);
-    const std::string banner = _config.BannerConfig().AndroidAdUnitId;
+    const std::string banner = _config.BannerConfig().AdUnitId();
     text += AdServiceSettings::IsUsable(banner)
                 ? fmt::format("\nBanner {}: {}", banner, _sdk.Banner().Layout().width > 0 ? "created" : "not created")
                 : std::string("\nBanner: no ad unit");

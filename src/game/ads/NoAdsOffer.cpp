@@ -39,13 +39,16 @@ void NoAdsOffer::OnInterstitialClosed() {
     const AdRemoteConfig& settings = _config.GetRemoteConfig();
     const bool firstTime =
         !_popupShown.Value() && _interstitials.Pacing().ShownCount() >= settings.NoAdsPopupAfterInterstitialsCount;
+    // Without a flight count no milestone is ever passed.
     const auto newlyPassed = [this](int flights) {
-        return _lastForcedFlights.Value() < flights && flights <= _levels->TotalFlights();
+        return _levels && _lastForcedFlights.Value() < flights && flights <= _levels->TotalFlights();
     };
-    if (firstTime || std::ranges::any_of(settings.NoAdsPopupShowAfterFlights, newlyPassed)) Request();
+    if (!firstTime && !std::ranges::any_of(settings.NoAdsPopupShowAfterFlights, newlyPassed)) return;
+    _noAdsPopupPending = true;
+    TryShowPending();
 }
 
-void NoAdsOffer::Request() {
+void NoAdsOffer::OnPersonalizationNoAdsOffer() {
     if (_user.Data().NoAdsPurchased) return;
     _noAdsPopupPending = true;
     TryShowPending();
@@ -59,7 +62,7 @@ std::optional<PopupHandle> NoAdsOffer::TryShowPending() {
 
 void NoAdsOffer::MarkShown() {
     _popupShown.SetValue(true);
-    _lastForcedFlights.SetValue(_levels->TotalFlights());
+    if (_levels) _lastForcedFlights.SetValue(_levels->TotalFlights());
     RefreshNoAdsFragment();
 }
 

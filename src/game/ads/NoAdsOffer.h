@@ -21,8 +21,8 @@ public:
                Container& services);
 
     void Start();
-    /// Makes it due, unless the player has the perk.
-    void Request();
+    /// The ad-pressure rules ask for the offer: it becomes due, unless the player has the perk.
+    void OnPersonalizationNoAdsOffer();
     bool IsPending() const { return _noAdsPopupPending; }
     /// Outside the lobby it stays pending.
     std::optional<PopupHandle> TryShowPending();

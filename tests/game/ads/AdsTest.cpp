@@ -4,6 +4,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiRect.h"
+#include "game/ads/AdRemoteConfigHolder.h"
 #include "game/ads/AdService.h"
 #include "game/ads/CoffeeBreakPopupController.h"
 #include "game/ads/FsAttemptGate.h"
@@ -370,7 +371,7 @@ TEST_F(AdsTest, TakingNoAdsDropsAPendingOfferAndItsWidget) {
     auto& offer = Get<NoAdsOffer>();
     offer.MarkShown();
     EXPECT_TRUE(Get<FragmentService>().IsFragmentRegistered(FragmentId::NoAds));
-    offer.Request(); // Outside the lobby it waits there.
+    offer.OnPersonalizationNoAdsOffer(); // Outside the lobby it waits there.
     ASSERT_TRUE(offer.IsPending());
 
     Get<UserService>().Data().NoAdsPurchased = true;
@@ -409,6 +410,14 @@ TEST_F(AdsTest, TheBannersGateOpensOnTheRuleOfTheFurthestCity) {
     EXPECT_EQ(banner.GateStatus(), "open");
     EXPECT_TRUE(GameLog().Has("[Banner] gate open: city 4, rule from 1 (60 s && 2 flights), session 6"));
     Game().WaitUntil([&] { return banner.IsBannerVisible(); }, "the banner", 5);
+}
+
+TEST_F(AdsTest, ANullBannerConfigKeepsTheBannerOff) {
+    Start(R"({"banner_config": null})");
+    Game().Wait(1.5);
+    EXPECT_EQ(Get<BannerAd>().GateStatus(), "off (ad_settings.banner_config.isEnabled)");
+    EXPECT_FALSE(Get<BannerAd>().IsBannerVisible());
+    EXPECT_EQ(Get<AdRemoteConfigHolder>().BannerConfig().AdUnitId(), "house-banner");
 }
 
 TEST_F(AdsTest, ACityWithoutARuleKeepsTheBannerShutUntilThePlayerReachesOne) {

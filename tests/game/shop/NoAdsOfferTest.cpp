@@ -116,7 +116,7 @@ TEST_F(NoAdsOfferTest, APurchaseThatFailsFreesBuyAndCloseAndOneThatIsPaidPaysAll
 
     Game().Restart();
     PlaySteps("lobby");
-    Get<NoAdsOffer>().Request();
+    Get<NoAdsOffer>().OnPersonalizationNoAdsOffer();
     Game().Wait(1);
     EXPECT_FALSE(Game().IsVisible(Offer)) << "never offered again";
     EXPECT_EQ(Rubies(), rubies + 100);

@@ -105,7 +105,7 @@ void BannerAd::UpdateGate() {
 
 void BannerAd::Create() {
     if (_created || !_gateOpen || !_sdk.IsInitialized() || !IsWanted()) return;
-    const std::string& unit = _config.BannerConfig().AndroidAdUnitId;
+    const std::string& unit = _config.BannerConfig().AdUnitId();
     if (unit.empty()) return SnoutlyLogger::LogError("Banner ad unit ID is empty.");
     _sdk.Banner().Loaded.Subscribe(this, &BannerAd::OnLoaded);
     _sdk.Banner().LoadFailed.Subscribe(this, [](const Sdk::AdError& error) {
