@@ -1,7 +1,11 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Slider.h"
 #include "game/ui/animations/AnimationHandler.h"
+#include "game/ui/animations/rect/AnchorPositionMoveCurved.h"
+#include "game/ui/animations/transform/PositionMoveCurve.h"
+#include "game/ui/animations/value/SliderAnimation.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/Near.h"
 
@@ -191,6 +195,48 @@ TEST_F(ViewAnimationTest, HandlersDecideWhatIsWaitedFor) {
         EXPECT_NEAR(SecondsOf(handler->Handle(view->Require<AnimatedView>().animation, {})), seconds, 0.07f) << json;
         EXPECT_NEAR(Position().y, y, 20) << json;
     }
+}
+
+// Code may give a model its ends after the template: each play then goes to the end set last.
+TEST_F(ViewAnimationTest, EndsSetFromCodeAreWhereThePlaysGo) {
+    const Ref<Node> post = Spawn(R"({"name": "Post"})");
+    post->SetPosition({5, 6, 0});
+    const std::tuple<std::string, std::function<void(IAnimation&)>, bool, Vector3> cases[] = {
+        {R"({"type": "AnchorPositionMoveCurved", "_duration": 0.5, "_jumpPowerForward": 90})",
+         [](IAnimation& a) { dynamic_cast<AnchorPositionMoveCurved&>(a).SetForwardPosition({0, 12}); },
+         true,
+         {0, 12, 0}},
+        {R"({"type": "PositionMoveCurve", "_duration": 0.5})",
+         [&](IAnimation& a) { dynamic_cast<PositionMoveCurve&>(a).SetForwardTarget(post); },
+         true,
+         {5, 6, 0}},
+        {R"({"type": "PositionMoveCurve", "_duration": 0.5, "_jumpPowerBackward": 3})",
+         [&](IAnimation& a) { dynamic_cast<PositionMoveCurve&>(a).SetBackwardTarget(post); },
+         false,
+         {5, 6, 0}}};
+    for (const auto& [animation, set, forward, end] : cases) {
+        IAnimation& model = Make(animation);
+        set(model);
+        Await(forward ? model.Forward({}) : model.Backward({}));
+        const Vector3 reached =
+            animation.starts_with(R"({"type": "Anchor)") ? Vector3(Position(), 0) : view->Position();
+        EXPECT_NEAR(Distance(reached, end), 0, 0.01f) << animation;
+    }
+}
+
+TEST_F(ViewAnimationTest, ASliderFillsOnlyWhenRunForwardAndSkipsOnceToItsValue) {
+    Slider& bar = Spawn(R"({"name": "Bar", "UiRect": {}, "Slider": {"max": 10}})")->Require<Slider>();
+    auto& fill = dynamic_cast<SliderAnimation&>(Make(R"({"type": "SliderAnimation"})"));
+    fill.Setup(bar);
+    EXPECT_TRUE(fill.RunAnimation(false, 5, {}).IsDone());
+    EXPECT_EQ(bar.Value(), 0);
+    fill.Skip(AnimationState::Backward); // The state is ignored: a skip always fills.
+    EXPECT_EQ(bar.Value(), 5);
+    fill.RunAnimation(false, 8, {});
+    fill.Skip(AnimationState::Forward); // Only finishes the fill it kept, so the new value waits for a play.
+    EXPECT_EQ(bar.Value(), 5);
+    EXPECT_NEAR(SecondsOf(fill.RunAnimation(true, 8, {})), 0.5f, 0.07f);
+    EXPECT_EQ(bar.Value(), 8);
 }
 
 TEST_F(ViewAnimationTest, MistakesInATemplateAreReported) {

@@ -7,6 +7,8 @@ namespace Vostrelin {
 /// Makes a rectangle hop to an anchored position.
 class AnchorPositionMoveCurved : public JumpAnimation<UiRect> {
 public:
+    void SetForwardPosition(Vector2 position) { _forwardPosition = position; }
+
     void Describe(Fields& f) override {
         JumpAnimation::Describe(f);
         f("_forwardPosition", _forwardPosition);

@@ -6,6 +6,9 @@ namespace Vostrelin {
 /// Makes a node hop to where another is when the play starts.
 class PositionMoveCurve : public JumpAnimation<Node> {
 public:
+    void SetForwardTarget(Ref<Node> target) { _forwardTarget = std::move(target); }
+    void SetBackwardTarget(Ref<Node> target) { _backwardTarget = std::move(target); }
+
     void Describe(Fields& f) override {
         JumpAnimation::Describe(f);
         f.Optional("_forwardTarget", _forwardTarget);

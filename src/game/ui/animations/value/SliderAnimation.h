@@ -11,10 +11,20 @@ public:
 
     void Setup(Ref<Slider> slider) { _reference = std::move(slider); }
 
+    /// Sets the value to fill to; only a forward run fills the slider, otherwise the value waits for the next play.
+    Task<> RunAnimation(bool forward, int to, CancellationToken token) {
+        _targetValue = static_cast<float>(to);
+        if (forward) co_await Forward(token);
+    }
+
     void Initialize(Node&) override {}
     Task<> Backward(CancellationToken) override { return {}; }
     Task<> Stop() override { return {}; }
-    void Skip(AnimationState) override { TweenAnimation::Skip(AnimationState::Forward); }
+    /// Finishes the running fill, or fills at once; that fill is kept, so a later skip only finishes it again.
+    void Skip(AnimationState) override {
+        if (!_tween) _tween = Build(true);
+        _tween->Complete();
+    }
 
     void Describe(Fields& f) override {
         TweenAnimation::Describe(f);
