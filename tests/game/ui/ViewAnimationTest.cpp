@@ -232,7 +232,7 @@ TEST_F(ViewAnimationTest, ASliderFillsOnlyWhenRunForwardAndSkipsOnceToItsValue) 
     EXPECT_EQ(bar.Value(), 0);
     fill.Skip(AnimationState::Backward); // The state is ignored: a skip always fills.
     EXPECT_EQ(bar.Value(), 5);
-    fill.RunAnimation(false, 8, {});
+    EXPECT_TRUE(fill.RunAnimation(false, 8, {}).IsDone());
     fill.Skip(AnimationState::Forward); // Only finishes the fill it kept, so the new value waits for a play.
     EXPECT_EQ(bar.Value(), 5);
     EXPECT_NEAR(SecondsOf(fill.RunAnimation(true, 8, {})), 0.5f, 0.07f);
