@@ -195,7 +195,7 @@ std::optional<Currency> TryParseCurrency(std::string_view rewardName);
 } // namespace ArenaLeagueRewardConverter
 
 namespace ArenaTimeFormatter {
-/// "2d 5h", "3h 05m", "4m 07s" or, in the last minute, "15s"; a negative time counts as none.
+/// "2d 5h", "3h 05m" or, under an hour, "4m 07s" (the last minute too: "0m 15s"); a negative time counts as none.
 std::string Format(TimeSpan timeLeft);
 } // namespace ArenaTimeFormatter
 

@@ -2,6 +2,7 @@
 #include "game/arena/ArenaLeagueSettings.h"
 #include "game/arena/bots/BotSimulation.h"
 #include "game/arena/leagues/ArenaEventActivity.h"
+#include "game/economy/rewards/Rewards.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,53 @@ TEST(ArenaTimes, TheTimeLeftIsDaysAndHoursOrHoursAndMinutesOrMinutesAndSeconds) 
                                         {0, "0m 00s"},
                                         {-3, "0m 00s"}})
         EXPECT_EQ(ArenaTimeFormatter::Format(TimeSpan::FromSeconds(static_cast<double>(seconds))), shown) << seconds;
+}
+
+// A place takes the first range of its league's list that holds it, even one that pays nothing; the rewards keep
+// the entries above 0 whose names, without spaces or case, are currencies.
+TEST(ArenaRewards, APlaceTakesItsFirstRangeAndOnlyCurrenciesArePaid) {
+    auto settings = FromJsonText<ArenaLeagueSettings>(
+        R"({"_tierIdsOrder": ["gold", "mud"], "LeagueData": [{"LeagueId": "mud", "DisplayName": ""}]})");
+    settings.LoadArenaLeagueConfig(FromJsonText<ArenaLeaguesConfig>(R"({"Leagues": [
+        {"Id": {"id": "mud", "name": "Mud Puddle"}}, {"ParticipantsCount": 30}]})")
+                                       .Leagues);
+    settings.LoadArenaLeagueRewardsConfig(FromJsonText<ArenaLeagueRewardsConfig>(R"({"LeagueRewards": [
+        {"LeagueId": "mud", "RewardRanges": [
+            {"Rewards": [{"Name": "Coins", "Amount": 1}]},
+            {"PlaceRange": {"Min": 1, "Max": 3}, "Rewards": [{"Name": "Coins", "Amount": 100}]},
+            {"PlaceRange": {"Min": 2, "Max": 5}, "Rewards": [{"Name": "Rubies", "Amount": 9}]},
+            {"PlaceRange": {"Min": 6, "Max": 10}},
+            {"PlaceRange": {"Min": 6, "Max": 30}, "Rewards": [{"Name": "Coins", "Amount": 5}]}]}]})"));
+
+    EXPECT_EQ(settings.GetFirstTier(), nullptr) << "the first tier names no league";
+    EXPECT_EQ(settings.GetLeagueName("mud"), "Mud Puddle");
+    EXPECT_EQ(settings.GetLeagueName("hay"), "");
+    const ArenaLeagueRewardProvider rewards(settings);
+    for (const auto& [place, coins] : {std::pair{1, 100}, {3, 100}, {5, 0}, {7, -1}, {30, 5}, {31, -1}}) {
+        const std::vector<LeagueReward> paid = rewards.GetRewardsForLeague("mud", place);
+        if (coins < 0) {
+            EXPECT_TRUE(paid.empty()) << place;
+        } else if (coins == 0) {
+            ASSERT_EQ(paid.size(), 1u) << place;
+            EXPECT_EQ(paid[0].Name, "Rubies");
+        } else {
+            ASSERT_EQ(paid.size(), 1u) << place;
+            EXPECT_EQ(paid[0].Amount, static_cast<uint32_t>(coins)) << place;
+        }
+    }
+    EXPECT_TRUE(rewards.GetRewardsForLeague("hay", 1).empty());
+    EXPECT_EQ(rewards.GetRewardRangesForLeague("mud").size(), 5u);
+
+    const RewardList converted = ArenaLeagueRewardConverter::Convert(
+        {{"Coins ", 5}, {"Ru bies", 2}, {"TICKETS", 0}, {"gems", 3}, {"skipit", 1}, {"nitro", 4}});
+    std::vector<std::pair<Currency, double>> currencies;
+    for (const RewardPtr& reward : converted)
+        if (const auto* currency = dynamic_cast<const CurrencyReward*>(reward.get()))
+            currencies.emplace_back(currency->Currency, currency->Amount);
+    EXPECT_EQ(currencies,
+              (std::vector<std::pair<Currency, double>>{
+                  {Currency::Coins, 5}, {Currency::Rubies, 2}, {Currency::Skipits, 1}, {Currency::Nitro, 4}}));
+    EXPECT_EQ(converted.size(), currencies.size());
 }
 
 TEST(ArenaBots, TheDefaultSharesSplitTheBotsAsWritten) {

@@ -11,6 +11,7 @@
 #include "game/device/time/TimeService.h"
 #include "game/economy/CurrencyService.h"
 #include "game/levels/LevelController.h"
+#include "game/ui/fragments/FragmentService.h"
 #include "tests/support/GameTest.h"
 
 #include <map>
@@ -188,6 +189,21 @@ TEST_F(ArenaLeagueServiceTest, NoNameSitsTwiceAtATable) {
         Leagues().DevFinishSeasonNow();
         Game().WaitUntil([&] { return Leagues().Data().IterationsStarted == season + 1; }, "the next season", 10);
     }
+}
+
+// Switched off remotely, the arena puts no widget on the lobby even once unlocked; a request still opens its screen.
+TEST_F(ArenaLeagueServiceTest, SwitchedOffTheArenaHasNoLobbyWidgetButItsScreenStillOpens) {
+    options.remoteConfig["arena"]["IsFeatureEnabled"] = false;
+    BootToLobby();
+    ArenaLeaguesFlowService& flow = Get<ArenaLeaguesFlowService>();
+    flow.ForceOpen();
+    EXPECT_FALSE(flow.IsScreenScheduledOrOpened()) << "locked";
+    Leagues().DevForceUnlock();
+    Game().Wait(1);
+    EXPECT_FALSE(Get<FragmentService>().IsFragmentRegistered(FragmentId::Leagues));
+    flow.ForceOpen();
+    Game().WaitUntil([] { return !Scene::Current().FindAll<ArenaLeaguesScreen>().empty(); }, "the arena screen", 10);
+    EXPECT_TRUE(flow.IsScreenScheduledOrOpened());
 }
 
 TEST_F(ArenaLeagueServiceTest, TheScreenOpensOnceByItselfAndAgainWhileRewardsWait) {

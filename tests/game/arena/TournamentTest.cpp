@@ -1,3 +1,4 @@
+#include "engine/json/Fields.h"
 #include "engine/platform/Preferences.h"
 #include "engine/ui/Text.h"
 #include "game/arena/leagues/ArenaLeagueService.h"
@@ -16,6 +17,7 @@
 #include "game/saving/SaveController.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
+#include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
 #include "tools/driver/Saves.h"
 
@@ -325,6 +327,22 @@ TEST(TournamentSeason, CountsWholeSeasonsFromTheStartAndNoneBefore) {
     for (const auto& c : cases)
         EXPECT_EQ(TournamentService::SeasonAt(start, c.seasonDays, start.AddDays(c.days)), c.season)
             << c.days << " days of " << c.seasonDays;
+    // A start with a zone is taken in UTC; one that cannot be read is the first of January 2026.
+    EXPECT_EQ(FromJsonText<TournamentConfig>(R"({"_seasonStartUtc": "2026-01-03T02:00:00+02:00"})").SeasonStartUtc(),
+              start.AddDays(2));
+    EXPECT_EQ(FromJsonText<TournamentConfig>(R"({"_seasonStartUtc": "soon"})").SeasonStartUtc(), start);
+}
+
+TEST_F(TournamentTest, WithoutAMapTheTournamentStaysShutAndShowsNoLoading) {
+    BootToLobby();
+    Get<TournamentConfig>() = FromJsonText<TournamentConfig>(R"({"_map": ""})");
+    const Task<> enter = Tournament().EnterAsync();
+    EXPECT_TRUE(enter.IsDone());
+    EXPECT_TRUE(GameLog().Has("[Tournament] No map assigned in TournamentConfig"));
+    Game().Wait(1);
+    EXPECT_FALSE(Tournament().IsActive());
+    EXPECT_EQ(Tournament().Data().Season, -1) << "no season was rolled";
+    EXPECT_FALSE(Get<PopupService>().IsBusy()) << "no loading popup";
 }
 
 TEST(TournamentGhost, AStoredFlightIsThinnedAndAlwaysEndsAtItsEnd) {

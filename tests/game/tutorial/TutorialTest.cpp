@@ -719,8 +719,10 @@ TEST_F(Tutorials, ALockedWidgetIsGreyShakesAndNamesItsLevel) {
     Boot();
     const Ref<Node> canvas = Instantiate(Template::FromJson(ParseJson(R"({"Canvas": {"order": 2000}, "children": [
         {"name": "Widget", "use": "ui/kit/button_purple", "set": {"Label": {"Text": {"text": "RACE"}}},
-         "FeaturePreviewLock": {"_messagePrefab": "ui/features/locked_message", "_lockedOnly": ["Lock"], "_levelText": "Lock"},
-         "children": [{"name": "Lock", "active": false, "Text": {}}]}]})")));
+         "FeaturePreviewLock": {"_messagePrefab": "ui/features/locked_message", "_lockedOnly": ["Lock"], "_levelText": "Lock",
+                                "_keptInColour": ["Badge"]},
+         "children": [{"name": "Lock", "active": false, "Text": {}},
+                      {"name": "Badge", "children": [{"name": "New", "Text": {"text": "NEW"}}]}]}]})")));
     Node& widget = *canvas->Find("Widget");
     auto& lock = widget.Require<FeaturePreviewLock>();
     const Text& label = widget.Find("Label")->Require<Text>();
@@ -736,6 +738,15 @@ TEST_F(Tutorials, ALockedWidgetIsGreyShakesAndNamesItsLevel) {
     Game().Wait(0.5);
     EXPECT_TRUE(Game().IsVisible("\"LEVEL 5\""));
     EXPECT_TRUE(Game().IsVisible("\"Unlocks from level 5\""));
+    EXPECT_EQ(widget.Find("Badge/New")->Require<Text>().GetColor().r, 1) << "kept in colour";
+
+    // A second tap restarts the message, which then stays a whole clip from that tap.
+    Game().Wait(1.5);
+    lock.ShowUnlockLevel();
+    Game().Wait(1.7);
+    EXPECT_TRUE(Game().IsVisible("\"Unlocks from level 5\""));
+    Game().Wait(1);
+    EXPECT_FALSE(Game().IsVisible("\"Unlocks from level 5\""));
 
     lock.SetLocked(false, 5, false);
     EXPECT_EQ(widget.Require<Image>().Greyscale(), 0);
