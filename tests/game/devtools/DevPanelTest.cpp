@@ -122,6 +122,68 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
     EXPECT_EQ(Titles(), first) << "a second opening builds the sections again, not beside the old ones";
 }
 
+// Built before the services are there, the sections that list the game's items have no rows; the others say that
+// the services are not ready, and their buttons send nothing.
+TEST_F(DevPanelTest, SectionsBuiltBeforeTheServicesHaveNoItemRowsAndSendNothing) {
+    options.development = true;
+    BootToLobby();
+    for (const auto& builder : std::initializer_list<std::shared_ptr<IDevPanelBuilder>>{
+             std::make_shared<SkinsDevPanelBuilder>(), std::make_shared<SwagDevPanelBuilder>(),
+             std::make_shared<GigaMogDevPanelBuilder>(), std::make_shared<SigmaBoxDevPanelBuilder>()}) {
+        const DebugSection& section = builder->Build(Menu(), nullptr);
+        EXPECT_TRUE(section.Rows().empty()) << section.Title();
+    }
+    FacebookDevPanelBuilder().Build(Menu(), nullptr);
+    TikTokDevPanelBuilder().Build(Menu(), nullptr);
+    Menu().Show();
+    Game().TapPanelRow("Facebook");
+    Game().TapPanelRow("TikTok");
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows("FacebookEventsService: not ready"));
+    EXPECT_TRUE(Game().PanelShows("TikTok: not ready"));
+    Game().TapPanelRow("FB: Send Dev Test Event");
+    Game().TapPanelRow("TikTok: Send Test Event");
+    EXPECT_EQ(GameLog().Count("[FacebookDevPanel] FacebookEventsService not ready."), 1);
+    EXPECT_EQ(GameLog().Count("[FB] Dev test") + GameLog().Count("snoutly_dev_test"), 0);
+    EXPECT_EQ(GameLog().Count("[TikTok] Test "), 0);
+}
+
+// With the services there, each tap asks its service for one test event, which says what it did with it.
+TEST_F(DevPanelTest, TheSocialAndVideoSectionsAskTheirServicesForOneTestEventATap) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    const struct {
+        const char* section;
+        const char* button;
+        const char* status;
+        std::vector<const char*> answers;
+    } sections[] = {
+        {"Facebook",
+         "FB: Send Dev Test Event",
+         "Meta milestones: ",
+         {"[FB] Dev test skipped", "[FB] Event sent: snoutly_dev_test"}},
+        {"TikTok",
+         "TikTok: Send Test Event",
+         "TikTok SDK: ",
+         {"[TikTok] Test event not sent", "[TikTok] Test AchieveLevel sent"}},
+    };
+    for (const auto& test : sections) {
+        SCOPED_TRACE(test.section);
+        Game().TapPanelRow(test.section);
+        for (int tap = 1; tap <= 2; ++tap) {
+            Game().TapPanelRow(test.button);
+            int answered = 0;
+            for (const char* answer : test.answers)
+                answered += GameLog().Count(answer);
+            EXPECT_EQ(answered, tap);
+        }
+        EXPECT_TRUE(Game().PanelShows(test.status));
+        Game().TapPanelRow(test.section);
+    }
+    EXPECT_EQ(GameLog().Count("[FacebookDevPanel]"), 0);
+}
+
 TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) {
     options.development = true;
     options.remoteConfig["feature_unlock"] =
