@@ -264,6 +264,38 @@ TEST_F(DevPanelTest, TheSecondTestPopupClosesByItsCrossOrATapBesideIt) {
     EXPECT_EQ(GameLog().Count("[TestPopup2] Closed"), 2);
 }
 
+// Scheduled test popups open one after another; a modal opens over the scheduled one. The question's answer is
+// false when it closes by its cross, and each flow reports its own popup's answer.
+TEST_F(DevPanelTest, ScheduledTestPopupsQueueAndAQuestionClosedByItsCrossAnswersCancel) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Popups");
+    Game().TapPanelRow("Schedule Test1");
+    Game().TapPanelRow("Schedule Test1");
+    Menu().Hide();
+    Game().WaitFor("\"TEST 1\"", 10);
+    Game().Wait(1);
+    EXPECT_EQ(Game().Find("TestPopup1").size(), 1u) << "the second waits behind the first";
+
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Open Test3 Modal (Ok/Cancel)");
+    Menu().Hide();
+    Game().WaitFor("OkButton", 10);
+    Game().Wait(1);
+    Game().Tap("TestPopup3/Frame/CloseButton");
+    Game().WaitUntil([&] { return GameLog().Has("[PopupTest] Modal TestPopup3 result: Cancel"); }, "the answer");
+    EXPECT_EQ(GameLog().Count("[TestPopup3] Opened — waiting for Ok or Cancel"), 1);
+    EXPECT_EQ(GameLog().Count("[TestPopup3] Closed"), 1);
+
+    for (int closed = 1; closed <= 2; ++closed) {
+        Game().WaitUntil([&] { return Game().CanTap("TestPopup1/Frame/CloseButton"); }, "a scheduled popup");
+        Game().Tap("TestPopup1/Frame/CloseButton");
+        Game().WaitUntil([&] { return GameLog().Count("[TestPopup1] Closed") == closed; }, "its close");
+    }
+    EXPECT_EQ(GameLog().Count("[TestPopup1] Opened"), 2);
+}
+
 // The first test popup plays itself with its animator: open from its first pose each time, and closed to nothing.
 TEST_F(DevPanelTest, TheFirstTestPopupOpensAndClosesThroughItsAnimatorFromTheStartEachTime) {
     options.development = true;
