@@ -179,7 +179,7 @@ AnalyticsParams SwagBoxService::ItemParams(const Item& item) {
     return {{Property::ItemName, item.id}, {Property::ItemRarity, item.rarity}, {Property::ItemType, item.itemType}};
 }
 
-int SwagBoxService::DevGrantAllItems() {
+int SwagBoxService::GrantAllItems() {
     int granted = 0;
     for (const Item& item : _config.Items())
         if (!IsOwned(item.id)) granted += GrantItem(item.id, "cheat").IsNew ? 1 : 0;

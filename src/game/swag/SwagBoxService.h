@@ -142,7 +142,7 @@ public:
 
     // For developers
     /// Grants every catalogue item not yet owned, and answers how many.
-    int DevGrantAllItems();
+    int GrantAllItems();
     /// Takes back every item but the base skin's, takes off what was worn and locks the skins of the items taken.
     void ResetAllItems();
 

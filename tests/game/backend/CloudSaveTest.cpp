@@ -1,9 +1,11 @@
 #include "engine/core/Build.h"
 #include "engine/net/Network.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/debug/DebugMenu.h"
 #include "game/backend/ServerFullNotice.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
 #include "game/backend/cloud/CloudSaveService.h"
+#include "game/devtools/sections/Sections.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/PrefsHooks.h"
 #include "game/saving/SaveController.h"
@@ -88,6 +90,36 @@ TEST_F(CloudSaveTest, AnOperatorsEditIsNeverOverwrittenAndAppliesAtTheNextLaunch
     EXPECT_EQ(Rubies(), 777);
     EXPECT_EQ(Progress().economyLevelIndex, 2);
     EXPECT_TRUE(Progress().GetLevelProgress(2).isUnlocked);
+}
+
+// The panel's operator rows write the server's copy as an operator would, on one tap: the device keeps its own
+// records until the next launch, which takes the server's.
+TEST_F(CloudSaveTest, TheOperatorRowsEditTheServersCopyWhichTheNextLaunchTakes) {
+    options.development = true;
+    Boot();
+    SetRubies(1);
+    ASSERT_TRUE(Push());
+    const int level = Progress().economyLevelIndex;
+    CheatUtility cheats(Game().Services());
+    DebugMenu& menu = Game().GetRuntime().Get<DebugMenu>();
+    CloudSaveDevPanelBuilder().Build(menu, &cheats);
+    menu.Show();
+    Game().TapPanelRow("Cloud Save");
+    Game().TapPanelRow("Operator: level +3 (restart)");
+    Game().WaitUntil([&] { return GameLog().Has("[CloudSave][DEV] operator level edit: ok"); }, "the level's edit");
+    Game().TapPanelRow("Operator: coins 5000 (restart)");
+    Game().WaitUntil([&] { return GameLog().Has("[CloudSave][DEV] operator coins edit: ok"); }, "the coins' edit");
+    EXPECT_EQ(FromJsonText<RazUvorOziz>(OnServer("RazUvorOziz"), JsonForm::FieldBased).economyLevelIndex, level + 3);
+    EXPECT_EQ(ParseJson(OnServer("Currency"))["Balances"]["Coins"], 5000);
+    EXPECT_EQ(Progress().economyLevelIndex, level);
+
+    Relaunch();
+    EXPECT_EQ(Progress().economyLevelIndex, level + 3);
+    EXPECT_EQ(Get<CurrencyService>().GetBalance(Currency::Coins), 5000);
+    EXPECT_EQ(Rubies(), 1) << "the rest of the currency record as it was";
+
+    Get<SaveController>().DeleteGameSave();
+    EXPECT_FALSE(Await(Cloud().DevSimulateOperatorLevelEditAsync(7))) << "no record of the device's own to edit";
 }
 
 TEST_F(CloudSaveTest, ARecordReadBeforeTheSyncStepKeepsItsDeviceValueForTheLaunch) {

@@ -1,5 +1,6 @@
 #include "engine/animation/cameras/CameraRig.h"
 #include "engine/animation/cameras/VirtualCamera.h"
+#include "engine/core/Build.h"
 #include "engine/core/Time.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
@@ -24,6 +25,7 @@
 #include "game/cameras/intro/LevelIntroPlayer.h"
 #include "game/cameras/points/PlayCameraPoint.h"
 #include "game/cameras/points/PlayCameraPointOld.h"
+#include "game/config/BundlesConfig.h"
 #include "game/device/time/TimeCheatStateController.h"
 #include "game/device/time/TimeService.h"
 #include "game/devtools/DevConsoleOptions.h"
@@ -45,10 +47,12 @@
 #include "game/levels/city/Scenery.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/liveops/flight/FlightRewardsService.h"
+#include "game/race/profile/RaceProfileService.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/saving/SaveController.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "sdk/ads/HouseAdCard.h"
+#include "server/Backend.h"
 #include "tests/support/GameTest.h"
 
 #include <regex>
@@ -120,6 +124,235 @@ TEST_F(DevPanelTest, ACornerTapOpensEverySectionOnceInOrder) {
 
     Game().TapAt({0.97f, 0.11f});
     EXPECT_EQ(Titles(), first) << "a second opening builds the sections again, not beside the old ones";
+}
+
+// Each section begins with its own rows, in their order and under their labels; whatever reaches other tools from the
+// panel comes after them. A dynamic row has no label.
+TEST_F(DevPanelTest, EverySectionBeginsWithItsRowsInOrder) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    ASSERT_TRUE(Menu().IsShown());
+    const auto red = [](const char* label) { return ServerButtons::Label(label); };
+    std::vector<std::string> bundles{"",
+                                     "Force-enable bundles (session)",
+                                     "Force-show after the next flight (session)",
+                                     "Force-show DISCOUNT after the next flight (session)",
+                                     "Reset force-show history",
+                                     "Open showcase (BuyState)"};
+    for (const BundleEntry& bundle : BundlesConfig::Current().Bundles) {
+        bundles.push_back("Buy '" + bundle.Id + "'");
+        bundles.push_back("Reset purchase '" + bundle.Id + "'");
+    }
+    const std::vector<std::pair<std::string, std::vector<std::string>>> sections{
+        {"UI",
+         {"Register Test Fragment 1", "Register Test Fragment 2", "Unregister Test Fragment 1",
+          "Unregister Test Fragment 2"}},
+        {"Save", {"Delete Save", "Reset Time Cheats", "Has Save?"}},
+        {"Money",
+         {"Clear Coins",
+          "Clear Rubies",
+          "Clear Food",
+          "Clear Skipits",
+          "Clear MpDollar",
+          "Add Coins (custom)",
+          "Add Money 1000",
+          "Add Money 10000",
+          "Add Money 100000",
+          "Add Money 1000000000",
+          "Add Rubies 1",
+          "Add Rubies 10",
+          "Add Rubies 100",
+          "Add Rubies 1000",
+          "Add Rubies 10000",
+          "Ruby price: old / city price in this city",
+          "",
+          "Add Food 2",
+          "Add Food 20",
+          "Add Food 200",
+          "Add Skipits 1",
+          "Add Skipits 10",
+          "Remove Skipits 1",
+          "Add Pig dollars 100",
+          "Add Pig dollars 1000",
+          "Add Pig dollars 10000",
+          "Remove Pig dollars 100",
+          "Remove Pig dollars 1000",
+          "Add Race tickets 1 (server)",
+          "Add Race tickets 10 (server)",
+          "Remove Race tickets 1 (server)",
+          "Clear Race tickets (server)"}},
+        {"Bundles", bundles},
+        {"Popups",
+         {"Schedule Test1", "Open Test1 Modal", "Schedule Test2", "Open Test2 Modal", "Schedule Test3 (Ok/Cancel)",
+          "Open Test3 Modal (Ok/Cancel)", "Schedule Shop"}},
+        {"Daily Tasks",
+         {"", "Reset All", "Complete All", "Force Day Active", "Force Unlock Feature", "Prev Step", "Next Step",
+          "Reroll Tasks", "Tasks of the day"}},
+        {"Facebook", {"", "FB: Send Dev Test Event"}},
+        {"TikTok", {"", "TikTok: Send Test Event"}},
+        {"Upgrades",
+         {"Reset All Upgrades (Level 0)", "Set All Upgrades to 5", "Set All Upgrades to 10", "Set All Upgrades to 20",
+          "Set All Upgrades to 50", "Set All Upgrades to 100", "Set All Upgrades to 200"}},
+        {"Flight Presets & Economy (test RC keys)",
+         {"Presets: use 'presets_test' (kept until switched off)",
+          "Economy: use 'economy_test' (kept until switched off)",
+          "Off = 'flight_presets' / 'economy'. A missing test key: presets as built, the main economy."}},
+        {"Buffs",
+         {"Activate BetterFly", "Activate StrongerSlingshot", "Activate MoreMoney", "Activate NitroPower",
+          "Activate NitroCapacity", "Clear All Buffs", "Reset Chest Timer"}},
+        {"Swag Boxes",
+         {"", "Reset SwagBox RV Counter (Free)", "Open Swag Box (popup)", "Open Swag Box (silent)", "",
+          "Check Slot Rules", "Own All Items", "Reset All Items (wipe inventory)"}},
+        {"GigaMog Boxes",
+         {"", "Reset GigaMogBox RV Counter (Free)", "Open GigaMog Box (popup)", "Open GigaMog Box (silent)"}},
+        {"Sigma Boxes", {"", "Reset SigmaBox RV Counter (Free)", "Open Sigma Box (popup)", "Open Sigma Box (silent)"}},
+        {"Shop",
+         {"Refresh Daily Shop", "Reveal Common Item (preview)", "Reveal Rare Item (preview)",
+          "Reveal Legendary Item (preview)"}},
+        {"Crash", {"", "Force Native Crash (SIGSEGV)"}},
+        {"Cloud Save",
+         {"", "Next start: RC mode", "Next start: playfab", "Next start: local", "Next start: disabled", "Push now",
+          "Pull now (no apply)", "Operator: level +3 (restart)", "Operator: coins 5000 (restart)",
+          "Wipe server mirror"}},
+        {"Units", {"", "Auto (English system language = ft, mph)", "Metric (m, km/h)", "Imperial (ft, mph)"}},
+        {"Leagues",
+         {"", "Unlock Leagues", "Open Leagues Popup", "+1000 League Points", "+10000 League Points",
+          "+100000 League Points", "Check Leagues Now (after-flight flow)", "Skip 12h (bots progress)",
+          "Skip 48h (bots progress)", "Finish Season Now", "Reset Leagues (restart the app)"}},
+        {"Weekly Leagues",
+         {"", "", "Sync with server", "Unlock", "Open popup", "Show intro (unlocked + search)", red("+1000 m"),
+          red("+10000 m"), red("End recruiting now"), red("Restart my group (all players, search again)"),
+          red("Skip 1 day (bots fly it)"), red("Go #1 (metres to the top)"), red("Set league (new group)"),
+          "Toast: progress to zone", "Toast: league ends soon", "Toast: overtaken", "Lobby ready (auto-open + toasts)",
+          "Reset intro (shows again)", red("Reset")}},
+        {"Leaderboard",
+         {"", "Data", "", "Maintenance (this device only)", "Maintenance: re-read Title Data on the next race screen",
+          "", "Test reward place (0 = mine)", "Season reward: claim now (test)", "",
+          red("Season ends in 10 s (Dev Data: on the server)"), "Season reward test off",
+          "Sample season rewards (test, until restart)"}},
+    };
+    const auto labelsOf = [&](std::string_view title) {
+        for (const auto& section : Menu().Sections())
+            if (section->Title() == title) return section->Labels();
+        ADD_FAILURE() << "no section " << title;
+        return std::vector<std::string>{};
+    };
+    for (const auto& [title, expected] : sections) {
+        std::vector<std::string> shown = labelsOf(title);
+        shown.resize(std::min(shown.size(), expected.size()));
+        EXPECT_EQ(shown, expected) << title;
+    }
+
+    // The progress section has a row for each city between its first row and its inputs.
+    const std::vector<std::string> progress = labelsOf("Progress");
+    const int cities = Get<LevelsDatabase>().LevelCount();
+    ASSERT_GE(std::ssize(progress), cities + 6);
+    EXPECT_EQ(progress[0], "Next Level");
+    for (int city = 0; city < cities; ++city)
+        EXPECT_TRUE(std::regex_match(progress[static_cast<size_t>(city) + 1],
+                                     std::regex(fmt::format(R"({}\. \w+ \| \d+)", city))))
+            << progress[static_cast<size_t>(city) + 1];
+    const std::vector<std::string> rest(progress.begin() + cities + 1, progress.begin() + cities + 6);
+    EXPECT_EQ(rest, (std::vector<std::string>{"Go To Level (id)", "Switch To City (index)",
+                                              "Old circle: this city on a 2nd circle of 700303.9", "", ""}));
+}
+
+// Built before the services are there, the sections that list the game's items have no rows; the others say that
+// the services are not ready, and their buttons send nothing.
+TEST_F(DevPanelTest, SectionsBuiltBeforeTheServicesHaveNoItemRowsAndSendNothing) {
+    options.development = true;
+    BootToLobby();
+    for (const auto& builder : std::initializer_list<std::shared_ptr<IDevPanelBuilder>>{
+             std::make_shared<SkinsDevPanelBuilder>(), std::make_shared<SwagDevPanelBuilder>(),
+             std::make_shared<GigaMogDevPanelBuilder>(), std::make_shared<SigmaBoxDevPanelBuilder>()}) {
+        const DebugSection& section = builder->Build(Menu(), nullptr);
+        EXPECT_TRUE(section.Rows().empty()) << section.Title();
+    }
+    FacebookDevPanelBuilder().Build(Menu(), nullptr);
+    TikTokDevPanelBuilder().Build(Menu(), nullptr);
+    Menu().Show();
+    Game().TapPanelRow("Facebook");
+    Game().TapPanelRow("TikTok");
+    Game().Wait(0.1);
+    EXPECT_TRUE(Game().PanelShows("FacebookEventsService: not ready"));
+    EXPECT_TRUE(Game().PanelShows("TikTok: not ready"));
+    Game().TapPanelRow("FB: Send Dev Test Event");
+    Game().TapPanelRow("TikTok: Send Test Event");
+    EXPECT_EQ(GameLog().Count("[FacebookDevPanel] FacebookEventsService not ready."), 1);
+    EXPECT_EQ(GameLog().Count("[FB] Dev test") + GameLog().Count("snoutly_dev_test"), 0);
+    EXPECT_EQ(GameLog().Count("[TikTok] Test "), 0);
+}
+
+// With the services there, each tap asks its service for one test event, which says what it did with it.
+TEST_F(DevPanelTest, TheSocialAndVideoSectionsAskTheirServicesForOneTestEventATap) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    const struct {
+        const char* section;
+        const char* button;
+        const char* status;
+        std::vector<const char*> answers;
+    } sections[] = {
+        {"Facebook",
+         "FB: Send Dev Test Event",
+         "Meta milestones: ",
+         {"[FB] Dev test skipped", "[FB] Event sent: snoutly_dev_test"}},
+        {"TikTok",
+         "TikTok: Send Test Event",
+         "TikTok SDK: ",
+         {"[TikTok] Test event not sent", "[TikTok] Test AchieveLevel sent"}},
+    };
+    for (const auto& test : sections) {
+        SCOPED_TRACE(test.section);
+        Game().TapPanelRow(test.section);
+        for (int tap = 1; tap <= 2; ++tap) {
+            Game().TapPanelRow(test.button);
+            int answered = 0;
+            for (const char* answer : test.answers)
+                answered += GameLog().Count(answer);
+            EXPECT_EQ(answered, tap);
+        }
+        EXPECT_TRUE(Game().PanelShows(test.status));
+        Game().TapPanelRow(test.section);
+    }
+    EXPECT_EQ(GameLog().Count("[FacebookDevPanel]"), 0);
+}
+
+// The race tickets live on the server, and only a server started in developer mode lets the panel change them.
+TEST_F(DevPanelTest, TheMoneySectionsTicketRowsChangeTheServersTicketsOnlyInDeveloperMode) {
+    options.development = true;
+    // The game's own server is in developer mode with the game; the other is a server for players.
+    std::optional<Server::Backend> server;
+    for (const bool developerServer : {true, false}) {
+        SCOPED_TRACE(developerServer ? "a server in developer mode" : "a server for players");
+        if (!developerServer)
+            options.serverUrl =
+                server.emplace(Server::BackendOptions{.contentDir = Build::SourceDir() / "content"}).Url();
+        Boot();
+        RaceProfileService& profile = Get<RaceProfileService>();
+        ASSERT_TRUE(Await(profile.RefreshAsync({})).Ok);
+        const int before = *profile.TicketsNow();
+        CheatUtility cheats(Game().Services());
+        ASSERT_TRUE(cheats.IsReady());
+        MoneyDevPanelBuilder().Build(Menu(), &cheats);
+        Menu().Show();
+        Game().TapPanelRow("Money");
+        Game().TapPanelRow("Add Race tickets 10 (server)");
+        if (developerServer) {
+            Game().WaitUntil([&] { return profile.TicketsNow() == before + 10; }, "ten tickets more");
+            Game().TapPanelRow("Remove Race tickets 1 (server)");
+            Game().WaitUntil([&] { return profile.TicketsNow() == before + 9; }, "one ticket less");
+            Game().TapPanelRow("Clear Race tickets (server)");
+            Game().WaitUntil([&] { return profile.TicketsNow() == 0; }, "no tickets");
+            EXPECT_EQ(GameLog().Count("[Cheats] Race tickets: "), 0);
+        } else {
+            Game().WaitUntil([&] { return GameLog().Has("[Cheats] Race tickets: dev_tools_off"); }, "the refusal");
+            ASSERT_TRUE(Await(profile.RefreshAsync({})).Ok);
+            EXPECT_EQ(profile.TicketsNow(), before);
+        }
+    }
 }
 
 TEST_F(DevPanelTest, TheBarsSectionMovesTheBarAndTheTestShopSellsItsPacksByTab) {
@@ -200,6 +433,38 @@ TEST_F(DevPanelTest, TheSecondTestPopupClosesByItsCrossOrATapBesideIt) {
     }
     EXPECT_EQ(GameLog().Count("[TestPopup2] Opened"), 2);
     EXPECT_EQ(GameLog().Count("[TestPopup2] Closed"), 2);
+}
+
+// Scheduled test popups open one after another; a modal opens over the scheduled one. The question's answer is
+// false when it closes by its cross, and each flow reports its own popup's answer.
+TEST_F(DevPanelTest, ScheduledTestPopupsQueueAndAQuestionClosedByItsCrossAnswersCancel) {
+    options.development = true;
+    BootToLobby();
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Popups");
+    Game().TapPanelRow("Schedule Test1");
+    Game().TapPanelRow("Schedule Test1");
+    Menu().Hide();
+    Game().WaitFor("\"TEST 1\"", 10);
+    Game().Wait(1);
+    EXPECT_EQ(Game().Find("TestPopup1").size(), 1u) << "the second waits behind the first";
+
+    Game().TapAt({0.97f, 0.11f});
+    Game().TapPanelRow("Open Test3 Modal (Ok/Cancel)");
+    Menu().Hide();
+    Game().WaitFor("OkButton", 10);
+    Game().Wait(1);
+    Game().Tap("TestPopup3/Frame/CloseButton");
+    Game().WaitUntil([&] { return GameLog().Has("[PopupTest] Modal TestPopup3 result: Cancel"); }, "the answer");
+    EXPECT_EQ(GameLog().Count("[TestPopup3] Opened — waiting for Ok or Cancel"), 1);
+    EXPECT_EQ(GameLog().Count("[TestPopup3] Closed"), 1);
+
+    for (int closed = 1; closed <= 2; ++closed) {
+        Game().WaitUntil([&] { return Game().CanTap("TestPopup1/Frame/CloseButton"); }, "a scheduled popup");
+        Game().Tap("TestPopup1/Frame/CloseButton");
+        Game().WaitUntil([&] { return GameLog().Count("[TestPopup1] Closed") == closed; }, "its close");
+    }
+    EXPECT_EQ(GameLog().Count("[TestPopup1] Opened"), 2);
 }
 
 // The first test popup plays itself with its animator: open from its first pose each time, and closed to nothing.

@@ -235,7 +235,7 @@ TEST_F(PetRoomTest, ALockedLookInTheWardrobeLocksThePutOnButtonAndSaysWhereItIsW
     EXPECT_TRUE(food.IsInteractable());
 
     // Won, the same look can be put on.
-    Get<SwagBoxService>().DevGrantAllItems();
+    Get<SwagBoxService>().GrantAllItems();
     Game().Wait(0.3);
     Game().Tap("\"Tusker\"");
     Game().Wait(0.3);

@@ -229,6 +229,22 @@ void DebugPage::AddSubPage(std::string label, std::function<void(DebugPage&)> fi
 void DebugPage::Clear() {
     _rows.clear();
 }
+std::vector<std::string> DebugPage::Labels() const {
+    std::vector<std::string> labels;
+    for (const auto& row : _rows)
+        labels.push_back(std::visit(
+            [](const auto& kind) -> std::string {
+                using Kind = std::decay_t<decltype(kind)>;
+                if constexpr (std::is_same_v<Kind, Info>)
+                    return kind.text;
+                else if constexpr (std::is_same_v<Kind, DynamicInfo>)
+                    return {};
+                else
+                    return kind.label;
+            },
+            row->kind));
+    return labels;
+}
 
 /// What exists once the panel has been shown: the library's context, the font and the page being looked at.
 struct DebugMenu::Frame {

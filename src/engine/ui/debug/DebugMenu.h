@@ -54,6 +54,9 @@ public:
 
     void Clear();
     const std::vector<std::unique_ptr<Row>>& Rows() const { return _rows; }
+    /// Each row's label in order, as it was added (tags included); a fixed info row gives its text and a dynamic one
+    /// an empty label.
+    std::vector<std::string> Labels() const;
 
 private:
     Row& Add(Row row);

@@ -216,6 +216,29 @@ std::string CloudSaveService::DevDescribe() const {
                        override.empty() ? "-" : override);
 }
 
+Task<bool> CloudSaveService::WriteAsOperatorAsync(std::string key, std::string value, CancellationToken ct) {
+    UserDataValues values;
+    values[key] = std::move(value);
+    co_return (co_await _backend.PushAsync(std::move(values), ct)).Status == BackendCallStatus::Ok;
+}
+
+Task<bool> CloudSaveService::DevSimulateOperatorLevelEditAsync(int levelId, CancellationToken ct) {
+    const std::string text = Preferences::GetString(CloudSaveKeys::Progress);
+    if (text.empty()) co_return false;
+    RazUvorOziz progress = ReadProgress(text);
+    progress.economyLevelIndex = levelId;
+    co_return co_await WriteAsOperatorAsync(CloudSaveKeys::Progress, ToJsonText(progress, JsonForm::FieldBased), ct);
+}
+
+Task<bool> CloudSaveService::DevSimulateOperatorCoinsEditAsync(double coins, CancellationToken ct) {
+    constexpr char CurrencyKey[] = "Currency";
+    const std::string text = Preferences::GetString(CurrencyKey);
+    Json currency = text.empty() ? Json::object() : ParseJson(text, CurrencyKey);
+    if (!currency.contains("Balances")) currency["Balances"] = Json::object();
+    currency["Balances"]["Coins"] = coins;
+    co_return co_await WriteAsOperatorAsync(CurrencyKey, currency.dump(), ct);
+}
+
 Task<bool> CloudSaveService::DevWipeServerAsync(CancellationToken ct) {
     constexpr size_t KeysPerRemoval = 10;
     for (size_t from = 0; from < _keys.size(); from += KeysPerRemoval) {

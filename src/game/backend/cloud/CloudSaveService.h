@@ -45,9 +45,17 @@ public:
 
     /// For developers: the state of the cloud save, over several lines.
     std::string DevDescribe() const;
+    /// For developers: the server's progress record moved to another economy level, as an operator editing the table
+    /// would; the next launch reconciles it. False when this device has no progress record or the server refused.
+    Task<bool> DevSimulateOperatorLevelEditAsync(int levelId, CancellationToken ct = {});
+    /// The same with the coin balance of the server's currency record.
+    Task<bool> DevSimulateOperatorCoinsEditAsync(double coins, CancellationToken ct = {});
     /// For developers: removes the synced records from the server, so that the next push sends every record anew.
     /// False when the server refused a slice; the slices before it are gone.
     Task<bool> DevWipeServerAsync(CancellationToken ct = {});
+    /// Writes one record to the server and leaves what this device last sent as it was, so that the next pull sees
+    /// the value as a change made elsewhere.
+    Task<bool> WriteAsOperatorAsync(std::string key, std::string value, CancellationToken ct = {});
 
 private:
     void BeginStats();

@@ -117,12 +117,6 @@ DebugSection& BundlesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheat
     section.AddButton("Open showcase (BuyState)", [cheats] {
         if (GameStateMachine* machine = cheats->StateMachine()) machine->ChangeStateAsync<BuyState>().Forget();
     });
-    section.AddButton("Showcase boards: open", [cheats] { GetSystem<ShowcaseBoards>().Open(cheats->Services()); });
-    section.AddButton("Showcase boards: close", [] { GetSystem<ShowcaseBoards>().Close(); });
-    section.AddButton("Mount board: fill", [] { OnMountBoard(&SkinMountPointsBoard::Fill); });
-    section.AddButton("Mount board: clear", [] { OnMountBoard(&SkinMountPointsBoard::Clear); });
-    section.AddButton("Mount board: grow up", [] { OnMountBoard(&SkinMountPointsBoard::GrowUp); });
-    section.AddButton("Mount board: grow down", [] { OnMountBoard(&SkinMountPointsBoard::GrowDown); });
     for (const BundleEntry& bundle : BundlesConfig::Current().Bundles) {
         const std::string id = bundle.Id;
         section.AddButton(fmt::format("Buy '{}'", id), [bundles, id] {
@@ -135,6 +129,13 @@ DebugSection& BundlesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheat
             Log::Info("[DEV] Bundle purchase reset: {}", id);
         });
     }
+    // The artists' boards of the showcase's models, after the bundles' own rows.
+    section.AddButton("Showcase boards: open", [cheats] { GetSystem<ShowcaseBoards>().Open(cheats->Services()); });
+    section.AddButton("Showcase boards: close", [] { GetSystem<ShowcaseBoards>().Close(); });
+    section.AddButton("Mount board: fill", [] { OnMountBoard(&SkinMountPointsBoard::Fill); });
+    section.AddButton("Mount board: clear", [] { OnMountBoard(&SkinMountPointsBoard::Clear); });
+    section.AddButton("Mount board: grow up", [] { OnMountBoard(&SkinMountPointsBoard::GrowUp); });
+    section.AddButton("Mount board: grow down", [] { OnMountBoard(&SkinMountPointsBoard::GrowDown); });
     return section;
 }
 

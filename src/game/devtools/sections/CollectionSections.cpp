@@ -44,6 +44,7 @@ Task<> OpenBoxWithPopupAsync(CheatUtility* cheats, SwagBoxType boxType) {
     co_await popups.OpenPreparedModal(popup, {}, true);
 }
 
+/// Added only while the services are there, which the rows then take for granted.
 void AddBoxCheats(DebugSection& section, CheatUtility* cheats, SwagBoxType boxType, std::string poolId) {
     section.AddDynamicInfo([cheats, poolId] {
         FreeResourcesService* free = cheats ? cheats->FreeResources() : nullptr;
@@ -59,12 +60,10 @@ void AddBoxCheats(DebugSection& section, CheatUtility* cheats, SwagBoxType boxTy
         Log::Info("[DEV] {} free-resource cooldown reset — next purchase is free.", poolId);
     });
     const std::string name = EnumName(boxType);
-    section.AddButton(fmt::format("Open {} Box (popup)", name), [cheats, boxType] {
-        if (Ready(cheats) && cheats->Swag()) OpenBoxWithPopupAsync(cheats, boxType).Forget();
-    });
-    section.AddButton(fmt::format("Open {} Box (silent)", name), [cheats, boxType] {
-        if (Ready(cheats) && cheats->Swag()) LogRollResult(cheats->Swag()->OpenBox(boxType, SwagBoxOrigin("cheat")));
-    });
+    section.AddButton(fmt::format("Open {} Box (popup)", name),
+                      [cheats, boxType] { OpenBoxWithPopupAsync(cheats, boxType).Forget(); });
+    section.AddButton(fmt::format("Open {} Box (silent)", name),
+                      [cheats, boxType] { LogRollResult(cheats->Swag()->OpenBox(boxType, SwagBoxOrigin("cheat"))); });
 }
 
 /// Equips every fitting owned item in turn and checks that each slot then holds it alone. It changes what is worn.
@@ -140,9 +139,9 @@ DebugSection& SkinsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
 
 DebugSection& SwagDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Swag Boxes");
+    if (!Ready(cheats) || !cheats->Swag()) return section;
     AddBoxCheats(section, cheats, SwagBoxType::Swag, "SwagBox");
     section.AddDynamicInfo([cheats] {
-        if (!Ready(cheats) || !cheats->Swag()) return std::string("Slots: not ready");
         const SwagBoxService& swag = *cheats->Swag();
         std::string text = fmt::format("Slots {}/{}", swag.EquippedSlotCount(), EquipSlots::All.size());
         for (const EquipSlot slot : EquipSlots::All) {
@@ -151,20 +150,15 @@ DebugSection& SwagDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) 
         }
         return text;
     });
-    section.AddButton("Check Slot Rules", [cheats] {
-        if (Ready(cheats) && cheats->Swag()) CheckSlotRules(cheats);
-    });
+    section.AddButton("Check Slot Rules", [cheats] { CheckSlotRules(cheats); });
     section.AddButton("Own All Items", [cheats] {
-        if (!Ready(cheats) || !cheats->Swag()) return;
-        const int granted = cheats->Swag()->DevGrantAllItems();
+        const int granted = cheats->Swag()->GrantAllItems();
         Log::Info("[DEV] Own All Items: +{}. Owned now: {}", granted, Joined(cheats->Swag()->OwnedIds()));
     });
     section.AddButton("Reset All Items (wipe inventory)", [cheats] {
-        if (!Ready(cheats) || !cheats->Swag()) return;
         cheats->Swag()->ResetAllItems();
         Log::Info("[DEV] Reset All Items. Owned now: {}", Joined(cheats->Swag()->OwnedIds()));
     });
-    if (!Ready(cheats) || !cheats->Swag()) return section;
     std::vector<std::string> owned;
     for (const std::string& id : cheats->Swag()->OwnedIds())
         if (std::ranges::find(owned, id) == owned.end()) owned.push_back(id);
@@ -182,13 +176,13 @@ DebugSection& SwagDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) 
 
 DebugSection& GigaMogDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("GigaMog Boxes");
-    AddBoxCheats(section, cheats, SwagBoxType::GigaMog, "GigaMogBox");
+    if (Ready(cheats) && cheats->Swag()) AddBoxCheats(section, cheats, SwagBoxType::GigaMog, "GigaMogBox");
     return section;
 }
 
 DebugSection& SigmaBoxDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Sigma Boxes");
-    AddBoxCheats(section, cheats, SwagBoxType::Sigma, "SigmaBox");
+    if (Ready(cheats) && cheats->Swag()) AddBoxCheats(section, cheats, SwagBoxType::Sigma, "SigmaBox");
     return section;
 }
 

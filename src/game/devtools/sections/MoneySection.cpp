@@ -112,14 +112,6 @@ DebugSection& MoneyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     section.AddButton("Remove Skipits 1", [cheats] {
         if (Ready(cheats)) cheats->Currency()->TrySpend(Currency::Skipits, 1, CurrencySource::Cheat);
     });
-    section.AddButton("Claim Free Nitro", [cheats] {
-        if (NitroService* nitro = cheats ? cheats->Services().TryResolve<NitroService>() : nullptr)
-            nitro->ClaimFreeNitro();
-    });
-    section.AddButton("Log Nitro Settings", [cheats] {
-        if (NitroConfig* config = cheats ? cheats->Services().TryResolve<NitroConfig>() : nullptr)
-            Log::Info("[DEV] Nitro settings: {}", config->GetRemoteConfig().ToJson());
-    });
     for (const double amount : {100.0, 1000.0, 10000.0})
         section.AddButton(fmt::format("Add Pig dollars {:.0f}", amount),
                           [=] { Add(cheats, Currency::MpDollar, amount); });
@@ -140,6 +132,15 @@ DebugSection& MoneyDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     section.AddButton("Clear Race tickets (server)", [=] {
         if (Ready(cheats) && cheats->RaceProfile())
             WarnIfRefused(cheats->RaceProfile()->DevSetAsync(0, std::nullopt, std::nullopt, false, {})).Forget();
+    });
+    // The nitro's own tools, after the currencies.
+    section.AddButton("Claim Free Nitro", [cheats] {
+        if (NitroService* nitro = cheats ? cheats->Services().TryResolve<NitroService>() : nullptr)
+            nitro->ClaimFreeNitro();
+    });
+    section.AddButton("Log Nitro Settings", [cheats] {
+        if (NitroConfig* config = cheats ? cheats->Services().TryResolve<NitroConfig>() : nullptr)
+            Log::Info("[DEV] Nitro settings: {}", config->GetRemoteConfig().ToJson());
     });
     return section;
 }

@@ -137,8 +137,8 @@ DebugSection& ProgressDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
         if (!cheats->StateMachine()->IsTransitioning()) cheats->StateMachine()->ChangeStateAsync<LobbyState>().Forget();
     });
     section.AddDynamicInfo([cheats] { return OldCircleStatus(cheats); });
-    section.AddDynamicInfo([] { return HelicopterRoutes(); });
     section.AddDynamicInfo([cheats] { return CostTable(cheats); });
+    section.AddDynamicInfo([] { return HelicopterRoutes(); });
     return section;
 }
 

@@ -49,6 +49,14 @@ void PlayPartUpgradeParticles(CheatUtility* cheats) {
 
 DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Upgrades");
+    section.AddButton("Reset All Upgrades (Level 0)", [cheats] {
+        if (Ready(cheats)) cheats->Upgrades()->SetAllUpgradeLevels(0);
+    });
+    for (const int level : {5, 10, 20, 50, 100, 200}) {
+        section.AddButton(fmt::format("Set All Upgrades to {}", level), [cheats, level] {
+            if (Ready(cheats)) cheats->Upgrades()->SetAllUpgradeLevels(level);
+        });
+    }
     section.AddDynamicInfo([cheats] {
         if (!Ready(cheats)) return std::string();
         const UpgradeController& upgrades = *cheats->Upgrades();
@@ -59,14 +67,6 @@ DebugSection& UpgradesDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* chea
                                      upgrades.GetEffectLevel(effect));
         return shown.empty() ? std::string("no effect shown yet") : "effects: " + shown;
     });
-    section.AddButton("Reset All Upgrades (Level 0)", [cheats] {
-        if (Ready(cheats)) cheats->Upgrades()->SetAllUpgradeLevels(0);
-    });
-    for (const int level : {5, 10, 20, 50, 100, 200}) {
-        section.AddButton(fmt::format("Set All Upgrades to {}", level), [cheats, level] {
-            if (Ready(cheats)) cheats->Upgrades()->SetAllUpgradeLevels(level);
-        });
-    }
     section.AddButton("Preview Upgrade Card Visual", [cheats] {
         if (PopupService* popups = Ready(cheats) ? cheats->Popups() : nullptr)
             popups->ShowModal<UpgradeCardVisualPopup>();
@@ -137,17 +137,6 @@ void AddLevelChestButtons(DebugSection& section, CheatUtility* cheats) {
 
 DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats) {
     DebugSection& section = menu.AddSection("Buffs");
-    section.AddDynamicInfo([cheats] {
-        if (!Ready(cheats)) return std::string();
-        const BuffService& buffs = *cheats->Buffs();
-        std::string info;
-        for (const BuffType type : EnumValues<BuffType>())
-            if (buffs.IsBuffTypeActive(type))
-                info += fmt::format("{} {:.0f}s | ", EnumName(type), buffs.GetBuffTimeRemaining(type).TotalSeconds());
-        float x = 0, z = 0;
-        return info + (buffs.TryGetChestPosition(x, z) ? fmt::format("chest at ({:.1f}, {:.1f})", x, z)
-                                                       : std::string("chest not placed yet"));
-    });
     for (const BuffType type : EnumValues<BuffType>()) {
         section.AddButton(fmt::format("Activate {}", EnumName(type)), [cheats, type] {
             if (Ready(cheats)) cheats->Buffs()->ActivateBuff(type);
@@ -158,6 +147,17 @@ DebugSection& BuffsDevPanelBuilder::Build(DebugMenu& menu, CheatUtility* cheats)
     });
     section.AddButton("Reset Chest Timer", [cheats] {
         if (Ready(cheats)) cheats->Buffs()->ResetCooldown();
+    });
+    section.AddDynamicInfo([cheats] {
+        if (!Ready(cheats)) return std::string();
+        const BuffService& buffs = *cheats->Buffs();
+        std::string info;
+        for (const BuffType type : EnumValues<BuffType>())
+            if (buffs.IsBuffTypeActive(type))
+                info += fmt::format("{} {:.0f}s | ", EnumName(type), buffs.GetBuffTimeRemaining(type).TotalSeconds());
+        float x = 0, z = 0;
+        return info + (buffs.TryGetChestPosition(x, z) ? fmt::format("chest at ({:.1f}, {:.1f})", x, z)
+                                                       : std::string("chest not placed yet"));
     });
     section.AddButton("Reveal Buff Item", [] {
         const auto items = Scene::Current().FindAll<BuffItemLauncher>();
