@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiRect.h"
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/chests/BuffService.h"
 #include "game/chests/BuffWidget.h"
@@ -153,6 +154,15 @@ TEST_F(BuffChestTest, TheLobbyAndTheRoomListTheRunningBoostersInTheirOrder) {
     ASSERT_EQ(lobby.size(), 2u);
     EXPECT_TRUE(lobby[0].starts_with("MoreMoney ")) << lobby[0];
     EXPECT_TRUE(lobby[1].starts_with("NitroPower ")) << lobby[1];
+    // The list stands beside the chest, clear of its icon and of the badge of a chest ready to open.
+    const auto box = [&](std::string_view target) {
+        const auto corners = UiRect::Of(*Game().Find(target).at(0)).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    const Rect list = box("BuffChestFragment/Boosted/Label");
+    EXPECT_FALSE(list.Overlaps(box("BuffChestFragment/Icon")));
+    ASSERT_TRUE(Game().IsVisible("BuffChestFragment/Ready")) << "a new player's chest is ready";
+    EXPECT_FALSE(list.Overlaps(box("BuffChestFragment/Ready")));
 
     EnterRoom();
     EXPECT_TRUE(Game().IsVisible("ActiveBuffs"));

@@ -491,6 +491,25 @@ TEST_F(WeeklyLeaguesServiceTest, ARewardCardKeepsAllItsRewardsUnderItsTitle) {
     EXPECT_EQ(rewards, 3);
 }
 
+// The track of every league along the top: each name keeps to its own step, the longest ones shrinking to fit.
+TEST_F(WeeklyLeaguesServiceTest, TheLeaguesTrackKeepsItsNamesApart) {
+    OpenTheLeagueAsANamedPlayer();
+    const auto box = [](Node& node) {
+        const auto corners = UiRect::Of(node).WorldCorners();
+        return Rect::FromMinMax(corners[0], corners[2]);
+    };
+    std::vector<Rect> names;
+    for (WeeklyLeagueTrackItemView* item : Scene::Current().FindAll<WeeklyLeagueTrackItemView>())
+        names.push_back(box(*item->GetNode().FindDescendant("Name")));
+    ASSERT_GE(names.size(), 8u);
+    std::ranges::sort(names, {}, [](const Rect& name) { return name.x; });
+    const Rect bar = box(*Game().Find("Content/TopBar").at(0));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_TRUE(bar.Contains(names[i].Center())) << i;
+        if (i > 0) EXPECT_FALSE(names[i - 1].Overlaps(names[i])) << "the names of the steps " << i - 1 << " and " << i;
+    }
+}
+
 // A card of one reward without an amount (a single box) shows its icon larger; one ruby keeps its "1" and its size.
 TEST_F(WeeklyLeaguesServiceTest, ALoneRewardWithoutAnAmountShowsALargerIcon) {
     options.remoteConfig["weekly_leagues"]["Leagues"][0]["Rewards"] = Json::parse(R"([

@@ -171,8 +171,9 @@ TEST_F(MatchRoundTest, TwoRacersCountDownRaceToTimeOverAndSeeTheHostsResultsOnce
 }
 
 // At the slingshot of a race the pull's bar ("Perfect Shot!") comes down out of the race bar's way; the standings
-// under the race bar begin below it, however many racers they list, so that neither covers the other.
-TEST_F(MatchRoundTest, AtTheSlingshotTheStandingsBeginBelowThePullsBar) {
+// under the race bar begin below it, however many racers they list, so that neither covers the other. The drag hint,
+// shown from the round's loading to Go, stays clear of the status that waits for the others and of the countdown.
+TEST_F(MatchRoundTest, AtTheSlingshotTheStandingsBeginBelowThePullsBarAndTheDragHintClearsTheStatus) {
     RaceTogether(600);
     host.game->GetRuntime().MakeCurrent();
     ASSERT_EQ(host.game->State(), "LaunchState");
@@ -187,6 +188,14 @@ TEST_F(MatchRoundTest, AtTheSlingshotTheStandingsBeginBelowThePullsBar) {
     const auto quality = corners("LaunchBar/Quality"), bar = corners("LaunchBar"), raceBar = corners("RaceBar");
     EXPECT_LT(corners("RaceBar/Leaderboard")[1].y, bar[0].y) << "the standings' top under the pull's bar";
     EXPECT_LT(quality[1].y, raceBar[0].y) << "the pull's quality under the race bar";
+
+    // Both are hidden once the race runs, but stay where they showed.
+    const auto hint = corners("DragText");
+    Node& hud = *host.game->Find("MultiplayerHud").at(0);
+    for (const char* name : {"Status", "Countdown"}) {
+        const auto text = UiRect::Of(*hud.Find(name)).WorldCorners();
+        EXPECT_TRUE(hint[1].y < text[0].y || text[1].y < hint[0].y) << "the drag hint on the " << name;
+    }
 }
 
 // A machine that stops every game on it for longer than the racers wait for each other (a benchmark that pauses the
