@@ -2,8 +2,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/debug/DebugMenu.h"
+#include "game/ui/popups/ItemPreviewPopupController.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace Vostrelin {
@@ -224,6 +226,31 @@ TEST_F(Popups, AMissingTemplateClosesTheHandleAndFreesTheLock) {
     EXPECT_TRUE(Service().ShowModal<UnknownPopupController>().IsClosed());
     EXPECT_FALSE(IsLocked());
     EXPECT_TRUE(log.Has("No prefab for") && log.Has("No popup registered for"));
+}
+
+// The preview fills itself as it opens; a template may leave out the icon, the name or the show animation.
+TEST_F(Popups, AnItemPreviewShowsWhatItIsGivenAndWhatItsTemplateHas) {
+    const auto open = [&](Sprite icon) {
+        const auto [handle, preview] = Service().PrepareModal<ItemPreviewPopupController>();
+        preview->Setup(std::move(icon), "Top Hat");
+        Await(Service().OpenPreparedModal(preview));
+        return handle;
+    };
+    const PopupHandle plain = open({});
+    EXPECT_FALSE(Shown("Item")->Get<Image>()->IsEnabled());
+    EXPECT_EQ(Shown("ItemName")->Get<Text>()->GetText(), "Top Hat");
+    Await(Service().TryCloseModal<ItemPreviewPopupController>());
+    EXPECT_TRUE(plain.IsClosed());
+
+    Json bare = *Content::Document("ui/popups/ItemPreviewPopup");
+    bare["ItemPreviewPopupView"] = ParseJson(R"({"_closeButton": "OkButton"})");
+    Content::Provide("ui/popups/ItemPreviewPopup", bare);
+    const float start = Time::Now();
+    const PopupHandle bareHandle = open(Sprite("🎩"));
+    EXPECT_EQ(Shown("ItemName")->Get<Text>()->GetText(), "Gift") << "no label named in the template";
+    EXPECT_TRUE(Await(Service().TryCloseModal<ItemPreviewPopupController>()));
+    EXPECT_TRUE(bareHandle.IsClosed());
+    EXPECT_LT(Time::Now() - start, 0.1f) << "nothing to animate";
 }
 
 } // namespace
