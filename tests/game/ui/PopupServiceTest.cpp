@@ -61,13 +61,29 @@ protected:
 
 // A canvas whose provider names no layer says so once; every layer asked of it is an error.
 TEST_F(Popups, AProviderWithoutLayersWarnsOnceAndFindsNone) {
-    const Ref<Node> canvas = Spawn(R"({"name": "BareCanvas", "UiRect": {}, "UILayerProvider": {"_layers": {}}})");
+    const Ref<Node> canvas = Spawn(R"({"name": "BareCanvas", "UiRect": {}, "UILayerProvider": {"_layers": []}})");
     const UILayerProvider& layers = *canvas->Get<UILayerProvider>();
     EXPECT_FALSE(layers.GetLayer(UILayerType::Popup));
     EXPECT_FALSE(layers.GetLayer(UILayerType::Modal));
     EXPECT_EQ(log.Count("[UILayerProvider] No layers configured on BareCanvas."), 1);
     EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Popup' not found."), 1);
     EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' not found."), 1);
+}
+
+// Entries that name no layer, or a layer already named, are reported once as the provider starts; the first wins.
+TEST_F(Popups, AProviderPassesOverEntriesThatNameNoNewLayer) {
+    const Ref<Node> canvas = Spawn(R"({"name": "Canvas", "UiRect": {}, "UILayerProvider": {"_layers": [null,
+        {"LayerType": "Modal"}, {"LayerType": "Popup", "Transform": "Front"}, {"LayerType": "Popup", "Transform": "Back"}]},
+        "children": [{"name": "Front", "UiRect": {}}, {"name": "Back", "UiRect": {}}]})");
+    runtime.RunFrame();
+    EXPECT_EQ(log.Count("[UILayerProvider] Null entry in layers list — skipped."), 1);
+    EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' has no Transform assigned — skipped."), 1);
+    EXPECT_EQ(log.Count("[UILayerProvider] Duplicate layer type 'Popup' — skipped."), 1);
+    const UILayerProvider& layers = *canvas->Get<UILayerProvider>();
+    EXPECT_EQ(layers.GetLayer(UILayerType::Popup), canvas->Find("Front"));
+    EXPECT_FALSE(layers.GetLayer(UILayerType::Modal));
+    EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' not found."), 1);
+    EXPECT_EQ(log.Count("— skipped."), 3) << "the entries are looked at once";
 }
 
 TEST_F(Popups, ScheduledOnesComeOneAtATimeAndLeaveWithTheirState) {
