@@ -208,6 +208,24 @@ TEST_F(UpgradesTest, ALegacyCityWaitsThroughARevisitAndEndsOnceLeft) {
     EXPECT_FALSE(legacy.IsActive()) << "the decision is not taken again";
 }
 
+// A remote override that names what the game does not have says so, and patches the rest.
+TEST_F(UpgradesTest, ARemoteOverrideReportsWhatItNamesInVain) {
+    options.remoteConfig["flight_presets"] = ParseJson(R"({"enabled": true, "presets": {"NoSuchPreset": {}},
+        "slingshot_presets": {"NoSuchSlingshot": {}}, "physics_by_cities": ["LevelNowhereConfig"]})");
+    Start(0);
+    EXPECT_EQ(
+        GameLog().Count("[FlightPresets] Remote override: no preset named 'NoSuchPreset' in the database, nothing "
+                        "patched."),
+        1);
+    EXPECT_EQ(GameLog().Count("[FlightPresets] Remote override: no slingshot preset named 'NoSuchSlingshot' in the "
+                              "database, nothing patched."),
+              1);
+    EXPECT_EQ(GameLog().Count("[FlightPresets] Remote override: physics_by_cities has 'LevelNowhereConfig', but there "
+                              "are no 700303.9 cards for that level config — it flies its presets."),
+              1);
+    EXPECT_TRUE(Upgrades().CurrentPigRuntime());
+}
+
 TEST(LegacyCityPhysics, TheCapLimitsTheLevelSpeedAndTheFall) {
     const struct {
         Vector3 velocity;
