@@ -11,6 +11,7 @@
 #include "game/ui/UiInteractionLock.h"
 #include "game/ui/popups/PopupService.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Near.h"
 
 namespace Vostrelin {
 namespace {
@@ -170,6 +171,71 @@ TEST_F(UpgradesTest, ALegacyCityKeepsItsCardsAndPricesUntilItIsLeft) {
     data.currentLevel = 0;
     legacy.DecideOnce();
     EXPECT_FALSE(legacy.IsActive());
+}
+
+// A revisit of a passed city keeps the legacy city for the player's return; moving on past it ends it for good.
+TEST_F(UpgradesTest, ALegacyCityWaitsThroughARevisitAndEndsOnceLeft) {
+    options.remoteConfig["legacy_city"] =
+        ParseJson(R"({"enabled": true, "cities": [2], "economy": {"levels": [{"hardparams": [7, 8]}]}})");
+    Start(0);
+    Content::Provide(LegacyCityService::PhysicsResource,
+                     ParseJson(R"({"cities": [{"city": 2, "levelConfig": "LevelFarmConfig", "physics": {}}]})"));
+    RazUvorOziz& data = Upgrades().GameData();
+    data.totalFlights = 3;
+    data.currentLevel = 2;
+    data.appliedPigMigrations.clear();
+    auto& legacy = Get<LegacyCityService>();
+    legacy.DecideOnce();
+    EXPECT_TRUE(
+        GameLog().Has("[LegacyCity] Updated mid-city: city 2 (LevelFarmConfig) is finished on the 700303.9 physics "
+                      "and economy."));
+    EXPECT_TRUE(legacy.IsActive());
+
+    data.currentLevel = 1;
+    data.frontierLevel = 2;
+    EXPECT_FALSE(legacy.IsActive());
+    EXPECT_EQ(data.legacyCity, 2);
+    data.currentLevel = 2;
+    data.frontierLevel = -1;
+    EXPECT_TRUE(legacy.IsActive());
+
+    data.currentLevel = 3;
+    EXPECT_FALSE(legacy.IsActive());
+    EXPECT_FALSE(legacy.IsActive());
+    EXPECT_EQ(GameLog().Count("[LegacyCity] Left city 2 for 3: the new physics and economy from here on."), 1);
+    EXPECT_EQ(data.legacyCity, -1);
+    data.currentLevel = 2;
+    EXPECT_FALSE(legacy.IsActive()) << "the decision is not taken again";
+}
+
+// A remote override that names what the game does not have says so, and patches the rest.
+TEST_F(UpgradesTest, ARemoteOverrideReportsWhatItNamesInVain) {
+    options.remoteConfig["flight_presets"] = ParseJson(R"({"enabled": true, "presets": {"NoSuchPreset": {}},
+        "slingshot_presets": {"NoSuchSlingshot": {}}, "physics_by_cities": ["LevelNowhereConfig"]})");
+    Start(0);
+    EXPECT_EQ(
+        GameLog().Count("[FlightPresets] Remote override: no preset named 'NoSuchPreset' in the database, nothing "
+                        "patched."),
+        1);
+    EXPECT_EQ(GameLog().Count("[FlightPresets] Remote override: no slingshot preset named 'NoSuchSlingshot' in the "
+                              "database, nothing patched."),
+              1);
+    EXPECT_EQ(GameLog().Count("[FlightPresets] Remote override: physics_by_cities has 'LevelNowhereConfig', but there "
+                              "are no 700303.9 cards for that level config — it flies its presets."),
+              1);
+    EXPECT_TRUE(Upgrades().CurrentPigRuntime());
+}
+
+TEST(LegacyCityPhysics, TheCapLimitsTheLevelSpeedAndTheFall) {
+    const struct {
+        Vector3 velocity;
+        float maxFlight, maxFall;
+        Vector3 capped;
+    } cases[] = {{{90, -80, 120}, 100, 60, {60, -60, 80}},
+                 {{30, 10, 40}, 100, 60, {30, 10, 40}},
+                 {{3, -5, 4}, 0, -1, {0.06f, -0.1f, 0.08f}}};
+    for (const auto& c : cases)
+        EXPECT_TRUE(Near(LegacyCityPhysics::CapVelocity(c.velocity, c.maxFlight, c.maxFall), c.capped)) << c.maxFlight;
 }
 
 TEST(UpgradeTrack, BlockPairsServeFiveLevelsAndTheLastPairRepeats) {

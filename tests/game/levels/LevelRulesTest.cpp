@@ -1,8 +1,10 @@
+#include "game/config/IRemoteConfigProvider.h"
 #include "game/levels/FlightRewarder.h"
 #include "game/levels/LevelConfig.h"
 #include "game/levels/database/LevelsDatabase.h"
 #include "game/levels/progress/CityEntry.h"
 #include "game/levels/progress/OldCircleTeleportService.h"
+#include "game/saving/RazUvorOziz.h"
 #include "tests/support/EngineTest.h"
 
 namespace Vostrelin {
@@ -147,6 +149,51 @@ TEST_F(LevelRules, OnlyAPlayerCirclingTheOldListIsTeleported) {
     data.GetLevelProgress(27).bestDistance = 1;
     EXPECT_FALSE(OldCircleTeleport::ShouldTeleport(data, 10, 27, 60));
     EXPECT_EQ(OldCircleTeleport::AlignEconomyIndex(40, 27, 60), 87);
+    EXPECT_EQ(OldCircleTeleport::AlignEconomyIndex(40, 27, 0), 41);
+
+    RazUvorOziz replaying; // An old city replayed while one well beyond it is open.
+    replaying.GetLevelProgress(12).isUnlocked = true;
+    EXPECT_TRUE(OldCircleTeleport::ShouldTeleport(replaying, 10, 27, 60));
+    EXPECT_FALSE(OldCircleTeleport::ShouldTeleport(replaying, 11, 27, 60));
+    EXPECT_FALSE(OldCircleTeleport::ShouldTeleport(replaying, 27, 28, 60)) << "the city 27 itself is new";
+}
+
+struct RemoteDocuments final : IRemoteConfigProvider {
+    std::map<std::string, std::string, std::less<>> documents;
+    std::string GetJson(std::string_view key) const override {
+        const auto found = documents.find(key);
+        return found == documents.end() ? "" : found->second;
+    }
+};
+
+// The developer's tool sets a save on the second circle of the old list, from which the next city done teleports;
+// a record of a city beyond the present list must not count as having reached the new cities.
+TEST_F(LevelRules, TheOldCircleToolLeadsToATeleportUnlessTheRemoteSwitchIsOff) {
+    std::vector<Keys> chapters(12);
+    for (int key = 0; key < 60; ++key)
+        chapters[key / 5].push_back(key);
+    LevelsDatabase database = DatabaseOf(chapters);
+    RemoteDocuments remote;
+    const OldCircleTeleportService teleport(remote, database);
+    RazUvorOziz data;
+    data.currentLevel = 26;
+    data.GetLevelProgress(30).bestDistance = 500;
+    data.GetLevelProgress(75).isUnlocked = true;
+    ASSERT_TRUE(teleport.MakeOldCircleSaveCheat(data));
+    EXPECT_EQ(data.economyLevelIndex, 53);
+    EXPECT_TRUE(data.GetLevelProgress(5).isUnlocked);
+    EXPECT_EQ(teleport.TargetAfter(data, 26), 27);
+    EXPECT_TRUE(log.Has("[OldCircle] Cheat: city 26 on the second circle of the old list, economy index 53."));
+
+    remote.documents["old_circle_teleport"] = R"({"Enabled": false})";
+    EXPECT_EQ(teleport.TargetAfter(data, 26), std::nullopt);
+    remote.documents["old_circle_teleport"] = R"({"FirstNewCity": 60})";
+    EXPECT_EQ(teleport.TargetAfter(data, 26), std::nullopt) << "no such city in the list";
+
+    data.currentLevel = 27;
+    remote.documents.clear();
+    EXPECT_FALSE(teleport.MakeOldCircleSaveCheat(data));
+    EXPECT_EQ(data.economyLevelIndex, 53);
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/debug/DebugMenu.h"
+#include "game/ui/popups/ItemPreviewPopupController.h"
 #include "tests/game/ui/UiFixture.h"
 
 namespace Vostrelin {
@@ -59,13 +61,29 @@ protected:
 
 // A canvas whose provider names no layer says so once; every layer asked of it is an error.
 TEST_F(Popups, AProviderWithoutLayersWarnsOnceAndFindsNone) {
-    const Ref<Node> canvas = Spawn(R"({"name": "BareCanvas", "UiRect": {}, "UILayerProvider": {"_layers": {}}})");
+    const Ref<Node> canvas = Spawn(R"({"name": "BareCanvas", "UiRect": {}, "UILayerProvider": {"_layers": []}})");
     const UILayerProvider& layers = *canvas->Get<UILayerProvider>();
     EXPECT_FALSE(layers.GetLayer(UILayerType::Popup));
     EXPECT_FALSE(layers.GetLayer(UILayerType::Modal));
     EXPECT_EQ(log.Count("[UILayerProvider] No layers configured on BareCanvas."), 1);
     EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Popup' not found."), 1);
     EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' not found."), 1);
+}
+
+// Entries that name no layer, or a layer already named, are reported once as the provider starts; the first wins.
+TEST_F(Popups, AProviderPassesOverEntriesThatNameNoNewLayer) {
+    const Ref<Node> canvas = Spawn(R"({"name": "Canvas", "UiRect": {}, "UILayerProvider": {"_layers": [null,
+        {"LayerType": "Modal"}, {"LayerType": "Popup", "Transform": "Front"}, {"LayerType": "Popup", "Transform": "Back"}]},
+        "children": [{"name": "Front", "UiRect": {}}, {"name": "Back", "UiRect": {}}]})");
+    runtime.RunFrame();
+    EXPECT_EQ(log.Count("[UILayerProvider] Null entry in layers list — skipped."), 1);
+    EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' has no Transform assigned — skipped."), 1);
+    EXPECT_EQ(log.Count("[UILayerProvider] Duplicate layer type 'Popup' — skipped."), 1);
+    const UILayerProvider& layers = *canvas->Get<UILayerProvider>();
+    EXPECT_EQ(layers.GetLayer(UILayerType::Popup), canvas->Find("Front"));
+    EXPECT_FALSE(layers.GetLayer(UILayerType::Modal));
+    EXPECT_EQ(log.Count("[UILayerProvider] Layer 'Modal' not found."), 1);
+    EXPECT_EQ(log.Count("— skipped."), 3) << "the entries are looked at once";
 }
 
 TEST_F(Popups, ScheduledOnesComeOneAtATimeAndLeaveWithTheirState) {
@@ -224,6 +242,31 @@ TEST_F(Popups, AMissingTemplateClosesTheHandleAndFreesTheLock) {
     EXPECT_TRUE(Service().ShowModal<UnknownPopupController>().IsClosed());
     EXPECT_FALSE(IsLocked());
     EXPECT_TRUE(log.Has("No prefab for") && log.Has("No popup registered for"));
+}
+
+// The preview fills itself as it opens; a template may leave out the icon, the name or the show animation.
+TEST_F(Popups, AnItemPreviewShowsWhatItIsGivenAndWhatItsTemplateHas) {
+    const auto open = [&](Sprite icon) {
+        const auto [handle, preview] = Service().PrepareModal<ItemPreviewPopupController>();
+        preview->Setup(std::move(icon), "Top Hat");
+        Await(Service().OpenPreparedModal(preview));
+        return handle;
+    };
+    const PopupHandle plain = open({});
+    EXPECT_FALSE(Shown("Item")->Get<Image>()->IsEnabled());
+    EXPECT_EQ(Shown("ItemName")->Get<Text>()->GetText(), "Top Hat");
+    Await(Service().TryCloseModal<ItemPreviewPopupController>());
+    EXPECT_TRUE(plain.IsClosed());
+
+    Json bare = *Content::Document("ui/popups/ItemPreviewPopup");
+    bare["ItemPreviewPopupView"] = ParseJson(R"({"_closeButton": "OkButton"})");
+    Content::Provide("ui/popups/ItemPreviewPopup", bare);
+    const float start = Time::Now();
+    const PopupHandle bareHandle = open(Sprite("🎩"));
+    EXPECT_EQ(Shown("ItemName")->Get<Text>()->GetText(), "Gift") << "no label named in the template";
+    EXPECT_TRUE(Await(Service().TryCloseModal<ItemPreviewPopupController>()));
+    EXPECT_TRUE(bareHandle.IsClosed());
+    EXPECT_LT(Time::Now() - start, 0.1f) << "nothing to animate";
 }
 
 } // namespace

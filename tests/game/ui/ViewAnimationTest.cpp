@@ -27,6 +27,25 @@ const std::string HideStar = R"({"type": "ActivateOtherObject", "_target": "Star
 const std::string Controller =
     R"({"fade": 0, "states": {"Rest": {}, "Open": {"trigger": "Open", "clip": {"tracks": {"Star": {"scale": [[0, 1], [1, 4]]}}}}}})";
 
+/// Writes each call it takes into the journal: its name, then > forward, < backward, . stop, or the skipped end.
+struct RecordedStep : IAnimation {
+    static inline std::string* journal = nullptr;
+    std::string _name;
+
+    void Initialize(Node&) override {}
+    Task<> Forward(CancellationToken) override { return Note(">"); }
+    Task<> Stop() override { return Note("."); }
+    Task<> Backward(CancellationToken) override { return Note("<"); }
+    void Skip(AnimationState state) override { Note(state == AnimationState::Forward ? "F" : "B"); }
+    void Describe(Fields& f) override { f("_name", _name); }
+
+    Task<> Note(std::string_view call) const {
+        *journal += _name + std::string(call) + " ";
+        return {};
+    }
+};
+REGISTER_TYPE(IAnimation, RecordedStep);
+
 } // namespace
 
 struct ViewAnimationTest : EngineTest {
@@ -93,6 +112,43 @@ TEST_F(ViewAnimationTest, EachModelReachesItsForwardEndInItsTime) {
         EXPECT_NEAR(SecondsOf(Make(animation).Forward({})), seconds, 0.07f) << animation;
         EXPECT_NEAR(value(), end, 0.04f) << animation;
     }
+}
+
+// Which child each composite and wrapper calls, in which order, and what a skip reaches.
+TEST_F(ViewAnimationTest, CompositesCallTheirStepsInTheirOrder) {
+    std::string journal;
+    RecordedStep::journal = &journal;
+    const std::string steps = R"([{"type": "RecordedStep", "_name": "A"}, {"type": "RecordedStep", "_name": "B"}])";
+    const std::string loop = R"({"type": "LoopComplexAnimation", "_loopCount": 3, "_animations": )" + steps + "}";
+    const std::string frames = R"({"type": "FrameWaiter", "_waitFrames": 2, "_animation": {"type": "RecordedStep",
+        "_name": "A"}})";
+    const std::string delayed = R"({"type": "DelayWrapper", "_forwardDelay": 1, "_stopDelay": 0, "_backwardDelay": 1,
+        "_animation": {"type": "RecordedStep", "_name": "A"}})";
+    const std::tuple<std::string, std::function<void(IAnimation&)>, std::string> cases[] = {
+        {loop, [](IAnimation& a) { a.Forward({}); }, "A> B> A> B> A> B> "},
+        {loop, [](IAnimation& a) { a.Backward({}); }, "B< A< B< A< B< A< "},
+        {loop, [](IAnimation& a) { a.Stop(); }, "A. B. "},
+        {R"({"type": "LoopComplexAnimation", "_loopCount": 0, "_animations": )" + steps + "}",
+         [](IAnimation& a) { a.Forward({}); }, ""},
+        {frames, [](IAnimation& a) { a.Skip(AnimationState::Backward); }, "AF "},
+        {delayed, [](IAnimation& a) { a.Skip(AnimationState::Backward); }, "AB "},
+        {delayed, [](IAnimation& a) { a.Forward({}); }, ""}};
+    for (const auto& [animation, call, expected] : cases) {
+        IAnimation& model = Make(animation);
+        journal.clear();
+        call(model);
+        EXPECT_EQ(journal, expected) << animation;
+    }
+    EXPECT_NEAR(SecondsOf(Make(frames).Forward({})), 2 / 60.0f, 0.01f);
+
+    IAnimation& hide = Make(HideStar);
+    Await(hide.Forward({}));
+    EXPECT_FALSE(Star().IsActiveSelf());
+    hide.Skip(AnimationState::Backward);
+    EXPECT_FALSE(Star().IsActiveSelf()) << "a skip changes nothing";
+    Await(hide.Backward({}));
+    EXPECT_TRUE(Star().IsActiveSelf());
+    RecordedStep::journal = nullptr;
 }
 
 TEST_F(ViewAnimationTest, GoingBackEndsTheForwardPlayAndTurnsWhereItIs) {

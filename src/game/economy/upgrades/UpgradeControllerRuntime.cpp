@@ -204,17 +204,19 @@ FlightPresetOverrides UpgradeController::LoadPresetOverrides() const {
 }
 
 void UpgradeController::ReportOverrideMistakes(const FlightPresetOverrides& overrides) const {
-    const auto report = [](const std::string& mistake) { Log::Error("[FlightPresets] Remote override: {}", mistake); };
     // Patching everything once brings all issues to light, not only those of the current pig.
     for (const std::string& name : overrides.UnknownPresetNames(overrides.Apply(_presets.presets)))
-        report("no preset named '" + name + "' in the database, nothing patched.");
+        Log::Error("[FlightPresets] Remote override: no preset named '{}' in the database, nothing patched.", name);
     for (const std::string& name : overrides.UnknownSlingshotPresetNames(overrides.Apply(_presets.slingshotPresets)))
-        report("no slingshot preset named '" + name + "' in the database, nothing patched.");
+        Log::Error("[FlightPresets] Remote override: no slingshot preset named '{}' in the database, nothing patched.",
+                   name);
     for (const std::string& city : overrides.CityPhysics())
         if (!_legacyCity.FindPhysics(city))
-            report("physics_by_cities has '" + city +
-                   "', but there are no 700303.9 cards for that level config — it flies its presets.");
-    std::ranges::for_each(overrides.Issues(), report);
+            Log::Error("[FlightPresets] Remote override: physics_by_cities has '{}', but there are no 700303.9 cards "
+                       "for that level config — it flies its presets.",
+                       city);
+    for (const std::string& issue : overrides.Issues())
+        Log::Error("[FlightPresets] Remote override: {}", issue);
 }
 
 } // namespace Vostrelin

@@ -49,11 +49,14 @@ std::optional<int> OldCircleTeleportService::TargetAfter(const RazUvorOziz& data
 bool OldCircleTeleportService::MakeOldCircleSaveCheat(RazUvorOziz& data) const {
     const int firstNewCity = Config().FirstNewCity;
     if (data.currentLevel < 0 || data.currentLevel >= firstNewCity) return false;
-    for (int city = 0; city < _database.LevelCount(); ++city) {
-        LevelProgress& progress = data.GetLevelProgress(city);
-        progress.isUnlocked = city < firstNewCity;
-        if (city >= firstNewCity) progress.bestDistance = 0;
-    }
+    for (int city = 0; city < firstNewCity; ++city)
+        data.GetLevelProgress(city).isUnlocked = true;
+    // Every record from the new list on, also one of a city that the present list no longer has.
+    for (LevelProgressEntry& entry : data.levels)
+        if (entry.levelIndex >= firstNewCity) {
+            entry.progress.isUnlocked = false;
+            entry.progress.bestDistance = 0;
+        }
     data.economyLevelIndex = data.currentLevel + firstNewCity;
     Log::Info("[OldCircle] Cheat: city {} on the second circle of the old list, economy index {}.", data.currentLevel,
               data.economyLevelIndex);

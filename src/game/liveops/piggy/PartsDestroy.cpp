@@ -73,8 +73,9 @@ Task<> SimplePartsDestroy::DelayDestroy(Ref<PartDestroy> piece, float waitDelay,
     if (!piece) co_return;
     if (isScaleAnimation) {
         const Vector3 start = piece->GetNode().LocalScale();
-        for (float t = 0; t <= 1 && piece; t += Time::DeltaTime() * _timeCoefficient) {
+        for (float t = 0; t <= 1 && piece;) {
             piece->GetNode().SetLocalScale(Lerp(start, _endLocalScale, std::clamp(t, 0.0f, 1.0f)));
+            t += Time::DeltaTime() * _timeCoefficient; // this frame's time, before waiting for the next
             co_await NextFrame();
         }
         if (piece) piece->GetNode().SetLocalScale(_endLocalScale);

@@ -7,14 +7,21 @@ REGISTER_COMPONENT(ItemPreviewPopupView);
 
 void ItemPreviewPopupView::Describe(Fields& f) {
     PopupView::Describe(f);
-    f("_icon", _icon);
-    f("_nameText", _nameText);
+    f.Optional("_icon", _icon);
+    f.Optional("_nameText", _nameText);
 }
 
 void ItemPreviewPopupView::Setup(const Sprite& icon, const std::string& name) {
-    _icon->SetSprite(icon);
-    _icon->SetEnabled(static_cast<bool>(icon));
-    _nameText->SetText(name);
+    if (_icon) {
+        _icon->SetSprite(icon);
+        _icon->SetEnabled(static_cast<bool>(icon));
+    }
+    if (_nameText) _nameText->SetText(name);
+}
+
+Task<> ItemPreviewPopupController::OnShow(CancellationToken) {
+    if (const Ref<ItemPreviewPopupView> view = View()) view->Setup(_icon, _name);
+    return {};
 }
 
 } // namespace Vostrelin

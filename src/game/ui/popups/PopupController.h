@@ -27,6 +27,11 @@ protected:
     TView& GetView() const {
         return *_view.As<TView>();
     }
+    /// Empty when the view is of another class.
+    template <class TView>
+    Ref<TView> FindView() const {
+        return _view.As<TView>();
+    }
 
     /// Fills the popup while it is still invisible.
     virtual Task<> OnShow(CancellationToken) { return {}; }
