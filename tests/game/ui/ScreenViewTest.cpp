@@ -90,6 +90,38 @@ TEST_F(ScreenGate, TakesTapsAgainOnlyWhenTheLastHolderOfItsLockLetsGo) {
     EXPECT_EQ(taps, 2);
 }
 
+// Without a screen there is no hold; the lookups see only screens with a holder; a screen forgotten while held keeps
+// its old holders' release to itself, and the next lock of it is a locker of its own.
+TEST_F(ScreenGate, TheLockLookupsAndAForgottenScreen) {
+    Await(screen->ShowAsync({}));
+    ScreenInputLockerService lockers;
+    ScreenInputLockerService::Hold none = lockers.AddScreenToLock(*screen);
+    EXPECT_FALSE(lockers.TryAddScreenToLock(nullptr, none));
+    EXPECT_FALSE(none);
+    EXPECT_TRUE(log.Has("ScreenInputLockerService screen can't be null."));
+    EXPECT_FALSE(lockers.IsScreenLocked(*screen));
+    EXPECT_FALSE(lockers.IsScreenLocked(Type::Of<SlowScreen>()));
+
+    ScreenInputLockerService::Hold old;
+    ASSERT_TRUE(lockers.TryAddScreenToLock(screen.Get(), old));
+    EXPECT_TRUE(lockers.IsScreenLocked(*screen));
+    EXPECT_TRUE(lockers.IsScreenLocked(Type::Of<SlowScreen>()));
+    EXPECT_FALSE(lockers.IsScreenLocked(Type::Of<ScreenView>()));
+
+    lockers.RemoveScreen(*screen);
+    EXPECT_FALSE(lockers.IsScreenLocked(*screen));
+    TapGo();
+    EXPECT_EQ(taps, 0); // Forgetting releases nothing.
+    ScreenInputLockerService::Hold fresh = lockers.AddScreenToLock(*screen);
+    EXPECT_NE(fresh, old);
+    old.reset();
+    EXPECT_TRUE(lockers.IsScreenLocked(*screen)); // The old locker's end leaves the new one's entry.
+    fresh.reset();
+    EXPECT_FALSE(lockers.IsScreenLocked(*screen));
+    TapGo();
+    EXPECT_EQ(taps, 1);
+}
+
 // Shown again without a hide, a screen plays its entrance and its reaction again. Switching its taps off leaves it
 // blocking them, and a hide cut short leaves it on screen, gated, and no longer hiding.
 TEST_F(ScreenGate, AShowRepeatsAndACancelledHideLeavesTheScreenGatedAndOnScreen) {

@@ -42,6 +42,35 @@ ScreenInputLockerService::Hold ScreenInputLockerService::AddScreenToLock(ScreenV
     return Hold(locker.get(), [held = locker](ScreenInputLocker*) { held->Dispose(); });
 }
 
+bool ScreenInputLockerService::TryAddScreenToLock(ScreenView* screen, Hold& locker) {
+    if (!screen) {
+        Log::Error("ScreenInputLockerService screen can't be null.");
+        locker.reset();
+        return false;
+    }
+    locker = AddScreenToLock(*screen);
+    return true;
+}
+
+bool ScreenInputLockerService::IsScreenLocked(const ScreenView& screen) const {
+    const auto entry = _screensDict.find(&screen);
+    return entry != _screensDict.end() && entry->second->_screen;
+}
+
+bool ScreenInputLockerService::IsScreenLocked(Type screenType) const {
+    return std::ranges::any_of(_screensDict, [&](const auto& entry) {
+        const ScreenView* const screen = entry.second->_screen.Get();
+        return screen && TypeName(typeid(*screen)) == screenType.Name();
+    });
+}
+
+void ScreenInputLockerService::RemoveScreen(const ScreenView& screen) {
+    const auto entry = _screensDict.find(&screen);
+    if (entry == _screensDict.end()) return;
+    entry->second->Disposed.Unsubscribe(this);
+    _screensDict.erase(entry);
+}
+
 void ScreenInputLockerService::OnLockerDisposed(ScreenInputLocker& locker, ScreenView& screen) {
     locker.Disposed.Unsubscribe(this);
     _screensDict.erase(&screen);

@@ -35,6 +35,16 @@ public:
     using Hold = std::shared_ptr<ScreenInputLocker>;
 
     [[nodiscard]] Hold AddScreenToLock(ScreenView& screen);
+    /// The same, for a caller that may have no screen: then false, an error logged, and no hold.
+    [[nodiscard]] bool TryAddScreenToLock(ScreenView* screen, Hold& locker);
+
+    /// Whether the screen has a holder.
+    bool IsScreenLocked(const ScreenView& screen) const;
+    /// Whether a screen of exactly that class has a holder.
+    bool IsScreenLocked(Type screenType) const;
+    /// Forgets the screen's locker without letting any holder go and without touching the screen: its holders
+    /// still give it its taps back, and the next lock makes a locker of its own.
+    void RemoveScreen(const ScreenView& screen);
 
 private:
     void OnLockerDisposed(ScreenInputLocker& locker, ScreenView& screen);
