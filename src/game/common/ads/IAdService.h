@@ -8,6 +8,8 @@ namespace Vostrelin {
 
 /// Where an interstitial is shown.
 namespace AdPlacement {
+/// Kept for a break on the way back to the lobby; nothing shows one there yet.
+inline constexpr char InterstitialPlacementReturnToMain[] = "return_to_main";
 inline constexpr char InterstitialPlacementCoffeeBreak[] = "coffee_break";
 inline constexpr char InterstitialPlacementTapToContinue[] = "tap_to_continue";
 inline constexpr char InterstitialPlacementRaceResults[] = "race_results";

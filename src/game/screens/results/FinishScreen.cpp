@@ -45,9 +45,7 @@ void FinishScreen::Describe(Fields& f) {
     ScreenView::Describe(f);
     f("_distanceText", _distanceText);
     f("_multiplierText", _multiplierText);
-    f("_nearCrashBonusText", _nearCrashBonusText);
-    f("_windBonusText", _windBonusText);
-    f("_petBonusText", _petBonusText);
+    f.Optional("_bonusesText", _bonusesText);
     f("_coinsText", _coinsText);
     f("_animator", _animator);
     f("_canvasGroup", _canvasGroup);
@@ -105,31 +103,21 @@ void FinishScreen::ShowFlight() {
     _coinsText->SetText("0");
     _increasedMultiplier->SetActive(buffs.IsBuffTypeActive(BuffType::MoreMoney));
     _newRecord->SetActive(_levels->LastWasNewRecord());
-    for (const auto& [label, coins] : BonusRows()) {
-        label->GetNode().Parent()->SetActive(coins > 0);
-        ShowBonus(*label, 0);
+    if (_bonusesText) {
+        _bonusesText->GetNode().SetActive(_levels->LastBonuses() > 0);
+        SetBonusesText(0);
     }
 }
 
-std::array<std::pair<Ref<Text>, double>, 3> FinishScreen::BonusRows() const {
-    const FlightResult& flight = _levels->LastFlight();
-    return {{{_nearCrashBonusText, flight.nearCrashBonus},
-             {_windBonusText, flight.windBonus},
-             {_petBonusText, flight.petBonus}}};
-}
-
-void FinishScreen::ShowBonus(Text& label, double coins) {
-    label.SetText("+" + FormatWhole(coins) + " <sprite=0>");
+void FinishScreen::SetBonusesText(double value) {
+    if (_bonusesText) _bonusesText->SetText("+ bonuses: <color=#EEB129> " + FormatWhole(value) + "</color>");
 }
 
 Task<> FinishScreen::CountEarningsAsync(CancellationToken ct) {
-    for (const auto& [label, coins] : BonusRows()) {
-        if (coins <= 0) continue;
-        const auto show = [label](double value) {
-            if (label) ShowBonus(*label, value);
-        };
-        CountAsync(0, coins, CountSeconds, show, DestroyToken()).Forget();
-    }
+    if (_bonusesText && _levels->LastBonuses() > 0)
+        CountAsync(0, _levels->LastBonuses(), CountSeconds, [this](double value) { SetBonusesText(value); },
+                   DestroyToken())
+            .Forget();
     return CountCoinsAsync(0, _levels->LastReward(), CountSeconds, ct);
 }
 

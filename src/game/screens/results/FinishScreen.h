@@ -29,9 +29,7 @@ private:
     Task<> PlayExitAsync(CancellationToken) override { return {}; }
 
     void ShowFlight();
-    /// Each bonus row's amount label, with the coins that the last flight gathered from that source.
-    std::array<std::pair<Ref<Text>, double>, 3> BonusRows() const;
-    static void ShowBonus(Text& label, double coins);
+    void SetBonusesText(double value);
     Task<> CountEarningsAsync(CancellationToken ct);
     Task<> OfferContinueAsync(CancellationToken ct);
     Task<> HandleTapToContinue();
@@ -45,10 +43,8 @@ private:
 
     Ref<Text> _distanceText;
     Ref<Text> _multiplierText;
-    // The amount labels of the bonus rows; a row is the label's parent, shown only when its bonus paid something.
-    Ref<Text> _nearCrashBonusText;
-    Ref<Text> _windBonusText;
-    Ref<Text> _petBonusText;
+    // The flight's bonus coins on one line; shown only when they paid something.
+    Ref<Text> _bonusesText;
     Ref<Text> _coinsText;
     Ref<Animator> _animator;
     Ref<CanvasGroup> _canvasGroup;
