@@ -189,11 +189,8 @@ Task<bool> RaceMenuState::EnsureTicketAsync(CancellationToken ct) {
         _ui.ShowMessage(MessageHeader, "Could not load your race tickets. Try again.");
         co_return false;
     }
-    while (*_raceProfile.TicketsNow() < 1) {
-        if (!co_await OfferTicketAsync(ct)) co_return false;
-        if (!_raceProfile.TicketsNow()) co_return false;
-    }
-    co_return true;
+    if (*_raceProfile.TicketsNow() >= 1) co_return true;
+    co_return co_await OfferTicketAsync(ct);
 }
 
 Task<bool> RaceMenuState::OfferTicketAsync(CancellationToken ct) {
@@ -203,9 +200,9 @@ Task<bool> RaceMenuState::OfferTicketAsync(CancellationToken ct) {
     const int rubiesAmount = std::max(1, rules.RubiesAmount);
     const double wait = _raceProfile.SecondsToNextTicket();
     if (!_raceProfile.CanBuyTicket()) {
-        _analytics.TicketOffer(RaceAnalytics::OfferLimit, RaceAnalytics::SourceNone, price, wait);
         _ui.ShowMessage("OUT OF TICKETS", "The next race ticket comes in " + RaceMenuScreen::FormatWait(wait) +
                                               ".\nNo more extra tickets today.");
+        _analytics.TicketOffer(RaceAnalytics::OfferLimit, RaceAnalytics::SourceNone, price, wait);
         co_return false;
     }
     std::optional<RaceFunctionResult> bought;

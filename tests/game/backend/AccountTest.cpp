@@ -157,6 +157,10 @@ TEST_F(AccountTest, ADeletionThatTheServerDidNotConfirmSaysSo) {
 TEST(AccountInput, CodesAreCleanedAndAddressesChecked) {
     EXPECT_EQ(PromoCodeInput::Clean(" ab\u200Bc-1\n"), "abc-1");
     EXPECT_EQ(PromoCodeInput::Clean("abcdefghijklmn"), "abcdefghijkl");
+    for (const char* coupon : {"abc-defg-hij", "AB1CDEFGH2", "abc-defghij"})
+        EXPECT_TRUE(PromoCodeInput::LooksLikeCoupon(coupon)) << coupon;
+    for (const char* other : {"oinkoink", "abc-defg-hi", "abc-defg-hij1", "-abcdefghij"})
+        EXPECT_FALSE(PromoCodeInput::LooksLikeCoupon(other)) << other;
     for (const char* good : {"a.b-c@x-y.co.uk", "свин_1@ферма.рф"})
         EXPECT_TRUE(DeleteAccountPopupController::ValidateEmail(good)) << good;
     for (const char* bad : {"", " a@b.cc", "a@b.c", "a@b..cc", "@b.cc", "a@b@c.dd", "ab.cc"})

@@ -4,13 +4,16 @@
 #include "engine/ui/debug/DebugMenu.h"
 #include "game/backend/ServerFullNotice.h"
 #include "game/backend/cloud/CloudSaveKeys.h"
+#include "game/backend/cloud/CloudSavePrewarm.h"
 #include "game/backend/cloud/CloudSaveService.h"
 #include "game/devtools/sections/Sections.h"
 #include "game/economy/CurrencyService.h"
 #include "game/saving/PrefsHooks.h"
 #include "game/saving/SaveController.h"
 #include "game/swag/skins/SkinsService.h"
+#include "sdk/config/IRemoteConfigClient.h"
 #include "server/Backend.h"
+#include "tests/support/EngineTest.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
 
@@ -418,6 +421,33 @@ TEST_F(CloudSaveTest, OnlyRecordsTheirOwnersCanLoadAreSyncedAndTheMetaKeepsWhatW
     meta.MarkSynced("Currency", "4");
     EXPECT_FALSE(meta.WasSent("Currency", CloudSaveReconciler::HashOf("4"))) << "a confirmed value is no longer sent";
     EXPECT_EQ(meta.HashOf("Currency"), CloudSaveReconciler::HashOf("4"));
+}
+
+using CloudSavePrewarmTest = EngineTest;
+
+TEST_F(CloudSavePrewarmTest, TheLoginIsWarmedOnlyWhenTheLastLaunchsSettingsAskForTheServersCopy) {
+    const auto cacheWith = [](Json value) {
+        Json cache;
+        cache["settings"]["body"]["configs"]["settings"]["cloud_save"] = std::move(value);
+        return DumpJson(cache);
+    };
+    const std::pair<std::optional<std::string>, bool> cases[] = {
+        {std::nullopt, true}, // the built-in document, which takes the server's copy
+        {cacheWith(ParseJson(R"({"Enabled":true,"Source":"playfab"})")), true},
+        {cacheWith(R"({"Enabled":true,"Source":"playfab"})"), true}, // a hosted backend keeps each document as text
+        {cacheWith(ParseJson(R"({"Enabled":false,"Source":"playfab"})")), false},
+        {cacheWith(R"({"Source":"local"})"), false},
+        {cacheWith(""), false},
+        {cacheWith(R"({"Source":)"), false},
+    };
+    for (const auto& [cache, willRun] : cases) {
+        const std::filesystem::path file = Files::DataPath(Sdk::IRemoteConfigClient::CacheFileName);
+        if (cache)
+            Files::Write(file, *cache);
+        else
+            std::filesystem::remove(file);
+        EXPECT_EQ(CloudSavePrewarm::WillRun(), willRun) << cache.value_or("no cache");
+    }
 }
 
 TEST(CloudSaveReconciler, TheServerWinsEveryDifferenceButTheDevicesOwnChange) {

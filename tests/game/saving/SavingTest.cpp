@@ -71,6 +71,48 @@ TEST_F(SavingTest, UnreadableProgressIsKeptAside) {
     EXPECT_TRUE(Stored()["levels"].is_array()) << "the repaired record replaces the damaged text";
 }
 
+TEST(ProgressRecord, LookupsAddWhatTheyLackAndTheDerivedCitiesFollowTheirFields) {
+    RazUvorOziz data = FromJsonText<RazUvorOziz>(R"({"currentLevel":3,"economyLevelIndex":5})");
+    EXPECT_EQ(std::tuple(data.legacyCity, data.cityKeys.size(), data.frontierLevel), std::tuple(-1, 0u, -1))
+        << "an older record gains the fields that it lacks with their defaults";
+
+    EXPECT_TRUE(data.GetLevelProgress(0).isUnlocked);
+    EXPECT_FALSE(data.GetLevelProgress(5).isUnlocked);
+    EXPECT_EQ(data.GetLevelProgress(5).bestDistance, 0);
+    EXPECT_EQ(data.levels.size(), 2u);
+
+    data.SetIncomeBase(4, 0);
+    EXPECT_EQ(data.GetIncomeBase(4, 9), 9) << "a base of 0 is stored, and read as none";
+    EXPECT_EQ(data.incomeBases.size(), 1u);
+
+    data.MarkRubyCollected(3, 7);
+    data.MarkRubyCollected(3, 7);
+    data.MarkRubyCollected(4, 1);
+    data.MarkBurgerCollected(3, 2);
+    EXPECT_EQ(data.collectedRubies.front().rubyIds, std::vector<int>{7});
+    data.ResetCollectedItems(3);
+    EXPECT_FALSE(data.IsRubyCollected(3, 7));
+    EXPECT_FALSE(data.IsBurgerCollected(3, 2));
+    EXPECT_TRUE(data.IsRubyCollected(4, 1)) << "other cities keep theirs";
+
+    struct Case {
+        int rubyOldPriceCity, economyLevelIndex, rubyPriceCity;
+    };
+    for (const Case& c : {Case{-1, 5, -1}, Case{4, 4, -1}, Case{4, 5, 5}}) {
+        data.rubyOldPriceCity = c.rubyOldPriceCity;
+        data.economyLevelIndex = c.economyLevelIndex;
+        EXPECT_EQ(data.RubyPriceCity(), c.rubyPriceCity) << c.rubyOldPriceCity << " at " << c.economyLevelIndex;
+    }
+
+    data.advanceHeldCity = 3;
+    EXPECT_TRUE(data.IsAdvanceHeld());
+    data.frontierLevel = 12;
+    EXPECT_EQ(data.ProgressLevel(), 12);
+    EXPECT_FALSE(data.IsAdvanceHeld()) << "not while an earlier city is visited";
+    data.frontierLevel = -1;
+    EXPECT_EQ(data.ProgressLevel(), 3);
+}
+
 TEST_F(SavingTest, TheInsertedCityShiftsLaterOnesOnce) {
     PigProgressMigrationService service(saves, nullptr, nullptr);
     RazUvorOziz& data = Store(

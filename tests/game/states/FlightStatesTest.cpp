@@ -3,6 +3,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Rendering.h"
 #include "game/chests/BuffService.h"
+#include "game/common/GameEvents.h"
 #include "game/device/connectivity/OfflineBlocker.h"
 #include "game/device/user/UserService.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
@@ -14,6 +15,7 @@
 #include "game/saving/SaveController.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
+#include "tests/support/Journal.h"
 #include "tools/driver/Autopilot.h"
 #include "tools/driver/Saves.h"
 
@@ -61,6 +63,25 @@ protected:
 private:
     Files::TemporaryFolder _content;
 };
+
+TEST_F(FlightStates, APullLeftWithoutALaunchIsReportedAsACancelledAttempt) {
+    ComeToTheLobby();
+    const auto count = [](const char* name) { return JournalEvents(name).size(); };
+    const std::size_t started = count("play_attempt_started"), cancelled = count("play_attempt_cancelled");
+    Game().Tap("StartButton");
+    Game().WaitForState("LaunchState");
+    Get<GameEvents>().RequestReturnToLobby();
+    Game().WaitForState("LobbyState");
+    Game().Wait(0.5);
+    EXPECT_EQ(count("play_attempt_started"), started + 1);
+    EXPECT_EQ(count("play_attempt_cancelled"), cancelled + 1);
+
+    Get<GameEvents>().RequestLaunchState();
+    PlaySteps("launch");
+    Game().Wait(0.5);
+    EXPECT_EQ(count("play_attempt_started"), started + 2);
+    EXPECT_EQ(count("play_attempt_cancelled"), cancelled + 1) << "a launch is no cancellation";
+}
 
 TEST_F(FlightStates, TheSameSeedFliesTheSameFlightTwice) {
     std::vector<std::vector<Vector3>> paths;

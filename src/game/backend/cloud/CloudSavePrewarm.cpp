@@ -5,27 +5,26 @@
 #include "game/config/FallbackConfig.h"
 #include "game/config/RemoteConfigKeys.h"
 #include "game/config/RemoteConfigLoader.h"
+#include "game/config/SettingsMap.h"
+#include "game/device/user/UserService.h"
 
 namespace Vostrelin {
-namespace {
 
-/// This launch's settings have not arrived yet, so the previous launch's decide.
-bool WillRun() {
+bool CloudSavePrewarm::WillRun() {
     try {
-        const Json cached = RemoteConfigLoader::ReadCachedSettings();
-        const Json config = cached.contains(RemoteConfigKeys::CloudSave)
-                                ? cached[RemoteConfigKeys::CloudSave]
-                                : ParseJson(FallbackConfig::GetJson(RemoteConfigKeys::CloudSave, "{}"));
-        return FromJson<CloudSaveRemoteConfig>(config).Mode() == CloudSaveMode::PlayFab;
+        const std::string text =
+            SettingsMap::TextOf(RemoteConfigLoader::ReadCachedSettings(), RemoteConfigKeys::CloudSave)
+                .value_or(FallbackConfig::GetJson(RemoteConfigKeys::CloudSave, "{}"));
+        const CloudSaveRemoteConfig config =
+            text.empty() ? CloudSaveRemoteConfig{} : FromJsonText<CloudSaveRemoteConfig>(text);
+        return CloudSaveDevMode::Apply(config, "").Mode() == CloudSaveMode::PlayFab;
     } catch (const JsonError&) {
         return false;
     }
 }
 
-} // namespace
-
 Task<> CloudSavePrewarm::Initialize(CancellationToken) {
-    if (WillRun()) _session.PrewarmLoginAsync().Forget();
+    if (!_userService.UserId().empty() && WillRun()) _session.PrewarmLoginAsync().Forget();
     return {};
 }
 

@@ -12,7 +12,10 @@
 namespace Vostrelin {
 
 Task<> CloudSaveSyncStep::Execute(CancellationToken ct) {
-    const auto config = _remoteConfig.TryGetRemoteConfig<CloudSaveRemoteConfig>(RemoteConfigKeys::CloudSave);
+    const CloudSaveRemoteConfig config =
+        CloudSaveDevMode::Apply(_remoteConfig.TryGetRemoteConfig<CloudSaveRemoteConfig>(RemoteConfigKeys::CloudSave)
+                                    .value_or(CloudSaveRemoteConfig{}),
+                                CloudSaveDevMode::Override());
     std::set<std::string> earlyReads = PrefsHooks::ReadKeysSnapshot();
     std::vector<std::string> syncedEarly = CloudSaveKeys::All();
     std::erase_if(syncedEarly, [&](const std::string& key) { return !earlyReads.contains(key); });
@@ -25,9 +28,7 @@ Task<> CloudSaveSyncStep::Execute(CancellationToken ct) {
         // It keeps a copy of the skins, which its next save would write over those just pulled.
         _skins->Load();
     });
-    const CloudSaveRemoteConfig chosen =
-        CloudSaveDevMode::Apply(config.value_or(CloudSaveRemoteConfig{}), CloudSaveDevMode::Override());
-    co_await _cloudSave.RunBootAsync(chosen, earlyReads, ct);
+    co_await _cloudSave.RunBootAsync(config, earlyReads, ct);
 
     if (_cloudSave.Mode() == CloudSaveMode::Disabled) co_return;
     _purchases->PaidOfferRewardsGranted.Subscribe(this, [this] { _cloudSave.RequestPurchasePush(); });

@@ -16,8 +16,8 @@ std::string Clean(std::string_view raw) {
 }
 
 bool LooksLikeCoupon(const std::string& code) {
-    static const std::regex couponShape("[a-z0-9]{3}-?[a-z0-9]{4}-?[a-z0-9]{3}", std::regex::icase);
-    return std::regex_match(code, couponShape);
+    static const std::regex couponShape(CouponShape, std::regex::icase);
+    return std::regex_search(code, couponShape);
 }
 
 } // namespace Vostrelin::PromoCodeInput

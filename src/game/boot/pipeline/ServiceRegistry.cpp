@@ -7,11 +7,12 @@ namespace {
 
 struct Pass {
     Task<> (IService::*run)(CancellationToken);
-    const char* name;
+    const char* failure; ///< begins the error line of a service that fails this pass
     const char* markSuffix;
 };
 
-constexpr Pass Passes[] = {{&IService::Initialize, "Init", ""}, {&IService::PostInitialize, "PostInit", ".post"}};
+constexpr Pass Passes[] = {{&IService::Initialize, "[ServiceRegistry] Init FAILED → ", ""},
+                           {&IService::PostInitialize, "[ServiceRegistry] PostInit FAILED → ", ".post"}};
 
 } // namespace
 
@@ -45,7 +46,7 @@ Task<> ServiceRegistry::RunInitialization(std::vector<IService*> services, Cance
                 co_await (service->*pass.run)(ct);
             } catch (const std::exception& error) {
                 Log::Exception(error);
-                Log::Error("[ServiceRegistry] {} FAILED → {} ({})", pass.name, name, label);
+                Log::Error("{}{} ({})", pass.failure, name, label);
                 throw;
             }
             _loadingTime.Mark(LoadingTimeTracker::StepNameOf(name) + pass.markSuffix);
