@@ -873,6 +873,101 @@ TEST_P(PlayerApiTest, DeveloperFunctionsRunOnlyOnAServerInDeveloperMode) {
     EXPECT_TRUE(Read(ann)["data"]["Data"].empty());
 }
 
+TEST_P(PlayerApiTest, EveryFunctionRefusesHostileParametersAndPaysNothing) {
+    Start(true);
+    const std::string ann = Login("ann");
+    Write(ann, R"({"Data": {"Currency": "100", "RazUvorOziz": "2"}})");
+    const std::vector<Json> hostile{Json(),
+                                    Json::array(),
+                                    Json::object(),
+                                    true,
+                                    -1,
+                                    std::numeric_limits<int64_t>::max(),
+                                    std::numeric_limits<int64_t>::min(),
+                                    std::numeric_limits<uint64_t>::max(),
+                                    1e308,
+                                    -1e308,
+                                    0.5,
+                                    "x",
+                                    std::string(100'000, 'x'),
+                                    std::string("a\0b", 3),
+                                    Json::array({1, "a", nullptr, Json::object()})};
+    const char* keys[] = {"meters",  "seq",     "week",         "league",         "hours",       "nickname", "icon",
+                          "join",    "start",   "count",        "version",        "level",       "levels",   "time_ms",
+                          "raceKey", "tickets", "trophies",     "nextTicketInMs", "importLimit", "source",   "code",
+                          "key",     "value",   "amount",       "build",          "cap",         "dollars",  "layout",
+                          "place",   "racers",  "regenSeconds", "ticketsDelta"};
+    const std::pair<const char*, std::vector<const char*>> functions[] = {
+        {"LeaguesProd", {"add", "claim", "dev_league", "dev_meters", "dev_reset", "dev_restart_group", "dev_shift"}},
+        {"LeaderboardProd", {"page", "claim", "dev_end_season"}},
+        {"ZuvurOdezoRida", {"level_board", "level_page", "level_ranks", "level_submit"}},
+        {"Race", {"start", "claim", "refund", "buyTicket", "profile", "import", "devSet", "devWin"}},
+        {"RedeemPromoCode", {}},
+        {"DevEditUserData", {}}};
+    for (const auto& [function, ops] : functions) {
+        std::vector<Json> parameters = hostile;
+        for (const Json& value : hostile) {
+            Json each = Json::object();
+            for (const char* key : keys)
+                each[key] = value;
+            parameters.push_back(each);
+            for (const char* op : ops) {
+                each["op"] = op;
+                parameters.push_back(each);
+            }
+        }
+        for (const Json& parameter : parameters) {
+            const Json body = {{"FunctionName", function}, {"FunctionParameter", parameter}};
+            ++seconds; // beyond the calls' throttle
+            const Json answer = Post("/Client/ExecuteCloudScript", DumpJson(body), ann);
+            // A text with a NUL character is no text that a store keeps: the whole request is refused.
+            if (DumpJson(parameter).find("\\u0000") != std::string::npos) {
+                EXPECT_EQ(answer.value("error", ""), "InvalidParams") << function << " " << DumpJson(parameter);
+                continue;
+            }
+            ASSERT_EQ(answer["code"], 200) << function << " " << DumpJson(parameter).substr(0, 200);
+            EXPECT_FALSE(answer["data"].contains("Error"))
+                << function << " " << DumpJson(parameter).substr(0, 200) << " " << DumpJson(answer).substr(0, 300);
+        }
+    }
+    EXPECT_EQ(Read(ann)["data"]["Data"]["Currency"]["Value"], "100");
+
+    // Every route, with bodies of the wrong shape, sizes and texts that are no UTF-8.
+    const std::string routes[] = {"/Client/LoginWithCustomID",
+                                  "/Client/GetUserData",
+                                  "/Client/UpdateUserData",
+                                  "/Client/GetTitleData",
+                                  "/Client/GetPhotonAuthenticationToken",
+                                  "/Client/ExecuteCloudScript",
+                                  "/CloudScript/ExecuteFunction",
+                                  "/get-upload-url",
+                                  "/remote-config"};
+    Json manyKeys;
+    for (int i = 0; i < 9'000; ++i)
+        manyKeys["Keys"].push_back(std::to_string(i));
+    const std::string bodies[] = {"",
+                                  "null",
+                                  "\"\xC3\"",
+                                  R"({"CustomId": "\u0000", "CreateAccount": true})",
+                                  R"({"Data": {"Currency": "1\u0000"}, "Keys": ["\u0000"]})",
+                                  R"({"Data": {"\u0000": "1"}})",
+                                  "{\"CustomId\": \"\xFF\xFE\", \"CreateAccount\": true}",
+                                  R"({"IfChangedFromDataVersion": -9223372036854775808})",
+                                  R"({"IfChangedFromDataVersion": 18446744073709551615})",
+                                  R"({"FunctionName": ")" + std::string(100'000, 'F') + "\"}",
+                                  R"({"fileName": [], "userId": {}})",
+                                  DumpJson(manyKeys)};
+    for (const std::string& route : routes)
+        for (const std::string& body : bodies) {
+            ++seconds;
+            const auto answer =
+                httplib::Client(server->Url()).Post(route, {{"X-Authorization", ann}}, body, "application/json");
+            ASSERT_TRUE(answer) << route;
+            EXPECT_LT(answer->status, 500) << route << " " << body.substr(0, 40);
+        }
+    EXPECT_EQ(Read(ann)["data"]["Data"]["Currency"]["Value"], "100");
+}
+
 TEST(Sessions, AnAddressMakesNewAccountsInABurstAndThenSlowly) {
     Sessions sessions;
     const DateTime now(2026, 1, 1);

@@ -23,9 +23,10 @@ protected:
         : AbstractService<TData>(std::move(prefsKey)), _remoteConfigProvider(provider),
           _configKey(std::move(configKey)) {}
 
-    /// A document that does not parse stops the boot. A service that must survive one overrides this.
+    /// A document that is no `TConfiguration` is named in the log, and the built-in one, else the defaults, stand in.
     virtual void LoadRemoteConfig() {
-        _configuration = _remoteConfigProvider.GetRemoteConfig<TConfiguration>(_configKey);
+        _configuration =
+            _remoteConfigProvider.TryGetRemoteConfig<TConfiguration>(_configKey).value_or(TConfiguration{});
     }
 
     IRemoteConfigProvider& _remoteConfigProvider;

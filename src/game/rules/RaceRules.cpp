@@ -180,7 +180,8 @@ OpResult OpDevSet(State& state, const Json& args, int64_t now, const Rules& rule
     if (args.contains("ticketsDelta")) {
         const auto delta = Integer(args, "ticketsDelta");
         if (!delta) return Failure(BadRequest);
-        next.Tickets = static_cast<int>(std::clamp<int64_t>(int64_t{next.Tickets} + *delta, 0, INT_MAX));
+        next.Tickets = static_cast<int>(
+            std::clamp<int64_t>(int64_t{next.Tickets} + std::clamp<int64_t>(*delta, -INT_MAX, INT_MAX), 0, INT_MAX));
         changed = true;
     }
     if (next.Tickets >= rules.Cap)

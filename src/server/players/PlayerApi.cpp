@@ -77,17 +77,38 @@ constexpr MemberShape InfoShape[] = {{"GetUserData", Shape::Flag}, {"UserDataKey
 
 bool HasShape(const Json& value, std::span<const MemberShape> members);
 
+/// A text that every store keeps as it is: one with a NUL character is no name, record or save that the game writes.
+bool KeepsWhole(std::string_view text) {
+    return text.find('\0') == std::string_view::npos;
+}
+
+bool IsText(const Json& value) {
+    return value.is_string() && KeepsWhole(value.get_ref<const std::string&>());
+}
+
+/// True when no text of `value`, nor the name of a member, holds a NUL character.
+bool HoldsNoNul(const Json& value) {
+    if (value.is_string()) return KeepsWhole(value.get_ref<const std::string&>());
+    if (value.is_object())
+        return std::ranges::all_of(value.items(), [](const auto& item) {
+            return KeepsWhole(std::string_view(item.key())) && HoldsNoNul(item.value());
+        });
+    return !value.is_array() || std::ranges::all_of(value, [](const Json& item) { return HoldsNoNul(item); });
+}
+
 bool HasShape(const Json& value, Shape shape) {
     const auto all = [&](auto fits) { return std::ranges::all_of(value, fits); };
     switch (shape) {
-    case Shape::Text: return value.is_string();
+    case Shape::Text: return IsText(value);
     case Shape::Flag: return value.is_boolean();
     case Shape::Whole: return value.is_number_integer();
-    case Shape::Texts: return value.is_array() && all([](const Json& item) { return item.is_string(); });
+    case Shape::Texts: return value.is_array() && all([](const Json& item) { return IsText(item); });
     case Shape::Values:
-        return value.is_object() && all([](const Json& item) { return item.is_string() || item.is_null(); });
+        return value.is_object() && std::ranges::all_of(value.items(), [](const auto& item) {
+                   return KeepsWhole(std::string_view(item.key())) && (IsText(item.value()) || item.value().is_null());
+               });
     case Shape::Parameters: return HasShape(value, InfoShape);
-    case Shape::Any: return true;
+    case Shape::Any: return HoldsNoNul(value);
     }
     return false;
 }

@@ -184,6 +184,45 @@ TEST_F(CloudSaveTest, TheDeviceWinsOverAnUnreadableCopyAndInLocalMode) {
     }
 }
 
+TEST_F(CloudSaveTest, EveryRecordOfTheServerDamagedOrHostileLeavesTheGameRunningAndAnUnreadableOneCostsNothing) {
+    Boot();
+    SetRubies(5);
+    ASSERT_TRUE(Push());
+    const Json records = Await(Get<PlayFabSession>().GetUserDataAsync({}, {}, {})).Data["Data"];
+    ASSERT_FALSE(records.empty());
+    for (const auto& [key, record] : records.items()) {
+        const std::string good = record["Value"];
+        const std::string unreadable[] = {good.substr(0, good.size() / 2), "7"};
+        for (const std::string& text : unreadable) {
+            WriteElsewhere(key, text);
+            Relaunch();
+            Game().Wait(1);
+            const std::string kept = Preferences::GetString(key);
+            EXPECT_NE(kept, text) << key;
+            EXPECT_NO_THROW(ParseJson(kept)) << key << ": " << kept.substr(0, 40);
+        }
+        // Readable, but every value of another kind, or at the ends of the numbers' range.
+        for (const Json& leaf : {Json("x"), Json(-1e18)}) {
+            std::function<void(Json&)> turn = [&](Json& value) {
+                if (value.is_structured())
+                    for (Json& item : value)
+                        turn(item);
+                else
+                    value = leaf;
+            };
+            Json hostile = ParseJson(good);
+            turn(hostile);
+            WriteElsewhere(key, DumpJson(hostile));
+            Relaunch();
+            Game().Wait(1);
+        }
+        WriteElsewhere(key, good);
+    }
+    Relaunch();
+    EXPECT_EQ(Rubies(), 5);
+    GameLog().Count("");
+}
+
 TEST_F(CloudSaveTest, NoFailureOfTheServerLosesProgress) {
     Boot();
     double rubies = 0;

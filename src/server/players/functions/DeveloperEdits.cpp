@@ -1,4 +1,5 @@
 #include "server/players/CloudFunction.h"
+#include "server/players/FunctionHelpers.h"
 
 namespace Server {
 namespace {
@@ -6,10 +7,17 @@ namespace {
 /// Changes one of the caller's records as an operator editing the table would: the caller's own copy then differs
 /// from the server's, which its next start reconciles.
 Engine::Json DevEditUserData(const FunctionCall& call) {
-    const std::string key = call.parameter.value("key", "");
-    const std::string value = call.parameter.value("value", "");
-    if (key.empty()) return {{"ok", false}, {"error", "a key is needed"}};
-    call.players.Write(call.playerId, {{key, value}}, {});
+    if (!call.parameter.is_object()) return Refusal("bad_request");
+    const auto key = call.parameter.find("key");
+    const auto value = call.parameter.find("value");
+    if (key == call.parameter.end() || !key->is_string() || key->get_ref<const std::string&>().empty())
+        return Refusal("a key is needed");
+    if (value != call.parameter.end() && !value->is_string()) return Refusal("bad_request");
+    const std::string text = value == call.parameter.end() ? "" : value->get<std::string>();
+    if (key->get_ref<const std::string&>().size() > PlayerStore::MaxKeyBytes ||
+        text.size() > PlayerStore::MaxValueBytes)
+        return Refusal("bad_request");
+    call.players.Write(call.playerId, {{key->get<std::string>(), text}}, {});
     return {{"ok", true}};
 }
 
