@@ -23,10 +23,9 @@ protected:
         : AbstractService<TData>(std::move(prefsKey)), _remoteConfigProvider(provider),
           _configKey(std::move(configKey)) {}
 
-    /// A document that is no `TConfiguration` is named in the log, and the built-in one, else the defaults, stand in.
+    /// A document that does not parse stops the boot. A service that must survive one overrides this.
     virtual void LoadRemoteConfig() {
-        _configuration =
-            _remoteConfigProvider.TryGetRemoteConfig<TConfiguration>(_configKey).value_or(TConfiguration{});
+        _configuration = _remoteConfigProvider.GetRemoteConfig<TConfiguration>(_configKey);
     }
 
     IRemoteConfigProvider& _remoteConfigProvider;

@@ -3,6 +3,8 @@
 #include "game/config/RemoteConfigLoader.h"
 #include "tests/support/GameTest.h"
 
+#include <set>
+
 namespace Vostrelin {
 namespace {
 
@@ -16,13 +18,15 @@ Json Turned(const Json& document, const std::function<Json(const Json&)>& turn) 
 }
 
 /// Each of the game's remote documents as `turn` makes it, but those that decide whether tutorials, ad breaks and the
-/// races' promo stand in the flight's way.
+/// races' promo stand in the flight's way, and those whose services stop the boot on a document that does not parse,
+/// as the boot failure's own tests show.
 Json EveryDocument(const std::function<Json(const Json&)>& turn) {
+    static const std::set<std::string> left = {"tutorial_settings", "ad_settings", "multiplayer", "feature_unlock",
+                                               "bonus_promo",       "swag_box",    "piggy_bank"};
     Json settings = Json::object();
     for (const auto& entry : std::filesystem::directory_iterator(Build::SourceDir() / "content/config/remote")) {
         const std::string key = entry.path().stem().string();
-        if (key != "tutorial_settings" && key != "ad_settings" && key != "multiplayer")
-            settings[key] = turn(ParseJson(*Files::Read(entry.path())));
+        if (!left.contains(key)) settings[key] = turn(ParseJson(*Files::Read(entry.path())));
     }
     return settings;
 }
@@ -69,6 +73,19 @@ TEST_P(HostileRemoteConfigTest, SettingsOfTheWrongKindOrSizeLeaveTheGamePlayable
                      error.find(fmt::format(" {}: ", document.key())) != std::string::npos;
         EXPECT_TRUE(named) << error;
     }
+    GameLog().Count("");
+}
+
+// A service that reads its document as it stands stops the boot on one that does not parse, and says which.
+using StrictRemoteDocument = GameTest;
+
+TEST_F(StrictRemoteDocument, ThatCannotBeParsedStopsTheBootAndIsNamed) {
+    options.remoteConfig = Json{{"feature_unlock", 7}};
+    LaunchAsReturningPlayer();
+    Game().WaitUntil([&] { return GameLog().Has("[ServiceRegistry] Init FAILED → FeatureUnlockService"); },
+                     "the boot's failure", 30);
+    Game().Wait(1);
+    EXPECT_NE(Game().State(), "LobbyState");
     GameLog().Count("");
 }
 

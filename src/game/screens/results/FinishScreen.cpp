@@ -115,8 +115,8 @@ void FinishScreen::SetBonusesText(double value) {
 
 Task<> FinishScreen::CountEarningsAsync(CancellationToken ct) {
     if (_bonusesText && _levels->LastBonuses() > 0)
-        CountAsync(0, _levels->LastBonuses(), CountSeconds, [this](double value) { SetBonusesText(value); },
-                   DestroyToken())
+        CountAsync(
+            0, _levels->LastBonuses(), CountSeconds, [this](double value) { SetBonusesText(value); }, DestroyToken())
             .Forget();
     return CountCoinsAsync(0, _levels->LastReward(), CountSeconds, ct);
 }
