@@ -36,7 +36,7 @@ struct RecordedStep : IAnimation {
     Task<> Forward(CancellationToken) override { return Note(">"); }
     Task<> Stop() override { return Note("."); }
     Task<> Backward(CancellationToken) override { return Note("<"); }
-    void Skip(AnimationState state) override { Note(state == AnimationState::Forward ? "F" : "B"); }
+    void Skip(AnimationState state) override { Note(state == AnimationState::Forward ? "F" : "B").Forget(); }
     void Describe(Fields& f) override { f("_name", _name); }
 
     Task<> Note(std::string_view call) const {
@@ -125,14 +125,14 @@ TEST_F(ViewAnimationTest, CompositesCallTheirStepsInTheirOrder) {
     const std::string delayed = R"({"type": "DelayWrapper", "_forwardDelay": 1, "_stopDelay": 0, "_backwardDelay": 1,
         "_animation": {"type": "RecordedStep", "_name": "A"}})";
     const std::tuple<std::string, std::function<void(IAnimation&)>, std::string> cases[] = {
-        {loop, [](IAnimation& a) { a.Forward({}); }, "A> B> A> B> A> B> "},
-        {loop, [](IAnimation& a) { a.Backward({}); }, "B< A< B< A< B< A< "},
-        {loop, [](IAnimation& a) { a.Stop(); }, "A. B. "},
+        {loop, [](IAnimation& a) { a.Forward({}).Forget(); }, "A> B> A> B> A> B> "},
+        {loop, [](IAnimation& a) { a.Backward({}).Forget(); }, "B< A< B< A< B< A< "},
+        {loop, [](IAnimation& a) { a.Stop().Forget(); }, "A. B. "},
         {R"({"type": "LoopComplexAnimation", "_loopCount": 0, "_animations": )" + steps + "}",
-         [](IAnimation& a) { a.Forward({}); }, ""},
+         [](IAnimation& a) { a.Forward({}).Forget(); }, ""},
         {frames, [](IAnimation& a) { a.Skip(AnimationState::Backward); }, "AF "},
         {delayed, [](IAnimation& a) { a.Skip(AnimationState::Backward); }, "AB "},
-        {delayed, [](IAnimation& a) { a.Forward({}); }, ""}};
+        {delayed, [](IAnimation& a) { a.Forward({}).Forget(); }, ""}};
     for (const auto& [animation, call, expected] : cases) {
         IAnimation& model = Make(animation);
         journal.clear();
