@@ -55,9 +55,9 @@ glm::ivec4 ShadowMap::LookedBy(const View& view, float distance, const View& sun
     // the map: the sun's view is orthographic.
     Vector2 least(Infinity), greatest(-Infinity);
     for (const float depth : {view.nearClip, std::max(distance, view.nearClip)})
-        for (const Vector2 corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)}) {
-            const Vector2 texel = Vector2(sun.WorldToViewport(view.ViewportToWorld(Vector3(corner, depth)))) *
-                                  static_cast<float>(size);
+        for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)}) {
+            const Vector2 texel =
+                Vector2(sun.WorldToViewport(view.ViewportToWorld(Vector3(corner, depth)))) * static_cast<float>(size);
             least = glm::min(least, texel);
             greatest = glm::max(greatest, texel);
         }
