@@ -14,6 +14,7 @@
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/render/gl/Shader.h"
 #include "engine/render/gl/Surface.h"
+#include "engine/render/pipeline/ShadowMap.h"
 #include "engine/scene/Template.h"
 #include "engine/scene/TerrainData.h"
 #include "tests/support/EngineTest.h"
@@ -391,6 +392,42 @@ TEST_F(RenderTest, OnlyCastersWhoseShadowsCanFallInViewAreDrawnIntoTheShadowMap)
         EXPECT_EQ(Rendering::Stats().casterTriangles - ground, casts ? 2 : 0);
         caster->GetNode().Destroy();
         runtime.RunFor(0.02);
+    }
+}
+
+TEST_F(RenderTest, TheShadowMapIsDrawnOnlyWhereWhatTheViewSeesLooksItUp) {
+    struct Case {
+        Vector3 viewAngles, sunAngles;
+    };
+    const Case cases[] = {
+        {{20, 0, 0}, {50, 30, 0}},   // looking ahead and down, the sun behind
+        {{5, 90, 0}, {60, -120, 0}}, // along the ground, the sun ahead and aside
+        {{70, 0, 0}, {80, 10, 0}},   // steeply down, the sun high
+    };
+    constexpr int Size = 1024;
+    constexpr float Distance = 60;
+    ShadowMap map(Size);
+    for (const auto& [viewAngles, sunAngles] : cases) {
+        SCOPED_TRACE(fmt::format("a view turned ({}, {}) in light from ({}, {})", viewAngles.x, viewAngles.y,
+                                 sunAngles.x, sunAngles.y));
+        const View view{.position = {30, 12, -40}, .rotation = Euler(viewAngles), .aspect = 9.0f / 16, .farClip = 500};
+        map.Aim(view, Euler(sunAngles) * Axis::Back, Distance);
+        const glm::ivec4 looked = map.Looked();
+        EXPECT_LT(looked.z * looked.w, Size * Size * 3 / 4);
+
+        // Each point seen nearer than the distance is looked up, filter and normal offset included, within it.
+        const Matrix4 toMap = map.FromRelative(VectorZero);
+        const float margin = map.normalBias + 2;
+        for (float x = 0; x <= 1; x += 0.125f)
+            for (float y = 0; y <= 1; y += 0.125f)
+                for (float depth = view.nearClip; depth <= Distance; depth += 7) {
+                    const Vector4 place = toMap * Vector4(view.ViewportToWorld({x, y, depth}), 1);
+                    const Vector2 texel = Vector2(place) * static_cast<float>(Size);
+                    EXPECT_GE(texel.x - margin, static_cast<float>(looked.x));
+                    EXPECT_GE(texel.y - margin, static_cast<float>(looked.y));
+                    EXPECT_LE(texel.x + margin, static_cast<float>(looked.x + looked.z));
+                    EXPECT_LE(texel.y + margin, static_cast<float>(looked.y + looked.w));
+                }
     }
 }
 

@@ -9,6 +9,9 @@ namespace {
 constexpr float CasterReach = 160;
 /// The radius grows in steps of this factor, so that a changing lens does not make shadows shimmer.
 constexpr float RadiusStep = 1.1f;
+/// Texels around the looked-up part of the map, beyond the normal offset: the filter reads the next texel, and the
+/// softest shadows two looks further on.
+constexpr float LookMargin = 4;
 
 } // namespace
 
@@ -43,12 +46,31 @@ const View& ShadowMap::Aim(const View& view, Vector3 toSun, float distance) {
     const Vector3 center = Inverse(_sun.rotation) * (view.position + view.Forward() * depth);
     const Vector2 snapped = glm::round(Vector2(center) / TexelWidth()) * TexelWidth();
     _sun.position = _sun.rotation * Vector3(snapped, center.z - radius - CasterReach);
+    _looked = LookedBy(view, distance, _sun, _size, std::ceil(normalBias) + LookMargin);
     return _sun;
+}
+
+glm::ivec4 ShadowMap::LookedBy(const View& view, float distance, const View& sun, int size, float margin) {
+    // What the view sees up to the distance lies within the corners of that part of it, and so does its place in
+    // the map: the sun's view is orthographic.
+    Vector2 least(Infinity), greatest(-Infinity);
+    for (const float depth : {view.nearClip, std::max(distance, view.nearClip)})
+        for (const Vector2& corner : {Vector2(0, 0), Vector2(0, 1), Vector2(1, 0), Vector2(1, 1)}) {
+            const Vector2 texel =
+                Vector2(sun.WorldToViewport(view.ViewportToWorld(Vector3(corner, depth)))) * static_cast<float>(size);
+            least = glm::min(least, texel);
+            greatest = glm::max(greatest, texel);
+        }
+    const Vector2Int from = glm::clamp(Vector2Int(glm::floor(least - margin)), Vector2Int(0), Vector2Int(size));
+    const Vector2Int to = glm::clamp(Vector2Int(glm::ceil(greatest + margin)), from, Vector2Int(size));
+    return {from, to - from};
 }
 
 void ShadowMap::BeginCasters() const {
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
     glViewport(0, 0, _size, _size);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(_looked.x, _looked.y, _looked.z, _looked.w);
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -57,6 +79,7 @@ void ShadowMap::BeginCasters() const {
 
 void ShadowMap::EndCasters() const {
     glDisable(GL_POLYGON_OFFSET_FILL);
+    glDisable(GL_SCISSOR_TEST);
     glActiveTexture(GL_TEXTURE0 + TextureUnit);
     glBindTexture(GL_TEXTURE_2D, _depth);
 }

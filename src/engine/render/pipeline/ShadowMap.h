@@ -20,7 +20,8 @@ public:
 
     /// Aims at what `view` sees up to `distance`, and returns the sun's view.
     const View& Aim(const View& view, Vector3 toSun, float distance);
-    /// Draw the casters from `SunView` between these two.
+    /// Draw the casters from `SunView` between these two. Only the texels that `Looked` names are cleared and drawn:
+    /// the others keep what an earlier view left, which nothing in this one looks up.
     void BeginCasters() const;
     void EndCasters() const;
 
@@ -30,11 +31,17 @@ public:
     float TexelWidth() const { return 2 * _sun.orthographicSize / static_cast<float>(_size); }
     /// To the map's texture coordinates and depth, from world space less `origin`.
     Matrix4 FromRelative(Vector3 origin) const;
+    /// The texels (least x and y, width and height) that what the view aimed at sees up to the distance looks up,
+    /// with the filter's and the normal offset's margin.
+    glm::ivec4 Looked() const { return _looked; }
+    /// Those texels of a map `size` texels wide as `sun` sees it, for what `view` sees up to `distance`.
+    static glm::ivec4 LookedBy(const View& view, float distance, const View& sun, int size, float margin);
 
 private:
     int _size;
     float _reach = 0;
     View _sun;
+    glm::ivec4 _looked{0};
     Gl::Texture _depth;
     Gl::Framebuffer _framebuffer;
 };
