@@ -153,6 +153,9 @@ Vector2 Axes() {
 bool BackPressed() {
     return KeyPressed(Key::Escape);
 }
+void TakeBack() {
+    State().Take(Key::Escape);
+}
 const std::string& TypedText() {
     return State().text;
 }

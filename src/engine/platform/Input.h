@@ -66,6 +66,8 @@ bool KeyReleased(Key key);
 Vector2 Axes();
 /// Escape, or a phone's back key.
 bool BackPressed();
+/// Keeps this frame's back press from whoever looks after: what answered it is in front.
+void TakeBack();
 /// The UTF-8 text typed in this frame.
 const std::string& TypedText();
 

@@ -8,6 +8,7 @@
 #include "game/config/RemoteConfigLoader.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/LevelHolder.h"
+#include "game/screens/BuyScreen.h"
 #include "game/shop/BundleService.h"
 #include "game/shop/bundles/BuyScenePresenter.h"
 #include "game/shop/bundles/ShowcaseSkinCarousel.h"
@@ -68,7 +69,8 @@ Task<> BuyState::OnEnterAsync(CancellationToken ct) {
         const BundleEntry* bundle = skin ? _bundles.GetBundleForSkin(skin->skinId) : nullptr;
         _bundles.ReportForceShown(bundle ? bundle->Id : std::string());
     }
-    co_await _screens.ShowForStateAsync<BuyState>(ct);
+    const Ref<BuyScreen> screen = co_await _screens.ShowAndGetAsync<BuyScreen>(ct);
+    if (screen && _presenter) screen->LeadBackTo(_presenter->BackButton());
     co_await _popups.TryCloseModal<LoadingPopupController>(ct);
     SetMainUiAboveShowcase(false);
     if (forced) TakeTapsAfterPauseAsync(_presenter).Forget();

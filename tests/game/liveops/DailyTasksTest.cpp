@@ -256,6 +256,13 @@ TEST_F(DailyTasksTest, TheToastCoversNoLobbyButtonAtAnyWindowShape) {
                     << size.y;
         }
         EXPECT_GT(buttons, 10);
+        // The box's amount is written inside its panel, not on the panel's edge, and the ribbon keeps off both badges.
+        const Rect reward = box(*toast.Find("Reward"));
+        for (const char* part : {"Reward/Icon", "Reward/Amount"})
+            for (const Vector3& corner : UiRect::Of(*toast.Find(part)).WorldCorners())
+                EXPECT_TRUE(reward.Contains(Vector2(corner))) << part << " at " << size.x << "x" << size.y;
+        for (const char* badge : {"Reward", "Icon"})
+            EXPECT_FALSE(box(*toast.Find("Ribbon")).Overlaps(box(*toast.Find(badge)))) << badge;
     }
 }
 

@@ -1,9 +1,11 @@
+#include "engine/platform/Input.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "game/common/text/MeasurementUnits.h"
 #include "game/race/match/Standing.h"
 #include "game/race/ui/RaceResultScreen.h"
 #include "game/states/RaceResultState.h"
+#include "game/ui/screens/ScreenService.h"
 #include "game/ui/states/GameStateMachine.h"
 #include "tests/support/GameTest.h"
 
@@ -164,6 +166,19 @@ TEST_F(RaceResultTest, AFriendsRaceShowsTimesOnlyAndAPendingChoiceEndsAsAnExit) 
     Game().WaitForState("LobbyState", 20);
     ASSERT_TRUE(second.IsDone());
     EXPECT_EQ(second.Result(), RaceResultChoice::Exit);
+}
+
+// Escape on the results is their exit button: it waits for the podium to be in, and then leaves once.
+TEST_F(RaceResultTest, EscapeTakesTheExitOnceThePodiumIsIn) {
+    BootToLobby();
+    ShowResults(FourRacers(), true);
+    Game().WaitUntil([&] { return Get<ScreenService>().TryGetCurrentScreen<RaceResultScreen>()->IsShown(); },
+                     "the podium to be in");
+    Input::SendKey(Key::Escape, true);
+    Game().Wait(1.0 / 30);
+    Input::SendKey(Key::Escape, false);
+    EXPECT_EQ(Await(*_choice), RaceResultChoice::Exit);
+    EXPECT_EQ(GameLog().Count("[ScreenService] Back leaves"), 1);
 }
 
 TEST_F(RaceResultTest, ThePodiumStandsInTheMiddleWhateverTheNumberOfRacersOnIt) {

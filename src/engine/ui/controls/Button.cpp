@@ -4,6 +4,12 @@ namespace Engine {
 
 REGISTER_COMPONENT(Button);
 
+bool Button::Click() {
+    if (!IsActiveAndEnabled() || !IsInteractable()) return false;
+    clicked.Raise();
+    return true;
+}
+
 void Button::OnPointerDown(const PointerEvent& event) {
     _pressTaken = IsInteractable();
     Selectable::OnPointerDown(event);

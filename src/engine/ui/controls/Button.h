@@ -13,6 +13,10 @@ public:
     /// still locked, does not click it when the finger lifts.
     Event<> clicked;
 
+    /// Clicks it as a tap would, for a key that stands for it; false, and nothing happens, while it is hidden or
+    /// not interactable.
+    bool Click();
+
     void OnPointerDown(const PointerEvent& event) override;
     void OnPointerClick(const PointerEvent& event) override;
 

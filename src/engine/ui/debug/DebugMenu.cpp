@@ -402,7 +402,7 @@ void DebugMenu::Run(Phase phase) {
     } else if (_shown && Input::BackPressed()) {
         // The panel is in front of everything, so Escape is its own: it closes the panel's innermost thing, an open
         // list or text input, else the panel, and never what lies behind.
-        GetSystem<InputState>().Take(Key::Escape);
+        Input::TakeBack();
         ImGui::SetCurrentContext(_frame->context);
         if (!_frame->popups.empty()) {
             ImGui::ClosePopupToLevel(0, false);

@@ -26,6 +26,7 @@ public:
     static std::string FormatTime(TimeSpan time);
 
     void Describe(Fields& f) override;
+    Ref<Button> BackButton() const override { return _backButton; }
 
     Event<> OnOpenWithRubiesPressed;
     Event<> OnSkipPressed;

@@ -39,6 +39,8 @@ public:
     static std::string FormatGrowCountdown(TimeSpan left);
     /// How many parts the food bar is cut into for a level's cost: none beyond `maxSegments`.
     static uint64_t FoodBarSegments(uint64_t cost, int maxSegments);
+    /// Hidden while nobody may leave.
+    Ref<Button> BackButton() const override { return _closeButton; }
 
     /// How the hungry text looks `seconds` into its animation, starting from `from`: it fades in and then breathes
     /// while the pet wants food or can grow, and fades out otherwise; `instant` skips the fade.

@@ -34,6 +34,7 @@ public:
     static std::string FormatWait(double seconds);
 
     void Describe(Fields& f) override;
+    Ref<Button> BackButton() const override { return _backButton; }
 
     Event<> BackClicked;
     Event<> RerollClicked;

@@ -122,6 +122,7 @@ public:
     Event<> ExitClicked;
 
     void Describe(Fields& f) override;
+    Ref<Button> BackButton() const override { return _exitButton; }
 
 private:
     void OnCreate() override;

@@ -27,6 +27,8 @@ public:
     void ShowLine(std::string text, TutorialScreen& bubbleOwner, float dim = 0);
 
     void Describe(Fields& f) override;
+    /// Off on a first launch, in a race and while the pig flies.
+    Ref<Button> BackButton() const override { return _backButton; }
 
 private:
     Task<> PlayEnterAsync(CancellationToken ct) override;

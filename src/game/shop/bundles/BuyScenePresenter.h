@@ -28,6 +28,7 @@ public:
     void SetTakesTaps(bool takes);
     bool TakesTaps() const;
     ShowcaseOffer Offer() const { return _offer; }
+    Ref<Button> BackButton() const { return _backButton; }
 
     Event<> OnBuyPressed;
     Event<> OnBackPressed;

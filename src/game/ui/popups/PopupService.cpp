@@ -187,8 +187,11 @@ Ref<PopupController> PopupService::TopPopup() const {
 void PopupService::Tick() {
     if (!Input::BackPressed() || _uiLock.IsLocked() || _tutorialGate.IsRunning) return;
     const Ref<PopupController> top = TopPopup();
-    // A popup still coming in takes no press; one without a close button must be answered.
-    if (!top || top->_revealing) return;
+    if (!top) return;
+    // The popup in front owns the key, so the screen behind it does not go back too. One still coming in takes no
+    // press; one without a close button must be answered.
+    Input::TakeBack();
+    if (top->_revealing) return;
     if (top->AnswerBack()) {
         Log::Info("[PopupService] Back is answered inside '{}'.", NameOf(*top));
         return;

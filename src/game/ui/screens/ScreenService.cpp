@@ -1,18 +1,35 @@
 #include "game/ui/screens/ScreenService.h"
 
+#include "engine/platform/Input.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/controls/Button.h"
 #include "game/common/TournamentMode.h"
 #include "game/ui/UILayerProvider.h"
+#include "game/ui/popups/PopupService.h"
+#include "game/ui/popups/TutorialGate.h"
 #include "game/ui/screens/ScreenInputLockerService.h"
 #include "game/ui/screens/ScreenRegistry.h"
 
 namespace Vostrelin {
 
 ScreenService::ScreenService(UILayerProvider& uiLayerProvider, ScreenRegistry& registry, Container& resolver,
-                             ScreenInputLockerService& inputLocker, Lazy<TournamentMode> tournamentService)
+                             ScreenInputLockerService& inputLocker, Lazy<TournamentMode> tournamentService,
+                             Lazy<PopupService> popups, TutorialGate& tutorialGate)
     : _uiLayerProvider(uiLayerProvider), _registry(registry), _resolver(resolver), _inputLocker(inputLocker),
-      _tournamentService(tournamentService) {}
+      _tournamentService(tournamentService), _popups(popups), _tutorialGate(tutorialGate) {}
+
+void ScreenService::Tick() {
+    if (!Input::BackPressed() || !_current || !_current->IsShown() || _tutorialGate.IsRunning) return;
+    // A popup, even one on its way out, and the lock of a state that is changing keep the key from the screen.
+    if (_popups->IsBusy()) return;
+    const Ref<Button> back = _current->BackButton();
+    if (!back) return;
+    const std::string screen = _current->GetNode().Name();
+    if (!back->Click()) return;
+    Input::TakeBack();
+    Log::Info("[ScreenService] Back leaves '{}'.", screen);
+}
 
 Task<Ref<ScreenView>> ScreenService::ShowAsync(Type state, CancellationToken ct) {
     const Template prefab = ResolvePrefab(state);

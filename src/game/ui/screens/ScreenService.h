@@ -4,19 +4,23 @@
 #include "game/ui/screens/ScreenView.h"
 
 namespace Vostrelin {
+class PopupService;
 class ScreenInputLockerService;
 class ScreenRegistry;
 class TournamentMode;
 class UILayerProvider;
+struct TutorialGate;
 
-/// Shows the one screen of the current state. Shows and hides must not overlap.
-class ScreenService : public IService {
+/// Shows the one screen of the current state. Shows and hides must not overlap. The back key takes the current
+/// screen's way back when nothing is in front of it: no popup, no lesson, no lock.
+class ScreenService : public IService, public ITickable {
 public:
     /// Graphics on a node with this tag are left alone by `SetUIVisible`.
     static constexpr std::string_view AlwaysVisibleTag = "UI_AlwaysVisible";
 
     ScreenService(UILayerProvider& uiLayerProvider, ScreenRegistry& registry, Container& resolver,
-                  ScreenInputLockerService& inputLocker, Lazy<TournamentMode> tournamentService);
+                  ScreenInputLockerService& inputLocker, Lazy<TournamentMode> tournamentService,
+                  Lazy<PopupService> popups, TutorialGate& tutorialGate);
 
     /// Hides the current screen and shows that state's; ends with its enter animation.
     template <class TState>
@@ -64,6 +68,8 @@ public:
 
     Event<ScreenView&> OnScreenLoaded;
 
+    void Tick() override;
+
 private:
     Task<Ref<ScreenView>> ShowAsync(Type state, CancellationToken ct);
     Task<> PrewarmAsync(Type state);
@@ -76,6 +82,8 @@ private:
     Container& _resolver;
     ScreenInputLockerService& _inputLocker;
     Lazy<TournamentMode> _tournamentService;
+    Lazy<PopupService> _popups;
+    TutorialGate& _tutorialGate;
 
     Ref<ScreenView> _current;
     // By template path. An empty prewarmed entry reserves its place while the instance is made.

@@ -3,8 +3,9 @@
 #include "game/common/IGameState.h"
 
 namespace Engine {
+class Button;
 class CanvasGroup;
-}
+} // namespace Engine
 
 namespace Vostrelin {
 
@@ -24,6 +25,9 @@ public:
     virtual Type StateType() const = 0;
     /// A reusable screen is kept and shown again, not destroyed.
     virtual bool Reusable() const { return false; }
+    /// The button that leads back a screen, which the back key clicks while it could be tapped; none on a screen
+    /// that has no way back.
+    virtual Ref<Button> BackButton() const { return nullptr; }
 
     void Describe(Fields& f) override;
 
