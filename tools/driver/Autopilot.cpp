@@ -3,7 +3,9 @@
 #include "engine/content/Content.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
+#include "engine/platform/Input.h"
 #include "engine/ui/Ui.h"
+#include "engine/ui/debug/DebugMenu.h"
 #include "game/cameras/CameraController.h"
 #include "game/economy/rewards/RvButton.h"
 #include "game/economy/rewards/UpgradeCoinsRvWidget.h"
@@ -60,10 +62,20 @@ void Autopilot::PassUntil(const std::function<bool()>& condition, std::string_vi
     for (int glance = 0, idle = 0; !condition(); ++glance) {
         if (glance == MaxGlances)
             throw DriverError(fmt::format("Found no way to {}. On screen: {}", what, DumpJson(_driver.Dump())));
-        idle = TapWayOn() ? 0 : idle + 1;
+        idle = CloseDeveloperPanel() || TapWayOn() ? 0 : idle + 1;
         if (idle > PatientGlances) TapAnythingHarmless();
         _driver.Wait(GlanceSeconds);
     }
+}
+
+bool Autopilot::CloseDeveloperPanel() {
+    if (!_driver.GetRuntime().Get<Engine::DebugMenu>().IsShown()) return false;
+    _driver.GetRuntime().MakeCurrent();
+    for (const bool down : {true, false}) {
+        Engine::Input::SendKey(Engine::Key::Escape, down);
+        _driver.GetRuntime().RunFrame();
+    }
+    return true;
 }
 
 bool Autopilot::TapWayOn() {

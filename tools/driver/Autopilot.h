@@ -41,6 +41,9 @@ public:
 
 private:
     bool TapWayOn();
+    /// The developer panel stands in front of every screen and takes every tap: it is closed first, as with the back
+    /// key.
+    bool CloseDeveloperPanel();
     void TapAnythingHarmless();
     bool IsLobbyIdle() const;
     /// The buy button of the cheapest card that can be bought now.

@@ -30,6 +30,9 @@ int main(int argc, char** argv) {
     app.add_option("--city", city, "Start from a save in this city rather than from a fresh one");
     app.add_option("--cards", cardLevel, "The level of every upgrade card in that save");
     app.add_option("--out", options.outDir, "Where the picture of a failure goes")->capture_default_str();
+    app.add_option("--data-dir", options.dataDir, "Where progress is kept; without it, a temporary folder");
+    app.add_option("--server", options.serverUrl, "A backend's URL, in place of the embedded one");
+    app.add_flag("--dev", options.development, "Turn developer features on, such as the developer panel");
     app.add_flag("--verbose", verbose, "Print the whole log");
     CLI11_PARSE(app, argc, argv);
 

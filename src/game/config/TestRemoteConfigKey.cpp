@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Preferences.h"
+#include "game/config/FallbackRemoteConfigProvider.h"
 #include "game/config/RemoteConfigKeys.h"
 
 namespace Vostrelin {
@@ -13,6 +14,10 @@ constinit const TestRemoteConfigKey TestRemoteConfigKey::Economy{
 
 bool TestRemoteConfigKey::UseTest() const {
     return Engine::Runtime::TryCurrent() && Engine::Preferences::GetInt(PrefsKey) == 1;
+}
+
+bool TestRemoteConfigKey::TestKeyExists() const {
+    return !IsMissing(FallbackRemoteConfigProvider::GetJson(TestKey));
 }
 
 void TestRemoteConfigKey::SetUseTest(bool on) const {

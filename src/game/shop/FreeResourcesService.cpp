@@ -431,6 +431,8 @@ RewardList FreeResourcesService::TakeRestoredRvPurchase(const std::string& id) {
 }
 
 void FreeResourcesService::ResetCooldown(const std::string& id) {
+    // The developer panel offers the reset for every box, also for one that remote config gives no free claims.
+    if (!HasConfig(id)) return;
     FreeResourceEntry* entry = TryGetEntry(id);
     if (!entry) return;
     entry->RemainingPurchases = std::max(1, GetMaxPurchases(id));

@@ -4,6 +4,7 @@
 #include "game/config/RemoteConfigLoader.h"
 #include "game/config/RemoteConfigProvider.h"
 #include "game/config/RemoteConfigSnapshot.h"
+#include "game/config/TestRemoteConfigKey.h"
 #include "game/device/user/UserService.h"
 #include "game/saving/ProgressRecords.h"
 #include "tests/support/ServerTest.h"
@@ -140,6 +141,19 @@ TEST_F(RemoteConfigTest, AHolderReadsOnceBeforeTheFreezeAndOnceAfter) {
     RemoteConfigSnapshot::Freeze(ParseJson(R"({"tuning": {"speed": "fast"}})"));
     EXPECT_EQ(holder.GetRemoteConfig().speed, 1);
     EXPECT_TRUE(log.Has("Cannot parse Tuning"));
+}
+
+TEST_F(RemoteConfigTest, ASwitchedOnTestKeyIsReadOnlyWhenItHasADocument) {
+    Runtime game({.dataDir = dataFolder.Path()});
+    RemoteConfigSnapshot::Freeze(ParseJson(R"({"presets_test": {"presets": []}, "economy_test": {}})"));
+    for (const TestRemoteConfigKey* key : {&TestRemoteConfigKey::FlightPresets, &TestRemoteConfigKey::Economy}) {
+        EXPECT_EQ(key->ActiveKey(), key->MainKey);
+        key->SetUseTest(true);
+    }
+    EXPECT_EQ(TestRemoteConfigKey::FlightPresets.ActiveKey(), "presets_test");
+    EXPECT_EQ(TestRemoteConfigKey::Economy.ActiveKey(), "economy");
+    EXPECT_TRUE(TestRemoteConfigKey::Economy.UseTest());
+    game.Shutdown();
 }
 
 TEST_F(RemoteConfigTest, ALenientReadKeepsEverythingThatFits) {

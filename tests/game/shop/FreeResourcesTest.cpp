@@ -82,6 +82,19 @@ TEST_F(FreeResourcesTest, AFreeClaimThenVideosThenACooldownThatRefillsAcrossARes
     EXPECT_EQ(BadgeLook(), "Free");
 }
 
+TEST_F(FreeResourcesTest, TheDevelopersResetRefillsAnEntryAndPassesOverAnIdWithoutOne) {
+    for (int claim = 0; claim < 3; ++claim)
+        EXPECT_TRUE(Claim().first);
+    ASSERT_TRUE(Free().IsOnCooldown(Coins));
+    Free().ResetCooldown(Coins);
+    EXPECT_FALSE(Free().IsOnCooldown(Coins));
+    EXPECT_EQ(Free().GetRemaining(Coins), 3);
+
+    // Without free claims of its own the box has nothing to reset, and no error to log.
+    Free().ResetCooldown("SwagBox");
+    EXPECT_FALSE(Free().HasConfig("SwagBox"));
+}
+
 TEST_F(FreeResourcesTest, TheTutorialClaimIsFreeAndCountsNothingAndTheNextVideoPaysDouble) {
     EXPECT_TRUE(Free().OfferTutorialFreeClaim(Coins));
     EXPECT_TRUE(Claim().first);
