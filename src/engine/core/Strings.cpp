@@ -84,6 +84,20 @@ int Utf16Length(std::string_view text) {
     return units;
 }
 
+std::u16string ToUtf16(std::string_view text) {
+    std::u16string units;
+    for (char32_t codePoint : Decode(text)) {
+        if (Utf16Units(codePoint) == 1) {
+            units.push_back(static_cast<char16_t>(codePoint));
+            continue;
+        }
+        codePoint -= 0x10000;
+        units.push_back(static_cast<char16_t>(0xD800 + (codePoint >> 10)));
+        units.push_back(static_cast<char16_t>(0xDC00 + (codePoint & 0x3FF)));
+    }
+    return units;
+}
+
 std::string CutUtf16(std::string_view text, int units) {
     std::u32string kept;
     for (const char32_t codePoint : Decode(text)) {

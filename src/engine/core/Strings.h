@@ -18,6 +18,7 @@ int Length(std::string_view text);
 std::string Substring(std::string_view text, int start, int count = INT32_MAX);
 /// In UTF-16 units, the measure of the platforms' text fields: a character beyond U+FFFF counts two.
 int Utf16Length(std::string_view text);
+std::u16string ToUtf16(std::string_view text);
 /// The longest start of the text that fits `units` UTF-16 units. A character that would not fit whole is left out,
 /// so a surrogate pair is never split.
 std::string CutUtf16(std::string_view text, int units);

@@ -74,44 +74,39 @@ bool AdRemoteConfigHolder::NoAdsPlayOffline() const {
 }
 
 float AdRemoteConfigHolder::FsFirstDelaySeconds() const {
-    return _pressure.Overrides.FsFirstDelaySeconds.value_or(GetRemoteConfig().FsFirstDelaySeconds);
+    return _pressure.ResolveFsFirstDelaySeconds(GetRemoteConfig().FsFirstDelaySeconds);
 }
 
 int AdRemoteConfigHolder::FsRaceResultsMatchesBetween() const {
-    return _pressure.Overrides.FsRaceResultsMatchesBetween.value_or(GetRemoteConfig().FsRaceResultsMatchesBetween);
+    return _pressure.ResolveFsRaceResultsMatchesBetween(GetRemoteConfig().FsRaceResultsMatchesBetween);
 }
 
 int AdRemoteConfigHolder::FsCooldownAttempt() const {
-    return _pressure.Overrides.FsCooldownAttempt.value_or(GetRemoteConfig().FsCooldownAttempt);
+    return _pressure.ResolveFsCooldownAttempt(GetRemoteConfig().FsCooldownAttempt);
 }
 
 int AdRemoteConfigHolder::FsFromAttemptInSession() const {
-    return _pressure.Overrides.FsFromAttemptInSession.value_or(GetRemoteConfig().FsFromAttemptInSession);
+    return _pressure.ResolveFsFromAttemptInSession(GetRemoteConfig().FsFromAttemptInSession);
 }
 
 float AdRemoteConfigHolder::FsFirstEverDelaySeconds() const {
-    return std::max(_pressure.Overrides.FsFirstEverDelaySeconds.value_or(GetRemoteConfig().FsFirstEverDelaySeconds),
-                    _pressure.MinFirstEverDelaySeconds);
+    return _pressure.ResolveFsFirstEverDelaySeconds(GetRemoteConfig().FsFirstEverDelaySeconds);
 }
 
 float AdRemoteConfigHolder::FsCooldownAfterLastRvSec() const {
-    return std::max(_pressure.Overrides.FsCooldownAfterLastRvSec.value_or(GetRemoteConfig().FsCooldownAfterLastRvSec),
-                    _pressure.MinFsCooldownAfterLastRvSec);
+    return _pressure.ResolveFsCooldownAfterLastRvSec(GetRemoteConfig().FsCooldownAfterLastRvSec);
 }
 
 int AdRemoteConfigHolder::FsFirstEverFromAttempt() const {
-    return std::max(_pressure.Overrides.FsFirstEverFromAttempt.value_or(GetRemoteConfig().FsFirstEverFromAttempt),
-                    _pressure.MinFirstEverFromAttempt);
+    return _pressure.ResolveFsFirstEverFromAttempt(GetRemoteConfig().FsFirstEverFromAttempt);
 }
 
 bool AdRemoteConfigHolder::IsFsTamagochiExitEnabled() const {
-    return _pressure.Overrides.FsTamagochiExitEnabled.value_or(GetRemoteConfig().FsTamagochiExitEnabled);
+    return _pressure.ResolveFsTamagochiExitEnabled(GetRemoteConfig().FsTamagochiExitEnabled);
 }
 
 float AdRemoteConfigHolder::InterstitialCooldownSeconds() const {
-    const float seconds =
-        _pressure.Overrides.InterstitialCooldownSeconds.value_or(GetRemoteConfig().InterstitialCooldownSeconds);
-    return _pressure.CooldownMultiplier() * std::max(seconds, _pressure.MinInterstitialCooldownSeconds);
+    return _pressure.ResolveInterstitialCooldownSeconds(GetRemoteConfig().InterstitialCooldownSeconds);
 }
 
 } // namespace Vostrelin

@@ -51,8 +51,8 @@ Task<> AdService::Initialize(CancellationToken) {
     _marker.Initialize();
     _sdk.Rewarded().RewardInBackground.Subscribe(&_marker, &AdInProgressMarker::MarkRewarded);
     _preloader.SequenceFinished.Subscribe(this, &AdService::OnPreloaderSequenceFinished);
-    if (_personalization)
-        _personalization->NoAdsOfferRequested.Subscribe(&_noAdsOffer, &NoAdsOffer::OnPersonalizationNoAdsOffer);
+    if (AdPersonalizationService* personalization = ResolvePersonalization())
+        personalization->NoAdsOfferRequested.Subscribe(&_noAdsOffer, &NoAdsOffer::OnPersonalizationNoAdsOffer);
     co_await _terms->CheckConsentAsync();
     InitializeMediationSdk();
 }
@@ -67,7 +67,7 @@ Task<> AdService::PostInitialize(CancellationToken) {
         // The revenue is paid as the ad starts, while the game is suspended under it.
         const char* what = ads == &_sdk.Rewarded() ? "the rewarded video" : "the interstitial";
         ads->RevenuePaid.Subscribe(this, [this, what] {
-            if (std::exchange(KillAppDuringNextAd, false)) KillAppAfter(5000, what).Forget();
+            if (std::exchange(KillAppDuringNextAd, false)) KillAppAfter(KillAppDuringAdDelayMs, what).Forget();
         });
     }
     // After the marker has recorded the reward, so that the next launch grants it.
@@ -81,7 +81,8 @@ void AdService::InitializeMediationSdk() {
     try {
         _sdk.Initialized.Subscribe(this, &AdService::OnMediationSdkInitialized);
         _sdk.SetUserId(GetOrCreateUserId());
-        _personalization->ApplyAudienceSegment();
+        if (AdPersonalizationService* personalization = ResolvePersonalization())
+            personalization->ApplyAudienceSegment();
         const std::string rewarded = _settings.GetAdUnitId(AdType::Rewarded);
         const std::string interstitial = _settings.GetAdUnitId(AdType::Interstitial);
         _sdk.Initialize(CollectAdUnitIds(rewarded, interstitial));
@@ -133,6 +134,12 @@ void AdService::LogMediatedNetworks() const {
         text += fmt::format("\n  • {} (adapter={}, status={})", network.name, network.adapterVersion,
                             network.initialized ? "InitializedSuccess" : "NotInitialized");
     SnoutlyLogger::Log(text);
+}
+
+AdPersonalizationService* AdService::ResolvePersonalization() const {
+    AdPersonalizationService* personalization = _personalization.Get();
+    if (!personalization) SnoutlyLogger::LogWarning("AdPersonalizationService not resolved: it is not registered.");
+    return personalization;
 }
 
 Task<> AdService::KillAppAfter(int delayMs, std::string what) {

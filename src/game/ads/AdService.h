@@ -85,7 +85,12 @@ public:
     std::string MediationReport() const;
 
 private:
+    /// The developer switch's kill, this long into the ad.
+    static constexpr int KillAppDuringAdDelayMs = 5000;
+
     Task<> KillAppAfter(int delayMs, std::string what);
+    /// Null, with a warning, when the game runs without ad-pressure rules.
+    AdPersonalizationService* ResolvePersonalization() const;
     bool SpendSkipit(const std::function<void()>& earn);
     void InitializeMediationSdk();
     std::vector<std::string> CollectAdUnitIds(const std::string& rewarded, const std::string& interstitial) const;

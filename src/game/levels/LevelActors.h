@@ -26,7 +26,7 @@ public:
     const Ref<RecordChest>& GetRecordChest() const { return _recordChest; }
     const Ref<DiceRoll>& GetDiceRoll() const { return _diceRoll; }
     /// The pig that a race's bots fly; unset where no race is flown.
-    const Template& RaceBotPig() const { return _raceBotPig; }
+    const Template& RaceBotPigPrefab() const { return _raceBotPig; }
 
     void Describe(Fields& f) override;
 

@@ -105,7 +105,7 @@ void LevelController::UpdateLevelProgress(int levelIndex, float distance, bool w
     float& best = GameData().GetLevelProgress(levelIndex).bestDistance;
     _lastWasNewRecord = distance > best;
     best = std::max(best, distance);
-    if (_lastWasNewRecord && withLine) CurrentLevel()->ShowRecordLine(distance);
+    if (_lastWasNewRecord && withLine) CurrentLevel()->ShowNewRecord(distance);
     Save();
 }
 

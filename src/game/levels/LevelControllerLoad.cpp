@@ -99,7 +99,7 @@ Task<> LevelController::LoadLevel(int levelIndex, bool tournament, bool multipla
     _loaded = level;
     if (skipIntro) MarkLevelIntroShown();
 
-    CurrentLevel()->ShowRecordLine(multiplayer ? 0 : GetLevelBestDistance(ProgressIndex()));
+    CurrentLevel()->SetInitialLine(multiplayer ? 0 : GetLevelBestDistance(ProgressIndex()));
     GameData().currentLevel = levelIndex;
     Save();
     AnnounceLoadedLevel();

@@ -194,8 +194,12 @@ void LevelHolder::PlaceRandomObjects(int seed) {
         placer->Place(seed, index++);
 }
 
-void LevelHolder::ShowRecordLine(float distance) {
-    _actors->GetLineRecord()->Appear({RibbonStartX, 0, distance / Config().DistanceMultiplier()});
+void LevelHolder::ShowNewRecord(float maxLevelDistance) {
+    SetInitialLine(maxLevelDistance);
+}
+
+void LevelHolder::SetInitialLine(float maxLevelDistance) {
+    _actors->GetLineRecord()->Appear({RibbonStartX, 0, maxLevelDistance / Config().DistanceMultiplier()});
 }
 
 void LevelHolder::SetRecordPosition() {

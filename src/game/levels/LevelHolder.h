@@ -69,8 +69,10 @@ public:
     /// The same seed gives the same layout on every device.
     void PlaceRandomObjects(int seed);
 
-    /// Lays the best-distance ribbon, in metres.
-    void ShowRecordLine(float distance);
+    /// Lays the best-distance ribbon at the level's best, in metres, when the level loads.
+    void SetInitialLine(float maxLevelDistance);
+    /// Moves the best-distance ribbon to a record just flown, in metres.
+    void ShowNewRecord(float maxLevelDistance);
     void SetDistanceTraveled(float metres) { _distanceTraveled = metres; }
     /// Plants the flag on the ground where the last flight ended, and raises it.
     void SetRecordPosition();

@@ -77,7 +77,8 @@ const SwagBoxItemConfig* SwagBoxService::Roll(const SwagDropSlot& chances,
         return IsDroppable(item) && std::ranges::count(taken, &item, &SwagBoxDrop::Item) == 0;
     };
     const SwagRarity rarity = RollRarity(chances);
-    SwagItems pool = _config.ItemsWhere([&](const Item& item) { return item.rarity == rarity && available(item); });
+    SwagItems pool = _config.GetItemsOfRarity(rarity);
+    std::erase_if(pool, [&](const Item* item) { return !available(*item); });
     if (pool.empty()) pool = _config.ItemsWhere(available);
     return pool.empty() ? nullptr : pool[Random::Index(pool.size())];
 }

@@ -84,6 +84,10 @@ SwagItems SwagBoxesConfig::ItemsWhere(const std::function<bool(const SwagBoxItem
     return items;
 }
 
+SwagItems SwagBoxesConfig::GetItemsOfRarity(SwagRarity rarity) const {
+    return ItemsWhere([rarity](const SwagBoxItemConfig& item) { return item.rarity == rarity; });
+}
+
 Color SwagBoxesConfig::GetBackgroundColor(SwagRarity rarity) const {
     const RaritySettings* settings = GetRaritySettings(rarity);
     return settings ? settings->backgroundColor : Color::White;

@@ -72,6 +72,8 @@ public:
 
     const SwagBoxItemConfig* GetById(std::string_view id) const;
     SwagItems ItemsWhere(const std::function<bool(const SwagBoxItemConfig&)>& wanted) const;
+    /// In catalogue order.
+    SwagItems GetItemsOfRarity(SwagRarity rarity) const;
     const RaritySettings* GetRaritySettings(SwagRarity rarity) const { return _raritySettings.Find(rarity); }
     Color GetBackgroundColor(SwagRarity rarity) const;
 

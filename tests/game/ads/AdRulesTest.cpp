@@ -101,4 +101,41 @@ TEST(AdRules, QuittingAfterInterstitialsLowersThePressureForThreeLaunches) {
     EXPECT_EQ(launch().Level, 2);
 }
 
+TEST(AdRules, PlayersFallIntoArmsByAHashOfTheirIdsUnits) {
+    using namespace AdPersonalizationRules;
+    EXPECT_EQ(Fnv1a("\u00e9"), 1812687940u) << "one UTF-16 unit, not two bytes";
+    EXPECT_EQ(Fnv1a("\U0001F600"), 3409036472u) << "a surrogate pair";
+    EXPECT_EQ(Bucket("user", "ad_pressure_1"), 1361507561 % 100);
+    EXPECT_NE(Bucket("user", "ad_pressure_1"), Bucket("user", "ad_pressure_2"));
+
+    Config config;
+    for (const auto& [bucket, arm] : std::vector<std::pair<int, std::string>>{
+             {0, "control"}, {24, "control"}, {25, "l1"}, {50, "l3"}, {74, "l3"}, {75, "rules"}, {99, "rules"}})
+        EXPECT_EQ(PickArm(config, bucket)->Name, arm) << bucket;
+    EXPECT_EQ(FindArm(config, "RULES"), &config.Arms.back());
+    EXPECT_EQ(FindArm(config, ""), nullptr);
+    config.Arms.resize(2);
+    EXPECT_EQ(PickArm(config, 60), nullptr);
+    EXPECT_EQ(Evaluate(config, {}, nullptr, 60, 0, 1, 4).Arm, AdPressureDecision::NoArm);
+}
+
+TEST(AdRules, APressureFloorsTheCooldownBeforeItsMultiplierAndNeverZeroesIt) {
+    struct Live final : IAdPressureLive {
+        float multiplier = 2;
+        std::optional<std::string> FsHeldReason() const override { return std::nullopt; }
+        float CooldownMultiplier() const override { return multiplier; }
+    } live;
+    AdPressure pressure;
+    pressure.MinInterstitialCooldownSeconds = 30;
+    pressure.Live = &live;
+    EXPECT_EQ(pressure.ResolveInterstitialCooldownSeconds(20), 60);
+    pressure.Overrides.InterstitialCooldownSeconds = 45;
+    EXPECT_EQ(pressure.ResolveInterstitialCooldownSeconds(20), 90);
+    live.multiplier = 0;
+    EXPECT_EQ(pressure.ResolveInterstitialCooldownSeconds(20), 45);
+    pressure.MinFirstEverFromAttempt = 6;
+    EXPECT_EQ(pressure.ResolveFsFirstEverFromAttempt(4), 6);
+    EXPECT_EQ(pressure.ResolveFsCooldownAttempt(4), 4) << "no override, no floor";
+}
+
 } // namespace Vostrelin

@@ -262,10 +262,16 @@ TEST_F(SwagPopupsTest, TheWardrobeEquipsAndSpareCopiesSellDownToOne) {
 
     const Node& wardrobe = Host("ui/swag/equipment");
     Game().Wait(0.5);
+    const auto count = [&](const char* cell) { return wardrobe.FindDescendant(cell)->Find("Content/Count"); };
+    EXPECT_EQ(count("gold_chain")->Require<Text>().GetText(), "x2");
+    EXPECT_TRUE(count("gold_chain")->IsActive());
+    EXPECT_FALSE(count("iron_chain")->IsActive()) << "a single copy shows no count";
     Game().Tap("gold_chain/Content");
     Game().Wait(0.1);
     Game().Tap("Sell");
     EXPECT_FALSE(wardrobe.FindDescendant("Sell")->IsActive());
+    Game().Wait(0.1);
+    EXPECT_FALSE(count("gold_chain")->IsActive()) << "one copy left";
     EXPECT_EQ(Rubies(), before + 10);
     Game().Tap("Equip");
     EXPECT_EQ(swag.GetEquipped(EquipSlot::Neck), Item("gold_chain"));

@@ -71,6 +71,18 @@ TEST_F(Swag, RollsFollowTheWeightsAndABoxNeverRepeatsAnItem) {
     EXPECT_TRUE(!sigma.front().Set && sigma.back().Set);
 }
 
+TEST(EquipSlots, EachSlotHasItsCaptionAndTheGoatWearsGlassesForASkin) {
+    const std::vector<std::pair<EquipSlot, std::string>> captions{
+        {EquipSlot::Paw, "PAWS"},      {EquipSlot::Cap, "HEAD"},  {EquipSlot::Neck, "NECK"},
+        {EquipSlot::Jacket, "JACKET"}, {EquipSlot::Skin, "SKIN"}, {EquipSlot::Glasses, "GLASSES"}};
+    for (const auto& [slot, caption] : captions)
+        EXPECT_EQ(EquipSlots::Title(slot), caption);
+    EXPECT_EQ(EquipSlots::ForCharacter(EquipSlot::Skin, SkinCharacter::Goat), EquipSlot::Glasses);
+    EXPECT_EQ(EquipSlots::ForCharacter(EquipSlot::Skin, SkinCharacter::Pig), EquipSlot::Skin);
+    EXPECT_EQ(EquipSlots::Of(SwagItemType::Shoes), EquipSlot::Paw);
+    EXPECT_EQ(EquipSlots::Of(SwagItemType::Mouth), std::nullopt);
+}
+
 TEST_F(Swag, WornItemsAndPropsShowChangeTheFlightAndSurviveARestart) {
     Boot();
     LoadCity();

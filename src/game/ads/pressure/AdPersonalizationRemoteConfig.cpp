@@ -66,11 +66,12 @@ std::vector<AdPersonalizationArm> AdPersonalizationRemoteConfig::DefaultArms() {
 }
 
 std::vector<AdPressureLevelSettings> AdPersonalizationRemoteConfig::DefaultLevels() {
-    return {{"l0", 22, 480, 120, 8, 8, 180, 120, false, 5, 6},
-            {"l1", 18, 390, 120, 6, 6, 120, 90, false, 4, 10},
-            {"l2", 15, 300, 120, 5, 4, 60, 60, false, 3, 0},
-            {"l3", 12, 210, 120, 4, 2, 45, 45, true, 2, 0},
-            {"l4", 9, 150, 120, 3, 1, 30, 30, true, 2, 0}};
+    constexpr float First = FirstDelaySeconds;
+    return {{"l0", 22, 480, First, 8, 8, 180, 120, false, 5, 6},
+            {"l1", 18, 390, First, 6, 6, 120, 90, false, 4, 10},
+            {"l2", 15, 300, First, 5, 4, 60, 60, false, 3, 0},
+            {"l3", 12, 210, First, 4, 2, 45, 45, true, 2, 0},
+            {"l4", 9, 150, First, 3, 1, 30, 30, true, 2, 0}};
 }
 
 } // namespace Vostrelin

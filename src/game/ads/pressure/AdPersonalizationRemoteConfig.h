@@ -60,8 +60,11 @@ struct AdPersonalizationRulesConfig {
 
 /// An A/B test of how many interstitials a player gets, from level 0 (fewest) to `MaxLevel`.
 struct AdPersonalizationRemoteConfig {
+    static constexpr int MinLevel = 0;
     static constexpr int MaxLevel = 4;
     static constexpr int ProdLevel = 2;
+    /// Of every default level, before the first interstitial of a session.
+    static constexpr float FirstDelaySeconds = 120;
     static std::vector<AdPersonalizationArm> DefaultArms();
     static std::vector<AdPressureLevelSettings> DefaultLevels();
 

@@ -1,5 +1,7 @@
 #include "game/ads/pressure/AdPersonalizationRules.h"
 
+#include "engine/core/Strings.h"
+
 #include <fmt/ranges.h>
 
 #include <numeric>
@@ -34,15 +36,12 @@ namespace {
 
 constexpr int64_t Minute = 60, Hour = 3600;
 
-int ClampLevel(int level) {
-    return std::clamp(level, 0, Config::MaxLevel);
-}
 int64_t RvWindowStart(const Rules& rules, int64_t now) {
     return now - std::max(1, rules.RvTakerHours) * Hour;
 }
 
 bool QuitWindowPassed(const Record& record, const Rules& rules, int64_t now) {
-    return now - record.PendingFsClosedUtc > std::max(1, rules.QuitAfterFsMinutes) * Minute;
+    return now - record.PendingFsClosedUtc > QuitWindowSeconds(rules);
 }
 
 void TrimRv(Record& record, const Rules& rules, int64_t now) {
@@ -56,24 +55,50 @@ int RulesLevel(const Rules& rules, const Record& record, AdPressureDecision& dec
         level += change;
         decision.Reasons.emplace_back(reason);
     };
-    step(record.QuitPenaltyThisSession, -1, "fs_quit");
-    step(decision.RvTaker, -1, "rv_taker");
-    step(rules.NoRvSessions > 0 && record.SessionsWithoutRv >= rules.NoRvSessions, +1, "no_rv");
-    step(PaidWithin(record, rules.PurchaseMinusLevelHours * Hour, now), -1, "payer");
+    using Decision = AdPressureDecision;
+    step(record.QuitPenaltyThisSession, -1, Decision::ReasonFsQuit);
+    step(decision.RvTaker, -1, Decision::ReasonRvTaker);
+    step(rules.NoRvSessions > 0 && record.SessionsWithoutRv >= rules.NoRvSessions, +1, Decision::ReasonNoRv);
+    step(PaidWithin(record, rules.PurchaseMinusLevelHours * Hour, now), -1, Decision::ReasonPayer);
     level = ClampLevel(level);
-    step(rules.TolerantStreak > 0 && record.StayStreak >= rules.TolerantStreak && level < rules.TolerantMaxLevel, +1,
-         "fs_tolerant");
-    return ClampLevel(level);
+    if (rules.TolerantStreak > 0 && record.StayStreak >= rules.TolerantStreak && level < rules.TolerantMaxLevel) {
+        level = std::min(level + 1, ClampLevel(rules.TolerantMaxLevel));
+        decision.Reasons.emplace_back(Decision::ReasonFsTolerant);
+    }
+    return level;
 }
 
 } // namespace
 
-int Bucket(const std::string& userId, const std::string& testId) {
-    // FNV-1a. Both ids are ASCII, so a byte is a character.
+int64_t QuitWindowSeconds(const Rules& rules) {
+    return std::max(1, rules.QuitAfterFsMinutes) * Minute;
+}
+
+int ClampLevel(int level) {
+    return std::clamp(level, Config::MinLevel, Config::MaxLevel);
+}
+
+int RulesStartLevel(const Config& config, const AdPersonalizationArm& arm) {
+    return arm.Level.value_or(config.BaseLevel);
+}
+
+uint32_t Fnv1a(std::string_view text) {
     uint32_t hash = 2166136261;
-    for (const unsigned char unit : userId + ":" + testId)
+    for (const char16_t unit : Strings::ToUtf16(text))
         hash = (hash ^ unit) * 16777619;
-    return static_cast<int>(hash % 100);
+    return hash;
+}
+
+int Bucket(const std::string& userId, const std::string& testId) {
+    return static_cast<int>(Fnv1a(userId + ":" + testId) % 100);
+}
+
+const AdPersonalizationArm* FindArm(const Config& config, const std::string& name) {
+    if (name.empty()) return nullptr;
+    const auto arm = std::ranges::find_if(config.Arms, [&](const AdPersonalizationArm& candidate) {
+        return Strings::EqualsIgnoreCase(candidate.Name, name);
+    });
+    return arm != config.Arms.end() ? &*arm : nullptr;
 }
 
 const AdPersonalizationArm* PickArm(const Config& config, int bucket) {
@@ -136,7 +161,10 @@ void OnImpressionRevenue(Record& record, const Config& config, double revenue) {
     ecpms.push_back(revenue * 1000);
     if (std::ssize(ecpms) < config.CpmImpressions) return;
     const double mean = std::accumulate(ecpms.begin(), ecpms.end(), 0.0) / static_cast<double>(ecpms.size());
-    record.CpmTier = mean >= config.CpmHighEcpm ? "high" : mean < config.CpmLowEcpm ? "low" : "mid";
+    using Decision = AdPressureDecision;
+    record.CpmTier = mean >= config.CpmHighEcpm ? Decision::TierHigh
+                     : mean < config.CpmLowEcpm ? Decision::TierLow
+                                                : Decision::TierMid;
     Log::Info("[AdPersonalization] CPM tier: {}", record.CpmTier);
 }
 
@@ -153,7 +181,8 @@ int FsToday(const Record& record, const std::string& today) {
     return record.FsDay == today ? record.FsToday : 0;
 }
 int TierSegmentValue(const std::string& tier) {
-    return tier == "low" ? 1 : tier == "mid" ? 2 : tier == "high" ? 3 : 0;
+    using Decision = AdPressureDecision;
+    return tier == Decision::TierLow ? 1 : tier == Decision::TierMid ? 2 : tier == Decision::TierHigh ? 3 : 0;
 }
 
 bool PaidWithin(const Record& record, int64_t seconds, int64_t now) {
@@ -170,7 +199,7 @@ AdPressureDecision Evaluate(const Config& config, const Record& record, const Ad
     decision.RulesActive = arm->Mode == AdPersonalizationArm::ModeRules;
     if (decision.RulesActive) {
         const Rules& rules = config.Rules;
-        decision.StartLevel = arm->Level.value_or(config.BaseLevel);
+        decision.StartLevel = RulesStartLevel(config, *arm);
         decision.RvTaker = rules.RvTakerCount > 0 && RvInWindow(record, rules, now) >= rules.RvTakerCount;
         decision.Explore = exploreRoll * 100 < rules.RandomLevelPercent;
         decision.Level = decision.Explore ? randomLevel : RulesLevel(rules, record, decision, now);

@@ -27,7 +27,22 @@ struct AdPersonalizationData {
 };
 
 struct AdPressureDecision {
-    std::string Arm = "none";
+    static constexpr char NoArm[] = "none";
+    // Why the rules moved the level.
+    static constexpr char ReasonFsQuit[] = "fs_quit";
+    static constexpr char ReasonRvTaker[] = "rv_taker";
+    static constexpr char ReasonNoRv[] = "no_rv";
+    static constexpr char ReasonPayer[] = "payer";
+    static constexpr char ReasonFsTolerant[] = "fs_tolerant";
+    // Why no interstitial may show.
+    static constexpr char HeldPurchasePause[] = "purchase_pause";
+    static constexpr char HeldDailyCap[] = "daily_cap";
+    // What the first impressions earned.
+    static constexpr char TierLow[] = "low";
+    static constexpr char TierMid[] = "mid";
+    static constexpr char TierHigh[] = "high";
+
+    std::string Arm = NoArm;
     std::string Mode = "none";
     int Bucket = -1;
     int Level = -1; ///< negative: no pressure
@@ -47,9 +62,18 @@ using Record = AdPersonalizationData;
 using Config = AdPersonalizationRemoteConfig;
 using Rules = AdPersonalizationRulesConfig;
 
+/// 32 bits of FNV-1a over the text's UTF-16 units, each unit taken whole.
+uint32_t Fnv1a(std::string_view text);
 /// From 0 to 99, the same for as long as both ids are.
 int Bucket(const std::string& userId, const std::string& testId);
 const AdPersonalizationArm* PickArm(const Config& config, int bucket);
+/// By name, whatever its case; null for an empty name.
+const AdPersonalizationArm* FindArm(const Config& config, const std::string& name);
+/// How long after an interstitial a player who has not flown counts as gone.
+int64_t QuitWindowSeconds(const Rules& rules);
+int ClampLevel(int level);
+/// The arm's own level, or the configuration's base level.
+int RulesStartLevel(const Config& config, const AdPersonalizationArm& arm);
 
 /// True when a quit penalty begins with this session.
 bool StartSession(Record& record, const Rules& rules, int64_t now);

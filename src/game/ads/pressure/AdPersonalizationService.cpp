@@ -107,13 +107,9 @@ void AdPersonalizationService::Decide() {
     const float exploreRoll = Random::Value();
     const int randomLevel = Random::Range(0, AdPersonalizationRemoteConfig::MaxLevel + 1);
     // A developer's arm comes first, and never explores.
-    const std::string forcedArm = AdPersonalizationCheats::ForcedArm();
-    const auto forced = std::ranges::find_if(_config.Arms, [&](const AdPersonalizationArm& arm) {
-        return !forcedArm.empty() && Strings::EqualsIgnoreCase(arm.Name, forcedArm);
-    });
-    const AdPersonalizationArm* arm = forced != _config.Arms.end() ? &*forced : Rules::PickArm(_config, bucket);
-    _decision = Rules::Evaluate(_config, Data(), arm, bucket, NowUtc(), forced != _config.Arms.end() ? 1 : exploreRoll,
-                                randomLevel);
+    const AdPersonalizationArm* forced = Rules::FindArm(_config, AdPersonalizationCheats::ForcedArm());
+    const AdPersonalizationArm* arm = forced ? forced : Rules::PickArm(_config, bucket);
+    _decision = Rules::Evaluate(_config, Data(), arm, bucket, NowUtc(), forced ? 1 : exploreRoll, randomLevel);
     if (const int level = AdPersonalizationCheats::ForcedLevel(); level >= 0) {
         _decision.Level = std::min(level, AdPersonalizationRemoteConfig::MaxLevel);
         _decision.Explore = false;
@@ -129,9 +125,9 @@ void AdPersonalizationService::Decide() {
 
 std::optional<std::string> AdPersonalizationService::FsHeldReason() const {
     if (AppliesRules() && Rules::PaidWithin(Data(), int64_t{60} * _config.Rules.PurchaseNoFsMinutes, NowUtc()))
-        return "purchase_pause";
+        return AdPressureDecision::HeldPurchasePause;
     const int cap = _pressure ? _pressure->Overrides.DailyFsCap : 0;
-    if (cap > 0 && Rules::FsToday(Data(), Today()) >= cap) return "daily_cap";
+    if (cap > 0 && Rules::FsToday(Data(), Today()) >= cap) return AdPressureDecision::HeldDailyCap;
     return std::nullopt;
 }
 

@@ -12,9 +12,8 @@ namespace {
 
 /// Shows a random catalogue item of the rarity as newly won; nothing is given.
 void PreviewReveal(CheatUtility* cheats, SwagRarity rarity) {
-    const SwagItems items = cheats->SwagConfig()->ItemsWhere([rarity](const SwagBoxItemConfig& item) {
-        return item.rarity == rarity && item.itemType != SwagItemType::Skin;
-    });
+    SwagItems items = cheats->SwagConfig()->GetItemsOfRarity(rarity);
+    std::erase_if(items, [](const SwagBoxItemConfig* item) { return item->itemType == SwagItemType::Skin; });
     if (items.empty()) return Log::Warning("[Cheats] No {} swag items to reveal.", EnumName(rarity));
     PopupService& popups = *cheats->Popups();
     const auto [handle, popup] = popups.PrepareModal<SwagItemRevealPopupController>();

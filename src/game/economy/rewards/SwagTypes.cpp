@@ -22,8 +22,15 @@ std::optional<EquipSlot> EquipSlots::Of(SwagItemType itemType) {
 }
 
 std::string EquipSlots::Title(EquipSlot slot) {
-    if (slot == EquipSlot::Paw) return "PAWS";
-    return slot == EquipSlot::Cap ? "HEAD" : Engine::Strings::ToUpper(Engine::EnumName(slot));
+    switch (slot) {
+    case EquipSlot::Paw: return "PAWS";
+    case EquipSlot::Cap: return "HEAD";
+    case EquipSlot::Neck: return "NECK";
+    case EquipSlot::Jacket: return "JACKET";
+    case EquipSlot::Skin: return "SKIN";
+    case EquipSlot::Glasses: return "GLASSES";
+    }
+    return Engine::Strings::ToUpper(Engine::EnumName(slot));
 }
 
 EquipSlot EquipSlots::ForCharacter(EquipSlot slot, SkinCharacter character) {

@@ -43,6 +43,8 @@ constexpr float GlowPopFrom = 0.55f;
 constexpr float CompletePunchDuration = 0.5f;
 constexpr float IconFlipDuration = 0.16f;
 constexpr float PercentPopFrom = 0.8f;
+/// Of the revealed part of a gain.
+constexpr Ease RevealEase = Ease::OutQuad;
 constexpr float ReadyPulseSlowdown = 3;
 // The completion's punch and flip, which the chain to the automatic popup also waits for.
 constexpr float CompleteSeconds = 0.5f;
@@ -64,6 +66,7 @@ void FlightRewardsFragment::Describe(Fields& f) {
     f.Optional("_gainDelay", _gainDelay);
     f.Optional("_revealDuration", _revealDuration);
     f.Optional("_gainDuration", _gainDuration);
+    f.Optional("_fillEase", _fillEase);
     f.Optional("_fillOvershoot", _fillOvershoot);
     f.Optional("_catchUpDelay", _catchUpDelay);
     f.Optional("_gainSfx", _gainSfx);
@@ -211,11 +214,15 @@ void FlightRewardsFragment::SetGain(float value) {
 void FlightRewardsFragment::SetGreen(float value) {
     const float green = std::min(std::clamp(value, 0.0f, 1.0f), _gainValue);
     if (_fill) _fill->SetFillAmount(green);
-    if (_percentText) _percentText->SetText(fmt::format("{}%", FloorToInt(green * 100)));
+    SetPercent(green);
     if (green >= _percentAlwaysFrom)
         ShowLabels(false);
     else if (!_gainAnimating)
         HideLabelsDelayed();
+}
+
+void FlightRewardsFragment::SetPercent(float value) {
+    if (_percentText) _percentText->SetText(fmt::format("{}%", FloorToInt(value * 100)));
 }
 
 void FlightRewardsFragment::SetProgress(float value) {
@@ -291,12 +298,12 @@ Task<> FlightRewardsFragment::RunEntryAsync(CancellationToken ct) {
     const float pace = _pace;
     _fillTween = Tweens::Sequence()
                      .Append(Tweens::Value(start, target, _revealDuration * pace, [this](float v) { SetGain(v); })
-                                 .SetEase(Ease::OutQuad))
+                                 .SetEase(RevealEase))
                      .AppendInterval(pace * std::max(0.0f, _catchUpDelay - AnticipationDip))
                      .AppendCallback([this] { PlayGainAccent(); })
                      .AppendInterval(pace * AnticipationDip)
                      .Append(Tweens::Value(start, target, _gainDuration * pace, [this](float v) { SetGreen(v); })
-                                 .SetEase(Ease::OutBack, _fillOvershoot))
+                                 .SetEase(_fillEase, _fillOvershoot))
                      .AppendCallback([this] {
                          _gainAnimating = false;
                          RefreshReadyState(true);

@@ -44,6 +44,7 @@ private:
     float RawValue() const;
     void SetGain(float value);
     void SetGreen(float value);
+    void SetPercent(float value);
     void SetProgress(float value);
     void SetMeters();
     void ShowLabels(bool withMeters);
@@ -82,6 +83,7 @@ private:
     float _gainDelay = 0.7f;
     float _revealDuration = 0.3f;
     float _gainDuration = 0.7f;
+    Ease _fillEase = Ease::OutBack;
     float _fillOvershoot = 1.1f;
     float _catchUpDelay = 0.5f;
     std::string _gainSfx;

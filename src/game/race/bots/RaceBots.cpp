@@ -115,7 +115,7 @@ bool RaceBots::Spawn(const std::string& id, int botIndex, int seed, int cityInde
     if (Has(id)) return true;
     const Ref<LevelHolder> level = _level.CurrentLevel();
     const Ref<SlingshotController> slingshot = _level.CurrentSlingshot();
-    const Template& body = _actors.RaceBotPig();
+    const Template& body = _actors.RaceBotPigPrefab();
     cards = CardsOr(std::move(cards));
     if (!level || !slingshot || !body || !cards) {
         const auto told = [](bool present) { return present ? "True" : "False"; };
@@ -271,8 +271,8 @@ bool RaceBots::Reconfigure(const std::string& id, int botIndex, int seed,
 Ref<PigController> RaceBots::CreateMannequin(const PigLook& look) {
     const Ref<LevelHolder> level = _level.CurrentLevel();
     const std::shared_ptr<const PigFlightRuntimeConfig> cards = _upgrades.CurrentPigRuntime();
-    if (!level || !_actors.RaceBotPig() || !cards) return {};
-    const Ref<Node> node = _services.Instantiate(_actors.RaceBotPig(), level->GetNode());
+    if (!level || !_actors.RaceBotPigPrefab() || !cards) return {};
+    const Ref<Node> node = _services.Instantiate(_actors.RaceBotPigPrefab(), level->GetNode());
     node->SetPositionAndRotation({0, -1000, 0}, NoRotation);
     node->SetName("RaceLook");
     PigController& pig = node->Require<PigController>();

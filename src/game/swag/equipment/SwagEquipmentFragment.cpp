@@ -35,7 +35,8 @@ void SwagEquipmentFragment::Start() {
     for (const Ref<SwagEquipSlotView>& view : _slotViews)
         view->GetNode().Require<Button>().clicked.Subscribe(this, [this, slot = view->Slot()] { OnSlotClicked(slot); });
     _sortButton->clicked.Subscribe(this, &SwagEquipmentFragment::OnSortClicked);
-    _detailCloseButton->clicked.Subscribe(this, [this] { ShowDetail(nullptr); });
+    _detailCloseButton->clicked.Subscribe(this, &SwagEquipmentFragment::CloseDetail);
+    RefreshSortLabel();
     Rebuild();
     _swag->MarkSeen();
 }
@@ -77,6 +78,7 @@ SwagItems SwagEquipmentFragment::SortedForGrid(const SwagItems& owned, bool byRa
 }
 
 void SwagEquipmentFragment::RebuildInventory() {
+    ClearInventory();
     SwagItems owned;
     for (const std::string& id : _swag->OwnedIds())
         if (const SwagBoxItemConfig* item = _swag->Catalogue().GetById(id); item && _swag->FitsSelectedCharacter(*item))
@@ -84,10 +86,6 @@ void SwagEquipmentFragment::RebuildInventory() {
     const SwagItems items = SortedForGrid(owned, _sortByRarity);
 
     Node& grid = _inventoryContent->GetNode();
-    for (const Ref<Node>& cell : grid.Children()) {
-        cell->SetActive(false);
-        cell->Destroy();
-    }
     const int columns = std::max(1, _inventoryContent->Fit());
     const int count = static_cast<int>(items.size());
     const int rows = std::max(_inventoryContent->VisibleRows(), (count + columns - 1) / columns);
@@ -99,43 +97,70 @@ void SwagEquipmentFragment::RebuildInventory() {
         }
         cell->GetNode().SetName(items[i]->id);
         cell->Setup(SwagInventoryItemInfo::Of(*items[i], *_swag),
-                    {.preview = [this, item = items[i]] { ShowDetail(item); }});
+                    {.preview = [this, id = items[i]->id] { ShowDetail(id); }});
     }
+    RefreshDetail();
+}
+
+void SwagEquipmentFragment::ClearInventory() {
+    for (const Ref<Node>& cell : _inventoryContent->GetNode().Children()) {
+        // Out of the layout at once; gone at the end of the frame.
+        cell->SetActive(false);
+        cell->Destroy();
+    }
+}
+
+void SwagEquipmentFragment::RefreshSortLabel() {
     _sortLabel->SetText(_sortByRarity ? "BY RARITY" : "BY TYPE");
-    ShowDetail(_detailItem);
 }
 
 void SwagEquipmentFragment::OnSortClicked() {
     _sortByRarity = !_sortByRarity;
+    RefreshSortLabel();
     RebuildInventory();
     _scrollRect->SetVerticalNormalizedPosition(1);
 }
 
 void SwagEquipmentFragment::OnSlotClicked(EquipSlot slot) {
     if (const SwagBoxItemConfig* item = _swag->GetEquipped(EquipSlots::ForCharacter(slot, _skins->SelectedCharacter())))
-        ShowDetail(item);
+        ShowDetail(item->id);
 }
 
-void SwagEquipmentFragment::ShowDetail(const SwagBoxItemConfig* item) {
-    _detailItem = item && _swag->IsOwned(item->id) && _swag->FitsSelectedCharacter(*item) ? item : nullptr;
-    _detailView->GetNode().SetActive(_detailItem != nullptr);
-    _inventoryPanel->SetActive(!_detailItem);
-    if (!_detailItem) return;
-    const auto equip = [this, item] {
-        ShowDetail(nullptr);
-        _swag->TryEquip(item->id);
+void SwagEquipmentFragment::ShowDetail(const std::string& id) {
+    _detailItemId = id;
+    RefreshDetail();
+}
+
+void SwagEquipmentFragment::CloseDetail() {
+    _detailItemId.reset();
+    RefreshDetail();
+}
+
+void SwagEquipmentFragment::RefreshDetail() {
+    const SwagBoxItemConfig* item =
+        _detailItemId && _swag->IsOwned(*_detailItemId) ? _swag->Catalogue().GetById(*_detailItemId) : nullptr;
+    if (!item || !_swag->FitsSelectedCharacter(*item)) {
+        _detailItemId.reset();
+        item = nullptr;
+    }
+    _detailView->GetNode().SetActive(item != nullptr);
+    _inventoryPanel->SetActive(!item);
+    if (!item) return;
+    const auto equip = [this, id = item->id] {
+        CloseDetail();
+        _swag->TryEquip(id);
     };
-    const auto unequip = [this, item] {
-        ShowDetail(nullptr);
-        _swag->Unequip(item->id);
+    const auto unequip = [this, id = item->id] {
+        CloseDetail();
+        _swag->Unequip(id);
     };
     _detailView->Setup(SwagInventoryItemInfo::Of(*item, *_swag),
-                       {.equip = equip, .unequip = unequip, .sell = [this, item] { SellSpareCopy(*item); }});
+                       {.equip = equip, .unequip = unequip, .sell = [this, id = item->id] { SellSpareCopy(id); }});
 }
 
-void SwagEquipmentFragment::SellSpareCopy(const SwagBoxItemConfig& item) {
+void SwagEquipmentFragment::SellSpareCopy(const std::string& id) {
     const VisualizationPayload flight{.SpawnWorldPosition = _detailView->GetNode().Position()};
-    if (const int rubies = _swag->Sell(item.id); rubies > 0)
+    if (const int rubies = _swag->Sell(id); rubies > 0)
         _displayService->AddCurrencyVisualized(Currency::Rubies, rubies, flight, CurrencySource::SwagSell).Forget();
 }
 

@@ -31,11 +31,15 @@ private:
     void Rebuild();
     void RebuildSlots();
     void RebuildInventory();
+    void ClearInventory();
+    void RefreshSortLabel();
     void OnSortClicked();
     void OnSlotClicked(EquipSlot slot);
-    /// Null returns to the grid.
-    void ShowDetail(const SwagBoxItemConfig* item);
-    void SellSpareCopy(const SwagBoxItemConfig& item);
+    void ShowDetail(const std::string& id);
+    /// Shows the details of the chosen item while it is owned and fits the selected character, else the grid.
+    void RefreshDetail();
+    void CloseDetail();
+    void SellSpareCopy(const std::string& id);
 
     std::vector<Ref<SwagEquipSlotView>> _slotViews;
     Ref<Text> _counterText;
@@ -52,7 +56,8 @@ private:
     Injected<CurrencyDisplayService> _displayService{*this};
     Injected<PropsService> _props{*this};
     Injected<SkinsService> _skins{*this};
-    const SwagBoxItemConfig* _detailItem = nullptr;
+    /// Empty while the grid shows.
+    std::optional<std::string> _detailItemId;
     bool _sortByRarity = false;
 };
 

@@ -29,7 +29,10 @@ void SwagInventoryItemView::Describe(Fields& f) {
     f("_rarityTinted", _rarityTinted);
     f("_slotText", _slotText);
     f("_slotFormat", _slotFormat);
+    f.Optional("_countObject", _countObject);
     f("_countText", _countText);
+    f("_countFormat", _countFormat);
+    f("_hideSingleCount", _hideSingleCount);
     f.Optional("_swagItemEffectVisual", _swagItemEffectVisual);
     f.Optional("_previewButton", _previewButton);
     f.Optional("_equipButton", _equipButton);
@@ -42,16 +45,21 @@ void SwagInventoryItemView::Describe(Fields& f) {
 
 void SwagInventoryItemView::Setup(const SwagInventoryItemInfo& info, Actions actions) {
     const SwagBoxItemConfig& item = *info.Item;
+    ShowContent(true);
     if (_icon) {
+        CaptureIconScale();
         _icon->SetSprite(item.icon);
-        _icon->GetNode().SetLocalScale(Vector3(item.iconScale));
+        _icon->SetEnabled(static_cast<bool>(item.icon));
+        _icon->SetPreserveAspect(true);
+        _icon->GetNode().SetLocalScale(_iconBaseScale * item.iconScale);
     }
     if (_nameText) _nameText->SetText(item.displayName);
     if (_rarityText) _rarityText->SetText(Strings::ToUpper(EnumName(item.rarity)));
     for (const Ref<Graphic>& graphic : _rarityTinted)
         graphic->SetColor(info.RarityColor);
     _slotText->SetText(Format(_slotFormat, info.SlotTitle, info.SlotTitle.substr(0, 1)));
-    _countText->SetText(info.Copies > 1 ? Format("x{0}", info.Copies) : "");
+    _countText->SetText(Format(_countFormat, info.Copies));
+    (_countObject ? *_countObject : _countText->GetNode()).SetActive(info.Copies >= 2 || !_hideSingleCount);
     if (_swagItemEffectVisual) _swagItemEffectVisual->Show(&item);
     if (_sellPriceText) _sellPriceText->SetText(Format(_sellFormat, info.SellRubies));
     if (_equippedBadge) _equippedBadge->SetActive(info.Equipped);
@@ -59,6 +67,12 @@ void SwagInventoryItemView::Setup(const SwagInventoryItemInfo& info, Actions act
     Offer(_equipButton, !info.Equipped, std::move(actions.equip));
     Offer(_unequipButton, info.Equipped && info.CanUnequip, std::move(actions.unequip));
     Offer(_sellButton, info.SellRubies > 0, std::move(actions.sell));
+}
+
+void SwagInventoryItemView::CaptureIconScale() {
+    if (_iconScaleCaptured || !_icon) return;
+    _iconBaseScale = _icon->GetNode().LocalScale();
+    _iconScaleCaptured = true;
 }
 
 void SwagInventoryItemView::Offer(const Ref<Button>& button, bool shown, std::function<void()> action) {

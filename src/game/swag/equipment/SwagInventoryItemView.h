@@ -35,11 +35,15 @@ public:
     };
 
     void Setup(const SwagInventoryItemInfo& info, Actions actions);
-    void SetupEmpty() { _contentObject->SetActive(false); }
+    void SetupEmpty() { ShowContent(false); }
+    void ShowContent(bool hasItem) { _contentObject->SetActive(hasItem); }
 
     void Describe(Fields& f) override;
 
 private:
+    void Start() override { CaptureIconScale(); }
+    /// Once: an item's own icon scale multiplies the template's.
+    void CaptureIconScale();
     void Offer(const Ref<Button>& button, bool shown, std::function<void()> action);
 
     Ref<Node> _contentObject;
@@ -49,7 +53,10 @@ private:
     std::vector<Ref<Graphic>> _rarityTinted;
     Ref<Text> _slotText;
     std::string _slotFormat = "{1}"; ///< {0} is the slot's title, {1} its initial
+    Ref<Node> _countObject;          ///< the copies badge; the count's own node without one
     Ref<Text> _countText;
+    std::string _countFormat = "x{0}";
+    bool _hideSingleCount = true;
     Ref<SwagPopupItemEffectVisual> _swagItemEffectVisual;
     Ref<Button> _previewButton;
     Ref<Button> _equipButton;
@@ -58,6 +65,8 @@ private:
     Ref<Text> _sellPriceText;
     std::string _sellFormat = "{0}";
     Ref<Node> _equippedBadge;
+    Vector3 _iconBaseScale{1};
+    bool _iconScaleCaptured = false;
 };
 
 } // namespace Vostrelin
