@@ -71,7 +71,7 @@ public:
                            CancellationToken ct, std::optional<std::string> roomId = {}, bool listed = true,
                            std::optional<std::string> mode = {});
     Task<> JoinRoomAsync(std::optional<RoomListing> listing, std::optional<std::string> password, CancellationToken ct);
-    /// A private room under a new 4-digit code, which it returns.
+    /// A private room under a new friends code, which it returns.
     Task<std::string> CreateFriendsRoomAsync(CancellationToken ct);
     /// Any characters but digits are dropped from the typed code.
     Task<> JoinFriendsRoomAsync(std::string code, CancellationToken ct);

@@ -11,7 +11,7 @@ class Text;
 
 namespace Vostrelin {
 
-/// A keypad that types a friends room's 4-digit code into its slots.
+/// A keypad that types a friends room's code into its slots.
 class EnterCodePopupView final : public MultiplayerPopupView {
 public:
     const std::string& Code() const { return _code; }
@@ -42,7 +42,7 @@ private:
     std::string _code;
 };
 
-/// Answers a whole 4-digit code, or none when closed.
+/// Answers a friends room's whole code, or none when closed.
 class EnterCodePopupController final : public ResultPopupController<std::optional<std::string>> {
 private:
     Task<> OnShow(CancellationToken ct) override;
