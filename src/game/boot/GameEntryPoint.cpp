@@ -70,7 +70,16 @@ Task<> GameEntryPoint::EnterGameAsync(CancellationToken ct) {
 
     if (_levels.TotalFlights() == 0) co_return co_await GoToFirstLaunch();
     co_await GoToLobby();
-    if (_intro.IsEnabled()) co_await _intro.TryPlayAsync({}, {});
+    co_await TryPlayLevelIntro({});
+}
+
+bool GameEntryPoint::IsLevelIntroEnabled() const {
+    return _intro.IsEnabled();
+}
+
+Task<> GameEntryPoint::TryPlayLevelIntro(Task<> preloaderGone) {
+    if (!IsLevelIntroEnabled()) co_return;
+    co_await _intro.TryPlayAsync(std::move(preloaderGone), {});
 }
 
 void GameEntryPoint::ApplyStartupDecisions() {
@@ -99,7 +108,7 @@ Task<> GameEntryPoint::GoToFirstLaunch() {
     if (firstFlight) firstFlight->Prepare();
     _firstFlight = firstFlight;
     const bool skipIntro = firstFlight || _resolver.Resolve<TutorialService>().IsCompleted(TutorialIds::FirstFlight);
-    const bool playIntro = !skipIntro && _intro.IsEnabled();
+    const bool playIntro = !skipIntro && IsLevelIntroEnabled();
 
     _resolver.Resolve<LoadingTimeTracker>().Mark("firstLaunchLevel");
     _preloader.ProceedToStep(AppLaunch::CityLoaded);
@@ -110,7 +119,7 @@ Task<> GameEntryPoint::GoToFirstLaunch() {
     const Task<> preloaderGone = FinishLoadingScreen();
     if (firstFlight) co_await firstFlight->RunAsync();
     if (skipIntro) _levels.MarkLevelIntroShown();
-    if (playIntro) co_await _intro.TryPlayAsync(preloaderGone, {});
+    if (!skipIntro) co_await TryPlayLevelIntro(preloaderGone);
 }
 
 Task<> GameEntryPoint::GoToLaunchAsync() {

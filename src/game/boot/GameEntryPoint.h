@@ -38,6 +38,10 @@ private:
     /// The lobby's start. A player who has never flown and is back on the farm after a developer's jump away from
     /// its waiting first flight finds that flight staged again: it is still due, and only the farm stages it.
     Task<> GoToLaunchAsync();
+    /// The city's intro plays when the tutorial's set-up allows it, or when a developer replays it on every visit.
+    bool IsLevelIntroEnabled() const;
+    /// The player decides whether the city's intro is due; the action waits for `preloaderGone`.
+    Task<> TryPlayLevelIntro(Task<> preloaderGone);
     /// Ends when the loading screen has gone.
     Task<> FinishLoadingScreen();
 

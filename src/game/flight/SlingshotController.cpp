@@ -78,7 +78,7 @@ void SlingshotController::HandlePointerDown(Vector2 screenPosition) {
     OnDragStarted.Raise();
 }
 
-void SlingshotController::HandlePointerMove(Vector2 screenPosition) {
+void SlingshotController::UpdatePull(Vector2 screenPosition) {
     if (_isInputLocked || !_isDragging) return;
     // A full pull is the same share of any window.
     const Vector2 drag = (screenPosition - _dragStartPos) * (CanvasHeight / Screen::Size().y);
@@ -93,7 +93,7 @@ void SlingshotController::HandlePointerMove(Vector2 screenPosition) {
 
 void SlingshotController::HandlePointerUp() {
     if (_isInputLocked || !_isDragging) return;
-    if (_pull01 > LaunchThreshold)
+    if (_pull01 > MinReleasePull)
         Release();
     else
         ReturnToStart(Ease::OutCubic, EaseBackSeconds);

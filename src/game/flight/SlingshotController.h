@@ -20,6 +20,8 @@ class SlingshotController final : public Component {
 public:
     static constexpr float LaunchThreshold = 0.4f;
     static constexpr float PerfectShotMinQuality = 1;
+    /// A pull let go at or below this eases back instead of launching.
+    static constexpr float MinReleasePull = 0.4f;
 
     struct BotLaunchPose {
         Vector3 position;
@@ -39,7 +41,9 @@ public:
     /// Seats the pig, which takes that long to hop in.
     void SetPig(Vector2 screenPosition, float returnSeconds);
     void HandlePointerDown(Vector2 screenPosition);
-    void HandlePointerMove(Vector2 screenPosition);
+    void HandlePointerMove(Vector2 screenPosition) { UpdatePull(screenPosition); }
+    /// Each drag move while dragging and unlocked.
+    void UpdatePull(Vector2 screenPosition);
     void HandlePointerUp();
     void Release();
     void ReturnToStart(Ease ease, float seconds);
@@ -79,6 +83,8 @@ private:
     void OnCreate() override;
     void Update() override;
     void LateUpdate() override;
+    /// Each frame after a launch: the band's middle rides with the pig until it passes the release point.
+    void FollowPig();
     void SetPull(float pull01, float aim);
     void PlayLaunchMusic() const;
     bool IsPerfectShot() const;

@@ -19,7 +19,10 @@ void SlingshotController::Update() {
 }
 
 void SlingshotController::LateUpdate() {
-    if (!_followOffset) return;
+    if (_followOffset) FollowPig();
+}
+
+void SlingshotController::FollowPig() {
     if (_pigTransform) _centerPoint->SetPosition(_pigTransform->TransformPoint(*_followOffset));
     if (!_pigTransform || _centerPoint->Position().z > _worldReleasePoint->Position().z) StopFollowing();
 }

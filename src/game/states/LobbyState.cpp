@@ -86,7 +86,7 @@ Task<> LobbyState::OnEnterAsync(CancellationToken ct) {
     _levels.PayOwedFlight();
     SwagBoxRollResult owedBox = _swagBoxes.OpenCityBox();
     PayChapterRewardLeftInGrant();
-    _skins.OnSkinChanged.Subscribe(this, [this] { _levels.ApplySelectedSkin(); });
+    _skins.OnSkinChanged.Subscribe(this, &LobbyState::OnSelectedSkinChanged);
     _gameEvents.OnPurchaseCelebrationRequested.Subscribe(this, &LobbyState::PlayPurchaseConfetti);
 
     _lobbyIntro = _screens.ShowForStateAsync<LobbyState>(ct);
@@ -101,7 +101,7 @@ Task<> LobbyState::OnEnterAsync(CancellationToken ct) {
     Rendering::Foresee(true);
     co_await TryPlayLevelIntroAsync(ct);
     if (_lobbyScreen) _lobbyScreen->NotifyLevelLoaded();
-    if (!std::exchange(_leaderboardFlushScheduled, true)) FlushLeaderboardAsync().Forget();
+    ScheduleLeaderboardFlush();
     TryShowWelcomeNewCityPopup();
     if (owedBox.Success() && _popupRegistry.Has<SwagBoxPopupController>())
         ShowCityBoxWhenPopupsIdleAsync(std::move(owedBox), ct).Forget();
@@ -129,6 +129,10 @@ Task<> LobbyState::TryPlayLevelIntroAsync(CancellationToken ct) {
 Task<> LobbyState::CloseLoadingCloudsAsync(CancellationToken ct) {
     const Outcome<bool> closed = co_await _popups.TryCloseModal<LoadingPopupController>(ct).Settled();
     if (closed.Failed()) Log::Exception(closed.Error());
+}
+
+void LobbyState::ScheduleLeaderboardFlush() {
+    if (!std::exchange(_leaderboardFlushScheduled, true)) FlushLeaderboardAsync().Forget();
 }
 
 Task<> LobbyState::FlushLeaderboardAsync() {
@@ -210,6 +214,10 @@ Task<> LobbyState::GoToTamagochiAsync() {
     const auto lease = _uiLock.Acquire();
     co_await _popups.ShowModalAsync<LoadingPopupController>();
     _gameEvents.RequestTamagochi();
+}
+
+void LobbyState::OnSelectedSkinChanged(const SkinConfig&) {
+    _levels.ApplySelectedSkin();
 }
 
 void LobbyState::PlayPurchaseConfetti() {

@@ -17,6 +17,7 @@ class PopupRegistry;
 class PreloaderService;
 class RewardGrant;
 class SaveController;
+struct SkinConfig;
 class SkinsService;
 class SwagBoxService;
 struct SwagBoxRollResult;
@@ -44,6 +45,8 @@ private:
 
     Task<> TryPlayLevelIntroAsync(CancellationToken ct);
     Task<> CloseLoadingCloudsAsync(CancellationToken ct);
+    /// Once per run, a few seconds after the first arrival in the lobby.
+    void ScheduleLeaderboardFlush();
     Task<> FlushLeaderboardAsync();
     void TryShowWelcomeNewCityPopup();
     Task<> GuaranteeCityStartGrantAsync(PopupHandle welcome);
@@ -58,6 +61,8 @@ private:
     void GoToTamagochi();
     Task<> GoToTamagochiAsync();
     void PlayPurchaseConfetti();
+    /// The level reads the selection itself.
+    void OnSelectedSkinChanged(const SkinConfig&);
 
     LevelController& _levels;
     PopupService& _popups;

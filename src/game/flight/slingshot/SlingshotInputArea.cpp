@@ -11,7 +11,7 @@ void SlingshotInputArea::OnPointerDown(const PointerEvent& event) {
 }
 
 void SlingshotInputArea::OnDrag(const PointerEvent& event) {
-    if (_slingshot) _slingshot->HandlePointerMove(event.position);
+    if (_slingshot) _slingshot->UpdatePull(event.position);
 }
 
 void SlingshotInputArea::OnPointerUp(const PointerEvent&) {
