@@ -261,18 +261,27 @@ TEST_F(DeviceTest, TheMessagePopupClosesRunsItsActionOrBlocksAsConfigured) {
     }
 }
 
-// A developer's preview of the prompt stands over the game, not behind it on the loading screen's layer.
-TEST_F(DeviceTest, ThePreviewOfTheUpdatePromptStandsOverTheGame) {
+// A developer's preview of the prompt stands over the game, not behind it on the loading screen's layer; asking for it
+// again while it is up, with or without its cross, does not stack a second copy, and once it has closed it opens again.
+TEST_F(DeviceTest, ThePreviewOfTheUpdatePromptStandsOverTheGameOnce) {
     BootToLobby();
-    Get<SoftUpdateService>().DevShow(true);
-    Game().WaitFor("\"Oops\"");
-    const std::vector<ErrorPopupController*> popups = Scene::Current().FindAll<ErrorPopupController>();
-    ASSERT_EQ(popups.size(), 1u);
-    EXPECT_EQ(popups[0]->GetNode().Parent(), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
-    Game().WaitFor("CloseButton");
-    Game().Tap("CloseButton");
-    Game().WaitUntil([&] { return !Game().IsVisible("\"Oops\""); }, "the prompt to close");
-    EXPECT_EQ(Game().State(), "LobbyState");
+    auto& service = Get<SoftUpdateService>();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        service.DevShow(true);
+        Game().WaitFor("\"Oops\"");
+        service.DevShow(false);
+        service.DevShow(true);
+        Game().Wait(2);
+        const std::vector<ErrorPopupController*> popups = Scene::Current().FindAll<ErrorPopupController>();
+        ASSERT_EQ(popups.size(), 1u);
+        EXPECT_EQ(popups[0]->GetNode().Parent(), Get<UILayerProvider>().GetLayer(UILayerType::Modal));
+        Game().WaitFor("CloseButton");
+        Game().Tap("CloseButton");
+        Game().WaitUntil([&] { return Scene::Current().FindAll<ErrorPopupController>().empty(); },
+                         "the prompt to close");
+        EXPECT_EQ(Game().State(), "LobbyState");
+    }
 }
 
 TEST_F(DeviceTest, TermsThatCouldNotBeShownAreAskedAgain) {

@@ -5,6 +5,7 @@
 #include "engine/render/Rendering.h"
 #include "engine/render/SkinnedMeshRenderer.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
 #include "engine/ui/controls/Button.h"
@@ -26,6 +27,7 @@
 #include "game/screens/lobby/LobbyScreen.h"
 #include "game/screens/lobby/UpgradeCoinsWindow.h"
 #include "game/screens/play/PlayScreen.h"
+#include "game/screens/results/FinishScreen.h"
 #include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinReferences.h"
 #include "game/tutorial/TutorialIds.h"
@@ -140,6 +142,35 @@ TEST_F(Screens, AKillOnAFlightsResultsPaysItOnceAtTheNextStart) {
     Game().WaitForBoot();
     PlaySteps("lobby");
     EXPECT_EQ(Coins(), before + reward + next);
+}
+
+// The continue area covers the results from the moment it is shown, but until its invitation has faded in it is
+// invisible, and a tap on it then is lost: the results stay and pay nothing. Once the invitation shows, the same tap
+// continues.
+TEST_F(Screens, TheResultsTakeNoTapBeforeTheirInvitationHasFadedIn) {
+    BootToLobby();
+    TakeOff();
+    Ref<Node> area;
+    Game().WaitUntil(
+        [&] {
+            const std::vector<FinishScreen*> screens = Scene::Current().FindAll<FinishScreen>();
+            area = screens.empty() ? Ref<Node>{} : screens[0]->GetNode().FindDescendant("ContinueArea");
+            return area && area->IsActive();
+        },
+        "the continue area", 120);
+    const CanvasGroup& invitation = area->FindDescendant("ContinueLabel")->Require<CanvasGroup>();
+    ASSERT_LT(invitation.Alpha(), 1);
+    const double before = Coins();
+    EXPECT_FALSE(Game().CanTap("ContinueArea"));
+    Game().TapAt({0.5f, 0.95f});
+    Game().WaitFor("ContinueArea");
+    EXPECT_EQ(invitation.Alpha(), 1);
+    Game().Wait(1);
+    EXPECT_EQ(Coins(), before) << "the tap into the fade paid";
+    EXPECT_TRUE(Game().IsVisible("ContinueArea"));
+    Game().TapAt({0.5f, 0.95f});
+    PlaySteps("lobby");
+    EXPECT_EQ(Coins(), before + Levels().LastReward());
 }
 
 TEST_F(Screens, TapsDuringTheBarsCaptureDoNotPayBesideItsVideo) {

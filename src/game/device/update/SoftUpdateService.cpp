@@ -48,6 +48,10 @@ std::string SoftUpdateService::DevDescribe() const {
 }
 
 void SoftUpdateService::DevShow(bool closable) {
+    if (!_shown.IsEmpty() && !_shown.IsClosed()) {
+        Log::Info("[SoftUpdate] The update popup is already shown.");
+        return;
+    }
     SoftUpdateConfig config =
         _remoteConfig.TryGetRemoteConfig<SoftUpdateConfig>(RemoteConfigKeys::SoftUpdate).value_or(SoftUpdateConfig{});
     config.IsCloseButtonEnabled = closable;
@@ -70,6 +74,7 @@ Task<> SoftUpdateService::ShowAsync(SoftUpdateConfig config, bool onLoadingScree
     PopupShowData options;
     if (onLoadingScreen) options.OnPreloaderCanvas();
     const auto [handle, popup] = _popupService.PrepareModal<ErrorPopupController>(options);
+    _shown = handle;
     popup->ConfigureUpdate(
         OrDefault(config.PopupHeader, defaults.PopupHeader), OrDefault(config.ContentHeader, defaults.ContentHeader),
         OrDefault(config.OkButtonText, defaults.OkButtonText), config.IsOkButtonEnabled, config.IsCloseButtonEnabled,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/common/Game.h"
+#include "game/ui/popups/PopupHandle.h"
 
 namespace Vostrelin {
 
@@ -40,7 +41,7 @@ public:
 
     // For developers
     std::string DevDescribe() const;
-    /// Opens the popup at once, with or without its cross.
+    /// Opens the popup at once, with or without its cross; nothing while a prompt is already up.
     void DevShow(bool closable);
 
 private:
@@ -50,6 +51,8 @@ private:
     IRemoteConfigProvider& _remoteConfig;
     PopupService& _popupService;
     const StoreConfig& _store;
+    /// The prompt last opened, so that a second one does not stack over it.
+    PopupHandle _shown;
 };
 
 } // namespace Vostrelin
