@@ -199,6 +199,21 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     glDisable(GL_SCISSOR_TEST);
 }
 
+void ScreenPasses::DrawFinishedOnProcessor(const Gl::Surface& scene, const Finish& finish) {
+    GLint viewport[4]{};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const Vector2Int size(viewport[2], viewport[3]);
+    ProcessorFinish::Look look{.blur = finish.blur > VisibleBlur ? finish.blur : 0,
+                               .saturation = finish.saturation,
+                               .seaOfFog = finish.seaOfFog};
+    // In the same parts as `DrawFinished` draws it.
+    if (const PixelRect middle = SharpMiddle(size); look.blur > 0 && !IsEmpty(middle)) {
+        look.sharp = middle;
+        look.streakNear = WithinReach(size, StreakCoverReach(finish.blur));
+    }
+    _onProcessor.Draw(scene, look);
+}
+
 std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count) {
     GLint viewport[4]{};
     glGetIntegerv(GL_VIEWPORT, viewport);
