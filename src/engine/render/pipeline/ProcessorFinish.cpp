@@ -1,5 +1,6 @@
 #include "engine/render/pipeline/ProcessorFinish.h"
 
+#include "engine/core/SideBySide.h"
 #include "engine/render/gl/Surface.h"
 
 #include <GLES2/gl2ext.h>
@@ -41,7 +42,7 @@ std::uint32_t Packed(const Color& color) {
 }
 
 /// A texel's neighbours along one side of the picture and the share of the second, for a linear filter's read at
-/// each pixel's middle, as the rasteriser reads a texture, to an eighth of a byte of the texel's width.
+/// each pixel's middle, as the rasteriser reads a texture: to a 256th of a texel.
 struct Taps {
     std::vector<int> first, second;
     std::vector<std::uint32_t> weight;
@@ -59,7 +60,12 @@ struct Taps {
 };
 
 /// The speed blur's ways of drawing a pixel, as finish.glsl has them.
-enum class Streak { None, OneTap, TwoTaps, Alone };
+enum class Streak {
+    None,    ///< the blur's sharp middle
+    OneTap,  ///< over the pixel, from one tap shifted over both strides
+    TwoTaps, ///< over the pixel
+    Alone,   ///< without the pixel's own texels, far out
+};
 
 /// Where a pixel of a row lies in the speed blur's parts.
 Streak StreakAt(int x, int y, const ProcessorFinish::Look& look, bool inParts) {
@@ -84,7 +90,7 @@ struct StreakTaps {
 CLONES void StreakRow(std::span<const std::uint32_t> scene, Vector2Int sceneSize, const std::uint32_t* sharp,
                       std::uint32_t* row, int from, int to, int y, Vector2Int size, float blur, Streak streak,
                       StreakTaps& taps) {
-    constexpr float Sharp = 0.2f, SharpEnd = 0.55f, Stride = 0.03f, MostShare = 0.9f, SharePerBlur = 4;
+    using namespace SpeedBlur;
     const float texelsX = static_cast<float>(sceneSize.x), texelsY = static_cast<float>(sceneSize.y);
     const float lastX = texelsX - 1, lastY = texelsY - 1;
     const float perPixel = 1 / static_cast<float>(size.x);
@@ -106,7 +112,7 @@ CLONES void StreakRow(std::span<const std::uint32_t> scene, Vector2Int sceneSize
         const float outwardX = u - 0.5f;
         // Never below nothing, so that no check of the library's is needed.
         const float length = __builtin_elementwise_sqrt(outwardX * outwardX + outwardY * outwardY);
-        const float t = std::clamp((length - Sharp) * (1 / (SharpEnd - Sharp)), 0.0f, 1.0f);
+        const float t = std::clamp((length - SharpReach) * (1 / (FullReach - SharpReach)), 0.0f, 1.0f);
         const float amount = t * t * (3 - 2 * t);
         const float along = amount * blur * Stride;
         const float strideX = outwardX * along, strideY = outwardY * along;
@@ -139,9 +145,10 @@ CLONES void StreakRow(std::span<const std::uint32_t> scene, Vector2Int sceneSize
 }
 
 /// Moves each pixel's colour toward its grey, or away from it beyond a factor of 1, as finish.glsl does.
-CLONES void Saturate(std::span<std::uint32_t> row, float saturation) {
+CLONES void Saturate(std::uint32_t* row, std::size_t width, float saturation) {
     const int factor = static_cast<int>(std::lround(saturation * WholeWeight));
-    for (std::uint32_t& pixel : row) {
+    for (std::size_t x = 0; x < width; ++x) {
+        std::uint32_t& pixel = row[x];
         const int r = static_cast<int>(pixel & 0xFF), g = static_cast<int>(pixel >> 8 & 0xFF),
                   b = static_cast<int>(pixel >> 16 & 0xFF);
         const int grey = (r * 77 + g * 150 + b * 29 + 128) >> 8; // 0.299, 0.587 and 0.114 of 256
@@ -152,21 +159,47 @@ CLONES void Saturate(std::span<std::uint32_t> row, float saturation) {
     }
 }
 
-} // namespace
+/// What every band of the finished picture's rows reads.
+struct Picture {
+    std::span<const std::uint32_t> scene;
+    Vector2Int sceneSize;
+    std::span<std::uint32_t> into;
+    Vector2Int size;
+    const ProcessorFinish::Look& look;
+    ProcessorFinish::Order order;
+    Taps across, up;
+};
 
-CLONES void ProcessorFinish::Finish(std::span<std::uint32_t> scene, Vector2Int sceneSize, std::span<std::uint32_t> into,
-                                    Vector2Int size, const Look& look, Order order) {
-    if (look.seaOfFog) {
-        // Each texel as it is seen, under the fog that its alpha does not keep.
-        const std::uint32_t fog = Packed(*look.seaOfFog);
-        for (std::uint32_t& texel : scene) {
-            const std::uint32_t alpha = texel >> 24;
-            texel = Blend(fog, texel, alpha + (alpha >> 7));
-        }
+/// The row of texels enlarged across by the taps.
+CLONES void Enlarge(const std::uint32_t* texels, const Taps& across, std::uint32_t* row, std::size_t width) {
+    const int* first = across.first.data();
+    const int* second = across.second.data();
+    const std::uint32_t* weight = across.weight.data();
+    for (std::size_t x = 0; x < width; ++x)
+        row[x] = Blend(texels[first[x]], texels[second[x]], weight[x]);
+}
+
+/// Two rows blended by the share of the second, from `from` to before `to`.
+CLONES void BlendRows(const std::uint32_t* below, const std::uint32_t* above, std::uint32_t weight, std::uint32_t* into,
+                      int from, int to) {
+    for (int x = from; x < to; ++x)
+        into[x] = Blend(below[x], above[x], weight);
+}
+
+/// Gives each pixel of the row a whole alpha, and swaps its red and blue if asked.
+CLONES void Seal(std::uint32_t* row, std::size_t width, bool blueFirst) {
+    for (std::size_t x = 0; x < width; ++x) {
+        const std::uint32_t pixel = row[x];
+        row[x] = blueFirst ? (pixel & 0x0000FF00) | (pixel & 0xFF) << 16 | (pixel >> 16 & 0xFF) | WholeAlpha
+                           : pixel | WholeAlpha;
     }
+}
+
+/// The rows of the finished picture from `from` to before `to`, counted from the bottom.
+void FinishRows(const Picture& picture, int from, int to) {
+    const auto& [scene, sceneSize, into, size, look, order, across, up] = picture;
     const bool streaked = look.blur > 0;
     const bool inParts = look.sharp.z > 0 && look.sharp.w > 0;
-    const Taps across(size.x, sceneSize.x), up(size.y, sceneSize.y);
     // The filtered enlargement across first, of each row of texels once, as the rows of pixels come to need it: the
     // two that the last row read are kept, one in the place of the even rows and one in that of the odd.
     const auto width = static_cast<std::size_t>(size.x);
@@ -175,21 +208,16 @@ CLONES void ProcessorFinish::Finish(std::span<std::uint32_t> scene, Vector2Int s
     const auto enlarged = [&](int texelRow) {
         std::uint32_t* row = &wide[static_cast<std::size_t>(texelRow & 1) * width];
         if (std::exchange(wideRow[static_cast<std::size_t>(texelRow & 1)], texelRow) == texelRow) return row;
-        const std::uint32_t* texels =
-            &scene[static_cast<std::size_t>(texelRow) * static_cast<std::size_t>(sceneSize.x)];
-        for (std::size_t x = 0; x < width; ++x)
-            row[x] = Blend(texels[across.first[x]], texels[across.second[x]], across.weight[x]);
+        Enlarge(&scene[static_cast<std::size_t>(texelRow) * static_cast<std::size_t>(sceneSize.x)], across, row, width);
         return row;
     };
     StreakTaps taps(size.x);
-    for (int y = 0; y < size.y; ++y) {
+    for (int y = from; y < to; ++y) {
         const int line = order.topRowFirst ? size.y - 1 - y : y;
         std::uint32_t* row = &into[static_cast<std::size_t>(line) * width];
-        const auto filter = [&](int from, int to, std::uint32_t* into) {
-            const std::uint32_t *below = enlarged(up.first[y]), *above = enlarged(up.second[y]);
-            const std::uint32_t weight = up.weight[y];
-            for (int x = from; x < to; ++x)
-                into[x] = Blend(below[x], above[x], weight);
+        const auto filter = [&](int left, int right, std::uint32_t* pixels) {
+            const std::uint32_t* below = enlarged(up.first[y]);
+            BlendRows(below, enlarged(up.second[y]), up.weight[y], pixels, left, right);
         };
         if (!streaked) {
             filter(0, size.x, row);
@@ -205,21 +233,48 @@ CLONES void ProcessorFinish::Finish(std::span<std::uint32_t> scene, Vector2Int s
                 cut = std::clamp(cut, 0, size.x);
             std::ranges::sort(cuts);
             for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
-                const int from = cuts[i], to = cuts[i + 1];
-                if (from == to) continue;
-                const Streak streak = StreakAt(from, y, look, inParts);
+                const int left = cuts[i], right = cuts[i + 1];
+                if (left == right) continue;
+                const Streak streak = StreakAt(left, y, look, inParts);
                 // Where the streak is drawn alone, the pixel's own texels are not read.
-                if (streak != Streak::Alone) filter(from, to, streak == Streak::None ? row : sharp.data());
+                if (streak != Streak::Alone) filter(left, right, streak == Streak::None ? row : sharp.data());
                 if (streak != Streak::None)
-                    StreakRow(scene, sceneSize, sharp.data(), row, from, to, y, size, look.blur, streak, taps);
+                    StreakRow(scene, sceneSize, sharp.data(), row, left, right, y, size, look.blur, streak, taps);
             }
         }
-        const std::span<std::uint32_t> finished(row, width);
-        if (look.saturation != 1) Saturate(finished, look.saturation);
-        for (std::uint32_t& pixel : finished)
-            pixel = order.blueFirst ? (pixel & 0x0000FF00) | (pixel & 0xFF) << 16 | (pixel >> 16 & 0xFF) | WholeAlpha
-                                    : pixel | WholeAlpha;
+        if (look.saturation != 1) Saturate(row, width, look.saturation);
+        Seal(row, width, order.blueFirst);
     }
+}
+
+/// The texels as they are seen, under the fog that their alpha does not keep.
+CLONES void SeeUnderFog(std::uint32_t* texels, std::size_t count, std::uint32_t fog) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t alpha = texels[i] >> 24;
+        texels[i] = Blend(fog, texels[i], alpha + (alpha >> 7));
+    }
+}
+
+} // namespace
+
+void ProcessorFinish::Finish(std::span<std::uint32_t> scene, Vector2Int sceneSize, std::span<std::uint32_t> into,
+                             Vector2Int size, const Look& look, Order order) {
+    // In bands of rows, side by side: the rasteriser's threads wait for the picture meanwhile.
+    const std::size_t bands = std::min<std::size_t>(SideBySideHelpers() + 1, 4);
+    const auto band = [&](std::size_t index, int rows) { return static_cast<int>(index * rows / bands); };
+    if (look.seaOfFog) {
+        const std::uint32_t fog = Packed(*look.seaOfFog);
+        SideBySide(bands, [&](std::size_t index, std::size_t) {
+            const auto texels = [&](std::size_t i) {
+                return static_cast<std::size_t>(band(i, sceneSize.y) * sceneSize.x);
+            };
+            SeeUnderFog(&scene[texels(index)], texels(index + 1) - texels(index), fog);
+        });
+    }
+    const Picture picture{scene, sceneSize, into, size, look, order, {size.x, sceneSize.x}, {size.y, sceneSize.y}};
+    SideBySide(bands, [&](std::size_t index, std::size_t) {
+        FinishRows(picture, band(index, size.y), band(index + 1, size.y));
+    });
 }
 
 void ProcessorFinish::Draw(const Gl::Surface& scene, const Look& look) {

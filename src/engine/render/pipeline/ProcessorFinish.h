@@ -15,6 +15,16 @@ namespace Gl {
 class Surface;
 }
 
+/// The speed blur's shape, as finish.glsl has it, in the picture's coordinates, from 0 to 1 across it.
+namespace SpeedBlur {
+/// No pixel nearer the middle than this moves; from there, the streak grows to its whole length at `FullReach`.
+inline constexpr float SharpReach = 0.2f, FullReach = 0.55f;
+/// The streak's length at its whole and at a blur of 1.
+inline constexpr float Stride = 0.03f;
+/// The streak's share of a pixel is the blur times this times how far it has grown, up to `MostShare`.
+inline constexpr float SharePerBlur = 4, MostShare = 0.9f;
+} // namespace SpeedBlur
+
 /// The finishing pass of an opaque view onto the frame worked out on the processor, for a software rasteriser, which
 /// would otherwise shade the whole frame with finish.glsl: the scene's small picture is read back, enlarged, streaked
 /// and coloured in loops of its own, and copied into the frame whole, which the rasteriser does as a copy of memory.

@@ -66,8 +66,7 @@ void Scissor(const PixelRect& pixels) {
     glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
 }
 
-/// The speed blur moves no pixel nearer the middle of the picture than this share of its sides (Sharp in finish.glsl).
-constexpr float SharpReach = 0.2f;
+using SpeedBlur::SharpReach;
 /// The rasteriser shades blocks of pixels this wide and high whole, so that a block cut by a scissor is shaded twice.
 constexpr int ShadedBlock = 4;
 
@@ -84,8 +83,8 @@ PixelRect SharpMiddle(Vector2Int pixels) {
 /// How far from the middle of the picture, in its coordinates, the speed blur's streak takes the most of a pixel that
 /// it takes (0.9 in finish.glsl), which leaves the edge filter too little of it to show; beyond 1 where it takes less.
 float StreakCoverReach(float blur) {
-    constexpr float SharpEnd = 0.55f, MostShare = 0.9f, SharePerBlur = 4;
-    const float amount = MostShare / (SharePerBlur * blur); // of the smoothstep from Sharp to SharpEnd
+    using namespace SpeedBlur;
+    const float amount = MostShare / (SharePerBlur * blur); // of the smoothstep from SharpReach to FullReach
     if (amount >= 1) return Infinity;
     // The smoothstep's inverse, by halving: it rises all the way.
     float low = 0, high = 1;
@@ -93,7 +92,7 @@ float StreakCoverReach(float blur) {
         const float t = 0.5f * (low + high);
         (t * t * (3 - 2 * t) < amount ? low : high) = t;
     }
-    return SharpReach + high * (SharpEnd - SharpReach);
+    return SharpReach + high * (FullReach - SharpReach);
 }
 
 /// The pixels of a picture of the size that lie nearer its middle than the reach across or up it, in whole blocks
