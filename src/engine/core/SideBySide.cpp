@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
-#include <condition_variable>
 #include <future>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -13,82 +11,6 @@ namespace Engine {
 namespace {
 
 std::atomic<LoadingPriority> priority = LoadingPriority::Normal;
-
-/// Threads parked between calls, so that work that runs in every frame does not start threads each time: starting
-/// and ending one costs more of the processor than some of that work.
-class Helpers {
-public:
-    ~Helpers() {
-        {
-            const std::scoped_lock lock(_mutex);
-            _stopping = true;
-        }
-        _wake.notify_all();
-        for (std::thread& thread : _threads)
-            thread.join();
-    }
-
-    /// Starts `share` on helpers 1 to `count`, each with its number. False, without starting it, while another call
-    /// has them.
-    bool Start(std::size_t count, const std::function<void(std::size_t)>& share) {
-        if (!_busy.try_lock()) return false;
-        {
-            const std::scoped_lock lock(_mutex);
-            while (_threads.size() < count)
-                _threads.emplace_back([this, number = _threads.size() + 1] { Serve(number); });
-            _share = &share;
-            _asked = count;
-            _running = count;
-            _failure = nullptr;
-            ++_round;
-        }
-        _wake.notify_all();
-        return true;
-    }
-
-    /// Once all that `Start` started are done: the failure of the first that threw, if any.
-    std::exception_ptr Finish() {
-        std::unique_lock lock(_mutex);
-        _done.wait(lock, [&] { return _running == 0; });
-        const std::exception_ptr failure = _failure;
-        lock.unlock();
-        _busy.unlock();
-        return failure;
-    }
-
-private:
-    void Serve(std::size_t number) {
-        std::uint64_t seen = 0;
-        std::unique_lock lock(_mutex);
-        for (;;) {
-            _wake.wait(lock, [&] { return _stopping || _round != seen; });
-            if (_stopping) return;
-            seen = _round;
-            if (number > _asked) continue;
-            const std::function<void(std::size_t)>& share = *_share;
-            lock.unlock();
-            std::exception_ptr failure;
-            try {
-                share(number);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            lock.lock();
-            if (failure && !_failure) _failure = failure;
-            if (--_running == 0) _done.notify_one();
-        }
-    }
-
-    std::mutex _busy; ///< held from `Start` to `Finish`
-    std::mutex _mutex;
-    std::condition_variable _wake, _done;
-    std::vector<std::thread> _threads;
-    const std::function<void(std::size_t)>* _share = nullptr;
-    std::size_t _asked = 0, _running = 0;
-    std::uint64_t _round = 0;
-    std::exception_ptr _failure;
-    bool _stopping = false;
-};
 
 } // namespace
 
@@ -119,13 +41,9 @@ void SideBySide(std::size_t count, const std::function<void(std::size_t index, s
         for (std::size_t index = next++; index < count; index = next++)
             work(index, thread);
     };
-    const std::size_t helpers = std::min(SideBySideHelpers(), count - std::min<std::size_t>(count, 1));
-    static Helpers parked;
-    const std::function<void(std::size_t)> helping = share;
-    const bool parkedHelp = helpers > 0 && parked.Start(helpers, helping);
-    // Threads of their own where the parked ones serve another call, such as the one that this work is part of.
     std::vector<std::future<void>> running;
-    for (std::size_t helper = 1; helper <= helpers && !parkedHelp; ++helper)
+    for (std::size_t helper = 1; helper <= std::min(SideBySideHelpers(), count - std::min<std::size_t>(count, 1));
+         ++helper)
         running.push_back(std::async(std::launch::async, share, helper));
     std::exception_ptr failure;
     try {
@@ -134,8 +52,6 @@ void SideBySide(std::size_t count, const std::function<void(std::size_t index, s
         failure = std::current_exception();
         next = count;
     }
-    if (parkedHelp)
-        if (const std::exception_ptr theirs = parked.Finish(); theirs && !failure) failure = theirs;
     for (std::future<void>& done : running) {
         try {
             done.get();

@@ -26,8 +26,6 @@ struct RenderStats {
     int passes = 0;
     /// Meshes and textures copied to the GPU, new or changed, and their patches.
     int uploads = 0;
-    /// Views whose finishing pass the processor worked out (see `RenderSettings::softwareFinish`).
-    int finishedOnProcessor = 0;
     unsigned target = ~0u; ///< the framebuffer of the last draw call
 };
 

@@ -74,7 +74,6 @@ void RenderSettings::Describe(Fields& f) {
     f("lamps", lamps);
     f("renderScale", renderScale);
     f("softwareScale", softwareScale);
-    f("softwareFinish", softwareFinish);
     f("detail", detail);
     f("maxLodLevel", maxLodLevel);
     f("billboardsFaceCamera", billboardsFaceCamera);

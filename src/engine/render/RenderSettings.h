@@ -110,10 +110,6 @@ struct RenderSettings {
     /// resolution the lobby, a flight and the results look as they do at the whole of it: the interface, which holds
     /// the sharpest edges, is drawn at the whole.
     float softwareScale = 0.65f;
-    /// Whether a software rasteriser leaves an opaque view's finishing pass onto the frame to the processor, which
-    /// enlarges, streaks and colours the world's picture for far less than the rasteriser's shading of each pixel:
-    /// without the edge filter, and in the rasteriser's own pass otherwise.
-    bool softwareFinish = true;
     float detail = 1;    ///< scales the distances at which meshes turn coarser and small things are dropped
     int maxLodLevel = 0; ///< how many of each mesh's finest versions are never drawn, 0..3, as far as it has coarser
     /// Whether each particle's quad turns to the camera's position rather than lying flat to the view: seen at the

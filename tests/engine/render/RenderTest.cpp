@@ -843,60 +843,6 @@ TEST_F(RenderTest, WhereTheStreakTakesMostOfEachPixelTheEdgeFilterIsLeftOut) {
     EXPECT_GT(nearerFiltered, 50) << "nearer the middle, the filter still smooths the edges under the streak";
 }
 
-TEST_F(RenderTest, ASoftwareRasteriserLeavesTheFinishToTheProcessorWhichShowsWhatTheShaderShows) {
-    // Thin stripes at a slant, so that the enlargement and the streak have edges everywhere, and a floor under a sea
-    // of fog that lies on the lower part of the view, its top aslant.
-    glDisable(GL_SCISSOR_TEST);
-    Screen::SetSize(120, 200);
-    RenderSettings& settings = Rendering::Settings();
-    settings.shadowDistance = 0;
-    settings.antiAliasing = AntiAliasing::Off;
-    for (int i = -12; i <= 12; ++i)
-        Square({static_cast<float>(i) * 0.6f, 0, 10}, i % 2 ? Color::Red : Color(0.1f, 0.3f, 1), 0.6f)
-            ->GetNode()
-            .SetLocalScale({0.6f, 40, 1});
-    Square({0, -3.5f, 0}, Color::Yellow, 4000)->GetNode().SetRotation(Euler(90, 0, 0));
-    camera->GetNode().SetEulerAngles({15, 0, 20});
-    struct Case {
-        const char* name;
-        float scale, blur, saturation;
-        bool seaOfFog;
-    };
-    const Case cases[] = {
-        {"enlarged", 0.65f, 0, 0, false},          {"a pixel for each texel", 1, 0, 0, false},
-        {"streaked", 0.65f, 1, 0, false},          {"a short streak", 0.65f, 0.3f, 0, false},
-        {"grey", 0.65f, 0, -100, false},           {"more colourful and streaked", 0.7f, 1, 60, false},
-        {"under a sea of fog", 0.65f, 1, 0, true},
-    };
-    for (const Case& look : cases) {
-        SCOPED_TRACE(look.name);
-        settings.softwareScale = look.scale;
-        settings.speedBlur = look.blur;
-        settings.saturation = look.saturation;
-        settings.atmosphere.altitudeFog =
-            look.seaOfFog ? AltitudeFogVolume{Color(0.2f, 0.8f, 0.6f), -3, -1} : AltitudeFogVolume{};
-        const auto draw = [&](bool onProcessor) {
-            settings.softwareFinish = onProcessor;
-            Bitmap picture = Rendering::Capture();
-            const std::string_view renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-            const bool software = renderer.find("llvmpipe") != std::string_view::npos;
-            EXPECT_EQ(Rendering::Stats().finishedOnProcessor, onProcessor && software ? 1 : 0) << renderer;
-            return picture;
-        };
-        const Bitmap processor = draw(true), shader = draw(false);
-        // No pixel a stranger could tell: the streak's taps may land a texel over here and there.
-        int differing = 0, largest = 0;
-        for (std::size_t i = 0; i < shader.bytes.size(); ++i) {
-            const int difference = std::abs(processor.bytes[i] - shader.bytes[i]);
-            largest = std::max(largest, difference);
-            differing += difference > 2;
-        }
-        EXPECT_LE(differing, static_cast<int>(shader.bytes.size() / 1000)) << "largest " << largest;
-        if (look.blur == 0) EXPECT_LE(largest, 2);
-    }
-    settings.softwareFinish = true;
-}
-
 TEST_F(RenderTest, AFlightMakesShaderProgramsThatTheFramesBeforeItDidNotNeed) {
     // The shine, the fading, the streak, the blur and the colour.
     EXPECT_GE(ProgramsMadeInAFlight(false), 5);

@@ -454,25 +454,12 @@ void Pipeline::Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::
         BindFrame();
     }
     finish.toTexture = target != nullptr;
-    if (FinishesOnProcessor(scene, target, finish)) {
-        // Its variants are not drawn by the rasteriser.
-        _foreseeFinish = false;
-        _bookDrawingThread = _system.passTally != nullptr;
-        ++_gpu.stats.finishedOnProcessor;
-        return _passes.DrawFinishedOnProcessor(scene, finish);
-    }
     if (!target && !finish.blend && _foreseeFinish && _foreseeBudget > 0) {
         // Done once they take less than they may.
         _foreseeFinish = _passes.DrawForeseen(scene.Size(), finish, _foreseeBudget) == _foreseeBudget;
         _foreseeBudget = 0;
     }
     _passes.DrawFinished(scene.Size(), finish);
-}
-
-bool Pipeline::FinishesOnProcessor(const Gl::Surface& scene, const Texture* target,
-                                   const ScreenPasses::Finish& finish) const {
-    return _software && _system.settings.softwareFinish && !target && !finish.blend && !finish.smoothEdges &&
-           !scene.IsMultisampled() && !glIsEnabled(GL_SCISSOR_TEST);
 }
 
 Gl::Surface& Pipeline::Canvas(Vector2Int size) {
@@ -528,13 +515,10 @@ void Pipeline::BeginPart(const char* next) {
     PassTally* tally = _system.passTally;
     if (!tally) return;
     glFinish();
-    const double now = OtherThreadsSeconds(), drawingNow = ThreadSeconds();
+    const double now = OtherThreadsSeconds();
     // The two clocks are read one after the other, so an idle part can come out a few nanoseconds below nothing.
     if (_part) (*tally)[_part] += std::max(now - _otherThreadsSeconds, 0.0);
-    // A part that the drawing thread works out itself also books its time.
-    if (_part && std::exchange(_bookDrawingThread, false)) (*tally)[_part] += drawingNow - _drawingThreadSeconds;
     _otherThreadsSeconds = now;
-    _drawingThreadSeconds = drawingNow;
     _part = next;
 }
 

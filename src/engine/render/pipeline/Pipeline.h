@@ -74,8 +74,6 @@ private:
     /// scene; `Deliver` may then draw the finishing pass's.
     void DrawForeseen(bool seaOfFog);
     void Deliver(Gl::Surface& scene, const Texture* target, ScreenPasses::Finish finish);
-    /// Whether the processor rather than the rasteriser delivers the scene so (see `RenderSettings::softwareFinish`).
-    bool FinishesOnProcessor(const Gl::Surface& scene, const Texture* target, const ScreenPasses::Finish& finish) const;
 
     Gl::Surface& Canvas(Vector2Int size);
     Gl::Surface& SceneSurface(Vector2Int size);
@@ -90,8 +88,7 @@ private:
     /// Meshes and textures copied to the GPU so far.
     int Uploads();
     /// While `RenderSystem::passTally` is set, finishes the work so far, books the other threads' processor time in it
-    /// to the part that ran, and the drawing thread's where the part's own work ran on it, and starts `next`; null
-    /// ends the frame's last part.
+    /// to the part that ran, and starts `next`; null ends the frame's last part.
     void BeginPart(const char* next);
 
     RenderSystem& _system;
@@ -120,9 +117,6 @@ private:
     double _frameStartSeconds = 0;  ///< the drawing thread's processor time as the frame began
     const char* _part = nullptr;
     double _otherThreadsSeconds = 0;
-    double _drawingThreadSeconds = 0;
-    /// The part's work ran on the drawing thread too, which `BeginPart` then books to it.
-    bool _bookDrawingThread = false;
 };
 
 } // namespace Engine

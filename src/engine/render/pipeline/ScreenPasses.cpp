@@ -66,7 +66,8 @@ void Scissor(const PixelRect& pixels) {
     glScissor(pixels.x, pixels.y, pixels.z, pixels.w);
 }
 
-using SpeedBlur::SharpReach;
+/// The speed blur moves no pixel nearer the middle of the picture than this share of its sides (Sharp in finish.glsl).
+constexpr float SharpReach = 0.2f;
 /// The rasteriser shades blocks of pixels this wide and high whole, so that a block cut by a scissor is shaded twice.
 constexpr int ShadedBlock = 4;
 
@@ -83,8 +84,8 @@ PixelRect SharpMiddle(Vector2Int pixels) {
 /// How far from the middle of the picture, in its coordinates, the speed blur's streak takes the most of a pixel that
 /// it takes (0.9 in finish.glsl), which leaves the edge filter too little of it to show; beyond 1 where it takes less.
 float StreakCoverReach(float blur) {
-    using namespace SpeedBlur;
-    const float amount = MostShare / (SharePerBlur * blur); // of the smoothstep from SharpReach to FullReach
+    constexpr float SharpEnd = 0.55f, MostShare = 0.9f, SharePerBlur = 4;
+    const float amount = MostShare / (SharePerBlur * blur); // of the smoothstep from Sharp to SharpEnd
     if (amount >= 1) return Infinity;
     // The smoothstep's inverse, by halving: it rises all the way.
     float low = 0, high = 1;
@@ -92,7 +93,7 @@ float StreakCoverReach(float blur) {
         const float t = 0.5f * (low + high);
         (t * t * (3 - 2 * t) < amount ? low : high) = t;
     }
-    return SharpReach + high * (FullReach - SharpReach);
+    return SharpReach + high * (SharpEnd - SharpReach);
 }
 
 /// The pixels of a picture of the size that lie nearer its middle than the reach across or up it, in whole blocks
@@ -196,21 +197,6 @@ void ScreenPasses::DrawFinished(Vector2Int sceneSize, const Finish& finish) {
     sharp.blur = 0;
     drawIn(middle, sharp);
     glDisable(GL_SCISSOR_TEST);
-}
-
-void ScreenPasses::DrawFinishedOnProcessor(const Gl::Surface& scene, const Finish& finish) {
-    GLint viewport[4]{};
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    const Vector2Int size(viewport[2], viewport[3]);
-    ProcessorFinish::Look look{.blur = finish.blur > VisibleBlur ? finish.blur : 0,
-                               .saturation = finish.saturation,
-                               .seaOfFog = finish.seaOfFog};
-    // In the same parts as `DrawFinished` draws it.
-    if (const PixelRect middle = SharpMiddle(size); look.blur > 0 && !IsEmpty(middle)) {
-        look.sharp = middle;
-        look.streakNear = WithinReach(size, StreakCoverReach(finish.blur));
-    }
-    _onProcessor.Draw(scene, look);
 }
 
 std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std::size_t count) {

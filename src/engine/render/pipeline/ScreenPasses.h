@@ -3,7 +3,6 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/View.h"
 #include "engine/render/gl/Shader.h"
-#include "engine/render/pipeline/ProcessorFinish.h"
 
 namespace Engine {
 
@@ -52,9 +51,6 @@ public:
     void Dim(float brightness);
     /// Draws the scene on texture unit 0 into the bound framebuffer.
     void DrawFinished(Vector2Int sceneSize, const Finish& finish);
-    /// As `DrawFinished` draws it, but worked out on the processor (see `ProcessorFinish`): an opaque finish without
-    /// the edge filter, over the whole viewport, from a scene of one sample to a pixel.
-    void DrawFinishedOnProcessor(const Gl::Surface& scene, const Finish& finish);
     /// Draws one pixel of the bound framebuffer, which `DrawFinished` then covers, with up to `count` of the variants
     /// of `finish` that play may need and that are not made yet, blurred or in other colours, so that the rasteriser
     /// compiles them now. Returns how many it drew.
@@ -79,7 +75,6 @@ private:
     Gl::VertexArray _noVertices;
     std::map<std::string, Gl::Shader> _shaders;
     bool _fogLaidOnFarPlane = false;
-    ProcessorFinish _onProcessor;
 };
 
 } // namespace Engine
