@@ -4,6 +4,7 @@
 #include "engine/platform/FileDescriptor.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -56,6 +57,12 @@ std::optional<std::string> Read(const std::filesystem::path& path) {
 }
 
 void Write(const std::filesystem::path& path, std::string_view bytes) {
+    // A device or a pipe named as the file takes the bytes as they come: putting a file in its place would remove it.
+    if (struct stat found{}; stat(path.c_str(), &found) == 0 && !S_ISREG(found.st_mode) && !S_ISDIR(found.st_mode)) {
+        const FileDescriptor file(open(path.c_str(), O_WRONLY | O_CLOEXEC));
+        if (!file || !file.WriteAll(bytes)) ThrowError("write", path);
+        return;
+    }
     const std::filesystem::path draft = path.string() + ".new";
     const FileDescriptor file = OpenForWriting(draft, O_TRUNC);
     if (file.WriteAll(bytes) && fdatasync(file.Get()) == 0 && rename(draft.c_str(), path.c_str()) == 0) return;

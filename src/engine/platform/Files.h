@@ -14,6 +14,7 @@ std::filesystem::path DataPath(std::string_view name);
 /// Nothing when there is no such file.
 std::optional<std::string> Read(const std::filesystem::path& path);
 /// Replaces the file in one step, creating its folder: after a crash or a failure it holds the old bytes or the new.
+/// A device or a pipe of that name is written into, and stays where it is.
 void Write(const std::filesystem::path& path, std::string_view bytes);
 /// Adds to the end of the file, creating it and its folder.
 void Append(const std::filesystem::path& path, std::string_view bytes);

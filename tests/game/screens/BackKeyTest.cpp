@@ -18,6 +18,10 @@ struct BackCase {
     const char* backTo = "LobbyState";
 };
 
+void PrintTo(const BackCase& screen, std::ostream* out) {
+    *out << screen.name << " (" << screen.state << ", back to " << screen.backTo << ")";
+}
+
 void PressBack(Tools::Driver& game) {
     Input::SendKey(Key::Escape, true);
     game.Wait(1.0 / 30);
