@@ -72,6 +72,30 @@ TEST_F(PigFlightTest, IsPulledGlidesCrashesStandsUpAndResetsTheSameTwice) {
     EXPECT_EQ(ends[0], ends[1]);
 }
 
+/// A pig made without its dust trail, the node that carries its roll and its pickup popup, which are all for show.
+class BarePigFlightTest : public PigFlightTest {
+protected:
+    Template PigTemplate() const override {
+        return Template::FromJson(ParseJson(R"({"use": "actors/pig",
+            "PigController": {"_dustParticles": null, "_visualRoot": null, "_pigAnimationRuby": null}})",
+                                            "bare pig"));
+    }
+};
+
+TEST_F(BarePigFlightTest, FliesPastTheMomentItsTrailWouldStartCrashesStandsUpAndResets) {
+    Seat(10);
+    Pull();
+    Game().Wait(2);
+    EXPECT_EQ(events, Events{"launch"});
+    EXPECT_GT(HeightOverGround(), 5);
+    FlyToTheEnd();
+    Game().WaitUntil([&] { return pig->HasStoodUp(); }, "the pig to get up", 3);
+    pig->ResetPigAfterFly();
+    Game().Wait(0.1);
+    EXPECT_TRUE(pig->IsIdle());
+    EXPECT_EQ(events, (Events{"launch", "ground"}));
+}
+
 /// Ten times as many physics steps in a second of flight bring no more allocations than the frames make.
 TEST_F(PigFlightTest, TheFlightStepAllocatesNothing) {
     const auto allocationsInASecond = [this](float step) {
