@@ -4,7 +4,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Terrain.h"
+#include "game/cameras/points/PlayCameraPoint.h"
 #include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/PigBoundsChecker.h"
@@ -171,6 +173,24 @@ TEST_F(PigFlightTest, TheOldFlightCameraTrailsThePathAndLooksAhead) {
     EXPECT_LT(Distance(offset, LookRotation(path) * Vector3{0, 3, -8}), 0.5f) << offset.y << " " << offset.z;
     const Vector3 view = node->Forward();
     EXPECT_GT(Dot(view, Normalized(point.LookTarget()->Position() - node->Position())), 0.99f) << "it looks ahead";
+    node->Destroy();
+}
+
+/// A flight camera that was given no speed lines shows none: not at a fast launch, nor under nitro.
+TEST_F(PigFlightTest, TheFlightCameraWithoutSpeedLinesFollowsAllTheSame) {
+    const Ref<Node> node = Node::Create("PlayCamera");
+    node->Add<VirtualCamera>();
+    auto& point = node->Add<PlayCameraPoint>();
+    GlideFrom({0, 50, 100});
+    ASSERT_TRUE(Camera::Main());
+    const int camerasChildren = Camera::Main()->GetNode().ChildCount();
+    point.SetPig(*pig);
+    point.TriggerLaunchEffects();
+    pig->SetBoostHolding(true);
+    Game().Wait(0.5);
+    EXPECT_TRUE(pig->IsBoostActive());
+    EXPECT_EQ(Camera::Main()->GetNode().ChildCount(), camerasChildren);
+    EXPECT_GT(point.GetVirtualCamera().lens.fieldOfView, 40) << "the nitro widens the view";
     node->Destroy();
 }
 
