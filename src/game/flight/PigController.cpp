@@ -27,13 +27,13 @@ REGISTER_COMPONENT(PigController);
 
 void PigController::Describe(Fields& f) {
     f("_rb", _rb);
-    f("_visualRoot", _visualRoot);
+    f.Optional("_visualRoot", _visualRoot);
     f("_skinsRoot", _skinsRoot);
     f("_nearCrashDetector", _nearCrashDetector);
     f("_pigShakeBoost", _pigShakeBoost);
     f("_terrainCrater", _terrainCrater);
-    f("_pigAnimationRuby", _pigAnimationRuby);
-    f("_dustParticles", _dustParticles);
+    f.Optional("_pigAnimationRuby", _pigAnimationRuby);
+    f.Optional("_dustParticles", _dustParticles);
     f("_particleSystemFinish", _particleSystemFinish);
     _tuning.Describe(f);
     _sledRide.Describe(f);

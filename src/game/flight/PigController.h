@@ -283,6 +283,7 @@ private:
     void ApplyCheatSpeed() const;
     void ApplyLegacySpeedCap() const;
     void ShowRollAndSpeed(float rollDeg, float speed, float dt) const;
+    void LevelVisualRoll() const;
     void LogDebugOnce(float dt);
     Vector3 Nose() const;
 
@@ -347,13 +348,13 @@ private:
 
     // The template's.
     Ref<RigidBody> _rb;
-    Ref<Node> _visualRoot; ///< Carries the roll, which is for show only.
+    Ref<Node> _visualRoot; ///< Carries the roll, which is for show only, and may be left out.
     Ref<Node> _skinsRoot;
     Ref<PigNearCrashDetector> _nearCrashDetector;
     Ref<PigShakeBoost> _pigShakeBoost;
     Ref<TerrainCrater> _terrainCrater;
     Ref<PigRubyPlusOneAnimation> _pigAnimationRuby;
-    Ref<ParticleSystem> _dustParticles;
+    Ref<ParticleSystem> _dustParticles; ///< May be left out too.
     Ref<ParticleSystem> _particleSystemFinish;
     PigTuning _tuning;
 

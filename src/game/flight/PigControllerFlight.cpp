@@ -213,6 +213,10 @@ void PigController::ShowRollAndSpeed(float rollDeg, float speed, float dt) const
     _pigAnimator->Animator().SetFloat("FlySpeed", InverseLerp(SlowFlightSpeed, FastFlightSpeed, speed));
 }
 
+void PigController::LevelVisualRoll() const {
+    if (_visualRoot) _visualRoot->SetLocalRotation(NoRotation);
+}
+
 void PigController::ApplyLaunchAssist(float dt) {
     _launchAssist.YieldTo(_steering.Stick().y, _steering.WasTouched());
     const FlightState state = StateOf(*_rb, _flight.launchTime);

@@ -128,16 +128,17 @@ void PigController::ArmLaunchAssist() {
 }
 
 void PigController::StartDustParticlesDelayed() {
-    if (HasBothWings()) PlayDustDelayedAsync(_dustCts.Restart()).Forget();
+    if (_dustParticles && HasBothWings()) PlayDustDelayedAsync(_dustCts.Restart()).Forget();
 }
 
 Task<> PigController::PlayDustDelayedAsync(CancellationToken ct) {
     co_await Delay(1, ct);
-    _dustParticles->Play();
+    if (_dustParticles) _dustParticles->Play();
 }
 
 void PigController::StopDustParticles(bool clearAll) {
     _dustCts.Cancel();
+    if (!_dustParticles) return;
     _dustParticles->Stop();
     if (clearAll) _dustParticles->Clear();
 }
@@ -170,7 +171,7 @@ void PigController::ClearFlight() {
     _rb->SetKinematic(true);
     SetBodyInterpolation(false);
     ResetRigidbodyState();
-    _visualRoot->SetLocalRotation(NoRotation);
+    LevelVisualRoll();
     RestoreSkinLocalPose();
     RestoreLostWings();
 }

@@ -145,7 +145,7 @@ void PigController::StandUp(const RaycastHit& ground) {
     _pigPartsHolder->ToggleRagdoll(*_rb, false);
     SetBodyInterpolation(false);
     GetNode().SetPositionAndRotation(ground.point + up * (StandHeight * SkinScale()), LookRotation(forward, up));
-    _visualRoot->SetLocalRotation(NoRotation);
+    LevelVisualRoll();
     RestoreSkinLocalPose();
     _pigPartsHolder->BlendIntoAnimation(StandUpBlendSeconds);
 

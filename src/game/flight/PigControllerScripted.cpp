@@ -89,7 +89,7 @@ void PigController::KnockOffWingsScripted() {
     _pigAnimator->TriggerFall(Velocity());
     _rb->SetKinematic(true);
     SetBodyInterpolation(false);
-    _visualRoot->SetLocalRotation(NoRotation);
+    LevelVisualRoll();
     StopFlying();
     _pigPartsHolder->HitWings();
 

@@ -19,7 +19,7 @@ Ref<Node> Spawn(std::string_view json) {
 void FlightRig::SetUp() {
     Boot();
     BuildSlope();
-    pig = Instantiate(Template("actors/pig"), Origin + Vector3{-3, 0.25f, -4}, NoRotation)->Require<PigController>();
+    pig = Instantiate(PigTemplate(), Origin + Vector3{-3, 0.25f, -4}, NoRotation)->Require<PigController>();
     slingshot = Instantiate(Template("actors/slingshot"), Origin, NoRotation)->Require<SlingshotController>();
     slingshot->SetPigController(pig);
     slingshot->SetInputLock(false);

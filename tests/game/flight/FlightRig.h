@@ -19,6 +19,8 @@ protected:
     static constexpr float CourseFall = 225;
 
     void SetUp() override;
+    /// What the pig is made from.
+    virtual Template PigTemplate() const { return Template("actors/pig"); }
 
     /// Resets the pig, and seats it with those card levels.
     void Seat(int pigLevel, int slingshotLevel = 0);

@@ -4,7 +4,9 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/platform/Input.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/scene/Terrain.h"
+#include "game/cameras/points/PlayCameraPoint.h"
 #include "game/cameras/points/PlayCameraPointOld.h"
 #include "game/economy/upgrades/PigFlightRuntimeConfig.h"
 #include "game/flight/PigBoundsChecker.h"
@@ -70,6 +72,30 @@ TEST_F(PigFlightTest, IsPulledGlidesCrashesStandsUpAndResetsTheSameTwice) {
         EXPECT_FALSE(pig->CrashedBody());
     }
     EXPECT_EQ(ends[0], ends[1]);
+}
+
+/// A pig made without its dust trail, the node that carries its roll and its pickup popup, which are all for show.
+class BarePigFlightTest : public PigFlightTest {
+protected:
+    Template PigTemplate() const override {
+        return Template::FromJson(ParseJson(R"({"use": "actors/pig",
+            "PigController": {"_dustParticles": null, "_visualRoot": null, "_pigAnimationRuby": null}})",
+                                            "bare pig"));
+    }
+};
+
+TEST_F(BarePigFlightTest, FliesPastTheMomentItsTrailWouldStartCrashesStandsUpAndResets) {
+    Seat(10);
+    Pull();
+    Game().Wait(2);
+    EXPECT_EQ(events, Events{"launch"});
+    EXPECT_GT(HeightOverGround(), 5);
+    FlyToTheEnd();
+    Game().WaitUntil([&] { return pig->HasStoodUp(); }, "the pig to get up", 3);
+    pig->ResetPigAfterFly();
+    Game().Wait(0.1);
+    EXPECT_TRUE(pig->IsIdle());
+    EXPECT_EQ(events, (Events{"launch", "ground"}));
 }
 
 /// Ten times as many physics steps in a second of flight bring no more allocations than the frames make.
@@ -147,6 +173,24 @@ TEST_F(PigFlightTest, TheOldFlightCameraTrailsThePathAndLooksAhead) {
     EXPECT_LT(Distance(offset, LookRotation(path) * Vector3{0, 3, -8}), 0.5f) << offset.y << " " << offset.z;
     const Vector3 view = node->Forward();
     EXPECT_GT(Dot(view, Normalized(point.LookTarget()->Position() - node->Position())), 0.99f) << "it looks ahead";
+    node->Destroy();
+}
+
+/// A flight camera that was given no speed lines shows none: not at a fast launch, nor under nitro.
+TEST_F(PigFlightTest, TheFlightCameraWithoutSpeedLinesFollowsAllTheSame) {
+    const Ref<Node> node = Node::Create("PlayCamera");
+    node->Add<VirtualCamera>();
+    auto& point = node->Add<PlayCameraPoint>();
+    GlideFrom({0, 50, 100});
+    ASSERT_TRUE(Camera::Main());
+    const int camerasChildren = Camera::Main()->GetNode().ChildCount();
+    point.SetPig(*pig);
+    point.TriggerLaunchEffects();
+    pig->SetBoostHolding(true);
+    Game().Wait(0.5);
+    EXPECT_TRUE(pig->IsBoostActive());
+    EXPECT_EQ(Camera::Main()->GetNode().ChildCount(), camerasChildren);
+    EXPECT_GT(point.GetVirtualCamera().lens.fieldOfView, 40) << "the nitro widens the view";
     node->Destroy();
 }
 

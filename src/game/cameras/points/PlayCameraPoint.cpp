@@ -59,7 +59,7 @@ void PlayCameraPoint::Describe(Fields& f) {
     f("_nitroExtraFov", _nitroExtraFov);
     f("_nitroShakeAmplitude", _nitroShake.amplitude);
     f("_nitroShakeFrequency", _nitroShake.frequency);
-    f("_nitroSpeedLinesPrefab", _nitroSpeedLinesPrefab);
+    f.Optional("_nitroSpeedLinesPrefab", _nitroSpeedLinesPrefab);
     f("_nitroSpawnDistance", _nitroSpawnDistance);
     f("_velocitySpeedLinesThreshold", _velocitySpeedLinesThreshold);
     f("_launchSpeedLinesDuration", _launchSpeedLinesDuration);

@@ -7,7 +7,7 @@ namespace Vostrelin {
 
 void SpeedLines::Start(const Template& source, float distance, float alpha) {
     const Camera* camera = Camera::Main();
-    if (_particles || !camera) return;
+    if (_particles || !source || !camera) return;
     _particles = Instantiate<ParticleSystem>(source, camera->GetNode());
     _particles->GetNode().SetLocalPosition(Axis::Forward * distance);
     if (alpha != 1) _particles->settings.color.a = alpha;

@@ -11,7 +11,7 @@ namespace Vostrelin {
 /// One stream of speed lines in front of the main camera.
 class SpeedLines {
 public:
-    /// Does nothing while the stream runs, or without a main camera.
+    /// Does nothing while the stream runs, or without lines or a main camera.
     void Start(const Template& source, float distance, float alpha = 1);
     /// Lets the lines that are under way fly out.
     void Stop();
