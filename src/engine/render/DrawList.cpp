@@ -169,6 +169,23 @@ void DrawList::HideOccluded() {
             item.visible = false;
 }
 
+void DrawList::HideCovered(std::span<const Rect> covered) {
+    for (Item& item : _items) {
+        if (!item.visible || item.custom) continue;
+        Vector2 low(Infinity), high(-Infinity);
+        bool behind = false;
+        for (const Vector3& corner : item.bounds.Corners()) {
+            const Vector3 point = _view.WorldToViewport(corner);
+            behind = behind || (point.z <= 0 && !_view.orthographic);
+            low = glm::min(low, Vector2(point));
+            high = glm::max(high, Vector2(point));
+        }
+        if (behind) continue;
+        item.visible =
+            !std::ranges::any_of(covered, [&](const Rect& rect) { return rect.Contains(low) && rect.Contains(high); });
+    }
+}
+
 void DrawList::AddCustom(Vector3 position, CustomDraw draw) {
     _items.push_back({.bounds = {position, VectorZero},
                       .options = {.sortingOrder = options.sortingOrder},

@@ -84,6 +84,9 @@ public:
     /// Leaves out of the view what the solids of the opaque things in it surely hide (`Mesh::solids`), which may
     /// still cast its shadow. Call once all is added.
     void HideOccluded();
+    /// Leaves out of the view what lies wholly within one of the rectangles, in its viewport's coordinates, which
+    /// something drawn later covers; it may still cast its shadow.
+    void HideCovered(std::span<const Rect> covered);
     std::vector<Item>& Items() { return _items; }
 
 private:

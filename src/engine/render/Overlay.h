@@ -30,6 +30,9 @@ class Overlay {
 public:
     /// Called before the world is drawn. Append the renderers that `Draw` will draw: cameras then leave them out.
     virtual void Prepare(std::vector<Renderer*>& /*claimed*/) {}
+    /// Called after `Prepare`. Append the rectangles of the frame, in its pixels from the bottom left, that the layers
+    /// from `firstOrder` on surely paint over in opaque colours: a camera drawn before them leaves out what they hide.
+    virtual void Cover(int /*firstOrder*/, std::vector<Rect>& /*covered*/) const {}
     /// Draws the layers whose sorting order is within first..last, both included. Usually one call covers all orders;
     /// a camera with an `overlayOrder` splits the range.
     virtual void Draw(OverlayContext& context, int firstOrder, int lastOrder) = 0;

@@ -9,6 +9,7 @@
 #include "engine/ui/text/Fonts.h"
 #include "engine/ui/text/GlyphAtlas.h"
 
+#include <algorithm>
 #include <ranges>
 
 namespace Engine {
@@ -18,6 +19,17 @@ std::uint32_t Packed(const Color& color, float greyness, float alpha) {
     const float grey = color.Grayscale();
     return Lerp(color, {grey, grey, grey}, greyness).WithAlpha(color.a * alpha).ToRgba8();
 }
+
+/// Where a graphic's points land on the sheet, press feedback included.
+struct Placement {
+    Vector2 right, up, origin;
+
+    Placement(const CanvasScope& scope, const Matrix4& toSheet)
+        : right(Vector2(toSheet[0]) * scope.drawScale), up(Vector2(toSheet[1]) * scope.drawScale),
+          origin(Vector2(toSheet[3]) * scope.drawScale + scope.drawShift) {}
+
+    Vector2 operator()(Vector2 point) const { return origin + right * point.x + up * point.y; }
+};
 
 /// How many pixels the whole of a picture quad's texture would cover, across its width and its height: the length of
 /// each side of the quad over the span of the texture that it shows.
@@ -109,9 +121,7 @@ void UiBatcher::Add(const CanvasItem& item, const Matrix4& toSheet, const std::o
 void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, const Matrix4& toSheet,
                        const std::optional<Rect>& visible) {
     const CanvasScope& scope = item.scope;
-    const Vector2 right = Vector2(toSheet[0]) * scope.drawScale;
-    const Vector2 up = Vector2(toSheet[1]) * scope.drawScale;
-    const Vector2 origin = Vector2(toSheet[3]) * scope.drawScale + scope.drawShift;
+    const Placement place(scope, toSheet);
     const float alpha = scope.alpha * item.graphic->Alpha();
     const float greyness = item.graphic->Greyscale();
 
@@ -126,7 +136,7 @@ void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, co
         std::array<Vector2, 4> corners{};
         for (std::size_t i = 0; i < corners.size(); ++i) {
             const UiVertex& corner = quad.corners[i];
-            const Vector2 position = origin + right * corner.position.x + up * corner.position.y;
+            const Vector2 position = place(corner.position);
             const std::uint32_t color = Packed(corner.color, greyness, quad.isBacking ? alpha * alpha : alpha);
             _vertices.push_back({position, color, corner.uv, shape, quad.trim, outline, corner.uv1});
             low = glm::min(low, position);
@@ -146,6 +156,28 @@ void UiBatcher::AddRun(std::span<const UiQuad> quads, const CanvasItem& item, co
     batch.drawnAcross = glm::max(batch.drawnAcross, drawnAcross);
     for (std::uint32_t at = first; at < _vertices.size(); at += 4) {
         batch.indices.insert(batch.indices.end(), {at, at + 1, at + 2, at, at + 2, at + 3});
+    }
+}
+
+void UiBatcher::AddCovered(const CanvasItem& item, const Matrix4& toSheet, std::vector<Rect>& covered) {
+    // Packed as `AddRun` packs them, the colours keep a whole alpha only from a whole one.
+    if (!item.IsDrawn() || item.scope.alpha < 1 || item.graphic->Alpha() < 1) return;
+    const Placement place(item.scope, toSheet);
+    for (const UiQuad& quad : item.graphic->GetMesh().quads) {
+        if (quad.paint != UiPaint::Flat ||
+            std::ranges::any_of(quad.corners, [](const UiVertex& corner) { return corner.color.a < 1; }))
+            continue;
+        // Bottom left, top left, top right, bottom right: upright when the sides keep to the axes.
+        std::array<Vector2, 4> at{};
+        for (std::size_t i = 0; i < at.size(); ++i)
+            at[i] = place(quad.corners[i].position);
+        if (at[0].x != at[1].x || at[2].x != at[3].x || at[0].y != at[3].y || at[1].y != at[2].y) continue;
+        Vector2 low = glm::min(at[0], at[2]), high = glm::max(at[0], at[2]);
+        if (item.scope.clip) {
+            low = glm::max(low, item.scope.clip->Min());
+            high = glm::min(high, item.scope.clip->Max());
+        }
+        if (low.x < high.x && low.y < high.y) covered.push_back(Rect::FromMinMax(low, high));
     }
 }
 

@@ -21,6 +21,9 @@ public:
 
     /// `toSheet` leads from the graphic's space to the plane that is drawn. What lies outside `visible` is dropped.
     void Add(const CanvasItem& item, const Matrix4& toSheet, const std::optional<Rect>& visible);
+    /// Appends the upright rectangles that the item's graphic paints in opaque flat colours, as `Add` places them,
+    /// within its clip.
+    static void AddCovered(const CanvasItem& item, const Matrix4& toSheet, std::vector<Rect>& covered);
     /// Draws what was added, and forgets it. Clips count as pixels of the frame.
     void Flush(Gpu& gpu, const Matrix4& sheetToClip);
     /// Draws a speck, which covers no pixel, with up to `count` of the programs that a sheet in the world, drawn with

@@ -71,6 +71,11 @@ void UiSystem::Prepare(std::vector<Renderer*>& claimed) {
     GetSystem<SpriteLibrary>().DevelopPortraits();
 }
 
+void UiSystem::Cover(int firstOrder, std::vector<Rect>& covered) const {
+    for (const CanvasItem& item : _drawn)
+        if (item.scope.order >= firstOrder) UiBatcher::AddCovered(item, item.node->LocalToWorld(), covered);
+}
+
 void UiSystem::Draw(OverlayContext& context, int firstOrder, int lastOrder) {
     const Rect screen = Rect::FromMinMax(Vector2(0), Screen::Size());
     const Matrix4 toClip = Trs({-1, -1, 0}, NoRotation, Vector3(2.0f / screen.Size(), 1));

@@ -29,6 +29,7 @@ public:
 
 private:
     void Prepare(std::vector<Renderer*>& claimed) override;
+    void Cover(int firstOrder, std::vector<Rect>& covered) const override;
     void Draw(OverlayContext& context, int firstOrder, int lastOrder) override;
     void FitCanvases();
 

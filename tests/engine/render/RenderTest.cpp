@@ -1101,6 +1101,37 @@ TEST_F(RenderTest, OverlaysDrawClaimedRenderersAndAnOverlayCameraComesBetweenThe
     EXPECT_TRUE(Near(At(picture, 0.5f), Color::Blue));
 }
 
+TEST_F(RenderTest, ACameraLeavesOutWhatTheOverlaysDrawnAfterItCover) {
+    // An overlay that claims the left half of the frame but paints nothing there shows what the camera left under it:
+    // its background, where a red wall across the view and a green square wholly under the cover would be.
+    // Layers drawn before a camera cover nothing of it.
+    struct HalfCover : Overlay {
+        int order = 0;
+        void Cover(int firstOrder, std::vector<Rect>& covered) const override {
+            if (order >= firstOrder) covered.push_back({0, 0, 32, 64});
+        }
+        void Draw(OverlayContext&, int, int) override {}
+    } cover;
+    Rendering::Settings().shadowDistance = 0;
+    camera->backgroundColor = Color::Blue;
+    Square({0, 0, 20}, Color::Red, 100);
+    Square({-3, 0, 10}, Color::Green, 1);
+    GetSystem<RenderSystem>().AddOverlay(cover);
+    const Bitmap covered = Rendering::Capture();
+    const int coveredTriangles = Rendering::Stats().triangles;
+    cover.order = -1;
+    camera->overlayOrder = 0;
+    const Bitmap uncovered = Rendering::Capture();
+    const int triangles = Rendering::Stats().triangles;
+    GetSystem<RenderSystem>().RemoveOverlay(cover);
+
+    EXPECT_TRUE(Near(At(covered, 0.25f), Color::Blue));
+    EXPECT_TRUE(Near(At(covered, 0.75f), Color::Red));
+    EXPECT_EQ(triangles - coveredTriangles, 2) << "the green square is left out";
+    EXPECT_TRUE(Near(At(uncovered, 0.25f), Color::Green));
+    EXPECT_TRUE(Near(At(uncovered, 0.75f), Color::Red));
+}
+
 TEST_F(RenderTest, AFrameThatNoOpaqueViewCoversKeepsNothingOfTheFrameBefore) {
     // The first frame's view covers it with its own pixels; the second's is laid over the cleared frame.
     const Ref<MeshRenderer> square = Square({0, 0, 10}, Color::Red, 100);

@@ -59,6 +59,35 @@ TEST_F(UiDrawingTest, AWorldCanvasIsDrawnByTheCamera) {
     EXPECT_EQ(ColorsAt({{0, 0}, {220, 0}, {400, 0}}), "GRB");
 }
 
+TEST_F(UiDrawingTest, TheWorldLeavesOutWhatAnOpaqueFlatQuadSurelyHides) {
+    // A green box ahead in the middle of the view, under a panel 300 pixels square: hidden only where the panel is
+    // upright, wholly opaque and flat, and what it hides takes nothing of the frame's drawing.
+    // What is left out of the view still casts its shadow, so shadows are off to count its vertices.
+    Rendering::Settings().shadowDistance = 0;
+    Spawn(R"({"Camera": {"background": "Color", "backgroundColor": "#000"}})");
+    Spawn(R"({"position": [0, 0, 20], "model": ["box 0,0,0 2 #0f0"]})");
+    const auto worldVertices = [] {
+        GetSystem<RenderSystem>().Capture();
+        return GetSystem<RenderSystem>().Stats().vertices;
+    };
+    const int alone = worldVertices();
+    ASSERT_GT(alone, 0);
+    EXPECT_EQ(ColorsAt({{0, 0}}), "G");
+    const std::array<std::pair<const char*, bool>, 5> panels{{
+        {R"({"UiRect": {"size": 600}, "Image": {"color": "#00f"}})", true},
+        {R"({"UiRect": {"size": 600}, "Image": {"color": "#00f8"}})", false},
+        {R"({"UiRect": {"size": 600}, "CanvasGroup": {"alpha": 0.5}, "Image": {"color": "#00f"}})", false},
+        {R"({"UiRect": {"size": 600}, "rotation": [0, 0, 10], "Image": {"color": "#00f"}})", false},
+        {R"({"UiRect": {"size": 600, "pos": [300, 0]}, "Image": {"color": "#00f"}})", false},
+    }};
+    for (const auto& [panel, hides] : panels) {
+        const Ref<Node> node = Show(panel);
+        EXPECT_EQ(worldVertices(), hides ? 0 : alone) << panel;
+        node->Destroy();
+        runtime.RunFrame();
+    }
+}
+
 TEST_F(UiDrawingTest, ALongListTakesFewDrawCalls) {
     const Ref<Node> list = Show(R"({"VerticalLayoutGroup": {"spacing": 12}})");
     for (int i = 0; i < 18; ++i)

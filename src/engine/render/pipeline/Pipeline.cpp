@@ -173,7 +173,7 @@ void Pipeline::DrawFrame(Frame frame) {
             const int order = std::min(*camera->overlayOrder, INT_MAX - 1);
             DrawOverlays(std::exchange(nextOrder, order + 1), order);
         }
-        DrawCamera(*camera);
+        DrawCamera(*camera, nextOrder);
     }
     DrawOverlays(nextOrder, INT_MAX);
     BindFrame();
@@ -196,8 +196,12 @@ void Pipeline::DrawOverlays(int firstOrder, int lastOrder) {
     BeginPart("other");
 }
 
-void Pipeline::DrawCamera(Camera& camera) {
+void Pipeline::DrawCamera(Camera& camera, int coveredFrom) {
     camera.beforeRender.Raise();
+    _covered.clear();
+    if (!camera.target)
+        for (const Overlay* overlay : _system.Overlays())
+            overlay->Cover(coveredFrom, _covered);
     const RenderSettings& settings = _system.settings;
     const float scale =
         camera.target ? 1 : Clamp(settings.renderScale * (_software ? settings.softwareScale : 1), 0.1f, 2);
@@ -240,6 +244,7 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
     _list.SetFog(lighting.fog);
     _system.Collect(_list, camera.cullingMask);
     if (settings.hideOccluded) _list.HideOccluded();
+    LayCovers(size, finish);
 
     Gl::Surface& scene = SceneSurface(size);
     _painter.SetSoftShadows(settings.softShadows ? settings.softShadowQuality : 0);
@@ -261,6 +266,19 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
           : sky && !mistOnSky                      ? haze.WithAlpha(1)
                                                    : camera.backgroundColor,
           finish.seaOfFog.has_value());
+    if (!_covered.empty()) {
+        // Nothing passes the depth test under a cover, not even the sky drawn on the far plane.
+        glDepthMask(GL_TRUE);
+        glEnable(GL_SCISSOR_TEST);
+        glClearDepthf(0);
+        for (const Rect& rect : _covered) {
+            glScissor(static_cast<int>(rect.x), static_cast<int>(rect.y), static_cast<int>(rect.width),
+                      static_cast<int>(rect.height));
+            glClear(GL_DEPTH_BUFFER_BIT);
+        }
+        glClearDepthf(1);
+        glDisable(GL_SCISSOR_TEST);
+    }
     _painter.DrawOpaque(_list);
     BeginPart("sky");
     if (sky) {
@@ -278,6 +296,25 @@ Gl::Surface& Pipeline::DrawScene(const Camera& camera, Vector2Int size, const Sc
     if (seaOfFog) _passes.DrawFog(scene, view, atmosphere.altitudeFog, !finish.seaOfFog);
     if (foggy && !camera.target) DrawForeseen(seaOfFog);
     return scene;
+}
+
+void Pipeline::LayCovers(Vector2Int size, const ScreenPasses::Finish& finish) {
+    if (_covered.empty()) return;
+    // The finishing pass reads a texel or two around each pixel for its filters, and its streak up to twice a stride
+    // of 0.03 of the picture outwards, as far as a corner: a margin of that much, twice over, stays clear of it.
+    const Vector2 scale = Vector2(size) / Vector2(_frame.size);
+    const float margin = 2 + 2 * finish.blur * 0.03f * 2 * 0.75f * static_cast<float>(std::max(size.x, size.y));
+    std::vector<Rect> inViewport;
+    std::erase_if(_covered, [&](Rect& rect) {
+        // Shrunk to whole texels of the scene.
+        const Vector2 low = glm::ceil(rect.Min() * scale + margin);
+        const Vector2 high = glm::floor(rect.Max() * scale - margin);
+        if (low.x >= high.x || low.y >= high.y) return true;
+        rect = Rect::FromMinMax(low, high);
+        inViewport.push_back(Rect::FromMinMax(low / Vector2(size), high / Vector2(size)));
+        return false;
+    });
+    _list.HideCovered(inViewport);
 }
 
 void Pipeline::DrawForeseen(bool seaOfFog) {

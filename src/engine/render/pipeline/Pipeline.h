@@ -56,9 +56,13 @@ private:
 
     void DrawFrame(Frame frame);
     void DrawOverlays(int firstOrder, int lastOrder);
-    void DrawCamera(Camera& camera);
+    /// `coveredFrom` is the first order of the overlays' layers drawn after it.
+    void DrawCamera(Camera& camera, int coveredFrom);
     /// `finish` is what the scene is then delivered with.
     Gl::Surface& DrawScene(const Camera& camera, Vector2Int size, const ScreenPasses::Finish& finish);
+    /// Lays the depth of the near plane over the scene's pixels that `_covered` surely hides after the finishing pass
+    /// has enlarged and blurred it, and leaves out what lies wholly under them.
+    void LayCovers(Vector2Int size, const ScreenPasses::Finish& finish);
     void DrawSky(const View& view, const Sky& sky, const Color& haze, const Mist& mist, bool withFloor);
     void DrawPortrait(const PortraitJob& job, const Texture& target);
     /// Clears the surface to transparent and draws `_list` over it in studio light.
@@ -99,6 +103,7 @@ private:
     std::optional<ShadowMap> _shadows;
     SkyDome _sky;
     DrawList _list, _skyList;
+    std::vector<Rect> _covered; ///< In pixels of the frame, by the overlays drawn after the camera being drawn
     std::list<PooledSurface> _surfaces;
     std::optional<Gl::Surface> _canvas; ///< the frame, when it is not the whole window
     /// Where portraits are drawn, larger than they are: kept only while a batch of them is drawn.
