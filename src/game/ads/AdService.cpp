@@ -46,6 +46,7 @@ AdService::AdService(Sdk::IAdSdk& sdk, AdServiceSettings& settings, AdRemoteConf
 
 Task<> AdService::Initialize(CancellationToken) {
     _interstitials.StartSession();
+    _interstitials.ShowStarting.Subscribe(this, [this] { TryKillAppDuringAd("the interstitial"); });
     _banner.StartSession();
     _journal.RevenuePaid.Subscribe(this, &AdService::OnAdRevenuePaid);
     _marker.Initialize();
@@ -64,11 +65,6 @@ Task<> AdService::PostInitialize(CancellationToken) {
         ads->Displayed.Subscribe(this, [this] { _qualityTuner->OnFullscreenAdDisplayed(); });
         ads->Hidden.Subscribe(this, [this] { _qualityTuner->MarkFullscreenAdClosed(); });
         ads->DisplayFailed.Subscribe(this, [this] { _qualityTuner->MarkFullscreenAdClosed(); });
-        // The revenue is paid as the ad starts, while the game is suspended under it.
-        const char* what = ads == &_sdk.Rewarded() ? "the rewarded video" : "the interstitial";
-        ads->RevenuePaid.Subscribe(this, [this, what] {
-            if (std::exchange(KillAppDuringNextAd, false)) KillAppAfter(KillAppDuringAdDelayMs, what).Forget();
-        });
     }
     // After the marker has recorded the reward, so that the next launch grants it.
     _sdk.Rewarded().RewardInBackground.Subscribe(this, [this] {
@@ -142,6 +138,10 @@ AdPersonalizationService* AdService::ResolvePersonalization() const {
     return personalization;
 }
 
+void AdService::TryKillAppDuringAd(const char* what) {
+    if (std::exchange(KillAppDuringNextAd, false)) KillAppAfter(KillAppDuringAdDelayMs, what).Forget();
+}
+
 Task<> AdService::KillAppAfter(int delayMs, std::string what) {
     SnoutlyLogger::LogWarning(Format("Cheat: killing the app {0} ms into {1}.", delayMs, what));
     co_await DelayRealtime(delayMs / 1000.0);
@@ -204,6 +204,7 @@ Task<bool> AdService::ShowRvAsync(RVPlacement placement, std::optional<RvRestore
     }
     bool rewarded = false;
     _marker.Begin(AdInProgressMarker::FormatRewarded, EnumName(placement), std::move(restore));
+    TryKillAppDuringAd("the rewarded video");
     const ScopeExit finish([&] {
         // A game that is closed during the video leaves its marker, and with it an earned reward, to the next launch.
         if (Runtime::Current().IsShuttingDown()) return;

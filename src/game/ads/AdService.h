@@ -75,7 +75,8 @@ public:
     /// Opens the banner's gate and shows it as soon as it has loaded.
     void ShowBanner();
     void HideBanner();
-    /// One shot: the next interstitial or rewarded video to start ends the app 5 s later, unsaved, as a crash would.
+    /// One shot: the next interstitial or rewarded video asked to show ends the app 5 s later, unsaved, as a crash
+    /// would, also when its display then fails.
     bool KillAppDuringNextAd = false;
     /// One shot: the app ends, unsaved, as soon as the next rewarded video's reward is recorded for the next launch.
     bool KillAppOnNextReward = false;
@@ -88,6 +89,8 @@ private:
     /// The developer switch's kill, this long into the ad.
     static constexpr int KillAppDuringAdDelayMs = 5000;
 
+    /// The developer switch's one shot, as an ad is about to show.
+    void TryKillAppDuringAd(const char* what);
     Task<> KillAppAfter(int delayMs, std::string what);
     /// Null, with a warning, when the game runs without ad-pressure rules.
     AdPersonalizationService* ResolvePersonalization() const;

@@ -199,6 +199,24 @@ TEST_F(AdsTest, AVideoThatCannotBeShownPaysNothing) {
     EXPECT_EQ(GameLog().Count("Ad display failed."), 1);
 }
 
+TEST_F(AdsTest, TheKillSwitchIsSpentAsTheVideoIsAskedForEvenWhenItsDisplayFails) {
+    Start();
+    AdService& ads = Get<AdService>();
+    int kills = 0;
+    ads.killApp = [&] { ++kills; };
+    Game().WaitUntil([&] { return ads.CanShowRv(); }, "a video", 10);
+    Get<Sdk::LocalAdSdk>().Rewarded().fault = Sdk::AdFault::DisplayFails;
+    ads.KillAppDuringNextAd = true;
+    const Task<bool> shown = ads.ShowRvAsync(RVPlacement::Test);
+    EXPECT_FALSE(ads.KillAppDuringNextAd) << "cleared before the kill is scheduled";
+    EXPECT_TRUE(GameLog().Has("Cheat: killing the app 5000 ms into the rewarded video."));
+    EXPECT_FALSE(Await(shown, 30));
+    Game().Wait(5.5);
+    EXPECT_EQ(kills, 1);
+    EXPECT_EQ(GameLog().Count("Ad display failed."), 1);
+    Get<Sdk::LocalAdSdk>().Rewarded().fault = Sdk::AdFault::None;
+}
+
 TEST_F(AdsTest, ARewardEarnedBeforeAKillIsRestoredOnce) {
     Start();
     const int before = Get<NitroService>().Charges();

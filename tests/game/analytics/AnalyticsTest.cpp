@@ -55,11 +55,13 @@ TEST_F(AnalyticsTest, NothingIsReportedOnceConsentIsRefused) {
     Get<CurrencyService>().Add(Currency::Rubies, 5);
     Get<AdRevenueJournal>().EnableDelivery();
     Get<AdRevenueJournal>().Append(AdRevenueJournal::Format::Rewarded, {.revenue = 0.5});
+    Get<PurchaseService>().OnPurchaseRevenueReported.Raise({"rubies_pack", 4.99, "USD", "order-1"});
     Game().Wait(2);
     for (const char* file : {"analytics.jsonl", "attribution.jsonl", "short_video_events.jsonl"})
         EXPECT_FALSE(Files::Read(Files::DataPath(file))) << file;
     EXPECT_TRUE(JournalEvents({}, "social_events.jsonl").empty());
     EXPECT_TRUE(GameLog().Has("[FB] AdImpression not sent: initialized=True consentAllowed=False format="));
+    EXPECT_TRUE(GameLog().Has("[FB] Milestone events: enabled=True")) << "the settings are read all the same";
     EXPECT_TRUE(Get<TikTokService>().DevDescribe().starts_with("TikTok SDK: no GDPR consent\n"));
 }
 

@@ -114,6 +114,7 @@ void InterstitialAds::ShowInterstitial() {
 void InterstitialAds::ShowNow(const std::string& placement) {
     _analytics.TrySendEvent("fs_show_triggered", {{"adUnitId", _adUnitId}, {"placement", placement}});
     _marker.Begin(AdInProgressMarker::FormatInterstitial, placement);
+    ShowStarting.Raise();
     _ads.Show(_adUnitId, placement);
 }
 

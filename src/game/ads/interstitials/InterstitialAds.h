@@ -32,6 +32,8 @@ public:
     void ReportNotReady(const std::string& placement);
 
     Event<> Closed;
+    /// Each show, once its marker is written and before the SDK is asked to show.
+    Event<> ShowStarting;
 
     /// For developers: interstitials report none ready.
     bool forceUnavailable = false;

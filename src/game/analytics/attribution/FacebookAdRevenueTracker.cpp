@@ -14,7 +14,7 @@ void FacebookAdRevenueTracker::SetSink(Sink sink) {
         try {
             _sink(format, ad);
         } catch (const std::exception& error) {
-            Log::Warning("[FB] AdRevenue sink threw: {}", error.what()); // and the next one follows
+            Log::Error("[FB] AdRevenue sink threw: {}", error.what()); // and the next one follows
         }
     }
 }
@@ -23,7 +23,7 @@ void FacebookAdRevenueTracker::OnRevenuePaid(const AdRevenueJournal::Entry& entr
     try {
         Take(entry);
     } catch (const std::exception& error) {
-        Log::Warning("[FB] AdRevenue handler threw: {}", error.what());
+        Log::Error("[FB] AdRevenue handler threw: {}", error.what());
     }
 }
 

@@ -19,15 +19,15 @@
 namespace Vostrelin {
 namespace {
 
-/// No event of the social network is worth a flow of the game: a failure of one is logged and goes no further.
-/// False when it failed.
+/// No event of the social network is worth a flow of the game: a failure of one is logged as an error and goes no
+/// further. False when it failed.
 template <class Action>
 bool Guarded(fmt::format_string<const char*> failure, Action&& action) {
     try {
         action();
         return true;
     } catch (const std::exception& error) {
-        Log::Warning(failure, error.what());
+        Log::Error(failure, error.what());
         return false;
     }
 }
@@ -85,15 +85,14 @@ void FacebookEventsService::OnInitComplete(bool allowed, bool attAuthorized) {
     Log::Info("[FB] Initialized. consent={} att={} appId={}", allowed ? "True" : "False",
               attAuthorized ? "True" : "False", _keys.socialAppId);
 
-    if (allowed) BeginReporting();
+    if (allowed) Guarded("[FB] TrySendCompletedRegistration threw: {}", [this] { SendRegistrationOnce(); });
+    BeginReporting();
     _revenueTracker.SetSink([this](const std::string& format, const Sdk::AdInfo& ad) {
         Guarded("[FB] OnAdRevenue threw: {}", [&] { OnAdRevenue(format, ad); });
     });
 }
 
 void FacebookEventsService::BeginReporting() {
-    Guarded("[FB] TrySendCompletedRegistration threw: {}", [this] { SendRegistrationOnce(); });
-
     _milestoneConfig = _remoteConfig.TryGetRemoteConfig<MetaAppEventsRemoteConfig>(RemoteConfigKeys::MetaAppEvents)
                            .value_or(MetaAppEventsRemoteConfig{});
     Log::Info("[FB] Milestone events: enabled={} adImpression={} cities=[{}] flights=[{}]",
@@ -102,19 +101,22 @@ void FacebookEventsService::BeginReporting() {
     if (TrySendMilestones()) _save.SaveGame();
 
     _gameEvents.OnLevelCompleted.Subscribe(this, [this](int level) {
+        if (!_initialized || !_consentAllowed) return;
         Guarded("[FB] OnLevelCompleted threw: {}", [&] {
             _sdk.LogAppEvent("fb_mobile_level_achieved", {}, {{"fb_level", std::to_string(level)}});
             Log::Info("[FB] Event sent: fb_mobile_level_achieved level={}", level);
         });
     });
     _purchases.OnPurchaseRevenueReported.Subscribe(this, [this](const StorePurchase& purchase) {
+        if (!_initialized || !_consentAllowed) return;
         Guarded("[FB] OnIapPurchaseRevenueReported threw: {}", [&] { OnPurchase(purchase); });
     });
 }
 
 void FacebookEventsService::SendRegistrationOnce() {
-    if (std::exchange(_save.GameData().facebookRegistrationSent, true)) return;
+    if (_save.GameData().facebookRegistrationSent) return;
     _sdk.LogAppEvent("fb_mobile_complete_registration", {}, {{"fb_registration_method", "anonymous"}});
+    _save.GameData().facebookRegistrationSent = true;
     _save.SaveGame();
     Log::Info("[FB] Event sent: fb_mobile_complete_registration");
 }
@@ -138,6 +140,7 @@ bool FacebookEventsService::SendDueMilestones() {
     MetaMilestones::EnsureBaseline(record);
     if (!_initialized || !_consentAllowed) return false;
 
+    // Each marker moves as its event goes out, so that a failure part way sends none of them twice.
     bool sentAny = false;
     const auto send = [&](const std::string& name, int cities, int flights) {
         if (!_milestoneConfig.Enabled) return;
@@ -146,14 +149,18 @@ bool FacebookEventsService::SendDueMilestones() {
         sentAny = true;
     };
     const int cities = record.metaFurthestCityCompleted;
-    for (const int due : MetaMilestones::Due(_milestoneConfig.CityMilestones, record.metaCityMilestoneSent, cities))
+    for (const int due : MetaMilestones::Due(_milestoneConfig.CityMilestones, record.metaCityMilestoneSent, cities)) {
         send(fmt::format("city_completed_{}", due), due, record.totalFlights);
+        record.metaCityMilestoneSent = due;
+    }
     record.metaCityMilestoneSent = std::max(record.metaCityMilestoneSent, cities);
 
     const int flights = record.totalFlights;
     for (const int due :
-         MetaMilestones::Due(_milestoneConfig.FlightMilestones, record.metaFlightMilestoneSent, flights))
+         MetaMilestones::Due(_milestoneConfig.FlightMilestones, record.metaFlightMilestoneSent, flights)) {
         send(fmt::format("flights_{}", due), cities, due);
+        record.metaFlightMilestoneSent = due;
+    }
     record.metaFlightMilestoneSent = std::max(record.metaFlightMilestoneSent, flights);
     return sentAny;
 }
@@ -207,7 +214,7 @@ void FacebookEventsService::SendDevTestEvent() {
         _sdk.LogAppEvent("snoutly_dev_test", std::nullopt, Json::object());
         Log::Info("[FB] Event sent: snoutly_dev_test");
     } catch (const std::exception& error) {
-        Log::Warning("[FB] SendDevTestEvent threw: {}", error.what());
+        Log::Error("[FB] SendDevTestEvent threw: {}", error.what());
     }
 }
 
