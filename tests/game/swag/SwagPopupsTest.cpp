@@ -337,6 +337,33 @@ TEST_F(SwagPopupsTest, TheDrummerPlaysOnThePigAsPlacedAndLeavesItSo) {
     EXPECT_GT(std::abs(Dot(pig.LocalRotation(), rotation)), 0.99999f);
 }
 
+// Cancelled in the middle of its roll, the drummer hides at once with every bone at rest and the drum at its size.
+TEST_F(SwagPopupsTest, ADrummerCancelledMidRollLeavesEveryBoneAtRest) {
+    Node& drummer = Host("ui/swag/drummer");
+    std::vector<std::pair<Node*, Quaternion>> bones;
+    for (const char* name :
+         {"leftFrontLeg", "leftFrontShin", "rightFrontShin", "neck", "head", "jaw", "snout", "leftEar", "rightEar"}) {
+        Node* bone = drummer.FindDescendant(name).Get();
+        ASSERT_NE(bone, nullptr) << name;
+        bones.emplace_back(bone, bone->LocalRotation());
+    }
+    Node& drum = *drummer.FindDescendant("Drum");
+    const Vector3 drumScale = drum.LocalScale();
+    CancellationSource cancel;
+    bool wentDown = false;
+    Task<> roll = drummer.Require<SwagLegendaryDrummer>().PlayAsync(cancel.Token(), [&] { wentDown = true; });
+    Game().Wait(2);
+    EXPECT_GT(std::abs(1 - std::abs(Dot(bones[0].first->LocalRotation(), bones[0].second))), 1e-6f)
+        << "the sticks move during the roll";
+    cancel.Cancel();
+    Game().Wait(0.1);
+    EXPECT_FALSE(drummer.IsActive());
+    EXPECT_FALSE(wentDown);
+    for (const auto& [bone, rest] : bones)
+        EXPECT_GT(std::abs(Dot(bone->LocalRotation(), rest)), 0.99999f) << bone->Name();
+    EXPECT_LT(Distance(drum.LocalScale(), drumScale), 1e-4f);
+}
+
 // The burst needs a box that opens and the halo an item to follow; the glow inside the box rises with the rattle and
 // ends 1.25 s into the reveal, while the halo stays.
 TEST_F(SwagPopupsTest, ARevealBurstsOnlyFromABoxAndHaloesOnlyAnItem) {
