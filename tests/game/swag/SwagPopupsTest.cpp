@@ -4,6 +4,7 @@
 #include "engine/render/effects/LineRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/Rewards.h"
@@ -68,6 +69,9 @@ TEST_F(SwagPopupsTest, ABoxShowsItsRewardsInTurnAndWhatWasOwnedIsPaidOnce) {
     const double paid = Rubies();
 
     const PopupHandle popup = Open<SwagBoxPopupController>(roll, SwagBoxOrigin());
+    // The dividers beside the tap captions take the box's own colour.
+    for (const char* divider : {"OpenBox/LeftDivider", "ClaimSwag/RightDivider"})
+        EXPECT_EQ(Game().Find(divider).front()->Require<Image>().GetColor(), Color::FromRgb(0xffb8f0)) << divider;
     Game().Tap("OpenBox");
     Claim("Silver Medal");
     Game().WaitFor("Drummer");
