@@ -3,6 +3,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/LineRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "game/economy/CurrencyService.h"
@@ -21,6 +22,7 @@
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 #include "game/swag/popups/SwagItemPreviewPopupView.h"
 #include "game/swag/popups/SwagLegendaryDrummer.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
@@ -550,9 +552,36 @@ TEST_F(SwagPopupsTest, TheInfoBubbleReusesItsRowsAndCardsAndACardForgetsWhatItLa
     EXPECT_EQ(card.GetNode().FindDescendant("Examples")->ChildCount(), 3) << "kept for later";
 }
 
+// On the lobby's pig the beams move onto the laser mounts of its eyes and the glasses onto its head, where the face
+// holder is; when the prop goes, they go with it.
+TEST_F(SwagPopupsTest, LaserGlassesMoveTheirBeamsOntoTheEyesAndTheGlassesBetweenThem) {
+    Get<PropsService>().UnlockProp("laser_glasses");
+    Game().Wait(0.2);
+    SwagEyeLasers* lasers = nullptr;
+    for (SwagEyeLasers* found : Scene::Current().FindAll<SwagEyeLasers>())
+        if (found->GetNode().GetInParent<SkinReferences>()) lasers = found;
+    ASSERT_NE(lasers, nullptr);
+    Node& rig = lasers->GetNode().GetInParent<SkinReferences>()->GetNode();
+    const Ref<Node> left = rig.FindDescendant("LeftBeam"), glasses = rig.FindDescendant("Glasses");
+    ASSERT_TRUE(left && glasses);
+    EXPECT_EQ(left->Parent()->Name(), "leftEye Laser");
+    EXPECT_EQ(left->LocalPosition(), Vector3(0)) << "at the mount's origin";
+    EXPECT_EQ(rig.FindDescendant("RightBeam")->Parent()->Name(), "rightEye Laser");
+    EXPECT_EQ(glasses->Parent()->Name(), "head");
+    const Node& face = *rig.FindDescendant("face");
+    EXPECT_LT(Distance(glasses->Position(), face.Position()), 0.02f * face.WorldScale().x);
+    // The beams look where the head looks, and fire along it.
+    EXPECT_GT(std::abs(Dot(left->Rotation(), rig.FindDescendant("head")->Rotation())), 0.9999f);
+
+    Get<PropsService>().LockProp("laser_glasses");
+    Game().Wait(0.1);
+    EXPECT_FALSE(rig.FindDescendant("LeftBeam"));
+    EXPECT_FALSE(rig.FindDescendant("Glasses"));
+}
+
 TEST_F(SwagPopupsTest, LaserGlassesFireInVolleysUnlessToldToHold) {
     const auto lasers = Instantiate<SwagEyeLasers>(Template("actors/laser_glasses"));
-    const auto* beam = lasers->GetNode().GetInChildren<LineRenderer>();
+    const auto* beam = lasers->GetNode().GetInChildren<LineRenderer>(Search::IncludeInactive);
     const auto boltsIn = [&](int frames) {
         int bolts = 0;
         for (bool wasOn = false; frames-- > 0; Runtime::Current().RunFrame())
