@@ -572,6 +572,8 @@ TEST_F(SwagPopupsTest, LaserGlassesMoveTheirBeamsOntoTheEyesAndTheGlassesBetween
     EXPECT_LT(Distance(glasses->Position(), face.Position()), 0.02f * face.WorldScale().x);
     // The beams look where the head looks, and fire along it.
     EXPECT_GT(std::abs(Dot(left->Rotation(), rig.FindDescendant("head")->Rotation())), 0.9999f);
+    Game().WaitUntil([&] { return left->IsActive() && left->Require<LineRenderer>().IsEnabled(); }, "a bolt", 5);
+    EXPECT_GT(left->Require<LineRenderer>().points.at(1).z, 0) << "fired forward from the eye";
 
     Get<PropsService>().LockProp("laser_glasses");
     Game().Wait(0.1);
