@@ -38,6 +38,7 @@
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
+#include "tools/driver/Saves.h"
 
 namespace Vostrelin {
 namespace {
@@ -286,6 +287,21 @@ TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
     WatchVideo();
     Game().WaitForState("LaunchState");
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
+}
+
+// Without its part of the videos' record the coins offer is never shown, though every other condition holds.
+TEST_F(Screens, TheCoinsOfferIsNeverShownWithoutItsPartOfTheVideosRecord) {
+    options.remoteConfig["rv"]["upgrade_coins"] = nullptr; // a patch's null takes the part out of the record
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 2, 1);
+    Game().WaitForState("LobbyState", 60);
+    Game().Wait(3);
+    EXPECT_FALSE(Get<RvConfigHolder>().HasUpgradeCoins());
+    EXPECT_GE(Levels().ProgressLevelIndex(), Get<RvConfigHolder>().UpgradeCoins().FromLevel);
+    for (Engine::Node* offer : Game().Find("UpgradeCoinsRv/Root/Offer"))
+        EXPECT_FALSE(offer->IsActive());
+    const UpgradeCoinsRvWidget* widget = Scene::Current().FindFirst<UpgradeCoinsRvWidget>();
+    EXPECT_TRUE(widget == nullptr || !widget->GetNode().IsActiveSelf());
 }
 
 // Whether a video can be had is asked again every second: the offer greys its coin and drops its timer while none can.

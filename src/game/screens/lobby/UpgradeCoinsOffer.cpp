@@ -52,7 +52,7 @@ bool UpgradeCoinsOffer::IsLobbyUiFree() const {
 
 bool UpgradeCoinsOffer::ShouldShowUpgradeCoinsRv() const {
     const UpgradeCoinsRvConfig& config = _rvConfig->UpgradeCoins();
-    return config.Enabled && _levels->ProgressLevelIndex() >= config.FromLevel &&
+    return _rvConfig->HasUpgradeCoins() && config.Enabled && _levels->ProgressLevelIndex() >= config.FromLevel &&
            _levels->TotalFlights() >= config.FromAttempt && Services()->Resolve<IAdService>().CanShowRv() &&
            IsLobbyUiFree();
 }
