@@ -72,7 +72,16 @@ App::HostOptions HostOptionsFor(const DriverOptions& options) {
         for (const char* id : Vostrelin::TutorialIds::All)
             host.remoteConfig["tutorial_settings"]["Tutorials"].push_back({{"Id", id}, {"Enabled", false}});
     host.remoteConfig["skins_offer_settings"] = BundlesWithoutForceShows(options.contentDir);
-    host.remoteConfig.merge_patch(options.remoteConfig);
+    // Laid over these defaults with its nulls kept, so that the server's own patch still takes out what they name.
+    const auto overlay = [](auto& self, Json& into, const Json& patch) -> void {
+        if (!patch.is_object() || !into.is_object()) {
+            into = patch;
+            return;
+        }
+        for (const auto& [key, value] : patch.items())
+            self(self, into[key], value);
+    };
+    overlay(overlay, host.remoteConfig, options.remoteConfig);
     return host;
 }
 

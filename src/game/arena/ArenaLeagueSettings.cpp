@@ -125,12 +125,12 @@ Sprite ArenaLeagueSettings::GetLeagueIcon(std::string_view leagueId) const {
     return entry ? entry->Icon : Sprite();
 }
 
-void ArenaLeagueSettings::GetRandomBotIdentity(RandomGenerator& random, std::set<std::string>& seated,
+void ArenaLeagueSettings::GetRandomBotIdentity(SeededRandom& random, std::set<std::string>& seated,
                                                std::string& nickname, Sprite& avatar) const {
     const double r = random.NextDouble();
-    const int guest = random.Range(0, 99999);
-    const int name = random.Range(0, std::max(1, static_cast<int>(_botNicknames.size())));
-    const int picture = random.Range(0, std::max(1, BotAvatarCount()));
+    const int guest = random.NextInt(0, 99999);
+    const int name = random.NextInt(0, std::max(1, static_cast<int>(_botNicknames.size())));
+    const int picture = random.NextInt(0, std::max(1, BotAvatarCount()));
     const int count = static_cast<int>(_botNicknames.size());
     nickname.clear();
     if (r > _guestNicknameChance && count > 0 && !Strings::IsBlank(_botNicknames[static_cast<size_t>(name)]))

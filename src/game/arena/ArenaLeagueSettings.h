@@ -2,7 +2,7 @@
 
 #include "engine/core/DateTime.h"
 #include "engine/core/Palette.h"
-#include "engine/core/RandomGenerator.h"
+#include "engine/core/SeededRandom.h"
 #include "engine/ui/Sprite.h"
 #include "game/common/Currency.h"
 #include "game/common/Game.h"
@@ -157,7 +157,7 @@ public:
     /// Four draws, always, so that a seed gives the same bots: a guest name or one of the names, and a picture.
     /// No name sits twice at one table: a pick that lands on a name in `seated` takes the next free one, and the
     /// name taken joins `seated`.
-    void GetRandomBotIdentity(RandomGenerator& random, std::set<std::string>& seated, std::string& nickname,
+    void GetRandomBotIdentity(SeededRandom& random, std::set<std::string>& seated, std::string& nickname,
                               Sprite& avatar) const;
 
     std::vector<ArenaLeagueDataEntry> LeagueData;

@@ -1,3 +1,4 @@
+#include "engine/core/SeededRandom.h"
 #include "engine/json/Fields.h"
 #include "game/arena/ArenaLeagueSettings.h"
 #include "game/arena/bots/BotSimulation.h"
@@ -118,28 +119,18 @@ TEST(ArenaBots, SharesThatOvershootListMoreThanTheBotsAndTheFirstAreUsed) {
     EXPECT_EQ(CountOf(split, BotStrategy::Loser), -1);
     EXPECT_EQ(BotStrategyDistributor::CreateDeterministicStrategyList(split, 7).size(), 12u);
     const BotSimulationGenerator generator(nullptr);
-    EXPECT_EQ(
-        generator
-            .GenerateBots({.distribution = greedy, .maxCoins = 1000, .totalTimeHours = 10, .seed = 7, .botsCount = 10})
-            .size(),
-        10u);
+    EXPECT_EQ(generator.GenerateBots(1000, 0, 10, 7, 10, greedy, 1, nullptr, nullptr).size(), 10u);
 }
 
 TEST(ArenaBots, ASeedGivesTheSameBotsAndOnlyTheHourMovesTheirCoins) {
     ArenaLeagueSettings settings;
     const BotSimulationGenerator generator(nullptr);
-    const BotSimulationGenerator::Inputs early{.maxCoins = 20000,
-                                               .passedTimeHours = 10,
-                                               .totalTimeHours = 72,
-                                               .seed = 12345,
-                                               .botsCount = 30,
-                                               .userLevel = 3,
-                                               .settings = &settings};
-    BotSimulationGenerator::Inputs late = early;
-    late.passedTimeHours = 60;
-    const std::vector<ArenaBotData> a = generator.GenerateBots(early);
-    const std::vector<ArenaBotData> b = generator.GenerateBots(early);
-    const std::vector<ArenaBotData> c = generator.GenerateBots(late);
+    BotGenerationBuilder builder = generator.CreateBuilder();
+    builder.WithMaxCoins(20000).WithPassedTimeHours(10).WithTotalTimeHours(72).WithSeed(12345).WithBotsCount(30);
+    builder.WithUserLevel(3).WithSettings(&settings);
+    const std::vector<ArenaBotData> a = builder.Build(generator);
+    const std::vector<ArenaBotData> b = builder.Build(generator);
+    const std::vector<ArenaBotData> c = builder.WithPassedTimeHours(60).Build(generator);
     ASSERT_EQ(a.size(), 30u);
     uint64_t earlyTotal = 0, lateTotal = 0;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -176,8 +167,8 @@ TEST(ArenaBots, NoNameSitsTwiceAtOneTable) {
             std::string(R"({"_guestNicknameChance": 0.3, "_botNicknames": )") + names + "}");
         const BotSimulationGenerator generator(nullptr);
         for (const int seed : {1704639506, 910557919, 7, 12345}) {
-            const std::vector<ArenaBotData> table = generator.GenerateBots(
-                {.maxCoins = 20000, .totalTimeHours = 72, .seed = seed, .botsCount = bots, .settings = &settings});
+            const std::vector<ArenaBotData> table =
+                generator.GenerateBots(20000, 0, 72, seed, bots, std::nullopt, 1, nullptr, &settings);
             std::set<std::string> seen;
             for (const ArenaBotData& bot : table) {
                 EXPECT_FALSE(bot.Nickname.empty()) << seed;
@@ -225,7 +216,7 @@ TEST(ArenaBots, CoinScalesThatAreNoFiniteCountBecomeNoneAndTheHugeTheLargest) {
 }
 
 TEST(ArenaBots, ADummyStaircaseHoldsEachStepAndEndsAtItsTarget) {
-    RandomGenerator random(5);
+    SeededRandom random(5);
     const Engine::Curve curve = ArenaBotData::GenerateProgressCurve(0.6f, random, BotStrategy::Dummy);
     EXPECT_FLOAT_EQ(curve.Evaluate(0), 0);
     EXPECT_NEAR(curve.Evaluate(1), 0.6f, 1e-5f);
@@ -235,8 +226,99 @@ TEST(ArenaBots, ADummyStaircaseHoldsEachStepAndEndsAtItsTarget) {
         EXPECT_GE(value, previous);
         previous = value;
     }
-    RandomGenerator none(5);
+    SeededRandom none(5);
     EXPECT_FLOAT_EQ(ArenaBotData::GenerateProgressCurve(0, none, BotStrategy::Hopeless).Evaluate(1), 0);
+}
+
+TEST(ArenaBots, TheSeasonStreamIsTheSubtractiveOneOfItsSeed) {
+    // The table of 55 seeded from 0 first gives 1559595546; a season's rivals hang on every draw of it.
+    SeededRandom zero(0);
+    EXPECT_DOUBLE_EQ(zero.NextDouble(), 1559595546.0 / 2147483647.0);
+    for (const int seed : {0, 1, -1, 12345, std::numeric_limits<int>::max(), std::numeric_limits<int>::min()}) {
+        SeededRandom a(seed), b(seed);
+        for (int i = 0; i < 200; ++i) {
+            const int value = a.NextInt(3, 9);
+            EXPECT_EQ(value, b.NextInt(3, 9)) << seed;
+            EXPECT_GE(value, 3);
+            EXPECT_LT(value, 9);
+            const double share = a.NextDouble();
+            EXPECT_EQ(share, b.NextDouble());
+            EXPECT_GE(share, 0);
+            EXPECT_LT(share, 1);
+        }
+    }
+    SeededRandom again(0);
+    EXPECT_EQ(again.NextInt(100), 72) << "0.726 of a hundred";
+    EXPECT_EQ(SeededRandom(1).NextInt(5, 5), 5);
+}
+
+TEST(ArenaBots, ABotStandsAtItsStrategysAdvantageUnlessOneIsGiven) {
+    BotStrategies strategies;
+    strategies.VeryStrongArenaBotStrategy.CityLevelAdvantage = 5;
+    strategies.VeryWeakArenaBotStrategy.CityLevelAdvantage = -40;
+    BotSimulationGenerator generator(nullptr);
+    generator.Configure(BotsConfig{.Strategies = strategies});
+    const std::map<BotStrategy, int> table{{BotStrategy::Performer, 5}};
+    const BotSimulation simulation(nullptr, 77, nullptr, table, nullptr);
+    const struct {
+        BotStrategy strategy;
+        int overridden;
+        int lowest;
+    } cases[] = {{BotStrategy::Performer, 0, 10 + 5 - 1},
+                 {BotStrategy::Performer, -3, 10 - 3 - 1},
+                 {BotStrategy::Challenger, 0, 10 - 1},
+                 {BotStrategy::Loser, -40, 1}};
+    for (const auto& c : cases) {
+        const ArenaBotData bot = simulation.GenerateBot(4, 1000, 10, c.strategy, c.overridden);
+        EXPECT_GE(bot.TotalExperience, static_cast<uint64_t>(c.lowest)) << c.overridden;
+        EXPECT_LE(bot.TotalExperience, static_cast<uint64_t>(c.lowest + 1)) << c.overridden;
+        EXPECT_EQ(bot.BotIndex, 4);
+    }
+    // The generator's table comes from the difficulty records: a weak bot far below the player still stands at 1.
+    for (const ArenaBotData& bot : generator.GenerateBots(1000, 1, 10, 3, 30, std::nullopt, 2, nullptr, nullptr)) {
+        if (BotDifficultyConverter::AsDifficulty(bot.Strategy) == BotDifficulty::VeryWeak)
+            EXPECT_LE(bot.TotalExperience, 2u);
+        if (bot.Strategy == BotStrategy::Performer) EXPECT_GE(bot.TotalExperience, 6u);
+    }
+}
+
+TEST(ArenaBots, TheLateSeasonPushIsTheWholeFactorOverWhatIsLeft) {
+    const ArenaBotData bot(10000, 3, BotStrategy::Challenger, 99, 1, nullptr, 0, nullptr, nullptr);
+    const float mid = bot.ApplyDayMultiplier(0.05f, 0.1f, 0.25f, 1);
+    const float lo = bot.ApplyDayMultiplier(-5, 0.9f, 0.25f, 0.5f), hi = bot.ApplyDayMultiplier(5, 0.9f, 0.25f, 0.5f);
+    for (const float factor : {0.25f, 0.5f, 0.95f}) {
+        const float value = mid + 0.01f;
+        EXPECT_NEAR(bot.ApplyDayMultiplier(value, 0.9f, 0.25f, factor),
+                    std::clamp(value + factor / (1 - factor) * (value - mid), lo, hi), 1e-5f)
+            << factor;
+    }
+    EXPECT_EQ(bot.ApplyDayMultiplier(mid + 0.01f, 0.9f, 0.25f, 1), hi);
+    EXPECT_EQ(bot.ApplyDayMultiplier(mid - 0.01f, 0.9f, 0.25f, 1), lo);
+    EXPECT_EQ(bot.ApplyDayMultiplier(mid, 0.9f, 0.25f, 1), mid);
+    EXPECT_EQ(bot.ApplyDayMultiplier(0.3f, 0.5f, 0.25f, 0.9f), 0.3f) << "the middle of the season is left alone";
+}
+
+TEST(ArenaBots, PreparedCurvesEndNearTheirOwnShareAndBotsPickThem) {
+    auto curves = FromJsonText<BotStrategyCurves>(R"({"_curvesPerStrategy": 4, "_keyframesPerCurve": 6})");
+    SeededRandom none(1);
+    EXPECT_FALSE(curves.GetCertainCurveType(BotStrategy::Loser, none)) << "an empty table gives nothing";
+    curves.GenerateAllCurves();
+    for (const BotStrategy strategy : EnumValues<BotStrategy>()) {
+        SeededRandom random(9);
+        const std::optional<Engine::Curve> curve = curves.GetCertainCurveType(strategy, random);
+        ASSERT_TRUE(curve) << EnumName(strategy);
+        const BotStrategyTargetLimit limit = BotStrategyTargetConfig::FallbackBotStrategyEntries().at(strategy);
+        if (strategy == BotStrategy::Dummy)
+            EXPECT_EQ(curve->Evaluate(1), 0);
+        else if (BotDifficultyConverter::AsDifficulty(strategy) != BotDifficulty::VeryWeak)
+            EXPECT_LE(curve->Evaluate(1), limit.To + 0.2f) << EnumName(strategy);
+        if (strategy >= BotStrategy::Loser) EXPECT_EQ(curve->Keys().size(), 6u) << EnumName(strategy);
+    }
+    SeededRandom random(3);
+    EXPECT_EQ(curves.Generate(BotStrategy::Average, random, BotStrategyTargetConfig::Fallback()).Keys().size(), 6u);
+    // A bot of a strategy with prepared curves takes one of them, not a curve of its own of ten keys.
+    const ArenaBotData bot(1000, 0, BotStrategy::Loser, 5, 1, &curves, 0, nullptr, nullptr);
+    EXPECT_EQ(bot.ProgressCurve().Keys().size(), 6u);
 }
 
 TEST(ArenaSchedule, WindowsAreWholeHoursOfTheWeekAndMayWrapRoundIt) {

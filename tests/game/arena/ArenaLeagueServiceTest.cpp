@@ -261,12 +261,19 @@ TEST_F(ArenaLeagueServiceTest, ThePlayersRowWearsTheLeaguesLookAndTheOtherRowsTa
         EXPECT_EQ(pinned.Find(path)->Require<Image>().GetColor(), mud.MainUserCoinsBackgroundColor) << path;
 
     const std::vector<LeagueUser>& table = Leagues().GetUpdatedLeaderboard();
-    const std::vector<Ref<Node>> rows = Game().Find("Content/Board/Scroll/Content").front()->Children();
+    // The list recycles a few rows: each is read at the place it shows.
+    std::vector<Ref<Node>> rows;
+    for (const Ref<Node>& row : Game().Find("Content/Board/Scroll/Content").front()->Children())
+        if (row->IsActive()) rows.push_back(row);
     ASSERT_GE(rows.size(), 4u);
+    ASSERT_LT(rows.size(), table.size()) << "only the rows in sight are drawn";
     std::map<bool, std::vector<Color>> nicknameColours; // by whether the place is even
-    for (size_t i = 0; i < rows.size() && i < table.size(); ++i) {
-        const Text& nickname = rows[i]->Find("Nickname")->Require<Text>();
-        EXPECT_EQ(rows[i]->Find("You")->IsActive(), table[i].IsUser) << "place " << i + 1;
+    for (const Ref<Node>& row : rows) {
+        const size_t i = std::stoul(row->Find("Number/Label")->Require<Text>().GetText()) - 1;
+        ASSERT_LT(i, table.size());
+        const Text& nickname = row->Find("Nickname")->Require<Text>();
+        EXPECT_EQ(nickname.GetText(), table[i].Name);
+        EXPECT_EQ(row->Find("You")->IsActive(), table[i].IsUser) << "place " << i + 1;
         if (table[i].IsUser)
             EXPECT_NE(nickname.GetColor(), mud.UserTextsMaterial->FaceColor) << "only the pinned row is the league's";
         else
@@ -296,6 +303,10 @@ TEST_F(ArenaLeagueServiceTest, TheScreenWritesTheLeaguesLookOnItsNameAndThePlaye
     EXPECT_EQ(player.Find("Level")->Require<Image>().GetColor(), look.MainUserCoinsBackgroundColor);
     const Node& row = *content.Find("Board/Scroll/Content")->ChildList().at(0);
     EXPECT_NE(row.Find("Level")->Require<Image>().GetColor(), look.MainUserCoinsBackgroundColor);
+    // The league's divider and info sign come from its look too.
+    ASSERT_TRUE(look.Delemeter);
+    EXPECT_EQ(content.Find("Delimiter")->Require<Image>().GetSprite(), look.Delemeter);
+    EXPECT_EQ(content.Find("RewardsButton/Info")->Require<Image>().GetSprite(), look.Info);
 }
 
 // The screen waits behind a popup that the lobby was showing when it began to wait, but gives its lobby up to one
@@ -356,6 +367,15 @@ TEST_F(ArenaLeagueServiceTest, TheRewardsMarkThePlayersPlaceOnlyInTheirOwnLeague
     EXPECT_FLOAT_EQ(UiRect::Of(selector).AnchoredPosition().y, UiRect::Of(hay).AnchoredPosition().y);
     EXPECT_EQ(label.GetText(), "Hay Loft");
     EXPECT_FALSE(Game().IsVisible("\"Current Ranking\""));
+
+    // Each slot wears its league's icon on its shadow too; the cells show as many ranges as there are, no more.
+    const Sprite& hayIcon = Leagues().Settings().GetLeagueData("hay")->Icon;
+    EXPECT_EQ(hay.Find("Shadow")->Require<Image>().GetSprite(), hayIcon);
+    const size_t ranges = Leagues().LeagueRewardProvider().GetRewardRangesForLeague("hay").size();
+    const std::vector<Ref<Node>> cells = Game().Find("Content/Cells/Scroll/Content").front()->Children();
+    ASSERT_GT(cells.size(), ranges);
+    for (size_t i = 0; i < cells.size(); ++i)
+        EXPECT_EQ(cells[i]->IsActive(), i < ranges) << "cell " << i;
 }
 
 TEST_F(ArenaLeagueServiceTest, TheScreenWaitsWhileAPassedCityIsVisited) {

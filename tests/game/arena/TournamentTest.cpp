@@ -152,8 +152,8 @@ TEST_F(TournamentTest, EveryCardChargesThePriceItShowsAcrossEnteringAndLeavingFr
     buyPigCard("in the tournament again");
 }
 
-// The tournament lobby's table shows the bots' and the player's coins in groups of three, as every other board does.
-TEST_F(TournamentTest, TheLobbysTableGroupsItsCoinsByThree) {
+// The tournament lobby's table shows the bots' and the player's coins as plain digits, ungrouped.
+TEST_F(TournamentTest, TheLobbysTableShowsItsCoinsAsPlainDigits) {
     OpenTheArenasLobby();
     Get<ArenaLeagueService>().DevAddPoints(12'345);
     Game().Wait(1);
@@ -165,9 +165,9 @@ TEST_F(TournamentTest, TheLobbysTableGroupsItsCoinsByThree) {
     for (Engine::Node* board : Game().Find("LeaguesBoard"))
         for (Text* text : board->GetAllInChildren<Text>())
             if (text->GetNode().Parent()->Name() == "Coins") coins.push_back(text->PlainText());
-    EXPECT_NE(std::ranges::find(coins, "12 345"), coins.end()) << "the player's own row";
+    EXPECT_NE(std::ranges::find(coins, "12345"), coins.end()) << "the player's own row";
     for (const std::string& shown : coins)
-        EXPECT_TRUE(shown.size() < 4 || shown.find(' ') != std::string::npos) << shown;
+        EXPECT_EQ(shown.find_first_not_of("0123456789"), std::string::npos) << shown;
 }
 
 // The tournament dresses the pig in its own sled; back in the circus the bathtub that comes back must lift it once,

@@ -681,8 +681,9 @@ TEST_F(PetRoomTest, ASilhouetteDarkensEveryMeshOfTheLookAndHidesTheRest) {
 TEST_F(PetRoomTest, ThePetSpeedsUpTurnsAndSlowsDownOnItsWayToTheStyWhileTheCameraFollows) {
     TamagochiRoom& room = EnterRoom(30);
     // Laser glasses on the pet fire at home, and hold from the walk to the sty until it is back.
-    const auto glasses = Instantiate<SwagEyeLasers>(Template("actors/laser_glasses"), Ref<Node>(&PigRoot()));
-    const LineRenderer& beam = *glasses->GetNode().GetInChildren<LineRenderer>();
+    Instantiate<SwagEyeLasers>(Template("actors/laser_glasses"), Ref<Node>(&PigRoot()));
+    // The beams sit on the pet's eyes.
+    const LineRenderer& beam = PigRoot().FindDescendant("LeftBeam")->Require<LineRenderer>();
     const auto boltsIn = [&](int frames) {
         int bolts = 0;
         for (bool wasOn = false; frames-- > 0; Game().Wait(Time::FixedDeltaTime()))

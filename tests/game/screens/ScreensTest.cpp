@@ -38,6 +38,7 @@
 #include "sdk/ads/LocalAdSdk.h"
 #include "tests/support/GameTest.h"
 #include "tests/support/Journal.h"
+#include "tools/driver/Saves.h"
 
 namespace Vostrelin {
 namespace {
@@ -288,6 +289,21 @@ TEST_F(Screens, TheLobbysVideosPayCoinsAndStartAFlightWithNitro) {
     EXPECT_EQ(Get<NitroService>().Charges(), 1);
 }
 
+// Without its part of the videos' record the coins offer is never shown, though every other condition holds.
+TEST_F(Screens, TheCoinsOfferIsNeverShownWithoutItsPartOfTheVideosRecord) {
+    options.remoteConfig["rv"]["upgrade_coins"] = nullptr; // a patch's null takes the part out of the record
+    Launch().WaitForBoot();
+    Tools::JumpToCity(Game(), 2, 1);
+    Game().WaitForState("LobbyState", 60);
+    Game().Wait(3);
+    EXPECT_FALSE(Get<RvConfigHolder>().HasUpgradeCoins());
+    EXPECT_GE(Levels().ProgressLevelIndex(), Get<RvConfigHolder>().UpgradeCoins().FromLevel);
+    for (Engine::Node* offer : Game().Find("UpgradeCoinsRv/Root/Offer"))
+        EXPECT_FALSE(offer->IsActive());
+    const UpgradeCoinsRvWidget* widget = Scene::Current().FindFirst<UpgradeCoinsRvWidget>();
+    EXPECT_TRUE(widget == nullptr || !widget->GetNode().IsActiveSelf());
+}
+
 // Whether a video can be had is asked again every second: the offer greys its coin and drops its timer while none can.
 TEST_F(Screens, TheCoinsOfferGreysItsCoinWhileNoVideoCanBeHad) {
     options.remoteConfig["rv"] = {{"upgrade_coins", {{"from_level", 0}, {"widget_live_time_sec", 600}}}};
@@ -480,18 +496,31 @@ TEST(UpgradeCoinsWindow, PausesWhileAwayAndCoolsDownByTimeAndFlights) {
         return UpgradeCoinsWindow(data, config, DateTime::UnixEpoch().AddSeconds(seconds));
     };
 
-    at(0).Stamp(1);
-    EXPECT_TRUE(at(5).BeginFreeze());
-    EXPECT_EQ(at(500).TryGetShowing(1).value().liveTimeSec, 10);
-    EXPECT_TRUE(at(500).TryGetShowing(2).value().isFresh) << "another city";
-    EXPECT_TRUE(at(500).EndFreeze());
-    EXPECT_EQ(at(504).TryGetShowing(1).value().liveTimeSec, 6);
+    at(0).StampUpgradeCoinsRvCooldown(1);
+    EXPECT_TRUE(at(5).BeginUpgradeCoinsRvFreeze());
+    EXPECT_EQ(at(500).TryGetShowWindow(1).value().liveTimeSec, 10);
+    EXPECT_TRUE(at(500).EndUpgradeCoinsRvFreeze());
+    EXPECT_EQ(at(504).TryGetShowWindow(1).value().liveTimeSec, 6);
 
-    at(504).End();
-    EXPECT_FALSE(at(600).TryGetShowing(1)) << "too few flights";
+    at(504).EndUpgradeCoinsRvDisplayWindow();
+    EXPECT_FALSE(at(600).TryGetShowWindow(1)) << "too few flights";
     data.totalFlights = 2;
-    EXPECT_FALSE(at(523).TryGetShowing(1));
-    EXPECT_TRUE(at(524).TryGetShowing(1).value().isFresh);
+    EXPECT_FALSE(at(523).TryGetShowWindow(1));
+    EXPECT_TRUE(at(524).TryGetShowWindow(1).value().isFresh);
+
+    // An open window, paused, met in another city is wiped: a fresh one starts there with its whole live time.
+    at(600).StampUpgradeCoinsRvCooldown(1);
+    EXPECT_TRUE(at(605).BeginUpgradeCoinsRvFreeze());
+    const auto elsewhere = at(700).TryGetShowWindow(2);
+    ASSERT_TRUE(elsewhere);
+    EXPECT_TRUE(elsewhere->isFresh);
+    EXPECT_EQ(elsewhere->liveTimeSec, 15);
+    EXPECT_EQ(data.upgradeCoinsRvLastShownTicks, 0);
+    EXPECT_EQ(data.upgradeCoinsRvFreezeStartedTicks, 0);
+    EXPECT_EQ(data.upgradeCoinsRvLastShownLevel, 0);
+    EXPECT_FALSE(at(700).EndUpgradeCoinsRvFreeze()) << "no pause is left to end";
+    at(700).EndUpgradeCoinsRvDisplayWindow();
+    EXPECT_EQ(data.upgradeCoinsRvLastShownTicks, 0) << "no window to end";
 }
 
 TEST_F(Screens, TheFinishLeadsThroughTheMapToTheNextCityAndItsGrant) {

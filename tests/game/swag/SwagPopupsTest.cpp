@@ -3,7 +3,9 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/effects/LineRenderer.h"
 #include "engine/render/effects/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
 #include "game/economy/CurrencyService.h"
 #include "game/economy/rewards/RewardGrant.h"
 #include "game/economy/rewards/Rewards.h"
@@ -20,6 +22,7 @@
 #include "game/swag/popups/SwagItemPreviewPopupController.h"
 #include "game/swag/popups/SwagItemPreviewPopupView.h"
 #include "game/swag/popups/SwagLegendaryDrummer.h"
+#include "game/swag/skins/SkinReferences.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/ui/UILayerProvider.h"
 #include "game/ui/popups/PopupService.h"
@@ -68,6 +71,9 @@ TEST_F(SwagPopupsTest, ABoxShowsItsRewardsInTurnAndWhatWasOwnedIsPaidOnce) {
     const double paid = Rubies();
 
     const PopupHandle popup = Open<SwagBoxPopupController>(roll, SwagBoxOrigin());
+    // The dividers beside the tap captions take the box's own colour.
+    for (const char* divider : {"OpenBox/LeftDivider", "ClaimSwag/RightDivider"})
+        EXPECT_EQ(Game().Find(divider).front()->Require<Image>().GetColor(), Color::FromRgb(0xffb8f0)) << divider;
     Game().Tap("OpenBox");
     Claim("Silver Medal");
     Game().WaitFor("Drummer");
@@ -337,6 +343,33 @@ TEST_F(SwagPopupsTest, TheDrummerPlaysOnThePigAsPlacedAndLeavesItSo) {
     EXPECT_GT(std::abs(Dot(pig.LocalRotation(), rotation)), 0.99999f);
 }
 
+// Cancelled in the middle of its roll, the drummer hides at once with every bone at rest and the drum at its size.
+TEST_F(SwagPopupsTest, ADrummerCancelledMidRollLeavesEveryBoneAtRest) {
+    Node& drummer = Host("ui/swag/drummer");
+    std::vector<std::pair<Node*, Quaternion>> bones;
+    for (const char* name :
+         {"leftFrontLeg", "leftFrontShin", "rightFrontShin", "neck", "head", "jaw", "snout", "leftEar", "rightEar"}) {
+        Node* bone = drummer.FindDescendant(name).Get();
+        ASSERT_NE(bone, nullptr) << name;
+        bones.emplace_back(bone, bone->LocalRotation());
+    }
+    Node& drum = *drummer.FindDescendant("Drum");
+    const Vector3 drumScale = drum.LocalScale();
+    CancellationSource cancel;
+    bool wentDown = false;
+    Task<> roll = drummer.Require<SwagLegendaryDrummer>().PlayAsync(cancel.Token(), [&] { wentDown = true; });
+    Game().Wait(2);
+    EXPECT_GT(std::abs(1 - std::abs(Dot(bones[0].first->LocalRotation(), bones[0].second))), 1e-6f)
+        << "the sticks move during the roll";
+    cancel.Cancel();
+    Game().Wait(0.1);
+    EXPECT_FALSE(drummer.IsActive());
+    EXPECT_FALSE(wentDown);
+    for (const auto& [bone, rest] : bones)
+        EXPECT_GT(std::abs(Dot(bone->LocalRotation(), rest)), 0.99999f) << bone->Name();
+    EXPECT_LT(Distance(drum.LocalScale(), drumScale), 1e-4f);
+}
+
 // The burst needs a box that opens and the halo an item to follow; the glow inside the box rises with the rattle and
 // ends 1.25 s into the reveal, while the halo stays.
 TEST_F(SwagPopupsTest, ARevealBurstsOnlyFromABoxAndHaloesOnlyAnItem) {
@@ -519,9 +552,38 @@ TEST_F(SwagPopupsTest, TheInfoBubbleReusesItsRowsAndCardsAndACardForgetsWhatItLa
     EXPECT_EQ(card.GetNode().FindDescendant("Examples")->ChildCount(), 3) << "kept for later";
 }
 
+// On the lobby's pig the beams move onto the laser mounts of its eyes and the glasses onto its head, where the face
+// holder is; when the prop goes, they go with it.
+TEST_F(SwagPopupsTest, LaserGlassesMoveTheirBeamsOntoTheEyesAndTheGlassesBetweenThem) {
+    Get<PropsService>().UnlockProp("laser_glasses");
+    Game().Wait(0.2);
+    SwagEyeLasers* lasers = nullptr;
+    for (SwagEyeLasers* found : Scene::Current().FindAll<SwagEyeLasers>())
+        if (found->GetNode().GetInParent<SkinReferences>()) lasers = found;
+    ASSERT_NE(lasers, nullptr);
+    Node& rig = lasers->GetNode().GetInParent<SkinReferences>()->GetNode();
+    const Ref<Node> left = rig.FindDescendant("LeftBeam"), glasses = rig.FindDescendant("Glasses");
+    ASSERT_TRUE(left && glasses);
+    EXPECT_EQ(left->Parent()->Name(), "leftEye Laser");
+    EXPECT_EQ(left->LocalPosition(), Vector3(0)) << "at the mount's origin";
+    EXPECT_EQ(rig.FindDescendant("RightBeam")->Parent()->Name(), "rightEye Laser");
+    EXPECT_EQ(glasses->Parent()->Name(), "head");
+    const Node& face = *rig.FindDescendant("face");
+    EXPECT_LT(Distance(glasses->Position(), face.Position()), 0.02f * face.WorldScale().x);
+    // The beams look where the head looks, and fire along it.
+    EXPECT_GT(std::abs(Dot(left->Rotation(), rig.FindDescendant("head")->Rotation())), 0.9999f);
+    Game().WaitUntil([&] { return left->IsActive() && left->Require<LineRenderer>().IsEnabled(); }, "a bolt", 5);
+    EXPECT_GT(left->Require<LineRenderer>().points.at(1).z, 0) << "fired forward from the eye";
+
+    Get<PropsService>().LockProp("laser_glasses");
+    Game().Wait(0.1);
+    EXPECT_FALSE(rig.FindDescendant("LeftBeam"));
+    EXPECT_FALSE(rig.FindDescendant("Glasses"));
+}
+
 TEST_F(SwagPopupsTest, LaserGlassesFireInVolleysUnlessToldToHold) {
     const auto lasers = Instantiate<SwagEyeLasers>(Template("actors/laser_glasses"));
-    const auto* beam = lasers->GetNode().GetInChildren<LineRenderer>();
+    const auto* beam = lasers->GetNode().GetInChildren<LineRenderer>(Search::IncludeInactive);
     const auto boltsIn = [&](int frames) {
         int bolts = 0;
         for (bool wasOn = false; frames-- > 0; Runtime::Current().RunFrame())

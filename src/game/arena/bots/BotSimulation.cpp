@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <stdexcept>
 
 namespace Vostrelin {
@@ -25,31 +26,6 @@ void Linearise(std::vector<Keyframe>& keys) {
         if (i + 1 < keys.size())
             keys[i].outTangent = (keys[i + 1].value - keys[i].value) / (keys[i + 1].time - keys[i].time);
     }
-}
-
-/// One to three steps, at distinct keys, that each add an equal part of the target; flat in between.
-Engine::Curve DummyStaircase(float target, RandomGenerator& random, int n) {
-    if (!(target > 0)) return Engine::Curve(std::vector<Keyframe>{{0, 0}, {1, 0}});
-    const int steps = random.Range(1, 4);
-    const float infinity = std::numeric_limits<float>::infinity();
-    std::vector<int> indices;
-    while (static_cast<int>(indices.size()) < steps && static_cast<int>(indices.size()) < n) {
-        const int index = random.Range(0, n);
-        if (std::ranges::find(indices, index) == indices.end()) indices.push_back(index);
-    }
-    std::ranges::sort(indices);
-    Engine::Curve curve;
-    curve.AddKey({0, 0, infinity, infinity});
-    float sum = 0;
-    for (const int index : indices) {
-        sum += target / static_cast<float>(steps);
-        curve.AddKey({static_cast<float>(index) / static_cast<float>(n - 1), sum, infinity, infinity});
-    }
-    if (std::ranges::find(indices, n - 1) == indices.end()) curve.AddKey({1, sum, infinity, infinity});
-    std::vector<Keyframe> keys = curve.Keys();
-    for (Keyframe& key : keys)
-        key.inTangent = key.outTangent = infinity;
-    return Engine::Curve(std::move(keys));
 }
 
 float FallbackShare(BotStrategy strategy, float r) {
@@ -136,16 +112,21 @@ void BotsConfig::Describe(Fields& f) {
     f.Optional("BotStrategyTargetDto", BotStrategyTarget);
 }
 
+const std::map<BotStrategy, BotStrategyTargetLimit>& BotStrategyTargetConfig::FallbackBotStrategyEntries() {
+    static const std::map<BotStrategy, BotStrategyTargetLimit> entries{{BotStrategy::Dummy, {0, 0}},
+                                                                       {BotStrategy::Clueless, {0.01f, 0.05f}},
+                                                                       {BotStrategy::Hopeless, {0.05f, 0.1f}},
+                                                                       {BotStrategy::Loser, {0.3f, 0.5f}},
+                                                                       {BotStrategy::BelowAverage, {0.5f, 0.6f}},
+                                                                       {BotStrategy::Average, {0.6f, 0.7f}},
+                                                                       {BotStrategy::AboveAverage, {0.7f, 0.8f}},
+                                                                       {BotStrategy::Performer, {0.8f, 0.95f}},
+                                                                       {BotStrategy::Challenger, {0.95f, 1}}};
+    return entries;
+}
+
 BotStrategyTargetConfig BotStrategyTargetConfig::Fallback() {
-    return {{{BotStrategy::Dummy, {0, 0}},
-             {BotStrategy::Clueless, {0.01f, 0.05f}},
-             {BotStrategy::Hopeless, {0.05f, 0.1f}},
-             {BotStrategy::Loser, {0.3f, 0.5f}},
-             {BotStrategy::BelowAverage, {0.5f, 0.6f}},
-             {BotStrategy::Average, {0.6f, 0.7f}},
-             {BotStrategy::AboveAverage, {0.7f, 0.8f}},
-             {BotStrategy::Performer, {0.8f, 0.95f}},
-             {BotStrategy::Challenger, {0.95f, 1}}}};
+    return {FallbackBotStrategyEntries()};
 }
 
 BotStrategyTargetConfig BotStrategyTargetConfig::CreateFromDto(const BotStrategyTargetDto& dto) {
@@ -163,23 +144,62 @@ BotStrategyTargetConfig BotStrategyTargetConfig::CreateFromDto(const BotStrategy
 }
 
 void BotStrategyCurves::Describe(Fields& f) {
-    for (const BotStrategy strategy : EnumValues<BotStrategy>()) {
-        std::string name = EnumName(strategy);
-        name[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[0])));
-        f.Optional("_" + name + "Curves", _curves[static_cast<size_t>(strategy)]);
+    f.Optional("_dummyCurves", _dummyCurves);
+    f.Optional("_cluelessCurves", _cluelessCurves);
+    f.Optional("_hopelessCurves", _hopelessCurves);
+    f.Optional("_loserCurves", _loserCurves);
+    f.Optional("_belowAverageCurves", _belowAverageCurves);
+    f.Optional("_averageCurves", _averageCurves);
+    f.Optional("_aboveAverageCurves", _aboveAverageCurves);
+    f.Optional("_performerCurves", _performerCurves);
+    f.Optional("_challengerCurves", _challengerCurves);
+    f.Optional("_curvesPerStrategy", _curvesPerStrategy);
+    f.Optional("_keyframesPerCurve", _keyframesPerCurve);
+}
+
+std::vector<Engine::Curve>& BotStrategyCurves::Table(BotStrategy strategy) {
+    switch (strategy) {
+    case BotStrategy::Dummy: return _dummyCurves;
+    case BotStrategy::Clueless: return _cluelessCurves;
+    case BotStrategy::Hopeless: return _hopelessCurves;
+    case BotStrategy::Loser: return _loserCurves;
+    case BotStrategy::BelowAverage: return _belowAverageCurves;
+    case BotStrategy::AboveAverage: return _aboveAverageCurves;
+    case BotStrategy::Performer: return _performerCurves;
+    case BotStrategy::Challenger: return _challengerCurves;
+    default: return _averageCurves;
     }
 }
 
 const std::vector<Engine::Curve>& BotStrategyCurves::Table(BotStrategy strategy) const {
-    const auto index = static_cast<size_t>(strategy);
-    return _curves[index < _curves.size() ? index : static_cast<size_t>(BotStrategy::Average)];
+    return const_cast<BotStrategyCurves*>(this)->Table(strategy);
 }
 
-std::optional<Engine::Curve> BotStrategyCurves::GetCertainCurveType(BotStrategy strategy,
-                                                                    RandomGenerator& random) const {
+Engine::Curve BotStrategyCurves::Generate(BotStrategy strategy, SeededRandom& random,
+                                          const BotStrategyTargetConfig& targets) const {
+    const float share = ArenaBotData::CalculateTargetMultiplier(strategy, random, targets);
+    return ArenaBotData::GenerateProgressCurve(share, random, strategy, _keyframesPerCurve);
+}
+
+void BotStrategyCurves::GenerateAllCurves() {
+    const size_t count = static_cast<size_t>(std::max(0, _curvesPerStrategy));
+    for (const BotStrategy strategy : EnumValues<BotStrategy>())
+        Table(strategy).assign(count, Engine::Curve());
+    std::random_device device;
+    std::uniform_int_distribution<int32_t> seeds(std::numeric_limits<int32_t>::min(),
+                                                 std::numeric_limits<int32_t>::max());
+    const BotStrategyTargetConfig fallback = BotStrategyTargetConfig::Fallback();
+    for (size_t i = 0; i < count; ++i) {
+        SeededRandom random(seeds(device));
+        for (const BotStrategy strategy : EnumValues<BotStrategy>())
+            Table(strategy)[i] = Generate(strategy, random, fallback);
+    }
+}
+
+std::optional<Engine::Curve> BotStrategyCurves::GetCertainCurveType(BotStrategy strategy, SeededRandom& random) const {
     const std::vector<Engine::Curve>& table = Table(strategy);
     if (table.empty()) return std::nullopt;
-    return table[static_cast<size_t>(random.Range(0, static_cast<int>(table.size())))];
+    return table[static_cast<size_t>(random.NextInt(0, static_cast<int>(table.size())))];
 }
 
 ArenaBotData::ArenaBotData(uint64_t maxCoins, int botIndex, BotStrategy strategy, int seed, int userLevel,
@@ -187,13 +207,13 @@ ArenaBotData::ArenaBotData(uint64_t maxCoins, int botIndex, BotStrategy strategy
                            const BotStrategyTargetConfig* targets, const BotCorrectionConfig* correction)
     : BotIndex(botIndex), Strategy(strategy),
       _seed(static_cast<int>(static_cast<uint32_t>(seed) + static_cast<uint32_t>(botIndex) * 1000u)),
-      _correction(correction ? *correction : BotCorrectionConfig()) {
-    RandomGenerator random(_seed);
+      _botCorrectionConfig(correction ? *correction : BotCorrectionConfig()) {
+    SeededRandom random(_seed);
     std::optional<Engine::Curve> curve;
     if (strategyCurves) curve = strategyCurves->GetCertainCurveType(strategy, random);
     _progressCurve = curve ? std::move(*curve) : GenerateProgressCurve(1, random, strategy, 10);
 
-    TotalExperience = static_cast<uint64_t>(std::max(1, userLevel + advantage - 1) + random.Range(0, LevelVariation));
+    TotalExperience = static_cast<uint64_t>(std::max(1, userLevel + advantage - 1) + random.NextInt(0, LevelVariation));
     const auto d = static_cast<float>(random.NextDouble());
     const float scale = ((2 * d - 1) * TargetVariationPercent + 1) * static_cast<float>(maxCoins);
     _maxCoins = CoinCount(std::floor(static_cast<double>(scale)));
@@ -206,7 +226,7 @@ void ArenaBotData::SetIdentity(std::string nickname, Sprite avatar) {
     Avatar = std::move(avatar);
 }
 
-float ArenaBotData::CalculateTargetMultiplier(BotStrategy strategy, RandomGenerator& random,
+float ArenaBotData::CalculateTargetMultiplier(BotStrategy strategy, SeededRandom& random,
                                               const BotStrategyTargetConfig& targets) {
     const auto r = static_cast<float>(RoundHalfEven(random.NextDouble() * 100) / 100);
     if (const auto found = targets.BotStrategyEntries.find(strategy); found != targets.BotStrategyEntries.end())
@@ -215,7 +235,31 @@ float ArenaBotData::CalculateTargetMultiplier(BotStrategy strategy, RandomGenera
     return FallbackShare(strategy, r);
 }
 
-Engine::Curve ArenaBotData::GenerateProgressCurve(float target, RandomGenerator& random, BotStrategy strategy,
+Engine::Curve ArenaBotData::GenerateDummyBotMatchesCurve(float target, SeededRandom& random, int n) {
+    if (!(target > 0)) return Engine::Curve(std::vector<Keyframe>{{0, 0}, {1, 0}});
+    const int steps = random.NextInt(1, 4);
+    const float infinity = std::numeric_limits<float>::infinity();
+    std::vector<int> indices;
+    while (static_cast<int>(indices.size()) < steps && static_cast<int>(indices.size()) < n) {
+        const int index = random.NextInt(0, n);
+        if (std::ranges::find(indices, index) == indices.end()) indices.push_back(index);
+    }
+    std::ranges::sort(indices);
+    Engine::Curve curve;
+    curve.AddKey({0, 0, infinity, infinity});
+    float sum = 0;
+    for (const int index : indices) {
+        sum += target / static_cast<float>(steps);
+        curve.AddKey({static_cast<float>(index) / static_cast<float>(n - 1), sum, infinity, infinity});
+    }
+    if (std::ranges::find(indices, n - 1) == indices.end()) curve.AddKey({1, sum, infinity, infinity});
+    std::vector<Keyframe> keys = curve.Keys();
+    for (Keyframe& key : keys)
+        key.inTangent = key.outTangent = infinity;
+    return Engine::Curve(std::move(keys));
+}
+
+Engine::Curve ArenaBotData::GenerateProgressCurve(float target, SeededRandom& random, BotStrategy strategy,
                                                   int keyframeCount) {
     const int n = std::max(2, keyframeCount);
     const auto noise = [&random](double amplitude) { return static_cast<float>(amplitude * random.NextDouble()); };
@@ -223,7 +267,7 @@ Engine::Curve ArenaBotData::GenerateProgressCurve(float target, RandomGenerator&
     switch (strategy) {
     case BotStrategy::Dummy:
     case BotStrategy::Clueless:
-    case BotStrategy::Hopeless: return DummyStaircase(target, random, n);
+    case BotStrategy::Hopeless: return GenerateDummyBotMatchesCurve(target, random, n);
     case BotStrategy::Loser: exponent = 0.3f * static_cast<float>(random.NextDouble()) + 1.4f; break;
     case BotStrategy::AboveAverage:
     case BotStrategy::Performer: exponent = 0.2f * static_cast<float>(random.NextDouble()) + 0.4f; break;
@@ -281,8 +325,10 @@ float ArenaBotData::ApplyDayMultiplier(float curveValue, float normalizedProgres
     const float mid = (hi + lo) * 0.5f;
     if (normalizedProgress < edge) return curveValue + Clamp01(adjustmentPercent) * (mid - curveValue);
     if (normalizedProgress > 1 - edge) {
-        const float push = std::min(adjustmentPercent, MaxCorrectionFactor);
-        return std::clamp(curveValue + push / (1 - push) * (curveValue - mid), lo, hi);
+        // A factor of 1 pushes without end, to the curve's own range; a value on the middle stays where it is.
+        const float offset = curveValue - mid;
+        const float push = offset == 0 ? 0 : adjustmentPercent / (1 - adjustmentPercent) * offset;
+        return std::clamp(curveValue + push, lo, hi);
     }
     return curveValue;
 }
@@ -295,11 +341,16 @@ uint64_t ArenaBotData::GetCoinsAtTime(int totalTime, int passedTime) const {
     } else {
         const float progress = static_cast<float>(passedTime) / static_cast<float>(totalTime);
         const float value = _progressCurve.Evaluate(progress) * _targetMultiplier;
-        const float corrected =
-            ApplyDayMultiplier(value, progress, _correction.CorrectionThreshold, _correction.CorrectionFactor);
+        const float corrected = ApplyDayMultiplier(value, progress, _botCorrectionConfig.CorrectionThreshold,
+                                                   _botCorrectionConfig.CorrectionFactor);
         coins = static_cast<double>(_maxCoins) * std::max(static_cast<double>(corrected), 0.0);
     }
     return CoinCount(coins);
+}
+
+std::vector<BotStrategy>
+BotStrategyDistributor::CalculateDeterministicStrategies(int totalBots, const BotSimulationConfig& config, int seed) {
+    return CreateDeterministicStrategyList(CalculateStrategyDistribution(totalBots, config), seed);
 }
 
 std::vector<std::pair<BotStrategy, int>>
@@ -333,10 +384,12 @@ BotStrategyDistributor::CalculateStrategyDistribution(int totalBots, const BotSi
 void BotStrategyDistributor::DistributeDummyStrategies(std::vector<std::pair<BotStrategy, int>>& distribution,
                                                        int dummyCount) {
     if (dummyCount < 1) return;
-    constexpr BotStrategy Dummies[] = {BotStrategy::Dummy, BotStrategy::Clueless, BotStrategy::Hopeless};
-    for (int i = 0; i < 3; ++i) {
-        const int count = dummyCount >= 3 ? dummyCount / 3 + (i < dummyCount % 3 ? 1 : 0) : (i < dummyCount ? 1 : 0);
-        distribution.emplace_back(Dummies[i], count);
+    const auto& dummies = BotStrategyStorage::DummyStrategies;
+    const auto kinds = static_cast<int>(dummies.size());
+    for (int i = 0; i < kinds; ++i) {
+        const int count =
+            dummyCount >= kinds ? dummyCount / kinds + (i < dummyCount % kinds ? 1 : 0) : (i < dummyCount ? 1 : 0);
+        distribution.emplace_back(dummies[static_cast<size_t>(i)], count);
     }
 }
 
@@ -348,48 +401,120 @@ BotStrategyDistributor::CreateDeterministicStrategyList(const std::vector<std::p
         for (int i = 0; i < count; ++i)
             list.push_back(strategy);
     if (seed != 0) {
-        RandomGenerator random(seed);
+        SeededRandom random(seed);
         for (auto n = static_cast<int>(list.size()); n >= 2; --n)
-            std::swap(list[static_cast<size_t>(random.Range(0, n))], list[static_cast<size_t>(n - 1)]);
+            std::swap(list[static_cast<size_t>(random.NextInt(n))], list[static_cast<size_t>(n - 1)]);
     }
     return list;
 }
 
-void BotSimulationGenerator::Configure(std::optional<BotsConfig> config) {
-    _config = config.value_or(BotsConfig());
+BotSimulation::BotSimulation(const BotStrategyTargetConfig* botStrategyTargetConfig, int seed,
+                             const BotStrategyCurves* botStrategyCurves, const std::map<BotStrategy, int>& advantage,
+                             const BotCorrectionConfig* botCorrectionConfig)
+    : _botStrategyTargetConfig(botStrategyTargetConfig), _seed(seed), _botStrategyCurves(botStrategyCurves),
+      _advantage(advantage), _botCorrectionConfig(botCorrectionConfig) {}
+
+ArenaBotData BotSimulation::GenerateBot(int botIndex, uint64_t maxCoins, int userLevel, BotStrategy botStrategy,
+                                        int overridenAdvantage) const {
+    int advantage = overridenAdvantage;
+    if (advantage == 0) {
+        const auto found = _advantage.find(botStrategy);
+        advantage = found == _advantage.end() ? 0 : found->second;
+    }
+    return {maxCoins,
+            botIndex,
+            botStrategy,
+            _seed,
+            userLevel,
+            _botStrategyCurves,
+            advantage,
+            _botStrategyTargetConfig,
+            _botCorrectionConfig};
+}
+
+void BotSimulationGenerator::Configure(std::optional<BotsConfig> botsConfig) {
+    _config = botsConfig.value_or(BotsConfig());
     if (!_config.Strategies) _config.Strategies = BotStrategies();
     if (!_config.BotCorrection) _config.BotCorrection = BotCorrectionConfig();
-    _cityAdvantage.clear();
+    _botStrategyCityAdvantage.clear();
     for (const BotStrategy strategy : EnumValues<BotStrategy>())
-        _cityAdvantage[strategy] =
+        _botStrategyCityAdvantage[strategy] =
             _config.Strategies->Get(BotDifficultyConverter::AsDifficulty(strategy)).CityLevelAdvantage;
 }
 
-std::vector<ArenaBotData> BotSimulationGenerator::GenerateBots(const Inputs& inputs) const {
-    if (inputs.botsCount < 1) return {};
-    const BotSimulationConfig distribution = inputs.distribution.value_or(BotSimulationConfig());
-    const std::vector<BotStrategy> strategies = BotStrategyDistributor::CreateDeterministicStrategyList(
-        BotStrategyDistributor::CalculateStrategyDistribution(inputs.botsCount, distribution), inputs.seed);
+BotGenerationBuilder BotSimulationGenerator::CreateBuilder() const {
+    return {};
+}
 
-    RandomGenerator identities(inputs.seed);
+std::vector<ArenaBotData>
+BotSimulationGenerator::GenerateBots(uint64_t maxCoins, int passedTimeHours, int totalTimeHours, int seed,
+                                     int botsCount, const std::optional<BotSimulationConfig>& botSimulationConfig,
+                                     int userLevel, const BotStrategyTargetConfig* botStrategyTargetConfig,
+                                     const ArenaLeagueSettings* settings) const {
+    if (botsCount < 1) return {};
+    const std::vector<BotStrategy> strategies = BotStrategyDistributor::CalculateDeterministicStrategies(
+        botsCount, botSimulationConfig.value_or(BotSimulationConfig()), seed);
+
+    SeededRandom identities(seed);
+    const BotSimulation simulation(botStrategyTargetConfig, seed, _curves, _botStrategyCityAdvantage,
+                                   &*_config.BotCorrection);
     std::set<std::string> seated;
     std::vector<ArenaBotData> bots;
-    bots.reserve(static_cast<size_t>(inputs.botsCount));
-    for (int i = 0; i < inputs.botsCount; ++i) {
-        const BotStrategy strategy = strategies[static_cast<size_t>(i)];
-        const auto advantage = _cityAdvantage.find(strategy);
-        ArenaBotData& bot = bots.emplace_back(inputs.maxCoins, i, strategy, inputs.seed, inputs.userLevel, _curves,
-                                              advantage == _cityAdvantage.end() ? 0 : advantage->second, inputs.targets,
-                                              &*_config.BotCorrection);
-        if (inputs.settings) {
+    bots.reserve(static_cast<size_t>(botsCount));
+    for (int i = 0; i < botsCount; ++i) {
+        ArenaBotData& bot =
+            bots.emplace_back(simulation.GenerateBot(i, maxCoins, userLevel, strategies[static_cast<size_t>(i)], 0));
+        if (settings) {
             std::string nickname;
             Sprite avatar;
-            inputs.settings->GetRandomBotIdentity(identities, seated, nickname, avatar);
+            settings->GetRandomBotIdentity(identities, seated, nickname, avatar);
             bot.SetIdentity(std::move(nickname), std::move(avatar));
         }
-        bot.UpdateCoins(inputs.totalTimeHours, inputs.passedTimeHours);
+        bot.UpdateCoins(totalTimeHours, passedTimeHours);
     }
     return bots;
+}
+
+BotGenerationBuilder& BotGenerationBuilder::WithBotSimulationConfig(std::optional<BotSimulationConfig> config) {
+    _botSimulationConfig = config;
+    return *this;
+}
+BotGenerationBuilder& BotGenerationBuilder::WithMaxCoins(uint64_t maxCoins) {
+    _maxCoins = maxCoins;
+    return *this;
+}
+BotGenerationBuilder& BotGenerationBuilder::WithPassedTimeHours(int hours) {
+    _passedTimeHours = hours;
+    return *this;
+}
+BotGenerationBuilder& BotGenerationBuilder::WithTotalTimeHours(int hours) {
+    _totalTimeHours = hours;
+    return *this;
+}
+BotGenerationBuilder& BotGenerationBuilder::WithSeed(int seed) {
+    _seed = seed;
+    return *this;
+}
+BotGenerationBuilder& BotGenerationBuilder::WithBotsCount(int count) {
+    _botsCount = count;
+    return *this;
+}
+BotGenerationBuilder& BotGenerationBuilder::WithUserLevel(int level) {
+    _userLevel = level;
+    return *this;
+}
+BotGenerationBuilder& BotGenerationBuilder::WithBotStrategyTargetConfig(const BotStrategyTargetConfig* config) {
+    _botStrategyTargetConfig = config;
+    return *this;
+}
+BotGenerationBuilder& BotGenerationBuilder::WithSettings(const ArenaLeagueSettings* settings) {
+    _settings = settings;
+    return *this;
+}
+
+std::vector<ArenaBotData> BotGenerationBuilder::Build(const BotSimulationGenerator& generator) const {
+    return generator.GenerateBots(_maxCoins, _passedTimeHours, _totalTimeHours, _seed, _botsCount, _botSimulationConfig,
+                                  _userLevel, _botStrategyTargetConfig, _settings);
 }
 
 } // namespace Vostrelin

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/Curve.h"
-#include "engine/core/RandomGenerator.h"
+#include "engine/core/SeededRandom.h"
 #include "engine/ui/Sprite.h"
 #include "game/common/Game.h"
 
@@ -19,6 +19,12 @@ enum class BotStrategy { Dummy, Clueless, Hopeless, Loser, BelowAverage, Average
 inline constexpr int BotStrategyCount = 9;
 
 enum class BotDifficulty { None, VeryWeak, Weak, Balanced, Strong, VeryStrong, Aggressive, FTUE };
+
+/// The three kinds that barely score, in the order a league's dummy count is shared among them.
+struct BotStrategyStorage {
+    static constexpr std::array<BotStrategy, 3> DummyStrategies{BotStrategy::Dummy, BotStrategy::Clueless,
+                                                                BotStrategy::Hopeless};
+};
 
 namespace BotDifficultyConverter {
 BotDifficulty AsDifficulty(BotStrategy strategy);
@@ -56,7 +62,7 @@ struct BotStrategies {
 struct BotCorrectionConfig {
     /// The share of the season at each end that is corrected; at most a half counts.
     float CorrectionThreshold = 0.25f;
-    /// How strongly; kept in [0, `MaxCorrectionFactor`] where it is used.
+    /// How strongly.
     float CorrectionFactor = 0.25f;
     void Describe(Fields& f);
 };
@@ -90,6 +96,8 @@ struct BotStrategyTargetLimit {
 struct BotStrategyTargetConfig {
     std::map<BotStrategy, BotStrategyTargetLimit> BotStrategyEntries;
 
+    /// The ranges every strategy falls back on, shared by every fallback config.
+    static const std::map<BotStrategy, BotStrategyTargetLimit>& FallbackBotStrategyEntries();
     static BotStrategyTargetConfig Fallback();
     /// The fallback, with a warning, when a strategy is listed twice.
     static BotStrategyTargetConfig CreateFromDto(const BotStrategyTargetDto& dto);
@@ -100,11 +108,28 @@ class BotStrategyCurves {
 public:
     void Describe(Fields& f);
     /// Nothing, and no draw, for a strategy without curves.
-    std::optional<Engine::Curve> GetCertainCurveType(BotStrategy strategy, RandomGenerator& random) const;
+    std::optional<Engine::Curve> GetCertainCurveType(BotStrategy strategy, SeededRandom& random) const;
+    /// One curve that ends near a share drawn for the strategy.
+    Engine::Curve Generate(BotStrategy strategy, SeededRandom& random, const BotStrategyTargetConfig& targets) const;
+    /// Authoring: fills every table afresh with `_curvesPerStrategy` curves, each position from a generator of its
+    /// own with an unpredictable seed.
+    void GenerateAllCurves();
 
 private:
+    std::vector<Engine::Curve>& Table(BotStrategy strategy);
     const std::vector<Engine::Curve>& Table(BotStrategy strategy) const;
-    std::array<std::vector<Engine::Curve>, BotStrategyCount> _curves;
+
+    std::vector<Engine::Curve> _dummyCurves;
+    std::vector<Engine::Curve> _cluelessCurves;
+    std::vector<Engine::Curve> _hopelessCurves;
+    std::vector<Engine::Curve> _loserCurves;
+    std::vector<Engine::Curve> _belowAverageCurves;
+    std::vector<Engine::Curve> _averageCurves;
+    std::vector<Engine::Curve> _aboveAverageCurves;
+    std::vector<Engine::Curve> _performerCurves;
+    std::vector<Engine::Curve> _challengerCurves;
+    int _curvesPerStrategy = 10;
+    int _keyframesPerCurve = 10;
 };
 
 /// One simulated rival of a season; made afresh from the season's seed at every refresh, and never saved.
@@ -112,8 +137,6 @@ class ArenaBotData {
 public:
     static constexpr int LevelVariation = 2;
     static constexpr float TargetVariationPercent = 0.02f;
-    /// The late season's push is held below this: a factor of 1 would push its values infinitely far.
-    static constexpr float MaxCorrectionFactor = 0.9f;
 
     ArenaBotData(uint64_t maxCoins, int botIndex, BotStrategy strategy, int seed, int userLevel,
                  const BotStrategyCurves* strategyCurves, int advantage, const BotStrategyTargetConfig* targets,
@@ -124,10 +147,13 @@ public:
     void UpdateCoins(int totalTime, int passedTime) { Coins = GetCoinsAtTime(totalTime, passedTime); }
     void SetIdentity(std::string nickname, Sprite avatar);
 
-    static float CalculateTargetMultiplier(BotStrategy strategy, RandomGenerator& random,
+    static float CalculateTargetMultiplier(BotStrategy strategy, SeededRandom& random,
                                            const BotStrategyTargetConfig& targets);
-    static Engine::Curve GenerateProgressCurve(float target, RandomGenerator& random, BotStrategy strategy,
+    /// Throws `std::out_of_range` for a value outside the nine strategies.
+    static Engine::Curve GenerateProgressCurve(float target, SeededRandom& random, BotStrategy strategy,
                                                int keyframeCount = 10);
+    /// The matches of a bot that barely plays: one to three equal steps up to the target, flat in between.
+    static Engine::Curve GenerateDummyBotMatchesCurve(float target, SeededRandom& random, int keyframeCount);
     /// Early values pulled toward the middle of the curve, late ones pushed away from it.
     float ApplyDayMultiplier(float curveValue, float normalizedProgress, float boostThreshold,
                              float adjustmentPercent) const;
@@ -147,13 +173,15 @@ public:
 
 private:
     int _seed = 0;
-    BotCorrectionConfig _correction;
+    BotCorrectionConfig _botCorrectionConfig;
     float _targetMultiplier = 0;
     Engine::Curve _progressCurve;
     uint64_t _maxCoins = 0;
 };
 
 namespace BotStrategyDistributor {
+/// The season's strategies in order: the shares' counts, shuffled by the seed unless it is 0.
+std::vector<BotStrategy> CalculateDeterministicStrategies(int totalBots, const BotSimulationConfig& config, int seed);
 /// Throws `std::invalid_argument` below one bot.
 std::vector<std::pair<BotStrategy, int>> CalculateStrategyDistribution(int totalBots,
                                                                        const BotSimulationConfig& config);
@@ -163,32 +191,72 @@ std::vector<BotStrategy> CreateDeterministicStrategyList(const std::vector<std::
                                                          int seed = 0);
 } // namespace BotStrategyDistributor
 
+/// Makes the bots of one season: its target table, seed, prepared curves, advantages and correction.
+class BotSimulation {
+public:
+    BotSimulation(const BotStrategyTargetConfig* botStrategyTargetConfig, int seed,
+                  const BotStrategyCurves* botStrategyCurves, const std::map<BotStrategy, int>& advantage,
+                  const BotCorrectionConfig* botCorrectionConfig);
+
+    /// An `overridenAdvantage` of 0 takes the strategy's advantage from the table; any other is used as it is.
+    ArenaBotData GenerateBot(int botIndex, uint64_t maxCoins, int userLevel, BotStrategy botStrategy,
+                             int overridenAdvantage) const;
+
+private:
+    const BotStrategyTargetConfig* _botStrategyTargetConfig;
+    int _seed;
+    const BotStrategyCurves* _botStrategyCurves;
+    const std::map<BotStrategy, int>& _advantage;
+    const BotCorrectionConfig* _botCorrectionConfig;
+};
+
+class BotGenerationBuilder;
+
 /// Makes a season's bots from its seed.
 class BotSimulationGenerator {
 public:
     explicit BotSimulationGenerator(const BotStrategyCurves* curves) : _curves(curves) { Configure(std::nullopt); }
 
-    void Configure(std::optional<BotsConfig> config);
+    void Configure(std::optional<BotsConfig> botsConfig);
     const BotsConfig& Config() const { return _config; }
 
-    struct Inputs {
-        std::optional<BotSimulationConfig> distribution;
-        uint64_t maxCoins = 0;
-        int passedTimeHours = 0;
-        int totalTimeHours = 0;
-        int seed = 0;
-        int botsCount = 0;
-        int userLevel = 1;
-        const BotStrategyTargetConfig* targets = nullptr;
-        const ArenaLeagueSettings* settings = nullptr;
-    };
-    /// In index order, with their identities and their coins at the hour.
-    std::vector<ArenaBotData> GenerateBots(const Inputs& inputs) const;
+    BotGenerationBuilder CreateBuilder() const;
+    /// In index order, with their identities and their coins at the hour; none below one bot.
+    std::vector<ArenaBotData> GenerateBots(uint64_t maxCoins, int passedTimeHours, int totalTimeHours, int seed,
+                                           int botsCount, const std::optional<BotSimulationConfig>& botSimulationConfig,
+                                           int userLevel, const BotStrategyTargetConfig* botStrategyTargetConfig,
+                                           const ArenaLeagueSettings* settings) const;
 
 private:
     const BotStrategyCurves* _curves;
     BotsConfig _config;
-    std::map<BotStrategy, int> _cityAdvantage;
+    std::map<BotStrategy, int> _botStrategyCityAdvantage;
+};
+
+/// Gathers one generation's inputs; `Build` hands them to the generator.
+class BotGenerationBuilder {
+public:
+    BotGenerationBuilder& WithBotSimulationConfig(std::optional<BotSimulationConfig> config);
+    BotGenerationBuilder& WithMaxCoins(uint64_t maxCoins);
+    BotGenerationBuilder& WithPassedTimeHours(int hours);
+    BotGenerationBuilder& WithTotalTimeHours(int hours);
+    BotGenerationBuilder& WithSeed(int seed);
+    BotGenerationBuilder& WithBotsCount(int count);
+    BotGenerationBuilder& WithUserLevel(int level);
+    BotGenerationBuilder& WithBotStrategyTargetConfig(const BotStrategyTargetConfig* config);
+    BotGenerationBuilder& WithSettings(const ArenaLeagueSettings* settings);
+    std::vector<ArenaBotData> Build(const BotSimulationGenerator& generator) const;
+
+private:
+    std::optional<BotSimulationConfig> _botSimulationConfig;
+    uint64_t _maxCoins = 0;
+    int _passedTimeHours = 0;
+    int _totalTimeHours = 0;
+    int _seed = 0;
+    int _botsCount = 0;
+    int _userLevel = 0;
+    const BotStrategyTargetConfig* _botStrategyTargetConfig = nullptr;
+    const ArenaLeagueSettings* _settings = nullptr;
 };
 
 } // namespace Vostrelin

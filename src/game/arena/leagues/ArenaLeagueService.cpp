@@ -283,15 +283,17 @@ std::vector<LeagueUser> ArenaLeagueService::BuildRows(const ArenaLeague& league,
     std::optional<BotSimulationConfig> distribution;
     if (league.BotDistribution.is_object())
         distribution = FromJson<BotSimulationConfig>(league.BotDistribution, JsonForm::General, LeaguesKey);
-    _botSimulations = _generator.GenerateBots({.distribution = distribution,
-                                               .maxCoins = CoinCount(std::floor(static_cast<double>(scale))),
-                                               .passedTimeHours = hours,
-                                               .totalTimeHours = TotalTimeHours(),
-                                               .seed = data.CurrentLeagueSeed,
-                                               .botsCount = league.ParticipantsCount,
-                                               .userLevel = UserLevel(),
-                                               .targets = &_targets,
-                                               .settings = &_settings});
+    _botSimulations = _generator.CreateBuilder()
+                          .WithBotSimulationConfig(distribution)
+                          .WithMaxCoins(CoinCount(std::floor(static_cast<double>(scale))))
+                          .WithPassedTimeHours(hours)
+                          .WithTotalTimeHours(TotalTimeHours())
+                          .WithSeed(data.CurrentLeagueSeed)
+                          .WithBotsCount(league.ParticipantsCount)
+                          .WithUserLevel(UserLevel())
+                          .WithBotStrategyTargetConfig(&_targets)
+                          .WithSettings(&_settings)
+                          .Build(_generator);
     std::vector<LeagueUser> rows(std::max<size_t>(1, _botSimulations.size()));
     for (size_t i = 0; i < _botSimulations.size(); ++i) {
         const ArenaBotData& bot = _botSimulations[i];

@@ -14,17 +14,12 @@ class UiRect;
 namespace Vostrelin {
 
 class ArenaLeagueService;
-class ArenaLeaguesPedestalView;
-class ArenaLeaguesUserView;
+class ArenaLeagueRewardsInfoPopupView;
+class ArenaLeaguesScreenView;
 class PopupService;
-class RankStatusView;
 class UniversalRewardsService;
 
 namespace ArenaLeaguesTexts {
-inline constexpr char PromotionInfoFormat[] =
-    "Those ranked in the top <color=#9DF63E>{0}</color> will be promoted at settlement";
-inline constexpr char PlayLabel[] = "Play";
-inline constexpr char TimerPrefix[] = "Season ends in: ";
 inline constexpr char FinishedAtFormat[] = "Finished at {0} position";
 } // namespace ArenaLeaguesTexts
 
@@ -40,78 +35,48 @@ Task<> ShowRewardsAsync(ArenaLeagueService& leagues, UniversalRewardsService& re
 /// the new league, then shows whether the player's place went up or down.
 class ArenaLeaguesScreen final : public PopupController {
 public:
-    void Describe(Fields& f) override;
+    /// The new league of a season change, once; its flags are cleared when it closes.
+    Task<> ShowNewLeagueAsync(CancellationToken ct);
 
 private:
     Task<> OnShow(CancellationToken ct) override;
     Task<> OnPostShow(CancellationToken ct) override;
     Task<> OnHide(CancellationToken ct) override;
     void OnDestroy() override;
+    ArenaLeaguesScreenView& View() const;
     void Subscribe();
     void Unsubscribe();
     void SetTimeLeft(TimeSpan timeLeft);
     void HandleSwitchActivity(bool active);
-    void SetLeagueLook();
-    void FillTable();
     void SetUserView();
-    Task<> ShowNewLeagueAsync();
-    void ShowRankStatus(RankStatus status);
     void OpenRewards();
-
-    Ref<Text> _timerText;
-    Ref<Text> _leagueName;
-    Ref<Image> _leagueIcon;
-    Ref<Image> _backgroundGlow;
-    Ref<Text> _promotionText;
-    std::vector<Ref<ArenaLeaguesPedestalView>> _pedestalViews;
-    Ref<Node> _rowsRoot;
-    Template _rowTemplate;
-    Ref<ArenaLeaguesUserView> _mainUserView;
-    Ref<Button> _battleButton;
-    Ref<Button> _rewardsButton;
-    Ref<RankStatusView> _rankStatusView;
 
     Injected<ArenaLeagueService> _leagues{*this};
     Injected<PopupService> _popups{*this};
     Injected<UniversalRewardsService> _universalRewards{*this};
-    std::vector<Ref<ArenaLeaguesUserView>> _rows;
     bool _subscribed = false;
 };
 
 /// Every league's rewards by place, chosen from a column of leagues, with the player's place marked in its own.
 class ArenaLeagueRewardsInfoPopup final : public PopupController {
 public:
-    void Describe(Fields& f) override;
+    void SetLeaguesData();
     void SetLeagueRewards(const std::string& leagueId);
-    void OnLeagueItemClicked(int index);
-    static std::string PlacesText(const ArenaPlaceRange& range);
+    void OnLeagueItemClicked(int itemIndex);
 
 private:
     Task<> OnShow(CancellationToken ct) override;
-    /// Slides the selector to the item, and names its league once there.
-    void MoveSelectorTo(int index);
+    Task<> OnHide(CancellationToken ct) override;
+    ArenaLeagueRewardsInfoPopupView& View() const;
 
-    std::vector<Ref<Button>> _leagueItems;
-    Ref<UiRect> _selector;
-    Ref<Text> _selectorLabel;
-    Ref<Node> _cellsRoot;
-    Template _cellTemplate;
     Injected<ArenaLeagueService> _leagues{*this};
-    std::vector<Ref<Node>> _cells;
-    bool _itemsSubscribed = false;
 };
 
 /// The league the new season is played in.
 class ArenaNewLeaguePopup final : public PopupController {
-public:
-    void Describe(Fields& f) override;
-
 private:
     Task<> OnShow(CancellationToken ct) override;
 
-    Ref<Text> _leagueName;
-    Ref<Image> _leagueIcon;
-    Ref<Text> _verdictText;
     Injected<ArenaLeagueService> _leagues{*this};
 };
 

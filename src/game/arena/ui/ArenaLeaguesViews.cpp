@@ -5,7 +5,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRect.h"
-#include "game/common/text/TextExtensions.h"
 
 namespace Vostrelin {
 
@@ -51,7 +50,7 @@ void ArenaLeaguesUserView::Fill(const LeagueUser& user, int place) {
     _numberText->SetText(std::to_string(place));
     if (_avatarImage) _avatarImage->SetSprite(user.Avatar);
     _nicknameText->SetText(user.Name);
-    _coinsText->SetText(StringExtensions::ToStringWithSpaces(user.Coins));
+    _coinsText->SetText(std::to_string(user.Coins));
     if (_levelText) _levelText->SetText(std::to_string(user.Experience));
 }
 
@@ -96,7 +95,7 @@ void ArenaLeaguesPedestalView::Describe(Fields& f) {
 void ArenaLeaguesPedestalView::SetPedestalVisual(const Sprite& avatar, const std::string& nickname, uint64_t coins) {
     if (_avatarImage) _avatarImage->SetSprite(avatar);
     _nicknameText->SetText(nickname);
-    _coinsText->SetText(StringExtensions::ToStringWithSpaces(coins));
+    _coinsText->SetText(std::to_string(coins));
 }
 
 void RankStatusView::Describe(Fields& f) {

@@ -11,9 +11,9 @@ namespace {
 
 std::string_view BoxIconId(SwagBoxType type) {
     switch (type) {
-    case SwagBoxType::GigaMog: return "giga_mog_box";
-    case SwagBoxType::Sigma: return "sigma_box";
-    default: return "swag_box";
+    case SwagBoxType::GigaMog: return RewardIcons::GigaMogBoxIconId;
+    case SwagBoxType::Sigma: return RewardIcons::SigmaBoxIconId;
+    default: return RewardIcons::SwagBoxIconId;
     }
 }
 
@@ -23,7 +23,7 @@ Sprite RewardIcons::Get(const IReward& reward, IconTier tier, const IconService&
     if (const auto* money = reward.As<CurrencyReward>()) return icons.Get(money->Currency, tier);
     if (const auto* box = reward.As<SwagBoxReward>()) return icons.Get(BoxIconId(box->BoxType), tier);
     if (const auto* item = reward.As<SwagItemReward>()) return icons.GetSwagItem(item->ItemId);
-    return reward.As<NoAdsReward>() ? icons.Get("NoAds", tier) : Sprite();
+    return reward.As<NoAdsReward>() ? icons.Get(RewardIcons::NoAdsIconId, tier) : Sprite();
 }
 
 std::optional<double> RewardResolver::AmountOf(const CurrencyReward& reward) const {

@@ -13,8 +13,13 @@ class SkinsService;
 
 /// The picture of a currency, a box, a swag item or no-ads; empty for skins and props.
 namespace RewardIcons {
+inline constexpr char SwagBoxIconId[] = "swag_box";
+inline constexpr char GigaMogBoxIconId[] = "giga_mog_box";
+inline constexpr char SigmaBoxIconId[] = "sigma_box";
+inline constexpr char NoAdsIconId[] = "NoAds";
+
 Sprite Get(const IReward& reward, IconTier tier, const IconService& icons);
-}
+} // namespace RewardIcons
 
 /// What a reward comes to now, and what it looks like.
 class RewardResolver {

@@ -89,7 +89,7 @@ Task<> LobbyScreen::PlayEnterAsync(CancellationToken ct) {
     InitCards();
     RefreshCityVisitLabels();
     _levels->OnLevelChanged.Subscribe(this, [this] { RefreshCityVisitLabels(); });
-    _startWithNitro->Setup();
+    _startWithNitro->SetupStartWithNitro();
     _promoBadge->Setup();
     ApplyInteractionLockState(_uiLock->IsLocked());
     _uiLock->OnLockChanged.Subscribe(this, &LobbyScreen::ApplyInteractionLockState);
@@ -106,9 +106,9 @@ Task<> LobbyScreen::PlayExitAsync(CancellationToken ct) {
     _economy->OnIncomeMultiplierChanged.Unsubscribe(this);
     Services()->Resolve<MultiplayerService>().OnAvailabilityChanged.Unsubscribe(this,
                                                                                 &LobbyScreen::TryShowNewModePromo);
-    _startWithNitro->Teardown();
+    _startWithNitro->TeardownStartWithNitro();
     _promoBadge->Teardown();
-    _upgradeCoins->Teardown();
+    _upgradeCoins->TeardownUpgradeCoinsRv();
 
     const ScopeExit hidden([this] {
         if (!Ref<LobbyScreen>(*this)) return;

@@ -67,7 +67,7 @@ void LobbyScreen::TryFinishPreloader() {
     RequestTutorials();
     services.Resolve<FirstMapOnboardingController>().OnLobbyReady();
     services.Resolve<RateUsService>().OnLobbyReady();
-    _upgradeCoins->Setup();
+    _upgradeCoins->SetupUpgradeCoinsRv();
     services.Resolve<ArenaLeaguesFlowService>().OnLobbyReady();
     services.Resolve<WeeklyLeaguesFlowService>().OnLobbyReady();
     if (!_tournament->IsActive()) services.Resolve<SeasonRewardFlowService>().OnLobbyReady();

@@ -1,5 +1,7 @@
 #include "game/screens/lobby/StartWithNitroOffer.h"
 
+#include "engine/ui/layout/LinearLayoutGroup.h"
+#include "game/ads/banner/BannerFit.h"
 #include "game/common/ads/IAdService.h"
 #include "game/device/time/TimeService.h"
 #include "game/economy/rewards/RvButton.h"
@@ -14,28 +16,32 @@ namespace Vostrelin {
 REGISTER_COMPONENT(StartWithNitroOffer);
 
 void StartWithNitroOffer::Describe(Fields& f) {
-    f("_startWithNitroButton", _startWithNitroButton);
+    f.Optional("_startWithNitroRoot", _startWithNitroRoot);
+    f.Optional("_startWithNitroButton", _startWithNitroButton);
+    f.Optional("_startZoneTopWithoutNitro", _startZoneTopWithoutNitro);
 }
 
-void StartWithNitroOffer::Setup() {
-    const int charges = _rvConfig->StartWithNitro().ChargesGranted;
-    const auto onFinished = [this, charges](bool rewarded) {
-        if (!rewarded) return;
-        _nitro->AddCharges(charges);
-        Claimed.Raise();
-    };
-    _startWithNitroButton->Setup(RVPlacement::StartWithNitro, onFinished, RvRestoreInfo::Nitro(charges));
-    _nitro->OnChargesChanged.Subscribe(this, [this] { Refresh(); });
-    _time->OnSecondPassedOnce.Subscribe(this, &StartWithNitroOffer::Refresh);
-    Refresh();
+int StartWithNitroOffer::ChargesGranted() const {
+    return _rvConfig->StartWithNitro().ChargesGranted;
 }
 
-void StartWithNitroOffer::Teardown() {
+void StartWithNitroOffer::SetupStartWithNitro() {
+    if (!_startWithNitroButton && !_startWithNitroRoot) return;
+    if (_startWithNitroButton)
+        _startWithNitroButton->Setup(
+            RVPlacement::StartWithNitro, [this](bool rewarded) { OnStartWithNitroFinished(rewarded); },
+            RvRestoreInfo::Nitro(ChargesGranted()));
+    _nitro->OnChargesChanged.Subscribe(this, [this] { RefreshStartWithNitro(); });
+    _time->OnSecondPassedOnce.Subscribe(this, &StartWithNitroOffer::RefreshStartWithNitro);
+    RefreshStartWithNitro();
+}
+
+void StartWithNitroOffer::TeardownStartWithNitro() {
     _nitro->OnChargesChanged.Unsubscribe(this);
     _time->OnSecondPassedOnce.Unsubscribe(this);
 }
 
-bool StartWithNitroOffer::ShouldShow() const {
+bool StartWithNitroOffer::ShouldShowStartWithNitro() const {
     const StartWithNitroRvConfig& config = _rvConfig->StartWithNitro();
     Container& services = *Services();
     return config.Enabled && config.ShowsAtCharges(_nitro->Charges()) &&
@@ -44,8 +50,27 @@ bool StartWithNitroOffer::ShouldShow() const {
            services.Resolve<IAdService>().CanShowRv();
 }
 
-void StartWithNitroOffer::Refresh() {
-    _startWithNitroButton->SetVisible(ShouldShow());
+void StartWithNitroOffer::RefreshStartWithNitro() {
+    if (!_startWithNitroRoot) return;
+    const bool visible = ShouldShowStartWithNitro();
+    _startWithNitroRoot->SetActive(visible);
+    if (std::exchange(_shown, visible) != visible)
+        if (BannerFit* fit = _startWithNitroRoot->GetInParent<BannerFit>()) fit->Refit();
+    if (_startZoneTopWithoutNitro == 0) return;
+    const Ref<Node> zone = _startWithNitroRoot->Parent();
+    VerticalLayoutGroup* group = zone ? zone->Get<VerticalLayoutGroup>() : nullptr;
+    if (!group) return;
+    Insets padding = group->Padding();
+    if (!_startZoneTop) _startZoneTop = padding.top;
+    padding.top = visible ? *_startZoneTop : static_cast<float>(_startZoneTopWithoutNitro);
+    group->SetPadding(padding);
+}
+
+void StartWithNitroOffer::OnStartWithNitroFinished(bool rewarded) {
+    if (!rewarded) return;
+    _nitro->AddCharges(ChargesGranted());
+    RefreshStartWithNitro();
+    Claimed.Raise();
 }
 
 } // namespace Vostrelin

@@ -5,6 +5,7 @@
 #include "game/analytics/AnalyticsService.h"
 #include "game/common/ads/IAdService.h"
 #include "game/device/time/TimeService.h"
+#include "game/economy/CurrencyService.h"
 #include "game/economy/display/CurrencyDisplayService.h"
 #include "game/economy/rewards/UpgradeCoinsRvWidget.h"
 #include "game/economy/rewards/rv/RvConfigHolder.h"
@@ -25,19 +26,19 @@ void UpgradeCoinsOffer::Describe(Fields& f) {
 
 void UpgradeCoinsOffer::Construct() {
     _upgradeCoinsRvWidget->Hide();
-    _upgradeCoinsRvWidget->OnRvFinished.Subscribe(this, &UpgradeCoinsOffer::OnRvFinished);
+    _upgradeCoinsRvWidget->OnRvFinished.Subscribe(this, &UpgradeCoinsOffer::OnUpgradeCoinsRvFinished);
 }
 
-void UpgradeCoinsOffer::Setup() {
-    _upgrades->OnPigSet.Subscribe(this, &UpgradeCoinsOffer::Refresh);
-    _time->OnSecondPassedOnce.Subscribe(this, &UpgradeCoinsOffer::UpdateGate);
-    Refresh();
+void UpgradeCoinsOffer::SetupUpgradeCoinsRv() {
+    _upgrades->OnPigSet.Subscribe(this, &UpgradeCoinsOffer::RefreshUpgradeCoinsRv);
+    _time->OnSecondPassedOnce.Subscribe(this, &UpgradeCoinsOffer::UpdateUpgradeCoinsRvGate);
+    RefreshUpgradeCoinsRv();
 }
 
-void UpgradeCoinsOffer::Teardown() {
+void UpgradeCoinsOffer::TeardownUpgradeCoinsRv() {
     _upgrades->OnPigSet.Unsubscribe(this);
     _time->OnSecondPassedOnce.Unsubscribe(this);
-    if (_upgradeCoinsRvWidget->GetNode().IsActiveSelf() && Window().BeginFreeze()) _save->SaveGame();
+    if (_upgradeCoinsRvWidget->GetNode().IsActiveSelf() && Window().BeginUpgradeCoinsRvFreeze()) _save->SaveGame();
     _upgradeCoinsRvWidget->Hide();
 }
 
@@ -49,52 +50,59 @@ bool UpgradeCoinsOffer::IsLobbyUiFree() const {
     return !Services()->Resolve<TutorialService>().IsBusy() && !Services()->Resolve<PopupService>().IsBusy();
 }
 
-bool UpgradeCoinsOffer::IsAllowed() const {
+bool UpgradeCoinsOffer::ShouldShowUpgradeCoinsRv() const {
     const UpgradeCoinsRvConfig& config = _rvConfig->UpgradeCoins();
-    return config.Enabled && _levels->ProgressLevelIndex() >= config.FromLevel &&
+    return _rvConfig->HasUpgradeCoins() && config.Enabled && _levels->ProgressLevelIndex() >= config.FromLevel &&
            _levels->TotalFlights() >= config.FromAttempt && Services()->Resolve<IAdService>().CanShowRv() &&
            IsLobbyUiFree();
 }
 
-void UpgradeCoinsOffer::Refresh() {
-    if (_upgradeCoinsRvWidget->GetNode().IsActiveSelf() || !IsAllowed()) return;
-    UpgradeCoinsWindow window = Window();
-    const auto showing = window.TryGetShowing(_levels->CurrentLevelIndex());
-    if (!showing) return;
+std::optional<double> UpgradeCoinsOffer::TryGetUpgradeCoinsRvReward() const {
     const UpgradeCoinsRvConfig& config = _rvConfig->UpgradeCoins();
-    const std::optional<double> reward = Services()->Resolve<RvCardsRewardCalculator>().TryCalculate(
+    return Services()->Resolve<RvCardsRewardCalculator>().TryCalculate(
         config.RewardFormula, UpgradeCoinsRvConfig::DefaultRewardFormula, config.UseBalance);
-    if (!reward) return;
+}
 
-    _rewardAmount = *reward;
-    _upgradeCoinsRvWidget->Show(*reward, showing->liveTimeSec, static_cast<float>(config.WidgetLiveTimeSec));
+void UpgradeCoinsOffer::RefreshUpgradeCoinsRv() {
+    if (_upgradeCoinsRvWidget->GetNode().IsActiveSelf()) return;
+    const std::optional<double> reward = TryGetUpgradeCoinsRvReward();
+    if (!reward || !ShouldShowUpgradeCoinsRv()) return;
+    UpgradeCoinsWindow window = Window();
+    const auto showing = window.TryGetShowWindow(_levels->CurrentLevelIndex());
+    if (!showing) return;
+    _upgradeCoinsRvRewardAmount = *reward;
+    _upgradeCoinsRvWidget->Show(*reward, showing->liveTimeSec,
+                                static_cast<float>(_rvConfig->UpgradeCoins().WidgetLiveTimeSec));
+    window.EndUpgradeCoinsRvFreeze();
     _analytics->TrySendEvent(AnalyticsConstants::Events::Gameplay::TimeLimitedRvShown);
-    if (showing->isFresh)
-        window.Stamp(_levels->CurrentLevelIndex());
-    else
-        window.EndFreeze();
+    if (showing->isFresh) window.StampUpgradeCoinsRvCooldown(_levels->CurrentLevelIndex());
     _save->SaveGame();
 }
 
-void UpgradeCoinsOffer::UpdateGate() {
-    if (!_upgradeCoinsRvWidget->GetNode().IsActiveSelf()) return Refresh();
+void UpgradeCoinsOffer::UpdateUpgradeCoinsRvGate() {
+    if (!_upgradeCoinsRvWidget->GetNode().IsActiveSelf()) return RefreshUpgradeCoinsRv();
     const bool free = IsLobbyUiFree();
     _upgradeCoinsRvWidget->SetPaused(!free);
-    if (free ? Window().EndFreeze() : Window().BeginFreeze()) _save->SaveGame();
+    if (free ? Window().EndUpgradeCoinsRvFreeze() : Window().BeginUpgradeCoinsRvFreeze()) _save->SaveGame();
 }
 
-void UpgradeCoinsOffer::OnRvFinished(bool rewarded) {
+void UpgradeCoinsOffer::OnUpgradeCoinsRvFinished(bool rewarded) {
     _upgradeCoinsRvWidget->PlayDisappear();
-    Window().End();
+    Window().EndUpgradeCoinsRvDisplayWindow();
     _save->SaveGame();
     if (!rewarded) return;
     _analytics->TrySendEvent(AnalyticsConstants::Events::Gameplay::TimeLimitedRvClaimed);
-    Services()
-        ->Resolve<CurrencyDisplayService>()
-        .AddCurrencyVisualized(Currency::Coins, _rewardAmount,
-                               {.SpawnWorldPosition = _upgradeCoinsRvWidget->CoinIconTransform()->Position()},
-                               CurrencySource::UpgradeCoinsRv)
-        .Forget();
+    // The coins fly from the widget's coin to the counter, or are simply credited without one.
+    if (const Ref<Node> coin = _upgradeCoinsRvWidget->CoinIconTransform()) {
+        Services()
+            ->Resolve<CurrencyDisplayService>()
+            .AddCurrencyVisualized(Currency::Coins, _upgradeCoinsRvRewardAmount,
+                                   {.SpawnWorldPosition = coin->Position()}, CurrencySource::UpgradeCoinsRv)
+            .Forget();
+        return;
+    }
+    Services()->Resolve<CurrencyService>().Add(Currency::Coins, _upgradeCoinsRvRewardAmount, false,
+                                               CurrencySource::UpgradeCoinsRv);
 }
 
 } // namespace Vostrelin

@@ -18,18 +18,19 @@ class UpgradeController;
 class UpgradeCoinsOffer final : public Component {
 public:
     /// Once the lobby is ready.
-    void Setup();
-    void Teardown();
+    void SetupUpgradeCoinsRv();
+    void TeardownUpgradeCoinsRv();
     void Describe(Fields& f) override;
 
 private:
     void Construct() override;
     UpgradeCoinsWindow Window() const;
     bool IsLobbyUiFree() const;
-    bool IsAllowed() const;
-    void Refresh();
-    void UpdateGate();
-    void OnRvFinished(bool rewarded);
+    bool ShouldShowUpgradeCoinsRv() const;
+    std::optional<double> TryGetUpgradeCoinsRvReward() const;
+    void RefreshUpgradeCoinsRv();
+    void UpdateUpgradeCoinsRvGate();
+    void OnUpgradeCoinsRvFinished(bool rewarded);
 
     Ref<UpgradeCoinsRvWidget> _upgradeCoinsRvWidget;
     Injected<RvConfigHolder> _rvConfig{*this};
@@ -38,7 +39,7 @@ private:
     Injected<SaveController> _save{*this};
     Injected<TimeService> _time{*this};
     Injected<AnalyticsService> _analytics{*this};
-    double _rewardAmount = 0;
+    double _upgradeCoinsRvRewardAmount = 0;
 };
 
 } // namespace Vostrelin

@@ -18,7 +18,7 @@ double UpgradeCoinsWindow::ElapsedSec() const {
     return (until - DateTime(_data.upgradeCoinsRvLastShownTicks)).TotalSeconds();
 }
 
-std::optional<UpgradeCoinsWindow::Showing> UpgradeCoinsWindow::TryGetShowing(int levelIndex) const {
+std::optional<UpgradeCoinsWindow::Showing> UpgradeCoinsWindow::TryGetShowWindow(int levelIndex) {
     const auto liveTime = static_cast<float>(_config.WidgetLiveTimeSec);
     const Showing fresh{liveTime, true};
     if (!Exists()) {
@@ -27,37 +27,42 @@ std::optional<UpgradeCoinsWindow::Showing> UpgradeCoinsWindow::TryGetShowing(int
         return tooEarly ? std::nullopt : std::optional(fresh);
     }
     const double elapsed = ElapsedSec();
-    if (elapsed < liveTime)
-        return _data.upgradeCoinsRvLastShownLevel == levelIndex ? Showing{static_cast<float>(liveTime - elapsed), false}
-                                                                : fresh;
+    if (elapsed < liveTime) {
+        if (_data.upgradeCoinsRvLastShownLevel == levelIndex)
+            return Showing{static_cast<float>(liveTime - elapsed), false};
+        _data.upgradeCoinsRvLastShownTicks = _data.upgradeCoinsRvFreezeStartedTicks = 0;
+        _data.upgradeCoinsRvLastShownFlights = _data.upgradeCoinsRvLastShownLevel = 0;
+        return fresh;
+    }
     const bool flewTooLittle = _config.CooldownAttempts > 0 &&
                                _data.totalFlights - _data.upgradeCoinsRvLastShownFlights < _config.CooldownAttempts;
     if (elapsed < _config.WidgetLiveTimeSec + _config.CooldownSec || flewTooLittle) return std::nullopt;
     return fresh;
 }
 
-void UpgradeCoinsWindow::Stamp(int levelIndex) {
+void UpgradeCoinsWindow::StampUpgradeCoinsRvCooldown(int levelIndex) {
     _data.upgradeCoinsRvLastShownTicks = _now.Ticks();
     _data.upgradeCoinsRvLastShownFlights = _data.totalFlights;
     _data.upgradeCoinsRvLastShownLevel = levelIndex;
     _data.upgradeCoinsRvFreezeStartedTicks = 0;
 }
 
-bool UpgradeCoinsWindow::BeginFreeze() {
+bool UpgradeCoinsWindow::BeginUpgradeCoinsRvFreeze() {
     if (!Exists() || IsFrozen() || ElapsedSec() >= _config.WidgetLiveTimeSec) return false;
     _data.upgradeCoinsRvFreezeStartedTicks = _now.Ticks();
     return true;
 }
 
-bool UpgradeCoinsWindow::EndFreeze() {
+bool UpgradeCoinsWindow::EndUpgradeCoinsRvFreeze() {
     if (!IsFrozen()) return false;
     const int64_t pause = _now.Ticks() - std::exchange(_data.upgradeCoinsRvFreezeStartedTicks, 0);
     if (pause > 0 && Exists()) _data.upgradeCoinsRvLastShownTicks += pause;
     return true;
 }
 
-void UpgradeCoinsWindow::End() {
-    Stamp(_data.upgradeCoinsRvLastShownLevel);
+void UpgradeCoinsWindow::EndUpgradeCoinsRvDisplayWindow() {
+    if (!Exists()) return;
+    StampUpgradeCoinsRvCooldown(_data.upgradeCoinsRvLastShownLevel);
     _data.upgradeCoinsRvLastShownTicks = _now.AddSeconds(-_config.WidgetLiveTimeSec).Ticks();
 }
 

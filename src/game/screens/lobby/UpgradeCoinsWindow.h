@@ -21,13 +21,13 @@ public:
     UpgradeCoinsWindow(RazUvorOziz& data, const UpgradeCoinsRvConfig& config, Engine::DateTime now)
         : _data(data), _config(config), _now(now) {}
 
-    /// Nothing while the offer must wait.
-    std::optional<Showing> TryGetShowing(int levelIndex) const;
-    void Stamp(int levelIndex);
-    bool BeginFreeze();
-    bool EndFreeze();
+    /// Nothing while the offer must wait. An open window of another city is wiped, and a fresh one allowed.
+    std::optional<Showing> TryGetShowWindow(int levelIndex);
+    void StampUpgradeCoinsRvCooldown(int levelIndex);
+    bool BeginUpgradeCoinsRvFreeze();
+    bool EndUpgradeCoinsRvFreeze();
     /// The cooldown counts from now.
-    void End();
+    void EndUpgradeCoinsRvDisplayWindow();
 
 private:
     bool Exists() const;

@@ -18,9 +18,7 @@ namespace Vostrelin {
 REGISTER_COMPONENT(SwagBoxPopupView);
 
 namespace {
-constexpr float ShowDuration = 0.5f, LabelFadeDuration = 0.35f;
-constexpr float RevealDelayAfterBurst = 0.75f, PauseAfterRubies = 0.25f;
-constexpr float OpenMaxDuration = 2, HideMaxDuration = 1, ConvertMaxDuration = 1.1f;
+constexpr float ShowDuration = 0.5f, PauseAfterRubies = 0.25f;
 constexpr const char *OpenTrigger = "Open", *HideTrigger = "Hide", *ConvertTrigger = "Convert";
 constexpr const char* OpenedState = "SwagBoxOpened";
 } // namespace
@@ -29,6 +27,7 @@ void SwagBoxPopupView::BoxTypeVisuals::Describe(Fields& f) {
     f("boxAnimator", boxAnimator);
     f("itemHolder", itemHolder);
     f("label", label);
+    f.Optional("dividerColor", dividerColor);
     f.Optional("boxLight", boxLight);
     f("revealLightIntensity", revealLightIntensity);
     f.Optional("chestGlowAnchor", chestGlowAnchor);
@@ -42,6 +41,7 @@ void SwagBoxPopupView::Describe(Fields& f) {
     SwagRevealView::Describe(f);
     f("_boxTypeVisuals", _boxTypeVisuals);
     f("_labelGroup", _labelGroup);
+    f.Optional("_tapDividers", _tapDividers);
     f("_labelText", _labelText);
     f("_openButton", _openButton);
     f("_openButtonText", _openButtonText);
@@ -53,12 +53,17 @@ void SwagBoxPopupView::Describe(Fields& f) {
     f("_duplicateSound", _duplicateSound);
     f("_claimText", _claimText);
     f("_nextText", _nextText);
+    f.Optional("_openMaxDuration", _openMaxDuration);
+    f.Optional("_hideMaxDuration", _hideMaxDuration);
+    f.Optional("_convertMaxDuration", _convertMaxDuration);
+    f.Optional("_labelFadeDuration", _labelFadeDuration);
+    f.Optional("_revealDelayAfterBurst", _revealDelayAfterBurst);
 }
 
 void SwagBoxPopupView::OnCreate() {
     SwagRevealView::OnCreate();
     _openButton->clicked.Subscribe(this, &SwagBoxPopupView::HandleOpenClicked);
-    Pulse(_openButtonText->GetNode());
+    Pulse(_openButtonText->GetNode(), _buttonPulseScale, _buttonPulseDuration);
 
     // Each box's lamp lights it only while the popup is up.
     DarkenLight(_boxLight);
@@ -103,6 +108,8 @@ void SwagBoxPopupView::ApplyBoxType(SwagBoxType boxType) {
     _chestGlowColor = chosen->chestGlowColor;
     _interiorGlow = chosen->interiorGlow;
     _openSound = chosen->openSound;
+    for (const Ref<Graphic>& divider : _tapDividers)
+        if (divider) divider->SetColor(chosen->dividerColor);
     for (const auto& [type, visuals] : _boxTypeVisuals) {
         if (visuals.boxAnimator) visuals.boxAnimator->GetNode().SetActive(&visuals == chosen);
         if (visuals.boxLight) visuals.boxLight->GetNode().SetActive(&visuals == chosen);
@@ -165,10 +172,10 @@ Tween SwagBoxPopupView::FadeLight(float intensity, float duration) {
 Task<> SwagBoxPopupView::ShowAsync(CancellationToken ct) {
     ResetToClosedState();
     Audio::Play(_appearSound);
-    Fade(_mainCanvasGroup, true, ShowDuration, ct).Forget();
+    FadeGroup(_mainCanvasGroup, true, ShowDuration, ct).Forget();
     FadeLight(_lightIntensity, ShowDuration);
     co_await Delay(ShowDuration, ct);
-    co_await Fade(_openButtonGroup, true, ButtonFadeDuration, ct);
+    co_await FadeGroup(_openButtonGroup, true, _buttonFadeDuration, ct);
 }
 
 void SwagBoxPopupView::HandleOpenClicked() {
@@ -178,15 +185,15 @@ void SwagBoxPopupView::HandleOpenClicked() {
 
 Task<> SwagBoxPopupView::OpenSequenceAsync(CancellationToken ct) {
     SetItemVisible(true);
-    co_await Fade(_openButtonGroup, false, ButtonFadeDuration, ct, ButtonFadeOutDelay);
+    co_await FadeGroup(_openButtonGroup, false, _buttonFadeDuration, ct, _buttonFadeOutDelay);
     co_await PlayLegendaryDrumRoll(_rewardIndex, ct);
     _revealVfx->PlayAnticipation();
-    PlayBoxAnimation(OpenTrigger, OpenMaxDuration, ct).Forget();
+    PlayBoxAnimation(OpenTrigger, _openMaxDuration, ct).Forget();
     Audio::Play(_openSound);
-    Fade(_labelGroup, false, LabelFadeDuration, ct).Forget();
+    FadeGroup(_labelGroup, false, _labelFadeDuration, ct).Forget();
     co_await Delay(_openBurstDelay, ct);
     PlayOpenBurst(ct);
-    co_await Delay(RevealDelayAfterBurst, ct);
+    co_await Delay(_revealDelayAfterBurst, ct);
     PlayItemBurst();
     co_await OfferClaimAsync(ct);
 }
@@ -195,7 +202,7 @@ void SwagBoxPopupView::PlayOpenBurst(CancellationToken ct) {
     PlayReveal(ct);
     // Not before: the motes would tell the rarity of a box still closed.
     PlayRarityBackground();
-    FadeLight(_revealLightIntensity, FadeOutDuration);
+    FadeLight(_revealLightIntensity, _fadeOutDuration);
 }
 
 Task<> SwagBoxPopupView::ClaimAsync(CancellationToken ct) {
@@ -211,10 +218,10 @@ Task<> SwagBoxPopupView::ClaimAsync(CancellationToken ct) {
 
 Task<> SwagBoxPopupView::ConvertDuplicateAsync(int rubies, bool last, bool convert, CancellationToken ct) {
     _converted = convert;
-    co_await Fade(_claimButtonGroup, false, ButtonFadeDuration, ct, ButtonFadeOutDelay);
+    co_await FadeGroup(_claimButtonGroup, false, _buttonFadeDuration, ct, _buttonFadeOutDelay);
     if (convert) {
         Audio::Play(_duplicateSound);
-        co_await PlayBoxAnimation(ConvertTrigger, ConvertMaxDuration, ct);
+        co_await PlayBoxAnimation(ConvertTrigger, _convertMaxDuration, ct);
         SetItemVisible(false);
     }
     // The roll paid for every copy in the box: the count runs up to what the balance was with the later ones unpaid.
@@ -224,7 +231,7 @@ Task<> SwagBoxPopupView::ConvertDuplicateAsync(int rubies, bool last, bool conve
     ShowRubiesCounter(ct);
     co_await ShowCreditedRubiesAsync(rubies, after);
     co_await Delay(PauseAfterRubies, ct);
-    Fade(_currencyDisplayRubiesCanvasGroup, false, FadeOutDuration, ct).Forget();
+    FadeGroup(_currencyDisplayRubiesCanvasGroup, false, _fadeOutDuration, ct).Forget();
     if (last || !_converted) co_return;
     // The next reward grows out of the open box.
     if (const Ref<Node> item = _itemHolder ? _itemHolder->Instance() : Ref<Node>()) item->SetLocalScale(VectorZero);
@@ -234,11 +241,11 @@ Task<> SwagBoxPopupView::ConvertDuplicateAsync(int rubies, bool last, bool conve
 }
 
 Task<> SwagBoxPopupView::NextRewardAsync(CancellationToken ct) {
-    co_await Fade(_claimButtonGroup, false, ButtonFadeDuration, ct, ButtonFadeOutDelay);
-    Fade(_rewardGroup, false, FadeOutDuration, ct).Forget();
-    Fade(_badgeGroup, false, FadeOutDuration, ct).Forget();
+    co_await FadeGroup(_claimButtonGroup, false, _buttonFadeDuration, ct, _buttonFadeOutDelay);
+    FadeGroup(_rewardGroup, false, _fadeOutDuration, ct).Forget();
+    FadeGroup(_badgeGroup, false, _fadeOutDuration, ct).Forget();
     if (const Ref<Node> item = _itemHolder ? _itemHolder->Instance() : Ref<Node>())
-        co_await Tweens::Scale(*item, 0.0f, ItemSwapDuration)
+        co_await Tweens::Scale(*item, 0.0f, _itemSwapDuration)
             .SetEase(Ease::InBack)
             .SetLink(*item)
             .Await(ct, TweenCancel::KillAndThrow);
@@ -248,11 +255,11 @@ Task<> SwagBoxPopupView::NextRewardAsync(CancellationToken ct) {
     if (const Ref<Node> item = _itemHolder ? _itemHolder->Instance() : Ref<Node>()) {
         const Vector3 scale = item->LocalScale();
         item->SetLocalScale(VectorZero);
-        Tweens::Scale(*item, scale, ItemSwapDuration).SetEase(Ease::OutBack).SetLink(*item);
+        Tweens::Scale(*item, scale, _itemSwapDuration).SetEase(Ease::OutBack).SetLink(*item);
     }
     PlayOpenBurst(ct);
     PlayItemBurst();
-    co_await Delay(ItemSwapDuration, ct);
+    co_await Delay(_itemSwapDuration, ct);
     co_await OfferClaimAsync(ct);
 }
 
@@ -264,7 +271,7 @@ bool SwagBoxPopupView::HasDrumRoll(size_t index) const {
 
 Task<> SwagBoxPopupView::PlayLegendaryDrumRoll(size_t index, CancellationToken ct) {
     if (!HasDrumRoll(index)) co_return;
-    _revealVfx->FadeOut(FadeOutDuration);
+    _revealVfx->FadeOut(_fadeOutDuration);
 
     // The drummer plays in front of an empty stage; the box comes back as he leaves.
     std::vector<Ref<Renderer>> hidden;
@@ -294,13 +301,13 @@ Task<> SwagBoxPopupView::PlayBoxAnimation(const char* trigger, float maxDuration
 
 Task<> SwagBoxPopupView::HideAsync(CancellationToken ct) {
     CancelOpenSequence();
-    FadeLight(0, FadeOutDuration);
+    FadeLight(0, _fadeOutDuration);
     std::vector<Task<>> fades;
     for (const Ref<CanvasGroup>& group :
          {_openButtonGroup, _claimButtonGroup, _rewardGroup, _badgeGroup, _currencyDisplayRubiesCanvasGroup})
-        fades.push_back(Fade(group, false, FadeOutDuration, ct));
+        fades.push_back(FadeGroup(group, false, _fadeOutDuration, ct));
     // A fading group cannot fade a model, so the box shrinks away by its own clip; a copy's has gone already.
-    if (_boxOpened && !_converted) fades.push_back(PlayBoxAnimation(HideTrigger, HideMaxDuration, ct));
+    if (_boxOpened && !_converted) fades.push_back(PlayBoxAnimation(HideTrigger, _hideMaxDuration, ct));
     fades.push_back(FadeAwayAsync(ct));
     return WhenAll(std::move(fades));
 }

@@ -30,6 +30,7 @@ private:
         Ref<Animator> boxAnimator;
         Ref<SwagItemStage> itemHolder;
         std::string label;
+        Color dividerColor = Color::White;
         Ref<Light> boxLight;
         float revealLightIntensity = 0;
         Ref<Node> chestGlowAnchor;
@@ -66,6 +67,8 @@ private:
 
     OrderedMap<SwagBoxType, BoxTypeVisuals> _boxTypeVisuals;
     Ref<CanvasGroup> _labelGroup;
+    /// Beside the tap captions, in the box's own colour.
+    std::vector<Ref<Graphic>> _tapDividers;
     Ref<Text> _labelText;
     Ref<Button> _openButton;
     Ref<Text> _openButtonText;
@@ -77,6 +80,12 @@ private:
     std::string _duplicateSound;
     std::string _claimText = "Tap to claim";
     std::string _nextText = "Tap for next";
+    /// The longest waits for the box's clips, should their events not come.
+    float _openMaxDuration = 2;
+    float _hideMaxDuration = 1;
+    float _convertMaxDuration = 1.1f;
+    float _labelFadeDuration = 0.35f;
+    float _revealDelayAfterBurst = 0.75f;
 
     std::vector<SwagReward> _rewards;
     size_t _rewardIndex = 0;

@@ -43,7 +43,7 @@ void SwagItemRevealPopupView::Setup(const SwagReward& reward) {
 
 Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
     Audio::Play("BoxAppear");
-    co_await Fade(_mainCanvasGroup, true, ShowFadeDuration, ct);
+    co_await FadeGroup(_mainCanvasGroup, true, ShowFadeDuration, ct);
     if (_preset.drumRoll) co_await _legendaryDrummer->PlayAsync(ct);
     _revealVfx->PlayAnticipation();
     co_await Delay(_preset.anticipation, ct);
@@ -57,7 +57,7 @@ Task<> SwagItemRevealPopupView::ShowAsync(CancellationToken ct) {
 
 Task<> SwagItemRevealPopupView::ClaimAsync(CancellationToken ct) {
     if (_duplicateRubies > 0) {
-        co_await Fade(_claimButtonGroup, false, ButtonFadeDuration, ct, ButtonFadeOutDelay);
+        co_await FadeGroup(_claimButtonGroup, false, _buttonFadeDuration, ct, _buttonFadeOutDelay);
         ShowRubiesCounter(ct);
         co_await ShrinkItemAsync(ct);
         co_await ShowCreditedRubiesAsync(_duplicateRubies, 0);

@@ -1,9 +1,9 @@
 #include "game/swag/popups/SwagLegendaryDrummer.h"
 
 #include "engine/animation/Tweens.h"
-#include "engine/audio/Audio.h"
 #include "engine/core/Noise.h"
 #include "engine/platform/Haptics.h"
+#include "game/device/audio/AudioService.h"
 
 namespace Vostrelin {
 
@@ -12,14 +12,6 @@ REGISTER_COMPONENT(SwagLegendaryDrummer);
 namespace {
 
 using Pose = SwagLegendaryDrummer::Pose;
-
-// The "DrumRoll" sound is cut to the roll, its rates (strokes a second) and the wind-up: its strokes fall where
-// the sticks do.
-constexpr float RiseDuration = 0.45f, ReadyDuration = 0.3f, RollDuration = 2.8f, WindUpDuration = 0.25f;
-constexpr float CheerDuration = 0.35f, DropDuration = 0.22f;
-constexpr float RollStartRate = 5, RollEndRate = 28;
-constexpr float RollEndLift = 0.4f, WindUpLift = 1.3f, PushIn = 0.12f;
-constexpr float ForearmAngle = 20, HoofAngle = 35;
 
 float Smooth(float x) {
     return SmoothStep(0, 1, x);
@@ -31,13 +23,15 @@ float Boing(float t) {
     return std::exp(-7 * t) * std::cos(28 * t);
 }
 
-Pose Rise(float t) {
-    const float k = 1 - t / RiseDuration;
+} // namespace
+
+Pose SwagLegendaryDrummer::Rise(float t) const {
+    const float k = 1 - t / _riseDuration;
     return {.Lean = -6 * k, .Squash = -0.06f * k, .HeadPitch = -10 * k, .Ears = -30 * k};
 }
 
-Pose Ready(float t) {
-    const float s = Smooth(t / ReadyDuration), b = Boing(t);
+Pose SwagLegendaryDrummer::Ready(float t) const {
+    const float s = Smooth(t / _readyDuration), b = Boing(t);
     return {.Left = s,
             .Right = s,
             .Squash = 0.08f * b,
@@ -48,11 +42,12 @@ Pose Ready(float t) {
             .Ears = 10 * s + 25 * b};
 }
 
-Pose Roll(float t) {
-    const float u = t / RollDuration, early = 1 - u, late = u * u;
-    const float growth = std::log(RollEndRate / RollStartRate) / RollDuration;
-    const float strokes = RollStartRate * (std::exp(growth * t) - 1) / growth;
-    const float lift = Lerp(1, RollEndLift, u);
+Pose SwagLegendaryDrummer::Roll(float t) const {
+    const float u = t / _rollDuration, early = 1 - u, late = u * u;
+    const float growth = std::log(_rollEndRate / _rollStartRate) / _rollDuration;
+    // Equal rates keep one pace: the strokes are then simply counted at the start rate.
+    const float strokes = growth == 0 ? _rollStartRate * t : _rollStartRate * (std::exp(growth * t) - 1) / growth;
+    const float lift = 1 + Clamp01(u) * (_rollEndLift - 1);
     const float bump = early * std::pow(1 - Repeat(strokes, 1), 3.0f);
     const float sway = early * std::sin(2 * Pi * 0.7f * t);
     const float left = lift * std::abs(std::sin(Pi * strokes / 2)), right = lift * std::abs(std::cos(Pi * strokes / 2));
@@ -62,7 +57,7 @@ Pose Roll(float t) {
             .Rock = 4 * sway + 3 * late * Jitter(t, 2),
             .Bounce = 0.025f * late * Jitter(t, 3) - 0.03f * bump,
             .Squash = 0.03f * bump,
-            .Grow = Smooth(u) * PushIn,
+            .Grow = Smooth(u) * _pushIn,
             .HeadPitch = 3 * bump - 6 * late + 3 * late * Jitter(t, 4),
             .HeadTurn = 8 * sway,
             .HeadTilt = 4 * late * Jitter(t, 5) + 5 * sway + 3 * (right - left),
@@ -72,25 +67,25 @@ Pose Roll(float t) {
             .EarFlap = (6 + 14 * u) * std::sin(Pi * strokes - 0.8f)};
 }
 
-Pose WindUp(float t) {
-    const float v = t / WindUpDuration, q = std::sin(Pi * std::pow(v, 1.3f));
-    const float lift = WindUpLift * std::sin(Pi * std::pow(v, 1.6f));
+Pose SwagLegendaryDrummer::WindUp(float t) const {
+    const float v = t / _windUpDuration, q = std::sin(Pi * std::pow(v, 1.3f));
+    const float lift = _windUpLift * std::sin(Pi * std::pow(v, 1.6f));
     return {.Left = lift,
             .Right = lift,
             .Lean = 6 - 11 * q,
-            .Grow = PushIn,
+            .Grow = _pushIn,
             .HeadPitch = -6 - 12 * q,
             .Jaw = 22 + 2 * q,
             .Ears = 25 + 8 * q};
 }
 
-Pose Cheer(float t) {
+Pose SwagLegendaryDrummer::Cheer(float t) const {
     const float b = Boing(t), s = Smooth((t - 0.05f) / 0.15f);
     return {.Left = 0.9f * s,
             .Right = 0.9f * s,
             .Lean = 7 * b,
             .Squash = 0.1f * b,
-            .Grow = PushIn,
+            .Grow = _pushIn,
             .HeadPitch = 14 * b - 8 * s,
             .HeadTurn = -6 * s,
             .HeadTilt = -10 * s,
@@ -99,12 +94,12 @@ Pose Cheer(float t) {
             .Ears = 30 * b + 12 * s};
 }
 
-Pose Drop(float t) {
-    const float d = t / DropDuration, k = 1 - d;
+Pose SwagLegendaryDrummer::Drop(float t) const {
+    const float d = t / _dropDuration, k = 1 - d;
     return {.Left = k,
             .Right = 0.9f * k,
             .Lean = -5 * d,
-            .Grow = PushIn,
+            .Grow = _pushIn,
             .HeadPitch = -8 * k,
             .HeadTurn = -6 * k,
             .HeadTilt = -10 * k,
@@ -112,30 +107,61 @@ Pose Drop(float t) {
             .Ears = 12 + 18 * d};
 }
 
-} // namespace
-
 void SwagLegendaryDrummer::Describe(Fields& f) {
     f("_pig", _pig);
+    f("_leftForearm", _leftForearm);
+    f("_leftHoof", _leftHoof);
+    f("_rightForearm", _rightForearm);
+    f("_rightHoof", _rightHoof);
+    f("_neck", _neck);
+    f("_head", _head);
+    f("_jaw", _jaw);
+    f("_nose", _nose);
+    f("_leftEar", _leftEar);
+    // A rig whose ears are one bone each leaves the tips out.
+    f.Optional("_leftEarTip", _leftEarTip);
+    f("_rightEar", _rightEar);
+    f.Optional("_rightEarTip", _rightEarTip);
     f("_drum", _drum);
-    f("_leftForearm", _leftForearm.bone);
-    f("_leftHoof", _leftHoof.bone);
-    f("_rightForearm", _rightForearm.bone);
-    f("_rightHoof", _rightHoof.bone);
-    f("_neck", _neck.bone);
-    f("_head", _head.bone);
-    f("_jaw", _jaw.bone);
-    f("_nose", _nose.bone);
-    f("_leftEar", _leftEar.bone);
-    f("_rightEar", _rightEar.bone);
-    f("_bodyPivot", _bodyPivot);
-    f("_hiddenOffset", _hiddenOffset);
+    f.Optional("_bodyPivot", _bodyPivot);
+    f.Optional("_forearmAngle", _forearmAngle);
+    f.Optional("_hoofAngle", _hoofAngle);
+    f.Optional("_rollEndLift", _rollEndLift);
+    f.Optional("_windUpLift", _windUpLift);
+    f.Optional("_rollDuration", _rollDuration);
+    f.Optional("_rollStartRate", _rollStartRate);
+    f.Optional("_rollEndRate", _rollEndRate);
+    f.Optional("_windUpDuration", _windUpDuration);
+    f.Optional("_pushIn", _pushIn);
+    f.Optional("_riseDuration", _riseDuration);
+    f.Optional("_readyDuration", _readyDuration);
+    f.Optional("_cheerDuration", _cheerDuration);
+    f.Optional("_dropDuration", _dropDuration);
+    f.Optional("_hiddenOffset", _hiddenOffset);
+    f.Optional("_drumRoll", _drumRoll);
+    f.Optional("_drumRollVolume", _drumRollVolume);
+    f.Require(_rollEndLift >= 0.1f && _rollEndLift <= 1, "the roll's end lift lies in 0.1..1");
+    f.Require(_rollStartRate > 0 && _rollEndRate > 0 && _rollDuration > 0, "the roll takes time at some pace");
 }
 
 void SwagLegendaryDrummer::OnCreate() {
-    for (Joint* joint : {&_leftForearm, &_leftHoof, &_rightForearm, &_rightHoof, &_neck, &_head, &_jaw, &_nose,
-                         &_leftEar, &_rightEar}) {
-        joint->rest = joint->bone->LocalRotation();
-        joint->pigToBone = Inverse(joint->bone->Rotation()) * _pig->Rotation();
+    const std::pair<Joint*, Ref<Node>> joints[] = {{&_leftForearmJoint, _leftForearm},
+                                                   {&_leftHoofJoint, _leftHoof},
+                                                   {&_rightForearmJoint, _rightForearm},
+                                                   {&_rightHoofJoint, _rightHoof},
+                                                   {&_neckJoint, _neck},
+                                                   {&_headJoint, _head},
+                                                   {&_jawJoint, _jaw},
+                                                   {&_noseJoint, _nose},
+                                                   {&_leftEarJoint, _leftEar},
+                                                   {&_leftEarTipJoint, _leftEarTip},
+                                                   {&_rightEarJoint, _rightEar},
+                                                   {&_rightEarTipJoint, _rightEarTip}};
+    for (const auto& [joint, bone] : joints) {
+        joint->bone = bone;
+        if (!bone) continue;
+        joint->rest = bone->LocalRotation();
+        joint->pigToBone = Inverse(bone->Rotation()) * _pig->Rotation();
     }
     _restPosition = GetNode().LocalPosition();
     _pigPosition = _pig->LocalPosition();
@@ -144,6 +170,7 @@ void SwagLegendaryDrummer::OnCreate() {
 }
 
 void SwagLegendaryDrummer::Joint::Set(float x, float y, float z) const {
+    if (!bone) return;
     bone->SetLocalRotation(rest * AngleAxis(x, pigToBone * Axis::Right) * AngleAxis(y, pigToBone * Axis::Up) *
                            AngleAxis(z, pigToBone * Axis::Forward));
 }
@@ -154,23 +181,23 @@ Task<> SwagLegendaryDrummer::PlayAsync(CancellationToken ct, std::function<void(
         if (!IsDestroyed()) Hide();
     });
     const Vector3 below = _restPosition + Axis::Down * _hiddenOffset;
-    Tweens::LocalMove(GetNode(), _restPosition, RiseDuration).From(below).SetEase(Ease::OutBack, 0.4f);
-    co_await PlayPhase(RiseDuration, Rise, ct);
-    co_await PlayPhase(ReadyDuration, Ready, ct);
-    Audio::Play("DrumRoll");
-    co_await PlayPhase(RollDuration, Roll, ct);
-    co_await PlayPhase(WindUpDuration, WindUp, ct);
+    Tweens::LocalMove(GetNode(), _restPosition, _riseDuration).From(below).SetEase(Ease::OutBack, 0.4f);
+    co_await PlayPhase(_riseDuration, &SwagLegendaryDrummer::Rise, ct);
+    co_await PlayPhase(_readyDuration, &SwagLegendaryDrummer::Ready, ct);
+    if (!_drumRoll.empty()) _audioService->PlaySfx(_drumRoll, _drumRollVolume, 1);
+    co_await PlayPhase(_rollDuration, &SwagLegendaryDrummer::Roll, ct);
+    co_await PlayPhase(_windUpDuration, &SwagLegendaryDrummer::WindUp, ct);
     Tweens::PunchScale(*_drum, Vector3(0.15f, -0.25f, 0.15f) * _drum->LocalScale(), 0.35f, 6, 0.6f);
     Haptics::Play(HapticPreset::HeavyImpact);
-    co_await PlayPhase(CheerDuration, Cheer, ct);
+    co_await PlayPhase(_cheerDuration, &SwagLegendaryDrummer::Cheer, ct);
     if (goingDown) goingDown();
-    Tweens::LocalMove(GetNode(), below, DropDuration).SetEase(Ease::InQuad);
-    co_await PlayPhase(DropDuration, Drop, ct);
+    Tweens::LocalMove(GetNode(), below, _dropDuration).SetEase(Ease::InQuad);
+    co_await PlayPhase(_dropDuration, &SwagLegendaryDrummer::Drop, ct);
 }
 
-Task<> SwagLegendaryDrummer::PlayPhase(float duration, Pose (*poseAt)(float), CancellationToken ct) {
+Task<> SwagLegendaryDrummer::PlayPhase(float duration, PoseAt poseAt, CancellationToken ct) {
     for (float t = 0; t < duration; t += Time::DeltaTime()) {
-        Apply(poseAt(t));
+        Apply((this->*poseAt)(t));
         co_await NextFrame(ct);
         if (IsDestroyed()) throw Cancelled();
     }
@@ -185,16 +212,20 @@ void SwagLegendaryDrummer::Apply(const Pose& pose) {
     _pig->SetLocalPosition(_pigPosition + _pigRotation * (offset * _pigScale));
     _pig->SetLocalRotation(_pigRotation * turn);
     _pig->SetLocalScale(scale * _pigScale);
-    _leftForearm.Set(-pose.Left * ForearmAngle);
-    _leftHoof.Set(-pose.Left * HoofAngle);
-    _rightForearm.Set(-pose.Right * ForearmAngle);
-    _rightHoof.Set(-pose.Right * HoofAngle);
-    _neck.Set(0.4f * pose.HeadPitch);
-    _head.Set(0.6f * pose.HeadPitch, pose.HeadTurn, pose.HeadTilt);
-    _jaw.Set(std::max(0.0f, pose.Jaw));
-    _nose.Set(pose.Nose);
-    _leftEar.Set(0, 0, pose.Ears + pose.EarFlap);
-    _rightEar.Set(0, 0, pose.EarFlap - pose.Ears);
+    _leftForearmJoint.Set(-pose.Left * _forearmAngle);
+    _leftHoofJoint.Set(-pose.Left * _hoofAngle);
+    _rightForearmJoint.Set(-pose.Right * _forearmAngle);
+    _rightHoofJoint.Set(-pose.Right * _hoofAngle);
+    _neckJoint.Set(0.4f * pose.HeadPitch);
+    _headJoint.Set(0.6f * pose.HeadPitch, pose.HeadTurn, pose.HeadTilt);
+    _jawJoint.Set(std::max(0.0f, pose.Jaw));
+    _noseJoint.Set(pose.Nose);
+    // This rig's ears spread with the opposite turn about the pig's forward axis; the tips follow at 0.6.
+    const float left = pose.Ears + pose.EarFlap, right = pose.EarFlap - pose.Ears;
+    _leftEarJoint.Set(0, 0, left);
+    _leftEarTipJoint.Set(0, 0, 0.6f * left);
+    _rightEarJoint.Set(0, 0, right);
+    _rightEarTipJoint.Set(0, 0, 0.6f * right);
 }
 
 void SwagLegendaryDrummer::Hide() {

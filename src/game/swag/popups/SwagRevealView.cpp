@@ -42,12 +42,21 @@ void SwagRevealView::Describe(Fields& f) {
     f("_openParticles", _openParticles);
     f.Optional("_rarityBackground", _rarityBackground);
     f("_rarityGlows", _rarityGlows);
+    f.Optional("_badgePulseScale", _badgePulseScale);
+    f.Optional("_badgePulseDuration", _badgePulseDuration);
+    f.Optional("_buttonFadeDuration", _buttonFadeDuration);
+    f.Optional("_buttonFadeOutDelay", _buttonFadeOutDelay);
+    f.Optional("_revealFadeDuration", _revealFadeDuration);
+    f.Optional("_fadeOutDuration", _fadeOutDuration);
+    f.Optional("_itemSwapDuration", _itemSwapDuration);
+    f.Optional("_buttonPulseScale", _buttonPulseScale);
+    f.Optional("_buttonPulseDuration", _buttonPulseDuration);
 }
 
 void SwagRevealView::OnCreate() {
     PopupView::OnCreate();
     _claimButton->clicked.Subscribe(this, &SwagRevealView::HandleClaimClicked);
-    Pulse(_claimButtonText->GetNode());
+    Pulse(_claimButtonText->GetNode(), _buttonPulseScale, _buttonPulseDuration);
     Pulse(*_newBadge, _badgePulseScale, _badgePulseDuration);
 }
 
@@ -57,7 +66,8 @@ void SwagRevealView::Pulse(Node& target, float peak, float halfPeriod) {
         .SetLoops(Tween::Forever, LoopType::Yoyo);
 }
 
-Task<> SwagRevealView::Fade(Ref<CanvasGroup> group, bool visible, float duration, CancellationToken ct, float delay) {
+Task<> SwagRevealView::FadeGroup(Ref<CanvasGroup> group, bool visible, float duration, CancellationToken ct,
+                                 float delay) {
     if (!group) co_return;
     Tweens::Kill(*group);
     group->SetInteractable(false);
@@ -109,7 +119,7 @@ void SwagRevealView::ShowEffect(const SwagReward& reward) {
 void SwagRevealView::PlayReveal(CancellationToken ct) {
     _revealVfx->PlayReveal();
     if (!_revealSound.empty()) Audio::Play(_revealSound);
-    Fade(_badgeGroup, true, RevealFadeDuration, ct).Forget();
+    FadeGroup(_badgeGroup, true, _revealFadeDuration, ct).Forget();
     Tweens::Scale(_badgeGroup->GetNode(), 1.0f, 0.35f).From(0.6f).SetEase(Ease::OutBack);
 }
 
@@ -123,8 +133,8 @@ void SwagRevealView::PlayItemBurst() {
 }
 
 Task<> SwagRevealView::OfferClaimAsync(CancellationToken ct) {
-    if (_stage) co_await Fade(_rewardGroup, true, RevealFadeDuration, ct);
-    co_await Fade(_claimButtonGroup, true, ButtonFadeDuration, ct);
+    if (_stage) co_await FadeGroup(_rewardGroup, true, _revealFadeDuration, ct);
+    co_await FadeGroup(_claimButtonGroup, true, _buttonFadeDuration, ct);
     _claimOffered = true;
 }
 
@@ -133,13 +143,13 @@ void SwagRevealView::HandleClaimClicked() {
 }
 
 Task<> SwagRevealView::ShrinkItemAsync(CancellationToken ct) {
-    return Tweens::Scale(_stage->GetNode(), 0.0f, ItemSwapDuration)
+    return Tweens::Scale(_stage->GetNode(), 0.0f, _itemSwapDuration)
         .SetEase(Ease::InBack)
         .Await(ct, TweenCancel::KillAndThrow);
 }
 
 void SwagRevealView::ShowRubiesCounter(CancellationToken ct) {
-    Fade(_currencyDisplayRubiesCanvasGroup, true, RevealFadeDuration, ct).Forget();
+    FadeGroup(_currencyDisplayRubiesCanvasGroup, true, _revealFadeDuration, ct).Forget();
 }
 
 Task<> SwagRevealView::ShowCreditedRubiesAsync(int rubies, int after) {
@@ -150,11 +160,11 @@ Task<> SwagRevealView::ShowCreditedRubiesAsync(int rubies, int after) {
 }
 
 Task<> SwagRevealView::FadeAwayAsync(CancellationToken ct) {
-    _revealVfx->FadeOut(FadeOutDuration);
+    _revealVfx->FadeOut(_fadeOutDuration);
     if (_stage) _stage->Clear();
     _openParticles->StopAndClear();
     if (_rarityBackground) _rarityBackground->StopAndClear();
-    return Fade(_mainCanvasGroup, false, FadeOutDuration, ct);
+    return FadeGroup(_mainCanvasGroup, false, _fadeOutDuration, ct);
 }
 
 } // namespace Vostrelin

@@ -49,11 +49,9 @@ public:
     void Describe(Fields& f) override;
 
 protected:
-    static constexpr float ButtonFadeDuration = 0.2f, ButtonFadeOutDelay = 0.35f;
-    static constexpr float RevealFadeDuration = 0.3f, FadeOutDuration = 0.2f, ItemSwapDuration = 0.3f;
-
     /// The group takes taps only once it is fully shown.
-    static Task<> Fade(Ref<CanvasGroup> group, bool visible, float duration, CancellationToken ct, float delay = 0);
+    static Task<> FadeGroup(Ref<CanvasGroup> group, bool visible, float duration, CancellationToken ct,
+                            float delay = 0);
     static void Pulse(Node& target, float peak = 1.05f, float halfPeriod = 0.6f);
 
     void OnCreate() override;
@@ -89,6 +87,14 @@ protected:
     /// The badge pulses from the view's creation on, also while it is hidden.
     float _badgePulseScale = 1.08f;
     float _badgePulseDuration = 0.8f;
+    float _buttonFadeDuration = 0.2f;
+    float _buttonFadeOutDelay = 0.35f;
+    float _revealFadeDuration = 0.3f;
+    float _fadeOutDuration = 0.2f;
+    float _itemSwapDuration = 0.3f;
+    /// The pulse of the claim caption, and in the box popup of the open caption too.
+    float _buttonPulseScale = 1.05f;
+    float _buttonPulseDuration = 0.6f;
 
 private:
     struct RarityGlow {

@@ -77,7 +77,8 @@ struct BuffChestRvConfig {
 struct RvConfig {
     LevelFinishRvConfig LevelFinish;
     StartWithNitroRvConfig StartWithNitro;
-    UpgradeCoinsRvConfig UpgradeCoins;
+    /// Missing, the upgrade-coins offer is never shown; its window and reward keep the defaults.
+    std::optional<UpgradeCoinsRvConfig> UpgradeCoins;
     TamagochiRvConfig Tamagochi;
     BuffChestRvConfig BuffChest;
     FreeResourcesRemoteConfig FreeResources;
@@ -92,7 +93,12 @@ public:
 
     const LevelFinishRvConfig& LevelFinish() const { return GetRemoteConfig().LevelFinish; }
     const StartWithNitroRvConfig& StartWithNitro() const { return GetRemoteConfig().StartWithNitro; }
-    const UpgradeCoinsRvConfig& UpgradeCoins() const { return GetRemoteConfig().UpgradeCoins; }
+    const UpgradeCoinsRvConfig& UpgradeCoins() const {
+        static const UpgradeCoinsRvConfig defaults;
+        return GetRemoteConfig().UpgradeCoins ? *GetRemoteConfig().UpgradeCoins : defaults;
+    }
+    /// Whether the "rv" record has the upgrade-coins part at all.
+    bool HasUpgradeCoins() const { return GetRemoteConfig().UpgradeCoins.has_value(); }
     const BuffChestRvConfig& BuffChest() const { return GetRemoteConfig().BuffChest; }
     const FreeResourcesRemoteConfig& FreeResources() const { return GetRemoteConfig().FreeResources; }
 };
