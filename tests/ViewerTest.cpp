@@ -25,6 +25,7 @@ TEST_F(Viewer, EveryLayoutDrawsOrSaysWhyNot) {
         if (path.starts_with("ui/icons/") || path == "ui/styles") continue;
         SCOPED_TRACE(path);
         try {
+            // A second on, what pops in has grown to its size and its texts are measured as they stay.
             const Bitmap picture = Tools::DrawContent({.path = path, .size = Vector2Int(90, 160), .seconds = 1});
             EXPECT_EQ(picture.width, 90);
             EXPECT_EQ(picture.height, 160);
