@@ -8,7 +8,9 @@
 namespace Engine {
 namespace {
 
+using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::IsEmpty;
 
 using Viewer = EngineTest;
 
@@ -23,7 +25,8 @@ TEST_F(Viewer, EveryLayoutDrawsOrSaysWhyNot) {
         if (path.starts_with("ui/icons/") || path == "ui/styles") continue;
         SCOPED_TRACE(path);
         try {
-            const Bitmap picture = Tools::DrawContent({.path = path, .size = Vector2Int(90, 160), .seconds = 0});
+            // A second on, what pops in has grown to its size and its texts are measured as they stay.
+            const Bitmap picture = Tools::DrawContent({.path = path, .size = Vector2Int(90, 160), .seconds = 1});
             EXPECT_EQ(picture.width, 90);
             EXPECT_EQ(picture.height, 160);
         } catch (const std::runtime_error& error) {
@@ -34,9 +37,32 @@ TEST_F(Viewer, EveryLayoutDrawsOrSaysWhyNot) {
     // The pieces that look a service up say so in the log, and are drawn as far as they came.
     log.Count("is not set");
     log.Count("is registered");
+    // Every text that a player reads is large enough on a phone; the viewer warns of each that is not.
+    EXPECT_THAT(log.LinesWith("that a phone can read"), IsEmpty());
     // The item reveal shows the item on a stage of the game, over a backdrop that has no text of its own.
     EXPECT_EQ(refused, (std::vector<std::string>{"ui/popups/SwagItemRevealPopup", "ui/screens/FinishScreen",
                                                  "ui/screens/LaunchScreen"}));
+}
+
+// A caption is too small where it is given too small a size, where it may shrink too far to fit, where a hidden panel
+// that holds it is drawn smaller, and where it is shrunk on screen to fit its box; never where it is in the world.
+TEST_F(Viewer, WarnsOfEachTextTooSmallToReadOnAPhone) {
+    Content::Provide("ui/small_texts", Json::parse(R"({ "UiRect": { "size": [1000, 1000] }, "children": [
+        { "name": "Readable", "UiRect": { "pos": [0, 400], "size": [900, 80] }, "Text": { "text": "Fly far", "size": 44 } },
+        { "name": "Tiny", "UiRect": { "pos": [0, 300], "size": [900, 80] }, "Text": { "text": "Fly far", "size": 20 } },
+        { "name": "FarShrinking", "UiRect": { "pos": [0, 200], "size": [900, 80] },
+          "Text": { "text": "Fly far", "size": 44, "minSize": 16 } },
+        { "name": "Squeezed", "UiRect": { "pos": [0, 100], "size": [100, 80] }, "Text": { "text": "Fly farther than ever", "size": 44 } },
+        { "name": "Hidden", "active": false, "scale": 0.5, "UiRect": { "size": [900, 80] }, "children": [
+          { "name": "Caption", "Text": { "text": "", "size": 36 } } ] },
+        { "name": "Sign", "scale": 0.02, "WorldCanvas": {}, "Text": { "text": "500 m" } } ] })"));
+    Tools::DrawContent({.path = "ui/small_texts", .size = Vector2Int(90, 160), .seconds = 1});
+    std::vector<std::string> small;
+    for (const std::string& line : log.LinesWith("that a phone can read"))
+        small.push_back(line.substr(0, line.find(" is ")));
+    EXPECT_THAT(small, ElementsAre(R"("ui/small_texts"/Tiny "Fly far")", R"("ui/small_texts"/FarShrinking "Fly far")",
+                                   R"("ui/small_texts"/Hidden/Caption "")",
+                                   R"("ui/small_texts"/Squeezed "Fly farther than ever")"));
 }
 
 } // namespace

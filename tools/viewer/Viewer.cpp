@@ -12,8 +12,10 @@
 #include "engine/scene/Container.h"
 #include "engine/scene/Template.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/WorldCanvas.h"
 #include "game/ui/popups/PopupView.h"
 #include "game/ui/screens/ScreenView.h"
 #include "tools/viewer/CityShots.h"
@@ -21,6 +23,8 @@
 #include "tools/viewer/Studio.h"
 
 #include <fmt/format.h>
+
+#include <set>
 
 namespace Tools {
 
@@ -31,6 +35,8 @@ namespace {
 constexpr Vector2Int PhoneSize{540, 960};
 constexpr Vector3 ThreeQuarters{16, 215, 0};
 constexpr int StripFrames = 8;
+/// The least size, in pixels of a 720x1280 screen, of a text that a player must read: 21 units of the canvas.
+constexpr float SmallestCaption = 14;
 
 enum class Kind { Folder, Object, Layout, Scene };
 
@@ -190,6 +196,32 @@ void Open(const std::string& path, Component& view, const std::function<Task<>()
     }
 }
 
+/// Warns of each text of the layout that a player could not read on a phone. The size that a text is given, or the
+/// least that it shrinks to where that is given, must reach the floor wherever it is drawn, on a panel that is hidden
+/// as yet too; one that is laid out on the screen must reach it in its letters as they stand.
+void WarnOfSmallTexts(const std::string& path, const Node& layout) {
+    // The canvas scales with the screen, so a picture of another shape is brought to the phone's.
+    const Vector2 toPhone = Vector2(720, 1280) / Screen::Size();
+    const float scale = std::min(toPhone.x, toPhone.y);
+    std::set<const Node*> warned;
+    const auto warn = [&](const Node& node, const std::string& text, float size) {
+        if (!warned.insert(&node).second) return;
+        Log::Warning(
+            "\"{}\"{} \"{}\" is {:.1f} px high on a 720x1280 screen, under the {:.0f} px that a phone can read", path,
+            node.Path().substr(layout.Path().size()), text, size * scale, SmallestCaption);
+    };
+    for (const Text* label : layout.GetAllInChildren<Text>(Search::IncludeInactive)) {
+        const Node& node = label->GetNode();
+        // A label in the world is as large as the camera's distance makes it; one at no scale grows in when shown.
+        const float world = std::abs(node.WorldScale().y);
+        if (node.GetInParent<WorldCanvas>() || world == 0) continue;
+        const float given = label->IsAutoSized() ? label->MinFontSize().value_or(label->FontSize()) : label->FontSize();
+        if (given * world * scale < SmallestCaption) warn(node, label->GetText(), given * world);
+    }
+    for (const Ui::VisibleText& text : Ui::VisibleTexts())
+        if (text.node->IsChildOf(layout) && text.size * scale < SmallestCaption) warn(*text.node, text.text, text.size);
+}
+
 /// A layout without a canvas of its own gets one. Behind it is the sky. A popup is shown opened.
 Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
     Screen::SetSize(size.x, size.y);
@@ -207,7 +239,9 @@ Bitmap DrawLayout(const std::string& path, Vector2Int size, float seconds) {
         Open(path, *popup, [popup] { return popup->ShowAsync({}); });
     else if (auto* screen = (*layout).Get<Vostrelin::ScreenView>())
         Open(path, *screen, [screen] { return screen->ShowAsync({}); });
-    return Rendering::Capture();
+    Bitmap picture = Rendering::Capture();
+    WarnOfSmallTexts(path, *layout);
+    return picture;
 }
 
 Bitmap DrawThroughMainCamera(const ViewRequest& request) {

@@ -24,6 +24,8 @@ public:
     bool IsAutoSized() const { return _autoSize; }
     void SetAutoSize(bool autoSize);
     void SetMinFontSize(float size);
+    /// The least size that auto-sizing goes down to, when it was given one.
+    std::optional<float> MinFontSize() const { return _minSize; }
     void SetWrap(bool wrap);
     Alignment GetAlignment() const { return _settings.alignment; }
     void SetAlignment(Alignment alignment);

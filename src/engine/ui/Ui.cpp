@@ -63,6 +63,10 @@ std::vector<VisibleText> VisibleTexts() {
         const auto* label = dynamic_cast<const Text*>(item.graphic);
         if (!label || item.scope.alpha * label->Alpha() < FaintestReadable || item.node->WorldScale().x == 0) continue;
         VisibleText text{item.node, Strings::Trim(label->PlainText()), label->GetRect().ScreenCenter()};
+        text.size = Infinity;
+        for (const PlacedCharacter& character : label->GetLayout().characters)
+            if (character.visible && !character.isSprite) text.size = std::min(text.size, character.size);
+        text.size *= std::abs(item.node->WorldScale().y);
         if (!text.text.empty() && IsOnScreen(item, text.center)) texts.push_back(std::move(text));
     }
     return texts;

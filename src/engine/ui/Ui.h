@@ -32,6 +32,7 @@ struct VisibleText {
     Node* node = nullptr;
     std::string text; ///< Without tags.
     Vector2 center{0};
+    float size = 0; ///< Of its smallest letter as drawn, in screen pixels: the font's size, not its ink's height.
 };
 
 /// The texts on screen that are not faded out or masked away, back to front. They may be covered.

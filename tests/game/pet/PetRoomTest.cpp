@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Ui.h"
 #include "engine/ui/UiRect.h"
 #include "game/cameras/CameraController.h"
 #include "game/cameras/points/TamagochiCameraPoint.h"
@@ -191,6 +192,25 @@ TEST_F(PetRoomTest, TheWardrobeTabOpensOnlyOnceTheLooksBoxesAreUnlockedAndTheGro
     Game().Wait(0.1);
     EXPECT_TRUE(Game().IsVisible("FeedButton"));
     EXPECT_FALSE(Game().IsVisible("Wardrobe"));
+}
+
+// With every look owned, each card's boost and name read on a phone: none shrinks under 14 px of a 720x1280 screen.
+TEST_F(PetRoomTest, TheRowOfLooksReadsOnAPhoneWithEveryLookOwned) {
+    EnterRoom(20);
+    Get<SwagBoxService>().UnlockByReward("test");
+    Get<SwagBoxService>().GrantAllItems();
+    Game().WaitFor("WardrobeTab", 2);
+    Game().Tap("WardrobeTab");
+    Game().WaitFor("\"Tusker\"", 5);
+    Game().Wait(0.5);
+    const Ref<Node> skins = Screen().GetNode().Find("Skins");
+    int boosts = 0;
+    for (const Ui::VisibleText& text : Ui::VisibleTexts()) {
+        if (!text.node->IsChildOf(*skins)) continue;
+        boosts += text.node->Name() == "Boost";
+        EXPECT_GE(text.size * 720 / Engine::Screen::Size().x, 14) << text.text;
+    }
+    EXPECT_GE(boosts, 3);
 }
 
 // A look tried on in the wardrobe: one still to be won shows the put-on button locked, says where it is won, and fades

@@ -18,6 +18,7 @@
 #include "game/pet/room/TamagochiRoomFactory.h"
 #include "game/pet/room/TamagochiScreen.h"
 #include "game/saving/SaveController.h"
+#include "game/swag/SwagBoxService.h"
 #include "game/swag/skins/SkinsDatabase.h"
 #include "game/swag/skins/SkinsService.h"
 #include "game/tutorial/FeatureUnlockService.h"
@@ -595,14 +596,21 @@ TEST_F(PetTest, ASmashedHouseShowsItsFoodAndGivesItOnce) {
 namespace Vostrelin {
 namespace {
 
-TEST_F(PetTest, TheCharacterSelectButtonOpensTheShowcaseForAPlayerWhoOwnsAnotherCharacter) {
+// The button stays clear of the row of looks, so it is reached from the wardrobe as well as from the feeding.
+TEST_F(PetTest, TheCharacterSelectButtonOpensTheShowcaseFromEitherTabForAPlayerWhoOwnsAnotherCharacter) {
     LaunchAsReturningPlayer();
     PlaySteps("lobby");
     Get<FeatureUnlockService>().ForceUnlock(Feature::Tamagochi);
     Get<SkinsService>().ForceUnlock("goat");
+    Get<SwagBoxService>().UnlockByReward("test");
     Game().Tap("TamagochiFragment");
     Game().WaitForState("TamagochiState");
     Game().WaitFor("CharacterSelect");
+    EXPECT_TRUE(Game().CanTap("CharacterSelect"));
+    Game().WaitFor("WardrobeTab");
+    Game().Tap("WardrobeTab");
+    Game().WaitFor("Wardrobe");
+    Game().Wait(1);
     Game().Tap("CharacterSelect");
     Game().WaitForState("BuyState", 30);
 }
