@@ -123,6 +123,38 @@ protected:
         return Gl::Shader::Made() - before;
     }
 
+    /// Programs that the interface's models make as they fade in over the frame, as on the results' screens, after
+    /// frames that foresaw them or not: an opaque sheet, smoothed in a scene of its own, and a translucent one.
+    int ProgramsMadeByFadingModels(bool foreseeing) {
+        struct Fading : Overlay {
+            std::vector<Renderer*> sheets;
+            void Prepare(std::vector<Renderer*>& claimed) override {
+                claimed.insert(claimed.end(), sheets.begin(), sheets.end());
+            }
+            void Draw(OverlayContext& context, int, int) override {
+                for (Renderer* sheet : sheets)
+                    context.DrawRenderers({&sheet, 1}, {.orthographic = true}, 0.5f);
+            }
+        } fading;
+        Square({0, 0, 10}, Color::Green, 5);
+        Rendering::Foresee(foreseeing);
+        for (int frame = 0; frame < 90; ++frame)
+            Rendering::Capture();
+        Rendering::Foresee(false);
+
+        const int before = Gl::Shader::Made();
+        const Ref<MeshRenderer> opaque = Square({0, 0, 1}, Color::Red, 8);
+        const Ref<MeshRenderer> translucent = Square({0, 0, 2}, Color::Blue, 1);
+        translucent->material.blend = BlendMode::Transparent;
+        fading.sheets = {&*opaque, &*translucent};
+        GetSystem<RenderSystem>().AddOverlay(fading);
+        Rendering::Capture();
+        fading.sheets = {&*translucent};
+        Rendering::Capture();
+        GetSystem<RenderSystem>().RemoveOverlay(fading);
+        return Gl::Shader::Made() - before;
+    }
+
     Ref<Camera> camera = Spawn(R"({"tag": "MainCamera", "Camera": {"background": "Color"}})")->Require<Camera>();
 };
 
@@ -855,6 +887,16 @@ TEST_F(RenderTest, AfterForeseeingAFlightMakesNoShaderProgram) {
 TEST_F(RenderTest, AfterForeseeingAFlightInBothPartsOfTheFogVolumeMakesNoShaderProgram) {
     // Each part is a define, and the gem comes nearer than the distance fog begins.
     EXPECT_EQ(ProgramsMadeInAFlight(true, true), 0);
+}
+
+TEST_F(RenderTest, ModelsThatFadeInOverTheInterfaceMakeShaderProgramsThatTheFramesBeforeDidNotNeed) {
+    // The fade of the smoothed scene and of the plain one.
+    EXPECT_GE(ProgramsMadeByFadingModels(false), 2);
+}
+
+TEST_F(RenderTest, AfterForeseeingModelsThatFadeInOverTheInterfaceMakeNoShaderProgram) {
+    // Made on the results' screens, the compiler's pages stood on top of all that those screens hold.
+    EXPECT_EQ(ProgramsMadeByFadingModels(true), 0);
 }
 
 TEST_F(RenderTest, WhileAskedEachPartOfAFrameBooksTheOtherThreadsTimeInIt) {

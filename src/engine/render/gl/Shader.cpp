@@ -50,6 +50,13 @@ std::string AttachStage(GLuint program, GLenum stage, std::string_view defines, 
     return messages;
 }
 
+/// After a frame that made programs. In a load, at once: its next frame goes on loading, and would otherwise stand on
+/// the compiler's pages as well while they are still being given back.
+void GiveCodePagesBack() {
+    Allocator::MapsLargeBlocks() ? static_cast<void>(Memory::ReleaseCodePages())
+                                 : Memory::ReleaseCodePagesInBackground();
+}
+
 } // namespace
 
 Shader::Shader(std::string_view name, std::string_view defines) {
@@ -83,14 +90,14 @@ void Shader::EndFrame() {
     if (std::exchange(compiling, false)) Allocator::SetCompiling(false);
     // Each frame that keeps the compiler may compile a variant with code of its own: released a frame at a time, the
     // pages of that code are not held for all of them together.
-    if (compilerHeld) Memory::ReleaseCodePagesInBackground();
+    if (compilerHeld) GiveCodePagesBack();
 }
 
 void Shader::ReleaseCompiler() {
     if (std::exchange(compiling, false)) Allocator::SetCompiling(false);
     if (!std::exchange(compilerHeld, false)) return;
     glReleaseShaderCompiler();
-    Memory::ReleaseCodePagesInBackground();
+    GiveCodePagesBack();
 }
 
 std::function<void(std::string_view, std::string_view)> Shader::onMade;

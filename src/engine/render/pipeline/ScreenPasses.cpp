@@ -223,6 +223,18 @@ std::size_t ScreenPasses::DrawForeseen(Vector2Int sceneSize, Finish finish, std:
                 glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
                 ++drawn;
             }
+    // The interface's models that fade in, each smoothed in a scene of the frame's size or not (`DrawRenderers`), as
+    // the results' screens show them: made there, the compiler's pages stood on the heap that those screens fill.
+    const Vector2Int frameSize(viewport[2], viewport[3]);
+    for (const bool smooth : {false, true}) {
+        const std::string defines = FinishDefines(frameSize, {.smoothEdges = smooth, .blend = true});
+        if (drawn == count || _shaders.contains(defines + "finish")) continue;
+        glViewport(viewport[0], viewport[1], 1, 1);
+        Use("finish", defines);
+        Cover(true);
+        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        ++drawn;
+    }
     return drawn;
 }
 
