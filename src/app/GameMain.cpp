@@ -24,12 +24,12 @@ void RunUntilQuit(Runtime& runtime, const Window& window) {
     auto nextFrame = std::chrono::steady_clock::now();
     while (!application.IsQuitRequested()) {
         PumpWindowEvents(window);
-        if (!application.IsPaused()) runtime.RunFrame();
+        if (application.RunsFrames()) runtime.RunFrame();
 
         // A late frame moves the schedule; it is not made up for by hurrying the next.
         nextFrame += duration_cast<std::chrono::nanoseconds>(Seconds(1.0 / application.TargetFrameRate()));
         const auto now = std::chrono::steady_clock::now();
-        if (nextFrame > now || application.IsPaused()) Rendering::ShowDrawnFrame();
+        if (nextFrame > now || !application.RunsFrames()) Rendering::ShowDrawnFrame();
         nextFrame = std::max(nextFrame, now);
         std::this_thread::sleep_until(nextFrame);
     }

@@ -25,6 +25,11 @@ public:
     bool HasFocus() const { return _focused; }
     void SetPaused(bool paused);
     void SetFocused(bool focused);
+    /// Whether frames go on while the window is out of focus; on by default.
+    bool RunsInBackground() const { return _runInBackground; }
+    void SetRunInBackground(bool run) { _runInBackground = run; }
+    /// Whether the host runs frames now: not while paused, nor out of focus unless the game runs in the background.
+    bool RunsFrames() const { return !_paused && (_focused || _runInBackground); }
 
     /// Asks the host to end the game after this frame.
     void Quit() { _quitRequested = true; }
@@ -59,6 +64,7 @@ public:
 private:
     bool _paused = false;
     bool _focused = true;
+    bool _runInBackground = true;
     bool _quitRequested = false;
     std::string _failure;
     int _targetFrameRate = Runtime::MaxFrameRate;

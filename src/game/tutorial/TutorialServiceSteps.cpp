@@ -61,11 +61,14 @@ TutorialService::Buttons TutorialService::CollectAlternativeButtons(std::string_
     }
     Buttons usable;
     for (const std::string& id : step.alternativeButtonIds) {
-        if (const Ref<TutorialButton> button = FindButton(id, true))
+        if (id.empty()) continue;
+        if (!FindButton(id))
+            Log::Info("[TutorialService] Alternative button '{}' is not registered — step runs without it.", id);
+        else if (const Ref<TutorialButton> button = FindButton(id, true))
             usable.push_back(button);
         else
-            Log::Info("[TutorialService] Alternative button '{}' is {} — step runs without it.", id,
-                      FindButton(id) ? "hidden or non-interactable" : "not registered");
+            Log::Info("[TutorialService] Alternative button '{}' is hidden or non-interactable — step runs without it.",
+                      id);
     }
     return usable;
 }
@@ -113,7 +116,8 @@ Task<std::optional<TutorialService::StepEnd>> TutorialService::PresentStepAsync(
                                                                                 CancellationToken ct) {
     std::optional<Vector2> handPosition;
     if (!lit.empty() && step.overrideHandPositionWithAlternatives) handPosition = step.handPositionWithAlternatives;
-    if (button) lit.push_back(button);
+    // The main button is lifted first and put back first.
+    if (button) lit.insert(lit.begin(), button);
 
     TutorialScreen& screen = _setup.Screen();
     const CompletionSource<StepEnd> answer;
@@ -132,7 +136,7 @@ Task<std::optional<TutorialService::StepEnd>> TutorialService::PresentStepAsync(
     });
 
     co_await screen.ApplyStepAsync(step, button ? Ref<Node>(button->HandTarget()) : nullptr, ct, handPosition);
-    const auto buttonLost = [&] { return !step.buttonId.empty() && !(button && button->IsActiveAndEnabled()); };
+    const auto buttonLost = [&] { return !step.buttonId.empty() && !(button && button->GetNode().IsActive()); };
     while (!answer.IsDone() && !buttonLost())
         co_await NextFrame(ct);
     if (!answer.IsDone()) co_return std::nullopt;

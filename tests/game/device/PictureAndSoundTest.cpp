@@ -204,6 +204,20 @@ TEST_F(DeviceSettings, TheTunerLowersQualityStepByStepButNotUnderAnAdvert) {
     EXPECT_NEAR(std::stoi(slow[0]["params"]["sample_fps"].get<std::string>()), 15, 1);
 }
 
+// A tuner that measures frames also stops them while the window is out of focus; a switched-off one leaves that be.
+TEST_F(DeviceSettings, AWatchingTunerRunsNoFramesOutOfFocus) {
+    for (const bool enabled : {true, false}) {
+        options.remoteConfig["quality_tuner"] = {{"IsEnabled", enabled}};
+        Boot();
+        Application& application = Application::Current();
+        EXPECT_EQ(application.RunsInBackground(), !enabled) << enabled;
+        application.SetFocused(false);
+        EXPECT_EQ(application.RunsFrames(), !enabled) << enabled;
+        application.SetFocused(true);
+        EXPECT_TRUE(application.RunsFrames());
+    }
+}
+
 TEST_F(DeviceSettings, AnUnreadableTunerDocumentDoesNotStopTheBoot) {
     options.remoteConfig["quality_tuner"] = {{"IsShadowsEnabled", false}, {"RenderScaleMin", "low"}};
     Boot();

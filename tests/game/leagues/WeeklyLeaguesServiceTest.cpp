@@ -240,6 +240,23 @@ TEST_F(WeeklyLeaguesServiceTest, AClaimThatAFullDiskRefusesIsOfferedAgainOnTheWe
     EXPECT_EQ(Coins(), coins + 100);
 }
 
+TEST_F(WeeklyLeaguesServiceTest, APopupWithoutTheWeeksScreenClaimsTheResultOnceShown) {
+    Boot();
+    Join();
+    Game().SkipTime(WeekSeconds);
+    Leagues().RequestRefresh();
+    Game().WaitUntil([&] { return Leagues().PendingResult().has_value(); }, "the week's result");
+    const double coins = Coins();
+    auto& popups = Get<PopupService>();
+    auto [handle, popup] = popups.PrepareModal<WeeklyLeaguesPopupController>();
+    popup->GetNode().Find("WeekResult")->DestroyImmediate();
+    popups.OpenPreparedModal(popup).Forget();
+    Game().WaitFor("ClaimButton", 30);
+    Game().Tap("ClaimButton");
+    Game().WaitUntil([&] { return !Leagues().PendingResult(); }, "the claim", 60);
+    EXPECT_EQ(Coins(), coins + 100);
+}
+
 TEST_F(WeeklyLeaguesServiceTest, AKillWhileGrantingPaysTheRestSilentlyAndNothingTwice) {
     Boot();
     const double coins = Coins(), rubies = Rubies();

@@ -25,6 +25,7 @@
 #include "game/tutorial/FeaturePreview.h"
 #include "game/tutorial/FeaturePreviewLock.h"
 #include "game/tutorial/FeatureUnlockService.h"
+#include "game/tutorial/TutorialButton.h"
 #include "game/tutorial/TutorialIds.h"
 #include "game/tutorial/TutorialService.h"
 #include "game/tutorial/TutorialSetup.h"
@@ -357,6 +358,31 @@ TEST_F(Tutorials, APressedStepOpensTheGateOnlyForWhatItWaitsFor) {
         EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
     }
     EXPECT_EQ(GameLog().Count("did not register within 60 frames"), 3);
+}
+
+// Alternatives must be there and usable when the step starts: the others are named and left out, and a press on one
+// that was lit ends the step as the main button would.
+TEST_F(Tutorials, AStepLightsOnlyTheUsableAlternativesAndEndsOnAPressOfOne) {
+    BootPastPigCardHint();
+    Service().ForceAlternativeButtons = true;
+    for (const char* id : {"tamagochi", "shop"})
+        ASSERT_TRUE(Service().FindButton(id, true)) << id << " is not on the lobby";
+    Service().FindButton("tamagochi")->GetNode().SetActive(false);
+    StepsOf(FirstMapPigCard) = {
+        {.buttonId = "pig_card", .alternativeButtonIds = {"", "nowhere", "tamagochi", "shop"}, .text = "Buy it!"}};
+    Service().ResetTutorial(FirstMapPigCard);
+    Service().TryStart(FirstMapPigCard);
+    Game().WaitFor(R"("Buy it!")");
+    EXPECT_EQ(GameLog().Count("Alternative button 'nowhere' is not registered — step runs without it."), 1);
+    EXPECT_EQ(GameLog().Count("Alternative button 'tamagochi' is hidden or non-interactable — step runs without it."),
+              1);
+    EXPECT_EQ(GameLog().Count("Alternative button ''"), 0);
+
+    const int finished = GameLog().Count("Step finished: #0 'pig_card'");
+    Service().FindButton("shop")->Pressed.Raise();
+    Game().WaitUntil([&] { return !Service().IsBusy(); }, "the tutorial's end");
+    EXPECT_EQ(GameLog().Count("Step finished: #0 'pig_card'"), finished + 1);
+    EXPECT_TRUE(Service().IsCompleted(FirstMapPigCard));
 }
 
 TEST_F(Tutorials, TutorialsAskedTogetherRunOneAtATimeInTheOrderOfAskingEachOnce) {

@@ -20,7 +20,8 @@ FpsStreakDetector::SampleVerdict FpsStreakDetector::Classify(const FpsSample& sa
 }
 
 bool FpsStreakDetector::Push(const FpsSample& sample) {
-    if (Classify(sample) != SampleVerdict::Bad) {
+    _lastVerdict = Classify(sample);
+    if (_lastVerdict != SampleVerdict::Bad) {
         Reset();
         return false;
     }

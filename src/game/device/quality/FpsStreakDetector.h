@@ -1,5 +1,7 @@
 #pragma once
 
+#include <algorithm>
+
 namespace Vostrelin {
 
 struct FpsSample {
@@ -15,7 +17,7 @@ public:
 
     FpsStreakDetector(int requiredBadSamples, int tuneThresholdFps, float minValidFps, float maxFrameTimeSec,
                       float nominalSampleSec)
-        : _requiredBadSamples(requiredBadSamples), _threshold(tuneThresholdFps), _minValidFps(minValidFps),
+        : _requiredBadSamples(std::max(1, requiredBadSamples)), _threshold(tuneThresholdFps), _minValidFps(minValidFps),
           _maxFrameTimeSec(maxFrameTimeSec), _nominalSampleSec(nominalSampleSec) {}
 
     SampleVerdict Classify(const FpsSample& sample) const;
@@ -24,6 +26,8 @@ public:
     void Reset();
     void SetThreshold(int fps) { _threshold = fps; }
 
+    /// The verdict on the last sample pushed.
+    SampleVerdict LastVerdict() const { return _lastVerdict; }
     int Streak() const { return _streak; }
     float LastTriggerAverageFps() const { return _lastTriggerAverageFps; }
 
@@ -31,6 +35,7 @@ private:
     int _requiredBadSamples;
     int _threshold;
     float _minValidFps, _maxFrameTimeSec, _nominalSampleSec;
+    SampleVerdict _lastVerdict = SampleVerdict::Invalid;
     int _streak = 0;
     float _streakFpsSum = 0;
     float _lastTriggerAverageFps = 0;

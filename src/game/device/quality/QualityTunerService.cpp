@@ -50,6 +50,8 @@ void QualityTunerService::MarkFullscreenAdClosed() {
 }
 
 Task<> QualityTunerService::StartCheckQualityLoop(CancellationToken ct) {
+    // Frames counted while the window is away would only measure the desktop.
+    Application::Current().SetRunInBackground(false);
     co_await _bootGate.WaitAsync(ct);
     // Shadows that the document switched off at the start leave the step nothing to do.
     _config.IsEnabledShadowAdoption = _config.IsEnabledShadowAdoption && _config.IsShadowsEnabled;
@@ -58,14 +60,21 @@ Task<> QualityTunerService::StartCheckQualityLoop(CancellationToken ct) {
     if (_config.IsEnabledRenderScaleAdoption) renderScale = std::max(renderScale, _config.RenderScaleMax);
 
     while (true) {
-        // A window of samples lasts for as long as a streak is growing.
-        if (detector.Streak() == 0) co_await DelayRealtime(_config.IntervalBetweenChecksSec, ct);
-        if (!detector.Push(co_await MeasureFpsSampleAsync(ct))) continue;
+        co_await DelayRealtime(_config.IntervalBetweenChecksSec, ct);
+        // A cancellation passes through and ends the loop; any other failure costs only this pass.
         try {
-            LowerQuality(detector);
+            if (co_await RunCheckWindow(detector, ct)) LowerQuality(detector);
         } catch (const std::exception& error) {
             _analytics.SendErrorEvent("quality_tuner", error.what(), std::current_exception());
         }
+    }
+}
+
+Task<bool> QualityTunerService::RunCheckWindow(FpsStreakDetector& detector, CancellationToken ct) const {
+    detector.Reset();
+    while (true) {
+        const bool fired = detector.Push(co_await MeasureFpsSampleAsync(ct));
+        if (fired || detector.LastVerdict() != FpsStreakDetector::SampleVerdict::Bad) co_return fired;
     }
 }
 

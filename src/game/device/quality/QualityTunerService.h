@@ -30,6 +30,8 @@ public:
 private:
     Task<> StartCheckQualityLoop(CancellationToken ct);
     FpsStreakDetector MakeDetector() const;
+    /// Samples until one is not slow or a streak completes; true when it completed.
+    Task<bool> RunCheckWindow(FpsStreakDetector& detector, CancellationToken ct) const;
     Task<FpsSample> MeasureFpsSampleAsync(CancellationToken ct) const;
     bool IsMeasurable() const;
     void LowerQuality(FpsStreakDetector& detector);

@@ -61,6 +61,7 @@ void WeeklyLeaguesPopupController::Describe(Fields& f) {
     f("_trackItemTemplate", _trackItemTemplate);
     f("_trackButton", _trackButton);
     f("_rewardsBlock", _rewardsBlock);
+    f.Optional("_coinsIcon", _coinsIcon);
     f("_rangeCards", _rangeCards);
     f("_nextLeagueCard", _nextLeagueCard);
     f("_allRewardsButton", _allRewardsButton);
@@ -79,16 +80,16 @@ void WeeklyLeaguesPopupController::Describe(Fields& f) {
     f("_promotedMark", _promotedMark);
     f("_demotedMark", _demotedMark);
     f("_resultPlace", _resultPlace);
-    f("_weekResultPanel", _weekResult.group);
-    f("_weekResultBox", _weekResult.box);
-    f("_weekResultPlace", _weekResultPlace);
-    f("_weekResultMeters", _weekResultMeters);
-    f("_weekResultOldShield", _weekResultOldShield);
-    f("_weekResultNewShield", _weekResultNewShield);
-    f("_weekResultRays", _weekResultRays);
-    f("_weekResultVerdict", _weekResultVerdict);
-    f("_weekResultButton", _weekResultButton);
-    f("_weekResultButtonLabel", _weekResultButtonLabel);
+    f.Optional("_weekResultPanel", _weekResult.group);
+    f.Optional("_weekResultBox", _weekResult.box);
+    f.Optional("_weekResultPlace", _weekResultPlace);
+    f.Optional("_weekResultMeters", _weekResultMeters);
+    f.Optional("_weekResultOldShield", _weekResultOldShield);
+    f.Optional("_weekResultNewShield", _weekResultNewShield);
+    f.Optional("_weekResultRays", _weekResultRays);
+    f.Optional("_weekResultVerdict", _weekResultVerdict);
+    f.Optional("_weekResultButton", _weekResultButton);
+    f.Optional("_weekResultButtonLabel", _weekResultButtonLabel);
     f("_infoButton", _infoButton);
     f("_infoPanel", _info.group);
     f("_infoBox", _info.box);
@@ -115,7 +116,7 @@ float WeeklyLeaguesPopupController::ShieldScale(int index, int count) {
 
 Task<> WeeklyLeaguesPopupController::OnShow(CancellationToken) {
     for (const Panel* panel : {&_weekResult, &_info, &_rewardsPanel, &_leaguesPanel})
-        HidePanel(*panel);
+        if (panel->group) HidePanel(*panel);
     _result = _leagues->PendingResult();
     _leagues->RequestRefresh();
     Refresh();
@@ -126,10 +127,11 @@ Task<> WeeklyLeaguesPopupController::OnShow(CancellationToken) {
     });
     _playButton->clicked.Subscribe(this, &WeeklyLeaguesPopupController::Close);
     _playerRowButton->clicked.Subscribe(this, [this] { ScrollToPlayer(true); });
-    _weekResultButton->clicked.Subscribe(this, [this] {
-        _weekResultButton->SetInteractable(false);
-        ClaimWeekResultAsync().Forget();
-    });
+    if (HasWeekResultScreen())
+        _weekResultButton->clicked.Subscribe(this, [this] {
+            _weekResultButton->SetInteractable(false);
+            ClaimWeekResultAsync().Forget();
+        });
     _infoButton->clicked.Subscribe(this, [this] { OpenPanel(_info, "rules"); });
     _allRewardsButton->clicked.Subscribe(this, [this] { OpenPanel(_rewardsPanel, "all_rewards"); });
     _trackButton->clicked.Subscribe(this, [this] { OpenPanel(_leaguesPanel, "all_leagues"); });
@@ -147,7 +149,9 @@ Task<> WeeklyLeaguesPopupController::OnShow(CancellationToken) {
 
 Task<> WeeklyLeaguesPopupController::OnPostShow(CancellationToken) {
     _leagues->MarkIntroShown();
-    return {};
+    if (!_result || HasWeekResultScreen()) co_return;
+    co_await _leagues->ClaimResultAsync([this](const IReward& reward) { return RewardIcon(reward); });
+    if (!IsClosing()) Refresh();
 }
 
 bool WeeklyLeaguesPopupController::AnswerBack() {
@@ -167,8 +171,10 @@ std::vector<std::string> WeeklyLeaguesPopupController::LeagueNames() const {
 }
 
 Sprite WeeklyLeaguesPopupController::RewardIcon(const IReward& reward) const {
-    if (reward.As<CurrencyReward>())
+    if (const auto* money = reward.As<CurrencyReward>()) {
+        if (money->Currency == Currency::Coins && _coinsIcon) return _coinsIcon;
         if (const Sprite pile = RewardIcons::Get(reward, IconTier::Pile, *_icons)) return pile;
+    }
     return _resolver->IconOf(reward, IconTier::Single);
 }
 
@@ -376,7 +382,7 @@ void WeeklyLeaguesPopupController::ScrollToPlayer(bool animated) {
 }
 
 void WeeklyLeaguesPopupController::ShowWeekResult() {
-    if (!_result) return;
+    if (!_result || !HasWeekResultScreen()) return;
     const std::vector<std::string> names = LeagueNames();
     const WeeklyLeagueResult& result = *_result;
     const bool moved = result.Promoted() || result.Demoted();
@@ -433,8 +439,8 @@ void WeeklyLeaguesPopupController::ShowWeekResult() {
 }
 
 Task<> WeeklyLeaguesPopupController::HideWeekResultAsync() {
+    if (!HasWeekResultScreen() || !_weekResult.group->GetNode().IsActiveSelf()) co_return;
     CanvasGroup& panel = *_weekResult.group;
-    if (!panel.GetNode().IsActiveSelf()) co_return;
     Tweens::Kill(panel);
     panel.SetBlocksRaycasts(false);
     co_await WeeklyLeaguesTweens::FadeOut(panel, 0.2f).SetLink(panel).Await();

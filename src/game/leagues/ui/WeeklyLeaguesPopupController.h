@@ -65,6 +65,8 @@ private:
                       const std::string& status, int tone);
     void ScrollToPlayer(bool animated);
     void SetResult();
+    /// A template may leave the week's result out: the result is then claimed as soon as the popup has shown.
+    bool HasWeekResultScreen() const { return static_cast<bool>(_weekResult.group); }
     void ShowWeekResult();
     Task<> HideWeekResultAsync();
     Task<> ClaimWeekResultAsync();
@@ -85,6 +87,7 @@ private:
     Ref<Button> _trackButton;
     // Rewards
     Ref<Node> _rewardsBlock;
+    Sprite _coinsIcon; ///< Coins on the cards, in place of their pile; optional.
     std::vector<Ref<WeeklyLeagueRewardsView>> _rangeCards;
     Ref<WeeklyLeagueRewardsView> _nextLeagueCard;
     Ref<Button> _allRewardsButton;
