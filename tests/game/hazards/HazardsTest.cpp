@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SplinePath.h"
 #include "engine/animation/Tweens.h"
+#include "engine/core/Spline.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -507,6 +508,36 @@ TEST_F(Hazards, ASwerveShakesOffMissilesAndSyringes) {
         PlaySteps("collect");
         node->Destroy();
     }
+}
+
+TEST_F(Hazards, AHelicopterThatFliesInAtSpeedFacesAlongItsCurveAndHoldsItsLastAttitude) {
+    const Ref<Node> route = Node::Create("Route", Level());
+    const std::array<Vector3, 3> at{{{0, 50, 0}, {0, 50, 20}, {20, 50, 20}}};
+    std::vector<Ref<HelicopterWaypoint>> points;
+    for (const Vector3& position : at) {
+        const Ref<Node> point = Node::Create("Point", route);
+        point->SetPosition(position);
+        points.emplace_back(&point->Add<HelicopterWaypoint>());
+    }
+    HelicopterHandling handling;
+    HelicopterFlight flight(handling, points);
+
+    // The curve leaves the first point already bent by the last, not straight at the second.
+    const Vector3 first = CentripetalCatmullRom(2.0f * at[0] - at[1], at[0], at[1], at[2],
+                                                1.0f / float(handling._samplesPerSegment), 0.01f);
+    const float heading = std::atan2(first.x - at[0].x, first.z - at[0].z) * RadToDeg;
+    EXPECT_GT(std::abs(heading), 0.5f);
+    EXPECT_LT(Angle(flight.Rotation(), Euler(0, heading, 0)), 0.01f);
+
+    for (int step = 0; step < 600 && flight.GetPhase() != HelicopterFlight::Phase::Done; ++step)
+        flight.Step(1.0f / 60, {});
+    ASSERT_EQ(flight.GetPhase(), HelicopterFlight::Phase::Done);
+    const float seconds = flight.HoverTime();
+    const Quaternion finished = flight.Rotation();
+    flight.Step(1.0f / 60, {});
+    EXPECT_EQ(flight.HoverTime(), seconds);
+    EXPECT_LT(Angle(flight.Rotation(), finished), 1e-4f);
+    route->DestroyImmediate();
 }
 
 TEST_F(Hazards, ARaceBotArmsAHelicopterAndLeavesItToThePlayersAttempts) {
