@@ -128,10 +128,10 @@ void HelicopterTrigger::Describe(Fields& f) {
 }
 
 void HelicopterTrigger::OnTriggerEnter(Collider& other) {
-    auto* pig = other.GetNode().GetInParent<PigController>();
-    if (!pig || other.IsTrigger()) return;
+    PigController* pig = PigAwareProp::PigOfPart(other);
+    if (!pig) return;
     for (const auto& route : _routes)
-        route->Activate(*pig);
+        if (route) route->Activate(*pig);
 }
 
 } // namespace Vostrelin
