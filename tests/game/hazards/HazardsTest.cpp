@@ -739,6 +739,27 @@ TEST_F(Hazards, TheTrainWreckResetMidwayLeavesNoBlastAndTheTrainStill) {
     EXPECT_EQ(train->Find("Engine")->Position(), rest);
 }
 
+TEST_F(Hazards, ATrainOnAReversedPathStandsFromTheSplinesEndAndTurnsAsItsFlipAndOffsetSay) {
+    const auto place = [&](const char* settings) {
+        return Instantiate(Template::FromJson(ParseJson(std::string(R"({"use": "hazards/train_wreck",
+            "TrainWreckSequence": )") + settings + "}")),
+                           Stage, NoRotation, Level());
+    };
+    const Ref<Node> plain = place(R"({"_reverseSpline": true})");
+    const Ref<Node> flipped = place(R"({"_reverseSpline": true, "_flipForward": true, "_rotationOffset": [0, 90, 0]})");
+    Game().Wait(0.05);
+    const SplinePath& path = plain->Require<SplinePath>();
+    const float lead = 82; // the template's head start
+    const SplinePath::Sample sample = path.Evaluate(path.Travel(1, -lead).fraction);
+    for (const Ref<Node>& train : {plain, flipped})
+        EXPECT_LT(Distance(train->Find("Engine")->Position(), sample.position), 0.01f);
+    // Reversed, the path's forward is the spline's backward.
+    EXPECT_LT(Angle(plain->Find("Engine")->Rotation(), sample.rotation * AngleAxis(180, Axis::Up)), 0.1f);
+    EXPECT_LT(Angle(flipped->Find("Engine")->Rotation(), sample.rotation * Euler(0, 90, 0)), 0.1f);
+    plain->DestroyImmediate();
+    flipped->DestroyImmediate();
+}
+
 TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
     std::vector<Ref<Node>> places;
     for (const std::string name : {"Birds", "Perch", "Crowd"})
