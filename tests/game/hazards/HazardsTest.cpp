@@ -540,6 +540,25 @@ TEST_F(Hazards, AHelicopterThatFliesInAtSpeedFacesAlongItsCurveAndHoldsItsLastAt
     route->DestroyImmediate();
 }
 
+TEST_F(Hazards, AHelicoptersHullBobsAboutItsOwnRestingPose) {
+    const Ref<Node> node = Place("helicopter");
+    Node& hull = *node->FindDescendant("Hull");
+    const Vector3 rest = hull.LocalPosition() + Vector3(0, 2, 0);
+    const Quaternion tilt = hull.LocalRotation() * Euler(5, 0, 0);
+    hull.SetLocalPosition(rest);
+    hull.SetLocalRotation(tilt);
+    HelicopterRoute& route = node->Require<HelicopterRoute>();
+    Game().Wait(0.05);
+    route.Activate(Pig());
+    Game().WaitUntil([&] { return route.State() == "hover at B"; }, "the hover", 20);
+    Game().Wait(0.5);
+    const float bob = Distance(hull.LocalPosition(), rest);
+    EXPECT_GT(bob, 0.0f);
+    EXPECT_LT(bob, 1.01f) << "the amplitude this route sets";
+    EXPECT_LT(Angle(hull.LocalRotation(), tilt), 1.6f) << "and its wobble";
+    node->Destroy();
+}
+
 TEST_F(Hazards, ARaceBotArmsAHelicopterAndLeavesItToThePlayersAttempts) {
     const Ref<Node> node = Place("helicopter");
     node->SetPosition(Stage + Vector3(0, 0, 150));
