@@ -1,6 +1,7 @@
 #include "game/hazards/PigAwareProp.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/physics/RigidBody.h"
 #include "game/flight/PigController.h"
 #include "game/levels/LevelHolder.h"
 
@@ -8,6 +9,12 @@ namespace Vostrelin {
 
 PigController* PigAwareProp::PigOf(const Collider& collider) {
     return collider.IsTrigger() ? nullptr : collider.GetNode().GetInParent<PigController>();
+}
+
+PigController* PigAwareProp::PigOfPart(const Collider& collider) {
+    if (PigController* pig = PigOf(collider)) return pig;
+    const RigidBody* body = collider.IsTrigger() ? nullptr : collider.AttachedBody();
+    return body ? body->GetNode().GetInParent<PigController>() : nullptr;
 }
 
 PigController* PigAwareProp::Pig() {

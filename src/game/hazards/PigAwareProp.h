@@ -14,6 +14,8 @@ class PigController;
 class PigAwareProp : public Component {
 public:
     virtual void ResetState() = 0;
+    /// The pig that a solid collider belongs to, by its own parents or else its body's; null when none.
+    static PigController* PigOfPart(const Collider& collider);
 
 protected:
     /// The pig that a solid collider is part of, or null.

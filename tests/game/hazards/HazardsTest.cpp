@@ -1,6 +1,7 @@
 #include "engine/animation/Animator.h"
 #include "engine/animation/SplinePath.h"
 #include "engine/animation/Tweens.h"
+#include "engine/core/Spline.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RigidBody.h"
@@ -509,6 +510,55 @@ TEST_F(Hazards, ASwerveShakesOffMissilesAndSyringes) {
     }
 }
 
+TEST_F(Hazards, AHelicopterThatFliesInAtSpeedFacesAlongItsCurveAndHoldsItsLastAttitude) {
+    const Ref<Node> route = Node::Create("Route", Level());
+    const std::array<Vector3, 3> at{{{0, 50, 0}, {0, 50, 20}, {20, 50, 20}}};
+    std::vector<Ref<HelicopterWaypoint>> points;
+    for (const Vector3& position : at) {
+        const Ref<Node> point = Node::Create("Point", route);
+        point->SetPosition(position);
+        points.emplace_back(&point->Add<HelicopterWaypoint>());
+    }
+    HelicopterHandling handling;
+    HelicopterFlight flight(handling, points);
+
+    // The curve leaves the first point already bent by the last, not straight at the second.
+    const Vector3 first = CentripetalCatmullRom(2.0f * at[0] - at[1], at[0], at[1], at[2],
+                                                1.0f / float(handling._samplesPerSegment), 0.01f);
+    const float heading = std::atan2(first.x - at[0].x, first.z - at[0].z) * RadToDeg;
+    EXPECT_GT(std::abs(heading), 0.5f);
+    EXPECT_LT(Angle(flight.Rotation(), Euler(0, heading, 0)), 0.01f);
+
+    for (int step = 0; step < 600 && flight.GetPhase() != HelicopterFlight::Phase::Done; ++step)
+        flight.Step(1.0f / 60, {});
+    ASSERT_EQ(flight.GetPhase(), HelicopterFlight::Phase::Done);
+    const float seconds = flight.HoverTime();
+    const Quaternion finished = flight.Rotation();
+    flight.Step(1.0f / 60, {});
+    EXPECT_EQ(flight.HoverTime(), seconds);
+    EXPECT_LT(Angle(flight.Rotation(), finished), 1e-4f);
+    route->DestroyImmediate();
+}
+
+TEST_F(Hazards, AHelicoptersHullBobsAboutItsOwnRestingPose) {
+    const Ref<Node> node = Place("helicopter");
+    Node& hull = *node->FindDescendant("Hull");
+    const Vector3 rest = hull.LocalPosition() + Vector3(0, 2, 0);
+    const Quaternion tilt = hull.LocalRotation() * Euler(5, 0, 0);
+    hull.SetLocalPosition(rest);
+    hull.SetLocalRotation(tilt);
+    HelicopterRoute& route = node->Require<HelicopterRoute>();
+    Game().Wait(0.05);
+    route.Activate(Pig());
+    Game().WaitUntil([&] { return route.State() == "hover at B"; }, "the hover", 20);
+    Game().Wait(0.5);
+    const float bob = Distance(hull.LocalPosition(), rest);
+    EXPECT_GT(bob, 0.0f);
+    EXPECT_LT(bob, 1.01f) << "the amplitude this route sets";
+    EXPECT_LT(Angle(hull.LocalRotation(), tilt), 1.6f) << "and its wobble";
+    node->Destroy();
+}
+
 TEST_F(Hazards, ARaceBotArmsAHelicopterAndLeavesItToThePlayersAttempts) {
     const Ref<Node> node = Place("helicopter");
     node->SetPosition(Stage + Vector3(0, 0, 150));
@@ -708,6 +758,27 @@ TEST_F(Hazards, TheTrainWreckResetMidwayLeavesNoBlastAndTheTrainStill) {
     EXPECT_EQ(train->Find("Engine")->Position(), rest);
 }
 
+TEST_F(Hazards, ATrainOnAReversedPathStandsFromTheSplinesEndAndTurnsAsItsFlipAndOffsetSay) {
+    const auto place = [&](const char* settings) {
+        return Instantiate(Template::FromJson(ParseJson(std::string(R"({"use": "hazards/train_wreck",
+            "TrainWreckSequence": )") + settings + "}")),
+                           Stage, NoRotation, Level());
+    };
+    const Ref<Node> plain = place(R"({"_reverseSpline": true})");
+    const Ref<Node> flipped = place(R"({"_reverseSpline": true, "_flipForward": true, "_rotationOffset": [0, 90, 0]})");
+    Game().Wait(0.05);
+    const SplinePath& path = plain->Require<SplinePath>();
+    const float lead = 82; // the template's head start
+    const SplinePath::Sample sample = path.Evaluate(path.Travel(1, -lead).fraction);
+    for (const Ref<Node>& train : {plain, flipped})
+        EXPECT_LT(Distance(train->Find("Engine")->Position(), sample.position), 0.01f);
+    // Reversed, the path's forward is the spline's backward.
+    EXPECT_LT(Angle(plain->Find("Engine")->Rotation(), sample.rotation * AngleAxis(180, Axis::Up)), 0.1f);
+    EXPECT_LT(Angle(flipped->Find("Engine")->Rotation(), sample.rotation * Euler(0, 90, 0)), 0.1f);
+    plain->DestroyImmediate();
+    flipped->DestroyImmediate();
+}
+
 TEST_F(Hazards, TheFarmsFlocksAndCrowdMove) {
     std::vector<Ref<Node>> places;
     for (const std::string name : {"Birds", "Perch", "Crowd"})
@@ -738,10 +809,15 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
         people.emplace_back(*child);
     ASSERT_EQ(people.size(), 14u);
     Game().Wait(0.2);
+    // A third of a walk's time, on average, goes in pauses.
     int walking = 0;
-    for (const Ref<Node>& person : people)
-        walking += person->Require<Animator>().GetFloat("Speed") == 4;
-    EXPECT_GE(walking, 10);
+    for (const Ref<Node>& person : people) {
+        const Animator& anim = person->Require<Animator>();
+        const bool walks = anim.GetFloat("Speed") == 4;
+        walking += walks;
+        EXPECT_NE(walks, anim.GetBool("IsIdle")) << "either walking or pausing";
+    }
+    EXPECT_GE(walking, 14 / 3);
 
     manager.DespawnNPCs();
     for (const Ref<Node>& person : people)
@@ -758,6 +834,36 @@ TEST_F(Hazards, TheCrowdLeavesAndComesBackAsTheSamePeopleScatteredAnew) {
         EXPECT_FALSE(person->Require<Animator>().GetBool("IsIdle"));
     }
     EXPECT_GT(Distance(people[0]->Position(), before), 0.01f);
+}
+
+TEST_F(Hazards, AWalkerPausesAtEverySpotAndStandsStillOnTheFrameItsPauseEnds) {
+    const Ref<Node> crowd = Instantiate(Template::FromJson(ParseJson(R"({"CrowdManager": {"npcCount": 1,
+        "npcIdleChance": 1, "npcIdleDuration": [0.1, 0.1], "npcWanderRadius": 2, "npcWalkSpeed": 6,
+        "crowdTemplates": ["hazards/parts/walker"]}})")),
+                                        Pig().GetNode().Position(), NoRotation, Level());
+    Game().Wait(0.05);
+    ASSERT_EQ(crowd->ChildCount(), 1);
+    Node& walker = *crowd->Child(0);
+    const Animator& anim = walker.Require<Animator>();
+    int pauses = 0, resumed = 0, walking = 0;
+    for (int frame = 0; frame < 600 && resumed < 3; ++frame) {
+        const bool wasIdle = anim.GetBool("IsIdle");
+        const Vector3 before = walker.Position();
+        Game().GetRuntime().RunFrame();
+        const bool idle = anim.GetBool("IsIdle");
+        pauses += idle && !wasIdle;
+        walking += anim.GetFloat("Speed") == 6;
+        if (wasIdle && !idle) {
+            ++resumed;
+            EXPECT_EQ(anim.GetFloat("Speed"), 0) << "it walks again from the next frame";
+            EXPECT_LT(Distance(WithY(walker.Position(), 0), WithY(before, 0)), 1e-5f);
+        }
+        if (idle) EXPECT_EQ(anim.GetFloat("Speed"), 0);
+    }
+    EXPECT_EQ(resumed, 3);
+    EXPECT_GE(pauses, 3);
+    EXPECT_GT(walking, 0);
+    crowd->DestroyImmediate();
 }
 
 TEST_F(Hazards, AHoppingBirdFliesFromItsTakeOffAndPerchesFromItsLanding) {

@@ -5,6 +5,7 @@
 #include "game/economy/upgrades/UpgradeController.h"
 #include "game/levels/LevelController.h"
 #include "game/levels/database/LevelsDatabase.h"
+#include "game/levels/map/ChapterMapMarker.h"
 #include "game/levels/map/ChapterMapPopupController.h"
 #include "game/saving/RazUvorOziz.h"
 #include "game/swag/PropsService.h"
@@ -53,6 +54,32 @@ TEST(ChapterMapRules, ATapDependsOnTheModeAndOnHowFarThePlayerHasCome) {
             c.tap)
             << &c - cases;
     EXPECT_EQ(ChapterMapRules::RankBadgeText(-100), "RANK 100+");
+}
+
+// The marker moves from where its bob started, and shrinks into the next chapter relative to its own size.
+TEST_F(WorldMapTest, TheMarkerLeavesFromWhereItStoodAndShrinksFromItsOwnScale) {
+    BootToLobby();
+    const Ref<Node> node =
+        Instantiate(Template::FromJson(ParseJson(R"({"UiRect": {"size": 16}, "scale": 10, "ChapterMapMarker": {}})")));
+    auto& marker = node->Require<ChapterMapMarker>();
+    marker.StandAt({10, 20, 0});
+    Game().Wait(0.4);
+    EXPECT_GT(node->LocalPosition().y, 20.3f) << "bobbing";
+
+    const Task<> move = marker.MoveAsync({10, 300, 0}, 1, Ease::Linear, {});
+    EXPECT_EQ(node->LocalPosition(), Vector3(10, 20, 0));
+    Await(move);
+    const Task<> vanish = marker.VanishIntoAsync({0, 0, 0}, 0.5f, {});
+    float least = 10;
+    while (!vanish.IsDone()) {
+        Game().GetRuntime().RunFrame();
+        if (node->IsActive()) least = std::min(least, node->LocalScale().x);
+    }
+    EXPECT_LT(least, 2);
+    EXPECT_GE(least, 10 * 0.1f - 0.001f) << "a tenth of its own size at the end";
+    EXPECT_FALSE(node->IsActive());
+    EXPECT_EQ(node->LocalScale(), Vector3(10));
+    node->DestroyImmediate();
 }
 
 // A chapter's picture is loaded when its page is shown, and let go when another replaces it.

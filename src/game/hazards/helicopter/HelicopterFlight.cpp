@@ -55,7 +55,11 @@ HelicopterFlight::HelicopterFlight(const HelicopterHandling& handling, std::vect
     : _handling(handling), _points(std::move(points)) {
     const HelicopterWaypoint& first = Point(0);
     _position = first.GetNode().Position();
-    _yaw = first.IsStop() ? first.Yaw() : Heading(Point(1).GetNode().Position() - _position, first.Yaw());
+    _yaw = first.Yaw();
+    // Flying in at speed, it already faces along the curve.
+    if (!first.IsStop())
+        if (const auto leg = SampleLeg(0, LegEnd(0)); leg.size() >= 2)
+            _yaw = Heading(leg[1].position - leg[0].position, _yaw);
     _timer = _handling._startDelay + (first.IsStop() ? _handling._spinUpTime : 0);
 }
 
@@ -68,7 +72,8 @@ void HelicopterFlight::Step(float dt, const Fire& fire) {
     else if (_phase == Phase::Waiting && (_timer -= dt) <= 0)
         Point(0).IsStop() ? BeginStop() : BeginLeg();
     _velocity = (_position - previous) / dt;
-    UpdateAttitude(dt);
+    // A finished run holds its last attitude.
+    if (_phase != Phase::Done) UpdateAttitude(dt);
 }
 
 std::string HelicopterFlight::State() const {
@@ -98,34 +103,41 @@ void HelicopterFlight::BeginStop() {
 void HelicopterFlight::BeginLeg() {
     _phase = _to + 1 < _points.size() ? Phase::Moving : Phase::Done;
     if (_phase == Phase::Done) return;
-    _from = _to++;
-    while (_to + 1 < _points.size() && !Point(_to).IsStop())
-        ++_to;
-    SampleLeg();
+    _from = _to;
+    _to = LegEnd(_from);
+    _leg = SampleLeg(_from, _to);
     _travelled = 0;
     if (Point(_from).IsStop()) return;
     _forwardSpeed = _speed = Point(_from).SpeedToNext;
     _pitch = PitchFor(_speed, 0);
 }
 
-void HelicopterFlight::SampleLeg() {
+size_t HelicopterFlight::LegEnd(size_t from) const {
+    size_t to = from + 1;
+    while (to + 1 < _points.size() && !Point(to).IsStop())
+        ++to;
+    return to;
+}
+
+std::vector<HelicopterFlight::Sample> HelicopterFlight::SampleLeg(size_t from, size_t to) const {
     std::vector<Vector3> controls;
-    for (size_t i = _from; i <= _to; ++i)
+    for (size_t i = from; i <= to; ++i)
         controls.push_back(Point(i).GetNode().Position());
     // Mirrored ends, so that no tangent is carried across a stop.
     controls.push_back(2.0f * controls.back() - controls[controls.size() - 2]);
     controls.insert(controls.begin(), 2.0f * controls[0] - controls[1]);
 
-    _leg = {{controls[1], 0, Point(_from).SpeedToNext}};
-    for (size_t i = 0; i < _to - _from; ++i) {
+    std::vector<Sample> leg{{controls[1], 0, Point(from).SpeedToNext}};
+    for (size_t i = 0; i < to - from; ++i) {
         for (int j = 1; j <= _handling._samplesPerSegment; ++j) {
             const Vector3 position =
                 CentripetalCatmullRom(controls[i], controls[i + 1], controls[i + 2], controls[i + 3],
                                       float(j) / float(_handling._samplesPerSegment), ShortestKnot);
-            _leg.push_back({position, _leg.back().distance + Distance(_leg.back().position, position),
-                            Point(_from + i).SpeedToNext});
+            leg.push_back(
+                {position, leg.back().distance + Distance(leg.back().position, position), Point(from + i).SpeedToNext});
         }
     }
+    return leg;
 }
 
 void HelicopterFlight::StepMoving(float dt) {

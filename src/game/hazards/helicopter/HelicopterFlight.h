@@ -69,7 +69,9 @@ private:
     };
 
     const HelicopterWaypoint& Point(size_t index) const { return *_points[index]; }
-    void SampleLeg();
+    /// The stop that ends the leg from `from`, or the last waypoint.
+    size_t LegEnd(size_t from) const;
+    std::vector<Sample> SampleLeg(size_t from, size_t to) const;
     void BeginLeg();
     void BeginStop();
     void StepMoving(float dt);

@@ -5,6 +5,7 @@
 #include "engine/physics/RigidBody.h"
 #include "engine/render/effects/ParticleSystem.h"
 #include "game/flight/PigController.h"
+#include "game/hazards/PigAwareProp.h"
 
 namespace Vostrelin {
 
@@ -98,8 +99,7 @@ void HelicopterMissile::Update() {
 
 void HelicopterMissile::OnTriggerEnter(Collider& other) {
     if (!_flying || other.IsTrigger() || !_pigLayers.Contains(other.GetNode().Layer())) return;
-    auto* pig = other.GetNode().GetInParent<PigController>();
-    if (const RigidBody* body = other.AttachedBody(); !pig && body) pig = body->GetNode().GetInParent<PigController>();
+    PigController* pig = PigAwareProp::PigOfPart(other);
     if (!pig) return;
     pig->OnProjectileHit(false, true);
     Finish(true);

@@ -40,7 +40,12 @@ void HelicopterRoute::ResetState() {
     _helicopter->SetRotorTarget(_idleRotorSpeed, true);
     Node& unit = _helicopter->GetNode();
     unit.SetActive(!_hideUntilTriggered && !points.empty());
-    if (!points.empty()) unit.SetPositionAndRotation(points[0]->GetNode().Position(), Euler(0, points[0]->Yaw(), 0));
+    if (points.size() >= 2) {
+        const HelicopterFlight start(_handling, points);
+        unit.SetPositionAndRotation(start.Position(), start.Rotation());
+    } else if (!points.empty()) {
+        unit.SetPositionAndRotation(points[0]->GetNode().Position(), Euler(0, points[0]->Yaw(), 0));
+    }
 }
 
 void HelicopterRoute::Activate(PigController& pig) {
@@ -123,10 +128,10 @@ void HelicopterTrigger::Describe(Fields& f) {
 }
 
 void HelicopterTrigger::OnTriggerEnter(Collider& other) {
-    auto* pig = other.GetNode().GetInParent<PigController>();
-    if (!pig || other.IsTrigger()) return;
+    PigController* pig = PigAwareProp::PigOfPart(other);
+    if (!pig) return;
     for (const auto& route : _routes)
-        route->Activate(*pig);
+        if (route) route->Activate(*pig);
 }
 
 } // namespace Vostrelin

@@ -13,13 +13,14 @@ void HelicopterRotor::Describe(Fields& f) {
 }
 
 void HelicopterRotor::Update() {
-    GetNode().Rotate(_localAxis * ((_clockwise ? _maxSpeed : -_maxSpeed) * Speed01 * Time::DeltaTime()));
+    const float degrees = (_clockwise ? _maxSpeed : -_maxSpeed) * Speed01 * Time::DeltaTime();
+    GetNode().SetLocalRotation(GetNode().LocalRotation() * AngleAxis(degrees, _localAxis));
 }
 
 REGISTER_COMPONENT(HelicopterUnit);
 
 void HelicopterUnit::Describe(Fields& f) {
-    f("_model", _model);
+    f.Optional("_model", _model);
     f("_rotors", _rotors);
     f("_missileTemplate", _missileTemplate);
     f("_missileMounts", _missileMounts);
@@ -30,7 +31,7 @@ void HelicopterUnit::Describe(Fields& f) {
 void HelicopterUnit::Update() {
     _rotor01 = MoveTowards(_rotor01, _rotorTarget01, _rotorResponse * Time::DeltaTime());
     for (const auto& rotor : _rotors)
-        rotor->Speed01 = _rotor01;
+        if (rotor) rotor->Speed01 = _rotor01;
 }
 
 Ref<HelicopterMissile>
@@ -53,15 +54,17 @@ void HelicopterUnit::SetRotorTarget(float target01, bool instant) {
     if (instant) _rotor01 = _rotorTarget01;
 }
 
-void HelicopterUnit::SetBob(Vector3 localOffset, float rollDeg) const {
-    _model->SetLocalPosition(localOffset);
-    _model->SetLocalRotation(Euler(0, 0, rollDeg));
+void HelicopterUnit::SetBob(Vector3 localOffset, float rollDeg) {
+    if (!_model) return;
+    if (!_modelRest) _modelRest = {_model->LocalPosition(), _model->LocalRotation()};
+    _model->SetLocalPosition(_modelRest->first + localOffset);
+    _model->SetLocalRotation(_modelRest->second * Euler(0, 0, rollDeg));
 }
 
 void HelicopterUnit::ResetMounts() {
     _nextMount = 0;
     for (const auto& dummy : _mountedMissiles)
-        dummy->SetActive(true);
+        if (dummy) dummy->SetActive(true);
     SetBob(VectorZero, 0);
 }
 

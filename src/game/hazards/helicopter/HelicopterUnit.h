@@ -28,14 +28,15 @@ public:
     Ref<HelicopterMissile> FireMissile(Vector3 direction, std::function<void(HelicopterMissile&)> onFinished,
                                        Ref<Node> target);
     void SetRotorTarget(float target01, bool instant);
-    void SetBob(Vector3 localOffset, float rollDeg) const;
+    /// Offsets the model from its own pose, as it was first found.
+    void SetBob(Vector3 localOffset, float rollDeg);
     void ResetMounts();
     void Describe(Fields& f) override;
 
 private:
     void Update() override;
 
-    Ref<Node> _model; ///< At rest it has the unit's own pose.
+    Ref<Node> _model; ///< Bobs about its pose at rest.
     std::vector<Ref<HelicopterRotor>> _rotors;
     Template _missileTemplate;
     std::vector<Ref<Node>> _missileMounts;
@@ -45,6 +46,7 @@ private:
     size_t _nextMount = 0;
     float _rotor01 = 1;
     float _rotorTarget01 = 1;
+    std::optional<std::pair<Vector3, Quaternion>> _modelRest;
 };
 
 } // namespace Vostrelin

@@ -33,13 +33,13 @@ private:
 
     void Explode() {
         constexpr float UpwardBias = 1.5f, Spin = 5;
-        const Vector3 center = _explosionPoint->Position();
+        const Vector3 center = (_explosionPoint ? *_explosionPoint : GetNode()).Position();
         if (_explosionVfxTemplate) _blast = Instantiate(_explosionVfxTemplate, center, NoRotation, GetNode());
         Audio::PlayAt(_explosionSound, center, _explosionVolume);
         for (const auto& piece : _bridgeIntact)
             piece->SetActive(false);
 
-        _debris = Instantiate(_debrisTemplate, _explosionPoint);
+        _debris = Instantiate(_debrisTemplate, _explosionPoint ? _explosionPoint : Ref<Node>(GetNode()));
         if (_debrisLifetime > 0) _debris->Destroy(_debrisLifetime);
         for (RigidBody* body : _debris->GetAllInChildren<RigidBody>()) {
             const Vector3 away = body->Position() - center;
@@ -78,17 +78,26 @@ private:
             .SetEase(Ease::InCubic);
     }
 
+    /// How far the train goes before its lead car reaches the slow-down point.
     float SlowDownTravel() const {
-        if (_slowDownAtPoint < 1) return Infinity;
-        return _spline->Length(0, _spline->FractionOfPoint(std::min(_slowDownAtPoint, _spline->PointCount()) - 1)) -
-               _headStartDistance;
+        if (_slowDownAtPoint < 1 || !_spline || _spline->PointCount() < 1) return Infinity;
+        const double point = _spline->FractionOfPoint(std::min(_slowDownAtPoint, _spline->PointCount()) - 1);
+        return (_reverseSpline ? _spline->Length(point, 1) : _spline->Length(0, point)) - _headStartDistance;
     }
 
     void ApplyTrain(float travel) const {
+        if (!_spline) return;
+        const Quaternion offset = Euler(_rotationOffset);
         for (float distance = _headStartDistance + travel; const auto& car : _cars) {
-            const auto sample = _spline->Evaluate(_spline->Travel(0, std::max(distance, 0.0f)).fraction);
-            car->SetPositionAndRotation(sample.position, sample.rotation);
+            const float along = std::max(distance, 0.0f);
             distance -= _carSpacing;
+            if (!car) continue;
+            const auto sample = _spline->Evaluate(_reverseSpline ? _spline->Travel(1, -along).fraction
+                                                                 : _spline->Travel(0, along).fraction);
+            // Backward along the spline is forward along a reversed path; a flipped car turns about once more.
+            const bool turned = _reverseSpline != _flipForward;
+            const Quaternion facing = turned ? sample.rotation * AngleAxis(180, Axis::Up) : sample.rotation;
+            car->SetPositionAndRotation(sample.position, facing * offset);
         }
     }
 
@@ -96,6 +105,9 @@ private:
     std::vector<Ref<Node>> _cars; ///< The lead car first.
     float _headStartDistance = 60;
     float _carSpacing = 12;
+    bool _reverseSpline = false;          ///< The path runs from the spline's end to its start.
+    bool _flipForward = false;            ///< The cars face back along the path.
+    Vector3 _rotationOffset = VectorZero; ///< In degrees, after the facing along the path.
     float _fallDistance = 40;
     float _fallDuration = 2.2f;
     float _fallDelay = 0.35f;
@@ -120,10 +132,13 @@ private:
 REGISTER_COMPONENT(TrainWreckSequence);
 
 void TrainWreckSequence::Describe(Fields& f) {
-    f("_spline", _spline);
+    f.Optional("_spline", _spline);
     f("_cars", _cars);
     f("_headStartDistance", _headStartDistance);
     f("_carSpacing", _carSpacing);
+    f("_reverseSpline", _reverseSpline);
+    f("_flipForward", _flipForward);
+    f("_rotationOffset", _rotationOffset);
     f("_fallDistance", _fallDistance);
     f("_fallDuration", _fallDuration);
     f("_fallDelay", _fallDelay);
@@ -136,7 +151,7 @@ void TrainWreckSequence::Describe(Fields& f) {
     f("_debrisExplosionRadius", _debrisExplosionRadius);
     f("_debrisLifetime", _debrisLifetime);
     f("_explosionVfxTemplate", _explosionVfxTemplate);
-    f("_explosionPoint", _explosionPoint);
+    f.Optional("_explosionPoint", _explosionPoint);
     f("_explosionSound", _explosionSound);
     f("_explosionVolume", _explosionVolume);
 }

@@ -18,11 +18,24 @@ float ChapterMapMarker::Height() const {
     return UiRect::Of(GetNode()).Height() * GetNode().WorldScale().y;
 }
 
+Vector3 ChapterMapMarker::BaseScale() {
+    if (!_baseScale) _baseScale = GetNode().LocalScale();
+    return *_baseScale;
+}
+
+void ChapterMapMarker::StopBob() {
+    Tweens::Kill(GetNode());
+    if (const auto anchor = std::exchange(_bobAnchor, std::nullopt)) GetNode().SetLocalPosition(*anchor);
+}
+
 void ChapterMapMarker::StandAt(Vector3 place) {
     Node& node = GetNode();
-    Tweens::Kill(node);
+    StopBob();
+    BaseScale();
     node.SetActive(true);
     node.SetPosition(place);
+    if (_idleBobAmount <= 0 || _idleBobDuration <= 0) return;
+    _bobAnchor = node.LocalPosition();
     // In local units, so that the bob follows the page when that is scaled or the window resized.
     Tweens::LocalMoveY(node, node.LocalPosition().y + _idleBobAmount * UiRect::Of(node).Height(), _idleBobDuration)
         .SetEase(Ease::InOutSine)
@@ -30,20 +43,22 @@ void ChapterMapMarker::StandAt(Vector3 place) {
 }
 
 void ChapterMapMarker::Hide() {
-    Tweens::Kill(GetNode());
+    StopBob();
     GetNode().SetActive(false);
-    GetNode().SetLocalScale(VectorOne);
+    GetNode().SetLocalScale(BaseScale());
 }
 
 Task<> ChapterMapMarker::MoveAsync(Vector3 place, float seconds, Ease ease, CancellationToken ct) {
-    Tweens::Kill(GetNode());
+    StopBob();
+    GetNode().SetActive(true);
     Audio::Play("Whoosh");
     return Tweens::Move(GetNode(), place, seconds).SetEase(ease).Await(ct, TweenCancel::KillAndThrow);
 }
 
 Task<> ChapterMapMarker::VanishIntoAsync(Vector3 place, float seconds, CancellationToken ct) {
+    const Vector3 base = BaseScale();
     const Task<> move = MoveAsync(place, seconds, Ease::InOutQuad, ct);
-    Tweens::Scale(GetNode(), _markerShrinkScale, seconds).SetEase(Ease::InQuad);
+    Tweens::Scale(GetNode(), base * _markerShrinkScale, seconds).SetEase(Ease::InQuad);
     co_await move;
     Hide();
 }

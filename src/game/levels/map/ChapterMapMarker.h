@@ -20,9 +20,17 @@ public:
     void Describe(Fields& f) override;
 
 private:
+    /// As it was first asked for; the shrink and the return from it are relative to it.
+    Vector3 BaseScale();
+    /// Puts it back where its bob started, if it bobs.
+    void StopBob();
+
     float _idleBobAmount = 0.08f; ///< of its height
     float _idleBobDuration = 0.8f;
     float _markerShrinkScale = 0.1f;
+
+    std::optional<Vector3> _baseScale;
+    std::optional<Vector3> _bobAnchor; ///< In local space, while it bobs.
 };
 
 } // namespace Vostrelin
